@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-debian.sh
+source scripts/env.sh
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON
+cmake --build build-asan -j "$jobs"
+
+# GUI tests may open windows: give them a virtual display.
+cd build-asan
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "$jobs" --timeout 900 --output-on-failure

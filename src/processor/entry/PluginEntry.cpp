@@ -1,0 +1,15 @@
+// The plug-in's entry: the format wrappers call createPluginFilter for every new instance.
+#include "editor/GlimmerkeyAudioProcessorEditor.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    static const bool editorInstalled = [] {
+        GlimmerkeyAudioProcessor::setEditorFactory ([] (GlimmerkeyAudioProcessor& p) -> juce::AudioProcessorEditor* {
+            return new GlimmerkeyAudioProcessorEditor (p);
+        });
+        return true;
+    }();
+    juce::ignoreUnused (editorInstalled);
+    return new GlimmerkeyAudioProcessor();
+}
