@@ -7,13 +7,14 @@ packages=(
     juce-modules-source libsdl2-dev libxcursor-dev libxcomposite-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth python3 python3-mido fonts-jura
-    npm nodejs
 )
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The font step of the build uses npm; a machine that already has Node.js with npm keeps it.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
     as_root=()
