@@ -1,0 +1,296 @@
+#include "model/CurveEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::model
+{
+namespace
+{
+    /** Clamp that maps NaN to the lower bound, so a broken value never leaks out as NaN. */
+    double clampSafe (double v, double lo, double hi) noexcept
+    {
+        if (! (v >= lo))
+            return lo;
+        return v > hi ? hi : v;
+    }
+
+    double valueOf (const PitchPoint& p) noexcept { return p.pitch; }
+    double valueOf (const AutomationPoint& p) noexcept { return p.value; }
+
+    template <typename Point>
+    double segmentValue (const Point& p, const Point& n, double x) noexcept
+    {
+        return evaluateCurveSegment (p.time, valueOf (p), p.handleOutX, p.handleOutY,
+                                     n.time, valueOf (n), n.handleInX, n.handleInY, x);
+    }
+
+    /** Index of the first point whose time is greater than x (binary search). */
+    template <typename Point>
+    size_t firstPointAfter (const Point* points, size_t count, double x) noexcept
+    {
+        size_t lo = 0, hi = count;
+        while (lo < hi)
+        {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (points[mid].time > x)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+
+    template <typename Point>
+    double envelopeValue (const std::vector<Point>& points, double x) noexcept
+    {
+        if (points.empty())
+            return 0.0;
+        if (x <= points.front().time)
+            return valueOf (points.front());
+        if (x >= points.back().time)
+            return valueOf (points.back());
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            if (points[i].time <= x && x <= points[i + 1].time)
+                return segmentValue (points[i], points[i + 1], x);
+        return 0.0;
+    }
+
+    template <typename Point>
+    double linearValue (const std::vector<Point>& points, double x) noexcept
+    {
+        if (points.empty())
+            return 0.0;
+        if (x <= points.front().time)
+            return valueOf (points.front());
+        if (x >= points.back().time)
+            return valueOf (points.back());
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+        {
+            const auto& a = points[i];
+            const auto& b = points[i + 1];
+            if (a.time <= x && x <= b.time)
+            {
+                const double d = b.time - a.time;
+                if (d < 0.0001)
+                    return valueOf (a);
+                return valueOf (a) + (valueOf (b) - valueOf (a)) * (x - a.time) / d;
+            }
+        }
+        return valueOf (points.back());
+    }
+} // namespace
+
+double cubicBezier (double s, double y0, double y1, double y2, double y3) noexcept
+{
+    const double r = 1.0 - s;
+    return r * r * r * y0 + 3.0 * r * r * s * y1 + 3.0 * r * s * s * y2 + s * s * s * y3;
+}
+
+double solveBezierParameter (double x1, double x2, double u) noexcept
+{
+    double s = u;
+    for (int step = 0; step < 8; ++step)
+    {
+        const double residual = cubicBezier (s, 0.0, x1, x2, 1.0) - u;
+        if (std::abs (residual) < 0.0001)
+            break;
+        const double r = 1.0 - s;
+        const double derivative = 3.0 * r * r * x1 + 6.0 * r * s * (x2 - x1) + 3.0 * s * s * (1.0 - x2);
+        if (std::abs (derivative) < 0.00001)
+            break;
+        s = clampSafe (s - residual / derivative, 0.0, 1.0);
+    }
+    return s;
+}
+
+double evaluateCurveSegment (double t0, double y0, double outX, double outY,
+                             double t1, double y1, double inX, double inY, double x) noexcept
+{
+    const double d = t1 - t0;
+    if (! (d >= 0.0001))
+        return y0;
+    const double u = (x - t0) / d;
+    if (outX == 0.0 && outY == 0.0 && inX == 0.0 && inY == 0.0)
+        return y0 + (y1 - y0) * u;
+    const double x1 = clampSafe (outX / d, 0.0, 1.0);
+    const double x2 = clampSafe (1.0 + inX / d, 0.0, 1.0);
+    const double s = solveBezierParameter (x1, x2, u);
+    return cubicBezier (s, y0, y0 + outY, y1 + inY, y1);
+}
+
+double evaluatePitchCurve (const PitchPoint* points, size_t count, double x) noexcept
+{
+    if (count == 0)
+        return 0.0;
+    while (count > 1 && points[count - 1].original)
+        --count;
+
+    const auto& first = points[0];
+    if (x <= first.time)
+    {
+        if (first.time < 0.0001)
+            return first.pitch;
+        const double u = x / first.time;
+        if (first.handleInX == 0.0 && first.handleInY == 0.0)
+            return u * first.pitch;
+        const double x2 = clampSafe (1.0 + first.handleInX / first.time, 0.0, 1.0);
+        const double s = solveBezierParameter (0.0, x2, u);
+        return cubicBezier (s, 0.0, 0.0, first.pitch + first.handleInY, first.pitch);
+    }
+    if (x >= points[count - 1].time)
+        return points[count - 1].pitch;
+
+    const size_t next = firstPointAfter (points, count, x);
+    if (next == 0 || next >= count)
+        return 0.0;
+    return segmentValue (points[next - 1], points[next], x);
+}
+
+double evaluatePitchCurve (const std::vector<PitchPoint>& points, double x) noexcept
+{
+    return evaluatePitchCurve (points.data(), points.size(), x);
+}
+
+double evaluateExpressionCurve (const std::vector<AutomationPoint>& points, double x) noexcept
+{
+    if (points.empty())
+        return 0.5;
+    double result;
+    if (x <= points.front().time)
+        result = points.front().value;
+    else if (x >= points.back().time)
+        result = points.back().value;
+    else
+    {
+        const size_t next = firstPointAfter (points.data(), points.size(), x);
+        result = (next == 0 || next >= points.size()) ? 0.5 : segmentValue (points[next - 1], points[next], x);
+    }
+    return clampSafe (result, 0.0, 1.0);
+}
+
+double evaluateLfoEnvelope (const std::vector<PitchPoint>& points, double x) noexcept { return envelopeValue (points, x); }
+double evaluateLfoEnvelope (const std::vector<AutomationPoint>& points, double x) noexcept { return envelopeValue (points, x); }
+double linearCurveValue (const std::vector<AutomationPoint>& points, double x) noexcept { return linearValue (points, x); }
+double linearCurveValue (const std::vector<PitchPoint>& points, double x) noexcept { return linearValue (points, x); }
+
+std::function<double (double)> expressionBaseLine (const std::vector<AutomationPoint>& points)
+{
+    return [copy = points] (double x) { return evaluateExpressionCurve (copy, x) * 12.0 - 6.0; };
+}
+
+bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
+                         double a, double b, double tolerance) noexcept
+{
+    for (const auto& lfo : pitchLfos)
+        if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
+            return false;
+    if (points.empty())
+        return true;
+
+    const double va = evaluatePitchCurve (points, a);
+    const double vb = evaluatePitchCurve (points, b);
+    const double span = b > a + 1e-12 ? b - a : 1e-12;
+    for (const auto& p : points)
+    {
+        if (p.time <= a + 1e-9)
+        {
+            if (p.handleOutY != 0.0)
+                return false;
+        }
+        else if (p.time >= b - 1e-9)
+        {
+            if (p.handleInY != 0.0)
+                return false;
+        }
+        else
+        {
+            if (p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0)
+                return false;
+            const double expected = va + (vb - va) * (p.time - a) / span;
+            if (! (std::abs (p.pitch - expected) <= tolerance))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b)
+{
+    std::vector<AutomationPoint> result;
+    if (points.empty() || ! (b - a >= 0.0001))
+        return result;
+
+    result.reserve (points.size() + 2);
+    AutomationPoint start;
+    start.time = 0.0;
+    start.value = linearCurveValue (points, a);
+    result.push_back (start);
+    for (const auto& p : points)
+    {
+        if (p.time > a + 0.001 && p.time < b - 0.001)
+        {
+            AutomationPoint inner;
+            inner.time = clampSafe ((p.time - a) / (b - a), 0.0, 1.0);
+            inner.value = p.value;
+            result.push_back (inner);
+        }
+    }
+    AutomationPoint end;
+    end.time = 1.0;
+    end.value = linearCurveValue (points, b);
+    result.push_back (end);
+    return result;
+}
+
+int lfoDensitySampleCount (const std::vector<PitchPoint>& envelope) noexcept
+{
+    if (envelope.empty())
+        return 256;
+    if (envelope.size() == 2
+        && std::abs (envelope[0].pitch - envelope[1].pitch) < 0.01
+        && std::abs (envelope[0].pitch - 1.0) < 0.01)
+        return 256;
+    return 2048;
+}
+
+LfoSpeedIntegral lfoSpeedIntegral (double cycles, int syncMode, const std::vector<PitchPoint>& envelope) noexcept
+{
+    LfoSpeedIntegral result;
+    if (envelope.empty())
+    {
+        result.meanSpeed = 1.0;
+    }
+    else
+    {
+        const int n = lfoDensitySampleCount (envelope);
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j)
+            sum += clampSafe (evaluateLfoEnvelope (envelope, (j + 0.5) / n), 0.01, 4.0);
+        result.meanSpeed = sum / n;
+    }
+    if (result.meanSpeed < 0.001)
+        return result;
+
+    const int mode = std::clamp (syncMode, 0, 2);
+    if (mode == 2)
+    {
+        result.baseCycles = cycles / result.meanSpeed;
+        result.effectiveCycles = result.baseCycles * result.meanSpeed;
+    }
+    else
+    {
+        result.baseCycles = cycles;
+        result.effectiveCycles = cycles * result.meanSpeed;
+        if (mode == 1)
+        {
+            double offset = std::ceil (result.effectiveCycles - 1e-6) - result.effectiveCycles;
+            if (offset < 1e-6 || offset > 0.999999)
+                offset = 0.0;
+            result.phaseOffset = offset;
+        }
+    }
+    return result;
+}
+
+} // namespace glimmerkey::model

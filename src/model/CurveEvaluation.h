@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <functional>
+#include <cstddef>
+#include <vector>
+
+namespace glimmerkey::model
+{
+
+// Curve evaluators: pure functions of their inputs. They allocate nothing and take no lock, so
+// the audio thread may call them on notes of a published snapshot.
+
+/** (1-s)^3 y0 + 3(1-s)^2 s y1 + 3(1-s) s^2 y2 + s^3 y3 */
+double cubicBezier (double s, double y0, double y1, double y2, double y3) noexcept;
+
+/** Pitch offset in semitones at note time x; trailing `original` points are ignored. */
+double evaluatePitchCurve (const std::vector<PitchPoint>& points, double x) noexcept;
+double evaluatePitchCurve (const PitchPoint* points, size_t count, double x) noexcept;
+
+/** Expression value at x, clamped to 0..1; 0.5 for an empty curve. */
+double evaluateExpressionCurve (const std::vector<AutomationPoint>& points, double x) noexcept;
+
+/** Envelope value at x (not clamped); 0 for an empty list. */
+double evaluateLfoEnvelope (const std::vector<PitchPoint>& points, double x) noexcept;
+double evaluateLfoEnvelope (const std::vector<AutomationPoint>& points, double x) noexcept;
+
+/** Value at x with straight segments, handles ignored. */
+double linearCurveValue (const std::vector<AutomationPoint>& points, double x) noexcept;
+double linearCurveValue (const std::vector<PitchPoint>& points, double x) noexcept;
+
+/** A function of note time giving the expression curve's value mapped to -6..+6 semitones.
+    It keeps its own copy of the points (message thread only). */
+std::function<double (double)> expressionBaseLine (const std::vector<AutomationPoint>& points);
+
+/** Whether the pitch curve between note times a and b may be replaced by a straight line. */
+bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
+                         double a, double b, double tolerance) noexcept;
+
+/** The part of a curve between note times a and b, re-normalised to 0..1 (straight segments). */
+std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b);
+
+/** Number of samples used to integrate an LFO speed envelope: 256 for a flat speed of 1, else 2048. */
+int lfoDensitySampleCount (const std::vector<PitchPoint>& envelope) noexcept;
+
+struct LfoSpeedIntegral
+{
+    double baseCycles = 0.0;
+    double phaseOffset = 0.0;
+    double effectiveCycles = 0.0;
+    double meanSpeed = 0.0;
+};
+
+/** Cycle counts of an LFO under its speed envelope for a sync mode (0 free, 1 aligned, 2 fitted). */
+LfoSpeedIntegral lfoSpeedIntegral (double cycles, int syncMode, const std::vector<PitchPoint>& envelope) noexcept;
+
+/** Segment evaluation shared by every curve: value between two points at x. */
+double evaluateCurveSegment (double t0, double y0, double outX, double outY,
+                             double t1, double y1, double inX, double inY, double x) noexcept;
+
+/** Solves the Bezier time mapping (control x values 0, x1, x2, 1) for u; at most 8 Newton steps. */
+double solveBezierParameter (double x1, double x2, double u) noexcept;
+
+} // namespace glimmerkey::model

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <utility>
+
+namespace glimmerkey::model
+{
+
+/** Hands out playback ids for the notes a chopped note expands into.
+
+    Sequence notes have positive ids. Expanded notes get ids from their own range, -1 down to
+    -2^19, so they never collide with a sequence id or with each other. Because a negative id
+    masked to its low 20 bits lands in 2^19..2^20-1, the masked ids stay apart from sequence ids
+    below 2^19 as well, which keeps the trigger lane bits (bit 20 and up) free.
+
+    The same (source note id, part) keeps its id from one expansion to the next for as long as it
+    is produced in every pass, so the playback engine can follow a voice across snapshots. Part 0
+    is the lead-in, part 1 the tail and part 2 + k the k-th slice. */
+class ExpandedNoteIds
+{
+public:
+    static constexpr int lowestId = -(1 << 19);
+
+    /** Starts an expansion pass; ids not asked for again before endPass() are freed. */
+    void beginPass() noexcept { ++pass; }
+    void endPass();
+
+    /** The id of one part of an expanded note. */
+    int idFor (int sourceId, int part);
+
+    size_t size() const noexcept { return ids.size(); }
+
+private:
+    struct Entry
+    {
+        int id = 0;
+        uint64_t pass = 0;
+    };
+
+    std::map<std::pair<int, int>, Entry> ids;
+    std::unordered_set<int> inUse;
+    int nextId = -1;
+    uint64_t pass = 0;
+};
+
+} // namespace glimmerkey::model

@@ -1,0 +1,254 @@
+#include "model/NoteExpansion.h"
+
+#include "model/CurveEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::model
+{
+namespace
+{
+    constexpr int leadInPart = 0;
+    constexpr int tailPart = 1;
+    constexpr int firstSlicePart = 2;
+
+    /** A plain note carrying the fields every expanded part inherits from its chopped source. */
+    NoteData derivedNote (const NoteData& source, double start, double length, int velocity, int id)
+    {
+        NoteData n;
+        n.noteNumber = source.noteNumber;
+        n.microPitch = source.microPitch;
+        n.velocity = velocity;
+        n.ghosted = source.ghosted;
+        n.solo = source.solo;
+        n.outputChannel = source.outputChannel;
+        n.releaseVelocity = source.releaseVelocity;
+        n.pressureEdited = source.pressureEdited;
+        n.slideEdited = source.slideEdited;
+        n.panEdited = source.panEdited;
+        n.startBeat = start;
+        n.lengthBeats = length;
+        n.id = id;
+        return n;
+    }
+
+    std::vector<PitchPoint> sampledPitchCurve (const NoteData& source, double a, double b)
+    {
+        const int n = std::clamp ((int) std::floor ((b - a) * 128.0), 8, 256);
+        std::vector<PitchPoint> points ((size_t) n + 1);
+        for (int j = 0; j <= n; ++j)
+        {
+            const double t = (double) j / n;
+            points[(size_t) j].time = t;
+            points[(size_t) j].pitch = source.pitchAtNormalized (a + t * (b - a));
+        }
+        return points;
+    }
+
+    std::vector<PitchPoint> straightPitchCurve (const NoteData& source, double a, double b)
+    {
+        std::vector<PitchPoint> points (2);
+        points[0].time = 0.0;
+        points[0].pitch = source.pitchAtNormalized (a);
+        points[1].time = 1.0;
+        points[1].pitch = source.pitchAtNormalized (b);
+        return points;
+    }
+
+    bool hasPitchContent (const NoteData& n) noexcept
+    {
+        return ! n.pitchPoints.empty() || ! n.pitchLfos.empty();
+    }
+
+    /** Lead-in and tail: a straight line where the curve is straight, else the sampled curve. */
+    void setEdgePitch (NoteData& part, const NoteData& source, double a, double b)
+    {
+        if (! hasPitchContent (source))
+            return;
+        part.pitchPoints = isPitchCurveLinear (source.pitchPoints, source.pitchLfos, a, b, 0.005)
+                               ? straightPitchCurve (source, a, b)
+                               : sampledPitchCurve (source, a, b);
+    }
+
+    void setSlicePitch (NoteData& part, const NoteData& source, double f, double e)
+    {
+        if (! hasPitchContent (source))
+            return;
+        if (! source.chop.followCurve)
+        {
+            part.pitchPoints = straightPitchCurve (source, f, e);
+            return;
+        }
+        bool lfoOverlaps = false;
+        for (const auto& lfo : source.pitchLfos)
+            if (! lfo.generatedPoints.empty() && e > lfo.startTime && f < lfo.endTime)
+                lfoOverlaps = true;
+
+        static const std::vector<PitchLfo> noLfos;
+        if (! lfoOverlaps && isPitchCurveLinear (source.pitchPoints, noLfos, f, e, 0.005))
+            part.pitchPoints = straightPitchCurve (source, f, e);
+        else
+            part.pitchPoints = sampledPitchCurve (source, f, e);
+    }
+
+    void cutExpressionCurves (NoteData& part, const NoteData& source, double a, double b)
+    {
+        for (int kind = 0; kind < 3; ++kind)
+            if (! source.expressionCurve (kind).empty())
+                part.expressionCurve (kind) = extractSubCurve (source.expressionCurve (kind), a, b);
+    }
+
+    int sliceVelocity (const NoteData& source, double centre)
+    {
+        const auto& env = source.chop.velocityEnv;
+        if (env.empty())
+            return source.velocity;
+
+        double factor = 1.0;
+        if (centre <= env.front().time)
+            factor = env.front().value;
+        else if (centre >= env.back().time)
+            factor = env.back().value;
+        else
+        {
+            for (size_t i = 0; i + 1 < env.size(); ++i)
+            {
+                const auto& a = env[i];
+                const auto& b = env[i + 1];
+                if (a.time <= centre && centre <= b.time)
+                {
+                    const double d = b.time - a.time;
+                    const double f = d > 0.0001 ? (centre - a.time) / d : 0.0;
+                    factor = a.value + (b.value - a.value) * f;
+                    break;
+                }
+            }
+        }
+        factor = ! (factor >= 0.0) ? 0.0 : std::min (factor, 1.0);
+        return (int) std::clamp (std::lround (source.velocity * factor), 1L, 127L);
+    }
+
+    struct Slice
+    {
+        double from = 0.0;
+        double to = 0.0;
+    };
+
+    void collectSlices (const NoteData& q, std::vector<Slice>& slices)
+    {
+        slices.clear();
+        const auto& chop = q.chop;
+        const double rs = chop.rangeStart;
+        const double d = chop.rangeEnd - rs;
+        if (chop.mode > 0 && ! chop.rhythmRanges.empty())
+        {
+            for (const auto& r : chop.rhythmRanges)
+                slices.push_back ({ rs + r.start * d, rs + r.end * d });
+        }
+        else if (chop.sliceTimes.size() >= 2)
+        {
+            for (size_t k = 0; k + 1 < chop.sliceTimes.size(); ++k)
+                slices.push_back ({ rs + d * chop.sliceTimes[k], rs + d * chop.sliceTimes[k + 1] });
+        }
+    }
+
+    void expandChoppedNote (const NoteData& q, std::vector<NoteData>& out, size_t& index,
+                            ExpandedNoteIds& ids, std::vector<Slice>& slices)
+    {
+        collectSlices (q, slices);
+        if (slices.empty())
+        {
+            // Nothing to cut: the note plays whole. No lead-in either, or its start would sound twice.
+            assignOrAppend (out, index, q);
+            return;
+        }
+
+        const double s = q.startBeat;
+        const double length = q.lengthBeats;
+        const double rs = q.chop.rangeStart;
+        const double re = q.chop.rangeEnd;
+        const double d = re - rs;
+
+        if (rs > 0.001)
+        {
+            auto lead = derivedNote (q, s, rs * length, q.velocity, ids.idFor (q.id, leadInPart));
+            setEdgePitch (lead, q, 0.0, rs);
+            cutExpressionCurves (lead, q, 0.0, rs);
+            assignOrAppend (out, index, lead);
+        }
+
+        for (size_t k = 0; k < slices.size(); ++k)
+        {
+            const double f = slices[k].from;
+            const double g = slices[k].to;
+            if (! (g - f >= 0.001))
+                continue;
+            const double centre = d > 0.001 ? ((f + g) / 2.0 - rs) / d : 0.5;
+            const double z = q.chop.gapAt (centre);
+            const double w = (g - f) * (1.0 - z);
+            if (! (w >= 0.001))
+                continue;
+            const double e = f + w;
+
+            auto slice = derivedNote (q, s + f * length, w * length, sliceVelocity (q, centre),
+                                      ids.idFor (q.id, firstSlicePart + (int) k));
+            setSlicePitch (slice, q, f, e);
+            cutExpressionCurves (slice, q, f, e);
+            assignOrAppend (out, index, slice);
+        }
+
+        if (re < 0.999)
+        {
+            auto tail = derivedNote (q, s + re * length, (1.0 - re) * length, q.velocity, ids.idFor (q.id, tailPart));
+            setEdgePitch (tail, q, re, 1.0);
+            cutExpressionCurves (tail, q, re, 1.0);
+            assignOrAppend (out, index, tail);
+        }
+    }
+} // namespace
+
+void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note)
+{
+    if (index < out.size())
+        out[index] = note;
+    else
+        out.push_back (note);
+    ++index;
+}
+
+bool containsChoppedNotes (const std::vector<NoteData>& notes) noexcept
+{
+    return std::any_of (notes.begin(), notes.end(), [] (const NoteData& n) { return n.chopOn; });
+}
+
+void expandNotesForExport (const std::vector<NoteData>& notes, std::vector<NoteData>& out, ExpandedNoteIds& ids)
+{
+    out.reserve (notes.size() * 2);
+    size_t index = 0;
+    std::vector<Slice> slices;
+    for (const auto& q : notes)
+    {
+        if (q.chopOn)
+            expandChoppedNote (q, out, index, ids, slices);
+        else
+            assignOrAppend (out, index, q);
+    }
+    out.resize (index);
+}
+
+void expandNotesForExport (const std::vector<NoteData>& notes, std::vector<NoteData>& out)
+{
+    ExpandedNoteIds ids;
+    ids.beginPass();
+    expandNotesForExport (notes, out, ids);
+}
+
+std::vector<NoteData> expandNotesForExport (const std::vector<NoteData>& notes)
+{
+    std::vector<NoteData> out;
+    expandNotesForExport (notes, out);
+    return out;
+}
+
+} // namespace glimmerkey::model

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/ExpandedNoteIds.h"
+#include "model/NoteData.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace glimmerkey::model
+{
+
+/** Turns a note list into the notes that are actually played: every chopped note becomes its
+    lead-in, its slices and its tail; other notes pass through unchanged. `out` is reused (its
+    records are assigned over) and ends up holding exactly the expansion. Expanded notes take
+    their ids from `ids` (see ExpandedNoteIds). Runs on the writer's side, never on the audio thread. */
+void expandNotesForExport (const std::vector<NoteData>& notes, std::vector<NoteData>& out, ExpandedNoteIds& ids);
+
+/** The same with ids that are unique within this one expansion. */
+void expandNotesForExport (const std::vector<NoteData>& notes, std::vector<NoteData>& out);
+
+/** The expansion into a fresh list (offline render, export). */
+std::vector<NoteData> expandNotesForExport (const std::vector<NoteData>& notes);
+
+/** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
+void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);
+
+/** Whether any note of the list is chopped (its expansion differs from the list). */
+bool containsChoppedNotes (const std::vector<NoteData>& notes) noexcept;
+
+} // namespace glimmerkey::model

@@ -1,0 +1,280 @@
+#include "model/NoteSequence.h"
+
+#include "model/NoteExpansion.h"
+
+#include <algorithm>
+
+namespace glimmerkey::model
+{
+namespace
+{
+    const NoteSequence::NoteList emptyNoteList;
+}
+
+//==============================================================================
+const NoteData* NoteSequence::PublishedNotes::findById (int id) const noexcept
+{
+    const auto it = std::lower_bound (idIndex.begin(), idIndex.end(), id,
+                                      [] (const IdIndexEntry& e, int wanted) { return e.id < wanted; });
+    if (it == idIndex.end() || it->id != id)
+        return nullptr;
+    return &(*playbackNotes)[(size_t) it->index];
+}
+
+//==============================================================================
+NoteSequence::NoteSequence()
+    : states (std::make_shared<const StateList>())
+{
+    auto initial = std::make_shared<PublishedNotes>();
+    initial->version = 0;
+    initial->sourceNotes = std::make_shared<const NoteList>();
+    initial->playbackNotes = initial->sourceNotes;
+    currentSnapshot = initial;
+    audioSnapshot.store (initial.get());
+}
+
+NoteSequence::~NoteSequence()
+{
+    audioSnapshot.store (nullptr);
+}
+
+//==============================================================================
+void NoteSequence::buildPlaybackLists (PublishedNotes& snapshot)
+{
+    expandedIds.beginPass();
+    if (containsChoppedNotes (*snapshot.sourceNotes))
+    {
+        auto expanded = std::make_shared<NoteList>();
+        expandNotesForExport (*snapshot.sourceNotes, *expanded, expandedIds);
+        snapshot.playbackNotes = std::move (expanded);
+    }
+    else
+    {
+        snapshot.playbackNotes = snapshot.sourceNotes;
+    }
+
+    if (snapshot.pendingStateNotes != nullptr)
+    {
+        if (containsChoppedNotes (*snapshot.pendingStateNotes))
+        {
+            auto expanded = std::make_shared<NoteList>();
+            expandNotesForExport (*snapshot.pendingStateNotes, *expanded, expandedIds);
+            snapshot.pendingStatePlaybackNotes = std::move (expanded);
+        }
+        else
+        {
+            snapshot.pendingStatePlaybackNotes = snapshot.pendingStateNotes;
+        }
+    }
+    expandedIds.endPass();
+
+    const auto& playing = *snapshot.playbackNotes;
+    snapshot.idIndex.resize (playing.size());
+    for (size_t i = 0; i < playing.size(); ++i)
+        snapshot.idIndex[i] = { playing[i].id, (int) i };
+    std::sort (snapshot.idIndex.begin(), snapshot.idIndex.end(),
+               [] (const IdIndexEntry& a, const IdIndexEntry& b) { return a.id != b.id ? a.id < b.id : a.index < b.index; });
+}
+
+void NoteSequence::publishNotes()
+{
+    if (batchDepth > 0)
+    {
+        publishPending = true;
+        return;
+    }
+
+    auto snapshot = std::make_shared<PublishedNotes>();
+    snapshot->version = publishedVersion.load() + 1;
+    snapshot->sourceNotes = std::make_shared<const NoteList> (notes);
+    snapshot->pendingStateNotes = pendingStateNotes;
+    buildPlaybackLists (*snapshot);
+
+    if (currentSnapshot != nullptr)
+        retiredSnapshots.push_back (std::move (currentSnapshot));
+    currentSnapshot = snapshot;
+    audioSnapshot.exchange (snapshot.get(), std::memory_order_seq_cst);
+    publishedVersion.store (snapshot->version);
+    releaseRetiredNotes();
+}
+
+void NoteSequence::releaseRetiredNotes()
+{
+    const auto* inUse = audioInUse.load (std::memory_order_seq_cst);
+    retiredSnapshots.erase (std::remove_if (retiredSnapshots.begin(), retiredSnapshots.end(),
+                                            [inUse] (const auto& s) { return s.get() != inUse; }),
+                            retiredSnapshots.end());
+}
+
+void NoteSequence::readSnapshotForAudio (NoteSnapshotReader& reader) noexcept
+{
+    reader.release();
+    const PublishedNotes* marked = nullptr;
+    for (;;)
+    {
+        marked = audioSnapshot.load (std::memory_order_seq_cst);
+        audioInUse.exchange (marked, std::memory_order_seq_cst);
+        if (audioSnapshot.load (std::memory_order_seq_cst) == marked)
+            break;
+    }
+    reader.sequence = this;
+    reader.snapshot = marked;
+}
+
+const NoteSequence::NoteList& NoteSnapshotReader::notes() const noexcept
+{
+    return snapshot != nullptr ? snapshot->notes() : emptyNoteList;
+}
+
+void NoteSnapshotReader::release() noexcept
+{
+    if (sequence != nullptr)
+        sequence->audioInUse.store (nullptr, std::memory_order_seq_cst);
+    sequence = nullptr;
+    snapshot = nullptr;
+}
+
+//==============================================================================
+void NoteSequence::raiseCountersPast (const NoteList& list)
+{
+    for (const auto& n : list)
+    {
+        nextNoteId = std::max (nextNoteId, n.id + 1);
+        nextGroupId = std::max (nextGroupId, n.groupId + 1);
+    }
+}
+
+int NoteSequence::addNote (NoteData note)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    note.id = nextNoteId++;
+    note.fillDefaultExpressionCurves();
+    notes.push_back (std::move (note));
+    publishNotes();
+    return notes.back().id;
+}
+
+void NoteSequence::replaceAllNotes (const NoteList& list)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes = list;
+    raiseCountersPast (notes);
+    publishNotes();
+}
+
+void NoteSequence::setNotesWithNewIds (const NoteList& list)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes.clear();
+    notes.reserve (list.size());
+    for (const auto& n : list)
+    {
+        notes.push_back (n);
+        notes.back().id = nextNoteId++;
+        nextGroupId = std::max (nextGroupId, n.groupId + 1);
+    }
+    publishNotes();
+}
+
+void NoteSequence::clearNotes()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes.clear();
+    publishNotes();
+}
+
+void NoteSequence::copyNotes (NoteList& out) const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    out = notes;
+}
+
+NoteSequence::NoteList NoteSequence::copyNotes() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return notes;
+}
+
+int NoteSequence::noteCount() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return (int) notes.size();
+}
+
+int NoteSequence::countSoloNotes() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return (int) std::count_if (notes.begin(), notes.end(), [] (const NoteData& n) { return n.solo; });
+}
+
+std::optional<NoteData> NoteSequence::findNote (int id) const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    for (const auto& n : notes)
+        if (n.id == id)
+            return n;
+    return std::nullopt;
+}
+
+NoteData* NoteSequence::findNoteLocked (int id) noexcept
+{
+    for (auto& n : notes)
+        if (n.id == id)
+            return &n;
+    return nullptr;
+}
+
+void NoteSequence::syncGroupCounter()
+{
+    for (const auto& n : notes)
+        nextGroupId = std::max (nextGroupId, n.groupId + 1);
+}
+
+//==============================================================================
+void NoteSequence::beginBatch()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    ++batchDepth;
+}
+
+void NoteSequence::endBatch()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (batchDepth <= 0)
+        return;
+    if (--batchDepth == 0 && publishPending)
+    {
+        publishPending = false;
+        publishNotes();
+    }
+}
+
+//==============================================================================
+SequenceGroove NoteSequence::groove() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return grooveValues;
+}
+
+void NoteSequence::setGroove (const SequenceGroove& values)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    grooveValues = values;
+}
+
+//==============================================================================
+// CC lanes: the store that undo and the states carry. Publication to the audio thread and the
+// lane edits belong to the lane code.
+
+void NoteSequence::copyCCLanes (std::vector<CCAutomationLane>& out) const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    out = ccLanes;
+}
+
+void NoteSequence::republishCCLanesLocked()
+{
+    lanesVersionCounter.fetch_add (1);
+}
+
+} // namespace glimmerkey::model

@@ -1,0 +1,322 @@
+#pragma once
+
+#include "model/CCAutomationLane.h"
+#include "model/ExpandedNoteIds.h"
+#include "model/NoteData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace glimmerkey::model
+{
+
+class NoteSnapshotReader;
+
+/** The groove values a sequence carries through undo and redo (written by the piano roll). */
+struct SequenceGroove
+{
+    float swing = 0.0f;
+    float curve = 0.0f;
+    int stepsPerBeat = 4;
+    bool active = false;
+};
+
+/** The note model of one pattern: its notes, CC lanes, undo history and sequence states.
+
+    Every edit runs on the message thread under the sequence's mutex and ends by publishing an
+    immutable snapshot, which the audio thread reads without locking through a one-slot hazard
+    pointer (readSnapshotForAudio / NoteSnapshotReader). Readers on the message thread copy out. */
+class NoteSequence
+{
+public:
+    using NoteList = std::vector<NoteData>;
+    using SharedNotes = std::shared_ptr<const NoteList>;
+    using SharedLanes = std::shared_ptr<const std::vector<CCAutomationLane>>;
+
+    /** Position of a note in a snapshot's playback list, sorted by id for lookups. */
+    struct IdIndexEntry
+    {
+        int id = 0;
+        int index = 0;
+    };
+
+    /** What the audio thread reads: immutable once published. */
+    struct PublishedNotes
+    {
+        uint64_t version = 0;
+        /** The sequence's notes as they were at publication (shared with undo entries). */
+        SharedNotes sourceNotes;
+        /** The notes that play: chopped notes already expanded (the same list as sourceNotes when
+            nothing is chopped). Expanded notes carry ids from ExpandedNoteIds. */
+        SharedNotes playbackNotes;
+        /** playbackNotes sorted by id (first note in list order wins for a duplicate id). */
+        std::vector<IdIndexEntry> idIndex;
+        /** Notes of the state queued to play next, null when none is queued. */
+        SharedNotes pendingStateNotes;
+        /** pendingStateNotes with chopped notes expanded (null when none is queued). */
+        SharedNotes pendingStatePlaybackNotes;
+
+        const NoteList& notes() const noexcept { return *playbackNotes; }
+        /** The playing note with that id, or null. O(log n), allocation-free. */
+        const NoteData* findById (int id) const noexcept;
+    };
+
+    /** One saved alternative of the pattern (at most 8 per sequence). */
+    struct SequenceState
+    {
+        int id = 0;
+        juce::String name;
+        SharedNotes notes;   ///< null = the state holds nothing yet
+        SharedLanes ccLanes; ///< null = the state leaves the lanes alone
+        bool userCreated = true;
+    };
+
+    using StateList = std::vector<SequenceState>;
+    using SharedStates = std::shared_ptr<const StateList>;
+
+    /** One step of the undo history: the whole content of the sequence. */
+    struct UndoSnapshot
+    {
+        SharedNotes notes;
+        SharedLanes ccLanes;
+        SequenceGroove groove;
+        SharedStates states;
+        int currentStateId = 0;
+        int nextStateId = 1;
+    };
+
+    static constexpr int maxUndoSteps = 100;
+    static constexpr int maxStates = 8;
+
+    NoteSequence();
+    ~NoteSequence();
+
+    NoteSequence (const NoteSequence&) = delete;
+    NoteSequence& operator= (const NoteSequence&) = delete;
+
+    /** The sequence's one (non-recursive) mutex. Hold it only around the *Locked calls. */
+    std::mutex& mutex() noexcept { return sequenceMutex; }
+
+    //==============================================================================
+    // Store (each takes the mutex)
+
+    /** Adds a note with the next id and default expression curves where empty; returns the id. */
+    int addNote (NoteData note);
+    /** The notes become the list, ids kept; the id and group counters move past them. */
+    void replaceAllNotes (const NoteList& list);
+    /** The notes become copies of the list, each with a fresh id. */
+    void setNotesWithNewIds (const NoteList& list);
+    void clearNotes();
+    void copyNotes (NoteList& out) const;
+    NoteList copyNotes() const;
+    int noteCount() const;
+    int countSoloNotes() const;
+    /** A copy of the first note with that id. */
+    std::optional<NoteData> findNote (int id) const;
+    /** Version of the last published note snapshot (no lock). */
+    uint64_t version() const noexcept { return publishedVersion.load(); }
+
+    /** Caller holds the mutex. */
+    void syncGroupCounter();
+    void publishNotes();
+    void releaseRetiredNotes();
+    void copyNotesLocked (NoteList& out) const { out = notes; }
+    const NoteList& notesLocked() const noexcept { return notes; }
+
+    //==============================================================================
+    // Audio thread (no lock, no allocation)
+
+    /** Marks the current snapshot as in use and hands it to the reader. One open reader per sequence. */
+    void readSnapshotForAudio (NoteSnapshotReader& reader) noexcept;
+
+    //==============================================================================
+    // Edit batches: edits inside publish once, when the outermost batch ends.
+
+    void beginBatch();
+    void endBatch();
+
+    /** Opens a batch for its lifetime, so endBatch runs on every path. */
+    class BatchScope
+    {
+    public:
+        explicit BatchScope (NoteSequence& s) : sequence (s) { sequence.beginBatch(); }
+        ~BatchScope() { sequence.endBatch(); }
+        BatchScope (const BatchScope&) = delete;
+        BatchScope& operator= (const BatchScope&) = delete;
+
+    private:
+        NoteSequence& sequence;
+    };
+
+    //==============================================================================
+    // Note edits (each takes the mutex, finds the note by id, changes it and publishes;
+    // a missing note changes nothing)
+
+    /** A default note with exactly these values (length kept at least 1/64 beat). */
+    int createNote (int noteNumber, double startBeat, double lengthBeats);
+    void removeNote (int id);
+    /** Removes every note whose id is in the set; publishes once. */
+    void removeNotes (const std::set<int>& ids);
+    void replaceNote (int id, const NoteData& note);
+    std::set<int> replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes);
+    /** Moves a note, keeping its whole pitch curve inside MIDI notes 0..127. */
+    void moveNote (int id, int noteNumber, double startBeat);
+    int ensureGroupId (int id);
+    void propagateToGroup (int id);
+    bool dissolveSingleNoteGroups();
+
+    void setNoteGhosted (int id, bool ghosted);
+    void setMicroPitch (int id, double microPitch);
+    void setNoteVelocity (int id, int velocity);
+    void setNoteOutputChannel (int id, int channel);
+    void setNoteColours (int id, uint32_t colourA, uint32_t colourB);
+    void clearNoteColours (int id);
+    void setNoteDesignDefault (int id, bool designDefault);
+    void setExpressionColour (int id, uint32_t colour, int gradientIndex);
+    void setExpressionGradient (int id, const std::vector<GradientStop>& stops);
+    void setExpressionCCLane (int id, int laneId);
+    void setNoteLineWidth (int id, float width);
+    void setPointColour (int id, uint32_t colour);
+    void clearPointColour (int id);
+
+    //==============================================================================
+    // Groove values carried through undo
+
+    SequenceGroove groove() const;
+    void setGroove (const SequenceGroove& values);
+
+    //==============================================================================
+    // Undo history (at most 100 steps each way)
+
+    void pushUndoState();
+    void pushUndoStateLocked();
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    int undoDepth() const;
+    int redoDepth() const;
+
+    //==============================================================================
+    // Sequence states
+
+    SharedStates getStates() const;
+    int currentStateId() const;
+    int pendingStateId() const;
+    int nextStateId() const;
+    /** The id of the state the last switch made to keep the user's notes, 0 when none. */
+    int keptStateId() const;
+
+    /** Default name of a state at a position: "A".."Z", then "S27", "S28"... */
+    static juce::String stateLabel (int position);
+    /** A mutable copy of a state list; each copy shares its state's note and lane lists. */
+    static std::shared_ptr<StateList> copyStates (const SharedStates& states);
+
+    bool queueState (int id);
+    void cancelQueuedState();
+    bool applyQueuedState();
+    /** Caller holds the mutex. */
+    bool switchToState (int id);
+    /** Caller holds the mutex: the state with that id in `list` gets copies of the current content. */
+    void storeIntoState (StateList& list, int id) const;
+    /** Installs a state list read from a saved form; notes of the states get fresh ids. */
+    void setStates (const StateList& list, int currentId, int nextId);
+    /** Shares the other sequence's state list. */
+    void shareStatesFrom (NoteSequence& other);
+    /** Caller holds the mutex. */
+    void restoreStatesFromUndo (const UndoSnapshot& entry);
+
+private:
+    friend class NoteSnapshotReader;
+
+    NoteData* findNoteLocked (int id) noexcept;
+
+    /** Locks, finds the note, applies the edit and publishes; a missing note changes nothing. */
+    template <typename Edit>
+    bool editNote (int id, Edit&& edit)
+    {
+        std::lock_guard<std::mutex> lock (sequenceMutex);
+        auto* note = findNoteLocked (id);
+        if (note == nullptr)
+            return false;
+        edit (*note);
+        publishNotes();
+        return true;
+    }
+    UndoSnapshot makeUndoEntryLocked() const;
+    void restoreUndoEntryLocked (const UndoSnapshot& entry);
+    void raiseCountersPast (const NoteList& list);
+    void clearQueueLocked() noexcept;
+    /** Makes the playback list and id index of a snapshot (expands chopped notes). */
+    void buildPlaybackLists (PublishedNotes& snapshot);
+
+    int nextGroupId = 1;
+    int keptState = 0;
+    SharedStates states;
+    int currentState = 0;
+    int nextState = 1;
+    SharedNotes pendingStateNotes;
+    int pendingState = 0;
+
+    mutable std::mutex sequenceMutex;
+    NoteList notes;
+    std::atomic<uint64_t> publishedVersion { 0 };
+    std::shared_ptr<const PublishedNotes> currentSnapshot;
+    std::vector<std::shared_ptr<const PublishedNotes>> retiredSnapshots;
+    std::atomic<const PublishedNotes*> audioSnapshot { nullptr };
+    std::atomic<const PublishedNotes*> audioInUse { nullptr };
+    int nextNoteId = 1;
+    int batchDepth = 0;
+    bool publishPending = false;
+    ExpandedNoteIds expandedIds;
+    SequenceGroove grooveValues;
+    std::deque<UndoSnapshot> undoStack, redoStack;
+
+    //==============================================================================
+    // CC lanes (the lane store; its publication and edits live with the lane code)
+public:
+    void copyCCLanes (std::vector<CCAutomationLane>& out) const;
+    /** Caller holds the mutex: bumps the lane version and republishes the lanes. */
+    void republishCCLanesLocked();
+    uint64_t lanesVersion() const noexcept { return lanesVersionCounter.load(); }
+
+private:
+    std::vector<CCAutomationLane> ccLanes;
+    std::atomic<uint64_t> lanesVersionCounter { 1 };
+    int nextLaneId = 1;
+    // end of CC lanes
+    //==============================================================================
+};
+
+/** The audio thread's handle on one published note snapshot. */
+class NoteSnapshotReader
+{
+public:
+    NoteSnapshotReader() = default;
+    ~NoteSnapshotReader() { release(); }
+    NoteSnapshotReader (const NoteSnapshotReader&) = delete;
+    NoteSnapshotReader& operator= (const NoteSnapshotReader&) = delete;
+
+    /** The notes that play (empty when the reader holds nothing). */
+    const NoteSequence::NoteList& notes() const noexcept;
+    uint64_t version() const noexcept { return snapshot != nullptr ? snapshot->version : 0; }
+    const NoteSequence::PublishedNotes* get() const noexcept { return snapshot; }
+    bool isValid() const noexcept { return snapshot != nullptr; }
+    /** Clears the sequence's in-use mark; the reader becomes empty. */
+    void release() noexcept;
+
+private:
+    friend class NoteSequence;
+    NoteSequence* sequence = nullptr;
+    const NoteSequence::PublishedNotes* snapshot = nullptr;
+};
+
+} // namespace glimmerkey::model

@@ -1,0 +1,221 @@
+#include "model/NoteSequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace glimmerkey::model
+{
+
+int NoteSequence::createNote (int noteNumber, double startBeat, double lengthBeats)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    NoteData note;
+    note.noteNumber = noteNumber;
+    note.startBeat = startBeat;
+    // A zero or tiny length would make every curve position 0/0.
+    note.lengthBeats = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
+    note.id = nextNoteId++;
+    note.fillDefaultExpressionCurves();
+    notes.push_back (std::move (note));
+    publishNotes();
+    return notes.back().id;
+}
+
+void NoteSequence::removeNote (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes.erase (std::remove_if (notes.begin(), notes.end(), [id] (const NoteData& n) { return n.id == id; }),
+                 notes.end());
+    publishNotes();
+}
+
+void NoteSequence::removeNotes (const std::set<int>& ids)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes.erase (std::remove_if (notes.begin(), notes.end(), [&ids] (const NoteData& n) { return ids.count (n.id) != 0; }),
+                 notes.end());
+    publishNotes();
+}
+
+void NoteSequence::replaceNote (int id, const NoteData& note)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* target = findNoteLocked (id);
+    if (target == nullptr)
+        return;
+    *target = note;
+    target->id = id;
+    publishNotes();
+}
+
+std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes.erase (std::remove_if (notes.begin(), notes.end(),
+                                 [&idsToRemove] (const NoteData& n) { return idsToRemove.count (n.id) != 0; }),
+                 notes.end());
+    std::set<int> added;
+    for (const auto& n : newNotes)
+    {
+        notes.push_back (n);
+        auto& stored = notes.back();
+        stored.id = nextNoteId++;
+        stored.fillDefaultExpressionCurves();
+        added.insert (stored.id);
+    }
+    publishNotes();
+    return added;
+}
+
+void NoteSequence::moveNote (int id, int noteNumber, double startBeat)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* note = findNoteLocked (id);
+    if (note == nullptr)
+        return;
+
+    double lowOffset = 0.0, highOffset = 0.0;
+    for (const auto& p : note->pitchPoints)
+    {
+        lowOffset = std::min (lowOffset, p.pitch);
+        highOffset = std::max (highOffset, p.pitch);
+    }
+    const int lowest = (int) std::clamp (std::ceil (-lowOffset), 0.0, 127.0);
+    const int highest = (int) std::clamp (std::floor (127.0 - highOffset), 0.0, 127.0);
+    const int clamped = std::clamp (std::clamp (noteNumber, 0, 127), std::min (lowest, highest), std::max (lowest, highest));
+
+    note->startBeat = startBeat > 0.0 ? startBeat : 0.0;
+    note->noteNumber = clamped;
+    publishNotes();
+}
+
+int NoteSequence::ensureGroupId (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* note = findNoteLocked (id);
+    if (note == nullptr)
+        return 0;
+    if (note->groupId <= 0)
+        note->groupId = nextGroupId++;
+    const int group = note->groupId;
+    publishNotes();
+    return group;
+}
+
+void NoteSequence::propagateToGroup (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    const auto* source = findNoteLocked (id);
+    if (source == nullptr || source->groupId <= 0)
+        return;
+
+    const NoteData from = *source; // the list is written below; keep the source apart
+    bool changed = false;
+    for (auto& n : notes)
+    {
+        if (n.groupId != from.groupId || n.id == from.id)
+            continue;
+        n.lengthBeats = from.lengthBeats;
+        n.pitchPoints = from.pitchPoints;
+        n.pressurePoints = from.pressurePoints;
+        n.slidePoints = from.slidePoints;
+        n.panPoints = from.panPoints;
+        n.pressureEdited = from.pressureEdited;
+        n.slideEdited = from.slideEdited;
+        n.panEdited = from.panEdited;
+        n.pitchLfos = from.pitchLfos;
+        n.expressionLfos = from.expressionLfos;
+        n.chopOn = from.chopOn;
+        n.chop = from.chop;
+        changed = true;
+    }
+    if (changed)
+        publishNotes();
+}
+
+bool NoteSequence::dissolveSingleNoteGroups()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    std::map<int, int> members;
+    for (const auto& n : notes)
+        if (n.groupId > 0)
+            ++members[n.groupId];
+    if (members.empty())
+        return false;
+
+    bool changed = false;
+    for (auto& n : notes)
+    {
+        if (n.groupId > 0 && members[n.groupId] == 1)
+        {
+            n.groupId = 0;
+            changed = true;
+        }
+    }
+    if (changed)
+        publishNotes();
+    return changed;
+}
+
+//==============================================================================
+void NoteSequence::setNoteGhosted (int id, bool ghosted) { editNote (id, [&] (NoteData& n) { n.ghosted = ghosted; }); }
+
+void NoteSequence::setMicroPitch (int id, double microPitch)
+{
+    editNote (id, [&] (NoteData& n) { n.microPitch = std::isnan (microPitch) ? 0.0 : std::clamp (microPitch, -0.5, 0.5); });
+}
+
+void NoteSequence::setNoteVelocity (int id, int velocity) { editNote (id, [&] (NoteData& n) { n.velocity = std::clamp (velocity, 1, 127); }); }
+void NoteSequence::setNoteOutputChannel (int id, int channel) { editNote (id, [&] (NoteData& n) { n.outputChannel = std::clamp (channel, 0, 15); }); }
+
+void NoteSequence::setNoteColours (int id, uint32_t colourA, uint32_t colourB)
+{
+    editNote (id, [&] (NoteData& n) {
+        n.hasCustomColours = true;
+        n.colourA = colourA;
+        n.colourB = colourB;
+        n.designDefault = false;
+    });
+}
+
+void NoteSequence::clearNoteColours (int id)
+{
+    editNote (id, [&] (NoteData& n) {
+        n.hasCustomColours = false;
+        n.designDefault = false;
+    });
+}
+
+void NoteSequence::setNoteDesignDefault (int id, bool designDefault) { editNote (id, [&] (NoteData& n) { n.designDefault = designDefault; }); }
+
+void NoteSequence::setExpressionColour (int id, uint32_t colour, int gradientIndex)
+{
+    editNote (id, [&] (NoteData& n) {
+        n.expressionColour = colour;
+        n.expressionGradient = gradientIndex;
+    });
+}
+
+void NoteSequence::setExpressionGradient (int id, const std::vector<GradientStop>& stops)
+{
+    editNote (id, [&] (NoteData& n) {
+        n.expressionGradientStops = stops;
+        n.expressionGradient = -1;
+    });
+}
+
+void NoteSequence::setExpressionCCLane (int id, int laneId) { editNote (id, [&] (NoteData& n) { n.expressionCCLane = laneId; }); }
+void NoteSequence::setNoteLineWidth (int id, float width) { editNote (id, [&] (NoteData& n) { n.lineWidth = width; }); }
+
+void NoteSequence::setPointColour (int id, uint32_t colour)
+{
+    editNote (id, [&] (NoteData& n) {
+        n.hasPointColour = true;
+        n.pointColour = colour;
+    });
+}
+
+void NoteSequence::clearPointColour (int id) { editNote (id, [&] (NoteData& n) { n.hasPointColour = false; }); }
+
+} // namespace glimmerkey::model

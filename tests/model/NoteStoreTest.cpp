@@ -1,0 +1,141 @@
+#include "model/NoteSequence.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey::model;
+
+namespace
+{
+NoteData noteWithId (int id, int group = 0)
+{
+    NoteData n;
+    n.id = id;
+    n.groupId = group;
+    return n;
+}
+} // namespace
+
+TEST (NoteData, DefaultsOfANewNote)
+{
+    const NoteData n;
+    EXPECT_EQ (n.noteNumber, 60);
+    EXPECT_EQ (n.velocity, 100);
+    EXPECT_EQ (n.releaseVelocity, 64);
+    EXPECT_DOUBLE_EQ (n.lengthBeats, 1.0);
+    EXPECT_EQ (n.outputChannel, 0);
+    EXPECT_TRUE (n.pitchPoints.empty() && n.pressurePoints.empty());
+    EXPECT_FLOAT_EQ (n.lineWidth, -1.0f);
+    EXPECT_FLOAT_EQ (n.opacity, 1.0f);
+    EXPECT_EQ (n.expressionCCLane, -1);
+    EXPECT_DOUBLE_EQ (n.soundEndBeat, -1.0);
+    EXPECT_DOUBLE_EQ (n.curveOriginBeat, -1.0);
+    EXPECT_FALSE (n.chopOn);
+    EXPECT_EQ (n.chop.slices, 4);
+    EXPECT_DOUBLE_EQ (n.chop.gap, 0.1);
+    EXPECT_TRUE (n.chop.followCurve);
+}
+
+TEST (NoteStore, IdsVersionsAndCounters)
+{
+    NoteSequence seq;
+    EXPECT_EQ (seq.version(), 0u);
+    EXPECT_EQ (seq.addNote ({}), 1);
+    EXPECT_EQ (seq.version(), 1u);
+
+    seq.replaceAllNotes ({ noteWithId (4, 7), noteWithId (10) });
+    EXPECT_EQ (seq.addNote ({}), 11);
+    EXPECT_EQ (seq.ensureGroupId (11), 8);
+
+    seq.setNotesWithNewIds ({ noteWithId (4, 2), noteWithId (10, 2) });
+    const auto notes = seq.copyNotes();
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0].id, 12);
+    EXPECT_EQ (notes[1].id, 13);
+    EXPECT_EQ (notes[0].groupId, 2);
+
+    NoteSequence empty;
+    empty.clearNotes(); // publishes even with nothing to clear
+    EXPECT_EQ (empty.version(), 1u);
+}
+
+TEST (NoteStore, AddedNotesGetDefaultExpressionCurvesOnlyWhenEmpty)
+{
+    NoteSequence seq;
+    const int plain = seq.addNote ({});
+    NoteData own;
+    own.pressurePoints = { AutomationPoint { 0.0, 0.2 } };
+    const int custom = seq.addNote (own);
+
+    const auto a = *seq.findNote (plain);
+    ASSERT_EQ (a.pressurePoints.size(), 2u);
+    EXPECT_DOUBLE_EQ (a.pressureAt (0.5), 1.0);
+    EXPECT_DOUBLE_EQ (a.slideAt (0.5), 0.5);
+    EXPECT_DOUBLE_EQ (a.panAt (0.5), 0.5);
+
+    const auto b = *seq.findNote (custom);
+    ASSERT_EQ (b.pressurePoints.size(), 1u);
+    EXPECT_DOUBLE_EQ (b.pressurePoints[0].value, 0.2);
+    EXPECT_FALSE (seq.findNote (99).has_value());
+}
+
+TEST (NoteStore, BatchesPublishOnceAtTheOutermostEnd)
+{
+    NoteSequence seq;
+    const int id = seq.createNote (60, 0.0, 1.0);
+    const auto start = seq.version();
+    {
+        NoteSequence::BatchScope outer (seq);
+        {
+            NoteSequence::BatchScope inner (seq);
+            seq.setNoteVelocity (id, 50);
+            seq.moveNote (id, 64, 2.0);
+        }
+        EXPECT_EQ (seq.version(), start);
+        seq.createNote (61, 1.0, 1.0);
+        EXPECT_EQ (seq.version(), start);
+    }
+    EXPECT_EQ (seq.version(), start + 1);
+
+    seq.endBatch(); // unmatched: nothing happens
+    EXPECT_EQ (seq.version(), start + 1);
+}
+
+TEST (NoteStore, SnapshotCarriesNotesAndIdIndex)
+{
+    NoteSequence seq;
+    const int a = seq.createNote (60, 0.0, 1.0);
+    const int b = seq.createNote (62, 1.0, 1.0);
+
+    NoteSnapshotReader reader;
+    seq.readSnapshotForAudio (reader);
+    ASSERT_TRUE (reader.isValid());
+    EXPECT_EQ (reader.version(), seq.version());
+    ASSERT_EQ (reader.notes().size(), 2u);
+    ASSERT_NE (reader.get()->findById (b), nullptr);
+    EXPECT_EQ (reader.get()->findById (b)->noteNumber, 62);
+    EXPECT_EQ (reader.get()->findById (a)->noteNumber, 60);
+    EXPECT_EQ (reader.get()->findById (77), nullptr);
+    reader.release();
+    EXPECT_FALSE (reader.isValid());
+    EXPECT_TRUE (reader.notes().empty());
+}
+
+TEST (NoteStore, HeldSnapshotStaysAliveUntilReleased)
+{
+    NoteSequence seq;
+    seq.createNote (60, 0.0, 1.0);
+
+    NoteSnapshotReader reader;
+    seq.readSnapshotForAudio (reader);
+    const auto heldVersion = reader.version();
+    for (int i = 0; i < 5; ++i)
+        seq.createNote (61 + i, 0.0, 1.0);
+
+    // Under ASan a freed snapshot would fault here.
+    EXPECT_EQ (reader.notes().size(), 1u);
+    EXPECT_EQ (reader.version(), heldVersion);
+    reader.release();
+
+    seq.readSnapshotForAudio (reader);
+    EXPECT_EQ (reader.notes().size(), 6u);
+}
