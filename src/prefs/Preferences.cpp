@@ -1,0 +1,238 @@
+#include "prefs/Preferences.h"
+
+#include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
+#include "prefs/SettingsKeys.h"
+#include "prefs/ShortcutRegistry.h"
+
+namespace glimmerkey::prefs
+{
+namespace
+{
+// A settings file is a few kilobytes; anything far larger is not ours and is not parsed.
+constexpr juce::int64 maxSettingsFileBytes = 8 * 1024 * 1024;
+
+/** The folder of a chosen file: the file itself when it is a folder, else its parent. */
+juce::String folderOf (const juce::File& chosen)
+{
+    return (chosen.isDirectory() ? chosen : chosen.getParentDirectory()).getFullPathName();
+}
+
+juce::File existingFolder (const juce::String& path)
+{
+    if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+        return juce::File (path);
+    return {};
+}
+
+/** The user's documents folder (the product's documents folder lives inside it). */
+juce::File userDocuments()
+{
+    return platform::AppFolders::documents().getParentDirectory();
+}
+} // namespace
+
+Preferences& Preferences::storage()
+{
+    static Preferences store;
+    return store;
+}
+
+std::once_flag& Preferences::startUpFlag()
+{
+    static std::once_flag flag;
+    return flag;
+}
+
+Preferences& Preferences::instance()
+{
+    auto& store = storage();
+    std::call_once (startUpFlag(), [&store] { store.startUp(); });
+    return store;
+}
+
+void Preferences::resetForTesting()
+{
+    auto& store = storage();
+    std::call_once (startUpFlag(), [] {}); // a later instance() must not load a second time
+    ShortcutRegistry::instance().resetForTesting();
+    static_cast<SettingsValues&> (store) = SettingsValues {};
+    store.unreadableFilePending = false;
+    store.startUp();
+}
+
+void Preferences::startUp()
+{
+    load();
+
+    if (sessionId.isEmpty())
+    {
+        sessionId = juce::Uuid().toString();
+        save();
+    }
+}
+
+juce::File Preferences::appDataFolder()
+{
+    return platform::AppFolders::userData();
+}
+
+juce::File Preferences::settingsFile()
+{
+    return appDataFolder().getChildFile ("settings.json");
+}
+
+void Preferences::load()
+{
+    const auto file = settingsFile();
+    if (! file.existsAsFile())
+    {
+        firstRun = true;
+        return;
+    }
+
+    juce::var root;
+    const auto size = file.getSize();
+    const auto parsed = size <= maxSettingsFileBytes ? juce::JSON::parse (file.loadFileAsString(), root)
+                                                     : juce::Result::fail ("settings file too large");
+    if (parsed.failed())
+    {
+        // Keep the defaults for this run; the file is moved aside before the first save so
+        // nothing the user set is lost without a trace.
+        unreadableFilePending = true;
+        juce::Logger::writeToLog ("Glimmerkey: settings.json could not be read (" + parsed.getErrorMessage()
+                                  + "); using defaults");
+        return;
+    }
+
+    SettingsKeys::read (*this, root);
+
+    if (auto* object = root.getDynamicObject())
+    {
+        auto& registry = ShortcutRegistry::instance();
+        registry.loadBindings (object->getProperty ("shortcuts"));
+        registry.loadModifiers (object->getProperty ("modifiers"));
+    }
+}
+
+bool Preferences::keepUnreadableFileAside (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return true;
+
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
+    auto backup = file.getSiblingFile (file.getFileName() + ".bad-" + stamp);
+    for (int n = 2; backup.exists(); ++n)
+        backup = file.getSiblingFile (file.getFileName() + ".bad-" + stamp + "-" + juce::String (n));
+
+    if (file.moveFileTo (backup))
+        return true;
+
+    juce::Logger::writeToLog ("Glimmerkey: could not keep the unreadable settings.json as "
+                              + backup.getFullPathName() + "; it is left in place");
+    return false;
+}
+
+void Preferences::save()
+{
+    const std::lock_guard<std::mutex> lock (saveLock);
+
+    const auto file = settingsFile();
+    if (unreadableFilePending)
+    {
+        if (! keepUnreadableFileAside (file))
+            return;
+        unreadableFilePending = false;
+    }
+
+    auto object = SettingsKeys::write (*this);
+    const auto& registry = ShortcutRegistry::instance();
+    if (const auto shortcuts = registry.bindingsToStore(); ! shortcuts.isVoid())
+        object->setProperty ("shortcuts", shortcuts);
+    if (const auto modifiers = registry.modifiersToStore(); ! modifiers.isVoid())
+        object->setProperty ("modifiers", modifiers);
+
+    const auto text = juce::JSON::toString (juce::var (object.get()), true, 15);
+    if (! platform::AtomicFileWriter::writeText (file, text))
+        juce::Logger::writeToLog ("Glimmerkey: could not write " + file.getFullPathName());
+}
+
+int Preferences::uiScalePercent() const
+{
+    int percent = uiScale;
+    if (runningAsPlugin)
+    {
+        if (uiScalePlugin >= 0)
+            percent = uiScalePlugin;
+        else if (uiScaleChosen)
+            percent = juce::jmin (fitScalePercent, uiScale);
+        else
+            percent = suggestedScalePercent;
+    }
+    return juce::jlimit (75, 200, percent);
+}
+
+float Preferences::uiScaleFactor() const
+{
+    return static_cast<float> (uiScalePercent()) / 100.0f;
+}
+
+juce::File Preferences::autosavesFolder() const
+{
+    return appDataFolder().getChildFile ("Autosaves");
+}
+
+juce::File Preferences::sketchesFolder() const
+{
+    if (auto folder = existingFolder (lastBrowseDirectory); folder != juce::File())
+        return folder;
+    return userDocuments();
+}
+
+juce::File Preferences::lastSketchFolder() const
+{
+    if (auto folder = existingFolder (lastSketchDirectory); folder != juce::File())
+        return folder;
+
+    const auto sketches = platform::AppFolders::documents().getChildFile ("Sketches");
+    sketches.createDirectory();
+    if (sketches.isDirectory())
+        return sketches;
+    return userDocuments();
+}
+
+void Preferences::setLastSketchDirectory (const juce::File& chosen)
+{
+    lastSketchDirectory = folderOf (chosen);
+    save();
+}
+
+void Preferences::setLastBrowseDirectory (const juce::File& chosen)
+{
+    lastBrowseDirectory = folderOf (chosen);
+    save();
+}
+
+void Preferences::setAssignWidthSource (int source)
+{
+    assignWidthSource = juce::jlimit (0, 3, source);
+    save();
+}
+
+void Preferences::setClapNoteExpressions (bool enabled)
+{
+    clapNoteExpressions = enabled;
+    save();
+}
+
+void Preferences::setHeaderScopeShown (bool shown)
+{
+    headerScopeShown = shown;
+    save();
+}
+
+float currentUiScale()
+{
+    return Preferences::instance().uiScaleFactor();
+}
+} // namespace glimmerkey::prefs

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "prefs/SettingsValues.h"
+
+#include <mutex>
+
+namespace glimmerkey::prefs
+{
+/** The process-wide store of the user's settings, mirrored in settings.json.
+
+    Every persisted setting is a public member named after its key in the file. Views read the
+    members directly; a view that changes one writes the member and calls save() at once, so the
+    file always mirrors the store. The store is created and loaded on the first instance() call
+    and shared by every plug-in instance in the process. */
+class Preferences : public SettingsValues
+{
+public:
+    /** The store, created (defaults, then the file, then a session id) on the first call. */
+    static Preferences& instance();
+
+    /** Writes every persisted member and the shortcut overrides to settings.json. */
+    void save();
+
+    /** Effective UI scale in percent (75..200) and as a factor (0.75..2.0). */
+    int uiScalePercent() const;
+    float uiScaleFactor() const;
+
+    /** "Autosaves" beside settings.json (not created here). */
+    juce::File autosavesFolder() const;
+
+    /** Where export and import choosers start: the last browsed folder, else the documents folder. */
+    juce::File sketchesFolder() const;
+
+    /** Where the sketch choosers start: the last sketch folder, else Documents/Glimmerkey/Sketches
+        (created on the spot), else the documents folder. */
+    juce::File lastSketchFolder() const;
+
+    /** Store the folder of a chosen file (the file itself when it is a folder), then save. */
+    void setLastSketchDirectory (const juce::File& chosen);
+    void setLastBrowseDirectory (const juce::File& chosen);
+
+    /** Clamps to 0..3 and saves (the value itself lives only in memory and the plug-in state). */
+    void setAssignWidthSource (int source);
+    void setClapNoteExpressions (bool enabled);
+    void setHeaderScopeShown (bool shown);
+
+    /** Back to a fresh process: defaults, the shortcut registry reset, then the normal first-use
+        load from the current settings file. Tests point AppFolders at a temporary root first. */
+    static void resetForTesting();
+
+
+    /** The settings file: settings.json in the per-user data folder (created when missing). */
+    static juce::File settingsFile();
+
+    /** The per-user data folder that holds settings.json, caches, logs and user folders. */
+    static juce::File appDataFolder();
+
+private:
+    Preferences() = default;
+    static Preferences& storage();
+    static std::once_flag& startUpFlag();
+
+    void startUp();
+    void load();
+    bool keepUnreadableFileAside (const juce::File& file);
+
+    // Set when the file on disk did not parse: it is kept aside before the first save replaces it.
+    bool unreadableFilePending = false;
+    std::mutex saveLock;
+};
+
+/** The effective UI scale factor (0.75..2.0) by which every view multiplies sizes and fonts. */
+float currentUiScale();
+} // namespace glimmerkey::prefs
