@@ -1,0 +1,54 @@
+#pragma once
+
+#include "prefs/Theme.h"
+
+#include <vector>
+
+namespace glimmerkey::prefs
+{
+/** A theme file as read from or written to the "Themes" folder. */
+struct SavedTheme
+{
+    Theme theme;
+    juce::File file;
+    juce::String createdDate;
+};
+
+/** "Themes" in the per-user data folder, where users' theme files live. */
+juce::File themeFolder();
+
+/** Reads a ".gkytheme" file. The name is empty when the file holds no JSON value (or cannot be
+    read), so callers leave it out. Missing or malformed colours take their defaults. */
+SavedTheme readThemeFile (const juce::File& file);
+
+/** Writes the record to its file as one line of JSON; false when the write failed. */
+bool writeThemeFile (const SavedTheme& saved);
+
+/** The text of a colour in a theme file: lower-case hexadecimal, no prefix, no leading zeros. */
+juce::String themeColourText (juce::uint32 argb);
+
+/** The file stem a theme name is saved under: only ASCII letters, digits, '_' and '-'. */
+juce::String themeFileStem (const juce::String& name);
+
+/** The theme files of the "Themes" folder, in the order they were listed or saved. */
+class SavedThemeList
+{
+public:
+    /** Clears the list, creates the folder when missing, then scans it. */
+    void reload();
+
+    /** Appends every readable "*.gkytheme" file directly in the folder, sorted by file name. */
+    void scanFolder (const juce::File& folder);
+
+    /** Saves the selected skin under a new name as a new file (never overwriting one) and appends it. */
+    void saveCurrent (const juce::String& name);
+
+    /** Copies an entry's name and colours into the Custom skin and selects it. */
+    void apply (int index);
+
+    const std::vector<SavedTheme>& entries() const noexcept { return themes; }
+
+private:
+    std::vector<SavedTheme> themes;
+};
+} // namespace glimmerkey::prefs

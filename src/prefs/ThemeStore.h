@@ -1,0 +1,69 @@
+#pragma once
+
+#include "prefs/Theme.h"
+
+#include <vector>
+
+namespace glimmerkey::prefs
+{
+/** The thirteen colour skins of the window and the selected one, shared by every plug-in
+    instance in the process. The last skin, "Custom", is the one users edit and apply saved
+    themes to. Message thread only. */
+class ThemeStore
+{
+public:
+    static ThemeStore& instance();
+
+    static constexpr int numThemes = 13;
+    static constexpr int customThemeIndex = numThemes - 1;
+
+    /** Selects a skin; an index outside 0..12 leaves the selection as it is. */
+    void setCurrentIndex (int index);
+    int currentIndex() const noexcept { return selected; }
+
+    const Theme& currentTheme() const { return skins[(size_t) selected]; }
+    const std::vector<Theme>& themes() const noexcept { return skins; }
+    const Theme& customTheme() const { return skins.back(); }
+    Theme& customTheme() { return skins.back(); }
+
+    /** Stores the grid tone clamped to -1..1 and returns the stored value. */
+    float setGridTone (float tone);
+    float gridTone() const noexcept { return tone; }
+
+    // Colours of the selected skin.
+    juce::Colour background() const;
+    juce::Colour accent() const;
+    juce::Colour accent2() const;
+    juce::Colour playColour() const;
+    bool isLight() const;
+    juce::Colour surface() const;
+    juce::Colour surfaceRaised() const;
+    juce::Colour textPrimary() const;
+    juce::Colour textSecondary() const;
+    juce::Colour textDim() const;
+    juce::Colour panelShade() const;
+    juce::Colour panelShadeDeep() const;
+    juce::Colour buttonFill (juce::Colour defaultColour, bool highlighted) const;
+    juce::Colour buttonEdge (juce::Colour defaultColour) const;
+    juce::Colour buttonHighlight (juce::Colour defaultColour) const;
+    juce::Colour buttonOverlay (juce::Colour defaultColour) const;
+    juce::Colour contrastText() const;
+
+    /** The "Theme" element of the plug-in state: the selection and the Custom skin's colours. */
+    std::unique_ptr<juce::XmlElement> writeStateElement() const;
+    void readStateElement (const juce::XmlElement& element);
+
+    /** The thirteen skins as built in (tests). */
+    static std::vector<Theme> builtInThemes();
+
+    /** Back to the built-in skins, Midnight selected and a neutral grid tone (tests). */
+    void resetForTesting();
+
+private:
+    ThemeStore();
+
+    float tone = 0.0f;
+    std::vector<Theme> skins;
+    int selected = 0;
+};
+} // namespace glimmerkey::prefs
