@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/MtsEspSource.h"
+
+namespace glimmerkey::platform
+{
+/** One client of the MTS-ESP library: registers itself on creation when the library is there
+    and deregisters on destruction. Without a master it reports 12-TET at 440 Hz and no
+    retuning. Message thread only. */
+class MtsEspClient
+{
+public:
+    MtsEspClient();
+    ~MtsEspClient();
+
+    MtsEspClient (const MtsEspClient&) = delete;
+    MtsEspClient& operator= (const MtsEspClient&) = delete;
+
+    /** True when the library is there and a master runs. */
+    bool hasMaster() const;
+
+    /** Frequency of key 0..127 in Hz (clamped key); 12-TET without a master. */
+    double frequency (int key) const;
+
+    /** Key k's retuning in semitones from 12-TET at 440 Hz; 0 without a master. */
+    double retuningSemitones (int key) const;
+
+    /** The master's scale name; "12-TET" while the library is there without a master, empty
+        without the library. */
+    juce::String scaleName() const;
+
+private:
+    MtsEspSource& source;
+    bool registered = false;
+};
+} // namespace glimmerkey::platform

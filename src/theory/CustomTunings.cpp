@@ -1,0 +1,229 @@
+#include "theory/CustomTunings.h"
+
+#include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
+
+#include <algorithm>
+
+namespace glimmerkey::theory
+{
+namespace
+{
+constexpr juce::int64 maxTuningFileBytes = 1 << 20;
+constexpr juce::int64 maxScalaFileBytes = 4 << 20;
+constexpr int maxListEntries = 4096;
+constexpr int maxFileNameBytes = 255;
+const char* const extension = ".gktune";
+
+std::vector<double> readNumberArray (const juce::var& value)
+{
+    std::vector<double> result;
+    if (const auto* array = value.getArray())
+        for (const auto& element : *array)
+        {
+            if ((int) result.size() >= maxListEntries)
+                break;
+            // A non-number entry keeps its place as 0 so later degrees keep their index.
+            const double v = (element.isDouble() || element.isInt() || element.isInt64()) ? (double) element : 0.0;
+            result.push_back (std::isfinite (v) ? v : 0.0);
+        }
+    return result;
+}
+
+bool isNumber (const juce::var& v) { return v.isInt() || v.isInt64() || v.isDouble(); }
+
+double finiteOr (const juce::var& v, double fallback)
+{
+    if (! isNumber (v))
+        return fallback;
+    const double d = v;
+    return std::isfinite (d) ? d : fallback;
+}
+
+juce::var numberArray (const std::vector<double>& values)
+{
+    juce::Array<juce::var> array;
+    for (const double v : values)
+        array.add (std::isfinite (v) ? v : 0.0);
+    return array;
+}
+
+bool isInsideFolder (const juce::File& file, const juce::File& folder)
+{
+    return file.getParentDirectory() == folder && file.hasFileExtension (extension);
+}
+} // namespace
+
+juce::File tuningsFolder()
+{
+    return platform::AppFolders::userDataSub ("tunings");
+}
+
+juce::String customTuningFileName (const juce::String& tuningName)
+{
+    juce::String safe;
+    for (auto p = tuningName.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        const bool replaced = c < 0x20 || c == 0x7f || juce::String (" /\\:*?\"<>|").containsChar (c);
+        safe << juce::String::charToString (replaced ? (juce::juce_wchar) '_' : c);
+    }
+    if (safe.isEmpty())
+        safe = "Custom";
+
+    // Leave room for the extension and a numeric suffix inside the file-name limit.
+    const int budget = maxFileNameBytes - 16;
+    while ((int) safe.getNumBytesAsUTF8() > budget)
+        safe = safe.dropLastCharacters (1);
+    return safe + extension;
+}
+
+juce::String customTuningToJson (const TuningDefinition& d)
+{
+    auto* object = new juce::DynamicObject();
+    juce::var root (object);
+    object->setProperty ("name", d.name);
+    object->setProperty ("category", d.category);
+    object->setProperty ("rootDependent", d.rootDependent);
+    object->setProperty ("numIntervals", d.numIntervals);
+    object->setProperty ("centOffsets", numberArray (d.centOffsets));
+    if (d.sourcePath.isNotEmpty())
+        object->setProperty ("sourcePath", d.sourcePath);
+    if (! d.scaleCents.empty())
+    {
+        object->setProperty ("scaleCents", numberArray (d.scaleCents));
+        object->setProperty ("periodCents", std::isfinite (d.periodCents) ? d.periodCents : 1200.0);
+    }
+    if (d.kbmMiddleNote >= 0)
+    {
+        object->setProperty ("kbmMiddleNote", d.kbmMiddleNote);
+        object->setProperty ("kbmShiftCents", std::isfinite (d.kbmShiftCents) ? d.kbmShiftCents : 0.0);
+        object->setProperty ("kbmName", d.kbmName);
+    }
+    return juce::JSON::toString (root, true);
+}
+
+std::optional<TuningDefinition> customTuningFromJson (const juce::String& text)
+{
+    juce::var parsed;
+    if (juce::JSON::parse (text, parsed).failed() || parsed.isVoid() || parsed.isUndefined())
+        return std::nullopt;
+
+    TuningDefinition d;
+    d.name = "Custom";
+    d.category = "Custom";
+    d.builtIn = false;
+
+    if (auto* object = parsed.getDynamicObject())
+    {
+        const auto& p = object->getProperties();
+        if (p["name"].isString())
+            d.name = p["name"].toString();
+        if (p["rootDependent"].isBool())
+            d.rootDependent = (bool) p["rootDependent"];
+        if (isNumber (p["numIntervals"]))
+            d.numIntervals = (int) std::clamp (finiteOr (p["numIntervals"], 12.0), 0.0, (double) maxListEntries);
+        d.centOffsets = readNumberArray (p["centOffsets"]);
+        if (p["sourcePath"].isString())
+            d.sourcePath = p["sourcePath"].toString();
+        if (p["scaleCents"].isArray())
+        {
+            d.scaleCents = readNumberArray (p["scaleCents"]);
+            d.periodCents = finiteOr (p["periodCents"], 1200.0);
+            if (! d.scaleCents.empty() && std::abs (d.scaleCents.front()) > 1e-9)
+                d.scaleCents.insert (d.scaleCents.begin(), 0.0);
+            d.numIntervals = (int) d.scaleCents.size();
+        }
+        if (isNumber (p["kbmMiddleNote"]))
+        {
+            const double middle = finiteOr (p["kbmMiddleNote"], -1.0);
+            d.kbmMiddleNote = (middle >= 0.0 && middle <= 127.0) ? (int) middle : -1;
+        }
+        d.kbmShiftCents = finiteOr (p["kbmShiftCents"], 0.0);
+        if (p["kbmName"].isString())
+            d.kbmName = p["kbmName"].toString();
+    }
+
+    if (d.kbmMiddleNote >= 0)
+        d.rootDependent = false;
+    return d;
+}
+
+juce::File saveCustomTuning (const TuningDefinition& definition)
+{
+    const auto dir = tuningsFolder();
+    const auto json = customTuningToJson (definition);
+
+    juce::File target;
+    if (definition.tuningFilePath.isNotEmpty() && juce::File::isAbsolutePath (definition.tuningFilePath)
+        && isInsideFolder (juce::File (definition.tuningFilePath), dir))
+    {
+        target = juce::File (definition.tuningFilePath);
+    }
+    else
+    {
+        const auto fileName = customTuningFileName (definition.name);
+        const auto stem = fileName.dropLastCharacters ((int) std::strlen (extension));
+        target = dir.getChildFile (fileName);
+        // Never overwrite another tuning that happens to share the file name.
+        for (int suffix = 2; target.exists() && target.loadFileAsString() != json; ++suffix)
+        {
+            if (suffix > 9999)
+                return {};
+            target = dir.getChildFile (stem + "_" + juce::String (suffix) + extension);
+        }
+    }
+
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (platform::AtomicFileWriter::writeText (target, json))
+            return target;
+        juce::Thread::sleep (100);
+    }
+    return {};
+}
+
+std::vector<TuningDefinition> loadCustomTunings()
+{
+    auto files = tuningsFolder().findChildFiles (juce::File::findFiles, false, "*.gktune");
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+
+    std::vector<TuningDefinition> result;
+    for (const auto& file : files)
+    {
+        if (file.getSize() > maxTuningFileBytes)
+            continue;
+        if (auto definition = customTuningFromJson (file.loadFileAsString()))
+        {
+            definition->tuningFilePath = file.getFullPathName();
+            result.push_back (std::move (*definition));
+        }
+    }
+    return result;
+}
+
+bool deleteCustomTuning (const TuningDefinition& definition)
+{
+    if (definition.builtIn || definition.tuningFilePath.isEmpty()
+        || ! juce::File::isAbsolutePath (definition.tuningFilePath))
+        return false;
+    const juce::File file (definition.tuningFilePath);
+    if (! isInsideFolder (file, tuningsFolder()) || ! file.existsAsFile())
+        return false;
+    return file.deleteFile();
+}
+
+TuningDefinition loadScalaFile (const juce::File& file)
+{
+    juce::String text;
+    if (file.existsAsFile() && file.getSize() <= maxScalaFileBytes)
+        text = file.loadFileAsString(); // honours UTF-8 and UTF-16 byte-order marks
+    return TuningDefinition::fromScala (text, file.getFileNameWithoutExtension(), file.getFullPathName());
+}
+
+juce::String scalaRefusalText (const juce::File& file)
+{
+    return "Not a readable Scala file: " + file.getFileName();
+}
+} // namespace glimmerkey::theory

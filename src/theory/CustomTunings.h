@@ -1,0 +1,47 @@
+#pragma once
+
+#include "theory/TuningDefinition.h"
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+namespace glimmerkey::theory
+{
+// The user's custom tunings: one single-line JSON file (.gktune) per tuning in the "tunings"
+// folder of the per-user data folder, plus the import of Scala scale files.
+
+/** The tunings folder, created on demand. */
+juce::File tuningsFolder();
+
+/** The file name a tuning's name maps to: the characters space / \ : * ? " < > | and control
+    characters become "_", the name is capped to fit a file name, ".gktune" follows. */
+juce::String customTuningFileName (const juce::String& tuningName);
+
+/** The JSON text stored for a definition (one line). */
+juce::String customTuningToJson (const TuningDefinition& definition);
+
+/** Reads one custom-tuning text; nothing when it is not JSON. */
+std::optional<TuningDefinition> customTuningFromJson (const juce::String& text);
+
+/** Saves a definition. A definition loaded from a file (tuningFilePath inside the folder)
+    replaces that file; otherwise the file named after it is used, and when that file already
+    holds a different tuning a free name with a numeric suffix is taken instead of overwriting
+    it. Returns the file written, or an empty file on failure. */
+juce::File saveCustomTuning (const TuningDefinition& definition);
+
+/** Every *.gktune of the folder, sorted by file name, each with its tuningFilePath set.
+    Unreadable, oversized and non-JSON files are skipped. */
+std::vector<TuningDefinition> loadCustomTunings();
+
+/** Deletes the file a loaded custom tuning came from. Built-in definitions and paths outside
+    the tunings folder are refused. */
+bool deleteCustomTuning (const TuningDefinition& definition);
+
+/** Reads a Scala scale file; the name defaults to the file's base name. A result without
+    scaleCents held no readable pitch: show scalaRefusalText and keep nothing. */
+TuningDefinition loadScalaFile (const juce::File& file);
+
+/** "Not a readable Scala file: <file name>". */
+juce::String scalaRefusalText (const juce::File& file);
+} // namespace glimmerkey::theory

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "theory/TuningDefinition.h"
+
+namespace glimmerkey::platform
+{
+class MtsEspClient;
+}
+
+namespace glimmerkey::theory
+{
+/** The header of a Scala keyboard map (.kbm); the key-by-key mapping is not used. */
+struct KeyboardMapHeader
+{
+    bool valid = false;
+    int mapSize = 0;
+    int middleKey = 60;       ///< key on which degree 0 of the scale sits
+    int referenceKey = 69;    ///< key whose frequency is given
+    double referenceHz = 440; ///< frequency of referenceKey
+};
+
+/** Reads the header of a keyboard map from the whole text of the file. */
+KeyboardMapHeader readKeyboardMapHeader (const juce::String& text);
+
+/** Lays a keyboard map over a tuning: the result is a scale anchored at the map's middle key and
+    shifted so that the reference key sounds at the map's frequency. Call with a valid header. */
+TuningDefinition applyKeyboardMap (TuningDefinition definition, const KeyboardMapHeader& header,
+                                   const juce::String& mapName);
+
+/** A checksum of an MTS-ESP master's tuning table, to notice changes; 0 without a client, the
+    library or a master (and for a master that retunes nothing). */
+double mtsMasterFingerprint (const platform::MtsEspClient* client);
+
+/** "Not a readable keyboard map: <file name>". */
+juce::String keyboardMapRefusalText (const juce::File& file);
+} // namespace glimmerkey::theory

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace glimmerkey::theory
+{
+/** Number readers for hand-written text files (Scala scales, keyboard maps, ratio texts):
+    leading white space is skipped and reading stops at the first character that cannot
+    continue the number. Both are locale-independent and never overflow. */
+struct LenientNumbers
+{
+    /** A decimal such as "-12.5e2"; 0 when the text starts with no number. The result can be
+        infinite for absurd exponents: callers that store it check std::isfinite. */
+    static double decimal (const juce::String& text);
+
+    /** An optional sign and leading digits; 0 when there are none. Saturates at the 32-bit
+        limits instead of wrapping. */
+    static int integer (const juce::String& text);
+
+    /** Splits text into lines ending at LF, CR or CR LF. */
+    static juce::StringArray lines (const juce::String& text);
+};
+} // namespace glimmerkey::theory
