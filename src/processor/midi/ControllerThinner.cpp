@@ -1,5 +1,7 @@
 #include "processor/midi/ControllerThinner.h"
 
+namespace glimmerkey::processor
+{
 int ControllerThinner::slotIndex (const RawMidiEvent& event) noexcept
 {
     if (event.size == 0)
@@ -51,3 +53,4 @@ bool ControllerThinner::hasPending() const noexcept
             return true;
     return false;
 }
+} // namespace glimmerkey::processor

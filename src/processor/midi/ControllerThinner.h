@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace glimmerkey::processor
+{
 /** Limits how often each continuous controller of each channel goes out to a slow MIDI port.
 
     Every channel has 131 controller slots: control changes 0..127, then pitch bend, channel
@@ -96,3 +98,4 @@ private:
     int rate = 0;
     std::array<Slot, numSlots> slots {};
 };
+} // namespace glimmerkey::processor

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+namespace glimmerkey::processor
+{
 ExternalMidiInput::~ExternalMidiInput()
 {
     const juce::ScopedLock lock (portsLock);
@@ -137,3 +139,4 @@ std::uint32_t ExternalMidiInput::getChannelActivityTime (int index) const noexce
 {
     return juce::isPositiveAndBelow (index, maxWatchedPorts) ? watched[(size_t) index].channelActivityTime.load() : 0u;
 }
+} // namespace glimmerkey::processor

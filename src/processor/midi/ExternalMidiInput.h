@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace glimmerkey::processor
+{
 /** The hardware MIDI input ports the user enabled, and the queue that carries their messages to
     the audio thread.
 
@@ -84,3 +86,4 @@ private:
     std::vector<std::unique_ptr<juce::MidiInput>> openInputs;
     juce::StringArray enabledInputIds;
 };
+} // namespace glimmerkey::processor

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+namespace glimmerkey::processor
+{
 MidiBridgeOut::MidiBridgeOut() : juce::Thread ("Glimmerkey MIDI out") {}
 
 MidiBridgeOut::~MidiBridgeOut()
@@ -159,3 +161,4 @@ void MidiBridgeOut::run()
             thinner.flushDue (now, [this] (const RawMidiEvent& e) { sendNow (e); });
     }
 }
+} // namespace glimmerkey::processor

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+namespace glimmerkey::processor
+{
 /** Sends the plug-in's MIDI output to one hardware output port from its own thread
     ("Glimmerkey MIDI out"), thinning continuous controllers to a chosen rate.
 
@@ -79,3 +81,4 @@ private:
     mutable juce::CriticalSection idLock;
     juce::String outputId;
 };
+} // namespace glimmerkey::processor

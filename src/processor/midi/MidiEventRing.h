@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace glimmerkey::processor
+{
 /** A bounded lock-free queue of MIDI events with any number of producers and one consumer.
 
     Producers never wait: they claim a slot with a compare-and-swap or give up. The last
@@ -107,3 +109,4 @@ private:
     alignas (64) std::atomic<std::size_t> writePos { 0 };
     alignas (64) std::atomic<std::size_t> readPos { 0 };
 };
+} // namespace glimmerkey::processor

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace glimmerkey::processor
+{
 /** A short MIDI message held by value, so queues between threads copy it without allocating.
     Messages longer than its eight bytes (long system-exclusive data) do not fit and are refused. */
 struct RawMidiEvent
@@ -63,3 +65,4 @@ struct RawMidiEvent
         return false;
     }
 };
+} // namespace glimmerkey::processor

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace glimmerkey::processor;
+
 #include <mutex>
 #include <vector>
 

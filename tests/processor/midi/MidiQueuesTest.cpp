@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace glimmerkey::processor;
+
 #include <thread>
 #include <vector>
 
