@@ -1,0 +1,193 @@
+#include "processor/instances/InstanceLinks.h"
+
+namespace glimmerkey::processor
+{
+InstanceLinks::InstanceLinks (model::NoteSequence& mainSequence, InstanceRegistry::Instance selfInstance, InstanceRegistry& reg)
+    : main (mainSequence), self (selfInstance), registry (reg)
+{
+}
+
+void InstanceLinks::replaceMainNotes (const model::NoteSequence::NoteList& notes)
+{
+    main.pushUndoState();
+    main.setNotesWithNewIds (notes);
+}
+
+void InstanceLinks::dropShareIfUnused()
+{
+    if (share != nullptr && synthSource == nullptr && linkSource == nullptr)
+        share.reset();
+}
+
+void InstanceLinks::linkTo (InstanceRegistry::Instance source)
+{
+    if (source == nullptr || source == self || ! registry.isRegistered (source))
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        if (linkSource == source)
+        {
+            relinkRequested.store (true);
+            return;
+        }
+    }
+
+    // Copied through the source's own getter, which takes the source sequence's lock.
+    const auto copied = registry.copyNotesOf (source);
+
+    std::lock_guard<std::mutex> lock (linkMutex);
+    if (share == nullptr)
+        share = std::make_unique<LinkShare>();
+    if (share->savedNotes.empty() && linkSource == nullptr)
+        share->savedNotes = main.copyNotes();
+
+    main.cancelQueuedState();
+    replaceMainNotes (copied);
+    syncedVersion = main.version();
+    linkSource = source;
+}
+
+void InstanceLinks::pullLinkedNotes()
+{
+    InstanceRegistry::Instance source;
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        source = linkSource;
+    }
+    if (source == nullptr || ! registry.isRegistered (source))
+        return;
+
+    const auto copied = registry.copyNotesOf (source);
+    replaceMainNotes (copied);
+    std::lock_guard<std::mutex> lock (linkMutex);
+    syncedVersion = main.version();
+}
+
+void InstanceLinks::endLink()
+{
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        if (linkSource == nullptr)
+            return;
+    }
+    if (main.version() != getSyncedVersion())
+        pullLinkedNotes();
+
+    std::lock_guard<std::mutex> lock (linkMutex);
+    if (share != nullptr)
+        share->savedNotes.clear();
+    linkSource = nullptr;
+    syncedVersion = 0;
+    dropShareIfUnused();
+}
+
+void InstanceLinks::unlinkAndRestore()
+{
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        if (share == nullptr)
+            return;
+    }
+    pullLinkedNotes();
+
+    std::lock_guard<std::mutex> lock (linkMutex);
+    if (share == nullptr)
+        return;
+    replaceMainNotes (share->savedNotes);
+    share->savedNotes.clear();
+    linkSource = nullptr;
+    syncedVersion = 0;
+    dropShareIfUnused();
+}
+
+model::NoteSequence::NoteList InstanceLinks::notesForLinks() const
+{
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        if (linkSource != nullptr && share != nullptr)
+            return share->savedNotes;
+    }
+    return main.copyNotes();
+}
+
+void InstanceLinks::saveSynthSnapshot (InstanceRegistry::Instance source, std::unique_ptr<juce::XmlElement> hostedState,
+                                       int instrumentMode, std::vector<SavedMapping> mappings)
+{
+    std::lock_guard<std::mutex> lock (linkMutex);
+    if (share == nullptr)
+        share = std::make_unique<LinkShare>();
+    share->savedHostedState = std::move (hostedState);
+    share->savedInstrumentMode = instrumentMode;
+    share->savedMappings = std::move (mappings);
+    synthSource = source;
+}
+
+void InstanceLinks::restoreSynthSnapshot()
+{
+    std::unique_ptr<juce::XmlElement> state;
+    int mode = 1;
+    std::vector<SavedMapping> mappings;
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        if (share == nullptr || share->savedHostedState == nullptr)
+            return;
+        state = std::move (share->savedHostedState);
+        mode = share->savedInstrumentMode;
+        mappings = std::move (share->savedMappings);
+        share->savedMappings.clear();
+        synthSource = nullptr;
+        dropShareIfUnused();
+    }
+
+    // The hooks call into the hosted instrument: never under the link mutex.
+    if (instrumentHooks.setInstrumentMode)
+        instrumentHooks.setInstrumentMode (mode);
+    if (instrumentHooks.unloadHostedInstrument)
+        instrumentHooks.unloadHostedInstrument();
+    if (mode == 0 && instrumentHooks.restoreHostedInstrument)
+        instrumentHooks.restoreHostedInstrument (*state);
+
+    const auto count = std::min<size_t> (mappings.size(), 128);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (mappings[i].target < 0)
+        {
+            if (instrumentHooks.unmapMacro)
+                instrumentHooks.unmapMacro ((int) i);
+        }
+        else if (instrumentHooks.mapMacro)
+        {
+            instrumentHooks.mapMacro ((int) i, mappings[i].target, mappings[i].name);
+        }
+    }
+}
+
+void InstanceLinks::onInstanceRemoved (InstanceRegistry::Instance removed)
+{
+    if (removed == nullptr)
+        return;
+    if (getSynthSource() == removed)
+        restoreSynthSnapshot();
+    if (getLinkSource() == removed)
+        unlinkAndRestore();
+}
+
+InstanceRegistry::Instance InstanceLinks::getLinkSource() const
+{
+    std::lock_guard<std::mutex> lock (linkMutex);
+    return linkSource;
+}
+
+InstanceRegistry::Instance InstanceLinks::getSynthSource() const
+{
+    std::lock_guard<std::mutex> lock (linkMutex);
+    return synthSource;
+}
+
+std::uint64_t InstanceLinks::getSyncedVersion() const
+{
+    std::lock_guard<std::mutex> lock (linkMutex);
+    return syncedVersion;
+}
+} // namespace glimmerkey::processor

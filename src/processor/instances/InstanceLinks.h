@@ -1,0 +1,101 @@
+#pragma once
+
+#include "model/NoteSequence.h"
+#include "processor/instances/InstanceRegistry.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace glimmerkey::processor
+{
+/** One instance's links to others: following another instance's notes, and keeping its own
+    instrument set-up while a copied one is in use, so that both can be put back when the other
+    instance goes away. Message thread only. */
+class InstanceLinks
+{
+public:
+    /** A macro mapping as saved with the instrument set-up. */
+    struct SavedMapping
+    {
+        int target = -1;
+        juce::String name;
+    };
+
+    /** What this instance had before it followed another or copied its instrument. */
+    struct LinkShare
+    {
+        std::unique_ptr<juce::XmlElement> savedHostedState;
+        int savedInstrumentMode = 1;
+        std::vector<SavedMapping> savedMappings;
+        model::NoteSequence::NoteList savedNotes;
+    };
+
+    /** The instrument side, which the processor provides. */
+    struct InstrumentHooks
+    {
+        std::function<void (int mode)> setInstrumentMode;
+        std::function<void()> unloadHostedInstrument;
+        std::function<void (const juce::XmlElement&)> restoreHostedInstrument;
+        std::function<void (int macro)> unmapMacro;
+        std::function<void (int macro, int target, const juce::String& name)> mapMacro;
+    };
+
+    InstanceLinks (model::NoteSequence& mainSequence, InstanceRegistry::Instance self,
+                   InstanceRegistry& registry = InstanceRegistry::instance());
+
+    void setInstrumentHooks (InstrumentHooks hooks) { instrumentHooks = std::move (hooks); }
+
+    /** Makes this instance follow `source`'s notes (its own are kept to be put back later).
+        Linking again to the same source only asks for a relink. */
+    void linkTo (InstanceRegistry::Instance source);
+
+    /** Copies the source's notes again (the roll's timer calls it when the source moved on). */
+    void pullLinkedNotes();
+
+    /** Stops following, keeping the current notes (before a new state is read). */
+    void endLink();
+
+    /** Stops following and puts this instance's own notes back (the followed ones stay one undo
+        step back). */
+    void unlinkAndRestore();
+
+    /** The notes other instances see: this instance's own, even while it follows another. */
+    model::NoteSequence::NoteList notesForLinks() const;
+
+    /** Keeps this instance's instrument set-up while `source`'s copied one is in use. */
+    void saveSynthSnapshot (InstanceRegistry::Instance source, std::unique_ptr<juce::XmlElement> hostedState,
+                            int instrumentMode, std::vector<SavedMapping> mappings);
+
+    /** Puts the kept instrument set-up back. */
+    void restoreSynthSnapshot();
+
+    /** Called by the registry for every instance that goes away. */
+    void onInstanceRemoved (InstanceRegistry::Instance removed);
+
+    InstanceRegistry::Instance getLinkSource() const;
+    InstanceRegistry::Instance getSynthSource() const;
+    bool takeRelinkRequest() noexcept { return relinkRequested.exchange (false); }
+    std::uint64_t getSyncedVersion() const;
+
+private:
+    void replaceMainNotes (const model::NoteSequence::NoteList& notes);
+    void dropShareIfUnused();
+
+    model::NoteSequence& main;
+    InstanceRegistry::Instance self;
+    InstanceRegistry& registry;
+    InstrumentHooks instrumentHooks;
+
+    mutable std::mutex linkMutex;
+    std::unique_ptr<LinkShare> share;
+    InstanceRegistry::Instance synthSource = nullptr;
+    InstanceRegistry::Instance linkSource = nullptr;
+    std::uint64_t syncedVersion = 0;
+    std::atomic<bool> relinkRequested { false };
+};
+} // namespace glimmerkey::processor
