@@ -43,11 +43,13 @@ bool GlimmerkeyAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 void GlimmerkeyAudioProcessor::prepareToPlay (double, int)
 {
     const juce::ScopedLock lock (processorLock);
+    requestClapOutputReset();
 }
 
 void GlimmerkeyAudioProcessor::releaseResources()
 {
     const juce::ScopedLock lock (processorLock);
+    requestClapOutputReset();
 }
 
 void GlimmerkeyAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)

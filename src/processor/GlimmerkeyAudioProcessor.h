@@ -1,11 +1,14 @@
 #pragma once
 
+#include "processor/clap/ClapCapabilities.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 
 /** The plug-in's processor: the object the host creates and drives. */
-class GlimmerkeyAudioProcessor : public juce::AudioProcessor
+class GlimmerkeyAudioProcessor : public juce::AudioProcessor,
+                                 public ClapCapabilities
 {
 public:
     /** Builds the window for a processor. The plug-in entry installs the real editor; without
