@@ -49,7 +49,8 @@ void ClapEditorHost::destroy()
     if (editor == nullptr)
         return;
     editor->removeComponentListener (this);
-    editor.reset(); // the editor tells the processor on its way out
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
 }
 
 bool ClapEditorHost::setScale (double newScale)

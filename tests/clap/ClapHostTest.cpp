@@ -1,0 +1,453 @@
+// Loads the built CLAP plug-in the way a host does and drives it through its C interface.
+#include "ClapTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
+
+namespace
+{
+constexpr const char* pluginId = "com.brantwell.glimmerkey";
+
+ClapLibrary& library()
+{
+    static ClapLibrary lib (GK_CLAP_BINARY);
+    return lib;
+}
+
+/** One plug-in instance, destroyed with the fixture. */
+struct Instance
+{
+    const clapabi::Plugin* plugin = nullptr;
+
+    explicit Instance (const ClapTestHost& host)
+    {
+        if (library().factory != nullptr)
+            plugin = library().factory->createPlugin (library().factory, host.host(), pluginId);
+    }
+    ~Instance()
+    {
+        if (plugin != nullptr)
+            plugin->destroy (plugin);
+    }
+
+    template <typename Extension>
+    const Extension* ext (const char* id) const { return static_cast<const Extension*> (plugin->getExtension (plugin, id)); }
+
+    bool initAndActivate (uint32_t maxFrames = 512)
+    {
+        return plugin->init (plugin) && plugin->activate (plugin, 48000.0, 1, maxFrames) && plugin->startProcessing (plugin);
+    }
+};
+
+/** Audio buffers and a call to process with given input events. */
+struct Block
+{
+    std::vector<float> left, right, sideLeft, sideRight;
+    float* outs[2];
+    float* ins[2];
+    clapabi::AudioBuffer output {}, input {};
+    InputList in;
+    EventList out;
+    clapabi::TransportEvent transport {};
+    clapabi::Process process {};
+
+    explicit Block (uint32_t frames)
+        : left (frames, 0.5f), right (frames, 0.5f), sideLeft (frames, 0.25f), sideRight (frames, 0.25f)
+    {
+        outs[0] = left.data();
+        outs[1] = right.data();
+        ins[0] = sideLeft.data();
+        ins[1] = sideRight.data();
+        output.data32 = outs;
+        output.channelCount = 2;
+        input.data32 = ins;
+        input.channelCount = 2;
+        process.framesCount = frames;
+        process.audioOutputs = &output;
+        process.audioOutputsCount = 1;
+        process.audioInputs = &input;
+        process.audioInputsCount = 1;
+        process.inEvents = &in.list;
+        process.outEvents = &out.queue;
+    }
+
+    void setTransport (double beats, double tempo, bool playing)
+    {
+        transport.header = { sizeof (transport), 0, 0, clapabi::eventTransport, 0 };
+        transport.flags = clapabi::transportHasTempo | clapabi::transportHasBeatsTimeline | clapabi::transportHasSecondsTimeline
+                          | clapabi::transportHasTimeSignature | (playing ? clapabi::transportIsPlaying : 0u);
+        transport.tempo = tempo;
+        transport.songPosBeats = (int64_t) std::llround (beats * clapabi::fixedPointFactor);
+        transport.songPosSeconds = (int64_t) std::llround (beats * 60.0 / tempo * clapabi::fixedPointFactor);
+        transport.timeSigNumerator = 4;
+        transport.timeSigDenominator = 4;
+        process.transport = &transport;
+    }
+
+    int32_t run (const clapabi::Plugin* plugin) { return plugin->process (plugin, &process); }
+};
+
+clapabi::NoteEvent note (uint16_t type, int key, uint32_t time, int channel = 0)
+{
+    clapabi::NoteEvent e {};
+    e.header = { sizeof (e), time, 0, type, 0 };
+    e.noteId = -1;
+    e.portIndex = 0;
+    e.channel = (int16_t) channel;
+    e.key = (int16_t) key;
+    e.velocity = 0.8;
+    return e;
+}
+
+clapabi::MidiEvent midiEvent (uint8_t a, uint8_t b, uint8_t c, uint32_t time)
+{
+    clapabi::MidiEvent e {};
+    e.header = { sizeof (e), time, 0, clapabi::eventMidi, 0 };
+    e.data[0] = a;
+    e.data[1] = b;
+    e.data[2] = c;
+    return e;
+}
+
+/** A memory stream for the state extension; can be told to fail or to move one byte at a time. */
+struct Stream
+{
+    std::vector<uint8_t> bytes;
+    size_t readPos = 0;
+    bool fail = false, trickle = false;
+    clapabi::OutputStream out { this, write };
+    clapabi::InputStream in { this, read };
+
+    static int64_t write (const clapabi::OutputStream* s, const void* data, uint64_t size)
+    {
+        auto& self = *static_cast<Stream*> (s->context);
+        if (self.fail)
+            return -1;
+        const auto n = self.trickle ? std::min<uint64_t> (size, 1) : size;
+        const auto* p = static_cast<const uint8_t*> (data);
+        self.bytes.insert (self.bytes.end(), p, p + n);
+        return (int64_t) n;
+    }
+    static int64_t read (const clapabi::InputStream* s, void* data, uint64_t size)
+    {
+        auto& self = *static_cast<Stream*> (s->context);
+        if (self.fail)
+            return -1;
+        auto n = std::min<uint64_t> (size, self.bytes.size() - self.readPos);
+        if (self.trickle)
+            n = std::min<uint64_t> (n, 1);
+        if (n > 0)
+            std::memcpy (data, self.bytes.data() + self.readPos, n);
+        self.readPos += n;
+        return (int64_t) n;
+    }
+};
+} // namespace
+
+TEST (ClapHost, ExportsOnlyTheEntryAndDescribesThePlugin)
+{
+    auto& lib = library();
+    ASSERT_NE (lib.handle, nullptr) << dlerror();
+    ASSERT_NE (lib.entry, nullptr);
+    EXPECT_TRUE (clapabi::isCompatible (lib.entry->clapVersion));
+    EXPECT_EQ (dlsym (lib.handle, "createPluginFilter"), nullptr);
+    EXPECT_EQ (lib.entry->getFactory ("clap.no-such-factory"), nullptr);
+    EXPECT_EQ (lib.entry->getFactory (nullptr), nullptr);
+    ASSERT_NE (lib.factory, nullptr);
+
+    ASSERT_EQ (lib.factory->getPluginCount (lib.factory), 1u);
+    EXPECT_EQ (lib.factory->getPluginDescriptor (lib.factory, 1), nullptr);
+    const auto* d = lib.factory->getPluginDescriptor (lib.factory, 0);
+    ASSERT_NE (d, nullptr);
+    EXPECT_STREQ (d->id, pluginId);
+    EXPECT_STREQ (d->name, "Glimmerkey MIDI FX");
+    EXPECT_STREQ (d->vendor, "Brantwell");
+    EXPECT_STREQ (d->version, "0.9.101");
+    ASSERT_NE (d->features, nullptr);
+    EXPECT_STREQ (d->features[0], "note-effect");
+
+    ClapTestHost host;
+    EXPECT_EQ (lib.factory->createPlugin (lib.factory, host.host(), "com.other.plugin"), nullptr);
+    EXPECT_EQ (lib.factory->createPlugin (lib.factory, nullptr, pluginId), nullptr);
+    EXPECT_EQ (lib.factory->createPlugin (lib.factory, host.host(), nullptr), nullptr);
+}
+
+TEST (ClapHost, CallsInTheWrongOrderFailWithoutHarm)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_NE (p, nullptr);
+    Block block (256);
+
+    // Not initialised yet.
+    EXPECT_FALSE (p->activate (p, 48000.0, 1, 512));
+    EXPECT_FALSE (p->startProcessing (p));
+    EXPECT_EQ (block.run (p), clapabi::processError);
+    EXPECT_EQ (p->getExtension (p, clapabi::extState), nullptr);
+    p->deactivate (p);
+    p->stopProcessing (p);
+    p->reset (p);
+    p->onMainThread (p);
+
+    ASSERT_TRUE (p->init (p));
+    EXPECT_FALSE (p->init (p));
+    EXPECT_EQ (p->getExtension (p, "clap.unknown-extension"), nullptr);
+    EXPECT_EQ (p->getExtension (p, nullptr), nullptr);
+    EXPECT_FALSE (p->startProcessing (p));
+    EXPECT_EQ (block.run (p), clapabi::processError);
+
+    EXPECT_FALSE (p->activate (p, 0.0, 1, 512));
+    EXPECT_FALSE (p->activate (p, std::nan (""), 1, 512));
+    EXPECT_FALSE (p->activate (p, 48000.0, 1, 0));
+    ASSERT_TRUE (p->activate (p, 48000.0, 1, 512));
+    EXPECT_FALSE (p->activate (p, 48000.0, 1, 512));
+    EXPECT_EQ (block.run (p), clapabi::processError); // not started
+
+    ASSERT_TRUE (p->startProcessing (p));
+    EXPECT_FALSE (p->startProcessing (p));
+    EXPECT_EQ (p->process (p, nullptr), clapabi::processError);
+    Block tooLong (1024);
+    EXPECT_EQ (tooLong.run (p), clapabi::processError);
+
+    // A block with every pointer missing still runs.
+    Block bare (64);
+    bare.process.audioOutputs = nullptr;
+    bare.process.audioInputs = nullptr;
+    bare.process.inEvents = nullptr;
+    bare.process.outEvents = nullptr;
+    EXPECT_EQ (bare.run (p), clapabi::processContinue);
+
+    // Deactivating while processing is refused; destroying while processing is not.
+    p->deactivate (p);
+    EXPECT_EQ (block.run (p), clapabi::processContinue);
+}
+
+TEST (ClapHost, PortsParametersAndLatency)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (p->init (p));
+
+    const auto* audio = instance.ext<clapabi::PluginAudioPorts> (clapabi::extAudioPorts);
+    ASSERT_NE (audio, nullptr);
+    ASSERT_EQ (audio->count (p, false), 1u);
+    clapabi::AudioPortInfo info {};
+    ASSERT_TRUE (audio->get (p, 0, false, &info));
+    EXPECT_STREQ (info.name, "Output");
+    EXPECT_EQ (info.channelCount, 2u);
+    EXPECT_STREQ (info.portType, "stereo");
+    EXPECT_NE (info.flags & clapabi::audioPortIsMain, 0u);
+    ASSERT_EQ (audio->count (p, true), 1u);
+    ASSERT_TRUE (audio->get (p, 0, true, &info));
+    EXPECT_STREQ (info.name, "Voice Sidechain");
+    EXPECT_EQ (info.flags & clapabi::audioPortIsMain, 0u);
+    EXPECT_FALSE (audio->get (p, 1, false, &info));
+    EXPECT_FALSE (audio->get (p, 0, false, nullptr));
+
+    const auto* notes = instance.ext<clapabi::PluginNotePorts> (clapabi::extNotePorts);
+    ASSERT_NE (notes, nullptr);
+    ASSERT_EQ (notes->count (p, true), 1u);
+    ASSERT_EQ (notes->count (p, false), 1u);
+    clapabi::NotePortInfo noteInfo {};
+    ASSERT_TRUE (notes->get (p, 0, true, &noteInfo));
+    EXPECT_EQ (noteInfo.supportedDialects & clapabi::dialectClap, 0u);
+    EXPECT_NE (noteInfo.supportedDialects & clapabi::dialectMidi, 0u);
+    ASSERT_TRUE (notes->get (p, 0, false, &noteInfo));
+    EXPECT_NE (noteInfo.supportedDialects & clapabi::dialectClap, 0u);
+    EXPECT_NE (noteInfo.supportedDialects & clapabi::dialectMidi, 0u);
+    EXPECT_EQ (noteInfo.preferredDialect, (uint32_t) clapabi::dialectMidi); // not a host that reads CLAP notes
+
+    const auto* params = instance.ext<clapabi::PluginParams> (clapabi::extParams);
+    ASSERT_NE (params, nullptr);
+    const auto count = params->count (p);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        clapabi::ParamInfo pi {};
+        ASSERT_TRUE (params->getInfo (p, i, &pi));
+        EXPECT_EQ (pi.id, i);
+        double value = -1.0;
+        ASSERT_TRUE (params->getValue (p, pi.id, &value));
+        EXPECT_GE (value, pi.minValue);
+        EXPECT_LE (value, pi.maxValue);
+        char text[64];
+        EXPECT_TRUE (params->valueToText (p, pi.id, value, text, sizeof (text)));
+    }
+    clapabi::ParamInfo missing {};
+    EXPECT_FALSE (params->getInfo (p, count, &missing));
+    double value = 0.0;
+    EXPECT_FALSE (params->getValue (p, count, &value));
+    EXPECT_FALSE (params->getValue (p, 0, nullptr));
+    EXPECT_FALSE (params->textToValue (p, count, "1", &value));
+    params->flush (p, nullptr, nullptr);
+
+    const auto* latency = instance.ext<clapabi::PluginLatency> (clapabi::extLatency);
+    ASSERT_NE (latency, nullptr);
+    EXPECT_EQ (latency->get (p), 0u);
+}
+
+TEST (ClapHost, ProcessesNotesWithAMovingTransportIntoWellFormedOutput)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (instance.initAndActivate());
+
+    constexpr uint32_t frames = 512;
+    double beats = 0.0;
+    for (int i = 0; i < 16; ++i)
+    {
+        SCOPED_TRACE (i);
+        Block block (frames);
+        block.setTransport (beats, 120.0, true);
+        block.in.add (note (clapabi::eventNoteOn, 60 + i, 10));
+        block.in.add (midiEvent (0xe1, 0, 0x50, 20));
+        block.in.add (note (clapabi::eventNoteOff, 60 + i, 400));
+        block.in.add (note (clapabi::eventNoteOn, 200, 0));             // out-of-range key: ignored
+        block.in.add (midiEvent (0x12, 0, 0, 30));                     // not a status byte: ignored
+        block.in.add (note (clapabi::eventNoteOn, 64, frames + 100));  // late: held inside the block
+        ASSERT_EQ (block.run (p), clapabi::processContinue);
+
+        for (float s : block.left)
+            ASSERT_EQ (s, 0.0f); // a MIDI effect's audio is silent
+        uint32_t lastTime = 0;
+        for (size_t e = 0; e < block.out.events.size(); ++e)
+        {
+            const auto& h = block.out.at (e);
+            EXPECT_EQ (h.spaceId, clapabi::coreEventSpace);
+            EXPECT_LT (h.time, frames);
+            EXPECT_GE (h.time, lastTime);
+            lastTime = h.time;
+            if (h.type == clapabi::eventMidi)
+                EXPECT_GE (block.out.as<clapabi::MidiEvent> (e).data[0], 0x80);
+            else
+                EXPECT_TRUE (h.type == clapabi::eventNoteOn || h.type == clapabi::eventNoteOff
+                             || h.type == clapabi::eventNoteExpression || h.type == clapabi::eventParamValue
+                             || h.type == clapabi::eventParamGestureBegin || h.type == clapabi::eventParamGestureEnd)
+                    << h.type;
+        }
+        beats += frames / 48000.0 * 2.0;
+    }
+
+    p->stopProcessing (p);
+    p->reset (p);
+    p->deactivate (p);
+    ASSERT_TRUE (p->activate (p, 44100.0, 32, 256));
+    ASSERT_TRUE (p->startProcessing (p));
+    Block block (256);
+    EXPECT_EQ (block.run (p), clapabi::processContinue);
+}
+
+TEST (ClapHost, StateRoundTripsThroughStreamsAndRejectsBrokenOnes)
+{
+    ClapTestHost host;
+    Instance first (host), second (host);
+    ASSERT_TRUE (first.plugin->init (first.plugin));
+    ASSERT_TRUE (second.plugin->init (second.plugin));
+    const auto* state = first.ext<clapabi::PluginState> (clapabi::extState);
+    ASSERT_NE (state, nullptr);
+
+    Stream saved;
+    saved.trickle = true; // a host stream that takes one byte per call
+    ASSERT_TRUE (state->save (first.plugin, &saved.out));
+    ASSERT_FALSE (saved.bytes.empty());
+
+    saved.readPos = 0;
+    ASSERT_TRUE (state->load (second.plugin, &saved.in));
+    Stream again;
+    ASSERT_TRUE (state->save (second.plugin, &again.out));
+    EXPECT_EQ (again.bytes, saved.bytes);
+
+    Stream broken;
+    broken.fail = true;
+    EXPECT_FALSE (state->save (first.plugin, &broken.out));
+    EXPECT_FALSE (state->load (first.plugin, &broken.in));
+    Stream empty;
+    EXPECT_FALSE (state->load (first.plugin, &empty.in));
+    EXPECT_FALSE (state->save (first.plugin, nullptr));
+    EXPECT_FALSE (state->load (first.plugin, nullptr));
+
+    Stream garbage;
+    garbage.bytes = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    state->load (first.plugin, &garbage.in); // whatever it answers, the plug-in keeps working
+    Stream after;
+    EXPECT_TRUE (state->save (first.plugin, &after.out));
+}
+
+TEST (ClapHost, JuceEventLoopRunsOnTheHostsFdsAndTimers)
+{
+    ClapTestHost host;
+    {
+        Instance a (host), b (host);
+        ASSERT_TRUE (a.plugin->init (a.plugin));
+        ASSERT_TRUE (b.plugin->init (b.plugin));
+        EXPECT_FALSE (host.fds.empty()); // JUCE's message queue at least
+        EXPECT_EQ (host.timers.size(), 2u);
+
+        const auto* timer = a.ext<clapabi::PluginTimerSupport> (clapabi::extTimerSupport);
+        ASSERT_NE (timer, nullptr);
+        timer->onTimer (a.plugin, host.timers.begin()->first);
+        host.pumpFds (a.plugin);
+        a.ext<clapabi::PluginPosixFdSupport> (clapabi::extPosixFdSupport)->onFd (a.plugin, 9999, clapabi::fdRead); // not ours
+
+        a.plugin->destroy (a.plugin);
+        a.plugin = nullptr;
+        EXPECT_FALSE (host.fds.empty()); // the other instance keeps them
+        EXPECT_EQ (host.timers.size(), 1u);
+    }
+    EXPECT_TRUE (host.fds.empty());
+    EXPECT_TRUE (host.timers.empty());
+
+    // A host without fd or timer support still gets a working plug-in.
+    ClapTestHost bare;
+    bare.offerFdSupport = bare.offerTimerSupport = false;
+    Instance c (bare);
+    ASSERT_TRUE (c.initAndActivate());
+    c.plugin->onMainThread (c.plugin);
+    Block block (128);
+    EXPECT_EQ (block.run (c.plugin), clapabi::processContinue);
+}
+
+TEST (ClapHost, GuiOffersEmbeddedX11AndRefusesTheRest)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (p->init (p));
+    const auto* gui = instance.ext<clapabi::PluginGui> (clapabi::extGui);
+    ASSERT_NE (gui, nullptr);
+
+    EXPECT_TRUE (gui->isApiSupported (p, "x11", false));
+    EXPECT_FALSE (gui->isApiSupported (p, "x11", true));
+    EXPECT_FALSE (gui->isApiSupported (p, "win32", false));
+    EXPECT_FALSE (gui->isApiSupported (p, nullptr, false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE (gui->getPreferredApi (p, &api, &floating));
+    EXPECT_STREQ (api, "x11");
+    EXPECT_FALSE (floating);
+
+    uint32_t w = 0, h = 0;
+    EXPECT_FALSE (gui->getSize (p, &w, &h)); // nothing created yet
+    EXPECT_FALSE (gui->show (p));
+    EXPECT_FALSE (gui->create (p, "cocoa", false));
+    gui->destroy (p);
+
+    ASSERT_TRUE (gui->create (p, "x11", false));
+    EXPECT_FALSE (gui->create (p, "x11", false));
+    ASSERT_TRUE (gui->getSize (p, &w, &h));
+    EXPECT_GT (w, 0u);
+    EXPECT_GT (h, 0u);
+    EXPECT_FALSE (gui->setScale (p, -1.0));
+    EXPECT_FALSE (gui->setParent (p, nullptr));
+    clapabi::Window wrongApi { "win32", {} };
+    EXPECT_FALSE (gui->setParent (p, &wrongApi));
+    EXPECT_FALSE (gui->setTransient (p, &wrongApi));
+    gui->destroy (p);
+    EXPECT_FALSE (gui->getSize (p, &w, &h));
+}
