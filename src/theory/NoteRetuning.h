@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/NoteData.h"
+#include "theory/TuningDefinition.h"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
+namespace glimmerkey::theory
+{
+/** Rewrites one note's pitch curve so the note, or each of its pitch points, sits on the nearest
+    tuned pitch. root is a fixed pitch class, or negative for a root chosen per note and per point
+    from the lowest note sounding then (looked up in `notes`, the caller's copy of all notes).
+    `points`, when given, limits the change to those point indices. Returns true when a point was
+    moved or added. */
+bool tuneNoteToTuning (model::NoteSequence& sequence, int noteId, const TuningDefinition& tuning,
+                       const std::vector<model::NoteData>& notes, double referenceHz, int root,
+                       const std::optional<std::set<int>>& points = std::nullopt);
+} // namespace glimmerkey::theory
