@@ -1,0 +1,96 @@
+#include "prefs/UiFonts.h"
+
+#include "GlimmerkeyFontData.h"
+#include "prefs/Preferences.h"
+
+namespace glimmerkey::prefs
+{
+namespace
+{
+constexpr float extraKerning = 0.01f;
+constexpr float condensedHeightFactor = 1.14f;
+
+/** A typeface made from embedded data, or null when the data is missing or does not load. */
+juce::Typeface::Ptr loadEmbedded (const char* stem)
+{
+    for (const auto* extension : { "_otf", "_ttf" })
+    {
+        int size = 0;
+        const auto name = juce::String (stem) + extension;
+        if (const auto* data = GlimmerkeyFontData::getNamedResource (name.toRawUTF8(), size); data != nullptr && size > 0)
+        {
+            auto face = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+            // A face that FreeType could not open has no name and draws nothing.
+            if (face != nullptr && face->getName().isNotEmpty() && face->getStringWidth ("Ag") > 0.0f)
+                return face;
+            juce::Logger::writeToLog ("Glimmerkey: the embedded font " + name + " could not be loaded");
+        }
+    }
+    return nullptr;
+}
+
+const juce::Typeface::Ptr& juraMedium() { static const auto face = loadEmbedded ("JuraMedium"); return face; }
+const juce::Typeface::Ptr& juraSemiBold() { static const auto face = loadEmbedded ("JuraSemiBold"); return face; }
+const juce::Typeface::Ptr& juraBold() { static const auto face = loadEmbedded ("JuraBold"); return face; }
+const juce::Typeface::Ptr& sairaRegular() { static const auto face = loadEmbedded ("SairaSemiCondensedRegular"); return face; }
+const juce::Typeface::Ptr& sairaSemiBold() { static const auto face = loadEmbedded ("SairaSemiCondensedSemiBold"); return face; }
+const juce::Typeface::Ptr& sairaBold() { static const auto face = loadEmbedded ("SairaSemiCondensedBold"); return face; }
+
+/** The first face that loaded, as a font of the given height; the system's sans-serif face
+    (bold when asked) when none did. */
+juce::Font makeFont (std::initializer_list<const juce::Typeface::Ptr*> faces, float height, bool bold)
+{
+    for (const auto* face : faces)
+        if (*face != nullptr)
+            return juce::Font (*face).withHeight (height).withExtraKerningFactor (extraKerning);
+
+    return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain).withExtraKerningFactor (extraKerning);
+}
+
+float scaled (float size)
+{
+    return size * currentUiScale();
+}
+} // namespace
+
+juce::Typeface::Ptr juraTypeface()
+{
+    return juraMedium();
+}
+
+juce::Font uiFont (float size) { return makeFont ({ &juraMedium(), &juraSemiBold() }, scaled (size), false); }
+juce::Font uiFontSemiBold (float size) { return makeFont ({ &juraSemiBold(), &juraBold(), &juraMedium() }, scaled (size), true); }
+juce::Font uiFontBold (float size) { return makeFont ({ &juraBold(), &juraSemiBold() }, scaled (size), true); }
+
+juce::Font uiCondensedFont (float size)
+{
+    return makeFont ({ &sairaRegular(), &juraMedium() }, scaled (size) * condensedHeightFactor, false);
+}
+
+juce::Font uiCondensedFontSemiBold (float size)
+{
+    return makeFont ({ &sairaSemiBold(), &sairaBold(), &juraSemiBold() }, scaled (size) * condensedHeightFactor, true);
+}
+
+juce::Font uiCondensedFontBold (float size)
+{
+    return makeFont ({ &sairaBold(), &sairaSemiBold(), &juraBold() }, scaled (size) * condensedHeightFactor, true);
+}
+
+juce::StringArray embeddedFontFiles()
+{
+    int size = 0;
+    const auto* manifest = GlimmerkeyFontData::getNamedResource ("EmbeddedFonts_txt", size);
+    if (manifest == nullptr)
+        return {};
+    auto files = juce::StringArray::fromLines (juce::String::fromUTF8 (manifest, size));
+    files.removeEmptyStrings();
+    return files;
+}
+
+EmbeddedFontStatus embeddedFontStatus()
+{
+    return { juraMedium() != nullptr, juraSemiBold() != nullptr, juraBold() != nullptr,
+             sairaRegular() != nullptr, sairaSemiBold() != nullptr, sairaBold() != nullptr };
+}
+} // namespace glimmerkey::prefs

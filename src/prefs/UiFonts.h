@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::prefs
+{
+/** The embedded Jura Medium typeface; null only when the build could not embed or load it. */
+juce::Typeface::Ptr juraTypeface();
+
+/** The embedded UI fonts at `size` points times the UI scale, with a little extra kerning.
+    When a typeface is missing they fall back to another embedded weight, then to the
+    system's sans-serif face, so text is always drawn. */
+juce::Font uiFont (float size);
+juce::Font uiFontSemiBold (float size);
+juce::Font uiFontBold (float size);
+
+/** Saira SemiCondensed, 1.14 times taller than the Jura fonts at the same size. */
+juce::Font uiCondensedFont (float size);
+juce::Font uiCondensedFontSemiBold (float size);
+juce::Font uiCondensedFontBold (float size);
+
+/** Which embedded faces loaded (diagnostics and tests). */
+struct EmbeddedFontStatus
+{
+    bool juraMedium, juraSemiBold, juraBold, sairaRegular, sairaSemiBold, sairaBold;
+};
+EmbeddedFontStatus embeddedFontStatus();
+
+/** The font files the build embedded (it leaves out those it could not get). */
+juce::StringArray embeddedFontFiles();
+} // namespace glimmerkey::prefs

@@ -1,0 +1,218 @@
+#include "prefs/UiStyleKit.h"
+
+#include "prefs/ThemeStore.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::prefs
+{
+namespace
+{
+constexpr float gridUnits = 24.0f;
+constexpr juce::uint32 captionColour = 0xff555568;
+constexpr juce::uint32 captionRuleColour = 0xff1c1c26;
+
+/** The transform that puts the 24-unit grid square, scaled to the box's smaller side, in the
+    middle of the box. */
+juce::AffineTransform gridToBox (juce::Rectangle<float> box, float& unit)
+{
+    const auto side = juce::jmin (box.getWidth(), box.getHeight());
+    unit = side / gridUnits;
+    return juce::AffineTransform::scale (unit).translated (box.getCentreX() - side * 0.5f, box.getCentreY() - side * 0.5f);
+}
+
+void strokeOnGrid (juce::Graphics& g, juce::Path path, juce::Rectangle<float> box, juce::Colour colour, float strokeWidth)
+{
+    if (path.isEmpty())
+        return;
+    float unit = 0.0f;
+    path.applyTransform (gridToBox (box, unit));
+    g.setColour (colour);
+    g.strokePath (path, juce::PathStrokeType (strokeWidth * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+juce::Rectangle<float> nudgedInside (juce::Rectangle<float> box)
+{
+    return { box.getX() + 0.5f, box.getY() + 0.5f, juce::jmax (0.0f, box.getWidth() - 1.0f), juce::jmax (0.0f, box.getHeight() - 1.0f) };
+}
+} // namespace
+
+juce::Colour cardBackgroundColour() { return juce::Colour (0xff252530); }
+juce::Colour cardBorderColour() { return juce::Colour (0xff3a3a48); }
+juce::Colour cardTextColour() { return juce::Colour (0xffcbd5e1); }
+juce::Colour cardDimTextColour() { return juce::Colour (0xffa0aec0); }
+juce::Colour cardMutedColour() { return juce::Colour (0xff555568); }
+
+void drawSvgPathIcon (juce::Graphics& g, const juce::String& svgPathData, juce::Rectangle<float> box,
+                      juce::Colour colour, float strokeWidth)
+{
+    strokeOnGrid (g, juce::Drawable::parseSVGPath (svgPathData), box, colour, strokeWidth);
+}
+
+void drawCloseIcon (juce::Graphics& g, juce::Rectangle<float> box, bool highlighted)
+{
+    if (highlighted)
+    {
+        g.setColour (juce::Colour (0x18ffffff));
+        g.fillRoundedRectangle (box, 4.0f);
+    }
+
+    const auto inset = box.getWidth() * 0.2f;
+    const juce::Rectangle<float> inner (box.getX() + inset, box.getY() + inset,
+                                        juce::jmax (0.0f, box.getWidth() - 2.0f * inset),
+                                        juce::jmax (0.0f, box.getHeight() - 2.0f * inset));
+    drawSvgPathIcon (g, "M18 6 L6 18 M6 6 L18 18", inner,
+                     highlighted ? juce::Colours::white : juce::Colour (0xff7c8aa0), 2.0f);
+}
+
+juce::Path linkGlyphPath()
+{
+    constexpr float r = 5.0f;
+    constexpr float k = 0.5523f * r; // control-point distance of a cubic quarter circle
+
+    juce::Path p;
+    p.startNewSubPath (8.0f, 12.0f);
+    p.lineTo (16.0f, 12.0f);
+
+    // Left bracket: around (7, 12) on its left side, from the bottom up.
+    p.startNewSubPath (9.0f, 17.0f);
+    p.lineTo (7.0f, 17.0f);
+    p.cubicTo (7.0f - k, 17.0f, 2.0f, 12.0f + k, 2.0f, 12.0f);
+    p.cubicTo (2.0f, 12.0f - k, 7.0f - k, 7.0f, 7.0f, 7.0f);
+    p.lineTo (9.0f, 7.0f);
+
+    // Right bracket: around (17, 12) on its right side, from the top down.
+    p.startNewSubPath (15.0f, 7.0f);
+    p.lineTo (17.0f, 7.0f);
+    p.cubicTo (17.0f + k, 7.0f, 22.0f, 12.0f - k, 22.0f, 12.0f);
+    p.cubicTo (22.0f, 12.0f + k, 17.0f + k, 17.0f, 17.0f, 17.0f);
+    p.lineTo (15.0f, 17.0f);
+    return p;
+}
+
+void drawLinkGlyph (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
+{
+    strokeOnGrid (g, linkGlyphPath(), box, colour, 2.0f);
+}
+
+juce::Path roundedTabPath (juce::Rectangle<float> box, float a, float b)
+{
+    const auto x = box.getX(), y = box.getY(), w = box.getWidth(), h = box.getHeight();
+    juce::Path p;
+    p.startNewSubPath (x + a, y);
+    p.lineTo (x + w - b, y);
+    p.lineTo (x + w, y + b);
+    p.lineTo (x + w, y + h - a);
+    p.quadraticTo (x + w, y + h, x + w - a, y + h);
+    p.lineTo (x + b, y + h);
+    p.lineTo (x, y + h - b);
+    p.lineTo (x, y + a);
+    p.quadraticTo (x, y, x + a, y);
+    p.closeSubPath();
+    return p;
+}
+
+juce::Path diamondPath (juce::Point<float> centre, float radius)
+{
+    constexpr float innerRatio = 0.62f;
+    juce::Path p;
+    for (int k = 0; k < 4; ++k)
+    {
+        const auto outer = juce::MathConstants<float>::halfPi * (float) k;
+        const auto inner = outer + juce::MathConstants<float>::pi * 0.25f;
+        const juce::Point<float> tip (centre.x + radius * std::sin (outer), centre.y - radius * std::cos (outer));
+        const juce::Point<float> notch (centre.x + innerRatio * radius * std::sin (inner),
+                                        centre.y - innerRatio * radius * std::cos (inner));
+        if (k == 0)
+            p.startNewSubPath (tip);
+        else
+            p.lineTo (tip);
+        p.lineTo (notch);
+    }
+    p.closeSubPath();
+    return p;
+}
+
+void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bool raised, juce::Colour accent)
+{
+    box = nudgedInside (box);
+
+    const juce::Colour top (raised ? 0xff141420 : 0xff0f0f14);
+    const juce::Colour bottom (raised ? 0xff0f0f18 : 0xff0a0a10);
+    g.setGradientFill (juce::ColourGradient::vertical (top, box.getY(), bottom, box.getBottom()));
+    g.fillRoundedRectangle (box, 2.0f);
+
+    g.setColour (juce::Colour (0x10ffffff));
+    g.fillRect (box.getX() + 2.0f, box.getY(), juce::jmax (0.0f, box.getWidth() - 4.0f), 1.0f);
+
+    if (accented)
+    {
+        g.setColour (accent.getAlpha() == 0 ? ThemeStore::instance().accent() : accent);
+        g.drawRoundedRectangle (box, 2.0f, 1.5f);
+    }
+    else
+    {
+        g.setColour (juce::Colour (raised ? 0xff3a3a48 : 0xff252530));
+        g.drawRoundedRectangle (box, 2.0f, 0.8f);
+    }
+}
+
+void drawInsetBox (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour outline)
+{
+    const auto r = nudgedInside (box);
+    g.setColour (juce::Colour (0xff07070c));
+    g.fillRoundedRectangle (r, 2.0f);
+    g.setColour (outline.getAlpha() != 0 ? outline.withAlpha ((juce::uint8) 0x73) : juce::Colour (0xff252530));
+    g.drawRoundedRectangle (r, 2.0f, 1.0f);
+}
+
+juce::String spacedCaptionText (const juce::String& text)
+{
+    juce::String spaced;
+    for (auto c : text.toUpperCase())
+    {
+        if (spaced.isNotEmpty())
+            spaced << ' ';
+        spaced << juce::String::charToString (c);
+    }
+    return spaced;
+}
+
+void drawSpacedCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale)
+{
+    const auto font = uiFontSemiBold (9.0f * scale);
+    const auto spaced = spacedCaptionText (text);
+    const auto width = font.getStringWidthFloat (spaced);
+
+    g.setFont (font);
+    g.setColour (juce::Colour (captionColour));
+    g.drawText (spaced, juce::Rectangle<float> (box.getX(), box.getY(), width + 2.0f, box.getHeight()),
+                juce::Justification::centredLeft, false);
+
+    if (width + 14.0f < box.getWidth())
+    {
+        const auto start = box.getX() + width + 8.0f;
+        g.setColour (juce::Colour (captionRuleColour));
+        g.fillRect (start, box.getCentreY(), box.getRight() - start, 1.0f);
+    }
+}
+
+void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale)
+{
+    const auto font = uiFontSemiBold (9.0f * scale);
+    const auto upper = text.toUpperCase();
+    const auto slotWidth = juce::jmin (font.getStringWidthFloat (upper) + 2.0f, box.getWidth());
+    const juce::Rectangle<float> slot (box.getCentreX() - slotWidth * 0.5f, box.getY(), slotWidth, box.getHeight());
+
+    g.setFont (font);
+    g.setColour (juce::Colour (captionColour));
+    g.drawText (upper, slot, juce::Justification::centred, false);
+
+    const auto gap = static_cast<float> (static_cast<int> (5.0f * scale));
+    g.setColour (juce::Colour (captionRuleColour));
+    if (slot.getX() - box.getX() > gap + 2.0f)
+        g.fillRect (box.getX(), box.getCentreY(), slot.getX() - gap - box.getX(), 1.0f);
+    if (box.getRight() - slot.getRight() > gap + 2.0f)
+        g.fillRect (slot.getRight() + gap, box.getCentreY(), box.getRight() - slot.getRight() - gap, 1.0f);
+}
+} // namespace glimmerkey::prefs

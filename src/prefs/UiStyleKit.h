@@ -1,0 +1,51 @@
+#pragma once
+
+#include "prefs/UiFonts.h"
+
+namespace glimmerkey::prefs
+{
+/** Fixed colours of the dark cards (voice panel, metronome popup, trigger dialog). */
+juce::Colour cardBackgroundColour();
+juce::Colour cardBorderColour();
+juce::Colour cardTextColour();
+juce::Colour cardDimTextColour();
+juce::Colour cardMutedColour();
+
+/** Strokes SVG path data drawn on a 24 x 24 grid, scaled to the smaller side of `box` and
+    centred in it. `strokeWidth` is in grid units. Draws nothing for a path without segments. */
+void drawSvgPathIcon (juce::Graphics& g, const juce::String& svgPathData, juce::Rectangle<float> box,
+                      juce::Colour colour, float strokeWidth);
+
+/** The X of close buttons; highlighted, it sits on a faint white rounded square. */
+void drawCloseIcon (juce::Graphics& g, juce::Rectangle<float> box, bool highlighted);
+
+/** A chain-link glyph on the 24-unit grid, centred in the box. */
+void drawLinkGlyph (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour);
+
+/** The path of drawLinkGlyph in grid units (0..24). */
+juce::Path linkGlyphPath();
+
+/** A tab with rounded top-left and bottom-right corners (radius) and cut top-right and
+    bottom-left corners (chamfer). */
+juce::Path roundedTabPath (juce::Rectangle<float> box, float radius, float chamfer);
+
+/** A four-pointed star with slightly concave sides. */
+juce::Path diamondPath (juce::Point<float> centre, float radius);
+
+/** A dark card; `box` becomes the rectangle actually drawn (half a unit in, one unit smaller).
+    An accent colour with alpha 0 stands for the selected skin's accent. */
+void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bool raised, juce::Colour accent);
+
+/** A near-black inset well outlined in `outline` (faded), or in the card border colour when
+    `outline` is transparent. */
+void drawInsetBox (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour outline);
+
+/** An upper-case, letter-spaced caption at the left, followed by a thin rule when there is room. */
+void drawSpacedCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale);
+
+/** An upper-case caption centred between two thin rules. */
+void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale);
+
+/** The text drawSpacedCaption draws: upper-cased with a space between every two characters. */
+juce::String spacedCaptionText (const juce::String& text);
+} // namespace glimmerkey::prefs

@@ -1,0 +1,201 @@
+#include "ImageProbe.h"
+#include "PrefsTestFixture.h"
+
+#include "prefs/ThemeStore.h"
+#include "prefs/UiStyleKit.h"
+
+namespace glimmerkey::test
+{
+using namespace prefs;
+
+class UiStyleKitTest : public PrefsTest
+{
+protected:
+    void SetUp() override
+    {
+        PrefsTest::SetUp();
+        ThemeStore::instance().resetForTesting();
+    }
+};
+
+TEST_F (UiStyleKitTest, EveryEmbeddedFontLoads)
+{
+    const auto embedded = embeddedFontFiles();
+
+    const auto status = embeddedFontStatus();
+    const std::pair<const char*, bool> faces[] = {
+        { "JuraMedium", status.juraMedium },     { "JuraSemiBold", status.juraSemiBold },
+        { "JuraBold", status.juraBold },         { "SairaSemiCondensedRegular", status.sairaRegular },
+        { "SairaSemiCondensedSemiBold", status.sairaSemiBold }, { "SairaSemiCondensedBold", status.sairaBold },
+    };
+    for (const auto& [stem, loaded] : faces)
+    {
+        SCOPED_TRACE (stem);
+        const bool wasEmbedded = embedded.contains (juce::String (stem) + ".otf") || embedded.contains (juce::String (stem) + ".ttf");
+        EXPECT_EQ (loaded, wasEmbedded);
+    }
+    if (status.juraMedium)
+    {
+        EXPECT_EQ (juraTypeface()->getName(), "Jura");
+    }
+    if (status.sairaRegular)
+    {
+        EXPECT_TRUE (uiCondensedFont (12).getTypefaceName().startsWith ("Saira")) << uiCondensedFont (12).getTypefaceName();
+    }
+}
+
+TEST_F (UiStyleKitTest, FontsFollowTheUiScaleAndAlwaysDraw)
+{
+    store().uiScale = 150;
+    EXPECT_FLOAT_EQ (uiFont (12).getHeight(), 18.0f);
+    EXPECT_NEAR (uiCondensedFont (12).getHeight(), 20.52f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (uiFontBold (10).getExtraKerningFactor(), 0.01f);
+
+    for (const auto& font : { uiFont (12), uiFontSemiBold (12), uiFontBold (12), uiCondensedFont (12),
+                              uiCondensedFontSemiBold (12), uiCondensedFontBold (12) })
+    {
+        SCOPED_TRACE (font.getTypefaceName() + " " + font.getTypefaceStyle());
+        EXPECT_GT (font.getStringWidthFloat ("Mix"), 5.0f);
+        auto image = ImageProbe::blank (80, 30);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.setFont (font);
+        g.drawText ("Mix", image.getBounds(), juce::Justification::centred);
+        EXPECT_GT (ImageProbe::paintedBounds (image, 64).getWidth(), 5);
+    }
+}
+
+TEST_F (UiStyleKitTest, IconsSitOnACentredGridSquare)
+{
+    for (const auto* empty : { "", "M4 4", "nonsense" })
+    {
+        SCOPED_TRACE (empty);
+        auto image = ImageProbe::blank (48, 24);
+        juce::Graphics g (image);
+        drawSvgPathIcon (g, empty, image.getBounds().toFloat(), juce::Colours::white, 2.0f);
+        EXPECT_TRUE (ImageProbe::paintedBounds (image).isEmpty());
+    }
+
+    auto image = ImageProbe::blank (48, 24);
+    {
+        juce::Graphics g (image);
+        drawSvgPathIcon (g, "M2 12 L22 12", image.getBounds().toFloat(), juce::Colours::white, 2.0f);
+    }
+    // Grid x 2..22 lands at 14..34 with round caps one unit wide.
+    EXPECT_EQ (ImageProbe::paintedBounds (image, 128), juce::Rectangle<int>::leftTopRightBottom (13, 11, 35, 13));
+}
+
+TEST_F (UiStyleKitTest, CloseIconAndLinkGlyph)
+{
+    auto plain = ImageProbe::blank (30, 30);
+    {
+        juce::Graphics g (plain);
+        drawCloseIcon (g, { 0, 0, 30, 30 }, false);
+    }
+    EXPECT_TRUE (ImageProbe::near (plain.getPixelAt (15, 15), juce::Colour (0xff7c8aa0), 12));
+    EXPECT_EQ (plain.getPixelAt (1, 1).getAlpha(), 0);
+    EXPECT_TRUE (juce::Rectangle<int> (6, 6, 18, 18).contains (ImageProbe::paintedBounds (plain)));
+
+    auto highlighted = ImageProbe::blank (30, 30);
+    {
+        juce::Graphics g (highlighted);
+        drawCloseIcon (g, { 0, 0, 30, 30 }, true);
+    }
+    EXPECT_TRUE (ImageProbe::near (highlighted.getPixelAt (15, 15), juce::Colours::white, 12));
+    EXPECT_NEAR (highlighted.getPixelAt (3, 15).getAlpha(), 0x18, 2);
+
+    auto link = ImageProbe::blank (48, 48);
+    {
+        juce::Graphics g (link);
+        drawLinkGlyph (g, { 0, 0, 48, 48 }, juce::Colours::green);
+    }
+    EXPECT_TRUE (ImageProbe::near (link.getPixelAt (24, 24), juce::Colours::green, 12)); // the bar
+    EXPECT_EQ (link.getPixelAt (24, 14).getAlpha(), 0);                                   // between the brackets
+    const auto bounds = ImageProbe::paintedBounds (link, 128);
+    EXPECT_NEAR (bounds.getX(), 2, 1);   // grid x 2 minus half the stroke, doubled
+    EXPECT_NEAR (bounds.getRight(), 46, 1);
+    EXPECT_EQ (linkGlyphPath().getBounds(), juce::Rectangle<float> (2.0f, 7.0f, 20.0f, 10.0f));
+}
+
+TEST_F (UiStyleKitTest, TabAndDiamondShapes)
+{
+    const auto tab = roundedTabPath ({ 10, 10, 100, 40 }, 4, 7);
+    EXPECT_EQ (tab.getBounds(), juce::Rectangle<float> (10, 10, 100, 40));
+    EXPECT_TRUE (tab.contains (60, 30));
+    EXPECT_FALSE (tab.contains (109, 11));  // top-right cut
+    EXPECT_FALSE (tab.contains (11, 49));   // bottom-left cut
+    EXPECT_TRUE (tab.contains (104, 12));   // top-right cut leaves this in
+    EXPECT_FALSE (tab.contains (10.3f, 10.3f)); // top-left rounded
+
+    const auto star = diamondPath ({ 50, 50 }, 10);
+    EXPECT_NEAR (star.getBounds().getX(), 40.0f, 1.0e-4f);
+    EXPECT_NEAR (star.getBounds().getBottom(), 60.0f, 1.0e-4f);
+    EXPECT_TRUE (star.contains (50, 41));
+    EXPECT_TRUE (star.contains (54, 46));   // just inside the notch at 0.62 r
+    EXPECT_FALSE (star.contains (55, 45));  // beyond it
+}
+
+TEST_F (UiStyleKitTest, CardsAndInsetBoxes)
+{
+    ThemeStore::instance().setCurrentIndex (4); // Ember: orange accent
+    auto image = ImageProbe::blank (100, 60);
+    juce::Rectangle<float> box (0, 0, 100, 60);
+    {
+        juce::Graphics g (image);
+        drawCard (g, box, true, false, juce::Colours::transparentBlack);
+    }
+    EXPECT_EQ (box, juce::Rectangle<float> (0.5f, 0.5f, 99.0f, 59.0f));
+    EXPECT_TRUE (ImageProbe::near (image.getPixelAt (0, 30), ThemeStore::instance().accent(), 40));
+    EXPECT_TRUE (ImageProbe::near (image.getPixelAt (50, 4), juce::Colour (0xff0f0f14), 3));
+    EXPECT_TRUE (ImageProbe::near (image.getPixelAt (50, 56), juce::Colour (0xff0a0a10), 3));
+
+    auto raised = ImageProbe::blank (100, 60);
+    juce::Rectangle<float> raisedBox (0, 0, 100, 60);
+    {
+        juce::Graphics g (raised);
+        drawCard (g, raisedBox, false, true, juce::Colours::red);
+    }
+    EXPECT_TRUE (ImageProbe::near (raised.getPixelAt (50, 4), juce::Colour (0xff141420), 3));
+    EXPECT_EQ (ImageProbe::countColour (raised, raised.getBounds(), juce::Colours::red, 60), 0);
+
+    auto inset = ImageProbe::blank (40, 40);
+    {
+        juce::Graphics g (inset);
+        drawInsetBox (g, { 0, 0, 40, 40 }, juce::Colours::transparentBlack);
+    }
+    EXPECT_EQ (inset.getPixelAt (20, 20), juce::Colour (0xff07070c));
+}
+
+TEST_F (UiStyleKitTest, Captions)
+{
+    EXPECT_EQ (spacedCaptionText ("Mix"), "M I X");
+    EXPECT_EQ (spacedCaptionText (""), "");
+
+    const juce::Colour rule (0xff1c1c26);
+    auto image = ImageProbe::blank (200, 20, juce::Colours::black);
+    {
+        juce::Graphics g (image);
+        drawSpacedCaption (g, { 0, 0, 200, 20 }, "Mix", 1.0f);
+    }
+    EXPECT_GT (ImageProbe::countColour (image, { 180, 10, 20, 1 }, rule, 2), 15);
+    const auto textWidth = uiFontSemiBold (9).getStringWidthFloat ("M I X");
+    EXPECT_LT (ImageProbe::longestRun (image, 10, 0, (int) textWidth + 7, rule), 3);
+    EXPECT_GT (ImageProbe::countColour (image, { 0, 0, (int) textWidth + 2, 20 }, juce::Colour (0xff555568), 40), 3);
+
+    auto narrow = ImageProbe::blank (30, 20, juce::Colours::black);
+    {
+        juce::Graphics g (narrow);
+        drawSpacedCaption (g, { 0, 0, 30, 20 }, "Mix", 1.0f);
+    }
+    EXPECT_LT (ImageProbe::longestRun (narrow, 10, 0, 30, rule), 3);
+
+    auto centred = ImageProbe::blank (200, 20, juce::Colours::black);
+    {
+        juce::Graphics g (centred);
+        drawCentredCaption (g, { 0, 0, 200, 20 }, "Mix", 1.0f);
+    }
+    EXPECT_GT (ImageProbe::countColour (centred, { 0, 10, 20, 1 }, rule, 2), 15);
+    EXPECT_GT (ImageProbe::countColour (centred, { 180, 10, 20, 1 }, rule, 2), 15);
+    EXPECT_LT (ImageProbe::longestRun (centred, 10, 85, 115, rule), 3);
+}
+} // namespace glimmerkey::test
