@@ -24,9 +24,10 @@ app="$artefacts/Standalone/Glimmerkey MIDI FX"
 if [ -n "${DISPLAY:-}" ]; then
     exec "$app"
 else
-    echo "No display: running the self-test of the stand-alone app instead."
+    echo "No display: running the self-test of the stand-alone app (on a virtual display) instead."
     out="${TMPDIR:-/tmp}/glimmerkey-selftest.txt"
-    "$app" --selftest "--selftest-out=$out" && status=0 || status=$?
+    rm -f "$out"
+    timeout 120 xvfb-run -a "$app" --selftest "--selftest-out=$out" && status=0 || status=$?
     [ -f "$out" ] && cat "$out"
     exit "$status"
 fi

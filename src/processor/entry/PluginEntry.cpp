@@ -1,6 +1,27 @@
 // The plug-in's entry: the format wrappers call createPluginFilter for every new instance.
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/ProcessorSelfTest.h"
+
+namespace
+{
+/** In the stand-alone app, "--selftest" checks the new processor once the message loop runs and
+    ends the process with the result. */
+void postSelfTestWhenAsked (GlimmerkeyAudioProcessor& processor)
+{
+    if (! juce::JUCEApplicationBase::isStandaloneApp() || juce::JUCEApplicationBase::getInstance() == nullptr)
+        return;
+
+    const auto arguments = juce::JUCEApplicationBase::getInstance()->getCommandLineParameterArray();
+    if (! glimmerkey::processor::ProcessorSelfTest::isRequested (arguments))
+        return;
+
+    // The processor lives as long as the app's window; the test ends the process before that.
+    juce::MessageManager::callAsync ([&processor, arguments] {
+        glimmerkey::processor::ProcessorSelfTest::runAndExit (processor, arguments);
+    });
+}
+} // namespace
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
@@ -11,5 +32,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
         return true;
     }();
     juce::ignoreUnused (editorInstalled);
-    return new GlimmerkeyAudioProcessor();
+    auto* processor = new GlimmerkeyAudioProcessor();
+    postSelfTestWhenAsked (*processor);
+    return processor;
 }
