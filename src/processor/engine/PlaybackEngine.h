@@ -1,0 +1,165 @@
+#pragma once
+
+#include "processor/engine/ModulationBlock.h"
+#include "processor/engine/PlaybackId.h"
+#include "processor/engine/PlaybackNotes.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+namespace glimmerkey::processor
+{
+class EngineTraceLog;
+
+/** Turns the played notes into MIDI, one audio block at a time, on the audio thread.
+
+    Output mode 0 (MPE): each sounding note owns one of 14 voices; voice v plays on MIDI channel
+    v + 2, channel 1 is the manager channel of a lower zone. The multi-channel mode is this output
+    remapped by MpeChannelAllocator. Output mode 1 (pitch wheel): all notes on channel 1, up to 16
+    held, one pitch wheel and one set of expression controllers following a lead note.
+
+    The engine keeps no notes: every block it matches its voices to the played set by playback id,
+    so edits made while the transport runs take effect at the next block.
+
+    Use from the block path, per block: the setters with the current settings, then
+    render(midi, notes, startBeat, endBeat, numSamples, playing). The MIDI buffer must have room
+    reserved (render never allocates when it has). prepare() from prepareToPlay. Other threads
+    may call requestResync(), setHoldDuringDrag(), setSoloCount(), setKeepVoicesOnResync() and
+    read activeVoiceCount(); everything else belongs to the audio thread. */
+class PlaybackEngine
+{
+public:
+    static constexpr int numVoices = 14;
+    static constexpr int numHeldNotes = 16;
+    static constexpr int numLanes = 8;
+    /** noteIdOnChannel's answer for a channel that plays nothing. */
+    static constexpr std::int64_t noNote = std::numeric_limits<std::int32_t>::min();
+
+    struct Voice
+    {
+        bool active = false;
+        std::int64_t noteId = PlaybackId::none;
+        int noteNumber = 0;
+        double startBeat = 0.0, endBeat = 0.0;
+        int lastBend = 8192;
+        int lastPressure = 0, lastSlide = 0, lastPan = 0;
+        int startSample = -1;
+    };
+
+    struct HeldNote
+    {
+        bool active = false;
+        std::int64_t noteId = PlaybackId::none;
+        int noteNumber = 0;
+        double startBeat = 0.0, endBeat = 0.0;
+        int startSample = -1;
+    };
+
+    explicit PlaybackEngine (EngineTraceLog* traceLog = nullptr);
+
+    /** Renders one block into `midi` (sample positions relative to the block start). */
+    void render (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
+                 int numSamples, bool playing) noexcept;
+
+    // Settings, applied by the block path before each render.
+    void setMpeBendRange (int semitones) noexcept;
+    void setManagerBendRange (int semitones) noexcept;
+    void setMonoBendRange (int semitones) noexcept;
+    void setWheelEnabled (bool enabled) noexcept;
+    void setOutputMode (int mode) noexcept;
+    void setLanesEnabled (bool enabled) noexcept { lanesEnabled = enabled; }
+    int getOutputMode() const noexcept { return outputMode; }
+    double getMpeBendRange() const noexcept { return mpeBendRange; }
+
+    // Requests from any thread.
+    void requestResync() noexcept { resyncRequested.store (true); }
+    void setKeepVoicesOnResync (bool keep) noexcept { keepVoicesOnResync.store (keep); }
+    void setHoldDuringDrag (bool hold) noexcept { holdDuringDrag.store (hold, std::memory_order_relaxed); }
+    void setSoloCount (int count) noexcept { soloCount.store (count, std::memory_order_relaxed); }
+    int activeVoiceCount() const noexcept { return activeVoices.load (std::memory_order_relaxed); }
+
+    /** The modulation blocks the trigger routes write; reset them at the start of each block. */
+    ModulationBlock& globalModulation() noexcept { return globalMod; }
+    ModulationBlock& laneModulation (int lane) noexcept { return laneMods[(std::size_t) (lane & 7)]; }
+    void resetModulation() noexcept;
+
+    // Releases and resets (audio thread, or under the processor lock).
+    void releaseVoices (juce::MidiBuffer& midi) noexcept;
+    void silenceVoices (juce::MidiBuffer& midi) noexcept;
+    void resetVoices() noexcept;
+    void releaseHeldNotes (juce::MidiBuffer& midi) noexcept;
+    void stop (juce::MidiBuffer& midi) noexcept;
+    void releaseLaneVoices (juce::MidiBuffer& midi, int sample, int lane) noexcept;
+    /** prepareToPlay: voices reset, range messages sent again at the next playing block. */
+    void prepare() noexcept;
+
+    /** The playback id that MPE channel 1..16 plays, or noNote. */
+    std::int64_t noteIdOnChannel (int channel) const noexcept;
+    const Voice& voice (int index) const noexcept { return voices[(std::size_t) index]; }
+    const HeldNote& heldNote (int index) const noexcept { return heldNotes[(std::size_t) index]; }
+
+private:
+    // MPE path
+    void renderMpe (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    void sendRangeMessages (juce::MidiBuffer&) noexcept;
+    void sendBendRangeMessages (juce::MidiBuffer&) noexcept;
+    void chaseMpeVoices (juce::MidiBuffer&, const PlaybackNoteSet&, double beat) noexcept;
+    void mpeNoteOffPass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat) noexcept;
+    void mpeNoteOnPass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    void mpeCurvePass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    int allocateVoice (juce::MidiBuffer&, int sample) noexcept;
+    void startChasedVoice (juce::MidiBuffer&, int v, const PlaybackNote&, double beat) noexcept;
+    void freeVoice (int v) noexcept;
+    int countActiveVoices() const noexcept;
+
+    // Pitch-wheel path
+    void renderMonoBend (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    void resyncHeldNotes (juce::MidiBuffer&, const PlaybackNoteSet&, double beat) noexcept;
+    int pickLeadHeldNote (const PlaybackNoteSet&) const noexcept;
+    void sendHeldExpression (juce::MidiBuffer&, const PlaybackNote&, double beat, int sample) noexcept;
+    int allocateHeldSlot (juce::MidiBuffer&, int sample) noexcept;
+    int countHeldNotes() const noexcept;
+
+    // Shared
+    bool isPlayable (const PlaybackNote&) const noexcept;
+    int velocityFor (const PlaybackNote&) const noexcept;
+    const ModulationBlock& laneBlockFor (std::int64_t playbackId) const noexcept;
+    void tracePath (const char* line) noexcept;
+    static int curvePointCount (int numSamples, int& step) noexcept;
+    static int sampleOffset (double start, double startBeat, double endBeat, int numSamples) noexcept;
+
+    EngineTraceLog* trace;
+
+    std::atomic<int> soloCount { 0 };
+    std::atomic<bool> resyncRequested { false };
+    std::array<ModulationBlock, numLanes> laneMods {};
+    ModulationBlock globalMod {};
+    const ModulationBlock neutralMod {};
+    bool lanesEnabled = false;
+    std::atomic<bool> holdDuringDrag { false };
+    std::atomic<bool> keepVoicesOnResync { false };
+    std::array<Voice, numVoices> voices {};
+    int nextVoice = 0;
+    bool wasPlaying = false, rangesSent = false, memberRangesSent = false;
+    double lastBlockEndBeat = -1.0;
+    std::atomic<int> activeVoices { 0 };
+    double mpeBendRange = 48.0, managerBendRange = 2.0;
+    bool wheelEnabled = false;
+    int outputMode = 0;
+    bool outputModeChanged = false;
+    double monoBendRange = 12.0;
+    std::array<HeldNote, numHeldNotes> heldNotes {};
+    int monoLastBend = 8192, monoLastPressure = -1, monoLastSlide = -1, monoLastPan = -1;
+
+    std::uint32_t lastPathTraceMs = 0;
+    bool pathTraced = false;
+
+    static constexpr int maxStartsPerBlock = 1024;
+    static constexpr int chaseMatchLimit = 256;
+    std::array<int, maxStartsPerBlock> startScratch {};
+};
+} // namespace glimmerkey::processor
