@@ -48,6 +48,38 @@ juce::var numberArray (const std::vector<double>& values)
     return array;
 }
 
+/** True when arrays and objects nest deeper than a tuning file ever needs; JUCE's JSON parser
+    recurses, so such a file could exhaust the stack. */
+bool nestsTooDeep (const juce::String& text)
+{
+    constexpr int maxNesting = 32;
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxNesting)
+                return true;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return false;
+}
+
 bool isInsideFolder (const juce::File& file, const juce::File& folder)
 {
     return file.getParentDirectory() == folder && file.hasFileExtension (extension);
@@ -105,6 +137,9 @@ juce::String customTuningToJson (const TuningDefinition& d)
 
 std::optional<TuningDefinition> customTuningFromJson (const juce::String& text)
 {
+    if (nestsTooDeep (text))
+        return std::nullopt;
+
     juce::var parsed;
     if (juce::JSON::parse (text, parsed).failed() || parsed.isVoid() || parsed.isUndefined())
         return std::nullopt;

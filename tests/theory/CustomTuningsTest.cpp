@@ -120,6 +120,12 @@ TEST_F (CustomTuningsTest, ReaderAppliesDefaultsAndRules)
 
     for (const char* bad : { "", "null", "{not json", "   " })
         EXPECT_FALSE (customTuningFromJson (bad).has_value()) << bad;
+
+    // Deep nesting is refused before the (recursive) parser sees it.
+    EXPECT_FALSE (customTuningFromJson (juce::String::repeatedString ("[", 200000)).has_value());
+    const auto nested = R"({"name":"[[[[ in a string ]]]]","centOffsets":[[[1]]]})";
+    ASSERT_TRUE (customTuningFromJson (nested).has_value());
+    EXPECT_EQ (customTuningFromJson (nested)->name, "[[[[ in a string ]]]]");
 }
 
 TEST_F (CustomTuningsTest, SaveAndLoadRoundTripSortedByFileName)
