@@ -83,7 +83,7 @@ double TuningDefinition::centsOffset (int key, int root, double referenceHz) con
     int degree;
     if (rootDependent)
     {
-        degree = wrapMod (key - root, numIntervals);
+        degree = wrapMod ((int) (((long long) key - root) % numIntervals), numIntervals);
     }
     else
     {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace glimmerkey::theory;
 
 namespace
@@ -152,6 +154,10 @@ TEST (TuningArithmetic, CentsOffsetGoldenNumbers)
         SCOPED_TRACE (c.what);
         EXPECT_NEAR (c.t->centsOffset (c.key, c.root, c.hz), c.cents, 1e-3);
     }
+
+    for (const double hz : { 0.0, -440.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_EQ (fiveLimit.referenceOffsetSemitones (hz), 0.0) << hz;
+    EXPECT_NEAR (fiveLimit.centsOffset (64, INT_MIN, 440), fiveLimit.centsOffset (64, 4, 440), 1e-9);
 
     TuningDefinition identity;
     EXPECT_EQ (identity.centsOffset (64, 0, 442), 0.0);
