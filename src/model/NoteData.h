@@ -3,6 +3,7 @@
 #include "model/CurvePoints.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::model
@@ -28,6 +29,9 @@ struct PitchLfo
     std::vector<PitchPoint> depthPoints;
     std::vector<PitchPoint> speedPoints;
     std::vector<PitchPoint> generatedPoints;
+
+    /** The two parts of the LFO when its note is cut at c (rL = 1/c, rR = 1/(1-c)). */
+    std::pair<PitchLfo, PitchLfo> splitAt (double c, double rL, double rR) const;
 };
 
 /** An LFO over one of the expression curves (type 0 pressure, 1 slide, 2 pan). */
@@ -49,6 +53,9 @@ struct ExpressionLfo
     std::vector<PitchPoint> depthPoints;
     std::vector<PitchPoint> speedPoints;
     std::vector<AutomationPoint> generatedPoints;
+
+    /** The two parts of the LFO when its note is cut at c (rL = 1/c, rR = 1/(1-c)). */
+    std::pair<ExpressionLfo, ExpressionLfo> splitAt (double c, double rL, double rR) const;
 };
 
 /** Counts of expression-curve points pinned to the note's start or end (pressure, slide, pan). */
@@ -148,6 +155,7 @@ struct NoteData
     /** Maps an absolute beat to note time 0..1 (0 for a length below 1e-4). */
     double normalizedPosition (double beat) const noexcept;
 
+    /** The curve of kind 0 pressure, 1 slide, anything else pan. */
     std::vector<AutomationPoint>& expressionCurve (int kind) noexcept;
     const std::vector<AutomationPoint>& expressionCurve (int kind) const noexcept;
 
@@ -157,6 +165,29 @@ struct NoteData
 
     /** Fills empty expression curves with their default two points (pressure 1, slide and pan 0.5). */
     void fillDefaultExpressionCurves();
+
+    //==============================================================================
+    // Anchor bookkeeping (no lock: also used by dialogs on their own copies)
+
+    /** Moves anchored pitch LFOs (in time and value), expression LFOs (in time) and the chop range
+        with the points they are attached to. */
+    void followLfoAnchors();
+    /** Re-attaches pitch LFOs to the points nearest their ends, and chop anchors to exact matches. */
+    void reanchorLfos();
+    /** Index of the pitch point nearest x closer than 0.02, or -1. */
+    int nearestPitchPoint (double x) const noexcept;
+    /** Trailing placeholder points take the last ordinary point's value and time 1. */
+    void alignAutoEndPoints();
+    /** Replaces every pitch-point anchor a (0 <= a < map size) by map[a]. */
+    void remapPitchAnchors (const std::vector<int>& oldToNew);
+    /** An unanchored chop range maps r to (r - offset) * scale, clamped to 0..1. */
+    void rescaleChopRange (double offset, double scale);
+    /** Re-attaches each expression LFO to the points of its curve at its start and end times. */
+    void repairExpressionLfoAnchors();
+
+    /** Points of the expression curves that sit on the note's start or end. */
+    CurveEndPins findCurveEndPins() const;
+    void restoreCurveEndPins (const CurveEndPins& pins);
 };
 
 } // namespace glimmerkey::model

@@ -99,7 +99,7 @@ namespace
                 part.expressionCurve (kind) = extractSubCurve (source.expressionCurve (kind), a, b);
     }
 
-    int sliceVelocity (const NoteData& source, double centre)
+    int sliceVelocityOf (const NoteData& source, double centre)
     {
         const auto& env = source.chop.velocityEnv;
         if (env.empty())
@@ -191,7 +191,7 @@ namespace
                 continue;
             const double e = f + w;
 
-            auto slice = derivedNote (q, s + f * length, w * length, sliceVelocity (q, centre),
+            auto slice = derivedNote (q, s + f * length, w * length, chopSliceVelocity (q, centre),
                                       ids.idFor (q.id, firstSlicePart + (int) k));
             setSlicePitch (slice, q, f, e);
             cutExpressionCurves (slice, q, f, e);
@@ -207,6 +207,11 @@ namespace
         }
     }
 } // namespace
+
+int chopSliceVelocity (const NoteData& source, double x)
+{
+    return sliceVelocityOf (source, x);
+}
 
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note)
 {

@@ -24,6 +24,9 @@ std::vector<NoteData> expandNotesForExport (const std::vector<NoteData>& notes);
 /** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);
 
+/** Velocity of a slice centred at x (0..1 of the chopped range), scaled by the velocity envelope. */
+int chopSliceVelocity (const NoteData& source, double x);
+
 /** Whether any note of the list is chopped (its expansion differs from the list). */
 bool containsChoppedNotes (const std::vector<NoteData>& notes) noexcept;
 

@@ -188,6 +188,102 @@ public:
     void clearPointColour (int id);
 
     //==============================================================================
+    // Timing edits: curve content keeps its position in beats
+
+    /** Moves the right edge (length at least 1/64 beat); unedited expression curves are reset. */
+    void setNoteLength (int id, double lengthBeats);
+    /** Sets start and length together; curve times are re-expressed for the new span. */
+    void setNoteTiming (int id, double startBeat, double lengthBeats);
+    /** Sets the length; curves keep their 0..1 times and so stretch with the note. */
+    void setNoteLengthStretched (int id, double lengthBeats);
+
+    //==============================================================================
+    // Pitch points (anchored LFOs and chop ranges keep naming the same points)
+
+    int insertPitchPoint (int id, double time, double value);
+    int movePitchPoint (int id, int index, double time, double value);
+    /** Removing the first or last point moves the note's edge to the new end point. */
+    void removePitchPoint (int id, int index);
+    void setPitchPoints (int id, const std::vector<PitchPoint>& points);
+    /** Gives the curve a point at its start and a placeholder at its end. */
+    void normalizePitchCurveEnds (int id);
+    void setPitchPointValue (int id, int index, double value);
+    void setPitchPointHandles (int id, int index, double inX, double inY, double outX, double outY);
+    /** Stores the flag without publishing: it only matters to editing. */
+    void setPitchPointBroken (int id, int index, bool broken);
+    void clearPitchPointHandles (int id, int index);
+    bool rebasePitchToCurveStart (int id);
+    void rebasePitchToFirstPoint (int id);
+
+    /** One point of a multi-point drag: its new pitch and time, and its index before the move. */
+    struct PitchPointMove
+    {
+        double pitch = 0.0;
+        double time = 0.0;
+        int index = 0;
+    };
+
+    /** Moves several points at once, each bounded by the nearest points that do not move. */
+    void movePitchPoints (int id, const std::vector<PitchPointMove>& moves);
+    void movePitchPointBetweenNeighbours (int id, int index, double time, double pitch);
+    void clearPitchPointOriginalFlag (int id, int index);
+    void setPitchPointHandle (int id, int index, bool inHandle, double x, double y);
+    void transposePitchCurve (int id, double semitones);
+
+    //==============================================================================
+    // LFOs and expression curves
+
+    /** Adds an LFO, replacing those whose ranges overlap it. */
+    void addPitchLfo (int id, const PitchLfo& lfo);
+    void removePitchLfo (int id, int index);
+    /** Turns an LFO's generated points into ordinary pitch points. */
+    void bakePitchLfo (int id, int index);
+    void setPitchLfoPoints (int id, int index, const std::vector<PitchPoint>& points);
+    void setPitchLfoCycles (int id, int index, double cycles);
+    void setPitchLfoDepth (int id, int index, double depth);
+    void setPitchLfoShapePoints (int id, int index, const std::vector<PitchPoint>& points);
+    void setPitchLfoDepthEnvelope (int id, int index, const std::vector<PitchPoint>& points);
+    void setPitchLfoSpeedEnvelope (int id, int index, const std::vector<PitchPoint>& points);
+    /** Adds an expression LFO, replacing overlapping ones of the same type. */
+    void addExpressionLfo (int id, const ExpressionLfo& lfo);
+    void removeExpressionLfo (int id, int index);
+    void shiftExpressionLfoAnchors (int id, int type, int index);
+
+    void setPressurePoints (int id, const std::vector<AutomationPoint>& points);
+    void setSlidePoints (int id, const std::vector<AutomationPoint>& points);
+    void setPanPoints (int id, const std::vector<AutomationPoint>& points);
+    void addPressurePoint (int id, double time, double value);
+    void addSlidePoint (int id, double time, double value);
+    void addPanPoint (int id, double time, double value);
+    void movePressurePoint (int id, int index, double time, double value);
+    void moveSlidePoint (int id, int index, double time, double value);
+    void movePanPoint (int id, int index, double time, double value);
+    void removePressurePoint (int id, int index);
+    void removeSlidePoint (int id, int index);
+    void removePanPoint (int id, int index);
+
+    void setReleaseVelocity (int id, int velocity);
+    /** Every note's solo flag becomes whether its id is in the set. */
+    void setSoloFromSet (const std::set<int>& ids);
+
+    //==============================================================================
+    // Chop and split
+
+    /** Replaces a chopped note by its head, sounding slices and tail; returns the new ids
+        (empty when nothing was baked). */
+    std::set<int> bakeChoppedNote (int id);
+    void clearChop (int id);
+
+    struct SplitResult
+    {
+        int leftId = -1;
+        int rightId = -1;
+    };
+
+    /** Cuts a note in two at an absolute beat; refused within 0.01 beat of either end. */
+    SplitResult splitNote (int id, double beat);
+
+    //==============================================================================
     // Groove values carried through undo
 
     SequenceGroove groove() const;
@@ -234,10 +330,25 @@ public:
     /** Caller holds the mutex. */
     void restoreStatesFromUndo (const UndoSnapshot& entry);
 
+    int autoKeptStateId() const { return keptStateId(); }
+    /** Saves the current notes and lanes as a new current state; 0 when 8 states exist. */
+    int logCurrentAsState (const juce::String& name);
+    bool deleteState (int id);
+    /** Switches to the state (when not current) and drops every other state. */
+    bool keepOnlyState (int id);
+
 private:
     friend class NoteSnapshotReader;
 
     NoteData* findNoteLocked (int id) noexcept;
+    /** The first note with the id whose pitch curve has the index. */
+    NoteData* findNoteWithPitchPointLocked (int id, int index) noexcept;
+    void addExpressionPoint (int id, int kind, double time, double value);
+    void moveExpressionPoint (int id, int kind, int index, double time, double value);
+    void removeExpressionPoint (int id, int kind, int index);
+    void setExpressionPoints (int id, int kind, const std::vector<AutomationPoint>& points);
+    template <typename Edit>
+    void editPitchLfo (int id, int index, Edit&& edit);
 
     /** Locks, finds the note, applies the edit and publishes; a missing note changes nothing. */
     template <typename Edit>

@@ -348,4 +348,65 @@ void NoteSequence::shareStatesFrom (NoteSequence& other)
         publishNotes();
 }
 
+//==============================================================================
+int NoteSequence::logCurrentAsState (const juce::String& name)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if ((int) states->size() >= maxStates)
+        return 0;
+    auto updated = copyStates (states);
+    SequenceState state;
+    state.id = nextState++;
+    state.name = name.isNotEmpty() ? name : stateLabel ((int) updated->size());
+    state.notes = std::make_shared<const NoteList> (notes);
+    state.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
+    state.userCreated = true;
+    updated->push_back (std::move (state));
+    states = updated;
+    currentState = states->back().id;
+    clearQueueLocked();
+    publishNotes();
+    return currentState;
+}
+
+bool NoteSequence::deleteState (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (findState (*states, id) == nullptr)
+        return false;
+    pushUndoStateLocked();
+    auto updated = std::make_shared<StateList>();
+    for (const auto& s : *states)
+        if (s.id != id)
+            updated->push_back (s);
+    states = updated;
+    if (currentState == id)
+        currentState = 0;
+    if (pendingState == id)
+        clearQueueLocked();
+    publishNotes();
+    return true;
+}
+
+bool NoteSequence::keepOnlyState (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (findState (*states, id) == nullptr)
+        return false;
+    const bool wasCurrent = id == currentState;
+    if (wasCurrent)
+        pushUndoStateLocked();
+    else if (! switchToState (id))
+        return false;
+
+    auto kept = std::make_shared<StateList>();
+    for (const auto& s : *states)
+        if (s.id == id)
+            kept->push_back (s);
+    if (wasCurrent)
+        storeIntoState (*kept, id);
+    states = kept;
+    return true;
+}
+
 } // namespace glimmerkey::model

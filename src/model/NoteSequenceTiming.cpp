@@ -1,0 +1,572 @@
+#include "model/NoteSequence.h"
+
+#include "model/CurveEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace glimmerkey::model
+{
+namespace
+{
+    double clamp01 (double v) noexcept { return ! (v >= 0.0) ? 0.0 : std::min (v, 1.0); }
+    double mapTime (double t, double offset, double scale) noexcept { return clamp01 ((t - offset) * scale); }
+
+    /** Re-expresses note times: t becomes (t - offset) * scale clamped to 0..1; x handles scale too. */
+    template <typename Point>
+    void mapPoints (std::vector<Point>& points, double offset, double scale)
+    {
+        for (auto& p : points)
+        {
+            p.time = mapTime (p.time, offset, scale);
+            p.handleInX *= scale;
+            p.handleOutX *= scale;
+        }
+    }
+
+    template <typename Lfo>
+    void mapLfoRanges (std::vector<Lfo>& lfos, double offset, double scale)
+    {
+        for (auto& lfo : lfos)
+        {
+            lfo.startTime = mapTime (lfo.startTime, offset, scale);
+            lfo.endTime = mapTime (lfo.endTime, offset, scale);
+            mapPoints (lfo.generatedPoints, offset, scale);
+        }
+    }
+
+    std::vector<AutomationPoint> flatCurve (double value)
+    {
+        AutomationPoint a, b;
+        a.value = b.value = value;
+        b.time = 1.0;
+        return { a, b };
+    }
+
+    bool isValidIndex (size_t size, int index) noexcept { return index >= 0 && index < (int) size; }
+
+    double roundHalfAway (double v) noexcept { return (double) std::llround (v); }
+
+    /** Shifts the whole pitch content (points, pitch LFOs) down by diff semitones. */
+    void shiftPitchContent (NoteData& note, double diff)
+    {
+        for (auto& p : note.pitchPoints)
+            p.pitch -= diff;
+        for (auto& lfo : note.pitchLfos)
+        {
+            lfo.startPitch -= diff;
+            lfo.endPitch -= diff;
+            for (auto& p : lfo.generatedPoints)
+                p.pitch -= diff;
+        }
+    }
+
+    /** Reorders pitch points by time (stable) and returns the old-to-new index map. */
+    std::vector<int> sortPitchPointsStable (std::vector<PitchPoint>& points)
+    {
+        std::vector<int> order (points.size());
+        std::iota (order.begin(), order.end(), 0);
+        std::stable_sort (order.begin(), order.end(),
+                          [&points] (int a, int b) { return points[(size_t) a].time < points[(size_t) b].time; });
+        std::vector<int> oldToNew (points.size());
+        std::vector<PitchPoint> sorted;
+        sorted.reserve (points.size());
+        for (size_t newIndex = 0; newIndex < order.size(); ++newIndex)
+        {
+            oldToNew[(size_t) order[newIndex]] = (int) newIndex;
+            sorted.push_back (points[(size_t) order[newIndex]]);
+        }
+        points = std::move (sorted);
+        return oldToNew;
+    }
+} // namespace
+
+//==============================================================================
+void NoteSequence::setNoteLength (int id, double lengthBeats)
+{
+    editNote (id, [&] (NoteData& n) {
+        const auto pins = n.findCurveEndPins();
+        const double oldLength = n.lengthBeats;
+        const double newLength = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
+        if (oldLength > 1e-4)
+        {
+            const double r = oldLength / newLength;
+            n.rescaleChopRange (0.0, r);
+            mapPoints (n.pitchPoints, 0.0, r);
+            const double neutral[3] = { 1.0, 0.5, 0.5 };
+            const bool edited[3] = { n.pressureEdited, n.slideEdited, n.panEdited };
+            for (int kind = 0; kind < 3; ++kind)
+            {
+                if (edited[kind])
+                    mapPoints (n.expressionCurve (kind), 0.0, r);
+                else
+                    n.expressionCurve (kind) = flatCurve (neutral[kind]);
+            }
+            mapLfoRanges (n.pitchLfos, 0.0, r);
+            mapLfoRanges (n.expressionLfos, 0.0, r);
+        }
+        n.restoreCurveEndPins (pins);
+        n.followLfoAnchors();
+        n.lengthBeats = newLength;
+    });
+}
+
+void NoteSequence::setNoteTiming (int id, double startBeat, double lengthBeats)
+{
+    editNote (id, [&] (NoteData& n) {
+        const double oldStart = n.startBeat;
+        const double oldLength = n.lengthBeats;
+        const auto pins = n.findCurveEndPins();
+        const double newLength = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
+        const double newStart = startBeat > 0.0 ? startBeat : 0.0;
+
+        if (std::abs (newLength - oldLength) >= 1e-9)
+        {
+            if (oldLength > 1e-4 && newLength > 1e-4)
+            {
+                const double offset = (newStart - oldStart) / oldLength;
+                const double scale = oldLength / newLength;
+                n.rescaleChopRange (offset, scale);
+                mapPoints (n.pitchPoints, offset, scale);
+                for (int kind = 0; kind < 3; ++kind)
+                    mapPoints (n.expressionCurve (kind), offset, scale);
+                mapLfoRanges (n.pitchLfos, offset, scale);
+                mapLfoRanges (n.expressionLfos, offset, scale);
+            }
+            n.restoreCurveEndPins (pins);
+            n.followLfoAnchors();
+        }
+        n.startBeat = newStart;
+        n.lengthBeats = newLength;
+    });
+}
+
+void NoteSequence::setNoteLengthStretched (int id, double lengthBeats)
+{
+    editNote (id, [&] (NoteData& n) {
+        n.lengthBeats = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
+    });
+}
+
+//==============================================================================
+NoteData* NoteSequence::findNoteWithPitchPointLocked (int id, int index) noexcept
+{
+    for (auto& n : notes)
+        if (n.id == id && isValidIndex (n.pitchPoints.size(), index))
+            return &n;
+    return nullptr;
+}
+
+int NoteSequence::insertPitchPoint (int id, double time, double value)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteLocked (id);
+    if (n == nullptr)
+        return -1;
+
+    PitchPoint point;
+    point.time = time;
+    point.pitch = value;
+    const auto pos = std::find_if (n->pitchPoints.begin(), n->pitchPoints.end(),
+                                   [time] (const PitchPoint& p) { return p.time >= time; });
+    const int index = (int) (pos - n->pitchPoints.begin());
+    n->pitchPoints.insert (pos, point);
+
+    for (auto& lfo : n->pitchLfos)
+    {
+        if (lfo.startAnchor >= index)
+            ++lfo.startAnchor;
+        if (lfo.endAnchor >= index)
+            ++lfo.endAnchor;
+    }
+    if (n->chopOn)
+    {
+        if (n->chop.rangeStartAnchor >= index)
+            ++n->chop.rangeStartAnchor;
+        if (n->chop.rangeEndAnchor >= index)
+            ++n->chop.rangeEndAnchor;
+    }
+    publishNotes();
+    return index;
+}
+
+int NoteSequence::movePitchPoint (int id, int index, double time, double value)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteWithPitchPointLocked (id, index);
+    if (n == nullptr)
+        return -1;
+
+    auto& points = n->pitchPoints;
+    auto& moved = points[(size_t) index];
+    moved.time = clamp01 (time);
+    moved.pitch = value;
+
+    const bool outOfOrder = (index >= 1 && moved.time < points[(size_t) index - 1].time)
+                            || (index + 1 < (int) points.size() && points[(size_t) index + 1].time < moved.time);
+    int result = index;
+    if (outOfOrder)
+    {
+        const auto oldToNew = sortPitchPointsStable (points);
+        n->remapPitchAnchors (oldToNew);
+        result = oldToNew[(size_t) index];
+    }
+    n->alignAutoEndPoints();
+    n->followLfoAnchors();
+    publishNotes();
+    return result;
+}
+
+void NoteSequence::removePitchPoint (int id, int index)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteWithPitchPointLocked (id, index);
+    if (n == nullptr)
+        return;
+
+    auto& points = n->pitchPoints;
+    const int countBefore = (int) points.size();
+    points.erase (points.begin() + index);
+    const double length = n->lengthBeats;
+    const double start = n->startBeat;
+    double offset = 0.0, scale = 1.0;
+
+    if (! points.empty() && length > 0.0)
+    {
+        if (index == countBefore - 1)
+        {
+            const double lastTime = points.back().time;
+            if (lastTime > 1e-6 && lastTime < 1.0)
+            {
+                n->lengthBeats = std::max (length * lastTime, NoteData::minimumLength);
+                scale = length / n->lengthBeats;
+            }
+        }
+        else if (index == 0)
+        {
+            const double firstTime = points.front().time;
+            if (firstTime > 1e-6 && 1.0 - firstTime > 1e-6)
+            {
+                n->startBeat = start + length * firstTime;
+                n->lengthBeats = std::max (length * (1.0 - firstTime), NoteData::minimumLength);
+                offset = firstTime;
+                scale = length / n->lengthBeats;
+            }
+        }
+    }
+
+    // An LFO attached to the removed point goes with it; later anchors move down.
+    for (int i = (int) n->pitchLfos.size() - 1; i >= 0; --i)
+    {
+        auto& lfo = n->pitchLfos[(size_t) i];
+        if (lfo.startAnchor == index || lfo.endAnchor == index)
+        {
+            n->pitchLfos.erase (n->pitchLfos.begin() + i);
+            continue;
+        }
+        if (lfo.startAnchor > index)
+            --lfo.startAnchor;
+        if (lfo.endAnchor > index)
+            --lfo.endAnchor;
+    }
+
+    if (n->chopOn)
+    {
+        auto& chop = n->chop;
+        if (chop.rangeEndAnchor >= index)
+            --chop.rangeEndAnchor;
+        if (chop.rangeStartAnchor > index)
+            --chop.rangeStartAnchor;
+        if (chop.rangeStartAnchor >= 0 && chop.rangeEndAnchor >= 0 && chop.rangeStartAnchor >= chop.rangeEndAnchor)
+        {
+            n->chopOn = false;
+            chop.rangeStartAnchor = chop.rangeEndAnchor = -1;
+        }
+    }
+
+    if (std::abs (scale - 1.0) >= 1e-12 || std::abs (offset) >= 1e-12)
+    {
+        mapPoints (n->pitchPoints, offset, scale);
+        for (int kind = 0; kind < 3; ++kind)
+            mapPoints (n->expressionCurve (kind), offset, scale);
+        n->rescaleChopRange (offset, scale);
+
+        for (auto& lfo : n->pitchLfos)
+        {
+            lfo.startTime = isValidIndex (points.size(), lfo.startAnchor) ? points[(size_t) lfo.startAnchor].time
+                                                                           : mapTime (lfo.startTime, offset, scale);
+            lfo.endTime = isValidIndex (points.size(), lfo.endAnchor) ? points[(size_t) lfo.endAnchor].time
+                                                                       : mapTime (lfo.endTime, offset, scale);
+            mapPoints (lfo.generatedPoints, offset, scale);
+        }
+        for (auto& lfo : n->expressionLfos)
+        {
+            const auto& curve = n->expressionCurve (lfo.type);
+            lfo.startTime = isValidIndex (curve.size(), lfo.startAnchor) ? curve[(size_t) lfo.startAnchor].time
+                                                                          : mapTime (lfo.startTime, offset, scale);
+            lfo.endTime = isValidIndex (curve.size(), lfo.endAnchor) ? curve[(size_t) lfo.endAnchor].time
+                                                                      : mapTime (lfo.endTime, offset, scale);
+            mapPoints (lfo.generatedPoints, offset, scale);
+        }
+        n->followLfoAnchors();
+    }
+    n->alignAutoEndPoints();
+    publishNotes();
+}
+
+void NoteSequence::setPitchPoints (int id, const std::vector<PitchPoint>& points)
+{
+    editNote (id, [&] (NoteData& n) {
+        const size_t before = n.pitchPoints.size();
+        n.pitchPoints = points;
+        std::stable_sort (n.pitchPoints.begin(), n.pitchPoints.end(),
+                          [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
+        if (n.pitchPoints.size() != before)
+            n.reanchorLfos();
+        n.followLfoAnchors();
+    });
+}
+
+void NoteSequence::normalizePitchCurveEnds (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteLocked (id);
+    if (n == nullptr)
+        return;
+
+    auto& points = n->pitchPoints;
+    bool changed = false;
+    if (points.empty() || points.front().time > 0.01)
+    {
+        points.insert (points.begin(), PitchPoint {});
+        for (auto& lfo : n->pitchLfos)
+        {
+            if (lfo.startAnchor >= 0)
+                ++lfo.startAnchor;
+            if (lfo.endAnchor >= 0)
+                ++lfo.endAnchor;
+        }
+        if (n->chopOn)
+        {
+            if (n->chop.rangeStartAnchor >= 0)
+                ++n->chop.rangeStartAnchor;
+            if (n->chop.rangeEndAnchor >= 0)
+                ++n->chop.rangeEndAnchor;
+        }
+        changed = true;
+    }
+
+    auto isAnchored = [n] (int index) {
+        for (const auto& lfo : n->pitchLfos)
+            if (lfo.startAnchor == index || lfo.endAnchor == index)
+                return true;
+        return n->chopOn && (n->chop.rangeStartAnchor == index || n->chop.rangeEndAnchor == index);
+    };
+    while (points.size() >= 2 && points.back().original)
+    {
+        const int last = (int) points.size() - 1;
+        const bool redundant = std::abs (points.back().time - points[(size_t) last - 1].time) <= 1e-4
+                               || points.back().time < 0.99;
+        if (! redundant || isAnchored (last))
+            break;
+        points.pop_back();
+        changed = true;
+    }
+
+    if (points.back().time > 0.99)
+    {
+        if (! changed)
+            return;
+    }
+    else
+    {
+        PitchPoint placeholder;
+        placeholder.time = 1.0;
+        placeholder.original = true;
+        for (auto it = points.rbegin(); it != points.rend(); ++it)
+        {
+            if (! it->original)
+            {
+                placeholder.pitch = it->pitch;
+                break;
+            }
+        }
+        points.push_back (placeholder);
+    }
+    std::stable_sort (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
+    publishNotes();
+}
+
+void NoteSequence::setPitchPointValue (int id, int index, double value)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (auto* n = findNoteWithPitchPointLocked (id, index))
+    {
+        auto& p = n->pitchPoints[(size_t) index];
+        p.pitch = value;
+        p.original = false;
+        publishNotes();
+    }
+}
+
+void NoteSequence::setPitchPointHandles (int id, int index, double inX, double inY, double outX, double outY)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (auto* n = findNoteWithPitchPointLocked (id, index))
+    {
+        auto& p = n->pitchPoints[(size_t) index];
+        p.handleInX = inX;
+        p.handleInY = inY;
+        p.handleOutX = outX;
+        p.handleOutY = outY;
+        publishNotes();
+    }
+}
+
+void NoteSequence::setPitchPointBroken (int id, int index, bool broken)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (auto* n = findNoteWithPitchPointLocked (id, index))
+        n->pitchPoints[(size_t) index].broken = broken;
+}
+
+void NoteSequence::clearPitchPointHandles (int id, int index)
+{
+    setPitchPointHandles (id, index, 0.0, 0.0, 0.0, 0.0);
+    setPitchPointBroken (id, index, false);
+}
+
+bool NoteSequence::rebasePitchToCurveStart (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteLocked (id);
+    if (n == nullptr || n->pitchPoints.empty())
+        return false;
+    const double amount = roundHalfAway (evaluatePitchCurve (n->pitchPoints, 0.0));
+    if (amount == 0.0 || ! std::isfinite (amount))
+        return false;
+    const double target = n->noteNumber + amount;
+    if (target < 0.0 || target > 127.0)
+        return false;
+    n->noteNumber = (int) target;
+    shiftPitchContent (*n, amount);
+    publishNotes();
+    return true;
+}
+
+void NoteSequence::rebasePitchToFirstPoint (int id)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteLocked (id);
+    if (n == nullptr || n->pitchPoints.empty())
+        return;
+    const double amount = roundHalfAway (n->pitchPoints.front().pitch);
+    if (amount == 0.0 || ! std::isfinite (amount))
+        return;
+    const int target = (int) std::clamp (n->noteNumber + amount, 0.0, 127.0);
+    if (target == n->noteNumber)
+        return;
+    const int diff = target - n->noteNumber;
+    n->noteNumber = target;
+    shiftPitchContent (*n, diff);
+    publishNotes();
+}
+
+//==============================================================================
+void NoteSequence::movePitchPoints (int id, const std::vector<PitchPointMove>& moves)
+{
+    editNote (id, [&] (NoteData& n) {
+        auto& points = n.pitchPoints;
+        const int count = (int) points.size();
+        std::vector<bool> moving ((size_t) count, false);
+        for (const auto& m : moves)
+            if (isValidIndex ((size_t) count, m.index))
+                moving[(size_t) m.index] = true;
+
+        // Bounds come from the points that stay, so the order of the moves does not matter.
+        std::vector<double> originalTimes ((size_t) count);
+        for (int i = 0; i < count; ++i)
+            originalTimes[(size_t) i] = points[(size_t) i].time;
+
+        for (const auto& m : moves)
+        {
+            if (! isValidIndex ((size_t) count, m.index))
+                continue;
+            double lower = 0.0, upper = 1.0;
+            for (int i = m.index - 1; i >= 0; --i)
+            {
+                if (! moving[(size_t) i])
+                {
+                    lower = originalTimes[(size_t) i] + 0.001;
+                    break;
+                }
+            }
+            for (int i = m.index + 1; i < count; ++i)
+            {
+                if (! moving[(size_t) i] && ! points[(size_t) i].original)
+                {
+                    upper = originalTimes[(size_t) i] - 0.001;
+                    break;
+                }
+            }
+            auto& p = points[(size_t) m.index];
+            p.time = m.time < lower ? lower : std::min (m.time, upper);
+            p.pitch = m.pitch;
+        }
+
+        const auto oldToNew = sortPitchPointsStable (points);
+        n.remapPitchAnchors (oldToNew);
+        n.alignAutoEndPoints();
+        n.followLfoAnchors();
+    });
+}
+
+void NoteSequence::movePitchPointBetweenNeighbours (int id, int index, double time, double pitch)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteWithPitchPointLocked (id, index);
+    if (n == nullptr)
+        return;
+    auto& points = n->pitchPoints;
+    const double lower = index > 0 ? points[(size_t) index - 1].time + 0.001 : 0.0;
+    const double upper = index + 1 < (int) points.size() ? points[(size_t) index + 1].time - 0.001 : 1.0;
+    auto& p = points[(size_t) index];
+    p.time = time < lower ? lower : (time > upper ? upper : time);
+    p.pitch = pitch;
+    n->alignAutoEndPoints();
+    n->followLfoAnchors();
+    publishNotes();
+}
+
+void NoteSequence::clearPitchPointOriginalFlag (int id, int index)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteWithPitchPointLocked (id, index);
+    if (n == nullptr || ! n->pitchPoints[(size_t) index].original)
+        return;
+    n->pitchPoints[(size_t) index].original = false;
+    publishNotes();
+}
+
+void NoteSequence::setPitchPointHandle (int id, int index, bool inHandle, double x, double y)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    auto* n = findNoteWithPitchPointLocked (id, index);
+    if (n == nullptr)
+        return;
+    auto& p = n->pitchPoints[(size_t) index];
+    (inHandle ? p.handleInX : p.handleOutX) = x;
+    (inHandle ? p.handleInY : p.handleOutY) = y;
+    publishNotes();
+}
+
+void NoteSequence::transposePitchCurve (int id, double semitones)
+{
+    editNote (id, [&] (NoteData& n) {
+        for (auto& p : n.pitchPoints)
+            p.pitch += semitones;
+    });
+}
+
+} // namespace glimmerkey::model
