@@ -1,6 +1,7 @@
 #include "clap/ClapPlugin.h"
 
 #include "clap/ClapPluginCallbacks.h"
+#include "prefs/Preferences.h"
 
 #include <cmath>
 #include <cstring>
@@ -71,9 +72,13 @@ bool ClapPlugin::init()
     if (processor == nullptr)
         return false;
 
+    // Only now is the host known: the expression output depends on it and on the preference.
     capabilities = dynamic_cast<ClapCapabilities*> (processor.get());
-    if (capabilities != nullptr && host != nullptr && host->name != nullptr)
-        capabilities->setClapHostIsBitwig (std::strcmp (host->name, "Bitwig Studio") == 0);
+    if (capabilities != nullptr)
+    {
+        capabilities->setClapHostIsBitwig (host != nullptr && host->name != nullptr && std::strcmp (host->name, "Bitwig Studio") == 0);
+        capabilities->setClapNoteExpressionsPreference (glimmerkey::prefs::Preferences::instance().clapNoteExpressions);
+    }
 
     params = std::make_unique<ClapParameters> (*processor, [this] {
         if (auto* hostParams = hostExtension<clapabi::HostParams> (clapabi::extParams); hostParams != nullptr && hostParams->requestFlush != nullptr)

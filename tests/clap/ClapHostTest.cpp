@@ -2,8 +2,10 @@
 #include "ClapTestHost.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
@@ -112,6 +114,46 @@ clapabi::MidiEvent midiEvent (uint8_t a, uint8_t b, uint8_t c, uint32_t time)
     e.data[2] = c;
     return e;
 }
+
+/** A plain X11 window as a host would make it, through libX11 loaded at run time; window is 0
+    without a display. Like a real host it keeps X errors from ending the process (a display
+    without a window manager lacks some atoms that JUCE asks for). */
+struct HostX11Window
+{
+    void* lib = nullptr;
+    void* display = nullptr;
+    unsigned long window = 0;
+
+    HostX11Window (int width, int height)
+    {
+        if (std::getenv ("DISPLAY") == nullptr || (lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) == nullptr)
+            return;
+        auto openDisplay = (void* (*) (const char*)) dlsym (lib, "XOpenDisplay");
+        auto defaultRoot = (unsigned long (*) (void*)) dlsym (lib, "XDefaultRootWindow");
+        auto create = (unsigned long (*) (void*, unsigned long, int, int, unsigned, unsigned, unsigned, unsigned long, unsigned long))
+            dlsym (lib, "XCreateSimpleWindow");
+        auto map = (int (*) (void*, unsigned long)) dlsym (lib, "XMapWindow");
+        auto sync = (int (*) (void*, int)) dlsym (lib, "XSync");
+        auto setErrorHandler = (void* (*) (int (*) (void*, void*))) dlsym (lib, "XSetErrorHandler");
+        if (openDisplay == nullptr || defaultRoot == nullptr || create == nullptr || map == nullptr || sync == nullptr
+            || setErrorHandler == nullptr || (display = openDisplay (nullptr)) == nullptr)
+            return;
+        setErrorHandler ([] (void*, void*) { return 0; });
+        window = create (display, defaultRoot (display), 0, 0, (unsigned) width, (unsigned) height, 0, 0, 0);
+        map (display, window);
+        sync (display, 0);
+    }
+
+    ~HostX11Window()
+    {
+        if (display != nullptr)
+        {
+            if (window != 0)
+                ((int (*) (void*, unsigned long)) dlsym (lib, "XDestroyWindow")) (display, window);
+            ((int (*) (void*)) dlsym (lib, "XCloseDisplay")) (display);
+        }
+    }
+};
 
 /** A memory stream for the state extension; can be told to fail or to move one byte at a time. */
 struct Stream
@@ -448,6 +490,37 @@ TEST (ClapHost, GuiOffersEmbeddedX11AndRefusesTheRest)
     clapabi::Window wrongApi { "win32", {} };
     EXPECT_FALSE (gui->setParent (p, &wrongApi));
     EXPECT_FALSE (gui->setTransient (p, &wrongApi));
+
+    // With a display, the editor embeds into a window the host made and the host's fds drive it.
+    if (HostX11Window parentWindow ((int) w, (int) h); parentWindow.window != 0)
+    {
+        clapabi::Window parent { "x11", {} };
+        parent.x11 = parentWindow.window;
+        EXPECT_TRUE (gui->setParent (p, &parent));
+        EXPECT_TRUE (gui->show (p));
+        for (int i = 0; i < 20; ++i)
+        {
+            host.pumpFds (p);
+            juce::Thread::sleep (5);
+        }
+        EXPECT_TRUE (gui->hide (p));
+        gui->destroy (p);
+        host.pumpFds (p);
+    }
     gui->destroy (p);
     EXPECT_FALSE (gui->getSize (p, &w, &h));
+}
+
+TEST (ClapHost, AHostThatReadsClapNotesGetsAnOutputPortPreferringThem)
+{
+    ClapTestHost host ("Bitwig Studio");
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (p->init (p));
+    const auto* notes = instance.ext<clapabi::PluginNotePorts> (clapabi::extNotePorts);
+    clapabi::NotePortInfo info {};
+    ASSERT_TRUE (notes->get (p, 0, false, &info));
+    EXPECT_EQ (info.preferredDialect, (uint32_t) clapabi::dialectClap);
+    ASSERT_TRUE (notes->get (p, 0, true, &info));
+    EXPECT_EQ (info.preferredDialect, (uint32_t) clapabi::dialectMidi);
 }
