@@ -1,4 +1,5 @@
 #include "theory/CustomTunings.h"
+#include "theory/KeyboardMap.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,32 @@ TEST (ScalaFile, UnreadableFilesAreRefusedByName)
     const auto folder = loadScalaFile (dataFile (""));
     EXPECT_TRUE (folder.scaleCents.empty());
     EXPECT_EQ (folder.name, "theory");
+}
+
+TEST (ScalaFile, GarbageInputIsHandledSafely)
+{
+    // Random text built from the characters the readers care about, plus arbitrary bytes.
+    juce::Random random (1234);
+    const char alphabet[] = "0123456789./-+! \t\r\nexE[]{}\":,";
+    for (int round = 0; round < 2000; ++round)
+    {
+        juce::String text;
+        const int length = random.nextInt (200);
+        for (int i = 0; i < length; ++i)
+            text << juce::String::charToString (random.nextInt (8) == 0 ? (juce::juce_wchar) (1 + random.nextInt (0x2ff))
+                                                                         : (juce::juce_wchar) alphabet[random.nextInt ((int) sizeof (alphabet) - 1)]);
+        const auto scale = TuningDefinition::fromScala (text, "f", "p");
+        for (const double c : scale.scaleCents)
+            ASSERT_TRUE (std::isfinite (c)) << text;
+        ASSERT_TRUE (std::isfinite (scale.periodCents));
+        ASSERT_GT (scale.periodCents, 1.0);
+        if (const auto custom = customTuningFromJson (text))
+        {
+            for (const double c : custom->centOffsets)
+                ASSERT_TRUE (std::isfinite (c));
+        }
+        const auto header = readKeyboardMapHeader (text);
+        ASSERT_TRUE (! header.valid || (header.referenceHz > 0.0 && header.middleKey >= 0 && header.middleKey <= 127));
+        ASSERT_TRUE (std::isfinite (scale.centsOffset (random.nextInt (256) - 128, random.nextInt (24) - 12, 440.0)));
+    }
 }
