@@ -1,0 +1,41 @@
+#include "instruments/BuiltInSynth.h"
+
+void BuiltInSynth::prepare (double rate, int block)
+{
+    sampleRate = rate > 0.0 ? rate : 44100.0;
+    blockSize = block;
+}
+
+void BuiltInSynth::renderBlock (juce::AudioBuffer<float>&, const juce::MidiBuffer&)
+{
+    renders.fetch_add (1, std::memory_order_release);
+}
+
+void BuiltInSynth::setUnisonDetune (int layer, float cents)
+{
+    if (layer >= 0 && layer < (int) unisonDetune.size())
+        unisonDetune[(size_t) layer] = juce::jlimit (0.0f, 100.0f, cents);
+}
+
+void BuiltInSynth::setMacroValue (int macro, float v)
+{
+    if (macro >= 0 && macro < (int) macros.size())
+        macros[(size_t) macro] = juce::jlimit (0.0f, 1.0f, v);
+}
+
+float BuiltInSynth::getMacroValue (int macro) const noexcept
+{
+    return (macro >= 0 && macro < (int) macros.size()) ? macros[(size_t) macro].load() : 0.0f;
+}
+
+float BuiltInSynth::getUnisonDetune (int layer) const noexcept
+{
+    return (layer >= 0 && layer < (int) unisonDetune.size()) ? unisonDetune[(size_t) layer].load() : 0.0f;
+}
+
+void BuiltInSynth::setBendRanges (int mpeRange, int monoRange, bool monoMode)
+{
+    mpeBendRange = juce::jlimit (1, 96, mpeRange);
+    monoBendRange = juce::jlimit (1, 96, monoRange);
+    monoBendMode = monoMode;
+}
