@@ -1,16 +1,51 @@
 #pragma once
 
+#include "hosting/FxChain.h"
+#include "hosting/MidiGeneratorSlot.h"
+#include "hosting/SynthHost.h"
+#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSynth.h"
+#include "instruments/SoundFontPlayer.h"
+#include "model/NoteSequence.h"
+#include "processor/BlockTimeline.h"
 #include "processor/clap/ClapCapabilities.h"
+#include "processor/EngineBridge.h"
+#include "processor/GlimmerkeyPlayHead.h"
+#include "processor/LocalPlayback.h"
+#include "processor/Metronome.h"
+#include "processor/MidiMessageRing.h"
+#include "processor/NotePreview.h"
+#include "processor/OneShotPlayer.h"
+#include "processor/OutputMonitors.h"
+#include "processor/PendingMerge.h"
+#include "processor/ProcessorParameters.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/RecorderFeed.h"
+#include "processor/TransportState.h"
+#include "spectral/SpectralScanState.h"
+#include "voice/InputRecorder.h"
+#include "voice/VoiceBus.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
 
+#include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 
-/** The plug-in's processor: the object the host creates and drives. */
+/** The plug-in's processor: the object the host creates and drives. It owns the sketch's note
+    sequences and turns the played notes into MIDI once per block, in step with the host transport
+    or its own local play head. The audio it hands back is always silent: whatever audio a block
+    computes only feeds the meters and scopes. */
 class GlimmerkeyAudioProcessor : public juce::AudioProcessor,
                                  public ClapCapabilities
 {
 public:
+    using NoteSequence = glimmerkey::model::NoteSequence;
+    using NoteList = NoteSequence::NoteList;
+    using GlimmerkeyPlayHead = glimmerkey::processor::GlimmerkeyPlayHead;
+
     /** Builds the window for a processor. The plug-in entry installs the real editor; without
         one (headless tests) the processor offers JUCE's generic editor. */
     using EditorFactory = std::function<juce::AudioProcessorEditor* (GlimmerkeyAudioProcessor&)>;
@@ -24,12 +59,15 @@ public:
     GlimmerkeyAudioProcessor();
     ~GlimmerkeyAudioProcessor() override;
 
+    //==============================================================================
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -37,8 +75,9 @@ public:
     const juce::String getName() const override;
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
-    bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    bool supportsMPE() const override { return true; }
+    bool isMidiEffect() const override { return true; }
+    double getTailLengthSeconds() const override { return 10.0; }
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -49,12 +88,209 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    //==============================================================================
+    // The sketch
+    NoteSequence& getMainSequence() noexcept { return mainSequence; }
+    NoteSequence& getPreviewSequence() noexcept { return previewSequence; }
+    NoteSequence& getMergeSequence() noexcept { return mergeSequence; }
+    NoteSequence& getPlaylistSequence() noexcept { return playlistSequence; }
+    NoteSequence& getScratchSequence() noexcept { return scratchSequence; }
+
+    glimmerkey::processor::ProcessorSettings settings;
+    glimmerkey::processor::TransportState transport;
+
+    //==============================================================================
+    // Parameters
+    glimmerkey::processor::ProcessorParameters& parameters() noexcept { return *processorParameters; }
+
+    //==============================================================================
+    // Transport, play head and sketch states
+    GlimmerkeyPlayHead& playHead() noexcept { return ownPlayHead; }
+    std::pair<int, int> timeSignature() const noexcept { return transport.timeSignature(); }
+    /** The bend range in use by the output mode (48 when no range is set). */
+    int pitchBendRange() const noexcept;
+    /** Stores the solo count for the roll and the engine; optionally asks the engine to resynchronise. */
+    void setSoloCount (int count, bool markChanged);
+    int getSoloCount() const noexcept { return soloCount.load(); }
+    const glimmerkey::processor::BlockTimeline& timeline() const noexcept { return blockTimeline; }
+    const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept { return hostReader; }
+
+    /** Installed by the editor: a sketch-state switch is refused while it returns true. */
+    std::function<bool()> stateSwitchBlocker;
+    /** The sketch state (1..8) the "State" parameter asked for; 0 none. */
+    std::atomic<int> requestedState { 0 };
+    std::atomic<bool> applyQueuedPending { false };
+    std::atomic<bool> applyQueuedWithoutEditor { false };
+    /** Forgets the notes of the state being switched to (the state reader calls it). */
+    void clearPendingStateNotes();
+    /** Runs the sketch-state switch now (what the async updater runs on the message thread). */
+    void handleStateSwitch();
+
+    //==============================================================================
+    // Local playback and previews
+    glimmerkey::processor::LocalPlayback& localPlayback() noexcept { return local; }
+    glimmerkey::processor::PreviewState& previewState() noexcept { return preview; }
+    bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner);
+    /** Owner -1 stops any preview. Returns 0 when none ran, the running owner when it differs
+        (nothing stopped), else the previous stop request when the local play head ran. */
+    int stopPreview (int owner);
+    void endPreview();
+    void toggleLocalPlayback (double beat);
+
+    // Pending notes of an open generator dialog, merged with the sketch for audition
+    void setPendingNotes (const NoteList& notes);
+    void refreshPendingMerge();
+    void clearPendingNotes();
+    bool isPendingMergeActive() const noexcept { return pendingMerge.isActive(); }
+
+    //==============================================================================
+    // Block path requests and rings
+    void requestPanic() noexcept { panicRequested.store (true); }
+    void requestStop() noexcept { local.stopRequested.store (true); }
+    /** Message thread: MIDI from the window, added to the output after the engine (32 slots). */
+    bool postEditorMidi (const juce::MidiMessage& message) noexcept { return editorRing.push (message); }
+    /** Message thread: like postEditorMidi, stamped so the block can measure the input latency (256 slots). */
+    bool postTimedMidi (const juce::MidiMessage& message) noexcept;
+    /** The roll's live input: note-ons and note-offs that count as incoming MIDI (32 slots). */
+    bool postLiveInput (const juce::MidiMessage& message) noexcept { return liveInputRing.push (message); }
+
+    glimmerkey::processor::Metronome& metronome() noexcept { return clicks; }
+    glimmerkey::processor::OneShotPlayer& oneShots() noexcept { return oneShotPlayer; }
+    glimmerkey::processor::TestTone& testTone() noexcept { return latencyTone; }
+    const glimmerkey::processor::OutputMonitors& monitors() const noexcept { return outputMonitors; }
+    const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept { return feed; }
+    InputRecorder& inputRecorder() noexcept { return recorder; }
+    VoiceBus& voiceBus() noexcept { return voiceBusReader; }
+    SynthHost& synthHost() noexcept { return hostedSynth; }
+    FxChain& fxChain() noexcept { return effects; }
+    BuiltInSynth& builtInSynth() noexcept { return synth; }
+
+    //==============================================================================
+    // Instruments
+    int instrumentMode() const noexcept { return settings.instrumentMode.load(); }
+    void setInstrumentMode (int mode) noexcept { settings.instrumentMode.store (mode); }
+    bool usesBuiltInInstrument() const noexcept { return instrumentMode() != 0; }
+    /** Renders a block through the built-in instrument the mode names (1 synth, 2 sampler, 3 SoundFont). */
+    void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+
+    /** Selects voice bus A..H (clamped); re-opens it with processing suspended. */
+    void setVoiceBusIndex (int index);
+    void refreshLatency();
+    void updateReportedLatency();
+    static bool isHostBitwig();
+
+    //==============================================================================
+    // Diagnostics the window reads
+    std::atomic<uint64_t> blockCallCount { 0 };
+    std::atomic<uint32_t> lastAudioBlockMs { 0 }, lastHostNoteMs { 0 };
+    std::atomic<bool> bypassed { false };
+    std::atomic<float> inputLatencyMs { 0.0f };
+    std::atomic<float> enginePeakMs { 0.0f }, fxPeakMs { 0.0f };
+    int getBlockIndex() const noexcept { return blockIndex; }
+
+protected:
+    ClapBlockSettings clapBlockSettings() const noexcept override;
+
 private:
+    class StateSwitchAsync : public juce::AsyncUpdater
+    {
+    public:
+        explicit StateSwitchAsync (GlimmerkeyAudioProcessor& p) : owner (p) {}
+        ~StateSwitchAsync() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { owner.handleStateSwitch(); }
+
+    private:
+        GlimmerkeyAudioProcessor& owner;
+    };
+
     static BusesProperties makeBuses();
+
+    // Block path (GlimmerkeyAudioProcessorBlock.cpp)
+    void runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    void bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    NoteSequence& chooseSequence() noexcept;
+    const NoteList* choosePlayedNotes (NoteSequence& sequence) noexcept;
+    void applyControlParameters() noexcept;
+    void renderThroughInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
+    void sendHeldRingNoteOffs (juce::MidiBuffer& out) noexcept;
+    void sendSoundingKeyOffs (juce::MidiBuffer& out) noexcept;
+    void finishWithMidi (juce::MidiBuffer& hostMidi) noexcept;
+    void applyOutputModeChange() noexcept;
+    void drainEditorRings (bool playing) noexcept;
+    void addMidiThrough() noexcept;
+    bool stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
+
+    // Sequences: preview, merge, main, playlist playback, scratch.
+    NoteSequence previewSequence, mergeSequence, mainSequence, playlistSequence, scratchSequence;
+
+    InputRecorder recorder;
+    VoiceBus voiceBusReader { (uint64_t) juce::Random::getSystemRandom().nextInt64() | 1u };
+    glimmerkey::processor::EngineBridge engine;
+    SynthHost hostedSynth;
+    FxChain effects;
+    MidiGeneratorSlot midiGenerator;
+    BuiltInSynth synth;
+    BuiltInSampler sampler;
+    SoundFontPlayer soundFont;
+    SpectralScanState spectral;
+
+    glimmerkey::processor::LocalPlayback local;
+    glimmerkey::processor::PreviewState preview;
+    glimmerkey::processor::HostTransportReader hostReader;
+    std::atomic<bool> hostPlayingForPreview { false };
+    glimmerkey::processor::NotePreview notePreview { previewSequence, local, preview, hostPlayingForPreview };
+    glimmerkey::processor::PendingMerge pendingMerge { mergeSequence, mainSequence, playlistSequence,
+                                                       settings.playlistPlayback };
+    glimmerkey::processor::BlockTimeline blockTimeline { local, preview };
+    glimmerkey::processor::Metronome clicks;
+    glimmerkey::processor::OneShotPlayer oneShotPlayer;
+    glimmerkey::processor::TestTone latencyTone;
+    glimmerkey::processor::OutputMonitors outputMonitors;
+    glimmerkey::processor::RecorderFeed feed { recorder, voiceBusReader, outputMonitors };
 
     // The lock the message thread holds while preparing or releasing; the audio thread only
     // ever try-locks it and outputs a silent block when it is busy.
     juce::CriticalSection processorLock;
+
+    // Block state
+    int blockIndex = 0;
+    bool resetInstrumentPending = true;
+    bool bypassLatched = false;
+    int lastInstrumentMode = 1;
+    std::atomic<bool> panicRequested { false };
+    std::atomic<int> soloCount { 0 };
+    juce::MidiBuffer hostMidi, engineMidi, fxMidi, instrumentResetMidi, scratchMidi;
+    std::bitset<128> heldRingNotes;
+    glimmerkey::processor::SoundingKeys soundingKeys;
+    std::array<float, 17> incomingBend {};
+    glimmerkey::model::NoteSnapshotReader blockReader;
+    const NoteSequence* playedSequence = nullptr;
+    const NoteList* playedNotesSource = nullptr;
+    uint64_t playedVersion = 0;
+    bool stateSwitchArmed = false;
+    const NoteList* lastPendingState = nullptr;
+    std::atomic<const NoteList*> pendingStateNotesForAudio { nullptr };
+    NoteSequence::SharedNotes pendingStateNotesKeepAlive;
+    float lastPlayTrigger = 0.0f;
+    int lastStateIndex = 0;
+    bool remapWasWanted = false;
+    int remapLo = -1, remapHi = -1;
+    bool firstModeBlock = true;
+    glimmerkey::processor::BlockTimeline::Block currentBlock;
+    glimmerkey::processor::BlockTimeline::Settings timelineSettings;
+
+    glimmerkey::processor::MidiMessageRing<32> liveInputRing, editorRing;
+    glimmerkey::processor::MidiMessageRing<256> timedRing;
+
+    double currentSampleRate = 44100.0;
+    int currentBlockSize = 512;
+    int summedEffectLatency = 0;
+    int lastReportedLatency = -1;
+
+    StateSwitchAsync stateSwitchAsync { *this };
+    GlimmerkeyPlayHead ownPlayHead;
+    std::unique_ptr<glimmerkey::processor::ProcessorParameters> processorParameters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlimmerkeyAudioProcessor)
 };

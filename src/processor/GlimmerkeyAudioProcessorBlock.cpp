@@ -1,0 +1,592 @@
+// The audio thread's path through the processor: one call per block, never waiting, never
+// allocating. The audio handed back is always silent; the MIDI is the plug-in's output.
+#include "processor/GlimmerkeyAudioProcessor.h"
+
+#include "processor/ScopedPeakTimer.h"
+
+#include <cmath>
+
+using namespace glimmerkey;
+
+namespace
+{
+/** Clears the audio on every way out of the block. */
+struct SilenceOnExit
+{
+    juce::AudioBuffer<float>& audio;
+    ~SilenceOnExit() { audio.clear(); }
+};
+
+bool isNoteOnOrOff (const juce::MidiMessage& m) noexcept
+{
+    return m.isNoteOn() || m.isNoteOff();
+}
+
+void addAllNotesOff (juce::MidiBuffer& out) noexcept
+{
+    for (int channel = 1; channel <= 16; ++channel)
+    {
+        out.addEvent (juce::MidiMessage::controllerEvent (channel, 120, 0), 0);
+        out.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
+    }
+}
+} // namespace
+
+void GlimmerkeyAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const SilenceOnExit silence { audio };
+    runBlock (audio, midi);
+    blockReader.release();
+}
+
+void GlimmerkeyAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    // JUCE's default passes MIDI through; a bypassed block is silent in both.
+    ++blockCallCount;
+    bypassBlock (audio, midi);
+}
+
+void GlimmerkeyAudioProcessor::bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    bypassed.store (true);
+    if (! bypassLatched)
+    {
+        bypassLatched = true;
+        notePreview.endPreview();
+        local.stopRequested.store (true);
+    }
+    audio.clear();
+    midi.clear();
+}
+
+GlimmerkeyAudioProcessor::NoteSequence& GlimmerkeyAudioProcessor::chooseSequence() noexcept
+{
+    if (preview.active.load())
+        return previewSequence;
+    if (pendingMerge.isActive())
+        return mergeSequence;
+    if (settings.playlistPlayback.load())
+        return playlistSequence;
+    return mainSequence;
+}
+
+const GlimmerkeyAudioProcessor::NoteList* GlimmerkeyAudioProcessor::choosePlayedNotes (NoteSequence& sequence) noexcept
+{
+    sequence.readSnapshotForAudio (blockReader);
+    const auto* snapshot = blockReader.get();
+
+    if (&sequence != playedSequence)
+    {
+        playedSequence = &sequence;
+        engine.requestResync();
+    }
+    if (&sequence == &previewSequence)
+    {
+        auto waitFor = notePreview.snapshotVersion.load();
+        if (waitFor != 0 && blockReader.version() >= waitFor
+            && notePreview.snapshotVersion.compare_exchange_strong (waitFor, 0))
+            engine.requestResync();
+    }
+
+    static const NoteList noNotes;
+    const NoteList* notes = snapshot != nullptr ? &snapshot->notes() : &noNotes;
+
+    // A queued sketch state takes over at a moment the "stateAutoTiming" setting chooses.
+    if (snapshot != nullptr && (&sequence == &mainSequence || &sequence == &playlistSequence))
+    {
+        const auto* queued = snapshot->pendingStateNotes.get();
+        if (queued == nullptr)
+        {
+            stateSwitchArmed = false;
+            lastPendingState = nullptr;
+        }
+        else
+        {
+            const bool matches = queued == pendingStateNotesForAudio.load();
+            const int timing = settings.stateAutoTiming.load();
+            const bool previousPlayed = blockTimeline.wasPlaying();
+            const bool previousJumped = blockTimeline.jumped();
+            const bool mayHappenNow = previousJumped || ! previousPlayed
+                                      || (matches && (timing == 0 || (timing == 1 && blockTimeline.barLineAhead())));
+            if (stateSwitchArmed)
+            {
+                if (matches && timing == 0 && queued != lastPendingState)
+                {
+                    lastPendingState = queued;
+                    if (previousPlayed)
+                        engine.requestResync();
+                }
+            }
+            else if (mayHappenNow)
+            {
+                stateSwitchArmed = true;
+                lastPendingState = queued;
+                if (matches && timing == 0 && previousPlayed && ! previousJumped)
+                    engine.requestResync();
+                applyQueuedPending.store (true);
+                if (lastStateIndex > 0)
+                {
+                    applyQueuedWithoutEditor.store (true);
+                    stateSwitchAsync.triggerAsyncUpdate();
+                }
+            }
+            if (stateSwitchArmed && snapshot->pendingStatePlaybackNotes != nullptr)
+                notes = snapshot->pendingStatePlaybackNotes.get();
+        }
+    }
+
+    if (notes != playedNotesSource || blockReader.version() != playedVersion)
+    {
+        playedNotesSource = notes;
+        playedVersion = blockReader.version();
+    }
+    return notes;
+}
+
+void GlimmerkeyAudioProcessor::applyControlParameters() noexcept
+{
+    const float trigger = processorParameters->playTrigger().get();
+    if (trigger >= 0.5f && lastPlayTrigger < 0.5f)
+    {
+        local.stopRequested.store (false);
+        local.position.store (0.0);
+        local.mode.store (0);
+        local.playing.store (true);
+    }
+    else if (trigger < 0.5f && lastPlayTrigger >= 0.5f)
+    {
+        local.playing.store (false);
+        local.stopRequested.store (true);
+    }
+    lastPlayTrigger = trigger;
+
+    const int index = processor::ProcessorParameters::stateParameterIndex (processorParameters->stateSelect().get());
+    if (index != lastStateIndex)
+    {
+        lastStateIndex = index;
+        if (index > 0)
+        {
+            requestedState.store (index);
+            stateSwitchAsync.triggerAsyncUpdate();
+        }
+    }
+}
+
+void GlimmerkeyAudioProcessor::renderThroughInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
+{
+    if (hostedSynth.isLoaded())
+    {
+        hostedSynth.setPlayHead (&ownPlayHead);
+        hostedSynth.processBlock (audio, midi);
+    }
+    else if (usesBuiltInInstrument())
+        renderInstrument (lastInstrumentMode, audio, midi);
+    audio.clear();
+}
+
+void GlimmerkeyAudioProcessor::sendHeldRingNoteOffs (juce::MidiBuffer& out) noexcept
+{
+    const int otherChannel = settings.midiOutputMode.load() == 0 ? 14 : 1;
+    for (int note = 0; note < 128; ++note)
+        if (heldRingNotes.test ((size_t) note))
+        {
+            out.addEvent (juce::MidiMessage::noteOff (16, note, (juce::uint8) 0), 0);
+            out.addEvent (juce::MidiMessage::noteOff (otherChannel, note, (juce::uint8) 0), 0);
+        }
+    heldRingNotes.reset();
+}
+
+void GlimmerkeyAudioProcessor::sendSoundingKeyOffs (juce::MidiBuffer& out) noexcept
+{
+    for (int channel = 1; channel <= 16; ++channel)
+        for (int note = 0; note < 128; ++note)
+            if (soundingKeys.test ((size_t) ((channel << 8) | note)))
+                out.addEvent (juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0), 0);
+    soundingKeys.reset();
+}
+
+void GlimmerkeyAudioProcessor::finishWithMidi (juce::MidiBuffer& midi) noexcept
+{
+    // The host's buffer keeps its storage from block to block, so after the first blocks this
+    // copy no longer grows it.
+    midi.clear();
+    midi.addEvents (engineMidi, 0, -1, 0);
+    engineMidi.clear();
+}
+
+bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
+{
+    const bool triggerPlayback = settings.playbackMode.load() == 1;
+    if (triggerPlayback)
+        engine.silenceVoices (engineMidi);
+    else
+        engine.stop (engineMidi);
+
+    if (local.playing.load())
+    {
+        if (preview.active.load())
+            local.position.store (preview.startBeat.load());
+        else if (! triggerPlayback)
+            local.position.store (local.resumePosition.load());
+    }
+    sendHeldRingNoteOffs (engineMidi);
+    sendSoundingKeyOffs (engineMidi);
+    clicks.flushPendingNoteOff (engineMidi, 0);
+
+    if (triggerPlayback)
+        return false; // a cue hit in this very block may start again
+
+    if (hostedSynth.isLoaded() || usesBuiltInInstrument())
+    {
+        engineMidi.addEvents (hostMidi, 0, -1, 0);
+        renderThroughInstrument (audio, engineMidi);
+    }
+    audio.clear();
+    finishWithMidi (midi);
+    effects.processBlock (audio, getPlayHead() != nullptr ? getPlayHead() : &ownPlayHead, nullptr);
+    return true;
+}
+
+void GlimmerkeyAudioProcessor::applyOutputModeChange() noexcept
+{
+    const bool wanted = settings.midiOutputMode.load() == 0 && settings.multiChannelOut.load();
+    const int lo = settings.multiChLo.load(), hi = settings.multiChHi.load();
+    const bool unchanged = ! firstModeBlock && wanted == remapWasWanted && (! wanted || (lo == remapLo && hi == remapHi));
+    firstModeBlock = false;
+    if (unchanged)
+        return; // the multi-channel remap of the engine's output joins here
+
+    scratchMidi.clear();
+    for (int channel = 1; channel <= 15; ++channel)
+    {
+        scratchMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
+        scratchMidi.addEvent (juce::MidiMessage::pitchWheel (channel, 8192), 0);
+    }
+    if (wanted)
+    {
+        remapLo = lo;
+        remapHi = hi;
+    }
+    scratchMidi.addEvents (engineMidi, 0, -1, 0);
+    engineMidi.swapWith (scratchMidi);
+    remapWasWanted = wanted;
+}
+
+void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
+{
+    const bool mpe = settings.midiOutputMode.load() == 0;
+    const bool monitor = settings.probeEnabled.load();
+
+    auto noteHeldOnRing = [this] (const juce::MidiMessage& m) {
+        if (m.isNoteOn())
+            heldRingNotes.set ((size_t) m.getNoteNumber());
+        else if (m.isNoteOff())
+            heldRingNotes.reset ((size_t) m.getNoteNumber());
+    };
+
+    int monitored = 0;
+    editorRing.drain ([&] (const auto& entry) {
+        auto m = entry.message;
+        if (monitor && monitored < processor::OutputMonitors::monitorCapacity)
+        {
+            outputMonitors.addToMidiMonitor (m);
+            ++monitored;
+        }
+        if (m.getChannel() != 16)
+        {
+            engineMidi.addEvent (m, 0);
+            return;
+        }
+        if (m.isController() && (m.getControllerNumber() == 120 || m.getControllerNumber() == 123))
+        {
+            heldRingNotes.reset();
+            return;
+        }
+        if (mpe)
+        {
+            const int channel = 14;
+            if (m.isNoteOn() && ! playing)
+            {
+                engineMidi.addEvent (juce::MidiMessage::channelPressureChange (channel, outputMonitors.lastPressure.load()), 0);
+                engineMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 74, outputMonitors.lastSlide.load()), 0);
+                engineMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 10, outputMonitors.lastPan.load()), 0);
+            }
+            m.setChannel (channel);
+        }
+        else
+        {
+            if (m.isPitchWheel())
+                return;
+            m.setChannel (1);
+        }
+        noteHeldOnRing (m);
+        engineMidi.addEvent (m, 0);
+    });
+
+    if (const auto* oldest = timedRing.peek())
+    {
+        const double ageMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - oldest->stamp) * 1000.0;
+        const float latency = inputLatencyMs.load();
+        inputLatencyMs.store (latency + 0.2f * ((float) ageMs - latency));
+    }
+    timedRing.drain ([&] (const auto& entry) {
+        auto m = entry.message;
+        if (m.getChannel() != 16)
+        {
+            engineMidi.addEvent (m, 0);
+            return;
+        }
+        if (mpe)
+            m.setChannel (15);
+        else
+        {
+            if (m.isPitchWheel() || m.isChannelPressure())
+                return;
+            m.setChannel (1);
+        }
+        noteHeldOnRing (m);
+        engineMidi.addEvent (m, 0);
+    });
+}
+
+void GlimmerkeyAudioProcessor::addMidiThrough() noexcept
+{
+    for (const auto metadata : hostMidi)
+    {
+        const auto m = metadata.getMessage();
+        engineMidi.addEvent (m, metadata.samplePosition);
+        const int channel = juce::jlimit (1, 16, m.getChannel());
+        if (m.isNoteOn())
+            soundingKeys.set ((size_t) ((channel << 8) | m.getNoteNumber()));
+        else if (m.isNoteOff())
+        {
+            const auto key = (size_t) ((channel << 8) | m.getNoteNumber());
+            if (soundingKeys.test (key))
+                soundingKeys.reset (key);
+            else
+                for (int other = 1; other <= 16; ++other)
+                    soundingKeys.reset ((size_t) ((other << 8) | m.getNoteNumber()));
+        }
+        else if (m.isPitchWheel())
+            incomingBend[(size_t) channel] = (float) (m.getPitchWheelValue() - 8192) / 8192.0f;
+    }
+}
+
+void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    ++blockCallCount;
+    outputMonitors.resetMidiMonitor();
+    ++blockIndex;
+    const int n = audio.getNumSamples();
+
+    // Timeline inputs and the played notes.
+    const auto [numerator, denominator] = transport.timeSignature();
+    timelineSettings.numerator = numerator;
+    timelineSettings.denominator = denominator;
+    timelineSettings.loopStartBar = settings.loopStartBar.load();
+    timelineSettings.loopCount = settings.loopCount.load();
+    timelineSettings.triggerPlayback = settings.playbackMode.load() == 1;
+    timelineSettings.range = transport.readTransportRange();
+    const int previewGeneration = preview.generation.load();
+    const NoteList* playedNotes = choosePlayedNotes (chooseSequence());
+
+    // Incoming MIDI is worked on in a buffer of our own, reserved in advance.
+    hostMidi.clear();
+    hostMidi.addEvents (midi, 0, -1, 0);
+    const auto now = juce::Time::getMillisecondCounter();
+    for (const auto metadata : hostMidi)
+        if (isNoteOnOrOff (metadata.getMessage()))
+        {
+            lastHostNoteMs.store (now);
+            break;
+        }
+
+    auto* hostPlayHead = getPlayHead();
+    if (settings.playbackMode.load() != 1)
+        midiGenerator.processBlock (hostMidi, hostPlayHead != nullptr ? hostPlayHead : &ownPlayHead, n);
+
+    if (recorder.isActive())
+    {
+        std::array<juce::AudioBuffer<float>, 4> views;
+        std::array<const juce::AudioBuffer<float>*, 4> inputs {};
+        int numInputs = 0;
+        for (int b = 0; b < juce::jmin (getBusCount (true), (int) views.size()); ++b)
+            if (auto* inputBus = getBus (true, b); inputBus != nullptr && inputBus->isEnabled())
+            {
+                views[(size_t) numInputs] = getBusBuffer (audio, true, b);
+                inputs[(size_t) numInputs] = &views[(size_t) numInputs];
+                ++numInputs;
+            }
+        feed.process (inputs.data(), numInputs, n, currentSampleRate);
+    }
+
+    if (n <= 0)
+    {
+        midi.clear();
+        return;
+    }
+
+    lastAudioBlockMs.store (now);
+    if (isSuspended())
+    {
+        bypassBlock (audio, midi);
+        return;
+    }
+    bypassed.store (false);
+    bypassLatched = false;
+
+    if (settings.exportRendering.load())
+    {
+        midi.clear();
+        return;
+    }
+
+    const juce::ScopedTryLock lock (processorLock);
+    if (! lock.isLocked() || settings.exportRendering.load())
+    {
+        midi.clear();
+        return;
+    }
+
+    // The instrument that was playing gets all its notes released once.
+    const int mode = settings.instrumentMode.load();
+    if (mode != lastInstrumentMode)
+    {
+        if (lastInstrumentMode != 0)
+        {
+            instrumentResetMidi.clear();
+            addAllNotesOff (instrumentResetMidi);
+            renderInstrument (lastInstrumentMode, audio, instrumentResetMidi);
+            audio.clear();
+        }
+        lastInstrumentMode = mode;
+    }
+
+    engineMidi.clear();
+
+    if (panicRequested.exchange (false))
+    {
+        engine.stop (engineMidi);
+        sendHeldRingNoteOffs (engineMidi);
+        sendSoundingKeyOffs (engineMidi);
+        addAllNotesOff (engineMidi);
+        renderThroughInstrument (audio, engineMidi);
+        finishWithMidi (midi);
+        return;
+    }
+
+    if (local.stopRequested.exchange (false) && stopBlock (audio, midi))
+        return;
+
+    if (! settings.outputEnabled.load())
+    {
+        editorRing.discard();
+        heldRingNotes.reset();
+        soundingKeys.reset();
+        audio.clear();
+        if (clicks.hasPendingNoteOff())
+        {
+            clicks.flushPendingNoteOff (engineMidi, 0);
+            renderThroughInstrument (audio, engineMidi);
+        }
+        finishWithMidi (midi);
+        return;
+    }
+
+    // The block plays.
+    applyControlParameters();
+    liveInputRing.drain ([this] (const auto& entry) { hostMidi.addEvent (entry.message, 0); });
+
+    const auto host = hostReader.read (hostPlayHead);
+    hostPlayingForPreview.store (host.playing);
+    ownPlayHead.tempo = host.tempo;
+    currentBlock = blockTimeline.advance (host, timelineSettings, n, currentSampleRate, previewGeneration);
+    const auto& block = currentBlock;
+
+    processor::EngineBridge::Settings engineSettings;
+    engineSettings.mpeBendRange = settings.mpePitchBendRange.load();
+    engineSettings.managerBendRange = settings.mpeManagerBendRange.load();
+    engineSettings.wheelEnabled = settings.mpeWheelEnabled.load();
+    engineSettings.outputMode = settings.midiOutputMode.load();
+    engineSettings.monoBendRange = settings.monoBendRange.load();
+    engineSettings.lanesEnabled = timelineSettings.triggerPlayback && settings.triggerPolyMode.load() == 1;
+    engine.applySettings (engineSettings);
+    const bool monoMode = engineSettings.outputMode == 1;
+    synth.setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
+    sampler.setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
+    soundFont.setAutoBendRange (engineSettings.mpeBendRange);
+    soundFont.setMonoBendRange (engineSettings.monoBendRange, monoMode);
+    {
+        const processor::ScopedPeakTimer timer (enginePeakMs, settings.probeEnabled.load());
+        engine.render (engineMidi, *playedNotes, block.start, block.start + block.length, n, block.playing);
+    }
+    applyOutputModeChange();
+    blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
+    outputMonitors.captureLastExpression (engineMidi);
+
+    if (recorder.isActive())
+        recorder.markBlockBeat (block.playing ? block.start + block.length : local.position.load());
+    ownPlayHead.position = block.start;
+    ownPlayHead.playing = blockTimeline.playHeadRunning (block, n, currentSampleRate) || timelineSettings.triggerPlayback;
+
+    drainEditorRings (block.playing);
+
+    processor::Metronome::Block clickBlock;
+    clickBlock.startBeat = block.start;
+    clickBlock.lengthBeats = block.length;
+    clickBlock.numSamples = n;
+    clickBlock.playing = block.playing;
+    clickBlock.rollPreviewRunning = preview.active.load() && preview.owner.load() == 1;
+    clickBlock.tempo = host.tempo;
+    clickBlock.sampleRate = currentSampleRate;
+    clickBlock.numerator = numerator;
+    clickBlock.denominator = denominator;
+    clicks.processMidiClick (engineMidi, clickBlock);
+
+    if (resetInstrumentPending)
+    {
+        instrumentResetMidi.clear();
+        addAllNotesOff (instrumentResetMidi);
+        renderThroughInstrument (audio, instrumentResetMidi);
+        resetInstrumentPending = false;
+    }
+
+    // MIDI through and the outputs.
+    if (hostedSynth.slotActive.load())
+        hostedSynth.setPlayHead (&ownPlayHead);
+    addMidiThrough();
+    const bool fxTakesMidi = effects.anySlotTakesMidi();
+    if (fxTakesMidi)
+    {
+        fxMidi.clear();
+        fxMidi.addEvents (engineMidi, 0, -1, 0);
+    }
+    audio.clear();
+    finishWithMidi (midi);
+    outputMonitors.publishSounding (soundingKeys, incomingBend, pitchBendRange());
+
+    // Audio for the meters and scopes only.
+    oneShotPlayer.process (audio, n);
+    {
+        const processor::ScopedPeakTimer timer (fxPeakMs, settings.probeEnabled.load());
+        effects.processBlock (audio, hostPlayHead != nullptr ? hostPlayHead : &ownPlayHead, fxTakesMidi ? &fxMidi : nullptr);
+    }
+    outputMonitors.measureMeters (audio, n);
+    outputMonitors.feedScope (audio, n);
+    if (block.playing)
+    {
+        const auto* layer = spectral.acquirePlayback();
+        if (layer != nullptr && layer->hasAudibleLayer)
+        {
+            if (layer->soloed)
+                audio.clear();
+            spectral.renderLayer (audio, block.start, (host.tempo / 60.0) / currentSampleRate);
+        }
+        spectral.releasePlayback();
+    }
+    clicks.mixAudioClicks (audio, n);
+    if (settings.audioMuted.load())
+        audio.clear();
+    latencyTone.process (audio, n, currentSampleRate);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+
+namespace glimmerkey::processor
+{
+
+/** The processor's settings that the block path reads every block. Each is one value written
+    whole by the window or the state reader, so the audio thread reads them without a lock. */
+struct ProcessorSettings
+{
+    // MIDI output
+    std::atomic<int> mpePitchBendRange { 48 };
+    std::atomic<int> midiOutputMode { 0 }; ///< 0 MPE, 1 one channel with a pitch wheel
+    std::atomic<bool> multiChannelOut { false };
+    std::atomic<int> multiChLo { 1 }, multiChHi { 8 };
+    std::atomic<int> monoBendRange { 12 };
+    std::atomic<int> bendRangeOverride { 0 };
+    std::atomic<int> mpeManagerBendRange { 2 };
+    std::atomic<bool> mpeWheelEnabled { false };
+    std::atomic<bool> outputEnabled { true };
+    std::atomic<bool> midiOutputEnabled { true };
+    std::atomic<bool> internalAudioEnabled { false };
+
+    // Timeline
+    std::atomic<double> loopStartBar { 1.0 };
+    std::atomic<double> loopCount { 0.0 };
+    std::atomic<int> stateAutoTiming { 0 }; ///< 0 at once, 1 at the bar line, 2 at a jump or stop
+
+    // Playback mode and instruments
+    std::atomic<int> playbackMode { 0 }; ///< 1 trigger playback
+    std::atomic<int> triggerPolyMode { 0 };
+    std::atomic<int> instrumentMode { 1 }; ///< 0 none, 1 synthesiser, 2 sampler, 3 SoundFont player
+    std::atomic<int> voiceBus { 0 };
+    std::atomic<int> recordOffsetMs { 0 };
+
+    // Window switches
+    std::atomic<bool> audioMuted { false };
+    std::atomic<bool> probeEnabled { false };
+    std::atomic<bool> oscilloscopeOpen { false };
+    std::atomic<bool> exportRendering { false };
+    std::atomic<bool> recordingArmed { false };
+    std::atomic<bool> playlistPlayback { false };
+};
+
+} // namespace glimmerkey::processor
