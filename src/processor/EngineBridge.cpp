@@ -58,7 +58,8 @@ void EngineBridge::render (juce::MidiBuffer& midi, const NoteList& notes, double
     }
 
     const double length = endBeat - startBeat;
-    const bool jump = ! wasPlaying || resyncRequested.exchange (false) || std::abs (startBeat - lastEndBeat) > 1e-6;
+    const bool resync = resyncRequested.exchange (false);
+    const bool jump = ! wasPlaying || resync || std::abs (startBeat - lastEndBeat) > 1e-6;
     wasPlaying = true;
     lastEndBeat = endBeat;
     const bool anySolo = soloCount.load() > 0;

@@ -188,6 +188,8 @@ public:
     std::atomic<float> inputLatencyMs { 0.0f };
     std::atomic<float> enginePeakMs { 0.0f }, fxPeakMs { 0.0f };
     int getBlockIndex() const noexcept { return blockIndex; }
+    /** The lock prepare and release hold; tests hold it to see the block give way. */
+    juce::CriticalSection& getProcessorLock() noexcept { return processorLock; }
 
 protected:
     ClapBlockSettings clapBlockSettings() const noexcept override;
@@ -276,7 +278,6 @@ private:
     int lastStateIndex = 0;
     bool remapWasWanted = false;
     int remapLo = -1, remapHi = -1;
-    bool firstModeBlock = true;
     glimmerkey::processor::BlockTimeline::Block currentBlock;
     glimmerkey::processor::BlockTimeline::Settings timelineSettings;
 

@@ -252,8 +252,7 @@ void GlimmerkeyAudioProcessor::applyOutputModeChange() noexcept
 {
     const bool wanted = settings.midiOutputMode.load() == 0 && settings.multiChannelOut.load();
     const int lo = settings.multiChLo.load(), hi = settings.multiChHi.load();
-    const bool unchanged = ! firstModeBlock && wanted == remapWasWanted && (! wanted || (lo == remapLo && hi == remapHi));
-    firstModeBlock = false;
+    const bool unchanged = wanted == remapWasWanted && (! wanted || (lo == remapLo && hi == remapHi));
     if (unchanged)
         return; // the multi-channel remap of the engine's output joins here
 

@@ -1,0 +1,311 @@
+#include "ProcessorHarness.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace glimmerkey;
+using testsupport::ProcessorHarness;
+using testsupport::SentEvent;
+
+namespace
+{
+bool hasController (const std::vector<SentEvent>& events, int channel, int controller)
+{
+    for (const auto& e : events)
+        if (e.message.isControllerOfType (controller) && e.message.getChannel() == channel)
+            return true;
+    return false;
+}
+
+void addNotes (GlimmerkeyAudioProcessor& p, std::initializer_list<model::NoteData> notes)
+{
+    for (const auto& n : notes)
+        p.getMainSequence().addNote (n);
+}
+} // namespace
+
+TEST (ProcessorBlock, PlaysTheSketchInStepWithTheHostAndReturnsSilence)
+{
+    ProcessorHarness h; // 48 kHz, 480 samples, 120 bpm: 0.02 beats per block
+    addNotes (h.processor, { ProcessorHarness::note (60, 1.0, 0.5), ProcessorHarness::note (64, 1.01, 0.2) });
+    h.head.playing = true;
+    const auto events = h.runBlocks (80);
+
+    const auto on60 = testsupport::noteOns (events, 60), on64 = testsupport::noteOns (events, 64);
+    ASSERT_EQ (on60.size(), 1u);
+    ASSERT_EQ (on64.size(), 1u);
+    EXPECT_EQ (on60[0].block, 50);
+    EXPECT_NEAR (on60[0].sample, 0, 1);
+    EXPECT_EQ (on64[0].block, 50);
+    EXPECT_NEAR (on64[0].sample, 240, 1);
+    const auto off60 = testsupport::noteOffs (events, 60);
+    ASSERT_FALSE (off60.empty());
+    EXPECT_EQ (off60[0].block, 75);
+    EXPECT_TRUE (h.silent);
+}
+
+TEST (ProcessorBlock, FollowsHostJumpsCycleAndStop)
+{
+    ProcessorHarness h;
+    addNotes (h.processor, { ProcessorHarness::note (60, 1.0, 1.0) });
+    h.head.playing = true;
+    h.head.ppq = 0.99;
+    auto events = h.runBlocks (2);
+    ASSERT_EQ (testsupport::noteOns (events, 60).size(), 1u);
+
+    // Jumping back before the note plays it again.
+    h.head.ppq = 0.95;
+    events = h.runBlocks (5);
+    EXPECT_EQ (testsupport::noteOns (events, 60).size(), 1u);
+
+    // Stopping releases it.
+    h.head.playing = false;
+    events = h.runBlocks (1);
+    EXPECT_EQ (testsupport::noteOffs (events, 60).size(), 1u);
+
+    // With a cycle from 1 to 2 beats, host beat 5.5 lands inside the note, which is picked up.
+    h.processor.transport.setCycleRegion (true, 1.0, 2.0);
+    h.head.playing = true;
+    h.head.ppq = 5.5;
+    events = h.runBlocks (1);
+    EXPECT_EQ (testsupport::noteOns (events, 60).size(), 1u);
+    EXPECT_NEAR (h.processor.timeline().lastPlayedBlockStart(), 1.5, 1e-9);
+}
+
+TEST (ProcessorBlock, OddBlocksAndTransportsAreHandled)
+{
+    struct Case
+    {
+        const char* name;
+        int samples;
+        bool playHead;
+        double bpm, ppq;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        { "zero samples", 0, true, 120.0, 1.0 },   { "one sample", 1, true, 120.0, 1.0 },
+        { "no play head", 480, false, 120.0, 1.0 }, { "NaN tempo and position", 480, true, nan, nan },
+        { "zero tempo", 480, true, 0.0, 1.0 },      { "larger than announced", 8192, true, 120.0, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorHarness h (48000.0, 480);
+        h.audio.setSize (2, 8192);
+        addNotes (h.processor, { ProcessorHarness::note (60, 0.0, 4.0) });
+        h.head.playing = true;
+        h.head.bpm = c.bpm;
+        h.head.ppq = c.ppq;
+        if (! c.playHead)
+            h.processor.setPlayHead (nullptr);
+        h.midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 90), 0);
+        const auto events = h.runBlock (c.samples);
+        EXPECT_TRUE (h.silent);
+        if (c.samples == 0)
+        {
+            EXPECT_TRUE (events.empty());
+        }
+        else if (! c.playHead || std::isnan (c.ppq))
+        {
+            EXPECT_TRUE (testsupport::noteOns (events, 60).empty()); // treated as stopped
+        }
+        else
+        {
+            EXPECT_EQ (testsupport::noteOns (events, 60).size(), 1u);
+        }
+        for (const auto& e : events)
+            EXPECT_LT (e.sample, juce::jmax (1, c.samples));
+    }
+}
+
+TEST (ProcessorBlock, BusyLockGivesASilentBlockWithoutMidi)
+{
+    ProcessorHarness h;
+    addNotes (h.processor, { ProcessorHarness::note (60, 0.0, 4.0) });
+    h.head.playing = true;
+    std::atomic<bool> held { false }, done { false };
+    std::thread holder ([&] {
+        const juce::ScopedLock lock (h.processor.getProcessorLock());
+        held = true;
+        while (! done)
+            std::this_thread::yield();
+    });
+    while (! held)
+        std::this_thread::yield();
+    h.midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 90), 0);
+    const auto events = h.runBlock();
+    done = true;
+    holder.join();
+    EXPECT_TRUE (events.empty());
+    EXPECT_TRUE (h.silent);
+    EXPECT_EQ (testsupport::noteOns (h.runBlock(), 60).size(), 1u);
+}
+
+TEST (ProcessorBlock, BypassClearsMidiAndEndsThePreview)
+{
+    ProcessorHarness h;
+    ASSERT_TRUE (h.processor.startPreview ({ ProcessorHarness::note (60, 0.0, 1.0) }, 0.0, 1.0, true, 1));
+    h.midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 90), 0);
+    juce::AudioBuffer<float> audio (2, 64);
+    audio.clear();
+    audio.setSample (0, 0, 1.0f);
+    h.processor.processBlockBypassed (audio, h.midi);
+    EXPECT_TRUE (h.midi.isEmpty());
+    EXPECT_EQ (audio.getMagnitude (0, 64), 0.0f);
+    EXPECT_FALSE (h.processor.previewState().active.load());
+    EXPECT_FALSE (h.processor.localPlayback().playing.load());
+    EXPECT_TRUE (h.processor.localPlayback().stopRequested.load());
+}
+
+TEST (ProcessorBlock, PanicIsOneBlockAndReleasesEverything)
+{
+    ProcessorHarness h;
+    h.midi.addEvent (juce::MidiMessage::noteOn (3, 50, (juce::uint8) 90), 0);
+    h.runBlock(); // passes through and sounds
+    h.processor.requestPanic();
+    h.processor.requestPanic();
+    const auto panic = h.runBlock();
+    for (int ch = 1; ch <= 16; ++ch)
+    {
+        EXPECT_TRUE (hasController (panic, ch, 120)) << ch;
+        EXPECT_TRUE (hasController (panic, ch, 123)) << ch;
+    }
+    ASSERT_EQ (testsupport::noteOffs (panic, 50).size(), 1u);
+    EXPECT_EQ (testsupport::noteOffs (panic, 50)[0].message.getChannel(), 3);
+    EXPECT_FALSE (hasController (h.runBlock(), 1, 120));
+}
+
+TEST (ProcessorBlock, EditorMidiIsRechannelledAndDroppedWhileOutputIsOff)
+{
+    ProcessorHarness h;
+    h.runBlock();
+    ASSERT_TRUE (h.processor.postEditorMidi (juce::MidiMessage::noteOn (16, 62, (juce::uint8) 100)));
+    auto events = h.runBlock();
+    ASSERT_EQ (events.size(), 4u);
+    EXPECT_TRUE (events[0].message.isChannelPressure());
+    EXPECT_EQ (events[0].message.getChannelPressureValue(), 127);
+    EXPECT_TRUE (events[1].message.isControllerOfType (74));
+    EXPECT_TRUE (events[2].message.isControllerOfType (10));
+    EXPECT_TRUE (events[3].message.isNoteOn());
+    for (const auto& e : events)
+        EXPECT_EQ (e.message.getChannel(), 14);
+
+    // In pitch-wheel output channel 16 goes to channel 1 and its pitch wheels are dropped.
+    h.processor.settings.midiOutputMode = 1;
+    h.processor.postEditorMidi (juce::MidiMessage::pitchWheel (16, 9000));
+    h.processor.postEditorMidi (juce::MidiMessage::noteOff (16, 62));
+    events = h.runBlock();
+    EXPECT_TRUE (testsupport::noteOns (events).empty());
+    ASSERT_EQ (testsupport::noteOffs (events, 62).size(), 1u);
+    EXPECT_EQ (testsupport::noteOffs (events, 62)[0].message.getChannel(), 1);
+
+    h.processor.settings.outputEnabled = false;
+    h.processor.postEditorMidi (juce::MidiMessage::noteOn (2, 70, (juce::uint8) 100));
+    EXPECT_TRUE (h.runBlock().empty());
+    h.processor.settings.outputEnabled = true;
+    EXPECT_TRUE (testsupport::noteOns (h.runBlock(), 70).empty());
+}
+
+TEST (ProcessorBlock, MidiThroughTracksSoundingKeys)
+{
+    ProcessorHarness h;
+    h.midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 90), 10);
+    h.midi.addEvent (juce::MidiMessage::noteOn (4, 72, (juce::uint8) 90), 20);
+    const auto through = h.runBlock();
+    ASSERT_EQ (through.size(), 2u);
+    EXPECT_EQ (through[0].sample, 10);
+    const auto& m = h.processor.monitors();
+    EXPECT_EQ (m.heldNoteMask[0].load(), 1ull << 60);
+    EXPECT_EQ (m.heldNoteMask[1].load(), 1ull << (72 - 64));
+
+    // A note-off on another channel than its note-on releases that note number everywhere.
+    h.midi.addEvent (juce::MidiMessage::noteOff (9, 60), 0);
+    h.runBlock();
+    EXPECT_EQ (m.soundingChannelMask.load(), 1u << 3);
+    EXPECT_FLOAT_EQ (m.soundingPitch[3].load(), 72.0f);
+}
+
+TEST (ProcessorBlock, ResetsTheInstrumentOnTheFirstBlockAndOnASwitch)
+{
+    ProcessorHarness h;
+    auto& synth = h.processor.builtInSynth();
+    EXPECT_EQ (synth.renderCount(), 0);
+    h.runBlock();
+    EXPECT_EQ (synth.renderCount(), 1);
+    h.runBlocks (3);
+    EXPECT_EQ (synth.renderCount(), 1);
+    h.processor.setInstrumentMode (2);
+    h.runBlock();
+    EXPECT_EQ (synth.renderCount(), 2);
+    h.runBlock();
+    EXPECT_EQ (synth.renderCount(), 2);
+}
+
+TEST (ProcessorBlock, MetersHearTheOneShotsTheHostNeverDoes)
+{
+    ProcessorHarness h;
+    juce::AudioBuffer<float> pad (1, 2000);
+    pad.clear();
+    for (int i = 0; i < 2000; ++i)
+        pad.setSample (0, i, 0.5f);
+    h.processor.oneShots().setBuffer (8, pad);
+    h.processor.oneShots().startRequest = 8;
+    h.runBlock();
+    EXPECT_NEAR (h.processor.monitors().outputPeak.load(), 0.45f, 1e-6f);
+    EXPECT_TRUE (h.silent);
+}
+
+TEST (ProcessorBlock, PlayTriggerRunsTheLocalPlayHeadWhileTheHostStands)
+{
+    ProcessorHarness h;
+    addNotes (h.processor, { ProcessorHarness::note (60, 0.02, 0.5) });
+    h.processor.parameters().playTrigger().setValueNotifyingHost (1.0f);
+    auto events = h.runBlocks (3);
+    ASSERT_EQ (testsupport::noteOns (events, 60).size(), 1u);
+    EXPECT_EQ (testsupport::noteOns (events, 60)[0].block, 1);
+    h.processor.parameters().playTrigger().setValueNotifyingHost (0.0f);
+    events = h.runBlocks (2);
+    EXPECT_EQ (testsupport::noteOffs (events, 60).size(), 1u);
+    EXPECT_FALSE (h.processor.localPlayback().playing.load());
+}
+
+TEST (ProcessorBlock, MidiClicksLandOnBeats)
+{
+    ProcessorHarness h;
+    h.processor.metronome().midiClickOn = true;
+    h.head.playing = true;
+    h.head.ppq = 0.99; // beat 1 falls half way into the first block
+    auto events = h.runBlocks (30);
+    auto clicks = testsupport::noteOns (events);
+    ASSERT_EQ (clicks.size(), 1u);
+    EXPECT_EQ (clicks[0].block, 0);
+    EXPECT_EQ (clicks[0].sample, 240);
+    EXPECT_EQ (clicks[0].message.getChannel(), 16);
+    EXPECT_EQ (clicks[0].message.getNoteNumber(), 69);
+    EXPECT_EQ (clicks[0].message.getVelocity(), 80);
+    ASSERT_EQ (testsupport::noteOffs (events).size(), 1u);
+    EXPECT_GT (testsupport::noteOffs (events)[0].block, 0); // the note-off crossed into a later block
+}
+
+TEST (ProcessorBlock, SteadyPlaybackDoesNotAllocate)
+{
+    ProcessorHarness h;
+    for (int i = 0; i < 200; ++i)
+        h.processor.getMainSequence().addNote (ProcessorHarness::note (40 + i % 40, i * 0.05, 0.3));
+    h.head.playing = true;
+    h.runBlocks (20); // warm-up: the host's MIDI buffer reaches its size
+
+    juce::AudioBuffer<float> audio (2, 480);
+    int64_t allocations = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const testsupport::AllocationCounter counter;
+        h.processor.processBlock (audio, h.midi);
+        allocations += counter.count();
+        h.midi.clear();
+        h.head.ppq += h.beatsPerBlock();
+    }
+    EXPECT_EQ (allocations, 0);
+}
