@@ -1,6 +1,7 @@
 // Counts heap allocations made on this thread while armed: the audio-thread paths must make none.
 #include "EngineTestSupport.h"
 
+#include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 
 #include "processor/engine/CCLaneOutput.h"
@@ -12,49 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 namespace
 {
-thread_local bool countingAllocations = false;
-thread_local long allocationCount = 0;
-
-void* countedAllocate (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-/** Counts the allocations of this thread for its lifetime. */
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocationCount = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCounter() { countingAllocations = false; }
-    long count() const { return allocationCount; }
-};
+/** Counts the allocations of this thread for its lifetime (the shared counter of the test support). */
+using AllocationCounter = glimmerkey::testsupport::AllocationCounter;
 } // namespace
-
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (countingAllocations)
-        ++allocationCount;
-    return std::malloc (size == 0 ? 1 : size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 using namespace glimmerkey;
 using namespace glimmerkey::processor;
