@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/Preferences.h"
 #include "prefs/UiFonts.h"
 
 namespace glimmerkey::prefs

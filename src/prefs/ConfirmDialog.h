@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace glimmerkey::prefs
+{
+/** The shared modal confirmation: a dimmed backdrop over the guarded view with a centred card
+    holding a title, a message of up to two lines, an optional text input, a cancel button and
+    a confirm button. The answer is reported once through onResult; the caller then removes and
+    deletes the dialog. */
+class ConfirmDialog : public juce::Component
+{
+public:
+    /** Style 0 colours the confirm button with the skin's accent; any other style makes it red. */
+    ConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& confirmText,
+                   int style = 0, const juce::String& cancelText = "Cancel");
+    ~ConfirmDialog() override;
+
+    /** true when confirmed, false when cancelled. */
+    std::function<void (bool)> onResult;
+
+    /** Asks for a value: a single-line text input under a caption (shown upper-cased). */
+    void addTextInput (const juce::String& label, const juce::String& initialText = {});
+    juce::TextEditor* getTextInput() const noexcept { return textInput.get(); }
+    juce::String getInputText() const { return textInput != nullptr ? textInput->getText() : juce::String(); }
+
+    juce::Rectangle<float> cardBounds() const;
+    juce::Rectangle<float> confirmButtonBounds() const;
+    juce::Rectangle<float> cancelButtonBounds() const;
+
+    bool hasAnswered() const noexcept { return answered; }
+    int hoveredButton() const noexcept { return hover; }
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+
+private:
+    void answer (bool confirmed);
+    void setHover (int newHover);
+    static float scale();
+
+    juce::String title, message, confirmText, cancelText;
+    int style = 0;
+    std::unique_ptr<juce::TextEditor> textInput;
+    juce::String inputLabel;
+    juce::uint8 hover = 0; // 0 none, 1 cancel, 2 confirm
+    bool answered = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfirmDialog)
+};
+} // namespace glimmerkey::prefs

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::prefs::VoridAzuze
+{
+/** Buttons of modal panels: a dark tab shape, an optional accent outline and bold text. */
+class ModalBtnLF : public juce::LookAndFeel_V4
+{
+public:
+    ModalBtnLF (juce::Colour accent, bool hasAccent);
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool highlighted, bool down) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+
+private:
+    juce::Colour accentColour;
+    bool hasAccent;
+    float fontSize = 11.0f;
+};
+} // namespace glimmerkey::prefs::VoridAzuze

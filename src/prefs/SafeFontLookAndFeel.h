@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::prefs
+{
+/** The process-wide default look-and-feel: JUCE's own, except that a font whose typeface
+    cannot be found is drawn in the embedded Jura Medium instead of not at all. */
+class SafeFontLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    /** Makes the one instance the default look-and-feel (the editor calls this when it is
+        built). Returns false, and sends no change, when it already was the default. */
+    static bool installFor (juce::Component* editor = nullptr);
+
+    /** The one instance (created on first use, kept until the process ends). */
+    static SafeFontLookAndFeel& instance();
+
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+private:
+    SafeFontLookAndFeel() = default;
+};
+
+/** Destroys a look-and-feel of any of the kit's classes through its base. */
+void destroyLookAndFeelV4 (juce::LookAndFeel_V4* lookAndFeel);
+} // namespace glimmerkey::prefs
