@@ -153,8 +153,9 @@ void PlaybackEngine::releaseLaneVoices (juce::MidiBuffer& midi, int sample, int 
     activeVoices.store (std::max (0, activeVoices.load() - released));
 }
 
-void PlaybackEngine::prepare() noexcept
+void PlaybackEngine::prepare (int maxNotes)
 {
+    snapshotOrder.reserve (maxNotes);
     resetVoices();
     rangesSent = false;
     lastBlockEndBeat = -1.0;
@@ -277,6 +278,13 @@ void PlaybackEngine::render (juce::MidiBuffer& midi, const PlaybackNoteSet& note
 
     tracePath ("ENG path=MPE");
     renderMpe (midi, notes, startBeat, endBeat, numSamples);
+}
+
+void PlaybackEngine::render (juce::MidiBuffer& midi, const model::NoteSequence::PublishedNotes& snapshot,
+                             double startBeat, double endBeat, int numSamples, bool playing) noexcept
+{
+    const SnapshotNoteSet notes (snapshot, snapshotOrder);
+    render (midi, notes, startBeat, endBeat, numSamples, playing);
 }
 
 void PlaybackEngine::renderMpe (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat,

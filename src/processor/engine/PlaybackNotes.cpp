@@ -205,6 +205,30 @@ std::vector<model::NoteSequence::IdIndexEntry> SnapshotNoteSet::buildIdIndex (co
 }
 
 //==============================================================================
+int ListNoteSet::indexOf (std::int64_t playbackId) const noexcept
+{
+    if (PlaybackId::lane (playbackId) != 0 || PlaybackId::pass (playbackId) != 0)
+        return -1;
+    const int id = PlaybackId::noteId (playbackId);
+    for (int i = 0; i < (int) notes->size(); ++i)
+        if ((*notes)[(std::size_t) i].id == id)
+            return i;
+    return -1;
+}
+
+int ListNoteSet::notesStartingIn (double from, double to, int* out, int capacity) const noexcept
+{
+    int count = 0;
+    for (int i = 0; i < (int) notes->size() && count < capacity; ++i)
+    {
+        const double start = (*notes)[(std::size_t) i].startBeat;
+        if (from <= start && start < to)
+            out[count++] = i;
+    }
+    return count;
+}
+
+//==============================================================================
 bool ViewNoteSet::add (const PlaybackNote& view) noexcept
 {
     if (views.size() >= views.capacity())

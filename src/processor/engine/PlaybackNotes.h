@@ -110,6 +110,22 @@ private:
     const NoteStartOrder* order = nullptr;
 };
 
+/** A plain note list without an index (small lists: previews, offline renders of a few notes).
+    Look-ups scan the list. */
+class ListNoteSet final : public PlaybackNoteSet
+{
+public:
+    explicit ListNoteSet (const std::vector<model::NoteData>& list) noexcept : notes (&list) {}
+
+    int size() const noexcept override { return (int) notes->size(); }
+    PlaybackNote at (int index) const noexcept override { return PlaybackNote::of ((*notes)[(std::size_t) index]); }
+    int indexOf (std::int64_t playbackId) const noexcept override;
+    int notesStartingIn (double from, double to, int* out, int capacity) const noexcept override;
+
+private:
+    const std::vector<model::NoteData>* notes;
+};
+
 /** A list of note views filled per block (triggered patterns), in room reserved beforehand. */
 class ViewNoteSet final : public PlaybackNoteSet
 {

@@ -263,3 +263,27 @@ TEST (PlaybackEngineMpe, StoppedTransportSilencesAndOutputModeChangeReleasesBoth
     EXPECT_EQ (lines[0], "0: B0 7B 00");
     EXPECT_EQ (lines[1], "0: 82 3C 00"); // silencing kept the rotation cursor
 }
+
+TEST (PlaybackEngineMpe, PlaysPublishedSnapshotsOfASequence)
+{
+    model::NoteSequence sequence;
+    const int id = sequence.addNote (makeNote (0, 60, 0.5, 0.25));
+    EngineRig rig;
+    rig.engine.prepare (1024);
+
+    {
+        model::NoteSnapshotReader reader;
+        sequence.readSnapshotForAudio (reader);
+        rig.midi.clear();
+        rig.engine.render (rig.midi, *reader.get(), 0.0, 1.0, 512, true);
+    }
+    EXPECT_EQ (dumpOnly (rig.midi, "9"), (Lines { "256: 91 3C 64" }));
+    EXPECT_EQ (rig.engine.noteIdOnChannel (2), id);
+
+    sequence.removeNote (id);
+    model::NoteSnapshotReader reader;
+    sequence.readSnapshotForAudio (reader);
+    rig.midi.clear();
+    rig.engine.render (rig.midi, *reader.get(), 0.5, 0.6, 64, true);
+    EXPECT_EQ (dump (rig.midi), (Lines { "0: 81 3C 00" }));
+}
