@@ -67,6 +67,12 @@ struct NoLanes
 
 TEST (RenderAllocation, AudioThreadPathsAllocateNothing)
 {
+    {
+        AllocationCounter probe; // the counter itself must see an allocation
+        auto* value = new std::vector<int> (16);
+        delete value;
+        ASSERT_GT (probe.count(), 0);
+    }
     test::TempFolder folder;
     EngineTraceLog trace;
     ASSERT_TRUE (trace.open (folder / "trace.log"));
