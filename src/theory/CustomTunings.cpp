@@ -261,4 +261,26 @@ juce::String scalaRefusalText (const juce::File& file)
 {
     return "Not a readable Scala file: " + file.getFileName();
 }
+
+ScalaImport importScalaFile (const juce::File& file)
+{
+    ScalaImport result;
+    auto definition = loadScalaFile (file);
+    if (definition.scaleCents.empty())
+    {
+        result.message = scalaRefusalText (file);
+        return result;
+    }
+
+    const auto saved = saveCustomTuning (definition);
+    if (saved == juce::File())
+    {
+        result.message = "Could not save the tuning " + definition.name;
+        return result;
+    }
+    definition.tuningFilePath = saved.getFullPathName();
+    result.ok = true;
+    result.definition = std::move (definition);
+    return result;
+}
 } // namespace glimmerkey::theory

@@ -44,4 +44,16 @@ TuningDefinition loadScalaFile (const juce::File& file);
 
 /** "Not a readable Scala file: <file name>". */
 juce::String scalaRefusalText (const juce::File& file);
+
+/** The outcome of importing a Scala file as a custom tuning. */
+struct ScalaImport
+{
+    bool ok = false;
+    juce::String message;          ///< the refusal text when not ok
+    TuningDefinition definition;   ///< the saved tuning (with its tuningFilePath) when ok
+};
+
+/** Reads a Scala file and saves it as a custom tuning. A file without a readable pitch is
+    refused with scalaRefusalText and nothing is stored; a failed save is reported too. */
+ScalaImport importScalaFile (const juce::File& file);
 } // namespace glimmerkey::theory

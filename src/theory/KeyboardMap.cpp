@@ -31,6 +31,14 @@ KeyboardMapHeader readKeyboardMapHeader (const juce::String& text)
     return header;
 }
 
+KeyboardMapHeader loadKeyboardMapFile (const juce::File& file)
+{
+    constexpr juce::int64 maxKeyboardMapBytes = 1 << 20;
+    if (! file.existsAsFile() || file.getSize() > maxKeyboardMapBytes)
+        return {};
+    return readKeyboardMapHeader (file.loadFileAsString());
+}
+
 TuningDefinition applyKeyboardMap (TuningDefinition d, const KeyboardMapHeader& header, const juce::String& mapName)
 {
     if (d.scaleCents.empty())

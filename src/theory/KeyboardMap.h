@@ -22,6 +22,9 @@ struct KeyboardMapHeader
 /** Reads the header of a keyboard map from the whole text of the file. */
 KeyboardMapHeader readKeyboardMapHeader (const juce::String& text);
 
+/** Reads the header of a keyboard-map file (oversized or missing files give an invalid header). */
+KeyboardMapHeader loadKeyboardMapFile (const juce::File& file);
+
 /** Lays a keyboard map over a tuning: the result is a scale anchored at the map's middle key and
     shifted so that the reference key sounds at the map's frequency. Call with a valid header. */
 TuningDefinition applyKeyboardMap (TuningDefinition definition, const KeyboardMapHeader& header,

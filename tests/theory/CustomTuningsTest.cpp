@@ -214,3 +214,21 @@ TEST_F (CustomTuningsTest, DeleteActsOnTheTuningsOwnFile)
     EXPECT_FALSE (deleteCustomTuning (stray));
     EXPECT_TRUE (outside.existsAsFile());
 }
+
+TEST_F (CustomTuningsTest, ScalaImportStoresReadableFilesOnly)
+{
+    const auto data = juce::File (GK_TEST_DATA_DIR).getChildFile ("theory");
+    const auto refused = importScalaFile (data.getChildFile ("description_only.scl"));
+    EXPECT_FALSE (refused.ok);
+    EXPECT_EQ (refused.message, "Not a readable Scala file: description_only.scl");
+    EXPECT_TRUE (loadCustomTunings().empty());
+
+    const auto imported = importScalaFile (data.getChildFile ("werckmeister_crlf.scl"));
+    ASSERT_TRUE (imported.ok);
+    EXPECT_TRUE (juce::File (imported.definition.tuningFilePath).existsAsFile());
+    const auto loaded = loadCustomTunings();
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_EQ (loaded[0].name, imported.definition.name);
+    EXPECT_EQ (loaded[0].scaleCents.size(), 12u);
+    EXPECT_EQ (loaded[0].sourcePath, data.getChildFile ("werckmeister_crlf.scl").getFullPathName());
+}

@@ -47,6 +47,9 @@ TEST (KeyboardMapHeader, ReadsRealWorldMaps)
     EXPECT_FALSE (readKeyboardMapHeader ("12\n0\n127\n60\n69\nnan\n").valid);
     EXPECT_FALSE (readKeyboardMapHeader ("12\n0\n127\n99999999999999\n69\n440\n").valid);
     EXPECT_FALSE (readKeyboardMapHeader ("").valid);
+    EXPECT_FALSE (loadKeyboardMapFile (juce::File (GK_TEST_DATA_DIR).getChildFile ("theory/missing.kbm")).valid);
+    EXPECT_TRUE (loadKeyboardMapFile (juce::File (GK_TEST_DATA_DIR).getChildFile ("theory/standard_12.kbm")).valid);
+    EXPECT_EQ (keyboardMapRefusalText (juce::File ("/x/short_header.kbm")), "Not a readable keyboard map: short_header.kbm");
 }
 
 TEST (KeyboardMapApply, ShiftsFiveLimitMajorToKeepA440)
