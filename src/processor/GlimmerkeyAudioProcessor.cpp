@@ -48,10 +48,19 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
         buffer->ensureSize (65536);
     instrumentResetMidi.ensureSize (2048);
+
+    auto& registry = processor::InstanceRegistry::instance();
+    registry.registerInstance (this, [this] { return links.notesForLinks(); }, [this] { return mainSequence.version(); });
+    registry.addRemovalCallback (this, [this] (processor::InstanceRegistry::Instance removed) {
+        links.onInstanceRemoved (removed);
+    });
 }
 
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 {
+    // The other instances hear of it first, while this one is still whole.
+    processor::InstanceRegistry::instance().unregisterInstance (this);
+
     suspendProcessing (true);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
     processorParameters->clearChangeCallbacks();
@@ -325,4 +334,20 @@ void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeIn
     auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName ("Glimmerkey"))
         return;
+}
+
+//==============================================================================
+void GlimmerkeyAudioProcessor::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
+{
+    externalInput.handleIncoming (source != nullptr ? source->getIdentifier() : juce::String(), message);
+}
+
+bool GlimmerkeyAudioProcessor::setMidiInputEnabled (const juce::String& identifier, bool enable)
+{
+    return externalInput.setInputEnabled (identifier, enable, *this);
+}
+
+bool GlimmerkeyAudioProcessor::setMidiOutputDevice (const juce::String& identifier)
+{
+    return midiBridgeOut.openDevice (identifier);
 }

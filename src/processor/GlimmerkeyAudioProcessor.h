@@ -11,8 +11,11 @@
 #include "processor/clap/ClapCapabilities.h"
 #include "processor/EngineBridge.h"
 #include "processor/GlimmerkeyPlayHead.h"
+#include "processor/instances/InstanceLinks.h"
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
+#include "processor/midi/ExternalMidiInput.h"
+#include "processor/midi/MidiBridgeOut.h"
 #include "processor/MidiMessageRing.h"
 #include "processor/NotePreview.h"
 #include "processor/OneShotPlayer.h"
@@ -39,9 +42,12 @@
     or its own local play head. The audio it hands back is always silent: whatever audio a block
     computes only feeds the meters and scopes. */
 class GlimmerkeyAudioProcessor : public juce::AudioProcessor,
-                                 public ClapCapabilities
+                                 public ClapCapabilities,
+                                 public juce::MidiInputCallback
 {
 public:
+    /** Sends the plug-in's MIDI to one hardware output port from its own thread. */
+    using MidiBridgeOut = glimmerkey::processor::MidiBridgeOut;
     using NoteSequence = glimmerkey::model::NoteSequence;
     using NoteList = NoteSequence::NoteList;
     using GlimmerkeyPlayHead = glimmerkey::processor::GlimmerkeyPlayHead;
@@ -154,6 +160,20 @@ public:
     /** The roll's live input: note-ons and note-offs that count as incoming MIDI (32 slots). */
     bool postLiveInput (const juce::MidiMessage& message) noexcept { return liveInputRing.push (message); }
 
+    //==============================================================================
+    // Hardware MIDI ports
+    /** A port's callback thread: stamps the port's activity and queues the message for the block. */
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    /** Opens or closes a MIDI input port; false when the port does not exist. */
+    bool setMidiInputEnabled (const juce::String& identifier, bool enable);
+    /** Chooses the hardware output port (empty: none); false when the port does not exist. */
+    bool setMidiOutputDevice (const juce::String& identifier);
+    glimmerkey::processor::ExternalMidiInput& externalMidiInput() noexcept { return externalInput; }
+    MidiBridgeOut& midiBridge() noexcept { return midiBridgeOut; }
+
+    /** Following other instances' notes and keeping the own instrument set-up while a copied one plays. */
+    glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return links; }
+
     glimmerkey::processor::Metronome& metronome() noexcept { return clicks; }
     glimmerkey::processor::OneShotPlayer& oneShots() noexcept { return oneShotPlayer; }
     glimmerkey::processor::TestTone& testTone() noexcept { return latencyTone; }
@@ -250,6 +270,10 @@ private:
     glimmerkey::processor::TestTone latencyTone;
     glimmerkey::processor::OutputMonitors outputMonitors;
     glimmerkey::processor::RecorderFeed feed { recorder, voiceBusReader, outputMonitors };
+
+    glimmerkey::processor::ExternalMidiInput externalInput;
+    MidiBridgeOut midiBridgeOut;
+    glimmerkey::processor::InstanceLinks links { mainSequence, this };
 
     // The lock the message thread holds while preparing or releasing; the audio thread only
     // ever try-locks it and outputs a silent block when it is busy.

@@ -210,6 +210,7 @@ void GlimmerkeyAudioProcessor::finishWithMidi (juce::MidiBuffer& midi) noexcept
 {
     // The host's buffer keeps its storage from block to block, so after the first blocks this
     // copy no longer grows it.
+    midiBridgeOut.push (engineMidi, hostMidi);
     midi.clear();
     midi.addEvents (engineMidi, 0, -1, 0);
     engineMidi.clear();
@@ -400,6 +401,12 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
             lastHostNoteMs.store (now);
             break;
         }
+
+    // Hardware input ports: their queued messages join the host's at the block start.
+    externalInput.stampBlockTime (now);
+    if (externalInput.isAnyInputOpen() && settings.midiInIgnoreHost.load())
+        hostMidi.clear();
+    externalInput.drainInto (hostMidi);
 
     auto* hostPlayHead = getPlayHead();
     if (settings.playbackMode.load() != 1)

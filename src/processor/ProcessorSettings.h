@@ -21,6 +21,7 @@ struct ProcessorSettings
     std::atomic<bool> outputEnabled { true };
     std::atomic<bool> midiOutputEnabled { true };
     std::atomic<bool> internalAudioEnabled { false };
+    std::atomic<bool> midiInIgnoreHost { false }; ///< with a hardware input open, the host's MIDI is dropped
 
     // Timeline
     std::atomic<double> loopStartBar { 1.0 };
