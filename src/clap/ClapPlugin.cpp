@@ -323,6 +323,10 @@ void ClapPlugin::onMainThread()
         if (auto* hostState = hostExtension<clapabi::HostState> (clapabi::extState); hostState != nullptr && hostState->markDirty != nullptr)
             hostState->markDirty (host);
 
+    if (const auto rescan = pendingParamRescan.exchange (0); rescan != 0)
+        if (auto* hostParams = hostExtension<clapabi::HostParams> (clapabi::extParams); hostParams != nullptr && hostParams->rescan != nullptr)
+            hostParams->rescan (host, rescan);
+
     pumpIfHostHasNoFdSupport();
 }
 
@@ -333,6 +337,8 @@ void ClapPlugin::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetai
         notify = ! latencyChanged.exchange (true);
     if (details.nonParameterStateChanged)
         notify = ! stateChanged.exchange (true) || notify;
+    if (details.parameterInfoChanged)
+        notify = pendingParamRescan.fetch_or (clapabi::rescanValues | clapabi::rescanText | clapabi::rescanInfo) == 0 || notify;
     if (notify && host != nullptr && host->requestCallback != nullptr)
         host->requestCallback (host);
 }
@@ -436,6 +442,10 @@ bool ClapPlugin::loadState (const clapabi::InputStream* stream)
 
     processor->setStateInformation (data.getData(), (int) data.getSize());
     pumpIfHostHasNoFdSupport();
+
+    // A loaded state brings its own parameter values: the host reads them again.
+    if (auto* hostParams = hostExtension<clapabi::HostParams> (clapabi::extParams); hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan (host, clapabi::rescanValues);
     return true;
 }
 

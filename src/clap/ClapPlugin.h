@@ -95,4 +95,5 @@ private:
 
     std::atomic<bool> latencyChanged { false };
     std::atomic<bool> stateChanged { false };
+    std::atomic<uint32_t> pendingParamRescan { 0 };
 };

@@ -204,6 +204,14 @@ struct PluginParams
     void (*flush) (const Plugin*, const InputEvents*, const OutputEvents*);
 };
 
+enum ParamRescanFlags : uint32_t
+{
+    rescanValues = 1u << 0,
+    rescanText = 1u << 1,
+    rescanInfo = 1u << 2,
+    rescanAll = 1u << 3,
+};
+
 struct HostParams
 {
     void (*rescan) (const Host*, uint32_t flags);

@@ -401,6 +401,7 @@ TEST (ClapHost, StateRoundTripsThroughStreamsAndRejectsBrokenOnes)
 
     saved.readPos = 0;
     ASSERT_TRUE (state->load (second.plugin, &saved.in));
+    EXPECT_NE (host.rescanFlags & clapabi::rescanValues, 0u); // the host reads the loaded values
     Stream again;
     ASSERT_TRUE (state->save (second.plugin, &again.out));
     EXPECT_EQ (again.bytes, saved.bytes);
@@ -523,4 +524,45 @@ TEST (ClapHost, AHostThatReadsClapNotesGetsAnOutputPortPreferringThem)
     EXPECT_EQ (info.preferredDialect, (uint32_t) clapabi::dialectClap);
     ASSERT_TRUE (notes->get (p, 0, true, &info));
     EXPECT_EQ (info.preferredDialect, (uint32_t) clapabi::dialectMidi);
+}
+
+TEST (ClapHost, HostParameterChangesReachTheProcessorInBlocksAndFlushes)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (p->init (p));
+    const auto* params = instance.ext<clapabi::PluginParams> (clapabi::extParams);
+    if (params->count (p) == 0)
+        GTEST_SKIP() << "the processor has no parameters yet";
+
+    clapabi::ParamInfo info {};
+    ASSERT_TRUE (params->getInfo (p, 0, &info));
+    auto valueEvent = [&] (double v) {
+        clapabi::ParamValueEvent e {};
+        e.header = { sizeof (e), 0, 0, clapabi::eventParamValue, 0 };
+        e.paramId = info.id;
+        e.noteId = -1;
+        e.portIndex = e.channel = e.key = -1;
+        e.value = v;
+        return e;
+    };
+
+    // Inactive: through flush.
+    InputList in;
+    in.add (valueEvent (info.maxValue));
+    EventList out;
+    params->flush (p, &in.list, &out.queue);
+    double value = -1.0;
+    ASSERT_TRUE (params->getValue (p, info.id, &value));
+    EXPECT_DOUBLE_EQ (value, info.maxValue);
+    EXPECT_TRUE (out.events.empty()); // the host's own change is not echoed back
+
+    // Processing: through the block's events; out-of-range values are clamped.
+    ASSERT_TRUE (p->activate (p, 48000.0, 1, 256) && p->startProcessing (p));
+    Block block (256);
+    block.in.add (valueEvent (info.minValue - 5.0));
+    ASSERT_EQ (block.run (p), clapabi::processContinue);
+    ASSERT_TRUE (params->getValue (p, info.id, &value));
+    EXPECT_DOUBLE_EQ (value, info.minValue);
 }

@@ -93,7 +93,7 @@ const void* ClapTestHost::getExtension (const clapabi::Host* h, const char* id)
         [] (const clapabi::Host* host, uint32_t id) { return of (host).timers.erase (id) > 0; },
     };
     static const clapabi::HostParams params {
-        [] (const clapabi::Host*, uint32_t) {},
+        [] (const clapabi::Host* host, uint32_t flags) { of (host).rescanFlags |= flags; },
         [] (const clapabi::Host*, uint32_t, uint32_t) {},
         [] (const clapabi::Host* host) { ++of (host).flushRequests; },
     };

@@ -63,6 +63,7 @@ public:
 
     std::set<int> fds;
     std::map<uint32_t, uint32_t> timers; // id -> period
+    uint32_t rescanFlags = 0;
     int restartRequests = 0, callbackRequests = 0, flushRequests = 0, latencyChanges = 0, dirtyMarks = 0, resizeRequests = 0;
     bool offerFdSupport = true, offerTimerSupport = true;
 
