@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
 source scripts/env.sh
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON
+# Benchmarks are compiled here too (not run), so a broken one is seen at once.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON -DGK_BENCHMARKS=ON
 cmake --build build-asan -j "$jobs"
 
 # GUI tests may open windows: give them a virtual display.
