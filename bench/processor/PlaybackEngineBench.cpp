@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace glimmerkey;
@@ -114,4 +115,39 @@ void BM_PlaybackEngineRender (benchmark::State& state)
 BENCHMARK (BM_PlaybackEngineRender)
     ->ArgNames ({ "notes", "block", "rate" })
     ->ArgsProduct ({ { 100, 2000, 20000 }, { 32, 128, 512, 2048 }, { 48000, 96000 } })
+    ->Unit (benchmark::kMicrosecond);
+
+namespace
+{
+/** The audio thread's cost of picking up an edited snapshot: the start order is refreshed in
+    place. One note moves per iteration (a drag); the second variant publishes a list sorted
+    differently (the worst case, a full sort). */
+void BM_NoteStartOrderRefresh (benchmark::State& state)
+{
+    const int noteCount = (int) state.range (0);
+    const bool reordered = state.range (1) != 0;
+    auto notes = makeSketch (noteCount);
+    auto shuffled = notes;
+    std::reverse (shuffled.begin(), shuffled.end());
+    NoteStartOrder order;
+    order.reserve (noteCount);
+    std::uint64_t version = 1;
+    order.update (notes, version);
+
+    int moved = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        notes[(std::size_t) moved].startBeat += 0.5;
+        moved = (moved + 97) % noteCount;
+        state.ResumeTiming();
+        const bool useShuffled = reordered && (version & 1) != 0;
+        order.update (useShuffled ? shuffled : notes, ++version);
+    }
+}
+} // namespace
+
+BENCHMARK (BM_NoteStartOrderRefresh)
+    ->ArgNames ({ "notes", "reordered" })
+    ->ArgsProduct ({ { 2000, 20000 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond);
