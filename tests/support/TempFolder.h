@@ -9,8 +9,10 @@ class TempFolder
 {
 public:
     TempFolder()
+        // A random name: CTest runs test programs in parallel, and a numbered "next free" name
+        // can be picked by two of them at once (one then deletes the other's folder).
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("gk-test-", "", false))
+                      .getChildFile ("gk-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
