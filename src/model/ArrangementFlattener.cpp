@@ -1,0 +1,109 @@
+#include "model/ArrangementFlattener.h"
+
+#include "model/NoteSequence.h"
+
+#include <algorithm>
+
+namespace glimmerkey::model
+{
+namespace
+{
+constexpr int maxPassesPerClip = 512;
+constexpr double margin = 1e-9;
+
+void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, ArrangementIdMap& idMap,
+                  std::vector<NoteData>& scratch, std::vector<NoteData>& out)
+{
+    const double span = pattern.passSpan (clip.loop);
+    {
+        const auto& model = pattern.sequence();
+        const std::lock_guard<std::mutex> lock (model->mutex());
+        model->copyNotesLocked (scratch);
+    }
+
+    const double period = std::max (span - clip.patternOffset, 0.0625);
+    const double clipEnd = clip.start + clip.length;
+
+    for (int pass = 0; pass < maxPassesPerClip; ++pass)
+    {
+        const double passStart = pass * period + clip.start;
+        if (passStart >= clipEnd - margin)
+            break;
+        const double passEnd = std::min (clipEnd, passStart + period);
+        if (passEnd - passStart <= margin)
+            break;
+        if (clip.loop > 0 && pass >= clip.loop)
+            break;
+
+        const double passLength = passEnd - passStart;
+        for (const auto& note : scratch)
+        {
+            const double rel = note.startBeat - clip.patternOffset;
+            if (rel >= passLength - margin || rel + note.lengthBeats <= margin)
+                continue;
+            if ((int) out.size() >= maxFlattenedNotes)
+                return;
+
+            auto& copy = out.emplace_back (note);
+            if (rel < -margin)
+            {
+                copy.startBeat = passStart;
+                copy.curveOriginBeat = passStart + rel;
+            }
+            else
+            {
+                copy.startBeat = passStart + rel;
+            }
+
+            if (copy.startBeat + copy.lengthBeats > passEnd + margin)
+                copy.soundEndBeat = passEnd;
+
+            copy.id = idMap.idFor (clip.id, pass, note.id);
+        }
+    }
+}
+} // namespace
+
+int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteSequence& target, bool triggerClips)
+{
+    std::vector<NoteData> out;
+    out.reserve (256);
+    std::vector<NoteData> scratch;
+
+    idMap.beginPass (triggerClips ? ArrangementIdMap::triggerClips : ArrangementIdMap::noteClips);
+
+    for (const auto& track : arrangement.tracks())
+    {
+        if (track.mute)
+            continue;
+
+        for (const auto& clip : track.clips)
+        {
+            if (clip.muted || (clip.kind == 1) != triggerClips)
+                continue;
+
+            auto* pattern = arrangement.findPattern (clip.patternId);
+            if (pattern == nullptr || pattern->sequence() == nullptr)
+                continue;
+
+            flattenClip (clip, *pattern, idMap, scratch, out);
+        }
+    }
+
+    idMap.endPass();
+
+    const auto& tracks = arrangement.tracks();
+    if (! tracks.empty() && ! tracks.front().clips.empty())
+    {
+        if (auto* pattern = arrangement.findPattern (tracks.front().clips.front().patternId); pattern != nullptr && pattern->sequence() != nullptr)
+        {
+            std::vector<CCAutomationLane> lanes;
+            pattern->sequence()->copyCCLanes (lanes);
+            target.setCCLanes (std::move (lanes));
+        }
+    }
+
+    target.replaceAllNotes (out);
+    return (int) out.size();
+}
+} // namespace glimmerkey::model

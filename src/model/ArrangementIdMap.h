@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_set>
+
+namespace glimmerkey::model
+{
+/** Playback ids for notes copied out of patterns (flattened clips, a bound pattern), kept from one
+    rebuild to the next: the same (clip id, pass, source note id) gets the same id while it keeps
+    being produced. Each rebuild belongs to a scope (note clips, trigger clips, bound pattern);
+    keys of a scope that its latest rebuild did not produce are dropped, so the map never grows
+    past what plays. Ids stay in 1..2^19-1, clear of the range of expanded chopped notes, and an
+    id is not handed out again until the counter wraps past it. */
+class ArrangementIdMap
+{
+public:
+    static constexpr int highestId = (1 << 19) - 1;
+
+    enum Scope
+    {
+        noteClips = 0,
+        triggerClips = 1,
+        boundPattern = 2
+    };
+
+    /** Starts a rebuild of `scope`. */
+    void beginPass (Scope scope) noexcept;
+
+    /** The id for a key in the current pass (clip id -1 and the pattern id as pass for a bound pattern). */
+    int idFor (int clipId, int pass, int sourceNoteId);
+
+    /** Ends the rebuild: keys of its scope that it did not use are dropped. */
+    void endPass();
+
+    size_t size() const noexcept { return ids.size(); }
+    int nextPlaybackId() const noexcept { return nextId; }
+
+private:
+    using Key = std::tuple<int, int, int>;
+
+    struct Entry
+    {
+        int id = 0;
+        int scope = 0;
+        std::uint64_t pass = 0;
+    };
+
+    std::map<Key, Entry> ids;
+    std::unordered_set<int> inUse;
+    int nextId = 1;
+    std::uint64_t pass = 0;
+    int currentScope = 0;
+};
+} // namespace glimmerkey::model

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "model/NoteData.h"
+#include "model/SpscRing.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace glimmerkey::model
+{
+/** A controller value captured for a CC lane being recorded. */
+struct CapturedControllerEvent
+{
+    int controller = 0; ///< 0..127 a controller number, -1 pitch bend, -2 channel pressure
+    int channel = 1;    ///< 1..16
+    double beat = 0.0;  ///< playback position of the event
+    double value = 0.0; ///< 0..1 (controller and pressure / 127, pitch bend / 16383)
+};
+
+/** The rings between the editor and the audio thread, as the processor holds them.
+
+    - editor MIDI (32 slots) and timed MIDI (256 slots, each with a high-resolution stamp): any
+      non-audio thread posts (posters are serialised among themselves by a small lock the audio
+      thread never takes); the audio thread drains them once per block.
+    - recorded notes (256 slots): the audio thread and the message thread (computer-keyboard
+      input) each have a ring of their own, so neither producer ever waits; the editor takes from
+      both. The audio thread hands a note over by moving it in, which allocates nothing.
+    - captured controllers (4096 slots): audio thread to editor.
+
+    A full ring drops the newest item without a report. MIDI messages that do not fit a
+    MidiMessage's inline storage (long SysEx) are refused, so copying them out on the audio
+    thread never allocates. */
+class ProcessorRings
+{
+public:
+    static constexpr int editorMidiSlots = 32;
+    static constexpr int timedMidiSlots = 256;
+    static constexpr int recordedNoteSlots = 256;
+    static constexpr int capturedControllerSlots = 4096;
+
+    /** Largest message the MIDI rings carry (the inline storage of a MidiMessage). */
+    static constexpr int maxInlineMidiBytes = (int) sizeof (juce::uint8*);
+
+    //==============================================================================
+    /** Any non-audio thread: queues a message to be played at once. False when dropped. */
+    bool postEditorMidi (const juce::MidiMessage& message);
+
+    /** Any non-audio thread: queues a message with the current high-resolution tick stamp. */
+    bool postTimedMidi (const juce::MidiMessage& message);
+
+    /** Audio thread: hands every queued editor message to `handle (const MidiMessage&)`. */
+    template <typename Handle>
+    int drainEditorMidi (Handle&& handle)
+    {
+        return editorMidi.drain ([&handle] (juce::MidiMessage& m) { handle (static_cast<const juce::MidiMessage&> (m)); });
+    }
+
+    /** Audio thread: hands every queued timed message to `handle (const MidiMessage&, int64 stamp)`. */
+    template <typename Handle>
+    int drainTimedMidi (Handle&& handle)
+    {
+        return timedMidi.drain ([this, &handle] (juce::MidiMessage& m, int index)
+                                { handle (static_cast<const juce::MidiMessage&> (m), timedStamps[(size_t) index]); });
+    }
+
+    //==============================================================================
+    /** Whether recorded notes are accepted; posts are ignored while it is off. */
+    void setNoteCaptureOn (bool on) noexcept { noteCaptureOn.store (on); }
+    bool isNoteCaptureOn() const noexcept { return noteCaptureOn.load(); }
+
+    /** Number of notes posted while capture was on (dropped ones included). */
+    int notesPostedCount() const noexcept { return postedCount.load(); }
+
+    /** Audio thread: moves a completed recorded note in. */
+    void postRecordedNoteFromAudio (NoteData&& note);
+
+    /** Message thread (computer-keyboard input): copies a note in. */
+    void postRecordedNoteFromMessageThread (const NoteData& note);
+
+    /** Editor: takes the oldest recorded note, audio-thread notes first; false when both are empty. */
+    bool takeRecordedNote (NoteData& out);
+
+    //==============================================================================
+    /** Audio thread: queues a captured controller value; false when dropped. */
+    bool postCapturedController (const CapturedControllerEvent& event) { return capturedControllers.push (event); }
+
+    /** Editor: takes one captured controller value; false when the ring is empty. */
+    bool takeCapturedController (CapturedControllerEvent& out) { return capturedControllers.pop (out); }
+
+private:
+    SpscRing<juce::MidiMessage, editorMidiSlots> editorMidi;
+    SpscRing<juce::MidiMessage, timedMidiSlots> timedMidi;
+    std::array<std::int64_t, (size_t) timedMidiSlots> timedStamps {};
+    std::mutex editorPostLock, timedPostLock;
+
+    SpscRing<NoteData, recordedNoteSlots> recordedFromAudio;
+    SpscRing<NoteData, recordedNoteSlots> recordedFromMessageThread;
+    std::atomic<bool> noteCaptureOn { false };
+    std::atomic<int> postedCount { 0 };
+
+    SpscRing<CapturedControllerEvent, capturedControllerSlots> capturedControllers;
+};
+} // namespace glimmerkey::model
