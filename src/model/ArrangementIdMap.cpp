@@ -11,7 +11,7 @@ void ArrangementIdMap::beginPass (Scope scope) noexcept
 int ArrangementIdMap::idFor (int clipId, int passIndex, int sourceNoteId)
 {
     auto [it, inserted] = ids.try_emplace (Key { clipId, passIndex, sourceNoteId });
-    if (inserted && inUse.size() >= (size_t) highestId)
+    if (inserted && inUse.size() >= (std::size_t) highestId)
     {
         it->second.id = 0; // every id is taken: nothing stable is left to hand out
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -34,7 +35,7 @@ public:
     /** Ends the rebuild: keys of its scope that it did not use are dropped. */
     void endPass();
 
-    size_t size() const noexcept { return ids.size(); }
+    std::size_t size() const noexcept { return ids.size(); }
     int nextPlaybackId() const noexcept { return nextId; }
 
 private:

@@ -42,6 +42,10 @@ struct CCAutomationLane
     std::vector<AutomationPoint> points; ///< times in beats, values 0..1
     std::vector<CCLaneLfo> lfos;
     double defaultValue = 0.5;
+
+    /** The lane's value at a beat: the first LFO covering it with a rendered curve, else the
+        points, else the default value. Allocation-free. */
+    double valueAt (double beat) const noexcept;
 };
 
 } // namespace glimmerkey::model

@@ -262,19 +262,4 @@ void NoteSequence::setGroove (const SequenceGroove& values)
     grooveValues = values;
 }
 
-//==============================================================================
-// CC lanes: the store that undo and the states carry. Publication to the audio thread and the
-// lane edits belong to the lane code.
-
-void NoteSequence::copyCCLanes (std::vector<CCAutomationLane>& out) const
-{
-    std::lock_guard<std::mutex> lock (sequenceMutex);
-    out = ccLanes;
-}
-
-void NoteSequence::republishCCLanesLocked()
-{
-    lanesVersionCounter.fetch_add (1);
-}
-
 } // namespace glimmerkey::model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <atomic>
 #include <type_traits>
 #include <utility>
@@ -40,9 +41,9 @@ public:
             return false;
 
         if constexpr (std::is_invocable_v<Fill, T&, int>)
-            fill (slots[(size_t) write], write);
+            fill (slots[(std::size_t) write], write);
         else
-            fill (slots[(size_t) write]);
+            fill (slots[(std::size_t) write]);
 
         writeIndex.store (next, std::memory_order_release);
         return true;
@@ -69,9 +70,9 @@ public:
             return false;
 
         if constexpr (std::is_invocable_v<Take, T&, int>)
-            take (slots[(size_t) read], read);
+            take (slots[(std::size_t) read], read);
         else
-            take (slots[(size_t) read]);
+            take (slots[(std::size_t) read]);
 
         readIndex.store ((read + 1) % N, std::memory_order_release);
         return true;
@@ -88,9 +89,9 @@ public:
         while (read != end)
         {
             if constexpr (std::is_invocable_v<Take, T&, int>)
-                take (slots[(size_t) read], read);
+                take (slots[(std::size_t) read], read);
             else
-                take (slots[(size_t) read]);
+                take (slots[(std::size_t) read]);
             read = (read + 1) % N;
             ++count;
         }
@@ -111,10 +112,10 @@ public:
     }
 
     /** Direct slot access for setting up storage before the ring is used. */
-    T& slot (int index) noexcept { return slots[(size_t) index]; }
+    T& slot (int index) noexcept { return slots[(std::size_t) index]; }
 
 private:
-    std::array<T, (size_t) N> slots {};
+    std::array<T, (std::size_t) N> slots {};
     std::atomic<int> writeIndex { 0 };
     std::atomic<int> readIndex { 0 };
 };

@@ -1,0 +1,182 @@
+#include "model/CCLaneXml.h"
+
+#include "model/FiniteClamp.h"
+#include "model/XmlValues.h"
+
+#include <algorithm>
+#include <set>
+
+namespace glimmerkey::model
+{
+namespace
+{
+using namespace xml;
+
+const juce::Identifier idA ("id"), ccA ("cc"), chA ("ch"), nameA ("name"), colorA ("color"), defValA ("defVal"), ai0A ("ai0"),
+    ai1A ("ai1"), t0A ("t0"), t1A ("t1"), v0A ("v0"), v1A ("v1"), cyA ("cy"), dpA ("dp"), tiedA ("tied"), perpA ("perp");
+const juce::String laneTag ("CCLane"), pointTag ("CCP"), lfoTag ("CCLFO"), shapeTag ("CSP"), depthTag ("CDP"), speedTag ("CEP"),
+    generatedTag ("CGP");
+
+constexpr int maxLanes = 1024;
+
+template <typename List>
+bool hasRoom (const List& list) { return (int) list.size() < maxListEntries; }
+
+CCLaneLfo readLaneLfo (const juce::XmlElement& e, int pointCount)
+{
+    CCLaneLfo lfo;
+    lfo.startAnchor = e.getIntAttribute (ai0A, 0);
+    lfo.endAnchor = e.getIntAttribute (ai1A, 1);
+    if (lfo.startAnchor < -1 || lfo.startAnchor >= pointCount)
+        lfo.startAnchor = -1;
+    if (lfo.endAnchor < -1 || lfo.endAnchor >= pointCount)
+        lfo.endAnchor = -1;
+    lfo.startTime = juce::jmax (0.0, readReal (e, t0A, 0.0));
+    lfo.endTime = juce::jmax (0.0, readReal (e, t1A, 0.0));
+    lfo.startValue = clampFinite (readReal (e, v0A, 0.5), 0.0, 1.0, 0.5);
+    lfo.endValue = clampFinite (readReal (e, v1A, 0.5), 0.0, 1.0, 0.5);
+    lfo.cycles = readReal (e, cyA, 2.0);
+    lfo.depth = readReal (e, dpA, 1.0);
+    lfo.tied = e.getBoolAttribute (tiedA, true);
+    lfo.perpendicular = e.getBoolAttribute (perpA);
+
+    for (auto* c : e.getChildWithTagNameIterator (shapeTag))
+        if (hasRoom (lfo.shapePoints))
+            lfo.shapePoints.push_back (readPitchShapedPoint (*c, true));
+    for (auto* c : e.getChildWithTagNameIterator (depthTag))
+        if (hasRoom (lfo.depthPoints))
+            lfo.depthPoints.push_back (readPitchShapedPoint (*c, false));
+    for (auto* c : e.getChildWithTagNameIterator (speedTag))
+        if (hasRoom (lfo.speedPoints))
+            lfo.speedPoints.push_back (readPitchShapedPoint (*c, false));
+    for (auto* c : e.getChildWithTagNameIterator (generatedTag))
+    {
+        if (! hasRoom (lfo.generatedPoints))
+            break;
+        auto p = readAutomationPoint (*c, 0.0);
+        p.time = juce::jmax (0.0, p.time);
+        p.value = clampFinite (p.value, 0.0, 1.0, 0.0);
+        lfo.generatedPoints.push_back (p);
+    }
+    std::stable_sort (lfo.generatedPoints.begin(), lfo.generatedPoints.end(),
+                      [] (const AutomationPoint& a, const AutomationPoint& b) { return a.time < b.time; });
+    return lfo;
+}
+} // namespace
+
+bool isValidLaneController (int controller) noexcept
+{
+    return (controller >= 0 && controller <= 127) || controller == -1 || controller == -2
+        || (controller <= -1000 && controller >= -1127);
+}
+
+std::unique_ptr<juce::XmlElement> writeCCLaneXml (const CCAutomationLane& lane)
+{
+    auto e = std::make_unique<juce::XmlElement> (laneTag);
+    e->setAttribute (idA, lane.laneId);
+    e->setAttribute (ccA, lane.controller);
+    e->setAttribute (chA, lane.channel);
+    e->setAttribute (nameA, lane.name);
+    e->setAttribute (colorA, (int) lane.colour);
+    e->setAttribute (defValA, lane.defaultValue);
+
+    for (const auto& p : lane.points)
+        writeAutomationPoint (*e->createNewChildElement (pointTag), p);
+
+    for (const auto& lfo : lane.lfos)
+    {
+        auto* l = e->createNewChildElement (lfoTag);
+        l->setAttribute (ai0A, lfo.startAnchor);
+        l->setAttribute (ai1A, lfo.endAnchor);
+        l->setAttribute (t0A, lfo.startTime);
+        l->setAttribute (t1A, lfo.endTime);
+        l->setAttribute (v0A, lfo.startValue);
+        l->setAttribute (v1A, lfo.endValue);
+        l->setAttribute (cyA, lfo.cycles);
+        l->setAttribute (dpA, lfo.depth);
+        l->setAttribute (tiedA, lfo.tied ? 1 : 0);
+        if (lfo.perpendicular)
+            l->setAttribute (perpA, 1);
+
+        for (const auto& p : lfo.shapePoints)
+            writePitchShapedPoint (*l->createNewChildElement (shapeTag), p, true);
+        for (const auto& p : lfo.depthPoints)
+            writePitchShapedPoint (*l->createNewChildElement (depthTag), p, false);
+        for (const auto& p : lfo.speedPoints)
+            writePitchShapedPoint (*l->createNewChildElement (speedTag), p, false);
+        for (const auto& p : lfo.generatedPoints)
+            writeAutomationPoint (*l->createNewChildElement (generatedTag), p);
+    }
+    return e;
+}
+
+CCAutomationLane readCCLaneXml (const juce::XmlElement& e)
+{
+    CCAutomationLane lane;
+    lane.laneId = e.getIntAttribute (idA, 1);
+    lane.controller = e.getIntAttribute (ccA, 11);
+    lane.channel = juce::jlimit (0, 16, e.getIntAttribute (chA, 1));
+    lane.name = e.getStringAttribute (nameA);
+    lane.colour = (uint32_t) e.getIntAttribute (colorA, (int) 0xff22c55e);
+    lane.defaultValue = clampFinite (readReal (e, defValA, 0.5), 0.0, 1.0, 0.5);
+
+    for (auto* c : e.getChildWithTagNameIterator (pointTag))
+    {
+        if (! hasRoom (lane.points))
+            break;
+        auto p = readAutomationPoint (*c, 0.0);
+        p.time = juce::jmax (0.0, p.time);
+        p.value = clampFinite (p.value, 0.0, 1.0, 0.0);
+        lane.points.push_back (p);
+    }
+
+    // Points out of order would make the curve fold back; sort them and keep LFOs on their points.
+    const auto oldToNew = sortByTimeWithMap (lane.points);
+    const int pointCount = (int) lane.points.size();
+
+    for (auto* c : e.getChildWithTagNameIterator (lfoTag))
+    {
+        if (! hasRoom (lane.lfos))
+            break;
+        auto lfo = readLaneLfo (*c, pointCount);
+        lfo.startAnchor = remapAnchor (lfo.startAnchor, oldToNew);
+        lfo.endAnchor = remapAnchor (lfo.endAnchor, oldToNew);
+        lane.lfos.push_back (std::move (lfo));
+    }
+    return lane;
+}
+
+std::vector<CCAutomationLane> readCCLanesXml (const juce::XmlElement& lanesElement)
+{
+    std::vector<CCAutomationLane> lanes;
+    for (auto* c : lanesElement.getChildWithTagNameIterator (laneTag))
+    {
+        if ((int) lanes.size() >= maxLanes)
+            break;
+        auto lane = readCCLaneXml (*c);
+        if (isValidLaneController (lane.controller))
+            lanes.push_back (std::move (lane));
+    }
+
+    // Lanes are found by id: a lane whose id is not positive or already taken gets a fresh one.
+    // Ids past 2^20 are renumbered too, so the lane counter can never overflow.
+    constexpr int highestLaneId = 1 << 20;
+    std::set<int> seenIds;
+    int largest = 0;
+    for (const auto& lane : lanes)
+        if (lane.laneId > 0 && lane.laneId <= highestLaneId)
+            largest = std::max (largest, lane.laneId);
+    for (auto& lane : lanes)
+        if (lane.laneId <= 0 || lane.laneId > highestLaneId || ! seenIds.insert (lane.laneId).second)
+            seenIds.insert (lane.laneId = ++largest);
+    return lanes;
+}
+
+std::unique_ptr<juce::XmlElement> writeCCLanesXml (const std::vector<CCAutomationLane>& lanes)
+{
+    auto e = std::make_unique<juce::XmlElement> ("CCLanes");
+    for (const auto& lane : lanes)
+        e->addChildElement (writeCCLaneXml (lane).release());
+    return e;
+}
+} // namespace glimmerkey::model

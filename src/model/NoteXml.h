@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::model
+{
+/** The "Note" element of one note with all its curves, LFOs, gradient stops and chop settings.
+    Id, playback end and curve origin are not stored. */
+std::unique_ptr<juce::XmlElement> writeNoteXml (const NoteData& note);
+
+/** Reads a "Note" element (its tag is not checked). Never fails: missing values take their
+    defaults and every value is brought into its range. The result has id 0. */
+NoteData readNoteXml (const juce::XmlElement& element);
+
+/** Reads every child element of a "Notes" element as a note, at most `maxNotes` of them. */
+std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int maxNotes = 200000);
+
+/** A "Notes" element holding one "Note" per note. */
+std::unique_ptr<juce::XmlElement> writeNotesXml (const std::vector<NoteData>& notes);
+} // namespace glimmerkey::model

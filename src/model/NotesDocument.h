@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace glimmerkey::model
+{
+/** The musical context written into the notes document. */
+struct NotesDocumentInfo
+{
+    juce::String appVersion;
+    juce::String patternName; ///< empty when there is none
+    double tempoBpm = 120.0;
+    int timeSigNumerator = 4;
+    int timeSigDenominator = 4;
+};
+
+/** The saved state stores the hash of the notes document only for lists up to this size. */
+constexpr int maxHashedNotes = 20000;
+
+/** A stand-alone XML text of one note list with its context, built only to be hashed. The text
+    is byte-stable: the same notes and context always give the same bytes. */
+juce::String writeNotesDocument (const std::vector<NoteData>& notes, const NotesDocumentInfo& info);
+
+/** SHA-256 of the bytes as 64 lower-case hexadecimal characters. */
+juce::String sha256Hex (const void* data, std::size_t numBytes);
+
+/** sha256Hex of the UTF-8 bytes of the notes document. */
+juce::String notesDocumentHash (const std::vector<NoteData>& notes, const NotesDocumentInfo& info);
+
+/** The stored tempo of the stand-alone application: "tempoBpm" clamped to 20..999 when it is
+    above 0; nothing when it is absent, not a number or not above 0. */
+std::optional<double> readTempoBpm (const juce::XmlElement& root);
+} // namespace glimmerkey::model
