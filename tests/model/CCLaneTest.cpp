@@ -1,0 +1,248 @@
+#include "model/NoteSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace glimmerkey::model;
+
+namespace
+{
+AutomationPoint point (double time, double value)
+{
+    AutomationPoint p;
+    p.time = time;
+    p.value = value;
+    return p;
+}
+
+/** Renders one evaluation point at `beat` and returns the events. */
+std::vector<CCLaneEvent> renderAt (NoteSequence& seq, double beat)
+{
+    std::array<CCLaneEvent, NoteSequence::maxLaneEventsPerRender> events;
+    std::array<int, NoteSequence::maxLaneEventsPerRender> offsets;
+    const int offset = 0;
+    const int n = seq.renderCCLanes (&beat, &offset, 1, events.data(), offsets.data());
+    return { events.begin(), events.begin() + n };
+}
+
+CCLaneLfo lfoAnchored (int start, int end, double t0, double t1)
+{
+    CCLaneLfo lfo;
+    lfo.startAnchor = start;
+    lfo.endAnchor = end;
+    lfo.startTime = t0;
+    lfo.endTime = t1;
+    lfo.generatedPoints = { point (t0, 0.2), point (t1, 0.8) };
+    return lfo;
+}
+} // namespace
+
+TEST (CCLanes, NewLanesTakeIdsAndPaletteColours)
+{
+    NoteSequence seq;
+    EXPECT_EQ (seq.addCCLane (1, "Mod"), 1);
+    seq.addCCLane (7, "Vol");
+    seq.addCCLane (10, "Pan");
+    const int fourth = seq.addCCLane (11, "Expr");
+    const int placed = seq.addCCLane (11, "Placed", 9);
+
+    const auto lanes = seq.copyCCLanes();
+    ASSERT_EQ (lanes.size(), 5u);
+    EXPECT_EQ (lanes[3].laneId, fourth);
+    EXPECT_EQ (lanes[3].colour, 0xffec4899u);
+    EXPECT_EQ (lanes[4].laneId, placed);
+    EXPECT_EQ (lanes[4].colour, 0xfff59e0bu); // position 9 wraps to 1
+    EXPECT_EQ (lanes[0].channel, 1);
+    EXPECT_DOUBLE_EQ (lanes[0].defaultValue, 0.5);
+}
+
+TEST (CCLanes, ControllerNames)
+{
+    const std::pair<int, const char*> cases[] = { { 74, "Brightness" }, { 120, "All Sound Off" }, { 3, "CC3" },
+                                                  { 127, "CC127" },   { -1, "CC-1" },           { 64, "Sustain Pedal" } };
+    for (const auto& [number, name] : cases)
+    {
+        SCOPED_TRACE (number);
+        EXPECT_EQ (NoteSequence::midiControllerName (number), juce::String (name));
+    }
+}
+
+TEST (CCLanes, RendererSendsValuesOnlyWhenTheyChange)
+{
+    NoteSequence seq;
+    const int lane = seq.addCCLane (11, "Expr");
+
+    auto first = renderAt (seq, 0.0);
+    ASSERT_EQ (first.size(), 1u);
+    EXPECT_EQ (first[0].controller, 11);
+    EXPECT_EQ (first[0].channel, 1);
+    EXPECT_EQ (first[0].value, 64); // 0.5 x 127 + 0.5 truncated
+    EXPECT_TRUE (renderAt (seq, 1.0).empty());
+
+    seq.resetCCLaneOutput();
+    EXPECT_EQ (renderAt (seq, 1.0).size(), 1u);
+
+    // Any republication resends every lane.
+    seq.renameCCLane (lane, "Renamed");
+    EXPECT_EQ (renderAt (seq, 1.0).size(), 1u);
+
+    seq.setCCLanePoints (lane, { point (0.0, 0.0), point (4.0, 1.0) });
+    EXPECT_EQ (renderAt (seq, 0.0)[0].value, 0);
+    EXPECT_EQ (renderAt (seq, 4.0)[0].value, 127);
+}
+
+TEST (CCLanes, RendererScalesByControllerKind)
+{
+    struct Case
+    {
+        int controller;
+        double value;
+        int expected;
+    };
+    const Case cases[] = { { -1, 0.5, 8192 }, { -1, 1.0, 16383 }, { -1005, 0.4567, 457 }, { -2, 1.0, 127 }, { 1, 0.0, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.controller);
+        NoteSequence seq;
+        const int lane = seq.addCCLane (c.controller, "L");
+        seq.setCCLanePoints (lane, { point (0.0, c.value) });
+        const auto events = renderAt (seq, 2.0);
+        ASSERT_EQ (events.size(), 1u);
+        EXPECT_EQ (events[0].controller, c.controller);
+        EXPECT_EQ (events[0].value, c.expected);
+    }
+}
+
+TEST (CCLanes, RendererCapsEventsAndLanes)
+{
+    NoteSequence seq;
+    std::vector<CCAutomationLane> lanes (1100);
+    for (int i = 0; i < 1100; ++i)
+    {
+        lanes[(size_t) i].laneId = i + 1;
+        lanes[(size_t) i].controller = i % 128;
+    }
+    seq.setCCLanes (lanes);
+
+    int total = 0;
+    for (int call = 0; call < 20; ++call)
+    {
+        const auto events = renderAt (seq, 0.0);
+        EXPECT_LE (events.size(), 128u);
+        total += (int) events.size();
+    }
+    EXPECT_EQ (total, NoteSequence::maxLaneSlots); // lanes past 1024 are not rendered
+}
+
+TEST (CCLanes, ALaneLfoWithARenderedCurveOverridesThePoints)
+{
+    CCAutomationLane lane;
+    lane.points = { point (0.0, 0.0), point (8.0, 0.0) };
+    lane.lfos.push_back (lfoAnchored (0, 1, 2.0, 4.0));
+    EXPECT_DOUBLE_EQ (lane.valueAt (1.0), 0.0);
+    EXPECT_NEAR (lane.valueAt (3.0), 0.5, 1e-9);
+
+    CCAutomationLane empty;
+    empty.defaultValue = 0.3;
+    EXPECT_DOUBLE_EQ (empty.valueAt (5.0), 0.3);
+}
+
+TEST (CCLanes, SetPointsReanchorsOrRemovesLfos)
+{
+    NoteSequence seq;
+    const int id = seq.addCCLane (1, "Mod");
+    seq.setCCLanePoints (id, { point (0.0, 0.1), point (2.0, 0.2), point (4.0, 0.3) });
+    {
+        auto* lane = seq.editCCLane (id);
+        lane->lfos = { lfoAnchored (1, 2, 2.0, 4.0), lfoAnchored (0, 1, 0.0, 2.0), lfoAnchored (-1, -1, 0.0, 1.0) };
+    }
+    seq.publishDirtyCCLanes();
+
+    // The point at beat 0 is gone; the point at 2 is now index 0, the point at 4 index 2.
+    seq.setCCLanePoints (id, { point (2.0, 0.2), point (3.0, 0.5), point (4.0, 0.3) });
+    const auto lanes = seq.copyCCLanes();
+    ASSERT_EQ (lanes[0].lfos.size(), 1u);
+    EXPECT_EQ (lanes[0].lfos[0].startAnchor, 0);
+    EXPECT_EQ (lanes[0].lfos[0].endAnchor, 2);
+}
+
+TEST (CCLanes, AppendedPointsKeepAnchorsOnTheirPoints)
+{
+    NoteSequence seq;
+    const int id = seq.addCCLane (1, "Mod");
+    seq.setCCLanePoints (id, { point (1.0, 0.1), point (3.0, 0.2) });
+    seq.editCCLane (id)->lfos = { lfoAnchored (0, 1, 1.0, 3.0) };
+    seq.publishDirtyCCLanes();
+
+    seq.appendCCLanePoints (id, { point (0.5, 0.0), point (2.0, 0.0), point (3.0, 0.9), point (5.0, 0.0) });
+    const auto lane = seq.copyCCLanes()[0];
+    ASSERT_EQ (lane.points.size(), 6u);
+    EXPECT_DOUBLE_EQ (lane.points[(size_t) lane.lfos[0].startAnchor].time, 1.0);
+    EXPECT_EQ (lane.lfos[0].endAnchor, 3); // the old point at 3 stays before the appended one at 3
+    EXPECT_DOUBLE_EQ (lane.points[3].value, 0.2);
+}
+
+TEST (CCLanes, EditedLanesReachTheAudioThreadAtTheNextTimerTick)
+{
+    NoteSequence seq;
+    const int id = seq.addCCLane (1, "Mod");
+    renderAt (seq, 0.0);
+    const auto before = seq.lanesVersion();
+
+    seq.editCCLane (id)->defaultValue = 1.0;
+    EXPECT_TRUE (seq.areLanesDirty());
+    EXPECT_GT (seq.lanesVersion(), before);
+    EXPECT_TRUE (renderAt (seq, 0.0).empty()); // not published yet
+
+    seq.publishDirtyCCLanes();
+    EXPECT_FALSE (seq.areLanesDirty());
+    EXPECT_EQ (renderAt (seq, 0.0)[0].value, 127);
+    EXPECT_EQ (seq.editCCLane (99), nullptr);
+}
+
+TEST (CCLanes, ScaleTimesMapsNotesAndLanesAroundTheAnchor)
+{
+    NoteSequence seq;
+    NoteData note;
+    note.startBeat = 10.0;
+    note.lengthBeats = 1.0;
+    note.soundEndBeat = 11.0;
+    seq.addNote (note);
+    const int id = seq.addCCLane (1, "Mod");
+    auto p = point (4.0, 0.5);
+    p.handleInX = -0.5;
+    p.handleOutX = 0.25;
+    seq.setCCLanePoints (id, { p, point (12.0, 0.5) });
+
+    seq.scaleTimes (8.0, 2.0);
+    const auto notes = seq.copyNotes();
+    EXPECT_DOUBLE_EQ (notes[0].startBeat, 12.0);
+    EXPECT_DOUBLE_EQ (notes[0].lengthBeats, 2.0);
+    EXPECT_DOUBLE_EQ (notes[0].soundEndBeat, 14.0);
+    const auto lane = seq.copyCCLanes()[0];
+    EXPECT_DOUBLE_EQ (lane.points[0].time, 0.0);
+    EXPECT_DOUBLE_EQ (lane.points[0].handleInX, -1.0);
+    EXPECT_DOUBLE_EQ (lane.points[0].handleOutX, 0.5);
+    EXPECT_DOUBLE_EQ (lane.points[1].time, 16.0);
+
+    const auto version = seq.version();
+    seq.scaleTimes (8.0, 1.0);
+    seq.scaleTimes (8.0, -2.0);
+    EXPECT_EQ (seq.version(), version);
+}
+
+TEST (CCLanes, AHeldLaneSnapshotSurvivesRepublishing)
+{
+    // The renderer marks its snapshot in use only during a call; a republish in between frees the
+    // old snapshot and the renderer picks up the new one.
+    NoteSequence seq;
+    const int id = seq.addCCLane (1, "Mod");
+    for (int i = 0; i < 50; ++i)
+    {
+        seq.setCCLanePoints (id, { point (0.0, i / 50.0) });
+        const auto events = renderAt (seq, 0.0);
+        ASSERT_EQ (events.size(), 1u);
+        EXPECT_EQ (events[0].value, (int) (i / 50.0 * 127.0 + 0.5));
+    }
+}
