@@ -12,7 +12,7 @@ constexpr int maxPassesPerClip = 512;
 constexpr double margin = 1e-9;
 
 void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, ArrangementIdMap& idMap,
-                  std::vector<NoteData>& scratch, std::vector<NoteData>& out)
+                  std::vector<NoteData>& scratch, std::vector<NoteData>& out, int maxNotes)
 {
     const double span = pattern.passSpan (clip.loop);
     {
@@ -41,7 +41,7 @@ void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, Arra
             const double rel = note.startBeat - clip.patternOffset;
             if (rel >= passLength - margin || rel + note.lengthBeats <= margin)
                 continue;
-            if ((int) out.size() >= maxFlattenedNotes)
+            if ((int) out.size() >= maxNotes)
                 return;
 
             auto& copy = out.emplace_back (note);
@@ -64,7 +64,7 @@ void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, Arra
 }
 } // namespace
 
-int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteSequence& target, bool triggerClips)
+int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteSequence& target, bool triggerClips, int maxNotes)
 {
     std::vector<NoteData> out;
     out.reserve (256);
@@ -86,7 +86,7 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
             if (pattern == nullptr || pattern->sequence() == nullptr)
                 continue;
 
-            flattenClip (clip, *pattern, idMap, scratch, out);
+            flattenClip (clip, *pattern, idMap, scratch, out, maxNotes);
         }
     }
 

@@ -15,5 +15,6 @@ constexpr int maxFlattenedNotes = 131072;
     `target`: every unmuted clip on every unmuted track plays its pattern in passes; notes keep
     their ids from `idMap` across rebuilds. The target also receives the CC lanes of the pattern
     of the first clip of the first track. Returns the number of notes written. */
-int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteSequence& target, bool triggerClips);
+int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteSequence& target, bool triggerClips,
+                        int maxNotes = maxFlattenedNotes);
 } // namespace glimmerkey::model
