@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace glimmerkey::model
 {
@@ -12,14 +13,9 @@ constexpr int maxPassesPerClip = 512;
 constexpr double margin = 1e-9;
 
 void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, ArrangementIdMap& idMap,
-                  std::vector<NoteData>& scratch, std::vector<NoteData>& out, int maxNotes)
+                  const std::vector<NoteData>& scratch, std::vector<NoteData>& out, int maxNotes)
 {
     const double span = pattern.passSpan (clip.loop);
-    {
-        const auto& model = pattern.sequence();
-        const std::lock_guard<std::mutex> lock (model->mutex());
-        model->copyNotesLocked (scratch);
-    }
 
     const double period = std::max (span - clip.patternOffset, 0.0625);
     const double clipEnd = clip.start + clip.length;
@@ -68,7 +64,8 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
 {
     std::vector<NoteData> out;
     out.reserve (256);
-    std::vector<NoteData> scratch;
+    // Each pattern's notes are copied once per flatten, however many clips play it.
+    std::unordered_map<int, std::vector<NoteData>> patternNotes;
 
     idMap.beginPass (triggerClips ? ArrangementIdMap::triggerClips : ArrangementIdMap::noteClips);
 
@@ -86,7 +83,14 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
             if (pattern == nullptr || pattern->sequence() == nullptr)
                 continue;
 
-            flattenClip (clip, *pattern, idMap, scratch, out, maxNotes);
+            auto [cached, isNew] = patternNotes.try_emplace (pattern->id);
+            if (isNew)
+            {
+                const auto& model = pattern->sequence();
+                const std::lock_guard<std::mutex> lock (model->mutex());
+                model->copyNotesLocked (cached->second);
+            }
+            flattenClip (clip, *pattern, idMap, cached->second, out, maxNotes);
         }
     }
 
