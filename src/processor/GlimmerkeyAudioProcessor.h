@@ -7,6 +7,7 @@
 #include "instruments/BuiltInSynth.h"
 #include "instruments/SoundFontPlayer.h"
 #include "model/NoteSequence.h"
+#include "model/ProcessorRings.h"
 #include "processor/BlockTimeline.h"
 #include "processor/clap/ClapCapabilities.h"
 #include "processor/EngineBridge.h"
@@ -16,6 +17,8 @@
 #include "processor/Metronome.h"
 #include "processor/midi/ExternalMidiInput.h"
 #include "processor/midi/MidiBridgeOut.h"
+#include "processor/recording/InputLearn.h"
+#include "processor/recording/MidiRecorder.h"
 #include "processor/MidiMessageRing.h"
 #include "processor/NotePreview.h"
 #include "processor/OneShotPlayer.h"
@@ -171,6 +174,13 @@ public:
     glimmerkey::processor::ExternalMidiInput& externalMidiInput() noexcept { return externalInput; }
     MidiBridgeOut& midiBridge() noexcept { return midiBridgeOut; }
 
+    /** The recorder of played notes with their expression, and the controllers the CC lanes record. */
+    glimmerkey::processor::MidiRecorder& midiRecorder() noexcept { return noteRecorder; }
+    /** The voice panel's learned key and the last moved controller. */
+    glimmerkey::processor::InputLearn& inputLearn() noexcept { return learn; }
+    /** The hand-offs between the editor and the audio thread (captured lane controllers). */
+    glimmerkey::model::ProcessorRings& processorRings() noexcept { return rings; }
+
     /** Following other instances' notes and keeping the own instrument set-up while a copied one plays. */
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return links; }
 
@@ -272,6 +282,10 @@ private:
     glimmerkey::processor::RecorderFeed feed { recorder, voiceBusReader, outputMonitors };
 
     glimmerkey::processor::ExternalMidiInput externalInput;
+    glimmerkey::model::ProcessorRings rings;
+    glimmerkey::processor::MidiRecorder noteRecorder { rings };
+    glimmerkey::processor::InputLearn learn;
+    void recordIncomingMidi (const glimmerkey::processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept;
     MidiBridgeOut midiBridgeOut;
     glimmerkey::processor::InstanceLinks links { mainSequence, this };
 

@@ -503,6 +503,8 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     // The block plays.
     applyControlParameters();
     liveInputRing.drain ([this] (const auto& entry) { hostMidi.addEvent (entry.message, 0); });
+    noteRecorder.traceRawInput (hostMidi);
+    learn.learnKeys (hostMidi);
 
     const auto host = hostReader.read (hostPlayHead);
     hostPlayingForPreview.store (host.playing);
@@ -536,6 +538,8 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     ownPlayHead.position = block.start;
     ownPlayHead.playing = blockTimeline.playHeadRunning (block, n, currentSampleRate) || timelineSettings.triggerPlayback;
 
+    recordIncomingMidi (block, host.tempo, n);
+    learn.publishControllers (hostMidi);
     drainEditorRings (block.playing);
 
     processor::Metronome::Block clickBlock;
@@ -595,4 +599,28 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     if (settings.audioMuted.load())
         audio.clear();
     latencyTone.process (audio, n, currentSampleRate);
+}
+
+void GlimmerkeyAudioProcessor::recordIncomingMidi (const processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept
+{
+    processor::MidiRecorder::BlockContext context;
+    context.startBeat = block.start;
+    context.lengthBeats = block.length;
+    context.numSamples = numSamples;
+    context.tempo = tempo;
+    context.transportPlaying = block.playing;
+    context.previewRunning = preview.active.load();
+    const auto range = timelineSettings.range;
+    context.cycleOn = range.cycleOn;
+    context.cycleStart = range.cycleStart;
+    context.cycleEnd = range.cycleEnd;
+    context.rangeEnd = range.end;
+    context.pitchBendRange = pitchBendRange();
+    context.mpeWheelEnabled = settings.mpeWheelEnabled.load();
+    context.managerBendRange = settings.mpeManagerBendRange.load();
+    noteRecorder.setRecordOffsetMs (settings.recordOffsetMs.load());
+
+    const auto result = noteRecorder.recordBlock (hostMidi, engineMidi, context);
+    for (int i = 0; i < result.numResent; ++i)
+        soundingKeys.set ((size_t) result.resentKeys[(size_t) i]);
 }
