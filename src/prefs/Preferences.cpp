@@ -235,4 +235,14 @@ float currentUiScale()
 {
     return Preferences::instance().uiScaleFactor();
 }
+
+juce::File appDataFolder()
+{
+    return Preferences::appDataFolder();
+}
+
+juce::File settingsFile()
+{
+    return Preferences::settingsFile();
+}
 } // namespace glimmerkey::prefs

@@ -71,4 +71,10 @@ private:
 
 /** The effective UI scale factor (0.75..2.0) by which every view multiplies sizes and fonts. */
 float currentUiScale();
+
+/** The per-user data folder ("Glimmerkey" in the user's application-data folder). */
+juce::File appDataFolder();
+
+/** settings.json in appDataFolder() (the folder is created when missing). */
+juce::File settingsFile();
 } // namespace glimmerkey::prefs

@@ -274,7 +274,8 @@ TEST_F (PreferencesTest, RememberedFolders)
     EXPECT_EQ (store().lastSketchFolder(), platform::AppFolders::documents().getChildFile ("Sketches"));
     EXPECT_TRUE (store().lastSketchFolder().isDirectory());
     EXPECT_EQ (store().sketchesFolder(), platform::AppFolders::documents().getParentDirectory());
-    EXPECT_EQ (store().autosavesFolder(), prefs::Preferences::appDataFolder().getChildFile ("Autosaves"));
+    EXPECT_EQ (store().autosavesFolder(), prefs::appDataFolder().getChildFile ("Autosaves"));
+    EXPECT_EQ (prefs::settingsFile(), temp.get().getChildFile ("config/Glimmerkey/settings.json"));
 }
 
 TEST_F (PreferencesTest, AssignWidthSourceIsClampedAndNeverStored)
