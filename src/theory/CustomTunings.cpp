@@ -102,6 +102,10 @@ juce::String customTuningFileName (const juce::String& tuningName)
     }
     if (safe.isEmpty())
         safe = "Custom";
+    // A leading dot would hide the file, and hidden files in the folder are leftovers of
+    // interrupted saves that the loader skips.
+    if (safe.startsWithChar ('.'))
+        safe = "_" + safe.substring (1);
 
     // Leave room for the extension and a numeric suffix inside the file-name limit.
     const int budget = maxFileNameBytes - 16;
@@ -227,7 +231,7 @@ std::vector<TuningDefinition> loadCustomTunings()
     std::vector<TuningDefinition> result;
     for (const auto& file : files)
     {
-        if (file.getSize() > maxTuningFileBytes)
+        if (file.getSize() > maxTuningFileBytes || file.getFileName().startsWithChar ('.'))
             continue;
         if (auto definition = customTuningFromJson (file.loadFileAsString()))
         {

@@ -15,7 +15,8 @@ namespace glimmerkey::theory
 juce::File tuningsFolder();
 
 /** The file name a tuning's name maps to: the characters space / \ : * ? " < > | and control
-    characters become "_", the name is capped to fit a file name, ".gktune" follows. */
+    characters become "_", as does a leading dot; the name is capped to fit a file name and
+    ".gktune" follows. */
 juce::String customTuningFileName (const juce::String& tuningName);
 
 /** The JSON text stored for a definition (one line). */
@@ -31,7 +32,7 @@ std::optional<TuningDefinition> customTuningFromJson (const juce::String& text);
 juce::File saveCustomTuning (const TuningDefinition& definition);
 
 /** Every *.gktune of the folder, sorted by file name, each with its tuningFilePath set.
-    Unreadable, oversized and non-JSON files are skipped. */
+    Unreadable, oversized, hidden and non-JSON files are skipped. */
 std::vector<TuningDefinition> loadCustomTunings();
 
 /** Deletes the file a loaded custom tuning came from. Built-in definitions and paths outside

@@ -48,7 +48,8 @@ TEST_F (CustomTuningsTest, FileNamesAreSanitised)
     EXPECT_EQ (customTuningFileName ("a\\b*c?d\"e<f>g|h"), "a_b_c_d_e_f_g_h.gktune");
     EXPECT_EQ (customTuningFileName ("tab\there\nnewline"), "tab_here_newline.gktune");
     EXPECT_EQ (customTuningFileName (""), "Custom.gktune");
-    EXPECT_EQ (customTuningFileName ("../../etc/passwd"), ".._.._etc_passwd.gktune");
+    EXPECT_EQ (customTuningFileName ("../../etc/passwd"), "_._.._etc_passwd.gktune");
+    EXPECT_EQ (customTuningFileName (".hidden"), "_hidden.gktune");
     EXPECT_LE (customTuningFileName (juce::String::repeatedString ("\xc3\xa9", 400)).getNumBytesAsUTF8(), 255u);
 }
 
@@ -140,6 +141,7 @@ TEST_F (CustomTuningsTest, SaveAndLoadRoundTripSortedByFileName)
     ASSERT_NE (saveCustomTuning (mapped), juce::File());
     ASSERT_NE (saveCustomTuning (plainTuning ("Middle")), juce::File());
     writeRaw ("broken.gktune", "{ nope");
+    writeRaw (".leftover_temp.gktune", "{\"name\":\"half-written\"}");
     writeRaw ("ignored.txt", "{}");
 
     const auto loaded = loadCustomTunings();
