@@ -1,25 +1,25 @@
 #pragma once
 
-#include "model/NoteData.h"
+#include "model/NoteSequence.h"
+#include "processor/engine/MpeChannelAllocator.h"
+#include "processor/engine/PlaybackEngine.h"
+#include "processor/engine/PlaybackNotes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <array>
-#include <atomic>
 #include <vector>
 
 namespace glimmerkey::processor
 {
 
-/** The one place where the block path talks to the playback engine: settings before each render,
-    the render itself, and the stop, silence and reset requests.
-
-    Until the playback engine joins the build, this renders the notes plainly itself: one voice
-    per note on channels 2 to 15, note-ons and note-offs at their samples, no curves. */
+/** The one place where the block path talks to the playback engine and the multi-channel
+    allocator: settings before each render, the render itself, the remap, and the stop, silence
+    and reset requests. */
 class EngineBridge
 {
 public:
     using NoteList = std::vector<model::NoteData>;
+    using IdIndex = std::vector<model::NoteSequence::IdIndexEntry>;
 
     struct Settings
     {
@@ -31,37 +31,36 @@ public:
         bool lanesEnabled = false;
     };
 
-    void prepare (double sampleRate) noexcept;
+    EngineBridge();
+
+    /** Message thread: resets the voices and reserves room to order lists of up to `maxNotes` notes. */
+    void prepare (int maxNotes);
     void applySettings (const Settings& settings) noexcept;
-    /** Audio thread: the block's MIDI for the notes between the two beats. */
-    void render (juce::MidiBuffer& midi, const NoteList& notes, double startBeat, double endBeat, int numSamples,
-                 bool playing) noexcept;
-    void stop (juce::MidiBuffer& midi) noexcept;
-    void silenceVoices (juce::MidiBuffer& midi) noexcept;
-    void resetVoices() noexcept;
-    void requestResync() noexcept { resyncRequested.store (true); }
-    void setSoloCount (int count) noexcept { soloCount.store (count); }
-    int activeVoiceCount() const noexcept;
+    /** Audio thread: the block's MIDI for the notes between the two beats. `idIndex` is the notes'
+        index by id (empty when the list has none: voices are then matched by a scan). */
+    void render (juce::MidiBuffer& midi, const NoteList& notes, const IdIndex& idIndex, uint64_t version,
+                 double startBeat, double endBeat, int numSamples, bool playing) noexcept;
+
+    /** Multi-channel output: a new channel range, and the rewrite of the rendered block onto it. */
+    void setRemapRange (int low, int high) noexcept { allocator.setRange (low, high); }
+    void remap (juce::MidiBuffer& midi, double bendRange) noexcept;
+    void remapStopMessages (juce::MidiBuffer& midi, double bendRange) noexcept { allocator.remapStopMessages (midi, bendRange); }
+    int remappedChannel (int sourceChannel) const noexcept { return allocator.outputChannelFor (sourceChannel); }
+
+    void stop (juce::MidiBuffer& midi) noexcept { engine.stop (midi); }
+    void silenceVoices (juce::MidiBuffer& midi) noexcept { engine.silenceVoices (midi); }
+    void resetVoices() noexcept { engine.resetVoices(); }
+    void requestResync() noexcept { engine.requestResync(); }
+    void setSoloCount (int count) noexcept { engine.setSoloCount (count); }
+    int activeVoiceCount() const noexcept { return engine.activeVoiceCount(); }
+
+    PlaybackEngine& playbackEngine() noexcept { return engine; }
 
 private:
-    struct Voice
-    {
-        int noteId = -1;
-        int noteNumber = 0;
-        double endBeat = 0.0;
-    };
-
-    bool playable (const model::NoteData& note, bool anySolo) const noexcept;
-    void startVoice (juce::MidiBuffer& midi, const model::NoteData& note, int sample) noexcept;
-    void releaseAll (juce::MidiBuffer& midi) noexcept;
-
-    std::array<Voice, 14> voices;
-    int nextVoice = 0;
-    bool wasPlaying = false;
-    double lastEndBeat = -1.0;
-    std::atomic<bool> resyncRequested { false };
-    std::atomic<int> soloCount { 0 };
-    Settings current;
+    PlaybackEngine engine;
+    MpeChannelAllocator allocator;
+    NoteStartOrder startOrder;
+    SnapshotNoteSet currentSet;
 };
 
 } // namespace glimmerkey::processor

@@ -100,7 +100,7 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     requestClapOutputReset();
     currentBlockSize = juce::jmax (1, samplesPerBlock);
-    engine.prepare (currentSampleRate);
+    engine.prepare (32768);
     ownPlayHead.sampleRate = currentSampleRate;
 
     if (! runsStandalone())

@@ -242,12 +242,18 @@ private:
     void runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     void bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     NoteSequence& chooseSequence() noexcept;
-    const NoteList* choosePlayedNotes (NoteSequence& sequence) noexcept;
+    struct PlayedNotes
+    {
+        const NoteList* notes = nullptr;
+        const NoteSequence::PublishedNotes* snapshot = nullptr;
+        bool fromPendingState = false;
+    };
+    PlayedNotes choosePlayedNotes (NoteSequence& sequence) noexcept;
     void applyControlParameters() noexcept;
     void renderThroughInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
     void sendHeldRingNoteOffs (juce::MidiBuffer& out) noexcept;
     void sendSoundingKeyOffs (juce::MidiBuffer& out) noexcept;
-    void finishWithMidi (juce::MidiBuffer& hostMidi) noexcept;
+    void finishWithMidi (juce::MidiBuffer& hostMidi, int numSamples) noexcept;
     void applyOutputModeChange() noexcept;
     void drainEditorRings (bool playing) noexcept;
     void addMidiThrough() noexcept;

@@ -71,7 +71,7 @@ GlimmerkeyAudioProcessor::NoteSequence& GlimmerkeyAudioProcessor::chooseSequence
     return mainSequence;
 }
 
-const GlimmerkeyAudioProcessor::NoteList* GlimmerkeyAudioProcessor::choosePlayedNotes (NoteSequence& sequence) noexcept
+GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNotes (NoteSequence& sequence) noexcept
 {
     sequence.readSnapshotForAudio (blockReader);
     const auto* snapshot = blockReader.get();
@@ -90,7 +90,9 @@ const GlimmerkeyAudioProcessor::NoteList* GlimmerkeyAudioProcessor::choosePlayed
     }
 
     static const NoteList noNotes;
-    const NoteList* notes = snapshot != nullptr ? &snapshot->notes() : &noNotes;
+    PlayedNotes played;
+    played.snapshot = snapshot;
+    played.notes = snapshot != nullptr ? &snapshot->notes() : &noNotes;
 
     // A queued sketch state takes over at a moment the "stateAutoTiming" setting chooses.
     if (snapshot != nullptr && (&sequence == &mainSequence || &sequence == &playlistSequence))
@@ -132,16 +134,19 @@ const GlimmerkeyAudioProcessor::NoteList* GlimmerkeyAudioProcessor::choosePlayed
                 }
             }
             if (stateSwitchArmed && snapshot->pendingStatePlaybackNotes != nullptr)
-                notes = snapshot->pendingStatePlaybackNotes.get();
+            {
+                played.notes = snapshot->pendingStatePlaybackNotes.get();
+                played.fromPendingState = true;
+            }
         }
     }
 
-    if (notes != playedNotesSource || blockReader.version() != playedVersion)
+    if (played.notes != playedNotesSource || blockReader.version() != playedVersion)
     {
-        playedNotesSource = notes;
+        playedNotesSource = played.notes;
         playedVersion = blockReader.version();
     }
-    return notes;
+    return played;
 }
 
 void GlimmerkeyAudioProcessor::applyControlParameters() noexcept
@@ -206,18 +211,21 @@ void GlimmerkeyAudioProcessor::sendSoundingKeyOffs (juce::MidiBuffer& out) noexc
     soundingKeys.reset();
 }
 
-void GlimmerkeyAudioProcessor::finishWithMidi (juce::MidiBuffer& midi) noexcept
+void GlimmerkeyAudioProcessor::finishWithMidi (juce::MidiBuffer& midi, int numSamples) noexcept
 {
     // The host's buffer keeps its storage from block to block, so after the first blocks this
-    // copy no longer grows it.
+    // copy no longer grows it. Events past the block's end (a tiny block) go on its last sample.
     midiBridgeOut.push (engineMidi, hostMidi);
     midi.clear();
-    midi.addEvents (engineMidi, 0, -1, 0);
+    const int last = juce::jmax (0, numSamples - 1);
+    for (const auto metadata : engineMidi)
+        midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, last, metadata.samplePosition));
     engineMidi.clear();
 }
 
 bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
 {
+    const int n = audio.getNumSamples();
     const bool triggerPlayback = settings.playbackMode.load() == 1;
     if (triggerPlayback)
         engine.silenceVoices (engineMidi);
@@ -232,6 +240,8 @@ bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce:
             local.position.store (local.resumePosition.load());
     }
     sendHeldRingNoteOffs (engineMidi);
+    if (remapWasWanted && ! triggerPlayback)
+        engine.remapStopMessages (engineMidi, settings.mpePitchBendRange.load());
     sendSoundingKeyOffs (engineMidi);
     clicks.flushPendingNoteOff (engineMidi, 0);
 
@@ -244,7 +254,7 @@ bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce:
         renderThroughInstrument (audio, engineMidi);
     }
     audio.clear();
-    finishWithMidi (midi);
+    finishWithMidi (midi, n);
     effects.processBlock (audio, getPlayHead() != nullptr ? getPlayHead() : &ownPlayHead, nullptr);
     return true;
 }
@@ -254,8 +264,13 @@ void GlimmerkeyAudioProcessor::applyOutputModeChange() noexcept
     const bool wanted = settings.midiOutputMode.load() == 0 && settings.multiChannelOut.load();
     const int lo = settings.multiChLo.load(), hi = settings.multiChHi.load();
     const bool unchanged = wanted == remapWasWanted && (! wanted || (lo == remapLo && hi == remapHi));
+    const double bendRange = settings.mpePitchBendRange.load();
     if (unchanged)
-        return; // the multi-channel remap of the engine's output joins here
+    {
+        if (wanted)
+            engine.remap (engineMidi, bendRange);
+        return;
+    }
 
     scratchMidi.clear();
     for (int channel = 1; channel <= 15; ++channel)
@@ -265,8 +280,10 @@ void GlimmerkeyAudioProcessor::applyOutputModeChange() noexcept
     }
     if (wanted)
     {
+        engine.setRemapRange (lo, hi);
         remapLo = lo;
         remapHi = hi;
+        engine.remap (engineMidi, bendRange);
     }
     scratchMidi.addEvents (engineMidi, 0, -1, 0);
     engineMidi.swapWith (scratchMidi);
@@ -305,7 +322,8 @@ void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
         }
         if (mpe)
         {
-            const int channel = 14;
+            const int remapped = remapWasWanted ? engine.remappedChannel (14) : 0;
+            const int channel = remapped >= 1 && remapped <= 16 ? remapped : 14;
             if (m.isNoteOn() && ! playing)
             {
                 engineMidi.addEvent (juce::MidiMessage::channelPressureChange (channel, outputMonitors.lastPressure.load()), 0);
@@ -389,7 +407,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     timelineSettings.triggerPlayback = settings.playbackMode.load() == 1;
     timelineSettings.range = transport.readTransportRange();
     const int previewGeneration = preview.generation.load();
-    const NoteList* playedNotes = choosePlayedNotes (chooseSequence());
+    const auto played = choosePlayedNotes (chooseSequence());
 
     // Incoming MIDI is worked on in a buffer of our own, reserved in advance.
     hostMidi.clear();
@@ -478,7 +496,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         sendSoundingKeyOffs (engineMidi);
         addAllNotesOff (engineMidi);
         renderThroughInstrument (audio, engineMidi);
-        finishWithMidi (midi);
+        finishWithMidi (midi, n);
         return;
     }
 
@@ -496,7 +514,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
             clicks.flushPendingNoteOff (engineMidi, 0);
             renderThroughInstrument (audio, engineMidi);
         }
-        finishWithMidi (midi);
+        finishWithMidi (midi, n);
         return;
     }
 
@@ -527,7 +545,11 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     soundFont.setMonoBendRange (engineSettings.monoBendRange, monoMode);
     {
         const processor::ScopedPeakTimer timer (enginePeakMs, settings.probeEnabled.load());
-        engine.render (engineMidi, *playedNotes, block.start, block.start + block.length, n, block.playing);
+        static const processor::EngineBridge::IdIndex noIndex;
+        const auto& index = (played.snapshot != nullptr && ! played.fromPendingState) ? played.snapshot->idIndex : noIndex;
+        // A queued state's list has no id index of its own; its version keeps its start order apart.
+        const auto version = played.fromPendingState ? ~blockReader.version() : blockReader.version();
+        engine.render (engineMidi, *played.notes, index, version, block.start, block.start + block.length, n, block.playing);
     }
     applyOutputModeChange();
     blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
@@ -573,7 +595,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         fxMidi.addEvents (engineMidi, 0, -1, 0);
     }
     audio.clear();
-    finishWithMidi (midi);
+    finishWithMidi (midi, n);
     outputMonitors.publishSounding (soundingKeys, incomingBend, pitchBendRange());
 
     // Audio for the meters and scopes only.
