@@ -1,0 +1,105 @@
+// The whole block path: processBlock with a sketch playing in MPE under a moving host transport.
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+struct MovingHost : juce::AudioPlayHead
+{
+    double ppq = 0.0;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (true);
+        return info;
+    }
+};
+
+/** A sketch of `count` notes with pitch and expression curves, about 16 sounding at any time. */
+std::vector<glimmerkey::model::NoteData> busySketch (int count)
+{
+    std::vector<glimmerkey::model::NoteData> notes;
+    notes.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        glimmerkey::model::NoteData n;
+        n.noteNumber = 40 + i % 48;
+        n.startBeat = i * 0.125;
+        n.lengthBeats = 2.0;
+        for (int p = 0; p < 32; ++p)
+        {
+            glimmerkey::model::PitchPoint point;
+            point.time = p / 31.0;
+            point.pitch = std::sin (p * 0.4) * 2.0;
+            n.pitchPoints.push_back (point);
+        }
+        glimmerkey::model::AutomationPoint a, b;
+        a.value = 0.2;
+        b.time = 1.0;
+        b.value = 0.9;
+        n.pressurePoints = { a, b };
+        n.slidePoints = { b, a };
+        n.pressureEdited = n.slideEdited = true;
+        notes.push_back (std::move (n));
+    }
+    return notes;
+}
+
+void processBlockInMpe (benchmark::State& state)
+{
+    const int samples = (int) state.range (0);
+    const int noteCount = (int) state.range (1);
+    constexpr double rate = 48000.0;
+
+    auto processor = std::make_unique<GlimmerkeyAudioProcessor>();
+    MovingHost host;
+    processor->setPlayHead (&host);
+    processor->prepareToPlay (rate, samples);
+    processor->getMainSequence().setNotesWithNewIds (busySketch (noteCount));
+
+    juce::AudioBuffer<float> audio (2, samples);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    const double beatsPerBlock = samples / rate * 2.0;
+    const double sketchEnd = noteCount * 0.125;
+    auto advance = [&] {
+        host.ppq += beatsPerBlock;
+        if (host.ppq > sketchEnd)
+            host.ppq = 0.0;
+    };
+    for (int i = 0; i < 64; ++i) // warm-up
+    {
+        processor->processBlock (audio, midi);
+        midi.clear();
+        advance();
+    }
+
+    int64_t allocations = 0;
+    double seconds = 0.0;
+    int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        const glimmerkey::testsupport::AllocationCounter counter;
+        const auto start = std::chrono::steady_clock::now();
+        processor->processBlock (audio, midi);
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        allocations += counter.count();
+        benchmark::DoNotOptimize (midi.getNumEvents());
+        midi.clear();
+        advance();
+        ++blocks;
+    }
+    state.counters["allocations"] = (double) allocations;
+    state.counters["budget_pct"] = 100.0 * (seconds / (double) blocks) / (samples / rate);
+    processor->releaseResources();
+}
+} // namespace
+
+BENCHMARK (processBlockInMpe)->ArgsProduct ({ { 64, 512 }, { 2000, 20000 } })->Unit (benchmark::kMicrosecond);
