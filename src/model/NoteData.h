@@ -134,6 +134,7 @@ struct NoteData
     std::vector<ExpressionLfo> expressionLfos;
     bool chopOn = false;
     ChopSettings chop;
+    bool rawTake = false; ///< curves are raw recorded data not simplified yet; never saved
 
     static constexpr double minimumLength = 1.0 / 64.0;
 
