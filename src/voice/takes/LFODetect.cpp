@@ -1,0 +1,720 @@
+#include "voice/takes/LFODetect.h"
+
+#include "model/CurveEvaluation.h"
+#include "voice/takes/LfoRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace glimmerkey::voice
+{
+using model::NoteData;
+using model::PitchLfo;
+using model::PitchPoint;
+
+namespace
+{
+PitchPoint shapePoint (double t, double v, double inX = 0, double inY = 0, double outX = 0, double outY = 0)
+{
+    return { t, v, inX, inY, outX, outY, false, false };
+}
+
+struct Extremum
+{
+    int index;
+    double time;
+    double value;
+    bool isMax;
+};
+
+double medianOf (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/** Time where the pitch curve between two point indexes first crosses `mid` in one direction. */
+std::optional<double> findCrossing (const std::vector<PitchPoint>& pts, int from, int to, double mid, bool rising)
+{
+    for (int p = from; p < to; ++p)
+    {
+        const double a = pts[(size_t) p].pitch, b = pts[(size_t) p + 1].pitch;
+        const bool crosses = rising ? (a < mid && b >= mid) : (a >= mid && b < mid);
+        if (crosses)
+        {
+            const double divisor = std::abs (b - a) < 1e-12 ? (b >= a ? 1e-12 : -1e-12) : b - a;
+            return pts[(size_t) p].time + (mid - a) / divisor * (pts[(size_t) p + 1].time - pts[(size_t) p].time);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Extremum> findExtrema (const std::vector<PitchPoint>& pts, double hysteresis)
+{
+    enum class State { neutral, afterMax, afterMin };
+    std::vector<Extremum> extrema;
+    double runMax = pts[0].pitch, runMin = pts[0].pitch;
+    int maxIndex = 0, minIndex = 0;
+    State state = State::neutral;
+
+    for (int i = 1; i < (int) pts.size(); ++i)
+    {
+        const double v = pts[(size_t) i].pitch;
+        if (v > runMax)
+        {
+            runMax = v;
+            maxIndex = i;
+        }
+        if (v < runMin)
+        {
+            runMin = v;
+            minIndex = i;
+        }
+
+        if (state != State::afterMax && v < runMax - hysteresis)
+        {
+            extrema.push_back ({ maxIndex, pts[(size_t) maxIndex].time, runMax, true });
+            state = State::afterMax;
+            runMin = v;
+            minIndex = i;
+        }
+        else if (state != State::afterMin && v > runMin + hysteresis)
+        {
+            extrema.push_back ({ minIndex, pts[(size_t) minIndex].time, runMin, false });
+            state = State::afterMin;
+            runMax = v;
+            maxIndex = i;
+        }
+    }
+    return extrema;
+}
+
+/** Keeps the points of a centre line that deviate from their chord by more than the tolerance. */
+void reduceCentreLine (std::vector<PitchPoint>& line, double tolerance)
+{
+    const int n = (int) line.size();
+    if (n <= 2)
+        return;
+
+    std::vector<bool> keep ((size_t) n, false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<int, int>> ranges { { 0, n - 1 } };
+    while (! ranges.empty())
+    {
+        const auto [a, b] = ranges.back();
+        ranges.pop_back();
+        if (b - a < 2)
+            continue;
+        const double span = line[(size_t) b].time - line[(size_t) a].time;
+        double farthest = -1.0;
+        int index = a;
+        for (int i = a + 1; i < b; ++i)
+        {
+            const double chord = span <= 1e-12
+                                     ? line[(size_t) a].pitch
+                                     : line[(size_t) a].pitch
+                                           + (line[(size_t) b].pitch - line[(size_t) a].pitch)
+                                                 * (line[(size_t) i].time - line[(size_t) a].time) / span;
+            const double d = std::abs (line[(size_t) i].pitch - chord);
+            if (d > farthest)
+            {
+                farthest = d;
+                index = i;
+            }
+        }
+        if (farthest > tolerance)
+        {
+            keep[(size_t) index] = true;
+            ranges.emplace_back (index, b);
+            ranges.emplace_back (a, index);
+        }
+    }
+
+    std::vector<PitchPoint> kept;
+    for (int i = 0; i < n; ++i)
+        if (keep[(size_t) i])
+            kept.push_back (line[(size_t) i]);
+    line = std::move (kept);
+}
+
+/** Replaces a centre line by one Bezier segment when it fits within 0.12 semitones RMS. */
+void fitCentreLineBezier (std::vector<PitchPoint>& line)
+{
+    const auto& first = line.front();
+    const auto& last = line.back();
+    const double span = last.time - first.time;
+    if (span <= 0.0)
+        return;
+
+    double s11 = 0, s12 = 0, s22 = 0, rt1 = 0, rt2 = 0, rv1 = 0, rv2 = 0;
+    for (const auto& p : line)
+    {
+        const double u = (p.time - first.time) / span, w = 1.0 - u;
+        const double b0 = w * w * w, b1 = 3 * u * w * w, b2 = 3 * u * u * w, b3 = u * u * u;
+        s11 += b1 * b1;
+        s12 += b1 * b2;
+        s22 += b2 * b2;
+        const double rt = p.time - b0 * first.time - b3 * last.time;
+        const double rv = p.pitch - b0 * first.pitch - b3 * last.pitch;
+        rt1 += b1 * rt;
+        rt2 += b2 * rt;
+        rv1 += b1 * rv;
+        rv2 += b2 * rv;
+    }
+    const double det = s11 * s22 - s12 * s12;
+    if (std::abs (det) <= 1e-12)
+        return;
+
+    PitchPoint a = first, b = last;
+    a.handleOutX = std::clamp ((rt1 * s22 - rt2 * s12) / det - first.time, 0.0, span);
+    a.handleOutY = (rv1 * s22 - rv2 * s12) / det - first.pitch;
+    b.handleInX = std::clamp ((s11 * rt2 - s12 * rt1) / det - last.time, -span, 0.0);
+    b.handleInY = (s11 * rv2 - s12 * rv1) / det - last.pitch;
+    a.broken = b.broken = true;
+
+    const std::vector<PitchPoint> segment { a, b };
+    double sumSquares = 0.0;
+    for (const auto& p : line)
+    {
+        const double d = model::evaluatePitchCurve (segment, p.time) - p.pitch;
+        sumSquares += d * d;
+    }
+    if (std::sqrt (sumSquares / (double) line.size()) <= 0.12)
+        line = segment;
+}
+
+class Detector
+{
+public:
+    Detector (const NoteData& note, const LFODetect::Options& o, LFODetect::Stats* s)
+        : pts (note.pitchPoints), options (o), stats (s)
+    {
+    }
+
+    std::vector<LFODetect::Candidate> findCandidates()
+    {
+        extrema = findExtrema (pts, options.minSwing / 2.0);
+        if (stats != nullptr)
+            stats->extremaCount = (int) extrema.size();
+        if ((int) extrema.size() < 2 * options.minCycles + 1)
+            return {};
+
+        std::vector<LFODetect::Candidate> candidates;
+        for (const auto& [first, last] : findSegments())
+            if (auto candidate = buildCandidate (first, last))
+                candidates.push_back (std::move (*candidate));
+
+        if (stats != nullptr)
+            stats->candidateCount = (int) candidates.size();
+        return candidates;
+    }
+
+private:
+    bool bigHalfCycle (int k) const
+    {
+        return std::abs (extrema[(size_t) k + 1].value - extrema[(size_t) k].value) >= options.minSwing;
+    }
+
+    /** Runs of big half-cycles, then their steady streaks: each streak as (first, last) extremum. */
+    std::vector<std::pair<int, int>> findSegments()
+    {
+        const int halfCycles = (int) extrema.size() - 1;
+        std::vector<std::pair<int, int>> runs; // first and last half-cycle
+        for (int l = 0; l < halfCycles;)
+        {
+            if (! bigHalfCycle (l))
+            {
+                ++l;
+                continue;
+            }
+            int last = l, gap = 0;
+            for (int k = l + 1; k < halfCycles; ++k)
+            {
+                if (bigHalfCycle (k))
+                {
+                    last = k;
+                    gap = 0;
+                }
+                else if (++gap > options.maxGap)
+                {
+                    break;
+                }
+            }
+            runs.emplace_back (l, last);
+            l = last + 1;
+        }
+
+        if (stats != nullptr)
+        {
+            stats->runCount = (int) runs.size();
+            for (const auto& [l, last] : runs)
+                stats->longestRun = std::max (stats->longestRun, last - l + 2);
+        }
+
+        const int needed = 2 * options.minCycles;
+        std::vector<std::pair<int, int>> segments;
+        for (const auto& [l, last] : runs)
+        {
+            if (last - l + 1 < needed)
+            {
+                if (stats != nullptr)
+                    ++stats->shortRuns;
+                continue;
+            }
+
+            std::vector<double> halfPeriods;
+            for (int k = l; k <= last; ++k)
+                halfPeriods.push_back (extrema[(size_t) k + 1].time - extrema[(size_t) k].time);
+            const double median = medianOf (halfPeriods);
+            if (median <= 1e-9)
+                continue;
+
+            bool found = false;
+            int streakStart = l;
+            const auto closeStreak = [&] (int endExclusive) {
+                if (endExclusive - streakStart >= needed)
+                {
+                    segments.emplace_back (streakStart, endExclusive); // extrema streakStart .. endExclusive
+                    found = true;
+                }
+            };
+            for (int k = l; k <= last; ++k)
+            {
+                const double hp = halfPeriods[(size_t) (k - l)];
+                if (hp < median * options.periodLowRatio || hp > median * options.periodHighRatio)
+                {
+                    closeStreak (k);
+                    streakStart = k + 1;
+                }
+            }
+            closeStreak (last + 1);
+
+            if (! found && stats != nullptr)
+                ++stats->irregularRuns;
+        }
+        return segments;
+    }
+
+    double centreValueAt (const std::vector<PitchPoint>& crossings, double time) const
+    {
+        for (size_t c = 0; c + 1 < crossings.size(); ++c)
+        {
+            const auto& a = crossings[c];
+            const auto& b = crossings[c + 1];
+            if (time >= a.time && time <= b.time)
+            {
+                const double span = b.time - a.time;
+                return span <= 0.0 ? a.pitch : a.pitch + (b.pitch - a.pitch) * (time - a.time) / span;
+            }
+        }
+        return crossings.front().pitch;
+    }
+
+    std::optional<LFODetect::Candidate> buildCandidate (int m, int e) const
+    {
+        LFODetect::Candidate candidate;
+        auto& line = candidate.centreLine;
+        auto& lfo = candidate.lfo;
+
+        // Centre line: the rising mid-crossings of the half-cycles that start at a minimum.
+        for (int k = m; k < e; ++k)
+        {
+            const auto& a = extrema[(size_t) k];
+            const auto& b = extrema[(size_t) k + 1];
+            if (a.isMax)
+                continue;
+            const double mid = 0.5 * (a.value + b.value);
+            if (const auto time = findCrossing (pts, a.index, b.index, mid, true))
+                line.push_back (shapePoint (*time, mid));
+        }
+        if ((int) line.size() < options.minCycles + 1)
+            return std::nullopt;
+        double cycles = (double) line.size() - 1.0;
+
+        int first = extrema[(size_t) m].index;
+        while (first < (int) pts.size() - 1 && pts[(size_t) first].time < line.front().time)
+            ++first;
+        int last = extrema[(size_t) e].index;
+        while (last > 0 && pts[(size_t) last].time > line.back().time)
+            --last;
+        if (first >= last)
+            return std::nullopt;
+
+        // Speed: how evenly the cycles are spaced.
+        const double T0 = line.front().time, T1 = line.back().time, span = T1 - T0;
+        std::vector<double> positions, speeds;
+        for (size_t c = 0; c + 1 < line.size(); ++c)
+        {
+            const double duration = line[c + 1].time - line[c].time;
+            speeds.push_back (std::clamp ((span / cycles) / std::max (duration, 1e-9), 0.25, 4.0));
+            positions.push_back ((0.5 * (line[c].time + line[c + 1].time) - T0) / std::max (span, 1e-9));
+        }
+        const double K = (double) speeds.size();
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (size_t c = 0; c < speeds.size(); ++c)
+        {
+            sx += positions[c];
+            sy += speeds[c];
+            sxx += positions[c] * positions[c];
+            sxy += positions[c] * speeds[c];
+        }
+        const double denominator = K * sxx - sx * sx;
+        const double slope = denominator > 1e-12 ? (K * sxy - sx * sy) / denominator : 0.0;
+        const double intercept = (sy - slope * sx) / K;
+        double largestResidual = 0.0;
+        for (size_t c = 0; c < speeds.size(); ++c)
+            largestResidual = std::max (largestResidual, std::abs (speeds[c] - (intercept + slope * positions[c])));
+        const double startSpeed = std::clamp (intercept, 0.25, 4.0);
+        const double endSpeed = std::clamp (intercept + slope, 0.25, 4.0);
+
+        auto& envelope = lfo.speedPoints;
+        if (largestResidual > 0.18 && cycles >= 3 && cycles <= 24)
+        {
+            envelope.push_back (shapePoint (0.0, speeds.front()));
+            for (size_t c = 0; c < speeds.size(); ++c)
+                envelope.push_back (shapePoint (positions[c], speeds[c]));
+            envelope.push_back (shapePoint (1.0, speeds.back()));
+        }
+        else if (std::abs (startSpeed - endSpeed) > 0.05)
+        {
+            envelope = { shapePoint (0.0, startSpeed), shapePoint (1.0, endSpeed) };
+        }
+        double integral = 1.0;
+        if (! envelope.empty())
+        {
+            integral = 0.0;
+            for (size_t k = 0; k + 1 < envelope.size(); ++k)
+                integral += 0.5 * (envelope[k].pitch + envelope[k + 1].pitch) * (envelope[k + 1].time - envelope[k].time);
+        }
+        double lfoCycles = cycles / std::max (integral, 0.05);
+
+        // Depth: a robust estimate of the swing around the centre line.
+        std::vector<double> amplitudes, amplitudePositions;
+        for (int k = m; k <= e; ++k)
+        {
+            const auto& x = extrema[(size_t) k];
+            if (x.time < T0 || x.time > T1)
+                continue;
+            amplitudes.push_back (std::abs (x.value - centreValueAt (line, x.time)));
+            amplitudePositions.push_back ((x.time - T0) / std::max (span, 1e-9));
+        }
+        if (amplitudes.empty())
+            return std::nullopt;
+        const double A = *std::max_element (amplitudes.begin(), amplitudes.end());
+        if (A < options.minSwing / 2.0)
+            return std::nullopt;
+        const double med = medianOf (amplitudes);
+        std::vector<double> deviations;
+        for (double a : amplitudes)
+            deviations.push_back (std::abs (a - med));
+        const double mad = medianOf (deviations);
+        const double depth = std::max (med, std::min (A, med + 4.4478 * mad));
+        if (depth < options.minSwing / 2.0)
+            return std::nullopt;
+        lfo.depth = depth;
+
+        const double smallest = *std::min_element (amplitudes.begin(), amplitudes.end());
+        if (A > 1e-9 && smallest / A < 0.9 && amplitudes.size() >= 3)
+        {
+            const auto nearest = [] (const std::vector<double>& list, double position) {
+                size_t best = 0;
+                for (size_t k = 1; k < list.size(); ++k)
+                    if (std::abs (list[k] - position) < std::abs (list[best] - position))
+                        best = k;
+                return best;
+            };
+            const size_t P = std::min<size_t> (amplitudes.size(), 4);
+            std::vector<double> envelopePositions;
+            for (size_t j = 0; j < P; ++j)
+            {
+                const double position = (double) j / (double) (P - 1);
+                envelopePositions.push_back (position);
+                const double a = amplitudes[nearest (amplitudePositions, position)];
+                lfo.depthPoints.push_back (shapePoint (position, std::clamp (a / depth, 0.05, 1.0)));
+            }
+            size_t peakAmplitude = 0;
+            while (amplitudes[peakAmplitude] < A - 1e-12)
+                ++peakAmplitude;
+            lfo.depthPoints[nearest (envelopePositions, amplitudePositions[peakAmplitude])].pitch = 1.0;
+        }
+
+        // Half-cycle extensions at either end, only for evenly spaced vibrato.
+        if (envelope.empty())
+        {
+            double extension = 0.0;
+            const auto& em = extrema[(size_t) m];
+            if (em.isMax && m + 1 < (int) extrema.size())
+            {
+                const auto& next = extrema[(size_t) m + 1];
+                const double mid = 0.5 * (em.value + next.value);
+                if (const auto time = findCrossing (pts, em.index, next.index, mid, false))
+                {
+                    line.insert (line.begin(), shapePoint (*time, mid));
+                    candidate.inverted = true;
+                    extension += 0.5;
+                }
+            }
+            const auto& ee = extrema[(size_t) e];
+            if (! ee.isMax && e - 1 >= 0)
+            {
+                const auto& previous = extrema[(size_t) e - 1];
+                const double mid = 0.5 * (previous.value + ee.value);
+                if (const auto time = findCrossing (pts, previous.index, ee.index, mid, false))
+                {
+                    line.push_back (shapePoint (*time, mid));
+                    extension += 0.5;
+                }
+            }
+            lfoCycles += extension;
+            while (first > 0 && pts[(size_t) first - 1].time >= line.front().time)
+                --first;
+            while (last + 1 < (int) pts.size() && pts[(size_t) last + 1].time <= line.back().time)
+                ++last;
+        }
+
+        // A tail shorter than a cycle and a quarter that keeps swinging joins the LFO.
+        if (envelope.empty() && line.size() >= 2)
+        {
+            const double cycleLength = lfoCycles <= 0.05 ? 0.0 : (line.back().time - line.front().time) / lfoCycles;
+            const auto& end = pts.back();
+            const double tail = end.time - line.back().time;
+            if (cycleLength > 1e-6 && tail > 1e-6 && tail < 1.25 * cycleLength)
+            {
+                const double centre = line.back().pitch;
+                bool steady = true;
+                for (int k = last; k < (int) pts.size(); ++k)
+                    steady = steady && std::abs (pts[(size_t) k].pitch - centre) <= 1.15 * depth + 0.05;
+                if (steady)
+                {
+                    line.push_back (end);
+                    lfoCycles += tail / cycleLength;
+                    last = (int) pts.size() - 1;
+                }
+            }
+        }
+
+        // Centre line reduction.
+        if (line.size() > 2)
+        {
+            reduceCentreLine (line, 0.12);
+            if (line.size() > 2)
+            {
+                double lo = line.front().pitch, hi = lo, sum = 0.0;
+                for (const auto& p : line)
+                {
+                    lo = std::min (lo, p.pitch);
+                    hi = std::max (hi, p.pitch);
+                    sum += p.pitch;
+                }
+                if (hi - lo <= 0.5)
+                {
+                    double level = sum / (double) line.size();
+                    if (std::abs (level - std::round (level)) <= 0.15)
+                        level = std::round (level);
+                    line = { shapePoint (line.front().time, level), shapePoint (line.back().time, level) };
+                }
+                else
+                {
+                    fitCentreLineBezier (line);
+                }
+            }
+            for (double tolerance = 0.15; line.size() > 5 && tolerance <= 0.45; tolerance *= 1.5)
+                reduceCentreLine (line, tolerance);
+        }
+
+        lfo.cycles = lfoCycles;
+        lfo.tied = true;
+        candidate.firstIndex = first;
+        candidate.lastIndex = last;
+        return candidate;
+    }
+
+    const std::vector<PitchPoint>& pts;
+    const LFODetect::Options& options;
+    LFODetect::Stats* stats;
+    std::vector<Extremum> extrema;
+};
+
+/** First index within 1e-9 of t0 and last index within 1e-9 of t1, or -1. */
+std::pair<int, int> anchorsIn (const std::vector<PitchPoint>& points, double t0, double t1)
+{
+    int a0 = -1, a1 = -1;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        if (a0 < 0 && std::abs (points[i].time - t0) <= 1e-9)
+            a0 = (int) i;
+        if (std::abs (points[i].time - t1) <= 1e-9)
+            a1 = (int) i;
+    }
+    return { a0, a1 };
+}
+
+std::function<double (double)> curveOf (const std::vector<PitchPoint>& points)
+{
+    return [&points] (double x) { return model::evaluatePitchCurve (points, x); };
+}
+} // namespace
+
+std::vector<PitchPoint> triangleLfoShape()
+{
+    return { shapePoint (0, 0), shapePoint (0.25, 1), shapePoint (0.75, -1), shapePoint (1, 0) };
+}
+
+std::vector<PitchPoint> LFODetect::sineShape()
+{
+    return { shapePoint (0, 0, 0, 0, 0.091, 0.524), shapePoint (0.25, 1, -0.091, 0, 0.091, 0),
+             shapePoint (0.5, 0, -0.091, 0.524, 0.091, -0.524), shapePoint (0.75, -1, -0.091, 0, 0.091, 0),
+             shapePoint (1, 0, -0.091, -0.524, 0, 0) };
+}
+
+std::vector<PitchPoint> LFODetect::squareShape()
+{
+    return { shapePoint (0, 1), shapePoint (0.495, 1), shapePoint (0.505, -1), shapePoint (0.995, -1),
+             shapePoint (1, 1) };
+}
+
+std::vector<PitchPoint> mergeCandidatePoints (const std::vector<PitchPoint>& points,
+                                              const std::vector<LFODetect::Candidate>& candidates,
+                                              const std::vector<bool>& selected)
+{
+    std::vector<PitchPoint> merged;
+    merged.reserve (points.size());
+    for (int i = 0; i < (int) points.size();)
+    {
+        const LFODetect::Candidate* replacing = nullptr;
+        for (size_t c = 0; c < candidates.size() && replacing == nullptr; ++c)
+            if (c < selected.size() && selected[c] && candidates[c].firstIndex == i)
+                replacing = &candidates[c];
+
+        if (replacing != nullptr)
+        {
+            merged.insert (merged.end(), replacing->centreLine.begin(), replacing->centreLine.end());
+            i = std::max (i + 1, replacing->lastIndex + 1);
+        }
+        else
+        {
+            merged.push_back (points[(size_t) i]);
+            ++i;
+        }
+    }
+    return merged;
+}
+
+int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
+{
+    if (note.pitchPoints.size() < 16 || ! note.pitchLfos.empty())
+        return 0;
+
+    auto candidates = Detector (note, options, stats).findCandidates();
+    if (candidates.empty())
+        return 0;
+
+    const auto& original = note.pitchPoints;
+    const auto trial = mergeCandidatePoints (original, candidates, std::vector<bool> (candidates.size(), true));
+    const auto trialCurve = curveOf (trial);
+
+    std::vector<bool> captured (candidates.size(), false);
+    int capturedTotal = 0;
+    for (size_t c = 0; c < candidates.size(); ++c)
+    {
+        auto& candidate = candidates[c];
+        auto& lfo = candidate.lfo;
+        const auto& line = candidate.centreLine;
+        lfo.startTime = line.front().time;
+        lfo.endTime = line.back().time;
+        lfo.startPitch = line.front().pitch;
+        lfo.endPitch = line.back().pitch;
+        const auto [a0, a1] = anchorsIn (trial, lfo.startTime, lfo.endTime);
+        if (a0 < 0 || a1 < 0 || a0 >= a1)
+            continue;
+        lfo.startAnchor = a0;
+        lfo.endAnchor = a1;
+
+        const double tolerance = std::max (options.fitDepthRatio * lfo.depth, options.minFitTolerance);
+        const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
+        const double factors[] = { 1.0, 0.85, 0.8 };
+
+        double best = 1e9;
+        std::vector<PitchPoint> bestShape, bestRendering;
+        for (size_t s = 0; s < 3; ++s)
+        {
+            lfo.shapePoints = shapes[s];
+            if (candidate.inverted)
+                for (auto& p : lfo.shapePoints)
+                {
+                    p.pitch = -p.pitch;
+                    p.handleInY = -p.handleInY;
+                    p.handleOutY = -p.handleOutY;
+                }
+
+            auto rendering = renderLfoToPitchPoints (lfo, trialCurve);
+            if (rendering.size() <= 2)
+                continue;
+
+            double sumSquares = 0.0;
+            int count = 0;
+            for (int i = candidate.firstIndex; i <= candidate.lastIndex; ++i)
+            {
+                const auto& p = original[(size_t) i];
+                if (p.time < lfo.startTime || p.time > lfo.endTime)
+                    continue;
+                const double d = model::evaluatePitchCurve (rendering, p.time) - p.pitch;
+                sumSquares += d * d;
+                ++count;
+            }
+            if (count < 8)
+                continue;
+
+            const double error = std::sqrt (sumSquares / count);
+            if (error < best * factors[s])
+            {
+                best = error;
+                bestShape = lfo.shapePoints;
+                bestRendering = std::move (rendering);
+            }
+        }
+
+        if (stats != nullptr && (stats->bestError < 0.0 || best < stats->bestError))
+        {
+            stats->bestError = best;
+            stats->bestTolerance = tolerance;
+        }
+
+        if (best <= tolerance)
+        {
+            lfo.shapePoints = std::move (bestShape);
+            lfo.generatedPoints = std::move (bestRendering);
+            captured[c] = true;
+            ++capturedTotal;
+        }
+    }
+    if (capturedTotal == 0)
+        return 0;
+
+    auto points = mergeCandidatePoints (original, candidates, captured);
+    std::vector<PitchLfo> lfos;
+    for (size_t c = 0; c < candidates.size(); ++c)
+    {
+        if (! captured[c])
+            continue;
+        auto lfo = candidates[c].lfo;
+        const auto [a0, a1] = anchorsIn (points, lfo.startTime, lfo.endTime);
+        if (a0 < 0 || a1 < 0 || a0 >= a1)
+            continue;
+        lfo.startAnchor = a0;
+        lfo.endAnchor = a1;
+        lfo.generatedPoints = renderLfoToPitchPoints (lfo, curveOf (points));
+        lfos.push_back (std::move (lfo));
+    }
+    if (lfos.empty())
+        return 0;
+
+    note.pitchPoints = std::move (points);
+    note.pitchLfos = std::move (lfos);
+    if (stats != nullptr)
+        stats->capturedCount = (int) note.pitchLfos.size();
+    return (int) note.pitchLfos.size();
+}
+} // namespace glimmerkey::voice

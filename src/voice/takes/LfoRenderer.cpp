@@ -1,0 +1,200 @@
+#include "voice/takes/LfoRenderer.h"
+
+#include "model/CurveEvaluation.h"
+#include "model/CurveInsertion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::voice
+{
+using model::PitchLfo;
+using model::PitchPoint;
+
+namespace
+{
+bool speedEnvelopeVaries (const std::vector<PitchPoint>& envelope)
+{
+    if (envelope.size() <= 1)
+        return false;
+    const double first = model::evaluateLfoEnvelope (envelope, 0.0);
+    for (int k = 1; k <= 256; ++k)
+        if (std::abs (model::evaluateLfoEnvelope (envelope, k / 256.0) - first) > 1e-6)
+            return true;
+    return false;
+}
+
+void limitHandlesToHalfGaps (std::vector<PitchPoint>& points)
+{
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        auto& p = points[i];
+        if (i + 1 < points.size())
+        {
+            const double half = 0.5 * (points[i + 1].time - p.time);
+            if (half > 1e-9 && p.handleOutX > half)
+            {
+                const double scale = half / p.handleOutX;
+                p.handleOutX *= scale;
+                p.handleOutY *= scale;
+            }
+        }
+        if (i > 0)
+        {
+            const double half = 0.5 * (p.time - points[i - 1].time);
+            if (half > 1e-9 && -p.handleInX > half)
+            {
+                const double scale = half / -p.handleInX;
+                p.handleInX *= scale;
+                p.handleInY *= scale;
+            }
+        }
+    }
+}
+
+void rotatePerpendicular (std::vector<PitchPoint>& points, const PitchLfo& lfo, double span)
+{
+    const double angle = std::atan2 ((lfo.endPitch - lfo.startPitch) * 0.25, span);
+    const double cs = std::cos (angle), sn = std::sin (angle);
+    const double t0 = lfo.startTime, p0 = lfo.startPitch;
+    for (auto& p : points)
+    {
+        const double dt = p.time - t0, dv = (p.pitch - p0) / 4.0;
+        p.time = t0 + dt * cs - dv * sn;
+        p.pitch = p0 + 4.0 * (dv * cs + dt * sn);
+
+        const auto rotateHandle = [cs, sn] (double& x, double& y) {
+            const double hx = x, hy = y / 4.0;
+            x = hx * cs - hy * sn;
+            y = 4.0 * (hy * cs + hx * sn);
+        };
+        rotateHandle (p.handleInX, p.handleInY);
+        rotateHandle (p.handleOutX, p.handleOutY);
+    }
+}
+} // namespace
+
+std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::function<double (double)> base)
+{
+    const double t0 = lfo.startTime, t1 = lfo.endTime, span = t1 - t0;
+    if (! (lfo.cycles >= 0.05) || ! (t1 > t0) || ! (lfo.depth >= 0.001) || lfo.shapePoints.empty()
+        || ! std::isfinite (lfo.cycles) || ! std::isfinite (span))
+        return {};
+
+    const int mode = std::clamp (lfo.syncMode, 0, 2);
+    const auto& speed = lfo.speedPoints;
+    const auto plan = model::lfoSpeedIntegral (lfo.cycles, mode, speed);
+    if (plan.meanSpeed < 0.001)
+        return {};
+
+    const double e = plan.baseCycles;
+    const double f = plan.phaseOffset;
+    const int N = model::lfoDensitySampleCount (speed);
+
+    const auto speedAt = [&speed] (double u) {
+        return speed.empty() ? 1.0 : std::clamp (model::evaluateLfoEnvelope (speed, u), 0.01, 4.0);
+    };
+
+    std::vector<double> phase ((size_t) N + 1, 0.0);
+    for (int i = 0; i < N; ++i)
+        phase[(size_t) i + 1] = phase[(size_t) i] + speedAt ((i + 0.5) / N) * e / N;
+    const double T = phase[(size_t) N];
+
+    auto shape = lfo.shapePoints;
+    const double estimate = (std::ceil (T + f) + 1.0) * (double) shape.size();
+    if (! std::isfinite (estimate) || estimate > (double) maxRenderedLfoPoints)
+        return {};
+
+    if (mode >= 1)
+    {
+        if (const double startFraction = f - std::floor (f); startFraction > 1e-6)
+            model::insertCurvePoint (shape, startFraction);
+        if (const double endFraction = (T + f) - std::floor (T + f); endFraction > 1e-6 && endFraction < 0.999999)
+            model::insertCurvePoint (shape, endFraction);
+    }
+
+    if (! base)
+    {
+        const double p0 = lfo.startPitch, p1 = lfo.endPitch;
+        if (lfo.perpendicular)
+            base = [p0] (double) { return p0; };
+        else
+            base = [t0, span, p0, p1] (double x) { return p0 + (p1 - p0) * (x - t0) / span; };
+    }
+
+    const auto positionOf = [&] (double q) {
+        if (q <= 0.0)
+            return 0.0;
+        if (q >= T)
+            return 1.0;
+        const auto it = std::upper_bound (phase.begin(), phase.end(), q);
+        const auto k = (size_t) std::max<std::ptrdiff_t> (0, (it - phase.begin()) - 1);
+        const double width = phase[k + 1] - phase[k];
+        return ((double) k + (q - phase[k]) / (width + 1e-12)) / N;
+    };
+
+    std::vector<PitchPoint> result;
+    result.reserve ((size_t) estimate);
+    for (double i = std::floor (f + 1e-9); i < T + f - 0.01; i += 1.0)
+    {
+        for (size_t j = 0; j < shape.size(); ++j)
+        {
+            const auto& s = shape[j];
+            const double cyclePhase = i + s.time;
+            if (cyclePhase < f - 1e-9 || cyclePhase > T + f + 0.001)
+                continue;
+
+            const double u = positionOf (cyclePhase - f);
+            const double w = t0 + u * span;
+            const double B = base (w);
+            const double C = lfo.depthPoints.empty() ? 1.0
+                                                     : std::clamp (model::evaluateLfoEnvelope (lfo.depthPoints, u), 0.0, 1.0);
+            const double L = span / (speedAt (u) * e);
+
+            const double outX = L * s.handleOutX;
+            if (j == 0 && ! result.empty())
+            {
+                auto& last = result.back();
+                last.handleOutX = outX;
+                last.handleOutY = lfo.depth * s.handleOutY * C + (base (last.time + outX) - base (last.time));
+                last.broken = true;
+                continue;
+            }
+
+            PitchPoint p;
+            p.time = w;
+            p.pitch = C * lfo.depth * s.pitch + B;
+            p.handleInX = L * s.handleInX;
+            p.handleInY = lfo.depth * s.handleInY * C + (base (w + p.handleInX) - B);
+            p.handleOutX = outX;
+            p.handleOutY = lfo.depth * s.handleOutY * C + (base (w + outX) - B);
+            p.broken = s.broken;
+            p.original = false;
+            result.push_back (p);
+        }
+    }
+
+    if (speedEnvelopeVaries (speed))
+        limitHandlesToHalfGaps (result);
+
+    if (lfo.perpendicular && span > 0.001)
+        rotatePerpendicular (result, lfo, span);
+
+    if (mode == 0 && ! lfo.keepEnd && result.size() > 2 && T < 1.0)
+    {
+        const double p0 = lfo.startPitch;
+        if (std::abs (result[result.size() - 2].pitch - p0) > 2.0 * std::abs (result.back().pitch - p0))
+            result.pop_back();
+    }
+
+    if (result.size() > 2)
+    {
+        std::vector<PitchPoint> distinct { result.front() };
+        for (size_t k = 1; k < result.size(); ++k)
+            if (std::abs (result[k].time - distinct.back().time) > 1e-6)
+                distinct.push_back (result[k]);
+        result = std::move (distinct);
+    }
+    return result;
+}
+} // namespace glimmerkey::voice

@@ -1,0 +1,227 @@
+#include "voice/takes/TakePolish.h"
+
+#include "model/CurveEvaluation.h"
+#include "voice/takes/SegmentFitting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace glimmerkey::voice
+{
+using model::PitchPoint;
+
+namespace
+{
+bool hasHandles (const PitchPoint& p)
+{
+    return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
+}
+
+bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>& b)
+{
+    return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const PitchPoint& x, const PitchPoint& y) {
+        return x.time == y.time && x.pitch == y.pitch && x.handleInX == y.handleInX && x.handleInY == y.handleInY
+               && x.handleOutX == y.handleOutX && x.handleOutY == y.handleOutY && x.broken == y.broken
+               && x.original == y.original;
+    });
+}
+
+/** Fits the facing handles of two neighbours into the gap between them. */
+void fitHandlesIntoGap (PitchPoint& left, PitchPoint& right)
+{
+    const double gap = right.time - left.time;
+    if (gap > 1e-9)
+    {
+        left.handleOutX = std::max (left.handleOutX, 0.0);
+        right.handleInX = std::min (right.handleInX, 0.0);
+        const double reach = left.handleOutX - right.handleInX;
+        if (gap < reach)
+        {
+            const double scale = gap / reach;
+            left.handleOutX *= scale;
+            left.handleOutY *= scale;
+            right.handleInX *= scale;
+            right.handleInY *= scale;
+        }
+    }
+    else
+    {
+        left.handleOutX = left.handleOutY = 0.0;
+        right.handleInX = right.handleInY = 0.0;
+    }
+}
+
+int nearestPointIndex (const std::vector<PitchPoint>& points, double time, int fallback)
+{
+    int best = -1;
+    double bestDistance = 0.0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const double d = std::abs (points[i].time - time);
+        if (best < 0 || d < bestDistance)
+        {
+            best = (int) i;
+            bestDistance = d;
+        }
+    }
+    return best >= 0 && bestDistance < 1e-4 ? best : fallback;
+}
+} // namespace
+
+bool clearFlatPitchCurve (model::NoteData& note)
+{
+    if (! note.pitchLfos.empty() || note.pitchPoints.empty())
+        return false;
+    for (const auto& p : note.pitchPoints)
+        if (! (std::abs (p.pitch) <= 0.02) || hasHandles (p))
+            return false;
+    note.pitchPoints.clear();
+    return true;
+}
+
+bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& params)
+{
+    if (clearFlatPitchCurve (note))
+        return true;
+    if (note.pitchPoints.size() < 3)
+        return false;
+
+    const double c = std::max (note.lengthBeats, 1e-9);
+    const auto isProtected = [&note] (double time) {
+        for (const auto& lfo : note.pitchLfos)
+            if (std::abs (time - lfo.startTime) <= 1e-6 || std::abs (time - lfo.endTime) <= 1e-6
+                || (time > lfo.startTime + 1e-6 && time < lfo.endTime - 1e-6))
+                return true;
+        return false;
+    };
+
+    auto pts = note.pitchPoints;
+    const int n = (int) pts.size();
+    const auto t = [&pts] (int i) { return pts[(size_t) i].time; };
+    const auto v = [&pts] (int i) { return pts[(size_t) i].pitch; };
+
+    // Level snap.
+    const double step = params.levelStep;
+    if (step > 0.0 && params.levelSnapWindow > 0.0)
+    {
+        for (auto& p : pts)
+        {
+            if (isProtected (p.time))
+                continue;
+            const double e = std::round (p.pitch / step);
+            const double f = p.pitch - e * step;
+            if (f != 0.0 && std::abs (f) <= step * params.levelSnapWindow)
+                p.pitch = e * step;
+        }
+    }
+
+    // Keep marks.
+    std::vector<std::uint8_t> keep ((size_t) n, 0);
+    std::vector<std::uint8_t> prot ((size_t) n, 0);
+    for (int i = 0; i < n; ++i)
+        prot[(size_t) i] = isProtected (t (i)) ? 1 : 0;
+    keep.front() = keep.back() = 1;
+    for (int i = 1; i < n - 1; ++i)
+    {
+        const double u = v (i - 1), r = v (i + 1), x = v (i);
+        const bool flatBefore = std::abs (x - u) <= params.flatTolerance;
+        const bool flatAfter = std::abs (r - x) <= params.flatTolerance;
+        if (prot[(size_t) i] || x - std::max (u, r) > params.peakProminence
+            || std::min (u, r) - x > params.peakProminence || flatBefore != flatAfter)
+            keep[(size_t) i] = 1;
+    }
+
+    // Easy glides: a short stall inside a rising or falling glide loses its two corners.
+    for (int j = 1; j <= n - 2;)
+    {
+        int next = j + 1;
+        if (keep[(size_t) j] && ! prot[(size_t) j])
+        {
+            int k = j;
+            while (k + 1 < n && std::abs (v (k + 1) - v (k)) <= params.flatStep)
+                ++k;
+            if (k > j && k < n - 1 && ! prot[(size_t) k] && (t (k) - t (j)) * c < params.maxPlateauBeats)
+            {
+                const double d1 = v (j) - v (j - 1), d2 = v (k + 1) - v (k);
+                if (std::abs (d1) > 0.15 && std::abs (d2) > 0.15 && (d1 > 0) == (d2 > 0)
+                    && (t (j) - t (j - 1)) * c > params.minApproachBeats
+                    && (t (k + 1) - t (k)) * c > params.minApproachBeats)
+                {
+                    keep[(size_t) j] = keep[(size_t) k] = 0;
+                    next = std::max (k, j + 1);
+                }
+            }
+        }
+        j = next;
+    }
+
+    // Segments between consecutive kept points.
+    const SegmentTolerances tolerances { params.straightThreshold, params.rmsTolerance, params.maxTolerance,
+                                         params.relativeTolerance };
+    const auto sample = [&pts] (double x) { return model::evaluatePitchCurve (pts, x); };
+    std::vector<PitchPoint> out { pts.front() };
+    int M = 0;
+    for (int k = 1; k < n; ++k)
+    {
+        if (! keep[(size_t) k])
+            continue;
+
+        if (k == M + 1 || t (k) - t (M) < 1e-9)
+        {
+            out.insert (out.end(), pts.begin() + M + 1, pts.begin() + k + 1);
+        }
+        else if (const auto fit = fitSampledSegment (t (M), v (M), t (k), v (k), sample, tolerances); fit.passed)
+        {
+            auto& left = out.back();
+            left.handleOutX = fit.outX;
+            left.handleOutY = fit.outY;
+            auto right = pts[(size_t) k];
+            right.handleInX = fit.inX;
+            right.handleInY = fit.inY;
+            if (fit.curved)
+                left.broken = right.broken = true;
+            out.push_back (right);
+        }
+        else
+        {
+            out.insert (out.end(), pts.begin() + M + 1, pts.begin() + k + 1);
+        }
+        M = k;
+    }
+
+    // Light time quantize of the inner points.
+    if (grid > 1e-9 && out.size() > 2)
+    {
+        for (size_t i = 1; i + 1 < out.size(); ++i)
+        {
+            auto& p = out[i];
+            if (isProtected (p.time))
+                continue;
+            const double b = p.time * c + note.startBeat;
+            const double line = std::round (b / grid) * grid;
+            const double d = std::abs (line - b);
+            if (d < 1e-9 || d > std::min (0.35 * grid, params.maxTimeShiftBeats))
+                continue;
+            const double moved = p.time + (line - b) / c;
+            if (! (moved > out[i - 1].time + 1e-4 && moved < out[i + 1].time - 1e-4))
+                continue;
+            p.time = moved;
+            fitHandlesIntoGap (out[i - 1], p);
+            fitHandlesIntoGap (p, out[i + 1]);
+        }
+    }
+
+    if (samePoints (out, note.pitchPoints))
+        return false;
+
+    note.pitchPoints = std::move (out);
+    for (auto& lfo : note.pitchLfos)
+    {
+        lfo.startAnchor = nearestPointIndex (note.pitchPoints, lfo.startTime, lfo.startAnchor);
+        lfo.endAnchor = nearestPointIndex (note.pitchPoints, lfo.endTime, lfo.endAnchor);
+    }
+    clearFlatPitchCurve (note);
+    return true;
+}
+} // namespace glimmerkey::voice

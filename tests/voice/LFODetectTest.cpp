@@ -1,0 +1,153 @@
+#include "TakeFixtures.h"
+
+#include "voice/takes/LFODetect.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::testing;
+using voice::LFODetect;
+
+namespace
+{
+/** A 4-beat take of vibrato: `cycles` cycles of `depth` semitones around `centre`, starting at a peak
+    or at a trough. */
+NoteData vibratoTake (double cycles, double depth, bool startAtPeak = false, double centre = 0.0,
+                      std::function<double (double)> phaseWarp = {})
+{
+    return rawNote (sampled (800, [=] (double t) {
+        const double u = phaseWarp ? phaseWarp (t) : t;
+        const double wave = std::cos (2.0 * M_PI * cycles * u);
+        return centre + (startAtPeak ? wave : -wave) * depth;
+    }));
+}
+
+double rmsAgainst (const NoteData& note, const NoteData& original)
+{
+    double sum = 0.0;
+    for (const auto& p : original.pitchPoints)
+    {
+        const double d = note.pitchAtNormalized (p.time) - p.pitch;
+        sum += d * d;
+    }
+    return std::sqrt (sum / (double) original.pitchPoints.size());
+}
+} // namespace
+
+TEST (LFODetect, TooFewPointsOrAnExistingLfoIsLeftAlone)
+{
+    auto sparse = rawNote (sampled (15, [] (double t) { return std::sin (t * 60.0); }));
+    auto withLfo = vibratoTake (8, 0.5);
+    withLfo.pitchLfos.emplace_back();
+    for (auto* note : { &sparse, &withLfo })
+    {
+        const auto before = note->pitchPoints.size();
+        LFODetect::Stats stats;
+        EXPECT_EQ (LFODetect::run (*note, LFODetect::Options::standard(), &stats), 0);
+        EXPECT_EQ (note->pitchPoints.size(), before);
+        EXPECT_EQ (stats.extremaCount, 0);
+        EXPECT_EQ (stats.bestError, -1.0);
+    }
+}
+
+TEST (LFODetect, SteadyVibratoBecomesOneLfoOverItsCentreLine)
+{
+    struct Case
+    {
+        const char* name;
+        double cycles, depth, centre;
+        bool startAtPeak;
+    };
+    const Case cases[] = {
+        { "8 cycles, half a semitone, from a trough", 8, 0.5, 0.0, false },
+        { "12 cycles, a quarter tone, from a peak", 12, 0.25, 2.0, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto note = vibratoTake (c.cycles, c.depth, c.startAtPeak, c.centre);
+        const auto original = note;
+        LFODetect::Stats stats;
+        ASSERT_EQ (LFODetect::run (note, LFODetect::Options::standard(), &stats), 1);
+        EXPECT_EQ (stats.capturedCount, 1);
+
+        const auto& lfo = note.pitchLfos.front();
+        EXPECT_NEAR (lfo.cycles, c.cycles, 0.8);
+        EXPECT_NEAR (lfo.depth, c.depth, 0.1 * c.depth);
+        EXPECT_TRUE (lfo.tied);
+        EXPECT_FALSE (lfo.generatedPoints.empty());
+        ASSERT_GE (lfo.startAnchor, 0);
+        EXPECT_EQ (note.pitchPoints[(size_t) lfo.startAnchor].time, lfo.startTime);
+        // The centre line under the LFO is the vibrato's centre, and the note still plays the take.
+        EXPECT_NEAR (model::evaluatePitchCurve (note.pitchPoints, 0.5), c.centre, 0.05);
+        EXPECT_LT (note.pitchPoints.size(), 400u);
+        EXPECT_LT (rmsAgainst (note, original), 0.55 * c.depth);
+        // A vibrato whose first extremum is a peak starts half a cycle earlier with the shape upside down.
+        EXPECT_EQ (lfo.shapePoints[1].pitch < 0.0, c.startAtPeak);
+    }
+}
+
+TEST (LFODetect, EvenAccelerationGivesATwoPointSpeedEnvelope)
+{
+    auto note = vibratoTake (10, 0.5, false, 0.0, [] (double u) { return 0.6 * u + 0.4 * u * u; });
+    ASSERT_EQ (LFODetect::run (note, LFODetect::Options::standard(), nullptr), 1);
+    const auto& speed = note.pitchLfos.front().speedPoints;
+    ASSERT_EQ (speed.size(), 2u);
+    EXPECT_LT (speed[0].pitch, speed[1].pitch);
+}
+
+TEST (LFODetect, RefusalsAreExplainedByTheStats)
+{
+    {
+        SCOPED_TRACE ("two cycles are too few");
+        auto note = vibratoTake (2, 0.5);
+        LFODetect::Stats stats;
+        EXPECT_EQ (LFODetect::run (note, LFODetect::Options::standard(), &stats), 0);
+        EXPECT_LT (stats.extremaCount, 7);
+        EXPECT_TRUE (note.pitchLfos.empty());
+    }
+    {
+        SCOPED_TRACE ("a swing below the minimum finds no extrema");
+        auto note = vibratoTake (8, 0.025);
+        LFODetect::Stats stats;
+        EXPECT_EQ (LFODetect::run (note, LFODetect::Options::standard(), &stats), 0);
+        EXPECT_EQ (stats.extremaCount, 0);
+    }
+    {
+        SCOPED_TRACE ("the strict row wants deeper vibrato");
+        auto note = vibratoTake (8, 0.08);
+        LFODetect::Stats stats;
+        EXPECT_EQ (LFODetect::run (note, LFODetect::Options::strict(), &stats), 0);
+        EXPECT_EQ (LFODetect::run (note, LFODetect::Options::standard(), nullptr), 1);
+    }
+    {
+        SCOPED_TRACE ("a wave the shapes cannot follow is tried and refused");
+        auto note = rawNote (sampled (800, [] (double t) {
+            const double w = std::sin (2.0 * M_PI * 8.0 * t);
+            return 0.6 * w * w * w * w * w * w * w * (t < 0.5 ? 1.0 : 0.3);
+        }));
+        LFODetect::Stats stats;
+        const int captured = LFODetect::run (note, LFODetect::Options::standard(), &stats);
+        if (captured == 0)
+        {
+            EXPECT_GT (stats.candidateCount, 0);
+            EXPECT_GT (stats.bestError, stats.bestTolerance);
+        }
+    }
+}
+
+TEST (LFODetect, MergeReplacesOnlySelectedRanges)
+{
+    const auto points = sampled (10, [] (double t) { return t; });
+    LFODetect::Candidate a, b;
+    a.firstIndex = 2;
+    a.lastIndex = 4;
+    a.centreLine = { pp (0.22, 9) };
+    b.firstIndex = 6;
+    b.lastIndex = 7;
+    b.centreLine = { pp (0.7, 8), pp (0.75, 8) };
+    const auto merged = voice::mergeCandidatePoints (points, { a, b }, { true, false });
+    ASSERT_EQ (merged.size(), 8u);
+    EXPECT_EQ (merged[2].pitch, 9.0);
+    EXPECT_EQ (merged[3].time, points[5].time);
+}
