@@ -1,7 +1,7 @@
 #include "voice/takes/LfoRenderer.h"
 
 #include "model/CurveEvaluation.h"
-#include "model/CurveInsertion.h"
+#include "model/CurvePointInsertion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,76 @@
+#include "pianoroll/engines/CurvePointReduction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace glimmerkey;
+using glimmerkey::pianoroll::reduceCurvePoints;
+using model::AutomationPoint;
+
+namespace
+{
+AutomationPoint ap (double t, double v) { return { t, v, 0, 0, 0, 0, false }; }
+std::vector<double> times (const std::vector<AutomationPoint>& points)
+{
+    std::vector<double> out;
+    for (const auto& p : points)
+        out.push_back (p.time);
+    return out;
+}
+} // namespace
+
+TEST (ReduceCurvePoints, SmallTargetsAndDegenerateCurvesKeepTheEnds)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<AutomationPoint> points;
+        int target;
+        std::vector<double> expectedTimes;
+    };
+    const Case cases[] = {
+        { "target 0 acts as 2", { ap (0, 0), ap (0.5, 1), ap (1, 0) }, 0, { 0, 1 } },
+        { "target 1 acts as 2", { ap (0, 0), ap (0.5, 1), ap (1, 0) }, 1, { 0, 1 } },
+        { "collinear", { ap (0, 0), ap (0.5, 0.5), ap (1, 1) }, 2, { 0, 1 } },
+        { "all equal", { ap (0.5, 0.3), ap (0.5, 0.3), ap (0.5, 0.3), ap (0.5, 0.3) }, 2, { 0.5, 0.5 } },
+        { "equal distances keep the lower index", { ap (0, 0), ap (0.25, 0.5), ap (0.75, 0.5), ap (1, 0) }, 3, { 0, 0.25, 1 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (times (reduceCurvePoints (c.points, c.target)), c.expectedTimes);
+    }
+}
+
+TEST (ReduceCurvePoints, CurvesThatFitComeBackWithTheirHandles)
+{
+    std::vector<AutomationPoint> curve { ap (0, 0), ap (0.5, 1), ap (1, 0) };
+    curve[1].handleInX = -0.1;
+    curve[1].broken = true;
+    const auto out = reduceCurvePoints (curve, 3);
+    EXPECT_EQ (out[1].handleInX, -0.1);
+    EXPECT_TRUE (out[1].broken);
+}
+
+TEST (ReduceCurvePoints, LongNoisyCurveReachesItsTargetWithStraightSegments)
+{
+    std::vector<AutomationPoint> curve;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double t = i / 19999.0;
+        curve.push_back (ap (t, 0.5 + 0.4 * std::sin (t * 20.0) + 0.01 * std::sin (t * 7000.0)));
+        curve.back().handleOutX = 0.001;
+    }
+    const auto out = reduceCurvePoints (curve, 64);
+    EXPECT_LE (out.size(), 64u);
+    EXPECT_GE (out.size(), 32u);
+    for (const auto& p : out)
+        EXPECT_EQ (p.handleOutX, 0.0);
+
+    // Jumps larger than one unit cannot be thinned below tolerance 1: more points than asked may stay.
+    std::vector<AutomationPoint> jumps;
+    for (int i = 0; i < 10; ++i)
+        jumps.push_back (ap ((double) i, i % 2 == 0 ? 0.0 : 5.0));
+    EXPECT_GT (reduceCurvePoints (jumps, 2).size(), 2u);
+}
