@@ -277,6 +277,7 @@ std::vector<NoteData> arpeggiate (const std::vector<NoteData>& notes, const ArpS
         return output;
     }
 
+    output.reserve (steps.size());
     for (const auto& s : steps)
     {
         auto note = arpNoteFrom (*s.source);
