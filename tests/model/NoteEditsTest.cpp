@@ -1,0 +1,255 @@
+#include "model/NoteSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace glimmerkey::model;
+
+namespace
+{
+PitchPoint pp (double time, double pitch)
+{
+    PitchPoint p;
+    p.time = time;
+    p.pitch = pitch;
+    return p;
+}
+
+AutomationPoint ap (double time, double value)
+{
+    AutomationPoint p;
+    p.time = time;
+    p.value = value;
+    return p;
+}
+
+struct SequenceWithNote : ::testing::Test
+{
+    NoteSequence seq;
+    int id = 0;
+
+    void SetUp() override { id = seq.createNote (60, 4.0, 4.0); }
+    NoteData note() const { return *seq.findNote (id); }
+
+    template <typename Edit>
+    void change (Edit&& edit)
+    {
+        auto n = note();
+        edit (n);
+        seq.replaceNote (id, n);
+    }
+};
+} // namespace
+
+TEST_F (SequenceWithNote, CreateKeepsGivenValuesButAPlayableLength)
+{
+    const int other = seq.createNote (70, -2.0, 0.0);
+    const auto n = *seq.findNote (other);
+    EXPECT_DOUBLE_EQ (n.startBeat, -2.0);
+    EXPECT_DOUBLE_EQ (n.lengthBeats, NoteData::minimumLength);
+    EXPECT_EQ (n.pressurePoints.size(), 2u);
+}
+
+TEST_F (SequenceWithNote, RemoveAndReplace)
+{
+    const auto v = seq.version();
+    seq.removeNote (999);
+    EXPECT_EQ (seq.version(), v + 1); // publishes even when nothing matched
+
+    NoteData replacement;
+    replacement.id = 77;
+    replacement.noteNumber = 40;
+    seq.replaceNote (id, replacement);
+    EXPECT_EQ (note().noteNumber, 40);
+    EXPECT_FALSE (seq.findNote (77).has_value());
+
+    const auto added = seq.replaceNotesWithNew ({ id }, { NoteData {}, NoteData {} });
+    EXPECT_EQ (added, (std::set<int> { id + 1, id + 2 }));
+    EXPECT_EQ (seq.noteCount(), 2);
+}
+
+TEST_F (SequenceWithNote, MoveKeepsTheCurveInsideTheMidiRange)
+{
+    change ([] (NoteData& n) { n.pitchPoints = { pp (0, -3), pp (0.5, 5), pp (1, 0) }; });
+    struct Case
+    {
+        int requested;
+        double start;
+        int expectedNote;
+        double expectedStart;
+    };
+    const Case cases[] = { { 200, 1.0, 122, 1.0 }, { -10, -1.5, 3, 0.0 }, { 64, std::nan (""), 64, 0.0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.requested);
+        seq.moveNote (id, c.requested, c.start);
+        EXPECT_EQ (note().noteNumber, c.expectedNote);
+        EXPECT_DOUBLE_EQ (note().startBeat, c.expectedStart);
+    }
+}
+
+TEST_F (SequenceWithNote, FieldSettersClamp)
+{
+    seq.setNoteVelocity (id, 0);
+    EXPECT_EQ (note().velocity, 1);
+    seq.setNoteVelocity (id, 300);
+    EXPECT_EQ (note().velocity, 127);
+    seq.setNoteOutputChannel (id, 16);
+    EXPECT_EQ (note().outputChannel, 15);
+    seq.setMicroPitch (id, 0.9);
+    EXPECT_DOUBLE_EQ (note().microPitch, 0.5);
+    seq.setReleaseVelocity (id, 200);
+    EXPECT_EQ (note().releaseVelocity, 127);
+
+    seq.setNoteColours (id, 1u, 2u);
+    seq.setNoteDesignDefault (id, true);
+    seq.clearNoteColours (id);
+    EXPECT_FALSE (note().hasCustomColours);
+    EXPECT_FALSE (note().designDefault);
+    EXPECT_EQ (note().colourA, 1u);
+
+    seq.setExpressionGradient (id, { GradientStop { 0.5f, 7u } });
+    EXPECT_EQ (note().expressionGradient, -1);
+}
+
+TEST (NoteGroups, EnsurePropagateAndDissolve)
+{
+    NoteSequence seq;
+    const int a = seq.createNote (60, 0, 1);
+    const int b = seq.createNote (62, 1, 1);
+    const int c = seq.createNote (64, 2, 1);
+    const int group = seq.ensureGroupId (a);
+    auto nb = *seq.findNote (b);
+    nb.groupId = group;
+    seq.replaceNote (b, nb);
+
+    const auto v = seq.version();
+    EXPECT_EQ (seq.ensureGroupId (a), group); // unchanged but still publishes
+    EXPECT_EQ (seq.version(), v + 1);
+
+    seq.setNoteLength (a, 3.0);
+    seq.propagateToGroup (a);
+    EXPECT_DOUBLE_EQ (seq.findNote (b)->lengthBeats, 3.0);
+    EXPECT_DOUBLE_EQ (seq.findNote (b)->startBeat, 1.0);
+    EXPECT_EQ (seq.findNote (b)->noteNumber, 62);
+
+    const auto before = seq.version();
+    seq.propagateToGroup (c); // group 0: nothing
+    EXPECT_EQ (seq.version(), before);
+
+    const int single = seq.ensureGroupId (c);
+    EXPECT_NE (single, group);
+    EXPECT_TRUE (seq.dissolveSingleNoteGroups());
+    EXPECT_EQ (seq.findNote (c)->groupId, 0);
+    EXPECT_EQ (seq.findNote (a)->groupId, group);
+    EXPECT_FALSE (seq.dissolveSingleNoteGroups());
+}
+
+TEST_F (SequenceWithNote, SetNoteLengthKeepsContentInBeats)
+{
+    change ([] (NoteData& n) {
+        n.pitchPoints = { pp (0, 0), pp (1.0, 2) };
+        n.pressurePoints = { ap (0, 0.1), ap (0.5, 0.6), ap (1, 0.9) };
+        n.pressureEdited = true;
+        n.slidePoints = { ap (0, 0.2), ap (0.3, 0.9), ap (1, 0.2) }; // never edited: reset
+    });
+    seq.setNoteLength (id, 8.0);
+    const auto n = note();
+    EXPECT_DOUBLE_EQ (n.lengthBeats, 8.0);
+    EXPECT_DOUBLE_EQ (n.pitchPoints[1].time, 0.5);
+    ASSERT_EQ (n.pressurePoints.size(), 3u);
+    EXPECT_DOUBLE_EQ (n.pressurePoints[1].time, 0.25);
+    EXPECT_DOUBLE_EQ (n.pressurePoints[2].time, 1.0); // pinned to the end
+    ASSERT_EQ (n.slidePoints.size(), 2u);
+    EXPECT_DOUBLE_EQ (n.slidePoints[1].value, 0.5);
+
+    seq.setNoteLength (id, 0.0);
+    EXPECT_DOUBLE_EQ (note().lengthBeats, 0.015625);
+}
+
+TEST_F (SequenceWithNote, HalvingClampsAndLfoAtTheEndUnpinsThePressureCurve)
+{
+    change ([] (NoteData& n) {
+        n.pitchPoints = { pp (0, 0), pp (0.75, 1), pp (1.0, 2) };
+        n.pressurePoints = { ap (0, 0.1), ap (1, 0.9) };
+        n.pressureEdited = true;
+        ExpressionLfo lfo;
+        lfo.type = 0;
+        lfo.startTime = 0.5;
+        lfo.endTime = 1.0;
+        n.expressionLfos.push_back (lfo);
+    });
+    seq.setNoteLength (id, 8.0);
+    auto n = note();
+    EXPECT_DOUBLE_EQ (n.pressurePoints[1].time, 0.5); // moved in with the content
+    seq.setNoteLength (id, 2.0);
+    n = note();
+    EXPECT_DOUBLE_EQ (n.pitchPoints[1].time, 1.0);
+    EXPECT_DOUBLE_EQ (n.pitchPoints[2].time, 1.0);
+}
+
+TEST_F (SequenceWithNote, TinyNotesAreOnlyGivenTheirNewLength)
+{
+    change ([] (NoteData& n) {
+        n.lengthBeats = 1e-5;
+        n.pitchPoints = { pp (0, 0), pp (0.5, 1) };
+    });
+    seq.setNoteLength (id, 2.0);
+    EXPECT_DOUBLE_EQ (note().pitchPoints[1].time, 0.5);
+}
+
+TEST_F (SequenceWithNote, SetNoteTimingMovesTheLeftEdge)
+{
+    change ([] (NoteData& n) {
+        n.pitchPoints = { pp (0.1, 0), pp (0.5, 1) };
+        n.chopOn = true;
+        n.chop.rangeStart = 0.25;
+        n.chop.rangeEnd = 0.75;
+    });
+    seq.setNoteTiming (id, 5.0, 3.0);
+    auto n = note();
+    EXPECT_DOUBLE_EQ (n.startBeat, 5.0);
+    EXPECT_DOUBLE_EQ (n.pitchPoints[0].time, 0.0);
+    EXPECT_NEAR (n.pitchPoints[1].time, 1.0 / 3.0, 1e-12); // still beat 6
+
+    seq.setNoteTiming (id, -2.0, 3.0); // same length: curves untouched
+    n = note();
+    EXPECT_DOUBLE_EQ (n.startBeat, 0.0);
+    EXPECT_NEAR (n.pitchPoints[1].time, 1.0 / 3.0, 1e-12);
+}
+
+TEST_F (SequenceWithNote, ChopRangeRescalesUnlessAnchored)
+{
+    change ([] (NoteData& n) {
+        n.chopOn = true;
+        n.chop.rangeStart = 0.25;
+        n.chop.rangeEnd = 0.75;
+    });
+    seq.setNoteLength (id, 8.0);
+    EXPECT_DOUBLE_EQ (note().chop.rangeStart, 0.125);
+    EXPECT_DOUBLE_EQ (note().chop.rangeEnd, 0.375);
+
+    change ([] (NoteData& n) {
+        n.pitchPoints = { pp (0, 0), pp (0.5, 0), pp (1, 0) };
+        n.chop.rangeStartAnchor = 1;
+        n.chop.rangeEndAnchor = 2;
+    });
+    seq.setNoteLength (id, 16.0);
+    EXPECT_DOUBLE_EQ (note().chop.rangeStart, 0.25); // follows its pitch point
+    EXPECT_DOUBLE_EQ (note().chop.rangeEnd, 0.5);
+}
+
+TEST_F (SequenceWithNote, StretchAndSolo)
+{
+    change ([] (NoteData& n) { n.pitchPoints = { pp (0.5, 1) }; });
+    seq.setNoteLengthStretched (id, 0.0);
+    EXPECT_DOUBLE_EQ (note().lengthBeats, 0.015625);
+    EXPECT_DOUBLE_EQ (note().pitchPoints[0].time, 0.5);
+
+    const int other = seq.createNote (61, 0, 1);
+    seq.setSoloFromSet ({ other });
+    EXPECT_EQ (seq.countSoloNotes(), 1);
+    seq.setSoloFromSet ({});
+    EXPECT_EQ (seq.countSoloNotes(), 0);
+}
