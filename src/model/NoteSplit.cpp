@@ -141,6 +141,10 @@ namespace
         {
             const double s0 = lfo.startTime;
             const double e0 = lfo.endTime;
+            // A sliver at the cut would become an empty range past the end of a half.
+            const bool sliverAtCut = e0 - s0 <= 1e-6 && e0 >= c - 0.001 && s0 <= c + 0.001;
+            if (sliverAtCut)
+                continue;
             if (e0 <= c + 0.001)
             {
                 auto copy = lfo;
@@ -155,7 +159,7 @@ namespace
                 copy.endTime = (e0 - c) * rR;
                 halves.second.push_back (std::move (copy));
             }
-            else if (e0 - s0 > 1e-6)
+            else
             {
                 auto parts = lfo.splitAt (c, rL, rR);
                 halves.first.push_back (std::move (parts.first));

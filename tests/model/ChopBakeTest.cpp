@@ -1,0 +1,163 @@
+#include "model/NoteSequence.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey::model;
+
+namespace
+{
+AutomationPoint ap (double time, double value)
+{
+    AutomationPoint p;
+    p.time = time;
+    p.value = value;
+    return p;
+}
+
+struct ChopBake : ::testing::Test
+{
+    NoteSequence seq;
+    int id = 0;
+
+    void SetUp() override
+    {
+        seq.createNote (40, 0.0, 1.0); // another note that must stay first
+        NoteData n;
+        n.startBeat = 2.0;
+        n.lengthBeats = 1.0;
+        n.chopOn = true;
+        n.chop.sliceTimes = { 0.0, 0.25, 0.5, 0.75, 1.0 };
+        id = seq.addNote (n);
+    }
+
+    template <typename Edit>
+    void change (Edit&& edit)
+    {
+        auto n = *seq.findNote (id);
+        edit (n);
+        seq.replaceNote (id, n);
+    }
+
+    std::vector<NoteData> baked (const std::set<int>& ids) const
+    {
+        std::vector<NoteData> result;
+        for (int newId : ids)
+            result.push_back (*seq.findNote (newId));
+        return result;
+    }
+};
+} // namespace
+
+TEST_F (ChopBake, FourSlicesWithoutHeadOrTail)
+{
+    const auto ids = seq.bakeChoppedNote (id);
+    const auto notes = baked (ids);
+    ASSERT_EQ (notes.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_DOUBLE_EQ (notes[i].startBeat, 2.0 + 0.25 * (double) i);
+        EXPECT_NEAR (notes[i].lengthBeats, 0.225, 1e-12);
+        EXPECT_EQ (notes[i].velocity, 100);
+        EXPECT_FALSE (notes[i].chopOn);
+    }
+    EXPECT_FALSE (seq.findNote (id).has_value());
+    EXPECT_EQ (seq.copyNotes().front().noteNumber, 40);
+    EXPECT_EQ (*ids.begin(), id + 1);
+}
+
+TEST_F (ChopBake, HeadAndTailPieces)
+{
+    struct Case
+    {
+        double rangeStart, rangeEnd;
+        double pieceStart, pieceLength; // the head or tail piece
+        bool pieceFirst;
+    };
+    const Case cases[] = { { 0.5, 1.0, 2.0, 0.5, true }, { 0.0, 0.6, 2.6, 0.4, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rangeStart);
+        SetUp();
+        change ([&] (NoteData& n) {
+            n.chop.rangeStart = c.rangeStart;
+            n.chop.rangeEnd = c.rangeEnd;
+        });
+        const auto notes = baked (seq.bakeChoppedNote (id));
+        ASSERT_EQ (notes.size(), 5u);
+        const auto& piece = c.pieceFirst ? notes.front() : notes.back();
+        EXPECT_DOUBLE_EQ (piece.startBeat, c.pieceStart);
+        EXPECT_NEAR (piece.lengthBeats, c.pieceLength, 1e-12);
+    }
+}
+
+TEST_F (ChopBake, NothingToBake)
+{
+    const auto v = seq.version();
+    EXPECT_TRUE (seq.bakeChoppedNote (999).empty());
+    EXPECT_TRUE (seq.bakeChoppedNote (1).empty()); // not chopped
+    EXPECT_EQ (seq.version(), v);
+
+    change ([] (NoteData& n) {
+        n.chop.sliceTimes = { 0.5 };
+        n.chop.rangeStart = 0.3;
+    });
+    const auto before = seq.version();
+    EXPECT_TRUE (seq.bakeChoppedNote (id).empty());
+    EXPECT_EQ (seq.version(), before);
+    EXPECT_TRUE (seq.findNote (id).has_value());
+}
+
+TEST_F (ChopBake, FullGapRemovesTheNote)
+{
+    change ([] (NoteData& n) { n.chop.gap = 1.0; });
+    EXPECT_TRUE (seq.bakeChoppedNote (id).empty());
+    EXPECT_FALSE (seq.findNote (id).has_value());
+    EXPECT_EQ (seq.noteCount(), 1);
+}
+
+TEST_F (ChopBake, VelocityEnvelopeReadAtSliceMiddles)
+{
+    change ([] (NoteData& n) {
+        n.chop.rangeStart = 0.5;
+        n.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+        n.chop.velocityEnv = { ap (0, 0), ap (1, 1) };
+    });
+    const auto notes = baked (seq.bakeChoppedNote (id));
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_EQ (notes[1].velocity, 25);
+    EXPECT_EQ (notes[2].velocity, 75);
+}
+
+TEST_F (ChopBake, PitchAndExpressionCurves)
+{
+    change ([] (NoteData& n) {
+        PitchPoint a, b;
+        a.handleOutX = 0.3;
+        a.handleOutY = 4.0;
+        b.time = 1.0;
+        b.pitch = 2.0;
+        n.pitchPoints = { a, b };
+        n.chop.followCurve = false;
+    });
+    auto notes = baked (seq.bakeChoppedNote (id));
+    ASSERT_EQ (notes.size(), 4u);
+    for (const auto& n : notes)
+    {
+        EXPECT_EQ (n.pitchPoints.size(), 2u);
+        EXPECT_EQ (n.pressurePoints.size(), 2u); // flat default curve: copy form
+        EXPECT_DOUBLE_EQ (n.pressurePoints[0].value, 1.0);
+    }
+
+    SetUp();
+    change ([] (NoteData& n) {
+        PitchPoint a, b;
+        a.handleOutX = 0.3;
+        a.handleOutY = 4.0;
+        b.time = 1.0;
+        b.pitch = 2.0;
+        n.pitchPoints = { a, b };
+    });
+    notes = baked (seq.bakeChoppedNote (id));
+    EXPECT_GT (notes[0].pitchPoints.size(), 2u); // follows the bend
+    EXPECT_LE (notes[0].pitchPoints.size(), 1025u);
+}
