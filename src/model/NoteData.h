@@ -191,4 +191,15 @@ struct NoteData
     void restoreCurveEndPins (const CurveEndPins& pins);
 };
 
+/** Field-by-field equality (deep: every list is compared). */
+bool operator== (const PitchPoint& a, const PitchPoint& b) noexcept;
+bool operator== (const AutomationPoint& a, const AutomationPoint& b) noexcept;
+bool operator== (const GradientStop& a, const GradientStop& b) noexcept;
+bool operator== (const PitchLfo& a, const PitchLfo& b) noexcept;
+bool operator== (const ExpressionLfo& a, const ExpressionLfo& b) noexcept;
+bool operator== (const NoteData::ChopSettings::RhythmRange& a, const NoteData::ChopSettings::RhythmRange& b) noexcept;
+bool operator== (const NoteData::ChopSettings& a, const NoteData::ChopSettings& b) noexcept;
+bool operator== (const NoteData& a, const NoteData& b) noexcept;
+inline bool operator!= (const NoteData& a, const NoteData& b) noexcept { return ! (a == b); }
+
 } // namespace glimmerkey::model

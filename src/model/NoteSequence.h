@@ -84,10 +84,14 @@ public:
     using StateList = std::vector<SequenceState>;
     using SharedStates = std::shared_ptr<const StateList>;
 
+    /** Notes held one by one, so that history entries share every note an edit left alone. */
+    using NoteCells = std::vector<std::shared_ptr<const NoteData>>;
+    using SharedNoteCells = std::shared_ptr<const NoteCells>;
+
     /** One step of the undo history: the whole content of the sequence. */
     struct UndoSnapshot
     {
-        SharedNotes notes;
+        SharedNoteCells notes;
         SharedLanes ccLanes;
         SequenceGroove groove;
         SharedStates states;
@@ -364,7 +368,9 @@ private:
         publishNotes();
         return true;
     }
-    UndoSnapshot makeUndoEntryLocked() const;
+    UndoSnapshot makeUndoEntryLocked();
+    /** The notes as cells, reusing the cells of the last entry for notes that did not change. */
+    SharedNoteCells shareNoteCellsLocked();
     void restoreUndoEntryLocked (const UndoSnapshot& entry);
     void raiseCountersPast (const NoteList& list);
     void clearQueueLocked() noexcept;
@@ -392,6 +398,7 @@ private:
     ExpandedNoteIds expandedIds;
     SequenceGroove grooveValues;
     std::deque<UndoSnapshot> undoStack, redoStack;
+    SharedNoteCells lastNoteCells;
 
     //==============================================================================
     // CC lanes, their publication to the audio thread, lane edits and the sequence-state XML.

@@ -24,15 +24,43 @@ namespace
 } // namespace
 
 //==============================================================================
-NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked() const
+NoteSequence::SharedNoteCells NoteSequence::shareNoteCellsLocked()
+{
+    auto cells = std::make_shared<NoteCells>();
+    cells->reserve (notes.size());
+    const NoteCells* previous = lastNoteCells.get();
+    // Edits change a few notes, append or remove some: walk both lists with a running offset.
+    std::ptrdiff_t offset = 0;
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto& note = notes[i];
+        std::shared_ptr<const NoteData> reused;
+        if (previous != nullptr)
+        {
+            for (std::ptrdiff_t delta : { (std::ptrdiff_t) 0, (std::ptrdiff_t) 1, (std::ptrdiff_t) -1 })
+            {
+                const std::ptrdiff_t j = (std::ptrdiff_t) i + offset + delta;
+                if (j < 0 || j >= (std::ptrdiff_t) previous->size())
+                    continue;
+                const auto& candidate = (*previous)[(size_t) j];
+                if (candidate->id == note.id && *candidate == note)
+                {
+                    reused = candidate;
+                    offset += delta;
+                    break;
+                }
+            }
+        }
+        cells->push_back (reused != nullptr ? std::move (reused) : std::make_shared<const NoteData> (note));
+    }
+    lastNoteCells = cells;
+    return cells;
+}
+
+NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
 {
     UndoSnapshot entry;
-    // With no edit waiting for publication the notes equal the published source list, which
-    // is immutable: the entry shares it instead of copying every note again.
-    if (! publishPending && currentSnapshot != nullptr && currentSnapshot->sourceNotes != nullptr)
-        entry.notes = currentSnapshot->sourceNotes;
-    else
-        entry.notes = std::make_shared<const NoteList> (notes);
+    entry.notes = shareNoteCellsLocked();
     entry.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
     entry.groove = grooveValues;
     entry.states = states;
@@ -43,10 +71,13 @@ NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked() const
 
 void NoteSequence::restoreUndoEntryLocked (const UndoSnapshot& entry)
 {
+    notes.clear();
     if (entry.notes != nullptr)
-        notes = *entry.notes;
-    else
-        notes.clear();
+    {
+        notes.reserve (entry.notes->size());
+        for (const auto& cell : *entry.notes)
+            notes.push_back (*cell);
+    }
     if (entry.ccLanes != nullptr)
         ccLanes = *entry.ccLanes;
     else

@@ -83,7 +83,7 @@ TEST (UndoHistory, UndoRedoRestoresNotesAndGroove)
     EXPECT_EQ (empty.version(), v);
 }
 
-TEST (UndoHistory, EntriesShareThePublishedNotesWhenNothingIsPending)
+TEST (UndoHistory, EntriesKeepWhatAnOpenBatchHasNotPublished)
 {
     NoteSequence seq;
     seq.createNote (60, 0.0, 1.0);
