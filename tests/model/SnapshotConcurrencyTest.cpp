@@ -1,7 +1,7 @@
-#include "AllocationCounter.h"
-
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
+
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,7 @@ TEST (SnapshotConcurrency, AudioReadPathAndEvaluatorsAllocateNothing)
     seq.readSnapshotForAudio (reader); // warm-up outside the count
     reader.release();
 
-    ScopedAllocationCount allocations;
+    glimmerkey::testsupport::AllocationCounter allocations;
     double sum = 0.0;
     for (int block = 0; block < 100; ++block)
     {
