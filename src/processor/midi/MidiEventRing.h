@@ -34,8 +34,9 @@ public:
 
         for (;;)
         {
+            // Signed: a stale `pos` may lag behind the consumer, which is not "full".
             const auto read = readPos.load (std::memory_order_acquire);
-            if (pos - read >= limit)
+            if ((std::intptr_t) (pos - read) >= (std::intptr_t) limit)
                 return false;
 
             auto& slot = slots[pos & mask];
