@@ -1,5 +1,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "processor/engine/EngineTraceLog.h"
+
 #include "prefs/Preferences.h"
 
 #include <thread>
@@ -48,6 +50,8 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
         buffer->ensureSize (65536);
     instrumentResetMidi.ensureSize (2048);
+
+    noteRecorder.setTraceSink (&recorderTrace);
 
     auto& registry = processor::InstanceRegistry::instance();
     registry.registerInstance (this, [this] { return links.notesForLinks(); }, [this] { return mainSequence.version(); });
@@ -350,4 +354,14 @@ bool GlimmerkeyAudioProcessor::setMidiInputEnabled (const juce::String& identifi
 bool GlimmerkeyAudioProcessor::setMidiOutputDevice (const juce::String& identifier)
 {
     return midiBridgeOut.openDevice (identifier);
+}
+
+bool GlimmerkeyAudioProcessor::EngineTraceSink::isOn() const noexcept
+{
+    return processor::EngineTraceLog::instance().isEnabled();
+}
+
+void GlimmerkeyAudioProcessor::EngineTraceSink::write (const char* line) noexcept
+{
+    processor::EngineTraceLog::instance().write (line);
 }

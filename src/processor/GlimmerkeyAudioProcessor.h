@@ -290,6 +290,12 @@ private:
     glimmerkey::processor::ExternalMidiInput externalInput;
     glimmerkey::model::ProcessorRings rings;
     glimmerkey::processor::MidiRecorder noteRecorder { rings };
+    /** The recorder's trace lines go to the process-wide engine trace log. */
+    struct EngineTraceSink : glimmerkey::processor::MidiRecorder::TraceSink
+    {
+        bool isOn() const noexcept override;
+        void write (const char* line) noexcept override;
+    } recorderTrace;
     glimmerkey::processor::InputLearn learn;
     void recordIncomingMidi (const glimmerkey::processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept;
     MidiBridgeOut midiBridgeOut;

@@ -99,6 +99,8 @@ model::NoteData RecordedNoteHandoff::buildRecordedNote (const FinishedRecording&
     if (r.curves == nullptr)
         return note;
     const auto& c = *r.curves;
+    // The curves are as played; the editor's take processing simplifies them once and clears this.
+    note.rawTake = true;
 
     if (r.flags.pitch && anyValue (c.pitch, [] (double v) { return std::abs (v) > 0.005; }))
     {

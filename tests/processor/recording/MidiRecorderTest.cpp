@@ -97,6 +97,7 @@ TEST_F (RecorderFixture, MemberChannelNoteKeepsItsBendPressureAndSlide)
     EXPECT_NEAR (n.pressurePoints.back().value, 100.0 / 127.0, 1e-9);
     EXPECT_TRUE (n.slideEdited);
     EXPECT_TRUE (n.panPoints.empty()); // pan is not recorded by default
+    EXPECT_TRUE (n.rawTake); // take processing has not seen it yet
     for (const auto& p : n.pressurePoints)
     {
         EXPECT_GE (p.time, 0.0);
