@@ -28,6 +28,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/RecorderFeed.h"
 #include "processor/TransportState.h"
+#include "processor/triggers/TriggerPublisher.h"
 #include "spectral/SpectralScanState.h"
 #include "voice/InputRecorder.h"
 #include "voice/VoiceBus.h"
@@ -181,6 +182,9 @@ public:
     /** The hand-offs between the editor and the audio thread (captured lane controllers). */
     glimmerkey::model::ProcessorRings& processorRings() noexcept { return rings; }
 
+    /** The trigger cues and modulation routes: edited on the message thread, published to the block. */
+    glimmerkey::processor::TriggerPublisher& triggers() noexcept { return triggerState; }
+
     /** Following other instances' notes and keeping the own instrument set-up while a copied one plays. */
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return links; }
 
@@ -297,6 +301,7 @@ private:
         void write (const char* line) noexcept override;
     } recorderTrace;
     glimmerkey::processor::InputLearn learn;
+    glimmerkey::processor::TriggerPublisher triggerState;
     void recordIncomingMidi (const glimmerkey::processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept;
     MidiBridgeOut midiBridgeOut;
     glimmerkey::processor::InstanceLinks links { mainSequence, this };
