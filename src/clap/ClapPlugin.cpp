@@ -39,6 +39,10 @@ ClapPlugin::ClapPlugin (const clapabi::Host* h, const clapabi::PluginDescriptor*
 
 ClapPlugin::~ClapPlugin()
 {
+    glimmerkey::prefs::Preferences::instance().removeListener (this);
+    if (capabilities != nullptr)
+        capabilities->setClapExpressionOutputObserver (nullptr);
+
     if (stage() == Stage::processing)
         stopProcessing();
     if (stage() == Stage::active)
@@ -78,6 +82,12 @@ bool ClapPlugin::init()
     {
         capabilities->setClapHostIsBitwig (host != nullptr && host->name != nullptr && std::strcmp (host->name, "Bitwig Studio") == 0);
         capabilities->setClapNoteExpressionsPreference (glimmerkey::prefs::Preferences::instance().clapNoteExpressions);
+        capabilities->setClapExpressionOutputObserver ([this] {
+            notePortsChanged = true;
+            if (host != nullptr && host->requestCallback != nullptr)
+                host->requestCallback (host);
+        });
+        glimmerkey::prefs::Preferences::instance().addListener (this);
     }
 
     params = std::make_unique<ClapParameters> (*processor, [this] {
@@ -117,6 +127,7 @@ void ClapPlugin::deactivate()
         return;
     processor->releaseResources();
     currentStage = Stage::inactive;
+    rescanNotePortsIfDue();
 }
 
 bool ClapPlugin::startProcessing()
@@ -327,7 +338,33 @@ void ClapPlugin::onMainThread()
         if (auto* hostParams = hostExtension<clapabi::HostParams> (clapabi::extParams); hostParams != nullptr && hostParams->rescan != nullptr)
             hostParams->rescan (host, rescan);
 
+    rescanNotePortsIfDue();
     pumpIfHostHasNoFdSupport();
+}
+
+void ClapPlugin::preferencesSaved()
+{
+    if (capabilities != nullptr)
+        capabilities->setClapNoteExpressionsPreference (glimmerkey::prefs::Preferences::instance().clapNoteExpressions);
+}
+
+void ClapPlugin::rescanNotePortsIfDue()
+{
+    if (! notePortsChanged.load())
+        return;
+    // A full rescan is only allowed while inactive: an active plug-in asks for a restart and
+    // rescans when the host deactivates it.
+    if (stage() != Stage::inactive)
+    {
+        if (! restartRequestedForNotePorts && host != nullptr && host->requestRestart != nullptr)
+            host->requestRestart (host);
+        restartRequestedForNotePorts = true;
+        return;
+    }
+    notePortsChanged = false;
+    restartRequestedForNotePorts = false;
+    if (auto* hostNotePorts = hostExtension<clapabi::HostNotePorts> (clapabi::extNotePorts); hostNotePorts != nullptr && hostNotePorts->rescan != nullptr)
+        hostNotePorts->rescan (host, clapabi::notePortsRescanAll);
 }
 
 void ClapPlugin::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
@@ -392,8 +429,11 @@ bool ClapPlugin::notePortInfo (uint32_t index, bool isInput, clapabi::NotePortIn
     {
         if (capabilities->supportsClapNoteDialect (isInput))
             info->supportedDialects |= clapabi::dialectClap;
-        if (capabilities->prefersClapNoteDialect (isInput) || capabilities->carriesClapNoteExpressions (isInput))
+        if (capabilities->prefersClapNoteDialect (isInput))
             info->preferredDialect = clapabi::dialectClap;
+        // With per-note expressions the notes leave as CLAP notes, not spread over MPE channels.
+        if (capabilities->carriesClapNoteExpressions (isInput))
+            info->supportedDialects &= ~(uint32_t) clapabi::dialectMidiMpe;
     }
     copyName (isInput ? "Notes In" : "Notes Out", info->name);
     return true;

@@ -5,6 +5,7 @@
 #include "clap/ClapParameters.h"
 #include "clap/ClapPlayHead.h"
 #include "clap/ClapPluginTypes.h"
+#include "prefs/Preferences.h"
 #include "processor/clap/ClapCapabilities.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,7 +16,8 @@
 /** One CLAP plug-in instance presenting a JUCE processor: its lifecycle, audio and note ports,
     processing, state and latency. The C entry points (ClapPluginCallbacks) check every pointer and
     forward here; a call in the wrong stage fails instead of reaching the processor. */
-class ClapPlugin : private juce::AudioProcessorListener
+class ClapPlugin : private juce::AudioProcessorListener,
+                   private glimmerkey::prefs::Preferences::Listener
 {
 public:
     using ProcessorFactory = juce::AudioProcessor* (*) ();
@@ -61,6 +63,10 @@ private:
     void readInputEvents (const clapabi::InputEvents* in, uint32_t frames) noexcept;
     void addMidi (const uint8_t* data, int size, int time) noexcept;
     void pumpIfHostHasNoFdSupport();
+    void rescanNotePortsIfDue();
+
+    // The per-note expression setting may change in any window of the process.
+    void preferencesSaved() override;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
@@ -96,4 +102,8 @@ private:
     std::atomic<bool> latencyChanged { false };
     std::atomic<bool> stateChanged { false };
     std::atomic<uint32_t> pendingParamRescan { 0 };
+    // Set when the output switched between MIDI and CLAP notes with expressions: the host reads
+    // the note ports again (after a restart when the plug-in is active).
+    std::atomic<bool> notePortsChanged { false };
+    bool restartRequestedForNotePorts = false;
 };

@@ -172,6 +172,18 @@ struct PluginNotePorts
     bool (*get) (const Plugin*, uint32_t index, bool isInput, NotePortInfo*);
 };
 
+enum NotePortRescanFlags : uint32_t
+{
+    notePortsRescanAll = 1u << 0, // only while the plug-in is inactive
+    notePortsRescanNames = 1u << 1,
+};
+
+struct HostNotePorts
+{
+    uint32_t (*supportedDialects) (const Host*);
+    void (*rescan) (const Host*, uint32_t flags);
+};
+
 // Parameters
 enum ParamInfoFlags : uint32_t
 {

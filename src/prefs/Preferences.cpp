@@ -133,7 +133,23 @@ bool Preferences::keepUnreadableFileAside (const juce::File& file)
     return false;
 }
 
+void Preferences::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
+
+void Preferences::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
 void Preferences::save()
+{
+    writeFile();
+    listeners.call ([] (Listener& l) { l.preferencesSaved(); });
+}
+
+void Preferences::writeFile()
 {
     const std::lock_guard<std::mutex> lock (saveLock);
 

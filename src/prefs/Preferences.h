@@ -18,8 +18,20 @@ public:
     /** The store, created (defaults, then the file, then a session id) on the first call. */
     static Preferences& instance();
 
-    /** Writes every persisted member and the shortcut overrides to settings.json. */
+    /** Writes every persisted member and the shortcut overrides to settings.json, then tells the
+        listeners. */
     void save();
+
+    /** Hears of every save: a view that changes a setting saves at once, so this is where a
+        change becomes known to the parts that follow the setting. */
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        /** Called on the thread that saved, after the file was written. */
+        virtual void preferencesSaved() = 0;
+    };
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
 
     /** Effective UI scale in percent (75..200) and as a factor (0.75..2.0). */
     int uiScalePercent() const;
@@ -62,11 +74,13 @@ private:
 
     void startUp();
     void load();
+    void writeFile();
     bool keepUnreadableFileAside (const juce::File& file);
 
     // Set when the file on disk did not parse: it is kept aside before the first save replaces it.
     bool unreadableFilePending = false;
     std::mutex saveLock;
+    juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
 };
 
 /** The effective UI scale factor (0.75..2.0) by which every view multiplies sizes and fonts. */

@@ -2,6 +2,7 @@
 
 #include "processor/engine/EngineTraceLog.h"
 
+#include "platform/MtsEspLibrary.h"
 #include "prefs/Preferences.h"
 
 #include <thread>
@@ -45,6 +46,7 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
 
     auto& prefs = prefs::Preferences::instance();
     setClapNoteExpressionsPreference (prefs.clapNoteExpressions);
+    platform::MtsEspLibrary::instance(); // the MTS-ESP library is looked for once, as the plug-in loads
 
     // Message-thread buffers reserved up front: the block path never grows them.
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })

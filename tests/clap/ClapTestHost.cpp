@@ -97,6 +97,10 @@ const void* ClapTestHost::getExtension (const clapabi::Host* h, const char* id)
         [] (const clapabi::Host*, uint32_t, uint32_t) {},
         [] (const clapabi::Host* host) { ++of (host).flushRequests; },
     };
+    static const clapabi::HostNotePorts notePorts {
+        [] (const clapabi::Host*) -> uint32_t { return clapabi::dialectClap | clapabi::dialectMidi | clapabi::dialectMidiMpe; },
+        [] (const clapabi::Host* host, uint32_t flags) { of (host).notePortRescans.push_back (flags); },
+    };
     static const clapabi::HostLatency latency { [] (const clapabi::Host* host) { ++of (host).latencyChanges; } };
     static const clapabi::HostState state { [] (const clapabi::Host* host) { ++of (host).dirtyMarks; } };
     static const clapabi::HostGui gui {
@@ -114,6 +118,8 @@ const void* ClapTestHost::getExtension (const clapabi::Host* h, const char* id)
         return self.offerTimerSupport ? &timerSupport : nullptr;
     if (std::strcmp (id, clapabi::extParams) == 0)
         return &params;
+    if (std::strcmp (id, clapabi::extNotePorts) == 0)
+        return &notePorts;
     if (std::strcmp (id, clapabi::extLatency) == 0)
         return &latency;
     if (std::strcmp (id, clapabi::extState) == 0)

@@ -64,6 +64,7 @@ public:
     std::set<int> fds;
     std::map<uint32_t, uint32_t> timers; // id -> period
     uint32_t rescanFlags = 0;
+    std::vector<uint32_t> notePortRescans; // the flags of each note-port rescan, in order
     int restartRequests = 0, callbackRequests = 0, flushRequests = 0, latencyChanges = 0, dirtyMarks = 0, resizeRequests = 0;
     bool offerFdSupport = true, offerTimerSupport = true;
 

@@ -3,6 +3,8 @@
 #include "processor/clap/ClapNoteOutput.h"
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 /** What a CLAP host wrapper asks the processor: the note dialects of its ports, whether it sends
     note expressions, and its own output events after each block. Outside a CLAP host nothing
@@ -37,7 +39,7 @@ public:
     }
 
     /** The wrapper tells the processor which host loaded it. */
-    void setClapHostIsBitwig (bool isBitwig) noexcept
+    void setClapHostIsBitwig (bool isBitwig)
     {
         clapHostIsBitwig.store (isBitwig);
         updateClapExpressionOutput();
@@ -45,10 +47,18 @@ public:
     bool isClapHostBitwig() const noexcept { return clapHostIsBitwig.load(); }
 
     /** Follows the user's per-note expression preference (constructor and preference changes). */
-    void setClapNoteExpressionsPreference (bool on) noexcept
+    void setClapNoteExpressionsPreference (bool on)
     {
         clapExpressionsPreferred.store (on);
         updateClapExpressionOutput();
+    }
+
+    /** Called, on the thread that made the change, whenever the expression output switches on or
+        off; the CLAP wrapper uses it to have the host read the note ports again. */
+    void setClapExpressionOutputObserver (std::function<void()> observer)
+    {
+        const std::lock_guard<std::mutex> lock (observerLock);
+        expressionOutputObserver = std::move (observer);
     }
 
     /** Ends the CLAP notes still sounding at the next block (prepare and release). */
@@ -59,12 +69,18 @@ protected:
     virtual ClapBlockSettings clapBlockSettings() const noexcept { return {}; }
 
 private:
-    void updateClapExpressionOutput() noexcept
+    void updateClapExpressionOutput()
     {
-        clapOutput.setExpressionOutput (clapExpressionsPreferred.load() && clapHostIsBitwig.load());
+        if (! clapOutput.setExpressionOutput (clapExpressionsPreferred.load() && clapHostIsBitwig.load()))
+            return;
+        const std::lock_guard<std::mutex> lock (observerLock);
+        if (expressionOutputObserver != nullptr)
+            expressionOutputObserver();
     }
 
     ClapNoteOutput clapOutput;
     std::atomic<bool> clapHostIsBitwig { false };
     std::atomic<bool> clapExpressionsPreferred { false };
+    std::mutex observerLock;
+    std::function<void()> expressionOutputObserver;
 };

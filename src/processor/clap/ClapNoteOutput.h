@@ -30,8 +30,9 @@ public:
 
     ClapNoteOutput();
 
-    /** Whether the next blocks go out as CLAP notes with expressions (any thread). */
-    void setExpressionOutput (bool on) noexcept { expressionOutput.store (on); }
+    /** Whether the next blocks go out as CLAP notes with expressions (any thread); true when
+        this switched the form. */
+    bool setExpressionOutput (bool on) noexcept { return expressionOutput.exchange (on) != on; }
     bool isExpressionOutputOn() const noexcept { return expressionOutput.load(); }
 
     /** Which form the converter used for the last block. */
