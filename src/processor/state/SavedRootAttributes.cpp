@@ -1,0 +1,471 @@
+#include "processor/state/SavedRootAttributes.h"
+
+#include "model/NotesDocument.h"
+#include "processor/state/SavedRootAttributesValues.h"
+
+#include <array>
+#include <type_traits>
+#include <variant>
+
+namespace glimmerkey::processor::state
+{
+namespace
+{
+using S = SavedRootAttributes;
+using Field = std::variant<int S::*, double S::*, float S::*, bool S::*, juce::uint32 S::*, juce::String S::*>;
+
+/** When the writer sets an attribute. */
+enum class Written
+{
+    always,
+    whenNotEmpty,
+    whenSet,
+    whenNonNegative,
+    whenFingerprinted, ///< noteCount within maxFingerprintNotes
+    withVideo,         ///< videoPath not empty
+    asZero             ///< the value is not saved: always 0
+};
+
+/** Groups the reader takes only when their key attribute says so. */
+enum class Group
+{
+    always,
+    soundFont,    ///< "bisSfPreset" present
+    samplerFile,  ///< "bisSmpFile" not empty
+    samplerSound  ///< "bisSmpLevel" present
+};
+
+struct RootAttribute
+{
+    const char* name;
+    Field field;
+    Written written = Written::always;
+    Group group = Group::always;
+};
+
+// Rows up to the trigger routes, in the saved order.
+const RootAttribute headAttributes[] = {
+    { "version", &S::version },
+    { "schema", &S::schema },
+    { "sketchId", &S::sketchId },
+    { "revisionId", &S::revisionId },
+    { "parentRevisionId", &S::parentRevisionId },
+    { "revisionKind", &S::revisionKind },
+    { "createdAt", &S::createdAt },
+    { "displayName", &S::displayName },
+    { "dirty", &S::dirty },
+    { "boundPattern", &S::boundPattern },
+    { "liveState", &S::liveState },
+    { "patternCount", &S::patternCount },
+    { "noteCount", &S::noteCount },
+    { "nativeSha256", &S::nativeSha256, Written::whenFingerprinted },
+    { "instanceName", &S::instanceName, Written::whenNotEmpty },
+    { "voiceBus", &S::voiceBus },
+    { "editorW", &S::editorW },
+    { "editorH", &S::editorH },
+    { "timeSigNum", &S::timeSigNum },
+    { "timeSigDen", &S::timeSigDen },
+    { "timeSigFollowHost", &S::timeSigFollowHost, Written::asZero },
+    { "loopStartBar", &S::loopStartBar },
+    { "loopEndBeat", &S::loopEndBeat },
+    { "loopEndManual", &S::loopEndManual },
+    { "tempoBpm", &S::tempoBpm },
+    { "loopMarkerGhosted", &S::loopMarkerGhosted },
+    { "loopWrapStart", &S::loopWrapStart },
+    { "loopEndEffective", &S::loopEndEffective },
+    { "grooveOn", &S::grooveOn },
+    { "grooveSwing", &S::grooveSwing },
+    { "grooveAmount", &S::grooveAmount },
+    { "grooveTighten", &S::grooveTighten },
+    { "grooveAccent", &S::grooveAccent },
+    { "grooveDiv", &S::grooveDiv },
+    { "loopCount", &S::loopCount },
+    { "outputEnabled", &S::outputEnabled },
+    { "midiOutputEnabled", &S::midiOutputEnabled },
+    { "internalAudioEnabled", &S::internalAudioEnabled },
+    { "iaOffBitwig", &S::iaOffBitwig, Written::whenSet },
+    { "mpePitchBendRange", &S::mpePitchBendRange },
+    { "mpeManagerBendRange", &S::mpeManagerBendRange },
+    { "mpeWheelEnabled", &S::mpeWheelEnabled },
+    { "midiOutputMode", &S::midiOutputMode },
+    { "multiChannelOut", &S::multiChannelOut },
+    { "multiChLo", &S::multiChLo },
+    { "multiChHi", &S::multiChHi },
+    { "monoBendRange", &S::monoBendRange },
+    { "playbackMode", &S::playbackMode },
+    { "triggerNote", &S::triggerNote },
+    { "triggerEnabled", &S::triggerEnabled },
+    { "triggerLoopWhileHeld", &S::triggerLoopWhileHeld },
+    { "triggerTieAtLoop", &S::triggerTieAtLoop },
+    { "stateAutoTiming", &S::stateAutoTiming },
+    { "triggerPolyMode", &S::triggerPolyMode },
+};
+
+// Rows after the trigger routes up to the built-in synthesiser's own attributes.
+const RootAttribute middleAttributes[] = {
+    { "gridTuningOn", &S::gridTuningOn },
+    { "gridTuningEdo", &S::gridTuningEdo },
+    { "gridTuningRoot", &S::gridTuningRoot },
+    { "scaleHighlight", &S::scaleHighlight },
+    { "scaleRoot", &S::scaleRoot },
+    { "scaleMode", &S::scaleMode },
+    { "scaleFlats", &S::scaleFlats },
+    { "scaleLock", &S::scaleLock },
+    { "scaleKeyChosen", &S::scaleKeyChosen },
+    { "scaleFold", &S::scaleFold },
+    { "scalePredictor", &S::scalePredictor },
+    { "viewScrollX", &S::viewScrollX },
+    { "viewScrollY", &S::viewScrollY },
+    { "viewZoomX", &S::viewZoomX },
+    { "viewZoomY", &S::viewZoomY },
+    { "exprPanelOpen", &S::exprPanelOpen },
+    { "joinLen", &S::joinLen },
+    { "joinRand", &S::joinRand },
+    { "joinSmart", &S::joinSmart },
+    { "joinRMin", &S::joinRMin },
+    { "joinRMax", &S::joinRMax },
+    { "noteWidthFactor", &S::noteWidthFactor },
+    { "assignWidthSrc", &S::assignWidthSrc },
+    { "pitchPointSize", &S::pitchPointSize },
+    { "playheadColor", &S::playheadColor },
+    { "playheadOpacity", &S::playheadOpacity },
+    { "playheadThickness", &S::playheadThickness },
+    { "spaceBarDAW", &S::spaceBarDAW },
+    { "useBuiltInSynth", &S::useBuiltInSynth },
+    { "useSamplerMode", &S::useSamplerMode },
+    { "useSoundFontMode", &S::useSoundFontMode },
+    { "bisSfFile", &S::bisSfFile, Written::whenNotEmpty, Group::soundFont },
+    { "bisSfPreset", &S::bisSfPreset, Written::always, Group::soundFont },
+    { "bisSfLevel", &S::bisSfLevel, Written::always, Group::soundFont },
+    { "bisSfPress", &S::bisSfPress, Written::always, Group::soundFont },
+    { "bisSfBendAuto", &S::bisSfBendAuto, Written::always, Group::soundFont },
+    { "bisSfBend", &S::bisSfBend, Written::always, Group::soundFont },
+    { "bisSfPitch", &S::bisSfPitch, Written::always, Group::soundFont },
+    { "bisSfXfadeMs", &S::bisSfXfadeMs, Written::always, Group::soundFont },
+    { "bisSfBends", &S::bisSfBends, Written::always, Group::soundFont },
+};
+
+// Rows after the built-in synthesiser's attributes, to the end.
+const RootAttribute tailAttributes[] = {
+    { "bisSmpFile", &S::bisSmpFile, Written::whenNotEmpty },
+    { "bisSmpRoot", &S::bisSmpRoot, Written::always, Group::samplerFile },
+    { "bisSmpLoopMode", &S::bisSmpLoopMode, Written::always, Group::samplerFile },
+    { "bisSmpLoopStart", &S::bisSmpLoopStart, Written::always, Group::samplerFile },
+    { "bisSmpLoopEnd", &S::bisSmpLoopEnd, Written::always, Group::samplerFile },
+    { "bisSmpStart", &S::bisSmpStart, Written::always, Group::samplerFile },
+    { "bisSmpEnd", &S::bisSmpEnd, Written::always, Group::samplerFile },
+    { "bisSmpOct", &S::bisSmpOct, Written::always, Group::samplerSound },
+    { "bisSmpSemi", &S::bisSmpSemi, Written::always, Group::samplerSound },
+    { "bisSmpLevel", &S::bisSmpLevel, Written::always, Group::samplerSound },
+    { "bisSmpInterp", &S::bisSmpInterp, Written::always, Group::samplerSound },
+    { "bisSmpAtk", &S::bisSmpAtk, Written::always, Group::samplerSound },
+    { "bisSmpHold", &S::bisSmpHold, Written::always, Group::samplerSound },
+    { "bisSmpDec", &S::bisSmpDec, Written::always, Group::samplerSound },
+    { "bisSmpSus", &S::bisSmpSus, Written::always, Group::samplerSound },
+    { "bisSmpRel", &S::bisSmpRel, Written::always, Group::samplerSound },
+    { "bisSmpFiltOn", &S::bisSmpFiltOn, Written::always, Group::samplerSound },
+    { "bisSmpFiltType", &S::bisSmpFiltType, Written::always, Group::samplerSound },
+    { "bisSmpFiltCut", &S::bisSmpFiltCut, Written::always, Group::samplerSound },
+    { "bisSmpFiltRes", &S::bisSmpFiltRes, Written::always, Group::samplerSound },
+    { "bisSmpFiltDrv", &S::bisSmpFiltDrv, Written::always, Group::samplerSound },
+    { "bisSmpFiltMix", &S::bisSmpFiltMix, Written::always, Group::samplerSound },
+    { "bisSmpXfade", &S::bisSmpXfade, Written::always, Group::samplerFile },
+    { "uiTool", &S::uiTool },
+    { "uiTriplet", &S::uiTriplet },
+    { "uiGridFixed", &S::uiGridFixed },
+    { "uiGridDotted", &S::uiGridDotted },
+    { "uiGridVis", &S::uiGridVis },
+    { "uiGridOp", &S::uiGridOp },
+    { "uiClean", &S::uiClean },
+    { "metroVol", &S::metroVol },
+    { "metroSound", &S::metroSound },
+    { "midiClickCh", &S::midiClickCh },
+    { "midiClickNote", &S::midiClickNote },
+    { "midiInDev", &S::midiInDev },
+    { "midiOutDev", &S::midiOutDev },
+    { "midiOutRate", &S::midiOutRate },
+    { "midiInIgnoreHost", &S::midiInIgnoreHost },
+    { "uiLinkPanel", &S::uiLinkPanel },
+    { "uiReveal", &S::uiReveal },
+    { "uiFollow", &S::uiFollow },
+    { "uiMarker", &S::uiMarker },
+    { "uiExprH", &S::uiExprH },
+    { "uiEDO", &S::uiEDO },
+    { "uiTab", &S::uiTab },
+    { "sketchPath", &S::sketchPath },
+    { "uiRampD", &S::uiRampD },
+    { "uiRampT", &S::uiRampT },
+    { "uiRampExt", &S::uiRampExt },
+    { "uiRampEnd", &S::uiRampEnd },
+    { "uiStrumAmt", &S::uiStrumAmt },
+    { "uiStrumDir", &S::uiStrumDir },
+    { "uiStrumKeep", &S::uiStrumKeep },
+    { "uiNoteLen", &S::uiNoteLen },
+    { "uiKbOctave", &S::uiKbOctave },
+    { "autoColor", &S::autoColor },
+    { "exprPitchGlobal", &S::exprPitchGlobal },
+    { "exprPitchMin", &S::exprPitchMin },
+    { "exprPitchMax", &S::exprPitchMax },
+    { "exprPitchHz", &S::exprPitchHz },
+    { "videoPath", &S::videoPath, Written::withVideo },
+    { "videoAnchorBeat", &S::videoAnchorBeat, Written::withVideo },
+    { "videoAnchorSec", &S::videoAnchorSec, Written::withVideo },
+    { "videoFps", &S::videoFps, Written::withVideo },
+    { "videoTimeOffset", &S::videoTimeOffset, Written::withVideo },
+    { "videoOnTop", &S::videoOnTop, Written::withVideo },
+    { "tuneSnapOn", &S::tuneSnapOn },
+    { "tuneSnapIdx", &S::tuneSnapIdx },
+    { "tuneSnapHz", &S::tuneSnapHz },
+    { "tuneRootSrc", &S::tuneRootSrc, Written::whenNonNegative },
+};
+
+// The roll's scale table (major, natural minor, dorian, phrygian, lydian, mixolydian, locrian,
+// harmonic minor, melodic minor, pentatonic major, pentatonic minor, blues): bit i set when the
+// degree i semitones above the root is in the scale.
+constexpr std::array<uint16_t, 12> scaleTableMasks { 0xAB5, 0x5AD, 0x6AD, 0x5AB, 0xAD5, 0x6B5,
+                                                     0x56B, 0x9AD, 0xAAD, 0x295, 0x4A9, 0x4E9 };
+
+template <typename T>
+bool isNonNegative (const T& value)
+{
+    if constexpr (std::is_signed_v<T>)
+        return value >= 0;
+    else
+        return true;
+}
+
+template <typename T>
+bool isSet (const T& value)
+{
+    if constexpr (std::is_same_v<T, juce::String>)
+        return value.isNotEmpty();
+    else
+        return value != T {};
+}
+
+bool shouldWrite (const RootAttribute& attribute, const S& a)
+{
+    return std::visit (
+        [&] (auto member)
+        {
+            const auto& value = a.*member;
+            switch (attribute.written)
+            {
+                case Written::always:
+                case Written::asZero: return true;
+                case Written::whenNotEmpty:
+                case Written::whenSet: return isSet (value);
+                case Written::whenNonNegative: return isNonNegative (value);
+                case Written::whenFingerprinted: return a.noteCount <= maxFingerprintNotes;
+                case Written::withVideo: return a.videoPath.isNotEmpty();
+            }
+            return true;
+        },
+        attribute.field);
+}
+
+void writeOne (const RootAttribute& attribute, const S& a, juce::XmlElement& root)
+{
+    const juce::Identifier name (attribute.name);
+    if (attribute.written == Written::asZero)
+    {
+        root.setAttribute (name, 0);
+        return;
+    }
+
+    std::visit (
+        [&] (auto member)
+        {
+            const auto& value = a.*member;
+            using T = std::decay_t<decltype (value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                root.setAttribute (name, value ? 1 : 0);
+            else if constexpr (std::is_same_v<T, juce::uint32>)
+                root.setAttribute (name, values::colourAsSignedInt (value));
+            else if constexpr (std::is_same_v<T, float>)
+                root.setAttribute (name, (double) value);
+            else
+                root.setAttribute (name, value);
+        },
+        attribute.field);
+}
+
+template <size_t N>
+void writeAll (const RootAttribute (&attributes)[N], const S& a, juce::XmlElement& root)
+{
+    for (const auto& attribute : attributes)
+        if (shouldWrite (attribute, a))
+            writeOne (attribute, a, root);
+}
+
+void readOne (const RootAttribute& attribute, const juce::XmlElement& root, S& a)
+{
+    std::visit (
+        [&] (auto member)
+        {
+            auto& value = a.*member;
+            using T = std::decay_t<decltype (value)>;
+            if constexpr (std::is_same_v<T, int>)
+                value = values::readInt (root, attribute.name, value);
+            else if constexpr (std::is_same_v<T, double>)
+                value = values::readDouble (root, attribute.name, value);
+            else if constexpr (std::is_same_v<T, float>)
+                value = values::readFloat (root, attribute.name, value);
+            else if constexpr (std::is_same_v<T, bool>)
+                value = values::readFlag (root, attribute.name, value);
+            else if constexpr (std::is_same_v<T, juce::uint32>)
+                value = values::readColour (root, attribute.name, value);
+            else
+                value = values::readText (root, attribute.name, value);
+        },
+        attribute.field);
+}
+
+template <size_t N>
+void readAll (const RootAttribute (&attributes)[N], const juce::XmlElement& root, S& a)
+{
+    for (const auto& attribute : attributes)
+    {
+        const bool groupPresent = attribute.group == Group::always
+                                  || (attribute.group == Group::soundFont && a.hasSoundFontGroup)
+                                  || (attribute.group == Group::samplerFile && a.hasSamplerFileGroup)
+                                  || (attribute.group == Group::samplerSound && a.hasSamplerSoundGroup);
+        if (groupPresent)
+            readOne (attribute, root, a);
+    }
+}
+
+bool isValidTimeSignature (int numerator, int denominator)
+{
+    const bool denominatorValid = denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8
+                                  || denominator == 16 || denominator == 32;
+    return numerator >= 1 && numerator <= 32 && denominatorValid;
+}
+
+/** The clamps and derived values that depend on other attributes or on presence. */
+void applyReaderRules (const juce::XmlElement& root, S& a)
+{
+    if (! a.hasSketchId)
+    {
+        a.sketchId = {};
+        a.revisionId = {};
+        a.parentRevisionId = {};
+        a.revisionKind = {};
+        a.createdAt = {};
+    }
+
+    if (! isValidTimeSignature (a.timeSigNum, a.timeSigDen))
+    {
+        a.timeSigNum = 4;
+        a.timeSigDen = 4;
+    }
+
+    const auto tempo = model::readTempoBpm (root);
+    a.hasTempoBpm = tempo.has_value();
+    a.tempoBpm = tempo.value_or (S().tempoBpm);
+
+    const double endDefault = a.loopEndManual && a.loopEndBeat > 0.0 ? a.loopEndBeat : 16.0;
+    a.loopEndEffective = values::readDouble (root, "loopEndEffective", endDefault);
+
+    a.midiOutputEnabled = true;
+    a.internalAudioEnabled = false;
+    a.mpeManagerBendRange = juce::jlimit (1, 96, a.mpeManagerBendRange);
+    a.multiChLo = juce::jlimit (1, 15, a.multiChLo);
+    a.multiChHi = juce::jlimit (a.multiChLo, 15, a.multiChHi);
+
+    a.stateAutoTiming = juce::jlimit (0, 2, a.stateAutoTiming);
+
+    if (! root.hasAttribute ("scaleFlats"))
+        a.scaleFlats = theory::keyPrefersFlats (a.scaleRoot, scaleMaskForMode (a.scaleMode));
+    if (! root.hasAttribute ("scaleKeyChosen"))
+        a.scaleKeyChosen = a.scaleHighlight || a.scaleRoot != 0 || a.scaleMode != 0;
+
+    a.bisSfPitch = a.bisSfPitch == 1 ? 1 : 0;
+    a.bisSfBends = juce::jlimit (0, 2, a.bisSfBends);
+
+    a.midiClickCh = juce::jlimit (1, 16, a.midiClickCh);
+    a.midiClickNote = juce::jlimit (0, 120, a.midiClickNote);
+    a.midiInIgnoreHost = false;
+    a.uiEDO = juce::jlimit (1, 128, a.uiEDO);
+    a.uiTab = juce::jlimit (0, 1, a.uiTab);
+}
+} // namespace
+
+void writeRootAttributes (const SavedRootAttributes& attributes, juce::XmlElement& root,
+                          const std::function<void (juce::XmlElement&)>& writeSynthAttributes)
+{
+    writeAll (headAttributes, attributes, root);
+    writeTriggerRouteAttributes (attributes.triggerModRoutes, root);
+    writeAll (middleAttributes, attributes, root);
+    if (writeSynthAttributes)
+        writeSynthAttributes (root);
+    writeAll (tailAttributes, attributes, root);
+}
+
+SavedRootAttributes readRootAttributes (const juce::XmlElement& root)
+{
+    SavedRootAttributes a;
+    a.hasSketchId = root.getStringAttribute ("sketchId").isNotEmpty();
+    a.hasInstanceName = root.hasAttribute ("instanceName");
+    a.hasVoiceBus = root.hasAttribute ("voiceBus");
+    a.hasSoundFontGroup = root.hasAttribute ("bisSfPreset");
+    a.hasSamplerFileGroup = root.getStringAttribute ("bisSmpFile").isNotEmpty();
+    a.hasSamplerSoundGroup = root.hasAttribute ("bisSmpLevel");
+    a.hasSketchPath = root.hasAttribute ("sketchPath");
+
+    readAll (headAttributes, root, a);
+    a.triggerModRoutes = readTriggerRoutes (root, maxSavedTriggerRoutes);
+    readAll (middleAttributes, root, a);
+    readAll (tailAttributes, root, a);
+    a.keepArrangement = values::readFlag (root, "keepArrangement", false);
+
+    applyReaderRules (root, a);
+    return a;
+}
+
+int instrumentModeFromFlags (const SavedRootAttributes& attributes)
+{
+    if (! attributes.useBuiltInSynth)
+        return 0;
+    if (attributes.useSamplerMode)
+        return 2;
+    if (attributes.useSoundFontMode)
+        return 3;
+    return 1;
+}
+
+void setInstrumentFlags (SavedRootAttributes& attributes, int instrumentMode)
+{
+    attributes.useBuiltInSynth = instrumentMode != 0;
+    attributes.useSamplerMode = instrumentMode == 2;
+    attributes.useSoundFontMode = instrumentMode == 3;
+}
+
+int resolvePlaybackMode (const SavedRootAttributes& attributes, int cueCount)
+{
+    return attributes.triggerEnabled && cueCount > 0 ? 1 : attributes.playbackMode;
+}
+
+uint16_t scaleMaskForMode (int scaleMode)
+{
+    return scaleTableMasks[(size_t) juce::jlimit (0, (int) scaleTableMasks.size() - 1, scaleMode)];
+}
+
+theory::KeyChoice savedKeyChoice (const SavedRootAttributes& attributes)
+{
+    theory::KeyChoice choice;
+    choice.root = attributes.scaleRoot;
+    choice.preferFlats = attributes.scaleFlats;
+    choice.scaleMask = scaleMaskForMode (attributes.scaleMode);
+    choice.enabled = attributes.scaleHighlight;
+    return choice;
+}
+
+juce::StringArray midiInputIdentifiers (const SavedRootAttributes& attributes)
+{
+    juce::StringArray ids;
+    ids.addTokens (attributes.midiInDev, "|", {});
+    ids.removeEmptyStrings (false);
+    return ids;
+}
+} // namespace glimmerkey::processor::state

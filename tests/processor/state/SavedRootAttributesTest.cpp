@@ -1,0 +1,556 @@
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/SavedRootAttributes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+using namespace glimmerkey;
+using processor::TriggerModRoute;
+using processor::state::SavedRootAttributes;
+using processor::state::readRootAttributes;
+using processor::state::writeRootAttributes;
+
+namespace
+{
+// Every scalar field; the trigger routes and presence facts are checked on their own.
+#define GK_ROOT_FIELDS(X)                                                                                              \
+    X (version) X (schema) X (sketchId) X (revisionId) X (parentRevisionId) X (revisionKind) X (createdAt)             \
+    X (displayName) X (dirty) X (boundPattern) X (liveState) X (patternCount) X (noteCount) X (nativeSha256)           \
+    X (instanceName) X (voiceBus) X (editorW) X (editorH) X (timeSigNum) X (timeSigDen) X (timeSigFollowHost)          \
+    X (loopStartBar) X (loopEndBeat) X (loopEndManual) X (tempoBpm) X (loopMarkerGhosted) X (loopWrapStart)            \
+    X (loopEndEffective) X (grooveOn) X (grooveSwing) X (grooveAmount) X (grooveTighten) X (grooveAccent)              \
+    X (grooveDiv) X (loopCount) X (outputEnabled) X (midiOutputEnabled) X (internalAudioEnabled) X (iaOffBitwig)       \
+    X (mpePitchBendRange) X (mpeManagerBendRange) X (mpeWheelEnabled) X (midiOutputMode) X (multiChannelOut)           \
+    X (multiChLo) X (multiChHi) X (monoBendRange) X (playbackMode) X (triggerNote) X (triggerEnabled)                  \
+    X (triggerLoopWhileHeld) X (triggerTieAtLoop) X (stateAutoTiming) X (triggerPolyMode) X (gridTuningOn)             \
+    X (gridTuningEdo) X (gridTuningRoot) X (scaleHighlight) X (scaleRoot) X (scaleMode) X (scaleFlats) X (scaleLock)   \
+    X (scaleKeyChosen) X (scaleFold) X (scalePredictor) X (viewScrollX) X (viewScrollY) X (viewZoomX) X (viewZoomY)    \
+    X (exprPanelOpen) X (joinLen) X (joinRand) X (joinSmart) X (joinRMin) X (joinRMax) X (noteWidthFactor)             \
+    X (assignWidthSrc) X (pitchPointSize) X (playheadColor) X (playheadOpacity) X (playheadThickness) X (spaceBarDAW)  \
+    X (useBuiltInSynth) X (useSamplerMode) X (useSoundFontMode) X (bisSfFile) X (bisSfPreset) X (bisSfLevel)           \
+    X (bisSfPress) X (bisSfBendAuto) X (bisSfBend) X (bisSfPitch) X (bisSfXfadeMs) X (bisSfBends) X (bisSmpFile)       \
+    X (bisSmpRoot) X (bisSmpLoopMode) X (bisSmpLoopStart) X (bisSmpLoopEnd) X (bisSmpStart) X (bisSmpEnd)              \
+    X (bisSmpOct) X (bisSmpSemi) X (bisSmpLevel) X (bisSmpInterp) X (bisSmpAtk) X (bisSmpHold) X (bisSmpDec)           \
+    X (bisSmpSus) X (bisSmpRel) X (bisSmpFiltOn) X (bisSmpFiltType) X (bisSmpFiltCut) X (bisSmpFiltRes)                \
+    X (bisSmpFiltDrv) X (bisSmpFiltMix) X (bisSmpXfade) X (uiTool) X (uiTriplet) X (uiGridFixed) X (uiGridDotted)      \
+    X (uiGridVis) X (uiGridOp) X (uiClean) X (metroVol) X (metroSound) X (midiClickCh) X (midiClickNote) X (midiInDev) \
+    X (midiOutDev) X (midiOutRate) X (midiInIgnoreHost) X (uiLinkPanel) X (uiReveal) X (uiFollow) X (uiMarker)         \
+    X (uiExprH) X (uiEDO) X (uiTab) X (sketchPath) X (uiRampD) X (uiRampT) X (uiRampExt) X (uiRampEnd) X (uiStrumAmt)  \
+    X (uiStrumDir) X (uiStrumKeep) X (uiNoteLen) X (uiKbOctave) X (autoColor) X (exprPitchGlobal) X (exprPitchMin)     \
+    X (exprPitchMax) X (exprPitchHz) X (videoPath) X (videoAnchorBeat) X (videoAnchorSec) X (videoFps)                 \
+    X (videoTimeOffset) X (videoOnTop) X (tuneSnapOn) X (tuneSnapIdx) X (tuneSnapHz) X (tuneRootSrc)
+
+/** A value of every field different from the reader's default, and inside every clamp. */
+SavedRootAttributes everyFieldChanged()
+{
+    SavedRootAttributes a;
+    a.version = "0.9.9";
+    a.schema = "glimmerkey-sketch/0";
+    a.sketchId = "3f2a1c9e-0000-4000-8000-000000000001";
+    a.revisionId = "rev-2";
+    a.parentRevisionId = "rev-1";
+    a.revisionKind = "saveas";
+    a.createdAt = "2026-12-16T23:59:00.123+01:00";
+    a.displayName = "Tune";
+    a.dirty = 1;
+    a.boundPattern = 3;
+    a.liveState = 2;
+    a.patternCount = 4;
+    a.noteCount = 17;
+    a.nativeSha256 = juce::String::repeatedString ("ab", 32);
+    a.instanceName = "Lead";
+    a.voiceBus = 5;
+    a.editorW = 1280;
+    a.editorH = 720;
+    a.timeSigNum = 7;
+    a.timeSigDen = 8;
+    a.timeSigFollowHost = false; // always saved as off
+    a.loopStartBar = 3.5;
+    a.loopEndBeat = 24.25;
+    a.loopEndManual = true;
+    a.tempoBpm = 133.5;
+    a.loopMarkerGhosted = false;
+    a.loopWrapStart = 2.75;
+    a.loopEndEffective = 30.5;
+    a.grooveOn = true;
+    a.grooveSwing = 0.25f;
+    a.grooveAmount = 0.5f;
+    a.grooveTighten = 0.125f;
+    a.grooveAccent = 0.75f;
+    a.grooveDiv = 8;
+    a.loopCount = 3.0;
+    a.outputEnabled = false;
+    a.midiOutputEnabled = true;     // the reader forces it on
+    a.internalAudioEnabled = false; // the reader forces it off
+    a.iaOffBitwig = true;
+    a.mpePitchBendRange = 96;
+    a.mpeManagerBendRange = 12;
+    a.mpeWheelEnabled = true;
+    a.midiOutputMode = 2;
+    a.multiChannelOut = true;
+    a.multiChLo = 3;
+    a.multiChHi = 11;
+    a.monoBendRange = 24;
+    a.playbackMode = 1;
+    a.triggerNote = 36;
+    a.triggerEnabled = true;
+    a.triggerLoopWhileHeld = false;
+    a.triggerTieAtLoop = true;
+    a.stateAutoTiming = 2;
+    a.triggerPolyMode = 1;
+    a.gridTuningOn = true;
+    a.gridTuningEdo = 31;
+    a.gridTuningRoot = 2;
+    a.scaleHighlight = true;
+    a.scaleRoot = 10;
+    a.scaleMode = 4;
+    a.scaleFlats = true;
+    a.scaleLock = true;
+    a.scaleKeyChosen = true;
+    a.scaleFold = true;
+    a.scalePredictor = true;
+    a.viewScrollX = 120.5f;
+    a.viewScrollY = 40.25f;
+    a.viewZoomX = 3.5f;
+    a.viewZoomY = 7.75f;
+    a.exprPanelOpen = true;
+    a.joinLen = 0.75;
+    a.joinRand = true;
+    a.joinSmart = false;
+    a.joinRMin = 0.05;
+    a.joinRMax = 0.9;
+    a.noteWidthFactor = 0.5f;
+    a.assignWidthSrc = 2;
+    a.pitchPointSize = 14.0f;
+    a.playheadColor = 0xff22c55e;
+    a.playheadOpacity = 0.6f;
+    a.playheadThickness = 3.5f;
+    a.spaceBarDAW = true;
+    a.useBuiltInSynth = false;
+    a.useSamplerMode = true;
+    a.useSoundFontMode = true;
+    a.bisSfFile = "/fonts/piano.sf2";
+    a.bisSfPreset = 7;
+    a.bisSfLevel = -6.5f;
+    a.bisSfPress = 0.4f;
+    a.bisSfBendAuto = false;
+    a.bisSfBend = 12.0;
+    a.bisSfPitch = 1;
+    a.bisSfXfadeMs = 20.0f;
+    a.bisSfBends = 2;
+    a.bisSmpFile = "/samples/voice.wav";
+    a.bisSmpRoot = 48;
+    a.bisSmpLoopMode = 2;
+    a.bisSmpLoopStart = 100;
+    a.bisSmpLoopEnd = 2000;
+    a.bisSmpStart = 10;
+    a.bisSmpEnd = 4000;
+    a.bisSmpOct = -1;
+    a.bisSmpSemi = 5;
+    a.bisSmpLevel = -3.0f;
+    a.bisSmpInterp = 2;
+    a.bisSmpAtk = 0.02;
+    a.bisSmpHold = 0.1;
+    a.bisSmpDec = 0.3;
+    a.bisSmpSus = 0.5;
+    a.bisSmpRel = 0.4;
+    a.bisSmpFiltOn = false;
+    a.bisSmpFiltType = 3;
+    a.bisSmpFiltCut = 1200.0;
+    a.bisSmpFiltRes = 0.3;
+    a.bisSmpFiltDrv = 0.2;
+    a.bisSmpFiltMix = 0.8;
+    a.bisSmpXfade = 64;
+    a.uiTool = 3;
+    a.uiTriplet = true;
+    a.uiGridFixed = 8;
+    a.uiGridDotted = true;
+    a.uiGridVis = false;
+    a.uiGridOp = 0.25f;
+    a.uiClean = true;
+    a.metroVol = 0.5f;
+    a.metroSound = 1;
+    a.midiClickCh = 10;
+    a.midiClickNote = 42;
+    a.midiInDev = "in-a|in-b";
+    a.midiOutDev = "out-a";
+    a.midiOutRate = 2;
+    a.midiInIgnoreHost = false; // never read: always false after a restore
+    a.uiLinkPanel = true;
+    a.uiReveal = true;
+    a.uiFollow = 2;
+    a.uiMarker = 5.5;
+    a.uiExprH = 220;
+    a.uiEDO = 19;
+    a.uiTab = 1;
+    a.sketchPath = "/home/user/sketch.gky";
+    a.uiRampD = 3.0;
+    a.uiRampT = 0.5;
+    a.uiRampExt = true;
+    a.uiRampEnd = true;
+    a.uiStrumAmt = 0.25;
+    a.uiStrumDir = 1;
+    a.uiStrumKeep = false;
+    a.uiNoteLen = 0.5;
+    a.uiKbOctave = 5;
+    a.autoColor = false;
+    a.exprPitchGlobal = true;
+    a.exprPitchMin = 36.0;
+    a.exprPitchMax = 96.0;
+    a.exprPitchHz = true;
+    a.videoPath = "/video/clip.mp4";
+    a.videoAnchorBeat = 4.0;
+    a.videoAnchorSec = 1.5;
+    a.videoFps = 29.97;
+    a.videoTimeOffset = -0.25;
+    a.videoOnTop = false;
+    a.tuneSnapOn = true;
+    a.tuneSnapIdx = 4;
+    a.tuneSnapHz = 432.0;
+    a.tuneRootSrc = 2;
+    return a;
+}
+
+std::vector<TriggerModRoute> twoRoutes()
+{
+    TriggerModRoute a;
+    a.enabled = false;
+    a.source = 5;
+    a.controller = 11;
+    a.target = 4;
+    a.targetController = 74;
+    a.override = true;
+    a.anchor = 0.25;
+    a.bind = 1;
+    a.boundCue = 3;
+    a.outMin = -2.0;
+    a.outMax = 7.5;
+    model::AutomationPoint p0, p1, p2;
+    p1.time = 0.5;
+    p1.value = 0.8;
+    p1.handleInX = -0.1;
+    p1.handleInY = 0.05;
+    p1.handleOutX = 0.2;
+    p1.handleOutY = -0.05;
+    p1.broken = true;
+    p2.time = 1.0;
+    p2.value = 0.3;
+    a.curve = { p0, p1, p2 };
+
+    TriggerModRoute b;
+    b.source = 2;
+    b.target = 2;
+    b.curve = { p1 }; // one point: not saved, comes back straight
+    return { a, b };
+}
+
+template <typename T>
+void expectFieldEqual (const char* name, const T& actual, const T& expected)
+{
+    SCOPED_TRACE (name);
+    if constexpr (std::is_same_v<T, juce::String>)
+        EXPECT_EQ (actual.toStdString(), expected.toStdString());
+    else
+        EXPECT_EQ (actual, expected);
+}
+
+void expectSameFields (const SavedRootAttributes& actual, const SavedRootAttributes& expected)
+{
+#define GK_EXPECT_FIELD(name) expectFieldEqual (#name, actual.name, expected.name);
+    GK_ROOT_FIELDS (GK_EXPECT_FIELD)
+#undef GK_EXPECT_FIELD
+}
+
+std::unique_ptr<juce::XmlElement> writtenRoot (const SavedRootAttributes& a)
+{
+    auto root = std::make_unique<juce::XmlElement> ("Glimmerkey");
+    writeRootAttributes (a, *root);
+    processor::state::writeTriggerRouteCurves (a.triggerModRoutes, *root);
+    return root;
+}
+
+/** A root holding only the given attributes. */
+juce::XmlElement rootWith (std::initializer_list<std::pair<const char*, const char*>> attributes)
+{
+    juce::XmlElement root ("Glimmerkey");
+    for (const auto& [name, value] : attributes)
+        root.setAttribute (name, value);
+    return root;
+}
+
+void expectCurve (const std::vector<model::AutomationPoint>& actual, const std::vector<model::AutomationPoint>& expected)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_DOUBLE_EQ (actual[i].time, expected[i].time);
+        EXPECT_DOUBLE_EQ (actual[i].value, expected[i].value);
+        EXPECT_DOUBLE_EQ (actual[i].handleInX, expected[i].handleInX);
+        EXPECT_DOUBLE_EQ (actual[i].handleInY, expected[i].handleInY);
+        EXPECT_DOUBLE_EQ (actual[i].handleOutX, expected[i].handleOutX);
+        EXPECT_DOUBLE_EQ (actual[i].handleOutY, expected[i].handleOutY);
+        EXPECT_EQ (actual[i].broken, expected[i].broken);
+    }
+}
+} // namespace
+
+TEST (SavedRootAttributes, EveryFieldSurvivesWriteThenRead)
+{
+    auto saved = everyFieldChanged();
+    saved.triggerModRoutes = twoRoutes();
+    const auto defaults = SavedRootAttributes();
+#define GK_EXPECT_CHANGED(name)                                                                                        \
+    if (saved.name == defaults.name && std::string (#name) != "timeSigFollowHost" && std::string (#name) != "midiOutputEnabled" \
+        && std::string (#name) != "internalAudioEnabled" && std::string (#name) != "midiInIgnoreHost")                 \
+        ADD_FAILURE() << #name << " keeps its default in the fixture";
+    GK_ROOT_FIELDS (GK_EXPECT_CHANGED)
+#undef GK_EXPECT_CHANGED
+
+    auto root = writtenRoot (saved);
+    // Through the text form, as a host stores it.
+    const auto parsed = juce::parseXML (root->toString());
+    ASSERT_NE (parsed, nullptr);
+    const auto read = readRootAttributes (*parsed);
+
+    expectSameFields (read, saved);
+
+    EXPECT_TRUE (read.hasSketchId);
+    EXPECT_TRUE (read.hasInstanceName);
+    EXPECT_TRUE (read.hasVoiceBus);
+    EXPECT_TRUE (read.hasTempoBpm);
+    EXPECT_TRUE (read.hasSoundFontGroup);
+    EXPECT_TRUE (read.hasSamplerFileGroup);
+    EXPECT_TRUE (read.hasSamplerSoundGroup);
+    EXPECT_TRUE (read.hasSketchPath);
+    EXPECT_FALSE (read.keepArrangement);
+
+    ASSERT_EQ (read.triggerModRoutes.size(), 2u);
+    const auto& r = read.triggerModRoutes[0];
+    const auto& s = saved.triggerModRoutes[0];
+    EXPECT_EQ (r.enabled, s.enabled);
+    EXPECT_EQ (r.source, s.source);
+    EXPECT_EQ (r.controller, s.controller);
+    EXPECT_EQ (r.target, s.target);
+    EXPECT_EQ (r.targetController, s.targetController);
+    EXPECT_EQ (r.override, s.override);
+    EXPECT_DOUBLE_EQ (r.anchor, s.anchor);
+    EXPECT_EQ (r.bind, s.bind);
+    EXPECT_EQ (r.boundCue, s.boundCue);
+    EXPECT_DOUBLE_EQ (r.outMin, s.outMin);
+    EXPECT_DOUBLE_EQ (r.outMax, s.outMax);
+    expectCurve (r.curve, s.curve);
+    EXPECT_EQ (read.triggerModRoutes[1].source, 2);
+    expectCurve (read.triggerModRoutes[1].curve, TriggerModRoute::straightCurve());
+}
+
+TEST (SavedRootAttributes, AbsentAttributesGiveTheReaderDefaults)
+{
+    const auto read = readRootAttributes (juce::XmlElement ("Glimmerkey"));
+    expectSameFields (read, SavedRootAttributes());
+    EXPECT_TRUE (read.triggerModRoutes.empty());
+    EXPECT_FALSE (read.hasSketchId || read.hasInstanceName || read.hasVoiceBus || read.hasTempoBpm || read.hasSoundFontGroup
+                  || read.hasSamplerFileGroup || read.hasSamplerSoundGroup || read.hasSketchPath || read.keepArrangement);
+    // Defaults that differ from what a new processor starts with.
+    EXPECT_EQ (read.editorW, 1000);
+    EXPECT_EQ (read.editorH, 650);
+    EXPECT_FLOAT_EQ (read.pitchPointSize, 10.0f);
+}
+
+TEST (SavedRootAttributes, WrittenInTheSavedOrderWithTheSynthAttributesAfterTheSoundFontGroup)
+{
+    auto a = everyFieldChanged();
+    a.triggerModRoutes.resize (1);
+    juce::XmlElement root ("Glimmerkey");
+    writeRootAttributes (a, root, [] (juce::XmlElement& e) { e.setAttribute ("bisSynthHook", 1); });
+
+    const juce::StringArray expected {
+        "version", "schema", "sketchId", "revisionId", "parentRevisionId", "revisionKind", "createdAt", "displayName",
+        "dirty", "boundPattern", "liveState", "patternCount", "noteCount", "nativeSha256", "instanceName", "voiceBus",
+        "editorW", "editorH", "timeSigNum", "timeSigDen", "timeSigFollowHost", "loopStartBar", "loopEndBeat",
+        "loopEndManual", "tempoBpm", "loopMarkerGhosted", "loopWrapStart", "loopEndEffective", "grooveOn", "grooveSwing",
+        "grooveAmount", "grooveTighten", "grooveAccent", "grooveDiv", "loopCount", "outputEnabled", "midiOutputEnabled",
+        "internalAudioEnabled", "iaOffBitwig", "mpePitchBendRange", "mpeManagerBendRange", "mpeWheelEnabled",
+        "midiOutputMode", "multiChannelOut", "multiChLo", "multiChHi", "monoBendRange", "playbackMode", "triggerNote",
+        "triggerEnabled", "triggerLoopWhileHeld", "triggerTieAtLoop", "stateAutoTiming", "triggerPolyMode",
+        "triggerModRouteCount", "triggerModRoute0Src", "triggerModRoute0CC", "triggerModRoute0En", "triggerModRoute0Tgt",
+        "triggerModRoute0TgtCC", "triggerModRoute0Ovr", "triggerModRoute0Anchor", "triggerModRoute0OutMin",
+        "triggerModRoute0OutMax", "triggerModRoute0Bind", "triggerModRoute0BndCue", "gridTuningOn", "gridTuningEdo",
+        "gridTuningRoot", "scaleHighlight", "scaleRoot", "scaleMode", "scaleFlats", "scaleLock", "scaleKeyChosen",
+        "scaleFold", "scalePredictor", "viewScrollX", "viewScrollY", "viewZoomX", "viewZoomY", "exprPanelOpen", "joinLen",
+        "joinRand", "joinSmart", "joinRMin", "joinRMax", "noteWidthFactor", "assignWidthSrc", "pitchPointSize",
+        "playheadColor", "playheadOpacity", "playheadThickness", "spaceBarDAW", "useBuiltInSynth", "useSamplerMode",
+        "useSoundFontMode", "bisSfFile", "bisSfPreset", "bisSfLevel", "bisSfPress", "bisSfBendAuto", "bisSfBend",
+        "bisSfPitch", "bisSfXfadeMs", "bisSfBends", "bisSynthHook", "bisSmpFile", "bisSmpRoot", "bisSmpLoopMode",
+        "bisSmpLoopStart", "bisSmpLoopEnd", "bisSmpStart", "bisSmpEnd", "bisSmpOct", "bisSmpSemi", "bisSmpLevel",
+        "bisSmpInterp", "bisSmpAtk", "bisSmpHold", "bisSmpDec", "bisSmpSus", "bisSmpRel", "bisSmpFiltOn",
+        "bisSmpFiltType", "bisSmpFiltCut", "bisSmpFiltRes", "bisSmpFiltDrv", "bisSmpFiltMix", "bisSmpXfade", "uiTool",
+        "uiTriplet", "uiGridFixed", "uiGridDotted", "uiGridVis", "uiGridOp", "uiClean", "metroVol", "metroSound",
+        "midiClickCh", "midiClickNote", "midiInDev", "midiOutDev", "midiOutRate", "midiInIgnoreHost", "uiLinkPanel",
+        "uiReveal", "uiFollow", "uiMarker", "uiExprH", "uiEDO", "uiTab", "sketchPath", "uiRampD", "uiRampT", "uiRampExt",
+        "uiRampEnd", "uiStrumAmt", "uiStrumDir", "uiStrumKeep", "uiNoteLen", "uiKbOctave", "autoColor",
+        "exprPitchGlobal", "exprPitchMin", "exprPitchMax", "exprPitchHz", "videoPath", "videoAnchorBeat",
+        "videoAnchorSec", "videoFps", "videoTimeOffset", "videoOnTop", "tuneSnapOn", "tuneSnapIdx", "tuneSnapHz",
+        "tuneRootSrc"
+    };
+    juce::StringArray written;
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        written.add (root.getAttributeName (i));
+    EXPECT_EQ (written.joinIntoString (" ").toStdString(), expected.joinIntoString (" ").toStdString());
+
+    EXPECT_EQ (juce::String (GlimmerkeyAudioProcessor::stateVersion), SavedRootAttributes().version);
+    EXPECT_EQ (juce::String (GlimmerkeyAudioProcessor::stateSchema), SavedRootAttributes().schema);
+}
+
+TEST (SavedRootAttributes, ReaderClampsAndDerivedValues)
+{
+    using Check = std::function<void (const SavedRootAttributes&)>;
+    struct Case
+    {
+        const char* what;
+        juce::XmlElement root;
+        Check check;
+    };
+    const Case cases[] = {
+        { "7/8 stays", rootWith ({ { "timeSigNum", "7" }, { "timeSigDen", "8" } }),
+          [] (auto& a) { EXPECT_EQ (a.timeSigNum, 7); EXPECT_EQ (a.timeSigDen, 8); } },
+        { "7/6 becomes 4/4", rootWith ({ { "timeSigNum", "7" }, { "timeSigDen", "6" } }),
+          [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); EXPECT_EQ (a.timeSigDen, 4); } },
+        { "33/4 becomes 4/4", rootWith ({ { "timeSigNum", "33" }, { "timeSigDen", "4" } }),
+          [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); EXPECT_EQ (a.timeSigDen, 4); } },
+        { "0/4 becomes 4/4", rootWith ({ { "timeSigNum", "0" }, { "timeSigDen", "4" } }),
+          [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); } },
+        { "channels 9 to 3 read as 9 to 9", rootWith ({ { "multiChLo", "9" }, { "multiChHi", "3" } }),
+          [] (auto& a) { EXPECT_EQ (a.multiChLo, 9); EXPECT_EQ (a.multiChHi, 9); } },
+        { "channel 0 reads as 1, 16 as 15", rootWith ({ { "multiChLo", "0" }, { "multiChHi", "16" } }),
+          [] (auto& a) { EXPECT_EQ (a.multiChLo, 1); EXPECT_EQ (a.multiChHi, 15); } },
+        { "manager bend 0 reads as 1, member bend 200 kept", rootWith ({ { "mpeManagerBendRange", "0" }, { "mpePitchBendRange", "200" } }),
+          [] (auto& a) { EXPECT_EQ (a.mpeManagerBendRange, 1); EXPECT_EQ (a.mpePitchBendRange, 200); } },
+        { "manager bend 200 reads as 96", rootWith ({ { "mpeManagerBendRange", "200" } }),
+          [] (auto& a) { EXPECT_EQ (a.mpeManagerBendRange, 96); } },
+        { "MIDI output forced on, internal audio off, follow-host and ignore-host off",
+          rootWith ({ { "midiOutputEnabled", "0" }, { "internalAudioEnabled", "1" }, { "midiInIgnoreHost", "1" } }),
+          [] (auto& a) { EXPECT_TRUE (a.midiOutputEnabled); EXPECT_FALSE (a.internalAudioEnabled); EXPECT_FALSE (a.midiInIgnoreHost); } },
+        { "automatic state timing 5 reads as 2", rootWith ({ { "stateAutoTiming", "5" } }),
+          [] (auto& a) { EXPECT_EQ (a.stateAutoTiming, 2); } },
+        { "automatic state timing -1 reads as 0", rootWith ({ { "stateAutoTiming", "-1" } }),
+          [] (auto& a) { EXPECT_EQ (a.stateAutoTiming, 0); } },
+        { "SoundFont pitch 2 reads as off, bends 3 as 2", rootWith ({ { "bisSfPreset", "0" }, { "bisSfPitch", "2" }, { "bisSfBends", "3" } }),
+          [] (auto& a) { EXPECT_EQ (a.bisSfPitch, 0); EXPECT_EQ (a.bisSfBends, 2); } },
+        { "SoundFont pitch 1 reads as on", rootWith ({ { "bisSfPreset", "0" }, { "bisSfPitch", "1" } }),
+          [] (auto& a) { EXPECT_EQ (a.bisSfPitch, 1); } },
+        { "click channel and note clamped", rootWith ({ { "midiClickCh", "0" }, { "midiClickNote", "121" } }),
+          [] (auto& a) { EXPECT_EQ (a.midiClickCh, 1); EXPECT_EQ (a.midiClickNote, 120); } },
+        { "click channel 17 and note -3", rootWith ({ { "midiClickCh", "17" }, { "midiClickNote", "-3" } }),
+          [] (auto& a) { EXPECT_EQ (a.midiClickCh, 16); EXPECT_EQ (a.midiClickNote, 0); } },
+        { "roll EDO and tab clamped", rootWith ({ { "uiEDO", "0" }, { "uiTab", "2" } }),
+          [] (auto& a) { EXPECT_EQ (a.uiEDO, 1); EXPECT_EQ (a.uiTab, 1); } },
+        { "roll EDO 500 and tab -1", rootWith ({ { "uiEDO", "500" }, { "uiTab", "-1" } }),
+          [] (auto& a) { EXPECT_EQ (a.uiEDO, 128); EXPECT_EQ (a.uiTab, 0); } },
+        { "no flats attribute: Db major prefers flats", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "0" } }),
+          [] (auto& a) { EXPECT_TRUE (a.scaleFlats); } },
+        { "no flats attribute: C# minor keeps sharps", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "1" } }),
+          [] (auto& a) { EXPECT_FALSE (a.scaleFlats); } },
+        { "stored flats attribute wins", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "0" }, { "scaleFlats", "0" } }),
+          [] (auto& a) { EXPECT_FALSE (a.scaleFlats); } },
+        { "no key chosen for root 0, mode 0, no highlight", rootWith ({ { "scaleRoot", "0" } }),
+          [] (auto& a) { EXPECT_FALSE (a.scaleKeyChosen); } },
+        { "root 7 alone reads as a key chosen", rootWith ({ { "scaleRoot", "7" } }),
+          [] (auto& a) { EXPECT_TRUE (a.scaleKeyChosen); } },
+        { "a scale mode alone reads as a key chosen", rootWith ({ { "scaleMode", "3" } }),
+          [] (auto& a) { EXPECT_TRUE (a.scaleKeyChosen); } },
+        { "highlight alone reads as a key chosen", rootWith ({ { "scaleHighlight", "1" } }),
+          [] (auto& a) { EXPECT_TRUE (a.scaleKeyChosen); } },
+        { "stored key-chosen flag wins", rootWith ({ { "scaleRoot", "7" }, { "scaleKeyChosen", "0" } }),
+          [] (auto& a) { EXPECT_FALSE (a.scaleKeyChosen); } },
+        { "playback end defaults to the manual loop end",
+          rootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "12" } }),
+          [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 12.0); } },
+        { "playback end defaults to 16 without a manual end", rootWith ({ { "loopEndBeat", "12" } }),
+          [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 16.0); } },
+        { "playback end defaults to 16 when the manual end is unset",
+          rootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "-1" } }),
+          [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 16.0); } },
+        { "stored playback end wins", rootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "12" }, { "loopEndEffective", "9" } }),
+          [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 9.0); } },
+        { "tempo used when above 0, clamped to 20..999", rootWith ({ { "tempoBpm", "1500" } }),
+          [] (auto& a) { EXPECT_TRUE (a.hasTempoBpm); EXPECT_DOUBLE_EQ (a.tempoBpm, 999.0); } },
+        { "tempo 0 is no tempo", rootWith ({ { "tempoBpm", "0" } }),
+          [] (auto& a) { EXPECT_FALSE (a.hasTempoBpm); EXPECT_DOUBLE_EQ (a.tempoBpm, 120.0); } },
+        { "no sketch id: revision fields come back empty",
+          rootWith ({ { "sketchId", "" }, { "revisionId", "r" }, { "parentRevisionId", "p" }, { "revisionKind", "save" }, { "createdAt", "t" } }),
+          [] (auto& a) {
+              EXPECT_FALSE (a.hasSketchId);
+              EXPECT_TRUE (a.revisionId.isEmpty() && a.parentRevisionId.isEmpty() && a.revisionKind.isEmpty() && a.createdAt.isEmpty());
+          } },
+        { "a sketch id keeps empty revision fields as they are", rootWith ({ { "sketchId", "id" } }),
+          [] (auto& a) { EXPECT_TRUE (a.hasSketchId); EXPECT_EQ (a.sketchId, "id"); EXPECT_TRUE (a.revisionId.isEmpty()); } },
+        { "SoundFont group ignored without a preset", rootWith ({ { "bisSfFile", "/x.sf2" }, { "bisSfLevel", "-3" } }),
+          [] (auto& a) { EXPECT_FALSE (a.hasSoundFontGroup); EXPECT_TRUE (a.bisSfFile.isEmpty()); EXPECT_FLOAT_EQ (a.bisSfLevel, 0.0f); } },
+        { "sampler file values ignored without a file",
+          rootWith ({ { "bisSmpFile", "" }, { "bisSmpRoot", "40" }, { "bisSmpXfade", "9" }, { "bisSmpOct", "2" } }),
+          [] (auto& a) {
+              EXPECT_FALSE (a.hasSamplerFileGroup);
+              EXPECT_EQ (a.bisSmpRoot, 60);
+              EXPECT_EQ (a.bisSmpXfade, -1);
+              EXPECT_EQ (a.bisSmpOct, 0); // no level either
+          } },
+        { "sampler sound values read with a level and no file", rootWith ({ { "bisSmpLevel", "-2" }, { "bisSmpOct", "2" }, { "bisSmpRoot", "40" } }),
+          [] (auto& a) {
+              EXPECT_TRUE (a.hasSamplerSoundGroup);
+              EXPECT_EQ (a.bisSmpOct, 2);
+              EXPECT_EQ (a.bisSmpRoot, 60);
+          } },
+        { "keep-arrangement flag", rootWith ({ { "keepArrangement", "1" } }), [] (auto& a) { EXPECT_TRUE (a.keepArrangement); } },
+        { "instance name present but empty", rootWith ({ { "instanceName", "" } }),
+          [] (auto& a) { EXPECT_TRUE (a.hasInstanceName); EXPECT_TRUE (a.instanceName.isEmpty()); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.check (readRootAttributes (c.root));
+    }
+}
+
+TEST (SavedRootAttributes, WrittenOnlyWhen)
+{
+    auto attributeOf = [] (const SavedRootAttributes& a, const char* name) -> std::optional<juce::String>
+    {
+        juce::XmlElement root ("Glimmerkey");
+        writeRootAttributes (a, root);
+        if (! root.hasAttribute (name))
+            return std::nullopt;
+        return root.getStringAttribute (name);
+    };
+
+    SavedRootAttributes a;
+    a.noteCount = 20000;
+    a.nativeSha256 = "abc";
+    EXPECT_EQ (attributeOf (a, "nativeSha256"), juce::String ("abc"));
+    a.noteCount = 20001;
+    EXPECT_FALSE (attributeOf (a, "nativeSha256"));
+
+    const SavedRootAttributes plain;
+    for (auto* name : { "instanceName", "iaOffBitwig", "bisSfFile", "bisSmpFile", "videoPath", "videoAnchorBeat",
+                        "videoOnTop", "tuneRootSrc", "keepArrangement" })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (attributeOf (plain, name));
+    }
+    EXPECT_EQ (attributeOf (plain, "triggerModRouteCount"), juce::String ("0"));
+
+    a.timeSigFollowHost = true;
+    a.iaOffBitwig = true;
+    a.tuneRootSrc = 0;
+    a.playheadColor = 0xff22c55e;
+    a.videoPath = "/v.mp4";
+    EXPECT_EQ (attributeOf (a, "timeSigFollowHost"), juce::String ("0"));
+    EXPECT_EQ (attributeOf (a, "iaOffBitwig"), juce::String ("1"));
+    EXPECT_EQ (attributeOf (a, "tuneRootSrc"), juce::String ("0"));
+    EXPECT_EQ (attributeOf (a, "playheadColor"), juce::String ("-14498466"));
+    EXPECT_EQ (attributeOf (a, "videoOnTop"), juce::String ("1"));
+    EXPECT_EQ (attributeOf (a, "loopMarkerGhosted"), juce::String ("1"));
+}
