@@ -27,12 +27,20 @@ void EngineBridge::render (juce::MidiBuffer& midi, const NoteList& notes, const 
 {
     startOrder.update (notes, version);
     currentSet = SnapshotNoteSet (notes, idIndex, &startOrder);
+    renderedSet = &currentSet;
     engine.render (midi, currentSet, startBeat, endBeat, numSamples, playing);
+}
+
+void EngineBridge::render (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
+                           int numSamples, bool playing) noexcept
+{
+    renderedSet = &notes;
+    engine.render (midi, notes, startBeat, endBeat, numSamples, playing);
 }
 
 void EngineBridge::remap (juce::MidiBuffer& midi, double bendRange) noexcept
 {
-    allocator.remap (midi, currentSet, bendRange, engine);
+    allocator.remap (midi, *renderedSet, bendRange, engine);
 }
 
 } // namespace glimmerkey::processor

@@ -40,6 +40,10 @@ public:
         index by id (empty when the list has none: voices are then matched by a scan). */
     void render (juce::MidiBuffer& midi, const NoteList& notes, const IdIndex& idIndex, uint64_t version,
                  double startBeat, double endBeat, int numSamples, bool playing) noexcept;
+    /** Audio thread: the block's MIDI for a prepared set of note views (trigger playback). The set
+        must stay alive until the block's remap has run. */
+    void render (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
+                 int numSamples, bool playing) noexcept;
 
     /** Multi-channel output: a new channel range, and the rewrite of the rendered block onto it. */
     void setRemapRange (int low, int high) noexcept { allocator.setRange (low, high); }
@@ -61,6 +65,7 @@ private:
     MpeChannelAllocator allocator;
     NoteStartOrder startOrder;
     SnapshotNoteSet currentSet;
+    const PlaybackNoteSet* renderedSet = &currentSet;
 };
 
 } // namespace glimmerkey::processor

@@ -49,6 +49,7 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     platform::MtsEspLibrary::instance(); // the MTS-ESP library is looked for once, as the plug-in loads
 
     // Message-thread buffers reserved up front: the block path never grows them.
+    cuePlayback.prepare(); // the trigger reset: slots and held keys
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
         buffer->ensureSize (65536);
     instrumentResetMidi.ensureSize (2048);
@@ -137,6 +138,7 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     sampler.prepare (currentSampleRate, currentBlockSize);
     soundFont.prepare (currentSampleRate, currentBlockSize);
 
+    cuePlayback.prepare(); // the trigger reset: slots and held keys
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
         buffer->ensureSize (65536);
     instrumentResetMidi.ensureSize (2048);

@@ -28,6 +28,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/RecorderFeed.h"
 #include "processor/TransportState.h"
+#include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "spectral/SpectralScanState.h"
 #include "voice/InputRecorder.h"
@@ -184,6 +185,8 @@ public:
 
     /** The trigger cues and modulation routes: edited on the message thread, published to the block. */
     glimmerkey::processor::TriggerPublisher& triggers() noexcept { return triggerState; }
+    /** Played keys starting cues: slots, held keys and route learn, read by the roll and dialogs. */
+    glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept { return cuePlayback; }
 
     /** Following other instances' notes and keeping the own instrument set-up while a copied one plays. */
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return links; }
@@ -302,6 +305,8 @@ private:
     } recorderTrace;
     glimmerkey::processor::InputLearn learn;
     glimmerkey::processor::TriggerPublisher triggerState;
+    glimmerkey::processor::TriggerPlayback cuePlayback { triggerState, local, blockTimeline };
+    glimmerkey::processor::TriggerPlayback::Settings triggerSettings() const noexcept;
     void recordIncomingMidi (const glimmerkey::processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept;
     MidiBridgeOut midiBridgeOut;
     glimmerkey::processor::InstanceLinks links { mainSequence, this };

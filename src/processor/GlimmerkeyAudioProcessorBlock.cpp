@@ -38,6 +38,7 @@ void GlimmerkeyAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
     const SilenceOnExit silence { audio };
     runBlock (audio, midi);
     blockReader.release();
+    cuePlayback.finishBlock();
 }
 
 void GlimmerkeyAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
@@ -228,7 +229,10 @@ bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce:
     const int n = audio.getNumSamples();
     const bool triggerPlayback = settings.playbackMode.load() == 1;
     if (triggerPlayback)
+    {
         engine.silenceVoices (engineMidi);
+        cuePlayback.resetSlots();
+    }
     else
         engine.stop (engineMidi);
 
@@ -523,12 +527,34 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     liveInputRing.drain ([this] (const auto& entry) { hostMidi.addEvent (entry.message, 0); });
     noteRecorder.traceRawInput (hostMidi);
     learn.learnKeys (hostMidi);
+    processor::InputLearn::learnCue (triggerState, hostMidi,
+                                     editorRing.findWaiting ([] (const juce::MidiMessage& m) { return m.isNoteOn(); }));
 
+    // Trigger playback: played keys start cues (the host's play head is read first for the cues' sync).
     const auto host = hostReader.read (hostPlayHead);
+    const bool triggerMode = timelineSettings.triggerPlayback;
+    const auto cueSettings = triggerSettings();
+    processor::TriggerPlayback::BlockInputs cueInputs;
+    cueInputs.host = host;
+    cueInputs.numSamples = n;
+    cueInputs.sampleRate = currentSampleRate;
+    cueInputs.previewRunning = preview.active.load();
+    cueInputs.played = played.notes;
+    cueInputs.playedVersion = played.fromPendingState ? ~blockReader.version() : blockReader.version();
+    if (triggerMode)
+        cuePlayback.handleCueHits (hostMidi, engineMidi, engine.playbackEngine(), cueSettings, cueInputs);
+    else
+        cuePlayback.leaveTriggerPlayback (engineMidi, engine.playbackEngine());
+
     hostPlayingForPreview.store (host.playing);
     ownPlayHead.tempo = host.tempo;
     currentBlock = blockTimeline.advance (host, timelineSettings, n, currentSampleRate, previewGeneration);
     const auto& block = currentBlock;
+    if (triggerMode)
+        cuePlayback.advanceLocal (block.start, block.length, cueSettings, cueInputs);
+    const auto* cueNotes = triggerMode ? cuePlayback.notesForEngine (block.start, block.start + block.length, cueSettings,
+                                                                     cueInputs, engine.playbackEngine())
+                                       : nullptr;
 
     processor::EngineBridge::Settings engineSettings;
     engineSettings.mpeBendRange = settings.mpePitchBendRange.load();
@@ -538,6 +564,8 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     engineSettings.monoBendRange = settings.monoBendRange.load();
     engineSettings.lanesEnabled = timelineSettings.triggerPlayback && settings.triggerPolyMode.load() == 1;
     engine.applySettings (engineSettings);
+    if (triggerMode)
+        cuePlayback.applyRoutes (engine.playbackEngine(), cueSettings, engineMidi);
     const bool monoMode = engineSettings.outputMode == 1;
     synth.setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
     sampler.setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
@@ -549,7 +577,10 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         const auto& index = (played.snapshot != nullptr && ! played.fromPendingState) ? played.snapshot->idIndex : noIndex;
         // A queued state's list has no id index of its own; its version keeps its start order apart.
         const auto version = played.fromPendingState ? ~blockReader.version() : blockReader.version();
-        engine.render (engineMidi, *played.notes, index, version, block.start, block.start + block.length, n, block.playing);
+        if (cueNotes != nullptr)
+            engine.render (engineMidi, *cueNotes, block.start, block.start + block.length, n, block.playing);
+        else
+            engine.render (engineMidi, *played.notes, index, version, block.start, block.start + block.length, n, block.playing);
     }
     applyOutputModeChange();
     blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
@@ -621,6 +652,18 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     if (settings.audioMuted.load())
         audio.clear();
     latencyTone.process (audio, n, currentSampleRate);
+}
+
+processor::TriggerPlayback::Settings GlimmerkeyAudioProcessor::triggerSettings() const noexcept
+{
+    processor::TriggerPlayback::Settings s;
+    s.poly = settings.triggerPolyMode.load() == 1;
+    s.triggerNote = settings.triggerNote.load();
+    s.loopWhileHeld = settings.triggerLoopWhileHeld.load();
+    s.tieAtLoop = settings.triggerTieAtLoop.load();
+    s.playlistPlayback = settings.playlistPlayback.load();
+    s.beatsPerBar = processor::BlockTimeline::beatsPerBar (timelineSettings.numerator, timelineSettings.denominator);
+    return s;
 }
 
 void GlimmerkeyAudioProcessor::recordIncomingMidi (const processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept

@@ -52,6 +52,17 @@ public:
         return read == writeIndex.load (std::memory_order_acquire) ? nullptr : &entries[read % (uint32_t) Capacity];
     }
 
+    /** Consumer side: the first waiting message that `match` accepts, left in the ring; or null. */
+    template <typename Fn>
+    const juce::MidiMessage* findWaiting (Fn&& match) const noexcept
+    {
+        const auto write = writeIndex.load (std::memory_order_acquire);
+        for (auto read = readIndex.load (std::memory_order_relaxed); read != write; ++read)
+            if (const auto& m = entries[read % (uint32_t) Capacity].message; match (m))
+                return &m;
+        return nullptr;
+    }
+
     /** Consumer side: drops everything waiting. */
     void discard() noexcept { readIndex.store (writeIndex.load (std::memory_order_acquire), std::memory_order_release); }
 

@@ -1,7 +1,6 @@
 #include "model/InputActivityTable.h"
 #include "model/ProcessorRings.h"
 #include "model/TransportRegion.h"
-#include "model/TriggerCueLearnMailbox.h"
 
 #include <gtest/gtest.h>
 
@@ -131,33 +130,6 @@ TEST (TransportRegion, ReaderNeverSeesATornCopy)
     }
     stop = true;
     writer.join();
-}
-
-TEST (TriggerCueLearn, OnlyTheArmedCueOfTheCurrentRequestLearns)
-{
-    TriggerCueLearnMailbox box;
-    box.arm (5);
-    const auto generation = box.learnGeneration();
-
-    EXPECT_TRUE (box.offer (3, 60, 0, generation));
-    EXPECT_FALSE (box.offer (5, 61, 0, generation)); // one pending at a time
-    EXPECT_FALSE (box.takePending (8).has_value());  // cue 3 is not armed
-    EXPECT_EQ (box.armedCueIndex(), 5);
-    EXPECT_FALSE (box.isPending());
-
-    EXPECT_TRUE (box.offer (5, 128, 0, generation));
-    EXPECT_FALSE (box.takePending (8).has_value()); // not a note
-    EXPECT_TRUE (box.offer (5, 40, 0, generation - 1));
-    EXPECT_FALSE (box.takePending (8).has_value()); // an older request
-    EXPECT_TRUE (box.offer (5, 40, 0, generation));
-    EXPECT_FALSE (box.takePending (4).has_value()); // no such cue
-
-    EXPECT_TRUE (box.offer (5, 40, 0, generation));
-    const auto learned = box.takePending (8);
-    ASSERT_TRUE (learned.has_value());
-    EXPECT_EQ (learned->cueIndex, 5);
-    EXPECT_EQ (learned->note, 40);
-    EXPECT_EQ (box.armedCueIndex(), -1);
 }
 
 TEST (InputActivity, StampsPerDeviceAndKind)

@@ -15,7 +15,7 @@ double noteEnd (const model::NoteData& n) noexcept
 bool sameStart (double a, double b) noexcept { return std::abs (a - b) <= 1e-6; }
 } // namespace
 
-bool TriggerClipPlayer::anyVoiceSounding() const noexcept
+bool TriggerClipPlayer::hasSoundingNote() const noexcept
 {
     return std::any_of (voices.begin(), voices.end(), [] (const Voice& v) { return v.active; });
 }

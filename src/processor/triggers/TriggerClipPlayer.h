@@ -31,7 +31,8 @@ public:
     /** The cue matching clears the offsets after each block. */
     void clearOffsets() noexcept { offsets.fill (0.0); }
 
-    bool anyVoiceSounding() const noexcept;
+    /** True while any voice sounds: the block keeps calling the player until its notes have ended. */
+    bool hasSoundingNote() const noexcept;
 
 private:
     struct Voice

@@ -55,11 +55,16 @@ int readRouteSourceForNote (const TriggerModRoute& route, const RouteNoteState& 
     return 0;
 }
 
-void applyTriggerModRoute (const TriggerModRoute& route, int raw, ModulationBlock& block) noexcept
+double routeOutput (const TriggerModRoute& route, int raw) noexcept
 {
     const double x = isBendKind (route.source) ? raw / 16383.0 : raw / 127.0;
+    return route.outMin + (route.outMax - route.outMin) * throughCurve (route, x);
+}
+
+void applyTriggerModRoute (const TriggerModRoute& route, int raw, ModulationBlock& block) noexcept
+{
     const double span = route.outMax - route.outMin;
-    const auto out = static_cast<float> (route.outMin + span * throughCurve (route, x));
+    const auto out = static_cast<float> (routeOutput (route, raw));
     const auto anchorOut = static_cast<float> (route.outMin + span * throughCurve (route, route.anchor));
     const float offset = out - anchorOut;
 

@@ -36,6 +36,9 @@ int readRouteSource (const TriggerModRoute& route, const RouteSourceValues& valu
 int readRouteSourceForNote (const TriggerModRoute& route, const RouteNoteState& note,
                             const RouteSourceValues& values) noexcept;
 
+/** The route's output for a raw source value: mapped through its curve onto OutMin..OutMax. */
+double routeOutput (const TriggerModRoute& route, int raw) noexcept;
+
 /** Maps the raw source value through the route's curve onto its output range and applies it to
     the block: an override replaces, otherwise the offset from the anchor's output is added. */
 void applyTriggerModRoute (const TriggerModRoute& route, int raw, ModulationBlock& block) noexcept;

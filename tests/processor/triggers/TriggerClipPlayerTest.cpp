@@ -87,7 +87,7 @@ TEST_F (ClipFixture, DeletingASoundingNoteStopsItAtTheNextBlockStart)
     ASSERT_EQ (e.size(), 1u);
     EXPECT_FALSE (e[0].on);
     EXPECT_EQ (e[0].sample, 0);
-    EXPECT_FALSE (player.anyVoiceSounding());
+    EXPECT_FALSE (player.hasSoundingNote());
 }
 
 TEST_F (ClipFixture, AtMostSixteenStartAtOnceEarliestFirst)
@@ -111,6 +111,6 @@ TEST_F (ClipFixture, StoppingSendsNoteOffsAndResetDoesNot)
 
     block (0.0);
     player.reset();
-    EXPECT_FALSE (player.anyVoiceSounding());
+    EXPECT_FALSE (player.hasSoundingNote());
     EXPECT_TRUE (block (1.0, false).empty());
 }
