@@ -102,4 +102,65 @@ void processBlockInMpe (benchmark::State& state)
 }
 } // namespace
 
+/** Poly trigger playback: eight held keys, each slot looping a four-beat cue of a dense sketch
+    (about 32 notes per window, each with curves) with routes bound per slot. */
+void processBlockTriggerPoly (benchmark::State& state)
+{
+    const int samples = (int) state.range (0);
+    const int noteCount = (int) state.range (1);
+    constexpr double rate = 48000.0;
+
+    auto processor = std::make_unique<GlimmerkeyAudioProcessor>();
+    processor->prepareToPlay (rate, samples);
+    processor->getMainSequence().setNotesWithNewIds (busySketch (noteCount));
+    processor->settings.playbackMode.store (1);
+    processor->settings.triggerPolyMode.store (1);
+    auto& triggers = processor->triggers();
+    for (int i = 0; i < 8; ++i)
+    {
+        glimmerkey::processor::TriggerCue cue;
+        cue.note = 60 + i;
+        cue.beat = i * 4.0;
+        cue.endBeat = cue.beat + 4.0;
+        triggers.cues().push_back (cue);
+        glimmerkey::processor::TriggerModRoute route;
+        route.source = 1;
+        route.target = 1;
+        route.bind = 2;
+        triggers.routes().push_back (route);
+    }
+    triggers.publishTriggerState();
+
+    juce::AudioBuffer<float> audio (2, samples);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    for (int i = 0; i < 8; ++i)
+        midi.addEvent (juce::MidiMessage::noteOn (2 + i, 60 + i, (juce::uint8) 100), 0);
+    for (int i = 0; i < 64; ++i) // warm-up
+    {
+        processor->processBlock (audio, midi);
+        midi.clear();
+    }
+
+    int64_t allocations = 0;
+    double seconds = 0.0;
+    int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        midi.addEvent (juce::MidiMessage::pitchWheel (2 + (int) (blocks % 8), (int) (blocks * 97 % 16384)), 0);
+        const glimmerkey::testsupport::AllocationCounter counter;
+        const auto start = std::chrono::steady_clock::now();
+        processor->processBlock (audio, midi);
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        allocations += counter.count();
+        benchmark::DoNotOptimize (midi.getNumEvents());
+        midi.clear();
+        ++blocks;
+    }
+    state.counters["allocations"] = (double) allocations;
+    state.counters["budget_pct"] = 100.0 * (seconds / (double) blocks) / (samples / rate);
+    processor->releaseResources();
+}
+
 BENCHMARK (processBlockInMpe)->ArgsProduct ({ { 64, 512 }, { 2000, 20000 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockTriggerPoly)->ArgsProduct ({ { 64, 512 }, { 2000, 20000 } })->Unit (benchmark::kMicrosecond);

@@ -457,7 +457,7 @@ void TriggerPlayback::advanceLocal (double blockStart, double blockLength, const
         return;
 
     double next = blockStart + blockLength;
-    if (! settings.poly && currentCue.load() >= 0)
+    if (! settings.poly && currentCue.load() >= 0 && cues != nullptr)
     {
         refreshMonoWindow (settings, in);
         const auto w = monoWindow;
