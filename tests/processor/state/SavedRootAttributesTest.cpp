@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <functional>
 #include <optional>
 
@@ -257,6 +259,15 @@ void expectFieldEqual (const char* name, const T& actual, const T& expected)
         EXPECT_EQ (actual, expected);
 }
 
+template <typename T>
+void expectFinite (const char* name, const T& value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        EXPECT_TRUE (std::isfinite (value)) << name;
+    }
+}
+
 void expectSameFields (const SavedRootAttributes& actual, const SavedRootAttributes& expected)
 {
 #define GK_EXPECT_FIELD(name) expectFieldEqual (#name, actual.name, expected.name);
@@ -271,6 +282,8 @@ std::unique_ptr<juce::XmlElement> writtenRoot (const SavedRootAttributes& a)
     processor::state::writeTriggerRouteCurves (a.triggerModRoutes, *root);
     return root;
 }
+
+using Check = std::function<void (const SavedRootAttributes&)>;
 
 /** A root holding only the given attributes. */
 juce::XmlElement rootWith (std::initializer_list<std::pair<const char*, const char*>> attributes)
@@ -407,7 +420,6 @@ TEST (SavedRootAttributes, WrittenInTheSavedOrderWithTheSynthAttributesAfterTheS
 
 TEST (SavedRootAttributes, ReaderClampsAndDerivedValues)
 {
-    using Check = std::function<void (const SavedRootAttributes&)>;
     struct Case
     {
         const char* what;
@@ -498,11 +510,12 @@ TEST (SavedRootAttributes, ReaderClampsAndDerivedValues)
               EXPECT_EQ (a.bisSmpXfade, -1);
               EXPECT_EQ (a.bisSmpOct, 0); // no level either
           } },
-        { "sampler sound values read with a level and no file", rootWith ({ { "bisSmpLevel", "-2" }, { "bisSmpOct", "2" }, { "bisSmpRoot", "40" } }),
+        { "sampler sound values read with a level and no file", rootWith ({ { "bisSmpLevel", "-2" }, { "bisSmpOct", "2" }, { "bisSmpRoot", "40" }, { "bisSmpXfade", "9" } }),
           [] (auto& a) {
               EXPECT_TRUE (a.hasSamplerSoundGroup);
               EXPECT_EQ (a.bisSmpOct, 2);
               EXPECT_EQ (a.bisSmpRoot, 60);
+              EXPECT_EQ (a.bisSmpXfade, -1);
           } },
         { "keep-arrangement flag", rootWith ({ { "keepArrangement", "1" } }), [] (auto& a) { EXPECT_TRUE (a.keepArrangement); } },
         { "instance name present but empty", rootWith ({ { "instanceName", "" } }),
@@ -553,4 +566,264 @@ TEST (SavedRootAttributes, WrittenOnlyWhen)
     EXPECT_EQ (attributeOf (a, "playheadColor"), juce::String ("-14498466"));
     EXPECT_EQ (attributeOf (a, "videoOnTop"), juce::String ("1"));
     EXPECT_EQ (attributeOf (a, "loopMarkerGhosted"), juce::String ("1"));
+}
+
+TEST (SavedRootAttributes, TriggerRouteForms)
+{
+    SCOPED_TRACE ("current form: twenty routes read as sixteen, disabled ones kept");
+    {
+        juce::XmlElement root ("Glimmerkey");
+        std::vector<TriggerModRoute> routes (20);
+        for (size_t i = 0; i < routes.size(); ++i)
+        {
+            routes[i].source = (int) i;
+            routes[i].enabled = i % 2 == 0;
+        }
+        processor::state::writeTriggerRouteAttributes (routes, root);
+        const auto read = readRootAttributes (root);
+        ASSERT_EQ (read.triggerModRoutes.size(), 16u);
+        EXPECT_EQ (read.triggerModRoutes[15].source, 15);
+        EXPECT_FALSE (read.triggerModRoutes[1].enabled);
+        for (const auto& r : read.triggerModRoutes)
+            expectCurve (r.curve, TriggerModRoute::straightCurve());
+    }
+
+    struct Case
+    {
+        const char* what;
+        juce::XmlElement root;
+        std::vector<std::pair<int, int>> sourceAndTarget;
+        std::vector<bool> overrides;
+    };
+    const Case cases[] = {
+        { "four-route form keeps only enabled routes, source n + 1",
+          rootWith ({ { "triggerModRoute0En", "0" }, { "triggerModRoute1En", "1" }, { "triggerModRoute1Tgt", "3" },
+                      { "triggerModRoute1Ovr", "1" }, { "triggerModRoute3Src", "9" } }),
+          { { 2, 3 } }, { true } },
+        { "four-route form with routes 0 and 3", rootWith ({ { "triggerModRoute0En", "1" }, { "triggerModRoute3En", "1" } }),
+          { { 1, 0 }, { 4, 0 } }, { false, false } },
+        { "switch form", rootWith ({ { "triggerModPitch", "1" }, { "triggerModPressure", "0" }, { "triggerModPressureOvr", "1" },
+                                     { "triggerModSlide", "1" }, { "triggerModSlideOvr", "1" } }),
+          { { 1, 1 }, { 3, 3 } }, { false, true } },
+        { "switch form with pressure only", rootWith ({ { "triggerModPitch", "0" }, { "triggerModPressure", "1" }, { "triggerModPressureOvr", "1" } }),
+          { { 2, 2 } }, { true } },
+        { "switches without triggerModPitch are not read", rootWith ({ { "triggerModSlide", "1" } }), {}, {} },
+        { "current form wins over the legacy ones",
+          rootWith ({ { "triggerModRouteCount", "1" }, { "triggerModRoute0En", "0" }, { "triggerModPitch", "1" } }),
+          { { 0, 0 } }, { false } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto routes = readRootAttributes (c.root).triggerModRoutes;
+        ASSERT_EQ (routes.size(), c.sourceAndTarget.size());
+        for (size_t i = 0; i < routes.size(); ++i)
+        {
+            EXPECT_EQ (routes[i].source, c.sourceAndTarget[i].first);
+            EXPECT_EQ (routes[i].target, c.sourceAndTarget[i].second);
+            EXPECT_EQ (routes[i].override, c.overrides[i]);
+            EXPECT_DOUBLE_EQ (routes[i].anchor, 0.5);
+            EXPECT_DOUBLE_EQ (routes[i].outMin, -12.0);
+            EXPECT_EQ (routes[i].curve.size(), 2u);
+        }
+    }
+}
+
+TEST (SavedRootAttributes, LegacyRouteTakesTheCurveOfItsOwnNumber)
+{
+    auto root = rootWith ({ { "triggerModRoute0En", "0" }, { "triggerModRoute1En", "1" } });
+    auto* curve = root.createNewChildElement ("triggerModRoute1Curve");
+    for (double t : { 0.0, 0.5, 1.0 })
+    {
+        auto* pt = curve->createNewChildElement ("Pt");
+        pt->setAttribute ("t", t);
+        pt->setAttribute ("p", 1.0 - t);
+    }
+    const auto routes = readRootAttributes (root).triggerModRoutes;
+    ASSERT_EQ (routes.size(), 1u);
+    ASSERT_EQ (routes[0].curve.size(), 3u);
+    EXPECT_DOUBLE_EQ (routes[0].curve[1].value, 0.5);
+}
+
+TEST (SavedRootAttributes, CurveElementsFromHostileFiles)
+{
+    auto root = rootWith ({ { "triggerModRouteCount", "2" } });
+    // The element name is matched with case ignored; only points named exactly "Pt" count.
+    auto* curve = root.createNewChildElement ("TRIGGERMODROUTE0CURVE");
+    auto addPoint = [curve] (const char* tag, const char* t, const char* p, const char* hix = "0")
+    {
+        auto* pt = curve->createNewChildElement (tag);
+        pt->setAttribute ("t", t);
+        pt->setAttribute ("p", p);
+        pt->setAttribute ("hix", hix);
+    };
+    addPoint ("Pt", "0.75", "nan", "inf");
+    addPoint ("pt", "0.5", "0.5");
+    addPoint ("Pt", "-3", "7");
+    addPoint ("Point", "0.1", "0.1");
+    addPoint ("Pt", "abc", "1e999");
+    // Route 1's element holds only skipped children: it reads as the straight curve.
+    root.createNewChildElement ("triggerModRoute1Curve")->createNewChildElement ("PT")->setAttribute ("t", 0.5);
+
+    const auto routes = readRootAttributes (root).triggerModRoutes;
+    ASSERT_EQ (routes.size(), 2u);
+    const auto& points = routes[0].curve;
+    ASSERT_EQ (points.size(), 3u);
+    // Sorted by time, kept inside 0..1, unreadable values at their defaults.
+    EXPECT_DOUBLE_EQ (points[0].time, 0.0);
+    EXPECT_DOUBLE_EQ (points[0].value, 1.0);
+    EXPECT_DOUBLE_EQ (points[1].time, 0.0);
+    EXPECT_DOUBLE_EQ (points[1].value, 0.0);
+    EXPECT_DOUBLE_EQ (points[2].time, 0.75);
+    EXPECT_DOUBLE_EQ (points[2].value, 0.0);
+    EXPECT_DOUBLE_EQ (points[2].handleInX, 0.0);
+    expectCurve (routes[1].curve, TriggerModRoute::straightCurve());
+}
+
+TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
+{
+    struct Case
+    {
+        const char* what;
+        juce::XmlElement root;
+        Check check;
+    };
+    const Case cases[] = {
+        { "non-finite and unreadable doubles",
+          rootWith ({ { "loopStartBar", "nan" }, { "loopEndBeat", "-inf" }, { "joinLen", "1e999" }, { "tuneSnapHz", "abc" },
+                      { "uiMarker", "." }, { "exprPitchMax", "  12.5" } }),
+          [] (auto& a) {
+              EXPECT_DOUBLE_EQ (a.loopStartBar, 1.0);
+              EXPECT_DOUBLE_EQ (a.loopEndBeat, -1.0);
+              EXPECT_DOUBLE_EQ (a.joinLen, 0.5);
+              EXPECT_DOUBLE_EQ (a.tuneSnapHz, 440.0);
+              EXPECT_DOUBLE_EQ (a.uiMarker, 0.0);
+              EXPECT_DOUBLE_EQ (a.exprPitchMax, 12.5);
+          } },
+        { "floats that are not finite or do not fit",
+          rootWith ({ { "viewScrollY", "1e300" }, { "viewZoomY", "NaN" }, { "metroVol", "garbage" }, { "grooveAmount", "-.5" } }),
+          [] (auto& a) {
+              EXPECT_FLOAT_EQ (a.viewScrollY, 55.0f);
+              EXPECT_FLOAT_EQ (a.viewZoomY, 5.12f);
+              EXPECT_FLOAT_EQ (a.metroVol, 1.0f);
+              EXPECT_FLOAT_EQ (a.grooveAmount, -0.5f);
+          } },
+        { "integers that are not numbers keep the default, huge ones saturate",
+          rootWith ({ { "editorW", "wide" }, { "uiExprH", "-" }, { "triggerNote", "99999999999999999999" },
+                      { "uiKbOctave", "-99999999999" }, { "grooveDiv", " 16th" }, { "multiChLo", "99999999999" } }),
+          [] (auto& a) {
+              EXPECT_EQ (a.editorW, 1000);
+              EXPECT_EQ (a.uiExprH, 150);
+              EXPECT_EQ (a.triggerNote, std::numeric_limits<int>::max());
+              EXPECT_EQ (a.uiKbOctave, std::numeric_limits<int>::min());
+              EXPECT_EQ (a.grooveDiv, 16);
+              EXPECT_EQ (a.multiChLo, 15);
+              EXPECT_EQ (a.multiChHi, 15);
+          } },
+        { "colours: signed and unsigned forms, garbage and out of range",
+          rootWith ({ { "playheadColor", "4280468830" } }),
+          [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xff22c55eu); } },
+        { "colour -1", rootWith ({ { "playheadColor", "-1" } }), [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xffffffffu); } },
+        { "colour garbage", rootWith ({ { "playheadColor", "red" } }), [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xfffbbf24u); } },
+        { "colour beyond 32 bits", rootWith ({ { "playheadColor", "4294967296" } }),
+          [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xfffbbf24u); } },
+        { "route count that is negative or huge", rootWith ({ { "triggerModRouteCount", "-5" } }),
+          [] (auto& a) { EXPECT_TRUE (a.triggerModRoutes.empty()); } },
+        { "route count beyond any limit", rootWith ({ { "triggerModRouteCount", "2147483647" }, { "triggerModRoute3Anchor", "nan" },
+                                                     { "triggerModRoute3OutMax", "inf" }, { "triggerModRoute3Src", "x" } }),
+          [] (auto& a) {
+              ASSERT_EQ (a.triggerModRoutes.size(), 16u);
+              EXPECT_DOUBLE_EQ (a.triggerModRoutes[3].anchor, 0.5);
+              EXPECT_DOUBLE_EQ (a.triggerModRoutes[3].outMax, 12.0);
+              EXPECT_EQ (a.triggerModRoutes[3].source, 0);
+          } },
+        { "time signature that is not a number", rootWith ({ { "timeSigNum", "seven" }, { "timeSigDen", "8" } }),
+          [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); EXPECT_EQ (a.timeSigDen, 8); } },
+        { "tempo that is not a number", rootWith ({ { "tempoBpm", "nan" } }), [] (auto& a) { EXPECT_FALSE (a.hasTempoBpm); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.check (readRootAttributes (c.root));
+    }
+}
+
+TEST (SavedRootAttributes, RandomGarbageInEveryAttributeKeepsEveryRule)
+{
+    auto names = writtenRoot (everyFieldChanged());
+    const juce::StringArray pool { "", "nan", "-inf", "1e309", "-1e309", "abc", "0x10", "-99999999999", "99999999999",
+                                   "0", "1", "-1", "7", "33", "200", "0.5", "-0.5", "  3", "|", "yes" };
+    juce::Random random (20261217);
+    for (int round = 0; round < 200; ++round)
+    {
+        juce::XmlElement root ("Glimmerkey");
+        for (int i = 0; i < names->getNumAttributes(); ++i)
+            if (random.nextBool())
+                root.setAttribute (names->getAttributeName (i), pool[random.nextInt (pool.size())]);
+        for (int n = 0; n < 20; ++n)
+            if (random.nextInt (4) == 0)
+                root.setAttribute ("triggerModRoute" + juce::String (n) + "Anchor", pool[random.nextInt (pool.size())]);
+
+        const auto a = readRootAttributes (root);
+        SCOPED_TRACE (root.toString (juce::XmlElement::TextFormat().singleLine()).toStdString());
+        EXPECT_TRUE (a.timeSigNum >= 1 && a.timeSigNum <= 32);
+        EXPECT_TRUE (a.multiChLo >= 1 && a.multiChLo <= a.multiChHi && a.multiChHi <= 15);
+        EXPECT_TRUE (a.mpeManagerBendRange >= 1 && a.mpeManagerBendRange <= 96);
+        EXPECT_TRUE (a.midiClickCh >= 1 && a.midiClickCh <= 16 && a.midiClickNote >= 0 && a.midiClickNote <= 120);
+        EXPECT_TRUE (a.uiEDO >= 1 && a.uiEDO <= 128 && a.uiTab >= 0 && a.uiTab <= 1);
+        EXPECT_TRUE (a.stateAutoTiming >= 0 && a.stateAutoTiming <= 2 && a.bisSfBends >= 0 && a.bisSfBends <= 2);
+        EXPECT_TRUE (a.bisSfPitch == 0 || a.bisSfPitch == 1);
+        EXPECT_TRUE (a.midiOutputEnabled && ! a.internalAudioEnabled && ! a.midiInIgnoreHost);
+        EXPECT_LE (a.triggerModRoutes.size(), 16u);
+        for (const auto& r : a.triggerModRoutes)
+            EXPECT_TRUE (std::isfinite (r.anchor) && std::isfinite (r.outMin) && std::isfinite (r.outMax));
+#define GK_EXPECT_FINITE(name) expectFinite (#name, a.name);
+        GK_ROOT_FIELDS (GK_EXPECT_FINITE)
+#undef GK_EXPECT_FINITE
+    }
+}
+
+TEST (SavedRootAttributes, InstrumentModeAndPlaybackModeHelpers)
+{
+    for (int mode = 0; mode <= 3; ++mode)
+    {
+        SCOPED_TRACE (mode);
+        SavedRootAttributes a;
+        processor::state::setInstrumentFlags (a, mode);
+        juce::XmlElement root ("Glimmerkey");
+        writeRootAttributes (a, root);
+        EXPECT_EQ (processor::state::instrumentModeFromFlags (readRootAttributes (root)), mode);
+    }
+    // Flags as an older writer left them: the sampler flag wins over the SoundFont flag,
+    // and nothing plays while the built-in instrument is off.
+    SavedRootAttributes both;
+    both.useSamplerMode = both.useSoundFontMode = true;
+    EXPECT_EQ (processor::state::instrumentModeFromFlags (both), 2);
+    both.useBuiltInSynth = false;
+    EXPECT_EQ (processor::state::instrumentModeFromFlags (both), 0);
+
+    SavedRootAttributes t;
+    EXPECT_EQ (processor::state::resolvePlaybackMode (t, 2), 0);
+    t.triggerEnabled = true;
+    EXPECT_EQ (processor::state::resolvePlaybackMode (t, 0), 0);
+    EXPECT_EQ (processor::state::resolvePlaybackMode (t, 2), 1);
+    t.playbackMode = 1;
+    t.triggerEnabled = false;
+    EXPECT_EQ (processor::state::resolvePlaybackMode (t, 0), 1);
+}
+
+TEST (SavedRootAttributes, KeyAndInputHelpers)
+{
+    EXPECT_EQ (processor::state::scaleMaskForMode (0), theory::majorScaleMask);
+    EXPECT_EQ (processor::state::scaleMaskForMode (1), theory::naturalMinorScaleMask);
+    EXPECT_EQ (processor::state::scaleMaskForMode (11), 0x4E9);
+    EXPECT_EQ (processor::state::scaleMaskForMode (40), 0x4E9);
+    EXPECT_EQ (processor::state::scaleMaskForMode (-3), theory::majorScaleMask);
+
+    SavedRootAttributes a;
+    a.midiInDev = "|port one||port two|";
+    const auto ids = processor::state::midiInputIdentifiers (a);
+    ASSERT_EQ (ids.size(), 2);
+    EXPECT_EQ (ids[0], "port one");
+    EXPECT_EQ (ids[1], "port two");
 }
