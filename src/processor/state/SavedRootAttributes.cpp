@@ -2,6 +2,7 @@
 
 #include "model/NotesDocument.h"
 #include "processor/state/SavedRootAttributesValues.h"
+#include "theory/ScaleTable.h"
 
 #include <array>
 #include <type_traits>
@@ -218,12 +219,6 @@ const RootAttribute tailAttributes[] = {
     { "tuneSnapHz", &S::tuneSnapHz },
     { "tuneRootSrc", &S::tuneRootSrc, Written::whenNonNegative },
 };
-
-// The roll's scale table (major, natural minor, dorian, phrygian, lydian, mixolydian, locrian,
-// harmonic minor, melodic minor, pentatonic major, pentatonic minor, blues): bit i set when the
-// degree i semitones above the root is in the scale.
-constexpr std::array<uint16_t, 12> scaleTableMasks { 0xAB5, 0x5AD, 0x6AD, 0x5AB, 0xAD5, 0x6B5,
-                                                     0x56B, 0x9AD, 0xAAD, 0x295, 0x4A9, 0x4E9 };
 
 template <typename T>
 bool isNonNegative (const T& value)
@@ -448,7 +443,7 @@ int resolvePlaybackMode (const SavedRootAttributes& attributes, int cueCount)
 
 uint16_t scaleMaskForMode (int scaleMode)
 {
-    return scaleTableMasks[(size_t) juce::jlimit (0, (int) scaleTableMasks.size() - 1, scaleMode)];
+    return theory::scaleTableMask (scaleMode);
 }
 
 theory::KeyChoice savedKeyChoice (const SavedRootAttributes& attributes)
