@@ -327,3 +327,44 @@ TEST_F (TriggerFixture, TriggerBlocksDoNotAllocate)
         block (i);
     EXPECT_EQ (counter.count(), 0);
 }
+
+TEST_F (TriggerFixture, SyncedCueStartsWhereTheHostIsInItsGrid)
+{
+    auto synced = cue (60, 0.0, 4.0);
+    synced.sync = 2; // one bar
+    setCues ({ synced });
+    setNotes ({ ProcessorHarness::note (72, 0.0, 0.5), ProcessorHarness::note (74, 1.0, 0.5) });
+
+    struct Case { double hostBeat; int sounding; int silent; };
+    for (const auto& c : { Case { 9.0, 74, 72 }, Case { 11.95, 72, 74 } })
+    {
+        SCOPED_TRACE (c.hostBeat);
+        h.head.ppq = c.hostBeat;
+        h.head.playing = true;
+        press (60);
+        const auto hit = h.runBlock();
+        EXPECT_EQ (countOf (hit, true, c.sounding), 1);
+        EXPECT_EQ (countOf (hit, true, c.silent), 0);
+        release (60);
+        h.head.playing = false;
+        run (2);
+    }
+}
+
+TEST_F (TriggerFixture, PolySlotsFollowTheLocalPlayHeadAcrossARangeWrap)
+{
+    // The "play_trigger" parameter runs the local play head through the playback range (0 to 16);
+    // a slot started before the wrap carries on after it instead of waiting for its old beat.
+    h.head.bpm = 150.0; // 0.125 beat per block: the wrap falls exactly on a block
+    p.settings.triggerPolyMode.store (1);
+    setCues ({ cue (60, 0.0, 4.0) });
+    setNotes ({ ProcessorHarness::note (74, 2.0, 1.0) });
+    p.parameters().playTrigger().setValueNotifyingHost (1.0f);
+    run (112); // beat 14
+    press (60);
+    EXPECT_EQ (countOf (run (16), true, 74), 0);
+    const auto afterWrap = run (33);
+    ASSERT_EQ (countOf (afterWrap, true, 74), 2); // at local beat 0, then one loop later
+    EXPECT_EQ (noteOns (afterWrap, 74)[0].block + 32, noteOns (afterWrap, 74)[1].block);
+    p.parameters().playTrigger().setValueNotifyingHost (0.0f);
+}
