@@ -32,6 +32,14 @@ void TriggerPlayback::connectClipSource (model::NoteSequence& sequence, const st
 {
     clipSequence = &sequence;
     clipNotesPresent = &notesPresent;
+    clipFeed = nullptr;
+}
+
+void TriggerPlayback::connectClipSource (model::PlaybackFeed& feed) noexcept
+{
+    clipSequence = &feed.triggerModel();
+    clipNotesPresent = nullptr;
+    clipFeed = &feed;
 }
 
 void TriggerPlayback::prepare()
@@ -73,8 +81,9 @@ void TriggerPlayback::applyPendingSlotShift() noexcept
 void TriggerPlayback::playClips (juce::MidiBuffer& hostMidi, const Settings& settings, const BlockInputs& in) noexcept
 {
     clipReader.release();
-    const bool inUse = settings.playlistPlayback && clipSequence != nullptr && clipNotesPresent != nullptr
-                       && clipNotesPresent->load();
+    const bool notesPresent = clipFeed != nullptr ? clipFeed->hasTriggerNotes()
+                                                  : clipNotesPresent != nullptr && clipNotesPresent->load();
+    const bool inUse = settings.playlistPlayback && clipSequence != nullptr && notesPresent;
     if (! inUse && ! clips.hasSoundingNote())
         return;
 

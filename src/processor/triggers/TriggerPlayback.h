@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteSequence.h"
+#include "model/PlaybackFeed.h"
 #include "processor/BlockTimeline.h"
 #include "processor/engine/PlaybackEngine.h"
 #include "processor/engine/PlaybackNotes.h"
@@ -38,7 +39,7 @@ public:
     static constexpr int numSlots = TriggerSlotNotes::numSlots;
     /** The most note views a block's merged list or a mono window holds; more are dropped (poly) or
         the window falls back to the whole sketch (mono). */
-    static constexpr int maxNoteViews = 16384;
+    static constexpr int maxNoteViews = 8192;
     using NoteList = std::vector<model::NoteData>;
 
     /** The trigger settings of the processor, read once per block. */
@@ -69,6 +70,8 @@ public:
     /** Message thread, before playback: the sequence of the playlist's trigger clips and the flag
         that says it holds notes. Without one, no clips play. */
     void connectClipSource (model::NoteSequence& sequence, const std::atomic<bool>& notesPresent) noexcept;
+    /** The same, from the playback feed that flattens the playlist's trigger clips. */
+    void connectClipSource (model::PlaybackFeed& feed) noexcept;
 
     /** Message thread with the processor lock held: the trigger reset, and room reserved. */
     void prepare();
@@ -158,6 +161,7 @@ private:
     TriggerClipPlayer clips;
     model::NoteSequence* clipSequence = nullptr;
     const std::atomic<bool>* clipNotesPresent = nullptr;
+    const model::PlaybackFeed* clipFeed = nullptr;
     model::NoteSnapshotReader clipReader;
 
     // Keys and slots.
