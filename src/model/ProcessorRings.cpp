@@ -4,21 +4,33 @@
 
 namespace glimmerkey::model
 {
-bool ProcessorRings::postEditorMidi (const juce::MidiMessage& message)
+template <int N>
+bool ProcessorRings::accepts (const SpscRing<juce::MidiMessage, N>& ring, const juce::MidiMessage& message) noexcept
 {
+    // Copying a longer message out on the audio thread would allocate.
     if (message.getRawDataSize() > maxInlineMidiBytes)
         return false;
+    // A burst of note-ons must not leave the notes it started without their note-offs.
+    return ! (message.isNoteOn() && ring.size() >= SpscRing<juce::MidiMessage, N>::capacity - slotsKeptForReleases);
+}
 
+bool ProcessorRings::postEditorMidi (const juce::MidiMessage& message)
+{
     const std::lock_guard<std::mutex> posters (editorPostLock);
-    return editorMidi.push (message);
+    return accepts (editorMidi, message) && editorMidi.push (message);
+}
+
+bool ProcessorRings::postLiveInput (const juce::MidiMessage& message)
+{
+    const std::lock_guard<std::mutex> posters (livePostLock);
+    return accepts (liveInput, message) && liveInput.push (message);
 }
 
 bool ProcessorRings::postTimedMidi (const juce::MidiMessage& message)
 {
-    if (message.getRawDataSize() > maxInlineMidiBytes)
-        return false;
-
     const std::lock_guard<std::mutex> posters (timedPostLock);
+    if (! accepts (timedMidi, message))
+        return false;
     return timedMidi.pushWith ([this, &message] (juce::MidiMessage& slot, int index)
                                {
                                    slot = message;

@@ -22,9 +22,11 @@ struct CapturedControllerEvent
 
 /** The rings between the editor and the audio thread, as the processor holds them.
 
-    - editor MIDI (32 slots) and timed MIDI (256 slots, each with a high-resolution stamp): any
-      non-audio thread posts (posters are serialised among themselves by a small lock the audio
-      thread never takes); the audio thread drains them once per block.
+    - editor MIDI, timed MIDI (each message with a high-resolution stamp) and the roll's live
+      input: any non-audio thread posts (posters are serialised among themselves by a small lock
+      the audio thread never takes); the audio thread drains them once per block. They are sized
+      for bursts, and the last slots are kept for messages that end sound: once a ring is nearly
+      full it refuses note-ons, so a note-off, an all-notes-off or a bend reset still gets in.
     - recorded notes (256 slots): the audio thread and the message thread (computer-keyboard
       input) each have a ring of their own, so neither producer ever waits; the editor takes from
       both. The audio thread hands a note over by moving it in, which allocates nothing.
@@ -36,8 +38,11 @@ struct CapturedControllerEvent
 class ProcessorRings
 {
 public:
-    static constexpr int editorMidiSlots = 32;
-    static constexpr int timedMidiSlots = 256;
+    static constexpr int editorMidiSlots = 512;
+    static constexpr int timedMidiSlots = 512;
+    static constexpr int liveInputSlots = 512;
+    /** Free slots a MIDI ring keeps for messages that end sound: note-ons are refused below this. */
+    static constexpr int slotsKeptForReleases = 64;
     static constexpr int recordedNoteSlots = 256;
     static constexpr int capturedControllerSlots = 4096;
 
@@ -51,6 +56,10 @@ public:
     /** Any non-audio thread: queues a message with the current high-resolution tick stamp. */
     bool postTimedMidi (const juce::MidiMessage& message);
 
+    /** The piano roll while it plays live: note-ons and note-offs that the block takes for
+        incoming MIDI. False when dropped. */
+    bool postLiveInput (const juce::MidiMessage& message);
+
     /** Audio thread: hands every queued editor message to `handle (const MidiMessage&)`. */
     template <typename Handle>
     int drainEditorMidi (Handle&& handle)
@@ -58,12 +67,34 @@ public:
         return editorMidi.drain ([&handle] (juce::MidiMessage& m) { handle (static_cast<const juce::MidiMessage&> (m)); });
     }
 
-    /** Audio thread: hands every queued timed message to `handle (const MidiMessage&, int64 stamp)`. */
+    /** Audio thread: hands every queued timed message to `handle (const MidiMessage&, int64 stamp)`,
+        oldest first. */
     template <typename Handle>
     int drainTimedMidi (Handle&& handle)
     {
         return timedMidi.drain ([this, &handle] (juce::MidiMessage& m, int index)
                                 { handle (static_cast<const juce::MidiMessage&> (m), timedStamps[(size_t) index]); });
+    }
+
+    /** Audio thread: hands every queued live-input message to `handle (const MidiMessage&)`. */
+    template <typename Handle>
+    int drainLiveInput (Handle&& handle)
+    {
+        return liveInput.drain ([&handle] (juce::MidiMessage& m) { handle (static_cast<const juce::MidiMessage&> (m)); });
+    }
+
+    /** Audio thread: the oldest queued editor message that `match (const MidiMessage&)` accepts,
+        left in the ring; null when none does. */
+    template <typename Match>
+    const juce::MidiMessage* findWaitingEditorMidi (Match&& match) const noexcept
+    {
+        return editorMidi.findWaiting (match);
+    }
+
+    /** Audio thread: drops every queued editor message (the output is switched off). */
+    void discardEditorMidi() noexcept
+    {
+        editorMidi.drain ([] (juce::MidiMessage&) {});
     }
 
     //==============================================================================
@@ -91,10 +122,14 @@ public:
     bool takeCapturedController (CapturedControllerEvent& out) { return capturedControllers.pop (out); }
 
 private:
+    template <int N>
+    static bool accepts (const SpscRing<juce::MidiMessage, N>& ring, const juce::MidiMessage& message) noexcept;
+
     SpscRing<juce::MidiMessage, editorMidiSlots> editorMidi;
     SpscRing<juce::MidiMessage, timedMidiSlots> timedMidi;
+    SpscRing<juce::MidiMessage, liveInputSlots> liveInput;
     std::array<std::int64_t, (size_t) timedMidiSlots> timedStamps {};
-    std::mutex editorPostLock, timedPostLock;
+    std::mutex editorPostLock, timedPostLock, livePostLock;
 
     SpscRing<NoteData, recordedNoteSlots> recordedFromAudio;
     SpscRing<NoteData, recordedNoteSlots> recordedFromMessageThread;

@@ -99,6 +99,18 @@ public:
         return count;
     }
 
+    /** Consumer side: the oldest waiting item that `match (const T&)` accepts, left in the ring;
+        null when none does. */
+    template <typename Match>
+    const T* findWaiting (Match&& match) const noexcept
+    {
+        const int end = writeIndex.load (std::memory_order_acquire);
+        for (int read = readIndex.load (std::memory_order_relaxed); read != end; read = (read + 1) % N)
+            if (match (slots[(std::size_t) read]))
+                return &slots[(std::size_t) read];
+        return nullptr;
+    }
+
     bool isEmpty() const noexcept
     {
         return readIndex.load (std::memory_order_acquire) == writeIndex.load (std::memory_order_acquire);

@@ -260,11 +260,6 @@ void GlimmerkeyAudioProcessor::clearPendingNotes()
     pendingMerge.clearPendingNotes();
 }
 
-bool GlimmerkeyAudioProcessor::postTimedMidi (const juce::MidiMessage& message) noexcept
-{
-    return timedRing.push (message, juce::Time::getHighResolutionTicks());
-}
-
 //==============================================================================
 void GlimmerkeyAudioProcessor::renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {

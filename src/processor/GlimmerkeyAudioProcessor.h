@@ -19,7 +19,6 @@
 #include "processor/midi/MidiBridgeOut.h"
 #include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
-#include "processor/MidiMessageRing.h"
 #include "processor/NotePreview.h"
 #include "processor/OneShotPlayer.h"
 #include "processor/OutputMonitors.h"
@@ -158,12 +157,12 @@ public:
     // Block path requests and rings
     void requestPanic() noexcept { panicRequested.store (true); }
     void requestStop() noexcept { local.stopRequested.store (true); }
-    /** Message thread: MIDI from the window, added to the output after the engine (32 slots). */
-    bool postEditorMidi (const juce::MidiMessage& message) noexcept { return editorRing.push (message); }
-    /** Message thread: like postEditorMidi, stamped so the block can measure the input latency (256 slots). */
-    bool postTimedMidi (const juce::MidiMessage& message) noexcept;
-    /** The roll's live input: note-ons and note-offs that count as incoming MIDI (32 slots). */
-    bool postLiveInput (const juce::MidiMessage& message) noexcept { return liveInputRing.push (message); }
+    /** Message thread: MIDI from the window, added to the output after the engine. */
+    bool postEditorMidi (const juce::MidiMessage& message) { return rings.postEditorMidi (message); }
+    /** Message thread: like postEditorMidi, stamped so the block can measure the input latency. */
+    bool postTimedMidi (const juce::MidiMessage& message) { return rings.postTimedMidi (message); }
+    /** The roll's live input: note-ons and note-offs that count as incoming MIDI. */
+    bool postLiveInput (const juce::MidiMessage& message) { return rings.postLiveInput (message); }
 
     //==============================================================================
     // Hardware MIDI ports
@@ -180,7 +179,7 @@ public:
     glimmerkey::processor::MidiRecorder& midiRecorder() noexcept { return noteRecorder; }
     /** The voice panel's learned key and the last moved controller. */
     glimmerkey::processor::InputLearn& inputLearn() noexcept { return learn; }
-    /** The hand-offs between the editor and the audio thread (captured lane controllers). */
+    /** The hand-offs between the editor and the audio thread: MIDI rings, recorded notes, captured controllers. */
     glimmerkey::model::ProcessorRings& processorRings() noexcept { return rings; }
 
     /** The trigger cues and modulation routes: edited on the message thread, published to the block. */
@@ -340,9 +339,6 @@ private:
     int remapLo = -1, remapHi = -1;
     glimmerkey::processor::BlockTimeline::Block currentBlock;
     glimmerkey::processor::BlockTimeline::Settings timelineSettings;
-
-    glimmerkey::processor::MidiMessageRing<32> liveInputRing, editorRing;
-    glimmerkey::processor::MidiMessageRing<256> timedRing;
 
     double currentSampleRate = 44100.0;
     int currentBlockSize = 512;

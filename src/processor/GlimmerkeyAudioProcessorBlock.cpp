@@ -2,6 +2,7 @@
 // allocating. The audio handed back is always silent; the MIDI is the plug-in's output.
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "platform/Clock.h"
 #include "processor/ScopedPeakTimer.h"
 
 #include <cmath>
@@ -307,8 +308,8 @@ void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
     };
 
     int monitored = 0;
-    editorRing.drain ([&] (const auto& entry) {
-        auto m = entry.message;
+    rings.drainEditorMidi ([&] (const juce::MidiMessage& message) {
+        auto m = message;
         if (monitor && monitored < processor::OutputMonitors::monitorCapacity)
         {
             outputMonitors.addToMidiMonitor (m);
@@ -346,14 +347,17 @@ void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
         engineMidi.addEvent (m, 0);
     });
 
-    if (const auto* oldest = timedRing.peek())
-    {
-        const double ageMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - oldest->stamp) * 1000.0;
-        const float latency = inputLatencyMs.load();
-        inputLatencyMs.store (latency + 0.2f * ((float) ageMs - latency));
-    }
-    timedRing.drain ([&] (const auto& entry) {
-        auto m = entry.message;
+    bool oldest = true;
+    rings.drainTimedMidi ([&] (const juce::MidiMessage& message, int64_t stamp) {
+        if (oldest)
+        {
+            // The input latency follows the age of the oldest waiting message, smoothed.
+            const double ageMs = platform::Clock::ticksToSeconds (platform::Clock::ticks() - stamp) * 1000.0;
+            const float latency = inputLatencyMs.load();
+            inputLatencyMs.store (latency + 0.2f * ((float) ageMs - latency));
+            oldest = false;
+        }
+        auto m = message;
         if (m.getChannel() != 16)
         {
             engineMidi.addEvent (m, 0);
@@ -507,9 +511,11 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     if (local.stopRequested.exchange (false) && stopBlock (audio, midi))
         return;
 
+    noteRecorder.traceRawInput (hostMidi);
+
     if (! settings.outputEnabled.load())
     {
-        editorRing.discard();
+        rings.discardEditorMidi();
         heldRingNotes.reset();
         soundingKeys.reset();
         audio.clear();
@@ -524,11 +530,10 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
 
     // The block plays.
     applyControlParameters();
-    liveInputRing.drain ([this] (const auto& entry) { hostMidi.addEvent (entry.message, 0); });
-    noteRecorder.traceRawInput (hostMidi);
+    rings.drainLiveInput ([this] (const juce::MidiMessage& m) { hostMidi.addEvent (m, 0); });
     learn.learnKeys (hostMidi);
     processor::InputLearn::learnCue (triggerState, hostMidi,
-                                     editorRing.findWaiting ([] (const juce::MidiMessage& m) { return m.isNoteOn(); }));
+                                     rings.findWaitingEditorMidi ([] (const juce::MidiMessage& m) { return m.isNoteOn(); }));
 
     // Trigger playback: played keys start cues (the host's play head is read first for the cues' sync).
     const auto host = hostReader.read (hostPlayHead);

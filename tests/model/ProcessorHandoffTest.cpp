@@ -4,40 +4,80 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace glimmerkey::model;
 
-TEST (ProcessorRings, MidiRingsHoldOneLessThanTheirSlots)
+TEST (ProcessorRings, MidiRingsKeepRoomForReleasesWhenNoteOnsFloodThem)
+{
+    constexpr int usable = ProcessorRings::editorMidiSlots - 1;
+    constexpr int noteOnRoom = usable - ProcessorRings::slotsKeptForReleases;
+
+    struct Ring
+    {
+        const char* name;
+        std::function<bool (ProcessorRings&, const juce::MidiMessage&)> post;
+        std::function<int (ProcessorRings&, std::vector<juce::MidiMessage>&)> drain;
+    };
+    const Ring rings[] = {
+        { "editor", [] (ProcessorRings& r, const juce::MidiMessage& m) { return r.postEditorMidi (m); },
+          [] (ProcessorRings& r, std::vector<juce::MidiMessage>& out)
+          { return r.drainEditorMidi ([&] (const juce::MidiMessage& m) { out.push_back (m); }); } },
+        { "timed", [] (ProcessorRings& r, const juce::MidiMessage& m) { return r.postTimedMidi (m); },
+          [] (ProcessorRings& r, std::vector<juce::MidiMessage>& out)
+          { return r.drainTimedMidi ([&] (const juce::MidiMessage& m, std::int64_t) { out.push_back (m); }); } },
+        { "live", [] (ProcessorRings& r, const juce::MidiMessage& m) { return r.postLiveInput (m); },
+          [] (ProcessorRings& r, std::vector<juce::MidiMessage>& out)
+          { return r.drainLiveInput ([&] (const juce::MidiMessage& m) { out.push_back (m); }); } },
+    };
+
+    for (const auto& ring : rings)
+    {
+        SCOPED_TRACE (ring.name);
+        ProcessorRings r;
+        int accepted = 0;
+        while (ring.post (r, juce::MidiMessage::noteOn (1, accepted % 128, (juce::uint8) 100)))
+            ++accepted;
+        EXPECT_EQ (accepted, noteOnRoom);
+
+        // The kept slots still take what ends sound, up to the ring's last usable slot.
+        EXPECT_TRUE (ring.post (r, juce::MidiMessage::noteOff (1, 5)));
+        EXPECT_TRUE (ring.post (r, juce::MidiMessage::allNotesOff (1)));
+        EXPECT_TRUE (ring.post (r, juce::MidiMessage::pitchWheel (1, 8192)));
+        int releases = 3;
+        while (ring.post (r, juce::MidiMessage::noteOff (1, 1)))
+            ++releases;
+        EXPECT_EQ (noteOnRoom + releases, usable);
+
+        std::vector<juce::MidiMessage> out;
+        EXPECT_EQ (ring.drain (r, out), usable);
+        EXPECT_EQ (out.front().getNoteNumber(), 0);
+        EXPECT_TRUE (out[(size_t) noteOnRoom].isNoteOff());
+        EXPECT_TRUE (ring.post (r, juce::MidiMessage::noteOn (1, 1, (juce::uint8) 1)));
+
+        // A message too long to copy without allocating is refused.
+        const juce::uint8 sysex[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+        EXPECT_FALSE (ring.post (r, juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex))));
+    }
+}
+
+TEST (ProcessorRings, TimedMessagesKeepTheStampTakenWhenPosted)
 {
     ProcessorRings rings;
-    for (int i = 0; i < 31; ++i)
-        EXPECT_TRUE (rings.postEditorMidi (juce::MidiMessage::noteOn (1, i, (juce::uint8) 100)));
-    EXPECT_FALSE (rings.postEditorMidi (juce::MidiMessage::noteOn (1, 99, (juce::uint8) 100)));
-
-    std::vector<int> notes;
-    EXPECT_EQ (rings.drainEditorMidi ([&] (const juce::MidiMessage& m) { notes.push_back (m.getNoteNumber()); }), 31);
-    EXPECT_EQ (notes.front(), 0);
-    EXPECT_EQ (notes.back(), 30);
-    EXPECT_TRUE (rings.postEditorMidi (juce::MidiMessage::noteOn (1, 1, (juce::uint8) 1)));
-
-    for (int i = 0; i < 255; ++i)
-        EXPECT_TRUE (rings.postTimedMidi (juce::MidiMessage::controllerEvent (1, 1, i % 128)));
-    EXPECT_FALSE (rings.postTimedMidi (juce::MidiMessage::controllerEvent (1, 1, 0)));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE (rings.postTimedMidi (juce::MidiMessage::controllerEvent (1, 1, i)));
     std::int64_t previous = 0;
     int count = 0;
-    rings.drainTimedMidi ([&] (const juce::MidiMessage&, std::int64_t stamp)
+    rings.drainTimedMidi ([&] (const juce::MidiMessage& m, std::int64_t stamp)
                           {
+                              EXPECT_EQ (m.getControllerValue(), count);
                               EXPECT_GE (stamp, previous);
                               EXPECT_GT (stamp, 0);
                               previous = stamp;
                               ++count;
                           });
-    EXPECT_EQ (count, 255);
-
-    // A message too long to copy without allocating is refused.
-    const juce::uint8 sysex[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
-    EXPECT_FALSE (rings.postEditorMidi (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex))));
+    EXPECT_EQ (count, 100);
 }
 
 TEST (ProcessorRings, RecordedNotesFromBothProducers)
