@@ -39,3 +39,19 @@ void BuiltInSynth::setBendRanges (int mpeRange, int monoRange, bool monoMode)
     monoBendRange = juce::jlimit (1, 96, monoRange);
     monoBendMode = monoMode;
 }
+
+void BuiltInSynth::setLayerPitch (int layer, int octaves, int semitones, double fineCents)
+{
+    auto& l = layers[layerIndex (layer)];
+    l.octave = juce::jlimit (-4, 4, octaves);
+    l.semitone = juce::jlimit (-12, 12, semitones);
+    l.fine = juce::jlimit (-100.0, 100.0, fineCents);
+}
+
+void BuiltInSynth::setSubOscillator (bool on, int shape, int octaves, float level)
+{
+    subOn = on;
+    subShape = juce::jlimit (0, 3, shape);
+    subOctaveShift = juce::jlimit (-4, 2, octaves);
+    subLevel = juce::jlimit (0.0f, 1.0f, level);
+}

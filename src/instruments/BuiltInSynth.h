@@ -10,7 +10,7 @@
 class BuiltInSynth
 {
 public:
-    BuiltInSynth() = default;
+    BuiltInSynth() { layers[0].on = true; }
 
     void prepare (double sampleRate, int blockSize);
     /** Audio thread: renders the block's MIDI into the buffer. */
@@ -39,6 +39,25 @@ public:
     void setTempo (double bpm) { tempo = bpm; }
     double getTempo() const noexcept { return tempo.load(); }
 
+    // Tuning: what the oscilloscope's lock-note readout needs to know of the sounding pitch.
+    void setOctave (int octaves) { octaveShift = juce::jlimit (-3, 3, octaves); }
+    void setSemitone (int semitones) { semitoneShift = juce::jlimit (-24, 24, semitones); }
+    /** Hz of A4 (MIDI note 69), 400..480. */
+    void setFineTune (double hz) { referenceHz = juce::jlimit (400.0, 480.0, hz); }
+    /** Layer 0 or below is A, above 0 is B. */
+    void setLayerOn (int layer, bool on) { layers[layerIndex (layer)].on = on; }
+    void setLayerPitch (int layer, int octaves, int semitones, double fineCents);
+    void setSubOscillator (bool on, int shape, int octaves, float level);
+    int octave() const noexcept { return octaveShift.load(); }
+    int semitone() const noexcept { return semitoneShift.load(); }
+    double tuning() const noexcept { return referenceHz.load(); }
+    bool isLayerOn (int layer) const noexcept { return layers[layerIndex (layer)].on.load(); }
+    int layerOctave (int layer) const noexcept { return layers[layerIndex (layer)].octave.load(); }
+    int layerSemitone (int layer) const noexcept { return layers[layerIndex (layer)].semitone.load(); }
+    double layerFine (int layer) const noexcept { return layers[layerIndex (layer)].fine.load(); }
+    bool isSubOn() const noexcept { return subOn.load(); }
+    int subOctave() const noexcept { return subOctaveShift.load(); }
+
     float getFilterCutoff() const noexcept { return cutoffHz.load(); }
     float getLevelDb() const noexcept { return levelDb.load(); }
     float getAttack() const noexcept { return attack.load(); }
@@ -48,6 +67,21 @@ public:
     int renderCount() const noexcept { return renders.load(); }
 
 private:
+    struct LayerPitch
+    {
+        std::atomic<bool> on { false };
+        std::atomic<int> octave { 0 }, semitone { 0 };
+        std::atomic<double> fine { 0.0 };
+    };
+    static size_t layerIndex (int layer) noexcept { return layer > 0 ? 1 : 0; }
+
+    std::atomic<int> octaveShift { 0 }, semitoneShift { 0 };
+    std::atomic<double> referenceHz { 440.0 };
+    std::array<LayerPitch, 2> layers;
+    std::atomic<bool> subOn { false };
+    std::atomic<int> subShape { 0 }, subOctaveShift { -1 };
+    std::atomic<float> subLevel { 0.5f };
+
     std::atomic<float> cutoffHz { 20000.0f }, resonance { 0.0f }, attack { 0.005f }, decay { 0.2f }, sustain { 1.0f },
         release { 0.2f }, levelDb { -6.0f }, glide { 0.0f }, filterEnvAmount { 0.0f }, filterEnvAttack { 0.0f },
         filterEnvDecay { 0.2f }, filterEnvSustain { 1.0f }, filterEnvRelease { 0.2f }, velocityAmount { 1.0f },

@@ -10,9 +10,11 @@
 #include "model/ProcessorRings.h"
 #include "processor/BlockTimeline.h"
 #include "processor/clap/ClapCapabilities.h"
+#include "processor/engine/CCLaneOutput.h"
 #include "processor/EngineBridge.h"
 #include "processor/GlimmerkeyPlayHead.h"
 #include "processor/instances/InstanceLinks.h"
+#include "processor/LiveRecordDisplay.h"
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
 #include "processor/midi/ExternalMidiInput.h"
@@ -21,6 +23,7 @@
 #include "processor/recording/MidiRecorder.h"
 #include "processor/NotePreview.h"
 #include "processor/OneShotPlayer.h"
+#include "processor/OscilloscopeFeed.h"
 #include "processor/OutputMonitors.h"
 #include "processor/PendingMerge.h"
 #include "processor/ProcessorParameters.h"
@@ -195,6 +198,12 @@ public:
     glimmerkey::processor::TestTone& testTone() noexcept { return latencyTone; }
     const glimmerkey::processor::OutputMonitors& monitors() const noexcept { return outputMonitors; }
     const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept { return feed; }
+    /** The oscilloscope window's rings and beat marker, fed while settings.oscilloscopeOpen is on. */
+    const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept { return oscilloscope; }
+    /** Frequencies of the last and of the lowest and highest sounding notes, for the oscilloscope. */
+    const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return lockNote; }
+    /** The notes being recorded, refreshed every eighth block while recording is armed. */
+    const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept { return liveRecord; }
     InputRecorder& inputRecorder() noexcept { return recorder; }
     VoiceBus& voiceBus() noexcept { return voiceBusReader; }
     SynthHost& synthHost() noexcept { return hostedSynth; }
@@ -209,6 +218,10 @@ public:
     /** Renders a block through the built-in instrument the mode names (1 synth, 2 sampler, 3 SoundFont). */
     void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+
+    /** Audio thread, while playing: the played sequence's CC lanes for the block, sampled at most
+        8 times, as controllers, bends, pressure or macro values. */
+    void emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept;
 
     /** Selects voice bus A..H (clamped); re-opens it with processing suspended. */
     void setVoiceBusIndex (int index);
@@ -264,6 +277,9 @@ private:
     void drainEditorRings (bool playing) noexcept;
     void addMidiThrough() noexcept;
     bool stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
+    void forgetCCLaneOutput() noexcept;
+    void feedOscilloscope (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& output,
+                           const glimmerkey::processor::BlockTimeline::Block& block, double tempo) noexcept;
 
     // Sequences: preview, merge, main, playlist playback, scratch.
     NoteSequence previewSequence, mergeSequence, mainSequence, playlistSequence, scratchSequence;
@@ -292,6 +308,16 @@ private:
     glimmerkey::processor::TestTone latencyTone;
     glimmerkey::processor::OutputMonitors outputMonitors;
     glimmerkey::processor::RecorderFeed feed { recorder, voiceBusReader, outputMonitors };
+    glimmerkey::processor::OscilloscopeFeed oscilloscope;
+    glimmerkey::processor::LockNotePitch lockNote;
+    glimmerkey::processor::LiveRecordDisplay liveRecord;
+    /** Macro lanes reach the macro parameters' targets through the parameter mapping. */
+    struct LaneMacroSink : glimmerkey::processor::MacroParameterSink
+    {
+        explicit LaneMacroSink (GlimmerkeyAudioProcessor& p) : owner (p) {}
+        void setMacroValue (int index, float value) noexcept override;
+        GlimmerkeyAudioProcessor& owner;
+    } laneMacros { *this };
 
     glimmerkey::processor::ExternalMidiInput externalInput;
     glimmerkey::model::ProcessorRings rings;
@@ -326,7 +352,7 @@ private:
     glimmerkey::processor::SoundingKeys soundingKeys;
     std::array<float, 17> incomingBend {};
     glimmerkey::model::NoteSnapshotReader blockReader;
-    const NoteSequence* playedSequence = nullptr;
+    NoteSequence* playedSequence = nullptr;
     const NoteList* playedNotesSource = nullptr;
     uint64_t playedVersion = 0;
     bool stateSwitchArmed = false;

@@ -249,6 +249,7 @@ bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce:
         engine.remapStopMessages (engineMidi, settings.mpePitchBendRange.load());
     sendSoundingKeyOffs (engineMidi);
     clicks.flushPendingNoteOff (engineMidi, 0);
+    lockNote.clear();
 
     if (triggerPlayback)
         return false; // a cue hit in this very block may start again
@@ -260,6 +261,7 @@ bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce:
     }
     audio.clear();
     finishWithMidi (midi, n);
+    forgetCCLaneOutput();
     effects.processBlock (audio, getPlayHead() != nullptr ? getPlayHead() : &ownPlayHead, nullptr);
     return true;
 }
@@ -505,6 +507,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         addAllNotesOff (engineMidi);
         renderThroughInstrument (audio, engineMidi);
         finishWithMidi (midi, n);
+        forgetCCLaneOutput();
         return;
     }
 
@@ -590,6 +593,8 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     applyOutputModeChange();
     blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
     outputMonitors.captureLastExpression (engineMidi);
+    if (block.playing)
+        emitCCLanes (block.start, block.length, n, engineMidi);
 
     if (recorder.isActive())
         recorder.markBlockBeat (block.playing ? block.start + block.length : local.position.load());
@@ -654,8 +659,10 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         spectral.releasePlayback();
     }
     clicks.mixAudioClicks (audio, n);
+    liveRecord.update (blockIndex, noteRecorder.isRecording(), block.start, noteRecorder);
     if (settings.audioMuted.load())
         audio.clear();
+    feedOscilloscope (audio, midi, block, host.tempo);
     latencyTone.process (audio, n, currentSampleRate);
 }
 

@@ -91,6 +91,21 @@ public:
     /** The raw input lines of the trace log ("RAW ON ch=..."), written only while it is on. */
     void traceRawInput (const juce::MidiBuffer& hostMidi) noexcept;
 
+    /** Audio thread: the notes being recorded, for the live display. Calls
+        `voice (note, velocity, startBeat, const RecordedCurves*)` for every active recording voice
+        in voice order (the curves may be null), then `plain (note, velocity, startBeat)` for every
+        active plain slot. */
+    template <typename VoiceFn, typename PlainFn>
+    void visitActiveNotes (VoiceFn&& voice, PlainFn&& plain) const noexcept
+    {
+        for (const auto& v : voices)
+            if (v.active)
+                voice (v.note, v.velocity, v.startBeat, static_cast<const RecordedCurves*> (v.curves));
+        for (int note = 0; note < (int) plainSlots.size(); ++note)
+            if (const auto& slot = plainSlots[(size_t) note]; slot.active)
+                plain (note, slot.velocity, slot.startBeat);
+    }
+
     /** Counters for diagnostics. */
     int getNoteOnsSeen() const noexcept { return noteOnsSeen.load(); }
     int getNotesStarted() const noexcept { return notesStarted.load(); }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+class BuiltInSynth;
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+namespace glimmerkey::processor
+{
+
+/** The oscilloscope window's view of the output: the last 16384 samples of each channel in two
+    rings, with where this block began, and a marker at each beat line the playback crosses.
+    Written by the audio thread while the window is open; the window reads without a lock, and
+    acquires blockStartPosition before it reads the rings. */
+class OscilloscopeFeed
+{
+public:
+    static constexpr int ringSize = 16384;
+
+    /** Audio thread: appends the block's output (ring A channel 0, ring B channel 1, or channel 0
+        again for a mono output) and publishes the block's position and the beat marker. */
+    void feed (const juce::AudioBuffer<float>& audio, int numSamples, double startBeat, bool playing, double tempo,
+               double sampleRate) noexcept;
+
+    std::array<float, ringSize> ringA {}, ringB {};
+    /** Ring position of the block's first sample. */
+    std::atomic<uint32_t> blockStartPosition { 0 };
+    /** Ring position after the block's last sample. */
+    std::atomic<uint32_t> writePosition { 0 };
+    std::atomic<double> blockStartBeat { 0.0 };
+    std::atomic<bool> playing { false };
+    /** Ring position of the last beat line, and how many lines were marked. */
+    std::atomic<uint32_t> beatMarkerPosition { 0 };
+    std::atomic<uint32_t> beatMarkerCounter { 0 };
+
+private:
+    uint32_t position = 0;
+    double lastMarkedBeat = std::numeric_limits<double>::quiet_NaN();
+};
+
+/** The frequencies the oscilloscope locks to: of the last note started, and the lowest and
+    highest sounding, followed from the block's output MIDI on channels 1 to 15. Audio thread. */
+class LockNotePitch
+{
+public:
+    /** Pitch ranges that turn a pitch wheel into semitones. */
+    struct BendRanges
+    {
+        double mpe = 48.0;
+        double mono = 12.0;
+        bool monoMode = false; ///< channel 1 follows the pitch-wheel output's range
+    };
+
+    /** Follows the block's output; `offsetSemitones` is what the instrument adds to every note. */
+    void follow (const juce::MidiBuffer& output, double offsetSemitones, const BendRanges& ranges) noexcept;
+    /** Forgets every sounding note (the transport stopped). */
+    void clear() noexcept;
+
+    static double frequencyOf (double pitch) noexcept;
+    /** What the built-in synthesiser adds to a note's pitch: its reference tuning, transposition
+        and the lowest of its enabled oscillators (layers and sub). */
+    static double builtInSynthOffset (const BuiltInSynth& synth) noexcept;
+
+    std::atomic<float> lastNoteHz { 0.0f }, lowestHz { 0.0f }, highestHz { 0.0f };
+
+private:
+    struct Channel
+    {
+        bool sounding = false;
+        int note = 0;
+        double bend = 0.0;
+    };
+
+    void publishLast (double offsetSemitones) noexcept;
+
+    std::array<Channel, 15> channels {};
+    int lastChannel = -1;
+};
+
+} // namespace glimmerkey::processor
