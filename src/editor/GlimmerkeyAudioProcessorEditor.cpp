@@ -3,6 +3,7 @@
 GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (GlimmerkeyAudioProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
 {
+    processor.ensureArrangement();
     setResizable (true, true);
     setResizeLimits (640, 400, 4096, 2160);
     setSize (1200, 760);

@@ -59,6 +59,7 @@ public:
     int activeVoiceCount() const noexcept { return engine.activeVoiceCount(); }
 
     PlaybackEngine& playbackEngine() noexcept { return engine; }
+    const PlaybackEngine& playbackEngine() const noexcept { return engine; }
 
 private:
     PlaybackEngine engine;

@@ -1,10 +1,13 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "model/ArrangementXml.h"
+#include "processor/DefaultUiScale.h"
 #include "processor/engine/EngineTraceLog.h"
 
 #include "platform/MtsEspLibrary.h"
 #include "prefs/Preferences.h"
 
+#include <mutex>
 #include <thread>
 
 using namespace glimmerkey;
@@ -37,14 +40,22 @@ juce::AudioProcessor::BusesProperties GlimmerkeyAudioProcessor::makeBuses()
 
 GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (makeBuses())
 {
+    auto& prefs = prefs::Preferences::instance();
+    processor::DefaultUiScale::apply (prefs, runsStandalone(), processor::DefaultUiScale::currentDisplays(),
+                                      processor::DefaultUiScale::currentPointer());
     settings.midiOutputEnabled.exchange (true);
     settings.internalAudioEnabled.exchange (false);
 
     processorParameters = std::make_unique<processor::ProcessorParameters> (*this, hostedSynth, effects, synth,
                                                                             settings.instrumentMode);
+    if (runsStandalone())
+    {
+        // Once per process (a no-op where the framework cannot raise it).
+        static std::once_flag raised;
+        std::call_once (raised, [] { juce::Process::setPriority (juce::Process::HighPriority); });
+    }
     effects.setOutputSettings (&settings.midiOutputMode, &settings.multiChannelOut);
 
-    auto& prefs = prefs::Preferences::instance();
     setClapNoteExpressionsPreference (prefs.clapNoteExpressions);
     platform::MtsEspLibrary::instance(); // the MTS-ESP library is looked for once, as the plug-in loads
 
@@ -171,6 +182,13 @@ ClapBlockSettings GlimmerkeyAudioProcessor::clapBlockSettings() const noexcept
     s.outputMode = settings.midiOutputMode.load();
     s.multiChannel = settings.multiChannelOut.load();
     return s;
+}
+
+void GlimmerkeyAudioProcessor::ensureArrangement()
+{
+    // The patterns share the main sequence without owning it: the processor outlives them.
+    const std::shared_ptr<NoteSequence> main (std::shared_ptr<NoteSequence>(), &mainSequence);
+    model::ensureArrangement (playlist, main);
 }
 
 //==============================================================================

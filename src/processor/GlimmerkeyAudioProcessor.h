@@ -6,6 +6,7 @@
 #include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
 #include "instruments/SoundFontPlayer.h"
+#include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "model/ProcessorRings.h"
 #include "processor/BlockTimeline.h"
@@ -108,6 +109,12 @@ public:
     NoteSequence& getMergeSequence() noexcept { return mergeSequence; }
     NoteSequence& getPlaylistSequence() noexcept { return playlistSequence; }
     NoteSequence& getScratchSequence() noexcept { return scratchSequence; }
+
+    /** The playlist: patterns, tracks of clips and markers (message thread). */
+    glimmerkey::model::Arrangement& arrangement() noexcept { return playlist; }
+    /** Makes sure exactly one pattern plays the main sequence (the state was read, the editor
+        opened or switched to the playlist). */
+    void ensureArrangement();
 
     glimmerkey::processor::ProcessorSettings settings;
     glimmerkey::processor::TransportState transport;
@@ -228,6 +235,11 @@ public:
     void refreshLatency();
     void updateReportedLatency();
     static bool isHostBitwig();
+    /** Follows the per-note expression setting: CLAP note expressions go out only when it is on
+        and the host is Bitwig Studio. */
+    void updateNoteExpressionOutput (bool settingOn) { setClapNoteExpressionsPreference (settingOn); }
+    /** The playback engine: its MPE bend range and sounding voice count are read by the editor. */
+    const glimmerkey::processor::PlaybackEngine& playbackEngine() noexcept { return engine.playbackEngine(); }
 
     //==============================================================================
     // Diagnostics the window reads
@@ -283,6 +295,7 @@ private:
 
     // Sequences: preview, merge, main, playlist playback, scratch.
     NoteSequence previewSequence, mergeSequence, mainSequence, playlistSequence, scratchSequence;
+    glimmerkey::model::Arrangement playlist;
 
     InputRecorder recorder;
     VoiceBus voiceBusReader { (uint64_t) juce::Random::getSystemRandom().nextInt64() | 1u };

@@ -317,3 +317,36 @@ TEST (BlockFeeds, BusyBlocksWithEveryFeedOnDoNotAllocate)
     EXPECT_EQ (allocations, 0);
     EXPECT_GT (h.processor.liveRecordDisplay().views[0].pitchCount, 10);
 }
+
+TEST (BlockFeeds, EngineReportsItsBendRangeAndSoundingVoices)
+{
+    ProcessorHarness h;
+    const auto& engine = h.processor.playbackEngine();
+    EXPECT_EQ (engine.mpeBendRange(), 48.0);
+    EXPECT_EQ (engine.activeVoiceCount(), 0);
+
+    h.processor.settings.mpePitchBendRange = 24;
+    h.processor.getMainSequence().addNote (ProcessorHarness::note (60, 0.0, 4.0));
+    h.processor.getMainSequence().addNote (ProcessorHarness::note (64, 0.0, 4.0));
+    h.head.playing = true;
+    h.runBlock();
+    EXPECT_EQ (engine.mpeBendRange(), 24.0);
+    EXPECT_EQ (engine.activeVoiceCount(), 2);
+
+    h.processor.requestStop();
+    h.runBlock();
+    EXPECT_EQ (engine.activeVoiceCount(), 0);
+}
+
+TEST (BlockFeeds, ExactlyOnePatternPlaysTheMainSequence)
+{
+    ProcessorHarness h;
+    auto& arrangement = h.processor.arrangement();
+    h.processor.ensureArrangement();
+    ASSERT_EQ (arrangement.patterns().size(), 1u);
+    EXPECT_EQ (arrangement.patterns()[0]->sequence().get(), &h.processor.getMainSequence());
+    EXPECT_FALSE (arrangement.patterns()[0]->ownsSequence());
+
+    h.processor.ensureArrangement(); // already in place: nothing is added
+    EXPECT_EQ (arrangement.patterns().size(), 1u);
+}

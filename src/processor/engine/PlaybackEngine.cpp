@@ -38,9 +38,9 @@ PlaybackEngine::PlaybackEngine (EngineTraceLog* traceLog)
 void PlaybackEngine::setMpeBendRange (int semitones) noexcept
 {
     const double value = clampRange (semitones);
-    if (value != mpeBendRange)
+    if (value != memberBendRange.load (std::memory_order_relaxed))
         rangesSent = false;
-    mpeBendRange = value;
+    memberBendRange.store (value);
 }
 
 void PlaybackEngine::setManagerBendRange (int semitones) noexcept
@@ -339,7 +339,7 @@ void PlaybackEngine::sendBendRangeMessages (juce::MidiBuffer& midi) noexcept
     MidiOut::nullRpn (midi, 0, 0);
     for (int channel = 1; channel <= 14; ++channel)
     {
-        MidiOut::bendRange (midi, 0, channel, (int) mpeBendRange);
+        MidiOut::bendRange (midi, 0, channel, (int) mpeBendRange());
         MidiOut::nullRpn (midi, 0, channel);
     }
 }
@@ -379,7 +379,7 @@ void PlaybackEngine::startChasedVoice (juce::MidiBuffer& midi, int v, const Play
     voice.startBeat = n.start;
     voice.endBeat = n.end();
 
-    voice.lastBend = MidiOut::bendValue (n.pitchAt (beat) + n.note->microPitch, mpeBendRange);
+    voice.lastBend = MidiOut::bendValue (n.pitchAt (beat) + n.note->microPitch, mpeBendRange());
     voice.lastPressure = MidiOut::controllerValue (n.expressionAt (0, beat));
     voice.lastSlide = MidiOut::controllerValue (n.expressionAt (1, beat));
     voice.lastPan = MidiOut::controllerValue (n.expressionAt (2, beat));
@@ -417,7 +417,7 @@ void PlaybackEngine::chaseMpeVoices (juce::MidiBuffer& midi, const PlaybackNoteS
                 voice.endBeat = n.end();
 
                 const int channel = v + 1;
-                const int bend = MidiOut::bendValue (n.pitchAt (beat) + n.note->microPitch, mpeBendRange);
+                const int bend = MidiOut::bendValue (n.pitchAt (beat) + n.note->microPitch, mpeBendRange());
                 const int pressure = MidiOut::controllerValue (n.expressionAt (0, beat));
                 const int slide = MidiOut::controllerValue (n.expressionAt (1, beat));
                 const int pan = MidiOut::controllerValue (n.expressionAt (2, beat));
@@ -550,7 +550,7 @@ void PlaybackEngine::mpeNoteOnPass (juce::MidiBuffer& midi, const PlaybackNoteSe
         voice.endBeat = n.end();
         voice.startSample = noteOnSample;
 
-        voice.lastBend = MidiOut::bendValue (n.pitchAt (n.start) + n.note->microPitch, mpeBendRange);
+        voice.lastBend = MidiOut::bendValue (n.pitchAt (n.start) + n.note->microPitch, mpeBendRange());
         voice.lastPressure = MidiOut::controllerValue (n.expressionAt (0, n.start));
         voice.lastSlide = MidiOut::controllerValue (n.expressionAt (1, n.start));
         voice.lastPan = MidiOut::controllerValue (n.expressionAt (2, n.start));
@@ -592,8 +592,8 @@ void PlaybackEngine::mpeCurvePass (juce::MidiBuffer& midi, const PlaybackNoteSet
             const bool hasLfos = ! n.note->expressionLfos.empty();
 
             const double pitch = std::clamp (n.pitchAt (b) + n.note->microPitch + global.pitchOffset + lane.pitchOffset,
-                                             -mpeBendRange, mpeBendRange);
-            const int bend = MidiOut::bendValue (pitch, mpeBendRange);
+                                             -mpeBendRange(), mpeBendRange());
+            const int bend = MidiOut::bendValue (pitch, mpeBendRange());
             if (bend != voice.lastBend)
                 MidiOut::bend (midi, s, channel, voice.lastBend = bend);
 

@@ -77,14 +77,16 @@ public:
     void setOutputMode (int mode) noexcept;
     void setLanesEnabled (bool enabled) noexcept { lanesEnabled = enabled; }
     int getOutputMode() const noexcept { return outputMode; }
-    double getMpeBendRange() const noexcept { return mpeBendRange; }
+    /** The member channels' bend range in semitones (1..96; 48 when made). Any thread. */
+    double mpeBendRange() const noexcept { return memberBendRange.load (std::memory_order_relaxed); }
 
     // Requests from any thread.
     void requestResync() noexcept { resyncRequested.store (true); }
     void setKeepVoicesOnResync (bool keep) noexcept { keepVoicesOnResync.store (keep); }
     void setHoldDuringDrag (bool hold) noexcept { holdDuringDrag.store (hold, std::memory_order_relaxed); }
     void setSoloCount (int count) noexcept { soloCount.store (count, std::memory_order_relaxed); }
-    int activeVoiceCount() const noexcept { return activeVoices.load (std::memory_order_relaxed); }
+    /** How many of the 14 voices (or held notes on the pitch-wheel path) sound. Any thread. */
+    int activeVoiceCount() const noexcept { return activeVoices.load(); }
 
     /** The modulation blocks the trigger routes write; reset them at the start of each block. */
     ModulationBlock& globalModulation() noexcept { return globalMod; }
@@ -152,7 +154,8 @@ private:
     bool wasPlaying = false, rangesSent = false, memberRangesSent = false;
     double lastBlockEndBeat = -1.0;
     std::atomic<int> activeVoices { 0 };
-    double mpeBendRange = 48.0, managerBendRange = 2.0;
+    std::atomic<double> memberBendRange { 48.0 }; // written by the audio thread, read by the editor
+    double managerBendRange = 2.0;
     bool wheelEnabled = false;
     int outputMode = 0;
     bool outputModeChanged = false;

@@ -1,5 +1,6 @@
 // The plug-in's entry: the format wrappers call createPluginFilter for every new instance.
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
+#include "editor/ServiceClient.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSelfTest.h"
 
@@ -33,6 +34,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     }();
     juce::ignoreUnused (editorInstalled);
     auto* processor = new GlimmerkeyAudioProcessor();
+    ServiceClient::instance().postUsagePingOnce();
     postSelfTestWhenAsked (*processor);
     return processor;
 }

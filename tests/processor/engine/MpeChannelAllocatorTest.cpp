@@ -19,7 +19,7 @@ struct RemapRig : EngineRig
     juce::MidiBuffer& remapped (const processor::PlaybackNoteSet& notes, double start, double end, int samples)
     {
         block (notes, start, end, samples);
-        allocator.remap (midi, notes, engine.getMpeBendRange(), engine);
+        allocator.remap (midi, notes, engine.mpeBendRange(), engine);
         return midi;
     }
 

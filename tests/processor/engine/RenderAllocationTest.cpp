@@ -110,7 +110,7 @@ TEST (RenderAllocation, AudioThreadPathsAllocateNothing)
             }
             engine.render (midi, notes.set, beat, beat + 0.25, 512, true);
             if (mode == 0)
-                allocator.remap (midi, notes.set, engine.getMpeBendRange(), engine);
+                allocator.remap (midi, notes.set, engine.mpeBendRange(), engine);
             emitCCLanes<NoLanes::Event> (lanes, beat, 0.25, 512, midi, nullptr);
 
             triggerNotes.clear();
