@@ -594,7 +594,13 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
     outputMonitors.captureLastExpression (engineMidi);
     if (block.playing)
-        emitCCLanes (block.start, block.length, n, engineMidi);
+    {
+        // Poly trigger playback sends the lanes at the looped position of the latest slot.
+        double laneBeat = block.start;
+        if (engineSettings.lanesEnabled)
+            cuePlayback.polyLaneBeat (block.start, laneBeat);
+        emitCCLanes (laneBeat, block.length, n, engineMidi);
+    }
 
     if (recorder.isActive())
         recorder.markBlockBeat (block.playing ? block.start + block.length : local.position.load());
