@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -52,23 +53,50 @@ std::vector<glimmerkey::model::NoteData> busySketch (int count)
     return notes;
 }
 
-void processBlockInMpe (benchmark::State& state)
+/** Four CC lanes that keep moving (a controller on every channel, bend, pressure, a macro). */
+std::vector<glimmerkey::model::CCAutomationLane> movingLanes (double lengthBeats)
 {
-    const int samples = (int) state.range (0);
-    const int noteCount = (int) state.range (1);
-    constexpr double rate = 48000.0;
+    std::vector<glimmerkey::model::CCAutomationLane> lanes;
+    const int controllers[] = { 74, -1, -2, -1003 };
+    for (int i = 0; i < 4; ++i)
+    {
+        glimmerkey::model::CCAutomationLane lane;
+        lane.laneId = i + 1;
+        lane.controller = controllers[i];
+        lane.channel = i == 0 ? 0 : 2;
+        for (double beat = 0.0; beat < lengthBeats; beat += 0.5)
+        {
+            glimmerkey::model::AutomationPoint p;
+            p.time = beat;
+            p.value = 0.5 + 0.5 * std::sin (beat * (1.0 + i));
+            lane.points.push_back (p);
+        }
+        lanes.push_back (std::move (lane));
+    }
+    return lanes;
+}
 
+/** Times processBlock under a host that plays the sketch through and starts again. With
+    `feedsOn`, the sketch also has moving CC lanes and the oscilloscope window is open. */
+void timePlayback (benchmark::State& state, double rate, int samples, int noteCount, bool feedsOn)
+{
     auto processor = std::make_unique<GlimmerkeyAudioProcessor>();
     MovingHost host;
     processor->setPlayHead (&host);
     processor->prepareToPlay (rate, samples);
     processor->getMainSequence().setNotesWithNewIds (busySketch (noteCount));
+    const double sketchEnd = noteCount * 0.125;
+    if (feedsOn)
+    {
+        processor->getMainSequence().setCCLanes (movingLanes (sketchEnd));
+        processor->parameters().refreshParameterMappings();
+        processor->settings.oscilloscopeOpen.store (true);
+    }
 
     juce::AudioBuffer<float> audio (2, samples);
     juce::MidiBuffer midi;
     midi.ensureSize (65536);
     const double beatsPerBlock = samples / rate * 2.0;
-    const double sketchEnd = noteCount * 0.125;
     auto advance = [&] {
         host.ppq += beatsPerBlock;
         if (host.ppq > sketchEnd)
@@ -82,23 +110,39 @@ void processBlockInMpe (benchmark::State& state)
     }
 
     int64_t allocations = 0;
-    double seconds = 0.0;
+    double seconds = 0.0, worst = 0.0;
     int64_t blocks = 0;
     for (auto _ : state)
     {
         const glimmerkey::testsupport::AllocationCounter counter;
         const auto start = std::chrono::steady_clock::now();
         processor->processBlock (audio, midi);
-        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        seconds += elapsed;
+        worst = std::max (worst, elapsed);
         allocations += counter.count();
         benchmark::DoNotOptimize (midi.getNumEvents());
         midi.clear();
         advance();
         ++blocks;
     }
+    const double budget = samples / rate;
     state.counters["allocations"] = (double) allocations;
-    state.counters["budget_pct"] = 100.0 * (seconds / (double) blocks) / (samples / rate);
+    state.counters["budget_pct"] = 100.0 * (seconds / (double) blocks) / budget;
+    state.counters["worst_pct"] = 100.0 * worst / budget;
     processor->releaseResources();
+}
+
+void processBlockInMpe (benchmark::State& state)
+{
+    timePlayback (state, 48000.0, (int) state.range (0), (int) state.range (1), false);
+}
+
+/** A busy sketch (2000 notes with curves, 14 voices sounding, four moving CC lanes, the
+    oscilloscope open) at a sample rate and block size. */
+void processBlockBusySketch (benchmark::State& state)
+{
+    timePlayback (state, (double) state.range (0), (int) state.range (1), 2000, true);
 }
 } // namespace
 
@@ -163,4 +207,7 @@ void processBlockTriggerPoly (benchmark::State& state)
 }
 
 BENCHMARK (processBlockInMpe)->ArgsProduct ({ { 64, 512 }, { 2000, 20000 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockBusySketch)
+    ->ArgsProduct ({ { 48000, 96000 }, { 32, 64, 128, 256, 512, 1024, 2048 } })
+    ->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlockTriggerPoly)->ArgsProduct ({ { 64, 512 }, { 2000, 20000 } })->Unit (benchmark::kMicrosecond);
