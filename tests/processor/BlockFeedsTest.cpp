@@ -350,3 +350,33 @@ TEST (BlockFeeds, ExactlyOnePatternPlaysTheMainSequence)
     h.processor.ensureArrangement(); // already in place: nothing is added
     EXPECT_EQ (arrangement.patterns().size(), 1u);
 }
+
+TEST (BlockFeeds, PolyTriggerPlaybackSendsTheLanesAtTheSlotsPosition)
+{
+    ProcessorHarness h (48000.0, 2400);
+    auto& p = h.processor;
+    p.settings.playbackMode = 1;
+    p.settings.triggerPolyMode = 1;
+    processor::TriggerCue cue;
+    cue.note = 60;
+    cue.beat = 4.0;
+    cue.endBeat = 5.0;
+    p.triggers().cues() = { cue };
+    p.triggers().publishTriggerState();
+    p.getMainSequence().addNote (ProcessorHarness::note (72, 4.0, 0.5));
+    // Low before beat 3.9, high after: the local play head starts near 0, the cue's window at 4.
+    auto lane = stepLane (1, 1, 0.0, 0.0);
+    lane.points = { point (0.0, 0.0), point (3.9, 0.0), point (3.9001, 1.0) };
+    p.getMainSequence().setCCLanes ({ lane });
+
+    h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    const auto events = h.runBlocks (3);
+    int sent = 0;
+    for (const auto& e : events)
+        if (e.message.isControllerOfType (1))
+        {
+            EXPECT_EQ (e.message.getControllerValue(), 127) << "block " << e.block;
+            ++sent;
+        }
+    EXPECT_GE (sent, 1);
+}
