@@ -109,7 +109,8 @@ void timePlayback (benchmark::State& state, double rate, int samples, int noteCo
         advance();
     }
 
-    int64_t allocations = 0;
+    const double budget = samples / rate;
+    int64_t allocations = 0, overBudget = 0;
     double seconds = 0.0, worst = 0.0;
     int64_t blocks = 0;
     for (auto _ : state)
@@ -120,16 +121,17 @@ void timePlayback (benchmark::State& state, double rate, int samples, int noteCo
         const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         seconds += elapsed;
         worst = std::max (worst, elapsed);
+        overBudget += elapsed > budget ? 1 : 0;
         allocations += counter.count();
         benchmark::DoNotOptimize (midi.getNumEvents());
         midi.clear();
         advance();
         ++blocks;
     }
-    const double budget = samples / rate;
     state.counters["allocations"] = (double) allocations;
     state.counters["budget_pct"] = 100.0 * (seconds / (double) blocks) / budget;
     state.counters["worst_pct"] = 100.0 * worst / budget;
+    state.counters["over_budget"] = (double) overBudget;
     processor->releaseResources();
 }
 
