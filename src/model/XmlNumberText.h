@@ -1,0 +1,26 @@
+#pragma once
+
+namespace glimmerkey::model::xml
+{
+/** The text an XML attribute carries for a number, made on the stack: an int as JUCE's
+    `String (int)` writes it, a double exactly as `XmlElement::setAttribute (double)` writes it
+    (shortest of the library's fixed or scientific forms, integral values with one decimal,
+    "nan", "inf"). Saved states and the hashed notes document depend on these bytes. */
+class NumberText
+{
+public:
+    explicit NumberText (int value) noexcept;
+    explicit NumberText (double value) noexcept;
+
+    const char* data() const noexcept { return text; }
+    int size() const noexcept { return length; }
+
+private:
+    void writeFixed (double value, int decimals) noexcept;
+    void writeScientific (double value) noexcept;
+    void trimZeros() noexcept;
+
+    char text[48];
+    int length = 0;
+};
+} // namespace glimmerkey::model::xml
