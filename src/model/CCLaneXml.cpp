@@ -1,6 +1,7 @@
 #include "model/CCLaneXml.h"
 
 #include "model/FiniteClamp.h"
+#include "model/XmlTreeBuilder.h"
 #include "model/XmlValues.h"
 
 #include <algorithm>
@@ -12,10 +13,10 @@ namespace
 {
 using namespace xml;
 
-const juce::Identifier idA ("id"), ccA ("cc"), chA ("ch"), nameA ("name"), colorA ("color"), defValA ("defVal"), ai0A ("ai0"),
-    ai1A ("ai1"), t0A ("t0"), t1A ("t1"), v0A ("v0"), v1A ("v1"), cyA ("cy"), dpA ("dp"), tiedA ("tied"), perpA ("perp");
-const juce::String laneTag ("CCLane"), pointTag ("CCP"), lfoTag ("CCLFO"), shapeTag ("CSP"), depthTag ("CDP"), speedTag ("CEP"),
-    generatedTag ("CGP");
+const XmlName idA ("id"), ccA ("cc"), chA ("ch"), nameA ("name"), colorA ("color"), defValA ("defVal"), ai0A ("ai0"), ai1A ("ai1"),
+    t0A ("t0"), t1A ("t1"), v0A ("v0"), v1A ("v1"), cyA ("cy"), dpA ("dp"), tiedA ("tied"), perpA ("perp");
+const XmlName lanesTag ("CCLanes"), laneTag ("CCLane"), pointTag ("CCP"), lfoTag ("CCLFO"), shapeTag ("CSP"), depthTag ("CDP"),
+    speedTag ("CEP"), generatedTag ("CGP");
 
 constexpr int maxLanes = 1024;
 
@@ -62,6 +63,55 @@ CCLaneLfo readLaneLfo (const juce::XmlElement& e, int pointCount)
                       [] (const AutomationPoint& a, const AutomationPoint& b) { return a.time < b.time; });
     return lfo;
 }
+template <typename Points, typename WritePoint>
+void writePoints (XmlTreeBuilder& out, const XmlName& tag, const Points& points, WritePoint writePoint)
+{
+    for (const auto& p : points)
+    {
+        out.open (tag);
+        writePoint (p);
+        out.close();
+    }
+}
+
+void writeLane (XmlTreeBuilder& out, const CCAutomationLane& lane)
+{
+    out.open (laneTag);
+    out.attribute (idA, lane.laneId);
+    out.attribute (ccA, lane.controller);
+    out.attribute (chA, lane.channel);
+    out.attribute (nameA, lane.name);
+    out.attribute (colorA, (int) lane.colour);
+    out.attribute (defValA, lane.defaultValue);
+
+    const auto automationPoint = [&out] (const AutomationPoint& p) { writeAutomationPoint (out, p); };
+    const auto flaggedPoint = [&out] (const PitchPoint& p) { writePitchShapedPoint (out, p, true); };
+    const auto plainPoint = [&out] (const PitchPoint& p) { writePitchShapedPoint (out, p, false); };
+    writePoints (out, pointTag, lane.points, automationPoint);
+
+    for (const auto& lfo : lane.lfos)
+    {
+        out.open (lfoTag);
+        out.attribute (ai0A, lfo.startAnchor);
+        out.attribute (ai1A, lfo.endAnchor);
+        out.attribute (t0A, lfo.startTime);
+        out.attribute (t1A, lfo.endTime);
+        out.attribute (v0A, lfo.startValue);
+        out.attribute (v1A, lfo.endValue);
+        out.attribute (cyA, lfo.cycles);
+        out.attribute (dpA, lfo.depth);
+        out.attribute (tiedA, lfo.tied ? 1 : 0);
+        if (lfo.perpendicular)
+            out.attribute (perpA, 1);
+
+        writePoints (out, shapeTag, lfo.shapePoints, flaggedPoint);
+        writePoints (out, depthTag, lfo.depthPoints, plainPoint);
+        writePoints (out, speedTag, lfo.speedPoints, plainPoint);
+        writePoints (out, generatedTag, lfo.generatedPoints, automationPoint);
+        out.close();
+    }
+    out.close();
+}
 } // namespace
 
 bool isValidLaneController (int controller) noexcept
@@ -72,42 +122,9 @@ bool isValidLaneController (int controller) noexcept
 
 std::unique_ptr<juce::XmlElement> writeCCLaneXml (const CCAutomationLane& lane)
 {
-    auto e = std::make_unique<juce::XmlElement> (laneTag);
-    e->setAttribute (idA, lane.laneId);
-    e->setAttribute (ccA, lane.controller);
-    e->setAttribute (chA, lane.channel);
-    e->setAttribute (nameA, lane.name);
-    e->setAttribute (colorA, (int) lane.colour);
-    e->setAttribute (defValA, lane.defaultValue);
-
-    for (const auto& p : lane.points)
-        writeAutomationPoint (*e->createNewChildElement (pointTag), p);
-
-    for (const auto& lfo : lane.lfos)
-    {
-        auto* l = e->createNewChildElement (lfoTag);
-        l->setAttribute (ai0A, lfo.startAnchor);
-        l->setAttribute (ai1A, lfo.endAnchor);
-        l->setAttribute (t0A, lfo.startTime);
-        l->setAttribute (t1A, lfo.endTime);
-        l->setAttribute (v0A, lfo.startValue);
-        l->setAttribute (v1A, lfo.endValue);
-        l->setAttribute (cyA, lfo.cycles);
-        l->setAttribute (dpA, lfo.depth);
-        l->setAttribute (tiedA, lfo.tied ? 1 : 0);
-        if (lfo.perpendicular)
-            l->setAttribute (perpA, 1);
-
-        for (const auto& p : lfo.shapePoints)
-            writePitchShapedPoint (*l->createNewChildElement (shapeTag), p, true);
-        for (const auto& p : lfo.depthPoints)
-            writePitchShapedPoint (*l->createNewChildElement (depthTag), p, false);
-        for (const auto& p : lfo.speedPoints)
-            writePitchShapedPoint (*l->createNewChildElement (speedTag), p, false);
-        for (const auto& p : lfo.generatedPoints)
-            writeAutomationPoint (*l->createNewChildElement (generatedTag), p);
-    }
-    return e;
+    XmlTreeBuilder out;
+    writeLane (out, lane);
+    return out.take();
 }
 
 CCAutomationLane readCCLaneXml (const juce::XmlElement& e)
@@ -174,9 +191,11 @@ std::vector<CCAutomationLane> readCCLanesXml (const juce::XmlElement& lanesEleme
 
 std::unique_ptr<juce::XmlElement> writeCCLanesXml (const std::vector<CCAutomationLane>& lanes)
 {
-    auto e = std::make_unique<juce::XmlElement> ("CCLanes");
+    XmlTreeBuilder out;
+    out.open (lanesTag);
     for (const auto& lane : lanes)
-        e->addChildElement (writeCCLaneXml (lane).release());
-    return e;
+        writeLane (out, lane);
+    out.close();
+    return out.take();
 }
 } // namespace glimmerkey::model

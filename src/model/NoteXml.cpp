@@ -1,6 +1,8 @@
 #include "model/NoteXml.h"
 
 #include "model/FiniteClamp.h"
+#include "model/XmlTextWriter.h"
+#include "model/XmlTreeBuilder.h"
 #include "model/XmlValues.h"
 
 #include <algorithm>
@@ -12,151 +14,253 @@ namespace
 using namespace xml;
 
 // Attribute and tag names, made once: the writers run over thousands of notes.
-const juce::Identifier nnA ("nn"), mpA ("mp"), startA ("start"), lenA ("len"), velA ("vel"), sgrpA ("sgrp"), ochA ("och"),
-    relVelA ("relVel"), colAA ("colA"), colBA ("colB"), desDefA ("desDef"), ghostedA ("ghosted"), soloA ("solo"), prEdA ("prEd"),
-    slEdA ("slEd"), paEdA ("paEd"), lineWA ("lineW"), opacA ("opac"), ptColA ("ptCol"), exprColA ("exprCol"), exprGradA ("exprGrad"),
-    exprCCLaneA ("exprCCLane"), pA ("p"), cA ("c"), tA ("t"), orgA ("org"), t0A ("t0"), t1A ("t1"), p0A ("p0"), p1A ("p1"),
-    v0A ("v0"), v1A ("v1"), cyA ("cy"), dpA ("dp"), tiedA ("tied"), perpA ("perp"), saA ("sa"), xeA ("xe"), ai0A ("ai0"),
-    ai1A ("ai1"), typeA ("type"), modeA ("mode"), slicesA ("slices"), gapA ("gap"), curveA ("curve"), rsA ("rs"), reA ("re"),
-    ra0A ("ra0"), ra1A ("ra1"), rlenA ("rlen"), rrateA ("rrate"), sA ("s"), eA ("e"), hixA ("hix"), hiyA ("hiy"), hoxA ("hox"),
-    hoyA ("hoy");
+const XmlName nnA ("nn"), mpA ("mp"), startA ("start"), lenA ("len"), velA ("vel"), sgrpA ("sgrp"), ochA ("och"), relVelA ("relVel"),
+    colAA ("colA"), colBA ("colB"), desDefA ("desDef"), ghostedA ("ghosted"), soloA ("solo"), prEdA ("prEd"), slEdA ("slEd"),
+    paEdA ("paEd"), lineWA ("lineW"), opacA ("opac"), ptColA ("ptCol"), exprColA ("exprCol"), exprGradA ("exprGrad"),
+    exprCCLaneA ("exprCCLane"), pA ("p"), cA ("c"), tA ("t"), orgA ("org"), t0A ("t0"), t1A ("t1"), p0A ("p0"), p1A ("p1"), v0A ("v0"),
+    v1A ("v1"), cyA ("cy"), dpA ("dp"), tiedA ("tied"), perpA ("perp"), saA ("sa"), xeA ("xe"), ai0A ("ai0"), ai1A ("ai1"),
+    typeA ("type"), modeA ("mode"), slicesA ("slices"), gapA ("gap"), curveA ("curve"), rsA ("rs"), reA ("re"), ra0A ("ra0"),
+    ra1A ("ra1"), rlenA ("rlen"), rrateA ("rrate"), sA ("s"), eA ("e"), hixA ("hix"), hiyA ("hiy"), hoxA ("hox"), hoyA ("hoy");
 
-const juce::String noteTag ("Note"), exprGSTag ("ExprGS"), ppTag ("PP"), pressTag ("PressP"), slideTag ("SlideP"), panTag ("PanP"),
-    lfoTag ("LFO"), exprLfoTag ("ExprLFO"), chopTag ("Chop"), spTag ("SP"), dpTag ("DP"), epTag ("EP"), gpTag ("GP"), espTag ("ESP"),
-    edpTag ("EDP"), eepTag ("EEP"), eapTag ("EAP"), cspTag ("CSP"), cvpTag ("CVP"), cgpTag ("CGP"), cSliceTag ("CSlice"),
-    crgTag ("CRG");
+const XmlName notesTag ("Notes"), noteTag ("Note"), exprGSTag ("ExprGS"), ppTag ("PP"), pressTag ("PressP"), slideTag ("SlideP"),
+    panTag ("PanP"), lfoTag ("LFO"), exprLfoTag ("ExprLFO"), chopTag ("Chop"), spTag ("SP"), dpTag ("DP"), epTag ("EP"), gpTag ("GP"),
+    espTag ("ESP"), edpTag ("EDP"), eepTag ("EEP"), eapTag ("EAP"), cspTag ("CSP"), cvpTag ("CVP"), cgpTag ("CGP"),
+    cSliceTag ("CSlice"), crgTag ("CRG");
 
 template <typename List>
 bool hasRoom (const List& list) { return (int) list.size() < maxListEntries; }
 
 //==============================================================================
-void writePitchPoint (juce::XmlElement& parent, const juce::String& tag, const PitchPoint& p)
+// The writers are templates over the output (XmlTreeBuilder or XmlTextWriter): the element tree
+// of the saved state and the text of the hashed notes document come from one description.
+
+template <typename Out>
+void writePitchPoint (Out& out, const PitchPoint& p)
 {
-    auto* e = parent.createNewChildElement (tag);
-    writePitchShapedPoint (*e, p, true);
+    out.open (ppTag);
+    writePitchShapedPoint (out, p, true);
     if (p.original)
-        e->setAttribute (orgA, 1);
+        out.attribute (orgA, 1);
+    out.close();
 }
 
-void writeLfoPoints (juce::XmlElement& parent, const juce::String& tag, const std::vector<PitchPoint>& points, bool withBroken)
-{
-    for (const auto& p : points)
-        writePitchShapedPoint (*parent.createNewChildElement (tag), p, withBroken);
-}
-
-void writeAutomationPoints (juce::XmlElement& parent, const juce::String& tag, const std::vector<AutomationPoint>& points)
-{
-    for (const auto& p : points)
-        writeAutomationPoint (*parent.createNewChildElement (tag), p);
-}
-
-void writePitchLfo (juce::XmlElement& parent, const PitchLfo& lfo)
-{
-    auto* e = parent.createNewChildElement (lfoTag);
-    e->setAttribute (t0A, lfo.startTime);
-    e->setAttribute (t1A, lfo.endTime);
-    e->setAttribute (p0A, lfo.startPitch);
-    e->setAttribute (p1A, lfo.endPitch);
-    e->setAttribute (cyA, lfo.cycles);
-    e->setAttribute (dpA, lfo.depth);
-    e->setAttribute (tiedA, lfo.tied ? 1 : 0);
-    if (lfo.perpendicular)
-        e->setAttribute (perpA, 1);
-    if (lfo.syncMode != 0)
-        e->setAttribute (saA, lfo.syncMode);
-    if (lfo.keepEnd)
-        e->setAttribute (xeA, 1);
-    if (lfo.startAnchor >= 0)
-        e->setAttribute (ai0A, lfo.startAnchor);
-    if (lfo.endAnchor >= 0)
-        e->setAttribute (ai1A, lfo.endAnchor);
-
-    writeLfoPoints (*e, spTag, lfo.shapePoints, true);
-    writeLfoPoints (*e, dpTag, lfo.depthPoints, false);
-    writeLfoPoints (*e, epTag, lfo.speedPoints, false);
-    writeLfoPoints (*e, gpTag, lfo.generatedPoints, true);
-}
-
-void writeExpressionLfo (juce::XmlElement& parent, const ExpressionLfo& lfo)
-{
-    auto* e = parent.createNewChildElement (exprLfoTag);
-    e->setAttribute (typeA, lfo.type);
-    e->setAttribute (t0A, lfo.startTime);
-    e->setAttribute (t1A, lfo.endTime);
-    e->setAttribute (v0A, lfo.startValue);
-    e->setAttribute (v1A, lfo.endValue);
-    if (lfo.startAnchor >= 0)
-        e->setAttribute (ai0A, lfo.startAnchor);
-    if (lfo.endAnchor >= 0)
-        e->setAttribute (ai1A, lfo.endAnchor);
-    e->setAttribute (cyA, lfo.cycles);
-    e->setAttribute (dpA, lfo.depth);
-    e->setAttribute (tiedA, lfo.tied ? 1 : 0);
-    if (lfo.perpendicular)
-        e->setAttribute (perpA, 1);
-    if (lfo.keepEnd)
-        e->setAttribute (xeA, 1);
-
-    writeLfoPoints (*e, espTag, lfo.shapePoints, true);
-    writeLfoPoints (*e, edpTag, lfo.depthPoints, false);
-    writeLfoPoints (*e, eepTag, lfo.speedPoints, false);
-    writeAutomationPoints (*e, eapTag, lfo.generatedPoints);
-}
-
-void writeChopEnvelope (juce::XmlElement& parent, const juce::String& tag, const std::vector<AutomationPoint>& points)
+template <typename Out>
+void writeLfoPoints (Out& out, const XmlName& tag, const std::vector<PitchPoint>& points, bool withBroken)
 {
     for (const auto& p : points)
     {
-        auto* e = parent.createNewChildElement (tag);
-        e->setAttribute (tA, p.time);
-        e->setAttribute (pA, p.value);
-        if (p.handleInX != 0.0) e->setAttribute (hixA, p.handleInX);
-        if (p.handleInY != 0.0) e->setAttribute (hiyA, p.handleInY);
-        if (p.handleOutX != 0.0) e->setAttribute (hoxA, p.handleOutX);
-        if (p.handleOutY != 0.0) e->setAttribute (hoyA, p.handleOutY);
+        out.open (tag);
+        writePitchShapedPoint (out, p, withBroken);
+        out.close();
     }
 }
 
-void writeChop (juce::XmlElement& parent, const NoteData::ChopSettings& chop)
+template <typename Out>
+void writeAutomationPoints (Out& out, const XmlName& tag, const std::vector<AutomationPoint>& points)
 {
-    auto* e = parent.createNewChildElement (chopTag);
-    e->setAttribute (modeA, chop.mode);
-    e->setAttribute (slicesA, chop.slices);
-    e->setAttribute (gapA, chop.gap);
-    e->setAttribute (curveA, chop.followCurve ? 1 : 0);
+    for (const auto& p : points)
+    {
+        out.open (tag);
+        writeAutomationPoint (out, p);
+        out.close();
+    }
+}
+
+template <typename Out>
+void writePitchLfo (Out& out, const PitchLfo& lfo)
+{
+    out.open (lfoTag);
+    out.attribute (t0A, lfo.startTime);
+    out.attribute (t1A, lfo.endTime);
+    out.attribute (p0A, lfo.startPitch);
+    out.attribute (p1A, lfo.endPitch);
+    out.attribute (cyA, lfo.cycles);
+    out.attribute (dpA, lfo.depth);
+    out.attribute (tiedA, lfo.tied ? 1 : 0);
+    if (lfo.perpendicular)
+        out.attribute (perpA, 1);
+    if (lfo.syncMode != 0)
+        out.attribute (saA, lfo.syncMode);
+    if (lfo.keepEnd)
+        out.attribute (xeA, 1);
+    if (lfo.startAnchor >= 0)
+        out.attribute (ai0A, lfo.startAnchor);
+    if (lfo.endAnchor >= 0)
+        out.attribute (ai1A, lfo.endAnchor);
+
+    writeLfoPoints (out, spTag, lfo.shapePoints, true);
+    writeLfoPoints (out, dpTag, lfo.depthPoints, false);
+    writeLfoPoints (out, epTag, lfo.speedPoints, false);
+    writeLfoPoints (out, gpTag, lfo.generatedPoints, true);
+    out.close();
+}
+
+template <typename Out>
+void writeExpressionLfo (Out& out, const ExpressionLfo& lfo)
+{
+    out.open (exprLfoTag);
+    out.attribute (typeA, lfo.type);
+    out.attribute (t0A, lfo.startTime);
+    out.attribute (t1A, lfo.endTime);
+    out.attribute (v0A, lfo.startValue);
+    out.attribute (v1A, lfo.endValue);
+    if (lfo.startAnchor >= 0)
+        out.attribute (ai0A, lfo.startAnchor);
+    if (lfo.endAnchor >= 0)
+        out.attribute (ai1A, lfo.endAnchor);
+    out.attribute (cyA, lfo.cycles);
+    out.attribute (dpA, lfo.depth);
+    out.attribute (tiedA, lfo.tied ? 1 : 0);
+    if (lfo.perpendicular)
+        out.attribute (perpA, 1);
+    if (lfo.keepEnd)
+        out.attribute (xeA, 1);
+
+    writeLfoPoints (out, espTag, lfo.shapePoints, true);
+    writeLfoPoints (out, edpTag, lfo.depthPoints, false);
+    writeLfoPoints (out, eepTag, lfo.speedPoints, false);
+    writeAutomationPoints (out, eapTag, lfo.generatedPoints);
+    out.close();
+}
+
+template <typename Out>
+void writeChopEnvelope (Out& out, const XmlName& tag, const std::vector<AutomationPoint>& points)
+{
+    for (const auto& p : points)
+    {
+        out.open (tag);
+        out.attribute (tA, p.time);
+        out.attribute (pA, p.value);
+        if (p.handleInX != 0.0) out.attribute (hixA, p.handleInX);
+        if (p.handleInY != 0.0) out.attribute (hiyA, p.handleInY);
+        if (p.handleOutX != 0.0) out.attribute (hoxA, p.handleOutX);
+        if (p.handleOutY != 0.0) out.attribute (hoyA, p.handleOutY);
+        out.close();
+    }
+}
+
+template <typename Out>
+void writeChop (Out& out, const NoteData::ChopSettings& chop)
+{
+    out.open (chopTag);
+    out.attribute (modeA, chop.mode);
+    out.attribute (slicesA, chop.slices);
+    out.attribute (gapA, chop.gap);
+    out.attribute (curveA, chop.followCurve ? 1 : 0);
     if (chop.rangeStart > 0.001)
-        e->setAttribute (rsA, chop.rangeStart);
+        out.attribute (rsA, chop.rangeStart);
     if (chop.rangeEnd < 0.999)
-        e->setAttribute (reA, chop.rangeEnd);
+        out.attribute (reA, chop.rangeEnd);
     if (chop.rangeStartAnchor >= 0)
-        e->setAttribute (ra0A, chop.rangeStartAnchor);
+        out.attribute (ra0A, chop.rangeStartAnchor);
     if (chop.rangeEndAnchor >= 0)
-        e->setAttribute (ra1A, chop.rangeEndAnchor);
+        out.attribute (ra1A, chop.rangeEndAnchor);
     if (chop.mode > 0)
     {
-        e->setAttribute (rlenA, chop.rhythmLength);
-        e->setAttribute (rrateA, chop.rate);
+        out.attribute (rlenA, chop.rhythmLength);
+        out.attribute (rrateA, chop.rate);
     }
 
     for (const auto& p : chop.speedEnv)
     {
-        auto* s = e->createNewChildElement (cspTag);
-        s->setAttribute (tA, p.time);
-        s->setAttribute (pA, p.value);
+        out.open (cspTag);
+        out.attribute (tA, p.time);
+        out.attribute (pA, p.value);
+        out.close();
     }
-    writeChopEnvelope (*e, cvpTag, chop.velocityEnv);
-    writeChopEnvelope (*e, cgpTag, chop.gapEnv);
+    writeChopEnvelope (out, cvpTag, chop.velocityEnv);
+    writeChopEnvelope (out, cgpTag, chop.gapEnv);
     for (const double t : chop.sliceTimes)
-        e->createNewChildElement (cSliceTag)->setAttribute (tA, t);
+    {
+        out.open (cSliceTag);
+        out.attribute (tA, t);
+        out.close();
+    }
     if (chop.mode > 0)
     {
         for (const auto& range : chop.rhythmRanges)
         {
-            auto* r = e->createNewChildElement (crgTag);
-            r->setAttribute (sA, range.start);
-            r->setAttribute (eA, range.end);
+            out.open (crgTag);
+            out.attribute (sA, range.start);
+            out.attribute (eA, range.end);
+            out.close();
         }
     }
+    out.close();
+}
+
+template <typename Out>
+void writeNote (Out& out, const NoteData& note)
+{
+    out.open (noteTag);
+    out.attribute (nnA, note.noteNumber);
+    if (note.microPitch != 0.0)
+        out.attribute (mpA, note.microPitch);
+    out.attribute (startA, note.startBeat);
+    out.attribute (lenA, note.lengthBeats);
+    out.attribute (velA, note.velocity);
+    if (note.groupId > 0)
+        out.attribute (sgrpA, note.groupId);
+    if (note.outputChannel > 0)
+        out.attribute (ochA, note.outputChannel);
+    out.attribute (relVelA, note.releaseVelocity);
+    if (note.hasCustomColours)
+    {
+        out.attribute (colAA, (int) note.colourA);
+        out.attribute (colBA, (int) note.colourB);
+        if (note.designDefault)
+            out.attribute (desDefA, 1);
+    }
+    if (note.ghosted) out.attribute (ghostedA, 1);
+    if (note.solo) out.attribute (soloA, 1);
+    if (note.pressureEdited) out.attribute (prEdA, 1);
+    if (note.slideEdited) out.attribute (slEdA, 1);
+    if (note.panEdited) out.attribute (paEdA, 1);
+    if (note.lineWidth >= 0.0f)
+        out.attribute (lineWA, (double) note.lineWidth);
+    if (note.opacity < 0.999f)
+        out.attribute (opacA, (double) note.opacity);
+    if (note.hasPointColour)
+        out.attribute (ptColA, (int) note.pointColour);
+
+    const bool withExpression = note.expressionColour != 0;
+    if (withExpression)
+    {
+        out.attribute (exprColA, (int) note.expressionColour);
+        out.attribute (exprGradA, note.expressionGradient);
+        if (note.expressionCCLane >= 0)
+            out.attribute (exprCCLaneA, note.expressionCCLane);
+
+        for (const auto& stop : note.expressionGradientStops)
+        {
+            out.open (exprGSTag);
+            out.attribute (pA, (double) stop.position);
+            out.attribute (cA, (int) stop.colour);
+            out.close();
+        }
+    }
+
+    for (const auto& p : note.pitchPoints)
+        writePitchPoint (out, p);
+    writeAutomationPoints (out, pressTag, note.pressurePoints);
+    writeAutomationPoints (out, slideTag, note.slidePoints);
+    writeAutomationPoints (out, panTag, note.panPoints);
+    for (const auto& lfo : note.pitchLfos)
+        writePitchLfo (out, lfo);
+    for (const auto& lfo : note.expressionLfos)
+        writeExpressionLfo (out, lfo);
+    if (note.chopOn)
+        writeChop (out, note.chop);
+    out.close();
+}
+
+template <typename Out>
+void writeNotes (Out& out, const std::vector<NoteData>& notes)
+{
+    out.open (notesTag);
+    for (const auto& note : notes)
+        writeNote (out, note);
+    out.close();
 }
 
 //==============================================================================
@@ -327,66 +431,9 @@ void tidyExpressionCurve (NoteData& note, int kind)
 //==============================================================================
 std::unique_ptr<juce::XmlElement> writeNoteXml (const NoteData& note)
 {
-    auto e = std::make_unique<juce::XmlElement> (noteTag);
-    e->setAttribute (nnA, note.noteNumber);
-    if (note.microPitch != 0.0)
-        e->setAttribute (mpA, note.microPitch);
-    e->setAttribute (startA, note.startBeat);
-    e->setAttribute (lenA, note.lengthBeats);
-    e->setAttribute (velA, note.velocity);
-    if (note.groupId > 0)
-        e->setAttribute (sgrpA, note.groupId);
-    if (note.outputChannel > 0)
-        e->setAttribute (ochA, note.outputChannel);
-    e->setAttribute (relVelA, note.releaseVelocity);
-    if (note.hasCustomColours)
-    {
-        e->setAttribute (colAA, (int) note.colourA);
-        e->setAttribute (colBA, (int) note.colourB);
-        if (note.designDefault)
-            e->setAttribute (desDefA, 1);
-    }
-    if (note.ghosted) e->setAttribute (ghostedA, 1);
-    if (note.solo) e->setAttribute (soloA, 1);
-    if (note.pressureEdited) e->setAttribute (prEdA, 1);
-    if (note.slideEdited) e->setAttribute (slEdA, 1);
-    if (note.panEdited) e->setAttribute (paEdA, 1);
-    if (note.lineWidth >= 0.0f)
-        e->setAttribute (lineWA, (double) note.lineWidth);
-    if (note.opacity < 0.999f)
-        e->setAttribute (opacA, (double) note.opacity);
-    if (note.hasPointColour)
-        e->setAttribute (ptColA, (int) note.pointColour);
-
-    const bool withExpression = note.expressionColour != 0;
-    if (withExpression)
-    {
-        e->setAttribute (exprColA, (int) note.expressionColour);
-        e->setAttribute (exprGradA, note.expressionGradient);
-        if (note.expressionCCLane >= 0)
-            e->setAttribute (exprCCLaneA, note.expressionCCLane);
-
-        for (const auto& stop : note.expressionGradientStops)
-        {
-            auto* s = e->createNewChildElement (exprGSTag);
-            s->setAttribute (pA, (double) stop.position);
-            s->setAttribute (cA, (int) stop.colour);
-        }
-    }
-
-    for (const auto& p : note.pitchPoints)
-        writePitchPoint (*e, ppTag, p);
-    writeAutomationPoints (*e, pressTag, note.pressurePoints);
-    writeAutomationPoints (*e, slideTag, note.slidePoints);
-    writeAutomationPoints (*e, panTag, note.panPoints);
-    for (const auto& lfo : note.pitchLfos)
-        writePitchLfo (*e, lfo);
-    for (const auto& lfo : note.expressionLfos)
-        writeExpressionLfo (*e, lfo);
-    if (note.chopOn)
-        writeChop (*e, note.chop);
-
-    return e;
+    XmlTreeBuilder out;
+    writeNote (out, note);
+    return out.take();
 }
 
 NoteData readNoteXml (const juce::XmlElement& e)
@@ -508,9 +555,13 @@ std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int ma
 
 std::unique_ptr<juce::XmlElement> writeNotesXml (const std::vector<NoteData>& notes)
 {
-    auto e = std::make_unique<juce::XmlElement> ("Notes");
-    for (const auto& note : notes)
-        e->addChildElement (writeNoteXml (note).release());
-    return e;
+    XmlTreeBuilder out;
+    writeNotes (out, notes);
+    return out.take();
+}
+
+void writeNoteXml (xml::XmlTextWriter& out, const NoteData& note)
+{
+    writeNote (out, note);
 }
 } // namespace glimmerkey::model

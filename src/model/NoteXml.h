@@ -9,6 +9,11 @@
 
 namespace glimmerkey::model
 {
+namespace xml
+{
+class XmlTextWriter;
+}
+
 /** The "Note" element of one note with all its curves, LFOs, gradient stops and chop settings.
     Id, playback end and curve origin are not stored. */
 std::unique_ptr<juce::XmlElement> writeNoteXml (const NoteData& note);
@@ -20,6 +25,11 @@ NoteData readNoteXml (const juce::XmlElement& element);
 /** Reads every child element of a "Notes" element as a note, at most `maxNotes` of them. */
 std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int maxNotes = 200000);
 
-/** A "Notes" element holding one "Note" per note. */
+/** A "Notes" element holding one "Note" per note. Build a list of notes with this rather than
+    adding writeNoteXml elements one by one: XmlElement::addChildElement walks the whole child
+    list, so thousands of single additions take quadratic time. */
 std::unique_ptr<juce::XmlElement> writeNotesXml (const std::vector<NoteData>& notes);
+
+/** Writes the same "Note" element as text, as a child of the element open in `out`. */
+void writeNoteXml (xml::XmlTextWriter& out, const NoteData& note);
 } // namespace glimmerkey::model

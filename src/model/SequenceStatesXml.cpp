@@ -35,10 +35,7 @@ std::unique_ptr<juce::XmlElement> NoteSequence::writeStates() const
         s->setAttribute ("id", state.id);
         s->setAttribute ("name", state.name);
 
-        auto* notesElement = s->createNewChildElement ("Notes");
-        if (state.notes != nullptr)
-            for (const auto& note : *state.notes)
-                notesElement->addChildElement (writeNoteXml (note).release());
+        s->addChildElement (writeNotesXml (state.notes != nullptr ? *state.notes : NoteList {}).release());
 
         if (state.ccLanes != nullptr && ! state.ccLanes->empty())
             s->addChildElement (writeCCLanesXml (*state.ccLanes).release());

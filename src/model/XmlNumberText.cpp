@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#include <juce_core/juce_core.h>
 
 namespace glimmerkey::model::xml
 {
@@ -50,6 +53,14 @@ NumberText::NumberText (double value) noexcept
         return;
     }
 
+    if (value == 0.0) // the scientific form of zero, shortened
+    {
+        const char* word = std::signbit (value) ? "-0.0" : "0.0";
+        length = (int) std::strlen (word);
+        std::memcpy (text, word, (size_t) length);
+        return;
+    }
+
     const double magnitude = std::abs (value);
     if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
     {
@@ -57,25 +68,120 @@ NumberText::NumberText (double value) noexcept
         trimZeros();
         return;
     }
-    if ((double) (int) value == value)
+    if (const int whole = (int) value; (double) whole == value)
     {
-        writeFixed (value, 1);
+        length = (int) (std::to_chars (text, text + sizeof (text), whole).ptr - text);
+        text[length++] = '.';
+        text[length++] = '0';
         return;
     }
     writeFixed (value, decimalPlacesFor (magnitude));
-    trimZeros();
+    trimFractionZeros();
 }
 
-// std::to_chars with a precision gives the correctly rounded digits that printf's "%.*f" and
-// "%.*e" give, which is what the library's stream conversion produces.
+// The library's stream conversion prints the decimal expansion of the double correctly rounded
+// (ties to even) to `decimals` places, as printf's "%.*f" does. For the values written in fixed
+// form (below 1e6, at most 20 places) that is exact integer arithmetic: mantissa * 5^places fits
+// in 128 bits, and the power of two becomes a shift with rounding.
 void NumberText::writeFixed (double value, int decimals) noexcept
 {
-    length = (int) (std::to_chars (text, text + sizeof (text), value, std::chars_format::fixed, decimals).ptr - text);
+    jassert (std::abs (value) < 1.0e6 && decimals >= 1 && decimals <= 20);
+
+    std::uint64_t bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    const int biasedExponent = (int) ((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((1ull << 52) - 1);
+    int exponent = -1074;
+    if (biasedExponent != 0)
+    {
+        mantissa |= 1ull << 52;
+        exponent = biasedExponent - 1075;
+    }
+
+    std::uint64_t powerOfFive = 1;
+    for (int i = 0; i < decimals; ++i)
+        powerOfFive *= 5;
+
+    // |value| * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals)
+    using Wide = unsigned __int128;
+    Wide scaled = (Wide) mantissa * powerOfFive;
+    const int shift = exponent + decimals;
+    if (shift >= 0)
+    {
+        scaled <<= shift;
+    }
+    else if (shift <= -128)
+    {
+        scaled = 0; // far below half a unit of the last place
+    }
+    else
+    {
+        const int drop = -shift;
+        const Wide remainder = scaled & ((((Wide) 1) << drop) - 1);
+        const Wide half = ((Wide) 1) << (drop - 1);
+        scaled >>= drop;
+        if (remainder > half || (remainder == half && (scaled & 1) != 0))
+            ++scaled;
+    }
+
+    // The scaled value is below 1e26: two 64-bit halves in base 10^19 keep the divisions cheap.
+    constexpr std::uint64_t tenToThe19 = 10000000000000000000ull;
+    std::uint64_t low = (std::uint64_t) scaled, high = 0;
+    if ((scaled >> 64) != 0)
+    {
+        high = (std::uint64_t) (scaled / tenToThe19);
+        low = (std::uint64_t) (scaled % tenToThe19);
+    }
+
+    // Most significant first; the low half is padded to 19 digits when a high half leads it.
+    char digits[48];
+    int count = 0;
+    if (high != 0)
+    {
+        count = (int) (std::to_chars (digits, digits + sizeof (digits), high).ptr - digits);
+        char lowDigits[20];
+        const int lowCount = (int) (std::to_chars (lowDigits, lowDigits + sizeof (lowDigits), low).ptr - lowDigits);
+        std::memset (digits + count, '0', (size_t) (19 - lowCount));
+        std::memcpy (digits + count + 19 - lowCount, lowDigits, (size_t) lowCount);
+        count += 19;
+    }
+    else
+    {
+        count = (int) (std::to_chars (digits, digits + sizeof (digits), low).ptr - digits);
+    }
+
+    length = 0;
+    if (std::signbit (value))
+        text[length++] = '-';
+    if (count <= decimals) // "0." and leading zeros of the fraction
+    {
+        text[length++] = '0';
+        text[length++] = '.';
+        std::memset (text + length, '0', (size_t) (decimals - count));
+        length += decimals - count;
+        std::memcpy (text + length, digits, (size_t) count);
+        length += count;
+        return;
+    }
+    const int whole = count - decimals;
+    std::memcpy (text + length, digits, (size_t) whole);
+    length += whole;
+    text[length++] = '.';
+    std::memcpy (text + length, digits + whole, (size_t) decimals);
+    length += decimals;
 }
 
 void NumberText::writeScientific (double value) noexcept
 {
     length = (int) (std::to_chars (text, text + sizeof (text), value, std::chars_format::scientific, 15).ptr - text);
+}
+
+// What the shortening below does to a fixed form (it always has a point): trailing zeros of the
+// fraction go, one digit stays after the point.
+void NumberText::trimFractionZeros() noexcept
+{
+    while (length > 2 && text[length - 1] == '0' && text[length - 2] != '.')
+        --length;
 }
 
 // The library's shortening of a number's text: trailing zeros of the fraction go (one zero is

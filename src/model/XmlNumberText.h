@@ -19,6 +19,7 @@ private:
     void writeFixed (double value, int decimals) noexcept;
     void writeScientific (double value) noexcept;
     void trimZeros() noexcept;
+    void trimFractionZeros() noexcept;
 
     char text[48];
     int length = 0;

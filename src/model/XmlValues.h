@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/CurvePoints.h"
+#include "model/XmlName.h"
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <vector>
 
 namespace glimmerkey::model::xml
@@ -14,19 +16,52 @@ namespace glimmerkey::model::xml
 /** Most children of one kind a reader takes into one list (points, LFOs, slices, stops...). */
 constexpr int maxListEntries = 65536;
 
+/** Names of the point attributes every element shares. */
+namespace pointNames
+{
+inline const XmlName t ("t"), p ("p"), v ("v"), hix ("hix"), hiy ("hiy"), hox ("hox"), hoy ("hoy"), broken ("broken");
+}
+
 /** A real attribute, or `fallback` when absent or not finite. */
-double readReal (const juce::XmlElement& e, const juce::Identifier& name, double fallback);
+double readReal (const juce::XmlElement& e, juce::StringRef name, double fallback);
+
+// The writers below add attributes to the element open in `out` (an XmlTreeBuilder or an
+// XmlTextWriter), so element trees and document text come from the same code.
 
 /** Writes the four handle values ("hix", "hiy", "hox", "hoy") when one of them is not 0 (a NaN
     counts as not 0), followed by "broken" (1, when set) when `withBroken`. */
-void writeHandleGroup (juce::XmlElement& e, double hix, double hiy, double hox, double hoy, bool broken, bool withBroken);
+template <typename Out>
+void writeHandleGroup (Out& out, double hix, double hiy, double hox, double hoy, bool broken, bool withBroken)
+{
+    const auto nonZero = [] (double value) { return value != 0.0 || std::isnan (value); };
+    if (! (nonZero (hix) || nonZero (hiy) || nonZero (hox) || nonZero (hoy)))
+        return;
+    out.attribute (pointNames::hix, hix);
+    out.attribute (pointNames::hiy, hiy);
+    out.attribute (pointNames::hox, hox);
+    out.attribute (pointNames::hoy, hoy);
+    if (withBroken && broken)
+        out.attribute (pointNames::broken, 1);
+}
 
 /** A pitch-shaped point ("t", "p", handles, optional "broken"). */
-void writePitchShapedPoint (juce::XmlElement& e, const PitchPoint& p, bool withBroken);
+template <typename Out>
+void writePitchShapedPoint (Out& out, const PitchPoint& p, bool withBroken)
+{
+    out.attribute (pointNames::t, p.time);
+    out.attribute (pointNames::p, p.pitch);
+    writeHandleGroup (out, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY, p.broken, withBroken);
+}
 PitchPoint readPitchShapedPoint (const juce::XmlElement& e, bool readBroken);
 
 /** An automation point ("t", "v", handles, "broken"). */
-void writeAutomationPoint (juce::XmlElement& e, const AutomationPoint& p);
+template <typename Out>
+void writeAutomationPoint (Out& out, const AutomationPoint& p)
+{
+    out.attribute (pointNames::t, p.time);
+    out.attribute (pointNames::v, p.value);
+    writeHandleGroup (out, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY, p.broken, true);
+}
 AutomationPoint readAutomationPoint (const juce::XmlElement& e, double defaultValue);
 
 /** Stable sort by time that reports where each old index went. */

@@ -1,8 +1,10 @@
 #include "model/NotesDocument.h"
 #include "model/NoteXml.h"
+#include "model/Sha256.h"
 #include "model/XmlNumberText.h"
 
 #include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
 
 #include <cmath>
 #include <cstring>
@@ -223,4 +225,36 @@ TEST (XmlTextIdentity, NotesDocumentAndNoteElementsKeepTheirBytes)
 
     // The element tree handed to the saved state, as the host stores it.
     EXPECT_EQ (hashOf (writeNotesXml (notes)->toString (juce::XmlElement::TextFormat().singleLine())), "5da75aa2a80e680b5ec44348de3219d3fee03e2d1fdbd270237458ba0f822cd0");
+}
+
+TEST (XmlTextIdentity, PieceWiseSha256MatchesTheLibraryDigest)
+{
+    // Every length around the padding boundaries, fed in uneven pieces.
+    juce::Random r (0x5a);
+    juce::MemoryBlock data (3000);
+    r.fillBitsRandomly (data.getData(), data.getSize());
+    const auto* bytes = static_cast<const std::uint8_t*> (data.getData());
+
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length < 300; ++length)
+        lengths.push_back (length);
+    for (std::size_t length = 300; length <= data.getSize(); length += 37)
+        lengths.push_back (length);
+
+    for (const bool shaInstructions : { true, false })
+    {
+        for (const auto length : lengths)
+        {
+            Sha256 hash (shaInstructions);
+            for (std::size_t at = 0; at < length;)
+            {
+                const auto piece = std::min (length - at, (std::size_t) r.nextInt (150));
+                hash.update (bytes + at, piece);
+                at += piece;
+            }
+            const auto digest = hash.finish();
+            const auto expected = juce::SHA256 (bytes, length).getRawData();
+            ASSERT_EQ (0, std::memcmp (digest.data(), expected.getData(), 32)) << "length " << length << ", instructions " << shaInstructions;
+        }
+    }
 }
