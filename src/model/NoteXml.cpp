@@ -284,13 +284,14 @@ PitchLfo readPitchLfo (const juce::XmlElement& e)
 
     for (auto* child : e.getChildIterator())
     {
-        if (child->hasTagName (spTag) && hasRoom (lfo.shapePoints))
+        const int tag = findTag (*child, { &spTag, &dpTag, &epTag, &gpTag });
+        if (tag == 0 && hasRoom (lfo.shapePoints))
             lfo.shapePoints.push_back (readPitchShapedPoint (*child, true));
-        else if (child->hasTagName (dpTag) && hasRoom (lfo.depthPoints))
+        else if (tag == 1 && hasRoom (lfo.depthPoints))
             lfo.depthPoints.push_back (readPitchShapedPoint (*child, true));
-        else if (child->hasTagName (epTag) && hasRoom (lfo.speedPoints))
+        else if (tag == 2 && hasRoom (lfo.speedPoints))
             lfo.speedPoints.push_back (readPitchShapedPoint (*child, true));
-        else if (child->hasTagName (gpTag) && hasRoom (lfo.generatedPoints))
+        else if (tag == 3 && hasRoom (lfo.generatedPoints))
         {
             auto p = readPitchShapedPoint (*child, true);
             p.time = clampFinite (p.time, 0.0, 1.0, 0.0);
@@ -322,13 +323,14 @@ ExpressionLfo readExpressionLfo (const juce::XmlElement& e)
 
     for (auto* child : e.getChildIterator())
     {
-        if (child->hasTagName (espTag) && hasRoom (lfo.shapePoints))
+        const int tag = findTag (*child, { &espTag, &edpTag, &eepTag, &eapTag });
+        if (tag == 0 && hasRoom (lfo.shapePoints))
             lfo.shapePoints.push_back (readPitchShapedPoint (*child, true));
-        else if (child->hasTagName (edpTag) && hasRoom (lfo.depthPoints))
+        else if (tag == 1 && hasRoom (lfo.depthPoints))
             lfo.depthPoints.push_back (readPitchShapedPoint (*child, true));
-        else if (child->hasTagName (eepTag) && hasRoom (lfo.speedPoints))
+        else if (tag == 2 && hasRoom (lfo.speedPoints))
             lfo.speedPoints.push_back (readPitchShapedPoint (*child, true));
-        else if (child->hasTagName (eapTag) && hasRoom (lfo.generatedPoints))
+        else if (tag == 3 && hasRoom (lfo.generatedPoints))
         {
             auto p = readAutomationPoint (*child, 0.5);
             p.time = clampFinite (p.time, 0.0, 1.0, 0.0);
@@ -379,15 +381,16 @@ NoteData::ChopSettings readChop (const juce::XmlElement& e)
 
     for (auto* child : e.getChildIterator())
     {
-        if (child->hasTagName (cspTag) && hasRoom (chop.speedEnv))
+        const int tag = findTag (*child, { &cspTag, &cvpTag, &cgpTag, &cSliceTag, &crgTag });
+        if (tag == 0 && hasRoom (chop.speedEnv))
             chop.speedEnv.push_back (readChopEnvelopePoint (*child, false, 0.0));
-        else if (child->hasTagName (cvpTag) && hasRoom (chop.velocityEnv))
+        else if (tag == 1 && hasRoom (chop.velocityEnv))
             chop.velocityEnv.push_back (readChopEnvelopePoint (*child, true, 1.0));
-        else if (child->hasTagName (cgpTag) && hasRoom (chop.gapEnv))
+        else if (tag == 2 && hasRoom (chop.gapEnv))
             chop.gapEnv.push_back (readChopEnvelopePoint (*child, true, 1.0));
-        else if (child->hasTagName (cSliceTag) && hasRoom (chop.sliceTimes))
+        else if (tag == 3 && hasRoom (chop.sliceTimes))
             chop.sliceTimes.push_back (clampFinite (readReal (*child, tA, 0.0), 0.0, 1.0, 0.0));
-        else if (child->hasTagName (crgTag) && chop.mode > 0 && hasRoom (chop.rhythmRanges))
+        else if (tag == 4 && chop.mode > 0 && hasRoom (chop.rhythmRanges))
         {
             NoteData::ChopSettings::RhythmRange range;
             range.start = clampFinite (readReal (*child, sA, 0.0), 0.0, 1.0, 0.0);
@@ -479,7 +482,8 @@ NoteData readNoteXml (const juce::XmlElement& e)
 
     for (auto* child : e.getChildIterator())
     {
-        if (child->hasTagName (ppTag))
+        const int tag = findTag (*child, { &ppTag, &pressTag, &slideTag, &panTag, &lfoTag, &exprLfoTag, &exprGSTag, &chopTag });
+        if (tag == 0)
         {
             if (! hasRoom (note.pitchPoints))
                 continue;
@@ -488,24 +492,24 @@ NoteData readNoteXml (const juce::XmlElement& e)
             p.original = child->getBoolAttribute (orgA);
             note.pitchPoints.push_back (p);
         }
-        else if (child->hasTagName (pressTag) && hasRoom (note.pressurePoints))
+        else if (tag == 1 && hasRoom (note.pressurePoints))
             note.pressurePoints.push_back (readAutomationPoint (*child, 0.0));
-        else if (child->hasTagName (slideTag) && hasRoom (note.slidePoints))
+        else if (tag == 2 && hasRoom (note.slidePoints))
             note.slidePoints.push_back (readAutomationPoint (*child, 0.0));
-        else if (child->hasTagName (panTag) && hasRoom (note.panPoints))
+        else if (tag == 3 && hasRoom (note.panPoints))
             note.panPoints.push_back (readAutomationPoint (*child, 0.0));
-        else if (child->hasTagName (lfoTag) && hasRoom (note.pitchLfos))
+        else if (tag == 4 && hasRoom (note.pitchLfos))
             note.pitchLfos.push_back (readPitchLfo (*child));
-        else if (child->hasTagName (exprLfoTag) && hasRoom (note.expressionLfos))
+        else if (tag == 5 && hasRoom (note.expressionLfos))
             note.expressionLfos.push_back (readExpressionLfo (*child));
-        else if (child->hasTagName (exprGSTag) && withExpression && hasRoom (note.expressionGradientStops))
+        else if (tag == 6 && withExpression && hasRoom (note.expressionGradientStops))
         {
             GradientStop stop;
             stop.position = (float) clampFinite (readReal (*child, pA, 0.0), 0.0, 1.0, 0.0);
             stop.colour = (uint32_t) child->getIntAttribute (cA, -1);
             note.expressionGradientStops.push_back (stop);
         }
-        else if (child->hasTagName (chopTag))
+        else if (tag == 7)
         {
             note.chopOn = true;
             note.chop = readChop (*child);

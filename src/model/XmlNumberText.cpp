@@ -38,6 +38,47 @@ int decimalPlacesFor (double magnitude) noexcept
 }
 } // namespace
 
+double readNumberText (const juce::String& text)
+{
+    // The library copies at most 18 significant digits (counted from the first non-zero digit
+    // before the point, or from the point) and hands them to strtod. A plain decimal within that
+    // many digits therefore reads as the correctly rounded value of the whole text, which is
+    // what from_chars gives; everything else takes the library's path.
+    const char* const start = text.toRawUTF8();
+    const char* p = start;
+    if (*p == '-')
+        ++p;
+
+    int significantDigits = 0;
+    const char* const integerStart = p;
+    bool seenNonZero = false;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (seenNonZero || *p != '0')
+        {
+            seenNonZero = true;
+            ++significantDigits;
+        }
+    // Digits, a point and digits: the library reads a sign with only zeros and no point ("-0")
+    // as +0, so texts without a point are left to it.
+    bool plain = p != integerStart && *p == '.';
+    if (plain)
+    {
+        const char* const fractionStart = ++p;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            ++significantDigits;
+        plain = p != fractionStart;
+    }
+
+    if (plain && *p == 0 && significantDigits <= 18)
+    {
+        double value = 0.0;
+        const auto [end, error] = std::from_chars (start, p, value);
+        if (error == std::errc() && end == p)
+            return value;
+    }
+    return text.getDoubleValue();
+}
+
 NumberText::NumberText (int value) noexcept
 {
     length = (int) (std::to_chars (text, text + sizeof (text), value).ptr - text);

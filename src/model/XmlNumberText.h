@@ -1,7 +1,16 @@
 #pragma once
 
+namespace juce
+{
+class String;
+}
+
 namespace glimmerkey::model::xml
 {
+/** The value `text.getDoubleValue()` gives, found quickly for the plain decimals the writers
+    produce ("-12.375"); any other text goes through the library's own reading. */
+double readNumberText (const juce::String& text);
+
 /** The text an XML attribute carries for a number, made on the stack: an int as JUCE's
     `String (int)` writes it, a double exactly as `XmlElement::setAttribute (double)` writes it
     (shortest of the library's fixed or scientific forms, integral values with one decimal,

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace glimmerkey::model::xml
@@ -21,6 +22,11 @@ namespace pointNames
 {
 inline const XmlName t ("t"), p ("p"), v ("v"), hix ("hix"), hiy ("hiy"), hox ("hox"), hoy ("hoy"), broken ("broken");
 }
+
+/** Which of `tags` names the element (as XmlElement::hasTagName decides it, ignoring case), or
+    -1. Parsed and built trees take their tag names from the same string pool as XmlName, so a
+    pointer comparison settles the usual case without comparing characters. */
+int findTag (const juce::XmlElement& e, std::initializer_list<const XmlName*> tags) noexcept;
 
 /** A real attribute, or `fallback` when absent or not finite. */
 double readReal (const juce::XmlElement& e, juce::StringRef name, double fallback);

@@ -203,6 +203,41 @@ TEST (XmlTextIdentity, DoublesAreWrittenExactlyAsTheXmlLibraryWritesThem)
     }
 }
 
+TEST (XmlTextIdentity, NumbersReadBackAsTheXmlLibraryReadsThem)
+{
+    const auto sameValue = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b)); };
+
+    juce::Random r (0x7e57);
+    for (int i = 0; i < 100000; ++i)
+    {
+        const auto text = libraryText (oddDouble (r));
+        ASSERT_TRUE (sameValue (xml::readNumberText (text), text.getDoubleValue())) << text;
+    }
+
+    // Texts a file may hold that the writers never make; more than 18 significant digits are
+    // cut by the library rather than rounded.
+    const char* const odd[] = { "", "-", ".", ".5", "5.", "-.5", "+5", " 7.25", "7.25 ", "1e3", "1.5E-7", "0x10", "1.5.3", "nan", "-inf",
+                                "00012.500", "-0", "-0.0", "12345678901234567890", "0.12345678901234567891",
+                                "0.000000000000000000012345", "123456789.123456789", "99999999999999999999999.5", "1,5", "abc" };
+    for (const auto* text : odd)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_TRUE (sameValue (xml::readNumberText (text), juce::String (text).getDoubleValue()));
+    }
+}
+
+TEST (XmlTextIdentity, ChildTagsStillMatchIgnoringCase)
+{
+    // Older readers matched child tags the way the XML library does, ignoring case.
+    const auto e = juce::parseXML ("<Note><pp t=\"0.5\" p=\"1.0\"/><lfo t0=\"0.25\"><gp t=\"0.5\" p=\"2.0\"/></lfo></Note>");
+    const auto note = readNoteXml (*e);
+    ASSERT_EQ (note.pitchPoints.size(), 1u);
+    EXPECT_EQ (note.pitchPoints[0].pitch, 1.0);
+    ASSERT_EQ (note.pitchLfos.size(), 1u);
+    EXPECT_EQ (note.pitchLfos[0].startTime, 0.25);
+    ASSERT_EQ (note.pitchLfos[0].generatedPoints.size(), 1u);
+}
+
 TEST (XmlTextIdentity, NotesDocumentAndNoteElementsKeepTheirBytes)
 {
     const auto notes = randomNotes (300, 0x1dea);
