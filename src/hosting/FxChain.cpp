@@ -1,5 +1,6 @@
 #include "hosting/FxChain.h"
 
+#include <cmath>
 #include <thread>
 
 bool FxChain::tryLockSlots() noexcept
@@ -75,8 +76,23 @@ int FxChain::summedLatency() const
 
 std::unique_ptr<juce::XmlElement> FxChain::saveState() const
 {
+    if (keptState != nullptr)
+        return std::make_unique<juce::XmlElement> (*keptState);
     auto e = std::make_unique<juce::XmlElement> ("FxChain");
     e->setAttribute ("masterGain", masterGain);
     e->setAttribute ("generatorGain", generatorGain);
     return e;
+}
+
+void FxChain::loadState (const juce::XmlElement& element, SynthHost&, std::function<void()> completion)
+{
+    const auto gain = [&element] (const char* name) {
+        const auto v = (float) element.getDoubleAttribute (name, 1.0);
+        return std::isfinite (v) ? juce::jlimit (0.0f, 4.0f, v) : 1.0f;
+    };
+    masterGain = gain ("masterGain");
+    generatorGain = gain ("generatorGain");
+    keptState = std::make_unique<juce::XmlElement> (element);
+    if (completion)
+        completion();
 }

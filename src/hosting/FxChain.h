@@ -4,6 +4,10 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
+
+class SynthHost;
 
 /** The effect chain: four hosted effect slots processed in place after the block's audio.
     Until plug-in hosting is built the slots stay empty; the processor's calls are in place. */
@@ -45,7 +49,13 @@ public:
     Slot& slot (int index) noexcept { return slots[(size_t) index]; }
     int summedLatency() const;
 
+    /** The "FxChain" element: the restored one as it was read while hosting cannot reload its
+        slots, else the chain's gains. */
     std::unique_ptr<juce::XmlElement> saveState() const;
+    /** Restores the chain's gains. Slot plug-ins named in the element are never loaded from its
+        paths here: the element is kept and saved back unchanged, so nothing is lost. Calls
+        `completion` when done. Message thread. */
+    void loadState (const juce::XmlElement& element, SynthHost& host, std::function<void()> completion);
 
 private:
     std::array<Slot, numSlots> slots;
@@ -53,6 +63,7 @@ private:
     const std::atomic<int>* outputModeSetting = nullptr;
     const std::atomic<bool>* multiChannelSetting = nullptr;
     float masterGain = 1.0f, generatorGain = 1.0f;
+    std::unique_ptr<juce::XmlElement> keptState;
     double sampleRate = 44100.0;
     int blockSize = 512;
     bool prepared = false;

@@ -54,3 +54,19 @@ void MidiGeneratorSlot::processBlock (juce::MidiBuffer& midi, juce::AudioPlayHea
     plugin->processBlock (view, midi);
     unlock();
 }
+
+std::unique_ptr<juce::XmlElement> MidiGeneratorSlot::saveState() const
+{
+    if (keptState != nullptr)
+        return std::make_unique<juce::XmlElement> (*keptState);
+    auto e = std::make_unique<juce::XmlElement> ("MidiGenerator");
+    e->setAttribute ("bypass", 0);
+    return e;
+}
+
+void MidiGeneratorSlot::loadState (const juce::XmlElement& element, SynthHost&, std::function<void()> completion)
+{
+    keptState = std::make_unique<juce::XmlElement> (element);
+    if (completion)
+        completion();
+}

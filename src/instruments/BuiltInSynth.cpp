@@ -55,3 +55,36 @@ void BuiltInSynth::setSubOscillator (bool on, int shape, int octaves, float leve
     subOctaveShift = juce::jlimit (-4, 2, octaves);
     subLevel = juce::jlimit (0.0f, 1.0f, level);
 }
+
+bool BuiltInSynth::isSynthAttribute (const juce::String& name)
+{
+    return name.startsWith ("bis") && ! name.startsWith ("bisSf") && ! name.startsWith ("bisSmp");
+}
+
+void BuiltInSynth::saveStateAttributes (juce::XmlElement& root) const
+{
+    const auto& names = keptAttributes.getAllKeys();
+    const auto& values = keptAttributes.getAllValues();
+    for (int i = 0; i < names.size(); ++i)
+        root.setAttribute (names[i], values[i]);
+}
+
+std::unique_ptr<juce::XmlElement> BuiltInSynth::saveModRoutes() const
+{
+    if (keptModRoutes != nullptr)
+        return std::make_unique<juce::XmlElement> (*keptModRoutes);
+    return std::make_unique<juce::XmlElement> ("BisModRoutes");
+}
+
+void BuiltInSynth::loadState (const juce::XmlElement& root)
+{
+    keptAttributes.clear();
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        if (isSynthAttribute (root.getAttributeName (i)))
+            keptAttributes.set (root.getAttributeName (i), root.getAttributeValue (i));
+
+    if (auto* routes = root.getChildByName ("BisModRoutes"))
+        keptModRoutes = std::make_unique<juce::XmlElement> (*routes);
+    else
+        keptModRoutes.reset();
+}

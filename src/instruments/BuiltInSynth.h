@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <atomic>
@@ -66,6 +67,17 @@ public:
     /** Number of blocks rendered (the audio thread's render counter). */
     int renderCount() const noexcept { return renders.load(); }
 
+    /** Saved state. Until the synthesiser's own attributes are built, a restored state's synthesiser
+        attributes (root attributes beginning with "bis", other than the SoundFont's "bisSf" and the
+        sampler's "bisSmp" ones) and its "BisModRoutes" element are kept as read and written back
+        unchanged. Message thread. */
+    void saveStateAttributes (juce::XmlElement& root) const;
+    /** The "BisModRoutes" element (empty when none was restored). */
+    std::unique_ptr<juce::XmlElement> saveModRoutes() const;
+    void loadState (const juce::XmlElement& root);
+    /** True for a root attribute the synthesiser owns. */
+    static bool isSynthAttribute (const juce::String& name);
+
 private:
     struct LayerPitch
     {
@@ -94,4 +106,7 @@ private:
     std::atomic<int> renders { 0 };
     double sampleRate = 44100.0;
     int blockSize = 512;
+
+    juce::StringPairArray keptAttributes { false };
+    std::unique_ptr<juce::XmlElement> keptModRoutes;
 };

@@ -306,6 +306,8 @@ public:
     bool canRedo() const;
     int undoDepth() const;
     int redoDepth() const;
+    /** Empties the undo and redo stacks (a restored state starts a new history). */
+    void clearHistory();
 
     //==============================================================================
     // Sequence states

@@ -152,6 +152,14 @@ int NoteSequence::redoDepth() const
     return (int) redoStack.size();
 }
 
+void NoteSequence::clearHistory()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    undoStack.clear();
+    redoStack.clear();
+    lastNoteCells.reset();
+}
+
 void NoteSequence::restoreStatesFromUndo (const UndoSnapshot& entry)
 {
     const SharedStates base = entry.states != nullptr ? entry.states : std::make_shared<const StateList>();

@@ -66,6 +66,7 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     instrumentResetMidi.ensureSize (2048);
 
     noteRecorder.setTraceSink (&recorderTrace);
+    ensureArrangement(); // a new sketch plays from a one-pattern playlist, as a restored one does
 
     auto& registry = processor::InstanceRegistry::instance();
     registry.registerInstance (this, [this] { return links.notesForLinks(); }, [this] { return mainSequence.version(); });
@@ -337,24 +338,6 @@ void GlimmerkeyAudioProcessor::updateReportedLatency()
     lastReportedLatency = total;
     if (total != getLatencySamples())
         setLatencySamples (total);
-}
-
-//==============================================================================
-void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::XmlElement root ("Glimmerkey");
-    root.setAttribute ("schema", stateSchema);
-    root.setAttribute ("version", stateVersion);
-    copyXmlToBinary (root, destData);
-}
-
-void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName ("Glimmerkey"))
-        return;
 }
 
 //==============================================================================

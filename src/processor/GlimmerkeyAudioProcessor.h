@@ -30,12 +30,14 @@
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/RecorderFeed.h"
+#include "processor/state/ProcessorStateStore.h"
 #include "processor/TransportState.h"
 #include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "spectral/SpectralScanState.h"
 #include "voice/InputRecorder.h"
 #include "voice/VoiceBus.h"
+#include "voice/VoiceRouteSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -44,6 +46,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+
+namespace glimmerkey::processor::state
+{
+class StateReader;
+class StateWriter;
+}
 
 /** The plug-in's processor: the object the host creates and drives. It owns the sketch's note
     sequences and turns the played notes into MIDI once per block, in step with the host transport
@@ -242,6 +250,25 @@ public:
     const glimmerkey::processor::PlaybackEngine& playbackEngine() noexcept { return engine.playbackEngine(); }
 
     //==============================================================================
+    // Saved state (GlimmerkeyAudioProcessorState.cpp, processor/state/)
+    glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept { return savedState; }
+    /** Sketch-file saves call these around getStateInformation, so that the file carries the
+        revision the save creates. */
+    void beginSketchRevision (const juce::String& kind);
+    void endSketchRevision (bool succeeded);
+    /** Opens a sketch file's state block as the open-sketch dialog chose (message thread). */
+    void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
+                           bool keepLook);
+    /** The editor unloaded the hosted instrument: the restored "HostedPlugin" element is no longer saved. */
+    void dropKeptHostedElement();
+    void publishTriggerState() { triggerState.publishTriggerState(); }
+    BuiltInSampler& builtInSampler() noexcept { return sampler; }
+    SoundFontPlayer& soundFontPlayer() noexcept { return soundFont; }
+    MidiGeneratorSlot& midiGeneratorSlot() noexcept { return midiGenerator; }
+    VoiceRouteSettings& voiceRouteSettings() noexcept { return voiceRoutes; }
+    static bool runsAsStandalone();
+
+    //==============================================================================
     // Diagnostics the window reads
     std::atomic<uint64_t> blockCallCount { 0 };
     std::atomic<uint32_t> lastAudioBlockMs { 0 }, lastHostNoteMs { 0 };
@@ -256,6 +283,9 @@ protected:
     ClapBlockSettings clapBlockSettings() const noexcept override;
 
 private:
+    friend class glimmerkey::processor::state::StateReader;
+    friend class glimmerkey::processor::state::StateWriter;
+
     class StateSwitchAsync : public juce::AsyncUpdater
     {
     public:
@@ -348,6 +378,8 @@ private:
     void recordIncomingMidi (const glimmerkey::processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept;
     MidiBridgeOut midiBridgeOut;
     glimmerkey::processor::InstanceLinks links { mainSequence, this };
+    VoiceRouteSettings voiceRoutes;
+    glimmerkey::processor::state::ProcessorStateStore savedState { mainSequence };
 
     // The lock the message thread holds while preparing or releasing; the audio thread only
     // ever try-locks it and outputs a silent block when it is busy.

@@ -45,6 +45,15 @@ struct ProcessorSettings
     std::atomic<bool> exportRendering { false };
     std::atomic<bool> recordingArmed { false };
     std::atomic<bool> playlistPlayback { false };
+
+    // Sketch values from the saved state that the block reads
+    std::atomic<double> tempoBpm { 120.0 }; ///< the processor's own tempo, when the host reports none
+    std::atomic<bool> timeSigFollowHost { false };
+    std::atomic<bool> grooveOn { false };
+    std::atomic<float> grooveSwing { 0.0f }, grooveAmount { 1.0f }, grooveTighten { 0.0f }, grooveAccent { 0.0f };
+    std::atomic<int> grooveDiv { 4 };
+    std::atomic<int> triggerNote { -1 };
+    std::atomic<bool> triggerEnabled { false }, triggerLoopWhileHeld { true }, triggerTieAtLoop { false };
 };
 
 } // namespace glimmerkey::processor

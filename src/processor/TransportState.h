@@ -32,6 +32,8 @@ public:
 
     /** Message thread. Nothing happens when both values are unchanged. */
     void setPlaybackRange (double start, double end) noexcept;
+    /** Message thread: the range last set (start, end). */
+    std::pair<double, double> playbackRange() const noexcept { return { rangeStart.load(), rangeEnd.load() }; }
     /** Message thread. */
     void setCycleRegion (bool on, double start, double end) noexcept;
 

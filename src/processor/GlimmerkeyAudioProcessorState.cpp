@@ -1,0 +1,123 @@
+// The processor's saved state: the host's save and restore calls, sketch-file revisions and the
+// open-sketch dialog's apply. The document itself is built and read in processor/state/.
+#include "processor/GlimmerkeyAudioProcessor.h"
+
+#include "model/NoteXml.h"
+#include "processor/state/SketchApply.h"
+#include "processor/state/StateReader.h"
+#include "processor/state/StateWriter.h"
+#include "processor/state/XmlLookup.h"
+
+using namespace glimmerkey;
+using processor::state::StateReader;
+using processor::state::StateWriter;
+
+bool GlimmerkeyAudioProcessor::runsAsStandalone()
+{
+    return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto root = StateWriter::write (*this);
+    copyXmlToBinary (*root, destData);
+}
+
+void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Parsed where the host calls; applied on the message thread, which owns what a restore changes.
+    std::shared_ptr<const juce::XmlElement> root;
+    if (data != nullptr && sizeInBytes > 0)
+        root = getXmlFromBinary (data, sizeInBytes);
+    if (root != nullptr && ! StateReader::isStateRoot (*root))
+        root.reset();
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        clearPendingStateNotes();
+        if (root != nullptr)
+            StateReader::apply (*this, *root, true);
+        return;
+    }
+
+    std::weak_ptr<int> alive = savedState.aliveToken;
+    juce::MessageManager::callAsync ([alive, this, root] {
+        if (alive.lock() == nullptr)
+            return;
+        clearPendingStateNotes();
+        if (root != nullptr)
+            StateReader::apply (*this, *root, false);
+    });
+}
+
+void GlimmerkeyAudioProcessor::beginSketchRevision (const juce::String& kind)
+{
+    savedState.revision.beginSketchRevision (kind);
+}
+
+void GlimmerkeyAudioProcessor::endSketchRevision (bool succeeded)
+{
+    savedState.revision.endSketchRevision (succeeded, mainSequence.version());
+}
+
+void GlimmerkeyAudioProcessor::dropKeptHostedElement()
+{
+    const processor::state::ProcessorStateStore::DocumentLock lock (savedState.documentMutex);
+    savedState.keptHostedElement.reset();
+}
+
+void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
+                                                 bool addToRoll, bool keepLook)
+{
+    processor::state::SketchApplyOptions options { includeNotes, includeSynth, addToRoll, keepLook };
+
+    if (includeNotes && addToRoll)
+    {
+        // The file's notes land on top of the roll; nothing else of the file but its synth part.
+        if (includeSynth)
+            applySketchState (data, sizeInBytes, false, true, false, keepLook);
+        auto file = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+        if (file == nullptr)
+            return;
+        auto* notes = processor::state::findChildIgnoringCase (*file, "Notes");
+        if (notes == nullptr)
+            return;
+        if (keepLook)
+            processor::state::stripNoteLook (*notes);
+        auto list = model::readNotesXml (*notes);
+        {
+            const NoteSequence::BatchScope batch (mainSequence);
+            for (auto& note : list)
+            {
+                note.groupId = 0;
+                mainSequence.addNote (std::move (note));
+            }
+        }
+        const std::lock_guard<std::mutex> lock (mainSequence.mutex());
+        mainSequence.syncGroupCounter();
+        return;
+    }
+
+    if (includeNotes && includeSynth && ! keepLook)
+    {
+        setStateInformation (data, sizeInBytes);
+        return;
+    }
+
+    auto file = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    if (file == nullptr)
+    {
+        setStateInformation (data, sizeInBytes);
+        return;
+    }
+
+    juce::MemoryBlock currentBlock;
+    getStateInformation (currentBlock);
+    const auto current = getXmlFromBinary (currentBlock.getData(), (int) currentBlock.getSize());
+    processor::state::editSketchDocument (*file, current.get(), options);
+
+    juce::MemoryBlock edited;
+    copyXmlToBinary (*file, edited);
+    setStateInformation (edited.getData(), (int) edited.getSize());
+}

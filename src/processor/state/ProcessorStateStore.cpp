@@ -1,0 +1,35 @@
+#include "processor/state/ProcessorStateStore.h"
+
+namespace glimmerkey::processor::state
+{
+ProcessorStateStore::ProcessorStateStore (model::NoteSequence& mainSequence)
+    : mainModel (std::shared_ptr<model::NoteSequence> {}, &mainSequence)
+{
+    // The processor's own starting values where they differ from a restore's defaults.
+    document.editorW = 1400;
+    document.editorH = 850;
+    document.pitchPointSize = 12.0f;
+}
+
+void ProcessorStateStore::replacePreservedElements (const juce::XmlElement& restoredRoot)
+{
+    const juce::ScopedLock guard (preservedLock);
+    preserved.clear();
+    for (auto* child : restoredRoot.getChildIterator())
+        if (child->getTagName().startsWith ("Mobile"))
+            preserved.add (new juce::XmlElement (*child));
+}
+
+void ProcessorStateStore::addPreservedElementsTo (juce::XmlElement& root) const
+{
+    const juce::ScopedLock guard (preservedLock);
+    for (auto* element : preserved)
+        root.addChildElement (new juce::XmlElement (*element));
+}
+
+int ProcessorStateStore::preservedElementCount() const
+{
+    const juce::ScopedLock guard (preservedLock);
+    return preserved.size();
+}
+} // namespace glimmerkey::processor::state

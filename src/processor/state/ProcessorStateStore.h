@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/NoteSequence.h"
+#include "model/SketchRevision.h"
+#include "processor/state/NotesFingerprint.h"
+#include "processor/state/SavedRootAttributes.h"
+#include "processor/state/SketchLists.h"
+#include "theory/KeySpelling.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace glimmerkey::processor::state
+{
+/** The part of the processor that lives for the saved state: the sketch's identity and document
+    settings, the playlist arrangement, the lists the window edits, and what a restore keeps for the
+    next save. The audio thread reads none of it (its values live in ProcessorSettings).
+
+    Message thread, with one exception: a host may ask for the state on another thread. The writer
+    therefore copies these members under `documentMutex`, and the window holds it while it edits
+    them (`DocumentLock`). */
+struct ProcessorStateStore
+{
+    explicit ProcessorStateStore (model::NoteSequence& mainSequence);
+
+    using DocumentLock = std::lock_guard<std::recursive_mutex>;
+    std::recursive_mutex documentMutex;
+
+    /** Document settings that only the window reads (view, editor, join, look, scale, video, tuning
+        snap, ramp and strum values...). The fields the audio thread reads are kept in
+        ProcessorSettings and written into a copy of this at save time. */
+    SavedRootAttributes document;
+    SketchLists lists;
+    /** How the roll spells the chosen key, rebuilt from the scale settings. */
+    theory::KeySpelling keySpelling;
+
+    /** The main sequence as a shared model that the playlist's patterns can share; it does not own
+        the sequence (the processor does, and outlives the patterns). */
+    std::shared_ptr<model::NoteSequence> mainModel;
+    /** The arrangement pattern whose notes the sketch is bound to; 0 = none. */
+    int boundPatternId = 0;
+
+    /** Full path of the sketch file the state belongs to; empty when none. */
+    juce::String sketchFilePath;
+    juce::String instanceName;
+    bool iaOffBitwig = false;
+    /** MIDI input identifiers a stand-alone wrapper opens itself. */
+    juce::StringArray standaloneMidiInputs;
+    /** Restored MIDI ports that could not be opened (another machine): saved back, so a project
+        keeps its ports when it returns to the machine that has them. */
+    juce::StringArray unopenedMidiInputs;
+    juce::String unopenedMidiOutput;
+
+    model::SketchRevision revision;
+    NotesFingerprint fingerprint;
+
+    /** The "HostedPlugin" element of the last restored state, saved back unchanged until the editor
+        unloads the hosted instrument. */
+    std::unique_ptr<juce::XmlElement> keptHostedElement;
+
+    /** Foreign "Mobile..." elements carried from the last restored state into every save. */
+    void replacePreservedElements (const juce::XmlElement& restoredRoot);
+    void addPreservedElementsTo (juce::XmlElement& root) const;
+    int preservedElementCount() const;
+
+    /** Set by every restore: the window skips its first-use steps. */
+    std::atomic<bool> stateRestored { false };
+    /** Set by a restore; the editor's timer takes it back and re-selects its playlist pattern. */
+    std::atomic<bool> stateLoaded { false };
+
+    /** Raised by every restore, so that instrument loads posted by an earlier one do nothing. */
+    std::atomic<int> soundFontLoadGeneration { 0 }, samplerLoadGeneration { 0 };
+    /** Jobs posted to the message thread hold a weak reference to this to see that the processor
+        still exists. */
+    std::shared_ptr<int> aliveToken = std::make_shared<int> (0);
+
+private:
+    juce::CriticalSection preservedLock;
+    juce::OwnedArray<juce::XmlElement> preserved;
+};
+} // namespace glimmerkey::processor::state

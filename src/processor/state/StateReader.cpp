@@ -1,0 +1,309 @@
+#include "processor/state/StateReader.h"
+
+#include "model/ArrangementXml.h"
+#include "model/CCLaneXml.h"
+#include "model/NoteXml.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/instances/InstanceRegistry.h"
+#include "processor/state/DeferredInstrumentLoads.h"
+#include "processor/state/ParamMappingsXml.h"
+#include "processor/state/SketchListsXml.h"
+#include "processor/state/TriggerCuesXml.h"
+#include "processor/state/XmlLookup.h"
+
+namespace glimmerkey::processor::state
+{
+namespace
+{
+/** Most notes a saved note list is read into. */
+constexpr int maxRestoredNotes = 200000;
+
+/** Replaces the main sequence's notes with a "Notes" element's, publishing once. */
+void readMainNotes (model::NoteSequence& sequence, const juce::XmlElement& notes)
+{
+    const auto list = model::readNotesXml (notes, maxRestoredNotes);
+    {
+        const model::NoteSequence::BatchScope batch (sequence);
+        sequence.clearNotes();
+        for (const auto& note : list)
+            sequence.addNote (note);
+    }
+    const std::lock_guard<std::mutex> lock (sequence.mutex());
+    sequence.syncGroupCounter();
+}
+
+void applyOutput (ProcessorSettings& s, const SavedRootAttributes& a)
+{
+    s.outputEnabled.store (a.outputEnabled);
+    // MIDI output is always on after a restore, and the internal audio path off.
+    s.midiOutputEnabled.store (true);
+    s.internalAudioEnabled.store (false);
+    s.mpePitchBendRange.store (a.mpePitchBendRange);
+    s.mpeManagerBendRange.store (a.mpeManagerBendRange);
+    s.mpeWheelEnabled.store (a.mpeWheelEnabled);
+    s.midiOutputMode.store (a.midiOutputMode);
+    s.multiChannelOut.store (a.multiChannelOut);
+    s.multiChLo.store (a.multiChLo);
+    s.multiChHi.store (a.multiChHi);
+    s.monoBendRange.store (a.monoBendRange);
+}
+
+void applyTriggerSettings (ProcessorSettings& s, const SavedRootAttributes& a)
+{
+    s.playbackMode.store (a.playbackMode);
+    s.triggerNote.store (a.triggerNote);
+    s.triggerEnabled.store (a.triggerEnabled);
+    s.triggerLoopWhileHeld.store (a.triggerLoopWhileHeld);
+    s.triggerTieAtLoop.store (a.triggerTieAtLoop);
+    s.stateAutoTiming.store (a.stateAutoTiming);
+    s.triggerPolyMode.store (a.triggerPolyMode);
+}
+
+void applyGroove (ProcessorSettings& s, const SavedRootAttributes& a)
+{
+    s.grooveOn.store (a.grooveOn);
+    s.grooveSwing.store (a.grooveSwing);
+    s.grooveAmount.store (a.grooveAmount);
+    s.grooveTighten.store (a.grooveTighten);
+    s.grooveAccent.store (a.grooveAccent);
+    s.grooveDiv.store (a.grooveDiv);
+    s.loopCount.store (a.loopCount);
+}
+
+void applySoundFontSettings (SoundFontPlayer& player, const SavedRootAttributes& a)
+{
+    player.setLevelDb (a.bisSfLevel);
+    player.setPressureAmount (a.bisSfPress);
+    player.setBendAuto (a.bisSfBendAuto);
+    player.setFixedBendRange (a.bisSfBend);
+    player.setPitchMode (a.bisSfPitch == 1 ? 1 : 0);
+    player.setCrossfadeMs (a.bisSfXfadeMs);
+    player.setBendsMode (a.bisSfBends);
+}
+
+void applySamplerSound (BuiltInSampler& sampler, const SavedRootAttributes& a)
+{
+    sampler.setLevel (a.bisSmpLevel);
+    sampler.setOctave (a.bisSmpOct);
+    sampler.setSemitone (a.bisSmpSemi);
+    sampler.setInterpolation (a.bisSmpInterp);
+    sampler.setAttack (a.bisSmpAtk);
+    sampler.setHold (a.bisSmpHold);
+    sampler.setDecay (a.bisSmpDec);
+    sampler.setSustain (a.bisSmpSus);
+    sampler.setRelease (a.bisSmpRel);
+    sampler.setFilterEnabled (a.bisSmpFiltOn);
+    sampler.setFilterType (a.bisSmpFiltType);
+    sampler.setFilterCutoff (a.bisSmpFiltCut);
+    sampler.setFilterResonance (a.bisSmpFiltRes);
+    sampler.setFilterDrive (a.bisSmpFiltDrv);
+    sampler.setFilterMix (a.bisSmpFiltMix);
+}
+
+void applyMetronome (Metronome& clicks, const SavedRootAttributes& a)
+{
+    clicks.volume.store (a.metroVol);
+    clicks.sound.store (a.metroSound);
+    clicks.midiClickChannel.store (a.midiClickCh);
+    clicks.midiClickNote.store (a.midiClickNote);
+}
+
+/** The sketch file: cleared, then set when the path is absolute and names an existing file. */
+juce::String validSketchPath (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+        return {};
+    return juce::File (path).getFullPathName();
+}
+} // namespace
+
+bool StateReader::isStateRoot (const juce::XmlElement& root)
+{
+    return root.getTagName() == "Glimmerkey" || root.getTagName() == "Wrenfold";
+}
+
+void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& root, bool calledOnMessageThread)
+{
+    auto& store = p.savedState;
+    auto& s = p.settings;
+    auto& main = p.mainSequence;
+    const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
+
+    const auto a = readRootAttributes (root);
+    const auto* notes = findChildIgnoringCase (root, "Notes");
+
+    store.stateRestored.store (true);
+
+    // Identity: a stored sketch id brings all five values; without one the sketch starts afresh.
+    model::SketchIdentity identity;
+    identity.sketchId = a.sketchId;
+    identity.revisionId = a.revisionId;
+    identity.parentRevisionId = a.parentRevisionId;
+    identity.revisionKind = a.revisionKind;
+    identity.createdAt = a.createdAt;
+    store.revision.setIdentity (model::resolveSketchIdentity (a.hasSketchId ? &identity : nullptr));
+
+    // The hosted instrument is not reloaded from a state: its element is kept for the next save.
+    if (auto* hosted = findChildIgnoringCase (root, "HostedPlugin"))
+        store.keptHostedElement = std::make_unique<juce::XmlElement> (*hosted);
+    if (auto* routes = findChildIgnoringCase (root, "VoiceRoutes"))
+        p.voiceRoutes.readVoiceRoutes (*routes);
+    if (auto* generator = findChildIgnoringCase (root, "MidiGenerator"))
+        p.midiGenerator.loadState (*generator, p.hostedSynth, {});
+    if (auto* chain = findChildIgnoringCase (root, "FxChain"))
+    {
+        std::weak_ptr<int> alive = store.aliveToken;
+        auto* target = &p;
+        p.effects.loadState (*chain, p.hostedSynth, [alive, target] {
+            if (alive.lock() != nullptr)
+                target->refreshLatency();
+        });
+    }
+    if (a.hasVoiceBus)
+        p.setVoiceBusIndex (a.voiceBus);
+    if (a.hasInstanceName)
+    {
+        store.instanceName = a.instanceName;
+        InstanceRegistry::instance().setInstanceName (static_cast<const void*> (&p), a.instanceName);
+    }
+
+    if (auto* mappings = findChildIgnoringCase (root, "ParamMappings"))
+        readParamMappings (*mappings, p.parameters());
+    p.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withParameterInfoChanged (true));
+
+    if (notes != nullptr)
+    {
+        store.replacePreservedElements (root);
+        p.links.endLink();
+        readMainNotes (main, *notes);
+        main.readStates (findChildIgnoringCase (root, "States"));
+    }
+
+    // Everything only the window reads is kept as read.
+    store.document = a;
+
+    p.transport.setTimeSignature (a.timeSigNum, a.timeSigDen);
+    s.timeSigFollowHost.store (a.timeSigFollowHost);
+    s.loopStartBar.store (a.loopStartBar);
+    if (a.hasTempoBpm && GlimmerkeyAudioProcessor::runsAsStandalone())
+    {
+        s.tempoBpm.store (a.tempoBpm);
+        p.hostReader.hostTempo.store (a.tempoBpm);
+    }
+    p.transport.setPlaybackRange (a.loopWrapStart, a.loopEndEffective);
+    applyGroove (s, a);
+    applyOutput (s, a);
+    store.iaOffBitwig = a.iaOffBitwig;
+    applyTriggerSettings (s, a);
+
+    auto& triggers = p.triggerState;
+    triggers.routes() = a.triggerModRoutes;
+    if (notes != nullptr)
+    {
+        triggers.cancelCueLearn();
+        triggers.cues().clear();
+    }
+    if (auto* cues = findChildIgnoringCase (root, "TriggerCues"))
+        readTriggerCues (*cues, triggers.cues());
+    triggers.publishTriggerState();
+    s.playbackMode.store (resolvePlaybackMode (a, (int) triggers.cues().size()));
+
+    if (auto* theme = findChildIgnoringCase (root, "Theme"))
+        prefs::ThemeStore::instance().readStateElement (*theme);
+
+    store.keySpelling = theory::buildKeySpelling (savedKeyChoice (a));
+    if (auto& preferences = prefs::Preferences::instance(); preferences.assignWidthSource != a.assignWidthSrc)
+        preferences.setAssignWidthSource (a.assignWidthSrc);
+
+    p.setInstrumentMode (instrumentModeFromFlags (a));
+
+    // The SoundFont always loads later, on the message thread.
+    const int soundFontGeneration = ++store.soundFontLoadGeneration;
+    if (a.hasSoundFontGroup)
+    {
+        applySoundFontSettings (p.soundFont, a);
+        postSoundFontLoad (p, { soundFontGeneration, a.bisSfFile, a.bisSfPreset });
+    }
+
+    p.synth.loadState (root);
+
+    if (a.hasSamplerSoundGroup)
+        applySamplerSound (p.sampler, a);
+    SamplerLoad samplerLoad;
+    samplerLoad.generation = ++store.samplerLoadGeneration;
+    if (a.hasSamplerFileGroup)
+    {
+        samplerLoad.file = a.bisSmpFile;
+        samplerLoad.rootNote = a.bisSmpRoot;
+        samplerLoad.loopMode = a.bisSmpLoopMode;
+        samplerLoad.loopStart = a.bisSmpLoopStart;
+        samplerLoad.loopEnd = a.bisSmpLoopEnd;
+        samplerLoad.playStart = a.bisSmpStart;
+        samplerLoad.playEnd = a.bisSmpEnd;
+        samplerLoad.crossfade = a.bisSmpXfade;
+    }
+    if (calledOnMessageThread)
+        runSamplerLoad (p, samplerLoad);
+    else
+        postSamplerLoad (p, samplerLoad);
+
+    if (auto* designs = findChildIgnoringCase (root, "SavedDesigns"))
+        store.lists.designs = readSavedDesigns (*designs);
+    store.lists.videoMarkers.clear();
+    if (auto* markers = findChildIgnoringCase (root, "videoMarkers"))
+        store.lists.videoMarkers = readVideoMarkers (*markers);
+    if (auto* gradients = findChildIgnoringCase (root, "SavedExprGrads"))
+        store.lists.expressionGradients = readSavedExpressionGradients (*gradients);
+    store.lists.customNoteSettings.clear();
+    if (auto* keys = findChildIgnoringCase (root, "CustomNoteSettings"))
+        store.lists.customNoteSettings = readCustomNoteSettings (*keys);
+
+    applyMetronome (p.clicks, a);
+
+    // MIDI ports: a port this machine does not have is remembered, not lost.
+    s.midiInIgnoreHost.store (false);
+    p.midiBridgeOut.setRate (a.midiOutRate);
+    store.unopenedMidiOutput.clear();
+    if (a.midiOutDev.isNotEmpty() && ! p.setMidiOutputDevice (a.midiOutDev))
+        store.unopenedMidiOutput = a.midiOutDev;
+    store.unopenedMidiInputs.clear();
+    const auto inputs = midiInputIdentifiers (a);
+    if (GlimmerkeyAudioProcessor::runsAsStandalone())
+        store.standaloneMidiInputs = inputs;
+    else
+        for (const auto& id : inputs)
+            if (! p.setMidiInputEnabled (id, true))
+                store.unopenedMidiInputs.add (id);
+
+    p.setSoloCount (main.countSoloNotes(), false);
+
+    if (a.hasSketchPath)
+        store.sketchFilePath = validSketchPath (a.sketchPath);
+
+    if (auto* lanes = findChildIgnoringCase (root, "CCLanes"))
+        main.setCCLanes (model::readCCLanesXml (*lanes));
+    else if (notes != nullptr)
+        main.setCCLanes ({});
+
+    if (! a.keepArrangement)
+    {
+        if (auto* arrangement = findChildIgnoringCase (root, "Arrangement"))
+            model::readArrangementXml (p.playlist, *arrangement, store.mainModel);
+        else
+            p.playlist.clear();
+        p.ensureArrangement();
+    }
+
+    store.stateLoaded.store (true);
+    p.parameters().touchUndoGuard();
+    if (notes != nullptr)
+        main.clearHistory();
+
+    // The restored notes are as clean as the state that carried them: a state saved without
+    // unsaved changes does not come back marked as changed.
+    if (a.dirty == 0)
+        store.revision.markNotesSaved (main.version());
+}
+} // namespace glimmerkey::processor::state

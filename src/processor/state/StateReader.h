@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class GlimmerkeyAudioProcessor;
+
+namespace glimmerkey::processor::state
+{
+/** Applies a saved-state document (root "Glimmerkey" or "Wrenfold", already checked) to a
+    processor, group by group in the saved order. Runs on the message thread; values the audio
+    thread reads go through atomics, published snapshots and the trigger publisher, so blocks keep
+    running meanwhile. Groups absent from the document keep their values where the format says
+    so; everything else takes the stored value or its default. */
+class StateReader
+{
+public:
+    /** `calledOnMessageThread`: whether the host's call itself came on the message thread (the
+        sampler's file then loads at once; otherwise every instrument load is posted). */
+    static void apply (GlimmerkeyAudioProcessor& processor, const juce::XmlElement& root, bool calledOnMessageThread);
+
+    /** Whether a root element is one the reader takes ("Glimmerkey" or "Wrenfold", exact case). */
+    static bool isStateRoot (const juce::XmlElement& root);
+};
+} // namespace glimmerkey::processor::state

@@ -1,0 +1,232 @@
+#include "processor/state/StateWriter.h"
+
+#include "model/ArrangementXml.h"
+#include "model/CCLaneXml.h"
+#include "model/NoteXml.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/ParamMappingsXml.h"
+#include "processor/state/SketchListsXml.h"
+#include "processor/state/TriggerCuesXml.h"
+
+namespace glimmerkey::processor::state
+{
+namespace
+{
+/** 1-based position of the sequence's current state in its list; 0 when none. */
+int currentStatePosition (const model::NoteSequence& sequence)
+{
+    const auto states = sequence.getStates();
+    const int current = sequence.currentStateId();
+    if (states == nullptr || current == 0)
+        return 0;
+    for (size_t i = 0; i < states->size(); ++i)
+        if ((*states)[i].id == current)
+            return (int) i + 1;
+    return 0;
+}
+
+juce::String displayNameFor (const ProcessorStateStore& store)
+{
+    if (store.sketchFilePath.isNotEmpty())
+        return juce::File (store.sketchFilePath).getFileNameWithoutExtension();
+    if (store.instanceName.isNotEmpty())
+        return store.instanceName;
+    return "Untitled";
+}
+
+/** The values the audio thread or the instruments own, written into the document's copy. */
+void takeLiveValues (GlimmerkeyAudioProcessor& p, SavedRootAttributes& a, ProcessorSettings& s)
+{
+    const auto [num, den] = p.transport.timeSignature();
+    a.timeSigNum = num;
+    a.timeSigDen = den;
+    a.timeSigFollowHost = false;
+    a.loopStartBar = s.loopStartBar.load();
+    a.tempoBpm = p.hostTransport().hostPositionReported.load() ? p.hostTransport().hostTempo.load() : s.tempoBpm.load();
+    const auto [rangeStart, rangeEnd] = p.transport.playbackRange();
+    a.loopWrapStart = rangeStart;
+    a.loopEndEffective = rangeEnd;
+    a.grooveOn = s.grooveOn.load();
+    a.grooveSwing = s.grooveSwing.load();
+    a.grooveAmount = s.grooveAmount.load();
+    a.grooveTighten = s.grooveTighten.load();
+    a.grooveAccent = s.grooveAccent.load();
+    a.grooveDiv = s.grooveDiv.load();
+    a.loopCount = s.loopCount.load();
+
+    a.outputEnabled = s.outputEnabled.load();
+    a.midiOutputEnabled = s.midiOutputEnabled.load();
+    a.internalAudioEnabled = s.internalAudioEnabled.load();
+    a.mpePitchBendRange = s.mpePitchBendRange.load();
+    a.mpeManagerBendRange = s.mpeManagerBendRange.load();
+    a.mpeWheelEnabled = s.mpeWheelEnabled.load();
+    a.midiOutputMode = s.midiOutputMode.load();
+    a.multiChannelOut = s.multiChannelOut.load();
+    a.multiChLo = s.multiChLo.load();
+    a.multiChHi = s.multiChHi.load();
+    a.monoBendRange = s.monoBendRange.load();
+
+    a.playbackMode = s.playbackMode.load();
+    a.triggerNote = s.triggerNote.load();
+    a.triggerEnabled = s.triggerEnabled.load();
+    a.triggerLoopWhileHeld = s.triggerLoopWhileHeld.load();
+    a.triggerTieAtLoop = s.triggerTieAtLoop.load();
+    a.stateAutoTiming = s.stateAutoTiming.load();
+    a.triggerPolyMode = s.triggerPolyMode.load();
+
+    a.assignWidthSrc = prefs::Preferences::instance().assignWidthSource;
+    setInstrumentFlags (a, s.instrumentMode.load());
+
+    auto& metronome = p.metronome();
+    a.metroVol = metronome.volume.load();
+    a.metroSound = metronome.sound.load();
+    a.midiClickCh = metronome.midiClickChannel.load();
+    a.midiClickNote = metronome.midiClickNote.load();
+    a.midiInIgnoreHost = s.midiInIgnoreHost.load();
+}
+
+void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
+{
+    const juce::String loaded = sf.file();
+    if (loaded.isNotEmpty() && juce::File::isAbsolutePath (loaded) && juce::File (loaded).existsAsFile())
+        a.bisSfFile = loaded;
+    else
+        a.bisSfFile = sf.pendingPath();
+    a.bisSfPreset = sf.getPresetIndex();
+    a.bisSfLevel = sf.getLevelDb();
+    a.bisSfPress = sf.getPressureAmount();
+    a.bisSfBendAuto = sf.getBendAuto();
+    a.bisSfBend = sf.getFixedBendRange();
+    a.bisSfPitch = sf.getPitchMode();
+    a.bisSfXfadeMs = sf.getCrossfadeMs();
+    a.bisSfBends = sf.getBendsMode();
+}
+
+void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
+{
+    const auto& path = smp.getFilePath();
+    a.bisSmpFile = path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile() ? path : juce::String();
+    a.bisSmpRoot = smp.rootNote();
+    a.bisSmpLoopMode = smp.loopMode();
+    a.bisSmpLoopStart = smp.loopStart();
+    a.bisSmpLoopEnd = smp.loopEnd();
+    a.bisSmpStart = smp.playStart();
+    a.bisSmpEnd = smp.playEnd();
+    a.bisSmpOct = smp.getOctave();
+    a.bisSmpSemi = smp.getSemitone();
+    a.bisSmpLevel = smp.getLevel();
+    a.bisSmpInterp = smp.getInterpolation();
+    a.bisSmpAtk = smp.getAttack();
+    a.bisSmpHold = smp.getHold();
+    a.bisSmpDec = smp.getDecay();
+    a.bisSmpSus = smp.getSustain();
+    a.bisSmpRel = smp.getRelease();
+    a.bisSmpFiltOn = smp.isFilterEnabled();
+    a.bisSmpFiltType = smp.getFilterType();
+    a.bisSmpFiltCut = smp.getFilterCutoff();
+    a.bisSmpFiltRes = smp.getFilterResonance();
+    a.bisSmpFiltDrv = smp.getFilterDrive();
+    a.bisSmpFiltMix = smp.getFilterMix();
+    a.bisSmpXfade = smp.loopCrossfade();
+}
+
+void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)
+{
+    if (child != nullptr)
+        root.addChildElement (child.release());
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& p)
+{
+    auto& store = p.savedState;
+    auto& settings = p.settings;
+    const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
+
+    // The sketch id is made once and carried by every later save.
+    if (auto identity = store.revision.identity(); identity.sketchId.isEmpty())
+    {
+        identity.sketchId = model::newSketchUuid();
+        store.revision.setIdentity (identity);
+    }
+
+    SavedRootAttributes a = store.document;
+    a.version = GlimmerkeyAudioProcessor::stateVersion;
+    a.schema = GlimmerkeyAudioProcessor::stateSchema;
+    a.displayName = displayNameFor (store);
+
+    // The bound pattern, when it names one, is what the summary and the fingerprint describe.
+    const auto* bound = store.boundPatternId != 0 ? p.playlist.findPattern (store.boundPatternId) : nullptr;
+    auto& mainSequence = p.mainSequence;
+    const model::NoteSequence& fingerprintModel = bound != nullptr && bound->sequence() != nullptr ? *bound->sequence() : mainSequence;
+    const bool fingerprintsMain = &fingerprintModel == &mainSequence;
+    a.boundPattern = bound != nullptr ? store.boundPatternId : 0;
+    a.liveState = currentStatePosition (fingerprintModel);
+    a.patternCount = (int) p.playlist.patterns().size();
+
+    const auto savedNotes = p.links.notesForLinks();
+    const auto patternNotes = fingerprintsMain ? model::NoteSequence::NoteList {} : fingerprintModel.copyNotes();
+    const auto& fingerprintNotes = fingerprintsMain ? savedNotes : patternNotes;
+    a.noteCount = (int) fingerprintNotes.size();
+
+    model::NotesDocumentInfo info;
+    info.appVersion = GlimmerkeyAudioProcessor::stateVersion;
+    info.patternName = bound != nullptr ? bound->name : juce::String();
+    takeLiveValues (p, a, settings);
+    info.tempoBpm = a.tempoBpm;
+    info.timeSigNumerator = a.timeSigNum;
+    info.timeSigDenominator = a.timeSigDen;
+    a.nativeSha256 = store.fingerprint.fingerprint (fingerprintNotes, fingerprintModel.version(), a.boundPattern, info)
+                         .value_or (juce::String());
+
+    a.instanceName = store.instanceName;
+    a.voiceBus = settings.voiceBus.load();
+    a.iaOffBitwig = store.iaOffBitwig;
+    a.triggerModRoutes = p.triggerState.routes();
+    takeSoundFontValues (p.soundFont, a);
+    takeSamplerValues (p.sampler, a);
+    auto inputs = p.runsAsStandalone() ? store.standaloneMidiInputs : p.externalInput.getEnabledInputIds();
+    inputs.addArray (store.unopenedMidiInputs);
+    inputs.removeDuplicates (false);
+    a.midiInDev = inputs.joinIntoString ("|");
+    a.midiOutDev = p.midiBridgeOut.isOpen() ? p.midiBridgeOut.getOutputId() : store.unopenedMidiOutput;
+    a.midiOutRate = p.midiBridgeOut.getRate();
+    a.sketchPath = store.sketchFilePath;
+
+    auto root = std::make_unique<juce::XmlElement> ("Glimmerkey");
+    writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.synth.saveStateAttributes (r); });
+    // Identity and "dirty" come from the revision record, which knows a save that is under way.
+    store.revision.writeAttributes (*root, mainSequence.version());
+
+    if (store.keptHostedElement != nullptr)
+        root->addChildElement (new juce::XmlElement (*store.keptHostedElement));
+    else
+        addChild (*root, p.hostedSynth.saveState());
+    addChild (*root, writeParamMappings (p.parameters()));
+    addChild (*root, p.effects.saveState());
+    addChild (*root, p.midiGenerator.saveState());
+    addChild (*root, p.voiceRoutes.writeVoiceRoutes());
+    addChild (*root, model::writeNotesXml (savedNotes));
+    addChild (*root, mainSequence.writeStates());
+    writeTriggerRouteCurves (a.triggerModRoutes, *root);
+    if (const auto& cues = p.triggerState.cues(); ! cues.empty())
+        addChild (*root, writeTriggerCues (cues));
+    addChild (*root, prefs::ThemeStore::instance().writeStateElement());
+    addChild (*root, p.synth.saveModRoutes());
+    if (! store.lists.designs.empty())
+        addChild (*root, writeSavedDesigns (store.lists.designs));
+    if (a.videoPath.isNotEmpty())
+        addChild (*root, writeVideoMarkers (store.lists.videoMarkers));
+    if (! store.lists.expressionGradients.empty())
+        addChild (*root, writeSavedExpressionGradients (store.lists.expressionGradients));
+    if (const auto lanes = mainSequence.copyCCLanes(); ! lanes.empty())
+        addChild (*root, model::writeCCLanesXml (lanes));
+    addChild (*root, model::writeArrangementXml (p.playlist));
+    if (! store.lists.customNoteSettings.empty())
+        addChild (*root, writeCustomNoteSettings (store.lists.customNoteSettings));
+    store.addPreservedElementsTo (*root);
+    return root;
+}
+} // namespace glimmerkey::processor::state
