@@ -1,0 +1,157 @@
+// What the state writer puts into a saved state: identity, revisions, summary values, the
+// fingerprint and the elements written only when they hold something.
+#include "RichSketch.h"
+#include "StateTestSupport.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::testsupport;
+
+TEST (StateWriter, ANewSketchKeepsOneDashedIdAcrossSaves)
+{
+    GlimmerkeyAudioProcessor p;
+    const auto first = savedXml (p)->getStringAttribute ("sketchId");
+    EXPECT_EQ (first.length(), 36);
+    EXPECT_EQ (first.retainCharacters ("-").length(), 4);
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("sketchId"), first);
+}
+
+TEST (StateWriter, ASketchSaveCarriesThePendingRevisionWithTheOldOneAsParent)
+{
+    GlimmerkeyAudioProcessor p;
+    p.getMainSequence().addNote (richNote (60, 0.0));
+    p.beginSketchRevision ("save");
+    const auto during = savedXml (p);
+    p.endSketchRevision (true);
+    EXPECT_EQ (during->getStringAttribute ("revisionKind"), "save");
+    EXPECT_EQ (during->getStringAttribute ("parentRevisionId"), "");
+    EXPECT_EQ (during->getIntAttribute ("dirty"), 0);
+
+    const auto after = savedXml (p);
+    EXPECT_EQ (after->getStringAttribute ("revisionId"), during->getStringAttribute ("revisionId"));
+    EXPECT_EQ (after->getIntAttribute ("dirty"), 0);
+
+    p.beginSketchRevision ("autosave");
+    const auto next = savedXml (p);
+    p.endSketchRevision (false);
+    EXPECT_EQ (next->getStringAttribute ("parentRevisionId"), during->getStringAttribute ("revisionId"));
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("revisionId"), during->getStringAttribute ("revisionId"));
+
+    p.getMainSequence().addNote (richNote (62, 1.0));
+    EXPECT_EQ (savedXml (p)->getIntAttribute ("dirty"), 1);
+}
+
+TEST (StateWriter, DisplayNameComesFromTheSketchFileThenTheInstanceName)
+{
+    test::TempFolder folder;
+    const auto sketch = folder / "groove.v2.gk";
+    ASSERT_TRUE (sketch.replaceWithText ("x"));
+
+    GlimmerkeyAudioProcessor p;
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("displayName"), "Untitled");
+    p.stateStore().instanceName = "Bass";
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("displayName"), "Bass");
+    auto doc = savedXml (p);
+    doc->setAttribute ("sketchPath", sketch.getFullPathName());
+    restoreXml (p, *doc);
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("displayName"), "groove.v2");
+}
+
+TEST (StateWriter, BoundPatternAndFingerprint)
+{
+    GlimmerkeyAudioProcessor p;
+    p.getMainSequence().addNote (richNote (60, 0.0));
+    auto& bridge = p.arrangement().addPattern ("Bridge", 8.0);
+    bridge.sequence()->addNote (richNote (50, 0.0));
+    bridge.sequence()->addNote (richNote (52, 1.0));
+
+    const auto unbound = savedXml (p);
+    EXPECT_EQ (unbound->getIntAttribute ("noteCount"), 1);
+    EXPECT_EQ (unbound->getStringAttribute ("nativeSha256").length(), 64);
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("nativeSha256"), unbound->getStringAttribute ("nativeSha256"));
+
+    p.stateStore().boundPatternId = bridge.id;
+    const auto bound = savedXml (p);
+    EXPECT_EQ (bound->getIntAttribute ("boundPattern"), bridge.id);
+    EXPECT_EQ (bound->getIntAttribute ("noteCount"), 2);
+    EXPECT_NE (bound->getStringAttribute ("nativeSha256"), unbound->getStringAttribute ("nativeSha256"));
+
+    p.stateStore().boundPatternId = 999;
+    const auto missing = savedXml (p);
+    EXPECT_EQ (missing->getIntAttribute ("boundPattern"), 0);
+    EXPECT_EQ (missing->getStringAttribute ("nativeSha256"), unbound->getStringAttribute ("nativeSha256"));
+}
+
+TEST (StateWriter, MoreThan20000NotesLeaveTheFingerprintOutAndTheCacheAlone)
+{
+    GlimmerkeyAudioProcessor p;
+    auto& main = p.getMainSequence();
+    model::NoteSequence::NoteList notes (20000);
+    for (size_t i = 0; i < notes.size(); ++i)
+        notes[i].startBeat = (double) i * 0.25;
+    main.replaceAllNotes (notes);
+    const auto at20000 = savedXml (p);
+    EXPECT_TRUE (at20000->hasAttribute ("nativeSha256"));
+
+    main.addNote (model::NoteData {});
+    const auto at20001 = savedXml (p);
+    EXPECT_EQ (at20001->getIntAttribute ("noteCount"), 20001);
+    EXPECT_FALSE (at20001->hasAttribute ("nativeSha256"));
+    EXPECT_EQ (p.stateStore().fingerprint.cachedValue(), at20000->getStringAttribute ("nativeSha256"));
+}
+
+TEST (StateWriter, ElementsWrittenOnlyWhenTheyHoldSomething)
+{
+    GlimmerkeyAudioProcessor empty;
+    const auto plain = savedXml (empty);
+    ASSERT_NE (plain->getChildByName ("ParamMappings"), nullptr);
+    EXPECT_EQ (plain->getChildByName ("ParamMappings")->getNumChildElements(), 0);
+    for (auto* absent : { "HostedPlugin", "States", "TriggerCues", "SavedDesigns", "videoMarkers", "SavedExprGrads",
+                          "CCLanes", "CustomNoteSettings" })
+        EXPECT_EQ (plain->getChildByName (absent), nullptr) << absent;
+    for (auto* present : { "FxChain", "MidiGenerator", "VoiceRoutes", "Notes", "Theme", "BisModRoutes", "Arrangement" })
+        EXPECT_NE (plain->getChildByName (present), nullptr) << present;
+    EXPECT_FALSE (plain->hasAttribute ("videoPath"));
+    EXPECT_FALSE (plain->hasAttribute ("iaOffBitwig"));
+
+    GlimmerkeyAudioProcessor rich;
+    buildRichSketch (rich);
+    const auto full = savedXml (rich);
+    const juce::StringArray order { "ParamMappings", "FxChain", "MidiGenerator", "VoiceRoutes", "Notes", "States",
+                                    "triggerModRoute0Curve", "triggerModRoute1Curve", "TriggerCues", "Theme", "BisModRoutes", "SavedDesigns",
+                                    "videoMarkers", "SavedExprGrads", "CCLanes", "Arrangement", "CustomNoteSettings" };
+    juce::StringArray written;
+    for (auto* child : full->getChildIterator())
+        written.add (child->getTagName());
+    EXPECT_EQ (written.joinIntoString (","), order.joinIntoString (","));
+    EXPECT_EQ (full->getChildByName ("ParamMappings")->getNumChildElements(), 1);
+
+    // Optional cue values: loopDur 0 and sync 0 are left out, loopBack 0 is written.
+    const auto* cue = full->getChildByName ("TriggerCues")->getChildElement (0);
+    EXPECT_TRUE (cue->hasAttribute ("loopBack"));
+    EXPECT_TRUE (cue->hasAttribute ("sync"));
+    const auto* second = full->getChildByName ("TriggerCues")->getChildElement (1);
+    for (auto* absent : { "loopDur", "loopBack", "sync" })
+        EXPECT_FALSE (second->hasAttribute (absent)) << absent;
+}
+
+TEST (StateWriter, ARestoredHostedPluginElementIsSavedUntilTheInstrumentIsUnloaded)
+{
+    GlimmerkeyAudioProcessor p;
+    auto doc = savedXml (p);
+    auto* hosted = new juce::XmlElement ("HostedPlugin");
+    hosted->setAttribute ("file", "/opt/plugins/Synth.vst3");
+    doc->prependChildElement (hosted);
+    restoreXml (p, *doc);
+
+    EXPECT_FALSE (p.synthHost().isLoaded());
+    const auto saved = savedXml (p);
+    ASSERT_NE (saved->getFirstChildElement(), nullptr);
+    EXPECT_EQ (saved->getFirstChildElement()->getTagName(), "HostedPlugin");
+    EXPECT_EQ (saved->getFirstChildElement()->getStringAttribute ("file"), "/opt/plugins/Synth.vst3");
+
+    p.dropKeptHostedElement();
+    EXPECT_EQ (savedXml (p)->getChildByName ("HostedPlugin"), nullptr);
+}
