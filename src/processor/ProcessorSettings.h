@@ -52,8 +52,7 @@ struct ProcessorSettings
     std::atomic<bool> grooveOn { false };
     std::atomic<float> grooveSwing { 0.0f }, grooveAmount { 1.0f }, grooveTighten { 0.0f }, grooveAccent { 0.0f };
     std::atomic<int> grooveDiv { 4 };
-    std::atomic<int> triggerNote { -1 };
-    std::atomic<bool> triggerEnabled { false }, triggerLoopWhileHeld { true }, triggerTieAtLoop { false };
+    std::atomic<bool> triggerEnabled { false };
 };
 
 } // namespace glimmerkey::processor
