@@ -368,3 +368,41 @@ TEST_F (TriggerFixture, PolySlotsFollowTheLocalPlayHeadAcrossARangeWrap)
     EXPECT_EQ (noteOns (afterWrap, 74)[0].block + 32, noteOns (afterWrap, 74)[1].block);
     p.parameters().playTrigger().setValueNotifyingHost (0.0f);
 }
+
+TEST_F (TriggerFixture, PerTriggerRoutesModulateOnlyTheirOwnSlot)
+{
+    p.settings.triggerPolyMode.store (1);
+    setCues ({ cue (60, 0.0, 4.0), cue (62, 4.0, 8.0) });
+    setNotes ({ ProcessorHarness::note (72, 0.0, 4.0), ProcessorHarness::note (76, 4.0, 4.0) });
+    processor::TriggerModRoute route; // the key's own pressure replaces the drawn pressure
+    route.source = (int) processor::RouteSource::channelPressure;
+    route.target = (int) processor::RouteTarget::pressure;
+    route.override = true;
+    route.outMin = 0.0;
+    route.outMax = 127.0;
+    route.bind = 2;
+    p.triggers().routes() = { route };
+    p.triggers().publishTriggerState();
+
+    press (60, 0, 2);
+    press (62, 0, 3);
+    const auto started = h.runBlock();
+    ASSERT_EQ (countOf (started, true, 72), 1);
+    ASSERT_EQ (countOf (started, true, 76), 1);
+    const int first = noteOns (started, 72)[0].message.getChannel();
+    const int second = noteOns (started, 76)[0].message.getChannel();
+
+    h.midi.addEvent (juce::MidiMessage::channelPressureChange (2, 100), 0);
+    const auto pressed = run (2);
+    int firstPressure = -1, secondPressure = -1;
+    for (const auto& e : pressed)
+        if (e.message.isChannelPressure())
+        {
+            if (e.message.getChannel() == first)
+                firstPressure = e.message.getChannelPressureValue();
+            if (e.message.getChannel() == second)
+                secondPressure = e.message.getChannelPressureValue();
+        }
+    EXPECT_EQ (firstPressure, 100);
+    EXPECT_NE (secondPressure, 100);
+}
