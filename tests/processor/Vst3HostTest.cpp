@@ -1,7 +1,12 @@
 // Loads the built VST3 bundle through JUCE's own VST3 host, as a DAW would.
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "state/RichSketch.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -70,4 +75,114 @@ TEST (Vst3Host, ProcessesBlocksSilentlyAndRoundTripsState)
     EXPECT_EQ (state, again);
 
     plugin.releaseResources();
+}
+
+namespace
+{
+/** The host's transport: playing from the start at 120 bpm, moved on by each block. */
+struct PlayingHead : juce::AudioPlayHead
+{
+    double ppq = 0.0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (true);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        return info;
+    }
+};
+
+/** JUCE's VST3 host keeps a plug-in's own state block base-64 encoded in its "IComponent" child. */
+juce::MemoryBlock toHostState (const juce::MemoryBlock& pluginState)
+{
+    juce::XmlElement host ("VST3PluginState");
+    host.createNewChildElement ("IComponent")->addTextElement (pluginState.toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (host, block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
+{
+    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock pluginState;
+    if (component == nullptr || ! pluginState.fromBase64Encoding (component->getAllSubText()))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize());
+}
+
+/** A sketch made in this process: notes with curves, a CC lane and a pattern of their own. */
+juce::MemoryBlock sketchState()
+{
+    GlimmerkeyAudioProcessor source;
+    auto& main = source.getMainSequence();
+    auto note = glimmerkey::testsupport::richNote (60, 0.0);
+    note.chopOn = false;
+    main.addNote (note);
+    main.addNote (glimmerkey::testsupport::richNote (67, 2.0));
+    const int lane = main.addCCLane (74, "Bright");
+    main.setCCLanePoints (lane, { { 0.0, 0.2 }, { 4.0, 0.8 } });
+    main.logCurrentAsState ("A");
+    source.arrangement().addPattern ("Bridge", 8.0).sequence()->addNote (glimmerkey::testsupport::richNote (50, 0.0));
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+    return state;
+}
+} // namespace
+
+TEST (Vst3Host, RestoresASketchSavesItBackAndPlaysIt)
+{
+    const auto state = sketchState();
+    juce::MemoryBlock expected;
+    {
+        GlimmerkeyAudioProcessor local;
+        local.setStateInformation (state.getData(), (int) state.getSize());
+        local.getStateInformation (expected);
+    }
+
+    HostedPlugin host;
+    ASSERT_NE (host.instance, nullptr);
+    auto& plugin = *host.instance;
+    const auto hostState = toHostState (state);
+    plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+    // Without a host run loop the plug-in may run its own message thread, on which the restore is
+    // applied after the call returns: wait for it.
+    std::unique_ptr<juce::XmlElement> savedXml;
+    for (int tries = 0; tries < 200; ++tries)
+    {
+        juce::MemoryBlock saved;
+        plugin.getStateInformation (saved);
+        savedXml = pluginDocument (saved);
+        if (savedXml != nullptr && savedXml->getIntAttribute ("noteCount") == 2)
+            break;
+        juce::Thread::sleep (10);
+    }
+    ASSERT_NE (savedXml, nullptr);
+    const auto expectedXml = juce::AudioProcessor::getXmlFromBinary (expected.getData(), (int) expected.getSize());
+    EXPECT_EQ (savedXml->getIntAttribute ("noteCount"), 2);
+    EXPECT_TRUE (savedXml->isEquivalentTo (expectedXml.get(), false)) << "the plug-in saved a different state";
+
+    PlayingHead head;
+    plugin.setPlayHead (&head);
+    plugin.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> audio (juce::jmax (2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    std::set<int> notesOn;
+    for (int block = 0; block < 200; ++block)
+    {
+        audio.clear();
+        midi.clear();
+        plugin.processBlock (audio, midi);
+        for (const auto m : midi)
+            if (m.getMessage().isNoteOn())
+                notesOn.insert (m.getMessage().getNoteNumber());
+        head.ppq += 512.0 / 48000.0 * 2.0;
+    }
+    plugin.releaseResources();
+    EXPECT_EQ (notesOn, (std::set<int> { 60, 67 }));
 }
