@@ -1,8 +1,8 @@
 #include "processor/state/ParamMappingsXml.h"
 
 #include "processor/ProcessorParameters.h"
+#include "processor/state/SavedRootAttributesValues.h"
 
-#include <cmath>
 
 namespace glimmerkey::processor::state
 {
@@ -34,8 +34,8 @@ void readParamMappings (const juce::XmlElement& element, ProcessorParameters& pa
 {
     for (auto* slot : element.getChildIterator())
     {
-        const int index = slot->getIntAttribute ("index", -1);
-        const int target = slot->getIntAttribute ("hostedParam", -1);
+        const int index = values::readInt (*slot, "index", -1);
+        const int target = values::readInt (*slot, "hostedParam", -1);
         // An effect slot's mix is mapped with its own target, which a save writes like any other.
         if (index < 0 || index >= ProcessorParameters::numMacros || (target < 0 && target != mixTarget))
             continue;
@@ -43,10 +43,9 @@ void readParamMappings (const juce::XmlElement& element, ProcessorParameters& pa
         if (macro == nullptr)
             continue;
 
-        macro->assign (target, slot->getStringAttribute ("name"), slot->getIntAttribute ("fxSlot", -1));
+        macro->assign (target, slot->getStringAttribute ("name"), values::readInt (*slot, "fxSlot", -1));
 
-        double value = slot->getDoubleAttribute ("value", 0.0);
-        value = std::isfinite (value) ? juce::jlimit (0.0, 1.0, value) : 0.0;
+        const double value = juce::jlimit (0.0, 1.0, values::readDouble (*slot, "value", 0.0));
         auto callback = std::move (macro->onChange);
         macro->onChange = nullptr;
         macro->setValueNotifyingHost ((float) value);

@@ -1,20 +1,14 @@
 #include "processor/state/SketchListsXml.h"
 
-#include <cmath>
+#include "processor/state/SavedRootAttributesValues.h"
 
 namespace glimmerkey::processor::state
 {
 namespace
 {
-double finiteAttribute (const juce::XmlElement& e, const char* name, double fallback)
-{
-    const double v = e.getDoubleAttribute (name, fallback);
-    return std::isfinite (v) ? v : fallback;
-}
-
 std::int32_t colourAttribute (const juce::XmlElement& e, const char* name, std::int32_t fallback)
 {
-    return (std::int32_t) e.getIntAttribute (name, (int) fallback);
+    return values::colourAsSignedInt (values::readColour (e, name, (juce::uint32) fallback));
 }
 } // namespace
 
@@ -68,7 +62,7 @@ std::vector<VideoMarker> readVideoMarkers (const juce::XmlElement& element)
     {
         if ((int) markers.size() >= maxListEntries)
             break;
-        markers.push_back ({ finiteAttribute (*c, "t", 0.0), c->getStringAttribute ("label") });
+        markers.push_back ({ values::readDouble (*c, "t", 0.0), c->getStringAttribute ("label") });
     }
     return markers;
 }
@@ -103,7 +97,7 @@ std::vector<SavedExpressionGradient> readSavedExpressionGradients (const juce::X
         {
             if ((int) g.stops.size() >= maxListEntries)
                 break;
-            g.stops.push_back ({ (float) finiteAttribute (*s, "p", 0.0), colourAttribute (*s, "c", -1) });
+            g.stops.push_back ({ values::readFloat (*s, "p", 0.0f), colourAttribute (*s, "c", -1) });
         }
         gradients.push_back (std::move (g));
     }
@@ -133,7 +127,7 @@ CustomNoteSettings readCustomNoteSettings (const juce::XmlElement& element)
     CustomNoteSettings settings;
     for (auto* c : element.getChildIterator())
     {
-        const int key = c->getIntAttribute ("nn", -1);
+        const int key = values::readInt (*c, "nn", -1);
         if (key < 0 || key > 127)
             continue;
         CustomNoteSetting s;

@@ -23,12 +23,12 @@ constexpr int maxRestoredNotes = 200000;
 /** Replaces the main sequence's notes with a "Notes" element's, publishing once. */
 void readMainNotes (model::NoteSequence& sequence, const juce::XmlElement& notes)
 {
-    const auto list = model::readNotesXml (notes, maxRestoredNotes);
+    auto list = model::readNotesXml (notes, maxRestoredNotes);
     {
         const model::NoteSequence::BatchScope batch (sequence);
         sequence.clearNotes();
-        for (const auto& note : list)
-            sequence.addNote (note);
+        for (auto& note : list)
+            sequence.addNote (std::move (note));
     }
     const std::lock_guard<std::mutex> lock (sequence.mutex());
     sequence.syncGroupCounter();

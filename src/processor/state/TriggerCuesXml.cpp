@@ -1,17 +1,9 @@
 #include "processor/state/TriggerCuesXml.h"
 
-#include <cmath>
+#include "processor/state/SavedRootAttributesValues.h"
 
 namespace glimmerkey::processor::state
 {
-namespace
-{
-double finiteAttribute (const juce::XmlElement& e, const char* name, double fallback)
-{
-    const double v = e.getDoubleAttribute (name, fallback);
-    return std::isfinite (v) ? v : fallback;
-}
-} // namespace
 
 std::unique_ptr<juce::XmlElement> writeTriggerCues (const std::vector<TriggerCue>& cues)
 {
@@ -49,16 +41,16 @@ void readTriggerCues (const juce::XmlElement& element, std::vector<TriggerCue>& 
 
         const int count = (int) cues.size();
         TriggerCue cue;
-        cue.note = c->getIntAttribute ("note", 60);
-        cue.beat = finiteAttribute (*c, "beat", 0.0);
-        cue.endBeat = finiteAttribute (*c, "endBeat", -1.0);
-        cue.allOctaves = c->getBoolAttribute ("allOctaves");
-        cue.anyKey = c->getBoolAttribute ("anyKey");
-        cue.enabled = c->getBoolAttribute ("enabled", true);
-        cue.colorIndex = c->getIntAttribute ("colorIndex", count % 8);
-        cue.loopDur = finiteAttribute (*c, "loopDur", -1.0);
-        cue.loopBack = finiteAttribute (*c, "loopBack", -1.0);
-        cue.sync = juce::jlimit (0, 7, c->getIntAttribute ("sync", 0));
+        cue.note = values::readInt (*c, "note", 60);
+        cue.beat = values::readDouble (*c, "beat", 0.0);
+        cue.endBeat = values::readDouble (*c, "endBeat", -1.0);
+        cue.allOctaves = values::readFlag (*c, "allOctaves", false);
+        cue.anyKey = values::readFlag (*c, "anyKey", false);
+        cue.enabled = values::readFlag (*c, "enabled", true);
+        cue.colorIndex = values::readInt (*c, "colorIndex", count % 8);
+        cue.loopDur = values::readDouble (*c, "loopDur", -1.0);
+        cue.loopBack = values::readDouble (*c, "loopBack", -1.0);
+        cue.sync = juce::jlimit (0, 7, values::readInt (*c, "sync", 0));
         cue.name = c->getStringAttribute ("name");
         if (cue.endBeat < 0.0 && cue.loopDur > 0.0)
             cue.endBeat = cue.beat + cue.loopDur;

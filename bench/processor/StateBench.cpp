@@ -1,0 +1,90 @@
+// Saving and restoring the whole plug-in state with many notes that carry curves.
+#include "processor/GlimmerkeyAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+/** A recorded, edited note: a bent pitch curve, three expression curves and a pitch LFO. */
+glimmerkey::model::NoteData curvedNote (int i)
+{
+    glimmerkey::model::NoteData n;
+    n.noteNumber = 48 + i % 36;
+    n.startBeat = i * 0.25;
+    n.lengthBeats = 0.5 + (i % 7) * 0.125;
+    n.velocity = 60 + i % 60;
+    for (int k = 0; k < 8; ++k)
+        n.pitchPoints.push_back ({ k / 7.0, std::sin (i + k) * 2.0, -0.02, 0.0, 0.02, 0.0, false, false });
+    for (int kind = 0; kind < 3; ++kind)
+        for (int k = 0; k < 6; ++k)
+            n.expressionCurve (kind).push_back ({ k / 5.0, 0.5 + 0.4 * std::sin (i * 0.1 + k), 0, 0, 0, 0, false });
+    glimmerkey::model::PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.75;
+    lfo.shapePoints = { {}, { 0.5, 1.0, 0, 0, 0, 0, false, false } };
+    n.pitchLfos.push_back (lfo);
+    return n;
+}
+
+void fill (GlimmerkeyAudioProcessor& processor, int count)
+{
+    glimmerkey::model::NoteSequence::NoteList notes;
+    notes.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        notes.push_back (curvedNote (i));
+    processor.getMainSequence().setNotesWithNewIds (notes);
+}
+
+/** getStateInformation of a sketch whose notes changed since the last save (the fingerprint is
+    made again: the host's usual case after an edit). */
+void BM_GetStateInformation (benchmark::State& state)
+{
+    GlimmerkeyAudioProcessor processor;
+    fill (processor, (int) state.range (0));
+    juce::MemoryBlock block;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
+        state.ResumeTiming();
+        processor.getStateInformation (block);
+        benchmark::DoNotOptimize (block.getData());
+    }
+    state.counters["bytes"] = (double) block.getSize();
+    state.SetComplexityN (state.range (0));
+}
+BENCHMARK (BM_GetStateInformation)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+
+/** getStateInformation of an unchanged sketch: the cached fingerprint is reused. */
+void BM_GetStateInformationUnchanged (benchmark::State& state)
+{
+    GlimmerkeyAudioProcessor processor;
+    fill (processor, (int) state.range (0));
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    for (auto _ : state)
+    {
+        processor.getStateInformation (block);
+        benchmark::DoNotOptimize (block.getData());
+    }
+    state.SetComplexityN (state.range (0));
+}
+BENCHMARK (BM_GetStateInformationUnchanged)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+
+void BM_SetStateInformation (benchmark::State& state)
+{
+    juce::MemoryBlock block;
+    {
+        GlimmerkeyAudioProcessor source;
+        fill (source, (int) state.range (0));
+        source.getStateInformation (block);
+    }
+    GlimmerkeyAudioProcessor processor;
+    for (auto _ : state)
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    state.SetComplexityN (state.range (0));
+}
+BENCHMARK (BM_SetStateInformation)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+} // namespace
