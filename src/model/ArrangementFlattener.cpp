@@ -12,8 +12,21 @@ namespace
 constexpr int maxPassesPerClip = 512;
 constexpr double margin = 1e-9;
 
-void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, ArrangementIdMap& idMap,
-                  const std::vector<NoteData>& scratch, std::vector<NoteData>& out, int maxNotes)
+/** One note of the output before it is copied: where it comes from and where it plays. Placing
+    every note first and copying afterwards sizes the output once, so no note is copied twice. */
+struct Placement
+{
+    const NoteData* source;
+    double start;
+    double curveOrigin; ///< when `beginsBeforeOffset`: its unclipped start
+    double soundEnd;    ///< when `cutAtPassEnd`
+    int id;
+    bool beginsBeforeOffset;
+    bool cutAtPassEnd;
+};
+
+void placeClip (const ArrangementClip& clip, ArrangementPattern& pattern, ArrangementIdMap& idMap, const std::vector<NoteData>& notes,
+                std::vector<Placement>& out, int maxNotes)
 {
     const double span = pattern.passSpan (clip.loop);
 
@@ -32,7 +45,7 @@ void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, Arra
             break;
 
         const double passLength = passEnd - passStart;
-        for (const auto& note : scratch)
+        for (const auto& note : notes)
         {
             const double rel = note.startBeat - clip.patternOffset;
             if (rel >= passLength - margin || rel + note.lengthBeats <= margin)
@@ -40,21 +53,15 @@ void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, Arra
             if ((int) out.size() >= maxNotes)
                 return;
 
-            auto& copy = out.emplace_back (note);
-            if (rel < -margin)
+            Placement placed { &note, passStart + rel, 0.0, passEnd, 0, rel < -margin, false };
+            if (placed.beginsBeforeOffset)
             {
-                copy.startBeat = passStart;
-                copy.curveOriginBeat = passStart + rel;
+                placed.start = passStart;
+                placed.curveOrigin = passStart + rel;
             }
-            else
-            {
-                copy.startBeat = passStart + rel;
-            }
-
-            if (copy.startBeat + copy.lengthBeats > passEnd + margin)
-                copy.soundEndBeat = passEnd;
-
-            copy.id = idMap.idFor (clip.id, pass, note.id);
+            placed.cutAtPassEnd = placed.start + note.lengthBeats > passEnd + margin;
+            placed.id = idMap.idFor (clip.id, pass, note.id);
+            out.push_back (placed);
         }
     }
 }
@@ -62,8 +69,8 @@ void flattenClip (const ArrangementClip& clip, ArrangementPattern& pattern, Arra
 
 int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteSequence& target, bool triggerClips, int maxNotes)
 {
-    std::vector<NoteData> out;
-    out.reserve (256);
+    std::vector<Placement> placements;
+    placements.reserve (256);
     // Each pattern's notes are copied once per flatten, however many clips play it.
     std::unordered_map<int, std::vector<NoteData>> patternNotes;
 
@@ -90,11 +97,24 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
                 const std::lock_guard<std::mutex> lock (model->mutex());
                 model->copyNotesLocked (cached->second);
             }
-            flattenClip (clip, *pattern, idMap, cached->second, out, maxNotes);
+            placeClip (clip, *pattern, idMap, cached->second, placements, maxNotes);
         }
     }
 
     idMap.endPass();
+
+    std::vector<NoteData> out;
+    out.reserve (placements.size());
+    for (const auto& placed : placements)
+    {
+        auto& copy = out.emplace_back (*placed.source);
+        copy.startBeat = placed.start;
+        if (placed.beginsBeforeOffset)
+            copy.curveOriginBeat = placed.curveOrigin;
+        if (placed.cutAtPassEnd)
+            copy.soundEndBeat = placed.soundEnd;
+        copy.id = placed.id;
+    }
 
     const auto& tracks = arrangement.tracks();
     if (! tracks.empty() && ! tracks.front().clips.empty())

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace glimmerkey::model
@@ -41,6 +41,18 @@ public:
 private:
     using Key = std::tuple<int, int, int>;
 
+    struct KeyHash
+    {
+        std::size_t operator() (const Key& key) const noexcept
+        {
+            const auto [clip, passIndex, note] = key;
+            std::uint64_t h = (std::uint64_t) (std::uint32_t) clip * 0x9e3779b97f4a7c15ull;
+            h = (h ^ (std::uint32_t) passIndex) * 0xff51afd7ed558ccdull;
+            h = (h ^ (std::uint32_t) note) * 0xc4ceb9fe1a85ec53ull;
+            return (std::size_t) (h ^ (h >> 29));
+        }
+    };
+
     struct Entry
     {
         int id = 0;
@@ -48,7 +60,7 @@ private:
         std::uint64_t pass = 0;
     };
 
-    std::map<Key, Entry> ids;
+    std::unordered_map<Key, Entry, KeyHash> ids;
     std::unordered_set<int> inUse;
     int nextId = 1;
     std::uint64_t pass = 0;
