@@ -43,9 +43,6 @@ void SketchRevision::setIdentity (const SketchIdentity& identity)
 {
     const std::lock_guard<std::mutex> guard (lock);
     current = identity;
-    pendingRevisionKind.clear();
-    pendingRevisionId.clear();
-    pendingCreatedAt.clear();
 }
 
 SketchIdentity SketchRevision::identity() const

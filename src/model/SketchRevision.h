@@ -27,7 +27,8 @@ public:
     /** Records `notesVersion` as saved without touching the identity. */
     void markNotesSaved (std::uint64_t notesVersion);
 
-    /** Replaces the identity (after a state load) and drops any pending revision. */
+    /** Replaces the identity (after a state load). A revision pending meanwhile stays pending: the
+        save under way still commits as its own revision. */
     void setIdentity (const SketchIdentity& identity);
 
     SketchIdentity identity() const;

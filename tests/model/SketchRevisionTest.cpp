@@ -61,3 +61,24 @@ TEST (SketchRevision, FailedOrUnstartedSavesChangeNothing)
     EXPECT_EQ (revision.savedNotesVersion(), 11u);
     EXPECT_EQ (revision.identity(), before);
 }
+
+TEST (SketchRevision, RestoringAnIdentityDuringASaveKeepsThePendingRevision)
+{
+    SketchRevision revision;
+    revision.beginSketchRevision ("save");
+    juce::XmlElement pending ("S");
+    revision.writeAttributes (pending, 1);
+
+    SketchIdentity restored;
+    restored.sketchId = "11111111-2222-3333-4444-555555555555";
+    restored.revisionId = "r1";
+    revision.setIdentity (restored);
+    EXPECT_TRUE (revision.isRevisionPending());
+
+    revision.endSketchRevision (true, 4);
+    const auto id = revision.identity();
+    EXPECT_EQ (id.sketchId, restored.sketchId);
+    EXPECT_EQ (id.parentRevisionId, "r1");
+    EXPECT_EQ (id.revisionId, pending.getStringAttribute ("revisionId"));
+    EXPECT_EQ (id.revisionKind, "save");
+}
