@@ -568,4 +568,9 @@ void writeNoteXml (xml::XmlTextWriter& out, const NoteData& note)
 {
     writeNote (out, note);
 }
+
+void writeNotesXml (xml::XmlTextWriter& out, const std::vector<NoteData>& notes)
+{
+    writeNotes (out, notes);
+}
 } // namespace glimmerkey::model

@@ -32,4 +32,8 @@ std::unique_ptr<juce::XmlElement> writeNotesXml (const std::vector<NoteData>& no
 
 /** Writes the same "Note" element as text, as a child of the element open in `out`. */
 void writeNoteXml (xml::XmlTextWriter& out, const NoteData& note);
+
+/** Writes the same "Notes" element as writeNotesXml as text, as a child of the element open in
+    `out` (or as its root). */
+void writeNotesXml (xml::XmlTextWriter& out, const std::vector<NoteData>& notes);
 } // namespace glimmerkey::model

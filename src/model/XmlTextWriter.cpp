@@ -29,10 +29,14 @@ bool isLegalXmlChar (juce::juce_wchar c) noexcept
 }
 } // namespace
 
-XmlTextWriter::XmlTextWriter()
+XmlTextWriter::XmlTextWriter (Layout layoutToUse) : layout (layoutToUse)
 {
-    const std::string_view header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n");
-    append (header.data(), header.size());
+    const std::string_view declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    append (declaration.data(), declaration.size());
+    if (indented())
+        append ("\r\n\r\n", 4);
+    else
+        append (' ');
 }
 
 char* XmlTextWriter::reserve (std::size_t numBytes)
@@ -40,7 +44,8 @@ char* XmlTextWriter::reserve (std::size_t numBytes)
     if (used + numBytes > capacity)
     {
         const auto newCapacity = std::max ({ capacity * 2, used + numBytes, (std::size_t) 1 << 16 });
-        auto bigger = std::make_unique<char[]> (newCapacity);
+        // Left uninitialised: a state with many notes is tens of megabytes, all written over.
+        std::unique_ptr<char[]> bigger (new char[newCapacity]);
         if (used > 0)
             std::memcpy (bigger.get(), buffer.get(), used);
         buffer = std::move (bigger);
@@ -72,6 +77,11 @@ void XmlTextWriter::newLine (int indent)
 
 void XmlTextWriter::open (const XmlName& tag)
 {
+    openTag (tag.text, tag.length);
+}
+
+void XmlTextWriter::openTag (const char* tag, int tagLength)
+{
     int indent = 0;
     if (! stack.empty())
     {
@@ -79,29 +89,35 @@ void XmlTextWriter::open (const XmlName& tag)
         if (! parent.hasChildren)
             append ('>');
         parent.hasChildren = true;
-        indent = parent.indent + 2;
-        newLine (indent);
+        // After a text child the library starts the element right there, at indent 0.
+        if (! parent.lastWasText)
+        {
+            indent = parent.indent + 2;
+            if (indented())
+                newLine (indent);
+        }
+        parent.lastWasText = false;
     }
     append ('<');
-    append (tag.text, (std::size_t) tag.length);
-    stack.push_back ({ &tag, indent, 0, false });
+    append (tag, (std::size_t) tagLength);
+    stack.push_back ({ tag, tagLength, indent, 0, false, false });
 }
 
-std::size_t XmlTextWriter::beginAttribute (const XmlName& name)
+std::size_t XmlTextWriter::beginAttribute (const char* name, int nameLength)
 {
     auto& element = stack.back();
-    if (element.lineLength > lineWrapLength)
+    if (element.lineLength > lineWrapLength && indented())
     {
-        newLine (element.indent + element.tag->length + 1);
+        newLine (element.indent + element.tagLength + 1);
         element.lineLength = 0;
     }
     const auto start = used;
-    auto* at = reserve ((std::size_t) name.length + 3);
+    auto* at = reserve ((std::size_t) nameLength + 3);
     at[0] = ' ';
-    std::memcpy (at + 1, name.text, (std::size_t) name.length);
-    at[name.length + 1] = '=';
-    at[name.length + 2] = '"';
-    used += (std::size_t) name.length + 3;
+    std::memcpy (at + 1, name, (std::size_t) nameLength);
+    at[nameLength + 1] = '=';
+    at[nameLength + 2] = '"';
+    used += (std::size_t) nameLength + 3;
     return start;
 }
 
@@ -114,7 +130,7 @@ void XmlTextWriter::endAttribute (std::size_t startPosition)
 
 void XmlTextWriter::attribute (const XmlName& name, int value)
 {
-    const auto start = beginAttribute (name);
+    const auto start = beginAttribute (name.text, name.length);
     const NumberText text (value);
     append (text.data(), (std::size_t) text.size());
     endAttribute (start);
@@ -122,7 +138,7 @@ void XmlTextWriter::attribute (const XmlName& name, int value)
 
 void XmlTextWriter::attribute (const XmlName& name, double value)
 {
-    const auto start = beginAttribute (name);
+    const auto start = beginAttribute (name.text, name.length);
     const NumberText text (value);
     append (text.data(), (std::size_t) text.size());
     endAttribute (start);
@@ -130,12 +146,27 @@ void XmlTextWriter::attribute (const XmlName& name, double value)
 
 void XmlTextWriter::attribute (const XmlName& name, const juce::String& value)
 {
-    const auto start = beginAttribute (name);
+    const auto start = beginAttribute (name.text, name.length);
     appendEscaped (value);
     endAttribute (start);
 }
 
-void XmlTextWriter::appendEscaped (const juce::String& value)
+void XmlTextWriter::text (const juce::String& value)
+{
+    if (stack.empty())
+    {
+        appendEscaped (value, false);
+        return;
+    }
+    auto& parent = stack.back();
+    if (! parent.hasChildren)
+        append ('>');
+    parent.hasChildren = true;
+    parent.lastWasText = true;
+    appendEscaped (value, false);
+}
+
+void XmlTextWriter::appendEscaped (const juce::String& value, bool escapeLineBreaks)
 {
     for (auto t = value.getCharPointer();;)
     {
@@ -153,6 +184,14 @@ void XmlTextWriter::appendEscaped (const juce::String& value)
             case '"': append ("&quot;", 6); break;
             case '>': append ("&gt;", 4); break;
             case '<': append ("&lt;", 4); break;
+            case '\n':
+            case '\r':
+                if (! escapeLineBreaks)
+                {
+                    append ((char) c);
+                    break;
+                }
+                [[fallthrough]];
             default:
             {
                 const auto entity = "&#" + std::to_string ((int) c) + ";";
@@ -169,17 +208,45 @@ void XmlTextWriter::close()
     stack.pop_back();
     if (element.hasChildren)
     {
-        newLine (element.indent);
+        if (indented() && ! element.lastWasText)
+            newLine (element.indent);
         append ("</", 2);
-        append (element.tag->text, (std::size_t) element.tag->length);
+        append (element.tag, (std::size_t) element.tagLength);
         append ('>');
     }
     else
     {
         append ("/>", 2);
     }
-    if (stack.empty())
+    if (stack.empty() && indented())
         append ("\r\n", 2);
+}
+
+void XmlTextWriter::openLike (const juce::XmlElement& e)
+{
+    const auto& tag = e.getTagName();
+    openTag (tag.toRawUTF8(), (int) tag.getNumBytesAsUTF8());
+    const int numAttributes = e.getNumAttributes();
+    for (int i = 0; i < numAttributes; ++i)
+    {
+        const auto& name = e.getAttributeName (i);
+        const auto start = beginAttribute (name.toRawUTF8(), (int) name.getNumBytesAsUTF8());
+        appendEscaped (e.getAttributeValue (i));
+        endAttribute (start);
+    }
+}
+
+void XmlTextWriter::element (const juce::XmlElement& e)
+{
+    if (e.isTextElement())
+    {
+        text (e.getText());
+        return;
+    }
+    openLike (e);
+    for (const auto* child = e.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        element (*child);
+    close();
 }
 
 juce::String XmlTextWriter::toString() const

@@ -19,8 +19,7 @@ bool GlimmerkeyAudioProcessor::runsAsStandalone()
 
 void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto root = StateWriter::write (*this);
-    copyXmlToBinary (*root, destData);
+    StateWriter::writeBinary (*this, destData);
 }
 
 void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -2,6 +2,7 @@
 #include "model/NoteXml.h"
 #include "model/Sha256.h"
 #include "model/XmlNumberText.h"
+#include "model/XmlTextWriter.h"
 
 #include <gtest/gtest.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -292,4 +293,70 @@ TEST (XmlTextIdentity, PieceWiseSha256MatchesTheLibraryDigest)
             ASSERT_EQ (0, std::memcmp (digest.data(), expected.getData(), 32)) << "length " << length << ", instructions " << shaInstructions;
         }
     }
+}
+
+TEST (XmlTextIdentity, ElementTreesWrittenThroughTheTextWriterMatchTheLibraryInBothLayouts)
+{
+    const juce::String unicode = juce::String::fromUTF8 ("\xc3\xa9t\xc3\xa9 \xe2\x99\xaa");
+    const char* const documents[] = {
+        "<Empty/>",
+        "<A x=\"1\" y=\"two\"/>",
+        "<A><B/><C k=\"v\"><D/></C></A>",
+        "<A long1=\"aaaaaaaaaaaaaaaaaaaa\" long2=\"bbbbbbbbbbbbbbbbbbbbbbbbb\" long3=\"cccccccccccccccccccc\" "
+        "long4=\"dddddddddddddddddddd\" long5=\"eeeeeeeeeeeeeeeeeeee\"><B q=\"1\"/></A>",
+        "<A>just text</A>",
+        "<A>text then <B>child</B> and more <C/></A>",
+        "<A><B/>tail</A>",
+        "<Root><Notes/><Other a=\"&lt;&amp;&gt;&quot;\"/></Root>",
+    };
+    std::vector<std::unique_ptr<juce::XmlElement>> trees;
+    for (const auto* text : documents)
+        trees.push_back (juce::parseXML (text));
+
+    // Values that need escaping: markup, line breaks (entities in attributes, kept in text) and
+    // characters past ASCII.
+    auto escaped = std::make_unique<juce::XmlElement> ("Esc");
+    escaped->setAttribute ("markup", "a<b>&\"c\"'d'");
+    escaped->setAttribute ("lines", "one\ntwo\r\nthree\ttab");
+    escaped->setAttribute ("unicode", unicode);
+    escaped->addTextElement ("text <&> \"q\"\nline\r\n" + unicode);
+    escaped->addChildElement (new juce::XmlElement ("After"));
+    trees.push_back (std::move (escaped));
+
+    for (size_t i = 0; i < trees.size(); ++i)
+    {
+        SCOPED_TRACE (i < std::size (documents) ? juce::String (documents[i]) : juce::String ("escapes"));
+        const auto& tree = *trees[i];
+        ASSERT_NE (trees[i], nullptr);
+
+        xml::XmlTextWriter single (xml::XmlTextWriter::Layout::singleLine);
+        single.element (tree);
+        EXPECT_EQ (single.toString(), tree.toString (juce::XmlElement::TextFormat().singleLine()));
+
+        // After a text child the library's indented layout writes the next element with no
+        // line break; mixed content keeps that too.
+        xml::XmlTextWriter indented;
+        indented.element (tree);
+        EXPECT_EQ (indented.toString(), tree.toString());
+    }
+}
+
+TEST (XmlTextIdentity, NotesStreamedIntoASingleLineDocumentMatchTheElementTree)
+{
+    const auto notes = randomNotes (200, 0x51e);
+    juce::XmlElement root ("Root");
+    root.setAttribute ("name", "with \"quotes\" & more");
+    root.addChildElement (new juce::XmlElement ("Before"));
+    root.addChildElement (writeNotesXml (notes).release());
+    root.addChildElement (new juce::XmlElement ("After"));
+
+    juce::XmlElement shell ("Root");
+    shell.setAttribute ("name", "with \"quotes\" & more");
+    xml::XmlTextWriter out (xml::XmlTextWriter::Layout::singleLine);
+    out.openLike (shell);
+    out.element (juce::XmlElement ("Before"));
+    writeNotesXml (out, notes);
+    out.element (juce::XmlElement ("After"));
+    out.close();
+    EXPECT_EQ (out.toString(), root.toString (juce::XmlElement::TextFormat().singleLine()));
 }

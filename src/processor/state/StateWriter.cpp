@@ -3,12 +3,16 @@
 #include "model/ArrangementXml.h"
 #include "model/CCLaneXml.h"
 #include "model/NoteXml.h"
+#include "model/XmlTextWriter.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SketchListsXml.h"
 #include "processor/state/TriggerCuesXml.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace glimmerkey::processor::state
 {
@@ -139,7 +143,76 @@ void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)
 }
 } // namespace
 
+/** The document with, when its notes are to be written as text, an empty "Notes" element
+    holding their place among the root's children. */
+struct StateWriter::Document
+{
+    std::unique_ptr<juce::XmlElement> root;
+    const juce::XmlElement* notesPlaceholder = nullptr;
+    model::NoteSequence::NoteList notes;
+};
+
 std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& p)
+{
+    return build (p, true).root;
+}
+
+void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& destData)
+{
+    const auto document = build (p, false);
+
+    // The host block's layout: a magic number, the text's length, the text, a terminating 0.
+    // The text is handed on in pieces as it is written, into the block's own memory (a host
+    // saving again passes the same block), so tens of megabytes of notes are copied once.
+    std::size_t size = 0;
+    const auto appendToBlock = [&destData, &size] (const void* data, std::size_t numBytes)
+    {
+        if (size + numBytes > destData.getSize())
+            destData.ensureSize (std::max (size + numBytes, destData.getSize() * 2));
+        std::memcpy (static_cast<char*> (destData.getData()) + size, data, numBytes);
+        size += numBytes;
+    };
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian (magicXmlNumber), 0 };
+    appendToBlock (header, sizeof (header));
+
+    model::xml::XmlTextWriter out (model::xml::XmlTextWriter::Layout::singleLine);
+    const auto handOn = [&]
+    {
+        const auto text = out.text();
+        appendToBlock (text.data(), text.size());
+        out.clearText();
+    };
+
+    static const model::xml::XmlName notesTag ("Notes");
+    out.openLike (*document.root);
+    for (const auto* child = document.root->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (child != document.notesPlaceholder)
+        {
+            out.element (*child);
+            continue;
+        }
+        out.open (notesTag);
+        for (const auto& note : document.notes)
+        {
+            model::writeNoteXml (out, note);
+            if (out.text().size() >= (1u << 16))
+                handOn();
+        }
+        out.close();
+    }
+    out.close();
+    handOn();
+
+    const char terminator = 0;
+    appendToBlock (&terminator, 1);
+    destData.setSize (size);
+    const auto textLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (size - sizeof (header) - 1));
+    std::memcpy (static_cast<char*> (destData.getData()) + sizeof (juce::uint32), &textLength, sizeof (textLength));
+}
+
+StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool notesAsElements)
 {
     auto& store = p.savedState;
     auto& settings = p.settings;
@@ -166,7 +239,9 @@ std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& 
     a.liveState = currentStatePosition (fingerprintModel);
     a.patternCount = (int) p.playlist.patterns().size();
 
-    const auto savedNotes = p.links.notesForLinks();
+    Document document;
+    document.notes = p.links.notesForLinks();
+    const auto& savedNotes = document.notes;
     const auto patternNotes = fingerprintsMain ? model::NoteSequence::NoteList {} : fingerprintModel.copyNotes();
     const auto& fingerprintNotes = fingerprintsMain ? savedNotes : patternNotes;
     a.noteCount = (int) fingerprintNotes.size();
@@ -208,7 +283,16 @@ std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& 
     addChild (*root, p.effects.saveState());
     addChild (*root, p.midiGenerator.saveState());
     addChild (*root, p.voiceRoutes.writeVoiceRoutes());
-    addChild (*root, model::writeNotesXml (savedNotes));
+    if (notesAsElements)
+    {
+        addChild (*root, model::writeNotesXml (savedNotes));
+    }
+    else
+    {
+        auto* placeholder = new juce::XmlElement ("Notes");
+        root->addChildElement (placeholder);
+        document.notesPlaceholder = placeholder;
+    }
     addChild (*root, mainSequence.writeStates());
     writeTriggerRouteCurves (a.triggerModRoutes, *root);
     if (const auto& cues = p.triggerState.cues(); ! cues.empty())
@@ -227,6 +311,7 @@ std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& 
     if (! store.lists.customNoteSettings.empty())
         addChild (*root, writeCustomNoteSettings (store.lists.customNoteSettings));
     store.addPreservedElementsTo (*root);
-    return root;
+    document.root = std::move (root);
+    return document;
 }
 } // namespace glimmerkey::processor::state

@@ -16,5 +16,15 @@ class StateWriter
 {
 public:
     static std::unique_ptr<juce::XmlElement> write (GlimmerkeyAudioProcessor& processor);
+
+    /** The same document as the host's state block, byte for byte what
+        AudioProcessor::copyXmlToBinary makes of write(): the notes are written straight to
+        text instead of through an element tree, which for thousands of notes with curves
+        costs far more than the text itself. */
+    static void writeBinary (GlimmerkeyAudioProcessor& processor, juce::MemoryBlock& destData);
+
+private:
+    struct Document;
+    static Document build (GlimmerkeyAudioProcessor& processor, bool notesAsElements);
 };
 } // namespace glimmerkey::processor::state

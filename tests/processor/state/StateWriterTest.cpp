@@ -2,6 +2,7 @@
 // fingerprint and the elements written only when they hold something.
 #include "RichSketch.h"
 #include "StateTestSupport.h"
+#include "processor/state/StateWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,30 @@ TEST (StateWriter, ARestoredHostedPluginElementIsSavedUntilTheInstrumentIsUnload
 
     p.dropKeptHostedElement();
     EXPECT_EQ (savedXml (p)->getChildByName ("HostedPlugin"), nullptr);
+}
+
+TEST (StateWriter, TheStreamedStateBlockIsTheLibrarysBlockOfTheSameDocument)
+{
+    GlimmerkeyAudioProcessor p;
+    buildRichSketch (p);
+    // Text, markup and characters past ASCII in the kept elements and in a note-holding pattern.
+    p.stateStore().instanceName = juce::String::fromUTF8 ("Lead \"A\" <1> & \xc3\xa9\nsecond line");
+
+    const auto tree = processor::state::StateWriter::write (p);
+    ASSERT_NE (tree->getChildByName ("Notes"), nullptr);
+    ASSERT_GT (tree->getChildByName ("Notes")->getNumChildElements(), 1);
+    juce::MemoryBlock expected;
+    juce::AudioProcessor::copyXmlToBinary (*tree, expected);
+
+    juce::MemoryBlock streamed;
+    p.getStateInformation (streamed);
+    EXPECT_EQ (streamed.getSize(), expected.getSize());
+    EXPECT_TRUE (streamed == expected);
+
+    // An empty sketch, too: the notes element is empty there.
+    GlimmerkeyAudioProcessor empty;
+    const auto emptyTree = processor::state::StateWriter::write (empty);
+    juce::AudioProcessor::copyXmlToBinary (*emptyTree, expected);
+    empty.getStateInformation (streamed);
+    EXPECT_TRUE (streamed == expected);
 }
