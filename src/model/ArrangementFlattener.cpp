@@ -127,7 +127,8 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
         }
     }
 
-    target.replaceAllNotes (out);
-    return (int) out.size();
+    const int count = (int) out.size();
+    target.replaceAllNotes (std::move (out));
+    return count;
 }
 } // namespace glimmerkey::model

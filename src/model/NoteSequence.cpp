@@ -162,6 +162,14 @@ void NoteSequence::replaceAllNotes (const NoteList& list)
     publishNotes();
 }
 
+void NoteSequence::replaceAllNotes (NoteList&& list)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes = std::move (list);
+    raiseCountersPast (notes);
+    publishNotes();
+}
+
 void NoteSequence::setNotesWithNewIds (const NoteList& list)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);

@@ -118,6 +118,8 @@ public:
     int addNote (NoteData note);
     /** The notes become the list, ids kept; the id and group counters move past them. */
     void replaceAllNotes (const NoteList& list);
+    /** As above, taking the list over instead of copying it. */
+    void replaceAllNotes (NoteList&& list);
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
     void clearNotes();

@@ -58,6 +58,34 @@ TEST (NoteStore, IdsVersionsAndCounters)
     EXPECT_EQ (empty.version(), 1u);
 }
 
+TEST (NoteStore, ReplacingAllNotesByCopyOrByMoveStoresPublishesAndCounts)
+{
+    for (const bool moved : { false, true })
+    {
+        SCOPED_TRACE (moved ? "moved" : "copied");
+        NoteSequence seq;
+        seq.addNote ({});
+        NoteSequence::NoteList list { noteWithId (30, 5), noteWithId (21) };
+        const auto before = seq.version();
+        if (moved)
+            seq.replaceAllNotes (std::move (list));
+        else
+            seq.replaceAllNotes (list);
+
+        if (! moved)
+        {
+            EXPECT_EQ (list.size(), 2u); // the caller's list is left as it was
+        }
+        EXPECT_GT (seq.version(), before);
+        const auto stored = seq.copyNotes();
+        ASSERT_EQ (stored.size(), 2u);
+        EXPECT_EQ (stored[0].id, 30);
+        EXPECT_EQ (stored[1].id, 21);
+        EXPECT_EQ (seq.addNote ({}), 31);
+        EXPECT_EQ (seq.ensureGroupId (31), 6);
+    }
+}
+
 TEST (NoteStore, AddedNotesGetDefaultExpressionCurvesOnlyWhenEmpty)
 {
     NoteSequence seq;
