@@ -1,5 +1,7 @@
 #include "instruments/BuiltInSynth.h"
 
+#include "model/XmlLookup.h"
+
 void BuiltInSynth::prepare (double rate, int block)
 {
     sampleRate = rate > 0.0 ? rate : 44100.0;
@@ -83,7 +85,7 @@ void BuiltInSynth::loadState (const juce::XmlElement& root)
         if (isSynthAttribute (root.getAttributeName (i)))
             keptAttributes.set (root.getAttributeName (i), root.getAttributeValue (i));
 
-    if (auto* routes = root.getChildByName ("BisModRoutes"))
+    if (auto* routes = glimmerkey::model::xml::findChildIgnoringCase (root, "BisModRoutes"))
         keptModRoutes = std::make_unique<juce::XmlElement> (*routes);
     else
         keptModRoutes.reset();

@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "model/NoteXml.h"
 #include "model/TimeSignature.h"
+#include "model/XmlLookup.h"
 #include "model/XmlValues.h"
 
 #include <set>
@@ -83,15 +84,15 @@ void writeClip (juce::XmlElement& parent, const ArrangementClip& clip)
 void readPatternContent (ArrangementPattern& pattern, const juce::XmlElement& e)
 {
     auto& model = *pattern.sequence();
-    if (auto* notes = e.getChildByName ("Notes"))
+    if (auto* notes = xml::findChildIgnoringCase (e, "Notes"))
     {
         const auto read = readNotesXml (*notes);
         NoteSequence::BatchScope batch (model);
         for (const auto& note : read)
             model.addNote (note);
     }
-    model.readStates (e.getChildByName ("States"));
-    if (auto* lanes = e.getChildByName ("CCLanes"))
+    model.readStates (xml::findChildIgnoringCase (e, "States"));
+    if (auto* lanes = xml::findChildIgnoringCase (e, "CCLanes"))
         model.setCCLanes (readCCLanesXml (*lanes));
 }
 
@@ -106,7 +107,7 @@ void readClip (ArrangementClip& clip, const juce::XmlElement& e)
     clip.loop = e.getIntAttribute ("loop", 1);
     clip.muted = e.getBoolAttribute ("muted");
 
-    if (auto* take = e.getChildByName ("Take"))
+    if (auto* take = xml::findChildIgnoringCase (e, "Take"))
     {
         clip.hasTake = true;
         clip.takeSourcePattern = take->getIntAttribute ("srcPat", 0);

@@ -2,6 +2,7 @@
 
 #include "model/CCLaneXml.h"
 #include "model/NoteXml.h"
+#include "model/XmlLookup.h"
 
 namespace glimmerkey::model
 {
@@ -69,12 +70,12 @@ void NoteSequence::readStates (const juce::XmlElement* statesElement)
         state.userCreated = true;
 
         std::vector<NoteData> stateNotes;
-        if (auto* notesElement = s->getChildByName ("Notes"))
+        if (auto* notesElement = xml::findChildIgnoringCase (*s, "Notes"))
             stateNotes = readNotesXml (*notesElement);
         state.notes = std::make_shared<const NoteList> (std::move (stateNotes));
 
         std::vector<CCAutomationLane> lanes;
-        if (auto* lanesElement = s->getChildByName ("CCLanes"))
+        if (auto* lanesElement = xml::findChildIgnoringCase (*s, "CCLanes"))
             lanes = readCCLanesXml (*lanesElement);
         state.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (std::move (lanes));
 

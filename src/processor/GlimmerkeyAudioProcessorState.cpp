@@ -6,7 +6,7 @@
 #include "processor/state/SketchApply.h"
 #include "processor/state/StateReader.h"
 #include "processor/state/StateWriter.h"
-#include "processor/state/XmlLookup.h"
+#include "model/XmlLookup.h"
 
 using namespace glimmerkey;
 using processor::state::StateReader;
@@ -79,7 +79,7 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
         auto file = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
         if (file == nullptr)
             return;
-        auto* notes = processor::state::findChildIgnoringCase (*file, "Notes");
+        auto* notes = model::xml::findChildIgnoringCase (*file, "Notes");
         if (notes == nullptr)
             return;
         if (keepLook)

@@ -1,22 +1,12 @@
 #include "processor/state/DeferredInstrumentLoads.h"
 
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/ExistingFile.h"
 
 namespace glimmerkey::processor::state
 {
 namespace
 {
-/** The file a path names, when it is absolute and the file exists. */
-std::optional<juce::File> existingFile (const juce::String& path)
-{
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return std::nullopt;
-    juce::File file (path);
-    if (! file.existsAsFile())
-        return std::nullopt;
-    return file;
-}
-
 template <typename Load, typename Run>
 void postWithWeakReference (GlimmerkeyAudioProcessor& processor, const Load& load, Run run)
 {

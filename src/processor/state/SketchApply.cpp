@@ -1,11 +1,13 @@
 #include "processor/state/SketchApply.h"
 
-#include "processor/state/XmlLookup.h"
+#include "model/XmlLookup.h"
 
 #include <initializer_list>
 
 namespace glimmerkey::processor::state
 {
+using model::xml::findChildIgnoringCase;
+
 namespace
 {
 bool isOneOf (const juce::String& name, std::initializer_list<const char*> names)

@@ -8,13 +8,16 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "processor/state/DeferredInstrumentLoads.h"
+#include "processor/state/ExistingFile.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SketchListsXml.h"
 #include "processor/state/TriggerCuesXml.h"
-#include "processor/state/XmlLookup.h"
+#include "model/XmlLookup.h"
 
 namespace glimmerkey::processor::state
 {
+using model::xml::findChildIgnoringCase;
+
 namespace
 {
 /** Most notes a saved note list is read into. */
@@ -113,9 +116,8 @@ void applyMetronome (Metronome& clicks, const SavedRootAttributes& a)
 /** The sketch file: cleared, then set when the path is absolute and names an existing file. */
 juce::String validSketchPath (const juce::String& path)
 {
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
-        return {};
-    return juce::File (path).getFullPathName();
+    const auto file = existingFile (path);
+    return file ? file->getFullPathName() : juce::String();
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/ExistingFile.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SketchListsXml.h"
 #include "processor/state/TriggerCuesXml.h"
@@ -94,10 +95,7 @@ void takeLiveValues (GlimmerkeyAudioProcessor& p, SavedRootAttributes& a, Proces
 void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
 {
     const juce::String loaded = sf.file();
-    if (loaded.isNotEmpty() && juce::File::isAbsolutePath (loaded) && juce::File (loaded).existsAsFile())
-        a.bisSfFile = loaded;
-    else
-        a.bisSfFile = sf.pendingPath();
+    a.bisSfFile = existingFile (loaded) ? loaded : sf.pendingPath();
     a.bisSfPreset = sf.getPresetIndex();
     a.bisSfLevel = sf.getLevelDb();
     a.bisSfPress = sf.getPressureAmount();
@@ -111,7 +109,7 @@ void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
 void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
 {
     const auto& path = smp.getFilePath();
-    a.bisSmpFile = path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile() ? path : juce::String();
+    a.bisSmpFile = existingFile (path) ? path : juce::String();
     a.bisSmpRoot = smp.rootNote();
     a.bisSmpLoopMode = smp.loopMode();
     a.bisSmpLoopStart = smp.loopStart();

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace glimmerkey::processor::state
+namespace glimmerkey::model::xml
 {
 /** The first child whose tag equals `name` with case ignored (JUCE's own lookup asserts on a
     case mismatch, which outside files are free to have). */
@@ -13,13 +13,4 @@ inline juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, 
             return child;
     return nullptr;
 }
-
-/** The first child whose tag equals `name` exactly. */
-inline juce::XmlElement* findChildExact (const juce::XmlElement& parent, const juce::String& name)
-{
-    for (auto* child : parent.getChildIterator())
-        if (child->getTagName() == name)
-            return child;
-    return nullptr;
-}
-} // namespace glimmerkey::processor::state
+} // namespace glimmerkey::model::xml
