@@ -80,11 +80,6 @@ void XmlTreeBuilder::attribute (const XmlName& name, const juce::String& value)
     stack.back().element->setAttribute (name.id, value);
 }
 
-void XmlTreeBuilder::adopt (std::unique_ptr<juce::XmlElement> child)
-{
-    addChild (std::move (child));
-}
-
 void XmlTreeBuilder::close()
 {
     const auto [element, firstChild] = stack.back();

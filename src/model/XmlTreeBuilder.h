@@ -25,8 +25,6 @@ public:
     void attribute (const XmlName& name, int value);
     void attribute (const XmlName& name, double value);
     void attribute (const XmlName& name, const juce::String& value);
-    /** Adds a finished element as the next child of the element open now. */
-    void adopt (std::unique_ptr<juce::XmlElement> child);
     void close();
 
     /** The root, once every element is closed. */
