@@ -1,5 +1,7 @@
 #include "processor/state/SavedRootAttributesValues.h"
 
+#include "model/XmlValues.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -64,8 +66,7 @@ double readDouble (const juce::XmlElement& e, juce::StringRef name, double fallb
 {
     if (! e.hasAttribute (name) || ! startsWithDecimal (e.getStringAttribute (name)))
         return fallback;
-    const double value = e.getDoubleAttribute (name, fallback);
-    return std::isfinite (value) ? value : fallback;
+    return model::xml::readReal (e, name, fallback);
 }
 
 float readFloat (const juce::XmlElement& e, juce::StringRef name, float fallback)
