@@ -264,13 +264,19 @@ void writeNotes (Out& out, const std::vector<NoteData>& notes)
 }
 
 //==============================================================================
+/** A start and end within 0..1 (defaults 0 and 1), swapped when they come reversed. */
+void readUnitRange (const juce::XmlElement& e, const XmlName& startName, const XmlName& endName, double& start, double& end)
+{
+    start = clampFinite (readReal (e, startName, 0.0), 0.0, 1.0, 0.0);
+    end = clampFinite (readReal (e, endName, 1.0), 0.0, 1.0, 1.0);
+    if (end < start)
+        std::swap (start, end);
+}
+
 PitchLfo readPitchLfo (const juce::XmlElement& e)
 {
     PitchLfo lfo;
-    lfo.startTime = clampFinite (readReal (e, t0A, 0.0), 0.0, 1.0, 0.0);
-    lfo.endTime = clampFinite (readReal (e, t1A, 1.0), 0.0, 1.0, 1.0);
-    if (lfo.endTime < lfo.startTime)
-        std::swap (lfo.startTime, lfo.endTime);
+    readUnitRange (e, t0A, t1A, lfo.startTime, lfo.endTime);
     lfo.startPitch = readReal (e, p0A, 0.0);
     lfo.endPitch = readReal (e, p1A, 0.0);
     lfo.cycles = readReal (e, cyA, 2.0);
@@ -307,10 +313,7 @@ ExpressionLfo readExpressionLfo (const juce::XmlElement& e)
 {
     ExpressionLfo lfo;
     lfo.type = juce::jlimit (0, 2, e.getIntAttribute (typeA, 0));
-    lfo.startTime = clampFinite (readReal (e, t0A, 0.0), 0.0, 1.0, 0.0);
-    lfo.endTime = clampFinite (readReal (e, t1A, 1.0), 0.0, 1.0, 1.0);
-    if (lfo.endTime < lfo.startTime)
-        std::swap (lfo.startTime, lfo.endTime);
+    readUnitRange (e, t0A, t1A, lfo.startTime, lfo.endTime);
     lfo.startValue = clampFinite (readReal (e, v0A, 0.5), 0.0, 1.0, 0.5);
     lfo.endValue = clampFinite (readReal (e, v1A, 0.5), 0.0, 1.0, 0.5);
     lfo.startAnchor = e.getIntAttribute (ai0A, -1);
@@ -365,10 +368,7 @@ NoteData::ChopSettings readChop (const juce::XmlElement& e)
     chop.slices = juce::jmax (1, e.getIntAttribute (slicesA, 4));
     chop.gap = clampFinite (readReal (e, gapA, 0.1), 0.0, 1.0, 0.1);
     chop.followCurve = e.getBoolAttribute (curveA, true);
-    chop.rangeStart = clampFinite (readReal (e, rsA, 0.0), 0.0, 1.0, 0.0);
-    chop.rangeEnd = clampFinite (readReal (e, reA, 1.0), 0.0, 1.0, 1.0);
-    if (chop.rangeEnd < chop.rangeStart)
-        std::swap (chop.rangeStart, chop.rangeEnd);
+    readUnitRange (e, rsA, reA, chop.rangeStart, chop.rangeEnd);
     chop.rangeStartAnchor = e.getIntAttribute (ra0A, -1);
     chop.rangeEndAnchor = e.getIntAttribute (ra1A, -1);
     if (chop.mode > 0)
