@@ -14,7 +14,7 @@ namespace
 using namespace xml;
 
 const XmlName idA ("id"), ccA ("cc"), chA ("ch"), nameA ("name"), colorA ("color"), defValA ("defVal"), ai0A ("ai0"), ai1A ("ai1"),
-    t0A ("t0"), t1A ("t1"), v0A ("v0"), v1A ("v1"), cyA ("cy"), dpA ("dp"), tiedA ("tied"), perpA ("perp");
+    t0A ("t0"), t1A ("t1"), v0A ("v0"), v1A ("v1");
 const XmlName lanesTag ("CCLanes"), laneTag ("CCLane"), pointTag ("CCP"), lfoTag ("CCLFO"), shapeTag ("CSP"), depthTag ("CDP"),
     speedTag ("CEP"), generatedTag ("CGP");
 
@@ -36,10 +36,7 @@ CCLaneLfo readLaneLfo (const juce::XmlElement& e, int pointCount)
     lfo.endTime = juce::jmax (0.0, readReal (e, t1A, 0.0));
     lfo.startValue = clampFinite (readReal (e, v0A, 0.5), 0.0, 1.0, 0.5);
     lfo.endValue = clampFinite (readReal (e, v1A, 0.5), 0.0, 1.0, 0.5);
-    lfo.cycles = readReal (e, cyA, 2.0);
-    lfo.depth = readReal (e, dpA, 1.0);
-    lfo.tied = e.getBoolAttribute (tiedA, true);
-    lfo.perpendicular = e.getBoolAttribute (perpA);
+    readLfoMotion (e, lfo, 1.0);
 
     for (auto* c : e.getChildWithTagNameIterator (shapeTag))
         if (hasRoom (lfo.shapePoints))
@@ -98,11 +95,7 @@ void writeLane (XmlTreeBuilder& out, const CCAutomationLane& lane)
         out.attribute (t1A, lfo.endTime);
         out.attribute (v0A, lfo.startValue);
         out.attribute (v1A, lfo.endValue);
-        out.attribute (cyA, lfo.cycles);
-        out.attribute (dpA, lfo.depth);
-        out.attribute (tiedA, lfo.tied ? 1 : 0);
-        if (lfo.perpendicular)
-            out.attribute (perpA, 1);
+        writeLfoMotion (out, lfo);
 
         writePoints (out, shapeTag, lfo.shapePoints, flaggedPoint);
         writePoints (out, depthTag, lfo.depthPoints, plainPoint);

@@ -18,7 +18,7 @@ const XmlName nnA ("nn"), mpA ("mp"), startA ("start"), lenA ("len"), velA ("vel
     colAA ("colA"), colBA ("colB"), desDefA ("desDef"), ghostedA ("ghosted"), soloA ("solo"), prEdA ("prEd"), slEdA ("slEd"),
     paEdA ("paEd"), lineWA ("lineW"), opacA ("opac"), ptColA ("ptCol"), exprColA ("exprCol"), exprGradA ("exprGrad"),
     exprCCLaneA ("exprCCLane"), pA ("p"), cA ("c"), tA ("t"), orgA ("org"), t0A ("t0"), t1A ("t1"), p0A ("p0"), p1A ("p1"), v0A ("v0"),
-    v1A ("v1"), cyA ("cy"), dpA ("dp"), tiedA ("tied"), perpA ("perp"), saA ("sa"), xeA ("xe"), ai0A ("ai0"), ai1A ("ai1"),
+    v1A ("v1"), saA ("sa"), xeA ("xe"), ai0A ("ai0"), ai1A ("ai1"),
     typeA ("type"), modeA ("mode"), slicesA ("slices"), gapA ("gap"), curveA ("curve"), rsA ("rs"), reA ("re"), ra0A ("ra0"),
     ra1A ("ra1"), rlenA ("rlen"), rrateA ("rrate"), sA ("s"), eA ("e"), hixA ("hix"), hiyA ("hiy"), hoxA ("hox"), hoyA ("hoy");
 
@@ -74,11 +74,7 @@ void writePitchLfo (Out& out, const PitchLfo& lfo)
     out.attribute (t1A, lfo.endTime);
     out.attribute (p0A, lfo.startPitch);
     out.attribute (p1A, lfo.endPitch);
-    out.attribute (cyA, lfo.cycles);
-    out.attribute (dpA, lfo.depth);
-    out.attribute (tiedA, lfo.tied ? 1 : 0);
-    if (lfo.perpendicular)
-        out.attribute (perpA, 1);
+    writeLfoMotion (out, lfo);
     if (lfo.syncMode != 0)
         out.attribute (saA, lfo.syncMode);
     if (lfo.keepEnd)
@@ -108,11 +104,7 @@ void writeExpressionLfo (Out& out, const ExpressionLfo& lfo)
         out.attribute (ai0A, lfo.startAnchor);
     if (lfo.endAnchor >= 0)
         out.attribute (ai1A, lfo.endAnchor);
-    out.attribute (cyA, lfo.cycles);
-    out.attribute (dpA, lfo.depth);
-    out.attribute (tiedA, lfo.tied ? 1 : 0);
-    if (lfo.perpendicular)
-        out.attribute (perpA, 1);
+    writeLfoMotion (out, lfo);
     if (lfo.keepEnd)
         out.attribute (xeA, 1);
 
@@ -279,10 +271,7 @@ PitchLfo readPitchLfo (const juce::XmlElement& e)
     readUnitRange (e, t0A, t1A, lfo.startTime, lfo.endTime);
     lfo.startPitch = readReal (e, p0A, 0.0);
     lfo.endPitch = readReal (e, p1A, 0.0);
-    lfo.cycles = readReal (e, cyA, 2.0);
-    lfo.depth = readReal (e, dpA, 2.0);
-    lfo.tied = e.getBoolAttribute (tiedA, true);
-    lfo.perpendicular = e.getBoolAttribute (perpA);
+    readLfoMotion (e, lfo, 2.0);
     lfo.syncMode = juce::jlimit (0, 2, e.getIntAttribute (saA, 0));
     lfo.keepEnd = e.getBoolAttribute (xeA);
     lfo.startAnchor = e.getIntAttribute (ai0A, -1);
@@ -318,10 +307,7 @@ ExpressionLfo readExpressionLfo (const juce::XmlElement& e)
     lfo.endValue = clampFinite (readReal (e, v1A, 0.5), 0.0, 1.0, 0.5);
     lfo.startAnchor = e.getIntAttribute (ai0A, -1);
     lfo.endAnchor = e.getIntAttribute (ai1A, -1);
-    lfo.cycles = readReal (e, cyA, 2.0);
-    lfo.depth = readReal (e, dpA, 2.0);
-    lfo.tied = e.getBoolAttribute (tiedA, true);
-    lfo.perpendicular = e.getBoolAttribute (perpA);
+    readLfoMotion (e, lfo, 2.0);
     lfo.keepEnd = e.getBoolAttribute (xeA);
 
     for (auto* child : e.getChildIterator())

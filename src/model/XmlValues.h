@@ -70,6 +70,34 @@ void writeAutomationPoint (Out& out, const AutomationPoint& p)
 }
 AutomationPoint readAutomationPoint (const juce::XmlElement& e, double defaultValue);
 
+/** Names of the motion attributes every kind of LFO shares. */
+namespace lfoNames
+{
+inline const XmlName cycles ("cy"), depth ("dp"), tied ("tied"), perpendicular ("perp");
+}
+
+/** The motion of an LFO: "cy", "dp", "tied" (0 or 1), then "perp" (1, when set). */
+template <typename Out, typename Lfo>
+void writeLfoMotion (Out& out, const Lfo& lfo)
+{
+    out.attribute (lfoNames::cycles, lfo.cycles);
+    out.attribute (lfoNames::depth, lfo.depth);
+    out.attribute (lfoNames::tied, lfo.tied ? 1 : 0);
+    if (lfo.perpendicular)
+        out.attribute (lfoNames::perpendicular, 1);
+}
+
+/** Reads what writeLfoMotion writes: absent values give 2 cycles, `defaultDepth`, tied and not
+    perpendicular. */
+template <typename Lfo>
+void readLfoMotion (const juce::XmlElement& e, Lfo& lfo, double defaultDepth)
+{
+    lfo.cycles = readReal (e, lfoNames::cycles, 2.0);
+    lfo.depth = readReal (e, lfoNames::depth, defaultDepth);
+    lfo.tied = e.getBoolAttribute (lfoNames::tied, true);
+    lfo.perpendicular = e.getBoolAttribute (lfoNames::perpendicular);
+}
+
 /** Stable sort by time that reports where each old index went. */
 template <typename Point>
 std::vector<int> sortByTimeWithMap (std::vector<Point>& points)
