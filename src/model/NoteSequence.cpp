@@ -156,10 +156,7 @@ int NoteSequence::addNote (NoteData note)
 
 void NoteSequence::replaceAllNotes (const NoteList& list)
 {
-    std::lock_guard<std::mutex> lock (sequenceMutex);
-    notes = list;
-    raiseCountersPast (notes);
-    publishNotes();
+    replaceAllNotes (NoteList (list));
 }
 
 void NoteSequence::replaceAllNotes (NoteList&& list)
