@@ -1,5 +1,7 @@
 #include "processor/triggers/TriggerCueRules.h"
 
+#include "theory/TheoryMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,11 +9,6 @@ namespace glimmerkey::processor::TriggerCueRules
 {
 namespace
 {
-int pitchClass (int note) noexcept
-{
-    return ((note % 12) + 12) % 12;
-}
-
 double safeBar (double beatsPerBar) noexcept
 {
     return std::isfinite (beatsPerBar) && beatsPerBar > 0.0 ? beatsPerBar : 4.0;
@@ -36,7 +33,7 @@ int chooseCue (const PublishedTriggerCues& cues, int key, int triggerNote) noexc
         const auto& cue = cues.cues[(std::size_t) i];
         if (! cue.enabled || cue.anyKey)
             continue;
-        if (cue.allOctaves ? pitchClass (key) == pitchClass (cue.note) : key == cue.note)
+        if (cue.allOctaves ? theory::pitchClassOf (key) == theory::pitchClassOf (cue.note) : key == cue.note)
             return i;
     }
     for (int i = 0; i < count; ++i)
