@@ -1,5 +1,7 @@
 #include "processor/triggers/TriggerClipPlayer.h"
 
+#include "processor/triggers/TriggerCueRules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,11 +9,6 @@ namespace glimmerkey::processor
 {
 namespace
 {
-double noteEnd (const model::NoteData& n) noexcept
-{
-    return n.soundEndBeat > 0.0 ? n.soundEndBeat : n.startBeat + n.lengthBeats;
-}
-
 bool sameStart (double a, double b) noexcept { return std::abs (a - b) <= 1e-6; }
 } // namespace
 
@@ -77,7 +74,7 @@ void TriggerClipPlayer::play (bool active, double position, double lengthBeats, 
         if (match == nullptr || jump)
             noteOff (v, 0, midi);
         else
-            v.endBeat = noteEnd (*match);
+            v.endBeat = TriggerCueRules::noteEnd (*match);
     }
 
     for (auto& v : voices)
@@ -90,7 +87,7 @@ void TriggerClipPlayer::play (bool active, double position, double lengthBeats, 
     for (int i = 0; i < noteCount; ++i)
     {
         const auto& n = notes[i];
-        const auto end = noteEnd (n);
+        const auto end = TriggerCueRules::noteEnd (n);
         if (! (end > n.startBeat) || n.noteNumber < 0 || n.noteNumber >= 128)
             continue;
 
@@ -143,7 +140,7 @@ void TriggerClipPlayer::play (bool active, double position, double lengthBeats, 
             offsets[(size_t) n.noteNumber] = 0.0;
         }
 
-        *free = { true, n.noteNumber, n.startBeat, noteEnd (n), true };
+        *free = { true, n.noteNumber, n.startBeat, TriggerCueRules::noteEnd (n), true };
         midi.addEvent (juce::MidiMessage::noteOn (clipChannel, n.noteNumber, (juce::uint8) std::clamp (n.velocity, 1, 127)), sample);
     }
 
