@@ -14,11 +14,6 @@ namespace
 {
 constexpr double epsilon = 1e-6;
 
-double plainEnd (const model::NoteData& n) noexcept
-{
-    return n.startBeat + n.lengthBeats;
-}
-
 int keyOf (const model::NoteData& n) noexcept
 {
     return std::clamp (n.noteNumber, 0, 127);
@@ -71,7 +66,7 @@ void TriggerSlotNotes::refresh (Candidates& c, const TriggerSlot& slot, const st
     for (int i = 0; i < (int) notes.size(); ++i)
     {
         const auto& n = notes[(std::size_t) i];
-        if (! (n.startBeat < windowEnd && plainEnd (n) > slot.cueBeat))
+        if (! (n.startBeat < windowEnd && n.endBeat() > slot.cueBeat))
             continue;
         if (c.indices.size() >= c.indices.capacity())
         {
@@ -123,7 +118,7 @@ void TriggerSlotNotes::emitLooped (int slotIndex, const TriggerSlot& slot, const
         keyLoopBackEnd.fill (-1.0);
         const double seam = loopBack + epsilon;
         forEachCandidate (c.indices, c.overflow, notes, [&] (const model::NoteData& n) {
-            if (n.ghosted || ! (n.startBeat < cueBeat + loopLength && plainEnd (n) > cueBeat))
+            if (n.ghosted || ! (n.startBeat < cueBeat + loopLength && n.endBeat() > cueBeat))
                 return;
             const double s = std::max (n.startBeat, cueBeat) - cueBeat;
             const double e = n.lengthBeats - std::max (0.0, cueBeat - n.startBeat) + s;
@@ -168,7 +163,7 @@ void TriggerSlotNotes::emitLooped (int slotIndex, const TriggerSlot& slot, const
     context.blockEnd = b1;
 
     forEachCandidate (c.indices, c.overflow, notes, [&] (const model::NoteData& n) {
-        if (! (plainEnd (n) > cueBeat + 0.001 && n.startBeat < cueBeat + loopLength))
+        if (! (n.endBeat() > cueBeat + 0.001 && n.startBeat < cueBeat + loopLength))
             return;
         const auto key = (std::size_t) keyOf (n);
         context.note = &n;
@@ -191,7 +186,7 @@ void TriggerSlotNotes::emitUnlooped (int slotIndex, const TriggerSlot& slot, con
     const double shift = slot.startBeat - slot.cueBeat;
     for (const auto& n : notes)
     {
-        if (! (plainEnd (n) > slot.cueBeat + 0.001))
+        if (! (n.endBeat() > slot.cueBeat + 0.001))
             continue;
         auto view = PlaybackNote::of (n);
         view.start += shift;
