@@ -17,6 +17,12 @@ bool isKey (int key) noexcept
 {
     return key >= 0 && key <= 127;
 }
+
+/** The host plays and reports a usable position. */
+bool hostRunsWithPosition (const HostTransport& host) noexcept
+{
+    return host.playing && host.hasPosition && host.ppq >= 0.0;
+}
 } // namespace
 
 TriggerPlayback::TriggerPlayback (TriggerPublisher& p, LocalPlayback& l, BlockTimeline& t)
@@ -95,7 +101,7 @@ void TriggerPlayback::playClips (juce::MidiBuffer& hostMidi, const Settings& set
         notes = clipReader.notes().data();
         count = (int) clipReader.notes().size();
     }
-    const bool hostRuns = in.host.playing && in.host.hasPosition && in.host.ppq >= 0.0;
+    const bool hostRuns = hostRunsWithPosition (in.host);
     const bool active = inUse && ! in.previewRunning && (hostRuns || local.playing.load());
     const double position = in.host.playing ? in.host.ppq : local.position.load();
     const double length = in.numSamples / std::max (1.0, in.sampleRate) * std::clamp (in.host.tempo, 20.0, 400.0) / 60.0;
@@ -111,7 +117,7 @@ double TriggerPlayback::hitPhase (const PublishedCue& cue, int key, int channel,
     const double grid = TriggerCueRules::syncGridBeats (cue.sync, settings.beatsPerBar);
     if (grid <= 0.0)
         return 0.0;
-    if (in.host.playing && in.host.hasPosition && in.host.ppq >= 0.0)
+    if (hostRunsWithPosition (in.host))
         return TriggerCueRules::syncPhase (grid, in.host.ppq);
     if (local.playing.load())
         return TriggerCueRules::syncPhase (grid, local.position.load());
