@@ -126,7 +126,6 @@ public:
     /** Audio thread (and tests): the live values the routes read. */
     const RouteSourceValues& routeInputs() const noexcept { return inputs; }
     const TriggerSlot& slot (int index) const noexcept { return slots[(std::size_t) (index & 7)]; }
-    TriggerClipPlayer& clipPlayer() noexcept { return clips; }
 
 private:
     bool noteOn (int key, int channel, int velocity, const Settings&, const BlockInputs&, juce::MidiBuffer& output,

@@ -43,12 +43,6 @@ void TriggerSlotNotes::prepare (int candidatesPerSlot)
     }
 }
 
-void TriggerSlotNotes::invalidate() noexcept
-{
-    for (auto& c : candidates)
-        c.valid = false;
-}
-
 void TriggerSlotNotes::refresh (Candidates& c, const TriggerSlot& slot, const std::vector<model::NoteData>& notes,
                                 std::uint64_t version) noexcept
 {

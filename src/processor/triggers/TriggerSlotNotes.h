@@ -40,9 +40,6 @@ public:
                std::uint64_t version, double b0, double b1, const Options& options, ViewNoteSet& out,
                EngineTraceLog* trace) noexcept;
 
-    /** Forgets what was found for every slot (the played notes were replaced). */
-    void invalidate() noexcept;
-
 private:
     struct Candidates
     {
