@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "processor/ScopedPeakTimer.h"
+#include "processor/ShortMidiEntry.h"
 
 #include <cmath>
 
@@ -382,8 +383,10 @@ void GlimmerkeyAudioProcessor::addMidiThrough() noexcept
 {
     for (const auto metadata : hostMidi)
     {
+        engineMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+        if (! processor::isShortMidiEntry (metadata))
+            continue;
         const auto m = metadata.getMessage();
-        engineMidi.addEvent (m, metadata.samplePosition);
         const int channel = juce::jlimit (1, 16, m.getChannel());
         if (m.isNoteOn())
             soundingKeys.set ((size_t) ((channel << 8) | m.getNoteNumber()));
@@ -424,7 +427,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     hostMidi.addEvents (midi, 0, -1, 0);
     const auto now = juce::Time::getMillisecondCounter();
     for (const auto metadata : hostMidi)
-        if (isNoteOnOrOff (metadata.getMessage()))
+        if (processor::isShortMidiEntry (metadata) && isNoteOnOrOff (metadata.getMessage()))
         {
             lastHostNoteMs.store (now);
             break;

@@ -303,10 +303,12 @@ TEST (BlockFeeds, BusyBlocksWithEveryFeedOnDoNotAllocate)
     h.runBlocks (20); // warm-up: the host's MIDI buffer reaches its size
 
     juce::AudioBuffer<float> audio (2, 480);
+    const juce::uint8 sysEx[24] = { 0x7e, 0x7f, 0x06, 0x01 };
     int64_t allocations = 0;
     for (int i = 0; i < 200; ++i)
     {
         h.midi.addEvent (juce::MidiMessage::pitchWheel (2, 8192 + i * 20), 7);
+        h.midi.addEvent (juce::MidiMessage::createSysExMessage (sysEx, (int) sizeof (sysEx)), 9); // longer than a message holds inline
         h.processor.postEditorMidi (juce::MidiMessage::controllerEvent (16, 74, i % 128));
         const testsupport::AllocationCounter counter;
         h.processor.processBlock (audio, h.midi);

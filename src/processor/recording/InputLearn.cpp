@@ -1,4 +1,5 @@
 #include "processor/recording/InputLearn.h"
+#include "processor/ShortMidiEntry.h"
 
 #include "processor/triggers/TriggerPublisher.h"
 
@@ -8,6 +9,8 @@ void InputLearn::learnKeys (const juce::MidiBuffer& hostMidi) noexcept
 {
     for (const auto metadata : hostMidi)
     {
+        if (! isShortMidiEntry (metadata))
+            continue;
         const auto m = metadata.getMessage();
         if (keyLearnArmed.load())
         {
@@ -46,6 +49,8 @@ void InputLearn::learnCue (TriggerPublisher& triggers, const juce::MidiBuffer& h
 
     for (const auto metadata : hostMidi)
     {
+        if (! isShortMidiEntry (metadata))
+            continue;
         const auto m = metadata.getMessage();
         if (m.isNoteOn())
         {
@@ -61,6 +66,8 @@ void InputLearn::publishControllers (const juce::MidiBuffer& hostMidi) noexcept
 {
     for (const auto metadata : hostMidi)
     {
+        if (! isShortMidiEntry (metadata))
+            continue;
         const auto m = metadata.getMessage();
         int controller;
         if (m.isController())

@@ -1,4 +1,5 @@
 #include "processor/recording/MidiRecorder.h"
+#include "processor/ShortMidiEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,8 @@ void MidiRecorder::traceRawInput (const juce::MidiBuffer& hostMidi) noexcept
         return;
     for (const auto metadata : hostMidi)
     {
+        if (! isShortMidiEntry (metadata))
+            continue;
         const auto m = metadata.getMessage();
         if (m.isNoteOnOrOff())
             traceLine ("RAW %s ch=%d note=%d vel=%d", m.isNoteOn() ? "ON " : "OFF", m.getChannel(), m.getNoteNumber(), (int) m.getVelocity());
@@ -268,6 +271,8 @@ MidiRecorder::BlockResult MidiRecorder::recordBlock (const juce::MidiBuffer& hos
     {
         for (const auto metadata : hostMidi)
         {
+            if (! isShortMidiEntry (metadata))
+                continue;
             const auto m = metadata.getMessage();
             if (m.isNoteOn())
                 heldKeys[(size_t) m.getNoteNumber()] = { true, m.getVelocity(), m.getChannel() };
@@ -343,6 +348,8 @@ MidiRecorder::BlockResult MidiRecorder::recordBlock (const juce::MidiBuffer& hos
     const auto offsetMs = recordOffsetMs.load();
     for (const auto metadata : hostMidi)
     {
+        if (! isShortMidiEntry (metadata))
+            continue;
         const auto m = metadata.getMessage();
         if (m.isPitchWheel())
             lastChannelWheel[(size_t) (m.getChannel() - 1)] = m.getPitchWheelValue();

@@ -1,4 +1,5 @@
 #include "processor/triggers/TriggerPlayback.h"
+#include "processor/ShortMidiEntry.h"
 
 #include "processor/engine/EngineTraceLog.h"
 #include "processor/TransportState.h"
@@ -146,6 +147,11 @@ void TriggerPlayback::handleCueHits (juce::MidiBuffer& hostMidi, juce::MidiBuffe
     keptMidi.clear();
     for (const auto metadata : hostMidi)
     {
+        if (! isShortMidiEntry (metadata))
+        {
+            keptMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+            continue;
+        }
         const auto m = metadata.getMessage();
         const int channel = m.getChannel();
         bool consumed = false;

@@ -310,7 +310,10 @@ TEST_F (TriggerFixture, TriggerBlocksDoNotAllocate)
     p.triggers().publishTriggerState();
 
     juce::AudioBuffer<float> audio (2, h.samples);
+    // A SysEx longer than a MidiMessage holds inline passes through with the notes.
+    const juce::uint8 sysEx[] = { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xf7 };
     auto block = [&] (int i) {
+        h.midi.addEvent (sysEx, (int) sizeof (sysEx), 2);
         if (i % 40 == 0)
             h.midi.addEvent (juce::MidiMessage::noteOn (2, i % 80 == 0 ? 60 : 62, (juce::uint8) 100), 5);
         if (i % 40 == 30)
