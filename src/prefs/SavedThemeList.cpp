@@ -130,11 +130,12 @@ void SavedThemeList::apply (int index)
         return;
 
     auto& store = ThemeStore::instance();
-    auto& custom = store.customTheme();
+    auto custom = store.customTheme();
     const auto& source = themes[(size_t) index].theme;
     custom.name = source.name;
     for (int i = 0; i < Theme::numColours; ++i)
         custom.colourAt (i) = source.colourAt (i);
+    store.setCustomTheme (custom);
     store.setCurrentIndex (ThemeStore::customThemeIndex);
 }
 } // namespace glimmerkey::prefs

@@ -90,6 +90,7 @@ ThemeStore::ThemeStore()
 void ThemeStore::resetForTesting()
 {
     tone = 0.0f;
+    const juce::SpinLock::ScopedLockType lock (customLock);
     skins = builtInThemes();
     selected = 0;
 }
@@ -98,6 +99,12 @@ void ThemeStore::setCurrentIndex (int index)
 {
     if (juce::isPositiveAndBelow (index, numThemes))
         selected = index;
+}
+
+void ThemeStore::setCustomTheme (const Theme& theme)
+{
+    const juce::SpinLock::ScopedLockType lock (customLock);
+    skins.back() = theme;
 }
 
 float ThemeStore::setGridTone (float newTone)
@@ -174,11 +181,16 @@ juce::Colour ThemeStore::contrastText() const
 
 std::unique_ptr<juce::XmlElement> ThemeStore::writeStateElement() const
 {
+    std::array<juce::uint32, Theme::numColours> colours;
+    {
+        const juce::SpinLock::ScopedLockType lock (customLock);
+        for (int i = 0; i < Theme::numColours; ++i)
+            colours[(size_t) i] = customTheme().colourAt (i);
+    }
     auto element = std::make_unique<juce::XmlElement> ("Theme");
-    element->setAttribute ("skinIndex", selected);
-    const auto& custom = customTheme();
+    element->setAttribute ("skinIndex", selected.load());
     for (int i = 0; i < Theme::numColours; ++i)
-        element->setAttribute (stateColourNames[i], signedDecimal (custom.colourAt (i)));
+        element->setAttribute (stateColourNames[i], signedDecimal (colours[(size_t) i]));
     return element;
 }
 
@@ -194,9 +206,10 @@ void ThemeStore::readStateElement (const juce::XmlElement& element)
     if (! element.hasAttribute ("customBg"))
         return;
 
-    auto& custom = customTheme();
+    auto custom = customTheme();
     for (int i = 0; i < Theme::numColours; ++i)
         if (element.hasAttribute (stateColourNames[i]))
             custom.colourAt (i) = parseColourAttribute (element.getStringAttribute (stateColourNames[i]));
+    setCustomTheme (custom);
 }
 } // namespace glimmerkey::prefs

@@ -2,13 +2,15 @@
 
 #include "prefs/Theme.h"
 
+#include <atomic>
 #include <vector>
 
 namespace glimmerkey::prefs
 {
 /** The thirteen colour skins of the window and the selected one, shared by every plug-in
     instance in the process. The last skin, "Custom", is the one users edit and apply saved
-    themes to. Message thread only. */
+    themes to. Message thread only, except writeStateElement: a host may save the plug-in's state
+    on any thread, so the selection and the Custom colours are changed and read under a lock. */
 class ThemeStore
 {
 public:
@@ -19,12 +21,13 @@ public:
 
     /** Selects a skin; an index outside 0..12 leaves the selection as it is. */
     void setCurrentIndex (int index);
-    int currentIndex() const noexcept { return selected; }
+    int currentIndex() const noexcept { return selected.load(); }
 
-    const Theme& currentTheme() const { return skins[(size_t) selected]; }
+    const Theme& currentTheme() const { return skins[(size_t) selected.load()]; }
     const std::vector<Theme>& themes() const noexcept { return skins; }
     const Theme& customTheme() const { return skins.back(); }
-    Theme& customTheme() { return skins.back(); }
+    /** Replaces the Custom skin (its name and colours, grid opacity included). */
+    void setCustomTheme (const Theme& theme);
 
     /** Stores the grid tone clamped to -1..1 and returns the stored value. */
     float setGridTone (float tone);
@@ -64,6 +67,7 @@ private:
 
     float tone = 0.0f;
     std::vector<Theme> skins;
-    int selected = 0;
+    std::atomic<int> selected { 0 };
+    mutable juce::SpinLock customLock; ///< guards the Custom skin against a save on another thread
 };
 } // namespace glimmerkey::prefs

@@ -104,15 +104,18 @@ TEST_F (SavedThemeListTest, ReadingIsTolerant)
 
 TEST_F (SavedThemeListTest, ApplyCopiesIntoCustomAndRoundTripsLowAlpha)
 {
-    auto& custom = ThemeStore::instance().customTheme();
+    auto custom = ThemeStore::instance().customTheme();
     custom.background = 0x0a112233; // nearly transparent
     custom.accent = 0x7fffffff;
+    ThemeStore::instance().setCustomTheme (custom);
     ThemeStore::instance().setCurrentIndex (ThemeStore::customThemeIndex);
 
     SavedThemeList list;
     list.saveCurrent ("Faint");
     ThemeStore::instance().resetForTesting();
-    ThemeStore::instance().customTheme().gridOpacity = 0.4f;
+    auto faded = ThemeStore::instance().customTheme();
+    faded.gridOpacity = 0.4f;
+    ThemeStore::instance().setCustomTheme (faded);
 
     SavedThemeList reloaded;
     reloaded.reload();

@@ -2,6 +2,9 @@
 
 #include "prefs/ThemeStore.h"
 
+#include <atomic>
+#include <thread>
+
 namespace glimmerkey::test
 {
 using prefs::Theme;
@@ -94,12 +97,13 @@ TEST_F (ThemeStoreTest, DerivedColours)
 
 TEST_F (ThemeStoreTest, StateElementRoundTripsEveryCustomColour)
 {
-    auto& custom = themes().customTheme();
+    auto custom = themes().customTheme();
     for (int i = 0; i < Theme::numColours; ++i)
         custom.colourAt (i) = 0x01020304u * (juce::uint32) (i + 1) + (i % 2 == 0 ? 0x7f000000u : 0x80000000u);
     custom.colourAt (3) = 0x00000001;  // alpha 0
     custom.colourAt (4) = 0x80000000;  // the most negative decimal
     custom.colourAt (5) = 0xffffffff;  // -1
+    themes().setCustomTheme (custom);
     const auto written = custom;
     themes().setCurrentIndex (7);
 
@@ -151,5 +155,37 @@ TEST_F (ThemeStoreTest, StateElementEdgeCases)
     EXPECT_EQ (themes().customTheme().background, 0u);
     EXPECT_EQ (themes().customTheme().accent, 0xffffffffu);
     EXPECT_EQ (themes().customTheme().headerBg, 0xff0a0f1au); // absent: unchanged
+}
+
+// A host may save the state on its own thread while the user applies a theme: every saved
+// element holds the colours of one Custom skin, never a mix of two.
+TEST_F (ThemeStoreTest, StateElementSavedDuringThemeChangesIsNeverTorn)
+{
+    Theme dark = themes().customTheme(), bright = dark;
+    for (int i = 0; i < Theme::numColours; ++i)
+    {
+        dark.colourAt (i) = 0xff000000u + (juce::uint32) i;
+        bright.colourAt (i) = 0xffffff00u + (juce::uint32) i;
+    }
+    themes().setCustomTheme (dark);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> torn { 0 }, saves { 0 };
+    std::thread host ([&] {
+        while (! done.load())
+        {
+            const auto element = themes().writeStateElement();
+            const auto first = element->getStringAttribute ("customBg").getLargeIntValue() & 0xffffff00;
+            for (int i = 1; i <= Theme::numColours; ++i)
+                if ((element->getStringAttribute (element->getAttributeName (i)).getLargeIntValue() & 0xffffff00) != first)
+                    ++torn;
+            ++saves;
+        }
+    });
+    for (int round = 0; round < 20000 || saves.load() < 200; ++round)
+        themes().setCustomTheme (round % 2 == 0 ? bright : dark);
+    done = true;
+    host.join();
+    EXPECT_EQ (torn.load(), 0);
 }
 } // namespace glimmerkey::test
