@@ -181,6 +181,19 @@ void NoteSequence::setNotesWithNewIds (const NoteList& list)
     publishNotes();
 }
 
+void NoteSequence::replaceAllNotesWithNewIds (NoteList&& list)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes = std::move (list);
+    for (auto& n : notes)
+    {
+        n.id = nextNoteId++;
+        n.fillDefaultExpressionCurves();
+        nextGroupId = std::max (nextGroupId, n.groupId + 1);
+    }
+    publishNotes();
+}
+
 void NoteSequence::clearNotes()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);

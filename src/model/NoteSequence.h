@@ -122,6 +122,9 @@ public:
     void replaceAllNotes (NoteList&& list);
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
+    /** The notes become the list, taken over: each gets a fresh id in order and default expression
+        curves where empty (as addNote gives them); the group counter moves past them. Publishes once. */
+    void replaceAllNotesWithNewIds (NoteList&& list);
     void clearNotes();
     void copyNotes (NoteList& out) const;
     NoteList copyNotes() const;

@@ -3,9 +3,11 @@
 #include "model/FiniteClamp.h"
 #include "model/XmlTextWriter.h"
 #include "model/XmlTreeBuilder.h"
+#include "model/XmlTextValues.h"
 #include "model/XmlValues.h"
 
 #include <algorithm>
+#include <array>
 
 namespace glimmerkey::model
 {
@@ -29,6 +31,34 @@ const XmlName notesTag ("Notes"), noteTag ("Note"), exprGSTag ("ExprGS"), ppTag 
 
 template <typename List>
 bool hasRoom (const List& list) { return (int) list.size() < maxListEntries; }
+
+/** How many children carry each of the tags (findTag's answer), so the readers can size their
+    lists once instead of growing them point by point. */
+template <size_t numTags, typename Element>
+std::array<int, numTags> countTags (const Element& e, std::initializer_list<const XmlName*> tags)
+{
+    std::array<int, numTags> counts {};
+    for (auto* child : e.getChildIterator())
+        if (const int tag = findTag (*child, tags); tag >= 0)
+            ++counts[(size_t) tag];
+    return counts;
+}
+
+template <typename List>
+void reserveFor (List& list, int count)
+{
+    list.reserve ((size_t) std::min (count, maxListEntries));
+}
+
+/** std::stable_sort by time, skipped when the points already are in order (as they are when
+    written by this program): the sort would keep them as they are, but allocates. */
+template <typename Points>
+void stableSortByTime (Points& points)
+{
+    const auto byTime = [] (const auto& a, const auto& b) { return a.time < b.time; };
+    if (! std::is_sorted (points.begin(), points.end(), byTime))
+        std::stable_sort (points.begin(), points.end(), byTime);
+}
 
 //==============================================================================
 // The writers are templates over the output (XmlTreeBuilder or XmlTextWriter): the element tree
@@ -257,7 +287,8 @@ void writeNotes (Out& out, const std::vector<NoteData>& notes)
 
 //==============================================================================
 /** A start and end within 0..1 (defaults 0 and 1), swapped when they come reversed. */
-void readUnitRange (const juce::XmlElement& e, const XmlName& startName, const XmlName& endName, double& start, double& end)
+template <typename Element>
+void readUnitRange (const Element& e, const XmlName& startName, const XmlName& endName, double& start, double& end)
 {
     start = clampFinite (readReal (e, startName, 0.0), 0.0, 1.0, 0.0);
     end = clampFinite (readReal (e, endName, 1.0), 0.0, 1.0, 1.0);
@@ -265,7 +296,8 @@ void readUnitRange (const juce::XmlElement& e, const XmlName& startName, const X
         std::swap (start, end);
 }
 
-PitchLfo readPitchLfo (const juce::XmlElement& e)
+template <typename Element>
+PitchLfo readPitchLfo (const Element& e)
 {
     PitchLfo lfo;
     readUnitRange (e, t0A, t1A, lfo.startTime, lfo.endTime);
@@ -277,6 +309,11 @@ PitchLfo readPitchLfo (const juce::XmlElement& e)
     lfo.startAnchor = e.getIntAttribute (ai0A, -1);
     lfo.endAnchor = e.getIntAttribute (ai1A, -1);
 
+    const auto counts = countTags<4> (e, { &spTag, &dpTag, &epTag, &gpTag });
+    reserveFor (lfo.shapePoints, counts[0]);
+    reserveFor (lfo.depthPoints, counts[1]);
+    reserveFor (lfo.speedPoints, counts[2]);
+    reserveFor (lfo.generatedPoints, counts[3]);
     for (auto* child : e.getChildIterator())
     {
         const int tag = findTag (*child, { &spTag, &dpTag, &epTag, &gpTag });
@@ -293,12 +330,12 @@ PitchLfo readPitchLfo (const juce::XmlElement& e)
             lfo.generatedPoints.push_back (p);
         }
     }
-    std::stable_sort (lfo.generatedPoints.begin(), lfo.generatedPoints.end(),
-                      [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
+    stableSortByTime (lfo.generatedPoints);
     return lfo;
 }
 
-ExpressionLfo readExpressionLfo (const juce::XmlElement& e)
+template <typename Element>
+ExpressionLfo readExpressionLfo (const Element& e)
 {
     ExpressionLfo lfo;
     lfo.type = juce::jlimit (0, 2, e.getIntAttribute (typeA, 0));
@@ -310,6 +347,11 @@ ExpressionLfo readExpressionLfo (const juce::XmlElement& e)
     readLfoMotion (e, lfo, 2.0);
     lfo.keepEnd = e.getBoolAttribute (xeA);
 
+    const auto counts = countTags<4> (e, { &espTag, &edpTag, &eepTag, &eapTag });
+    reserveFor (lfo.shapePoints, counts[0]);
+    reserveFor (lfo.depthPoints, counts[1]);
+    reserveFor (lfo.speedPoints, counts[2]);
+    reserveFor (lfo.generatedPoints, counts[3]);
     for (auto* child : e.getChildIterator())
     {
         const int tag = findTag (*child, { &espTag, &edpTag, &eepTag, &eapTag });
@@ -327,12 +369,12 @@ ExpressionLfo readExpressionLfo (const juce::XmlElement& e)
             lfo.generatedPoints.push_back (p);
         }
     }
-    std::stable_sort (lfo.generatedPoints.begin(), lfo.generatedPoints.end(),
-                      [] (const AutomationPoint& a, const AutomationPoint& b) { return a.time < b.time; });
+    stableSortByTime (lfo.generatedPoints);
     return lfo;
 }
 
-AutomationPoint readChopEnvelopePoint (const juce::XmlElement& e, bool withHandles, double defaultValue)
+template <typename Element>
+AutomationPoint readChopEnvelopePoint (const Element& e, bool withHandles, double defaultValue)
 {
     AutomationPoint p;
     p.time = clampFinite (readReal (e, tA, 0.0), 0.0, 1.0, 0.0);
@@ -347,7 +389,8 @@ AutomationPoint readChopEnvelopePoint (const juce::XmlElement& e, bool withHandl
     return p;
 }
 
-NoteData::ChopSettings readChop (const juce::XmlElement& e)
+template <typename Element>
+NoteData::ChopSettings readChop (const Element& e)
 {
     NoteData::ChopSettings chop;
     chop.mode = juce::jmax (0, e.getIntAttribute (modeA, 0));
@@ -387,10 +430,9 @@ NoteData::ChopSettings readChop (const juce::XmlElement& e)
         }
     }
 
-    const auto byTime = [] (const AutomationPoint& a, const AutomationPoint& b) { return a.time < b.time; };
-    std::stable_sort (chop.speedEnv.begin(), chop.speedEnv.end(), byTime);
-    std::stable_sort (chop.velocityEnv.begin(), chop.velocityEnv.end(), byTime);
-    std::stable_sort (chop.gapEnv.begin(), chop.gapEnv.end(), byTime);
+    stableSortByTime (chop.speedEnv);
+    stableSortByTime (chop.velocityEnv);
+    stableSortByTime (chop.gapEnv);
     std::sort (chop.sliceTimes.begin(), chop.sliceTimes.end());
     return chop;
 }
@@ -406,26 +448,28 @@ void tidyExpressionCurve (NoteData& note, int kind)
         p.value = clampFinite (p.value, 0.0, 1.0, 0.5);
     }
 
-    const auto oldToNew = sortByTimeWithMap (curve);
+    // A curve already in order keeps its indices (the stable sort would leave it as it is), and
+    // anchors outside it are dropped all the same.
+    const auto byTime = [] (const AutomationPoint& a, const AutomationPoint& b) { return a.time < b.time; };
+    const bool inOrder = std::is_sorted (curve.begin(), curve.end(), byTime);
+    const auto oldToNew = inOrder ? std::vector<int>() : sortByTimeWithMap (curve);
+    const auto remap = [&] (int anchor) {
+        if (inOrder)
+            return anchor >= 0 && anchor < (int) curve.size() ? anchor : -1;
+        return remapAnchor (anchor, oldToNew);
+    };
     for (auto& lfo : note.expressionLfos)
     {
         if (lfo.type != kind)
             continue;
-        lfo.startAnchor = remapAnchor (lfo.startAnchor, oldToNew);
-        lfo.endAnchor = remapAnchor (lfo.endAnchor, oldToNew);
+        lfo.startAnchor = remap (lfo.startAnchor);
+        lfo.endAnchor = remap (lfo.endAnchor);
     }
 }
-} // namespace
 
-//==============================================================================
-std::unique_ptr<juce::XmlElement> writeNoteXml (const NoteData& note)
-{
-    XmlTreeBuilder out;
-    writeNote (out, note);
-    return out.take();
-}
-
-NoteData readNoteXml (const juce::XmlElement& e)
+/** The reading of a "Note" element, over the parsed tree or over text. */
+template <typename Element>
+NoteData readNote (const Element& e)
 {
     NoteData note;
     note.noteNumber = juce::jlimit (0, 127, e.getIntAttribute (nnA, 60));
@@ -466,6 +510,15 @@ NoteData readNoteXml (const juce::XmlElement& e)
         note.expressionCCLane = e.getIntAttribute (exprCCLaneA, -1);
     }
 
+    const auto counts = countTags<7> (e, { &ppTag, &pressTag, &slideTag, &panTag, &lfoTag, &exprLfoTag, &exprGSTag });
+    reserveFor (note.pitchPoints, counts[0]);
+    reserveFor (note.pressurePoints, counts[1]);
+    reserveFor (note.slidePoints, counts[2]);
+    reserveFor (note.panPoints, counts[3]);
+    reserveFor (note.pitchLfos, counts[4]);
+    reserveFor (note.expressionLfos, counts[5]);
+    if (withExpression)
+        reserveFor (note.expressionGradientStops, counts[6]);
     for (auto* child : e.getChildIterator())
     {
         const int tag = findTag (*child, { &ppTag, &pressTag, &slideTag, &panTag, &lfoTag, &exprLfoTag, &exprGSTag, &chopTag });
@@ -529,6 +582,25 @@ NoteData readNoteXml (const juce::XmlElement& e)
 
     note.repairLfoAnchors();
     return note;
+}
+} // namespace
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> writeNoteXml (const NoteData& note)
+{
+    XmlTreeBuilder out;
+    writeNote (out, note);
+    return out.take();
+}
+
+NoteData readNoteXml (const juce::XmlElement& e)
+{
+    return readNote (e);
+}
+
+NoteData readNoteXml (const xml::XmlTextElement& e)
+{
+    return readNote (e);
 }
 
 std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int maxNotes)

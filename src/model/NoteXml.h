@@ -11,8 +11,9 @@ namespace glimmerkey::model
 {
 namespace xml
 {
+class XmlTextElement;
 class XmlTextWriter;
-}
+} // namespace xml
 
 /** The "Note" element of one note with all its curves, LFOs, gradient stops and chop settings.
     Id, playback end and curve origin are not stored. */
@@ -21,6 +22,9 @@ std::unique_ptr<juce::XmlElement> writeNoteXml (const NoteData& note);
 /** Reads a "Note" element (its tag is not checked). Never fails: missing values take their
     defaults and every value is brought into its range. The result has id 0. */
 NoteData readNoteXml (const juce::XmlElement& element);
+
+/** The same reading of a "Note" element parsed straight from text (the state's fast load). */
+NoteData readNoteXml (const xml::XmlTextElement& element);
 
 /** Reads every child element of a "Notes" element as a note, at most `maxNotes` of them. */
 std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int maxNotes = 200000);

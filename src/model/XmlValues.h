@@ -88,9 +88,9 @@ void writeLfoMotion (Out& out, const Lfo& lfo)
 }
 
 /** Reads what writeLfoMotion writes: absent values give 2 cycles, `defaultDepth`, tied and not
-    perpendicular. */
-template <typename Lfo>
-void readLfoMotion (const juce::XmlElement& e, Lfo& lfo, double defaultDepth)
+    perpendicular. `Element` is a juce::XmlElement or an XmlTextElement. */
+template <typename Element, typename Lfo>
+void readLfoMotion (const Element& e, Lfo& lfo, double defaultDepth)
 {
     lfo.cycles = readReal (e, lfoNames::cycles, 2.0);
     lfo.depth = readReal (e, lfoNames::depth, defaultDepth);

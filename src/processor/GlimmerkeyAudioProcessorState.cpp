@@ -3,6 +3,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
 #include "model/NoteXml.h"
+#include "processor/state/SavedStateParser.h"
 #include "processor/state/SketchApply.h"
 #include "processor/state/StateReader.h"
 #include "processor/state/StateWriter.h"
@@ -25,9 +26,9 @@ void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Parsed where the host calls; applied on the message thread, which owns what a restore changes.
-    std::shared_ptr<const juce::XmlElement> root;
-    if (data != nullptr && sizeInBytes > 0)
-        root = getXmlFromBinary (data, sizeInBytes);
+    auto parsed = processor::state::parseSavedState (data, sizeInBytes, StateReader::maxRestoredNotes);
+    std::shared_ptr<const juce::XmlElement> root (std::move (parsed.root));
+    auto notes = std::move (parsed.mainNotes);
     if (root != nullptr && ! StateReader::isStateRoot (*root))
         root.reset();
 
@@ -36,17 +37,17 @@ void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeIn
     {
         clearPendingStateNotes();
         if (root != nullptr)
-            StateReader::apply (*this, *root, true);
+            StateReader::apply (*this, *root, true, notes.get());
         return;
     }
 
     std::weak_ptr<int> alive = savedState.aliveToken;
-    juce::MessageManager::callAsync ([alive, this, root] {
+    juce::MessageManager::callAsync ([alive, this, root, notes] {
         if (alive.lock() == nullptr)
             return;
         clearPendingStateNotes();
         if (root != nullptr)
-            StateReader::apply (*this, *root, false);
+            StateReader::apply (*this, *root, false, notes.get());
     });
 }
 

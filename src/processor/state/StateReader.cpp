@@ -20,21 +20,12 @@ using model::xml::findChildIgnoringCase;
 
 namespace
 {
-/** Most notes a saved note list is read into. */
-constexpr int maxRestoredNotes = 200000;
-
-/** Replaces the main sequence's notes with a "Notes" element's, publishing once. */
-void readMainNotes (model::NoteSequence& sequence, const juce::XmlElement& notes)
+/** Replaces the main sequence's notes with a "Notes" element's (or with the notes already read
+    from it), publishing once. */
+void readMainNotes (model::NoteSequence& sequence, const juce::XmlElement& notes, model::NoteSequence::NoteList* readAhead)
 {
-    auto list = model::readNotesXml (notes, maxRestoredNotes);
-    {
-        const model::NoteSequence::BatchScope batch (sequence);
-        sequence.clearNotes();
-        for (auto& note : list)
-            sequence.addNote (std::move (note));
-    }
-    const std::lock_guard<std::mutex> lock (sequence.mutex());
-    sequence.syncGroupCounter();
+    sequence.replaceAllNotesWithNewIds (readAhead != nullptr ? std::move (*readAhead)
+                                                             : model::readNotesXml (notes, StateReader::maxRestoredNotes));
 }
 
 void applyOutput (ProcessorSettings& s, const SavedRootAttributes& a)
@@ -126,7 +117,8 @@ bool StateReader::isStateRoot (const juce::XmlElement& root)
     return root.getTagName() == "Glimmerkey" || root.getTagName() == "Wrenfold";
 }
 
-void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& root, bool calledOnMessageThread)
+void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& root, bool calledOnMessageThread,
+                         model::NoteSequence::NoteList* readAheadNotes)
 {
     auto& store = p.savedState;
     auto& s = p.settings;
@@ -179,7 +171,7 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     {
         store.replacePreservedElements (root);
         p.links.endLink();
-        readMainNotes (main, *notes);
+        readMainNotes (main, *notes, readAheadNotes);
         main.readStates (findChildIgnoringCase (root, "States"));
     }
 

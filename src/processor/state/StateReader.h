@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/NoteSequence.h"
+
 #include <juce_core/juce_core.h>
 
 class GlimmerkeyAudioProcessor;
@@ -14,9 +16,16 @@ namespace glimmerkey::processor::state
 class StateReader
 {
 public:
+    /** Most notes a saved note list is read into. */
+    static constexpr int maxRestoredNotes = 200000;
+
     /** `calledOnMessageThread`: whether the host's call itself came on the message thread (the
-        sampler's file then loads at once; otherwise every instrument load is posted). */
-    static void apply (GlimmerkeyAudioProcessor& processor, const juce::XmlElement& root, bool calledOnMessageThread);
+        sampler's file then loads at once; otherwise every instrument load is posted).
+        `readAheadNotes`: the notes of the root's "Notes" element when they were already read from
+        the state's text (see parseSavedState); they are taken over, and the element's own children
+        are not read. */
+    static void apply (GlimmerkeyAudioProcessor& processor, const juce::XmlElement& root, bool calledOnMessageThread,
+                       model::NoteSequence::NoteList* readAheadNotes = nullptr);
 
     /** Whether a root element is one the reader takes ("Glimmerkey" or "Wrenfold", exact case). */
     static bool isStateRoot (const juce::XmlElement& root);

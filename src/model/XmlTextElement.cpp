@@ -1,0 +1,167 @@
+#include "model/XmlTextElement.h"
+
+#include "model/XmlNumberText.h"
+
+#include <charconv>
+#include <cstring>
+
+#include <juce_core/juce_core.h>
+
+namespace glimmerkey::model::xml
+{
+namespace
+{
+juce::String toString (const XmlTextAttribute& a)
+{
+    return juce::String::fromUTF8 (a.value, a.valueLength);
+}
+
+bool isAsciiLetter (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+} // namespace
+
+bool XmlTextElement::hasTagNameIgnoringCase (const XmlName& name) const noexcept
+{
+    if (tagLength != name.length)
+        return false;
+    for (int i = 0; i < tagLength; ++i)
+    {
+        const char a = tag[i], b = name.text[i];
+        if (a != b && ! (isAsciiLetter (a) && (a ^ 0x20) == b))
+            return false;
+    }
+    return true;
+}
+
+const XmlTextAttribute& XmlTextElement::getAttribute (int index) const noexcept
+{
+    return tree->attributes[(size_t) (firstAttribute + index)];
+}
+
+const XmlTextAttribute* XmlTextElement::findAttribute (const XmlName& name) const noexcept
+{
+    const auto* a = tree->attributes.data() + firstAttribute;
+    for (const auto* end = a + numAttributes; a != end; ++a)
+        if (a->nameLength == name.length && std::memcmp (a->name, name.text, (size_t) name.length) == 0)
+            return a;
+    return nullptr;
+}
+
+int XmlTextElement::getIntAttribute (const XmlName& name, int defaultValue) const
+{
+    const auto* a = findAttribute (name);
+    return a != nullptr ? intValue (*a) : defaultValue;
+}
+
+bool XmlTextElement::getBoolAttribute (const XmlName& name, bool defaultValue) const
+{
+    const auto* a = findAttribute (name);
+    return a != nullptr ? boolValue (*a) : defaultValue;
+}
+
+int XmlTextElement::intValue (const XmlTextAttribute& a)
+{
+    // String::getIntValue skips leading white space, takes a '-', then digits up to the first
+    // other character, wrapping around as an unsigned number. A value that starts with a visible
+    // ASCII character has no white space to skip; anything else is left to the library.
+    const char* p = a.value;
+    const char* const end = p + a.valueLength;
+    if (p != end && ! (*p > ' ' && *p < 0x7f))
+        return toString (a).getIntValue();
+
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    unsigned int v = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        v = v * 10u + (unsigned int) (*p - '0');
+    return (int) (negative ? 0u - v : v);
+}
+
+bool XmlTextElement::boolValue (const XmlTextAttribute& a)
+{
+    const char c = a.valueLength > 0 ? a.value[0] : 0;
+    if (a.valueLength > 0 && ! (c > ' ' && c < 0x7f))
+    {
+        const auto text = toString (a);
+        const auto first = *text.getCharPointer().findEndOfWhitespace();
+        return first == '1' || first == 't' || first == 'y' || first == 'T' || first == 'Y';
+    }
+    return c == '1' || c == 't' || c == 'y' || c == 'T' || c == 'Y';
+}
+
+double XmlTextElement::realValue (const XmlTextAttribute& a)
+{
+    // The fast case of readNumberText: a plain decimal ("-12.375") of at most 18 significant
+    // digits reads as the correctly rounded value of its text, which from_chars gives.
+    const char* const start = a.value;
+    const char* const end = start + a.valueLength;
+    const char* p = start;
+    if (p != end && *p == '-')
+        ++p;
+
+    int significantDigits = 0;
+    const char* const integerStart = p;
+    bool seenNonZero = false;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        if (seenNonZero || *p != '0')
+        {
+            seenNonZero = true;
+            ++significantDigits;
+        }
+    bool plain = p != integerStart && p != end && *p == '.';
+    if (plain)
+    {
+        const char* const fractionStart = ++p;
+        for (; p != end && *p >= '0' && *p <= '9'; ++p)
+            ++significantDigits;
+        plain = p != fractionStart;
+    }
+
+    if (plain && p == end && significantDigits <= 18)
+    {
+        double value = 0.0;
+        const auto [stop, error] = std::from_chars (start, end, value);
+        if (error == std::errc() && stop == end)
+            return value;
+    }
+    return readNumberText (toString (a));
+}
+
+//==============================================================================
+void XmlTextTree::clear() noexcept
+{
+    elements.clear();
+    attributes.clear();
+}
+
+int XmlTextTree::addElement (const char* tag, int tagLength, int parent)
+{
+    XmlTextElement e;
+    e.tree = this;
+    e.tag = tag;
+    e.tagLength = tagLength;
+    e.firstAttribute = (int) attributes.size();
+    e.parent = parent;
+    const int index = (int) elements.size();
+    elements.push_back (e);
+    if (parent >= 0)
+    {
+        auto& p = elements[(size_t) parent];
+        if (p.lastChild >= 0)
+            elements[(size_t) p.lastChild].nextSibling = index;
+        else
+            p.firstChild = index;
+        p.lastChild = index;
+    }
+    return index;
+}
+
+void XmlTextTree::addAttribute (const char* name, int nameLength, const char* value, int valueLength)
+{
+    attributes.push_back ({ name, value, nameLength, valueLength });
+    ++elements.back().numAttributes;
+}
+} // namespace glimmerkey::model::xml

@@ -1,0 +1,118 @@
+#include "processor/state/SavedStateParser.h"
+
+#include "model/NotesTextReader.h"
+#include "model/XmlTextScanner.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace glimmerkey::processor::state
+{
+namespace
+{
+using model::xml::XmlTextScanner;
+
+/** The first word of AudioProcessor::copyXmlToBinary's blocks. */
+constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+
+bool isNotesTag (const char* name, int length) noexcept
+{
+    static constexpr char notes[] = "notes";
+    if (length != 5)
+        return false;
+    for (int i = 0; i < length; ++i)
+    {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = (char) (c + 32);
+        if (c != notes[i])
+            return false;
+    }
+    return true;
+}
+
+/** Reads the root's first "Notes" child (case ignored, as the reader looks it up) from the text
+    and parses the rest of the document with the library, that element emptied. Nothing when the
+    text before the element's end leaves the plain form, or when there is no such element. */
+std::optional<ParsedState> parseWithNotesAhead (const char* text, const char* end, int maxNotes)
+{
+    using Tag = XmlTextScanner::Tag;
+    using Content = XmlTextScanner::Content;
+
+    XmlTextScanner scanner (text, end);
+    const char* name = nullptr;
+    int nameLength = 0;
+    if (! scanner.skipProlog() || scanner.skipStartTag (name, nameLength) != Tag::open)
+        return std::nullopt;
+
+    for (;;)
+    {
+        if (scanner.nextContent() != Content::startTag)
+            return std::nullopt;
+        scanner.peekName (name, nameLength);
+        if (isNotesTag (name, nameLength))
+            break;
+        if (! scanner.skipElement())
+            return std::nullopt;
+    }
+
+    if (scanner.skipStartTag (name, nameLength) != Tag::open)
+        return std::nullopt; // an empty element: nothing to read ahead
+    const char* const startTagEnd = scanner.position(); // just after its '>'
+    auto notes = model::readNotesText (scanner, maxNotes);
+    if (! notes.has_value())
+        return std::nullopt;
+    const char* const elementEnd = scanner.position();
+
+    // The scanner read bytes; the library reads characters. They agree on valid UTF-8.
+    if (! model::xml::isValidUtf8 (text, elementEnd))
+        return std::nullopt;
+
+    // The document with the element's start tag closed on itself and its content gone.
+    std::string rest;
+    rest.reserve ((size_t) ((startTagEnd - text) + (end - elementEnd) + 1));
+    rest.append (text, startTagEnd - 1);
+    rest.append ("/>");
+    rest.append (elementEnd, end);
+
+    ParsedState parsed;
+    parsed.root = juce::parseXML (juce::String::fromUTF8 (rest.data(), (int) rest.size()));
+    parsed.mainNotes = std::make_shared<model::NoteSequence::NoteList> (std::move (*notes));
+    return parsed;
+}
+} // namespace
+
+ParsedState parseSavedState (const void* data, int sizeInBytes, int maxNotes)
+{
+    // AudioProcessor::getXmlFromBinary's envelope: the magic word, the text's length, the text.
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+        return {};
+    const int declaredLength = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
+    if (declaredLength <= 0)
+        return {};
+    const char* const text = static_cast<const char*> (data) + 8;
+    const int available = juce::jmin (sizeInBytes - 8, declaredLength);
+    const auto* nul = static_cast<const char*> (std::memchr (text, 0, (size_t) available));
+    const char* const end = nul != nullptr ? nul : text + available;
+
+    if (auto parsed = parseWithNotesAhead (text, end, maxNotes))
+        return std::move (*parsed);
+
+    ParsedState parsed;
+    if (nul == nullptr && available == sizeInBytes - 8)
+    {
+        // Text that runs to the block's end without its terminating zero: the library would
+        // read a character cut off there past the block, so it reads a terminated copy instead.
+        const std::string copy (text, (size_t) available);
+        parsed.root = juce::parseXML (juce::String::fromUTF8 (copy.c_str(), available));
+    }
+    else
+    {
+        parsed.root = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    }
+    return parsed;
+}
+} // namespace glimmerkey::processor::state
