@@ -3,6 +3,7 @@
 #include "model/XmlNumberText.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include <juce_core/juce_core.h>
@@ -63,21 +64,29 @@ bool XmlTextElement::getBoolAttribute (const XmlName& name, bool defaultValue) c
 
 int XmlTextElement::intValue (const XmlTextAttribute& a)
 {
-    // String::getIntValue skips leading white space, takes a '-', then digits up to the first
-    // other character, wrapping around as an unsigned number. A value that starts with a visible
-    // ASCII character has no white space to skip; anything else is left to the library.
+    // String::getIntValue is atoi: white space, a sign, then digits up to the first other
+    // character, read as a long (held at its limits) and cut to an int. A value that starts with
+    // a visible ASCII character and has at most 18 digits is read here; anything else (white
+    // space to skip, more digits) is left to the library.
     const char* p = a.value;
     const char* const end = p + a.valueLength;
-    if (p != end && ! (*p > ' ' && *p < 0x7f))
+    if (p == end)
+        return 0;
+    if (! (*p > ' ' && *p < 0x7f))
         return toString (a).getIntValue();
 
-    const bool negative = p != end && *p == '-';
-    if (negative)
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
         ++p;
-    unsigned int v = 0;
+    const char* const digits = p;
+    std::int64_t v = 0;
     for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        v = v * 10u + (unsigned int) (*p - '0');
-    return (int) (negative ? 0u - v : v);
+    {
+        if (p - digits == 18)
+            return toString (a).getIntValue();
+        v = v * 10 + (*p - '0');
+    }
+    return (int) (negative ? -v : v);
 }
 
 bool XmlTextElement::boolValue (const XmlTextAttribute& a)

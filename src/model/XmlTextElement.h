@@ -56,12 +56,12 @@ public:
     const XmlTextAttribute* findAttribute (const XmlName& name) const noexcept;
     bool hasAttribute (const XmlName& name) const noexcept { return findAttribute (name) != nullptr; }
 
-    /** As XmlElement::getIntAttribute (String::getIntValue of the first such attribute). */
+    /** As XmlElement::getIntAttribute (String::getIntValue, atoi, of the first such attribute). */
     int getIntAttribute (const XmlName& name, int defaultValue = 0) const;
     /** As XmlElement::getBoolAttribute: the value starts, after white space, with 1, t, y, T or Y. */
     bool getBoolAttribute (const XmlName& name, bool defaultValue = false) const;
 
-    /** String::getIntValue of a value. */
+    /** String::getIntValue of a value (atoi). */
     static int intValue (const XmlTextAttribute& attribute);
     /** XmlElement::getBoolAttribute's reading of a present value. */
     static bool boolValue (const XmlTextAttribute& attribute);

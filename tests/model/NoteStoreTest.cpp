@@ -86,6 +86,32 @@ TEST (NoteStore, ReplacingAllNotesByCopyOrByMoveStoresPublishesAndCounts)
     }
 }
 
+TEST (NoteStore, ReplacingWithNewIdsNumbersInOrderFillsCurvesAndPublishesOnce)
+{
+    NoteSequence seq;
+    seq.addNote ({});
+    seq.addNote ({});
+    NoteData own;
+    own.pressurePoints = { AutomationPoint { 0.0, 0.2 } };
+    NoteSequence::NoteList list { noteWithId (77, 9), own, noteWithId (5, 2) };
+    const auto before = seq.version();
+
+    seq.replaceAllNotesWithNewIds (std::move (list));
+
+    EXPECT_EQ (seq.version(), before + 1);
+    const auto stored = seq.copyNotes();
+    ASSERT_EQ (stored.size(), 3u);
+    EXPECT_EQ (stored[0].id, 3); // the counter goes on from the notes replaced
+    EXPECT_EQ (stored[1].id, 4);
+    EXPECT_EQ (stored[2].id, 5);
+    EXPECT_EQ (stored[0].pressurePoints.size(), 2u); // as addNote gives them
+    ASSERT_EQ (stored[1].pressurePoints.size(), 1u);
+    EXPECT_DOUBLE_EQ (stored[1].pressurePoints[0].value, 0.2);
+    EXPECT_EQ (stored[1].slidePoints.size(), 2u);
+    EXPECT_EQ (seq.addNote ({}), 6);
+    EXPECT_EQ (seq.ensureGroupId (6), 10);
+}
+
 TEST (NoteStore, AddedNotesGetDefaultExpressionCurvesOnlyWhenEmpty)
 {
     NoteSequence seq;

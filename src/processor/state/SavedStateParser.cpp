@@ -78,9 +78,12 @@ std::optional<ParsedState> parseWithNotesAhead (const char* text, const char* en
     rest.append ("/>");
     rest.append (elementEnd, end);
 
+    // The element read was in the plain form, so the library would take or refuse the whole
+    // text as it takes or refuses the rest.
     ParsedState parsed;
     parsed.root = juce::parseXML (juce::String::fromUTF8 (rest.data(), (int) rest.size()));
-    parsed.mainNotes = std::make_shared<model::NoteSequence::NoteList> (std::move (*notes));
+    if (parsed.root != nullptr)
+        parsed.mainNotes = std::make_shared<model::NoteSequence::NoteList> (std::move (*notes));
     return parsed;
 }
 } // namespace
