@@ -1,5 +1,7 @@
 #include "model/XmlNumberText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +37,255 @@ int decimalPlacesFor (double magnitude) noexcept
     if (magnitude < 1.0e4) return 12;
     if (magnitude < 1.0e5) return 11;
     return 10;
+}
+
+constexpr auto powersOfFive = []
+{
+    std::array<std::uint64_t, 21> powers {};
+    std::uint64_t power = 1;
+    for (auto& p : powers)
+    {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+constexpr auto powersOfTen = []
+{
+    std::array<std::uint64_t, 20> powers {};
+    std::uint64_t power = 1;
+    for (auto& p : powers)
+    {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+/** The four digits of `value` (below 10000), zero-padded. */
+void writeFourDigits (std::uint32_t value, char* out) noexcept
+{
+    std::memcpy (out, digitPairs + 2 * (value / 100), 2);
+    std::memcpy (out + 2, digitPairs + 2 * (value % 100), 2);
+}
+
+/** The eight digits of `value` (below 10^8), zero-padded. */
+void writeEightDigits (std::uint32_t value, char* out) noexcept
+{
+    writeFourDigits (value / 10000, out);
+    writeFourDigits (value % 10000, out + 4);
+}
+
+/** The twenty digits of `value`, zero-padded. */
+void writeTwentyDigits (std::uint64_t value, char* out) noexcept
+{
+    constexpr std::uint64_t tenToThe8 = 100000000, tenToThe16 = tenToThe8 * tenToThe8;
+    const auto rest = value % tenToThe16;
+    writeFourDigits ((std::uint32_t) (value / tenToThe16), out);
+    writeEightDigits ((std::uint32_t) (rest / tenToThe8), out + 4);
+    writeEightDigits ((std::uint32_t) (rest % tenToThe8), out + 12);
+}
+
+/** Decimal digits of `value` (0 for 0). */
+int digitCount (std::uint64_t value) noexcept
+{
+    const int bits = value == 0 ? 0 : 64 - __builtin_clzll (value);
+    const int estimate = (bits * 1233) >> 12; // bits * log10(2), rounded down
+    return estimate + (value >= powersOfTen[(std::size_t) estimate] ? 1 : 0);
+}
+
+char* copyWord (const char* word, char* destination) noexcept
+{
+    const auto length = std::strlen (word);
+    std::memcpy (destination, word, length);
+    return destination + length;
+}
+
+// What the library's shortening does to a fixed form (it always has a point): trailing zeros
+// of the fraction go, one digit stays after the point.
+char* trimFractionZeros (char* start, char* end) noexcept
+{
+    while (end - start > 2 && end[-1] == '0' && end[-2] != '.')
+        --end;
+    return end;
+}
+
+// The library's stream conversion prints the decimal expansion of the double correctly rounded
+// (ties to even) to `decimals` places, as printf's "%.*f" does; then the trailing zeros of the
+// fraction go, one digit staying after the point. For the values written in fixed form (below
+// 1e6, with the places decimalPlacesFor gives) that is exact integer arithmetic:
+// mantissa * 5^places fits in 128 bits, the power of two becomes a shift with rounding, and the
+// result has at most 17 digits.
+char* writeFixed (double value, int decimals, char* destination) noexcept
+{
+    jassert (std::abs (value) < 1.0e6 && decimals >= 1 && decimals <= 20);
+
+    std::uint64_t bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    const int biasedExponent = (int) ((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((1ull << 52) - 1);
+    int exponent = -1074;
+    if (biasedExponent != 0)
+    {
+        mantissa |= 1ull << 52;
+        exponent = biasedExponent - 1075;
+    }
+
+    // |value| * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals)
+    using Wide = unsigned __int128;
+    Wide scaled = (Wide) mantissa * powersOfFive[(std::size_t) decimals];
+    const int shift = exponent + decimals;
+    if (shift >= 0)
+    {
+        scaled <<= shift;
+    }
+    else if (shift <= -128)
+    {
+        scaled = 0; // far below half a unit of the last place
+    }
+    else
+    {
+        const int drop = -shift;
+        const Wide remainder = scaled & ((((Wide) 1) << drop) - 1);
+        const Wide half = ((Wide) 1) << (drop - 1);
+        scaled >>= drop;
+        if (remainder > half || (remainder == half && (scaled & 1) != 0))
+            ++scaled;
+    }
+
+    if ((scaled >> 64) != 0) // not for the places decimalPlacesFor gives; the library's own exact form
+    {
+        jassertfalse;
+        char* const end = std::to_chars (destination, destination + NumberText::maxLength, value, std::chars_format::fixed, decimals).ptr;
+        return trimFractionZeros (destination, end);
+    }
+
+    std::uint64_t digits = (std::uint64_t) scaled;
+    int places = decimals;
+    while (places > 8 && digits % 100000000 == 0)
+    {
+        digits /= 100000000;
+        places -= 8;
+    }
+    while (places > 2 && digits % 100 == 0)
+    {
+        digits /= 100;
+        places -= 2;
+    }
+    if (places > 1 && digits % 10 == 0)
+    {
+        digits /= 10;
+        --places;
+    }
+
+    // The digits end at padded + 24, behind four more leading zeros (the "0" of "0.00001"); the
+    // bytes after them let the fixed-size copies below read on.
+    char padded[48] = { '0', '0', '0', '0' };
+    writeTwentyDigits (digits, padded + 4);
+    const int wholeDigits = std::max (1, digitCount (digits) - places); // at most 7: below 1e6, rounded up
+    const char* const point = padded + 24 - places;
+
+    char* out = destination;
+    if (std::signbit (value))
+        *out++ = '-';
+    std::memcpy (out, point - wholeDigits, 8);
+    out += wholeDigits;
+    *out++ = '.';
+    std::memcpy (out, point, 20);
+    return out + places;
+}
+
+
+// The library's shortening of a number's text: trailing zeros of the fraction go (one zero is
+// kept after the point), the exponent loses its '+' and leading zeros, and an exponent of zero
+// goes entirely. Kept step for step so the bytes match.
+char* trimZeros (char* const start, char* const end) noexcept
+{
+    char* trimStart = end;
+    char* trimEnd = trimStart;
+    char* exponentTrimStart = end;
+    char* exponentTrimEnd = exponentTrimStart;
+    char currentChar = '\0';
+
+    for (char* c = end - 1; c > start; --c)
+    {
+        currentChar = *c;
+
+        if (currentChar == '0' && c + 1 == trimStart)
+        {
+            --trimStart;
+        }
+        else if (currentChar == '.')
+        {
+            if (trimStart == c + 1 && trimStart != end && *trimStart == '0')
+                ++trimStart;
+            break;
+        }
+        else if (currentChar == 'e' || currentChar == 'E')
+        {
+            char* next = c + 1;
+            if (next != end)
+            {
+                if (*next == '-')
+                    ++next;
+                exponentTrimStart = next;
+                if (next != end && *next == '+')
+                    ++next;
+                exponentTrimEnd = next;
+            }
+            while (next != end && *next++ == '0')
+                exponentTrimEnd = next;
+            if (exponentTrimEnd == end)
+                exponentTrimStart = c;
+            trimStart = c;
+            trimEnd = trimStart;
+        }
+    }
+
+    if (! ((trimStart != trimEnd && currentChar == '.') || exponentTrimStart != exponentTrimEnd))
+        return end;
+
+    // Keep [start, a) + [b, c) + [d, end).
+    char* a = trimStart;
+    char* b = trimEnd;
+    char* c = end;
+    char* d = end;
+    if (trimStart == trimEnd)
+    {
+        a = exponentTrimStart;
+        b = exponentTrimEnd;
+    }
+    else if (exponentTrimStart != exponentTrimEnd)
+    {
+        if (trimEnd == exponentTrimStart)
+        {
+            b = exponentTrimEnd;
+        }
+        else
+        {
+            c = exponentTrimStart;
+            d = exponentTrimEnd;
+        }
+    }
+
+    char* out = a;
+    for (char* p = b; p < c; ++p)
+        *out++ = *p;
+    for (char* p = d; p < end; ++p)
+        *out++ = *p;
+    return out;
+}
+
+/** The library's scientific form with 15 places after the point, shortened. */
+char* writeScientific (double value, char* destination) noexcept
+{
+    char* const end = std::to_chars (destination, destination + NumberText::maxLength, value, std::chars_format::scientific, 15).ptr;
+    return trimZeros (destination, end);
 }
 } // namespace
 
@@ -81,229 +332,39 @@ double readNumberText (const juce::String& text)
 
 NumberText::NumberText (int value) noexcept
 {
-    length = (int) (std::to_chars (text, text + sizeof (text), value).ptr - text);
+    length = (int) (write (value, text) - text);
 }
 
 NumberText::NumberText (double value) noexcept
 {
-    if (! std::isfinite (value))
-    {
-        const char* word = std::isnan (value) ? (std::signbit (value) ? "-nan" : "nan") : (value < 0.0 ? "-inf" : "inf");
-        length = (int) std::strlen (word);
-        std::memcpy (text, word, (size_t) length);
-        return;
-    }
+    length = (int) (write (value, text) - text);
+}
 
-    if (value == 0.0) // the scientific form of zero, shortened
-    {
-        const char* word = std::signbit (value) ? "-0.0" : "0.0";
-        length = (int) std::strlen (word);
-        std::memcpy (text, word, (size_t) length);
-        return;
-    }
+char* NumberText::write (int value, char* destination) noexcept
+{
+    return std::to_chars (destination, destination + maxLength, value).ptr;
+}
 
+char* NumberText::write (double value, char* destination) noexcept
+{
     const double magnitude = std::abs (value);
-    if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
+    // The usual case first: a finite value in the fixed-form range (not zero).
+    if (magnitude < 1.0e6 && magnitude > 1.0e-5)
     {
-        writeScientific (value);
-        trimZeros();
-        return;
-    }
-    if (const int whole = (int) value; (double) whole == value)
-    {
-        length = (int) (std::to_chars (text, text + sizeof (text), whole).ptr - text);
-        text[length++] = '.';
-        text[length++] = '0';
-        return;
-    }
-    writeFixed (value, decimalPlacesFor (magnitude));
-    trimFractionZeros();
-}
-
-// The library's stream conversion prints the decimal expansion of the double correctly rounded
-// (ties to even) to `decimals` places, as printf's "%.*f" does. For the values written in fixed
-// form (below 1e6, at most 20 places) that is exact integer arithmetic: mantissa * 5^places fits
-// in 128 bits, and the power of two becomes a shift with rounding.
-void NumberText::writeFixed (double value, int decimals) noexcept
-{
-    jassert (std::abs (value) < 1.0e6 && decimals >= 1 && decimals <= 20);
-
-    std::uint64_t bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    const int biasedExponent = (int) ((bits >> 52) & 0x7ff);
-    std::uint64_t mantissa = bits & ((1ull << 52) - 1);
-    int exponent = -1074;
-    if (biasedExponent != 0)
-    {
-        mantissa |= 1ull << 52;
-        exponent = biasedExponent - 1075;
-    }
-
-    std::uint64_t powerOfFive = 1;
-    for (int i = 0; i < decimals; ++i)
-        powerOfFive *= 5;
-
-    // |value| * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals)
-    using Wide = unsigned __int128;
-    Wide scaled = (Wide) mantissa * powerOfFive;
-    const int shift = exponent + decimals;
-    if (shift >= 0)
-    {
-        scaled <<= shift;
-    }
-    else if (shift <= -128)
-    {
-        scaled = 0; // far below half a unit of the last place
-    }
-    else
-    {
-        const int drop = -shift;
-        const Wide remainder = scaled & ((((Wide) 1) << drop) - 1);
-        const Wide half = ((Wide) 1) << (drop - 1);
-        scaled >>= drop;
-        if (remainder > half || (remainder == half && (scaled & 1) != 0))
-            ++scaled;
-    }
-
-    // The scaled value is below 1e26: two 64-bit halves in base 10^19 keep the divisions cheap.
-    constexpr std::uint64_t tenToThe19 = 10000000000000000000ull;
-    std::uint64_t low = (std::uint64_t) scaled, high = 0;
-    if ((scaled >> 64) != 0)
-    {
-        high = (std::uint64_t) (scaled / tenToThe19);
-        low = (std::uint64_t) (scaled % tenToThe19);
-    }
-
-    // Most significant first; the low half is padded to 19 digits when a high half leads it.
-    char digits[48];
-    int count = 0;
-    if (high != 0)
-    {
-        count = (int) (std::to_chars (digits, digits + sizeof (digits), high).ptr - digits);
-        char lowDigits[20];
-        const int lowCount = (int) (std::to_chars (lowDigits, lowDigits + sizeof (lowDigits), low).ptr - lowDigits);
-        std::memset (digits + count, '0', (size_t) (19 - lowCount));
-        std::memcpy (digits + count + 19 - lowCount, lowDigits, (size_t) lowCount);
-        count += 19;
-    }
-    else
-    {
-        count = (int) (std::to_chars (digits, digits + sizeof (digits), low).ptr - digits);
-    }
-
-    length = 0;
-    if (std::signbit (value))
-        text[length++] = '-';
-    if (count <= decimals) // "0." and leading zeros of the fraction
-    {
-        text[length++] = '0';
-        text[length++] = '.';
-        std::memset (text + length, '0', (size_t) (decimals - count));
-        length += decimals - count;
-        std::memcpy (text + length, digits, (size_t) count);
-        length += count;
-        return;
-    }
-    const int whole = count - decimals;
-    std::memcpy (text + length, digits, (size_t) whole);
-    length += whole;
-    text[length++] = '.';
-    std::memcpy (text + length, digits + whole, (size_t) decimals);
-    length += decimals;
-}
-
-void NumberText::writeScientific (double value) noexcept
-{
-    length = (int) (std::to_chars (text, text + sizeof (text), value, std::chars_format::scientific, 15).ptr - text);
-}
-
-// What the shortening below does to a fixed form (it always has a point): trailing zeros of the
-// fraction go, one digit stays after the point.
-void NumberText::trimFractionZeros() noexcept
-{
-    while (length > 2 && text[length - 1] == '0' && text[length - 2] != '.')
-        --length;
-}
-
-// The library's shortening of a number's text: trailing zeros of the fraction go (one zero is
-// kept after the point), the exponent loses its '+' and leading zeros, and an exponent of zero
-// goes entirely. Kept step for step so the bytes match.
-void NumberText::trimZeros() noexcept
-{
-    char* const start = text;
-    char* const end = text + length;
-    char* trimStart = end;
-    char* trimEnd = trimStart;
-    char* exponentTrimStart = end;
-    char* exponentTrimEnd = exponentTrimStart;
-    char currentChar = '\0';
-
-    for (char* c = end - 1; c > start; --c)
-    {
-        currentChar = *c;
-
-        if (currentChar == '0' && c + 1 == trimStart)
+        if (const int whole = (int) value; (double) whole == value)
         {
-            --trimStart;
+            char* const end = std::to_chars (destination, destination + maxLength, whole).ptr;
+            end[0] = '.';
+            end[1] = '0';
+            return end + 2;
         }
-        else if (currentChar == '.')
-        {
-            if (trimStart == c + 1 && trimStart != end && *trimStart == '0')
-                ++trimStart;
-            break;
-        }
-        else if (currentChar == 'e' || currentChar == 'E')
-        {
-            char* next = c + 1;
-            if (next != end)
-            {
-                if (*next == '-')
-                    ++next;
-                exponentTrimStart = next;
-                if (next != end && *next == '+')
-                    ++next;
-                exponentTrimEnd = next;
-            }
-            while (next != end && *next++ == '0')
-                exponentTrimEnd = next;
-            if (exponentTrimEnd == end)
-                exponentTrimStart = c;
-            trimStart = c;
-            trimEnd = trimStart;
-        }
+        return writeFixed (value, decimalPlacesFor (magnitude), destination);
     }
 
-    if (! ((trimStart != trimEnd && currentChar == '.') || exponentTrimStart != exponentTrimEnd))
-        return;
-
-    // Keep [start, a) + [b, c) + [d, end).
-    char* a = trimStart;
-    char* b = trimEnd;
-    char* c = end;
-    char* d = end;
-    if (trimStart == trimEnd)
-    {
-        a = exponentTrimStart;
-        b = exponentTrimEnd;
-    }
-    else if (exponentTrimStart != exponentTrimEnd)
-    {
-        if (trimEnd == exponentTrimStart)
-        {
-            b = exponentTrimEnd;
-        }
-        else
-        {
-            c = exponentTrimStart;
-            d = exponentTrimEnd;
-        }
-    }
-
-    char* out = a;
-    for (char* p = b; p < c; ++p)
-        *out++ = *p;
-    for (char* p = d; p < end; ++p)
-        *out++ = *p;
-    length = (int) (out - start);
+    if (! std::isfinite (value))
+        return copyWord (std::isnan (value) ? (std::signbit (value) ? "-nan" : "nan") : (value < 0.0 ? "-inf" : "inf"), destination);
+    if (value == 0.0) // the scientific form of zero, shortened
+        return copyWord (std::signbit (value) ? "-0.0" : "0.0", destination);
+    return writeScientific (value, destination);
 }
 } // namespace glimmerkey::model::xml

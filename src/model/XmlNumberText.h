@@ -18,19 +18,22 @@ double readNumberText (const juce::String& text);
 class NumberText
 {
 public:
+    /** Room the writers need: the longest text, plus what their fixed-size copies overwrite. */
+    static constexpr int maxLength = 48;
+
     explicit NumberText (int value) noexcept;
     explicit NumberText (double value) noexcept;
 
     const char* data() const noexcept { return text; }
     int size() const noexcept { return length; }
 
-private:
-    void writeFixed (double value, int decimals) noexcept;
-    void writeScientific (double value) noexcept;
-    void trimZeros() noexcept;
-    void trimFractionZeros() noexcept;
+    /** Write the same text at `destination`, which must have room for maxLength bytes (bytes
+        past the text may be overwritten); return the end of the text. */
+    static char* write (int value, char* destination) noexcept;
+    static char* write (double value, char* destination) noexcept;
 
-    char text[48];
+private:
+    char text[maxLength];
     int length = 0;
 };
 } // namespace glimmerkey::model::xml

@@ -197,6 +197,17 @@ TEST (XmlTextIdentity, DoublesAreWrittenExactlyAsTheXmlLibraryWritesThem)
         }
     }
 
+    // Exactly halfway at the last place written (ties go to the even digit), the most digits
+    // before the point and the fewest after it, in every band of places.
+    for (const double v : { 123456.00048828125, 123456.00146484375, -123456.00146484375, 0.50000762939453125, 0.50002288818359375,
+                            -0.50002288818359375, 21.0 / 2097152.0, 23.0 / 2097152.0, -23.0 / 2097152.0, 999999.9999999999,
+                            -999999.9999999999, 999999.0000000001, 0.1000000000000001, 1.0000000000000002, 9.999999999999998,
+                            0.09999999999999999, 1.00001e-5 + 1e-20, 0.00010000000000000002 })
+    {
+        xml::NumberText text (v);
+        EXPECT_EQ (juce::String (text.data(), (size_t) text.size()), libraryText (v)) << juce::String (v, 20, true);
+    }
+
     for (const int v : { 0, 1, -1, 42, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() })
     {
         xml::NumberText text (v);
