@@ -14,50 +14,26 @@ namespace
 const xml::XmlName rootTag ("GlimmerkeyNotes"), notesTag ("Notes"), formatA ("format"), appVersionA ("app_version"), bpmA ("bpm"),
     meterA ("meter"), patternA ("pattern"), scopeA ("scope"), noteCountA ("note_count");
 
-/** The document text, made a few notes at a time. 20k notes make a document of many megabytes:
-    hashing it piece by piece as it is produced never holds it whole, and no element tree is built. */
-class NotesDocumentText
+/** Writes the document up to its open "Notes" element. */
+void openDocument (xml::XmlTextWriter& out, const NotesDocumentInfo& info, int noteCount)
 {
-public:
-    NotesDocumentText (const std::vector<NoteData>& notesToWrite, const NotesDocumentInfo& info) : notes (notesToWrite)
-    {
-        out.open (rootTag);
-        out.attribute (formatA, juce::String ("glimmerkey-notes/v1"));
-        out.attribute (appVersionA, info.appVersion);
-        out.attribute (bpmA, info.tempoBpm);
-        out.attribute (meterA, juce::String (info.timeSigNumerator) + "/" + juce::String (info.timeSigDenominator));
-        if (info.patternName.isNotEmpty())
-            out.attribute (patternA, info.patternName);
-        out.attribute (scopeA, juce::String ("live"));
-        out.attribute (noteCountA, (int) notes.size());
-        out.open (notesTag);
-    }
+    out.open (rootTag);
+    out.attribute (formatA, juce::String ("glimmerkey-notes/v1"));
+    out.attribute (appVersionA, info.appVersion);
+    out.attribute (bpmA, info.tempoBpm);
+    out.attribute (meterA, juce::String (info.timeSigNumerator) + "/" + juce::String (info.timeSigDenominator));
+    if (info.patternName.isNotEmpty())
+        out.attribute (patternA, info.patternName);
+    out.attribute (scopeA, juce::String ("live"));
+    out.attribute (noteCountA, noteCount);
+    out.open (notesTag);
+}
 
-    /** Hands each piece of the text to `consume` (pointer, size), in order. */
-    template <typename Consumer>
-    void produce (Consumer&& consume)
-    {
-        for (std::size_t next = 0;;)
-        {
-            for (const auto end = std::min (notes.size(), next + 32); next < end; ++next)
-                writeNoteXml (out, notes[next]);
-            const bool finished = next == notes.size();
-            if (finished)
-            {
-                out.close(); // Notes
-                out.close(); // root
-            }
-            consume (out.text().data(), out.text().size());
-            out.clearText();
-            if (finished)
-                return;
-        }
-    }
-
-private:
-    const std::vector<NoteData>& notes;
-    xml::XmlTextWriter out;
-};
+void closeDocument (xml::XmlTextWriter& out)
+{
+    out.close(); // Notes
+    out.close(); // root
+}
 
 std::string hexOf (const std::array<std::uint8_t, 32>& digest)
 {
@@ -74,9 +50,12 @@ std::string hexOf (const std::array<std::uint8_t, 32>& digest)
 
 juce::String writeNotesDocument (const std::vector<NoteData>& notes, const NotesDocumentInfo& info)
 {
-    juce::MemoryOutputStream text;
-    NotesDocumentText (notes, info).produce ([&text] (const char* data, std::size_t size) { text.write (data, size); });
-    return text.toUTF8();
+    xml::XmlTextWriter out;
+    openDocument (out, info, (int) notes.size());
+    for (const auto& note : notes)
+        writeNoteXml (out, note);
+    closeDocument (out);
+    return out.toString();
 }
 
 juce::String sha256Hex (const void* data, std::size_t numBytes)
@@ -88,8 +67,37 @@ juce::String sha256Hex (const void* data, std::size_t numBytes)
 
 juce::String notesDocumentHash (const std::vector<NoteData>& notes, const NotesDocumentInfo& info)
 {
-    Sha256 hash;
-    NotesDocumentText (notes, info).produce ([&hash] (const char* data, std::size_t size) { hash.update (data, size); });
+    NotesDocumentHasher hasher (info, (int) notes.size());
+    for (const auto& note : notes)
+    {
+        writeNoteXml (hasher.notesWriter(), note);
+        hasher.hashWritten();
+    }
+    return hasher.finish();
+}
+
+NotesDocumentHasher::NotesDocumentHasher (const NotesDocumentInfo& info, int noteCount)
+{
+    openDocument (out, info, noteCount);
+}
+
+void NotesDocumentHasher::hashWritten()
+{
+    // Pieces small enough to stay in the cache between being written and being hashed.
+    constexpr std::size_t pieceSize = 1 << 16;
+    if (const auto text = out.text(); text.size() >= pieceSize)
+    {
+        hash.update (text.data(), text.size());
+        out.clearText();
+    }
+}
+
+juce::String NotesDocumentHasher::finish()
+{
+    closeDocument (out);
+    const auto text = out.text();
+    hash.update (text.data(), text.size());
+    out.clearText();
     return hexOf (hash.finish());
 }
 

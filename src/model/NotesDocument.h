@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/Sha256.h"
+#include "model/XmlTextWriter.h"
 
 #include <juce_core/juce_core.h>
 
@@ -32,6 +34,29 @@ juce::String sha256Hex (const void* data, std::size_t numBytes);
 
 /** sha256Hex of the UTF-8 bytes of the notes document. */
 juce::String notesDocumentHash (const std::vector<NoteData>& notes, const NotesDocumentInfo& info);
+
+/** The hash of a notes document whose notes are written in pieces, by the caller: one "Note"
+    element per note into notesWriter() (directly, or mirrored from a writer of other text),
+    with hashWritten() now and then. The document's text is hashed as it comes and never held
+    whole. */
+class NotesDocumentHasher
+{
+public:
+    NotesDocumentHasher (const NotesDocumentInfo& info, int noteCount);
+
+    /** Where the notes go; its "Notes" element is open. */
+    xml::XmlTextWriter& notesWriter() noexcept { return out; }
+
+    /** Hashes the text written so far once enough of it has gathered. */
+    void hashWritten();
+
+    /** Closes the document and returns sha256Hex of its bytes; the object is spent afterwards. */
+    juce::String finish();
+
+private:
+    xml::XmlTextWriter out;
+    Sha256 hash;
+};
 
 /** The stored tempo of the stand-alone application: "tempoBpm" clamped to 20..999 when it is
     above 0; nothing when it is absent, not a number or not above 0. */

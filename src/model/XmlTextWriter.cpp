@@ -29,7 +29,7 @@ bool isLegalXmlChar (juce::juce_wchar c) noexcept
 }
 } // namespace
 
-XmlTextWriter::XmlTextWriter (Layout layoutToUse) : layout (layoutToUse)
+XmlTextWriter::XmlTextWriter (Layout layoutToUse) : layout (layoutToUse), block (&ownBlock)
 {
     const std::string_view declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     append (declaration.data(), declaration.size());
@@ -39,31 +39,26 @@ XmlTextWriter::XmlTextWriter (Layout layoutToUse) : layout (layoutToUse)
         append (' ');
 }
 
-char* XmlTextWriter::reserve (std::size_t numBytes)
+XmlTextWriter::XmlTextWriter (Layout layoutToUse, juce::MemoryBlock& destination, std::size_t offset)
+    : layout (layoutToUse), block (&destination), buffer (static_cast<char*> (destination.getData())), start (offset), used (offset),
+      capacity (destination.getSize())
 {
-    if (used + numBytes > capacity)
-    {
-        const auto newCapacity = std::max ({ capacity * 2, used + numBytes, (std::size_t) 1 << 16 });
-        // Left uninitialised: a state with many notes is tens of megabytes, all written over.
-        std::unique_ptr<char[]> bigger (new char[newCapacity]);
-        if (used > 0)
-            std::memcpy (bigger.get(), buffer.get(), used);
-        buffer = std::move (bigger);
-        capacity = newCapacity;
-    }
-    return buffer.get() + used;
+    jassert (offset <= capacity);
+    const std::string_view declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    append (declaration.data(), declaration.size());
+    if (indented())
+        append ("\r\n\r\n", 4);
+    else
+        append (' ');
 }
 
-void XmlTextWriter::append (const char* data, std::size_t numBytes)
+void XmlTextWriter::grow (std::size_t numBytes)
 {
-    std::memcpy (reserve (numBytes), data, numBytes);
-    used += numBytes;
-}
-
-void XmlTextWriter::append (char c)
-{
-    *reserve (1) = c;
-    ++used;
+    // Doubling keeps the copies of a growing block linear in its final size; the new bytes are
+    // left uninitialised, all written over.
+    block->ensureSize (std::max ({ capacity * 2, used + numBytes, (std::size_t) 1 << 16 }), false);
+    buffer = static_cast<char*> (block->getData());
+    capacity = block->getSize();
 }
 
 void XmlTextWriter::newLine (int indent)
@@ -82,6 +77,9 @@ void XmlTextWriter::open (const XmlName& tag)
 
 void XmlTextWriter::openTag (const char* tag, int tagLength)
 {
+    if (mirror != nullptr)
+        mirror->openTag (tag, tagLength);
+
     int indent = 0;
     if (! stack.empty())
     {
@@ -98,60 +96,85 @@ void XmlTextWriter::openTag (const char* tag, int tagLength)
         }
         parent.lastWasText = false;
     }
-    append ('<');
-    append (tag, (std::size_t) tagLength);
+    auto* at = reserve ((std::size_t) tagLength + 1);
+    at[0] = '<';
+    std::memcpy (at + 1, tag, (std::size_t) tagLength);
+    used += (std::size_t) tagLength + 1;
     stack.push_back ({ tag, tagLength, indent, 0, false, false });
 }
 
-std::size_t XmlTextWriter::beginAttribute (const char* name, int nameLength)
+void XmlTextWriter::wrapLongLine (OpenElement& element)
 {
-    auto& element = stack.back();
     if (element.lineLength > lineWrapLength && indented())
     {
         newLine (element.indent + element.tagLength + 1);
         element.lineLength = 0;
     }
-    const auto start = used;
-    auto* at = reserve ((std::size_t) nameLength + 3);
+}
+
+std::size_t XmlTextWriter::beginAttribute (const char* name, int nameLength, std::size_t valueBytes)
+{
+    wrapLongLine (stack.back());
+    const auto startPosition = used;
+    auto* at = reserve ((std::size_t) nameLength + 4 + valueBytes); // with the closing quote
     at[0] = ' ';
     std::memcpy (at + 1, name, (std::size_t) nameLength);
     at[nameLength + 1] = '=';
     at[nameLength + 2] = '"';
     used += (std::size_t) nameLength + 3;
-    return start;
+    return startPosition;
 }
 
 /** Counts the attribute, from its leading space, into the length of the current line. */
 void XmlTextWriter::endAttribute (std::size_t startPosition)
 {
     append ('"');
-    stack.back().lineLength += (int) (used - startPosition);
+    const auto numBytes = used - startPosition;
+    stack.back().lineLength += (int) numBytes;
+    if (mirror != nullptr)
+        mirror->copyAttribute (buffer + startPosition, numBytes);
+}
+
+void XmlTextWriter::copyAttribute (const char* bytes, std::size_t numBytes)
+{
+    auto& element = stack.back();
+    wrapLongLine (element);
+    const auto startPosition = used;
+    append (bytes, numBytes);
+    element.lineLength += (int) numBytes;
+    if (mirror != nullptr)
+        mirror->copyAttribute (buffer + startPosition, numBytes);
 }
 
 void XmlTextWriter::attribute (const XmlName& name, int value)
 {
-    const auto start = beginAttribute (name.text, name.length);
-    const NumberText text (value);
-    append (text.data(), (std::size_t) text.size());
-    endAttribute (start);
+    const auto startPosition = beginAttribute (name.text, name.length, NumberText::maxLength);
+    used = (std::size_t) (NumberText::write (value, buffer + used) - buffer);
+    endAttribute (startPosition);
 }
 
 void XmlTextWriter::attribute (const XmlName& name, double value)
 {
-    const auto start = beginAttribute (name.text, name.length);
-    const NumberText text (value);
-    append (text.data(), (std::size_t) text.size());
-    endAttribute (start);
+    const auto startPosition = beginAttribute (name.text, name.length, NumberText::maxLength);
+    used = (std::size_t) (NumberText::write (value, buffer + used) - buffer);
+    endAttribute (startPosition);
 }
 
 void XmlTextWriter::attribute (const XmlName& name, const juce::String& value)
 {
-    const auto start = beginAttribute (name.text, name.length);
+    const auto startPosition = beginAttribute (name.text, name.length);
     appendEscaped (value);
-    endAttribute (start);
+    endAttribute (startPosition);
 }
 
 void XmlTextWriter::text (const juce::String& value)
+{
+    if (mirror != nullptr)
+        mirror->text (value);
+    writeText (value);
+}
+
+void XmlTextWriter::writeText (const juce::String& value)
 {
     if (stack.empty())
     {
@@ -204,15 +227,21 @@ void XmlTextWriter::appendEscaped (const juce::String& value, bool escapeLineBre
 
 void XmlTextWriter::close()
 {
+    if (mirror != nullptr)
+        mirror->close();
+
     const auto element = stack.back();
     stack.pop_back();
     if (element.hasChildren)
     {
         if (indented() && ! element.lastWasText)
             newLine (element.indent);
-        append ("</", 2);
-        append (element.tag, (std::size_t) element.tagLength);
-        append ('>');
+        auto* at = reserve ((std::size_t) element.tagLength + 3);
+        at[0] = '<';
+        at[1] = '/';
+        std::memcpy (at + 2, element.tag, (std::size_t) element.tagLength);
+        at[element.tagLength + 2] = '>';
+        used += (std::size_t) element.tagLength + 3;
     }
     else
     {
@@ -230,9 +259,9 @@ void XmlTextWriter::openLike (const juce::XmlElement& e)
     for (int i = 0; i < numAttributes; ++i)
     {
         const auto& name = e.getAttributeName (i);
-        const auto start = beginAttribute (name.toRawUTF8(), (int) name.getNumBytesAsUTF8());
+        const auto startPosition = beginAttribute (name.toRawUTF8(), (int) name.getNumBytesAsUTF8());
         appendEscaped (e.getAttributeValue (i));
-        endAttribute (start);
+        endAttribute (startPosition);
     }
 }
 
@@ -251,6 +280,6 @@ void XmlTextWriter::element (const juce::XmlElement& e)
 
 juce::String XmlTextWriter::toString() const
 {
-    return juce::String (juce::CharPointer_UTF8 (buffer.get()), juce::CharPointer_UTF8 (buffer.get() + used));
+    return juce::String (juce::CharPointer_UTF8 (buffer + start), juce::CharPointer_UTF8 (buffer + used));
 }
 } // namespace glimmerkey::model::xml

@@ -2,7 +2,9 @@
 
 #include "model/XmlName.h"
 
-#include <memory>
+#include <juce_core/juce_core.h>
+
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,14 @@ public:
     /** Starts the text with the XML declaration. */
     explicit XmlTextWriter (Layout layout = Layout::indented);
 
+    /** Writes the text into `destination` behind its first `offset` bytes (kept as they are),
+        growing the block as needed, so a saved state is not copied again. The block's size is
+        then its capacity, not the text's end: see text(). */
+    XmlTextWriter (Layout layout, juce::MemoryBlock& destination, std::size_t offset);
+
+    XmlTextWriter (const XmlTextWriter&) = delete;
+    XmlTextWriter& operator= (const XmlTextWriter&) = delete;
+
     /** Starts an element: the root, or a child of the element open now. */
     void open (const XmlName& tag);
     void attribute (const XmlName& name, int value);
@@ -41,13 +51,19 @@ public:
         the matching close(). */
     void openLike (const juce::XmlElement& e);
 
-    /** The UTF-8 text written so far; complete once the root is closed. */
-    std::string_view text() const noexcept { return { buffer.get(), used }; }
+    /** While set, every element, attribute and text written here is written to `other` as well,
+        in its own layout and nesting, and each number is formatted once for both: one pass
+        gives the saved state and the hashed notes document. nullptr stops it. */
+    void mirrorTo (XmlTextWriter* other) noexcept { mirror = other; }
+
+    /** The UTF-8 text written so far (behind the kept bytes of a destination block); complete
+        once the root is closed. */
+    std::string_view text() const noexcept { return { buffer + start, used - start }; }
     juce::String toString() const;
 
     /** Forgets the text written so far (already handed on), so a long document can be streamed
         out in pieces without holding all of it. */
-    void clearText() noexcept { used = 0; }
+    void clearText() noexcept { used = start; }
 
 private:
     struct OpenElement
@@ -61,21 +77,44 @@ private:
     };
 
     void openTag (const char* tag, int tagLength);
-    std::size_t beginAttribute (const char* name, int nameLength);
+    /** Writes ` name="` with room for `valueBytes` more; returns where the attribute starts. */
+    std::size_t beginAttribute (const char* name, int nameLength, std::size_t valueBytes = 0);
+    /** Closes the quote, counts the attribute into the line and hands it to the mirror. */
     void endAttribute (std::size_t startPosition);
+    /** A whole attribute, from its leading space to its closing quote, as another writer made it. */
+    void copyAttribute (const char* bytes, std::size_t numBytes);
+    void wrapLongLine (OpenElement& element);
+    void writeText (const juce::String& value);
     /** Attribute values turn line breaks into entities; text children keep them. */
     void appendEscaped (const juce::String& value, bool escapeLineBreaks = true);
     void newLine (int indent);
     bool indented() const noexcept { return layout == Layout::indented; }
 
     /** Room for `numBytes` more at the end of the text; returns where they go. */
-    char* reserve (std::size_t numBytes);
-    void append (const char* data, std::size_t numBytes);
-    void append (char c);
+    char* reserve (std::size_t numBytes)
+    {
+        if (used + numBytes > capacity)
+            grow (numBytes);
+        return buffer + used;
+    }
+    void grow (std::size_t numBytes);
+    void append (const char* data, std::size_t numBytes)
+    {
+        std::memcpy (reserve (numBytes), data, numBytes);
+        used += numBytes;
+    }
+    void append (char c)
+    {
+        *reserve (1) = c;
+        ++used;
+    }
 
     Layout layout;
     std::vector<OpenElement> stack;
-    std::unique_ptr<char[]> buffer;
-    std::size_t used = 0, capacity = 0;
+    juce::MemoryBlock ownBlock;
+    juce::MemoryBlock* block;
+    char* buffer = nullptr;
+    std::size_t start = 0, used = 0, capacity = 0;
+    XmlTextWriter* mirror = nullptr;
 };
 } // namespace glimmerkey::model::xml

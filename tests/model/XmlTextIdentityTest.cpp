@@ -349,6 +349,13 @@ TEST (XmlTextIdentity, ElementTreesWrittenThroughTheTextWriterMatchTheLibraryInB
         xml::XmlTextWriter indented;
         indented.element (tree);
         EXPECT_EQ (indented.toString(), tree.toString());
+
+        // Mirrored from a single-line writer, in one pass, each layout keeps its own bytes.
+        xml::XmlTextWriter mirrored, source (xml::XmlTextWriter::Layout::singleLine);
+        source.mirrorTo (&mirrored);
+        source.element (tree);
+        EXPECT_EQ (mirrored.toString(), tree.toString());
+        EXPECT_EQ (source.toString(), single.toString());
     }
 }
 

@@ -19,6 +19,12 @@ public:
     std::optional<juce::String> fingerprint (const std::vector<model::NoteData>& notes, std::uint64_t notesVersion,
                                              int patternId, const model::NotesDocumentInfo& info);
 
+    /** The cached fingerprint when it is the one of this version and pattern. */
+    std::optional<juce::String> cachedFor (std::uint64_t notesVersion, int patternId) const;
+
+    /** Caches a fingerprint made elsewhere (while the saved state's notes were written). */
+    void store (const juce::String& value, std::uint64_t notesVersion, int patternId);
+
     /** The cached value (tests). */
     juce::String cachedValue() const;
 

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace glimmerkey::processor::state
 {
@@ -134,6 +137,20 @@ void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
     a.bisSmpXfade = smp.loopCrossfade();
 }
 
+/** A fingerprint made while the notes are written stands in the root's start tag as this many
+    zeros until it is known. */
+constexpr std::size_t fingerprintPlaceholderLength = 64;
+
+/** Where the placeholder fingerprint's value starts in the text of the root's start tag, or
+    npos when the attribute was not written. Attribute values carry their quotes as entities, so
+    the name with its quotes matches only the attribute itself. */
+std::size_t placeholderPosition (std::string_view rootStartTag)
+{
+    static const std::string attribute = " nativeSha256=\"" + std::string (fingerprintPlaceholderLength, '0') + "\"";
+    const auto at = rootStartTag.find (attribute);
+    return at == std::string_view::npos ? at : at + attribute.size() - fingerprintPlaceholderLength - 1;
+}
+
 void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)
 {
     if (child != nullptr)
@@ -148,6 +165,16 @@ struct StateWriter::Document
     std::unique_ptr<juce::XmlElement> root;
     const juce::XmlElement* notesPlaceholder = nullptr;
     model::NoteSequence::NoteList notes;
+
+    /** A fingerprint of exactly these notes that was not cached: it is made while they are
+        written, and "nativeSha256" holds a placeholder of its length until then. */
+    struct PendingFingerprint
+    {
+        model::NotesDocumentInfo info;
+        std::uint64_t notesVersion;
+        int patternId;
+    };
+    std::optional<PendingFingerprint> pendingFingerprint;
 };
 
 std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& p)
@@ -157,33 +184,22 @@ std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& 
 
 void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& destData)
 {
-    const auto document = build (p, false);
+    auto document = build (p, false);
 
     // The host block's layout: a magic number, the text's length, the text, a terminating 0.
-    // The text is handed on in pieces as it is written, into the block's own memory (a host
-    // saving again passes the same block), so tens of megabytes of notes are copied once.
-    std::size_t size = 0;
-    const auto appendToBlock = [&destData, &size] (const void* data, std::size_t numBytes)
-    {
-        if (size + numBytes > destData.getSize())
-            destData.ensureSize (std::max (size + numBytes, destData.getSize() * 2));
-        std::memcpy (static_cast<char*> (destData.getData()) + size, data, numBytes);
-        size += numBytes;
-    };
+    // The text is written straight into the block's own memory (a host saving again passes the
+    // same block), so tens of megabytes of notes are not copied again.
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
     const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian (magicXmlNumber), 0 };
-    appendToBlock (header, sizeof (header));
+    destData.ensureSize (sizeof (header), false);
+    std::memcpy (destData.getData(), header, sizeof (header));
+    model::xml::XmlTextWriter out (model::xml::XmlTextWriter::Layout::singleLine, destData, sizeof (header));
 
-    model::xml::XmlTextWriter out (model::xml::XmlTextWriter::Layout::singleLine);
-    const auto handOn = [&]
-    {
-        const auto text = out.text();
-        appendToBlock (text.data(), text.size());
-        out.clearText();
-    };
+    out.openLike (*document.root);
+    const auto fingerprintAt = document.pendingFingerprint.has_value() ? placeholderPosition (out.text()) : std::string_view::npos;
 
     static const model::xml::XmlName notesTag ("Notes");
-    out.openLike (*document.root);
+    juce::String fingerprint;
     for (const auto* child = document.root->getFirstChildElement(); child != nullptr; child = child->getNextElement())
     {
         if (child != document.notesPlaceholder)
@@ -192,22 +208,42 @@ void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& d
             continue;
         }
         out.open (notesTag);
-        for (const auto& note : document.notes)
+        if (fingerprintAt != std::string_view::npos)
         {
-            model::writeNoteXml (out, note);
-            if (out.text().size() >= (1u << 16))
-                handOn();
+            // The notes document is written alongside, each number formatted once for both.
+            model::NotesDocumentHasher hasher (document.pendingFingerprint->info, (int) document.notes.size());
+            out.mirrorTo (&hasher.notesWriter());
+            for (const auto& note : document.notes)
+            {
+                model::writeNoteXml (out, note);
+                hasher.hashWritten();
+            }
+            out.mirrorTo (nullptr);
+            fingerprint = hasher.finish();
+        }
+        else
+        {
+            for (const auto& note : document.notes)
+                model::writeNoteXml (out, note);
         }
         out.close();
     }
     out.close();
-    handOn();
 
-    const char terminator = 0;
-    appendToBlock (&terminator, 1);
-    destData.setSize (size);
-    const auto textLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (size - sizeof (header) - 1));
-    std::memcpy (static_cast<char*> (destData.getData()) + sizeof (juce::uint32), &textLength, sizeof (textLength));
+    const auto textLength = out.text().size();
+    const auto size = sizeof (header) + textLength + 1;
+    destData.setSize (size); // the writer left it at its capacity
+    auto* const bytes = static_cast<char*> (destData.getData());
+    bytes[size - 1] = 0;
+    const auto storedLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) textLength);
+    std::memcpy (bytes + sizeof (juce::uint32), &storedLength, sizeof (storedLength));
+
+    if (fingerprint.isNotEmpty())
+    {
+        std::memcpy (bytes + sizeof (header) + fingerprintAt, fingerprint.toRawUTF8(), fingerprintPlaceholderLength);
+        const auto& pending = *document.pendingFingerprint;
+        p.savedState.fingerprint.store (fingerprint, pending.notesVersion, pending.patternId);
+    }
 }
 
 StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool notesAsElements)
@@ -237,6 +273,10 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
     a.liveState = currentStatePosition (fingerprintModel);
     a.patternCount = (int) p.playlist.patterns().size();
 
+    // The version is read before the notes are copied: an edit in between then leaves a newer
+    // list under an older version, which only makes the next save hash again, never keeps a
+    // stale fingerprint.
+    const auto fingerprintVersion = fingerprintModel.version();
     Document document;
     document.notes = p.links.notesForLinks();
     const auto& savedNotes = document.notes;
@@ -251,8 +291,18 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
     info.tempoBpm = a.tempoBpm;
     info.timeSigNumerator = a.timeSigNum;
     info.timeSigDenominator = a.timeSigDen;
-    a.nativeSha256 = store.fingerprint.fingerprint (fingerprintNotes, fingerprintModel.version(), a.boundPattern, info)
-                         .value_or (juce::String());
+    const bool hashedWhileWritten = ! notesAsElements && fingerprintsMain && a.noteCount <= model::maxHashedNotes
+                                    && a.noteCount <= maxFingerprintNotes
+                                    && ! store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern).has_value();
+    if (hashedWhileWritten)
+    {
+        document.pendingFingerprint = Document::PendingFingerprint { info, fingerprintVersion, a.boundPattern };
+        a.nativeSha256 = juce::String::repeatedString ("0", (int) fingerprintPlaceholderLength);
+    }
+    else
+    {
+        a.nativeSha256 = store.fingerprint.fingerprint (fingerprintNotes, fingerprintVersion, a.boundPattern, info).value_or (juce::String());
+    }
 
     a.instanceName = store.instanceName;
     a.voiceBus = settings.voiceBus.load();

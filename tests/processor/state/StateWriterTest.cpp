@@ -182,3 +182,32 @@ TEST (StateWriter, TheStreamedStateBlockIsTheLibrarysBlockOfTheSameDocument)
     empty.getStateInformation (streamed);
     EXPECT_TRUE (streamed == expected);
 }
+
+TEST (StateWriter, AFingerprintMadeWhileTheNotesAreStreamedIsTheOneMadeOnItsOwn)
+{
+    // Two equal sketches: one hashes its notes while its state block is written, the other
+    // hashes them on their own for the element tree.
+    GlimmerkeyAudioProcessor streamedFirst, treeFirst;
+    buildRichSketch (streamedFirst);
+    buildRichSketch (treeFirst);
+
+    for (const int velocity : { 0, 77 })
+    {
+        SCOPED_TRACE (velocity);
+        if (velocity != 0) // an edit: neither cached fingerprint is current any more
+            for (auto* p : { &streamedFirst, &treeFirst })
+                p->getMainSequence().setNoteVelocity (p->getMainSequence().copyNotes().front().id, velocity);
+
+        const auto streamed = saveState (streamedFirst);
+        const auto tree = processor::state::StateWriter::write (treeFirst);
+        const auto fingerprint = streamed.xml->getStringAttribute ("nativeSha256");
+        EXPECT_EQ (fingerprint.length(), 64);
+        EXPECT_EQ (fingerprint, tree->getStringAttribute ("nativeSha256"));
+        EXPECT_EQ (streamedFirst.stateStore().fingerprint.cachedValue(), fingerprint);
+
+        // The block is otherwise the library's block of the same document.
+        juce::MemoryBlock expected;
+        juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (streamedFirst), expected);
+        EXPECT_TRUE (streamed.block == expected);
+    }
+}
