@@ -73,6 +73,26 @@ void BM_GetStateInformationUnchanged (benchmark::State& state)
 }
 BENCHMARK (BM_GetStateInformationUnchanged)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 
+/** getStateInformation after a note change into a new block each time, as the plug-in wrappers
+    call it: the block grows from
+    nothing, and its memory is new to the process (page faults are part of the cost). */
+void BM_GetStateInformationIntoNewBlock (benchmark::State& state)
+{
+    GlimmerkeyAudioProcessor processor;
+    fill (processor, (int) state.range (0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
+        state.ResumeTiming();
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        benchmark::DoNotOptimize (block.getData());
+    }
+    state.SetComplexityN (state.range (0));
+}
+BENCHMARK (BM_GetStateInformationIntoNewBlock)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+
 void BM_SetStateInformation (benchmark::State& state)
 {
     juce::MemoryBlock block;

@@ -13,32 +13,6 @@ namespace glimmerkey::model::xml
 {
 namespace
 {
-/** Decimal places the library gives a non-integral double between 1e-5 and 1e6: enough for
-    about 17 significant digits, trimmed afterwards. */
-int decimalPlacesFor (double magnitude) noexcept
-{
-    if (magnitude < 1.0)
-    {
-        if (magnitude >= 1.0e-3)
-        {
-            if (magnitude >= 1.0e-1) return 16;
-            if (magnitude >= 1.0e-2) return 17;
-            return 18;
-        }
-        if (magnitude >= 1.0e-4) return 19;
-        return 20;
-    }
-    if (magnitude < 1.0e3)
-    {
-        if (magnitude < 1.0e1) return 15;
-        if (magnitude < 1.0e2) return 14;
-        return 13;
-    }
-    if (magnitude < 1.0e4) return 12;
-    if (magnitude < 1.0e5) return 11;
-    return 10;
-}
-
 constexpr auto powersOfFive = []
 {
     std::array<std::uint64_t, 21> powers {};
@@ -51,52 +25,26 @@ constexpr auto powersOfFive = []
     return powers;
 }();
 
-constexpr auto powersOfTen = []
-{
-    std::array<std::uint64_t, 20> powers {};
-    std::uint64_t power = 1;
-    for (auto& p : powers)
-    {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
+/** The library's decimal powers, 1e-5 to 1e6, as the doubles it compares with. */
+constexpr int lowestDecimalPower = -5;
+constexpr double decimalPowers[] = { 1.0e-5, 1.0e-4, 1.0e-3, 1.0e-2, 1.0e-1, 1.0, 1.0e1, 1.0e2, 1.0e3, 1.0e4, 1.0e5, 1.0e6 };
 
-constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                              "8081828384858687888990919293949596979899";
-
-/** The four digits of `value` (below 10000), zero-padded. */
-void writeFourDigits (std::uint32_t value, char* out) noexcept
+/** The eight digits of `value` (below 10^8), zero-padded, as text in a word: the first digit in
+    its lowest byte. Splits into halves, pairs and single digits lane by lane. */
+std::uint64_t eightDigitsWord (std::uint32_t value) noexcept
 {
-    std::memcpy (out, digitPairs + 2 * (value / 100), 2);
-    std::memcpy (out + 2, digitPairs + 2 * (value % 100), 2);
+    const std::uint64_t halves = (value / 10000) | ((std::uint64_t) (value % 10000) << 32);
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007f0000007full; // / 100 in each half
+    const std::uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
+    std::uint64_t tens = ((pairs * 103) >> 10) & 0x000f000f000f000full; // / 10 in each pair
+    tens += (pairs - 10 * tens) << 8;
+    return tens + 0x3030303030303030ull;
 }
 
-/** The eight digits of `value` (below 10^8), zero-padded. */
-void writeEightDigits (std::uint32_t value, char* out) noexcept
+void storeWord (char* destination, std::uint64_t word) noexcept
 {
-    writeFourDigits (value / 10000, out);
-    writeFourDigits (value % 10000, out + 4);
-}
-
-/** The twenty digits of `value`, zero-padded. */
-void writeTwentyDigits (std::uint64_t value, char* out) noexcept
-{
-    constexpr std::uint64_t tenToThe8 = 100000000, tenToThe16 = tenToThe8 * tenToThe8;
-    const auto rest = value % tenToThe16;
-    writeFourDigits ((std::uint32_t) (value / tenToThe16), out);
-    writeEightDigits ((std::uint32_t) (rest / tenToThe8), out + 4);
-    writeEightDigits ((std::uint32_t) (rest % tenToThe8), out + 12);
-}
-
-/** Decimal digits of `value` (0 for 0). */
-int digitCount (std::uint64_t value) noexcept
-{
-    const int bits = value == 0 ? 0 : 64 - __builtin_clzll (value);
-    const int estimate = (bits * 1233) >> 12; // bits * log10(2), rounded down
-    return estimate + (value >= powersOfTen[(std::size_t) estimate] ? 1 : 0);
+    const auto bytes = juce::ByteOrder::swapIfBigEndian (word);
+    std::memcpy (destination, &bytes, sizeof (bytes));
 }
 
 char* copyWord (const char* word, char* destination) noexcept
@@ -116,90 +64,78 @@ char* trimFractionZeros (char* start, char* end) noexcept
 }
 
 // The library's stream conversion prints the decimal expansion of the double correctly rounded
-// (ties to even) to `decimals` places, as printf's "%.*f" does; then the trailing zeros of the
-// fraction go, one digit staying after the point. For the values written in fixed form (below
-// 1e6, with the places decimalPlacesFor gives) that is exact integer arithmetic:
+// (ties to even) to some number of places, as printf's "%.*f" does, then drops the trailing
+// zeros of the fraction (one digit stays after the point). Between 1e-5 and 1e6 it asks for
+// 15 - floor(log10 |value|) places: 16 significant digits. That is exact integer arithmetic:
 // mantissa * 5^places fits in 128 bits, the power of two becomes a shift with rounding, and the
-// result has at most 17 digits.
-char* writeFixed (double value, int decimals, char* destination) noexcept
+// result has 16 digits (a value rounding up to the next power of ten would have 17: the library's
+// own conversion writes those).
+char* writeFixed (double value, char* destination) noexcept
 {
-    jassert (std::abs (value) < 1.0e6 && decimals >= 1 && decimals <= 20);
+    const double magnitude = std::abs (value);
+    jassert (magnitude > 1.0e-5 && magnitude < 1.0e6);
 
     std::uint64_t bits;
     std::memcpy (&bits, &value, sizeof bits);
     const int biasedExponent = (int) ((bits >> 52) & 0x7ff);
-    std::uint64_t mantissa = bits & ((1ull << 52) - 1);
-    int exponent = -1074;
-    if (biasedExponent != 0)
-    {
-        mantissa |= 1ull << 52;
-        exponent = biasedExponent - 1075;
-    }
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52); // normal in this range
+    const int exponent = biasedExponent - 1075;
 
-    // |value| * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals)
+    // floor (log10 |value|): from the power of two, one less than it or right, then a comparison
+    // with the same decimal powers the library compares with.
+    int powerOfTen = ((biasedExponent - 1023) * 1233) >> 12; // rounds down for negative exponents too
+    powerOfTen += magnitude >= decimalPowers[(std::size_t) (powerOfTen + 1 - lowestDecimalPower)] ? 1 : 0;
+    const int decimals = 15 - powerOfTen;
+
+    // |value| * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals), rounded to an
+    // integer with ties to even: the bits shifted out decide, with the last bit kept.
     using Wide = unsigned __int128;
-    Wide scaled = (Wide) mantissa * powersOfFive[(std::size_t) decimals];
-    const int shift = exponent + decimals;
-    if (shift >= 0)
-    {
-        scaled <<= shift;
-    }
-    else if (shift <= -128)
-    {
-        scaled = 0; // far below half a unit of the last place
-    }
-    else
-    {
-        const int drop = -shift;
-        const Wide remainder = scaled & ((((Wide) 1) << drop) - 1);
-        const Wide half = ((Wide) 1) << (drop - 1);
-        scaled >>= drop;
-        if (remainder > half || (remainder == half && (scaled & 1) != 0))
-            ++scaled;
-    }
+    const Wide product = (Wide) mantissa * powersOfFive[(std::size_t) decimals];
+    const int drop = -(exponent + decimals);
+    jassert (drop > 0 && drop < 128); // 13 to 59 in this range
+    const Wide keptLowBit = (product >> drop) & 1;
+    const Wide scaled = (product + ((((Wide) 1) << (drop - 1)) - 1) + keptLowBit) >> drop;
 
-    if ((scaled >> 64) != 0) // not for the places decimalPlacesFor gives; the library's own exact form
+    constexpr std::uint64_t tenToThe8 = 100000000, tenToThe16 = tenToThe8 * tenToThe8;
+    if (scaled < tenToThe16 / 10 || scaled >= tenToThe16) // not in this range; the library's own exact form
     {
         jassertfalse;
         char* const end = std::to_chars (destination, destination + NumberText::maxLength, value, std::chars_format::fixed, decimals).ptr;
         return trimFractionZeros (destination, end);
     }
 
-    std::uint64_t digits = (std::uint64_t) scaled;
-    int places = decimals;
-    while (places > 8 && digits % 100000000 == 0)
-    {
-        digits /= 100000000;
-        places -= 8;
-    }
-    while (places > 2 && digits % 100 == 0)
-    {
-        digits /= 100;
-        places -= 2;
-    }
-    if (places > 1 && digits % 10 == 0)
-    {
-        digits /= 10;
-        --places;
-    }
-
-    // The digits end at padded + 24, behind four more leading zeros (the "0" of "0.00001"); the
-    // bytes after them let the fixed-size copies below read on.
-    char padded[48] = { '0', '0', '0', '0' };
-    writeTwentyDigits (digits, padded + 4);
-    const int wholeDigits = std::max (1, digitCount (digits) - places); // at most 7: below 1e6, rounded up
-    const char* const point = padded + 24 - places;
+    // The sixteen digits as text in two words, kept in registers until they are stored whole.
+    const auto digits = (std::uint64_t) scaled;
+    const auto first = eightDigitsWord ((std::uint32_t) (digits / tenToThe8));
+    const auto last = eightDigitsWord ((std::uint32_t) (digits % tenToThe8));
+    // Trailing zeros of the fraction go, one digit staying after the point; the first digit is
+    // not a zero.
+    constexpr std::uint64_t zeroDigits = 0x3030303030303030ull;
+    const int trailingZeros = (last ^ zeroDigits) != 0 ? __builtin_clzll (last ^ zeroDigits) / 8 : 8 + __builtin_clzll (first ^ zeroDigits) / 8;
+    const int places = std::max (1, decimals - trailingZeros);
 
     char* out = destination;
-    if (std::signbit (value))
-        *out++ = '-';
-    std::memcpy (out, point - wholeDigits, 8);
-    out += wholeDigits;
-    *out++ = '.';
-    std::memcpy (out, point, 20);
-    return out + places;
-}
+    *out = '-';
+    out += std::signbit (value) ? 1 : 0;
+    if (powerOfTen < 0) // "0.", up to four zeros, the digits
+    {
+        const int leadingZeros = -powerOfTen - 1;
+        storeWord (out, 0x3030303030302e30ull); // "0.000000"
+        storeWord (out + 2 + leadingZeros, first);
+        storeWord (out + 10 + leadingZeros, last);
+        return out + 2 + places;
+    }
 
+    // One to six whole digits, the point, the rest: the point goes in between the words' bytes.
+    const int wholeDigits = powerOfTen + 1;
+    const Wide text = (Wide) first | ((Wide) last << 64);
+    const Wide wholeMask = (((Wide) 1) << (8 * wholeDigits)) - 1;
+    const Wide withPoint = (text & wholeMask) | ((Wide) '.' << (8 * wholeDigits)) | ((text & ~wholeMask) << 8);
+    storeWord (out, (std::uint64_t) withPoint);
+    storeWord (out + 8, (std::uint64_t) (withPoint >> 64));
+    out[16] = (char) (last >> 56); // the last digit, pushed out by the point
+    return out + wholeDigits + 1 + places;
+}
 
 // The library's shortening of a number's text: trailing zeros of the fraction go (one zero is
 // kept after the point), the exponent loses its '+' and leading zeros, and an exponent of zero
@@ -358,13 +294,17 @@ char* NumberText::write (double value, char* destination) noexcept
             end[1] = '0';
             return end + 2;
         }
-        return writeFixed (value, decimalPlacesFor (magnitude), destination);
+        return writeFixed (value, destination);
     }
 
     if (! std::isfinite (value))
         return copyWord (std::isnan (value) ? (std::signbit (value) ? "-nan" : "nan") : (value < 0.0 ? "-inf" : "inf"), destination);
     if (value == 0.0) // the scientific form of zero, shortened
-        return copyWord (std::signbit (value) ? "-0.0" : "0.0", destination);
+    {
+        const bool negative = std::signbit (value);
+        std::memcpy (destination, negative ? "-0.0" : "0.0", 4);
+        return destination + (negative ? 4 : 3);
+    }
     return writeScientific (value, destination);
 }
 } // namespace glimmerkey::model::xml

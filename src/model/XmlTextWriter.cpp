@@ -61,6 +61,16 @@ void XmlTextWriter::grow (std::size_t numBytes)
     capacity = block->getSize();
 }
 
+void XmlTextWriter::reserveMore (std::size_t numBytes)
+{
+    if (used + numBytes > capacity)
+    {
+        block->ensureSize (used + numBytes, false);
+        buffer = static_cast<char*> (block->getData());
+        capacity = block->getSize();
+    }
+}
+
 void XmlTextWriter::newLine (int indent)
 {
     auto* at = reserve ((std::size_t) indent + 2);

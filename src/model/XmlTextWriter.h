@@ -56,6 +56,10 @@ public:
         gives the saved state and the hashed notes document. nullptr stops it. */
     void mirrorTo (XmlTextWriter* other) noexcept { mirror = other; }
 
+    /** Makes room for `numBytes` more in one step, so a long text whose size can be foreseen
+        does not grow (and copy itself) by doubling on the way. */
+    void reserveMore (std::size_t numBytes);
+
     /** The UTF-8 text written so far (behind the kept bytes of a destination block); complete
         once the root is closed. */
     std::string_view text() const noexcept { return { buffer + start, used - start }; }

@@ -151,6 +151,27 @@ std::size_t placeholderPosition (std::string_view rootStartTag)
     return at == std::string_view::npos ? at : at + attribute.size() - fingerprintPlaceholderLength - 1;
 }
 
+/** The "Note" elements of the state's text, and of the hashed notes document when there is one.
+    Tens of megabytes: once a part of the notes is written, the room for the rest is foreseen
+    from it, so the host's block is not copied again and again while it doubles. */
+void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
+{
+    const auto notesStart = out.text().size();
+    const auto sampleCount = std::max ((std::size_t) 1, notes.size() / 32);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        model::writeNoteXml (out, notes[i]);
+        if (hasher != nullptr)
+            hasher->hashWritten();
+        if (i + 1 == sampleCount && sampleCount < notes.size())
+        {
+            // The rest like these with an eighth more, and the smaller elements after the notes.
+            const auto bytesPerNote = (out.text().size() - notesStart) / sampleCount;
+            out.reserveMore (bytesPerNote * (notes.size() - sampleCount) / 8 * 9 + (1 << 16));
+        }
+    }
+}
+
 void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)
 {
     if (child != nullptr)
@@ -213,18 +234,13 @@ void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& d
             // The notes document is written alongside, each number formatted once for both.
             model::NotesDocumentHasher hasher (document.pendingFingerprint->info, (int) document.notes.size());
             out.mirrorTo (&hasher.notesWriter());
-            for (const auto& note : document.notes)
-            {
-                model::writeNoteXml (out, note);
-                hasher.hashWritten();
-            }
+            writeNotes (out, document.notes, &hasher);
             out.mirrorTo (nullptr);
             fingerprint = hasher.finish();
         }
         else
         {
-            for (const auto& note : document.notes)
-                model::writeNoteXml (out, note);
+            writeNotes (out, document.notes, nullptr);
         }
         out.close();
     }
