@@ -74,8 +74,8 @@ void BM_GetStateInformationUnchanged (benchmark::State& state)
 BENCHMARK (BM_GetStateInformationUnchanged)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 
 /** getStateInformation after a note change into a new block each time, as the plug-in wrappers
-    call it: the block grows from
-    nothing, and its memory is new to the process (page faults are part of the cost). */
+    call it: the block grows from nothing, and its memory is new to the process (its page faults
+    are part of the cost). */
 void BM_GetStateInformationIntoNewBlock (benchmark::State& state)
 {
     GlimmerkeyAudioProcessor processor;
