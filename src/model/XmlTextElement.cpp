@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 #include <juce_core/juce_core.h>
 
@@ -45,7 +44,7 @@ const XmlTextAttribute* XmlTextElement::findAttribute (const XmlName& name) cons
 {
     const auto* a = tree->attributes.data() + firstAttribute;
     for (const auto* end = a + numAttributes; a != end; ++a)
-        if (a->nameLength == name.length && std::memcmp (a->name, name.text, (size_t) name.length) == 0)
+        if (a->hasName (name))
             return a;
     return nullptr;
 }
@@ -166,11 +165,5 @@ int XmlTextTree::addElement (const char* tag, int tagLength, int parent)
         p.lastChild = index;
     }
     return index;
-}
-
-void XmlTextTree::addAttribute (const char* name, int nameLength, const char* value, int valueLength)
-{
-    attributes.push_back ({ name, value, nameLength, valueLength });
-    ++elements.back().numAttributes;
 }
 } // namespace glimmerkey::model::xml

@@ -15,6 +15,17 @@ struct XmlTextAttribute
     const char* value;
     int nameLength;
     int valueLength;
+
+    /** Whether the attribute's name is exactly `n` (names are short: compared in place). */
+    bool hasName (const XmlName& n) const noexcept
+    {
+        if (nameLength != n.length)
+            return false;
+        for (int i = 0; i < nameLength; ++i)
+            if (name[i] != n.text[i])
+                return false;
+        return true;
+    }
 };
 
 /** An element parsed from XML text without copying it: tag and attribute values point into the
@@ -104,7 +115,11 @@ public:
         `parent` is -1); returns its index. */
     int addElement (const char* tag, int tagLength, int parent);
     /** Adds an attribute to the element added last. */
-    void addAttribute (const char* name, int nameLength, const char* value, int valueLength);
+    void addAttribute (const char* name, int nameLength, const char* value, int valueLength)
+    {
+        attributes.push_back ({ name, value, nameLength, valueLength });
+        ++elements.back().numAttributes;
+    }
 
 private:
     friend class XmlTextElement;

@@ -57,7 +57,7 @@ bool XmlTextScanner::skipPast (const char* terminator, int length) noexcept
     return false;
 }
 
-bool XmlTextScanner::skipSpace() noexcept
+bool XmlTextScanner::skipSpaceAndMarkup() noexcept
 {
     for (;;)
     {

@@ -22,7 +22,12 @@ public:
 
     /** Skips white space, comments and processing instructions as the library does between
         tokens; false when the text ends (or a comment or instruction never closes). */
-    bool skipSpace() noexcept;
+    bool skipSpace() noexcept
+    {
+        if (p != end && *p > ' ' && *p != '<')
+            return true; // the usual case: nothing to skip
+        return skipSpaceAndMarkup();
+    }
 
     /** Skips what may come before the root element; false on a DOCTYPE (not followed here). */
     bool skipProlog() noexcept;
@@ -68,6 +73,7 @@ private:
     template <bool keep>
     bool element (XmlTextTree* tree);
 
+    bool skipSpaceAndMarkup() noexcept;
     bool skipPast (const char* terminator, int length) noexcept;
     bool skipEntity() noexcept;
 

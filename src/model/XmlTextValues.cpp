@@ -3,7 +3,6 @@
 #include "model/XmlValues.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace glimmerkey::model::xml
 {
@@ -36,15 +35,13 @@ struct PointAttributes
 {
     explicit PointAttributes (const XmlTextElement& e)
     {
-        using namespace pointNames;
-        const XmlName* const names[] = { &t, &p, &v, &hix, &hiy, &hox, &hoy, &broken };
         const int count = e.getNumAttributes();
         for (int i = 0; i < count; ++i)
         {
             const auto& a = e.getAttribute (i);
-            for (size_t k = 0; k < std::size (names); ++k)
+            for (int k = 0; k < pointReading::count; ++k)
             {
-                if (names[k]->length == a.nameLength && std::memcmp (names[k]->text, a.name, (size_t) a.nameLength) == 0)
+                if (a.hasName (*pointReading::names[k]))
                 {
                     if (values[k] == nullptr)
                         values[k] = &a;
@@ -64,37 +61,17 @@ struct PointAttributes
 
     bool flag (int index) const { return values[index] != nullptr && XmlTextElement::boolValue (*values[index]); }
 
-    enum { time, pitch, value, handleInX, handleInY, handleOutX, handleOutY, brokenFlag };
-    const XmlTextAttribute* values[8] = {};
+    const XmlTextAttribute* values[pointReading::count] = {};
 };
 } // namespace
 
 PitchPoint readPitchShapedPoint (const XmlTextElement& e, bool readBroken)
 {
-    const PointAttributes a (e);
-    PitchPoint p;
-    p.time = a.real (a.time, 0.0);
-    p.pitch = a.real (a.pitch, 0.0);
-    p.handleInX = a.real (a.handleInX, 0.0);
-    p.handleInY = a.real (a.handleInY, 0.0);
-    p.handleOutX = a.real (a.handleOutX, 0.0);
-    p.handleOutY = a.real (a.handleOutY, 0.0);
-    if (readBroken)
-        p.broken = a.flag (a.brokenFlag);
-    return p;
+    return pointReading::pitchShaped (PointAttributes (e), readBroken);
 }
 
 AutomationPoint readAutomationPoint (const XmlTextElement& e, double defaultValue)
 {
-    const PointAttributes a (e);
-    AutomationPoint p;
-    p.time = a.real (a.time, 0.0);
-    p.value = a.real (a.value, defaultValue);
-    p.handleInX = a.real (a.handleInX, 0.0);
-    p.handleInY = a.real (a.handleInY, 0.0);
-    p.handleOutX = a.real (a.handleOutX, 0.0);
-    p.handleOutY = a.real (a.handleOutY, 0.0);
-    p.broken = a.flag (a.brokenFlag);
-    return p;
+    return pointReading::automation (PointAttributes (e), defaultValue);
 }
 } // namespace glimmerkey::model::xml

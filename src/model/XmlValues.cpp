@@ -42,15 +42,13 @@ struct PointAttributes
 {
     explicit PointAttributes (const juce::XmlElement& e)
     {
-        using namespace pointNames;
-        const XmlName* const names[] = { &t, &p, &v, &hix, &hiy, &hox, &hoy, &broken };
         const int count = e.getNumAttributes();
         for (int i = 0; i < count; ++i)
         {
             const auto* name = e.getAttributeName (i).getCharPointer().getAddress();
-            for (size_t k = 0; k < std::size (names); ++k)
+            for (int k = 0; k < pointReading::count; ++k)
             {
-                if (names[k]->id.getCharPointer().getAddress() == name)
+                if (pointReading::names[k]->id.getCharPointer().getAddress() == name)
                 {
                     if (values[k] == nullptr)
                         values[k] = &e.getAttributeValue (i);
@@ -77,37 +75,17 @@ struct PointAttributes
         return c == '1' || c == 't' || c == 'y' || c == 'T' || c == 'Y';
     }
 
-    enum { time, pitch, value, handleInX, handleInY, handleOutX, handleOutY, brokenFlag };
-    const juce::String* values[8] = {};
+    const juce::String* values[pointReading::count] = {};
 };
 } // namespace
 
 PitchPoint readPitchShapedPoint (const juce::XmlElement& e, bool readBroken)
 {
-    const PointAttributes a (e);
-    PitchPoint p;
-    p.time = a.real (a.time, 0.0);
-    p.pitch = a.real (a.pitch, 0.0);
-    p.handleInX = a.real (a.handleInX, 0.0);
-    p.handleInY = a.real (a.handleInY, 0.0);
-    p.handleOutX = a.real (a.handleOutX, 0.0);
-    p.handleOutY = a.real (a.handleOutY, 0.0);
-    if (readBroken)
-        p.broken = a.flag (a.brokenFlag);
-    return p;
+    return pointReading::pitchShaped (PointAttributes (e), readBroken);
 }
 
 AutomationPoint readAutomationPoint (const juce::XmlElement& e, double defaultValue)
 {
-    const PointAttributes a (e);
-    AutomationPoint p;
-    p.time = a.real (a.time, 0.0);
-    p.value = a.real (a.value, defaultValue);
-    p.handleInX = a.real (a.handleInX, 0.0);
-    p.handleInY = a.real (a.handleInY, 0.0);
-    p.handleOutX = a.real (a.handleOutX, 0.0);
-    p.handleOutY = a.real (a.handleOutY, 0.0);
-    p.broken = a.flag (a.brokenFlag);
-    return p;
+    return pointReading::automation (PointAttributes (e), defaultValue);
 }
 } // namespace glimmerkey::model::xml

@@ -70,6 +70,46 @@ void writeAutomationPoint (Out& out, const AutomationPoint& p)
 }
 AutomationPoint readAutomationPoint (const juce::XmlElement& e, double defaultValue);
 
+/** The point readers' body, shared by the parsed tree's and the text element's readers. `Attributes`
+    holds one element's point attributes: `real (index, fallback)` (a finite value or the fallback)
+    and `flag (index)` (a boolean attribute, false when absent), indexed by PointAttribute. */
+namespace pointReading
+{
+enum PointAttribute { time, pitch, value, handleInX, handleInY, handleOutX, handleOutY, brokenFlag, count };
+
+inline const XmlName* const names[count] = { &pointNames::t, &pointNames::p, &pointNames::v, &pointNames::hix,
+                                             &pointNames::hiy, &pointNames::hox, &pointNames::hoy, &pointNames::broken };
+
+template <typename Attributes>
+PitchPoint pitchShaped (const Attributes& a, bool readBroken)
+{
+    PitchPoint p;
+    p.time = a.real (time, 0.0);
+    p.pitch = a.real (pitch, 0.0);
+    p.handleInX = a.real (handleInX, 0.0);
+    p.handleInY = a.real (handleInY, 0.0);
+    p.handleOutX = a.real (handleOutX, 0.0);
+    p.handleOutY = a.real (handleOutY, 0.0);
+    if (readBroken)
+        p.broken = a.flag (brokenFlag);
+    return p;
+}
+
+template <typename Attributes>
+AutomationPoint automation (const Attributes& a, double defaultValue)
+{
+    AutomationPoint p;
+    p.time = a.real (time, 0.0);
+    p.value = a.real (value, defaultValue);
+    p.handleInX = a.real (handleInX, 0.0);
+    p.handleInY = a.real (handleInY, 0.0);
+    p.handleOutX = a.real (handleOutX, 0.0);
+    p.handleOutY = a.real (handleOutY, 0.0);
+    p.broken = a.flag (brokenFlag);
+    return p;
+}
+} // namespace pointReading
+
 /** Names of the motion attributes every kind of LFO shares. */
 namespace lfoNames
 {
