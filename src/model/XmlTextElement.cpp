@@ -103,38 +103,55 @@ bool XmlTextElement::boolValue (const XmlTextAttribute& a)
 double XmlTextElement::realValue (const XmlTextAttribute& a)
 {
     // The fast case of readNumberText: a plain decimal ("-12.375") of at most 18 significant
-    // digits reads as the correctly rounded value of its text, which from_chars gives.
+    // digits reads as the correctly rounded value of its text, which from_chars gives. When its
+    // digits make an integer of at most 2^53 and there are at most 22 after the point, that value
+    // is the digits divided by a power of ten, both exact as doubles, and the one division is
+    // correctly rounded.
+    static constexpr double powersOfTen[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
     const char* const start = a.value;
     const char* const end = start + a.valueLength;
     const char* p = start;
-    if (p != end && *p == '-')
+    const bool negative = p != end && *p == '-';
+    if (negative)
         ++p;
 
     int significantDigits = 0;
+    std::uint64_t digits = 0;
     const char* const integerStart = p;
-    bool seenNonZero = false;
     for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        if (seenNonZero || *p != '0')
-        {
-            seenNonZero = true;
-            ++significantDigits;
-        }
-    bool plain = p != integerStart && p != end && *p == '.';
-    if (plain)
     {
-        const char* const fractionStart = ++p;
-        for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        if (significantDigits > 0 || *p != '0')
             ++significantDigits;
-        plain = p != fractionStart;
+        digits = digits * 10 + (std::uint64_t) (*p - '0');
+        if (significantDigits > 18)
+            return readNumberText (toString (a));
+    }
+    if (p == integerStart || p == end || *p != '.')
+        return readNumberText (toString (a));
+
+    const char* const fractionStart = ++p;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    {
+        ++significantDigits;
+        digits = digits * 10 + (std::uint64_t) (*p - '0');
+        if (significantDigits > 18)
+            return readNumberText (toString (a));
+    }
+    if (p == fractionStart || p != end)
+        return readNumberText (toString (a));
+
+    const auto fractionDigits = p - fractionStart;
+    if (digits <= (std::uint64_t (1) << 53) && fractionDigits < (std::ptrdiff_t) std::size (powersOfTen))
+    {
+        const double value = (double) digits / powersOfTen[fractionDigits];
+        return negative ? -value : value;
     }
 
-    if (plain && p == end && significantDigits <= 18)
-    {
-        double value = 0.0;
-        const auto [stop, error] = std::from_chars (start, end, value);
-        if (error == std::errc() && stop == end)
-            return value;
-    }
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars (start, end, value);
+    if (error == std::errc() && stop == end)
+        return value;
     return readNumberText (toString (a));
 }
 

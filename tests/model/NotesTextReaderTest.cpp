@@ -103,6 +103,40 @@ TEST (NotesTextReader, AttributeValuesReadAsTheLibraryReadsThem)
     EXPECT_FALSE (tree.root().hasAttribute (xml::XmlName ("C")));
 }
 
+TEST (NotesTextReader, DecimalsReadBitForBitAsTheLibraryReadsThem)
+{
+    std::mt19937_64 random (20261217);
+    const auto readBoth = [] (const std::string& text) {
+        const xml::XmlTextAttribute attribute { "a", text.data(), 1, (int) text.size() };
+        const double fromText = xml::XmlTextElement::realValue (attribute);
+        const double fromLibrary = xml::readNumberText (juce::String (text));
+        EXPECT_TRUE (sameReal (fromText, fromLibrary)) << text;
+    };
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        // As the writers write them: the shortest text of a double.
+        double value;
+        const auto bits = random();
+        std::memcpy (&value, &bits, sizeof value);
+        if (i % 2 == 0)
+            value = std::ldexp ((double) (random() >> 11), -(int) (random() % 70));
+        const xml::NumberText written (value);
+        readBoth (std::string (written.data(), (size_t) written.size()));
+
+        // Decimals of every length around the limits of the quick readings.
+        std::string text = random() % 2 == 0 ? "-" : "";
+        for (int d = (int) (random() % 8); d >= 0; --d)
+            text += (char) ('0' + random() % 10);
+        text += '.';
+        for (int d = (int) (random() % 24); d >= 0; --d)
+            text += (char) ('0' + (random() % 3 == 0 ? 0 : random() % 10));
+        readBoth (text);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
 TEST (NotesTextReader, NoteElementsReadAsTheLibraryReadsThem)
 {
     struct Case
