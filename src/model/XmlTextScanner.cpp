@@ -13,10 +13,23 @@ bool isSpace (char c) noexcept
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
-/** The library's identifier characters below 128; other characters end a name here. */
+/** The library's identifier characters below 128 (letters, digits, '_', '-', ':', '.'); other
+    characters end a name here. */
+struct NameChars
+{
+    constexpr NameChars()
+    {
+        for (int c = 0; c < 128; ++c)
+            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':'
+                       || c == '.';
+    }
+    bool table[256] {};
+};
+constexpr NameChars nameChars;
+
 bool isNameChar (char c) noexcept
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+    return nameChars.table[(unsigned char) c];
 }
 
 bool isHexDigit (char c) noexcept
