@@ -1,6 +1,7 @@
 #include "model/NoteSequence.h"
 #include "model/NotesDocument.h"
 #include "model/NoteXml.h"
+#include "model/XmlTextWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,10 +61,26 @@ static void BM_WriteNoteXml10k (benchmark::State& state)
 }
 BENCHMARK (BM_WriteNoteXml10k)->Unit (benchmark::kMillisecond);
 
-// Loading reads them back (the element tree is parsed beforehand, as the host hands it over).
+// A saved state with notes held as elements (pattern states) writes the tree and then its text:
+// how the writer lays the tree out in memory matters for both.
+static void BM_WriteNoteXmlAndText10k (benchmark::State& state)
+{
+    const auto notes = busyNotes (10000);
+    for (auto _ : state)
+    {
+        auto element = writeNotesXml (notes);
+        xml::XmlTextWriter out (xml::XmlTextWriter::Layout::singleLine);
+        out.element (*element);
+        benchmark::DoNotOptimize (out.text().data());
+    }
+}
+BENCHMARK (BM_WriteNoteXmlAndText10k)->Unit (benchmark::kMillisecond);
+
+// Loading reads them back (the element tree is parsed beforehand, as the host hands it over:
+// a parsed tree lies in memory in reading order, where the writer lays a tree out for building).
 static void BM_ReadNoteXml10k (benchmark::State& state)
 {
-    const auto element = writeNotesXml (busyNotes (10000));
+    const auto element = juce::parseXML (writeNotesXml (busyNotes (10000))->toString());
     for (auto _ : state)
     {
         auto notes = readNotesXml (*element);

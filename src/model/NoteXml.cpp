@@ -617,8 +617,12 @@ std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int ma
 
 std::unique_ptr<juce::XmlElement> writeNotesXml (const std::vector<NoteData>& notes)
 {
+    // Built last note first: see XmlTreeBuilder on why the order of allocation matters here.
     XmlTreeBuilder out;
-    writeNotes (out, notes);
+    out.openWithChildrenLastFirst (notesTag);
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note)
+        writeNote (out, *note);
+    out.close();
     return out.take();
 }
 
