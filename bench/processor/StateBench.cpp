@@ -93,6 +93,8 @@ void BM_GetStateInformationIntoNewBlock (benchmark::State& state)
 }
 BENCHMARK (BM_GetStateInformationIntoNewBlock)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 
+/** setStateInformation of a whole sketch (about 1.6 kB of text per note): the main notes are read
+    straight from the state's text, the rest of the document goes through the library's parser. */
 void BM_SetStateInformation (benchmark::State& state)
 {
     juce::MemoryBlock block;
@@ -104,6 +106,7 @@ void BM_SetStateInformation (benchmark::State& state)
     GlimmerkeyAudioProcessor processor;
     for (auto _ : state)
         processor.setStateInformation (block.getData(), (int) block.getSize());
+    state.counters["bytes"] = (double) block.getSize();
     state.SetComplexityN (state.range (0));
 }
 BENCHMARK (BM_SetStateInformation)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
