@@ -12,11 +12,12 @@ namespace glimmerkey::model::xml
     outside [begin, end) and never allocates except for the elements it is asked to keep.
 
     It reads bytes: what it accepts matches the library's reading only for valid UTF-8, which
-    the caller checks (isValidUtf8) over the part of the text it relies on. */
+    the caller checks (isValidUtf8) over the part of the text it relies on, and `end` must be
+    where the library's text ends (its first zero byte). */
 class XmlTextScanner
 {
 public:
-    XmlTextScanner (const char* begin, const char* end) noexcept : p (begin), end (end) {}
+    XmlTextScanner (const char* begin, const char* textEnd) noexcept : p (begin), end (textEnd) {}
 
     const char* position() const noexcept { return p; }
 
