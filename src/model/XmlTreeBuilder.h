@@ -88,13 +88,15 @@ private:
     const juce::String& numberText (int value);
 
     /** Recent number texts by value. A note list repeats the same times, handles and flags over
-        and over; handing out the same string (reference-counted) saves an allocation per value. */
+        and over; handing out the same string (reference-counted) saves an allocation per value.
+        4096 slots keep the values of a few dozen busy notes (10k notes: about 10% faster than
+        512 slots; a tree of one note takes some 10 us longer). */
     struct CachedText
     {
         std::uint64_t key = 0;
         juce::String text;
     };
-    static constexpr int cacheBits = 9;
+    static constexpr int cacheBits = 12;
     /** On the heap, taken as the build starts: the allocator then first gathers the small blocks a
         tree freed before into whole free runs, and the new tree is laid out in order over them
         (measured: a tree of 500 notes builds twice as fast, 10k notes about 15% faster). */
