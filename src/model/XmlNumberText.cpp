@@ -88,15 +88,19 @@ char* writeFixed (double value, char* destination) noexcept
     const int decimals = 15 - powerOfTen;
 
     // |value| * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals), rounded to an
-    // integer with ties to even: the bits shifted out decide, with the last bit kept.
-    using Wide = unsigned __int128;
-    const Wide product = (Wide) mantissa * powersOfFive[(std::size_t) decimals];
+    // integer with ties to even. In this range the product has at most 100 bits and between 13
+    // and 59 of them are shifted out, so the halves of the product do with 64-bit shifts.
+    const auto product = (unsigned __int128) mantissa * powersOfFive[(std::size_t) decimals];
+    const auto high = (std::uint64_t) (product >> 64), low = (std::uint64_t) product;
     const int drop = -(exponent + decimals);
-    jassert (drop > 0 && drop < 128); // 13 to 59 in this range
-    const Wide keptLowBit = (product >> drop) & 1;
-    const Wide scaled = (product + ((((Wide) 1) << (drop - 1)) - 1) + keptLowBit) >> drop;
-
     constexpr std::uint64_t tenToThe8 = 100000000, tenToThe16 = tenToThe8 * tenToThe8;
+    std::uint64_t scaled = 0;
+    if (drop > 0 && drop < 64 && (high >> drop) == 0)
+    {
+        scaled = (high << (64 - drop)) | (low >> drop);
+        const std::uint64_t remainder = low & ((1ull << drop) - 1), half = 1ull << (drop - 1);
+        scaled += (remainder > half || (remainder == half && (scaled & 1) != 0)) ? 1 : 0;
+    }
     if (scaled < tenToThe16 / 10 || scaled >= tenToThe16) // not in this range; the library's own exact form
     {
         jassertfalse;
@@ -105,7 +109,7 @@ char* writeFixed (double value, char* destination) noexcept
     }
 
     // The sixteen digits as text in two words, kept in registers until they are stored whole.
-    const auto digits = (std::uint64_t) scaled;
+    const auto digits = scaled;
     const auto first = eightDigitsWord ((std::uint32_t) (digits / tenToThe8));
     const auto last = eightDigitsWord ((std::uint32_t) (digits % tenToThe8));
     // Trailing zeros of the fraction go, one digit staying after the point; the first digit is
@@ -126,14 +130,14 @@ char* writeFixed (double value, char* destination) noexcept
         return out + 2 + places;
     }
 
-    // One to six whole digits, the point, the rest: the point goes in between the words' bytes.
+    // One to six whole digits, the point, the rest: the point goes in between the first word's
+    // bytes, and what it pushes out moves on into the next word.
     const int wholeDigits = powerOfTen + 1;
-    const Wide text = (Wide) first | ((Wide) last << 64);
-    const Wide wholeMask = (((Wide) 1) << (8 * wholeDigits)) - 1;
-    const Wide withPoint = (text & wholeMask) | ((Wide) '.' << (8 * wholeDigits)) | ((text & ~wholeMask) << 8);
-    storeWord (out, (std::uint64_t) withPoint);
-    storeWord (out + 8, (std::uint64_t) (withPoint >> 64));
-    out[16] = (char) (last >> 56); // the last digit, pushed out by the point
+    const int wholeBits = 8 * wholeDigits;
+    const std::uint64_t wholeMask = (1ull << wholeBits) - 1;
+    storeWord (out, (first & wholeMask) | ((std::uint64_t) '.' << wholeBits) | ((first & ~wholeMask) << 8));
+    storeWord (out + 8, (first >> 56) | (last << 8));
+    out[16] = (char) (last >> 56);
     return out + wholeDigits + 1 + places;
 }
 
