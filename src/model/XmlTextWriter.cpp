@@ -3,6 +3,7 @@
 #include "model/XmlNumberText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,39 @@ namespace glimmerkey::model::xml
 namespace
 {
 constexpr int lineWrapLength = 60;
+
+/** Copies a tag or attribute name (or an attribute's bytes): mostly a few bytes, where two
+    overlapping fixed-size copies beat a call to memcpy. */
+inline void copyShort (char* destination, const char* source, std::size_t numBytes) noexcept
+{
+    if (numBytes >= 8 && numBytes <= 16)
+    {
+        std::uint64_t head, tail;
+        std::memcpy (&head, source, 8);
+        std::memcpy (&tail, source + numBytes - 8, 8);
+        std::memcpy (destination, &head, 8);
+        std::memcpy (destination + numBytes - 8, &tail, 8);
+    }
+    else if (numBytes >= 4 && numBytes < 8)
+    {
+        std::uint32_t head, tail;
+        std::memcpy (&head, source, 4);
+        std::memcpy (&tail, source + numBytes - 4, 4);
+        std::memcpy (destination, &head, 4);
+        std::memcpy (destination + numBytes - 4, &tail, 4);
+    }
+    else if (numBytes > 0 && numBytes < 4)
+    {
+        const char first = source[0], middle = source[numBytes / 2], last = source[numBytes - 1];
+        destination[0] = first;
+        destination[numBytes / 2] = middle;
+        destination[numBytes - 1] = last;
+    }
+    else if (numBytes > 16)
+    {
+        std::memcpy (destination, source, numBytes);
+    }
+}
 
 /** Characters the library writes as they are inside attribute values; the rest become entities. */
 bool isLegalXmlChar (juce::juce_wchar c) noexcept
@@ -108,7 +142,7 @@ void XmlTextWriter::openTag (const char* tag, int tagLength)
     }
     auto* at = reserve ((std::size_t) tagLength + 1);
     at[0] = '<';
-    std::memcpy (at + 1, tag, (std::size_t) tagLength);
+    copyShort (at + 1, tag, (std::size_t) tagLength);
     used += (std::size_t) tagLength + 1;
     stack.push_back ({ tag, tagLength, indent, 0, false, false });
 }
@@ -128,7 +162,7 @@ std::size_t XmlTextWriter::beginAttribute (const char* name, int nameLength, std
     const auto startPosition = used;
     auto* at = reserve ((std::size_t) nameLength + 4 + valueBytes); // with the closing quote
     at[0] = ' ';
-    std::memcpy (at + 1, name, (std::size_t) nameLength);
+    copyShort (at + 1, name, (std::size_t) nameLength);
     at[nameLength + 1] = '=';
     at[nameLength + 2] = '"';
     used += (std::size_t) nameLength + 3;
@@ -150,7 +184,8 @@ void XmlTextWriter::copyAttribute (const char* bytes, std::size_t numBytes)
     auto& element = stack.back();
     wrapLongLine (element);
     const auto startPosition = used;
-    append (bytes, numBytes);
+    copyShort (reserve (numBytes), bytes, numBytes);
+    used += numBytes;
     element.lineLength += (int) numBytes;
     if (mirror != nullptr)
         mirror->copyAttribute (buffer + startPosition, numBytes);
@@ -249,7 +284,7 @@ void XmlTextWriter::close()
         auto* at = reserve ((std::size_t) element.tagLength + 3);
         at[0] = '<';
         at[1] = '/';
-        std::memcpy (at + 2, element.tag, (std::size_t) element.tagLength);
+        copyShort (at + 2, element.tag, (std::size_t) element.tagLength);
         at[element.tagLength + 2] = '>';
         used += (std::size_t) element.tagLength + 3;
     }
