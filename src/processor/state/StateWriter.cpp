@@ -205,11 +205,11 @@ std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& 
 
 void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& destData)
 {
-    auto document = build (p, false);
+    const auto document = build (p, false);
 
     // The host block's layout: a magic number, the text's length, the text, a terminating 0.
-    // The text is written straight into the block's own memory (a host saving again passes the
-    // same block), so tens of megabytes of notes are not copied again.
+    // The text is written straight into the block's own memory (a host may pass the block of its
+    // last save again), so tens of megabytes of notes are not copied again.
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
     const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian (magicXmlNumber), 0 };
     destData.ensureSize (sizeof (header), false);
@@ -245,6 +245,8 @@ void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& d
         out.close();
     }
     out.close();
+    if (fingerprintAt != std::string_view::npos && fingerprint.isEmpty()) // no notes element to write them with
+        fingerprint = model::notesDocumentHash (document.notes, document.pendingFingerprint->info);
 
     const auto textLength = out.text().size();
     const auto size = sizeof (header) + textLength + 1;
