@@ -65,12 +65,7 @@ bool isLegalXmlChar (juce::juce_wchar c) noexcept
 
 XmlTextWriter::XmlTextWriter (Layout layoutToUse) : layout (layoutToUse), block (&ownBlock)
 {
-    const std::string_view declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    append (declaration.data(), declaration.size());
-    if (indented())
-        append ("\r\n\r\n", 4);
-    else
-        append (' ');
+    writeDeclaration();
 }
 
 XmlTextWriter::XmlTextWriter (Layout layoutToUse, juce::MemoryBlock& destination, std::size_t offset)
@@ -78,6 +73,11 @@ XmlTextWriter::XmlTextWriter (Layout layoutToUse, juce::MemoryBlock& destination
       capacity (destination.getSize())
 {
     jassert (offset <= capacity);
+    writeDeclaration();
+}
+
+void XmlTextWriter::writeDeclaration()
+{
     const std::string_view declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     append (declaration.data(), declaration.size());
     if (indented())

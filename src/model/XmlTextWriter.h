@@ -80,6 +80,7 @@ private:
         bool lastWasText; ///< the last child written was text: no line break before the next one
     };
 
+    void writeDeclaration();
     void openTag (const char* tag, int tagLength);
     /** Writes ` name="` with room for `valueBytes` more; returns where the attribute starts. */
     std::size_t beginAttribute (const char* name, int nameLength, std::size_t valueBytes = 0);
