@@ -209,5 +209,10 @@ TEST (StateWriter, AFingerprintMadeWhileTheNotesAreStreamedIsTheOneMadeOnItsOwn)
         juce::MemoryBlock expected;
         juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (streamedFirst), expected);
         EXPECT_TRUE (streamed.block == expected);
+
+        // Into a block that held something shorter: it grows, and nothing of the old bytes stays.
+        juce::MemoryBlock reused ("leftover", 8);
+        streamedFirst.getStateInformation (reused);
+        EXPECT_TRUE (reused == expected);
     }
 }
