@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace glimmerkey::model;
 
 namespace
@@ -40,23 +42,48 @@ void buildArrangement (Arrangement& arr, int clipLoop, double clipLength)
 }
 } // namespace
 
+constexpr double clipLengths[] = { 16.0, 4.0, 1.0 };
+
 // Playlist playback re-flattens on every pattern edit while it is on; the goal is 5 ms or less
 // for up to 20k output notes. Arg 0: one pass per clip (16 beats, 204,800 notes - capped);
 // arg 1: 4-beat clips that cut each pattern short (about 51k notes before the cap);
-// arg 2: 1-beat clips (about 16k notes).
+// arg 2: 1-beat clips (about 16k notes). The first flattens (timed below) are left out: this is
+// the re-flatten into a target that already holds the arrangement's notes and whose published
+// snapshots (they take turns) have been filled once.
 static void BM_FlattenArrangement (benchmark::State& state)
 {
     Arrangement arr;
-    const double lengths[] = { 16.0, 4.0, 1.0 };
-    buildArrangement (arr, 0, lengths[state.range (0)]);
+    buildArrangement (arr, 0, clipLengths[state.range (0)]);
     ArrangementIdMap ids;
     NoteSequence target;
     int written = 0;
+    for (int warmUp = 0; warmUp < 2; ++warmUp)
+        written = flattenArrangement (ids, arr, target, false);
     for (auto _ : state)
         written = flattenArrangement (ids, arr, target, false);
     state.counters["notes"] = written;
 }
 BENCHMARK (BM_FlattenArrangement)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// The first flatten: an empty target and id map (switching playlist playback on, an export).
+static void BM_FlattenArrangementFirstTime (benchmark::State& state)
+{
+    Arrangement arr;
+    buildArrangement (arr, 0, clipLengths[state.range (0)]);
+    int written = 0;
+    for (auto _ : state)
+    {
+        auto ids = std::make_unique<ArrangementIdMap>();
+        auto target = std::make_unique<NoteSequence>();
+        written = flattenArrangement (*ids, arr, *target, false);
+        state.PauseTiming();
+        target.reset();
+        ids.reset();
+        state.ResumeTiming();
+    }
+    state.counters["notes"] = written;
+}
+BENCHMARK (BM_FlattenArrangementFirstTime)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 // 512 passes of a short looped clip: the pass cap and the id map under load.
 static void BM_FlattenLoopedClips (benchmark::State& state)
@@ -79,6 +106,8 @@ static void BM_FlattenLoopedClips (benchmark::State& state)
     ArrangementIdMap ids;
     NoteSequence target;
     int written = 0;
+    for (int warmUp = 0; warmUp < 2; ++warmUp)
+        written = flattenArrangement (ids, arr, target, false);
     for (auto _ : state)
         written = flattenArrangement (ids, arr, target, false);
     state.counters["notes"] = written;

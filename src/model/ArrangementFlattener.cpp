@@ -3,7 +3,6 @@
 #include "model/NoteSequence.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace glimmerkey::model
 {
@@ -12,24 +11,70 @@ namespace
 constexpr int maxPassesPerClip = 512;
 constexpr double margin = 1e-9;
 
-/** One note of the output before it is copied: where it comes from and where it plays. Placing
-    every note first and copying afterwards sizes the output once, so no note is copied twice. */
-struct Placement
+/** Writes the flattened notes over the target's list from its start: a note assigned over one that
+    is there already reuses its curves' storage, so a steady rebuild allocates nothing. */
+class NoteWriter
 {
-    const NoteData* source;
-    double start;
-    double curveOrigin; ///< when `beginsBeforeOffset`: its unclipped start
-    double soundEnd;    ///< when `cutAtPassEnd`
-    int id;
-    bool beginsBeforeOffset;
-    bool cutAtPassEnd;
+public:
+    NoteWriter (NoteSequence::NoteList& list, int limit) : out (list), maxNotes ((size_t) std::max (limit, 0)) {}
+
+    bool isFull() const noexcept { return written >= maxNotes; }
+
+    NoteData& write (const NoteData& source)
+    {
+        if (written < out.size())
+        {
+            auto& slot = out[written++];
+            slot = source;
+            return slot;
+        }
+        auto& added = out.emplace_back (source);
+        ++written;
+        return added;
+    }
+
+    /** Drops what is left of the previous list. */
+    void finish() { out.resize (written); }
+
+private:
+    NoteSequence::NoteList& out;
+    size_t written = 0;
+    size_t maxNotes;
 };
 
-void placeClip (const ArrangementClip& clip, ArrangementPattern& pattern, ArrangementIdMap& idMap, const std::vector<NoteData>& notes,
-                std::vector<Placement>& out, int maxNotes)
+/** A clip that plays, with the span of one of its passes (found before any mutex is held: finding
+    it may lock the pattern's sequence). */
+struct ClipToPlay
 {
-    const double span = pattern.passSpan (clip.loop);
+    const ArrangementClip* clip;
+    ArrangementPattern* pattern;
+    double span;
+};
 
+std::vector<ClipToPlay> findClipsToPlay (Arrangement& arrangement, bool triggerClips)
+{
+    std::vector<ClipToPlay> found;
+    for (const auto& track : arrangement.tracks())
+    {
+        if (track.mute)
+            continue;
+
+        for (const auto& clip : track.clips)
+        {
+            if (clip.muted || (clip.kind == 1) != triggerClips)
+                continue;
+
+            auto* pattern = arrangement.findPattern (clip.patternId);
+            if (pattern == nullptr || pattern->sequence() == nullptr)
+                continue;
+            found.push_back ({ &clip, pattern, pattern->passSpan (clip.loop) });
+        }
+    }
+    return found;
+}
+
+void placeClip (const ArrangementClip& clip, double span, ArrangementIdMap& idMap, const std::vector<NoteData>& notes, NoteWriter& out)
+{
     const double period = std::max (span - clip.patternOffset, 0.0625);
     const double clipEnd = clip.start + clip.length;
 
@@ -50,72 +95,50 @@ void placeClip (const ArrangementClip& clip, ArrangementPattern& pattern, Arrang
             const double rel = note.startBeat - clip.patternOffset;
             if (rel >= passLength - margin || rel + note.lengthBeats <= margin)
                 continue;
-            if ((int) out.size() >= maxNotes)
+            if (out.isFull())
                 return;
 
-            Placement placed { &note, passStart + rel, 0.0, passEnd, 0, rel < -margin, false };
-            if (placed.beginsBeforeOffset)
+            const int id = idMap.idFor (clip.id, pass, note.id);
+            auto& copy = out.write (note);
+            copy.startBeat = passStart + rel;
+            if (rel < -margin)
             {
-                placed.start = passStart;
-                placed.curveOrigin = passStart + rel;
+                copy.startBeat = passStart;
+                copy.curveOriginBeat = passStart + rel;
             }
-            placed.cutAtPassEnd = placed.start + note.lengthBeats > passEnd + margin;
-            placed.id = idMap.idFor (clip.id, pass, note.id);
-            out.push_back (placed);
+            if (copy.startBeat + note.lengthBeats > passEnd + margin)
+                copy.soundEndBeat = passEnd;
+            copy.id = id;
         }
     }
+}
+
+/** Plays the clips into `out`, reading each pattern's notes under its mutex (one at a time). */
+void placeClips (const std::vector<ClipToPlay>& clips, ArrangementIdMap& idMap, const NoteSequence& target,
+                 const NoteSequence::NoteList& targetNotes, NoteWriter& out)
+{
+    for (const auto& [clip, pattern, span] : clips)
+    {
+        const auto& model = pattern->sequence();
+        if (model.get() == &target)
+        {
+            // The target's mutex is held already; its notes as they were before the rewrite.
+            placeClip (*clip, span, idMap, targetNotes, out);
+            continue;
+        }
+        const std::lock_guard<std::mutex> lock (model->mutex());
+        placeClip (*clip, span, idMap, model->notesLocked(), out);
+    }
+}
+
+bool playsItsOwnNotes (const std::vector<ClipToPlay>& clips, const NoteSequence& target)
+{
+    return std::any_of (clips.begin(), clips.end(), [&target] (const ClipToPlay& c) { return c.pattern->sequence().get() == &target; });
 }
 } // namespace
 
 int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteSequence& target, bool triggerClips, int maxNotes)
 {
-    std::vector<Placement> placements;
-    placements.reserve (256);
-    // Each pattern's notes are copied once per flatten, however many clips play it.
-    std::unordered_map<int, std::vector<NoteData>> patternNotes;
-
-    idMap.beginPass (triggerClips ? ArrangementIdMap::triggerClips : ArrangementIdMap::noteClips);
-
-    for (const auto& track : arrangement.tracks())
-    {
-        if (track.mute)
-            continue;
-
-        for (const auto& clip : track.clips)
-        {
-            if (clip.muted || (clip.kind == 1) != triggerClips)
-                continue;
-
-            auto* pattern = arrangement.findPattern (clip.patternId);
-            if (pattern == nullptr || pattern->sequence() == nullptr)
-                continue;
-
-            auto [cached, isNew] = patternNotes.try_emplace (pattern->id);
-            if (isNew)
-            {
-                const auto& model = pattern->sequence();
-                const std::lock_guard<std::mutex> lock (model->mutex());
-                model->copyNotesLocked (cached->second);
-            }
-            placeClip (clip, *pattern, idMap, cached->second, placements, maxNotes);
-        }
-    }
-
-    idMap.endPass();
-
-    std::vector<NoteData> out;
-    out.reserve (placements.size());
-    for (const auto& placed : placements)
-    {
-        auto& copy = out.emplace_back (*placed.source);
-        copy.startBeat = placed.start;
-        if (placed.beginsBeforeOffset)
-            copy.curveOriginBeat = placed.curveOrigin;
-        if (placed.cutAtPassEnd)
-            copy.soundEndBeat = placed.soundEnd;
-        copy.id = placed.id;
-    }
-
     const auto& tracks = arrangement.tracks();
     if (! tracks.empty() && ! tracks.front().clips.empty())
     {
@@ -127,8 +150,23 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
         }
     }
 
-    const int count = (int) out.size();
-    target.replaceAllNotes (std::move (out));
+    const auto clips = findClipsToPlay (arrangement, triggerClips);
+    // A target that is itself one of the patterns plays the notes it had before this flatten.
+    NoteSequence::NoteList ownNotes;
+    if (playsItsOwnNotes (clips, target))
+        target.copyNotes (ownNotes);
+
+    int count = 0;
+    idMap.beginPass (triggerClips ? ArrangementIdMap::triggerClips : ArrangementIdMap::noteClips);
+    // The notes are written straight over the target's list under its mutex (one pattern mutex at
+    // a time is taken inside); the target publishes once at the end.
+    target.rewriteAllNotes ([&] (NoteSequence::NoteList& notes) {
+        NoteWriter writer (notes, maxNotes);
+        placeClips (clips, idMap, target, ownNotes, writer);
+        writer.finish();
+        count = (int) notes.size();
+    });
+    idMap.endPass();
     return count;
 }
 } // namespace glimmerkey::model

@@ -27,7 +27,7 @@ NoteSequence::NoteSequence()
 {
     auto initial = std::make_shared<PublishedNotes>();
     initial->version = 0;
-    initial->sourceNotes = std::make_shared<const NoteList>();
+    initial->sourceNotes = std::make_shared<NoteList>();
     initial->playbackNotes = initial->sourceNotes;
     currentSnapshot = initial;
     audioSnapshot.store (initial.get());
@@ -41,10 +41,14 @@ NoteSequence::~NoteSequence()
 //==============================================================================
 void NoteSequence::buildPlaybackLists (PublishedNotes& snapshot)
 {
+    // A recycled snapshot may bring an expanded list of its own to reuse.
+    auto spareExpanded = std::const_pointer_cast<NoteList> (std::move (snapshot.playbackNotes));
+    snapshot.pendingStatePlaybackNotes.reset();
+
     expandedIds.beginPass();
     if (containsChoppedNotes (*snapshot.sourceNotes))
     {
-        auto expanded = std::make_shared<NoteList>();
+        auto expanded = spareExpanded != nullptr ? std::move (spareExpanded) : std::make_shared<NoteList>();
         expandNotesForExport (*snapshot.sourceNotes, *expanded, expandedIds);
         snapshot.playbackNotes = std::move (expanded);
     }
@@ -72,8 +76,40 @@ void NoteSequence::buildPlaybackLists (PublishedNotes& snapshot)
     snapshot.idIndex.resize (playing.size());
     for (size_t i = 0; i < playing.size(); ++i)
         snapshot.idIndex[i] = { playing[i].id, (int) i };
-    std::sort (snapshot.idIndex.begin(), snapshot.idIndex.end(),
-               [] (const IdIndexEntry& a, const IdIndexEntry& b) { return a.id != b.id ? a.id < b.id : a.index < b.index; });
+    const auto byIdThenIndex = [] (const IdIndexEntry& a, const IdIndexEntry& b) { return a.id != b.id ? a.id < b.id : a.index < b.index; };
+    // Lists usually keep their ids in order (flattened notes always do): skip the sort then.
+    if (! std::is_sorted (snapshot.idIndex.begin(), snapshot.idIndex.end(), byIdThenIndex))
+        std::sort (snapshot.idIndex.begin(), snapshot.idIndex.end(), byIdThenIndex);
+}
+
+std::shared_ptr<NoteSequence::PublishedNotes> NoteSequence::takeSpareSnapshot()
+{
+    if (spareSnapshots.empty())
+        return std::make_shared<PublishedNotes>();
+    auto spare = std::move (spareSnapshots.back());
+    spareSnapshots.pop_back();
+    return spare;
+}
+
+void NoteSequence::recycleSnapshot (std::shared_ptr<PublishedNotes>&& retired)
+{
+    // Only this sequence ever holds a snapshot; the audio thread reads through a raw pointer,
+    // which the caller has checked against the hazard slot. Anything else sharing it: let go.
+    if (retired == nullptr || retired.use_count() != 1 || spareSnapshots.size() >= maxSpareSnapshots)
+        return;
+
+    auto& spare = *retired;
+    spare.pendingStateNotes.reset();
+    spare.pendingStatePlaybackNotes.reset();
+    if (spare.playbackNotes == spare.sourceNotes)
+        spare.playbackNotes.reset();
+    // A list is refilled only when this snapshot is its one holder (a state, an undo entry or a
+    // reader on the message thread may share a note list: such a list is never written again).
+    if (spare.sourceNotes.use_count() != 1)
+        spare.sourceNotes.reset();
+    if (spare.playbackNotes.use_count() != 1)
+        spare.playbackNotes.reset();
+    spareSnapshots.push_back (std::move (retired));
 }
 
 void NoteSequence::publishNotes()
@@ -84,9 +120,19 @@ void NoteSequence::publishNotes()
         return;
     }
 
-    auto snapshot = std::make_shared<PublishedNotes>();
+    auto snapshot = takeSpareSnapshot();
     snapshot->version = publishedVersion.load() + 1;
-    snapshot->sourceNotes = std::make_shared<const NoteList> (notes);
+
+    // Every list a snapshot holds was made as a mutable NoteList, so a recycled one may be refilled;
+    // assigning over its notes reuses their storage instead of allocating each curve anew.
+    auto source = std::const_pointer_cast<NoteList> (std::move (snapshot->sourceNotes));
+    if (source != nullptr && source->capacity() > 2 * notes.size() + 256)
+        source.reset(); // far too big for what it holds now: give the memory back
+    if (source != nullptr)
+        *source = notes;
+    else
+        source = std::make_shared<NoteList> (notes);
+    snapshot->sourceNotes = std::move (source);
     snapshot->pendingStateNotes = pendingStateNotes;
     buildPlaybackLists (*snapshot);
 
@@ -100,10 +146,19 @@ void NoteSequence::publishNotes()
 
 void NoteSequence::releaseRetiredNotes()
 {
+    // The audio thread marks the snapshot it reads before checking that it is still current, so a
+    // retired snapshot it does not mark now is one it can no longer reach.
     const auto* inUse = audioInUse.load (std::memory_order_seq_cst);
-    retiredSnapshots.erase (std::remove_if (retiredSnapshots.begin(), retiredSnapshots.end(),
-                                            [inUse] (const auto& s) { return s.get() != inUse; }),
-                            retiredSnapshots.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < retiredSnapshots.size(); ++i)
+    {
+        auto retired = std::move (retiredSnapshots[i]);
+        if (retired.get() == inUse)
+            retiredSnapshots[kept++] = std::move (retired);
+        else
+            recycleSnapshot (std::move (retired));
+    }
+    retiredSnapshots.resize (kept);
 }
 
 void NoteSequence::readSnapshotForAudio (NoteSnapshotReader& reader) noexcept
@@ -156,7 +211,10 @@ int NoteSequence::addNote (NoteData note)
 
 void NoteSequence::replaceAllNotes (const NoteList& list)
 {
-    replaceAllNotes (NoteList (list));
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    notes = list; // assigned over the notes there, reusing their storage
+    raiseCountersPast (notes);
+    publishNotes();
 }
 
 void NoteSequence::replaceAllNotes (NoteList&& list)

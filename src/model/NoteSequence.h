@@ -120,6 +120,17 @@ public:
     void replaceAllNotes (const NoteList& list);
     /** As above, taking the list over instead of copying it. */
     void replaceAllNotes (NoteList&& list);
+    /** As replaceAllNotes, but `write (NoteList&)` rewrites the sequence's own list under the
+        mutex: notes assigned over existing ones reuse their storage. Ids kept, counters raised
+        past them, one publish. `write` must not call back into this sequence. */
+    template <typename Writer>
+    void rewriteAllNotes (Writer&& write)
+    {
+        std::lock_guard<std::mutex> lock (sequenceMutex);
+        write (notes);
+        raiseCountersPast (notes);
+        publishNotes();
+    }
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
     /** The notes become the list, taken over: each gets a fresh id in order and default expression
@@ -383,6 +394,11 @@ private:
     void clearQueueLocked() noexcept;
     /** Makes the playback list and id index of a snapshot (expands chopped notes). */
     void buildPlaybackLists (PublishedNotes& snapshot);
+    /** A snapshot to fill: a recycled one when the pool has one, else a new one. */
+    std::shared_ptr<PublishedNotes> takeSpareSnapshot();
+    /** Keeps a retired snapshot nobody reads any more for the next publish (the pool is bounded);
+        lists that anything else still shares are let go, never written again. */
+    void recycleSnapshot (std::shared_ptr<PublishedNotes>&& retired);
 
     int nextGroupId = 1;
     int keptState = 0;
@@ -395,8 +411,12 @@ private:
     mutable std::mutex sequenceMutex;
     NoteList notes;
     std::atomic<uint64_t> publishedVersion { 0 };
-    std::shared_ptr<const PublishedNotes> currentSnapshot;
-    std::vector<std::shared_ptr<const PublishedNotes>> retiredSnapshots;
+    // Snapshots are created mutable so that a retired one can be refilled; once published they
+    // are only read until they are retired and nobody reads them any more.
+    std::shared_ptr<PublishedNotes> currentSnapshot;
+    std::vector<std::shared_ptr<PublishedNotes>> retiredSnapshots;
+    std::vector<std::shared_ptr<PublishedNotes>> spareSnapshots;
+    static constexpr size_t maxSpareSnapshots = 2;
     std::atomic<const PublishedNotes*> audioSnapshot { nullptr };
     std::atomic<const PublishedNotes*> audioInUse { nullptr };
     int nextNoteId = 1;

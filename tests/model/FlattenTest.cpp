@@ -1,6 +1,8 @@
 #include "model/ArrangementFlattener.h"
 #include "model/NoteSequence.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 using namespace glimmerkey::model;
@@ -13,6 +15,42 @@ NoteData noteAt (double start, double length)
     n.startBeat = start;
     n.lengthBeats = length;
     return n;
+}
+
+/** Notes whose curves differ in size from one note to the next (`seed` shifts the sizes), some
+    chopped and some with a pitch LFO, so a note written over another one has to change every list. */
+NoteSequence::NoteList variedNotes (int count, int seed)
+{
+    NoteSequence::NoteList notes;
+    for (int i = 0; i < count; ++i)
+    {
+        NoteData n = noteAt ((i % 16) * 0.25, 0.25 + 0.125 * ((i + seed) % 5));
+        n.noteNumber = 40 + (i * 7 + seed) % 48;
+        n.velocity = 1 + (i * 13 + seed) % 127;
+        for (int p = 0; p < (i + seed) % 7; ++p)
+            n.pitchPoints.push_back ({ p / 7.0, 0.25 * p, 0, 0, 0, 0, false, false });
+        for (int p = 0; p < (i * 3 + seed) % 5; ++p)
+        {
+            AutomationPoint point;
+            point.time = p / 5.0;
+            point.value = 0.2 * p;
+            n.pressurePoints.push_back (point);
+        }
+        n.fillDefaultExpressionCurves();
+        if ((i + seed) % 9 == 0)
+        {
+            n.chopOn = true;
+            n.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+        }
+        if ((i + seed) % 11 == 0)
+        {
+            PitchLfo lfo;
+            lfo.generatedPoints.assign ((size_t) (3 + seed % 4), PitchPoint {});
+            n.pitchLfos.push_back (lfo);
+        }
+        notes.push_back (n);
+    }
+    return notes;
 }
 
 struct FlattenFixture : ::testing::Test
@@ -148,4 +186,90 @@ TEST (PatternLocalBeat, FindsTheFirstCoveringClip)
     EXPECT_EQ (patternLocalBeat (false, 9.0, 1, arr), std::nullopt);
     track.mute = true;
     EXPECT_EQ (patternLocalBeat (true, 9.0, 1, arr), std::nullopt);
+}
+
+TEST_F (FlattenFixture, ReflattenOverOlderNotesGivesWhatAFreshFlattenGives)
+{
+    // Each step changes the pattern or the clips so the target's previous notes differ in count
+    // and in curve sizes from the new ones: bigger, smaller, bigger again, then nothing.
+    struct Step
+    {
+        int noteCount, seed;
+        double clipLength;
+        int loop;
+    };
+    const Step steps[] = { { 40, 0, 16.0, 0 }, { 40, 0, 16.0, 0 }, { 12, 3, 4.0, 1 }, { 64, 5, 12.0, 0 }, { 0, 0, 4.0, 1 }, { 30, 1, 8.0, 2 } };
+    auto& other = arr.addPattern ("Other", 4.0);
+    other.sequence()->setNotesWithNewIds (variedNotes (7, 2));
+
+    NoteSnapshotReader reader;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.noteCount * 100 + step.seed);
+        pattern->sequence()->setNotesWithNewIds (variedNotes (step.noteCount, step.seed));
+        arr.tracks()[0].clips.clear();
+        clip (0.0, step.clipLength, step.loop);
+        clip (step.clipLength, 4.0, 1, 0.5);
+        arr.addClip (arr.tracks()[0], other.id, 2.0, step.clipLength); // overlaps: other pattern in between
+
+        ArrangementIdMap freshIds = ids; // the same ids, so the two outputs must match exactly
+        NoteSequence fresh;
+        const int freshCount = flattenArrangement (freshIds, arr, fresh, false);
+        const auto notes = flatten();
+
+        ASSERT_EQ ((int) notes.size(), freshCount);
+        EXPECT_TRUE (notes == fresh.copyNotes());
+        EXPECT_EQ (ids.size(), freshIds.size());
+
+        // What the audio thread reads is the same list, chopped notes expanded.
+        target.readSnapshotForAudio (reader);
+        EXPECT_TRUE (*reader.get()->sourceNotes == notes);
+        NoteSnapshotReader freshReader;
+        fresh.readSnapshotForAudio (freshReader);
+        EXPECT_EQ (reader.notes().size(), freshReader.notes().size());
+        for (const auto& n : notes)
+        {
+            if (n.chopOn)
+                continue; // a chopped note plays as its slices, under ids of their own
+            EXPECT_NE (reader.get()->findById (n.id), nullptr);
+        }
+        reader.release();
+    }
+}
+
+TEST_F (FlattenFixture, TargetThatIsOneOfThePatternsPlaysItsNotesAsTheyWere)
+{
+    pattern->sequence()->addNote (noteAt (0.0, 1.0));
+    auto& other = arr.addPattern ("Other", 4.0);
+    other.sequence()->addNote (noteAt (1.0, 1.0));
+    clip (0.0, 8.0, 0);
+    arr.addClip (arr.tracks()[0], other.id, 8.0, 4.0);
+
+    // Flattening into the first pattern's own sequence must neither deadlock nor read what it writes.
+    const int count = flattenArrangement (ids, arr, *pattern->sequence(), false);
+    const auto notes = pattern->sequence()->copyNotes();
+    ASSERT_EQ (count, 3);
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_EQ (notes[0].startBeat, 0.0);
+    EXPECT_EQ (notes[1].startBeat, 4.0);
+    EXPECT_EQ (notes[2].startBeat, 9.0);
+}
+
+TEST_F (FlattenFixture, SteadyReflattenAllocatesPerFlattenNotPerNote)
+{
+    // Chopped notes are left out: their slices are built anew at every publish.
+    auto notes = variedNotes (64, 0);
+    for (auto& n : notes)
+        n.chopOn = false;
+    pattern->sequence()->setNotesWithNewIds (notes);
+    clip (0.0, 64.0, 0); // 16 passes: 1024 notes with curves
+    for (int warmUp = 0; warmUp < 3; ++warmUp)
+        flatten();
+
+    glimmerkey::testsupport::AllocationCounter allocations;
+    const int count = flattenArrangement (ids, arr, target, false);
+    const auto made = allocations.count();
+    EXPECT_EQ (count, 1024);
+    // The clip list and the lane snapshot; every note and curve reuses what is there.
+    EXPECT_LE (made, 4);
 }
