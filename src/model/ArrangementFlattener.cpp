@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace glimmerkey::model
 {
@@ -42,38 +43,10 @@ private:
     size_t maxNotes;
 };
 
-/** A clip that plays, with the span of one of its passes (found before any mutex is held: finding
-    it may lock the pattern's sequence). */
-struct ClipToPlay
-{
-    const ArrangementClip* clip;
-    ArrangementPattern* pattern;
-    double span;
-};
-
-std::vector<ClipToPlay> findClipsToPlay (Arrangement& arrangement, bool triggerClips)
-{
-    std::vector<ClipToPlay> found;
-    for (const auto& track : arrangement.tracks())
-    {
-        if (track.mute)
-            continue;
-
-        for (const auto& clip : track.clips)
-        {
-            if (clip.muted || (clip.kind == 1) != triggerClips)
-                continue;
-
-            auto* pattern = arrangement.findPattern (clip.patternId);
-            if (pattern == nullptr || pattern->sequence() == nullptr)
-                continue;
-            found.push_back ({ &clip, pattern, pattern->passSpan (clip.loop) });
-        }
-    }
-    return found;
-}
-
-void placeClip (const ArrangementClip& clip, double span, ArrangementIdMap& idMap, const std::vector<NoteData>& notes, NoteWriter& out)
+/** Calls `place (note, pass, passStart, passEnd, rel)` for every note the clip plays, in order;
+    stops when it returns false. `rel` is the note's start in its pass (before any clipping). */
+template <typename Place>
+void forEachPlacement (const ArrangementClip& clip, double span, const NoteSequence::NoteList& notes, Place&& place)
 {
     const double period = std::max (span - clip.patternOffset, 0.0625);
     const double clipEnd = clip.start + clip.length;
@@ -95,22 +68,73 @@ void placeClip (const ArrangementClip& clip, double span, ArrangementIdMap& idMa
             const double rel = note.startBeat - clip.patternOffset;
             if (rel >= passLength - margin || rel + note.lengthBeats <= margin)
                 continue;
-            if (out.isFull())
+            if (! place (note, pass, passStart, passEnd, rel))
                 return;
-
-            const int id = idMap.idFor (clip.id, pass, note.id);
-            auto& copy = out.write (note);
-            copy.startBeat = passStart + rel;
-            if (rel < -margin)
-            {
-                copy.startBeat = passStart;
-                copy.curveOriginBeat = passStart + rel;
-            }
-            if (copy.startBeat + note.lengthBeats > passEnd + margin)
-                copy.soundEndBeat = passEnd;
-            copy.id = id;
         }
     }
+}
+
+/** A clip that plays, with the span of one of its passes (found before any mutex is held: finding
+    it may lock the pattern's sequence). */
+struct ClipToPlay
+{
+    const ArrangementClip* clip;
+    ArrangementPattern* pattern;
+    double span;
+};
+
+/** The clips that play, and how many notes they write (at most maxNotes), so that the output
+    is sized once: growing a list of this size step by step costs more than counting it. */
+std::vector<ClipToPlay> findClipsToPlay (Arrangement& arrangement, bool triggerClips, size_t maxNotes, size_t& noteCount)
+{
+    std::vector<ClipToPlay> found;
+    noteCount = 0;
+    for (const auto& track : arrangement.tracks())
+    {
+        if (track.mute)
+            continue;
+
+        for (const auto& clip : track.clips)
+        {
+            if (clip.muted || (clip.kind == 1) != triggerClips)
+                continue;
+
+            auto* pattern = arrangement.findPattern (clip.patternId);
+            if (pattern == nullptr || pattern->sequence() == nullptr)
+                continue;
+            const double span = pattern->passSpan (clip.loop);
+            found.push_back ({ &clip, pattern, span });
+
+            const auto& model = pattern->sequence();
+            const std::lock_guard<std::mutex> lock (model->mutex());
+            forEachPlacement (clip, span, model->notesLocked(), [&] (const NoteData&, int, double, double, double) {
+                return ++noteCount < maxNotes;
+            });
+        }
+    }
+    noteCount = std::min (noteCount, maxNotes);
+    return found;
+}
+
+void placeClip (const ArrangementClip& clip, double span, ArrangementIdMap& idMap, const NoteSequence::NoteList& notes, NoteWriter& out)
+{
+    forEachPlacement (clip, span, notes, [&] (const NoteData& note, int pass, double passStart, double passEnd, double rel) {
+        if (out.isFull())
+            return false;
+
+        const int id = idMap.idFor (clip.id, pass, note.id);
+        auto& copy = out.write (note);
+        copy.startBeat = passStart + rel;
+        if (rel < -margin)
+        {
+            copy.startBeat = passStart;
+            copy.curveOriginBeat = passStart + rel;
+        }
+        if (copy.startBeat + note.lengthBeats > passEnd + margin)
+            copy.soundEndBeat = passEnd;
+        copy.id = id;
+        return true;
+    });
 }
 
 /** Plays the clips into `out`, reading each pattern's notes under its mutex (one at a time). */
@@ -119,6 +143,9 @@ void placeClips (const std::vector<ClipToPlay>& clips, ArrangementIdMap& idMap, 
 {
     for (const auto& [clip, pattern, span] : clips)
     {
+        if (out.isFull())
+            return;
+
         const auto& model = pattern->sequence();
         if (model.get() == &target)
         {
@@ -129,6 +156,20 @@ void placeClips (const std::vector<ClipToPlay>& clips, ArrangementIdMap& idMap, 
         const std::lock_guard<std::mutex> lock (model->mutex());
         placeClip (*clip, span, idMap, model->notesLocked(), out);
     }
+}
+
+/** Sizes the list for `count` notes: grown once, or moved to a smaller block when it is far too big. */
+void reserveFor (NoteSequence::NoteList& notes, size_t count)
+{
+    if (notes.capacity() > 2 * count + 1024)
+    {
+        NoteSequence::NoteList smaller;
+        smaller.reserve (count);
+        const auto kept = std::min (notes.size(), count);
+        std::move (notes.begin(), notes.begin() + (std::ptrdiff_t) kept, std::back_inserter (smaller));
+        notes.swap (smaller);
+    }
+    notes.reserve (count);
 }
 
 bool playsItsOwnNotes (const std::vector<ClipToPlay>& clips, const NoteSequence& target)
@@ -150,7 +191,8 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
         }
     }
 
-    const auto clips = findClipsToPlay (arrangement, triggerClips);
+    size_t expected = 0;
+    const auto clips = findClipsToPlay (arrangement, triggerClips, (size_t) std::max (maxNotes, 0), expected);
     // A target that is itself one of the patterns plays the notes it had before this flatten.
     NoteSequence::NoteList ownNotes;
     if (playsItsOwnNotes (clips, target))
@@ -161,6 +203,7 @@ int flattenArrangement (ArrangementIdMap& idMap, Arrangement& arrangement, NoteS
     // The notes are written straight over the target's list under its mutex (one pattern mutex at
     // a time is taken inside); the target publishes once at the end.
     target.rewriteAllNotes ([&] (NoteSequence::NoteList& notes) {
+        reserveFor (notes, expected);
         NoteWriter writer (notes, maxNotes);
         placeClips (clips, idMap, target, ownNotes, writer);
         writer.finish();
