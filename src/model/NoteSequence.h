@@ -416,7 +416,9 @@ private:
     std::shared_ptr<PublishedNotes> currentSnapshot;
     std::vector<std::shared_ptr<PublishedNotes>> retiredSnapshots;
     std::vector<std::shared_ptr<PublishedNotes>> spareSnapshots;
-    static constexpr size_t maxSpareSnapshots = 2;
+    /** One spare is enough for back-to-back publishes (each retires the snapshot the next one
+        refills); more would only hold on to more copies of a large list. */
+    static constexpr size_t maxSpareSnapshots = 1;
     std::atomic<const PublishedNotes*> audioSnapshot { nullptr };
     std::atomic<const PublishedNotes*> audioInUse { nullptr };
     int nextNoteId = 1;
