@@ -77,7 +77,7 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
         // The file's notes land on top of the roll; nothing else of the file but its synth part.
         if (includeSynth)
             applySketchState (data, sizeInBytes, false, true, false, keepLook);
-        auto file = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+        auto file = (data != nullptr && sizeInBytes > 0) ? processor::state::parseStateDocument (data, sizeInBytes) : nullptr;
         if (file == nullptr)
             return;
         auto* notes = model::xml::findChildIgnoringCase (*file, "Notes");
@@ -105,7 +105,7 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
         return;
     }
 
-    auto file = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    auto file = (data != nullptr && sizeInBytes > 0) ? processor::state::parseStateDocument (data, sizeInBytes) : nullptr;
     if (file == nullptr)
     {
         setStateInformation (data, sizeInBytes);
@@ -114,7 +114,7 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
 
     juce::MemoryBlock currentBlock;
     getStateInformation (currentBlock);
-    const auto current = getXmlFromBinary (currentBlock.getData(), (int) currentBlock.getSize());
+    const auto current = processor::state::parseStateDocument (currentBlock.getData(), (int) currentBlock.getSize());
     processor::state::editSketchDocument (*file, current.get(), options);
 
     juce::MemoryBlock edited;

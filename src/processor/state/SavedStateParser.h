@@ -24,6 +24,12 @@ struct ParsedState
     main "Notes" element, most of such a state, is read straight from the text into notes (exactly
     as readNotesXml reads it, at most `maxNotes`) and only the rest goes through the library's
     parser. Text outside the plain form the state writer produces goes entirely through the library,
-    so the result is always what the library's parse followed by readNotesXml gives. */
+    so the result is always what the library's parse followed by readNotesXml gives. A document
+    nested deeper than model::xml::maxElementNesting is refused (no root) before the library
+    parses it: the library's parser recurses once per level. */
 ParsedState parseSavedState (const void* data, int sizeInBytes, int maxNotes);
+
+/** AudioProcessor::getXmlFromBinary with the same refusal of deeply nested documents: the whole
+    document, nothing read ahead. */
+std::unique_ptr<juce::XmlElement> parseStateDocument (const void* data, int sizeInBytes);
 } // namespace glimmerkey::processor::state
