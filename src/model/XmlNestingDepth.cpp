@@ -1,5 +1,6 @@
 #include "model/XmlNestingDepth.h"
 
+#include <array>
 #include <cstring>
 
 namespace glimmerkey::model::xml
@@ -16,7 +17,13 @@ namespace
 class ParseReplay
 {
 public:
-    ParseReplay (const char* begin, const char* textEnd) noexcept : p (begin), end (textEnd) {}
+    ParseReplay (const char* begin, const char* textEnd) noexcept : p (begin), end (textEnd)
+    {
+        // The library asks the C library (and so the current locale) about every character; asking
+        // once per ASCII character up front gives the same answers without a call per byte.
+        for (int c = 0; c < 128; ++c)
+            asciiWhitespace[(size_t) c] = juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) c);
+    }
 
     int run()
     {
@@ -75,6 +82,13 @@ private:
     }
 
     void advance() noexcept { decode (p); }
+
+    /** CharacterFunctions::isWhitespace of the character at `q` (before the end). */
+    bool isWhitespaceAt (const char* q) const noexcept
+    {
+        const auto byte = (unsigned char) *q;
+        return byte < 0x80 ? asciiWhitespace[byte] : juce::CharacterFunctions::isWhitespace (peek (q));
+    }
 
     /** The start of the character before `q`, as CharPointer_UTF8's operator-- finds it. */
     static const char* previous (const char* q) noexcept
@@ -145,7 +159,7 @@ private:
     {
         for (;;)
         {
-            while (p < end && juce::CharacterFunctions::isWhitespace (peek (p)))
+            while (p < end && isWhitespaceAt (p))
                 advance();
             if (p >= end)
             {
@@ -516,6 +530,7 @@ private:
     bool insideEntityText = false;
     int depth = 0;
     int deepest = 0;
+    std::array<bool, 128> asciiWhitespace {};
 };
 } // namespace
 
