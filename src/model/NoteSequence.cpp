@@ -300,12 +300,6 @@ NoteData* NoteSequence::findNoteLocked (int id) noexcept
     return nullptr;
 }
 
-void NoteSequence::syncGroupCounter()
-{
-    for (const auto& n : notes)
-        nextGroupId = std::max (nextGroupId, n.groupId + 1);
-}
-
 //==============================================================================
 void NoteSequence::beginBatch()
 {

@@ -147,7 +147,6 @@ public:
     uint64_t version() const noexcept { return publishedVersion.load(); }
 
     /** Caller holds the mutex. */
-    void syncGroupCounter();
     void publishNotes();
     void releaseRetiredNotes();
     void copyNotesLocked (NoteList& out) const { out = notes; }

@@ -77,7 +77,7 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
         // The file's notes land on top of the roll; nothing else of the file but its synth part.
         if (includeSynth)
             applySketchState (data, sizeInBytes, false, true, false, keepLook);
-        auto file = (data != nullptr && sizeInBytes > 0) ? processor::state::parseStateDocument (data, sizeInBytes) : nullptr;
+        auto file = processor::state::parseStateDocument (data, sizeInBytes);
         if (file == nullptr)
             return;
         auto* notes = model::xml::findChildIgnoringCase (*file, "Notes");
@@ -85,17 +85,14 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
             return;
         if (keepLook)
             processor::state::stripNoteLook (*notes);
+        // Added notes leave their file's groups (group 0), so the group counter stays as it is.
         auto list = model::readNotesXml (*notes);
+        const NoteSequence::BatchScope batch (mainSequence);
+        for (auto& note : list)
         {
-            const NoteSequence::BatchScope batch (mainSequence);
-            for (auto& note : list)
-            {
-                note.groupId = 0;
-                mainSequence.addNote (std::move (note));
-            }
+            note.groupId = 0;
+            mainSequence.addNote (std::move (note));
         }
-        const std::lock_guard<std::mutex> lock (mainSequence.mutex());
-        mainSequence.syncGroupCounter();
         return;
     }
 
@@ -105,7 +102,7 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
         return;
     }
 
-    auto file = (data != nullptr && sizeInBytes > 0) ? processor::state::parseStateDocument (data, sizeInBytes) : nullptr;
+    auto file = processor::state::parseStateDocument (data, sizeInBytes);
     if (file == nullptr)
     {
         setStateInformation (data, sizeInBytes);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 using namespace glimmerkey;
@@ -212,10 +213,16 @@ TEST (ProcessorBlock, MidiThroughTracksSoundingKeys)
 {
     ProcessorHarness h;
     h.midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 90), 10);
+    const juce::uint8 sysExData[20] = { 0x7e, 0x7f, 0x06, 0x01, 0x55 };
+    const auto sysEx = juce::MidiMessage::createSysExMessage (sysExData, (int) sizeof (sysExData));
+    h.midi.addEvent (sysEx, 15); // longer than a message holds inline: passed on as its bytes
     h.midi.addEvent (juce::MidiMessage::noteOn (4, 72, (juce::uint8) 90), 20);
     const auto through = h.runBlock();
-    ASSERT_EQ (through.size(), 2u);
+    ASSERT_EQ (through.size(), 3u);
     EXPECT_EQ (through[0].sample, 10);
+    EXPECT_EQ (through[1].sample, 15);
+    ASSERT_EQ (through[1].message.getRawDataSize(), sysEx.getRawDataSize());
+    EXPECT_EQ (std::memcmp (through[1].message.getRawData(), sysEx.getRawData(), (size_t) sysEx.getRawDataSize()), 0);
     const auto& m = h.processor.monitors();
     EXPECT_EQ (m.heldNoteMask[0].load(), 1ull << 60);
     EXPECT_EQ (m.heldNoteMask[1].load(), 1ull << (72 - 64));
