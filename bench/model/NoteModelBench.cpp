@@ -70,6 +70,23 @@ static void BM_PublishNotesAfterEdit (benchmark::State& state)
 }
 BENCHMARK (BM_PublishNotesAfterEdit)->Apply (configure);
 
+/** One step of a move drag: the note's start changes, so the published start order changes too. */
+static void BM_PublishNotesAfterMove (benchmark::State& state)
+{
+    NoteSequence seq;
+    fill (seq, (int) state.range (0), (int) state.range (1), (int) state.range (2));
+    const int count = (int) state.range (0);
+    int step = 0;
+    for (auto _ : state)
+    {
+        // Sweeps the first note across the whole sketch and back.
+        const double start = (step % count) * 0.25;
+        seq.moveNote (1, 60, start);
+        step += 7;
+    }
+}
+BENCHMARK (BM_PublishNotesAfterMove)->Apply (configure);
+
 /** The undo step a drag pushes before it edits (shares the published list). */
 static void BM_PushUndoState (benchmark::State& state)
 {

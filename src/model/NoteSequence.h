@@ -4,6 +4,10 @@
 #include "model/CCLaneTypes.h"
 #include "model/ExpandedNoteIds.h"
 #include "model/NoteData.h"
+#include "model/sequence/NotePublisher.h"
+#include "model/sequence/NoteSnapshotReader.h"
+#include "model/sequence/NoteStore.h"
+#include "model/sequence/PublishedNotes.h"
 
 #include <juce_core/juce_core.h>
 
@@ -19,8 +23,6 @@
 
 namespace glimmerkey::model
 {
-
-class NoteSnapshotReader;
 
 /** The groove values a sequence carries through undo and redo (written by the piano roll). */
 struct SequenceGroove
@@ -44,32 +46,9 @@ public:
     using SharedLanes = std::shared_ptr<const std::vector<CCAutomationLane>>;
 
     /** Position of a note in a snapshot's playback list, sorted by id for lookups. */
-    struct IdIndexEntry
-    {
-        int id = 0;
-        int index = 0;
-    };
-
+    using IdIndexEntry = PublishedNoteList::IdIndexEntry;
     /** What the audio thread reads: immutable once published. */
-    struct PublishedNotes
-    {
-        uint64_t version = 0;
-        /** The sequence's notes as they were at publication (shared with undo entries). */
-        SharedNotes sourceNotes;
-        /** The notes that play: chopped notes already expanded (the same list as sourceNotes when
-            nothing is chopped). Expanded notes carry ids from ExpandedNoteIds. */
-        SharedNotes playbackNotes;
-        /** playbackNotes sorted by id (first note in list order wins for a duplicate id). */
-        std::vector<IdIndexEntry> idIndex;
-        /** Notes of the state queued to play next, null when none is queued. */
-        SharedNotes pendingStateNotes;
-        /** pendingStateNotes with chopped notes expanded (null when none is queued). */
-        SharedNotes pendingStatePlaybackNotes;
-
-        const NoteList& notes() const noexcept { return *playbackNotes; }
-        /** The playing note with that id, or null. O(log n), allocation-free. */
-        const NoteData* findById (int id) const noexcept;
-    };
+    using PublishedNotes = model::PublishedNotes;
 
     /** One saved alternative of the pattern (at most 8 per sequence). */
     struct SequenceState
@@ -84,9 +63,10 @@ public:
     using StateList = std::vector<SequenceState>;
     using SharedStates = std::shared_ptr<const StateList>;
 
-    /** Notes held one by one, so that history entries share every note an edit left alone. */
-    using NoteCells = std::vector<std::shared_ptr<const NoteData>>;
-    using SharedNoteCells = std::shared_ptr<const NoteCells>;
+    /** Notes held one by one, so that snapshots and history entries share every note an edit
+        left alone. */
+    using NoteCells = NoteStore::Cells;
+    using SharedNoteCells = NoteStore::SharedCells;
 
     /** One step of the undo history: the whole content of the sequence. */
     struct UndoSnapshot
@@ -127,8 +107,8 @@ public:
     void rewriteAllNotes (Writer&& write)
     {
         std::lock_guard<std::mutex> lock (sequenceMutex);
-        write (notes);
-        raiseCountersPast (notes);
+        store.rewrite (write);
+        store.raiseCountersPast (store.notes());
         publishNotes();
     }
     /** The notes become copies of the list, each with a fresh id. */
@@ -144,13 +124,13 @@ public:
     /** A copy of the first note with that id. */
     std::optional<NoteData> findNote (int id) const;
     /** Version of the last published note snapshot (no lock). */
-    uint64_t version() const noexcept { return publishedVersion.load(); }
+    uint64_t version() const noexcept { return publisher.version(); }
 
     /** Caller holds the mutex. */
     void publishNotes();
     void releaseRetiredNotes();
-    void copyNotesLocked (NoteList& out) const { out = notes; }
-    const NoteList& notesLocked() const noexcept { return notes; }
+    void copyNotesLocked (NoteList& out) const { out = store.notes(); }
+    const NoteList& notesLocked() const noexcept { return store.notes(); }
 
     //==============================================================================
     // Audio thread (no lock, no allocation)
@@ -361,9 +341,7 @@ public:
     bool keepOnlyState (int id);
 
 private:
-    friend class NoteSnapshotReader;
-
-    NoteData* findNoteLocked (int id) noexcept;
+    NoteData* findNoteLocked (int id) noexcept { return store.edit (id); }
     /** The first note with the id whose pitch curve has the index. */
     NoteData* findNoteWithPitchPointLocked (int id, int index) noexcept;
     void addExpressionPoint (int id, int kind, double time, double value);
@@ -386,20 +364,9 @@ private:
         return true;
     }
     UndoSnapshot makeUndoEntryLocked();
-    /** The notes as cells, reusing the cells of the last entry for notes that did not change. */
-    SharedNoteCells shareNoteCellsLocked();
     void restoreUndoEntryLocked (const UndoSnapshot& entry);
-    void raiseCountersPast (const NoteList& list);
     void clearQueueLocked() noexcept;
-    /** Makes the playback list and id index of a snapshot (expands chopped notes). */
-    void buildPlaybackLists (PublishedNotes& snapshot);
-    /** A snapshot to fill: a recycled one when the pool has one, else a new one. */
-    std::shared_ptr<PublishedNotes> takeSpareSnapshot();
-    /** Keeps a retired snapshot nobody reads any more for the next publish (the pool is bounded);
-        lists that anything else still shares are let go, never written again. */
-    void recycleSnapshot (std::shared_ptr<PublishedNotes>&& retired);
 
-    int nextGroupId = 1;
     int keptState = 0;
     SharedStates states;
     int currentState = 0;
@@ -408,25 +375,12 @@ private:
     int pendingState = 0;
 
     mutable std::mutex sequenceMutex;
-    NoteList notes;
-    std::atomic<uint64_t> publishedVersion { 0 };
-    // Snapshots are created mutable so that a retired one can be refilled; once published they
-    // are only read until they are retired and nobody reads them any more.
-    std::shared_ptr<PublishedNotes> currentSnapshot;
-    std::vector<std::shared_ptr<PublishedNotes>> retiredSnapshots;
-    std::vector<std::shared_ptr<PublishedNotes>> spareSnapshots;
-    /** One spare is enough for back-to-back publishes (each retires the snapshot the next one
-        refills); more would only hold on to more copies of a large list. */
-    static constexpr size_t maxSpareSnapshots = 1;
-    std::atomic<const PublishedNotes*> audioSnapshot { nullptr };
-    std::atomic<const PublishedNotes*> audioInUse { nullptr };
-    int nextNoteId = 1;
+    NoteStore store;
+    NotePublisher publisher;
     int batchDepth = 0;
     bool publishPending = false;
-    ExpandedNoteIds expandedIds;
     SequenceGroove grooveValues;
     std::deque<UndoSnapshot> undoStack, redoStack;
-    SharedNoteCells lastNoteCells;
 
     //==============================================================================
     // CC lanes, their publication to the audio thread, lane edits and the sequence-state XML.
@@ -528,29 +482,6 @@ private:
     uint64_t lastLanesVersion = 0;
     // end of CC lanes
     //==============================================================================
-};
-
-/** The audio thread's handle on one published note snapshot. */
-class NoteSnapshotReader
-{
-public:
-    NoteSnapshotReader() = default;
-    ~NoteSnapshotReader() { release(); }
-    NoteSnapshotReader (const NoteSnapshotReader&) = delete;
-    NoteSnapshotReader& operator= (const NoteSnapshotReader&) = delete;
-
-    /** The notes that play (empty when the reader holds nothing). */
-    const NoteSequence::NoteList& notes() const noexcept;
-    uint64_t version() const noexcept { return snapshot != nullptr ? snapshot->version : 0; }
-    const NoteSequence::PublishedNotes* get() const noexcept { return snapshot; }
-    bool isValid() const noexcept { return snapshot != nullptr; }
-    /** Clears the sequence's in-use mark; the reader becomes empty. */
-    void release() noexcept;
-
-private:
-    friend class NoteSequence;
-    NoteSequence* sequence = nullptr;
-    const NoteSequence::PublishedNotes* snapshot = nullptr;
 };
 
 } // namespace glimmerkey::model

@@ -304,8 +304,7 @@ void NoteSequence::scaleTimes (double anchorBeat, double factor)
     const auto map = [anchorBeat, factor] (double t) { return std::max (0.0, (t - anchorBeat) * factor + anchorBeat); };
 
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    for (auto& note : notes)
-    {
+    store.editEach ([&] (NoteData& note) {
         note.startBeat = map (note.startBeat);
         note.lengthBeats = std::max (NoteData::minimumLength, factor * note.lengthBeats);
         if (note.curveOriginBeat >= 0.0)
@@ -313,7 +312,8 @@ void NoteSequence::scaleTimes (double anchorBeat, double factor)
         // A playback end is an absolute beat as well; left alone it would cut the scaled note.
         if (note.soundEndBeat > 0.0)
             note.soundEndBeat = map (note.soundEndBeat);
-    }
+        return true;
+    });
 
     for (auto& lane : ccLanes)
     {

@@ -24,43 +24,10 @@ namespace
 } // namespace
 
 //==============================================================================
-NoteSequence::SharedNoteCells NoteSequence::shareNoteCellsLocked()
-{
-    auto cells = std::make_shared<NoteCells>();
-    cells->reserve (notes.size());
-    const NoteCells* previous = lastNoteCells.get();
-    // Edits change a few notes, append or remove some: walk both lists with a running offset.
-    std::ptrdiff_t offset = 0;
-    for (size_t i = 0; i < notes.size(); ++i)
-    {
-        const auto& note = notes[i];
-        std::shared_ptr<const NoteData> reused;
-        if (previous != nullptr)
-        {
-            for (std::ptrdiff_t delta : { (std::ptrdiff_t) 0, (std::ptrdiff_t) 1, (std::ptrdiff_t) -1 })
-            {
-                const std::ptrdiff_t j = (std::ptrdiff_t) i + offset + delta;
-                if (j < 0 || j >= (std::ptrdiff_t) previous->size())
-                    continue;
-                const auto& candidate = (*previous)[(size_t) j];
-                if (candidate->id == note.id && *candidate == note)
-                {
-                    reused = candidate;
-                    offset += delta;
-                    break;
-                }
-            }
-        }
-        cells->push_back (reused != nullptr ? std::move (reused) : std::make_shared<const NoteData> (note));
-    }
-    lastNoteCells = cells;
-    return cells;
-}
-
 NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
 {
     UndoSnapshot entry;
-    entry.notes = shareNoteCellsLocked();
+    entry.notes = store.cells();
     entry.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
     entry.groove = grooveValues;
     entry.states = states;
@@ -71,13 +38,7 @@ NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
 
 void NoteSequence::restoreUndoEntryLocked (const UndoSnapshot& entry)
 {
-    notes.clear();
-    if (entry.notes != nullptr)
-    {
-        notes.reserve (entry.notes->size());
-        for (const auto& cell : *entry.notes)
-            notes.push_back (*cell);
-    }
+    store.restore (entry.notes);
     if (entry.ccLanes != nullptr)
         ccLanes = *entry.ccLanes;
     else
@@ -157,7 +118,6 @@ void NoteSequence::clearHistory()
     std::lock_guard<std::mutex> lock (sequenceMutex);
     undoStack.clear();
     redoStack.clear();
-    lastNoteCells.reset();
 }
 
 void NoteSequence::restoreStatesFromUndo (const UndoSnapshot& entry)
@@ -276,7 +236,7 @@ bool NoteSequence::switchToState (int id)
         return false;
 
     keptState = 0;
-    if (currentState > 0 || notes.empty())
+    if (currentState > 0 || store.empty())
     {
         pushUndoStateLocked();
     }
@@ -290,7 +250,7 @@ bool NoteSequence::switchToState (int id)
         SequenceState kept;
         kept.id = nextState++;
         kept.name = stateLabel ((int) withKept->size());
-        kept.notes = std::make_shared<const NoteList> (notes);
+        kept.notes = std::make_shared<const NoteList> (store.notes());
         kept.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
         kept.userCreated = false;
         withKept->push_back (std::move (kept));
@@ -309,8 +269,8 @@ bool NoteSequence::switchToState (int id)
     currentState = id;
     clearQueueLocked();
 
-    notes = *targetNotes;
-    raiseCountersPast (notes);
+    store.assign (*targetNotes);
+    store.raiseCountersPast (store.notes());
 
     if (targetLanes != nullptr)
     {
@@ -327,7 +287,7 @@ void NoteSequence::storeIntoState (StateList& list, int id) const
 {
     if (auto* state = findState (list, id))
     {
-        state->notes = std::make_shared<const NoteList> (notes);
+        state->notes = std::make_shared<const NoteList> (store.notes());
         state->ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
     }
 }
@@ -349,7 +309,7 @@ void NoteSequence::setStates (const StateList& list, int currentId, int nextId)
         {
             auto renumbered = std::make_shared<NoteList> (*state.notes);
             for (auto& n : *renumbered)
-                n.id = nextNoteId++;
+                n.id = store.takeNoteId();
             state.notes = std::move (renumbered);
         }
         largestId = std::max (largestId, state.id);
@@ -397,7 +357,7 @@ int NoteSequence::logCurrentAsState (const juce::String& name)
     SequenceState state;
     state.id = nextState++;
     state.name = name.isNotEmpty() ? name : stateLabel ((int) updated->size());
-    state.notes = std::make_shared<const NoteList> (notes);
+    state.notes = std::make_shared<const NoteList> (store.notes());
     state.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
     state.userCreated = true;
     updated->push_back (std::move (state));

@@ -119,7 +119,7 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     requestClapOutputReset();
     currentBlockSize = juce::jmax (1, samplesPerBlock);
-    engine.prepare (32768);
+    engine.prepare();
     ownPlayHead.sampleRate = currentSampleRate;
 
     if (! runsStandalone())

@@ -305,7 +305,7 @@ private:
     NoteSequence& chooseSequence() noexcept;
     struct PlayedNotes
     {
-        const NoteList* notes = nullptr;
+        const glimmerkey::model::PublishedNoteList* notes = nullptr;
         const NoteSequence::PublishedNotes* snapshot = nullptr;
         bool fromPendingState = false;
     };
@@ -398,7 +398,7 @@ private:
     std::array<float, 17> incomingBend {};
     glimmerkey::model::NoteSnapshotReader blockReader;
     NoteSequence* playedSequence = nullptr;
-    const NoteList* playedNotesSource = nullptr;
+    const glimmerkey::model::PublishedNoteList* playedNotesSource = nullptr;
     uint64_t playedVersion = 0;
     bool stateSwitchArmed = false;
     const NoteList* lastPendingState = nullptr;

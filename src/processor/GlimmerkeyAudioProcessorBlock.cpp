@@ -92,7 +92,7 @@ GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNote
             engine.requestResync();
     }
 
-    static const NoteList noNotes;
+    static const glimmerkey::model::PublishedNoteList noNotes;
     PlayedNotes played;
     played.snapshot = snapshot;
     played.notes = snapshot != nullptr ? &snapshot->notes() : &noNotes;
@@ -584,14 +584,10 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     soundFont.setMonoBendRange (engineSettings.monoBendRange, monoMode);
     {
         const processor::ScopedPeakTimer timer (enginePeakMs, settings.probeEnabled.load());
-        static const processor::EngineBridge::IdIndex noIndex;
-        const auto& index = (played.snapshot != nullptr && ! played.fromPendingState) ? played.snapshot->idIndex : noIndex;
-        // A queued state's list has no id index of its own; its version keeps its start order apart.
-        const auto version = played.fromPendingState ? ~blockReader.version() : blockReader.version();
         if (cueNotes != nullptr)
             engine.render (engineMidi, *cueNotes, block.start, block.start + block.length, n, block.playing);
         else
-            engine.render (engineMidi, *played.notes, index, version, block.start, block.start + block.length, n, block.playing);
+            engine.render (engineMidi, *played.notes, block.start, block.start + block.length, n, block.playing);
     }
     applyOutputModeChange();
     blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
