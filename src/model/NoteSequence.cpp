@@ -6,10 +6,7 @@ namespace glimmerkey::model
 {
 
 //==============================================================================
-NoteSequence::NoteSequence()
-    : states (std::make_shared<const StateList>())
-{
-}
+NoteSequence::NoteSequence() = default;
 
 NoteSequence::~NoteSequence() = default;
 
@@ -20,7 +17,7 @@ void NoteSequence::publishNotes()
         publishPending = true;
         return;
     }
-    publisher.publish (store, pendingStateNotes);
+    publisher.publish (store, states.pendingNotes());
 }
 
 void NoteSequence::releaseRetiredNotes()

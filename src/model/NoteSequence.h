@@ -2,19 +2,22 @@
 
 #include "model/CCAutomationLane.h"
 #include "model/CCLaneTypes.h"
-#include "model/ExpandedNoteIds.h"
 #include "model/NoteData.h"
+#include "model/sequence/CCLanePublisher.h"
+#include "model/sequence/CCLaneSnapshotReader.h"
+#include "model/sequence/CCLaneStore.h"
 #include "model/sequence/NotePublisher.h"
 #include "model/sequence/NoteSnapshotReader.h"
 #include "model/sequence/NoteStore.h"
+#include "model/sequence/PublishedCCLanes.h"
 #include "model/sequence/PublishedNotes.h"
+#include "model/sequence/SequenceGroove.h"
+#include "model/sequence/SequenceStates.h"
+#include "model/sequence/UndoHistory.h"
 
 #include <juce_core/juce_core.h>
 
-#include <array>
-#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,20 +27,14 @@
 namespace glimmerkey::model
 {
 
-/** The groove values a sequence carries through undo and redo (written by the piano roll). */
-struct SequenceGroove
-{
-    float swing = 0.0f;
-    float curve = 0.0f;
-    int stepsPerBeat = 4;
-    bool active = false;
-};
-
 /** The note model of one pattern: its notes, CC lanes, undo history and sequence states.
 
-    Every edit runs on the message thread under the sequence's mutex and ends by publishing an
-    immutable snapshot, which the audio thread reads without locking through a one-slot hazard
-    pointer (readSnapshotForAudio / NoteSnapshotReader). Readers on the message thread copy out. */
+    A facade over its parts: the note store (NoteStore), the publication of notes and lanes to the
+    audio thread (NotePublisher, CCLanePublisher), the undo history (UndoHistory), the sequence
+    states (SequenceStates) and the CC lanes (CCLaneStore). Every edit runs on the message thread
+    under the sequence's mutex and ends by publishing an immutable snapshot, which the audio thread
+    reads without locking through a one-slot hazard pointer (readSnapshotForAudio /
+    NoteSnapshotReader). Readers on the message thread copy out. */
 class NoteSequence
 {
 public:
@@ -51,17 +48,9 @@ public:
     using PublishedNotes = model::PublishedNotes;
 
     /** One saved alternative of the pattern (at most 8 per sequence). */
-    struct SequenceState
-    {
-        int id = 0;
-        juce::String name;
-        SharedNotes notes;   ///< null = the state holds nothing yet
-        SharedLanes ccLanes; ///< null = the state leaves the lanes alone
-        bool userCreated = true;
-    };
-
-    using StateList = std::vector<SequenceState>;
-    using SharedStates = std::shared_ptr<const StateList>;
+    using SequenceState = model::SequenceState;
+    using StateList = SequenceStates::StateList;
+    using SharedStates = SequenceStates::SharedStates;
 
     /** Notes held one by one, so that snapshots and history entries share every note an edit
         left alone. */
@@ -69,18 +58,10 @@ public:
     using SharedNoteCells = NoteStore::SharedCells;
 
     /** One step of the undo history: the whole content of the sequence. */
-    struct UndoSnapshot
-    {
-        SharedNoteCells notes;
-        SharedLanes ccLanes;
-        SequenceGroove groove;
-        SharedStates states;
-        int currentStateId = 0;
-        int nextStateId = 1;
-    };
+    using UndoSnapshot = model::UndoSnapshot;
 
-    static constexpr int maxUndoSteps = 100;
-    static constexpr int maxStates = 8;
+    static constexpr int maxUndoSteps = UndoHistory::maxSteps;
+    static constexpr int maxStates = SequenceStates::maxStates;
 
     NoteSequence();
     ~NoteSequence();
@@ -340,6 +321,73 @@ public:
     /** Switches to the state (when not current) and drops every other state. */
     bool keepOnlyState (int id);
 
+
+    //==============================================================================
+    // CC lanes, their publication to the audio thread, lane edits and the sequence-state XML.
+    // Implemented in NoteSequenceCCLanes.cpp and SequenceStatesXml.cpp.
+
+    /** What the audio thread reads of the lanes: immutable once published. */
+    using PublishedCCLanes = model::PublishedCCLanes;
+
+    /** New lane (channel 1, default value 0.5, palette colour; a negative position means the
+        current number of lanes); republishes; returns its id. */
+    int addCCLane (int controller, const juce::String& name, int palettePosition = -1);
+    /** Message thread: a lane to edit in place after the call returns (null when absent). Marks the
+        lanes dirty; they reach the audio thread at the next publishDirtyCCLanes / republish. */
+    CCAutomationLane* editCCLane (int laneId);
+    /** Replaces a lane's points, re-anchoring its LFOs to the new points (unmatched LFOs go). */
+    void setCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
+    /** Appends points, sorts the lane by time and keeps its LFO anchors on their points. */
+    void appendCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
+    /** Replaces every lane; the lane id counter moves past them. */
+    void setCCLanes (std::vector<CCAutomationLane> lanes);
+    void copyCCLanes (std::vector<CCAutomationLane>& out) const;
+    std::vector<CCAutomationLane> copyCCLanes() const;
+    int ccLaneCount() const;
+    /** The lane version counter (no lock). */
+    uint64_t lanesVersion() const noexcept { return lanePublisher.version(); }
+    bool areLanesDirty() const;
+
+    /** Caller holds the mutex: publishes the lanes with the given version. */
+    void publishCCLanes (uint64_t version);
+    /** Caller holds the mutex: frees replaced lane snapshots the audio thread no longer reads. */
+    void releaseRetiredCCLanes();
+    /** The roll's timer: republishes lanes handed out with editCCLane, then frees retired note
+        and lane snapshots. */
+    void publishDirtyCCLanes();
+
+    /** Scales every note and lane time around anchorBeat by factor (> 0). */
+    void scaleTimes (double anchorBeat, double factor);
+
+    /** Palette colour for a lane position (modulo 8). */
+    static uint32_t laneColour (int position) noexcept;
+    /** Display name of a MIDI controller number ("CC<n>" for unnamed numbers). */
+    static juce::String midiControllerName (int number);
+
+    // Audio thread (no lock, no allocation)
+
+    /** Marks the current lane snapshot as in use and hands it to the reader. One open lane reader
+        per sequence. */
+    void readCCLanesForAudio (CCLaneSnapshotReader& reader) noexcept { lanePublisher.read (reader); }
+
+    // Lane edits (message thread; each republishes the lanes)
+
+    std::vector<CCLanePointRef> findCCLanePointsInRange (int laneId, double from, double to) const;
+    void moveCCLanePointsInTime (int laneId, const std::vector<CCLanePointRef>& refs, double appliedOffset, double newOffset);
+    void removeCCLane (int laneId);
+    void renameCCLane (int laneId, const juce::String& name);
+    std::vector<CCLanePointRef> duplicateCCLanePointsInRange (int laneId, double from, double to);
+    void addCCLanePoint (int laneId, double time, double value);
+    void removeCCLanePoint (int laneId, int index);
+    void setCCLanePoint (int laneId, int index, double time, double value);
+
+    // Sequence states as XML
+
+    /** The "States" element of the sequence's states, or null when it has none. */
+    std::unique_ptr<juce::XmlElement> writeStates() const;
+    /** Replaces the states from a "States" element (null = no states). */
+    void readStates (const juce::XmlElement* statesElement);
+
 private:
     NoteData* findNoteLocked (int id) noexcept { return store.edit (id); }
     /** The first note with the id whose pitch curve has the index. */
@@ -365,123 +413,18 @@ private:
     }
     UndoSnapshot makeUndoEntryLocked();
     void restoreUndoEntryLocked (const UndoSnapshot& entry);
-    void clearQueueLocked() noexcept;
-
-    int keptState = 0;
-    SharedStates states;
-    int currentState = 0;
-    int nextState = 1;
-    SharedNotes pendingStateNotes;
-    int pendingState = 0;
+    void republishCCLanesLocked();
 
     mutable std::mutex sequenceMutex;
     NoteStore store;
     NotePublisher publisher;
+    CCLaneStore lanes;
+    CCLanePublisher lanePublisher;
+    SequenceStates states;
+    UndoHistory history;
     int batchDepth = 0;
     bool publishPending = false;
     SequenceGroove grooveValues;
-    std::deque<UndoSnapshot> undoStack, redoStack;
-
-    //==============================================================================
-    // CC lanes, their publication to the audio thread, lane edits and the sequence-state XML.
-    // Implemented in NoteSequenceCCLanes.cpp, NoteSequenceLaneEdits.cpp and SequenceStatesXml.cpp.
-public:
-    /** What the audio thread reads of the lanes: immutable once published. */
-    struct PublishedCCLanes
-    {
-        uint64_t version = 0;
-        std::vector<CCAutomationLane> lanes;
-    };
-
-    static constexpr int maxLaneSlots = 1024;
-    static constexpr int maxLaneEventsPerRender = 128;
-
-    /** New lane (channel 1, default value 0.5, palette colour; a negative position means the
-        current number of lanes); republishes; returns its id. */
-    int addCCLane (int controller, const juce::String& name, int palettePosition = -1);
-    /** Message thread: a lane to edit in place after the call returns (null when absent). Marks the
-        lanes dirty; they reach the audio thread at the next publishDirtyCCLanes / republish. */
-    CCAutomationLane* editCCLane (int laneId);
-    /** Replaces a lane's points, re-anchoring its LFOs to the new points (unmatched LFOs go). */
-    void setCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
-    /** Appends points, sorts the lane by time and keeps its LFO anchors on their points. */
-    void appendCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
-    /** Replaces every lane; the lane id counter moves past them. */
-    void setCCLanes (std::vector<CCAutomationLane> lanes);
-    void copyCCLanes (std::vector<CCAutomationLane>& out) const;
-    std::vector<CCAutomationLane> copyCCLanes() const;
-    int ccLaneCount() const;
-    /** The lane version counter (no lock). */
-    uint64_t lanesVersion() const noexcept { return lanesVersionCounter.load(); }
-    bool areLanesDirty() const;
-
-    /** Caller holds the mutex: publishes the lanes with the given version. */
-    void publishCCLanes (uint64_t version);
-    /** Caller holds the mutex: bumps the lane version and republishes the lanes. */
-    void republishCCLanesLocked();
-    /** Caller holds the mutex: frees replaced lane snapshots the audio thread no longer reads. */
-    void releaseRetiredCCLanes();
-    /** The roll's timer: republishes lanes handed out with editCCLane, then frees retired note
-        and lane snapshots. */
-    void publishDirtyCCLanes();
-
-    /** Scales every note and lane time around anchorBeat by factor (> 0). */
-    void scaleTimes (double anchorBeat, double factor);
-
-    /** Palette colour for a lane position (modulo 8). */
-    static uint32_t laneColour (int position) noexcept;
-    /** Display name of a MIDI controller number ("CC<n>" for unnamed numbers). */
-    static juce::String midiControllerName (int number);
-
-    // Audio thread (no lock, no allocation)
-
-    /** Evaluates every lane at each beat and writes at most 128 events (value changes only) with
-        their sample offsets; returns the number written. */
-    int renderCCLanes (const double* beats, const int* sampleOffsets, int count, CCLaneEvent* outEvents, int* outOffsets) noexcept;
-    /** Makes every lane send its value again at the next render. */
-    void resetCCLaneOutput() noexcept;
-
-    // Lane edits (message thread; each republishes the lanes)
-
-    std::vector<CCLanePointRef> findCCLanePointsInRange (int laneId, double from, double to) const;
-    void moveCCLanePointsInTime (int laneId, const std::vector<CCLanePointRef>& refs, double appliedOffset, double newOffset);
-    void removeCCLane (int laneId);
-    void renameCCLane (int laneId, const juce::String& name);
-    std::vector<CCLanePointRef> duplicateCCLanePointsInRange (int laneId, double from, double to);
-    void addCCLanePoint (int laneId, double time, double value);
-    void removeCCLanePoint (int laneId, int index);
-    void setCCLanePoint (int laneId, int index, double time, double value);
-
-    // Sequence states as XML
-
-    /** The "States" element of the sequence's states, or null when it has none. */
-    std::unique_ptr<juce::XmlElement> writeStates() const;
-    /** Replaces the states from a "States" element (null = no states). */
-    void readStates (const juce::XmlElement* statesElement);
-
-private:
-    struct LaneOutputSlot
-    {
-        int laneId = 0;
-        int lastSent = -1;
-    };
-
-    CCAutomationLane* findLaneLocked (int laneId) noexcept;
-    static std::shared_ptr<const PublishedCCLanes> makeEmptyLanesSnapshot();
-
-    std::vector<CCAutomationLane> ccLanes;
-    std::atomic<uint64_t> lanesVersionCounter { 1 };
-    int nextLaneId = 1;
-    std::shared_ptr<const PublishedCCLanes> currentLanesSnapshot { makeEmptyLanesSnapshot() };
-    std::vector<std::shared_ptr<const PublishedCCLanes>> retiredLanesSnapshots;
-    std::atomic<const PublishedCCLanes*> audioLanesSnapshot { currentLanesSnapshot.get() };
-    std::atomic<const PublishedCCLanes*> audioLanesInUse { nullptr };
-    bool lanesDirty = false;
-    std::array<LaneOutputSlot, (size_t) maxLaneSlots> laneOutput {};
-    uint64_t laneSlotCount = 0;
-    uint64_t lastLanesVersion = 0;
-    // end of CC lanes
-    //==============================================================================
 };
 
 } // namespace glimmerkey::model

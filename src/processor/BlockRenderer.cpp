@@ -52,7 +52,11 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       stateSwitch (parts.stateSwitch),
       notePreview (sketch.previewSequence(), local, preview, hostPlayingForPreview),
       pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(), settings.playlistPlayback),
-      cuePlayback (sketch.triggers(), local, blockTimeline)
+      cuePlayback (sketch.triggers(), local, blockTimeline),
+      mainLanes (sketch.mainSequence()),
+      playlistLanes (sketch.playlistSequence()),
+      mergeLanes (sketch.mergeSequence()),
+      previewLanes (sketch.previewSequence())
 {
     // Message-thread buffers reserved up front: the block path never grows them.
     reserveBuffers();
@@ -771,14 +775,26 @@ void BlockRenderer::recordIncomingMidi (const BlockTimeline::Block& block, doubl
 void BlockRenderer::emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept
 {
     if (playedSequence != nullptr)
-        processor::emitCCLanes<model::CCLaneEvent> (*playedSequence, startBeat, blockBeats, numSamples, out, &instruments.laneMacros());
+        processor::emitCCLanes<model::CCLaneEvent> (laneRendererOf (*playedSequence), startBeat, blockBeats, numSamples,
+                                                    out, &instruments.laneMacros());
+}
+
+CCLaneRenderer& BlockRenderer::laneRendererOf (const NoteSequence& sequence) noexcept
+{
+    if (&sequence == &sketch.previewSequence())
+        return previewLanes;
+    if (&sequence == &sketch.mergeSequence())
+        return mergeLanes;
+    if (&sequence == &sketch.playlistSequence())
+        return playlistLanes;
+    return mainLanes;
 }
 
 void BlockRenderer::forgetCCLaneOutput() noexcept
 {
     // Every lane is sent again when playback resumes, whichever sequence it resumes from.
-    for (auto* sequence : { &sketch.mainSequence(), &sketch.playlistSequence(), &sketch.mergeSequence(), &sketch.previewSequence() })
-        sequence->resetCCLaneOutput();
+    for (auto* lanes : { &mainLanes, &playlistLanes, &mergeLanes, &previewLanes })
+        lanes->resetCCLaneOutput();
 }
 
 void BlockRenderer::feedOscilloscope (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& output,
