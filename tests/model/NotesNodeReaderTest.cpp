@@ -1,10 +1,10 @@
-// Reading notes straight from XML text must give exactly what the library's parse followed by
-// readNotesXml gives, value for value, or refuse the text (the caller then takes the library's
-// path). Every test here compares the two readings on the same text.
+// Reading notes straight from a parsed document must give exactly what readNotesXml gives for the
+// same document as an element tree, value for value; and for well-formed text, what it gives for
+// the library's own parse. Every test here compares the readings on the same text.
 #include "model/NoteXml.h"
-#include "model/NotesTextReader.h"
+#include "model/NotesNodeReader.h"
+#include "model/XmlInput.h"
 #include "model/XmlNumberText.h"
-#include "model/XmlTextScanner.h"
 #include "model/XmlTextValues.h"
 #include "model/XmlValues.h"
 
@@ -18,42 +18,59 @@
 #include <string>
 
 using namespace glimmerkey::model;
-using xml::XmlTextScanner;
+using xml::XmlInput;
 
 namespace
 {
 constexpr int maxNotes = 200000;
 
-/** The notes of a document whose root is the "Notes" element, read from its text. */
+/** The notes of a document whose root is the "Notes" element, read from the parsed document;
+    nothing when the document is refused. */
 std::optional<std::vector<NoteData>> readFromText (const std::string& text, int limit = maxNotes)
 {
-    XmlTextScanner scanner (text.data(), text.data() + text.size());
-    const char* name = nullptr;
-    int nameLength = 0;
-    if (! scanner.skipProlog() || scanner.skipStartTag (name, nameLength) != XmlTextScanner::Tag::open)
+    const XmlInput input (text.data(), text.size());
+    if (! input.isValid())
         return std::nullopt;
-    return readNotesText (scanner, limit);
+    return readNotesNode (input.root(), limit);
 }
+
+/** The root element of `text` as an XmlTextTree, kept with its document. */
+struct ParsedTree
+{
+    explicit ParsedTree (const std::string& text) : input (text.data(), text.size())
+    {
+        if (input.isValid())
+            XmlInput::readInto (input.root(), tree);
+    }
+    XmlInput input;
+    xml::XmlTextTree tree;
+};
 
 juce::String notesText (const std::vector<NoteData>& notes)
 {
     return writeNotesXml (notes)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
-/** Compares the text reading with the library's; returns whether the text reading took the text. */
+void expectSameNotes (const std::vector<NoteData>& actual, const std::vector<NoteData>& expected)
+{
+    EXPECT_EQ (actual.size(), expected.size());
+    EXPECT_TRUE (actual == expected);
+    EXPECT_EQ (notesText (actual), notesText (expected)); // also tells -0.0 from 0.0
+}
+
+/** Compares the direct reading with readNotesXml over the document's element tree and, where the
+    library parses the text too, over the library's tree; returns whether the document was taken. */
 bool expectSameAsLibrary (const std::string& text, int limit = maxNotes)
 {
-    const auto fromText = readFromText (text, limit);
-    if (! fromText.has_value())
+    const auto direct = readFromText (text, limit);
+    if (! direct.has_value())
         return false;
-    const auto parsed = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
-    EXPECT_NE (parsed, nullptr) << "the text reading took a text the library refuses";
-    if (parsed == nullptr)
-        return true;
-    const auto expected = readNotesXml (*parsed, limit);
-    EXPECT_EQ (fromText->size(), expected.size());
-    EXPECT_TRUE (*fromText == expected);
-    EXPECT_EQ (notesText (*fromText), notesText (expected)); // also tells -0.0 from 0.0
+    const auto tree = XmlInput::parse (text.data(), text.size());
+    EXPECT_NE (tree, nullptr);
+    if (tree != nullptr)
+        expectSameNotes (*direct, readNotesXml (*tree, limit));
+    if (const auto parsed = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size())))
+        expectSameNotes (*direct, readNotesXml (*parsed, limit));
     return true;
 }
 
@@ -63,7 +80,7 @@ bool sameReal (double a, double b)
 }
 } // namespace
 
-TEST (NotesTextReader, AttributeValuesReadAsTheLibraryReadsThem)
+TEST (NotesNodeReader, AttributeValuesReadAsTheLibraryReadsThem)
 {
     const char* const values[] = { "", "0", "7", "-12", "+3", "-", " 5", "\t-3", "\n1", "12abc", "2147483647", "2147483648",
                                    "4294967297", "-2147483648", "-2147483649", "99999999999999999999", "999999999999999999",
@@ -80,10 +97,9 @@ TEST (NotesTextReader, AttributeValuesReadAsTheLibraryReadsThem)
         const auto parsed = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
         ASSERT_NE (parsed, nullptr);
 
-        xml::XmlTextTree tree;
-        XmlTextScanner scanner (text.data(), text.data() + text.size());
-        ASSERT_TRUE (scanner.readElement (tree));
-        const auto& e = tree.root();
+        const ParsedTree parsedTree (text);
+        ASSERT_FALSE (parsedTree.tree.isEmpty());
+        const auto& e = parsedTree.tree.root();
 
         EXPECT_EQ (e.getIntAttribute (name, -5), parsed->getIntAttribute ("a", -5));
         EXPECT_EQ (e.getBoolAttribute (name, true), parsed->getBoolAttribute ("a", true));
@@ -93,17 +109,15 @@ TEST (NotesTextReader, AttributeValuesReadAsTheLibraryReadsThem)
     }
 
     // Absent attributes take the defaults; single quotes hold values as double quotes do.
-    const std::string text = "<E b='3' c=\"1\"/>";
-    xml::XmlTextTree tree;
-    XmlTextScanner scanner (text.data(), text.data() + text.size());
-    ASSERT_TRUE (scanner.readElement (tree));
-    EXPECT_EQ (tree.root().getIntAttribute (name, -5), -5);
-    EXPECT_TRUE (tree.root().getBoolAttribute (name, true));
-    EXPECT_EQ (tree.root().getIntAttribute (xml::XmlName ("b")), 3);
-    EXPECT_FALSE (tree.root().hasAttribute (xml::XmlName ("C")));
+    const ParsedTree parsedTree ("<E b='3' c=\"1\"/>");
+    const auto& root = parsedTree.tree.root();
+    EXPECT_EQ (root.getIntAttribute (name, -5), -5);
+    EXPECT_TRUE (root.getBoolAttribute (name, true));
+    EXPECT_EQ (root.getIntAttribute (xml::XmlName ("b")), 3);
+    EXPECT_FALSE (root.hasAttribute (xml::XmlName ("C")));
 }
 
-TEST (NotesTextReader, DecimalsReadBitForBitAsTheLibraryReadsThem)
+TEST (NotesNodeReader, DecimalsReadBitForBitAsTheLibraryReadsThem)
 {
     std::mt19937_64 random (20261217);
     const auto readBoth = [] (const std::string& text) {
@@ -137,7 +151,7 @@ TEST (NotesTextReader, DecimalsReadBitForBitAsTheLibraryReadsThem)
     }
 }
 
-TEST (NotesTextReader, NoteElementsReadAsTheLibraryReadsThem)
+TEST (NotesNodeReader, NoteElementsReadAsTheLibraryReadsThem)
 {
     struct Case
     {
@@ -154,10 +168,8 @@ TEST (NotesTextReader, NoteElementsReadAsTheLibraryReadsThem)
         { "tag case ignored", R"(<Notes><NOTE nn="61"><pp t="0.5" p="1"/><PRESSP t="0.2" v="0.3"/><lfo t0="0.1"><sp t="0.5" p="1"/></lfo></NOTE></Notes>)" },
         { "any child is a note", R"(<Notes><Junk nn="62"><Other/></Junk><Note nn="63"/></Notes>)" },
         { "unknown children inside a note", R"(<Notes><Note nn="61"><Deep><Deeper><PP t="1" p="1"/></Deeper></Deep><PP t="0.3" p="2"/></Note></Notes>)" },
+        { "end tags with white space", R"(<Notes><Note nn="67"><PP t="0.5" p="1"></PP ></Note	></Notes >)" },
         { "white space and comments", "<Notes>\n\t<Note  nn = '64'\r\n vel=\"90\" />  <!-- a -- comment --> <?pi x?>\n<Note\tnn=\"65\"\n/>\r\n</Notes>" },
-        { "comments between attributes", R"(<Notes><Note <!-- c --> nn="66"<!--d-->vel="7"/></Notes>)" },
-        { "attributes without space between them", R"(<Notes><Note nn="66"vel="7"/></Notes>)" },
-        { "end tags are not checked", R"(<Notes><Note nn="67"><PP t="0.5" p="1"></Wrong></Note ignored></Other>)" },
         { "unsorted curves with anchors", R"(<Notes><Note exprCol="2"><PressP t="0.9" v="0.1"/><PressP t="0.1" v="0.9"/><ExprLFO type="0" ai0="1" ai1="5"/><ExprGS p="0.5" c="7"/></Note></Notes>)" },
         { "chop", R"(<Notes><Note><Chop mode="1" slices="0" gap="2" rs="0.9" re="0.1"><CSP t="0.8" p="2"/><CSP t="0.2" p="1"/><CVP t="0.5" p="0.5" hix="0.1"/><CSlice t="0.7"/><CSlice t="0.3"/><CRG s="0.6" e="0.2"/></Chop></Note></Notes>)" },
         { "non-ASCII values", "<Notes><Note nn=\"\xc2\xa0" "61\" ghosted=\"\xe3\x80\x80" "t\" start=\"\xc3\xa9\"/></Notes>" },
@@ -184,13 +196,26 @@ TEST (NotesTextReader, NoteElementsReadAsTheLibraryReadsThem)
     }
 }
 
-TEST (NotesTextReader, RefusesWhatItDoesNotFollow)
+TEST (NotesNodeReader, EntitiesTextAndCdataAreReadAsTheTreeReadsThem)
 {
     const char* const texts[] = {
-        R"(<Notes><Note nn="1&amp;"/></Notes>)",          // an entity in a value
-        R"(<Notes>text<Note/></Notes>)",                  // text content
-        R"(<Notes><Note>x</Note></Notes>)",
-        R"(<Notes><![CDATA[<Note/>]]></Notes>)",
+        R"(<Notes><Note nn="6&#49;" ghosted="&#x74;rue" start="&#x31;.5"/></Notes>)", // references in values
+        R"(<Notes>text<Note nn="62"/>more</Notes>)",                                  // text between notes is no note
+        R"(<Notes><Note>x<PP t="0.5" p="1"/>y</Note></Notes>)",
+        R"(<Notes><![CDATA[<Note/>]]><Note nn="63"/></Notes>)",
+        R"(<Notes><Note mp="&#x2D;0.25" vel="&#65;"/></Notes>)",
+    };
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_TRUE (expectSameAsLibrary (text));
+    }
+    EXPECT_EQ (readFromText (R"(<Notes>text<Note nn="62"/>more</Notes>)")->size(), 1u);
+}
+
+TEST (NotesNodeReader, MalformedDocumentsAreRefused)
+{
+    const char* const texts[] = {
         R"(<Notes>< Note/></Notes>)",                     // white space before a name
         R"(<Notes><Note nn=61/></Notes>)",                // a value without quotes
         R"(<Notes><Note nn="61"></Notes>)",               // never closed
@@ -200,7 +225,11 @@ TEST (NotesTextReader, RefusesWhatItDoesNotFollow)
         R"(<Notes><Note / ></Notes>)",
         R"(<Notes><!-- open <Note/></Notes>)",
         R"(<Notes><Note/></)",
+        R"(<Notes><Note <!-- c --> nn="66"/></Notes>)",   // a comment inside a tag
+        R"(<Notes><Note nn="66"vel="7"/></Notes>)",       // attributes not apart
+        R"(<Notes><Note nn="67"></Wrong></Notes>)",       // an end tag of another element
         "<Notes><Note\xc2\xa0nn=\"1\"/></Notes>",         // a name ends on a character outside ASCII
+        "<Notes>\xf3;</Notes",                            // a lone lead byte, and the end cut off
     };
     for (const char* text : texts)
     {
@@ -209,41 +238,14 @@ TEST (NotesTextReader, RefusesWhatItDoesNotFollow)
     }
 }
 
-TEST (NotesTextReader, ReadsAtMostTheLimitAndStillChecksTheRest)
+TEST (NotesNodeReader, ReadsAtMostTheLimit)
 {
     EXPECT_TRUE (expectSameAsLibrary (R"(<Notes><Note nn="1"/><Note nn="2"/><Note nn="3"/></Notes>)", 2));
-    EXPECT_EQ (readFromText (R"(<Notes><Note nn="1"/><Note nn="2"/><Note nn="3" a="&amp;"/></Notes>)", 2)->size(), 2u);
-    EXPECT_FALSE (readFromText (R"(<Notes><Note nn="1"/><Note nn="2"/><Note nn="3">text</Note></Notes>)", 2).has_value());
+    EXPECT_EQ (readFromText (R"(<Notes><Note nn="1"/>x<Note nn="2"/><Note nn="3" a="&amp;"/></Notes>)", 2)->size(), 2u);
+    EXPECT_FALSE (readFromText (R"(<Notes><Note nn="1"/><Note nn="2"/><Note nn="3"></Notes>)", 2).has_value());
 }
 
-TEST (NotesTextReader, ValidUtf8IsToldFromEverythingElse)
-{
-    const struct
-    {
-        const char* bytes;
-        bool valid;
-    } cases[] = {
-        { "plain ASCII text, long enough for the eight-byte steps", true },
-        { "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9", true },
-        { "\xed\x9f\xbf\xee\x80\x80\xf4\x8f\xbf\xbf", true },
-        { "\x80", false },                         // a lone continuation byte (the library reads a zero)
-        { "\xc0\xa2", false },                     // an over-long quote
-        { "\xe0\x80\xbc", false },                 // an over-long '<'
-        { "\xed\xa0\x80", false },                 // a surrogate
-        { "\xf4\x90\x80\x80", false },             // past U+10FFFF
-        { "\xf8\x88\x80\x80\x80", false },
-        { "abc\xc3", false },                      // cut off
-        { "abcdefgh\xe2\x82", false },
-        { "\xc3\x28", false },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.bytes);
-        EXPECT_EQ (xml::isValidUtf8 (c.bytes, c.bytes + std::strlen (c.bytes)), c.valid);
-    }
-}
-
-TEST (NotesTextReader, RandomAndDamagedDocumentsReadAsTheLibraryReadsThem)
+TEST (NotesNodeReader, RandomAndDamagedDocumentsReadAsTheLibraryReadsThem)
 {
     static const char* const tags[] = { "Note", "note", "PP", "pp", "PressP", "SlideP", "PanP", "LFO", "ExprLFO", "ExprGS", "Chop",
                                         "SP", "DP", "EP", "GP", "ESP", "EDP", "EEP", "EAP", "CSP", "CVP", "CGP", "CSlice", "CRG", "Junk" };
