@@ -3,6 +3,7 @@
 #include "model/XmlTextElement.h"
 #include "platform/Utf8Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,10 +12,6 @@ namespace glimmerkey::model::xml
 {
 namespace
 {
-/** Element, text and CDATA nodes; no comments, instructions, declarations or DOCTYPE. Values stay
-    as written (no white-space or line-end conversion), as the library reads attribute values. */
-constexpr unsigned int parseOptions = pugi::parse_cdata | pugi::parse_escapes;
-
 /** The next element after `node` among its following siblings. */
 pugi::xml_node nextElement (pugi::xml_node node) noexcept
 {
@@ -23,8 +20,13 @@ pugi::xml_node nextElement (pugi::xml_node node) noexcept
     return node;
 }
 
-/** Whether no element below `root` lies deeper than `limit` levels (the root is level 1). */
-bool nestsWithin (pugi::xml_node root, int limit) noexcept
+} // namespace
+
+/** Element, text and CDATA nodes; no comments, instructions, declarations or DOCTYPE. Values stay
+    as written (no white-space or line-end conversion), as the library reads attribute values. */
+const unsigned int XmlInput::parseOptions = pugi::parse_cdata | pugi::parse_escapes;
+
+bool XmlInput::nestsWithin (pugi::xml_node root, int limit) noexcept
 {
     int depth = 1;
     for (pugi::xml_node node = root;;)
@@ -51,6 +53,8 @@ bool nestsWithin (pugi::xml_node root, int limit) noexcept
     }
 }
 
+namespace
+{
 juce::String valueString (const char* value)
 {
     return platform::Utf8Text::toString (value, std::strlen (value));
@@ -193,7 +197,7 @@ std::unique_ptr<juce::XmlElement> XmlInput::toElement (pugi::xml_node element, p
     return root;
 }
 
-void XmlInput::readInto (pugi::xml_node element, XmlTextTree& tree)
+int XmlInput::readInto (pugi::xml_node element, XmlTextTree& tree)
 {
     tree.clear();
     const auto add = [&tree] (pugi::xml_node node, int parent) {
@@ -205,6 +209,7 @@ void XmlInput::readInto (pugi::xml_node element, XmlTextTree& tree)
     };
 
     int current = add (element, -1);
+    int depth = 1, deepest = 1;
     pugi::xml_node parent = element;
     pugi::xml_node node = element.first_child();
     for (;;)
@@ -212,10 +217,11 @@ void XmlInput::readInto (pugi::xml_node element, XmlTextTree& tree)
         if (! node)
         {
             if (parent == element)
-                return;
+                return deepest;
             node = parent.next_sibling();
             parent = parent.parent();
             current = tree.parentOf (current);
+            --depth;
             continue;
         }
         if (node.type() == pugi::node_element)
@@ -226,8 +232,10 @@ void XmlInput::readInto (pugi::xml_node element, XmlTextTree& tree)
                 parent = node;
                 current = index;
                 node = node.first_child();
+                deepest = std::max (deepest, ++depth);
                 continue;
             }
+            deepest = std::max (deepest, depth + 1);
         }
         node = node.next_sibling();
     }

@@ -46,14 +46,21 @@ public:
     static std::unique_ptr<juce::XmlElement> toElement (pugi::xml_node element, pugi::xml_node emptied = {});
 
     /** `element` and the elements inside it as an XmlTextTree (cleared first), its values pointing
-        into the document. Text content is left out. */
-    static void readInto (pugi::xml_node element, XmlTextTree& tree);
+        into the document. Text content is left out. Gives how many levels deep the elements go
+        (`element` alone is 1). */
+    static int readInto (pugi::xml_node element, XmlTextTree& tree);
 
     /** Whether the tag equals `name` (ASCII) with case ignored, as XmlElement::hasTagName decides. */
     static bool hasTagNameIgnoringCase (const char* tag, const char* name);
 
     /** The first child element of `parent` whose tag equals `name` with case ignored. */
     static pugi::xml_node findChildIgnoringCase (pugi::xml_node parent, const char* name);
+
+    /** Whether no element below `element` lies more than `limit` levels deep (it is level 1). */
+    static bool nestsWithin (pugi::xml_node element, int limit) noexcept;
+
+    /** The pugixml options outside documents are parsed with. */
+    static const unsigned int parseOptions;
 
     /** The whole document as an element tree; null when refused. */
     static std::unique_ptr<juce::XmlElement> parse (const char* text, std::size_t size);

@@ -1,0 +1,108 @@
+// Reading a long note list piece by piece must give what reading the whole parsed element gives,
+// or give nothing (the caller then parses the whole document): wherever a piece is cut, whatever
+// sits at the cut.
+#include "model/NoteXml.h"
+#include "model/NotesNodeReader.h"
+#include "model/NotesTextReader.h"
+#include "model/XmlInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace glimmerkey::model;
+using xml::XmlInput;
+
+namespace
+{
+constexpr int maxNotes = 200000;
+
+std::string noteText (int i)
+{
+    NoteData note;
+    note.noteNumber = 40 + i % 50;
+    note.startBeat = i * 0.5;
+    for (int k = 0; k < 1 + i % 6; ++k)
+        note.pitchPoints.push_back ({ k / 6.0, 0.1 * k, 0.0, 0.0, 0.0, 0.0, false, false });
+    return writeNoteXml (note)->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
+}
+
+/** `count` notes, with `between` placed before every `every`th note. */
+std::string noteList (int count, const std::string& between = {}, int every = 0)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        if (every > 0 && i % every == every - 1)
+            text += between;
+        text += noteText (i) + "\n";
+    }
+    return text;
+}
+
+/** The notes of the element's whole parse, or nothing when it is refused. */
+std::optional<std::vector<NoteData>> wholeReading (const std::string& content, int limit)
+{
+    const auto document = "<Notes>" + content + "</Notes>";
+    const XmlInput input (document.data(), document.size());
+    if (! input.isValid())
+        return std::nullopt;
+    return readNotesNode (input.root(), limit);
+}
+} // namespace
+
+TEST (NotesTextReader, PiecesReadAsTheWholeElementReads)
+{
+    const struct
+    {
+        const char* name;
+        std::string content;
+        bool read; ///< whether the pieces are taken (or the whole parse is left to decide)
+    } cases[] = {
+        { "nothing", "", true },
+        { "white space", " \n\t ", true },
+        { "one note", noteText (1), true },
+        { "many notes, over many pieces", noteList (1200), true },
+        { "comments between them", noteList (1200, "<!-- a comment -->\n", 7), true },
+        { "comments holding note tags", noteList (1200, "<!-- <Note nn=\"1\"/> <Note a='\"'> -->\n", 5), true },
+        { "instructions between them", noteList (1200, "<?pi <Note/> ?>", 3), true },
+        { "values holding note tags", noteList (1200, "<Note nn=\"2\" x=\"&lt;Note &gt;\" y='<Note />'/>", 3), true },
+        { "a child named like the notes", noteList (1200, "<Note nn=\"3\"><Note nn=\"4\"/></Note>", 4), true },
+        { "text between them", noteList (1200, "text", 500), false },
+        { "CDATA between them", noteList (1200, "<![CDATA[<Note/>]]>", 500), false },
+        { "a broken note far in", noteList (1200, "<Note nn=\"5\">", 900), false },
+        { "a long comment holding note tags", noteList (1200, "<!--" + noteList (400) + "-->", 600), false },
+        { "a note cut off at the end", noteList (10) + "<Note nn=\"6\"", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto whole = wholeReading (c.content, maxNotes);
+        const auto pieces = readNotesText (c.content.data(), c.content.size(), maxNotes, xml::maxElementNesting - 2);
+        EXPECT_EQ (pieces.has_value(), c.read);
+        if (pieces.has_value())
+        {
+            ASSERT_TRUE (whole.has_value());
+            EXPECT_EQ (pieces->size(), whole->size());
+            EXPECT_TRUE (*pieces == *whole);
+        }
+    }
+}
+
+TEST (NotesTextReader, ReadsAtMostTheLimitAndChecksTheRest)
+{
+    const auto list = noteList (1200);
+    const auto pieces = readNotesText (list.data(), list.size(), 100, 10);
+    ASSERT_TRUE (pieces.has_value());
+    EXPECT_EQ (pieces->size(), 100u);
+    EXPECT_TRUE (*pieces == *wholeReading (list, 100));
+
+    // Past the limit the notes are not read, but still checked.
+    std::string deep = list;
+    for (int i = 0; i < 12; ++i)
+        deep += "<d>";
+    for (int i = 0; i < 12; ++i)
+        deep += "</d>";
+    EXPECT_FALSE (readNotesText (deep.data(), deep.size(), 100, 10).has_value());
+    EXPECT_TRUE (readNotesText (deep.data(), deep.size(), 100, 12).has_value());
+}
