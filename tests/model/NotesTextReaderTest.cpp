@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace glimmerkey::model;
@@ -62,16 +63,16 @@ TEST (NotesTextReader, PiecesReadAsTheWholeElementReads)
         { "nothing", "", true },
         { "white space", " \n\t ", true },
         { "one note", noteText (1), true },
-        { "many notes, over many pieces", noteList (1200), true },
-        { "comments between them", noteList (1200, "<!-- a comment -->\n", 7), true },
-        { "comments holding note tags", noteList (1200, "<!-- <Note nn=\"1\"/> <Note a='\"'> -->\n", 5), true },
-        { "instructions between them", noteList (1200, "<?pi <Note/> ?>", 3), true },
-        { "values holding note tags", noteList (1200, "<Note nn=\"2\" x=\"&lt;Note &gt;\" y='<Note />'/>", 3), true },
-        { "a child named like the notes", noteList (1200, "<Note nn=\"3\"><Note nn=\"4\"/></Note>", 4), true },
-        { "text between them", noteList (1200, "text", 500), false },
-        { "CDATA between them", noteList (1200, "<![CDATA[<Note/>]]>", 500), false },
-        { "a broken note far in", noteList (1200, "<Note nn=\"5\">", 900), false },
-        { "a long comment holding note tags", noteList (1200, "<!--" + noteList (400) + "-->", 600), false },
+        { "many notes, over many pieces", noteList (600), true },
+        { "comments between them", noteList (600, "<!-- a comment -->\n", 7), true },
+        { "comments holding note tags", noteList (600, "<!-- <Note nn=\"1\"/> <Note a='\"'> -->\n", 5), true },
+        { "instructions between them", noteList (600, "<?pi <Note/> ?>", 3), true },
+        { "values holding note tags", noteList (600, "<Note nn=\"2\" x=\"&lt;Note &gt;\" y='<Note />'/>", 3), true },
+        { "a child named like the notes", noteList (600, "<Note nn=\"3\"><Note nn=\"4\"/></Note>", 4), true },
+        { "text between them", noteList (600, "text", 500), false },
+        { "CDATA between them", noteList (600, "<![CDATA[<Note/>]]>", 500), false },
+        { "a broken note far in", noteList (600, "<Note nn=\"5\">", 450), false },
+        { "a long comment holding note tags", noteList (600, "<!--" + noteList (200) + "-->", 300), false },
         { "a note cut off at the end", noteList (10) + "<Note nn=\"6\"", false },
     };
     for (const auto& c : cases)
@@ -91,7 +92,7 @@ TEST (NotesTextReader, PiecesReadAsTheWholeElementReads)
 
 TEST (NotesTextReader, ReadsAtMostTheLimitAndChecksTheRest)
 {
-    const auto list = noteList (1200);
+    const auto list = noteList (600);
     const auto pieces = readNotesText (list.data(), list.size(), 100, 10);
     ASSERT_TRUE (pieces.has_value());
     EXPECT_EQ (pieces->size(), 100u);
@@ -105,4 +106,27 @@ TEST (NotesTextReader, ReadsAtMostTheLimitAndChecksTheRest)
         deep += "</d>";
     EXPECT_FALSE (readNotesText (deep.data(), deep.size(), 100, 10).has_value());
     EXPECT_TRUE (readNotesText (deep.data(), deep.size(), 100, 12).has_value());
+}
+
+TEST (NotesTextReader, DamagedListsReadAsTheWholeElementOrNotAtAll)
+{
+    const auto list = noteList (260, "<!-- c -->", 9); // two pieces
+    static const char damage[] = "<>/=\"'!-?&;[] NoteabPP";
+    std::mt19937 random (20261217);
+    int read = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        auto text = list;
+        for (int d = 1 + (int) (random() % 3); --d >= 0;)
+            text.insert (random() % (text.size() + 1), 1, damage[random() % (sizeof (damage) - 1)]);
+        SCOPED_TRACE (round);
+        const auto pieces = readNotesText (text.data(), text.size(), maxNotes, 20);
+        if (! pieces.has_value())
+            continue;
+        ++read;
+        const auto whole = wholeReading (text, maxNotes);
+        ASSERT_TRUE (whole.has_value());
+        ASSERT_TRUE (*pieces == *whole);
+    }
+    EXPECT_GT (read, 5);
 }
