@@ -115,3 +115,39 @@ TEST (OutsideReadersFuzz, DamagedSketchFilesApplySafelyWithEveryChoice)
             return;
     }
 }
+
+TEST (OutsideReadersFuzz, FuzzingFindingsAreRefusedOrReadSafely)
+{
+    // A lone UTF-8 lead byte made the library's parser read past the block; a huge exponent on a
+    // pitch LFO overflowed the library's number reading. Neither may reach the library now.
+    GlimmerkeyAudioProcessor target;
+    target.getMainSequence().addNote (richNote (40, 0.0));
+    const auto before = saveState (target).block;
+    for (const char lead : { '\xf3', '\xff' })
+    {
+        const char text[] = { '<', 'a', '>', lead, ';' };
+        juce::MemoryBlock block;
+        const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                         juce::ByteOrder::swapIfBigEndian ((juce::uint32) sizeof text) };
+        block.append (header, sizeof header);
+        block.append (text, sizeof text);
+        ASSERT_EQ (block.getSize(), 13u);
+        target.setStateInformation (block.getData(), (int) block.getSize());
+        runPostedMessages();
+        EXPECT_EQ (saveState (target).block, before);
+    }
+
+    GlimmerkeyAudioProcessor donor;
+    buildRichSketch (donor);
+    auto text = saveState (donor).xml->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
+    const auto lfo = text.find ("<LFO ");
+    ASSERT_NE (lfo, std::string::npos);
+    text.insert (lfo + 5, "t0=\"0.259e9999999999.5.0\" ");
+    const auto parsed = model::xml::XmlInput::parse (text.data(), text.size());
+    ASSERT_NE (parsed, nullptr);
+    restoreXml (target, *parsed);
+    runPostedMessages();
+    for (const auto& note : target.getMainSequence().copyNotes())
+        for (const auto& l : note.pitchLfos)
+            EXPECT_TRUE (std::isfinite (l.startTime) && l.startTime >= 0.0 && l.startTime <= 1.0);
+}
