@@ -64,7 +64,7 @@ for name in "${programs[@]}"; do
     last=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
     cov=$(echo "$last" | grep -o 'cov: [0-9]*' | awk '{print $2}')
     ft=$(echo "$last" | grep -o 'ft: [0-9]*' | awk '{print $2}')
-    findings=$(find "$runs" -maxdepth 1 -name "$name-crash-*" -o -maxdepth 1 -name "$name-leak-*" -o -maxdepth 1 -name "$name-timeout-*" -o -maxdepth 1 -name "$name-oom-*" | wc -l)
+    findings=$(ls "$runs" | grep -cE "^$name-(crash|leak|timeout|oom|slow-unit)-" || true)
     printf '%-16s %12s %8s %8s %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
     [ "$findings" -eq 0 ] || status=1
 done

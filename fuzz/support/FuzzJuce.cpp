@@ -4,15 +4,13 @@
 
 #include <juce_events/juce_events.h>
 
-#include <memory>
 
 namespace glimmerkey::fuzz
 {
 void initialiseJuce()
 {
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-    if (juce == nullptr)
-        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    // Never shut down: the fuzzer leaves through exit(), after the library's own statics are gone.
+    [[maybe_unused]] static auto* juce = new juce::ScopedJuceInitialiser_GUI();
 }
 
 juce::String textOf (const std::uint8_t* data, std::size_t size)
