@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     using namespace glimmerkey::theory;
     const auto header = readKeyboardMapHeader (glimmerkey::fuzz::textOf (data, size));
+    if (! header.valid)
+        return 0; // applyKeyboardMap takes valid headers only, as its callers check
     TuningDefinition scale;
     scale.scaleCents = { 0.0, 200.0, 400.0, 500.0, 700.0, 900.0, 1100.0 };
     scale.numIntervals = (int) scale.scaleCents.size();

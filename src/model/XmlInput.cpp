@@ -62,7 +62,7 @@ juce::String valueString (const char* value)
 
 juce::Identifier nameOf (const char* name)
 {
-    return juce::Identifier (juce::String (juce::CharPointer_UTF8 (name)));
+    return juce::Identifier (platform::Utf8Text::toString (name, std::strlen (name)));
 }
 
 juce::XmlElement* newElement (pugi::xml_node source)
@@ -244,8 +244,8 @@ int XmlInput::readInto (pugi::xml_node element, XmlTextTree& tree)
 bool XmlInput::hasTagNameIgnoringCase (const char* tag, const char* name)
 {
     for (const char* t = tag; *t != 0; ++t)
-        if ((unsigned char) *t >= 0x80)
-            return juce::String (juce::CharPointer_UTF8 (tag)).equalsIgnoreCase (name); // the library's case folding
+        if ((unsigned char) *t >= 0x80) // the library's case folding, over checked text
+            return platform::Utf8Text::toString (tag, std::strlen (tag)).equalsIgnoreCase (name);
 
     const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c + 32) : c; };
     for (; *tag != 0 && *name != 0; ++tag, ++name)

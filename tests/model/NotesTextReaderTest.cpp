@@ -74,6 +74,7 @@ TEST (NotesTextReader, PiecesReadAsTheWholeElementReads)
         { "a broken note far in", noteList (600, "<Note nn=\"5\">", 450), false },
         { "a long comment holding note tags", noteList (600, "<!--" + noteList (200) + "-->", 300), false },
         { "a note cut off at the end", noteList (10) + "<Note nn=\"6\"", false },
+        { "a lone lead byte in a child's tag (found by fuzzing)", "<Note><ExprLFO><P\xf3/></ExprLFO></Note>", true },
     };
     for (const auto& c : cases)
     {

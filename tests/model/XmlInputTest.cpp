@@ -167,6 +167,7 @@ TEST (XmlInput, TagsCompareWithCaseIgnoredAsTheLibraryDoes)
     EXPECT_FALSE (XmlInput::hasTagNameIgnoringCase ("Note", "Notes"));
     EXPECT_FALSE (XmlInput::hasTagNameIgnoringCase ("Notes2", "Notes"));
     EXPECT_EQ (XmlInput::hasTagNameIgnoringCase ("N\xc3\xb6tes", "Notes"), juce::String::fromUTF8 ("N\xc3\xb6tes").equalsIgnoreCase ("Notes"));
+    EXPECT_FALSE (XmlInput::hasTagNameIgnoringCase ("N\xf3", "Notes")); // found by fuzzing: a lone lead byte
 
     const std::string text = "<r><x/><nOtEs a='1'/><Notes/></r>";
     const XmlInput input (text.data(), text.size());
