@@ -84,6 +84,11 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
     processorParameters->clearChangeCallbacks();
 
+    // A frame callback may drive the voice engine and calibrator: it goes before they do.
+    recorder.setFrameCallback ({});
+    recorder.stopForRestart();
+    voiceBusReader.close();
+
     ++hostedSynth.loadGeneration;
     hostedSynth.removePlugin();
     hostedSynth.waitForAudioThread (500);
@@ -127,16 +132,12 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
         if (! voiceBusReader.isOpen())
             voiceBusReader.open (settings.voiceBus.load());
         feed.prepare (currentBlockSize);
-        const double previousRate = recorder.analysisRate;
-        recorder.prepare (currentSampleRate, false);
-        if (std::abs (currentSampleRate - previousRate) >= 1.0)
+        recorder.start (currentSampleRate, true);
+        if (std::abs (currentSampleRate - recorder.sampleRate()) >= 1.0 && recorder.isArmed())
         {
-            if (recorder.analysisRunning.load())
-            {
-                recorder.stopAnalysis (500);
-                recorder.prepare (currentSampleRate, false);
-            }
-            recorder.analysisRate = currentSampleRate;
+            const bool analysis = recorder.isAnalysisEnabled();
+            recorder.stopForRestart();
+            recorder.start (currentSampleRate, analysis);
         }
     }
 

@@ -35,9 +35,11 @@
 #include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "spectral/SpectralScanState.h"
-#include "voice/InputRecorder.h"
-#include "voice/VoiceBus.h"
-#include "voice/VoiceRouteSettings.h"
+#include "voice/bus/VoiceBus.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/profile/VoiceCalibrator.h"
+#include "voice/recorder/InputRecorder.h"
+#include "voice/routes/VoiceRouteSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -67,6 +69,11 @@ public:
     using NoteSequence = glimmerkey::model::NoteSequence;
     using NoteList = NoteSequence::NoteList;
     using GlimmerkeyPlayHead = glimmerkey::processor::GlimmerkeyPlayHead;
+    using InputRecorder = glimmerkey::voice::InputRecorder;
+    using VoiceBus = glimmerkey::voice::VoiceBus;
+    using VoiceEngine = glimmerkey::voice::VoiceEngine;
+    using VoiceCalibrator = glimmerkey::voice::VoiceCalibrator;
+    using VoiceRouteSettings = glimmerkey::voice::VoiceRouteSettings;
 
     /** Builds the window for a processor. The plug-in entry installs the real editor; without
         one (headless tests) the processor offers JUCE's generic editor. */
@@ -221,6 +228,9 @@ public:
     const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept { return liveRecord; }
     InputRecorder& inputRecorder() noexcept { return recorder; }
     VoiceBus& voiceBus() noexcept { return voiceBusReader; }
+    /** The live voice-to-MIDI engine and the singer's calibration, fed by the recorder's frames. */
+    VoiceEngine& voiceEngine() noexcept { return voice; }
+    VoiceCalibrator& voiceCalibrator() noexcept { return calibrator; }
     SynthHost& synthHost() noexcept { return hostedSynth; }
     FxChain& fxChain() noexcept { return effects; }
     BuiltInSynth& builtInSynth() noexcept { return synth; }
@@ -328,6 +338,8 @@ private:
     glimmerkey::model::Arrangement playlist;
 
     InputRecorder recorder;
+    VoiceEngine voice;
+    VoiceCalibrator calibrator;
     VoiceBus voiceBusReader { (uint64_t) juce::Random::getSystemRandom().nextInt64() | 1u };
     glimmerkey::processor::EngineBridge engine;
     SynthHost hostedSynth;
@@ -378,7 +390,7 @@ private:
     void recordIncomingMidi (const glimmerkey::processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept;
     MidiBridgeOut midiBridgeOut;
     glimmerkey::processor::InstanceLinks links { mainSequence, this };
-    VoiceRouteSettings voiceRoutes;
+    VoiceRouteSettings voiceRoutes { voice.settings };
     glimmerkey::processor::state::ProcessorStateStore savedState { mainSequence };
 
     // The lock the message thread holds while preparing or releasing; the audio thread only

@@ -281,6 +281,7 @@ void GlimmerkeyAudioProcessor::applyOutputModeChange() noexcept
     }
 
     scratchMidi.clear();
+    voice.requestReset();
     for (int channel = 1; channel <= 15; ++channel)
     {
         scratchMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
@@ -443,7 +444,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     if (settings.playbackMode.load() != 1)
         midiGenerator.processBlock (hostMidi, hostPlayHead != nullptr ? hostPlayHead : &ownPlayHead, n);
 
-    if (recorder.isActive())
+    if (recorder.isArmed())
     {
         std::array<juce::AudioBuffer<float>, 4> views;
         std::array<const juce::AudioBuffer<float>*, 4> inputs {};
@@ -508,6 +509,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         sendHeldRingNoteOffs (engineMidi);
         sendSoundingKeyOffs (engineMidi);
         addAllNotesOff (engineMidi);
+        voice.requestReset();
         renderThroughInstrument (audio, engineMidi);
         finishWithMidi (midi, n);
         forgetCCLaneOutput();
@@ -605,8 +607,12 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         emitCCLanes (laneBeat, block.length, n, engineMidi);
     }
 
-    if (recorder.isActive())
-        recorder.markBlockBeat (block.playing ? block.start + block.length : local.position.load());
+    if (recorder.isArmed())
+        recorder.noteBeat (block.playing ? block.start + block.length : local.position.load());
+    // The voice engine's beat grid for plain-note switches follows the host.
+    voice.settings.tempo.store (host.tempo, std::memory_order_relaxed);
+    voice.settings.hostBeatPosition.store (host.ppq, std::memory_order_relaxed);
+    voice.settings.hostPositionValid.store (host.hasPosition, std::memory_order_relaxed);
     ownPlayHead.position = block.start;
     ownPlayHead.playing = blockTimeline.playHeadRunning (block, n, currentSampleRate) || timelineSettings.triggerPlayback;
 

@@ -84,6 +84,28 @@ int NsdfPitchSearch::findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) 
     return count;
 }
 
+int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag,
+                                         float threshold) const noexcept
+{
+    // A signal with period P is just as periodic at 2P, 3P and so on, so the bonus alone would hold on
+    // to a multiple picked up while two notes overlapped in the window. A maximum at a whole
+    // fraction of the chosen lag that is just as strong is the real period.
+    float chosenValue = 0.0f;
+    for (int k = 0; k < keyCount; ++k)
+        if (keys[(size_t) k].lag == lag)
+            chosenValue = keys[(size_t) k].value;
+    for (int k = 0; k < keyCount; ++k)
+    {
+        const auto& key = keys[(size_t) k];
+        if (key.lag >= lag || key.value < threshold || key.value < 0.98f * chosenValue)
+            continue;
+        for (int divisor = 2; divisor <= 8; ++divisor)
+            if (std::abs ((double) key.lag * divisor - lag) <= 0.03 * lag)
+                return key.lag;
+    }
+    return lag;
+}
+
 NsdfPitchSearch::Result NsdfPitchSearch::search (const float* x, double rate) noexcept
 {
     Result result;
@@ -107,22 +129,22 @@ NsdfPitchSearch::Result NsdfPitchSearch::search (const float* x, double rate) no
     std::array<KeyMaximum, maxKeyMaxima> keys;
     const int keyCount = findKeyMaxima (keys);
 
+    // While tracking, a maximum near the previous period gets a bonus. When none is near (the
+    // singer moved to another note), every multiple of the new period scores about the same, and
+    // taking the highest of them would lock onto a sub-harmonic: the first strong maximum is the
+    // period then, as it is for a fresh start.
     int lag = 0;
-    if (! tracking)
-    {
-        for (int k = 0; k < keyCount && lag == 0; ++k)
-            if (keys[(size_t) k].value >= threshold)
-                lag = keys[(size_t) k].lag;
-    }
-    else
+    if (tracking)
     {
         double bestScore = -1.0;
+        bool anyNear = false;
         for (int k = 0; k < keyCount; ++k)
         {
             const auto& key = keys[(size_t) k];
             if (key.value < threshold)
                 continue;
             const bool near = std::abs (std::log2 ((double) key.lag / previousLag)) < 0.13;
+            anyNear = anyNear || near;
             const double score = key.value + (near ? 0.35 : 0.0);
             if (score > bestScore)
             {
@@ -130,7 +152,14 @@ NsdfPitchSearch::Result NsdfPitchSearch::search (const float* x, double rate) no
                 lag = key.lag;
             }
         }
+        if (! anyNear)
+            lag = 0;
+        else
+            lag = releaseSubharmonic (keys, keyCount, lag, threshold);
     }
+    for (int k = 0; k < keyCount && lag == 0; ++k)
+        if (keys[(size_t) k].value >= threshold)
+            lag = keys[(size_t) k].lag;
 
     if (! (lag > currentMinLag && lag < currentMaxLag))
     {

@@ -57,6 +57,7 @@ private:
     void computeFunction (const float* x) noexcept;
     float valueAtAnyLag (int lag) const noexcept;
     int findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept;
+    int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold) const noexcept;
 
     juce::dsp::FFT fft { 11 };
     std::array<float, 4 * windowSize> spectrum {};
