@@ -75,7 +75,9 @@ int NsdfPitchSearch::findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) 
         KeyMaximum key { t, nsdf[(size_t) t] };
         while (t <= currentMaxLag && nsdf[(size_t) t] > 0.0f)
         {
-            if (nsdf[(size_t) t] > key.value)
+            // Equal values keep the first lag. The FFT's rounding (a few 1e-7) must not turn a flat
+            // run, such as a DC offset gives, into a maximum somewhere inside it.
+            if (nsdf[(size_t) t] > key.value + 1e-6f)
                 key = { t, nsdf[(size_t) t] };
             ++t;
         }
