@@ -3,6 +3,7 @@
 #include "voice/analysis/PitchTracker.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/offline/EngineNoteCollector.h"
+#include "voice/offline/NoteSegmenter.h"
 #include "voice/recorder/AudioFileSource.h"
 #include "voice/recorder/ConditioningChain.h"
 #include "voice/recorder/InputChainSettings.h"
@@ -115,7 +116,13 @@ VoiceFileTranscriber::Result VoiceFileTranscriber::transcribeSamples (const floa
     engine->releaseNote (0);
     for (const auto& p : pending)
         collector.add (p.message, count);
-    result.notes = collector.finish (count);
+    std::vector<NoteSegmenter::PitchSample> track;
+    track.reserve (result.frames.size());
+    for (const auto& f : result.frames)
+        if (f.pitch > 0.0f && f.confidence >= 0.5f)
+            track.push_back ({ (double) (f.position + PitchTracker::windowSize / 2) / rate, f.pitch });
+    result.notes = NoteSegmenter::split (collector.finish (count), 60.0 / options.tempoBpm, track, {});
+    NoteSegmenter::alignOnsets (result.notes, 60.0 / options.tempoBpm, track);
 
     if (options.processTakes)
         for (auto& note : result.notes)
