@@ -67,6 +67,16 @@ def write_midi(path, notes, program=0, tempo_bpm=120.0, ppq=480):
         f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
 
 
+def _read_varlen(data, p):
+    value = 0
+    while True:
+        c = data[p]
+        p += 1
+        value = (value << 7) | (c & 0x7F)
+        if not c & 0x80:
+            return value, p
+
+
 def read_midi_notes(path):
     """Notes (onset_s, offset_s, midi) of every track, tempo changes honoured."""
     data = open(path, "rb").read()
@@ -84,34 +94,19 @@ def read_midi_notes(path):
         tick = 0
         status = 0
         while p < end:
-            delta = 0
-            while True:
-                c = data[p]; p += 1
-                delta = (delta << 7) | (c & 0x7F)
-                if not c & 0x80:
-                    break
+            delta, p = _read_varlen(data, p)
             tick += delta
             c = data[p]
             if c & 0x80:
                 status = c; p += 1
             if status == 0xFF:
                 mtype = data[p]; p += 1
-                mlen = 0
-                while True:
-                    c = data[p]; p += 1
-                    mlen = (mlen << 7) | (c & 0x7F)
-                    if not c & 0x80:
-                        break
+                mlen, p = _read_varlen(data, p)
                 if mtype == 0x51:
                     raw.append((tick, "tempo", int.from_bytes(data[p:p + 3], "big"), 0))
                 p += mlen
             elif status in (0xF0, 0xF7):
-                mlen = 0
-                while True:
-                    c = data[p]; p += 1
-                    mlen = (mlen << 7) | (c & 0x7F)
-                    if not c & 0x80:
-                        break
+                mlen, p = _read_varlen(data, p)
                 p += mlen
             else:
                 kind = status & 0xF0

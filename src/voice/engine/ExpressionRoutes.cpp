@@ -1,18 +1,12 @@
 #include "voice/engine/ExpressionRoutes.h"
 
+#include "theory/TheoryMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::voice
 {
-namespace
-{
-int roundHalfAway (double x) noexcept
-{
-    return (int) (x < 0.0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5));
-}
-} // namespace
-
 ExpressionRoutes::ExpressionRoutes (const VoiceEngineSettings& s, const VoiceMidiSender& m) : settings (s), midi (m)
 {
     lastSent.fill (-1);
@@ -100,7 +94,7 @@ void ExpressionRoutes::sendRouteValue (int target, float value, int& last, int k
 
     if (target < 0)
     {
-        const int p = std::clamp (roundHalfAway (b * 127.0), 10, 127);
+        const int p = std::clamp (theory::roundToInt32 (b * 127.0), 10, 127);
         if (p == last)
             return;
         last = p;
@@ -110,7 +104,7 @@ void ExpressionRoutes::sendRouteValue (int target, float value, int& last, int k
     target = std::min (target, 127);
     if (settings.cc14bit.load (std::memory_order_relaxed) && target >= 1 && target <= 31)
     {
-        const int v = roundHalfAway (b * 16383.0);
+        const int v = theory::roundToInt32 (b * 16383.0);
         if (v == last)
             return;
         last = v;
@@ -126,7 +120,7 @@ void ExpressionRoutes::sendRouteValue (int target, float value, int& last, int k
         }
         return;
     }
-    const int v = roundHalfAway (b * 127.0);
+    const int v = theory::roundToInt32 (b * 127.0);
     if (v == last)
         return;
     last = v;
@@ -143,7 +137,7 @@ void ExpressionRoutes::sendRouteValue (int target, float value, int& last, int k
 
 void ExpressionRoutes::setPanelOutput (int kind, float value) noexcept
 {
-    float q = (float) roundHalfAway (std::clamp (value, 0.0f, 1.0f) * 127.0);
+    float q = (float) theory::roundToInt32 (std::clamp (value, 0.0f, 1.0f) * 127.0);
     if (kind == routeLoud)
         q = std::clamp (q, 10.0f, 127.0f);
     panelOutput[(size_t) kind].store (q / 127.0f, std::memory_order_relaxed);

@@ -1,5 +1,7 @@
 #include "voice/engine/PitchCorrection.h"
 
+#include "theory/TheoryMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,11 +9,6 @@ namespace glimmerkey::voice
 {
 namespace
 {
-int roundHalfAway (double x) noexcept
-{
-    return (int) (x < 0.0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5));
-}
-
 bool allowed (int mask, int note) noexcept
 {
     return (mask >> (((note % 12) + 12) % 12) & 1) != 0;
@@ -20,7 +17,7 @@ bool allowed (int mask, int note) noexcept
 
 int PitchCorrection::search (double x, double& bestDistance) const noexcept
 {
-    const int r = roundHalfAway (x);
+    const int r = theory::roundToInt32 (x);
     const int mask = settings.tuneScaleMask.load (std::memory_order_relaxed) & 0xfff;
     bestDistance = std::abs (x - r);
     if (mask == 0)
@@ -100,7 +97,7 @@ PitchCorrection::Onset PitchCorrection::tuneOnset (double p, int shift) noexcept
     Onset onset;
     onset.tuned = shift + gateEnvelope * settings.autoTuneAmount.load (std::memory_order_relaxed) * flexWeight (retuneOffset) * retuneOffset + p;
     onset.note = settings.noteSnapKey.load (std::memory_order_relaxed) ? std::clamp (snapToScale (onset.tuned), 0, 127)
-                                                                        : std::clamp (roundHalfAway (onset.tuned), 0, 127);
+                                                                        : std::clamp (theory::roundToInt32 (onset.tuned), 0, 127);
     return onset;
 }
 

@@ -1,19 +1,13 @@
 #include "voice/engine/VoiceEngine.h"
 
+#include "theory/TheoryMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace glimmerkey::voice
 {
-namespace
-{
-int roundHalfAway (double x) noexcept
-{
-    return (int) (x < 0.0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5));
-}
-} // namespace
-
 VoiceEngine::VoiceEngine() = default;
 
 void VoiceEngine::prepare (double sampleRate, int hop, double range, MidiOut midiOut)
@@ -138,7 +132,7 @@ bool VoiceEngine::voicelessStart (const Frame& frame) noexcept
     voicelessConfirm = 0;
     const int shift = settings.shift();
     const double x = lastNotePlayed >= 0 ? (double) (lastNotePlayed - shift) : (tracked > 20.0 ? tracked : 48.0);
-    const int note = std::clamp (roundHalfAway (shift + x), 0, 127);
+    const int note = std::clamp (theory::roundToInt32 (shift + x), 0, 127);
     currentBend = settings.bendPolicy.load (std::memory_order_relaxed) == 1 ? 0.0 : shift + x - note;
     sendPitchBend (currentBend);
     const int velocity = std::clamp ((int) (loud * 90.0f + 25.0f), 25, 127);
@@ -381,7 +375,7 @@ void VoiceEngine::sendPitchBend (double semitones) noexcept
 {
     if (settings.notesMuted.load (std::memory_order_relaxed))
         return;
-    const int value = std::clamp (roundHalfAway (semitones / bendRange * 8192.0) + 8192, 0, 16383);
+    const int value = std::clamp (theory::roundToInt32 (semitones / bendRange * 8192.0) + 8192, 0, 16383);
     lastBendSent = value;
     midi.send (VoiceMidiSender::raw (0xEF, value & 0x7f, (value >> 7) & 0x7f));
 }
@@ -389,7 +383,7 @@ void VoiceEngine::sendPitchBend (double semitones) noexcept
 void VoiceEngine::bendToward (double target) noexcept
 {
     currentBend += std::clamp (target - currentBend, -1.5, 1.5);
-    const int value = std::clamp (roundHalfAway (currentBend / bendRange * 8192.0) + 8192, 0, 16383);
+    const int value = std::clamp (theory::roundToInt32 (currentBend / bendRange * 8192.0) + 8192, 0, 16383);
     if (std::abs (value - lastBendSent) < 3)
         return;
     lastBendSent = value;

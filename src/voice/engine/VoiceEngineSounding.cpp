@@ -2,19 +2,13 @@
 // plain-note switches.
 #include "voice/engine/VoiceEngine.h"
 
+#include "theory/TheoryMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::voice
 {
-namespace
-{
-int roundHalfAway (double x) noexcept
-{
-    return (int) (x < 0.0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5));
-}
-} // namespace
-
 void VoiceEngine::restartFeedbackWatch() noexcept
 {
     feedbackFrames = 0;
@@ -124,7 +118,7 @@ bool VoiceEngine::trackPitch (const Frame& frame, double& w) noexcept
 bool VoiceEngine::plainNoteSwitch (const Frame& frame, double s) noexcept
 {
     const int note = noteNow.load (std::memory_order_relaxed);
-    const int candidate = std::clamp (settings.noteSnapKey.load (std::memory_order_relaxed) ? correction.snapToScale (s) : roundHalfAway (s), 0, 127);
+    const int candidate = std::clamp (settings.noteSnapKey.load (std::memory_order_relaxed) ? correction.snapToScale (s) : theory::roundToInt32 (s), 0, 127);
     const bool eligible = frame.peak >= 1.6f * settings.gateOn.load (std::memory_order_relaxed) && candidate != note
                           && std::abs (s - note) > std::abs (s - candidate) + 0.2 && framesSinceNoteOn > 3
                           && std::abs (s - note) >= settings.renoteCents.load (std::memory_order_relaxed) / 100.0;
