@@ -41,7 +41,8 @@ void SoundFontEngine::panGains (float b, float& left, float& right) noexcept
 
 void SoundFontEngine::setupLowpass (Lowpass& f, double cents, int32_t filterQ, double rate) noexcept
 {
-    const double fc = cents <= 13500.0 ? 8.176 * std::exp2 (cents / 1200.0) / rate : 1.0;
+    // 13500 cents (about 20 kHz, the default) and above play unfiltered at any output rate.
+    const double fc = cents < 13500.0 ? 8.176 * std::exp2 (cents / 1200.0) / rate : 1.0;
     const double q = std::pow (10.0, filterQ / 200.0);
     f.inverseQ = 1.0 / q;
     f.active = fc < 0.499;

@@ -49,8 +49,7 @@ void runSoundFontLoad (GlimmerkeyAudioProcessor& processor, const SoundFontLoad&
     auto& player = processor.soundFontPlayer();
     if (load.file.isEmpty())
     {
-        player.unload();
-        player.setFileName ({});
+        player.unloadKeepingPending ({});
         player.selectPreset (load.preset);
         return;
     }
@@ -63,13 +62,12 @@ void runSoundFontLoad (GlimmerkeyAudioProcessor& processor, const SoundFontLoad&
     }
     if (file && player.loadFile (*file))
     {
-        player.setFileName ({});
         player.selectPreset (load.preset);
         return;
     }
-    // Kept as the pending path, so the next save still names the font.
-    player.unload();
-    player.setFileName (load.file);
+    // Kept as the pending path, so the next save still names the font (in one step, so a save
+    // made meanwhile never finds neither).
+    player.unloadKeepingPending (load.file);
     player.selectPreset (load.preset);
 }
 
