@@ -201,14 +201,33 @@ int SoundFontPlayer::presetCount() const
     return numPresets;
 }
 
+const SoundFontPlayer::Engine::Preset* SoundFontPlayer::preset (int index) const
+{
+    const auto& font = fonts.currentData();
+    if (font == nullptr || index < 0 || index >= font->engine->presetCount())
+        return nullptr;
+    return &font->engine->presets[(std::size_t) index];
+}
+
 juce::String SoundFontPlayer::presetName (int index) const
 {
     const std::lock_guard<std::mutex> lock (infoLock);
-    const auto& font = fonts.currentData();
-    if (font == nullptr || index < 0 || index >= font->engine->presetCount())
-        return {};
-    const auto& p = font->engine->presets[(std::size_t) index];
-    return juce::String (p.name.data());
+    const auto* p = preset (index);
+    return p != nullptr ? juce::String (p->name.data()) : juce::String();
+}
+
+int SoundFontPlayer::presetBank (int index) const
+{
+    const std::lock_guard<std::mutex> lock (infoLock);
+    const auto* p = preset (index);
+    return p != nullptr ? p->bank : -1;
+}
+
+int SoundFontPlayer::presetNumber (int index) const
+{
+    const std::lock_guard<std::mutex> lock (infoLock);
+    const auto* p = preset (index);
+    return p != nullptr ? p->presetNumber : -1;
 }
 
 void SoundFontPlayer::selectPreset (int index)

@@ -61,8 +61,10 @@ public:
     juce::String fileName() const;
     juce::String pendingPath() const;
     int presetCount() const;
-    /** Name, bank and number of preset `index` of the loaded font ("" when out of range). */
+    /** Name, bank and number of preset `index` of the loaded font ("", -1 when out of range). */
     juce::String presetName (int index) const;
+    int presetBank (int index) const;
+    int presetNumber (int index) const;
 
     /** With a font the index is clamped to its presets, never below 0. */
     void selectPreset (int index);
@@ -99,6 +101,8 @@ private:
         float velocity = 0.0f;
     };
 
+    /** Preset `index` of the current font; call with infoLock held. */
+    const Engine::Preset* preset (int index) const;
     double bendRange (int channel) const noexcept;
     double channelBend (int channel) const noexcept;
     void applyChannelSettings (Engine& engine);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace glimmerkey::tools
+{
+/** A short General MIDI piece for comparing SoundFont players: single notes in turn on several
+    programs (piano, organ, guitar, bass, strings, brass, reed, flute, a drum hit), held long enough
+    to measure, then a sustained string note bent slowly up by 2 semitones and back. */
+class DemoMidi
+{
+public:
+    static juce::MidiFile make();
+};
+} // namespace glimmerkey::tools
