@@ -6,7 +6,9 @@
 #   scripts/compare-soundfont.sh FONT.sf2 [SONG.mid]
 # Without a MIDI file it writes and uses the demo General MIDI piece (single notes on several
 # programs, then a held note under a slow 2-semitone bend). fluidsynth's reverb and chorus are
-# switched off: they are effects, not the synthesis being compared.
+# switched off: they are effects, not the synthesis being compared. Levels are compared after the
+# two renderers' different gain rules (region attenuation, velocity curve) are taken off each
+# note, and after the renders' overall gain difference (the median note).
 set -euo pipefail
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
     echo "usage: $0 FONT.sf2 [SONG.mid]" >&2
@@ -30,33 +32,42 @@ if [ -z "$midi" ]; then
 fi
 
 now() { date +%s.%N; }
+# fluidsynth's load alone (no MIDI file), then whole runs of both renderers on a MIDI file.
 t0=$(now)
 fluidsynth -ni -q -R 0 -C 0 -F "$work/peer-load.wav" -r 48000 "$font" >/dev/null 2>&1 || true
-t1=$(now)
-fluidsynth -ni -q -R 0 -C 0 -F "$work/peer.wav" -r 48000 "$font" "$midi" >/dev/null 2>&1
-t2=$(now)
-ours=$("$tool" render "$font" "$midi" "$work/ours.wav" 48000)
-t3=$(now)
+peer_load=$(python3 -c "print($(now) - $t0)")
+timed_runs() { # MIDI NAME -> "peer_total ours_total ours_fields"
+    local t1 t2 t3 fields
+    t1=$(now)
+    fluidsynth -ni -q -R 0 -C 0 -F "$work/$2-peer.wav" -r 48000 "$font" "$1" >/dev/null 2>&1
+    t2=$(now)
+    fields=$("$tool" render "$font" "$1" "$work/$2-ours.wav" 48000)
+    t3=$(now)
+    echo "$(python3 -c "print($t2 - $t1, $t3 - $t2)") $fields"
+}
+song=$(timed_runs "$midi" song)
 
 echo "## Per note (ours against fluidsynth)"
 status=0
-"$tool" compare "$midi" "$work/ours.wav" "$work/peer.wav" || status=$?
+"$tool" compare "$font" "$midi" "$work/song-ours.wav" "$work/song-peer.wav" || status=$?
 
+"$tool" make-dense-midi "$work/dense.mid"
+dense=$(timed_runs "$work/dense.mid" dense)
 echo
-echo "## Speed (same machine, same run)"
-python3 - "$t0" "$t1" "$t2" "$t3" "$ours" <<'PY'
+echo "## Speed (same machine, same run; load average $(cut -d' ' -f1 /proc/loadavg))"
+python3 - "$peer_load" "$song" "$dense" <<'PY'
 import sys
-t0, t1, t2, t3 = map(float, sys.argv[1:5])
-fields = sys.argv[5].split()
-v = dict(zip(fields[0::2], map(float, fields[1::2])))
-peer_total, peer_load = t2 - t1, t1 - t0
-ours_total = t3 - t2
-ours_render = v["render_ms"] / 1000
-peer_render = max(peer_total - peer_load, 1e-6)
-print(f"| | fluidsynth | ours | ours / fluidsynth |\n|---|---|---|---|")
-print(f"| whole run (load + render), s | {peer_total:.2f} | {ours_total:.2f} | {ours_total / peer_total:.2f} |")
-print(f"| render only, s (fluidsynth: whole run less its load-only run) | {peer_render:.2f} | {ours_render:.2f} | {ours_render / peer_render:.2f} |")
-print(f"| audio rendered, s | | {v['audio_s']:.1f} | |")
+peer_load = float(sys.argv[1])
+print("| MIDI | audio s | fluidsynth whole run s | ours whole run s | fluidsynth render s | ours render s | render ours / fluidsynth |")
+print("|---|---|---|---|---|---|---|")
+for name, line in (("song", sys.argv[2]), ("64 held bent notes", sys.argv[3])):
+    parts = line.split()
+    peer_total, ours_total = float(parts[0]), float(parts[1])
+    fields = dict(zip(parts[2::2], map(float, parts[3::2])))
+    peer_render = max(peer_total - peer_load, 1e-3)
+    ours_render = fields["render_ms"] / 1000
+    print(f"| {name} | {fields['audio_s']:.1f} | {peer_total:.2f} | {ours_total:.2f} | {peer_render:.2f} | {ours_render:.2f} | {ours_render / peer_render:.2f} |")
+print("(fluidsynth's render time is its whole run less a run that only loads the font)")
 PY
 echo
 echo "## Loading the font in the player"

@@ -37,7 +37,7 @@ void samplerVoices (benchmark::State& state)
 
     SamplerParameters params;
     params.interpolation = 1;
-    params.filterOn = true;
+    params.filterOn = state.range (1) != 0;
     params.cutoff = 4000.0;
     params.resonance = 0.3;
     std::vector<std::unique_ptr<SamplerVoice>> voices;
@@ -63,4 +63,4 @@ void samplerVoices (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (samplerVoices)->Arg (15)->Arg (32)->ArgName ("voices")->Unit (benchmark::kMicrosecond);
+BENCHMARK (samplerVoices)->ArgsProduct ({ { 15, 32 }, { 0, 1 } })->ArgNames ({ "voices", "filter" })->Unit (benchmark::kMicrosecond);

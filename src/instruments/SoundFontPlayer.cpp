@@ -132,9 +132,8 @@ bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
     return true;
 }
 
-void SoundFontPlayer::unload()
+void SoundFontPlayer::dropFont()
 {
-    const std::lock_guard<std::mutex> lock (infoLock);
     fonts.publish (nullptr);
     loaded = false;
     loadedFile.clear();
@@ -142,14 +141,16 @@ void SoundFontPlayer::unload()
     numPresets = 0;
 }
 
+void SoundFontPlayer::unload()
+{
+    const std::lock_guard<std::mutex> lock (infoLock);
+    dropFont();
+}
+
 void SoundFontPlayer::unloadKeepingPending (const juce::String& path)
 {
     const std::lock_guard<std::mutex> lock (infoLock);
-    fonts.publish (nullptr);
-    loaded = false;
-    loadedFile.clear();
-    loadedFileName.clear();
-    numPresets = 0;
+    dropFont();
     pending = path;
 }
 
@@ -195,6 +196,12 @@ juce::String SoundFontPlayer::pendingPath() const
     return pending;
 }
 
+SoundFontPlayer::Paths SoundFontPlayer::paths() const
+{
+    const std::lock_guard<std::mutex> lock (infoLock);
+    return { loadedFile, pending };
+}
+
 int SoundFontPlayer::presetCount() const
 {
     const std::lock_guard<std::mutex> lock (infoLock);
@@ -228,6 +235,13 @@ int SoundFontPlayer::presetNumber (int index) const
     const std::lock_guard<std::mutex> lock (infoLock);
     const auto* p = preset (index);
     return p != nullptr ? p->presetNumber : -1;
+}
+
+std::vector<SoundFontPlayer::Engine::Region> SoundFontPlayer::presetRegions (int index) const
+{
+    const std::lock_guard<std::mutex> lock (infoLock);
+    const auto* p = preset (index);
+    return p != nullptr ? p->regions : std::vector<Engine::Region>();
 }
 
 void SoundFontPlayer::selectPreset (int index)

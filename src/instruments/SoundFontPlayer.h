@@ -22,6 +22,8 @@
 class SoundFontPlayer
 {
 public:
+    using Engine = glimmerkey::instruments::SoundFontEngine;
+
     SoundFontPlayer();
     ~SoundFontPlayer();
 
@@ -60,11 +62,19 @@ public:
     juce::String file() const;
     juce::String fileName() const;
     juce::String pendingPath() const;
+    /** The loaded font's path and the pending path read together (what a save writes). */
+    struct Paths
+    {
+        juce::String file, pending;
+    };
+    Paths paths() const;
     int presetCount() const;
     /** Name, bank and number of preset `index` of the loaded font ("", -1 when out of range). */
     juce::String presetName (int index) const;
     int presetBank (int index) const;
     int presetNumber (int index) const;
+    /** The regions of preset `index` (a copy; empty when out of range). */
+    std::vector<Engine::Region> presetRegions (int index) const;
 
     /** With a font the index is clamped to its presets, never below 0. */
     void selectPreset (int index);
@@ -89,7 +99,6 @@ public:
     std::size_t retiredFontCount() const;
 
 private:
-    using Engine = glimmerkey::instruments::SoundFontEngine;
     struct Font
     {
         std::unique_ptr<Engine> engine;
@@ -112,7 +121,8 @@ private:
     void applyChannelGain (Engine& engine, int channel);
     void handleMidi (Engine& engine, const juce::uint8* data, int size);
     void renderSpan (Engine& engine, juce::AudioBuffer<float>& audio, int start, int end);
-    void publish (std::shared_ptr<Font> font);
+    /** Publishes no font and clears what names one; call with infoLock held. */
+    void dropFont();
 
     // The message thread's side, read by any thread under infoLock.
     mutable std::mutex infoLock;

@@ -2,6 +2,7 @@
 #include "instruments/OfflineRender.h"
 #include "instruments/sampler/RootNoteDetector.h"
 #include "support/AllocationCounter.h"
+#include "support/MidiEvents.h"
 #include "support/SignalMeasure.h"
 #include "support/TempFolder.h"
 
@@ -29,14 +30,6 @@ juce::File writeWave (const juce::File& file, int samples, int channels = 1, dou
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sr, (unsigned) channels, 24, {}, 0));
     writer->writeFromAudioSampleBuffer (buffer, 0, samples);
     return file;
-}
-
-juce::MidiBuffer midi (std::initializer_list<std::pair<int, juce::MidiMessage>> events)
-{
-    juce::MidiBuffer buffer;
-    for (const auto& [at, message] : events)
-        buffer.addEvent (message, at);
-    return buffer;
 }
 
 struct Fixture
@@ -138,7 +131,7 @@ TEST (BuiltInSampler, ChannelsOfTheFileReachBothOutputs)
         Fixture f;
         ASSERT_TRUE (f.sampler.loadSample (f.wave ("c.wav", 44100, channels)));
         f.sampler.setRootNote (60);
-        const auto out = instruments::renderOffline (f.sampler, midi ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }), 8192);
+        const auto out = instruments::renderOffline (f.sampler, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }), 8192);
         const double left = test::rms (out.getReadPointer (0) + 4096, 4096), right = test::rms (out.getReadPointer (1) + 4096, 4096);
         EXPECT_GT (left, 0.1);
         EXPECT_NEAR (right / left, channels == 1 ? 1.0 : 2.0, 0.02);
@@ -151,7 +144,7 @@ TEST (BuiltInSampler, ChannelRolesAndVoiceChoice)
     Fixture f;
     ASSERT_TRUE (f.sampler.loadSample (f.wave ("d.wav", 44100)));
     juce::AudioBuffer<float> audio (2, 64);
-    const auto send = [&] (const juce::MidiMessage& m) { f.sampler.renderBlock (audio, midi ({ { 0, m } })); };
+    const auto send = [&] (const juce::MidiMessage& m) { f.sampler.renderBlock (audio, test::midiEvents ({ { 0, m } })); };
 
     for (int k = 0; k < 14; ++k)
     {
@@ -185,7 +178,7 @@ TEST (BuiltInSampler, VoiceReadsLoopsAndPlayRegions)
     f.sampler.setRootNote (60);
     f.sampler.setPlayRange (1000, 2000);
     juce::AudioBuffer<float> audio (2, 500);
-    f.sampler.renderBlock (audio, midi ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
+    f.sampler.renderBlock (audio, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
     EXPECT_DOUBLE_EQ (f.sampler.voice (0).getPosition(), 1500.0); // one sample per sample at the root
     f.sampler.renderBlock (audio, {});
     EXPECT_EQ (f.sampler.voice (0).getStage(), instruments::SamplerVoice::releaseStage); // the one-shot end
@@ -196,7 +189,7 @@ TEST (BuiltInSampler, VoiceReadsLoopsAndPlayRegions)
         f.sampler.setPlayRange (0, 44100);
         f.sampler.setLoopMode (mode);
         f.sampler.setLoopRange (1000, 1441);
-        f.sampler.renderBlock (audio, midi ({ { 0, juce::MidiMessage::noteOn (2, 67, 1.0f) } }));
+        f.sampler.renderBlock (audio, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 67, 1.0f) } }));
         for (int block = 0; block < 200; ++block)
         {
             f.sampler.renderBlock (audio, {});
@@ -218,16 +211,16 @@ TEST (BuiltInSampler, EnvelopeStagesAndQuickRelease)
     f.sampler.setAttack (0.1);
     f.sampler.setSustain (1.0);
     juce::AudioBuffer<float> audio (2, 441);
-    f.sampler.renderBlock (audio, midi ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
+    f.sampler.renderBlock (audio, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
     const double reached = f.sampler.voice (0).getLevel();
     EXPECT_NEAR (reached, 0.1, 1e-3); // 441 of 4410 attack samples
-    f.sampler.renderBlock (audio, midi ({ { 0, juce::MidiMessage::noteOff (2, 60) } }));
+    f.sampler.renderBlock (audio, test::midiEvents ({ { 0, juce::MidiMessage::noteOff (2, 60) } }));
     EXPECT_LT (f.sampler.voice (0).getLevel(), reached); // released from the level reached, not from 1
 
     f.sampler.setAttack (0.0);
-    f.sampler.renderBlock (audio, midi ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
+    f.sampler.renderBlock (audio, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
     EXPECT_EQ (f.sampler.voice (0).getStage(), instruments::SamplerVoice::sustainStage); // hold 0, sustain 1
-    f.sampler.renderBlock (audio, midi ({ { 0, juce::MidiMessage::allSoundOff (2) } }));
+    f.sampler.renderBlock (audio, test::midiEvents ({ { 0, juce::MidiMessage::allSoundOff (2) } }));
     EXPECT_FALSE (f.sampler.voice (0).isActive()); // gone within 3 ms of a 10 ms block
 }
 
@@ -236,10 +229,10 @@ TEST (BuiltInSampler, OutputLevelGlidesAndOneChannelBuffersStaySilent)
     Fixture f;
     ASSERT_TRUE (f.sampler.loadSample (f.wave ("h.wav", 88200)));
     juce::AudioBuffer<float> mono (1, 256);
-    f.sampler.renderBlock (mono, midi ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
+    f.sampler.renderBlock (mono, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }));
     EXPECT_EQ (mono.getMagnitude (0, 256), 0.0f);
 
-    instruments::renderOffline (f.sampler, midi ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }), 4096);
+    instruments::renderOffline (f.sampler, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }), 4096);
     f.sampler.setLevel (-60.0f);
     const auto out = instruments::renderOffline (f.sampler, {}, 4096);
     EXPECT_GT (test::rms (out.getReadPointer (0), 64), 0.05); // through the ramp, not at once

@@ -2,6 +2,7 @@
 #include "instruments/SoftClipOutput.h"
 #include "instruments/SoundFontPlayer.h"
 #include "support/AllocationCounter.h"
+#include "support/MidiEvents.h"
 #include "support/SignalMeasure.h"
 #include "support/SoundFontBuilder.h"
 #include "support/TempFolder.h"
@@ -17,14 +18,6 @@ using B = test::SoundFontBuilder;
 namespace
 {
 constexpr double rate = 44100.0;
-
-juce::MidiBuffer midi (std::initializer_list<std::pair<int, juce::MidiMessage>> events)
-{
-    juce::MidiBuffer buffer;
-    for (const auto& [at, message] : events)
-        buffer.addEvent (message, at);
-    return buffer;
-}
 
 struct Fixture
 {
@@ -120,7 +113,7 @@ TEST (SoundFontPlayer, BendRangesFollowTheProcessorsOutputMode)
         Fixture f;
         f.player.setAutoBendRange (48);
         f.player.setMonoBendRange (12, c.mono);
-        const auto [hz, level] = f.play (midi ({ { 0, juce::MidiMessage::pitchWheel (c.channel, c.wheel) },
+        const auto [hz, level] = f.play (test::midiEvents ({ { 0, juce::MidiMessage::pitchWheel (c.channel, c.wheel) },
                                                  { 0, juce::MidiMessage::noteOn (c.channel, 36, 1.0f) } }));
         EXPECT_NEAR (test::cents (hz, 100.0 * std::exp2 ((c.semitones - 24.0) / 12.0)), 0.0, 2.0);
     }
@@ -137,12 +130,12 @@ TEST (SoundFontPlayer, GlissandoAndFrettedBendsMoveInSemitonesWithHysteresis)
         f.player.setBendAuto (false);
         f.player.setFixedBendRange (2.0);
         f.player.setBendsMode (mode);
-        instruments::renderOffline (f.player, midi ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } }), 512);
+        instruments::renderOffline (f.player, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } }), 512);
         for (const auto& [bend, semitones] : steps)
         {
             SCOPED_TRACE (bend);
             const int wheel = (int) std::lround (8192 + bend / 2.0 * 8192);
-            const auto [hz, level] = f.play (midi ({ { 0, juce::MidiMessage::pitchWheel (1, wheel) } }), 11025);
+            const auto [hz, level] = f.play (test::midiEvents ({ { 0, juce::MidiMessage::pitchWheel (1, wheel) } }), 11025);
             EXPECT_NEAR (test::cents (hz, 100.0 * std::exp2 (semitones / 12.0)), 0.0, 2.0);
         }
     }
@@ -153,7 +146,7 @@ TEST (SoundFontPlayer, ChannelGainFromPressureVolumeAndExpression)
     const auto levelWith = [] (float pressureAmount, std::initializer_list<std::pair<int, juce::MidiMessage>> before) {
         Fixture f;
         f.player.setPressureAmount (pressureAmount);
-        auto events = midi (before);
+        auto events = test::midiEvents (before);
         events.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
         return f.play (events).second;
     };
@@ -169,7 +162,7 @@ TEST (SoundFontPlayer, ChannelGainFromPressureVolumeAndExpression)
 TEST (SoundFontPlayer, LevelChangesGlideAndTheOutputIsSoftClipped)
 {
     Fixture f;
-    instruments::renderOffline (f.player, midi ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } }), 8192);
+    instruments::renderOffline (f.player, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } }), 8192);
     f.player.setLevelDb (-36.0f);
     const auto out = instruments::renderOffline (f.player, {}, 2048);
     const auto* left = out.getReadPointer (0);
@@ -184,7 +177,7 @@ TEST (SoundFontPlayer, SilentWithoutAFontAPrepareOrTwoChannels)
     SoundFontPlayer unprepared;
     test::TempFolder folder;
     ASSERT_TRUE (unprepared.loadFile (B::simple().write (folder / "a.sf2")));
-    const auto events = midi ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } });
+    const auto events = test::midiEvents ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } });
     EXPECT_EQ (instruments::renderOffline (unprepared, events, 1024).getMagnitude (0, 1024), 0.0f);
 
     Fixture f;
@@ -256,7 +249,7 @@ TEST (SoundFontPlayer, PlaysTheSmallGeneralMidiFont)
     juce::String error;
     ASSERT_TRUE (player.loadFile (font, &error)) << error;
     EXPECT_GE (player.presetCount(), 128);
-    const auto out = instruments::renderOffline (player, midi ({ { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+    const auto out = instruments::renderOffline (player, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
                                                                   { 20000, juce::MidiMessage::noteOff (1, 60) } }),
                                                  48000);
     EXPECT_GT (test::rms (out.getReadPointer (0), 20000), 0.01);

@@ -46,4 +46,29 @@ juce::MidiFile DemoMidi::make()
     file.addTrack (track);
     return file;
 }
+
+juce::MidiFile DemoMidi::makeDense()
+{
+    constexpr int ticks = 480; // 120 bpm: 960 ticks a second
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    for (int ch = 1; ch <= 8; ++ch)
+    {
+        track.addEvent (juce::MidiMessage::programChange (ch, 48), 0);
+        for (int n = 0; n < 8; ++n)
+        {
+            const int key = 36 + n * 6 + ch;
+            track.addEvent (juce::MidiMessage::noteOn (ch, key, (juce::uint8) 100), 10);
+            track.addEvent (juce::MidiMessage::noteOff (ch, key), 20 * 2 * ticks);
+        }
+        for (int step = 0; step < 200; ++step)
+            track.addEvent (juce::MidiMessage::pitchWheel (ch, 8192 + (int) (3000 * std::sin (step * 0.1 + ch))), 20 + step * (2 * ticks / 10.0));
+    }
+    track.sort();
+    track.updateMatchedPairs();
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (ticks);
+    file.addTrack (track);
+    return file;
+}
 } // namespace glimmerkey::tools

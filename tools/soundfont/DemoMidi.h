@@ -11,5 +11,8 @@ class DemoMidi
 {
 public:
     static juce::MidiFile make();
+    /** A dense piece for timing renderers: 64 string notes held together for 20 s on eight
+        channels, each channel under a slow bend. */
+    static juce::MidiFile makeDense();
 };
 } // namespace glimmerkey::tools

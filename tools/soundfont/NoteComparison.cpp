@@ -1,5 +1,7 @@
 #include "soundfont/NoteComparison.h"
 
+#include "soundfont/MidiTimeline.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,28 +12,22 @@ namespace
 {
 struct Note
 {
-    int channel = 0, key = 0;
+    int channel = 0, key = 0, program = 0, velocity = 0;
     double start = 0.0, end = 0.0;
     bool bent = false, alone = true;
 };
 
 std::vector<Note> notesOf (const juce::MidiFile& file)
 {
-    juce::MidiMessageSequence all;
-    for (int t = 0; t < file.getNumTracks(); ++t)
-        all.addSequence (*file.getTrack (t), 0.0);
-    all.sort();
-    juce::MidiFile timed;
-    timed.setTicksPerQuarterNote (file.getTimeFormat());
-    timed.addTrack (all);
-    timed.convertTimestampTicksToSeconds();
-    auto& seq = *timed.getTrack (0);
-    seq.updateMatchedPairs();
+    const auto seq = MidiTimeline::inSeconds (file);
     std::vector<Note> notes;
     std::vector<std::pair<double, int>> bends; // time, channel
+    int programs[17] {};
     for (int i = 0; i < seq.getNumEvents(); ++i)
     {
         const auto* e = seq.getEventPointer (i);
+        if (e->message.isProgramChange())
+            programs[e->message.getChannel()] = e->message.getProgramChangeNumber();
         if (e->message.isPitchWheel() && e->message.getPitchWheelValue() != 8192)
             bends.push_back ({ e->message.getTimeStamp(), e->message.getChannel() });
         if (! e->message.isNoteOn() || e->noteOffObject == nullptr)
@@ -39,6 +35,8 @@ std::vector<Note> notesOf (const juce::MidiFile& file)
         Note n;
         n.channel = e->message.getChannel();
         n.key = e->message.getNoteNumber();
+        n.program = programs[n.channel];
+        n.velocity = e->message.getVelocity();
         n.start = e->message.getTimeStamp();
         n.end = e->noteOffObject->message.getTimeStamp();
         notes.push_back (n);
@@ -48,18 +46,16 @@ std::vector<Note> notesOf (const juce::MidiFile& file)
         for (const auto& [t, ch] : bends)
             n.bent = n.bent || (ch == n.channel && t > n.start && t < n.end);
         for (const auto& other : notes)
-            if (&other != &n && other.start < n.end + 0.8 && other.end + 0.8 > n.start)
+            if (&other != &n && other.start < n.end + 0.3 && other.end + 0.3 > n.start)
                 n.alone = false;
     }
     return notes;
 }
 
-std::vector<float> monoOf (const juce::AudioBuffer<float>& b)
+std::vector<float> channelOf (const juce::AudioBuffer<float>& b, int channel)
 {
-    std::vector<float> mono ((std::size_t) b.getNumSamples());
-    for (int i = 0; i < b.getNumSamples(); ++i)
-        mono[(std::size_t) i] = 0.5f * (b.getSample (0, i) + b.getSample (juce::jmin (1, b.getNumChannels() - 1), i));
-    return mono;
+    const int c = juce::jmin (channel, b.getNumChannels() - 1);
+    return std::vector<float> (b.getReadPointer (c), b.getReadPointer (c) + b.getNumSamples());
 }
 
 double energyDb (const juce::AudioBuffer<float>& b, int start, int length)
@@ -113,14 +109,32 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
 }
 
 bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
-                              double rate, Limits limits)
+                              double rate, Limits limits, const RuleDifference& rules)
 {
     const auto notes = notesOf (midi);
-    const auto a = monoOf (ours), b = monoOf (peer);
+    // Pitch is read per channel: layers panned apart (stereo pianos) are two recordings, and a mix
+    // of them would weigh their detuning by each renderer's pan law.
+    const std::vector<float> a[2] { channelOf (ours, 0), channelOf (ours, 1) };
+    const std::vector<float> b[2] { channelOf (peer, 0), channelOf (peer, 1) };
+    /** Ours against the peer in cents on the channel where they differ most; 0 Hz when unclear. */
+    const auto pitchPair = [&] (int start, int window, double expected, double& oursHz, double& peerHz) {
+        oursHz = peerHz = 0.0;
+        double worst = -1.0;
+        for (int c = 0; c < 2; ++c)
+        {
+            const double o = estimatePitch (a[c], start, window, rate, expected), p = estimatePitch (b[c], start, window, rate, expected);
+            if (o > 0.0 && p > 0.0 && std::abs (std::log2 (o / p)) > worst)
+            {
+                worst = std::abs (std::log2 (o / p));
+                oursHz = o;
+                peerHz = p;
+            }
+        }
+    };
     struct Row
     {
         const Note* note;
-        double oursHz, peerHz, levelDiff;
+        double oursHz, peerHz, levelDiff, rule;
     };
     std::vector<Row> rows;
     std::vector<double> levelDiffs;
@@ -133,10 +147,12 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         const int window = juce::jmin (length, (int) (0.2 * rate));
         const double expected = hzOf (n.key);
         const bool pitched = n.channel != 10;
-        const double oursHz = pitched ? estimatePitch (a, start, window, rate, expected) : 0.0;
-        const double peerHz = pitched ? estimatePitch (b, start, window, rate, expected) : 0.0;
-        const double diff = energyDb (ours, start, length) - energyDb (peer, start, length);
-        rows.push_back ({ &n, oursHz, peerHz, diff });
+        double oursHz = 0.0, peerHz = 0.0;
+        if (pitched)
+            pitchPair (start, window, expected, oursHz, peerHz);
+        const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity);
+        const double diff = energyDb (ours, start, length) - energyDb (peer, start, length) - rule;
+        rows.push_back ({ &n, oursHz, peerHz, diff, rule });
         levelDiffs.push_back (diff);
     }
     if (rows.empty())
@@ -150,7 +166,8 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
 
     bool ok = true;
     double worstCents = 0.0, worstDb = 0.0;
-    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | level dB (vs median %+.1f) | ok |\n|---|---|---|---|---|---|---|---|\n", offset);
+    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | gain rules dB | level dB (less rules, vs median %+.1f) | ok |\n"
+                 "|---|---|---|---|---|---|---|---|---|\n", offset);
     for (const auto& r : rows)
     {
         const bool pitched = r.oursHz > 0.0 && r.peerHz > 0.0;
@@ -161,8 +178,8 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         ok = ok && rowOk;
         worstCents = std::max (worstCents, std::abs (cents));
         worstDb = std::max (worstDb, std::abs (level));
-        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %+.2f | %s |\n", r.note->channel, r.note->key, r.note->start,
-                     r.oursHz, r.peerHz, cents, level, rowOk ? "yes" : "NO");
+        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %+.2f | %+.2f | %s |\n", r.note->channel, r.note->key, r.note->start,
+                     r.oursHz, r.peerHz, cents, r.rule, level, rowOk ? "yes" : "NO");
     }
 
     // Notes under a moving wheel: the pitch along the note, both renders.
@@ -176,7 +193,8 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         {
             const int start = (int) (t * rate), window = (int) (0.08 * rate);
             const double expected = hzOf (n.key + 1.0);
-            const double o = estimatePitch (a, start, window, rate, expected), p = estimatePitch (b, start, window, rate, expected);
+            double o = 0.0, p = 0.0;
+            pitchPair (start, window, expected, o, p);
             if (o <= 0.0 || p <= 0.0)
                 continue;
             const double oc = 1200.0 * std::log2 (o / hzOf (n.key)), pc = 1200.0 * std::log2 (p / hzOf (n.key));

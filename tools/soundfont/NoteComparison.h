@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::tools
@@ -17,8 +18,12 @@ public:
     {
         double cents = 5.0, decibels = 3.0;
     };
+    /** How much louder (dB) the player's gain rules make a note than the peer's rules do, for
+        bank, program, key and velocity; taken off each note's level difference. */
+    using RuleDifference = std::function<double (int bank, int program, int key, int velocity)>;
+
     static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
-                         double sampleRate, Limits limits);
+                         double sampleRate, Limits limits, const RuleDifference& rules);
 
     /** The fundamental near `expectedHz` (within about a third of an octave) of a mono signal; 0
         when none is clear. */

@@ -2,6 +2,7 @@
 
 #include "instruments/OfflineRender.h"
 #include "instruments/SoundFontPlayer.h"
+#include "soundfont/MidiTimeline.h"
 
 #include <map>
 
@@ -21,18 +22,15 @@ int presetIndexOf (const SoundFontPlayer& player, int bank, int program)
 
 juce::AudioBuffer<float> ProgramRender::render (SoundFontPlayer& player, const juce::MidiFile& file, double sampleRate)
 {
-    juce::MidiMessageSequence all;
-    for (int t = 0; t < file.getNumTracks(); ++t)
-        all.addSequence (*file.getTrack (t), 0.0);
-    all.sort();
-    juce::MidiFile timed;
-    timed.setTicksPerQuarterNote (file.getTimeFormat());
-    timed.addTrack (all);
-    timed.convertTimestampTicksToSeconds();
-    const auto& events = *timed.getTrack (0);
+    const auto events = MidiTimeline::inSeconds (file);
 
     // Each channel's events go to the part of the program it had when they happened.
-    std::map<int, juce::MidiBuffer> parts; // key: bank * 128 + program
+    struct Part
+    {
+        juce::MidiBuffer events;
+        int first = -1, last = 0;
+    };
+    std::map<int, Part> parts; // key: bank * 128 + program
     int program[16] {};
     double end = 0.0;
     for (int i = 0; i < events.getNumEvents(); ++i)
@@ -47,23 +45,31 @@ juce::AudioBuffer<float> ProgramRender::render (SoundFontPlayer& player, const j
             program[ch] = m.getProgramChangeNumber();
             continue;
         }
-        const int key = ch == 9 ? 128 * 128 : program[ch];
-        parts[key].addEvent (m, (int) std::lround (m.getTimeStamp() * sampleRate));
+        auto& part = parts[ch == 9 ? 128 * 128 : program[ch]];
+        const int at = (int) std::lround (m.getTimeStamp() * sampleRate);
+        part.events.addEvent (m, at);
+        part.first = part.first < 0 ? at : juce::jmin (part.first, at);
+        part.last = juce::jmax (part.last, at);
     }
-    const int length = (int) ((end + 3.0) * sampleRate);
+    const int tail = (int) (3.0 * sampleRate); // for releases to die away
+    const int length = (int) (end * sampleRate) + tail;
     juce::AudioBuffer<float> out (2, length);
     out.clear();
-    for (const auto& [key, buffer] : parts)
+    for (const auto& [key, part] : parts)
     {
         const int index = presetIndexOf (player, key / 128, key % 128);
-        if (index < 0)
+        if (index < 0 || part.first < 0)
             continue;
         player.selectPreset (index);
         juce::AudioBuffer<float> scratch (2, 512);
         player.renderBlock (scratch, {}); // a silent block pushes the preset before the notes
-        const auto part = instruments::renderOffline (player, buffer, length, 512);
+        // Only the part's own stretch of time is rendered.
+        juce::MidiBuffer shifted;
+        shifted.addEvents (part.events, part.first, part.last - part.first + 1, -part.first);
+        const int partLength = juce::jmin (length - part.first, part.last - part.first + tail);
+        const auto rendered = instruments::renderOffline (player, shifted, partLength, 512);
         for (int ch = 0; ch < 2; ++ch)
-            out.addFrom (ch, 0, part, ch, 0, length);
+            out.addFrom (ch, part.first, rendered, ch, 0, partLength);
     }
     return out;
 }

@@ -1,8 +1,10 @@
 // Measures the built-in SoundFont player against a peer renderer:
 //   gk_sf2_tool make-midi OUT.mid            writes the demo General MIDI piece
+//   gk_sf2_tool make-dense-midi OUT.mid      writes 64 held, bent notes for timing
 //   gk_sf2_tool render FONT MID OUT.wav [RATE] renders a MIDI file through the player, offline
 //   gk_sf2_tool load FONT                      load time and peak memory of a font
-//   gk_sf2_tool compare MID OURS.wav PEER.wav  per-note pitch and level comparison
+//   gk_sf2_tool compare FONT MID OURS.wav PEER.wav  per-note pitch and level comparison
+//   gk_sf2_tool regions FONT BANK PROGRAM KEY VELOCITY  the regions a note plays
 #include "instruments/SoundFontPlayer.h"
 #include "soundfont/DemoMidi.h"
 #include "soundfont/NoteComparison.h"
@@ -12,6 +14,7 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -104,6 +107,41 @@ int render (const juce::File& font, const juce::File& midiFile, const juce::File
     return 0;
 }
 
+/** How much louder the player's own gain rules make a note than fluidsynth's do. The player
+    takes a region's attenuation as 0.01 dB per centibel and follows velocity with linear
+    amplitude; fluidsynth takes attenuation as 0.04 dB per centibel (0.4 of the format's 0.1) and
+    applies the format's default concave velocity curve, 40 log10 (v / 127) dB. */
+double ruleDifference (const SoundFontPlayer& player, int bank, int program, int key, int velocity)
+{
+    double attenuation = 0.0;
+    int layers = 0;
+    for (int i = 0; i < player.presetCount(); ++i)
+        if (player.presetBank (i) == bank && player.presetNumber (i) == program)
+            for (const auto& r : player.presetRegions (i))
+                if (key >= r.loKey && key <= r.hiKey && velocity >= r.loVel && velocity <= r.hiVel)
+                {
+                    attenuation += r.attenuation;
+                    ++layers;
+                }
+    const double v = juce::jlimit (1, 127, velocity) / 127.0;
+    return (layers > 0 ? 3.0 * attenuation / layers : 0.0) - 20.0 * std::log10 (v);
+}
+
+/** The regions a note would play: how the gain rules differ between renderers is seen here. */
+int regions (const juce::File& font, int bank, int program, int key, int velocity)
+{
+    SoundFontPlayer player;
+    if (! loadPlayer (player, font, 48000.0))
+        return 1;
+    for (int i = 0; i < player.presetCount(); ++i)
+        if (player.presetBank (i) == bank && player.presetNumber (i) == program)
+            for (const auto& r : player.presetRegions (i))
+                if (key >= r.loKey && key <= r.hiKey && velocity >= r.loVel && velocity <= r.hiVel)
+                    std::printf ("attenuation_db %.2f pan %.2f keycenter %d tune %d filter_fc %d q %d\n", r.attenuation, r.pan,
+                                 r.pitchKeycenter, r.tune, r.initialFilterFc, r.initialFilterQ);
+    return 0;
+}
+
 int load (const juce::File& font)
 {
     const auto before = memoryKiB();
@@ -126,29 +164,38 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const std::string mode = argc > 1 ? argv[1] : "";
     const auto arg = [&] (int i) { return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[i])); };
-    if (mode == "make-midi" && argc == 3)
+    if ((mode == "make-midi" || mode == "make-dense-midi") && argc == 3)
     {
         const auto out = arg (2);
         out.deleteFile();
         juce::FileOutputStream stream (out);
-        return stream.openedOk() && tools::DemoMidi::make().writeTo (stream) ? 0 : 1;
+        const auto midi = mode == "make-midi" ? tools::DemoMidi::make() : tools::DemoMidi::makeDense();
+        return stream.openedOk() && midi.writeTo (stream) ? 0 : 1;
     }
     if (mode == "render" && (argc == 5 || argc == 6))
         return render (arg (2), arg (3), arg (4), argc == 6 ? std::atof (argv[5]) : 48000.0);
+    if (mode == "regions" && argc == 7)
+        return regions (arg (2), std::atoi (argv[3]), std::atoi (argv[4]), std::atoi (argv[5]), std::atoi (argv[6]));
     if (mode == "load" && argc == 3)
         return load (arg (2));
-    if (mode == "compare" && argc == 5)
+    if (mode == "compare" && argc == 6)
     {
         juce::MidiFile midi;
         juce::AudioBuffer<float> ours, peer;
         double oursRate = 0.0, peerRate = 0.0;
-        if (! readMidi (arg (2), midi) || ! readWave (arg (3), ours, oursRate) || ! readWave (arg (4), peer, peerRate) || oursRate != peerRate)
+        SoundFontPlayer player;
+        if (! loadPlayer (player, arg (2), 48000.0) || ! readMidi (arg (3), midi) || ! readWave (arg (4), ours, oursRate)
+            || ! readWave (arg (5), peer, peerRate) || oursRate != peerRate)
         {
-            std::fprintf (stderr, "need a MIDI file and two WAV files of one sample rate\n");
+            std::fprintf (stderr, "need a font, a MIDI file and two WAV files of one sample rate\n");
             return 1;
         }
-        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {}) ? 0 : 2;
+        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {}, [&player] (int bank, int program, int key, int velocity) {
+                   return ruleDifference (player, bank, program, key, velocity);
+               })
+                   ? 0
+                   : 2;
     }
-    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare MID OURS.wav PEER.wav\n");
+    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav | regions FONT BANK PROGRAM KEY VEL\n");
     return 1;
 }

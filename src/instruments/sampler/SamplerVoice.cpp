@@ -89,25 +89,33 @@ float SamplerVoice::readLooped (int channel, int k) const noexcept
     return zone->sample (channel, k);
 }
 
-float SamplerVoice::readDirect (int channel, int i, float frac) const noexcept
+float SamplerVoice::readDirect (int channel, int i, float frac, bool hermite) const noexcept
 {
-    if (params.interpolation.load (std::memory_order_relaxed) != 0)
+    const float* x = channel != 0 && zone->right != nullptr ? zone->right : zone->left;
+    // Inside the file every neighbour exists: read them straight; at its edges they count as 0.
+    if (i >= 1 && i + 2 < zone->length)
+        return hermite ? hermiteInterpolate (x[i - 1], x[i], x[i + 1], x[i + 2], frac) : x[i] + (x[i + 1] - x[i]) * frac;
+    if (hermite)
         return hermiteInterpolate (zone->sample (channel, i - 1), zone->sample (channel, i), zone->sample (channel, i + 1),
                                    zone->sample (channel, i + 2), frac);
     const float a = zone->sample (channel, i);
     return a + (zone->sample (channel, i + 1) - a) * frac;
 }
 
-float SamplerVoice::readThroughLoop (int channel, int i, float frac) const noexcept
+float SamplerVoice::readThroughLoop (int channel, int i, float frac, bool hermite) const noexcept
 {
-    if (params.interpolation.load (std::memory_order_relaxed) != 0)
+    // Away from the loop's ends and its crossfade the loop reads like the file.
+    const int fadeStart = zone->loopEnd - (zone->loopMode == 1 ? zone->crossfadeBuffer.getNumSamples() : 0);
+    if (i - 1 >= zone->loopStart && i + 2 < fadeStart)
+        return readDirect (channel, i, frac, hermite);
+    if (hermite)
         return hermiteInterpolate (readLooped (channel, i - 1), readLooped (channel, i), readLooped (channel, i + 1),
                                    readLooped (channel, i + 2), frac);
     const float a = readLooped (channel, i);
     return a + (readLooped (channel, i + 1) - a) * frac;
 }
 
-void SamplerVoice::readFrame (float& outLeft, float& outRight) const noexcept
+void SamplerVoice::readFrame (float& outLeft, float& outRight, bool hermite) const noexcept
 {
     outLeft = outRight = 0.0f;
     // Compared as a double first: a position run far past the file must not reach the int cast.
@@ -116,8 +124,9 @@ void SamplerVoice::readFrame (float& outLeft, float& outRight) const noexcept
     const int i = (int) position;
     const float frac = (float) (position - i);
     const bool throughLoop = zone->loopMode != 0 && zone->loopStart < zone->loopEnd && i >= zone->loopStart;
-    outLeft = throughLoop ? readThroughLoop (0, i, frac) : readDirect (0, i, frac);
-    outRight = zone->right == nullptr ? outLeft : (throughLoop ? readThroughLoop (1, i, frac) : readDirect (1, i, frac));
+    outLeft = throughLoop ? readThroughLoop (0, i, frac, hermite) : readDirect (0, i, frac, hermite);
+    outRight = zone->right == nullptr ? outLeft
+                                      : (throughLoop ? readThroughLoop (1, i, frac, hermite) : readDirect (1, i, frac, hermite));
 }
 
 void SamplerVoice::render (float* left, float* right, int n) noexcept
@@ -139,6 +148,7 @@ void SamplerVoice::render (float* left, float* right, int n) noexcept
         filter.setCutoff (smoothedCutoff);
     }
     const double mix = params.filterMix.load (std::memory_order_relaxed);
+    const bool hermite = params.interpolation.load (std::memory_order_relaxed) != 0;
 
     const int octave = params.octave.load (std::memory_order_relaxed);
     const int semitone = params.semitone.load (std::memory_order_relaxed);
@@ -204,7 +214,7 @@ void SamplerVoice::render (float* left, float* right, int n) noexcept
             return;
 
         float l = 0.0f, r = 0.0f;
-        readFrame (l, r);
+        readFrame (l, r, hermite);
         if (filterOn)
         {
             const float wetLeft = filter.process (l, 0), wetRight = filter.process (r, 1);

@@ -48,9 +48,9 @@ public:
     float readLooped (int channel, int index) const noexcept;
 
 private:
-    void readFrame (float& outLeft, float& outRight) const noexcept;
-    float readDirect (int channel, int i, float frac) const noexcept;
-    float readThroughLoop (int channel, int i, float frac) const noexcept;
+    void readFrame (float& outLeft, float& outRight, bool hermite) const noexcept;
+    float readDirect (int channel, int i, float frac, bool hermite) const noexcept;
+    float readThroughLoop (int channel, int i, float frac, bool hermite) const noexcept;
 
     const SamplerParameters& params;
     const SamplerZone* zone = nullptr;

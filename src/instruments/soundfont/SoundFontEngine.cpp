@@ -88,32 +88,35 @@ void advanceLfo (SoundFontEngine::Lfo& lfo, int n) noexcept
     lfo.level = std::clamp (lfo.level, -1.0f, 1.0f);
 }
 
-/** Adds m samples of a voice into the output in the layout `Mode` names. */
-template <int Mode>
-struct Mixer
+/** Adds a voice's m samples (already scaled by its gain) into the output at `frame`, in the
+    layout the output mode names. A separate pass over a small buffer, so it vectorises. */
+void mixInto (const float* voice, int m, float* out, int frame, int blockLength, int32_t mode, float left, float right) noexcept
 {
-    float* out;
-    int blockLength;
-    float left, right;
-
-    void add (int frame, float s) const noexcept
+    if (mode == SoundFontEngine::interleaved)
     {
-        if constexpr (Mode == SoundFontEngine::interleaved)
+        float* o = out + 2 * frame;
+        for (int k = 0; k < m; ++k)
         {
-            out[2 * frame] += s * left;
-            out[2 * frame + 1] += s * right;
-        }
-        else if constexpr (Mode == SoundFontEngine::blocks)
-        {
-            out[frame] += s * left;
-            out[blockLength + frame] += s * right;
-        }
-        else
-        {
-            out[frame] += s;
+            o[2 * k] += voice[k] * left;
+            o[2 * k + 1] += voice[k] * right;
         }
     }
-};
+    else if (mode == SoundFontEngine::blocks)
+    {
+        float* l = out + frame;
+        float* r = out + blockLength + frame;
+        for (int k = 0; k < m; ++k)
+            l[k] += voice[k] * left;
+        for (int k = 0; k < m; ++k)
+            r[k] += voice[k] * right;
+    }
+    else
+    {
+        float* o = out + frame;
+        for (int k = 0; k < m; ++k)
+            o[k] += voice[k];
+    }
+}
 } // namespace
 
 //==================================================================================================
@@ -564,35 +567,65 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
         const bool looping = v.loops();
         const double loopLength = (double) v.loopEnd - v.loopStart + 1.0;
         const double wrapAt = v.loopEnd + 1.0;
+        // Where all four taps are plain neighbours inside the region (and before the loop's end),
+        // they are read straight from the pool; elsewhere the guarded read handles the edges.
+        const int64_t last = (int64_t) r.end - 1;
+        const int64_t fastLow = (int64_t) r.offset + 1;
+        const int64_t fastHigh = (looping ? std::min<int64_t> (v.loopEnd, last) : last) - 2;
+        const int16_t* pool = samples.data();
+        constexpr float toFloat = 1.0f / 32767.0f;
         auto& f = v.lowpass;
-        const auto mix = [&] (auto mixer) {
-            for (int k = 0; k < m; ++k)
+        float voiceOut[64];
+        int produced = 0;
+        {
+            double position = v.position;
+            // Direct form I: the feedback path is one multiply and one subtraction long, where
+            // the transposed form chains three operations per sample (this loop is bound by it).
+            double y1 = f.z1, y2 = f.z2, x1 = f.x1, x2 = f.x2;
+            const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
+            const bool filtered = f.active;
+            float gainNow = level * fade;
+            const float gainStep = level * fadeStep;
+            for (; produced < m; ++produced)
             {
-                if (v.position >= end)
+                if (position >= end)
                     break;
-                const auto i = (uint32_t) v.position;
-                float x = interpolate (v, i, (float) (v.position - i));
-                if (f.active)
+                const auto i = (uint32_t) position;
+                const float t = (float) (position - i);
+                float x;
+                if ((int64_t) i >= fastLow && (int64_t) i <= fastHigh)
                 {
-                    const double y = x * f.a0 + f.z1;
-                    f.z1 = x * f.a1 + f.z2 - f.b1 * y;
-                    f.z2 = x * f.a0 - f.b2 * y;
+                    const float p0 = pool[i - 1], p1 = pool[i], p2 = pool[i + 1], p3 = pool[i + 2];
+                    x = (((p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3 + (1.5f * (p1 - p2) + 0.5f * (p3 - p0)) * t) * t + 0.5f * (p2 - p0)) * t + p1)
+                        * toFloat;
+                }
+                else
+                {
+                    x = interpolate (v, i, t);
+                }
+                if (filtered)
+                {
+                    const double y = (a0 * (x + x2) + a1 * x1 - b2 * y2) - b1 * y1;
+                    x2 = x1;
+                    x1 = x;
+                    y2 = y1;
+                    y1 = y;
                     x = (float) y;
                 }
-                mixer.add (done + k, x * level * fade);
-                fade += fadeStep;
-                v.position += step;
+                voiceOut[produced] = x * gainNow;
+                gainNow += gainStep;
+                position += step;
                 if (looping)
-                    while (v.position >= wrapAt)
-                        v.position -= loopLength;
+                    while (position >= wrapAt)
+                        position -= loopLength;
             }
-        };
-        if (outputMode == interleaved)
-            mix (Mixer<interleaved> { out, n, v.panLeft, v.panRight });
-        else if (outputMode == blocks)
-            mix (Mixer<blocks> { out, n, v.panLeft, v.panRight });
-        else
-            mix (Mixer<mono> { out, n, 1.0f, 1.0f });
+            v.position = position;
+            f.z1 = y1;
+            f.z2 = y2;
+            f.x1 = x1;
+            f.x2 = x2;
+        }
+        mixInto (voiceOut, produced, out, done, n, outputMode, v.panLeft, v.panRight);
 
         if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done)
         {

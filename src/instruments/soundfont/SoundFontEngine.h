@@ -3,11 +3,32 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <utility>
 #include <memory>
 #include <vector>
 
 namespace glimmerkey::instruments
 {
+/** Leaves new elements uninitialised: the sample pool is read straight over its new elements, so
+    zero-filling a few hundred megabytes first would only cost time. */
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator (const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct (U* p) noexcept { ::new (static_cast<void*> (p)) U; }
+    template <typename U, typename... Args>
+    void construct (U* p, Args&&... args) { ::new (static_cast<void*> (p)) U (std::forward<Args> (args)...); }
+};
+
 /** A loaded SoundFont 2 font and the voices and MIDI channels that play it (one handle per font).
 
     The font half (presets, regions, the sample pool, the level table) is built by loading and
@@ -71,9 +92,11 @@ public:
         bool releasing() const noexcept { return segment >= release; }
     };
 
+    /** A biquad low-pass run in direct form I: z1, z2 hold the last two outputs, x1, x2 the last
+        two inputs. */
     struct Lowpass
     {
-        double inverseQ = 1.0, a0 = 0.0, a1 = 0.0, b1 = 0.0, b2 = 0.0, z1 = 0.0, z2 = 0.0;
+        double inverseQ = 1.0, a0 = 0.0, a1 = 0.0, b1 = 0.0, b2 = 0.0, z1 = 0.0, z2 = 0.0, x1 = 0.0, x2 = 0.0;
         bool active = false;
     };
 
@@ -134,7 +157,7 @@ public:
 
     // Loading fills these (the parser's side).
     std::vector<Preset> presets;
-    std::vector<int16_t> samples;
+    std::vector<int16_t, UninitialisedAllocator<int16_t>> samples;
     std::vector<float> levelTable;
 
     int32_t presetCount() const noexcept { return (int32_t) presets.size(); }

@@ -18,7 +18,7 @@ public:
     bool parse();
 
     SoundFontHydra hydra;
-    std::vector<int16_t> samples;
+    std::vector<int16_t, UninitialisedAllocator<int16_t>> samples;
 
 private:
     struct ChunkHeader

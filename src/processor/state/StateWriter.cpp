@@ -97,8 +97,9 @@ void takeLiveValues (GlimmerkeyAudioProcessor& p, SavedRootAttributes& a, Proces
 
 void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
 {
-    const juce::String loaded = sf.file();
-    a.bisSfFile = existingFile (loaded) ? loaded : sf.pendingPath();
+    // Both paths in one read: a load on the message thread may swap one for the other meanwhile.
+    const auto paths = sf.paths();
+    a.bisSfFile = existingFile (paths.file) ? paths.file : paths.pending;
     a.bisSfPreset = sf.getPresetIndex();
     a.bisSfLevel = sf.getLevelDb();
     a.bisSfPress = sf.getPressureAmount();
