@@ -68,11 +68,11 @@ TEST (StateSaveWhileLoading, HostThreadSavesSeeWholeInstrumentStates)
     const juce::String fonts[] { fontB, missingFont, fontA };
     for (int i = 0; i < 300 && problems.load() == 0; ++i)
     {
-        runSoundFontLoad (p, { p.stateStore().soundFontLoadGeneration.load(), fonts[i % 3], i % 4 });
+        runSoundFontLoad (p.stateStore(), p.soundFontPlayer(), { p.stateStore().soundFontLoadGeneration.load(), fonts[i % 3], i % 4 });
         SamplerLoad sampler;
         sampler.generation = p.stateStore().samplerLoadGeneration.load();
         sampler.file = i % 2 == 0 ? longSample : shortSample;
-        runSamplerLoad (p, sampler);
+        runSamplerLoad (p.stateStore(), p.builtInSampler(), sampler);
     }
     while (saves.load() < 20)
         std::this_thread::yield();
