@@ -151,13 +151,11 @@ bool SoundFontEngine::buildLevelTable()
         for (std::size_t e = 0; e < count; ++e)
         {
             const std::size_t begin = e * 240, end = std::min (begin + 240, samples.size());
-            double sum = 0.0;
+            // Squares summed as integers (exact, and quick over a large pool), scaled once.
+            int64_t sum = 0;
             for (std::size_t i = begin; i < end; ++i)
-            {
-                const double x = sampleAt ((uint32_t) i);
-                sum += x * x;
-            }
-            const double mean = end > begin ? sum / (double) (end - begin) : 0.0;
+                sum += (int32_t) samples[i] * (int32_t) samples[i];
+            const double mean = end > begin ? (double) sum / (32767.0 * 32767.0) / (double) (end - begin) : 0.0;
             levelTable[e] = (float) (10.0 * std::log10 (mean + 1e-10));
         }
         return true;
