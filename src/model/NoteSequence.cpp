@@ -33,7 +33,7 @@ void NoteSequence::readSnapshotForAudio (NoteSnapshotReader& reader) noexcept
 //==============================================================================
 int NoteSequence::addNote (NoteData note)
 {
-    std::lock_guard<std::mutex> lock (sequenceMutex);
+    const EditLock lock (*this);
     note.id = store.takeNoteId();
     note.fillDefaultExpressionCurves();
     const int id = store.append (std::move (note)).id;
@@ -156,7 +156,7 @@ SequenceGroove NoteSequence::groove() const
 
 void NoteSequence::setGroove (const SequenceGroove& values)
 {
-    std::lock_guard<std::mutex> lock (sequenceMutex);
+    const EditLock lock (*this);
     grooveValues = values;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/CCAutomationLane.h"
 #include "model/CCLaneTypes.h"
+#include "model/EditTransaction.h"
 #include "model/NoteData.h"
 #include "model/sequence/CCLanePublisher.h"
 #include "model/sequence/CCLaneSnapshotReader.h"
@@ -120,7 +121,9 @@ public:
     void readSnapshotForAudio (NoteSnapshotReader& reader) noexcept;
 
     //==============================================================================
-    // Edit batches: edits inside publish once, when the outermost batch ends.
+    // Edit batches: edits inside publish once, when the outermost batch ends, and record no undo
+    // steps of their own (the batch's owner records one with pushUndoState() if it wants one). A
+    // user's gesture or command uses an EditTransaction instead, which records its one step.
 
     void beginBatch();
     void endBatch();
@@ -140,7 +143,8 @@ public:
 
     //==============================================================================
     // Note edits (each takes the mutex, finds the note by id, changes it and publishes;
-    // a missing note changes nothing)
+    // a missing note changes nothing). Outside a transaction or batch each records its own undo
+    // step; a gesture or command wraps its edits in an EditTransaction to make them one step.
 
     /** A default note with exactly these values (length kept at least 1/64 beat). */
     int createNote (int noteNumber, double startBeat, double lengthBeats);
@@ -274,6 +278,9 @@ public:
     //==============================================================================
     // Undo history (at most 100 steps each way)
 
+    /** Records the content as an undo step (nothing while an EditTransaction is open: the
+        transaction records its own). An edit that follows at once records no second step for
+        the same content. Prefer an EditTransaction around the edits. */
     void pushUndoState();
     void pushUndoStateLocked();
     void undo();
@@ -389,6 +396,46 @@ public:
     void readStates (const juce::XmlElement* statesElement);
 
 private:
+    friend class EditTransaction;
+
+    /** What an open transaction puts back when cancelled, and records when committed. */
+    struct OpenTransaction
+    {
+        UndoSnapshot before;
+        SequenceStates statesBefore;
+        uint64_t lanesVersionBefore = 0;
+    };
+
+    void beginTransaction();
+    void endTransaction (bool keep);
+    void publishTransactionStep();
+    void beginTransactionLocked();
+    void endTransactionLocked (bool keep);
+
+    /** Holds the mutex for one edit. Outside any transaction or batch the edit is a transaction of
+        its own, so a single click is undoable without its caller recording a step first. */
+    class EditLock
+    {
+    public:
+        explicit EditLock (NoteSequence& s) : sequence (s), lock (s.sequenceMutex), ownStep (s.batchDepth == 0)
+        {
+            if (ownStep)
+                sequence.beginTransactionLocked();
+        }
+        ~EditLock()
+        {
+            if (ownStep)
+                sequence.endTransactionLocked (true);
+        }
+        EditLock (const EditLock&) = delete;
+        EditLock& operator= (const EditLock&) = delete;
+
+    private:
+        NoteSequence& sequence;
+        std::lock_guard<std::mutex> lock;
+        bool ownStep;
+    };
+
     NoteData* findNoteLocked (int id) noexcept { return store.edit (id); }
     /** The first note with the id whose pitch curve has the index. */
     NoteData* findNoteWithPitchPointLocked (int id, int index) noexcept;
@@ -403,7 +450,7 @@ private:
     template <typename Edit>
     bool editNote (int id, Edit&& edit)
     {
-        std::lock_guard<std::mutex> lock (sequenceMutex);
+        const EditLock lock (*this);
         auto* note = findNoteLocked (id);
         if (note == nullptr)
             return false;
@@ -425,6 +472,10 @@ private:
     int batchDepth = 0;
     bool publishPending = false;
     SequenceGroove grooveValues;
+    std::vector<OpenTransaction> openTransactions;
+    /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */
+    std::shared_ptr<const std::vector<CCAutomationLane>> laneCopy;
+    uint64_t laneCopyVersion = 0;
 };
 
 } // namespace glimmerkey::model

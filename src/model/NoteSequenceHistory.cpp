@@ -10,7 +10,15 @@ NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
 {
     UndoSnapshot entry;
     entry.notes = store.cells();
-    entry.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (lanes.lanes());
+    // Every lane change moves the lane version on, so an unchanged version means unchanged lanes
+    // (a lane handed out for editing in place is dirty until published: copied afresh).
+    const auto laneVersion = lanePublisher.version();
+    if (laneCopy == nullptr || laneCopyVersion != laneVersion || lanePublisher.isDirty())
+    {
+        laneCopy = std::make_shared<const std::vector<CCAutomationLane>> (lanes.lanes());
+        laneCopyVersion = laneVersion;
+    }
+    entry.ccLanes = laneCopy;
     entry.groove = grooveValues;
     entry.states = states.list();
     entry.currentStateId = states.current();
@@ -34,6 +42,9 @@ void NoteSequence::pushUndoState()
 
 void NoteSequence::pushUndoStateLocked()
 {
+    // An open transaction records one step for everything done inside it, when it commits.
+    if (! openTransactions.empty())
+        return;
     history.push (makeUndoEntryLocked());
 }
 

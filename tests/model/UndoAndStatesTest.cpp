@@ -1,3 +1,4 @@
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,13 @@ TEST (UndoHistory, UndoRedoRestoresNotesAndGroove)
     seq.createNote (60, 0.0, 1.0);
     seq.setGroove ({ 0.25f, 0.5f, 3, true });
     seq.pushUndoState();
-    seq.createNote (64, 1.0, 1.0);
-    seq.setGroove ({});
+    {
+        // The step just recorded already holds the content the transaction starts from.
+        EditTransaction edit (seq);
+        seq.createNote (64, 1.0, 1.0);
+        seq.setGroove ({});
+    }
+    EXPECT_EQ (seq.undoDepth(), 3); // the first note, the groove, this command
 
     const auto before = seq.version();
     seq.undo();
@@ -213,10 +219,13 @@ TEST (SequenceStates, UndoKeepsUserStatesMadeAfterTheEntry)
 {
     NoteSequence seq;
     seq.createNote (60, 0.0, 1.0);
-    seq.pushUndoState();
-    const int userState = seq.logCurrentAsState ("mine");
+    int userState = 0;
+    {
+        EditTransaction edit (seq);
+        userState = seq.logCurrentAsState ("mine");
+        seq.createNote (62, 0.0, 1.0);
+    }
     ASSERT_GT (userState, 0);
-    seq.createNote (62, 0.0, 1.0);
     seq.undo();
     EXPECT_NE (stateWithId (seq, userState), nullptr);
     EXPECT_EQ (seq.currentStateId(), 0); // the entry had no current state

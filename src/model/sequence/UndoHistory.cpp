@@ -32,12 +32,6 @@ UndoSnapshot UndoHistory::redo (UndoSnapshot current)
     return entry;
 }
 
-void UndoHistory::dropNewest()
-{
-    if (! undoStack.empty())
-        undoStack.pop_back();
-}
-
 void UndoHistory::clear()
 {
     undoStack.clear();

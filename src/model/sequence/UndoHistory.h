@@ -37,9 +37,9 @@ public:
     UndoSnapshot undo (UndoSnapshot current);
     /** Takes the newest redo step, leaving `current` on the undo stack. Only when canRedo(). */
     UndoSnapshot redo (UndoSnapshot current);
-    /** Removes the newest undo step without restoring it (a step that turned out to change nothing). */
-    void dropNewest();
 
+    /** The newest undo step, or null. */
+    const UndoSnapshot* newest() const noexcept { return undoStack.empty() ? nullptr : &undoStack.back(); }
     bool canUndo() const noexcept { return ! undoStack.empty(); }
     bool canRedo() const noexcept { return ! redoStack.empty(); }
     int undoDepth() const noexcept { return (int) undoStack.size(); }
