@@ -33,7 +33,7 @@ void NoteSequence::readSnapshotForAudio (NoteSnapshotReader& reader) noexcept
 //==============================================================================
 int NoteSequence::addNote (NoteData note)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     note.id = store.takeNoteId();
     note.fillDefaultExpressionCurves();
     const int id = store.append (std::move (note)).id;
@@ -156,7 +156,7 @@ SequenceGroove NoteSequence::groove() const
 
 void NoteSequence::setGroove (const SequenceGroove& values)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     grooveValues = values;
 }
 

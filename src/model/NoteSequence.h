@@ -121,9 +121,8 @@ public:
     void readSnapshotForAudio (NoteSnapshotReader& reader) noexcept;
 
     //==============================================================================
-    // Edit batches: edits inside publish once, when the outermost batch ends, and record no undo
-    // steps of their own (the batch's owner records one with pushUndoState() if it wants one). A
-    // user's gesture or command uses an EditTransaction instead, which records its one step.
+    // Edit batches: edits inside publish once, when the outermost batch ends. A user's gesture or
+    // command uses an EditTransaction instead, which also records its one undo step.
 
     void beginBatch();
     void endBatch();
@@ -143,8 +142,9 @@ public:
 
     //==============================================================================
     // Note edits (each takes the mutex, finds the note by id, changes it and publishes;
-    // a missing note changes nothing). Outside a transaction or batch each records its own undo
-    // step; a gesture or command wraps its edits in an EditTransaction to make them one step.
+    // a missing note changes nothing). They record no undo step themselves: a gesture or command
+    // runs them inside an EditTransaction, which records one step for all of them (or records
+    // one with pushUndoState() before them).
 
     /** A default note with exactly these values (length kept at least 1/64 beat). */
     int createNote (int noteNumber, double startBeat, double lengthBeats);
@@ -279,8 +279,8 @@ public:
     // Undo history (at most 100 steps each way)
 
     /** Records the content as an undo step (nothing while an EditTransaction is open: the
-        transaction records its own). An edit that follows at once records no second step for
-        the same content. Prefer an EditTransaction around the edits. */
+        transaction records its own, and a transaction that starts from the content of this step
+        adds no second one). Prefer an EditTransaction around the edits. */
     void pushUndoState();
     void pushUndoStateLocked();
     void undo();
@@ -409,33 +409,6 @@ private:
     void beginTransaction();
     void endTransaction (bool keep);
     void publishTransactionStep();
-    void beginTransactionLocked();
-    void endTransactionLocked (bool keep);
-
-    /** Holds the mutex for one edit. Outside any transaction or batch the edit is a transaction of
-        its own, so a single click is undoable without its caller recording a step first. */
-    class EditLock
-    {
-    public:
-        explicit EditLock (NoteSequence& s) : sequence (s), lock (s.sequenceMutex), ownStep (s.batchDepth == 0)
-        {
-            if (ownStep)
-                sequence.beginTransactionLocked();
-        }
-        ~EditLock()
-        {
-            if (ownStep)
-                sequence.endTransactionLocked (true);
-        }
-        EditLock (const EditLock&) = delete;
-        EditLock& operator= (const EditLock&) = delete;
-
-    private:
-        NoteSequence& sequence;
-        std::lock_guard<std::mutex> lock;
-        bool ownStep;
-    };
-
     NoteData* findNoteLocked (int id) noexcept { return store.edit (id); }
     /** The first note with the id whose pitch curve has the index. */
     NoteData* findNoteWithPitchPointLocked (int id, int index) noexcept;
@@ -450,7 +423,7 @@ private:
     template <typename Edit>
     bool editNote (int id, Edit&& edit)
     {
-        const EditLock lock (*this);
+        std::lock_guard<std::mutex> lock (sequenceMutex);
         auto* note = findNoteLocked (id);
         if (note == nullptr)
             return false;

@@ -48,7 +48,7 @@ juce::String NoteSequence::midiControllerName (int number)
 //==============================================================================
 int NoteSequence::addCCLane (int controller, const juce::String& name, int palettePosition)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     const int id = lanes.add (controller, name, palettePosition);
     republishCCLanesLocked();
     return id;
@@ -65,7 +65,7 @@ CCAutomationLane* NoteSequence::editCCLane (int laneId)
 
 void NoteSequence::setCCLanePoints (int laneId, const std::vector<AutomationPoint>& points)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (lanes.setPoints (laneId, points))
         republishCCLanesLocked();
 }
@@ -111,28 +111,28 @@ std::vector<CCLanePointRef> NoteSequence::findCCLanePointsInRange (int laneId, d
 
 void NoteSequence::moveCCLanePointsInTime (int laneId, const std::vector<CCLanePointRef>& refs, double applied, double newOffset)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (lanes.movePointsInTime (laneId, refs, applied, newOffset))
         republishCCLanesLocked();
 }
 
 void NoteSequence::removeCCLane (int laneId)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (lanes.remove (laneId))
         republishCCLanesLocked();
 }
 
 void NoteSequence::renameCCLane (int laneId, const juce::String& name)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (lanes.rename (laneId, name))
         republishCCLanesLocked();
 }
 
 std::vector<CCLanePointRef> NoteSequence::duplicateCCLanePointsInRange (int laneId, double from, double to)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto refs = lanes.duplicatePointsInRange (laneId, from, to);
     if (! refs.empty())
         republishCCLanesLocked();
@@ -141,21 +141,21 @@ std::vector<CCLanePointRef> NoteSequence::duplicateCCLanePointsInRange (int lane
 
 void NoteSequence::addCCLanePoint (int laneId, double time, double value)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (lanes.addPoint (laneId, time, value))
         republishCCLanesLocked();
 }
 
 void NoteSequence::removeCCLanePoint (int laneId, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (lanes.removePoint (laneId, index))
         republishCCLanesLocked();
 }
 
 void NoteSequence::setCCLanePoint (int laneId, int index, double time, double value)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (lanes.setPoint (laneId, index, time, value))
         republishCCLanesLocked();
 }
@@ -168,7 +168,7 @@ void NoteSequence::scaleTimes (double anchorBeat, double factor)
 
     const auto map = [anchorBeat, factor] (double t) { return std::max (0.0, (t - anchorBeat) * factor + anchorBeat); };
 
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     store.editEach ([&] (NoteData& note) {
         note.startBeat = map (note.startBeat);
         note.lengthBeats = std::max (NoteData::minimumLength, factor * note.lengthBeats);

@@ -18,7 +18,7 @@ std::set<int> NoteSequence::bakeChoppedNote (int id)
     if (! parts.has_value())
         return {};
 
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     std::set<int> ids;
     for (auto& part : *parts)
     {
@@ -42,7 +42,7 @@ void NoteSequence::clearChop (int id)
 
 NoteSequence::SplitResult NoteSequence::splitNote (int id, double beat)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     const auto* found = store.find (id);
     if (found == nullptr)
         return {};

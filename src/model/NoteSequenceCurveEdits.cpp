@@ -36,7 +36,7 @@ namespace
 template <typename Edit>
 void NoteSequence::editPitchLfo (int id, int index, Edit&& edit)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr || index < 0 || index >= (int) n->pitchLfos.size())
         return;
@@ -67,7 +67,7 @@ void NoteSequence::addExpressionLfo (int id, const ExpressionLfo& lfo)
 
 void NoteSequence::removePitchLfo (int id, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr || index < 0 || index >= (int) n->pitchLfos.size())
         return;
@@ -77,7 +77,7 @@ void NoteSequence::removePitchLfo (int id, int index)
 
 void NoteSequence::removeExpressionLfo (int id, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr || index < 0 || index >= (int) n->expressionLfos.size())
         return;
@@ -87,7 +87,7 @@ void NoteSequence::removeExpressionLfo (int id, int index)
 
 void NoteSequence::bakePitchLfo (int id, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr || index < 0 || index >= (int) n->pitchLfos.size())
         return;
@@ -144,7 +144,7 @@ void NoteSequence::setPitchLfoSpeedEnvelope (int id, int index, const std::vecto
 
 void NoteSequence::shiftExpressionLfoAnchors (int id, int type, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr)
         return;
@@ -194,7 +194,7 @@ void NoteSequence::addExpressionPoint (int id, int kind, double time, double val
 
 void NoteSequence::moveExpressionPoint (int id, int kind, int index, double time, double value)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = store.editFirst ([id, kind, index] (const NoteData& candidate) {
         return candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size();
     });
@@ -212,7 +212,7 @@ void NoteSequence::moveExpressionPoint (int id, int kind, int index, double time
 
 void NoteSequence::removeExpressionPoint (int id, int kind, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = store.editFirst ([id, kind, index] (const NoteData& candidate) {
         return candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size();
     });

@@ -9,7 +9,7 @@ namespace glimmerkey::model
 
 int NoteSequence::createNote (int noteNumber, double startBeat, double lengthBeats)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     NoteData note;
     note.noteNumber = noteNumber;
     note.startBeat = startBeat;
@@ -24,21 +24,21 @@ int NoteSequence::createNote (int noteNumber, double startBeat, double lengthBea
 
 void NoteSequence::removeNote (int id)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     store.removeIf ([id] (const NoteData& n) { return n.id == id; });
     publishNotes();
 }
 
 void NoteSequence::removeNotes (const std::set<int>& ids)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     store.removeIf ([&ids] (const NoteData& n) { return ids.count (n.id) != 0; });
     publishNotes();
 }
 
 void NoteSequence::replaceNote (int id, const NoteData& note)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* target = findNoteLocked (id);
     if (target == nullptr)
         return;
@@ -49,7 +49,7 @@ void NoteSequence::replaceNote (int id, const NoteData& note)
 
 std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     store.removeIf ([&idsToRemove] (const NoteData& n) { return idsToRemove.count (n.id) != 0; });
     std::set<int> added;
     for (const auto& n : newNotes)
@@ -65,7 +65,7 @@ std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemov
 
 void NoteSequence::moveNote (int id, int noteNumber, double startBeat)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* note = findNoteLocked (id);
     if (note == nullptr)
         return;
@@ -87,7 +87,7 @@ void NoteSequence::moveNote (int id, int noteNumber, double startBeat)
 
 int NoteSequence::ensureGroupId (int id)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* note = findNoteLocked (id);
     if (note == nullptr)
         return 0;
@@ -100,7 +100,7 @@ int NoteSequence::ensureGroupId (int id)
 
 void NoteSequence::propagateToGroup (int id)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     const auto* source = store.find (id);
     if (source == nullptr || source->groupId <= 0)
         return;
@@ -129,7 +129,7 @@ void NoteSequence::propagateToGroup (int id)
 
 bool NoteSequence::dissolveSingleNoteGroups()
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     std::map<int, int> members;
     for (const auto& n : store.notes())
         if (n.groupId > 0)

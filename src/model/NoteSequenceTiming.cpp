@@ -157,7 +157,7 @@ NoteData* NoteSequence::findNoteWithPitchPointLocked (int id, int index) noexcep
 
 int NoteSequence::insertPitchPoint (int id, double time, double value)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr)
         return -1;
@@ -190,7 +190,7 @@ int NoteSequence::insertPitchPoint (int id, double time, double value)
 
 int NoteSequence::movePitchPoint (int id, int index, double time, double value)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteWithPitchPointLocked (id, index);
     if (n == nullptr)
         return -1;
@@ -217,7 +217,7 @@ int NoteSequence::movePitchPoint (int id, int index, double time, double value)
 
 void NoteSequence::removePitchPoint (int id, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteWithPitchPointLocked (id, index);
     if (n == nullptr)
         return;
@@ -327,7 +327,7 @@ void NoteSequence::setPitchPoints (int id, const std::vector<PitchPoint>& points
 
 void NoteSequence::normalizePitchCurveEnds (int id)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr)
         return;
@@ -397,7 +397,7 @@ void NoteSequence::normalizePitchCurveEnds (int id)
 
 void NoteSequence::setPitchPointValue (int id, int index, double value)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (auto* n = findNoteWithPitchPointLocked (id, index))
     {
         auto& p = n->pitchPoints[(size_t) index];
@@ -409,7 +409,7 @@ void NoteSequence::setPitchPointValue (int id, int index, double value)
 
 void NoteSequence::setPitchPointHandles (int id, int index, double inX, double inY, double outX, double outY)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (auto* n = findNoteWithPitchPointLocked (id, index))
     {
         auto& p = n->pitchPoints[(size_t) index];
@@ -423,7 +423,7 @@ void NoteSequence::setPitchPointHandles (int id, int index, double inX, double i
 
 void NoteSequence::setPitchPointBroken (int id, int index, bool broken)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     if (auto* n = findNoteWithPitchPointLocked (id, index))
         n->pitchPoints[(size_t) index].broken = broken;
 }
@@ -436,7 +436,7 @@ void NoteSequence::clearPitchPointHandles (int id, int index)
 
 bool NoteSequence::rebasePitchToCurveStart (int id)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr || n->pitchPoints.empty())
         return false;
@@ -454,7 +454,7 @@ bool NoteSequence::rebasePitchToCurveStart (int id)
 
 void NoteSequence::rebasePitchToFirstPoint (int id)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteLocked (id);
     if (n == nullptr || n->pitchPoints.empty())
         return;
@@ -521,7 +521,7 @@ void NoteSequence::movePitchPoints (int id, const std::vector<PitchPointMove>& m
 
 void NoteSequence::movePitchPointBetweenNeighbours (int id, int index, double time, double pitch)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteWithPitchPointLocked (id, index);
     if (n == nullptr)
         return;
@@ -538,7 +538,7 @@ void NoteSequence::movePitchPointBetweenNeighbours (int id, int index, double ti
 
 void NoteSequence::clearPitchPointOriginalFlag (int id, int index)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteWithPitchPointLocked (id, index);
     if (n == nullptr || ! n->pitchPoints[(size_t) index].original)
         return;
@@ -548,7 +548,7 @@ void NoteSequence::clearPitchPointOriginalFlag (int id, int index)
 
 void NoteSequence::setPitchPointHandle (int id, int index, bool inHandle, double x, double y)
 {
-    const EditLock lock (*this);
+    std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* n = findNoteWithPitchPointLocked (id, index);
     if (n == nullptr)
         return;

@@ -25,11 +25,6 @@ bool sameShared (const UndoSnapshot& a, const UndoSnapshot& b) noexcept
 void NoteSequence::beginTransaction()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    beginTransactionLocked();
-}
-
-void NoteSequence::beginTransactionLocked()
-{
     openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
     ++batchDepth;
 }
@@ -37,11 +32,6 @@ void NoteSequence::beginTransactionLocked()
 void NoteSequence::endTransaction (bool keep)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    endTransactionLocked (keep);
-}
-
-void NoteSequence::endTransactionLocked (bool keep)
-{
     if (openTransactions.empty())
         return;
     auto transaction = std::move (openTransactions.back());
@@ -71,7 +61,7 @@ void NoteSequence::endTransactionLocked (bool keep)
     }
     else if (openTransactions.empty() && (notesChanged || lanesChanged || grooveChanged || statesChanged))
     {
-        // A caller that recorded the step itself just before (the older way) gets no second one.
+        // A caller that recorded the step itself just before the transaction gets no second one.
         const auto* newest = history.newest();
         if (newest == nullptr || ! sameShared (*newest, before))
             history.push (std::move (transaction.before));

@@ -200,7 +200,7 @@ TEST (EditTransaction, StateCommandsInsideRecordTheTransactionsStepOnly)
     EXPECT_EQ (s.seq.currentStateId(), state); // the deleted state is back (a state the user added stays)
 }
 
-TEST (EditTransaction, AnEditOutsideATransactionIsItsOwnUndoStep)
+TEST (EditTransaction, EditsOutsideATransactionStayUndoableTheOlderWay)
 {
     struct Case
     {
@@ -222,45 +222,31 @@ TEST (EditTransaction, AnEditOutsideATransactionIsItsOwnUndoStep)
     {
         SCOPED_TRACE (c.name);
         Sketch s;
+        s.seq.pushUndoState();
         c.edit (s);
+        c.edit (s); // a second edit joins the step recorded before the first
         EXPECT_EQ (s.seq.undoDepth(), 1);
-        EXPECT_EQ (s.seq.version(), s.startVersion + (s.seq.copyNotes() == s.startNotes ? 0 : 1));
         s.seq.undo();
         s.expectAsAtStart();
         EXPECT_FALSE (s.seq.groove().active);
-        s.seq.redo();
+
+        // A transaction right after a recorded step makes no second step of the same content.
+        s.seq.pushUndoState();
+        {
+            EditTransaction edit (s.seq);
+            c.edit (s);
+        }
         EXPECT_EQ (s.seq.undoDepth(), 1);
+        s.seq.undo();
+        s.expectAsAtStart();
     }
-}
-
-TEST (EditTransaction, OlderCallersAndBatchesKeepTheirSteps)
-{
-    Sketch s;
-    // A step recorded just before an edit is the edit's step.
-    s.seq.pushUndoState();
-    s.seq.setNoteVelocity (s.ids[0], 3);
-    EXPECT_EQ (s.seq.undoDepth(), 1);
-
-    // Edits inside a plain batch record nothing of their own: the batch's owner decides.
-    {
-        NoteSequence::BatchScope batch (s.seq);
-        s.seq.setNoteVelocity (s.ids[1], 4);
-        s.seq.setNoteVelocity (s.ids[2], 5);
-    }
-    EXPECT_EQ (s.seq.undoDepth(), 1);
-
-    // Each later edit is a step of its own.
-    s.seq.setNoteVelocity (s.ids[3], 6);
-    s.seq.setNoteVelocity (s.ids[3], 7);
-    EXPECT_EQ (s.seq.undoDepth(), 3);
-    s.seq.undo();
-    EXPECT_EQ (s.seq.findNote (s.ids[3])->velocity, 6);
 }
 
 TEST (EditTransaction, ALaneEditedInPlaceIsRecordedAsItWas)
 {
     Sketch s;
-    s.seq.addCCLanePoint (s.lane, 1.0, 0.25); // the lanes as the newest step will hold them
+    s.seq.pushUndoState(); // holds the lanes without a point
+    s.seq.addCCLanePoint (s.lane, 1.0, 0.25);
     {
         EditTransaction edit (s.seq);
         auto* lane = s.seq.editCCLane (s.lane);

@@ -1,4 +1,3 @@
-#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +59,8 @@ TEST (UndoHistory, UndoRedoRestoresNotesAndGroove)
     seq.createNote (60, 0.0, 1.0);
     seq.setGroove ({ 0.25f, 0.5f, 3, true });
     seq.pushUndoState();
-    {
-        // The step just recorded already holds the content the transaction starts from.
-        EditTransaction edit (seq);
-        seq.createNote (64, 1.0, 1.0);
-        seq.setGroove ({});
-    }
-    EXPECT_EQ (seq.undoDepth(), 3); // the first note, the groove, this command
+    seq.createNote (64, 1.0, 1.0);
+    seq.setGroove ({});
 
     const auto before = seq.version();
     seq.undo();
@@ -219,13 +213,10 @@ TEST (SequenceStates, UndoKeepsUserStatesMadeAfterTheEntry)
 {
     NoteSequence seq;
     seq.createNote (60, 0.0, 1.0);
-    int userState = 0;
-    {
-        EditTransaction edit (seq);
-        userState = seq.logCurrentAsState ("mine");
-        seq.createNote (62, 0.0, 1.0);
-    }
+    seq.pushUndoState();
+    const int userState = seq.logCurrentAsState ("mine");
     ASSERT_GT (userState, 0);
+    seq.createNote (62, 0.0, 1.0);
     seq.undo();
     EXPECT_NE (stateWithId (seq, userState), nullptr);
     EXPECT_EQ (seq.currentStateId(), 0); // the entry had no current state
