@@ -252,6 +252,9 @@ private:
     };
 
     static BusesProperties makeBuses();
+    /** Applies a parsed state on the message thread (at once when called there); a document whose
+        root is not a state root applies nothing. */
+    void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
 
     // The values every part reads: whole values, written by the window or the state reader.
     glimmerkey::processor::ProcessorSettings settings;

@@ -206,12 +206,17 @@ struct StateWriter::Document
 
 std::unique_ptr<juce::XmlElement> StateWriter::write (const StateParts& p)
 {
-    return build (p, true).root;
+    return build (p, Content::notesAsElements).root;
+}
+
+std::unique_ptr<juce::XmlElement> StateWriter::writeRootElement (const StateParts& p)
+{
+    return build (p, Content::attributesOnly).root;
 }
 
 void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
 {
-    const auto document = build (p, false);
+    const auto document = build (p, Content::notesAsText);
 
     // The host block's layout: a magic number, the text's length, the text, a terminating 0.
     // The text is written straight into the block's own memory (a host may pass the block of its
@@ -270,8 +275,9 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
     }
 }
 
-StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsElements)
+StateWriter::Document StateWriter::build (const StateParts& p, Content content)
 {
+    const bool notesAsElements = content != Content::notesAsText;
     auto& store = p.sketch.store();
     auto& settings = p.settings;
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
@@ -347,6 +353,11 @@ StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsEleme
     writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.instruments.builtInSynth().saveStateAttributes (r); });
     // Identity and "dirty" come from the revision record, which knows a save that is under way.
     store.revision.writeAttributes (*root, mainSequence.version());
+    if (content == Content::attributesOnly)
+    {
+        document.root = std::move (root);
+        return document;
+    }
 
     if (store.keptHostedElement != nullptr)
         root->addChildElement (new juce::XmlElement (*store.keptHostedElement));
