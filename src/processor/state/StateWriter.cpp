@@ -4,16 +4,11 @@
 #include "model/CCLaneXml.h"
 #include "model/NoteXml.h"
 #include "model/XmlTextWriter.h"
-#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/BlockTimeline.h"
 #include "processor/FeedsAndMonitors.h"
 #include "processor/InstrumentRack.h"
-#include "processor/MidiPorts.h"
 #include "processor/SketchDocument.h"
-#include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ExistingFile.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SketchListsXml.h"
 #include "processor/state/TriggerCuesXml.h"
@@ -48,99 +43,6 @@ juce::String displayNameFor (const ProcessorStateStore& store)
     if (store.instanceName.isNotEmpty())
         return store.instanceName;
     return "Untitled";
-}
-
-/** The values the audio thread or the instruments own, written into the document's copy. */
-void takeLiveValues (const StateParts& p, SavedRootAttributes& a, ProcessorSettings& s)
-{
-    const auto [num, den] = p.transport.timeSignature();
-    a.timeSigNum = num;
-    a.timeSigDen = den;
-    a.timeSigFollowHost = false;
-    a.loopStartBar = s.loopStartBar.load();
-    a.tempoBpm = p.hostTransport.hostPositionReported.load() ? p.hostTransport.hostTempo.load() : s.tempoBpm.load();
-    const auto [rangeStart, rangeEnd] = p.transport.playbackRange();
-    a.loopWrapStart = rangeStart;
-    a.loopEndEffective = rangeEnd;
-    a.grooveOn = s.grooveOn.load();
-    a.grooveSwing = s.grooveSwing.load();
-    a.grooveAmount = s.grooveAmount.load();
-    a.grooveTighten = s.grooveTighten.load();
-    a.grooveAccent = s.grooveAccent.load();
-    a.grooveDiv = s.grooveDiv.load();
-    a.loopCount = s.loopCount.load();
-
-    a.outputEnabled = s.outputEnabled.load();
-    a.midiOutputEnabled = s.midiOutputEnabled.load();
-    a.internalAudioEnabled = s.internalAudioEnabled.load();
-    a.mpePitchBendRange = s.mpePitchBendRange.load();
-    a.mpeManagerBendRange = s.mpeManagerBendRange.load();
-    a.mpeWheelEnabled = s.mpeWheelEnabled.load();
-    a.midiOutputMode = s.midiOutputMode.load();
-    a.multiChannelOut = s.multiChannelOut.load();
-    a.multiChLo = s.multiChLo.load();
-    a.multiChHi = s.multiChHi.load();
-    a.monoBendRange = s.monoBendRange.load();
-
-    a.playbackMode = s.playbackMode.load();
-    a.triggerNote = s.triggerNote.load();
-    a.triggerEnabled = s.triggerEnabled.load();
-    a.triggerLoopWhileHeld = s.triggerLoopWhileHeld.load();
-    a.triggerTieAtLoop = s.triggerTieAtLoop.load();
-    a.stateAutoTiming = s.stateAutoTiming.load();
-    a.triggerPolyMode = s.triggerPolyMode.load();
-
-    a.assignWidthSrc = prefs::Preferences::instance().assignWidthSource;
-    setInstrumentFlags (a, s.instrumentMode.load());
-
-    auto& metronome = p.feeds.metronome();
-    a.metroVol = metronome.volume.load();
-    a.metroSound = metronome.sound.load();
-    a.midiClickCh = metronome.midiClickChannel.load();
-    a.midiClickNote = metronome.midiClickNote.load();
-    a.midiInIgnoreHost = s.midiInIgnoreHost.load();
-}
-
-void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
-{
-    const juce::String loaded = sf.file();
-    a.bisSfFile = existingFile (loaded) ? loaded : sf.pendingPath();
-    a.bisSfPreset = sf.getPresetIndex();
-    a.bisSfLevel = sf.getLevelDb();
-    a.bisSfPress = sf.getPressureAmount();
-    a.bisSfBendAuto = sf.getBendAuto();
-    a.bisSfBend = sf.getFixedBendRange();
-    a.bisSfPitch = sf.getPitchMode();
-    a.bisSfXfadeMs = sf.getCrossfadeMs();
-    a.bisSfBends = sf.getBendsMode();
-}
-
-void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
-{
-    const auto& path = smp.getFilePath();
-    a.bisSmpFile = existingFile (path) ? path : juce::String();
-    a.bisSmpRoot = smp.rootNote();
-    a.bisSmpLoopMode = smp.loopMode();
-    a.bisSmpLoopStart = smp.loopStart();
-    a.bisSmpLoopEnd = smp.loopEnd();
-    a.bisSmpStart = smp.playStart();
-    a.bisSmpEnd = smp.playEnd();
-    a.bisSmpOct = smp.getOctave();
-    a.bisSmpSemi = smp.getSemitone();
-    a.bisSmpLevel = smp.getLevel();
-    a.bisSmpInterp = smp.getInterpolation();
-    a.bisSmpAtk = smp.getAttack();
-    a.bisSmpHold = smp.getHold();
-    a.bisSmpDec = smp.getDecay();
-    a.bisSmpSus = smp.getSustain();
-    a.bisSmpRel = smp.getRelease();
-    a.bisSmpFiltOn = smp.isFilterEnabled();
-    a.bisSmpFiltType = smp.getFilterType();
-    a.bisSmpFiltCut = smp.getFilterCutoff();
-    a.bisSmpFiltRes = smp.getFilterResonance();
-    a.bisSmpFiltDrv = smp.getFilterDrive();
-    a.bisSmpFiltMix = smp.getFilterMix();
-    a.bisSmpXfade = smp.loopCrossfade();
 }
 
 /** A fingerprint made while the notes are written stands in the root's start tag as this many
@@ -279,7 +181,6 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
 {
     const bool notesAsElements = content != Content::notesAsText;
     auto& store = p.sketch.store();
-    auto& settings = p.settings;
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
 
     // The sketch id is made once and carried by every later save.
@@ -318,7 +219,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     model::NotesDocumentInfo info;
     info.appVersion = savedStateVersion;
     info.patternName = bound != nullptr ? bound->name : juce::String();
-    takeLiveValues (p, a, settings);
+    takeLiveValues (p, a);
     info.tempoBpm = a.tempoBpm;
     info.timeSigNumerator = a.timeSigNum;
     info.timeSigDenominator = a.timeSigDen;
@@ -335,19 +236,6 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
         a.nativeSha256 = store.fingerprint.fingerprint (fingerprintNotes, fingerprintVersion, a.boundPattern, info).value_or (juce::String());
     }
 
-    a.instanceName = store.instanceName;
-    a.voiceBus = settings.voiceBus.load();
-    a.iaOffBitwig = store.iaOffBitwig;
-    a.triggerModRoutes = p.sketch.triggers().routes();
-    takeSoundFontValues (p.instruments.soundFont(), a);
-    takeSamplerValues (p.instruments.sampler(), a);
-    auto inputs = p.host.runsStandalone() ? store.standaloneMidiInputs : p.ports.externalInput().getEnabledInputIds();
-    inputs.addArray (store.unopenedMidiInputs);
-    inputs.removeDuplicates (false);
-    a.midiInDev = inputs.joinIntoString ("|");
-    a.midiOutDev = p.ports.bridge().isOpen() ? p.ports.bridge().getOutputId() : store.unopenedMidiOutput;
-    a.midiOutRate = p.ports.bridge().getRate();
-    a.sketchPath = store.sketchFilePath;
 
     auto root = std::make_unique<juce::XmlElement> ("Glimmerkey");
     writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.instruments.builtInSynth().saveStateAttributes (r); });
