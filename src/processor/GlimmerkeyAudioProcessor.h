@@ -164,7 +164,7 @@ public:
     bool postEditorMidi (const juce::MidiMessage& message) override { return ports.rings().postEditorMidi (message); }
     bool postTimedMidi (const juce::MidiMessage& message) override { return ports.rings().postTimedMidi (message); }
     bool postLiveInput (const juce::MidiMessage& message) override { return ports.rings().postLiveInput (message); }
-    glimmerkey::model::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
+    glimmerkey::processor::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
     glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return ports.recorder(); }
     glimmerkey::processor::InputLearn& inputLearn() noexcept override { return ports.learn(); }
     const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept override { return feeds.liveRecord(); }
