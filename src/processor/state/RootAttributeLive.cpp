@@ -109,21 +109,30 @@ Live soundFontFile()
     Live live;
     live.take = [] (const StateParts& p, S& a)
     {
-        const auto& player = p.instruments.soundFont();
-        const juce::String loaded = player.file();
-        a.bisSfFile = existingFile (loaded) ? loaded : player.pendingPath();
+        // Both paths in one read: a load on the message thread may swap one for the other meanwhile.
+        const auto paths = p.instruments.soundFont().paths();
+        a.bisSfFile = existingFile (paths.file) ? paths.file : paths.pending;
     };
     return live;
 }
 
-/** Left empty when the sample's file is gone. */
+/** The sample's file, left empty when the file is gone, and its zone ("bisSmpRoot" to
+    "bisSmpEnd" and "bisSmpXfade"), in one read: a load on the message thread may replace them
+    meanwhile. */
 Live samplerFile()
 {
     Live live;
     live.take = [] (const StateParts& p, S& a)
     {
-        const auto& path = p.instruments.sampler().getFilePath();
-        a.bisSmpFile = existingFile (path) ? path : juce::String();
+        const auto zone = p.instruments.sampler().zoneValues();
+        a.bisSmpFile = existingFile (zone.filePath) ? zone.filePath : juce::String();
+        a.bisSmpRoot = zone.rootNote;
+        a.bisSmpLoopMode = zone.loopMode;
+        a.bisSmpLoopStart = zone.loopStart;
+        a.bisSmpLoopEnd = zone.loopEnd;
+        a.bisSmpStart = zone.playStart;
+        a.bisSmpEnd = zone.playEnd;
+        a.bisSmpXfade = zone.crossfade;
     };
     return live;
 }

@@ -117,11 +117,11 @@ RootAttribute samplerSoundRow (const char* name)
     return instrumentRow<field, &samplerOf, getter, setter> (name, LiveStep::samplerSound, Written::always, Group::samplerSound);
 }
 
-/** The loaded sample's zone: saved from the sampler, given back through the sample's load. */
-template <auto field, auto getter>
-RootAttribute samplerFileRow (const char* name)
+/** The loaded sample's zone: taken with the sample's file (samplerFile), given back through the
+    sample's load. */
+inline RootAttribute samplerZoneRow (const char* name, Field field)
 {
-    return instrumentRow<field, &samplerOf, getter> (name, LiveStep::none, Written::always, Group::samplerFile);
+    return { name, field, Written::always, Group::samplerFile };
 }
 
 /** A metronome setting (its atomics). */
