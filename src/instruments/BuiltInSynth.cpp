@@ -1,92 +1,824 @@
 #include "instruments/BuiltInSynth.h"
 
-#include "model/XmlLookup.h"
+#include "instruments/synth/FactoryWavetables.h"
+#include "instruments/synth/SynthCurveTables.h"
+#include "instruments/synth/WavetableFileReader.h"
 
-void BuiltInSynth::prepare (double rate, int block)
+#include <algorithm>
+#include <cmath>
+
+using namespace glimmerkey::instruments;
+
+namespace
 {
-    sampleRate = rate > 0.0 ? rate : 44100.0;
-    blockSize = block;
+/** The value clamped to lo..hi, or `current` when it is not a number. */
+double clampSetting (double value, double lo, double hi, double current) noexcept
+{
+    if (std::isnan (value))
+        return current;
+    return std::clamp (value, lo, hi);
 }
 
-void BuiltInSynth::renderBlock (juce::AudioBuffer<float>&, const juce::MidiBuffer&)
+/** Output gain of a level: silence at or below -59 dB. */
+float gainForLevel (float db) noexcept
 {
-    renders.fetch_add (1, std::memory_order_release);
+    return db <= -59.0f ? 0.0f : (float) std::pow (10.0f, db / 20.0f);
 }
 
-void BuiltInSynth::setUnisonDetune (int layer, float cents)
+/** A triangle through (0, -1), (0.5, 1), (1, -1): every LFO's drawn shape until one is drawn. */
+std::vector<glimmerkey::model::PitchPoint> defaultLfoShape()
 {
-    if (layer >= 0 && layer < (int) unisonDetune.size())
-        unisonDetune[(size_t) layer] = juce::jlimit (0.0f, 100.0f, cents);
+    std::vector<glimmerkey::model::PitchPoint> points (3);
+    points[0].time = 0.0;
+    points[0].pitch = -1.0;
+    points[1].time = 0.5;
+    points[1].pitch = 1.0;
+    points[2].time = 1.0;
+    points[2].pitch = -1.0;
+    return points;
 }
 
-void BuiltInSynth::setMacroValue (int macro, float v)
+constexpr double maxLevelDb = 24.0;
+constexpr double beatsPerCycle[11] = { 16.0, 8.0, 4.0, 2.0, 1.0, 2.0 / 3.0, 0.5, 1.0 / 3.0, 0.25, 1.0 / 6.0, 0.125 };
+} // namespace
+
+BuiltInSynth::BuiltInSynth() : basicTables (BasicWavetables::shared())
 {
-    if (macro >= 0 && macro < (int) macros.size())
-        macros[(size_t) macro] = juce::jlimit (0.0f, 1.0f, v);
+    for (auto& h : heldNotes)
+        h.store (false);
+    channelOneNotes.fill (-1);
+    targetGain.store (gainForLevel (params.levelDb.load()));
+    currentGain = targetGain.load();
+
+    voices.reserve (numVoices + 1);
+    for (int v = 0; v <= numVoices; ++v)
+        voices.push_back (std::make_unique<SynthVoice> (params));
+
+    installWavetable (0, basicTables.forType (0));
+    buildFactoryWavetable (9, 0);
+    setLayerPhaseRandom (0, 1.0);
+    installWavetable (1, basicTables.forType (1));
+    setLayerOn (1, false);
+
+    for (int l = 0; l < 4; ++l)
+    {
+        lfoPoints[(size_t) l] = defaultLfoShape();
+        modulationDraft.lfoShape[(size_t) l] = curveTables::lfoShape (lfoPoints[(size_t) l]);
+        modulationDraft.hasLfoShape[(size_t) l] = true;
+    }
+    updateLfos();
+    publishModulation();
+    prepare (44100.0);
 }
 
-float BuiltInSynth::getMacroValue (int macro) const noexcept
+BuiltInSynth::~BuiltInSynth() = default;
+
+//==============================================================================
+void BuiltInSynth::prepare (double rate, int)
 {
-    return (macro >= 0 && macro < (int) macros.size()) ? macros[(size_t) macro].load() : 0.0f;
+    sampleRate = rate > 0.0 && std::isfinite (rate) ? rate : 44100.0;
+    // Each voice's noise and random draws get their own seed (never 0); seeding by the voice's
+    // number rather than anything of the run makes two renders of the same MIDI identical.
+    for (size_t v = 0; v < voices.size(); ++v)
+        voices[v]->prepare (sampleRate, (uint32_t) ((v + 1) * 0x9E3779B9u) ^ 0xdeadbeefu);
 }
 
-float BuiltInSynth::getUnisonDetune (int layer) const noexcept
+const SynthVoice& BuiltInSynth::voice (int index) const noexcept
 {
-    return (layer >= 0 && layer < (int) unisonDetune.size()) ? unisonDetune[(size_t) layer].load() : 0.0f;
+    return *voices[(size_t) juce::jlimit (0, numVoices, index)];
 }
 
-void BuiltInSynth::setBendRanges (int mpeRange, int monoRange, bool monoMode)
+void BuiltInSynth::renderBlock (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
 {
-    mpeBendRange = juce::jlimit (1, 96, mpeRange);
-    monoBendRange = juce::jlimit (1, 96, monoRange);
-    monoBendMode = monoMode;
+    const juce::ScopedNoDenormals noDenormals;
+    renders.fetch_add (1);
+    if (! audio.hasBeenCleared())
+        audio.clear();
+
+    const auto tableA = layerTables[0].claim();
+    const auto tableB = layerTables[1].claim();
+    const auto mod = modulation.claim();
+
+    const int n = audio.getNumSamples();
+    if (audio.getNumChannels() < 2 || n <= 0)
+        return;
+    float* left = audio.getWritePointer (0);
+    float* right = audio.getWritePointer (1);
+
+    SynthRenderContext context;
+    context.layerTables[0] = tableA.get();
+    context.layerTables[1] = tableB.get();
+    context.basic = &basicTables;
+    context.modulation = mod.get();
+    context.scratch = scratch.data();
+
+    int position = 0;
+    for (const auto meta : midi)
+    {
+        const int at = juce::jlimit (position, n, meta.samplePosition);
+        if (at > position)
+        {
+            renderSpan (left + position, right + position, at - position, context);
+            position = at;
+        }
+        handleMidiEvent (meta.data, meta.numBytes);
+    }
+    if (position < n)
+        renderSpan (left + position, right + position, n - position, context);
+
+    const float target = targetGain.load();
+    float g = currentGain;
+    for (int i = 0; i < n; ++i)
+    {
+        g += (target - g) * 0.004999995f;
+        left[i] *= g;
+        right[i] *= g;
+    }
+    currentGain = g;
+
+    for (float* channel : { left, right })
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = channel[i];
+            const float a = std::abs (x);
+            if (a > 0.8f)
+                channel[i] = std::copysign (0.8f + 0.2f * std::tanh ((a - 0.8f) * 5.0f), x);
+        }
+}
+
+void BuiltInSynth::renderSpan (float* left, float* right, int n, SynthRenderContext& context) noexcept
+{
+    for (size_t l = 0; l < lfoAccumulators.size(); ++l)
+    {
+        const auto& run = params.lfoRun[l];
+        if (run.retriggers.load() || run.mode.load() == 1)
+            continue;
+        context.sharedLfoPhase[l] = lfoAccumulators[l] + params.lfos[l].phase.load();
+        lfoAccumulators[l] += n * run.rateHz.load() / sampleRate;
+        if (lfoAccumulators[l] > 1000000.0)
+            lfoAccumulators[l] -= std::floor (lfoAccumulators[l]);
+    }
+    for (auto& v : voices)
+        if (v->isSounding())
+            v->render (left, right, n, context);
+}
+
+juce::AudioBuffer<float> BuiltInSynth::renderOffline (const juce::MidiBuffer& midi, int numSamples, int blockSize)
+{
+    numSamples = std::max (0, numSamples);
+    blockSize = juce::jlimit (1, 65536, blockSize);
+    juce::AudioBuffer<float> out (2, numSamples);
+    out.clear();
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer blockMidi;
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const int length = std::min (blockSize, numSamples - start);
+        block.setSize (2, length, false, false, true);
+        blockMidi.clear();
+        for (const auto meta : midi)
+            if (meta.samplePosition >= start && meta.samplePosition < start + length)
+                blockMidi.addEvent (meta.data, meta.numBytes, meta.samplePosition - start);
+        renderBlock (block, blockMidi);
+        for (int c = 0; c < 2; ++c)
+            out.copyFrom (c, start, block, c, 0, length);
+    }
+    return out;
+}
+
+//==============================================================================
+// Global settings
+
+void BuiltInSynth::setLevelDb (double db)
+{
+    if (std::isnan (db))
+        return;
+    // A level far above unity only overflows the gain into infinities; +24 dB is plenty.
+    const auto level = (float) std::min (db, maxLevelDb);
+    params.levelDb.store (level);
+    targetGain.exchange (gainForLevel (level));
+}
+
+void BuiltInSynth::setOctave (int octaves) { params.octave.store (juce::jlimit (-3, 3, octaves)); }
+void BuiltInSynth::setSemitone (int semitones) { params.semitone.store (juce::jlimit (-24, 24, semitones)); }
+void BuiltInSynth::setFineTune (double hz) { params.tuning.store (clampSetting (hz, 400.0, 480.0, params.tuning.load())); }
+void BuiltInSynth::setPhase (double v) { params.phase.store (clampSetting (v, 0.0, 1.0, params.phase.load())); }
+void BuiltInSynth::setPhaseRandom (double v) { params.phaseRandom.store (clampSetting (v, 0.0, 1.0, params.phaseRandom.load())); }
+void BuiltInSynth::setGlide (double s) { params.glide.store (clampSetting (s, 0.0, 2.0, params.glide.load())); }
+void BuiltInSynth::setPan (double v) { params.pan.store (clampSetting (v, -1.0, 1.0, params.pan.load())); }
+
+namespace
+{
+/** Times have no upper limit; a value that is not finite is ignored. */
+void storeTime (std::atomic<double>& field, double seconds)
+{
+    if (std::isfinite (seconds))
+        field.store (std::max (0.0, seconds));
+}
+} // namespace
+
+void BuiltInSynth::setAttack (double s) { storeTime (params.attack, s); }
+void BuiltInSynth::setHold (double s) { storeTime (params.hold, s); }
+void BuiltInSynth::setDecay (double s) { storeTime (params.decay, s); }
+void BuiltInSynth::setSustain (double v) { params.sustain.store (clampSetting (v, 0.0, 1.0, params.sustain.load())); }
+void BuiltInSynth::setRelease (double s) { storeTime (params.release, s); }
+void BuiltInSynth::setReleaseCurve (double v) { params.releaseCurve.store (clampSetting (v, 0.5, 8.0, params.releaseCurve.load())); }
+void BuiltInSynth::setFilterEnabled (bool on) { params.filterOn.store (on); }
+void BuiltInSynth::setFilterType (int type) { params.filterType.store (type); }
+void BuiltInSynth::setFilterCutoff (double hz) { params.cutoff.store (clampSetting (hz, 20.0, 20000.0, params.cutoff.load())); }
+void BuiltInSynth::setFilterResonance (double v) { params.resonance.store (clampSetting (v, 0.0, 1.0, params.resonance.load())); }
+void BuiltInSynth::setFilterDrive (double v) { params.drive.store (clampSetting (v, 0.0, 1.0, params.drive.load())); }
+void BuiltInSynth::setFilterMix (double v) { params.filterMix.store (clampSetting (v, 0.0, 1.0, params.filterMix.load())); }
+void BuiltInSynth::setFilterKeyTracking (double v) { params.keyTracking.store (clampSetting (v, 0.0, 1.0, params.keyTracking.load())); }
+void BuiltInSynth::setPressureToCutoff (double v) { params.pressureToCutoff.store (clampSetting (v, 0.0, 1.0, params.pressureToCutoff.load())); }
+void BuiltInSynth::setSlideToCutoff (double v) { params.slideToCutoff.store (clampSetting (v, 0.0, 1.0, params.slideToCutoff.load())); }
+void BuiltInSynth::setVelocityToCutoff (double v) { params.velocityToCutoff.store (clampSetting (v, 0.0, 4.0, params.velocityToCutoff.load())); }
+void BuiltInSynth::setVelocityAmount (double v) { params.velocityAmount.store (clampSetting (v, 0.0, 1.0, params.velocityAmount.load())); }
+void BuiltInSynth::setVelocityCurve (double v) { params.velocityCurve.store (clampSetting (v, 0.3, 3.5, params.velocityCurve.load())); }
+void BuiltInSynth::setPressureCurve (double v) { params.pressureCurve.store (clampSetting (v, 0.3, 3.5, params.pressureCurve.load())); }
+void BuiltInSynth::setSlideCurve (double v) { params.slideCurve.store (clampSetting (v, 0.3, 3.5, params.slideCurve.load())); }
+void BuiltInSynth::setFilterEnvAmount (double v) { params.filterEnvAmount.store (clampSetting (v, -4.0, 4.0, params.filterEnvAmount.load())); }
+void BuiltInSynth::setFilterEnvAttack (double s) { storeTime (params.filterEnvAttack, s); }
+void BuiltInSynth::setFilterEnvDecay (double s) { storeTime (params.filterEnvDecay, s); }
+void BuiltInSynth::setFilterEnvSustain (double v) { params.filterEnvSustain.store (clampSetting (v, 0.0, 1.0, params.filterEnvSustain.load())); }
+void BuiltInSynth::setFilterEnvRelease (double s) { storeTime (params.filterEnvRelease, s); }
+void BuiltInSynth::setFilterRouting (int bits) { params.filterRouting.store (bits & 15); }
+
+void BuiltInSynth::setSubOscillator (bool on, int shape, int octaves, double level)
+{
+    params.subOn.store (on);
+    params.subShape.store (juce::jlimit (0, 3, shape));
+    params.subOctave.store (juce::jlimit (-4, 2, octaves));
+    params.subLevel.store (clampSetting (level, 0.0, 1.0, params.subLevel.load()));
+}
+
+void BuiltInSynth::setSubPan (double v) { params.subPan.store (clampSetting (v, -1.0, 1.0, params.subPan.load())); }
+
+void BuiltInSynth::setNoise (bool on, int colour, double level)
+{
+    params.noiseOn.store (on);
+    params.noiseColour.store (juce::jlimit (0, 3, colour));
+    params.noiseLevel.store (clampSetting (level, 0.0, 1.0, params.noiseLevel.load()));
+}
+
+void BuiltInSynth::setNoisePan (double v) { params.noisePan.store (clampSetting (v, -1.0, 1.0, params.noisePan.load())); }
+
+//==============================================================================
+// Layers
+
+void BuiltInSynth::markUnisonDirty (int layer) noexcept
+{
+    layerParams (layer).unisonGeneration.fetch_add (1);
+}
+
+void BuiltInSynth::setLayerOn (int layer, bool on) { layerParams (layer).on.store (on); }
+
+void BuiltInSynth::setLayerLevel (int layer, double v)
+{
+    auto& l = layerParams (layer);
+    l.level.store (clampSetting (v, 0.0, 1.0, l.level.load()));
+}
+
+void BuiltInSynth::setLayerPan (int layer, double v)
+{
+    auto& l = layerParams (layer);
+    l.pan.store (clampSetting (v, -1.0, 1.0, l.pan.load()));
 }
 
 void BuiltInSynth::setLayerPitch (int layer, int octaves, int semitones, double fineCents)
 {
-    auto& l = layers[layerIndex (layer)];
-    l.octave = juce::jlimit (-4, 4, octaves);
-    l.semitone = juce::jlimit (-12, 12, semitones);
-    l.fine = juce::jlimit (-100.0, 100.0, fineCents);
+    auto& l = layerParams (layer);
+    l.octave.store (juce::jlimit (-4, 4, octaves));
+    l.semitone.store (juce::jlimit (-12, 12, semitones));
+    l.fine.store (clampSetting (fineCents, -100.0, 100.0, l.fine.load()));
 }
 
-void BuiltInSynth::setSubOscillator (bool on, int shape, int octaves, float level)
+void BuiltInSynth::setLayerFalloff (int layer, double v)
 {
-    subOn = on;
-    subShape = juce::jlimit (0, 3, shape);
-    subOctaveShift = juce::jlimit (-4, 2, octaves);
-    subLevel = juce::jlimit (0.0f, 1.0f, level);
+    auto& l = layerParams (layer);
+    l.falloff.store (clampSetting (v, 0.0, 1.0, l.falloff.load()));
+    markUnisonDirty (layer);
 }
 
-bool BuiltInSynth::isSynthAttribute (const juce::String& name)
+void BuiltInSynth::setLayerPhase (int layer, double v)
 {
-    return name.startsWith ("bis") && ! name.startsWith ("bisSf") && ! name.startsWith ("bisSmp");
+    auto& l = layerParams (layer);
+    l.phase.store (clampSetting (v, 0.0, 1.0, l.phase.load()));
 }
 
-void BuiltInSynth::saveStateAttributes (juce::XmlElement& root) const
+void BuiltInSynth::setLayerPhaseRandom (int layer, double v)
 {
-    const auto& names = keptAttributes.getAllKeys();
-    const auto& values = keptAttributes.getAllValues();
-    for (int i = 0; i < names.size(); ++i)
-        root.setAttribute (names[i], values[i]);
+    auto& l = layerParams (layer);
+    l.phaseRandom.store (clampSetting (v, 0.0, 1.0, l.phaseRandom.load()));
 }
 
-std::unique_ptr<juce::XmlElement> BuiltInSynth::saveModRoutes() const
+void BuiltInSynth::setUnisonVoices (int layer, int count)
 {
-    if (keptModRoutes != nullptr)
-        return std::make_unique<juce::XmlElement> (*keptModRoutes);
-    return std::make_unique<juce::XmlElement> ("BisModRoutes");
+    layerParams (layer).unisonVoices.store (juce::jlimit (1, 16, count));
+    markUnisonDirty (layer);
 }
 
-void BuiltInSynth::loadState (const juce::XmlElement& root)
+void BuiltInSynth::setUnisonDetune (int layer, double cents)
 {
-    keptAttributes.clear();
-    for (int i = 0; i < root.getNumAttributes(); ++i)
-        if (isSynthAttribute (root.getAttributeName (i)))
-            keptAttributes.set (root.getAttributeName (i), root.getAttributeValue (i));
+    if (! std::isfinite (cents))
+        return;
+    layerParams (layer).unisonDetune.store (cents);
+    markUnisonDirty (layer);
+}
 
-    if (auto* routes = glimmerkey::model::xml::findChildIgnoringCase (root, "BisModRoutes"))
-        keptModRoutes = std::make_unique<juce::XmlElement> (*routes);
+void BuiltInSynth::setLayerBlend (int layer, double v)
+{
+    auto& l = layerParams (layer);
+    l.unisonBlend.store (clampSetting (v, 0.0, 1.0, l.unisonBlend.load()));
+    markUnisonDirty (layer);
+}
+
+void BuiltInSynth::setStereoWidth (int layer, double v)
+{
+    auto& l = layerParams (layer);
+    l.unisonWidth.store (clampSetting (v, 0.0, 1.0, l.unisonWidth.load()));
+    markUnisonDirty (layer);
+}
+
+void BuiltInSynth::setUnisonMode (int layer, int mode)
+{
+    layerParams (layer).unisonMode.store (juce::jlimit (0, 3, mode));
+    markUnisonDirty (layer);
+}
+
+void BuiltInSynth::setUnisonStack (int layer, int stack)
+{
+    layerParams (layer).unisonStack.store (juce::jlimit (0, 8, stack));
+    markUnisonDirty (layer);
+}
+
+void BuiltInSynth::setWavetablePosition (int layer, double v)
+{
+    auto& l = layerParams (layer);
+    l.position.store (clampSetting (v, 0.0, 1.0, l.position.load()));
+}
+
+void BuiltInSynth::setWavetableSpread (int layer, double v)
+{
+    auto& l = layerParams (layer);
+    l.spread.store (clampSetting (v, 0.0, 1.0, l.spread.load()));
+}
+
+//==============================================================================
+// Wavetables
+
+void BuiltInSynth::installWavetable (int layer, std::shared_ptr<const Wavetable> table)
+{
+    // The render claims the current table per block; the one replaced is freed here as soon as
+    // no render holds it.
+    layerTables[layerIndex (layer)].publish (std::move (table));
+}
+
+void BuiltInSynth::setWave (int waveType, int layer)
+{
+    auto& l = layerParams (layer);
+    l.waveType.store (waveType);
+    l.wavetableSource.store (0);
+    installWavetable (layer, basicTables.forType (waveType));
+}
+
+void BuiltInSynth::buildFactoryWavetable (int kind, int layer)
+{
+    kind = juce::jlimit (0, FactoryWavetables::count - 1, kind);
+    auto& l = layerParams (layer);
+    l.factoryKind.store (kind);
+    l.wavetableSource.store (1);
+    installWavetable (layer, FactoryWavetables::get (kind));
+}
+
+bool BuiltInSynth::installUserWavetable (const float* samples, size_t count, const juce::String& name, int layer,
+                                         bool keepSamples)
+{
+    if (count < (size_t) Wavetable::frameSize)
+        return false;
+    count = std::min (count, (size_t) Wavetable::maxFrames * Wavetable::frameSize);
+    std::vector<float> clean (samples, samples + count);
+    for (auto& s : clean)
+        if (! std::isfinite (s))
+            s = 0.0f;
+    auto table = Wavetable::fromSampleFrames (clean.data(), clean.size(), name);
+    if (keepSamples)
+    {
+        // A table read back from a saved state keeps the stored samples as its raw frames, so
+        // saving it again writes the same bytes.
+        clean.resize ((size_t) table->numFrames() * Wavetable::frameSize);
+        table->rawFrames() = std::move (clean);
+    }
+    auto& l = layerParams (layer);
+    l.wavetableSource.store (2);
+    layerSources[(size_t) layerIndex (layer)].userName = name;
+    installWavetable (layer, std::move (table));
+    return true;
+}
+
+bool BuiltInSynth::setUserWavetable (const std::vector<float>& samples, const juce::String& name, int layer)
+{
+    return installUserWavetable (samples.data(), samples.size(), name, layer, false);
+}
+
+juce::String BuiltInSynth::loadUserWavetableFile (const juce::File& file, int layer)
+{
+    auto result = WavetableFileReader::read (file);
+    if (result.error.isNotEmpty())
+        return result.error;
+    setUserWavetable (result.samples, file.getFileNameWithoutExtension(), layer);
+    return {};
+}
+
+juce::String BuiltInSynth::waveName (int layer) const
+{
+    const auto& l = layerParams (layer);
+    switch (l.wavetableSource.load())
+    {
+        case 1: return FactoryWavetables::name (l.factoryKind.load());
+        case 2: return layerSources[(size_t) layerIndex (layer)].userName;
+        default: return BasicWavetables::name (l.waveType.load());
+    }
+}
+
+std::vector<float> BuiltInSynth::userWavetableSamples (int layer) const
+{
+    if (layerParams (layer).wavetableSource.load() != 2)
+        return {};
+    const auto& table = layerTables[layerIndex (layer)].currentData();
+    return table != nullptr ? table->rawFrames() : std::vector<float> {};
+}
+
+std::shared_ptr<const Wavetable> BuiltInSynth::layerTable (int layer) const
+{
+    return layerTables[layerIndex (layer)].currentData();
+}
+
+//==============================================================================
+// LFOs
+
+void BuiltInSynth::updateLfos()
+{
+    const double tempo = params.tempoBpm.load();
+    for (size_t n = 0; n < params.lfos.size(); ++n)
+    {
+        const auto& lfo = params.lfos[n];
+        auto& run = params.lfoRun[n];
+        const double rate = lfo.sync.load() ? tempo / 60.0 / beatsPerCycle[juce::jlimit (0, 10, lfo.division.load())]
+                                            : lfo.rate.load();
+        run.rateHz.store (std::isfinite (rate) ? std::max (0.0, rate) : 0.0);
+        run.shape.store (juce::jlimit (0, 7, lfo.shape.load()));
+        run.retriggers.store (lfo.retrigger.load() || lfo.mode.load() == 1);
+        run.mode.store (lfo.mode.load());
+        const double phase = lfo.phase.load();
+        run.startPhase.store (phase - std::floor (phase));
+        run.smoothing.store (juce::jlimit (0.0, 1.0, lfo.smoothing.load()));
+    }
+}
+
+void BuiltInSynth::setTempo (double bpm)
+{
+    if (! std::isfinite (bpm) || bpm <= 0.0)
+        return;
+    params.tempoBpm.store (bpm);
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoRate (double hz, int lfo)
+{
+    auto& l = params.lfos[(size_t) lfoIndex (lfo)];
+    l.rate.store (clampSetting (hz, 0.01, 40.0, l.rate.load()));
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoPhase (double cycles, int lfo)
+{
+    auto& l = params.lfos[(size_t) lfoIndex (lfo)];
+    l.phase.store (clampSetting (cycles, 0.0, 1.0, l.phase.load()));
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoShape (int shape, int lfo)
+{
+    params.lfos[(size_t) lfoIndex (lfo)].shape.store (juce::jlimit (0, 7, shape));
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoDivision (int division, int lfo)
+{
+    params.lfos[(size_t) lfoIndex (lfo)].division.store (juce::jlimit (0, 10, division));
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoMode (int mode, int lfo)
+{
+    params.lfos[(size_t) lfoIndex (lfo)].mode.store (mode > 0 ? 1 : 0);
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoSync (bool sync, int lfo)
+{
+    params.lfos[(size_t) lfoIndex (lfo)].sync.store (sync);
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoRetrigger (bool retrigger, int lfo)
+{
+    params.lfos[(size_t) lfoIndex (lfo)].retrigger.store (retrigger);
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoSmoothing (double smoothing, int lfo)
+{
+    auto& l = params.lfos[(size_t) lfoIndex (lfo)];
+    l.smoothing.store (clampSetting (smoothing, 0.0, 1.0, l.smoothing.load()));
+    updateLfos();
+}
+
+void BuiltInSynth::setLfoShapeCurve (const CurvePoints& points, int lfo)
+{
+    const auto i = (size_t) lfoIndex (lfo);
+    lfoPoints[i] = points;
+    modulationDraft.lfoShape[i] = curveTables::lfoShape (points);
+    modulationDraft.hasLfoShape[i] = true;
+    publishModulation();
+}
+
+const BuiltInSynth::CurvePoints& BuiltInSynth::lfoShapeCurve (int lfo) const
+{
+    return lfoPoints[(size_t) lfoIndex (lfo)];
+}
+
+//==============================================================================
+// Macros
+
+void BuiltInSynth::setMacroValue (int macro, double value)
+{
+    if (macro < 0 || macro > 3 || std::isnan (value))
+        return;
+    params.macros[(size_t) macro].store (juce::jlimit (0.0, 1.0, value));
+    markUnisonDirty (0);
+    markUnisonDirty (1);
+}
+
+double BuiltInSynth::getMacroValue (int macro) const noexcept
+{
+    return macro >= 0 && macro < 4 ? params.macros[(size_t) macro].load() : 0.0;
+}
+
+juce::String BuiltInSynth::macroName (int macro) const
+{
+    if (macro < 0 || macro > 3)
+        return {};
+    const auto& name = macroNames[(size_t) macro];
+    return name.isNotEmpty() ? name : "Macro " + juce::String (macro + 1);
+}
+
+void BuiltInSynth::setMacroName (int macro, const juce::String& name)
+{
+    if (macro >= 0 && macro < 4)
+        macroNames[(size_t) macro] = name.trim().substring (0, maxMacroNameLength);
+}
+
+//==============================================================================
+// Routes and curves
+
+void BuiltInSynth::publishModulation()
+{
+    modulation.publish (std::make_shared<const SynthModulation> (modulationDraft));
+}
+
+int BuiltInSynth::setModRoute (int source, int target, double depth, bool bipolar)
+{
+    if (! std::isfinite (depth))
+        depth = 0.0;
+    for (size_t i = 0; i < routes.size(); ++i)
+        if (routes[i].source == source && routes[i].target == target)
+        {
+            routes[i].depth = depth;
+            routes[i].bipolar = bipolar;
+            publishModRoutes();
+            return (int) i;
+        }
+    if ((int) routes.size() >= maxRoutes)
+        return -1;
+    ModRoute route;
+    route.source = source;
+    route.target = target;
+    route.depth = depth;
+    route.bipolar = bipolar;
+    routes.push_back (route);
+    routeCurves.emplace_back();
+    publishModRoutes();
+    return (int) routes.size() - 1;
+}
+
+void BuiltInSynth::setModRouteFlag (int index, bool enabled)
+{
+    if (index < 0 || index >= (int) routes.size())
+        return;
+    routes[(size_t) index].enabled = enabled;
+    publishModRoutes();
+}
+
+void BuiltInSynth::setModRouteCurve (int index, const CurvePoints& points)
+{
+    if (index < 0 || index >= (int) routes.size())
+        return;
+    if ((int) routeCurves.size() < (int) routes.size())
+        routeCurves.resize (routes.size());
+    routeCurves[(size_t) index] = points;
+    auto& route = routes[(size_t) index];
+    route.curveOn = points.size() >= 2;
+    route.curve = curveTables::routeResponse (points);
+    publishModRoutes();
+}
+
+const BuiltInSynth::CurvePoints& BuiltInSynth::modRouteCurve (int index) const
+{
+    static const CurvePoints none;
+    return index >= 0 && index < (int) routeCurves.size() ? routeCurves[(size_t) index] : none;
+}
+
+void BuiltInSynth::clearModRoutes()
+{
+    routes.clear();
+    routeCurves.clear();
+    publishModRoutes();
+}
+
+void BuiltInSynth::publishModRoutes()
+{
+    const int count = std::min ((int) routes.size(), maxRoutes);
+    modulationDraft.routeCount = count;
+    modulationDraft.routesUseFilterEnvelope = false;
+    for (int i = 0; i < count; ++i)
+    {
+        modulationDraft.routes[(size_t) i] = routes[(size_t) i];
+        if (routes[(size_t) i].source == ModSource::filterEnvelope)
+            modulationDraft.routesUseFilterEnvelope = true;
+    }
+    publishModulation();
+    // Both layers recompute their unison sets at the next span, as a changed route set may move them.
+    markUnisonDirty (0);
+    markUnisonDirty (1);
+}
+
+void BuiltInSynth::setExpressionCurve (int index, const CurvePoints& points)
+{
+    if (index < 0 || index > 3)
+        return;
+    const auto i = (size_t) index;
+    expressionPoints[i] = points;
+    modulationDraft.hasExpression[i] = points.size() >= 2;
+    if (modulationDraft.hasExpression[i])
+        modulationDraft.expression[i] = curveTables::expression (points);
+    publishModulation();
+}
+
+const BuiltInSynth::CurvePoints& BuiltInSynth::expressionCurve (int index) const
+{
+    return expressionPoints[(size_t) juce::jlimit (0, 3, index)];
+}
+
+void BuiltInSynth::setBendRanges (int mpeRange, int, bool)
+{
+    // Channel 1 follows the bend range its own RPN sets (the pitch-wheel path sends one before
+    // its first note); the member channels take the MPE range.
+    params.memberBendRange.store (juce::jlimit (1, 96, mpeRange));
+}
+
+//==============================================================================
+// MIDI
+
+void BuiltInSynth::handleMidiEvent (const juce::uint8* data, int size) noexcept
+{
+    if (size < 1 || data[0] < 0x80 || data[0] >= 0xF0)
+        return;
+    const int type = data[0] & 0xF0;
+    const int channel = (data[0] & 0x0F) + 1;
+    const int needed = (type == 0xC0 || type == 0xD0) ? 2 : 3;
+    if (size < needed)
+        return;
+    const int data1 = data[1] & 0x7F;
+    const int data2 = needed == 3 ? data[2] & 0x7F : 0;
+
+    if (channel == 1)
+        handleChannelOne (type, data1, data2);
     else
-        keptModRoutes.reset();
+        handleMemberChannel (*voices[(size_t) (channel == 16 ? numVoices : channel - 2)], type, data1, data2);
+}
+
+void BuiltInSynth::releaseChannelOneVoice (int index) noexcept
+{
+    voices[(size_t) index]->noteOff();
+}
+
+void BuiltInSynth::handleChannelOne (int type, int data1, int data2) noexcept
+{
+    const auto forEachHeld = [this] (auto&& fn) {
+        for (int v = 0; v < numVoices; ++v)
+            if (channelOneNotes[(size_t) v] >= 0)
+                fn (*voices[(size_t) v], v);
+    };
+
+    if (type == 0x90 && data2 > 0)
+    {
+        int pick = -1;
+        for (int v = 0; v < numVoices && pick < 0; ++v)
+            if (! voices[(size_t) v]->isSounding())
+                pick = v;
+        if (pick < 0)
+            pick = stealCounter % numVoices;
+        stealCounter = (stealCounter + 1) % (numVoices * 1000000);
+        auto& v = *voices[(size_t) pick];
+        if (v.isSounding())
+            releaseChannelOneVoice (pick);
+        v.noteOn (data1, data2);
+        v.setBend (channelOneBend);
+        channelOneNotes[(size_t) pick] = data1;
+        heldNotes[(size_t) data1].store (true);
+        return;
+    }
+    if (type == 0x80 || type == 0x90)
+    {
+        for (int v = 0; v < numVoices; ++v)
+            if (channelOneNotes[(size_t) v] == data1)
+            {
+                if (voices[(size_t) v]->isSounding())
+                    releaseChannelOneVoice (v);
+                channelOneNotes[(size_t) v] = -1;
+            }
+        heldNotes[(size_t) data1].store (false);
+        return;
+    }
+    if (type == 0xD0)
+    {
+        forEachHeld ([data1] (SynthVoice& v, int) { v.setPressure (data1 / 127.0); });
+        return;
+    }
+    if (type == 0xE0)
+    {
+        channelOneBend = ((data1 | (data2 << 7)) - 8192) / 8192.0 * channelOneBendRange;
+        forEachHeld ([this] (SynthVoice& v, int) { v.setBend (channelOneBend); });
+        return;
+    }
+    if (type != 0xB0)
+        return;
+    switch (data1)
+    {
+        case 10: forEachHeld ([data2] (SynthVoice& v, int) { v.setPanExpression (data2 / 127.0); }); break;
+        case 74: forEachHeld ([data2] (SynthVoice& v, int) { v.setSlide (data2 / 127.0); }); break;
+        case 101: rpnMsb = data2; break;
+        case 100: rpnLsb = data2; break;
+        case 6:
+            if (rpnMsb == 0 && rpnLsb == 0)
+                channelOneBendRange = data2;
+            break;
+        case 123:
+            forEachHeld ([this] (SynthVoice& v, int index) {
+                v.clearExpressionFlags();
+                v.noteOff();
+                channelOneNotes[(size_t) index] = -1;
+            });
+            for (auto& h : heldNotes)
+                h.store (false);
+            break;
+        case 120:
+            for (int v = 0; v < numVoices; ++v)
+                voices[(size_t) v]->allSoundOff();
+            channelOneNotes.fill (-1);
+            voices[(size_t) numVoices]->allSoundOff();
+            for (auto& h : heldNotes)
+                h.store (false);
+            break;
+        default: break;
+    }
+}
+
+void BuiltInSynth::handleMemberChannel (SynthVoice& v, int type, int data1, int data2) noexcept
+{
+    switch (type)
+    {
+        case 0x90:
+            if (data2 > 0)
+                v.noteOn (data1, data2);
+            else
+                v.noteOff();
+            break;
+        case 0x80: v.noteOff(); break;
+        case 0xE0: v.setBend (((data1 | (data2 << 7)) - 8192) / 8192.0 * params.memberBendRange.load()); break;
+        case 0xD0: v.setPressure (data1 / 127.0); break;
+        case 0xB0:
+            switch (data1)
+            {
+                case 74: v.setSlide (data2 / 127.0); break;
+                case 10: v.setPanExpression (data2 / 127.0); break;
+                case 120: v.allSoundOff(); break;
+                case 123: v.noteOff(); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
 }
