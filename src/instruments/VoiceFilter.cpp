@@ -1,5 +1,7 @@
 #include "instruments/VoiceFilter.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,15 +91,6 @@ void VoiceFilter::updateCoefficients() noexcept
     fixed.c3 = g * fixed.c2;
 }
 
-VoiceFilter::StageOutput VoiceFilter::runStage (Stage& stage, const Coefficients& c, double damping, double x) noexcept
-{
-    const double band = c.c1 * stage.s1 + c.c2 * (x - stage.s2);
-    const double low = stage.s2 + c.c2 * stage.s1 + c.c3 * (x - stage.s2);
-    stage.s1 = 2.0 * band - stage.s1;
-    stage.s2 = 2.0 * low - stage.s2;
-    return { band, low, x - damping * band - low };
-}
-
 double VoiceFilter::processComb (double x, int channel) noexcept
 {
     auto& line = combLines[(size_t) channel];
@@ -119,39 +112,122 @@ double VoiceFilter::processComb (double x, int channel) noexcept
     return (1.0 - combFeedback) * y;
 }
 
-float VoiceFilter::process (float input, int channel) noexcept
+void VoiceFilter::prepareToRun() noexcept
 {
-    if (! enabled)
-        return input;
     if (dirty)
     {
         updateCoefficients();
         dirty = false;
     }
-    channel = channel > 0 ? 1 : 0;
-    double x = input;
-    if (drive > 0.0)
-        x = std::tanh (x * driveGain) / driveNormaliser * drive + (1.0 - drive) * x;
+}
 
-    if (type == 8 || type == 9)
-        return (float) processComb (x, channel);
-
-    auto& st = stages[(size_t) channel];
-    const bool fixedFirst = type == 1 || type == 5;
+template <int Type, typename V>
+V VoiceFilter::stateVariable (std::array<StageOf<V>, 2>& st, V x) const noexcept
+{
+    constexpr bool fixedFirst = Type == 1 || Type == 5;
     const auto first = runStage (st[0], fixedFirst ? fixed : resonant, fixedFirst ? 2.0 : k, x);
-    double y;
+    if constexpr (Type == 0)
+        return first.low;
+    else if constexpr (Type == 1)
+        return runStage (st[1], resonant, k, first.low).low;
+    else if constexpr (Type == 2)
+        return first.high;
+    else if constexpr (Type == 3)
+        return first.band * k;
+    else if constexpr (Type == 4)
+        return x - first.band * k;
+    else if constexpr (Type == 5)
+        return runStage (st[1], resonant, k, first.high).high;
+    else if constexpr (Type == 6)
+        return runStage (st[1], resonant, k, first.band * k).band * k;
+    else
+        return x + first.band * (2.98 * k);
+}
+
+template <int Type>
+void VoiceFilter::runBlock (float* left, float* right, int n) noexcept
+{
+    using Pair = juce::dsp::SIMDRegister<double>;
+    if (drive > 0.0 || Pair::size() != 2)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = (float) stateVariable<Type> (stages[0], driven (left[i]));
+            right[i] = (float) stateVariable<Type> (stages[1], driven (right[i]));
+        }
+        return;
+    }
+    // Both channels share their coefficients: run them side by side in one register.
+    std::array<StageOf<Pair>, 2> pair;
+    for (size_t st = 0; st < 2; ++st)
+    {
+        pair[st].s1.set (0, stages[0][st].s1);
+        pair[st].s1.set (1, stages[1][st].s1);
+        pair[st].s2.set (0, stages[0][st].s2);
+        pair[st].s2.set (1, stages[1][st].s2);
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        Pair x;
+        x.set (0, left[i]);
+        x.set (1, right[i]);
+        const Pair y = stateVariable<Type> (pair, x);
+        left[i] = (float) y.get (0);
+        right[i] = (float) y.get (1);
+    }
+    for (size_t st = 0; st < 2; ++st)
+    {
+        stages[0][st] = { pair[st].s1.get (0), pair[st].s2.get (0) };
+        stages[1][st] = { pair[st].s1.get (1), pair[st].s2.get (1) };
+    }
+}
+
+float VoiceFilter::process (float input, int channel) noexcept
+{
+    if (! enabled)
+        return input;
+    prepareToRun();
+    channel = channel > 0 ? 1 : 0;
+    const double x = driven (input);
+    auto& st = stages[(size_t) channel];
     switch (type)
     {
-        case 0: y = first.low; break;
-        case 1: y = runStage (st[1], resonant, k, first.low).low; break;
-        case 2: y = first.high; break;
-        case 3: y = k * first.band; break;
-        case 4: y = x - k * first.band; break;
-        case 5: y = runStage (st[1], resonant, k, first.high).high; break;
-        case 6: y = k * runStage (st[1], resonant, k, k * first.band).band; break;
-        case 7: y = x + 2.98 * k * first.band; break;
-        default: y = x; break;
+        case 0: return (float) stateVariable<0> (st, x);
+        case 1: return (float) stateVariable<1> (st, x);
+        case 2: return (float) stateVariable<2> (st, x);
+        case 3: return (float) stateVariable<3> (st, x);
+        case 4: return (float) stateVariable<4> (st, x);
+        case 5: return (float) stateVariable<5> (st, x);
+        case 6: return (float) stateVariable<6> (st, x);
+        case 7: return (float) stateVariable<7> (st, x);
+        case 8:
+        case 9: return (float) processComb (x, channel);
+        default: return (float) x;
     }
-    return (float) y;
+}
+
+void VoiceFilter::processStereo (float* left, float* right, int n) noexcept
+{
+    if (! enabled)
+        return;
+    prepareToRun();
+    switch (type)
+    {
+        case 0: runBlock<0> (left, right, n); break;
+        case 1: runBlock<1> (left, right, n); break;
+        case 2: runBlock<2> (left, right, n); break;
+        case 3: runBlock<3> (left, right, n); break;
+        case 4: runBlock<4> (left, right, n); break;
+        case 5: runBlock<5> (left, right, n); break;
+        case 6: runBlock<6> (left, right, n); break;
+        case 7: runBlock<7> (left, right, n); break;
+        default:
+            for (int i = 0; i < n; ++i)
+            {
+                left[i] = process (left[i], 0);
+                right[i] = process (right[i], 1);
+            }
+            break;
+    }
 }
 } // namespace glimmerkey::instruments

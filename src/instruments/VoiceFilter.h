@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace glimmerkey::instruments
@@ -43,23 +44,47 @@ public:
 
     /** Filters one sample of channel 0 or 1. */
     float process (float input, int channel) noexcept;
+    /** Filters a block of both channels in place (left is channel 0), as process() would. */
+    void processStereo (float* left, float* right, int n) noexcept;
 
 private:
     struct Coefficients
     {
         double c1 = 0.0, c2 = 0.0, c3 = 0.0;
     };
-    struct Stage
+    /** The two integrators of one stage: of one channel (double) or of both at once (a SIMD pair). */
+    template <typename V>
+    struct StageOf
     {
-        double s1 = 0.0, s2 = 0.0;
+        V s1 {}, s2 {};
     };
+    using Stage = StageOf<double>;
+    template <typename V>
     struct StageOutput
     {
-        double band, low, high;
+        V band, low, high;
     };
 
+    template <typename V>
+    static StageOutput<V> runStage (StageOf<V>& stage, const Coefficients& c, double damping, V x) noexcept
+    {
+        const V band = stage.s1 * c.c1 + (x - stage.s2) * c.c2;
+        const V low = stage.s2 + stage.s1 * c.c2 + (x - stage.s2) * c.c3;
+        stage.s1 = band * 2.0 - stage.s1;
+        stage.s2 = low * 2.0 - stage.s2;
+        return { band, low, x - band * damping - low };
+    }
+
     void updateCoefficients() noexcept;
-    static StageOutput runStage (Stage& stage, const Coefficients& c, double damping, double x) noexcept;
+    void prepareToRun() noexcept;
+    double driven (double x) const noexcept
+    {
+        return drive > 0.0 ? std::tanh (x * driveGain) / driveNormaliser * drive + (1.0 - drive) * x : x;
+    }
+    template <int Type, typename V>
+    V stateVariable (std::array<StageOf<V>, 2>& stage, V x) const noexcept;
+    template <int Type>
+    void runBlock (float* left, float* right, int n) noexcept;
     double processComb (double x, int channel) noexcept;
 
     double combDelay = 2.0;

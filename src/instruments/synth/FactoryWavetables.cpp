@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -30,11 +29,8 @@ void setHarmonic (Wavetable::Spectrum& spectrum, int n, double a, double p)
 }
 
 /** A spectral recipe: amplitude of harmonic n (1..256) in frame position x (0..1), phase 0. */
-using Amplitudes = std::function<double (int n, double x)>;
-/** A time-domain recipe: the wave at t (0..1) in frame position x. */
-using Waveform = std::function<double (double t, double x)>;
-
-std::shared_ptr<Wavetable> fromAmplitudes (const char* name, const Amplitudes& amplitude)
+template <typename Amplitude>
+std::shared_ptr<Wavetable> fromAmplitudes (const char* name, const Amplitude& amplitude)
 {
     std::vector<Wavetable::Spectrum> spectra (numFrames, Wavetable::Spectrum (Wavetable::frameSize));
     for (int i = 0; i < numFrames; ++i)
@@ -46,18 +42,76 @@ std::shared_ptr<Wavetable> fromAmplitudes (const char* name, const Amplitudes& a
     return Wavetable::fromSpectra (spectra, name);
 }
 
-std::shared_ptr<Wavetable> fromWaveform (const char* name, const Waveform& wave)
+/** The points of a cycle at which a time-domain recipe is evaluated: 8 per sample (their mean is
+    the sample), with sin (2 pi m t) of each from one table. */
+class CyclePoints
+{
+public:
+    static constexpr int count = 8 * Wavetable::frameSize;
+
+    CyclePoints() : sines ((size_t) count)
+    {
+        for (int j = 0; j < count; ++j)
+            sines[(size_t) j] = std::sin (2.0 * pi * j / count);
+    }
+
+    static double time (int j) noexcept { return (double) j / count; }
+    /** sin (2 pi m t) at point j, for a whole multiple m. */
+    double sine (int j, int m = 1) const noexcept { return sines[(size_t) ((m * j) & (count - 1))]; }
+    /** cos (2 pi m t) at point j. */
+    double cosine (int j, int m = 1) const noexcept { return sines[(size_t) ((m * j + count / 4) & (count - 1))]; }
+    /** sin (2 pi c) for any c, read linearly between the table's points: within 2e-8 of the exact
+        value, below what the float samples keep, at a fraction of a library call's cost. */
+    double sineOfCycles (double c) const noexcept
+    {
+        const double q = (c - std::floor (c)) * count;
+        const int i = std::min ((int) q, count - 1);
+        const double a = sines[(size_t) i], b = sines[(size_t) ((i + 1) & (count - 1))];
+        return a + (b - a) * (q - i);
+    }
+
+private:
+    std::vector<double> sines;
+};
+
+/** tanh on -12..12 (all a soft-clip frame needs), read linearly from a table: within 2e-8. */
+class TanhTable
+{
+public:
+    TanhTable() : values ((size_t) size + 1)
+    {
+        for (int i = 0; i <= size; ++i)
+            values[(size_t) i] = std::tanh (-range + 2.0 * range * i / size);
+    }
+    double operator() (double y) const noexcept
+    {
+        const double q = (std::clamp (y, -range, range) + range) * (size / (2.0 * range));
+        const int i = std::min ((int) q, size - 1);
+        return values[(size_t) i] + (values[(size_t) i + 1] - values[(size_t) i]) * (q - i);
+    }
+
+private:
+    static constexpr int size = 1 << 17;
+    static constexpr double range = 12.0;
+    std::vector<double> values;
+};
+
+/** A time-domain recipe: `frameAt (x)` gives the wave of frame position x as a function of the
+    point j of the cycle (work that depends on x alone is done once per frame). */
+template <typename FrameMaker>
+std::shared_ptr<Wavetable> fromWaveform (const char* name, const FrameMaker& frameAt)
 {
     constexpr int N = Wavetable::frameSize;
+    const CyclePoints points;
     std::vector<float> samples ((size_t) numFrames * N);
     for (int i = 0; i < numFrames; ++i)
     {
-        const double x = i / 63.0;
+        const auto wave = frameAt (i / 63.0);
         for (int k = 0; k < N; ++k)
         {
             double sum = 0.0;
             for (int m = 0; m < 8; ++m)
-                sum += wave ((k + m / 8.0) / N, x);
+                sum += wave (points, 8 * k + m);
             samples[(size_t) i * N + (size_t) k] = (float) (sum / 8.0);
         }
     }
@@ -136,12 +190,22 @@ std::shared_ptr<Wavetable> buildKind (int kind)
                 return harmonics::saw (n) * g;
             });
         case 3:
-            return fromWaveform (name, [] (double t, double x) {
-                const double r = 1.0 + 7.0 * x, p = r * t;
-                return 2.0 * (p - std::floor (p)) - 1.0;
+            return fromWaveform (name, [] (double x) {
+                return [r = 1.0 + 7.0 * x] (const CyclePoints&, int j) {
+                    const double p = r * CyclePoints::time (j);
+                    return 2.0 * (p - std::floor (p)) - 1.0;
+                };
             });
-        case 4: return fromWaveform (name, [] (double t, double x) { return std::sin (2.0 * pi * t + 7.0 * x * std::sin (3.0 * 2.0 * pi * t)); });
-        case 5: return fromWaveform (name, [] (double t, double x) { return std::sin ((1.0 + 7.0 * x) * pi / 2.0 * sine (t)); });
+        case 4:
+            return fromWaveform (name, [] (double x) {
+                return [x] (const CyclePoints& c, int j) {
+                    return c.sineOfCycles (CyclePoints::time (j) + 7.0 * x * c.sine (j, 3) / (2.0 * pi));
+                };
+            });
+        case 5:
+            return fromWaveform (name, [] (double x) {
+                return [x] (const CyclePoints& c, int j) { return c.sineOfCycles ((1.0 + 7.0 * x) / 4.0 * c.sine (j)); };
+            });
         case 6:
             return fromAmplitudes (name, [] (int n, double x) {
                 static constexpr double V[5][3] = { { 800, 1150, 2900 }, { 400, 1600, 2700 }, { 300, 2300, 3000 },
@@ -159,9 +223,10 @@ std::shared_ptr<Wavetable> buildKind (int kind)
                 return harmonics::saw (n) * sum;
             });
         case 7:
-            return fromWaveform (name, [] (double t, double x) {
-                const double d = std::round (64.0 * std::pow (0.046875, x));
-                return std::round (d * sine (t)) / d;
+            return fromWaveform (name, [] (double x) {
+                return [d = std::round (64.0 * std::pow (0.046875, x))] (const CyclePoints& c, int j) {
+                    return std::round (d * c.sine (j)) / d;
+                };
             });
         case 8:
             return fromAmplitudes (name, [] (int n, double x) {
@@ -171,10 +236,11 @@ std::shared_ptr<Wavetable> buildKind (int kind)
             });
         case 9: return shapeSteps();
         case 10:
-            return fromWaveform (name, [] (double t, double x) {
-                const double d = 0.5 - 0.47 * x;
-                const double u = t < d ? 0.5 * t / d : 0.5 + 0.5 * (t - d) / (1.0 - d);
-                return sine (u);
+            return fromWaveform (name, [] (double x) {
+                return [d = 0.5 - 0.47 * x] (const CyclePoints& c, int j) {
+                    const double t = CyclePoints::time (j);
+                    return c.sineOfCycles (t < d ? 0.5 * t / d : 0.5 + 0.5 * (t - d) / (1.0 - d));
+                };
             });
         case 11:
             return fromAmplitudes (name, [] (int n, double x) {
@@ -196,14 +262,23 @@ std::shared_ptr<Wavetable> buildKind (int kind)
                 return harmonics::saw (n) * (1.0 / (1.0 + q * q) + 0.15);
             });
         case 13:
-            return fromWaveform (name, [] (double t, double x) {
+        {
+            const TanhTable tanh;
+            return fromWaveform (name, [&tanh] (double x) {
                 const double k = 1.0 + 11.0 * x * x;
-                return std::tanh (k * sine (t)) / std::tanh (k);
+                return [&tanh, k, norm = 1.0 / std::tanh (k)] (const CyclePoints& c, int j) { return tanh (k * c.sine (j)) * norm; };
             });
+        }
         case 14:
-            return fromWaveform (name, [] (double t, double x) {
-                const double r = 1.0 + 7.0 * x, m = std::floor (r), u = r - m;
-                return (u * std::sin ((m + 1.0) * 2.0 * pi * t + 0.5) + (1.0 - u) * std::sin (m * 2.0 * pi * t + 0.5)) * sine (t);
+            return fromWaveform (name, [] (double x) {
+                const double r = 1.0 + 7.0 * x;
+                return [u = r - std::floor (r), m = (int) std::floor (r)] (const CyclePoints& c, int j) {
+                    // sin (a + 0.5) = sin a cos 0.5 + cos a sin 0.5, with a a whole multiple of the cycle
+                    const auto shifted = [&] (int multiple) {
+                        return c.sine (j, multiple) * std::cos (0.5) + c.cosine (j, multiple) * std::sin (0.5);
+                    };
+                    return (u * shifted (m + 1) + (1.0 - u) * shifted (m)) * c.sine (j);
+                };
             });
         case 15: return fromAmplitudes (name, [] (int n, double x) { return 1.0 / std::pow ((double) n, 2.0 - 1.5 * x); });
         case 16:
@@ -215,11 +290,13 @@ std::shared_ptr<Wavetable> buildKind (int kind)
                 return (scatterRandom (n, c) * (1.0 - u) + scatterRandom (n, c + 1) * u) / std::sqrt ((double) n);
             });
         default:
-            return fromWaveform (name, [] (double t, double x) {
-                const double s = sine (t), h = std::max (s, 0.0) - 1.0 / pi;
-                if (x < 0.5)
-                    return (1.0 - 2.0 * x) * s + 4.0 * x * h;
-                return 2.0 * (2.0 * x - 1.0) * (std::abs (s) - 2.0 / pi) + 2.0 * (2.0 - 2.0 * x) * h;
+            return fromWaveform (name, [] (double x) {
+                return [x] (const CyclePoints& c, int j) {
+                    const double s = c.sine (j), h = std::max (s, 0.0) - 1.0 / pi;
+                    if (x < 0.5)
+                        return (1.0 - 2.0 * x) * s + 4.0 * x * h;
+                    return 2.0 * (2.0 * x - 1.0) * (std::abs (s) - 2.0 / pi) + 2.0 * (2.0 - 2.0 * x) * h;
+                };
             });
     }
 }

@@ -18,11 +18,6 @@ constexpr uint32_t fractionMask = 0x1FFFFF;
 /** Detune beyond eight octaves is clamped where it is used: the stored value stays as set. */
 constexpr double maxDetuneCents = 9600.0;
 
-uint32_t toFixedPhase (double cycles) noexcept
-{
-    const double f = cycles - std::floor (cycles);
-    return (uint32_t) (uint64_t) (f * 4294967296.0);
-}
 
 /** The 4-point cubic through y-1, y0, y1, y2 at t. */
 inline float cubic (float ym1, float y0, float y1, float y2, float t) noexcept
@@ -38,17 +33,46 @@ inline float readAt (const float* level, uint32_t phase) noexcept
 }
 
 #if defined(__SSE2__)
-/** Four cubic reads at once: lane l reads the four taps starting at taps[l] (y-1 .. y2). */
-inline __m128 cubic4 (const float* t0, const float* t1, const float* t2, const float* t3, __m128 t) noexcept
+/** The four taps (y-1 .. y2) of each lane, as four vectors across the lanes. */
+struct Taps
 {
-    __m128 ym1 = _mm_loadu_ps (t0), y0 = _mm_loadu_ps (t1), y1 = _mm_loadu_ps (t2), y2 = _mm_loadu_ps (t3);
-    _MM_TRANSPOSE4_PS (ym1, y0, y1, y2);
+    __m128 ym1, y0, y1, y2;
+};
+
+inline Taps loadTaps (const float* t0, const float* t1, const float* t2, const float* t3) noexcept
+{
+    Taps taps { _mm_loadu_ps (t0), _mm_loadu_ps (t1), _mm_loadu_ps (t2), _mm_loadu_ps (t3) };
+    _MM_TRANSPOSE4_PS (taps.ym1, taps.y0, taps.y1, taps.y2);
+    return taps;
+}
+
+/** The taps of two frames crossfaded by u before interpolating: the cubic is linear in its taps,
+    so this equals crossfading the two reads, at the cost of one read. */
+inline Taps loadBlendedTaps (const float* const* a, const float* const* b, const __m128* u) noexcept
+{
+    __m128 rows[4];
+    for (int l = 0; l < 4; ++l)
+    {
+        const __m128 ra = _mm_loadu_ps (a[l]);
+        rows[l] = _mm_add_ps (ra, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (b[l]), ra), u[l]));
+    }
+    _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+    return { rows[0], rows[1], rows[2], rows[3] };
+}
+
+/** The 4-point cubic as weights of its taps (the same polynomial as `cubic`): one short chain per
+    lane instead of a long Horner chain, so neighbouring reads overlap in the pipeline. */
+inline __m128 interpolate (const Taps& y, __m128 t) noexcept
+{
     const __m128 half = _mm_set1_ps (0.5f);
-    const __m128 c3 = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (y0, y1), _mm_set1_ps (1.5f)), _mm_mul_ps (_mm_sub_ps (y2, ym1), half));
-    const __m128 c2 = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (ym1, _mm_mul_ps (_mm_set1_ps (2.5f), y0)), _mm_add_ps (y1, y1)),
-                                  _mm_mul_ps (half, y2));
-    const __m128 c1 = _mm_mul_ps (_mm_sub_ps (y1, ym1), half);
-    return _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (c3, t), c2), t), c1), t), y0);
+    const __m128 t2 = _mm_mul_ps (t, t), t3 = _mm_mul_ps (t2, t);
+    const __m128 w0 = _mm_mul_ps (half, _mm_sub_ps (_mm_sub_ps (_mm_add_ps (t2, t2), t3), t));
+    const __m128 w1 = _mm_add_ps (_mm_mul_ps (half, _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (3.0f), t3), _mm_mul_ps (_mm_set1_ps (5.0f), t2))),
+                                  _mm_set1_ps (1.0f));
+    const __m128 w2 = _mm_mul_ps (half, _mm_add_ps (_mm_sub_ps (_mm_mul_ps (_mm_set1_ps (4.0f), t2), _mm_mul_ps (_mm_set1_ps (3.0f), t3)), t));
+    const __m128 w3 = _mm_mul_ps (half, _mm_sub_ps (t3, t2));
+    return _mm_add_ps (_mm_add_ps (_mm_mul_ps (w0, y.ym1), _mm_mul_ps (w1, y.y0)),
+                       _mm_add_ps (_mm_mul_ps (w2, y.y1), _mm_mul_ps (w3, y.y2)));
 }
 
 struct PhaseLanes
@@ -64,57 +88,141 @@ struct PhaseLanes
     {
     }
 
-    /** Splits the four phases into sample indices and interpolation positions. */
+    /** Splits the four phases into sample indices and interpolation positions, then advances. */
     void split() noexcept
     {
         _mm_store_si128 (reinterpret_cast<__m128i*> (index), _mm_srli_epi32 (phase, 21));
         t = _mm_mul_ps (_mm_cvtepi32_ps (_mm_and_si128 (phase, _mm_set1_epi32 ((int) fractionMask))), _mm_set1_ps (fractionScale));
+        phase = _mm_add_epi32 (phase, step);
     }
     __m128 read (const float* level) const noexcept
     {
-        return cubic4 (level + index[0] - 1, level + index[1] - 1, level + index[2] - 1, level + index[3] - 1, t);
+        return interpolate (loadTaps (level + index[0] - 1, level + index[1] - 1, level + index[2] - 1, level + index[3] - 1), t);
     }
-    void advance() noexcept { phase = _mm_add_epi32 (phase, step); }
+    __m128 readBlended (const float* a, const float* b, __m128 u) const noexcept
+    {
+        const float* pa[4] = { a + index[0] - 1, a + index[1] - 1, a + index[2] - 1, a + index[3] - 1 };
+        const float* pb[4] = { b + index[0] - 1, b + index[1] - 1, b + index[2] - 1, b + index[3] - 1 };
+        const __m128 us[4] = { u, u, u, u };
+        return interpolate (loadBlendedTaps (pa, pb, us), t);
+    }
+    /** Each lane reads its own pair of levels (`a[l]`, `b[l]`) crossfaded by its own `u[l]`. */
+    __m128 readLanes (const float* const* a, const float* const* b, const float* u) const noexcept
+    {
+        const float* pa[4], * pb[4];
+        __m128 us[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            pa[l] = a[l] + index[l] - 1;
+            pb[l] = b[l] + index[l] - 1;
+            us[l] = _mm_set1_ps (u[l]);
+        }
+        return interpolate (loadBlendedTaps (pa, pb, us), t);
+    }
 };
 
-inline void addScaled (float* left, float* right, __m128 v, float gainLeft, float gainRight) noexcept
+inline void addScaled (float* left, float* right, __m128 v, __m128 gainLeft, __m128 gainRight) noexcept
 {
-    _mm_storeu_ps (left, _mm_add_ps (_mm_loadu_ps (left), _mm_mul_ps (v, _mm_set1_ps (gainLeft))));
-    _mm_storeu_ps (right, _mm_add_ps (_mm_loadu_ps (right), _mm_mul_ps (v, _mm_set1_ps (gainRight))));
+    _mm_storeu_ps (left, _mm_add_ps (_mm_loadu_ps (left), _mm_mul_ps (v, gainLeft)));
+    _mm_storeu_ps (right, _mm_add_ps (_mm_loadu_ps (right), _mm_mul_ps (v, gainRight)));
 }
 #endif
 
-/** One unison voice reading fixed frames: `b` (the next frame, crossfaded by u) may be null. */
-void runFixed (const float* a, const float* b, float u, uint32_t& phase, uint32_t inc, int count, float gainLeft,
-               float gainRight, float* left, float* right) noexcept
+} // namespace
+
+/** One unison voice reading fixed frames this span: frame `a`, or `a` crossfaded toward `b` by u. */
+struct FixedRead
 {
-    // Each sample first advances the phase, then reads there.
+    const float* a = nullptr;
+    const float* b = nullptr; ///< null: no crossfade
+    float u = 0.0f;
+    uint32_t* phase = nullptr;
+    uint32_t increment = 0;
+    float gainLeft = 0.0f, gainRight = 0.0f;
+
+    float sampleAt (uint32_t p) const noexcept
+    {
+        float v = readAt (a, p);
+        if (b != nullptr)
+            v += (readAt (b, p) - v) * u;
+        return v;
+    }
+};
+
+namespace
+{
+/** Adds one or two unison voices reading fixed frames into the stereo pair, or with `store`
+    writes them over it. Two voices share each pass over the output, and their reads, being
+    independent, overlap in the pipeline. Each sample first advances a phase, then reads there. */
+void runFixed (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
+{
     int i = 0;
 #if defined(__SSE2__)
-    PhaseLanes lanes (phase + inc, inc);
-    const __m128 u4 = _mm_set1_ps (u);
+    const FixedRead& r0 = reads[0];
+    const FixedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    PhaseLanes lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
+    const __m128 u0 = _mm_set1_ps (r0.u), u1 = _mm_set1_ps (r1.u);
+    const __m128 gl0 = _mm_set1_ps (r0.gainLeft), gr0 = _mm_set1_ps (r0.gainRight);
+    const __m128 gl1 = _mm_set1_ps (r1.gainLeft), gr1 = _mm_set1_ps (r1.gainRight);
+    const auto next = [] (PhaseLanes& lanes, const FixedRead& r, __m128 u) {
+        lanes.split();
+        return r.b != nullptr ? lanes.readBlended (r.a, r.b, u) : lanes.read (r.a);
+    };
     for (; i + 4 <= count; i += 4)
     {
-        lanes.split();
-        __m128 v = lanes.read (a);
-        if (b != nullptr)
-            v = _mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (lanes.read (b), v), u4));
-        addScaled (left + i, right + i, v, gainLeft, gainRight);
-        lanes.advance();
+        __m128 l = store ? _mm_setzero_ps() : _mm_loadu_ps (left + i);
+        __m128 r = store ? _mm_setzero_ps() : _mm_loadu_ps (right + i);
+        const __m128 v0 = next (lanes0, r0, u0);
+        l = _mm_add_ps (l, _mm_mul_ps (v0, gl0));
+        r = _mm_add_ps (r, _mm_mul_ps (v0, gr0));
+        if (numReads > 1)
+        {
+            const __m128 v1 = next (lanes1, r1, u1);
+            l = _mm_add_ps (l, _mm_mul_ps (v1, gl1));
+            r = _mm_add_ps (r, _mm_mul_ps (v1, gr1));
+        }
+        _mm_storeu_ps (left + i, l);
+        _mm_storeu_ps (right + i, r);
     }
-    phase += (uint32_t) i * inc;
+    for (int k = 0; k < numReads; ++k)
+        *reads[k].phase += (uint32_t) i * reads[k].increment;
 #endif
     for (; i < count; ++i)
     {
-        phase += inc;
-        float v = readAt (a, phase);
-        if (b != nullptr)
-            v += (readAt (b, phase) - v) * u;
-        left[i] += v * gainLeft;
-        right[i] += v * gainRight;
+        float l = store ? 0.0f : left[i], r = store ? 0.0f : right[i];
+        for (int k = 0; k < numReads; ++k)
+        {
+            const auto& read = reads[k];
+            *read.phase += read.increment;
+            const float v = read.sampleAt (*read.phase);
+            l += v * read.gainLeft;
+            r += v * read.gainRight;
+        }
+        left[i] = l;
+        right[i] = r;
     }
 }
 } // namespace
+
+uint32_t OscLayer::toFixedPhase (double cycles) noexcept
+{
+    if (! std::isfinite (cycles))
+        return 0;
+    const double f = cycles - std::floor (cycles);
+    return (uint32_t) (uint64_t) (f * 4294967296.0);
+}
+
+void OscLayer::addLevel (const float* level, uint32_t& phase, uint32_t increment, int count, float gainLeft,
+                         float gainRight, float* left, float* right) noexcept
+{
+    FixedRead read;
+    read.a = level;
+    read.phase = &phase;
+    read.increment = increment;
+    read.gainLeft = gainLeft;
+    read.gainRight = gainRight;
+    runFixed (&read, 1, count, left, right, false);
+}
 
 LayerSettings LayerSettings::read (const SynthLayerParams& p) noexcept
 {
@@ -296,43 +404,72 @@ void OscLayer::prepareSpan (const LayerSettings& s, const LayerModulation& m, co
     layerGainRight = (float) (std::min (1.0, 1.0 + p) * l);
 }
 
-void OscLayer::accumulateVoice (const Wavetable& table, int k, int spanOffset, int count, float* left,
-                                float* right) noexcept
+bool OscLayer::fixedRead (const Wavetable& table, int k, FixedRead& read) noexcept
 {
+    const int L = levels[(size_t) k];
+    const int frames = table.numFrames();
+    read.phase = &phases[(size_t) k];
+    read.increment = increments[(size_t) k];
+    read.gainLeft = gainLeft[(size_t) k];
+    read.gainRight = gainRight[(size_t) k];
+    read.b = nullptr;
+    read.u = 0.0f;
+    if (frames == 1)
+    {
+        read.a = table.level (0, L);
+        return true;
+    }
+    if (positionStep != 0.0)
+        return false;
+    int j;
+    frameAt (table, k, positionStart, j, read.u);
+    read.a = table.level (j, L);
+    if (read.u != 0.0f)
+        read.b = table.level (std::min (j + 1, frames - 1), L);
+    return true;
+}
+
+void OscLayer::frameAt (const Wavetable& table, int k, double x, int& j, float& u) const noexcept
+{
+    const int frames = table.numFrames();
+    const double X = std::clamp (x + spreadAmount * 0.5 * offset[(size_t) k], 0.0, 1.0) * (frames - 1);
+    j = std::min ((int) X, frames - 1);
+    u = (float) (X - j);
+}
+
+void OscLayer::addGliding (const Wavetable& table, int k, int spanOffset, int count, float* left, float* right) noexcept
+{
+    // The position glides across the span: each sample finds its own pair of frames.
     auto& phase = phases[(size_t) k];
     const uint32_t inc = increments[(size_t) k];
     const int L = levels[(size_t) k];
     const float gl = gainLeft[(size_t) k], gr = gainRight[(size_t) k];
     const int frames = table.numFrames();
-    if (frames == 1)
+    int i = 0;
+#if defined(__SSE2__)
+    PhaseLanes lanes (phase + inc, inc);
+    const __m128 gl4 = _mm_set1_ps (gl), gr4 = _mm_set1_ps (gr);
+    for (; i + 4 <= count; i += 4)
     {
-        runFixed (table.level (0, L), nullptr, 0.0f, phase, inc, count, gl, gr, left, right);
-        return;
+        lanes.split();
+        const float* a[4], * b[4];
+        float u[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            int j;
+            frameAt (table, k, positionStart + (spanOffset + i + l) * positionStep, j, u[l]);
+            a[l] = table.level (j, L);
+            b[l] = table.level (std::min (j + 1, frames - 1), L);
+        }
+        addScaled (left + i, right + i, lanes.readLanes (a, b, u), gl4, gr4);
     }
-
-    const double shift = spreadAmount * 0.5 * offset[(size_t) k];
-    const auto frameAt = [&] (double x, int& j, float& u) {
-        const double X = std::clamp (x + shift, 0.0, 1.0) * (frames - 1);
-        j = std::min ((int) X, frames - 1);
-        u = (float) (X - j);
-    };
-    if (positionStep == 0.0)
+    phase += (uint32_t) i * inc;
+#endif
+    for (; i < count; ++i)
     {
         int j;
         float u;
-        frameAt (positionStart, j, u);
-        const float* a = table.level (j, L);
-        const float* b = u != 0.0f ? table.level (std::min (j + 1, frames - 1), L) : nullptr;
-        runFixed (a, b, u, phase, inc, count, gl, gr, left, right);
-        return;
-    }
-
-    // The position glides across the span: each sample finds its own pair of frames.
-    for (int i = 0; i < count; ++i)
-    {
-        int j;
-        float u;
-        frameAt (positionStart + (spanOffset + i) * positionStep, j, u);
+        frameAt (table, k, positionStart + (spanOffset + i) * positionStep, j, u);
         phase += inc;
         float v = readAt (table.level (j, L), phase);
         if (u != 0.0f)
@@ -347,9 +484,25 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
 {
     float* sumLeft = work;
     float* sumRight = work + count;
-    std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
+    // Voices on fixed frames go two at a time, the first pass writing over the scratch (so it
+    // needs no clearing); voices whose frame glides follow, one by one.
+    std::array<FixedRead, maxUnison> reads;
+    int numReads = 0;
+    std::array<int, maxUnison> gliding;
+    int numGliding = 0;
     for (int k = 0; k < active; ++k)
-        accumulateVoice (table, k, spanOffset, count, sumLeft, sumRight);
+    {
+        if (fixedRead (table, k, reads[(size_t) numReads]))
+            ++numReads;
+        else
+            gliding[(size_t) numGliding++] = k;
+    }
+    if (numReads == 0)
+        std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
+    for (int k = 0; k < numReads; k += 2)
+        runFixed (reads.data() + k, std::min (2, numReads - k), count, sumLeft, sumRight, k == 0);
+    for (int g = 0; g < numGliding; ++g)
+        addGliding (table, gliding[(size_t) g], spanOffset, count, sumLeft, sumRight);
 
     if (active >= 2)
     {

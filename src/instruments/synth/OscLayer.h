@@ -9,6 +9,8 @@
 
 namespace glimmerkey::instruments
 {
+struct FixedRead;
+
 /** A layer's settings as one span reads them (one load of each shared value). */
 struct LayerSettings
 {
@@ -46,6 +48,13 @@ public:
     /** Semitones stack s adds to voice i (side voices only, except stack 4 lowers the centre). */
     static int stackInterval (int stack, int i, bool centre, int n) noexcept;
 
+    /** A phase in cycles as the 32-bit fixed point the oscillators count in. */
+    static uint32_t toFixedPhase (double cycles) noexcept;
+    /** Adds `count` samples of one level of a table at a fixed increment, each sample advancing
+        the phase first, scaled by the two gains (the sub oscillator's read). */
+    static void addLevel (const float* level, uint32_t& phase, uint32_t increment, int count, float gainLeft,
+                          float gainRight, float* left, float* right) noexcept;
+
     /** A note starts: random-mode offsets are redrawn, a changed set is recomputed and, on a fresh
         start, the unison phases are placed and the high-pass cleared. */
     void noteOn (const LayerSettings& s, bool fresh, double voicePhase, double voicePhaseRandom, SynthRandom& random) noexcept;
@@ -67,7 +76,10 @@ public:
 private:
     void updateUnison (const LayerSettings& s) noexcept;
     double shapedOffset (double t, int i, int n, int mode) const noexcept;
-    void accumulateVoice (const Wavetable& table, int k, int spanOffset, int count, float* sumLeft, float* sumRight) noexcept;
+    /** Fills `read` for voice k when it reads fixed frames this span; false when its frame glides. */
+    bool fixedRead (const Wavetable& table, int k, FixedRead& read) noexcept;
+    void frameAt (const Wavetable& table, int k, double position, int& frame, float& crossfade) const noexcept;
+    void addGliding (const Wavetable& table, int k, int spanOffset, int count, float* left, float* right) noexcept;
 
     // The unison set
     int active = 1;

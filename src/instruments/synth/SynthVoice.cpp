@@ -83,7 +83,7 @@ void SynthVoice::noteOn (int noteNumber, int midiVelocity) noexcept
 
     if (fresh)
     {
-        subPhase = 0.0;
+        subPhase = 0;
         noise.reset();
     }
 }
@@ -254,16 +254,15 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
     }
 
     const bool subOn = p.subOn.load() && ctx.basic != nullptr;
-    const Wavetable* subTable = nullptr;
-    double subIncrement = 0.0;
+    uint32_t subIncrement = 0;
     const float* subLevelData = nullptr;
     if (subOn)
     {
         static constexpr int subWave[4] = { 0, 2, 1, 3 }; // sine, triangle, saw, square
-        subTable = ctx.basic->forType (subWave[std::clamp (p.subShape.load(), 0, 3)]).get();
+        const auto& subTable = *ctx.basic->forType (subWave[std::clamp (p.subShape.load(), 0, 3)]);
         const double f = tuning * std::exp2 ((12.0 * p.subOctave.load() + pitch - 69.0) / 12.0);
-        subIncrement = f / fs;
-        subLevelData = subTable->level (0, Wavetable::mipLevelForIncrement (subIncrement));
+        subIncrement = OscLayer::toFixedPhase (f / fs);
+        subLevelData = subTable.level (0, Wavetable::mipLevelForIncrement (f / fs));
     }
     const float subGain = (float) std::clamp (sums[ModTarget::subLevel] + p.subLevel.load(), 0.0, 1.0) * 0.7071f;
     const double noiseLevel = p.noiseOn.load() ? std::clamp (sums[ModTarget::noiseLevel] + p.noiseLevel.load(), 0.0, 1.0) : 0.0;
@@ -303,7 +302,8 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
 
         if (end > 0)
         {
-            std::memset (dryL, 0, sizeof (float) * 4 * chunk);
+            for (float* bus : { dryL, dryR, wetL, wetR })
+                std::memset (bus, 0, sizeof (float) * (size_t) end);
             for (int i = 0; i < 2; ++i)
                 if (layerPlays[i])
                 {
@@ -313,16 +313,9 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
                 }
             if (subOn)
             {
-                float* busL = (routing & 4) != 0 ? wetL : dryL;
-                float* busR = (routing & 4) != 0 ? wetR : dryR;
-                for (int i = 0; i < end; ++i)
-                {
-                    subPhase += subIncrement;
-                    subPhase -= std::floor (subPhase);
-                    const float v = Wavetable::readCubic (subLevelData, subPhase) * subGain;
-                    busL[i] += v * subPan.left;
-                    busR[i] += v * subPan.right;
-                }
+                const bool filtered = (routing & 4) != 0;
+                OscLayer::addLevel (subLevelData, subPhase, subIncrement, end, subGain * subPan.left,
+                                    subGain * subPan.right, filtered ? wetL : dryL, filtered ? wetR : dryR);
             }
             if (noiseLevel > 0.0)
             {
@@ -337,14 +330,27 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
             }
             if (filterOn)
             {
-                const bool fullyWet = mix >= 0.999;
-                const float wetMix = (float) mix;
+                // Each filtered-bus channel is clamped to -4..4, filtered, and mixed with its clamped self.
                 for (int i = 0; i < end; ++i)
                 {
-                    const float xl = std::clamp (wetL[i], -4.0f, 4.0f), xr = std::clamp (wetR[i], -4.0f, 4.0f);
-                    const float yl = filter.process (xl, 0), yr = filter.process (xr, 1);
-                    wetL[i] = fullyWet ? yl : xl + (yl - xl) * wetMix;
-                    wetR[i] = fullyWet ? yr : xr + (yr - xr) * wetMix;
+                    wetL[i] = std::clamp (wetL[i], -4.0f, 4.0f);
+                    wetR[i] = std::clamp (wetR[i], -4.0f, 4.0f);
+                }
+                const bool fullyWet = mix >= 0.999;
+                if (! fullyWet)
+                {
+                    std::memcpy (work, wetL, sizeof (float) * (size_t) end);
+                    std::memcpy (work + chunk, wetR, sizeof (float) * (size_t) end);
+                }
+                filter.processStereo (wetL, wetR, end);
+                if (! fullyWet)
+                {
+                    const float wetMix = (float) mix;
+                    for (int i = 0; i < end; ++i)
+                    {
+                        wetL[i] = work[i] + (wetL[i] - work[i]) * wetMix;
+                        wetR[i] = work[chunk + i] + (wetR[i] - work[chunk + i]) * wetMix;
+                    }
                 }
             }
             for (int i = 0; i < end; ++i)

@@ -98,7 +98,7 @@ private:
     double smoothedCutoff = 20000.0;
 
     std::array<OscLayer, 2> layers;
-    double subPhase = 0.0;
+    uint32_t subPhase = 0; ///< fixed point, as the layers count
     NoiseSource noise;
     SynthRandom random;
     AmpEnvelope amp;

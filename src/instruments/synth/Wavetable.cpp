@@ -43,6 +43,12 @@ Wavetable::Wavetable (int frameCount, juce::String tableName)
 
 std::shared_ptr<Wavetable> Wavetable::fromSpectra (const std::vector<Spectrum>& spectra, const juce::String& tableName)
 {
+    return build (spectra, tableName, nullptr);
+}
+
+std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectra, const juce::String& tableName,
+                                             const float* samples)
+{
     const int count = std::clamp ((int) spectra.size(), 1, maxFrames);
     auto table = std::make_shared<Wavetable> (count, tableName);
     table->raw.assign ((size_t) count * frameSize, 0.0f);
@@ -83,7 +89,15 @@ std::shared_ptr<Wavetable> Wavetable::fromSpectra (const std::vector<Spectrum>& 
 
         std::vector<int> distinct;
         std::vector<int> sourceOf (9, -1);
-        for (int p = 0; p < 9; ++p)
+        if (samples != nullptr)
+        {
+            // The raw pass keeps harmonics 1..1023: the frame itself less its DC and Nyquist parts.
+            const float* x = samples + (size_t) f * frameSize;
+            const float mean = spectrum[0].real() / frameSize, nyquist = spectrum[frameSize / 2].real() / frameSize;
+            for (int k = 0; k < frameSize; ++k)
+                outputs[0][k] = x[k] - mean - ((k & 1) != 0 ? -nyquist : nyquist);
+        }
+        for (int p = samples != nullptr ? 1 : 0; p < 9; ++p)
         {
             const int kept = std::min (passHarmonics (p - 1), top);
             int same = -1;
@@ -137,7 +151,7 @@ std::shared_ptr<Wavetable> Wavetable::fromSampleFrames (const float* samples, si
     const int frameCount = std::clamp ((int) std::min<size_t> (count / frameSize, (size_t) maxFrames), 1, maxFrames);
     std::vector<Spectrum> spectra ((size_t) frameCount, Spectrum ((size_t) frameSize));
     if (count < (size_t) frameSize)
-        return fromSpectra (spectra, tableName);
+        return build (spectra, tableName, nullptr);
 
     WavetableFft fft;
     for (int f = 0; f < frameCount; f += 2)
@@ -147,7 +161,7 @@ std::shared_ptr<Wavetable> Wavetable::fromSampleFrames (const float* samples, si
                          pair ? samples + (size_t) (f + 1) * frameSize : nullptr,
                          pair ? spectra[(size_t) f + 1].data() : nullptr);
     }
-    return fromSpectra (spectra, tableName);
+    return build (spectra, tableName, samples);
 }
 
 int Wavetable::mipLevelForIncrement (double increment) noexcept

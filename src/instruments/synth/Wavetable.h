@@ -69,6 +69,10 @@ public:
     void finishGuards() noexcept;
 
 private:
+    /** fromSpectra's work; with the frames' own `samples`, the raw frames come from them directly. */
+    static std::shared_ptr<Wavetable> build (const std::vector<Spectrum>& spectra, const juce::String& name,
+                                             const float* samples);
+
     struct AlignedFree
     {
         void operator() (float* p) const noexcept;
