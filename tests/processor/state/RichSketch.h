@@ -1,9 +1,12 @@
 #pragma once
 
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/BuiltInViewKeys.h"
 
 namespace glimmerkey::testsupport
 {
+namespace viewkeys = processor::state::viewkeys;
+
 /** A note with every kind of curve: handled and broken pitch points, the three expression curves,
     a pitch LFO with its envelopes, an expression LFO, a colour gradient and chop settings. */
 inline model::NoteData richNote (int number, double start)
@@ -115,28 +118,28 @@ inline void buildRichSketch (GlimmerkeyAudioProcessor& p)
     bare.curve = processor::TriggerModRoute::straightCurve();
     triggers.routes().push_back (bare);
     triggers.publishTriggerState();
-    p.settings.triggerEnabled.store (true);
-    p.settings.playbackMode.store (1);
+    p.processorSettings().triggerEnabled.store (true);
+    p.processorSettings().playbackMode.store (1);
 
     auto& store = p.stateStore();
     store.lists.designs.push_back ({ "Warm", (std::int32_t) 0xffff0000, (std::int32_t) 0xff00ff00, true });
-    store.document.videoPath = "/videos/take.mp4";
-    store.document.videoFps = 25.0;
+    store.viewState.set (viewkeys::videoPath, juce::String ("/videos/take.mp4"));
+    store.viewState.set (viewkeys::videoFps, 25.0);
     store.lists.videoMarkers.push_back ({ 1.5, "cut" });
     store.lists.expressionGradients.push_back ({ "Fire", { { 0.0f, -1 }, { 0.5f, (std::int32_t) 0xffff8800 } } });
     store.lists.customNoteSettings[60] = { "Kick", true, (std::int32_t) 0xff0000ff };
     store.lists.customNoteSettings[38] = { "Snare", false, 0 };
-    store.document.viewZoomX = 3.5f;
-    store.document.uiTool = 4;
+    store.viewState.set (viewkeys::viewZoomX, 3.5f);
+    store.viewState.set (viewkeys::uiTool, 4);
     store.document.scaleRoot = 7;
     store.document.scaleHighlight = true;
     store.instanceName = "Lead synth";
 
-    p.settings.mpePitchBendRange.store (24);
-    p.settings.grooveOn.store (true);
-    p.settings.grooveSwing.store (0.25f);
-    p.transport.setTimeSignature (7, 8);
-    p.transport.setPlaybackRange (2.0, 30.0);
+    p.processorSettings().mpePitchBendRange.store (24);
+    p.processorSettings().grooveOn.store (true);
+    p.processorSettings().grooveSwing.store (0.25f);
+    p.transportState().setTimeSignature (7, 8);
+    p.transportState().setPlaybackRange (2.0, 30.0);
     p.parameters().assignParameterMapping (5, 12, "Cutoff", -1);
 }
 } // namespace glimmerkey::testsupport
