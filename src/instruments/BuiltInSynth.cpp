@@ -11,12 +11,11 @@ using namespace glimmerkey::instruments;
 
 namespace
 {
-/** The value clamped to lo..hi, or `current` when it is not a number. */
-double clampSetting (double value, double lo, double hi, double current) noexcept
+/** Stores the value clamped to lo..hi; a value that is not a number leaves the setting as it is. */
+void storeClamped (std::atomic<double>& field, double value, double lo, double hi) noexcept
 {
-    if (std::isnan (value))
-        return current;
-    return std::clamp (value, lo, hi);
+    if (! std::isnan (value))
+        field.store (std::clamp (value, lo, hi));
 }
 
 /** Output gain of a level: silence at or below -59 dB. */
@@ -171,14 +170,14 @@ juce::AudioBuffer<float> BuiltInSynth::renderOffline (const juce::MidiBuffer& mi
     out.clear();
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer blockMidi;
+    auto next = midi.findNextSamplePosition (0); // events before 0 are not played
     for (int start = 0; start < numSamples; start += blockSize)
     {
         const int length = std::min (blockSize, numSamples - start);
         block.setSize (2, length, false, false, true);
         blockMidi.clear();
-        for (const auto meta : midi)
-            if (meta.samplePosition >= start && meta.samplePosition < start + length)
-                blockMidi.addEvent (meta.data, meta.numBytes, meta.samplePosition - start);
+        for (; next != midi.cend() && (*next).samplePosition < start + length; ++next)
+            blockMidi.addEvent ((*next).data, (*next).numBytes, (*next).samplePosition - start);
         renderBlock (block, blockMidi);
         for (int c = 0; c < 2; ++c)
             out.copyFrom (c, start, block, c, 0, length);
@@ -201,11 +200,11 @@ void BuiltInSynth::setLevelDb (double db)
 
 void BuiltInSynth::setOctave (int octaves) { params.octave.store (juce::jlimit (-3, 3, octaves)); }
 void BuiltInSynth::setSemitone (int semitones) { params.semitone.store (juce::jlimit (-24, 24, semitones)); }
-void BuiltInSynth::setFineTune (double hz) { params.tuning.store (clampSetting (hz, 400.0, 480.0, params.tuning.load())); }
-void BuiltInSynth::setPhase (double v) { params.phase.store (clampSetting (v, 0.0, 1.0, params.phase.load())); }
-void BuiltInSynth::setPhaseRandom (double v) { params.phaseRandom.store (clampSetting (v, 0.0, 1.0, params.phaseRandom.load())); }
-void BuiltInSynth::setGlide (double s) { params.glide.store (clampSetting (s, 0.0, 2.0, params.glide.load())); }
-void BuiltInSynth::setPan (double v) { params.pan.store (clampSetting (v, -1.0, 1.0, params.pan.load())); }
+void BuiltInSynth::setFineTune (double hz) { storeClamped (params.tuning, hz, 400.0, 480.0); }
+void BuiltInSynth::setPhase (double v) { storeClamped (params.phase, v, 0.0, 1.0); }
+void BuiltInSynth::setPhaseRandom (double v) { storeClamped (params.phaseRandom, v, 0.0, 1.0); }
+void BuiltInSynth::setGlide (double s) { storeClamped (params.glide, s, 0.0, 2.0); }
+void BuiltInSynth::setPan (double v) { storeClamped (params.pan, v, -1.0, 1.0); }
 
 namespace
 {
@@ -220,27 +219,27 @@ void storeTime (std::atomic<double>& field, double seconds)
 void BuiltInSynth::setAttack (double s) { storeTime (params.attack, s); }
 void BuiltInSynth::setHold (double s) { storeTime (params.hold, s); }
 void BuiltInSynth::setDecay (double s) { storeTime (params.decay, s); }
-void BuiltInSynth::setSustain (double v) { params.sustain.store (clampSetting (v, 0.0, 1.0, params.sustain.load())); }
+void BuiltInSynth::setSustain (double v) { storeClamped (params.sustain, v, 0.0, 1.0); }
 void BuiltInSynth::setRelease (double s) { storeTime (params.release, s); }
-void BuiltInSynth::setReleaseCurve (double v) { params.releaseCurve.store (clampSetting (v, 0.5, 8.0, params.releaseCurve.load())); }
+void BuiltInSynth::setReleaseCurve (double v) { storeClamped (params.releaseCurve, v, 0.5, 8.0); }
 void BuiltInSynth::setFilterEnabled (bool on) { params.filterOn.store (on); }
 void BuiltInSynth::setFilterType (int type) { params.filterType.store (type); }
-void BuiltInSynth::setFilterCutoff (double hz) { params.cutoff.store (clampSetting (hz, 20.0, 20000.0, params.cutoff.load())); }
-void BuiltInSynth::setFilterResonance (double v) { params.resonance.store (clampSetting (v, 0.0, 1.0, params.resonance.load())); }
-void BuiltInSynth::setFilterDrive (double v) { params.drive.store (clampSetting (v, 0.0, 1.0, params.drive.load())); }
-void BuiltInSynth::setFilterMix (double v) { params.filterMix.store (clampSetting (v, 0.0, 1.0, params.filterMix.load())); }
-void BuiltInSynth::setFilterKeyTracking (double v) { params.keyTracking.store (clampSetting (v, 0.0, 1.0, params.keyTracking.load())); }
-void BuiltInSynth::setPressureToCutoff (double v) { params.pressureToCutoff.store (clampSetting (v, 0.0, 1.0, params.pressureToCutoff.load())); }
-void BuiltInSynth::setSlideToCutoff (double v) { params.slideToCutoff.store (clampSetting (v, 0.0, 1.0, params.slideToCutoff.load())); }
-void BuiltInSynth::setVelocityToCutoff (double v) { params.velocityToCutoff.store (clampSetting (v, 0.0, 4.0, params.velocityToCutoff.load())); }
-void BuiltInSynth::setVelocityAmount (double v) { params.velocityAmount.store (clampSetting (v, 0.0, 1.0, params.velocityAmount.load())); }
-void BuiltInSynth::setVelocityCurve (double v) { params.velocityCurve.store (clampSetting (v, 0.3, 3.5, params.velocityCurve.load())); }
-void BuiltInSynth::setPressureCurve (double v) { params.pressureCurve.store (clampSetting (v, 0.3, 3.5, params.pressureCurve.load())); }
-void BuiltInSynth::setSlideCurve (double v) { params.slideCurve.store (clampSetting (v, 0.3, 3.5, params.slideCurve.load())); }
-void BuiltInSynth::setFilterEnvAmount (double v) { params.filterEnvAmount.store (clampSetting (v, -4.0, 4.0, params.filterEnvAmount.load())); }
+void BuiltInSynth::setFilterCutoff (double hz) { storeClamped (params.cutoff, hz, 20.0, 20000.0); }
+void BuiltInSynth::setFilterResonance (double v) { storeClamped (params.resonance, v, 0.0, 1.0); }
+void BuiltInSynth::setFilterDrive (double v) { storeClamped (params.drive, v, 0.0, 1.0); }
+void BuiltInSynth::setFilterMix (double v) { storeClamped (params.filterMix, v, 0.0, 1.0); }
+void BuiltInSynth::setFilterKeyTracking (double v) { storeClamped (params.keyTracking, v, 0.0, 1.0); }
+void BuiltInSynth::setPressureToCutoff (double v) { storeClamped (params.pressureToCutoff, v, 0.0, 1.0); }
+void BuiltInSynth::setSlideToCutoff (double v) { storeClamped (params.slideToCutoff, v, 0.0, 1.0); }
+void BuiltInSynth::setVelocityToCutoff (double v) { storeClamped (params.velocityToCutoff, v, 0.0, 4.0); }
+void BuiltInSynth::setVelocityAmount (double v) { storeClamped (params.velocityAmount, v, 0.0, 1.0); }
+void BuiltInSynth::setVelocityCurve (double v) { storeClamped (params.velocityCurve, v, 0.3, 3.5); }
+void BuiltInSynth::setPressureCurve (double v) { storeClamped (params.pressureCurve, v, 0.3, 3.5); }
+void BuiltInSynth::setSlideCurve (double v) { storeClamped (params.slideCurve, v, 0.3, 3.5); }
+void BuiltInSynth::setFilterEnvAmount (double v) { storeClamped (params.filterEnvAmount, v, -4.0, 4.0); }
 void BuiltInSynth::setFilterEnvAttack (double s) { storeTime (params.filterEnvAttack, s); }
 void BuiltInSynth::setFilterEnvDecay (double s) { storeTime (params.filterEnvDecay, s); }
-void BuiltInSynth::setFilterEnvSustain (double v) { params.filterEnvSustain.store (clampSetting (v, 0.0, 1.0, params.filterEnvSustain.load())); }
+void BuiltInSynth::setFilterEnvSustain (double v) { storeClamped (params.filterEnvSustain, v, 0.0, 1.0); }
 void BuiltInSynth::setFilterEnvRelease (double s) { storeTime (params.filterEnvRelease, s); }
 void BuiltInSynth::setFilterRouting (int bits) { params.filterRouting.store (bits & 15); }
 
@@ -249,19 +248,19 @@ void BuiltInSynth::setSubOscillator (bool on, int shape, int octaves, double lev
     params.subOn.store (on);
     params.subShape.store (juce::jlimit (0, 3, shape));
     params.subOctave.store (juce::jlimit (-4, 2, octaves));
-    params.subLevel.store (clampSetting (level, 0.0, 1.0, params.subLevel.load()));
+    storeClamped (params.subLevel, level, 0.0, 1.0);
 }
 
-void BuiltInSynth::setSubPan (double v) { params.subPan.store (clampSetting (v, -1.0, 1.0, params.subPan.load())); }
+void BuiltInSynth::setSubPan (double v) { storeClamped (params.subPan, v, -1.0, 1.0); }
 
 void BuiltInSynth::setNoise (bool on, int colour, double level)
 {
     params.noiseOn.store (on);
     params.noiseColour.store (juce::jlimit (0, 3, colour));
-    params.noiseLevel.store (clampSetting (level, 0.0, 1.0, params.noiseLevel.load()));
+    storeClamped (params.noiseLevel, level, 0.0, 1.0);
 }
 
-void BuiltInSynth::setNoisePan (double v) { params.noisePan.store (clampSetting (v, -1.0, 1.0, params.noisePan.load())); }
+void BuiltInSynth::setNoisePan (double v) { storeClamped (params.noisePan, v, -1.0, 1.0); }
 
 //==============================================================================
 // Layers
@@ -275,14 +274,12 @@ void BuiltInSynth::setLayerOn (int layer, bool on) { layerParams (layer).on.stor
 
 void BuiltInSynth::setLayerLevel (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.level.store (clampSetting (v, 0.0, 1.0, l.level.load()));
+    storeClamped (layerParams (layer).level, v, 0.0, 1.0);
 }
 
 void BuiltInSynth::setLayerPan (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.pan.store (clampSetting (v, -1.0, 1.0, l.pan.load()));
+    storeClamped (layerParams (layer).pan, v, -1.0, 1.0);
 }
 
 void BuiltInSynth::setLayerPitch (int layer, int octaves, int semitones, double fineCents)
@@ -290,26 +287,23 @@ void BuiltInSynth::setLayerPitch (int layer, int octaves, int semitones, double 
     auto& l = layerParams (layer);
     l.octave.store (juce::jlimit (-4, 4, octaves));
     l.semitone.store (juce::jlimit (-12, 12, semitones));
-    l.fine.store (clampSetting (fineCents, -100.0, 100.0, l.fine.load()));
+    storeClamped (l.fine, fineCents, -100.0, 100.0);
 }
 
 void BuiltInSynth::setLayerFalloff (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.falloff.store (clampSetting (v, 0.0, 1.0, l.falloff.load()));
+    storeClamped (layerParams (layer).falloff, v, 0.0, 1.0);
     markUnisonDirty (layer);
 }
 
 void BuiltInSynth::setLayerPhase (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.phase.store (clampSetting (v, 0.0, 1.0, l.phase.load()));
+    storeClamped (layerParams (layer).phase, v, 0.0, 1.0);
 }
 
 void BuiltInSynth::setLayerPhaseRandom (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.phaseRandom.store (clampSetting (v, 0.0, 1.0, l.phaseRandom.load()));
+    storeClamped (layerParams (layer).phaseRandom, v, 0.0, 1.0);
 }
 
 void BuiltInSynth::setUnisonVoices (int layer, int count)
@@ -328,15 +322,13 @@ void BuiltInSynth::setUnisonDetune (int layer, double cents)
 
 void BuiltInSynth::setLayerBlend (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.unisonBlend.store (clampSetting (v, 0.0, 1.0, l.unisonBlend.load()));
+    storeClamped (layerParams (layer).unisonBlend, v, 0.0, 1.0);
     markUnisonDirty (layer);
 }
 
 void BuiltInSynth::setStereoWidth (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.unisonWidth.store (clampSetting (v, 0.0, 1.0, l.unisonWidth.load()));
+    storeClamped (layerParams (layer).unisonWidth, v, 0.0, 1.0);
     markUnisonDirty (layer);
 }
 
@@ -354,14 +346,12 @@ void BuiltInSynth::setUnisonStack (int layer, int stack)
 
 void BuiltInSynth::setWavetablePosition (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.position.store (clampSetting (v, 0.0, 1.0, l.position.load()));
+    storeClamped (layerParams (layer).position, v, 0.0, 1.0);
 }
 
 void BuiltInSynth::setWavetableSpread (int layer, double v)
 {
-    auto& l = layerParams (layer);
-    l.spread.store (clampSetting (v, 0.0, 1.0, l.spread.load()));
+    storeClamped (layerParams (layer).spread, v, 0.0, 1.0);
 }
 
 //==============================================================================
@@ -486,15 +476,13 @@ void BuiltInSynth::setTempo (double bpm)
 
 void BuiltInSynth::setLfoRate (double hz, int lfo)
 {
-    auto& l = params.lfos[(size_t) lfoIndex (lfo)];
-    l.rate.store (clampSetting (hz, 0.01, 40.0, l.rate.load()));
+    storeClamped (params.lfos[(size_t) lfoIndex (lfo)].rate, hz, 0.01, 40.0);
     updateLfos();
 }
 
 void BuiltInSynth::setLfoPhase (double cycles, int lfo)
 {
-    auto& l = params.lfos[(size_t) lfoIndex (lfo)];
-    l.phase.store (clampSetting (cycles, 0.0, 1.0, l.phase.load()));
+    storeClamped (params.lfos[(size_t) lfoIndex (lfo)].phase, cycles, 0.0, 1.0);
     updateLfos();
 }
 
@@ -530,8 +518,7 @@ void BuiltInSynth::setLfoRetrigger (bool retrigger, int lfo)
 
 void BuiltInSynth::setLfoSmoothing (double smoothing, int lfo)
 {
-    auto& l = params.lfos[(size_t) lfoIndex (lfo)];
-    l.smoothing.store (clampSetting (smoothing, 0.0, 1.0, l.smoothing.load()));
+    storeClamped (params.lfos[(size_t) lfoIndex (lfo)].smoothing, smoothing, 0.0, 1.0);
     updateLfos();
 }
 

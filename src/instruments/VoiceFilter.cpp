@@ -39,29 +39,20 @@ void VoiceFilter::reset() noexcept
     combWrite = {};
 }
 
-void VoiceFilter::setCutoff (double hz) noexcept
+void VoiceFilter::setCoefficientInput (double& field, double value, double lo, double hi) noexcept
 {
-    if (! std::isfinite (hz))
+    if (! std::isfinite (value))
         return;
-    hz = std::clamp (hz, 20.0, 20000.0);
-    if (hz != cutoff)
+    value = std::clamp (value, lo, hi);
+    if (value != field)
     {
-        cutoff = hz;
+        field = value;
         dirty = true;
     }
 }
 
-void VoiceFilter::setResonance (double value) noexcept
-{
-    if (! std::isfinite (value))
-        return;
-    value = std::clamp (value, 0.0, 1.0);
-    if (value != resonance)
-    {
-        resonance = value;
-        dirty = true;
-    }
-}
+void VoiceFilter::setCutoff (double hz) noexcept { setCoefficientInput (cutoff, hz, 20.0, 20000.0); }
+void VoiceFilter::setResonance (double value) noexcept { setCoefficientInput (resonance, value, 0.0, 1.0); }
 
 void VoiceFilter::setDrive (double value) noexcept
 {

@@ -75,6 +75,8 @@ private:
         return { band, low, x - band * damping - low };
     }
 
+    /** Stores a clamped cutoff or resonance and marks the coefficients stale when it changed. */
+    void setCoefficientInput (double& field, double value, double lo, double hi) noexcept;
     void updateCoefficients() noexcept;
     void prepareToRun() noexcept;
     double driven (double x) const noexcept
