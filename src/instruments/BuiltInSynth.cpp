@@ -357,8 +357,10 @@ void BuiltInSynth::setWavetableSpread (int layer, double v)
 //==============================================================================
 // Wavetables
 
-void BuiltInSynth::installWavetable (int layer, std::shared_ptr<const Wavetable> table)
+void BuiltInSynth::installWavetable (int layer, std::shared_ptr<const Wavetable> table, const juce::String& userName)
 {
+    const std::scoped_lock lock (editLock);
+    layerSources[(size_t) layerIndex (layer)].userName = userName;
     // The render claims the current table per block; the one replaced is freed here as soon as
     // no render holds it.
     layerTables[layerIndex (layer)].publish (std::move (table));
@@ -366,6 +368,7 @@ void BuiltInSynth::installWavetable (int layer, std::shared_ptr<const Wavetable>
 
 void BuiltInSynth::setWave (int waveType, int layer)
 {
+    const std::scoped_lock lock (editLock);
     auto& l = layerParams (layer);
     l.waveType.store (waveType);
     l.wavetableSource.store (0);
@@ -375,10 +378,12 @@ void BuiltInSynth::setWave (int waveType, int layer)
 void BuiltInSynth::buildFactoryWavetable (int kind, int layer)
 {
     kind = juce::jlimit (0, FactoryWavetables::count - 1, kind);
+    auto table = FactoryWavetables::get (kind); // built before the lock: a save need not wait for it
+    const std::scoped_lock lock (editLock);
     auto& l = layerParams (layer);
     l.factoryKind.store (kind);
     l.wavetableSource.store (1);
-    installWavetable (layer, FactoryWavetables::get (kind));
+    installWavetable (layer, std::move (table));
 }
 
 bool BuiltInSynth::installUserWavetable (const float* samples, size_t count, const juce::String& name, int layer,
@@ -399,10 +404,9 @@ bool BuiltInSynth::installUserWavetable (const float* samples, size_t count, con
         clean.resize ((size_t) table->numFrames() * Wavetable::frameSize);
         table->rawFrames() = std::move (clean);
     }
-    auto& l = layerParams (layer);
-    l.wavetableSource.store (2);
-    layerSources[(size_t) layerIndex (layer)].userName = name;
-    installWavetable (layer, std::move (table));
+    const std::scoped_lock lock (editLock);
+    layerParams (layer).wavetableSource.store (2);
+    installWavetable (layer, std::move (table), name);
     return true;
 }
 
@@ -422,6 +426,7 @@ juce::String BuiltInSynth::loadUserWavetableFile (const juce::File& file, int la
 
 juce::String BuiltInSynth::waveName (int layer) const
 {
+    const std::scoped_lock lock (editLock);
     const auto& l = layerParams (layer);
     switch (l.wavetableSource.load())
     {
@@ -433,6 +438,7 @@ juce::String BuiltInSynth::waveName (int layer) const
 
 std::vector<float> BuiltInSynth::userWavetableSamples (int layer) const
 {
+    const std::scoped_lock lock (editLock);
     if (layerParams (layer).wavetableSource.load() != 2)
         return {};
     const auto& table = layerTables[layerIndex (layer)].currentData();
@@ -441,6 +447,7 @@ std::vector<float> BuiltInSynth::userWavetableSamples (int layer) const
 
 std::shared_ptr<const Wavetable> BuiltInSynth::layerTable (int layer) const
 {
+    const std::scoped_lock lock (editLock);
     return layerTables[layerIndex (layer)].currentData();
 }
 
@@ -524,6 +531,7 @@ void BuiltInSynth::setLfoSmoothing (double smoothing, int lfo)
 
 void BuiltInSynth::setLfoShapeCurve (const CurvePoints& points, int lfo)
 {
+    const std::scoped_lock lock (editLock);
     const auto i = (size_t) lfoIndex (lfo);
     lfoPoints[i] = points;
     modulationDraft.lfoShape[i] = curveTables::lfoShape (points);
@@ -555,6 +563,7 @@ double BuiltInSynth::getMacroValue (int macro) const noexcept
 
 juce::String BuiltInSynth::macroName (int macro) const
 {
+    const std::scoped_lock lock (editLock);
     if (macro < 0 || macro > 3)
         return {};
     const auto& name = macroNames[(size_t) macro];
@@ -563,6 +572,7 @@ juce::String BuiltInSynth::macroName (int macro) const
 
 void BuiltInSynth::setMacroName (int macro, const juce::String& name)
 {
+    const std::scoped_lock lock (editLock);
     if (macro >= 0 && macro < 4)
         macroNames[(size_t) macro] = name.trim().substring (0, maxMacroNameLength);
 }
@@ -577,6 +587,7 @@ void BuiltInSynth::publishModulation()
 
 int BuiltInSynth::setModRoute (int source, int target, double depth, bool bipolar)
 {
+    const std::scoped_lock lock (editLock);
     if (! std::isfinite (depth))
         depth = 0.0;
     for (size_t i = 0; i < routes.size(); ++i)
@@ -602,6 +613,7 @@ int BuiltInSynth::setModRoute (int source, int target, double depth, bool bipola
 
 void BuiltInSynth::setModRouteFlag (int index, bool enabled)
 {
+    const std::scoped_lock lock (editLock);
     if (index < 0 || index >= (int) routes.size())
         return;
     routes[(size_t) index].enabled = enabled;
@@ -610,6 +622,7 @@ void BuiltInSynth::setModRouteFlag (int index, bool enabled)
 
 void BuiltInSynth::setModRouteCurve (int index, const CurvePoints& points)
 {
+    const std::scoped_lock lock (editLock);
     if (index < 0 || index >= (int) routes.size())
         return;
     if ((int) routeCurves.size() < (int) routes.size())
@@ -629,6 +642,7 @@ const BuiltInSynth::CurvePoints& BuiltInSynth::modRouteCurve (int index) const
 
 void BuiltInSynth::clearModRoutes()
 {
+    const std::scoped_lock lock (editLock);
     routes.clear();
     routeCurves.clear();
     publishModRoutes();
@@ -636,6 +650,7 @@ void BuiltInSynth::clearModRoutes()
 
 void BuiltInSynth::publishModRoutes()
 {
+    const std::scoped_lock lock (editLock);
     const int count = std::min ((int) routes.size(), maxRoutes);
     modulationDraft.routeCount = count;
     modulationDraft.routesUseFilterEnvelope = false;
@@ -653,6 +668,7 @@ void BuiltInSynth::publishModRoutes()
 
 void BuiltInSynth::setExpressionCurve (int index, const CurvePoints& points)
 {
+    const std::scoped_lock lock (editLock);
     if (index < 0 || index > 3)
         return;
     const auto i = (size_t) index;

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 /** The plug-in's own polyphonic wavetable synthesiser: two wavetable layers with unison, a sub
@@ -24,10 +25,11 @@
 
     Threads. One thread at a time renders (renderBlock: the processor's resets, or an offline
     render while the processor keeps its blocks silent). The message thread runs the setters that
-    build or publish (wavetables, curves, routes, state). The scalar setters - those the macros
-    call - store single values lock-free and may run on any thread. The render reads the
-    wavetables and the modulation set as immutable records it claims for one block; replaced
-    records are freed on the message thread as soon as no render holds them. Rendering allocates
+    build or publish (wavetables, curves, routes, state); they hold an edit lock that only the
+    state writer, which a host may call from any thread, also takes. The scalar setters - those
+    the macros call - store single values lock-free and may run on any thread. The render reads
+    the wavetables and the modulation set as immutable records it claims for one block; replaced
+    records are freed on the editing thread as soon as no render holds them. Rendering allocates
     nothing, takes no lock and flushes denormals. */
 class BuiltInSynth
 {
@@ -146,6 +148,7 @@ public:
     void setLfoSmoothing (double smoothing, int lfo);
     /** The drawn shape (values -1..1); fewer than two points play a flat line. */
     void setLfoShapeCurve (const CurvePoints& points, int lfo);
+    /** Message thread. */
     const CurvePoints& lfoShapeCurve (int lfo) const;
     /** Pushes the LFO settings and the tempo into what the voices run. Lock-free. */
     void updateLfos();
@@ -170,13 +173,15 @@ public:
     void clearModRoutes();
     /** Hands the current routes to the voices. */
     void publishModRoutes();
+    /** Message thread. */
     const std::vector<ModRoute>& modRoutes() const noexcept { return routes; }
-    /** The drawn points of route `index` (empty when none). */
+    /** The drawn points of route `index` (empty when none). Message thread. */
     const CurvePoints& modRouteCurve (int index) const;
 
     // Expression curves (message thread): 0 velocity, 1 pressure, 2 slide, 3 pan expression.
     /** With fewer than two points the expression falls back to its exponent. */
     void setExpressionCurve (int index, const CurvePoints& points);
+    /** Message thread. */
     const CurvePoints& expressionCurve (int index) const;
 
     /** Bend ranges of the MPE path (channels 2 to 16 bend by it) and of the pitch-wheel path. */
@@ -226,7 +231,7 @@ private:
         return params.layers[(size_t) layerIndex (layer)];
     }
     void markUnisonDirty (int layer) noexcept;
-    void installWavetable (int layer, std::shared_ptr<const Wavetable> table);
+    void installWavetable (int layer, std::shared_ptr<const Wavetable> table, const juce::String& userName = {});
     bool installUserWavetable (const float* samples, size_t count, const juce::String& name, int layer, bool keepSamples);
     void publishModulation();
     int lfoIndex (int lfo) const noexcept { return juce::jlimit (0, 3, lfo); }
@@ -245,6 +250,8 @@ private:
 
     Params params;
     std::array<std::atomic<bool>, 128> heldNotes;
+    /** Guards the message side's lists and records below against a state save on another thread. */
+    mutable std::recursive_mutex editLock;
 
     // Wavetables: what each layer plays, and the message side's record of its source.
     glimmerkey::instruments::RetiringSlot<const Wavetable> layerTables[2];

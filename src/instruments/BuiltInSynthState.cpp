@@ -66,6 +66,7 @@ void setReal (juce::XmlElement& e, const juce::String& name, double value) { e.s
 //==============================================================================
 void BuiltInSynth::saveStateAttributes (juce::XmlElement& r) const
 {
+    const std::scoped_lock lock (editLock);
     const auto& p = params;
     const auto& A = p.layers[0];
     const auto& B = p.layers[1];
@@ -203,6 +204,7 @@ void BuiltInSynth::saveStateAttributes (juce::XmlElement& r) const
 
 std::unique_ptr<juce::XmlElement> BuiltInSynth::saveModRoutes() const
 {
+    const std::scoped_lock lock (editLock);
     auto element = std::make_unique<juce::XmlElement> ("BisModRoutes");
     const int count = std::min ((int) routes.size(), maxRoutes);
     for (int i = 0; i < count; ++i)
@@ -231,6 +233,8 @@ bool BuiltInSynth::loadState (const juce::XmlElement& r)
 {
     if (! r.hasAttribute ("bisWave"))
         return false;
+    // A save on another thread sees the synthesiser before the load or after it, never half-way.
+    const std::scoped_lock lock (editLock);
     // The tables playing now stay alive until the load ends, so reloading the same factory table
     // (the usual case) finds it built instead of building it again.
     const auto keepA = layerTable (0), keepB = layerTable (1);

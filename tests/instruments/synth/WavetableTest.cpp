@@ -1,4 +1,5 @@
 // Building tables: the 18 factory recipes, user tables from samples, and their edge cases.
+#include "instruments/BuiltInSynth.h"
 #include "instruments/synth/FactoryWavetables.h"
 #include "instruments/synth/Wavetable.h"
 #include "instruments/synth/WavetableFileReader.h"
@@ -188,11 +189,20 @@ TEST (Wavetable, UserTableFilesAreCheckedBeforeTheyAreRead)
         { "short", writeWav ("short.wav", 2047), "at least 2,048" },
         { "long", writeWav ("long.wav", 256 * 2048 + 1), "at most 256 frames" },
     };
+    BuiltInSynth synth;
+    const auto before = synth.layerTable (0);
     for (const auto& c : refused)
     {
         SCOPED_TRACE (c.name);
         const auto result = WavetableFileReader::read (c.file);
         EXPECT_TRUE (result.error.contains (c.message)) << result.error;
         EXPECT_TRUE (result.samples.empty());
+        // Through the synthesiser: the message comes back and the layer keeps what it played.
+        EXPECT_EQ (synth.loadUserWavetableFile (c.file, 0), result.error);
+        EXPECT_EQ (synth.layerTable (0), before);
+        EXPECT_EQ (synth.waveName (0), "Shape Steps");
     }
+    EXPECT_EQ (synth.loadUserWavetableFile (folder / "good.wav", 0), "");
+    EXPECT_EQ (synth.waveName (0), "good");
+    EXPECT_EQ (synth.layerTable (0)->numFrames(), 2);
 }
