@@ -74,12 +74,8 @@ void VoiceFilter::updateCoefficients() noexcept
     combFeedback = 0.25 + 0.71 * r;
     g = std::tan (std::min (0.49 * fs, cutoff) * pi / fs);
     k = 1.0 / (0.5 * std::pow (10.0, 1.8 * r));
-    resonant.c1 = 1.0 / (1.0 + g * (g + k));
-    resonant.c2 = g * resonant.c1;
-    resonant.c3 = g * resonant.c2;
-    fixed.c1 = 1.0 / (1.0 + g * (g + 2.0));
-    fixed.c2 = g * fixed.c1;
-    fixed.c3 = g * fixed.c2;
+    resonant.set (1.0 / (1.0 + g * (g + k)), g);
+    fixed.set (1.0 / (1.0 + g * (g + 2.0)), g);
 }
 
 double VoiceFilter::processComb (double x, int channel) noexcept

@@ -51,6 +51,23 @@ private:
     struct Coefficients
     {
         double c1 = 0.0, c2 = 0.0, c3 = 0.0;
+        /** The next integrator states as a direct function of the current ones and the input
+            (s1' = 2 band - s1, s2' = 2 low - s2 expanded), so the recursion from one sample to the
+            next is one multiply-add deep instead of going through band and low. */
+        double a11 = 0.0, a12 = 0.0, b1 = 0.0, a21 = 0.0, a22 = 0.0, b2 = 0.0;
+
+        void set (double first, double g) noexcept
+        {
+            c1 = first;
+            c2 = g * c1;
+            c3 = g * c2;
+            a11 = 2.0 * c1 - 1.0;
+            a12 = -2.0 * c2;
+            b1 = 2.0 * c2;
+            a21 = 2.0 * c2;
+            a22 = 1.0 - 2.0 * c3;
+            b2 = 2.0 * c3;
+        }
     };
     /** The two integrators of one stage: of one channel (double) or of both at once (a SIMD pair). */
     template <typename V>
@@ -68,10 +85,11 @@ private:
     template <typename V>
     static StageOutput<V> runStage (StageOf<V>& stage, const Coefficients& c, double damping, V x) noexcept
     {
-        const V band = stage.s1 * c.c1 + (x - stage.s2) * c.c2;
-        const V low = stage.s2 + stage.s1 * c.c2 + (x - stage.s2) * c.c3;
-        stage.s1 = band * 2.0 - stage.s1;
-        stage.s2 = low * 2.0 - stage.s2;
+        const V s1 = stage.s1, s2 = stage.s2;
+        const V band = s1 * c.c1 + (x - s2) * c.c2;
+        const V low = s2 + s1 * c.c2 + (x - s2) * c.c3;
+        stage.s1 = s1 * c.a11 + s2 * c.a12 + x * c.b1;
+        stage.s2 = s1 * c.a21 + s2 * c.a22 + x * c.b2;
         return { band, low, x - band * damping - low };
     }
 

@@ -213,7 +213,7 @@ uint32_t OscLayer::toFixedPhase (double cycles) noexcept
 }
 
 void OscLayer::addLevel (const float* level, uint32_t& phase, uint32_t increment, int count, float gainLeft,
-                         float gainRight, float* left, float* right) noexcept
+                         float gainRight, float* left, float* right, bool store) noexcept
 {
     FixedRead read;
     read.a = level;
@@ -221,7 +221,7 @@ void OscLayer::addLevel (const float* level, uint32_t& phase, uint32_t increment
     read.increment = increment;
     read.gainLeft = gainLeft;
     read.gainRight = gainRight;
-    runFixed (&read, 1, count, left, right, false);
+    runFixed (&read, 1, count, left, right, store);
 }
 
 LayerSettings LayerSettings::read (const SynthLayerParams& p) noexcept
@@ -480,7 +480,7 @@ void OscLayer::addGliding (const Wavetable& table, int k, int spanOffset, int co
 }
 
 void OscLayer::render (const Wavetable& table, int spanOffset, int count, float* outLeft, float* outRight,
-                       float* work) noexcept
+                       float* work, bool store) noexcept
 {
     float* sumLeft = work;
     float* sumRight = work + count;
@@ -515,10 +515,17 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
             sumRight[i] -= (float) highPassRight;
         }
     }
-    for (int i = 0; i < count; ++i)
-    {
-        outLeft[i] += sumLeft[i] * layerGainLeft;
-        outRight[i] += sumRight[i] * layerGainRight;
-    }
+    if (store)
+        for (int i = 0; i < count; ++i)
+        {
+            outLeft[i] = sumLeft[i] * layerGainLeft;
+            outRight[i] = sumRight[i] * layerGainRight;
+        }
+    else
+        for (int i = 0; i < count; ++i)
+        {
+            outLeft[i] += sumLeft[i] * layerGainLeft;
+            outRight[i] += sumRight[i] * layerGainRight;
+        }
 }
 } // namespace glimmerkey::instruments

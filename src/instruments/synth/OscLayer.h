@@ -50,10 +50,10 @@ public:
 
     /** A phase in cycles as the 32-bit fixed point the oscillators count in. */
     static uint32_t toFixedPhase (double cycles) noexcept;
-    /** Adds `count` samples of one level of a table at a fixed increment, each sample advancing
+    /** Adds (or with `store` writes) `count` samples of one level of a table at a fixed increment, each sample advancing
         the phase first, scaled by the two gains (the sub oscillator's read). */
     static void addLevel (const float* level, uint32_t& phase, uint32_t increment, int count, float gainLeft,
-                          float gainRight, float* left, float* right) noexcept;
+                          float gainRight, float* left, float* right, bool store = false) noexcept;
 
     /** A note starts: random-mode offsets are redrawn, a changed set is recomputed and, on a fresh
         start, the unison phases are placed and the high-pass cleared. */
@@ -63,8 +63,10 @@ public:
     /** Per-span work: pitch, increments, mip levels, position glide, level and pan. */
     void prepareSpan (const LayerSettings& s, const LayerModulation& m, const Wavetable& table, double pitch,
                       double tuning, double sampleRate, int spanLength) noexcept;
-    /** Adds samples [offset, offset + count) of the span into out; `work` holds 2 x count floats. */
-    void render (const Wavetable& table, int offset, int count, float* outLeft, float* outRight, float* work) noexcept;
+    /** Adds samples [offset, offset + count) of the span into out (with `store`, writes them over
+        it); `work` holds 2 x count floats. */
+    void render (const Wavetable& table, int offset, int count, float* outLeft, float* outRight, float* work,
+                 bool store = false) noexcept;
 
     int activeCount() const noexcept { return active; }
     double voiceRatio (int i) const noexcept { return ratio[(size_t) i]; }

@@ -302,31 +302,47 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
 
         if (end > 0)
         {
-            for (float* bus : { dryL, dryR, wetL, wetR })
-                std::memset (bus, 0, sizeof (float) * (size_t) end);
+            // The first source on a bus writes it, later ones add: no bus is cleared only to be
+            // written over. A bus no source reached stays out of the mix.
+            bool written[2] = { false, false }; // dry, filtered
+            const auto bus = [&] (int bit, float*& busL, float*& busR) {
+                const bool filtered = (routing & bit) != 0;
+                busL = filtered ? wetL : dryL;
+                busR = filtered ? wetR : dryR;
+                const bool store = ! written[filtered ? 1 : 0];
+                written[filtered ? 1 : 0] = true;
+                return store;
+            };
+            float* busL;
+            float* busR;
             for (int i = 0; i < 2; ++i)
                 if (layerPlays[i])
                 {
-                    const bool filtered = (routing & (1 << i)) != 0;
-                    layers[(size_t) i].render (*ctx.layerTables[i], done, end, filtered ? wetL : dryL,
-                                               filtered ? wetR : dryR, work);
+                    const bool store = bus (1 << i, busL, busR);
+                    layers[(size_t) i].render (*ctx.layerTables[i], done, end, busL, busR, work, store);
                 }
             if (subOn)
             {
-                const bool filtered = (routing & 4) != 0;
+                const bool store = bus (4, busL, busR);
                 OscLayer::addLevel (subLevelData, subPhase, subIncrement, end, subGain * subPan.left,
-                                    subGain * subPan.right, filtered ? wetL : dryL, filtered ? wetR : dryR);
+                                    subGain * subPan.right, busL, busR, store);
             }
             if (noiseLevel > 0.0)
             {
-                float* busL = (routing & 8) != 0 ? wetL : dryL;
-                float* busR = (routing & 8) != 0 ? wetR : dryR;
+                const bool store = bus (8, busL, busR);
                 for (int i = 0; i < end; ++i)
                 {
                     const float v = noise.next (noiseColour, random) * noiseGain;
-                    busL[i] += v * noisePan.left;
-                    busR[i] += v * noisePan.right;
+                    busL[i] = (store ? 0.0f : busL[i]) + v * noisePan.left;
+                    busR[i] = (store ? 0.0f : busR[i]) + v * noisePan.right;
                 }
+            }
+            if (filterOn && ! written[1])
+            {
+                // Nothing reaches the filter, but it still runs (its tail rings on) on silence.
+                std::memset (wetL, 0, sizeof (float) * (size_t) end);
+                std::memset (wetR, 0, sizeof (float) * (size_t) end);
+                written[1] = true;
             }
             if (filterOn)
             {
@@ -353,10 +369,21 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
                     }
                 }
             }
-            for (int i = 0; i < end; ++i)
+            if (written[0] && written[1])
+                for (int i = 0; i < end; ++i)
+                {
+                    left[done + i] += (dryL[i] + wetL[i]) * gain[i] * voicePan.left;
+                    right[done + i] += (dryR[i] + wetR[i]) * gain[i] * voicePan.right;
+                }
+            else if (written[0] || written[1])
             {
-                left[done + i] += (dryL[i] + wetL[i]) * gain[i] * voicePan.left;
-                right[done + i] += (dryR[i] + wetR[i]) * gain[i] * voicePan.right;
+                const float* l = written[0] ? dryL : wetL;
+                const float* r = written[0] ? dryR : wetR;
+                for (int i = 0; i < end; ++i)
+                {
+                    left[done + i] += l[i] * gain[i] * voicePan.left;
+                    right[done + i] += r[i] * gain[i] * voicePan.right;
+                }
             }
         }
 
