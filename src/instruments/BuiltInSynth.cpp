@@ -1,5 +1,7 @@
 #include "instruments/BuiltInSynth.h"
 
+#include "instruments/OfflineRender.h"
+#include "instruments/SoftClipOutput.h"
 #include "instruments/synth/FactoryWavetables.h"
 #include "instruments/synth/SynthCurveTables.h"
 #include "instruments/synth/SynthSettingStore.h"
@@ -118,24 +120,7 @@ void BuiltInSynth::renderBlock (juce::AudioBuffer<float>& audio, const juce::Mid
     if (position < n)
         renderSpan (left + position, right + position, n - position, context);
 
-    const float target = targetGain.load();
-    float g = currentGain;
-    for (int i = 0; i < n; ++i)
-    {
-        g += (target - g) * 0.004999995f;
-        left[i] *= g;
-        right[i] *= g;
-    }
-    currentGain = g;
-
-    for (float* channel : { left, right })
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = channel[i];
-            const float a = std::abs (x);
-            if (a > 0.8f)
-                channel[i] = std::copysign (0.8f + 0.2f * std::tanh ((a - 0.8f) * 5.0f), x);
-        }
+    glimmerkey::instruments::SoftClipOutput::apply (audio, currentGain, targetGain.load(), 0.004999995f);
 }
 
 void BuiltInSynth::renderSpan (float* left, float* right, int n, SynthRenderContext& context) noexcept
@@ -157,25 +142,7 @@ void BuiltInSynth::renderSpan (float* left, float* right, int n, SynthRenderCont
 
 juce::AudioBuffer<float> BuiltInSynth::renderOffline (const juce::MidiBuffer& midi, int numSamples, int blockSize)
 {
-    numSamples = std::max (0, numSamples);
-    blockSize = juce::jlimit (1, 65536, blockSize);
-    juce::AudioBuffer<float> out (2, numSamples);
-    out.clear();
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer blockMidi;
-    auto next = midi.findNextSamplePosition (0); // events before 0 are not played
-    for (int start = 0; start < numSamples; start += blockSize)
-    {
-        const int length = std::min (blockSize, numSamples - start);
-        block.setSize (2, length, false, false, true);
-        blockMidi.clear();
-        for (; next != midi.cend() && (*next).samplePosition < start + length; ++next)
-            blockMidi.addEvent ((*next).data, (*next).numBytes, (*next).samplePosition - start);
-        renderBlock (block, blockMidi);
-        for (int c = 0; c < 2; ++c)
-            out.copyFrom (c, start, block, c, 0, length);
-    }
-    return out;
+    return glimmerkey::instruments::renderOffline (*this, midi, numSamples, juce::jlimit (1, 65536, blockSize));
 }
 
 //==============================================================================

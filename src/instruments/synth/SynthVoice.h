@@ -1,6 +1,5 @@
 #pragma once
 
-#include "instruments/VoiceFilter.h"
 #include "instruments/synth/AmpEnvelope.h"
 #include "instruments/synth/BasicWavetables.h"
 #include "instruments/synth/FilterEnvelope.h"
@@ -10,6 +9,7 @@
 #include "instruments/synth/SynthModulation.h"
 #include "instruments/synth/SynthParams.h"
 #include "instruments/synth/SynthRandom.h"
+#include "instruments/synth/VoiceFilter.h"
 #include "instruments/synth/VoiceLfo.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The voice filter measured: steady sines through each type at several cutoffs and resonances
 // against the analog prototype the state-variable design maps by the prewarped bilinear transform.
-#include "instruments/VoiceFilter.h"
+#include "instruments/synth/VoiceFilter.h"
 
 #include <juce_core/juce_core.h>
 
