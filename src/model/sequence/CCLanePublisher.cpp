@@ -10,12 +10,12 @@ CCLanePublisher::CCLanePublisher()
     auto initial = std::make_shared<PublishedCCLanes>();
     initial->version = 1;
     current = std::move (initial);
-    audioSnapshot.store (current.get());
+    audioSlot.publish (current.get());
 }
 
 CCLanePublisher::~CCLanePublisher()
 {
-    audioSnapshot.store (nullptr);
+    audioSlot.publish (nullptr);
 }
 
 void CCLanePublisher::publish (const LaneList& lanes, uint64_t laneVersion)
@@ -28,7 +28,7 @@ void CCLanePublisher::publish (const LaneList& lanes, uint64_t laneVersion)
         retired.push_back (current);
 
     current = std::move (snapshot);
-    audioSnapshot.exchange (current.get(), std::memory_order_seq_cst);
+    audioSlot.publish (current.get());
 
     dirty = false;
     releaseRetired();
@@ -50,24 +50,15 @@ void CCLanePublisher::releaseRetired()
 {
     // The audio thread marks the snapshot it reads before checking that it is still current, so a
     // retired snapshot it does not mark now is one it can no longer reach.
-    const auto* inUse = audioInUse.load (std::memory_order_seq_cst);
-    retired.erase (std::remove_if (retired.begin(), retired.end(), [inUse] (const auto& s) { return s.get() != inUse; }),
+    retired.erase (std::remove_if (retired.begin(), retired.end(), [this] (const auto& s) { return ! audioSlot.isInUse (s.get()); }),
                    retired.end());
 }
 
 void CCLanePublisher::read (CCLaneSnapshotReader& reader) noexcept
 {
     reader.release();
-    const PublishedCCLanes* marked = nullptr;
-    for (;;)
-    {
-        marked = audioSnapshot.load (std::memory_order_seq_cst);
-        audioInUse.exchange (marked, std::memory_order_seq_cst);
-        if (audioSnapshot.load (std::memory_order_seq_cst) == marked)
-            break;
-    }
-    reader.inUse = &audioInUse;
-    reader.snapshot = marked;
+    reader.snapshot = audioSlot.acquire();
+    reader.inUse = &audioSlot.inUseMark();
 }
 
 } // namespace glimmerkey::model

@@ -3,6 +3,8 @@
 #include "model/sequence/CCLaneSnapshotReader.h"
 #include "model/sequence/PublishedCCLanes.h"
 
+#include "rt/HazardSlot.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -48,8 +50,7 @@ private:
     std::atomic<uint64_t> versionCounter { 1 };
     std::shared_ptr<const PublishedCCLanes> current;
     std::vector<std::shared_ptr<const PublishedCCLanes>> retired;
-    std::atomic<const PublishedCCLanes*> audioSnapshot { nullptr };
-    std::atomic<const PublishedCCLanes*> audioInUse { nullptr };
+    rt::HazardSlot<PublishedCCLanes> audioSlot;
     bool dirty = false;
 };
 

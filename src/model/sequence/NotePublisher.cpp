@@ -10,12 +10,12 @@ NotePublisher::NotePublisher()
 {
     auto initial = std::make_shared<PublishedNotes>();
     current = initial;
-    audioSnapshot.store (initial.get());
+    audioSlot.publish (initial.get());
 }
 
 NotePublisher::~NotePublisher()
 {
-    audioSnapshot.store (nullptr);
+    audioSlot.publish (nullptr);
 }
 
 std::shared_ptr<PublishedNotes> NotePublisher::takeSpare()
@@ -89,7 +89,7 @@ void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteL
     if (current != nullptr)
         retired.push_back (std::move (current));
     current = snapshot;
-    audioSnapshot.exchange (snapshot.get(), std::memory_order_seq_cst);
+    audioSlot.publish (snapshot.get());
     publishedVersion.store (snapshot->version);
     releaseRetiredSnapshots();
 }
@@ -104,12 +104,11 @@ void NotePublisher::releaseRetiredSnapshots()
 {
     // The audio thread marks the snapshot it reads before checking that it is still current, so a
     // retired snapshot it does not mark now is one it can no longer reach.
-    const auto* inUse = audioInUse.load (std::memory_order_seq_cst);
     size_t kept = 0;
     for (size_t i = 0; i < retired.size(); ++i)
     {
         auto old = std::move (retired[i]);
-        if (old.get() == inUse)
+        if (audioSlot.isInUse (old.get()))
             retired[kept++] = std::move (old);
         else
             recycle (std::move (old));
@@ -127,16 +126,8 @@ void NotePublisher::releaseRetiredSnapshots()
 void NotePublisher::read (NoteSnapshotReader& reader) noexcept
 {
     reader.release();
-    const PublishedNotes* marked = nullptr;
-    for (;;)
-    {
-        marked = audioSnapshot.load (std::memory_order_seq_cst);
-        audioInUse.exchange (marked, std::memory_order_seq_cst);
-        if (audioSnapshot.load (std::memory_order_seq_cst) == marked)
-            break;
-    }
-    reader.inUse = &audioInUse;
-    reader.snapshot = marked;
+    reader.snapshot = audioSlot.acquire();
+    reader.inUse = &audioSlot.inUseMark();
 }
 
 } // namespace glimmerkey::model

@@ -4,6 +4,8 @@
 #include "model/sequence/PublishedNoteListBuilder.h"
 #include "model/sequence/PublishedNotes.h"
 
+#include "rt/HazardSlot.h"
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -69,8 +71,7 @@ private:
     /** One spare is enough for back-to-back publishes (each retires the snapshot the next one
         refills). */
     static constexpr size_t maxSpares = 1;
-    std::atomic<const PublishedNotes*> audioSnapshot { nullptr };
-    std::atomic<const PublishedNotes*> audioInUse { nullptr };
+    rt::HazardSlot<PublishedNotes> audioSlot;
     PublishedNoteListBuilder builder;
     std::deque<DroppedCells> droppedCells;
     NoteStore::Cells spareCellList;
