@@ -1,5 +1,6 @@
 #include "processor/engine/CCLaneRenderer.h"
 
+#include "processor/engine/EngineTestSupport.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,10 @@
 
 using namespace glimmerkey::model;
 using glimmerkey::processor::CCLaneRenderer;
+using glimmerkey::test::automationPoint;
 
 namespace
 {
-AutomationPoint point (double time, double value)
-{
-    AutomationPoint p;
-    p.time = time;
-    p.value = value;
-    return p;
-}
-
 /** Renders one evaluation point at `beat` and returns the events. */
 std::vector<CCLaneEvent> renderAt (CCLaneRenderer& renderer, double beat)
 {
@@ -50,7 +44,7 @@ TEST (CCLaneRenderer, SendsValuesOnlyWhenTheyChange)
     seq.renameCCLane (lane, "Renamed");
     EXPECT_EQ (renderAt (lanes, 1.0).size(), 1u);
 
-    seq.setCCLanePoints (lane, { point (0.0, 0.0), point (4.0, 1.0) });
+    seq.setCCLanePoints (lane, { automationPoint (0.0, 0.0), automationPoint (4.0, 1.0) });
     EXPECT_EQ (renderAt (lanes, 0.0)[0].value, 0);
     EXPECT_EQ (renderAt (lanes, 4.0)[0].value, 127);
 }
@@ -70,7 +64,7 @@ TEST (CCLaneRenderer, ScalesByControllerKind)
         NoteSequence seq;
         CCLaneRenderer lanes (seq);
         const int lane = seq.addCCLane (c.controller, "L");
-        seq.setCCLanePoints (lane, { point (0.0, c.value) });
+        seq.setCCLanePoints (lane, { automationPoint (0.0, c.value) });
         const auto events = renderAt (lanes, 2.0);
         ASSERT_EQ (events.size(), 1u);
         EXPECT_EQ (events[0].controller, c.controller);
@@ -109,7 +103,7 @@ TEST (CCLaneRenderer, AHeldLaneSnapshotSurvivesRepublishing)
     const int id = seq.addCCLane (1, "Mod");
     for (int i = 0; i < 50; ++i)
     {
-        seq.setCCLanePoints (id, { point (0.0, i / 50.0) });
+        seq.setCCLanePoints (id, { automationPoint (0.0, i / 50.0) });
         const auto events = renderAt (lanes, 0.0);
         ASSERT_EQ (events.size(), 1u);
         EXPECT_EQ (events[0].value, (int) (i / 50.0 * 127.0 + 0.5));
