@@ -54,7 +54,7 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
         static std::once_flag raised;
         std::call_once (raised, [] { juce::Process::setPriority (juce::Process::HighPriority); });
     }
-    effects.setOutputSettings (&settings.midiOutputMode, &settings.multiChannelOut);
+    hostedSynth.setOutputSettings (&settings.midiOutputMode, &settings.multiChannelOut);
 
     setClapNoteExpressionsPreference (prefs.clapNoteExpressions);
     platform::MtsEspLibrary::instance(); // the MTS-ESP library is looked for once, as the plug-in loads
@@ -84,10 +84,7 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
     processorParameters->clearChangeCallbacks();
 
-    ++hostedSynth.loadGeneration;
-    hostedSynth.removePlugin();
-    hostedSynth.waitForAudioThread (500);
-    hostedSynth.releaseGraph();
+    hostedSynth.unload(); // cancels loads under way and waits for the audio thread
     stateSwitchAsync.cancelPendingUpdate();
 }
 
@@ -159,12 +156,11 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 void GlimmerkeyAudioProcessor::releaseResources()
 {
     const juce::ScopedLock lock (processorLock);
-    effects.release();
-    midiGenerator.release();
+    effects.releaseResources();
+    midiGenerator.releaseResources();
     engine.resetVoices();
     requestClapOutputReset();
-    hostedSynth.waitForAudioThread (500);
-    hostedSynth.releaseGraph();
+    hostedSynth.releaseResources();
 }
 
 juce::AudioProcessorEditor* GlimmerkeyAudioProcessor::createEditor()
@@ -331,8 +327,7 @@ void GlimmerkeyAudioProcessor::updateReportedLatency()
     }
     int total = summedEffectLatency;
     if (settings.internalAudioEnabled.load() && hostedSynth.isLoaded())
-        if (auto* plugin = hostedSynth.getPlugin())
-            total += plugin->getLatencySamples();
+        total += hostedSynth.getPluginLatencySamples();
     if (total == lastReportedLatency)
         return;
     lastReportedLatency = total;

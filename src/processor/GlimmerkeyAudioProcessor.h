@@ -259,7 +259,8 @@ public:
     /** Opens a sketch file's state block as the open-sketch dialog chose (message thread). */
     void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
                            bool keepLook);
-    /** The editor unloaded the hosted instrument: the restored "HostedPlugin" element is no longer saved. */
+    /** The editor switched the instrument: a restored "HostedPlugin" element kept as a placeholder
+        is no longer saved. */
     void dropKeptHostedElement();
     void publishTriggerState() { triggerState.publishTriggerState(); }
     BuiltInSampler& builtInSampler() noexcept { return sampler; }

@@ -638,7 +638,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     if (hostedSynth.slotActive.load())
         hostedSynth.setPlayHead (&ownPlayHead);
     addMidiThrough();
-    const bool fxTakesMidi = effects.anySlotTakesMidi();
+    const bool fxTakesMidi = effects.hasMidiReceivers();
     if (fxTakesMidi)
     {
         fxMidi.clear();

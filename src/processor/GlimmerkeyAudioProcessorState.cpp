@@ -63,8 +63,7 @@ void GlimmerkeyAudioProcessor::endSketchRevision (bool succeeded)
 
 void GlimmerkeyAudioProcessor::dropKeptHostedElement()
 {
-    const processor::state::ProcessorStateStore::DocumentLock lock (savedState.documentMutex);
-    savedState.keptHostedElement.reset();
+    hostedSynth.dropPlaceholder();
 }
 
 void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,

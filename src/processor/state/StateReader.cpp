@@ -139,18 +139,27 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     identity.createdAt = a.createdAt;
     store.revision.setIdentity (model::resolveSketchIdentity (a.hasSketchId ? &identity : nullptr));
 
-    // The hosted instrument is not reloaded from a state: its element is kept for the next save.
+    // The hosted instrument reloads (in steps, on the message thread) when the state plays through
+    // it; otherwise its element is kept and saved back as it was.
     if (auto* hosted = findChildIgnoringCase (root, "HostedPlugin"))
-        store.keptHostedElement = std::make_unique<juce::XmlElement> (*hosted);
+    {
+        if (instrumentModeFromFlags (a) == 0)
+        {
+            p.hostedSynth.unload();
+            p.hostedSynth.restoreState (*hosted);
+        }
+        else
+            p.hostedSynth.keepAsPlaceholder (*hosted);
+    }
     if (auto* routes = findChildIgnoringCase (root, "VoiceRoutes"))
         p.voiceRoutes.readVoiceRoutes (*routes);
     if (auto* generator = findChildIgnoringCase (root, "MidiGenerator"))
-        p.midiGenerator.loadState (*generator, p.hostedSynth, {});
+        p.midiGenerator.loadState (*generator, p.hostedSynth.getFormatManager(), {});
     if (auto* chain = findChildIgnoringCase (root, "FxChain"))
     {
         std::weak_ptr<int> alive = store.aliveToken;
         auto* target = &p;
-        p.effects.loadState (*chain, p.hostedSynth, [alive, target] {
+        p.effects.loadState (*chain, p.hostedSynth.getFormatManager(), [alive, target] {
             if (alive.lock() != nullptr)
                 target->refreshLatency();
         });

@@ -341,10 +341,8 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
     // Identity and "dirty" come from the revision record, which knows a save that is under way.
     store.revision.writeAttributes (*root, mainSequence.version());
 
-    if (store.keptHostedElement != nullptr)
-        root->addChildElement (new juce::XmlElement (*store.keptHostedElement));
-    else
-        addChild (*root, p.hostedSynth.saveState());
+    // A restored element whose instrument is missing, refused or waiting comes back unchanged.
+    addChild (*root, p.hostedSynth.saveState());
     addChild (*root, writeParamMappings (p.parameters()));
     addChild (*root, p.effects.saveState());
     addChild (*root, p.midiGenerator.saveState());
