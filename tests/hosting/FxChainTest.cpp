@@ -2,6 +2,7 @@
 #include "HostingSandbox.h"
 
 #include "hosting/FxChain.h"
+#include "hosting/MacroLearn.h"
 #include "hosting/SynthHost.h"
 
 using namespace glimmerkey;
@@ -197,4 +198,26 @@ TEST_F (FxChainTest, TheFirstGestureOnAnyEffectWinsTheLearnCell)
     EXPECT_EQ (chain.learnCellValue(), -1);
     test::parameterNamed (*chain.slot (0).plugin, "Gain")->beginChangeGesture();
     EXPECT_EQ (chain.learnCellValue(), -1);
+}
+
+TEST_F (FxChainTest, LearnStartsOnlyWithSomethingToLearnFromAndDecodesTheEffectCell)
+{
+    using hosting::MacroLearn;
+    EXPECT_FALSE (MacroLearn::start (host, chain)); // the strip shows "Load a synth first"
+    EXPECT_FALSE (chain.isLearning());
+    EXPECT_STREQ (MacroLearn::loadSynthFirst, "Load a synth first");
+
+    ASSERT_TRUE (loadSlot (1, effect));
+    ASSERT_TRUE (MacroLearn::start (host, chain));
+    EXPECT_TRUE (chain.isLearning());
+    const int count = chain.slot (1).plugin->getParameters().size();
+    EXPECT_EQ (MacroLearn::decodeEffectCell (100001, chain).slot, 1);
+    EXPECT_EQ (MacroLearn::decodeEffectCell (100001, chain).parameter, 1);
+    for (const int invalid : { -1, 1, 100000 + count, 300000, 400000 })
+        EXPECT_EQ (MacroLearn::decodeEffectCell (invalid, chain).slot, -1) << invalid;
+    MacroLearn::cancel (host, chain);
+    EXPECT_FALSE (chain.isLearning());
+
+    EXPECT_EQ (MacroLearn::guideText ("Turn MPE on"), "Turn MPE on");
+    EXPECT_TRUE (MacroLearn::guideText ({}).startsWith ("No specific MPE guide available for this synth."));
 }
