@@ -1,14 +1,20 @@
-// The audio thread's path through the processor: one call per block, never waiting, never
-// allocating. The audio handed back is always silent; the MIDI is the plug-in's output.
-#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/BlockRenderer.h"
 
 #include "platform/Clock.h"
+#include "processor/FeedsAndMonitors.h"
+#include "processor/InstrumentRack.h"
+#include "processor/MidiPorts.h"
+#include "processor/ProcessorSettings.h"
 #include "processor/ScopedPeakTimer.h"
 #include "processor/ShortMidiEntry.h"
+#include "processor/SketchDocument.h"
+#include "processor/TransportState.h"
+#include "processor/engine/CCLaneOutput.h"
 
 #include <cmath>
 
-using namespace glimmerkey;
+namespace glimmerkey::processor
+{
 
 namespace
 {
@@ -34,7 +40,65 @@ void addAllNotesOff (juce::MidiBuffer& out) noexcept
 }
 } // namespace
 
-void GlimmerkeyAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+BlockRenderer::BlockRenderer (const Parts& parts)
+    : host (parts.host),
+      settings (parts.settings),
+      transport (parts.transport),
+      sketch (parts.sketch),
+      ports (parts.ports),
+      instruments (parts.instruments),
+      feeds (parts.feeds),
+      processorLock (parts.processorLock),
+      stateSwitch (parts.stateSwitch),
+      notePreview (sketch.previewSequence(), local, preview, hostPlayingForPreview),
+      pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(), settings.playlistPlayback),
+      cuePlayback (sketch.triggers(), local, blockTimeline)
+{
+    // Message-thread buffers reserved up front: the block path never grows them.
+    reserveBuffers();
+}
+
+void BlockRenderer::prepareEngine (double sampleRate, int blockSize)
+{
+    currentSampleRate = sampleRate;
+    currentBlockSize = blockSize;
+    engine.prepare (32768);
+}
+
+void BlockRenderer::reserveBuffers()
+{
+    cuePlayback.prepare(); // the trigger reset: slots and held keys
+    for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
+        buffer->ensureSize (65536);
+    instrumentResetMidi.ensureSize (2048);
+}
+
+bool BlockRenderer::startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner)
+{
+    hostPlayingForPreview.store (hostReader.hostPlaying.load());
+    return notePreview.startPreview (notes, startBeat, lengthBeats, loop, owner);
+}
+
+void BlockRenderer::setSoloCount (int count, bool markChanged)
+{
+    soloCount.store (count);
+    engine.setSoloCount (count);
+    if (markChanged)
+        engine.requestResync();
+}
+
+int BlockRenderer::pitchBendRange() const noexcept
+{
+    return TransportState::pitchBendRange (settings.mpePitchBendRange.load(), settings.monoBendRange.load(),
+                                           settings.midiOutputMode.load(), settings.bendRangeOverride.load());
+}
+
+void BlockRenderer::renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    instruments.renderInstrument (lastInstrumentMode, audio, midi);
+}
+
+void BlockRenderer::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
     const SilenceOnExit silence { audio };
@@ -43,16 +107,16 @@ void GlimmerkeyAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
     cuePlayback.finishBlock();
 }
 
-void GlimmerkeyAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+void BlockRenderer::processBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    // JUCE's default passes MIDI through; a bypassed block is silent in both.
-    ++blockCallCount;
+    // JUCE's default passes MIDI through; a feeds.diagnostics().bypassed block is silent in both.
+    ++feeds.diagnostics().blockCallCount;
     bypassBlock (audio, midi);
 }
 
-void GlimmerkeyAudioProcessor::bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+void BlockRenderer::bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    bypassed.store (true);
+    feeds.diagnostics().bypassed.store (true);
     if (! bypassLatched)
     {
         bypassLatched = true;
@@ -63,18 +127,18 @@ void GlimmerkeyAudioProcessor::bypassBlock (juce::AudioBuffer<float>& audio, juc
     midi.clear();
 }
 
-GlimmerkeyAudioProcessor::NoteSequence& GlimmerkeyAudioProcessor::chooseSequence() noexcept
+BlockRenderer::NoteSequence& BlockRenderer::chooseSequence() noexcept
 {
     if (preview.active.load())
-        return previewSequence;
+        return sketch.previewSequence();
     if (pendingMerge.isActive())
-        return mergeSequence;
+        return sketch.mergeSequence();
     if (settings.playlistPlayback.load())
-        return playlistSequence;
-    return mainSequence;
+        return sketch.playlistSequence();
+    return sketch.mainSequence();
 }
 
-GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNotes (NoteSequence& sequence) noexcept
+BlockRenderer::PlayedNotes BlockRenderer::choosePlayedNotes (NoteSequence& sequence) noexcept
 {
     sequence.readSnapshotForAudio (blockReader);
     const auto* snapshot = blockReader.get();
@@ -84,7 +148,7 @@ GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNote
         playedSequence = &sequence;
         engine.requestResync();
     }
-    if (&sequence == &previewSequence)
+    if (&sequence == &sketch.previewSequence())
     {
         auto waitFor = notePreview.snapshotVersion.load();
         if (waitFor != 0 && blockReader.version() >= waitFor
@@ -98,7 +162,7 @@ GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNote
     played.notes = snapshot != nullptr ? &snapshot->notes() : &noNotes;
 
     // A queued sketch state takes over at a moment the "stateAutoTiming" setting chooses.
-    if (snapshot != nullptr && (&sequence == &mainSequence || &sequence == &playlistSequence))
+    if (snapshot != nullptr && (&sequence == &sketch.mainSequence() || &sequence == &sketch.playlistSequence()))
     {
         const auto* queued = snapshot->pendingStateNotes.get();
         if (queued == nullptr)
@@ -108,7 +172,7 @@ GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNote
         }
         else
         {
-            const bool matches = queued == pendingStateNotesForAudio.load();
+            const bool matches = queued == sketch.pendingStateNotesForAudio();
             const int timing = settings.stateAutoTiming.load();
             const bool previousPlayed = blockTimeline.wasPlaying();
             const bool previousJumped = blockTimeline.jumped();
@@ -129,12 +193,9 @@ GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNote
                 lastPendingState = queued;
                 if (matches && timing == 0 && previousPlayed && ! previousJumped)
                     engine.requestResync();
-                applyQueuedPending.store (true);
+                sketch.markQueuedStateDue (lastStateIndex > 0);
                 if (lastStateIndex > 0)
-                {
-                    applyQueuedWithoutEditor.store (true);
-                    stateSwitchAsync.triggerAsyncUpdate();
-                }
+                    stateSwitch.triggerAsyncUpdate();
             }
             if (stateSwitchArmed && snapshot->pendingStatePlaybackNotes != nullptr)
             {
@@ -152,9 +213,9 @@ GlimmerkeyAudioProcessor::PlayedNotes GlimmerkeyAudioProcessor::choosePlayedNote
     return played;
 }
 
-void GlimmerkeyAudioProcessor::applyControlParameters() noexcept
+void BlockRenderer::applyControlParameters() noexcept
 {
-    const float trigger = processorParameters->playTrigger().get();
+    const float trigger = instruments.parameters().playTrigger().get();
     if (trigger >= 0.5f && lastPlayTrigger < 0.5f)
     {
         local.stopRequested.store (false);
@@ -169,31 +230,31 @@ void GlimmerkeyAudioProcessor::applyControlParameters() noexcept
     }
     lastPlayTrigger = trigger;
 
-    const int index = processor::ProcessorParameters::stateParameterIndex (processorParameters->stateSelect().get());
+    const int index = ProcessorParameters::stateParameterIndex (instruments.parameters().stateSelect().get());
     if (index != lastStateIndex)
     {
         lastStateIndex = index;
         if (index > 0)
         {
-            requestedState.store (index);
-            stateSwitchAsync.triggerAsyncUpdate();
+            sketch.requestState (index);
+            stateSwitch.triggerAsyncUpdate();
         }
     }
 }
 
-void GlimmerkeyAudioProcessor::renderThroughInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
+void BlockRenderer::renderThroughInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
 {
-    if (hostedSynth.isLoaded())
+    if (instruments.synthHost().isLoaded())
     {
-        hostedSynth.setPlayHead (&ownPlayHead);
-        hostedSynth.processBlock (audio, midi);
+        instruments.synthHost().setPlayHead (&instruments.playHead());
+        instruments.synthHost().processBlock (audio, midi);
     }
-    else if (usesBuiltInInstrument())
-        renderInstrument (lastInstrumentMode, audio, midi);
+    else if (instruments.usesBuiltInInstrument())
+        instruments.renderInstrument (lastInstrumentMode, audio, midi);
     audio.clear();
 }
 
-void GlimmerkeyAudioProcessor::sendHeldRingNoteOffs (juce::MidiBuffer& out) noexcept
+void BlockRenderer::sendHeldRingNoteOffs (juce::MidiBuffer& out) noexcept
 {
     const int otherChannel = settings.midiOutputMode.load() == 0 ? 14 : 1;
     for (int note = 0; note < 128; ++note)
@@ -205,7 +266,7 @@ void GlimmerkeyAudioProcessor::sendHeldRingNoteOffs (juce::MidiBuffer& out) noex
     heldRingNotes.reset();
 }
 
-void GlimmerkeyAudioProcessor::sendSoundingKeyOffs (juce::MidiBuffer& out) noexcept
+void BlockRenderer::sendSoundingKeyOffs (juce::MidiBuffer& out) noexcept
 {
     for (int channel = 1; channel <= 16; ++channel)
         for (int note = 0; note < 128; ++note)
@@ -214,11 +275,11 @@ void GlimmerkeyAudioProcessor::sendSoundingKeyOffs (juce::MidiBuffer& out) noexc
     soundingKeys.reset();
 }
 
-void GlimmerkeyAudioProcessor::finishWithMidi (juce::MidiBuffer& midi, int numSamples) noexcept
+void BlockRenderer::finishWithMidi (juce::MidiBuffer& midi, int numSamples) noexcept
 {
     // The host's buffer keeps its storage from block to block, so after the first blocks this
     // copy no longer grows it. Events past the block's end (a tiny block) go on its last sample.
-    midiBridgeOut.push (engineMidi, hostMidi);
+    ports.bridge().push (engineMidi, hostMidi);
     midi.clear();
     const int last = juce::jmax (0, numSamples - 1);
     for (const auto metadata : engineMidi)
@@ -226,7 +287,7 @@ void GlimmerkeyAudioProcessor::finishWithMidi (juce::MidiBuffer& midi, int numSa
     engineMidi.clear();
 }
 
-bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
+bool BlockRenderer::stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
 {
     const int n = audio.getNumSamples();
     const bool triggerPlayback = settings.playbackMode.load() == 1;
@@ -249,13 +310,13 @@ bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce:
     if (remapWasWanted && ! triggerPlayback)
         engine.remapStopMessages (engineMidi, settings.mpePitchBendRange.load());
     sendSoundingKeyOffs (engineMidi);
-    clicks.flushPendingNoteOff (engineMidi, 0);
-    lockNote.clear();
+    feeds.metronome().flushPendingNoteOff (engineMidi, 0);
+    feeds.lockNotePitch().clear();
 
     if (triggerPlayback)
         return false; // a cue hit in this very block may start again
 
-    if (hostedSynth.isLoaded() || usesBuiltInInstrument())
+    if (instruments.synthHost().isLoaded() || instruments.usesBuiltInInstrument())
     {
         engineMidi.addEvents (hostMidi, 0, -1, 0);
         renderThroughInstrument (audio, engineMidi);
@@ -263,11 +324,11 @@ bool GlimmerkeyAudioProcessor::stopBlock (juce::AudioBuffer<float>& audio, juce:
     audio.clear();
     finishWithMidi (midi, n);
     forgetCCLaneOutput();
-    effects.processBlock (audio, getPlayHead() != nullptr ? getPlayHead() : &ownPlayHead, nullptr);
+    instruments.fxChain().processBlock (audio, host.getPlayHead() != nullptr ? host.getPlayHead() : &instruments.playHead(), nullptr);
     return true;
 }
 
-void GlimmerkeyAudioProcessor::applyOutputModeChange() noexcept
+void BlockRenderer::applyOutputModeChange() noexcept
 {
     const bool wanted = settings.midiOutputMode.load() == 0 && settings.multiChannelOut.load();
     const int lo = settings.multiChLo.load(), hi = settings.multiChHi.load();
@@ -298,7 +359,7 @@ void GlimmerkeyAudioProcessor::applyOutputModeChange() noexcept
     remapWasWanted = wanted;
 }
 
-void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
+void BlockRenderer::drainEditorRings (bool playing) noexcept
 {
     const bool mpe = settings.midiOutputMode.load() == 0;
     const bool monitor = settings.probeEnabled.load();
@@ -311,11 +372,11 @@ void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
     };
 
     int monitored = 0;
-    rings.drainEditorMidi ([&] (const juce::MidiMessage& message) {
+    ports.rings().drainEditorMidi ([&] (const juce::MidiMessage& message) {
         auto m = message;
-        if (monitor && monitored < processor::OutputMonitors::monitorCapacity)
+        if (monitor && monitored < OutputMonitors::monitorCapacity)
         {
-            outputMonitors.addToMidiMonitor (m);
+            feeds.monitors().addToMidiMonitor (m);
             ++monitored;
         }
         if (m.getChannel() != 16)
@@ -334,9 +395,9 @@ void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
             const int channel = remapped >= 1 && remapped <= 16 ? remapped : 14;
             if (m.isNoteOn() && ! playing)
             {
-                engineMidi.addEvent (juce::MidiMessage::channelPressureChange (channel, outputMonitors.lastPressure.load()), 0);
-                engineMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 74, outputMonitors.lastSlide.load()), 0);
-                engineMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 10, outputMonitors.lastPan.load()), 0);
+                engineMidi.addEvent (juce::MidiMessage::channelPressureChange (channel, feeds.monitors().lastPressure.load()), 0);
+                engineMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 74, feeds.monitors().lastSlide.load()), 0);
+                engineMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 10, feeds.monitors().lastPan.load()), 0);
             }
             m.setChannel (channel);
         }
@@ -351,13 +412,13 @@ void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
     });
 
     bool oldest = true;
-    rings.drainTimedMidi ([&] (const juce::MidiMessage& message, int64_t stamp) {
+    ports.rings().drainTimedMidi ([&] (const juce::MidiMessage& message, int64_t stamp) {
         if (oldest)
         {
             // The input latency follows the age of the oldest waiting message, smoothed.
             const double ageMs = platform::Clock::ticksToSeconds (platform::Clock::ticks() - stamp) * 1000.0;
-            const float latency = inputLatencyMs.load();
-            inputLatencyMs.store (latency + 0.2f * ((float) ageMs - latency));
+            const float latency = feeds.diagnostics().inputLatencyMs.load();
+            feeds.diagnostics().inputLatencyMs.store (latency + 0.2f * ((float) ageMs - latency));
             oldest = false;
         }
         auto m = message;
@@ -379,12 +440,12 @@ void GlimmerkeyAudioProcessor::drainEditorRings (bool playing) noexcept
     });
 }
 
-void GlimmerkeyAudioProcessor::addMidiThrough() noexcept
+void BlockRenderer::addMidiThrough() noexcept
 {
     for (const auto metadata : hostMidi)
     {
         engineMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
-        if (! processor::isShortMidiEntry (metadata))
+        if (! isShortMidiEntry (metadata))
             continue;
         const auto m = metadata.getMessage();
         const int channel = juce::jlimit (1, 16, m.getChannel());
@@ -404,10 +465,10 @@ void GlimmerkeyAudioProcessor::addMidiThrough() noexcept
     }
 }
 
-void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    ++blockCallCount;
-    outputMonitors.resetMidiMonitor();
+    ++feeds.diagnostics().blockCallCount;
+    feeds.monitors().resetMidiMonitor();
     ++blockIndex;
     const int n = audio.getNumSamples();
 
@@ -427,35 +488,35 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     hostMidi.addEvents (midi, 0, -1, 0);
     const auto now = juce::Time::getMillisecondCounter();
     for (const auto metadata : hostMidi)
-        if (processor::isShortMidiEntry (metadata) && isNoteOnOrOff (metadata.getMessage()))
+        if (isShortMidiEntry (metadata) && isNoteOnOrOff (metadata.getMessage()))
         {
-            lastHostNoteMs.store (now);
+            feeds.diagnostics().lastHostNoteMs.store (now);
             break;
         }
 
     // Hardware input ports: their queued messages join the host's at the block start.
-    externalInput.stampBlockTime (now);
-    if (externalInput.isAnyInputOpen() && settings.midiInIgnoreHost.load())
+    ports.externalInput().stampBlockTime (now);
+    if (ports.externalInput().isAnyInputOpen() && settings.midiInIgnoreHost.load())
         hostMidi.clear();
-    externalInput.drainInto (hostMidi);
+    ports.externalInput().drainInto (hostMidi);
 
-    auto* hostPlayHead = getPlayHead();
+    auto* hostPlayHead = host.getPlayHead();
     if (settings.playbackMode.load() != 1)
-        midiGenerator.processBlock (hostMidi, hostPlayHead != nullptr ? hostPlayHead : &ownPlayHead, n);
+        instruments.midiGenerator().processBlock (hostMidi, hostPlayHead != nullptr ? hostPlayHead : &instruments.playHead(), n);
 
-    if (recorder.isActive())
+    if (feeds.inputRecorder().isActive())
     {
         std::array<juce::AudioBuffer<float>, 4> views;
         std::array<const juce::AudioBuffer<float>*, 4> inputs {};
         int numInputs = 0;
-        for (int b = 0; b < juce::jmin (getBusCount (true), (int) views.size()); ++b)
-            if (auto* inputBus = getBus (true, b); inputBus != nullptr && inputBus->isEnabled())
+        for (int b = 0; b < juce::jmin (host.getBusCount (true), (int) views.size()); ++b)
+            if (auto* inputBus = host.getBus (true, b); inputBus != nullptr && inputBus->isEnabled())
             {
-                views[(size_t) numInputs] = getBusBuffer (audio, true, b);
+                views[(size_t) numInputs] = host.getBusBuffer (audio, true, b);
                 inputs[(size_t) numInputs] = &views[(size_t) numInputs];
                 ++numInputs;
             }
-        feed.process (inputs.data(), numInputs, n, currentSampleRate);
+        feeds.recorderFeed().process (inputs.data(), numInputs, n, currentSampleRate);
     }
 
     if (n <= 0)
@@ -464,13 +525,13 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         return;
     }
 
-    lastAudioBlockMs.store (now);
-    if (isSuspended())
+    feeds.diagnostics().lastAudioBlockMs.store (now);
+    if (host.isSuspended())
     {
         bypassBlock (audio, midi);
         return;
     }
-    bypassed.store (false);
+    feeds.diagnostics().bypassed.store (false);
     bypassLatched = false;
 
     if (settings.exportRendering.load())
@@ -494,7 +555,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         {
             instrumentResetMidi.clear();
             addAllNotesOff (instrumentResetMidi);
-            renderInstrument (lastInstrumentMode, audio, instrumentResetMidi);
+            instruments.renderInstrument (lastInstrumentMode, audio, instrumentResetMidi);
             audio.clear();
         }
         lastInstrumentMode = mode;
@@ -517,17 +578,17 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     if (local.stopRequested.exchange (false) && stopBlock (audio, midi))
         return;
 
-    noteRecorder.traceRawInput (hostMidi);
+    ports.recorder().traceRawInput (hostMidi);
 
     if (! settings.outputEnabled.load())
     {
-        rings.discardEditorMidi();
+        ports.rings().discardEditorMidi();
         heldRingNotes.reset();
         soundingKeys.reset();
         audio.clear();
-        if (clicks.hasPendingNoteOff())
+        if (feeds.metronome().hasPendingNoteOff())
         {
-            clicks.flushPendingNoteOff (engineMidi, 0);
+            feeds.metronome().flushPendingNoteOff (engineMidi, 0);
             renderThroughInstrument (audio, engineMidi);
         }
         finishWithMidi (midi, n);
@@ -536,16 +597,16 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
 
     // The block plays.
     applyControlParameters();
-    rings.drainLiveInput ([this] (const juce::MidiMessage& m) { hostMidi.addEvent (m, 0); });
-    learn.learnKeys (hostMidi);
-    processor::InputLearn::learnCue (triggerState, hostMidi,
-                                     rings.findWaitingEditorMidi ([] (const juce::MidiMessage& m) { return m.isNoteOn(); }));
+    ports.rings().drainLiveInput ([this] (const juce::MidiMessage& m) { hostMidi.addEvent (m, 0); });
+    ports.learn().learnKeys (hostMidi);
+    InputLearn::learnCue (sketch.triggers(), hostMidi,
+                                     ports.rings().findWaitingEditorMidi ([] (const juce::MidiMessage& m) { return m.isNoteOn(); }));
 
     // Trigger playback: played keys start cues (the host's play head is read first for the cues' sync).
     const auto host = hostReader.read (hostPlayHead);
     const bool triggerMode = timelineSettings.triggerPlayback;
     const auto cueSettings = triggerSettings();
-    processor::TriggerPlayback::BlockInputs cueInputs;
+    TriggerPlayback::BlockInputs cueInputs;
     cueInputs.host = host;
     cueInputs.numSamples = n;
     cueInputs.sampleRate = currentSampleRate;
@@ -558,7 +619,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         cuePlayback.leaveTriggerPlayback (engineMidi, engine.playbackEngine());
 
     hostPlayingForPreview.store (host.playing);
-    ownPlayHead.tempo = host.tempo;
+    instruments.playHead().tempo = host.tempo;
     currentBlock = blockTimeline.advance (host, timelineSettings, n, currentSampleRate, previewGeneration);
     const auto& block = currentBlock;
     if (triggerMode)
@@ -567,7 +628,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
                                                                      cueInputs, engine.playbackEngine())
                                        : nullptr;
 
-    processor::EngineBridge::Settings engineSettings;
+    EngineBridge::Settings engineSettings;
     engineSettings.mpeBendRange = settings.mpePitchBendRange.load();
     engineSettings.managerBendRange = settings.mpeManagerBendRange.load();
     engineSettings.wheelEnabled = settings.mpeWheelEnabled.load();
@@ -578,13 +639,13 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     if (triggerMode)
         cuePlayback.applyRoutes (engine.playbackEngine(), cueSettings, engineMidi);
     const bool monoMode = engineSettings.outputMode == 1;
-    synth.setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
-    sampler.setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
-    soundFont.setAutoBendRange (engineSettings.mpeBendRange);
-    soundFont.setMonoBendRange (engineSettings.monoBendRange, monoMode);
+    instruments.builtInSynth().setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
+    instruments.sampler().setBendRanges (engineSettings.mpeBendRange, engineSettings.monoBendRange, monoMode);
+    instruments.soundFont().setAutoBendRange (engineSettings.mpeBendRange);
+    instruments.soundFont().setMonoBendRange (engineSettings.monoBendRange, monoMode);
     {
-        const processor::ScopedPeakTimer timer (enginePeakMs, settings.probeEnabled.load());
-        static const processor::EngineBridge::IdIndex noIndex;
+        const ScopedPeakTimer timer (feeds.diagnostics().enginePeakMs, settings.probeEnabled.load());
+        static const EngineBridge::IdIndex noIndex;
         const auto& index = (played.snapshot != nullptr && ! played.fromPendingState) ? played.snapshot->idIndex : noIndex;
         // A queued state's list has no id index of its own; its version keeps its start order apart.
         const auto version = played.fromPendingState ? ~blockReader.version() : blockReader.version();
@@ -595,7 +656,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     }
     applyOutputModeChange();
     blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
-    outputMonitors.captureLastExpression (engineMidi);
+    feeds.monitors().captureLastExpression (engineMidi);
     if (block.playing)
     {
         // Poly trigger playback sends the lanes at the looped position of the latest slot.
@@ -605,16 +666,16 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
         emitCCLanes (laneBeat, block.length, n, engineMidi);
     }
 
-    if (recorder.isActive())
-        recorder.markBlockBeat (block.playing ? block.start + block.length : local.position.load());
-    ownPlayHead.position = block.start;
-    ownPlayHead.playing = blockTimeline.playHeadRunning (block, n, currentSampleRate) || timelineSettings.triggerPlayback;
+    if (feeds.inputRecorder().isActive())
+        feeds.inputRecorder().markBlockBeat (block.playing ? block.start + block.length : local.position.load());
+    instruments.playHead().position = block.start;
+    instruments.playHead().playing = blockTimeline.playHeadRunning (block, n, currentSampleRate) || timelineSettings.triggerPlayback;
 
     recordIncomingMidi (block, host.tempo, n);
-    learn.publishControllers (hostMidi);
+    ports.learn().publishControllers (hostMidi);
     drainEditorRings (block.playing);
 
-    processor::Metronome::Block clickBlock;
+    Metronome::Block clickBlock;
     clickBlock.startBeat = block.start;
     clickBlock.lengthBeats = block.length;
     clickBlock.numSamples = n;
@@ -624,7 +685,7 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     clickBlock.sampleRate = currentSampleRate;
     clickBlock.numerator = numerator;
     clickBlock.denominator = denominator;
-    clicks.processMidiClick (engineMidi, clickBlock);
+    feeds.metronome().processMidiClick (engineMidi, clickBlock);
 
     if (resetInstrumentPending)
     {
@@ -635,10 +696,10 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     }
 
     // MIDI through and the outputs.
-    if (hostedSynth.slotActive.load())
-        hostedSynth.setPlayHead (&ownPlayHead);
+    if (instruments.synthHost().slotActive.load())
+        instruments.synthHost().setPlayHead (&instruments.playHead());
     addMidiThrough();
-    const bool fxTakesMidi = effects.hasMidiReceivers();
+    const bool fxTakesMidi = instruments.fxChain().hasMidiReceivers();
     if (fxTakesMidi)
     {
         fxMidi.clear();
@@ -646,50 +707,50 @@ void GlimmerkeyAudioProcessor::runBlock (juce::AudioBuffer<float>& audio, juce::
     }
     audio.clear();
     finishWithMidi (midi, n);
-    outputMonitors.publishSounding (soundingKeys, incomingBend, pitchBendRange());
+    feeds.monitors().publishSounding (soundingKeys, incomingBend, pitchBendRange());
 
     // Audio for the meters and scopes only.
-    oneShotPlayer.process (audio, n);
+    feeds.oneShots().process (audio, n);
     {
-        const processor::ScopedPeakTimer timer (fxPeakMs, settings.probeEnabled.load());
-        effects.processBlock (audio, hostPlayHead != nullptr ? hostPlayHead : &ownPlayHead, fxTakesMidi ? &fxMidi : nullptr);
+        const ScopedPeakTimer timer (feeds.diagnostics().fxPeakMs, settings.probeEnabled.load());
+        instruments.fxChain().processBlock (audio, hostPlayHead != nullptr ? hostPlayHead : &instruments.playHead(), fxTakesMidi ? &fxMidi : nullptr);
     }
-    outputMonitors.measureMeters (audio, n);
-    outputMonitors.feedScope (audio, n);
+    feeds.monitors().measureMeters (audio, n);
+    feeds.monitors().feedScope (audio, n);
     if (block.playing)
     {
-        const auto* layer = spectral.acquirePlayback();
+        const auto* layer = feeds.spectral().acquirePlayback();
         if (layer != nullptr && layer->hasAudibleLayer)
         {
             if (layer->soloed)
                 audio.clear();
-            spectral.renderLayer (audio, block.start, (host.tempo / 60.0) / currentSampleRate);
+            feeds.spectral().renderLayer (audio, block.start, (host.tempo / 60.0) / currentSampleRate);
         }
-        spectral.releasePlayback();
+        feeds.spectral().releasePlayback();
     }
-    clicks.mixAudioClicks (audio, n);
-    liveRecord.update (blockIndex, noteRecorder.isRecording(), block.start, noteRecorder);
+    feeds.metronome().mixAudioClicks (audio, n);
+    feeds.liveRecord().update (blockIndex, ports.recorder().isRecording(), block.start, ports.recorder());
     if (settings.audioMuted.load())
         audio.clear();
     feedOscilloscope (audio, midi, block, host.tempo);
-    latencyTone.process (audio, n, currentSampleRate);
+    feeds.testTone().process (audio, n, currentSampleRate);
 }
 
-processor::TriggerPlayback::Settings GlimmerkeyAudioProcessor::triggerSettings() const noexcept
+TriggerPlayback::Settings BlockRenderer::triggerSettings() const noexcept
 {
-    processor::TriggerPlayback::Settings s;
+    TriggerPlayback::Settings s;
     s.poly = settings.triggerPolyMode.load() == 1;
     s.triggerNote = settings.triggerNote.load();
     s.loopWhileHeld = settings.triggerLoopWhileHeld.load();
     s.tieAtLoop = settings.triggerTieAtLoop.load();
     s.playlistPlayback = settings.playlistPlayback.load();
-    s.beatsPerBar = processor::BlockTimeline::beatsPerBar (timelineSettings.numerator, timelineSettings.denominator);
+    s.beatsPerBar = BlockTimeline::beatsPerBar (timelineSettings.numerator, timelineSettings.denominator);
     return s;
 }
 
-void GlimmerkeyAudioProcessor::recordIncomingMidi (const processor::BlockTimeline::Block& block, double tempo, int numSamples) noexcept
+void BlockRenderer::recordIncomingMidi (const BlockTimeline::Block& block, double tempo, int numSamples) noexcept
 {
-    processor::MidiRecorder::BlockContext context;
+    MidiRecorder::BlockContext context;
     context.startBeat = block.start;
     context.lengthBeats = block.length;
     context.numSamples = numSamples;
@@ -704,9 +765,39 @@ void GlimmerkeyAudioProcessor::recordIncomingMidi (const processor::BlockTimelin
     context.pitchBendRange = pitchBendRange();
     context.mpeWheelEnabled = settings.mpeWheelEnabled.load();
     context.managerBendRange = settings.mpeManagerBendRange.load();
-    noteRecorder.setRecordOffsetMs (settings.recordOffsetMs.load());
+    ports.recorder().setRecordOffsetMs (settings.recordOffsetMs.load());
 
-    const auto result = noteRecorder.recordBlock (hostMidi, engineMidi, context);
+    const auto result = ports.recorder().recordBlock (hostMidi, engineMidi, context);
     for (int i = 0; i < result.numResent; ++i)
         soundingKeys.set ((size_t) result.resentKeys[(size_t) i]);
 }
+
+void BlockRenderer::emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept
+{
+    if (playedSequence != nullptr)
+        processor::emitCCLanes<model::CCLaneEvent> (*playedSequence, startBeat, blockBeats, numSamples, out, &instruments.laneMacros());
+}
+
+void BlockRenderer::forgetCCLaneOutput() noexcept
+{
+    // Every lane is sent again when playback resumes, whichever sequence it resumes from.
+    for (auto* sequence : { &sketch.mainSequence(), &sketch.playlistSequence(), &sketch.mergeSequence(), &sketch.previewSequence() })
+        sequence->resetCCLaneOutput();
+}
+
+void BlockRenderer::feedOscilloscope (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& output,
+                                                 const BlockTimeline::Block& block, double tempo) noexcept
+{
+    if (! settings.oscilloscopeOpen.load())
+        return;
+    const int n = audio.getNumSamples();
+    feeds.oscilloscope().feed (audio, n, block.start, block.playing, tempo, currentSampleRate);
+
+    const bool synthSounds = ! instruments.synthHost().isLoaded() && lastInstrumentMode == 1;
+    LockNotePitch::BendRanges ranges;
+    ranges.mpe = settings.mpePitchBendRange.load();
+    ranges.mono = settings.monoBendRange.load();
+    ranges.monoMode = settings.midiOutputMode.load() == 1;
+    feeds.lockNotePitch().follow (output, synthSounds ? LockNotePitch::builtInSynthOffset (instruments.builtInSynth()) : 0.0, ranges);
+}
+} // namespace glimmerkey::processor
