@@ -328,12 +328,11 @@ juce::AudioProcessorEditor* SynthHost::createHostedEditor()
     if (instance == nullptr || audioFaulted.load() || ! instance->hasEditor())
         return nullptr;
 
+    // The framework's own editor lock guards the check and the creation (createEditorIfNeeded).
+    if (instance->getActiveEditor() != nullptr)
+        return nullptr;
     juce::AudioProcessorEditor* editor = nullptr;
-    const auto result = FaultGuard::run ([&] {
-        const juce::ScopedLock lock (instance->getCallbackLock());
-        if (instance->getActiveEditor() == nullptr)
-            editor = instance->createEditorIfNeeded();
-    });
+    const auto result = FaultGuard::run ([&] { editor = instance->createEditorIfNeeded(); });
     return result.faulted ? nullptr : editor;
 }
 
