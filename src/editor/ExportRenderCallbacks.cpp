@@ -10,14 +10,16 @@ namespace glimmerkey::editor
 {
 namespace
 {
-/** The values a callback holds are the ones the render started with. */
-template <typename RenderInstrument>
-ExportRenderCallbacks::Callback withEffects (RenderInstrument render, const files::AudioRenderSettings& settings,
-                                             juce::AudioPlayHead* playHead)
+/** Every instrument renders through its renderBlock; the values the callback holds are the ones
+    the render started with. */
+template <typename Instrument>
+ExportRenderCallbacks::Callback renderThenEffects (Instrument& instrument, const files::AudioRenderSettings& settings,
+                                                   juce::AudioPlayHead* playHead)
 {
+    auto* rendered = &instrument;
     auto* chain = settings.includeEffects ? settings.effectChain : nullptr;
-    return [render, chain, playHead] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) {
-        render (audio, midi);
+    return [rendered, chain, playHead] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) {
+        rendered->renderBlock (audio, midi);
         if (chain != nullptr)
             chain->processBlock (audio, playHead, &midi);
     };
@@ -27,35 +29,26 @@ ExportRenderCallbacks::Callback withEffects (RenderInstrument render, const file
 ExportRenderCallbacks::Callback ExportRenderCallbacks::hosted (SynthHost& host, const files::AudioRenderSettings& settings,
                                                                juce::AudioPlayHead* playHead)
 {
-    auto* instrument = &host;
-    return withEffects ([instrument] (auto& audio, auto& midi) { instrument->renderBlock (audio, midi); }, settings,
-                        playHead);
+    return renderThenEffects (host, settings, playHead);
 }
 
 ExportRenderCallbacks::Callback ExportRenderCallbacks::sampler (BuiltInSampler& sampler,
                                                                 const files::AudioRenderSettings& settings,
                                                                 juce::AudioPlayHead* playHead)
 {
-    auto* instrument = &sampler;
-    return withEffects ([instrument] (auto& audio, auto& midi) { instrument->renderBlock (audio, midi); }, settings,
-                        playHead);
+    return renderThenEffects (sampler, settings, playHead);
 }
 
 ExportRenderCallbacks::Callback ExportRenderCallbacks::soundFont (SoundFontPlayer& player,
                                                                   const files::AudioRenderSettings& settings,
                                                                   juce::AudioPlayHead* playHead)
 {
-    auto* instrument = &player;
-    return withEffects ([instrument] (auto& audio, auto& midi) { instrument->renderBlock (audio, midi); }, settings,
-                        playHead);
+    return renderThenEffects (player, settings, playHead);
 }
 
-ExportRenderCallbacks::Callback ExportRenderCallbacks::synth (BuiltInSynth& synth,
-                                                              const files::AudioRenderSettings& settings,
+ExportRenderCallbacks::Callback ExportRenderCallbacks::synth (BuiltInSynth& synth, const files::AudioRenderSettings& settings,
                                                               juce::AudioPlayHead* playHead)
 {
-    auto* instrument = &synth;
-    return withEffects ([instrument] (auto& audio, auto& midi) { instrument->renderBlock (audio, midi); }, settings,
-                        playHead);
+    return renderThenEffects (synth, settings, playHead);
 }
 } // namespace glimmerkey::editor

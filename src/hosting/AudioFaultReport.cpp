@@ -1,5 +1,7 @@
 #include "hosting/AudioFaultReport.h"
 
+#include "hosting/LoadBreadcrumbs.h"
+#include "hosting/PluginTrust.h"
 #include "platform/CodeAddress.h"
 
 #include <cstdio>
@@ -19,5 +21,12 @@ juce::String AudioFaultReport::text (const juce::String& pluginName, const juce:
     return "[AUDIO-AV] '" + pluginName + "' faulted inside " + call + " at "
            + platform::CodeAddress::describe (faultAddress) + " (sr=" + rateText (sampleRate) + " block="
            + juce::String (blockSize) + " outs=" + juce::String (outputs) + ") - unloading, instance kept alive";
+}
+
+void AudioFaultReport::record (const juce::String& pluginName, const juce::String& pluginFile, const juce::String& call,
+                               std::uintptr_t faultAddress, double sampleRate, int blockSize, int outputs)
+{
+    appendLoadBreadcrumb (text (pluginName, call, faultAddress, sampleRate, blockSize, outputs));
+    PluginTrust::markFaulted (pluginFile);
 }
 } // namespace glimmerkey::hosting

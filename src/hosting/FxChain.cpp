@@ -247,19 +247,11 @@ void FxChain::loadSlot (int slot, const juce::String& file, juce::AudioPluginFor
             }
 
             instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
-            if (prepared)
+            if (prepared && ! hosting::prepareNewInstance (instance, sampleRate, blockSize, file))
             {
-                auto* effect = instance.get();
-                const auto result = FaultGuard::run ([&] { hosting::preparePlugin (*effect, sampleRate, blockSize); });
-                if (result.faulted)
-                {
-                    hosting::ParkedPlugins::park (std::move (instance));
-                    hosting::PluginTrust::markFaulted (file);
-                    if (done)
-                        done (false, "Plugin crashed during initialization. Check "
-                                         + hosting::LoadBreadcrumbs::logFile().getFullPathName() + " for details.");
-                    return;
-                }
+                if (done)
+                    done (false, hosting::initialisationCrashMessage());
+                return;
             }
 
             auto& s = slots[(size_t) slot];
@@ -332,9 +324,7 @@ void FxChain::checkFaults()
         if (s.plugin != nullptr && s.faulted.load())
         {
             const auto name = s.name;
-            hosting::appendLoadBreadcrumb (hosting::AudioFaultReport::text (name, "processBlock", s.faultAddress.load(),
-                                                                            sampleRate, blockSize, 2));
-            hosting::PluginTrust::markFaulted (s.file);
+            hosting::AudioFaultReport::record (name, s.file, "processBlock", s.faultAddress.load(), sampleRate, blockSize, 2);
             emptySlot (index);
             if (onSlotFault)
                 onSlotFault (index, name);

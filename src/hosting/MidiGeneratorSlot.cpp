@@ -132,19 +132,11 @@ void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioP
                 return;
             }
             instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
-            if (prepared.load())
+            if (prepared.load() && ! hosting::prepareNewInstance (instance, sampleRate, blockSize, pluginFile))
             {
-                auto* generator = instance.get();
-                const auto result = FaultGuard::run ([&] { hosting::preparePlugin (*generator, sampleRate, blockSize); });
-                if (result.faulted)
-                {
-                    hosting::ParkedPlugins::park (std::move (instance));
-                    hosting::PluginTrust::markFaulted (pluginFile);
-                    if (done)
-                        done (false, "Plugin crashed during initialization. Check "
-                                         + hosting::LoadBreadcrumbs::logFile().getFullPathName() + " for details.");
-                    return;
-                }
+                if (done)
+                    done (false, hosting::initialisationCrashMessage());
+                return;
             }
 
             if (plugin != nullptr && onClosing)
@@ -266,9 +258,7 @@ void MidiGeneratorSlot::checkFault()
     if (! faulted.load())
         return;
     const auto crashedName = name;
-    hosting::appendLoadBreadcrumb (hosting::AudioFaultReport::text (crashedName, "processBlock", faultAddress.load(),
-                                                                    sampleRate, blockSize, 2));
-    hosting::PluginTrust::markFaulted (file);
+    hosting::AudioFaultReport::record (crashedName, file, "processBlock", faultAddress.load(), sampleRate, blockSize, 2);
     unload();
     faultWatch.disarm();
     if (onFault)

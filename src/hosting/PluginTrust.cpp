@@ -20,6 +20,18 @@ TrustLists& lists()
     static TrustLists l;
     return l;
 }
+
+/** A path is in at most one of the lists: the latest word on it wins. */
+void moveBetweenLists (const juce::String& pluginPath, bool known)
+{
+    const auto path = PluginTrust::normalise (pluginPath);
+    if (path.isEmpty())
+        return;
+    auto& l = lists();
+    const std::lock_guard<std::mutex> lock (l.mutex);
+    (known ? l.faulted : l.remembered).erase (path);
+    (known ? l.remembered : l.faulted).insert (path);
+}
 } // namespace
 
 juce::Array<juce::File> PluginTrust::vst3Folders()
@@ -76,24 +88,12 @@ bool PluginTrust::isKnown (const juce::String& pluginPath)
 
 void PluginTrust::remember (const juce::String& pluginPath)
 {
-    const auto path = normalise (pluginPath);
-    if (path.isEmpty())
-        return;
-    auto& l = lists();
-    const std::lock_guard<std::mutex> lock (l.mutex);
-    l.faulted.erase (path);
-    l.remembered.insert (path);
+    moveBetweenLists (pluginPath, true);
 }
 
 void PluginTrust::markFaulted (const juce::String& pluginPath)
 {
-    const auto path = normalise (pluginPath);
-    if (path.isEmpty())
-        return;
-    auto& l = lists();
-    const std::lock_guard<std::mutex> lock (l.mutex);
-    l.remembered.erase (path);
-    l.faulted.insert (path);
+    moveBetweenLists (pluginPath, false);
 }
 
 void PluginTrust::resetForTesting()

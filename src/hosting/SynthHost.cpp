@@ -413,10 +413,8 @@ void SynthHost::reportFault()
     const auto name = loadedDescription.name;
     const auto file = loadedDescription.fileOrIdentifier;
     const auto call = faultPhase == FaultPhase::prepareToPlay ? "prepareToPlay" : "processBlock";
-    appendLoadBreadcrumb (hosting::AudioFaultReport::text (name, call, faultAddress.load(), sampleRate, blockSize,
-                                                           fold.outputs()));
+    hosting::AudioFaultReport::record (name, file, call, faultAddress.load(), sampleRate, blockSize, fold.outputs());
     hosting::LoadDeadman::recordCrash (name, file);
-    hosting::PluginTrust::markFaulted (file);
     unload();
     if (onAudioFault)
         onAudioFault (name);

@@ -309,8 +309,7 @@ void SynthHost::completeCreation (std::unique_ptr<juce::AudioPluginInstance> ins
     }
 
     restoring = false;
-    const auto failure = "Plugin crashed during initialization. Check "
-                         + hosting::LoadBreadcrumbs::logFile().getFullPathName() + " for details.";
+    const auto failure = hosting::initialisationCrashMessage();
     if (result.faulted)
     {
         // The instrument's code crashed halfway through: it is never called or destroyed again,

@@ -14,21 +14,12 @@ namespace
 {
 bool loadInstrument (SynthHost& host, const juce::String& path)
 {
-    test::LoadOutcome outcome;
-    host.loadPluginFromFile (path, test::recordInto (outcome));
-    test::pumpUntil ([&] { return outcome.finished; });
-    return outcome.success;
+    return test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (path, done); }).success;
 }
 
 bool loadEffect (FxChain& chain, SynthHost& host, const juce::String& path)
 {
-    bool finished = false, success = false;
-    chain.loadSlot (0, path, host.getFormatManager(), [&] (bool ok, const juce::String&) {
-        finished = true;
-        success = ok;
-    });
-    test::pumpUntil ([&] { return finished; });
-    return success;
+    return test::awaitLoad ([&] (auto done) { chain.loadSlot (0, path, host.getFormatManager(), done); }).success;
 }
 
 float renderPeak (const ExportRenderCallbacks::Callback& render, juce::MidiBuffer midi)

@@ -25,13 +25,7 @@ struct FxChainTest : ::testing::Test
 
     bool loadSlot (int slot, const juce::String& file)
     {
-        bool finished = false, success = false;
-        chain.loadSlot (slot, file, host.getFormatManager(), [&] (bool ok, const juce::String&) {
-            finished = true;
-            success = ok;
-        });
-        test::pumpUntil ([&] { return finished; });
-        return success;
+        return test::awaitLoad ([&] (auto done) { chain.loadSlot (slot, file, host.getFormatManager(), done); }).success;
     }
 
     /** Sets the fixture's gain (0..2) and offset (-1..1) in a slot. */

@@ -118,6 +118,17 @@ inline std::function<void (bool, const juce::String&)> recordInto (LoadOutcome& 
     };
 }
 
+/** Starts a load that reports through a completion (success, error) handed to `start`, and runs
+    the message loop until it has. */
+template <typename Start>
+LoadOutcome awaitLoad (Start&& start)
+{
+    LoadOutcome outcome;
+    start (recordInto (outcome));
+    pumpUntil ([&] { return outcome.finished; });
+    return outcome;
+}
+
 /** Finds a hosted plug-in's parameter by name (the VST3 wrapper may add its own, such as Bypass). */
 inline juce::AudioProcessorParameter* parameterNamed (juce::AudioProcessor& plugin, const juce::String& name)
 {

@@ -24,13 +24,7 @@ struct MidiGeneratorSlotTest : ::testing::Test
 
     bool load (MidiGeneratorSlot& slot, const juce::String& file)
     {
-        bool finished = false, success = false;
-        slot.loadPlugin (file, host.getFormatManager(), [&] (bool ok, const juce::String&) {
-            finished = true;
-            success = ok;
-        });
-        test::pumpUntil ([&] { return finished; });
-        return success;
+        return test::awaitLoad ([&] (auto done) { slot.loadPlugin (file, host.getFormatManager(), done); }).success;
     }
 
     /** The note numbers of the note-ons a block of `samples` leaves, after a note-on of 60. */

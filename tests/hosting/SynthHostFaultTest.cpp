@@ -28,10 +28,7 @@ struct SynthHostFaultTest : ::testing::Test
 
     LoadOutcome load (const juce::String& path)
     {
-        LoadOutcome outcome;
-        host.loadPluginFromFile (path, test::recordInto (outcome));
-        test::pumpUntil ([&] { return outcome.finished; });
-        return outcome;
+        return test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (path, done); });
     }
 
     /** A "HostedPlugin" element naming the plug-in of a bundle, as a saved state holds it. */

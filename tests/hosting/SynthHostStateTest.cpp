@@ -15,10 +15,7 @@ struct SynthHostStateTest : ::testing::Test
 
     static bool load (SynthHost& host, const juce::String& path)
     {
-        LoadOutcome outcome;
-        host.loadPluginFromFile (path, test::recordInto (outcome));
-        test::pumpUntil ([&] { return outcome.finished; });
-        return outcome.success;
+        return test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (path, done); }).success;
     }
 
     static void restore (SynthHost& host, const juce::XmlElement& state)

@@ -20,10 +20,7 @@ struct SynthHostTest : ::testing::Test
     /** Loads a fixture from the scan folder and waits for the completion. */
     LoadOutcome load (const juce::String& path)
     {
-        LoadOutcome outcome;
-        host.loadPluginFromFile (path, test::recordInto (outcome));
-        test::pumpUntil ([&] { return outcome.finished; });
-        return outcome;
+        return test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (path, done); });
     }
 
     float renderPeak (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, bool live = false)

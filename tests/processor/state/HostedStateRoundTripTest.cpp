@@ -12,22 +12,13 @@ namespace
 {
 bool loadInstrument (GlimmerkeyAudioProcessor& p, const juce::String& path)
 {
-    test::LoadOutcome outcome;
-    p.synthHost().loadPluginFromFile (path, test::recordInto (outcome));
-    test::pumpUntil ([&] { return outcome.finished; });
-    return outcome.success;
+    return test::awaitLoad ([&] (auto done) { p.synthHost().loadPluginFromFile (path, done); }).success;
 }
 
-template <typename Slot>
-bool loadInto (Slot&& load)
+template <typename Start>
+bool loadInto (Start&& start)
 {
-    bool finished = false, success = false;
-    load ([&] (bool ok, const juce::String&) {
-        finished = true;
-        success = ok;
-    });
-    test::pumpUntil ([&] { return finished; });
-    return success;
+    return test::awaitLoad (start).success;
 }
 } // namespace
 
