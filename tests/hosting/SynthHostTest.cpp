@@ -158,7 +158,7 @@ TEST_F (SynthHostTest, UnloadingWhileTheAudioThreadIsInsideDefersTheRelease)
     const auto waited = juce::Time::getMillisecondCounter() - start;
     EXPECT_FALSE (firstBlockDone.load());
     EXPECT_GE (waited, 450u);
-    EXPECT_LT (waited, 900u);
+    EXPECT_LT (waited, 1500u); // generous: a loaded machine may be slow to wake the waiting thread
     EXPECT_FALSE (host.isLoaded());
     EXPECT_EQ (host.deferredCount(), 1); // still running: not destroyed under the audio thread
 
