@@ -5,8 +5,16 @@
 #include <atomic>
 #include <cstdint>
 
+namespace glimmerkey::voice
+{
 /** Reader of a voice bus: a named POSIX shared-memory block holding a single-producer ring of
-    32768 float samples, written by the companion send plug-in. Eight buses, A to H. */
+    32768 float samples, written by the companion send plug-in. Eight buses, A to H.
+
+    The block outlives every process that maps it, and another program may have left one of another
+    layout or size under the same name: such a block is never read until it is reclaimed, and one
+    shorter than the layout is grown before it is mapped, so no access can run past its end.
+    `available`, `read` and `flush` run on the audio thread and take no lock; opening and closing
+    happen while the processor's block path is suspended. */
 class VoiceBus
 {
 public:
@@ -51,10 +59,11 @@ private:
     uint8_t* view = nullptr;
     int fd = -1;
     int index = -1;
-    bool foreignLayout = false;
+    std::atomic<bool> foreignLayout { false };
     uint64_t lastActivitySum = ~uint64_t (0);
     uint32_t lastActivityMs = 0;
     std::atomic<int> foreignReaders { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (VoiceBus)
 };
+} // namespace glimmerkey::voice

@@ -1,12 +1,15 @@
-#include "voice/VoiceBus.h"
+#include "voice/bus/VoiceBus.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace glimmerkey::voice
+{
 namespace
 {
 constexpr size_t offMagic = 0, offWrite = 4, offRead = 8, offRate = 16, offWriterCounter = 24, offReadCounter = 32,
@@ -41,13 +44,15 @@ bool VoiceBus::open (int busIndex)
     if (handle < 0)
         return false;
 
+    // A block of unknown or short size is grown to the layout's size: mapping past its end would
+    // fault on the first access.
     struct stat info {};
-    if (created || (::fstat (handle, &info) == 0 && (size_t) info.st_size < blockBytes))
-        if (::ftruncate (handle, (off_t) blockBytes) != 0)
-        {
-            ::close (handle);
-            return false;
-        }
+    const bool sizeKnown = ! created && ::fstat (handle, &info) == 0;
+    if ((created || ! sizeKnown || (size_t) info.st_size < blockBytes) && ::ftruncate (handle, (off_t) blockBytes) != 0)
+    {
+        ::close (handle);
+        return false;
+    }
 
     void* mapped = ::mmap (nullptr, blockBytes, PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
     if (mapped == MAP_FAILED)
@@ -141,9 +146,11 @@ double VoiceBus::writerSampleRate() const noexcept
 {
     if (view == nullptr)
         return 0.0;
+    // One atomic load of the 64 bits, so a rate the writer is changing is never read torn.
+    const auto bits = __atomic_load_n (field64 (offRate), __ATOMIC_RELAXED);
     double rate;
-    std::memcpy (&rate, view + offRate, sizeof (rate));
-    return rate;
+    std::memcpy (&rate, &bits, sizeof (rate));
+    return std::isfinite (rate) ? rate : 0.0;
 }
 
 bool VoiceBus::reclaimForeign()
@@ -167,3 +174,4 @@ bool VoiceBus::reclaimForeign()
     foreignLayout = false;
     return false;
 }
+} // namespace glimmerkey::voice
