@@ -58,33 +58,46 @@ TEST (ExportRenderCallbacks, TheHostedInstrumentRendersAtOnceAndTheEffectsOnlyWh
 
 TEST (ExportRenderCallbacks, BuiltInInstrumentsGoThroughTheSameChain)
 {
+    test::HostingSandbox sandbox;
+    SynthHost host; // lends its format manager
+    FxChain chain;
+    chain.prepare (48000.0, 64);
+    ASSERT_TRUE (loadEffect (chain, host, sandbox.install ("GkFxGain")));
+    test::parameterNamed (*chain.slot (0).plugin, "Offset")->setValue (0.75f); // adds 0.5 to what it gets
+
+    BuiltInSynth synth;
     BuiltInSampler sampler;
     SoundFontPlayer soundFont;
-    FxChain chain;
-    chain.prepare (48000.0, 256);
-    chain.generatorGain = 2.0f;
-    files::AudioRenderSettings settings;
-    settings.effectChain = &chain;
-
+    synth.prepare (48000.0, 64);
+    sampler.prepare (48000.0, 64);
+    soundFont.prepare (48000.0, 64);
     struct Case
     {
         const char* name;
-        ExportRenderCallbacks::Callback render;
-        std::function<int()> renders;
+        std::function<ExportRenderCallbacks::Callback (const files::AudioRenderSettings&)> make;
+        std::function<juce::uint64()> renders;
     };
-    for (auto& c : { Case { "sampler", ExportRenderCallbacks::sampler (sampler, settings, nullptr),
-                            [&] { return sampler.renderCount(); } },
-                     Case { "SoundFont", ExportRenderCallbacks::soundFont (soundFont, settings, nullptr),
-                            [&] { return soundFont.renderCount(); } } })
+    for (const auto& c : { Case { "synth", [&] (auto& s) { return ExportRenderCallbacks::synth (synth, s, nullptr); },
+                                  [&] { return (juce::uint64) synth.renderCount(); } },
+                           Case { "sampler", [&] (auto& s) { return ExportRenderCallbacks::sampler (sampler, s, nullptr); },
+                                  [&] { return sampler.renderCount(); } },
+                           Case { "SoundFont", [&] (auto& s) { return ExportRenderCallbacks::soundFont (soundFont, s, nullptr); },
+                                  [&] { return soundFont.renderCount(); } } })
     {
         SCOPED_TRACE (c.name);
-        const int before = c.renders();
-        juce::AudioBuffer<float> audio (2, 64);
-        juce::FloatVectorOperations::fill (audio.getWritePointer (0), 0.25f, 64);
-        juce::MidiBuffer midi;
-        c.render (audio, midi);
-        EXPECT_EQ (c.renders(), before + 1);
-        EXPECT_FLOAT_EQ (audio.getSample (0, 10), 0.5f); // the chain's input gain ran
+        for (const bool include : { true, false })
+        {
+            files::AudioRenderSettings settings;
+            settings.includeEffects = include;
+            settings.effectChain = &chain;
+            const auto before = c.renders();
+            juce::AudioBuffer<float> audio (2, 64);
+            audio.clear();
+            juce::MidiBuffer silence;
+            test::onAudioThread ([&] { c.make (settings) (audio, silence); });
+            EXPECT_EQ (c.renders(), before + 1);
+            EXPECT_NEAR (audio.getSample (0, 10), include ? 0.5f : 0.0f, 1e-6f);
+        }
     }
 }
 
