@@ -41,9 +41,17 @@ FxChain::~FxChain()
 }
 
 //==============================================================================
+bool FxChain::anyPlugin() const noexcept
+{
+    for (const auto& s : slots)
+        if (s.plugin != nullptr)
+            return true;
+    return false;
+}
+
 void FxChain::prepare (double rate, int block)
 {
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (anyPlugin());
     sampleRate = rate;
     blockSize = juce::jmax (16, block);
     dryBuffer.setSize (2, blockSize);
@@ -69,7 +77,7 @@ void FxChain::prepare (double rate, int block)
 
 void FxChain::releaseResources()
 {
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (anyPlugin());
     const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
     for (auto& s : slots)
         if (s.plugin != nullptr && ! s.faulted.load())

@@ -130,6 +130,7 @@ public:
     std::vector<bool>& learnMovedFlags (int slot) { return movedFlags[(size_t) slot]; }
 
 private:
+    bool anyPlugin() const noexcept;
     void emptySlot (int slot);
     void endSlotLearn (int slot);
     void disposeEffect (std::unique_ptr<juce::AudioPluginInstance> effect, bool faulted);

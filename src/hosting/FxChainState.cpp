@@ -37,7 +37,7 @@ std::unique_ptr<juce::XmlElement> FxChain::saveState()
     element->setAttribute ("masterGain", (double) masterGain.load());
     element->setAttribute ("generatorGain", (double) generatorGain.load());
 
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (anyPlugin());
     const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
     for (int index = 0; index < numSlots; ++index)
     {

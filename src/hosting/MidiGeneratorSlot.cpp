@@ -28,7 +28,7 @@ MidiGeneratorSlot::~MidiGeneratorSlot()
 
 void MidiGeneratorSlot::prepare (double rate, int block)
 {
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (plugin != nullptr);
     sampleRate = rate;
     blockSize = juce::jmax (16, block);
     scratch.setSize (2, blockSize);
@@ -49,7 +49,7 @@ void MidiGeneratorSlot::prepare (double rate, int block)
 
 void MidiGeneratorSlot::releaseResources()
 {
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (plugin != nullptr);
     const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
     if (plugin != nullptr && ! faulted.load())
         plugin->releaseResources();
@@ -172,7 +172,7 @@ std::unique_ptr<juce::XmlElement> MidiGeneratorSlot::saveState()
 
     auto element = std::make_unique<juce::XmlElement> ("MidiGenerator");
     element->setAttribute ("bypass", bypass.load() ? "1" : "0");
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (plugin != nullptr);
     const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
     if (auto* generator = plugin.get())
     {

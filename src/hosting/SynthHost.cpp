@@ -81,7 +81,7 @@ bool SynthHost::waitForAudioThread (int timeoutMs)
 
 void SynthHost::prepareToPlay (double newSampleRate, int newBlockSize)
 {
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (loaded.load());
     const bool left = waitForAudioThread (500);
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     blockSize = juce::jmax (1, newBlockSize);
@@ -125,7 +125,7 @@ void SynthHost::preparePlugin()
 
 void SynthHost::releaseResources()
 {
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (loaded.load());
     const bool left = waitForAudioThread (500);
     if (auto* instance = getHostedInstance(); instance != nullptr && left && ! audioFaulted.load())
         instance->releaseResources();

@@ -36,7 +36,7 @@ std::unique_ptr<juce::XmlElement> SynthHost::saveState() const
     }
 
     // Order: the message thread first, then the host's lock (see MessageThreadAccess).
-    const hosting::MessageThreadAccess onMessageThread;
+    const hosting::MessageThreadAccess onMessageThread (loaded.load() && ! audioFaulted.load());
     const juce::ScopedLock lock (graph.getCallbackLock());
     auto element = std::make_unique<juce::XmlElement> ("HostedPlugin");
     if (auto* instance = getHostedInstance())

@@ -276,6 +276,11 @@ StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsEleme
 {
     auto& store = p.sketch.store();
     auto& settings = p.settings;
+    // The hosted plug-ins are asked first, outside the document lock: off the message thread
+    // their state calls wait for the message thread, which a restore may hold in that lock.
+    auto hostedInstrument = p.instruments.synthHost().saveState();
+    auto effectChain = p.instruments.fxChain().saveState();
+    auto midiGenerator = p.instruments.midiGenerator().saveState();
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
 
     // The sketch id is made once and carried by every later save.
@@ -351,10 +356,10 @@ StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsEleme
     store.revision.writeAttributes (*root, mainSequence.version());
 
     // A restored element whose instrument is missing, refused or waiting comes back unchanged.
-    addChild (*root, p.instruments.synthHost().saveState());
+    addChild (*root, std::move (hostedInstrument));
     addChild (*root, writeParamMappings (p.instruments.parameters()));
-    addChild (*root, p.instruments.fxChain().saveState());
-    addChild (*root, p.instruments.midiGenerator().saveState());
+    addChild (*root, std::move (effectChain));
+    addChild (*root, std::move (midiGenerator));
     addChild (*root, p.feeds.voiceRoutes().writeVoiceRoutes());
     if (notesAsElements)
     {
