@@ -3,6 +3,7 @@
 
 #include "hosting/MessageThreadAccess.h"
 #include "hosting/PluginTrust.h"
+#include "model/XmlValues.h"
 #include "platform/FaultGuard.h"
 
 #include <cmath>
@@ -15,14 +16,13 @@ namespace
 /** Gains are linear factors; a saved value outside what the mixer can set is held to it. */
 float readGain (const juce::XmlElement& e, const char* name)
 {
-    const auto value = (float) e.getDoubleAttribute (name, 1.0);
-    return std::isfinite (value) ? juce::jlimit (0.0f, 4.0f, value) : 1.0f;
+    // Limited before narrowing: a huge saved value must not overflow the float.
+    return (float) juce::jlimit (0.0, 4.0, model::xml::readReal (e, name, 1.0));
 }
 
 float readMix (const juce::XmlElement& e)
 {
-    const auto value = (float) e.getDoubleAttribute ("mix", 1.0);
-    return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 1.0f;
+    return (float) juce::jlimit (0.0, 1.0, model::xml::readReal (e, "mix", 1.0));
 }
 
 juce::String displayNameFor (const juce::String& savedName, const juce::String& file)
@@ -89,14 +89,15 @@ void FxChain::loadState (const juce::XmlElement& element, juce::AudioPluginForma
     {
         if (! child->hasTagName ("Slot"))
             continue;
-        const int index = child->getIntAttribute ("index", -1);
-        if (index < 0 || index >= numSlots)
+        const double savedIndex = model::xml::readReal (*child, "index", -1.0);
+        if (! (savedIndex >= 0.0 && savedIndex < numSlots) || savedIndex != std::floor (savedIndex))
             continue;
+        const int index = (int) savedIndex;
 
         const auto file = child->getStringAttribute ("file");
         const auto name = child->getStringAttribute ("name");
-        const bool bypassOn = child->getIntAttribute ("bypass", 0) != 0;
-        const bool midiOn = child->getIntAttribute ("recvMidi", 0) != 0;
+        const bool bypassOn = model::xml::readReal (*child, "bypass", 0.0) != 0.0;
+        const bool midiOn = model::xml::readReal (*child, "recvMidi", 0.0) != 0.0;
         const float mixValue = readMix (*child);
         const float gainValue = readGain (*child, "gain");
         const auto state = child->getStringAttribute ("state");

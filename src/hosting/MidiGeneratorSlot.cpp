@@ -7,6 +7,7 @@
 #include "hosting/PluginModuleAccess.h"
 #include "hosting/PluginPreparation.h"
 #include "hosting/PluginTrust.h"
+#include "model/XmlValues.h"
 #include "platform/FaultGuard.h"
 
 using namespace glimmerkey;
@@ -189,7 +190,7 @@ std::unique_ptr<juce::XmlElement> MidiGeneratorSlot::saveState()
 void MidiGeneratorSlot::loadState (const juce::XmlElement& element, juce::AudioPluginFormatManager& formats,
                                    std::function<void()> done)
 {
-    const bool bypassOn = element.getIntAttribute ("bypass", 0) != 0;
+    const bool bypassOn = model::xml::readReal (element, "bypass", 0.0) != 0.0;
     bypass.store (bypassOn);
     // Whatever the state holds, nothing of an earlier generator or load may outlive it.
     unload();
@@ -214,7 +215,7 @@ bool MidiGeneratorSlot::approvePending (juce::AudioPluginFormatManager& formats,
     const auto kept = std::move (placeholder);
     const auto pluginFile = kept->getStringAttribute ("file");
     hosting::PluginTrust::remember (pluginFile);
-    restore (pluginFile, kept->getStringAttribute ("state"), kept->getIntAttribute ("bypass", 0) != 0, formats,
+    restore (pluginFile, kept->getStringAttribute ("state"), model::xml::readReal (*kept, "bypass", 0.0) != 0.0, formats,
              std::move (done));
     return true;
 }

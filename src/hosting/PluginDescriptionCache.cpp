@@ -1,10 +1,9 @@
 #include "hosting/PluginDescriptionCache.h"
 
-#include "model/XmlNestingDepth.h"
+#include "model/XmlInput.h"
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
 
-#include <cstdlib>
 #include <sys/utsname.h>
 
 namespace glimmerkey::hosting
@@ -67,8 +66,10 @@ std::optional<juce::PluginDescription> PluginDescriptionCache::read (const juce:
     if (! entry.existsAsFile() || entry.getSize() > maxEntryBytes)
         return std::nullopt;
 
-    const auto text = entry.loadFileAsString();
-    const auto xml = model::xml::isNestedWithin (text) ? juce::parseXML (text) : nullptr;
+    juce::MemoryBlock bytes;
+    if (! entry.loadFileAsData (bytes))
+        return std::nullopt;
+    const auto xml = model::xml::XmlInput::parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
     if (xml == nullptr)
         return std::nullopt;
 
@@ -77,11 +78,10 @@ std::optional<juce::PluginDescription> PluginDescriptionCache::read (const juce:
         return std::nullopt;
 
     const auto binary = binaryOf (pluginPath);
-    const int storedSize = xml->hasAttribute ("_cachedFileSize")
-                               ? std::atoi (xml->getStringAttribute ("_cachedFileSize").toRawUTF8())
-                               : -1;
+    // Compared as text: a number too large for an int in a damaged entry must not overflow a reading.
+    const auto storedSize = xml->getStringAttribute ("_cachedFileSize", "-");
     const auto storedTime = xml->getStringAttribute ("_cachedFileTime");
-    if (! binary.exists() || storedSize != truncatedSize (binary)
+    if (! binary.exists() || storedSize != juce::String (truncatedSize (binary))
         || storedTime != juce::String (binary.getLastModificationTime().toMilliseconds()))
     {
         entry.deleteFile();
