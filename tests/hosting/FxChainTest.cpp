@@ -5,6 +5,8 @@
 #include "hosting/MacroLearn.h"
 #include "hosting/SynthHost.h"
 
+#include <iterator>
+
 using namespace glimmerkey;
 
 namespace
@@ -173,6 +175,29 @@ TEST_F (FxChainTest, TheStateRestoresEffectsWithTheirSettingsAndKeepsPlaceholder
     EXPECT_EQ (restored.slot (3).name, "GkFxGain");
     restored.loadState (juce::XmlElement ("FxChain"), host.getFormatManager(), {});
     EXPECT_EQ (restored.saveState()->getNumChildElements(), 0);
+}
+
+TEST_F (FxChainTest, AStatesNumbersAreReadCheckedAndOnlyWholeSlotIndicesCount)
+{
+    juce::XmlElement state ("FxChain");
+    state.setAttribute ("masterGain", "1e400");
+    state.setAttribute ("generatorGain", "-5");
+    const char* indices[] = { "1e300", "-2147483648", "1.5", "nan", "4", "2", "99999999999999999999" };
+    for (int i = 0; i < (int) std::size (indices); ++i)
+    {
+        auto* slot = state.createNewChildElement ("Slot");
+        slot->setAttribute ("index", indices[i]);
+        slot->setAttribute ("file", "/nowhere/Lost" + juce::String (i) + ".vst3");
+    }
+
+    FxChain restored;
+    juce::StringArray heard;
+    restored.onSlotMissing = [&] (int slot, const juce::String& name) { heard.add (juce::String (slot) + " " + name); };
+    restored.loadState (state, host.getFormatManager(), {});
+    EXPECT_EQ (heard.joinIntoString (";"), "2 Lost5");
+    EXPECT_FLOAT_EQ (restored.masterGain.load(), 1.0f);
+    EXPECT_FLOAT_EQ (restored.generatorGain.load(), 0.0f);
+    EXPECT_EQ (restored.saveState()->getNumChildElements(), 1);
 }
 
 TEST_F (FxChainTest, TheFirstGestureOnAnyEffectWinsTheLearnCell)

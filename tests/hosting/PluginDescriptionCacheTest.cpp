@@ -80,12 +80,22 @@ TEST (PluginDescriptionCache, EntriesOfOtherPathsAndBrokenEntriesAreMisses)
     PluginDescriptionCache::write (path, describe ("Synth", "/elsewhere/Other.vst3"));
     EXPECT_EQ (PluginDescriptionCache::read (path)->fileOrIdentifier, path);
 
-    for (const auto* broken : { "not xml at all", "<PLUGIN/>", "<a><b><c/></b></a>" })
+    // This path's own entry with a size no module has, then documents no entry is.
+    PluginDescriptionCache::write (path, describe ("Synth", path));
+    xml = juce::parseXML (entry);
+    xml->setAttribute ("_cachedFileSize", "99999999999999999999");
+    const auto deep = juce::String::repeatedString ("<a>", 30000) + juce::String::repeatedString ("</a>", 30000);
+    for (const auto& broken : { xml->toString(), juce::String ("not xml at all"), juce::String ("<PLUGIN/>"),
+                                juce::String ("<a><b><c/></b></a>"), deep })
     {
-        SCOPED_TRACE (broken);
+        SCOPED_TRACE (broken.substring (0, 80));
         entry.replaceWithText (broken);
         EXPECT_FALSE (PluginDescriptionCache::read (path).has_value());
     }
+    // Cut off inside a character: the bytes end on a UTF-8 lead byte.
+    const char cut[] = "<PLUGIN name=\"\xc3";
+    entry.replaceWithData (cut, sizeof (cut) - 1);
+    EXPECT_FALSE (PluginDescriptionCache::read (path).has_value());
 }
 
 TEST (PluginDescriptionCache, AModuleOfFiveGigabytesIsComparedByItsLow32Bits)
