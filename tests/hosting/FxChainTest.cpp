@@ -240,3 +240,21 @@ TEST_F (FxChainTest, LearnStartsOnlyWithSomethingToLearnFromAndDecodesTheEffectC
     EXPECT_EQ (MacroLearn::guideText ("Turn MPE on"), "Turn MPE on");
     EXPECT_TRUE (MacroLearn::guideText ({}).startsWith ("No specific MPE guide available for this synth."));
 }
+
+TEST_F (FxChainTest, AnEffectThatCrashesIsReportedTakenOutAndTheChainPlaysOn)
+{
+    ASSERT_TRUE (loadSlot (0, effect));
+    ASSERT_TRUE (loadSlot (1, sandbox.install ("GkCrash")));
+    setEffect (0, 1.0f, 0.25f);
+    juce::StringArray faults;
+    chain.onSlotFault = [&] (int slot, const juce::String& name) { faults.add (juce::String (slot) + " " + name); };
+
+    test::parameterNamed (*chain.slot (1).plugin, "Crash")->setValue (1.0f);
+    EXPECT_FLOAT_EQ (process (0.5f), 0.75f); // the crashing slot passes its input on
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! faults.isEmpty(); }));
+    EXPECT_EQ (faults, juce::StringArray ("1 GkCrash"));
+    EXPECT_TRUE (sandbox.breadcrumbs().contains ("[AUDIO-AV] 'GkCrash' faulted inside processBlock at GkCrash.so+0x"))
+        << sandbox.breadcrumbs();
+    EXPECT_EQ (chain.slot (1).plugin, nullptr);
+    EXPECT_FLOAT_EQ (process (0.5f), 0.75f); // the first effect still runs; the crashed one is gone
+}

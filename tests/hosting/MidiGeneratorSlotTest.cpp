@@ -116,3 +116,21 @@ TEST_F (MidiGeneratorSlotTest, AGeneratorFromOutsideTheKnownFoldersWaitsForTheUs
     ASSERT_TRUE (test::pumpUntil ([&] { return done == 1; }));
     EXPECT_EQ (play (generator), juce::Array<int> (72));
 }
+
+TEST_F (MidiGeneratorSlotTest, AGeneratorThatCrashesIsReportedTakenOutAndNeverCalledAgain)
+{
+    ASSERT_TRUE (load (generator, sandbox.install ("GkCrash")));
+    juce::StringArray faults;
+    generator.onFault = [&] (const juce::String& name) { faults.add (name); };
+
+    auto crashing = test::noteOn (1); // the fixture's crash note
+    crashing.ensureSize (4096);
+    test::onAudioThread ([&] { generator.processBlock (crashing, nullptr, 64); });
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! faults.isEmpty(); }));
+    EXPECT_EQ (faults, juce::StringArray ("GkCrash"));
+    EXPECT_TRUE (sandbox.breadcrumbs().contains ("[AUDIO-AV] 'GkCrash' faulted inside processBlock at GkCrash.so+0x"))
+        << sandbox.breadcrumbs();
+    EXPECT_TRUE (generator.getName().isEmpty());
+    EXPECT_EQ (play (generator), juce::Array<int> (60)); // the block's MIDI passes untouched
+    EXPECT_EQ (generator.saveState()->getNumAttributes(), 1); // "bypass" only
+}
