@@ -25,13 +25,20 @@ juce::String characterText (int character)
 {
     return character == 0 ? juce::String() : juce::String::charToString (static_cast<juce::juce_wchar> (character));
 }
-} // namespace
 
-juce::String shortcutActionId (int action)
+juce::String builtInActionId (int action)
 {
     if (action < 0 || action >= static_cast<int> (std::size (actionIds)))
         return "unknown";
     return actionIds[action];
+}
+} // namespace
+
+juce::String shortcutActionId (int action)
+{
+    if (action >= ShortcutRegistry::firstRegisteredAction)
+        return ShortcutRegistry::instance().idOf (action);
+    return builtInActionId (action);
 }
 
 juce::String modifierGestureId (int gesture)
@@ -84,6 +91,8 @@ void ShortcutRegistry::build()
     current.clear();
     defaults.clear();
     gestures.clear();
+    registeredIds.clear();
+    loadedBindings = juce::var();
     addDefaults();
     addModifierDefaults();
     defaults = current;
@@ -162,19 +171,93 @@ void ShortcutRegistry::loadBindings (const juce::var& shortcuts)
     if (object == nullptr)
         return;
 
+    loadedBindings = shortcuts;
     for (auto& [action, entry] : current)
-    {
-        const auto* member = object->getProperties().getVarPointer (juce::Identifier (shortcutActionId (action)));
-        if (member == nullptr)
-            continue;
-        auto* binding = member->getDynamicObject();
-        if (binding == nullptr)
-            continue;
+        applyStoredBinding (*object, action, entry);
+}
 
-        entry.key = firstCharacter (binding->getProperty ("key"));
-        if (binding->hasProperty ("alt"))
-            entry.altKey = firstCharacter (binding->getProperty ("alt"));
+void ShortcutRegistry::applyStoredBinding (juce::DynamicObject& stored, int action, Entry& entry) const
+{
+    const auto* member = stored.getProperties().getVarPointer (juce::Identifier (idOf (action)));
+    if (member == nullptr)
+        return;
+    auto* binding = member->getDynamicObject();
+    if (binding == nullptr)
+        return;
+
+    entry.key = firstCharacter (binding->getProperty ("key"));
+    if (binding->hasProperty ("alt"))
+        entry.altKey = firstCharacter (binding->getProperty ("alt"));
+}
+
+juce::String ShortcutRegistry::idOf (int action) const
+{
+    if (const auto it = registeredIds.find (action); it != registeredIds.end())
+        return it->second;
+    return builtInActionId (action);
+}
+
+int ShortcutRegistry::actionForId (const juce::String& id) const
+{
+    for (int action = 0; action < static_cast<int> (std::size (actionIds)); ++action)
+        if (id == actionIds[action])
+            return current.count (action) != 0 ? action : -1;
+    for (const auto& [action, registered] : registeredIds)
+        if (registered == id)
+            return action;
+    return -1;
+}
+
+int ShortcutRegistry::registerAction (const ActionSpec& spec)
+{
+    if (spec.id.isEmpty() || spec.id == "unknown")
+        return -1;
+    if (const int existing = actionForId (spec.id); existing >= 0)
+        return existing;
+    for (auto* builtIn : actionIds)
+        if (spec.id == builtIn)
+            return -1; // a built-in action without a binding ("openLFODialog")
+
+    const int action = registeredIds.empty() ? firstRegisteredAction : registeredIds.rbegin()->first + 1;
+    auto freeCharacter = [this] (juce::juce_wchar c)
+    {
+        const int character = lowerCased (c);
+        if (character == 0)
+            return 0;
+        for (const auto& [other, entry] : defaults)
+            if (entry.key == character || entry.altKey == character)
+            {
+                jassertfalse; // two commands want the same default key
+                return 0;
+            }
+        return character;
+    };
+    const int key = freeCharacter (spec.key);
+    int altKey = freeCharacter (spec.altKey);
+    if (altKey == key)
+        altKey = 0;
+
+    registeredIds[action] = spec.id;
+    const Entry entry { action, key, altKey, spec.blockedByCtrl, spec.label, spec.category };
+    defaults[action] = entry;
+    auto& now = current[action] = entry;
+    auto* stored = loadedBindings.getDynamicObject();
+    if (stored != nullptr && stored->hasProperty (juce::Identifier (spec.id)))
+    {
+        applyStoredBinding (*stored, action, now);
+        return action;
     }
+    // A key the user has given to another action stays theirs.
+    for (const auto& [other, held] : current)
+    {
+        if (other == action)
+            continue;
+        if (now.key != 0 && (held.key == now.key || held.altKey == now.key))
+            now.key = 0;
+        if (now.altKey != 0 && (held.key == now.altKey || held.altKey == now.altKey))
+            now.altKey = 0;
+    }
+    return action;
 }
 
 void ShortcutRegistry::loadModifiers (const juce::var& modifiers)
@@ -206,7 +289,7 @@ juce::var ShortcutRegistry::bindingsToStore() const
         juce::DynamicObject::Ptr binding = new juce::DynamicObject();
         binding->setProperty ("key", characterText (entry.key));
         binding->setProperty ("alt", characterText (entry.altKey));
-        object->setProperty (shortcutActionId (action), juce::var (binding.get()));
+        object->setProperty (idOf (action), juce::var (binding.get()));
     }
     return object->getProperties().isEmpty() ? juce::var() : juce::var (object.get());
 }

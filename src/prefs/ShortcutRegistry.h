@@ -6,8 +6,10 @@
 
 namespace glimmerkey::prefs
 {
-/** The single-key actions of the piano roll. The numbers are stored nowhere; the identifiers
-    (shortcutActionId) are what settings.json holds. */
+/** The numbers of the roll's first single-key actions, which the registry's default table holds.
+    New commands are not added here: a window part adds a row to its command table (CommandTable),
+    which registers the command under its identifier and gets a number from the registry. The
+    numbers are stored nowhere; the identifiers (shortcutActionId) are what settings.json holds. */
 enum class ShortcutAction : int
 {
     toolPencil = 0,
@@ -46,7 +48,8 @@ enum class ModifierKind : int
 
 constexpr int asInt (ShortcutAction action) noexcept { return static_cast<int> (action); }
 
-/** The identifier of an action in settings.json; "unknown" outside the table. */
+/** The identifier of an action in settings.json; "unknown" for a number that is neither in the
+    built-in table nor registered. */
 juce::String shortcutActionId (int action);
 
 /** The identifier of a modifier gesture; "unknown" outside 0..1. */
@@ -85,6 +88,20 @@ public:
         highlightSelect = 0,
         addPitchPoints = 1
     };
+
+    /** A command that a window part adds, with its default keys. */
+    struct ActionSpec
+    {
+        juce::String id;           ///< its name in settings.json: letters and digits, unique
+        juce::String label;
+        juce::String category;
+        juce::juce_wchar key = 0;  ///< default character; 0 for none
+        juce::juce_wchar altKey = 0;
+        bool blockedByCtrl = true;
+    };
+
+    /** Numbers of registered commands start here, clear of the built-in table. */
+    static constexpr int firstRegisteredAction = 1000;
 
     /** The registry, created with the default bindings on the first call. */
     static ShortcutRegistry& instance();
@@ -128,16 +145,34 @@ public:
     /** Whether the gesture's modifier is held in these keyboard flags (Ctrl, Alt or Shift). */
     bool gestureModifierHeld (int gesture, bool ctrlDown, bool altDown, bool shiftDown) const;
 
-    /** Back to the defaults of a new process (tests). */
+    /** The number of the action with this identifier: a built-in action that has a binding, a
+        command registered earlier, or a new number for a new command. A new command's default
+        characters must be free: one another action already holds is left out (a programming
+        mistake, caught in debug builds). A user's binding for it read from settings.json before
+        it was registered is applied now. -1 for an empty identifier or a built-in one without a
+        binding. */
+    int registerAction (const ActionSpec& spec);
+
+    /** The number of an action by its identifier, or -1. */
+    int actionForId (const juce::String& id) const;
+
+    /** The identifier of a built-in or registered action; "unknown" for others. */
+    juce::String idOf (int action) const;
+
+    /** Back to the defaults of a new process (tests): registered commands are forgotten too. */
     void resetForTesting();
 
 private:
     ShortcutRegistry();
     void build();
     void unbindCharacterElsewhere (int action, int character);
+    void applyStoredBinding (juce::DynamicObject& stored, int action, Entry& entry) const;
 
     std::map<int, Entry> current;
     std::map<int, Entry> defaults;
     std::map<int, ModifierEntry> gestures;
+    std::map<int, juce::String> registeredIds;
+    /** The "shortcuts" object last loaded, for commands registered after the load. */
+    juce::var loadedBindings;
 };
 } // namespace glimmerkey::prefs

@@ -192,6 +192,11 @@ void GlimmerkeyAudioProcessor::ensureArrangement()
     model::ensureArrangement (playlist, main);
 }
 
+GlimmerkeyAudioProcessor::Diagnostics GlimmerkeyAudioProcessor::diagnostics() const noexcept
+{
+    return { blockCallCount, lastAudioBlockMs, lastHostNoteMs, bypassed, inputLatencyMs, enginePeakMs, fxPeakMs };
+}
+
 //==============================================================================
 int GlimmerkeyAudioProcessor::pitchBendRange() const noexcept
 {

@@ -32,6 +32,7 @@
 #include "processor/RecorderFeed.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/TransportState.h"
+#include "processor/WindowFacingProcessor.h"
 #include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "spectral/SpectralScanState.h"
@@ -59,7 +60,8 @@ class StateWriter;
     computes only feeds the meters and scopes. */
 class GlimmerkeyAudioProcessor : public juce::AudioProcessor,
                                  public ClapCapabilities,
-                                 public juce::MidiInputCallback
+                                 public juce::MidiInputCallback,
+                                 public glimmerkey::processor::WindowFacingProcessor
 {
 public:
     /** Sends the plug-in's MIDI to one hardware output port from its own thread. */
@@ -111,37 +113,51 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
+    // What only the window-facing interface adds (the rest of it is below, by concern)
+    juce::AudioProcessor& audioProcessor() noexcept override { return *this; }
+    bool isStandalone() const override { return runsAsStandalone(); }
+    bool hostIsBitwig() const override { return isHostBitwig(); }
+    juce::CriticalSection& renderLock() noexcept override { return processorLock; }
+    glimmerkey::processor::state::ViewStateMirror& viewState() noexcept override { return savedState.viewState; }
+    void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
+    void restoreState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
+    void setStateSwitchBlocker (std::function<bool()> blocker) override { stateSwitchBlocker = std::move (blocker); }
+    glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }
+    glimmerkey::processor::TransportState& transportState() noexcept override { return transport; }
+    Diagnostics diagnostics() const noexcept override;
+
+    //==============================================================================
     // The sketch
-    NoteSequence& getMainSequence() noexcept { return mainSequence; }
-    NoteSequence& getPreviewSequence() noexcept { return previewSequence; }
-    NoteSequence& getMergeSequence() noexcept { return mergeSequence; }
-    NoteSequence& getPlaylistSequence() noexcept { return playlistSequence; }
-    NoteSequence& getScratchSequence() noexcept { return scratchSequence; }
+    NoteSequence& getMainSequence() noexcept override { return mainSequence; }
+    NoteSequence& getPreviewSequence() noexcept override { return previewSequence; }
+    NoteSequence& getMergeSequence() noexcept override { return mergeSequence; }
+    NoteSequence& getPlaylistSequence() noexcept override { return playlistSequence; }
+    NoteSequence& getScratchSequence() noexcept override { return scratchSequence; }
 
     /** The playlist: patterns, tracks of clips and markers (message thread). */
-    glimmerkey::model::Arrangement& arrangement() noexcept { return playlist; }
+    glimmerkey::model::Arrangement& arrangement() noexcept override { return playlist; }
     /** Makes sure exactly one pattern plays the main sequence (the state was read, the editor
         opened or switched to the playlist). */
-    void ensureArrangement();
+    void ensureArrangement() override;
 
     glimmerkey::processor::ProcessorSettings settings;
     glimmerkey::processor::TransportState transport;
 
     //==============================================================================
     // Parameters
-    glimmerkey::processor::ProcessorParameters& parameters() noexcept { return *processorParameters; }
+    glimmerkey::processor::ProcessorParameters& parameters() noexcept override { return *processorParameters; }
 
     //==============================================================================
     // Transport, play head and sketch states
-    GlimmerkeyPlayHead& playHead() noexcept { return ownPlayHead; }
-    std::pair<int, int> timeSignature() const noexcept { return transport.timeSignature(); }
+    GlimmerkeyPlayHead& playHead() noexcept override { return ownPlayHead; }
+    std::pair<int, int> timeSignature() const noexcept override { return transport.timeSignature(); }
     /** The bend range in use by the output mode (48 when no range is set). */
-    int pitchBendRange() const noexcept;
+    int pitchBendRange() const noexcept override;
     /** Stores the solo count for the roll and the engine; optionally asks the engine to resynchronise. */
-    void setSoloCount (int count, bool markChanged);
-    int getSoloCount() const noexcept { return soloCount.load(); }
-    const glimmerkey::processor::BlockTimeline& timeline() const noexcept { return blockTimeline; }
-    const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept { return hostReader; }
+    void setSoloCount (int count, bool markChanged) override;
+    int getSoloCount() const noexcept override { return soloCount.load(); }
+    const glimmerkey::processor::BlockTimeline& timeline() const noexcept override { return blockTimeline; }
+    const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept override { return hostReader; }
 
     /** Installed by the editor: a sketch-state switch is refused while it returns true. */
     std::function<bool()> stateSwitchBlocker;
@@ -156,82 +172,82 @@ public:
 
     //==============================================================================
     // Local playback and previews
-    glimmerkey::processor::LocalPlayback& localPlayback() noexcept { return local; }
-    glimmerkey::processor::PreviewState& previewState() noexcept { return preview; }
-    bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner);
+    glimmerkey::processor::LocalPlayback& localPlayback() noexcept override { return local; }
+    glimmerkey::processor::PreviewState& previewState() noexcept override { return preview; }
+    bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner) override;
     /** Owner -1 stops any preview. Returns 0 when none ran, the running owner when it differs
         (nothing stopped), else the previous stop request when the local play head ran. */
-    int stopPreview (int owner);
-    void endPreview();
-    void toggleLocalPlayback (double beat);
+    int stopPreview (int owner) override;
+    void endPreview() override;
+    void toggleLocalPlayback (double beat) override;
 
     // Pending notes of an open generator dialog, merged with the sketch for audition
-    void setPendingNotes (const NoteList& notes);
-    void refreshPendingMerge();
-    void clearPendingNotes();
-    bool isPendingMergeActive() const noexcept { return pendingMerge.isActive(); }
+    void setPendingNotes (const NoteList& notes) override;
+    void refreshPendingMerge() override;
+    void clearPendingNotes() override;
+    bool isPendingMergeActive() const noexcept override { return pendingMerge.isActive(); }
 
     //==============================================================================
     // Block path requests and rings
-    void requestPanic() noexcept { panicRequested.store (true); }
-    void requestStop() noexcept { local.stopRequested.store (true); }
+    void requestPanic() noexcept override { panicRequested.store (true); }
+    void requestStop() noexcept override { local.stopRequested.store (true); }
     /** Message thread: MIDI from the window, added to the output after the engine. */
-    bool postEditorMidi (const juce::MidiMessage& message) { return rings.postEditorMidi (message); }
+    bool postEditorMidi (const juce::MidiMessage& message) override { return rings.postEditorMidi (message); }
     /** Message thread: like postEditorMidi, stamped so the block can measure the input latency. */
-    bool postTimedMidi (const juce::MidiMessage& message) { return rings.postTimedMidi (message); }
+    bool postTimedMidi (const juce::MidiMessage& message) override { return rings.postTimedMidi (message); }
     /** The roll's live input: note-ons and note-offs that count as incoming MIDI. */
-    bool postLiveInput (const juce::MidiMessage& message) { return rings.postLiveInput (message); }
+    bool postLiveInput (const juce::MidiMessage& message) override { return rings.postLiveInput (message); }
 
     //==============================================================================
     // Hardware MIDI ports
     /** A port's callback thread: stamps the port's activity and queues the message for the block. */
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
     /** Opens or closes a MIDI input port; false when the port does not exist. */
-    bool setMidiInputEnabled (const juce::String& identifier, bool enable);
+    bool setMidiInputEnabled (const juce::String& identifier, bool enable) override;
     /** Chooses the hardware output port (empty: none); false when the port does not exist. */
-    bool setMidiOutputDevice (const juce::String& identifier);
-    glimmerkey::processor::ExternalMidiInput& externalMidiInput() noexcept { return externalInput; }
-    MidiBridgeOut& midiBridge() noexcept { return midiBridgeOut; }
+    bool setMidiOutputDevice (const juce::String& identifier) override;
+    glimmerkey::processor::ExternalMidiInput& externalMidiInput() noexcept override { return externalInput; }
+    MidiBridgeOut& midiBridge() noexcept override { return midiBridgeOut; }
 
     /** The recorder of played notes with their expression, and the controllers the CC lanes record. */
-    glimmerkey::processor::MidiRecorder& midiRecorder() noexcept { return noteRecorder; }
+    glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return noteRecorder; }
     /** The voice panel's learned key and the last moved controller. */
-    glimmerkey::processor::InputLearn& inputLearn() noexcept { return learn; }
+    glimmerkey::processor::InputLearn& inputLearn() noexcept override { return learn; }
     /** The hand-offs between the editor and the audio thread: MIDI rings, recorded notes, captured controllers. */
-    glimmerkey::model::ProcessorRings& processorRings() noexcept { return rings; }
+    glimmerkey::model::ProcessorRings& processorRings() noexcept override { return rings; }
 
     /** The trigger cues and modulation routes: edited on the message thread, published to the block. */
-    glimmerkey::processor::TriggerPublisher& triggers() noexcept { return triggerState; }
+    glimmerkey::processor::TriggerPublisher& triggers() noexcept override { return triggerState; }
     /** Played keys starting cues: slots, held keys and route learn, read by the roll and dialogs. */
-    glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept { return cuePlayback; }
+    glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return cuePlayback; }
 
     /** Following other instances' notes and keeping the own instrument set-up while a copied one plays. */
-    glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return links; }
+    glimmerkey::processor::InstanceLinks& instanceLinks() noexcept override { return links; }
 
-    glimmerkey::processor::Metronome& metronome() noexcept { return clicks; }
-    glimmerkey::processor::OneShotPlayer& oneShots() noexcept { return oneShotPlayer; }
-    glimmerkey::processor::TestTone& testTone() noexcept { return latencyTone; }
-    const glimmerkey::processor::OutputMonitors& monitors() const noexcept { return outputMonitors; }
-    const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept { return feed; }
+    glimmerkey::processor::Metronome& metronome() noexcept override { return clicks; }
+    glimmerkey::processor::OneShotPlayer& oneShots() noexcept override { return oneShotPlayer; }
+    glimmerkey::processor::TestTone& testTone() noexcept override { return latencyTone; }
+    const glimmerkey::processor::OutputMonitors& monitors() const noexcept override { return outputMonitors; }
+    const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept override { return feed; }
     /** The oscilloscope window's rings and beat marker, fed while settings.oscilloscopeOpen is on. */
-    const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept { return oscilloscope; }
+    const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept override { return oscilloscope; }
     /** Frequencies of the last and of the lowest and highest sounding notes, for the oscilloscope. */
-    const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return lockNote; }
+    const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept override { return lockNote; }
     /** The notes being recorded, refreshed every eighth block while recording is armed. */
-    const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept { return liveRecord; }
-    InputRecorder& inputRecorder() noexcept { return recorder; }
-    VoiceBus& voiceBus() noexcept { return voiceBusReader; }
-    SynthHost& synthHost() noexcept { return hostedSynth; }
-    FxChain& fxChain() noexcept { return effects; }
-    BuiltInSynth& builtInSynth() noexcept { return synth; }
+    const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept override { return liveRecord; }
+    InputRecorder& inputRecorder() noexcept override { return recorder; }
+    VoiceBus& voiceBus() noexcept override { return voiceBusReader; }
+    SynthHost& synthHost() noexcept override { return hostedSynth; }
+    FxChain& fxChain() noexcept override { return effects; }
+    BuiltInSynth& builtInSynth() noexcept override { return synth; }
 
     //==============================================================================
     // Instruments
-    int instrumentMode() const noexcept { return settings.instrumentMode.load(); }
-    void setInstrumentMode (int mode) noexcept { settings.instrumentMode.store (mode); }
+    int instrumentMode() const noexcept override { return settings.instrumentMode.load(); }
+    void setInstrumentMode (int mode) noexcept override { settings.instrumentMode.store (mode); }
     bool usesBuiltInInstrument() const noexcept { return instrumentMode() != 0; }
     /** Renders a block through the built-in instrument the mode names (1 synth, 2 sampler, 3 SoundFont). */
-    void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
 
     /** Audio thread, while playing: the played sequence's CC lanes for the block, sampled at most
@@ -239,33 +255,33 @@ public:
     void emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept;
 
     /** Selects voice bus A..H (clamped); re-opens it with processing suspended. */
-    void setVoiceBusIndex (int index);
-    void refreshLatency();
-    void updateReportedLatency();
+    void setVoiceBusIndex (int index) override;
+    void refreshLatency() override;
+    void updateReportedLatency() override;
     static bool isHostBitwig();
     /** Follows the per-note expression setting: CLAP note expressions go out only when it is on
         and the host is Bitwig Studio. */
-    void updateNoteExpressionOutput (bool settingOn) { setClapNoteExpressionsPreference (settingOn); }
+    void updateNoteExpressionOutput (bool settingOn) override { setClapNoteExpressionsPreference (settingOn); }
     /** The playback engine: its MPE bend range and sounding voice count are read by the editor. */
-    const glimmerkey::processor::PlaybackEngine& playbackEngine() noexcept { return engine.playbackEngine(); }
+    const glimmerkey::processor::PlaybackEngine& playbackEngine() noexcept override { return engine.playbackEngine(); }
 
     //==============================================================================
     // Saved state (GlimmerkeyAudioProcessorState.cpp, processor/state/)
-    glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept { return savedState; }
+    glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return savedState; }
     /** Sketch-file saves call these around getStateInformation, so that the file carries the
         revision the save creates. */
-    void beginSketchRevision (const juce::String& kind);
-    void endSketchRevision (bool succeeded);
+    void beginSketchRevision (const juce::String& kind) override;
+    void endSketchRevision (bool succeeded) override;
     /** Opens a sketch file's state block as the open-sketch dialog chose (message thread). */
     void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
-                           bool keepLook);
+                           bool keepLook) override;
     /** The editor unloaded the hosted instrument: the restored "HostedPlugin" element is no longer saved. */
-    void dropKeptHostedElement();
-    void publishTriggerState() { triggerState.publishTriggerState(); }
-    BuiltInSampler& builtInSampler() noexcept { return sampler; }
-    SoundFontPlayer& soundFontPlayer() noexcept { return soundFont; }
-    MidiGeneratorSlot& midiGeneratorSlot() noexcept { return midiGenerator; }
-    VoiceRouteSettings& voiceRouteSettings() noexcept { return voiceRoutes; }
+    void dropKeptHostedElement() override;
+    void publishTriggerState() override { triggerState.publishTriggerState(); }
+    BuiltInSampler& builtInSampler() noexcept override { return sampler; }
+    SoundFontPlayer& soundFontPlayer() noexcept override { return soundFont; }
+    MidiGeneratorSlot& midiGeneratorSlot() noexcept override { return midiGenerator; }
+    VoiceRouteSettings& voiceRouteSettings() noexcept override { return voiceRoutes; }
     static bool runsAsStandalone();
 
     //==============================================================================

@@ -1,6 +1,7 @@
 // The plug-in's entry: the format wrappers call createPluginFilter for every new instance.
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
 #include "editor/ServiceClient.h"
+#include "editor/WindowRegistration.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSelfTest.h"
 
@@ -27,6 +28,7 @@ void postSelfTestWhenAsked (GlimmerkeyAudioProcessor& processor)
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     static const bool editorInstalled = [] {
+        glimmerkey::editor::registerWindowParts();
         GlimmerkeyAudioProcessor::setEditorFactory ([] (GlimmerkeyAudioProcessor& p) -> juce::AudioProcessorEditor* {
             return new GlimmerkeyAudioProcessorEditor (p);
         });

@@ -5,10 +5,6 @@ namespace glimmerkey::processor::state
 ProcessorStateStore::ProcessorStateStore (model::NoteSequence& mainSequence)
     : mainModel (std::shared_ptr<model::NoteSequence> {}, &mainSequence)
 {
-    // The processor's own starting values where they differ from a restore's defaults.
-    document.editorW = 1400;
-    document.editorH = 850;
-    document.pitchPointSize = 12.0f;
 }
 
 void ProcessorStateStore::replacePreservedElements (const juce::XmlElement& restoredRoot)

@@ -5,6 +5,7 @@
 #include "processor/state/NotesFingerprint.h"
 #include "processor/state/SavedRootAttributes.h"
 #include "processor/state/SketchLists.h"
+#include "processor/state/ViewStateMirror.h"
 #include "theory/KeySpelling.h"
 
 #include <juce_core/juce_core.h>
@@ -29,10 +30,13 @@ struct ProcessorStateStore
     using DocumentLock = std::lock_guard<std::recursive_mutex>;
     std::recursive_mutex documentMutex;
 
-    /** Document settings that only the window reads (view, editor, join, look, scale, video, tuning
-        snap, ramp and strum values...). The fields the audio thread reads are kept in
-        ProcessorSettings and written into a copy of this at save time. */
+    /** The saved root values that no other part holds live: the sketch's identity and summary as
+        last read, loop and scale settings. The fields the audio thread reads are kept in
+        ProcessorSettings and written into a copy of this at save time; the window's own values are
+        in viewState (this copy's `view` is not used). */
     SavedRootAttributes document;
+    /** The window's saved values, by key (zoom, tools, panel sizes, dialog settings, video...). */
+    ViewStateMirror viewState;
     SketchLists lists;
     /** How the roll spells the chosen key, rebuilt from the scale settings. */
     theory::KeySpelling keySpelling;

@@ -1,6 +1,7 @@
 #include "processor/state/SavedRootAttributes.h"
 
 #include "model/NotesDocument.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/SavedRootAttributesValues.h"
 #include "theory/ScaleTable.h"
 
@@ -13,7 +14,14 @@ namespace glimmerkey::processor::state
 namespace
 {
 using S = SavedRootAttributes;
-using Field = std::variant<int S::*, double S::*, float S::*, bool S::*, juce::uint32 S::*, juce::String S::*>;
+
+/** A window value: kept in the attributes' view values, by its key. */
+struct ViewSlot
+{
+    int index;
+};
+
+using Field = std::variant<int S::*, double S::*, float S::*, bool S::*, juce::uint32 S::*, juce::String S::*, ViewSlot>;
 
 /** When the writer sets an attribute. */
 enum class Written
@@ -23,7 +31,6 @@ enum class Written
     whenSet,
     whenNonNegative,
     whenFingerprinted, ///< noteCount within maxFingerprintNotes
-    withVideo,         ///< videoPath not empty
     asZero             ///< the value is not saved: always 0
 };
 
@@ -62,8 +69,8 @@ const RootAttribute headAttributes[] = {
     { "nativeSha256", &S::nativeSha256, Written::whenFingerprinted },
     { "instanceName", &S::instanceName, Written::whenNotEmpty },
     { "voiceBus", &S::voiceBus },
-    { "editorW", &S::editorW },
-    { "editorH", &S::editorH },
+    { "editorW", ViewSlot { viewkeys::editorW.index } },
+    { "editorH", ViewSlot { viewkeys::editorH.index } },
     { "timeSigNum", &S::timeSigNum },
     { "timeSigDen", &S::timeSigDen },
     { "timeSigFollowHost", &S::timeSigFollowHost, Written::asZero },
@@ -71,7 +78,7 @@ const RootAttribute headAttributes[] = {
     { "loopEndBeat", &S::loopEndBeat },
     { "loopEndManual", &S::loopEndManual },
     { "tempoBpm", &S::tempoBpm },
-    { "loopMarkerGhosted", &S::loopMarkerGhosted },
+    { "loopMarkerGhosted", ViewSlot { viewkeys::loopMarkerGhosted.index } },
     { "loopWrapStart", &S::loopWrapStart },
     { "loopEndEffective", &S::loopEndEffective },
     { "grooveOn", &S::grooveOn },
@@ -104,34 +111,34 @@ const RootAttribute headAttributes[] = {
 
 // Rows after the trigger routes up to the built-in synthesiser's own attributes.
 const RootAttribute middleAttributes[] = {
-    { "gridTuningOn", &S::gridTuningOn },
-    { "gridTuningEdo", &S::gridTuningEdo },
-    { "gridTuningRoot", &S::gridTuningRoot },
+    { "gridTuningOn", ViewSlot { viewkeys::gridTuningOn.index } },
+    { "gridTuningEdo", ViewSlot { viewkeys::gridTuningEdo.index } },
+    { "gridTuningRoot", ViewSlot { viewkeys::gridTuningRoot.index } },
     { "scaleHighlight", &S::scaleHighlight },
     { "scaleRoot", &S::scaleRoot },
     { "scaleMode", &S::scaleMode },
     { "scaleFlats", &S::scaleFlats },
-    { "scaleLock", &S::scaleLock },
+    { "scaleLock", ViewSlot { viewkeys::scaleLock.index } },
     { "scaleKeyChosen", &S::scaleKeyChosen },
-    { "scaleFold", &S::scaleFold },
-    { "scalePredictor", &S::scalePredictor },
-    { "viewScrollX", &S::viewScrollX },
-    { "viewScrollY", &S::viewScrollY },
-    { "viewZoomX", &S::viewZoomX },
-    { "viewZoomY", &S::viewZoomY },
-    { "exprPanelOpen", &S::exprPanelOpen },
-    { "joinLen", &S::joinLen },
-    { "joinRand", &S::joinRand },
-    { "joinSmart", &S::joinSmart },
-    { "joinRMin", &S::joinRMin },
-    { "joinRMax", &S::joinRMax },
-    { "noteWidthFactor", &S::noteWidthFactor },
+    { "scaleFold", ViewSlot { viewkeys::scaleFold.index } },
+    { "scalePredictor", ViewSlot { viewkeys::scalePredictor.index } },
+    { "viewScrollX", ViewSlot { viewkeys::viewScrollX.index } },
+    { "viewScrollY", ViewSlot { viewkeys::viewScrollY.index } },
+    { "viewZoomX", ViewSlot { viewkeys::viewZoomX.index } },
+    { "viewZoomY", ViewSlot { viewkeys::viewZoomY.index } },
+    { "exprPanelOpen", ViewSlot { viewkeys::exprPanelOpen.index } },
+    { "joinLen", ViewSlot { viewkeys::joinLen.index } },
+    { "joinRand", ViewSlot { viewkeys::joinRand.index } },
+    { "joinSmart", ViewSlot { viewkeys::joinSmart.index } },
+    { "joinRMin", ViewSlot { viewkeys::joinRMin.index } },
+    { "joinRMax", ViewSlot { viewkeys::joinRMax.index } },
+    { "noteWidthFactor", ViewSlot { viewkeys::noteWidthFactor.index } },
     { "assignWidthSrc", &S::assignWidthSrc },
-    { "pitchPointSize", &S::pitchPointSize },
-    { "playheadColor", &S::playheadColor },
-    { "playheadOpacity", &S::playheadOpacity },
-    { "playheadThickness", &S::playheadThickness },
-    { "spaceBarDAW", &S::spaceBarDAW },
+    { "pitchPointSize", ViewSlot { viewkeys::pitchPointSize.index } },
+    { "playheadColor", ViewSlot { viewkeys::playheadColor.index } },
+    { "playheadOpacity", ViewSlot { viewkeys::playheadOpacity.index } },
+    { "playheadThickness", ViewSlot { viewkeys::playheadThickness.index } },
+    { "spaceBarDAW", ViewSlot { viewkeys::spaceBarDAW.index } },
     { "useBuiltInSynth", &S::useBuiltInSynth },
     { "useSamplerMode", &S::useSamplerMode },
     { "useSoundFontMode", &S::useSoundFontMode },
@@ -171,13 +178,13 @@ const RootAttribute tailAttributes[] = {
     { "bisSmpFiltDrv", &S::bisSmpFiltDrv, Written::always, Group::samplerSound },
     { "bisSmpFiltMix", &S::bisSmpFiltMix, Written::always, Group::samplerSound },
     { "bisSmpXfade", &S::bisSmpXfade, Written::always, Group::samplerFile },
-    { "uiTool", &S::uiTool },
-    { "uiTriplet", &S::uiTriplet },
-    { "uiGridFixed", &S::uiGridFixed },
-    { "uiGridDotted", &S::uiGridDotted },
-    { "uiGridVis", &S::uiGridVis },
-    { "uiGridOp", &S::uiGridOp },
-    { "uiClean", &S::uiClean },
+    { "uiTool", ViewSlot { viewkeys::uiTool.index } },
+    { "uiTriplet", ViewSlot { viewkeys::uiTriplet.index } },
+    { "uiGridFixed", ViewSlot { viewkeys::uiGridFixed.index } },
+    { "uiGridDotted", ViewSlot { viewkeys::uiGridDotted.index } },
+    { "uiGridVis", ViewSlot { viewkeys::uiGridVis.index } },
+    { "uiGridOp", ViewSlot { viewkeys::uiGridOp.index } },
+    { "uiClean", ViewSlot { viewkeys::uiClean.index } },
     { "metroVol", &S::metroVol },
     { "metroSound", &S::metroSound },
     { "midiClickCh", &S::midiClickCh },
@@ -186,38 +193,38 @@ const RootAttribute tailAttributes[] = {
     { "midiOutDev", &S::midiOutDev },
     { "midiOutRate", &S::midiOutRate },
     { "midiInIgnoreHost", &S::midiInIgnoreHost },
-    { "uiLinkPanel", &S::uiLinkPanel },
-    { "uiReveal", &S::uiReveal },
-    { "uiFollow", &S::uiFollow },
-    { "uiMarker", &S::uiMarker },
-    { "uiExprH", &S::uiExprH },
-    { "uiEDO", &S::uiEDO },
-    { "uiTab", &S::uiTab },
+    { "uiLinkPanel", ViewSlot { viewkeys::uiLinkPanel.index } },
+    { "uiReveal", ViewSlot { viewkeys::uiReveal.index } },
+    { "uiFollow", ViewSlot { viewkeys::uiFollow.index } },
+    { "uiMarker", ViewSlot { viewkeys::uiMarker.index } },
+    { "uiExprH", ViewSlot { viewkeys::uiExprH.index } },
+    { "uiEDO", ViewSlot { viewkeys::uiEDO.index } },
+    { "uiTab", ViewSlot { viewkeys::uiTab.index } },
     { "sketchPath", &S::sketchPath },
-    { "uiRampD", &S::uiRampD },
-    { "uiRampT", &S::uiRampT },
-    { "uiRampExt", &S::uiRampExt },
-    { "uiRampEnd", &S::uiRampEnd },
-    { "uiStrumAmt", &S::uiStrumAmt },
-    { "uiStrumDir", &S::uiStrumDir },
-    { "uiStrumKeep", &S::uiStrumKeep },
-    { "uiNoteLen", &S::uiNoteLen },
-    { "uiKbOctave", &S::uiKbOctave },
-    { "autoColor", &S::autoColor },
-    { "exprPitchGlobal", &S::exprPitchGlobal },
-    { "exprPitchMin", &S::exprPitchMin },
-    { "exprPitchMax", &S::exprPitchMax },
-    { "exprPitchHz", &S::exprPitchHz },
-    { "videoPath", &S::videoPath, Written::withVideo },
-    { "videoAnchorBeat", &S::videoAnchorBeat, Written::withVideo },
-    { "videoAnchorSec", &S::videoAnchorSec, Written::withVideo },
-    { "videoFps", &S::videoFps, Written::withVideo },
-    { "videoTimeOffset", &S::videoTimeOffset, Written::withVideo },
-    { "videoOnTop", &S::videoOnTop, Written::withVideo },
-    { "tuneSnapOn", &S::tuneSnapOn },
-    { "tuneSnapIdx", &S::tuneSnapIdx },
-    { "tuneSnapHz", &S::tuneSnapHz },
-    { "tuneRootSrc", &S::tuneRootSrc, Written::whenNonNegative },
+    { "uiRampD", ViewSlot { viewkeys::uiRampD.index } },
+    { "uiRampT", ViewSlot { viewkeys::uiRampT.index } },
+    { "uiRampExt", ViewSlot { viewkeys::uiRampExt.index } },
+    { "uiRampEnd", ViewSlot { viewkeys::uiRampEnd.index } },
+    { "uiStrumAmt", ViewSlot { viewkeys::uiStrumAmt.index } },
+    { "uiStrumDir", ViewSlot { viewkeys::uiStrumDir.index } },
+    { "uiStrumKeep", ViewSlot { viewkeys::uiStrumKeep.index } },
+    { "uiNoteLen", ViewSlot { viewkeys::uiNoteLen.index } },
+    { "uiKbOctave", ViewSlot { viewkeys::uiKbOctave.index } },
+    { "autoColor", ViewSlot { viewkeys::autoColor.index } },
+    { "exprPitchGlobal", ViewSlot { viewkeys::exprPitchGlobal.index } },
+    { "exprPitchMin", ViewSlot { viewkeys::exprPitchMin.index } },
+    { "exprPitchMax", ViewSlot { viewkeys::exprPitchMax.index } },
+    { "exprPitchHz", ViewSlot { viewkeys::exprPitchHz.index } },
+    { "videoPath", ViewSlot { viewkeys::videoPath.index } },
+    { "videoAnchorBeat", ViewSlot { viewkeys::videoAnchorBeat.index } },
+    { "videoAnchorSec", ViewSlot { viewkeys::videoAnchorSec.index } },
+    { "videoFps", ViewSlot { viewkeys::videoFps.index } },
+    { "videoTimeOffset", ViewSlot { viewkeys::videoTimeOffset.index } },
+    { "videoOnTop", ViewSlot { viewkeys::videoOnTop.index } },
+    { "tuneSnapOn", ViewSlot { viewkeys::tuneSnapOn.index } },
+    { "tuneSnapIdx", ViewSlot { viewkeys::tuneSnapIdx.index } },
+    { "tuneSnapHz", ViewSlot { viewkeys::tuneSnapHz.index } },
+    { "tuneRootSrc", ViewSlot { viewkeys::tuneRootSrc.index } },
 };
 
 template <typename T>
@@ -243,18 +250,24 @@ bool shouldWrite (const RootAttribute& attribute, const S& a)
     return std::visit (
         [&] (auto member)
         {
-            const auto& value = a.*member;
-            switch (attribute.written)
+            if constexpr (std::is_same_v<decltype (member), ViewSlot>)
             {
-                case Written::always:
-                case Written::asZero: return true;
-                case Written::whenNotEmpty:
-                case Written::whenSet: return isSet (value);
-                case Written::whenNonNegative: return isNonNegative (value);
-                case Written::whenFingerprinted: return a.noteCount <= maxFingerprintNotes;
-                case Written::withVideo: return a.videoPath.isNotEmpty();
+                return a.view.isWritten (member.index);
             }
-            return true;
+            else
+            {
+                const auto& value = a.*member;
+                switch (attribute.written)
+                {
+                    case Written::always:
+                    case Written::asZero: return true;
+                    case Written::whenNotEmpty:
+                    case Written::whenSet: return isSet (value);
+                    case Written::whenNonNegative: return isNonNegative (value);
+                    case Written::whenFingerprinted: return a.noteCount <= maxFingerprintNotes;
+                }
+                return true;
+            }
         },
         attribute.field);
 }
@@ -271,16 +284,10 @@ void writeOne (const RootAttribute& attribute, const S& a, juce::XmlElement& roo
     std::visit (
         [&] (auto member)
         {
-            const auto& value = a.*member;
-            using T = std::decay_t<decltype (value)>;
-            if constexpr (std::is_same_v<T, bool>)
-                root.setAttribute (name, value ? 1 : 0);
-            else if constexpr (std::is_same_v<T, juce::uint32>)
-                root.setAttribute (name, values::colourAsSignedInt (value));
-            else if constexpr (std::is_same_v<T, float>)
-                root.setAttribute (name, (double) value);
+            if constexpr (std::is_same_v<decltype (member), ViewSlot>)
+                a.view.writeKey (member.index, root);
             else
-                root.setAttribute (name, value);
+                values::write (root, name, a.*member);
         },
         attribute.field);
 }
@@ -298,20 +305,15 @@ void readOne (const RootAttribute& attribute, const juce::XmlElement& root, S& a
     std::visit (
         [&] (auto member)
         {
-            auto& value = a.*member;
-            using T = std::decay_t<decltype (value)>;
-            if constexpr (std::is_same_v<T, int>)
-                value = values::readInt (root, attribute.name, value);
-            else if constexpr (std::is_same_v<T, double>)
-                value = values::readDouble (root, attribute.name, value);
-            else if constexpr (std::is_same_v<T, float>)
-                value = values::readFloat (root, attribute.name, value);
-            else if constexpr (std::is_same_v<T, bool>)
-                value = values::readFlag (root, attribute.name, value);
-            else if constexpr (std::is_same_v<T, juce::uint32>)
-                value = values::readColour (root, attribute.name, value);
+            if constexpr (std::is_same_v<decltype (member), ViewSlot>)
+            {
+                a.view.readKey (member.index, root);
+            }
             else
-                value = values::readText (root, attribute.name, value);
+            {
+                auto& value = a.*member;
+                value = values::read (root, attribute.name, value);
+            }
         },
         attribute.field);
 }
@@ -381,8 +383,6 @@ void applyReaderRules (const juce::XmlElement& root, S& a)
     a.midiClickCh = juce::jlimit (1, 16, a.midiClickCh);
     a.midiClickNote = juce::jlimit (0, 120, a.midiClickNote);
     a.midiInIgnoreHost = false;
-    a.uiEDO = juce::jlimit (1, 128, a.uiEDO);
-    a.uiTab = juce::jlimit (0, 1, a.uiTab);
 }
 } // namespace
 
@@ -395,6 +395,7 @@ void writeRootAttributes (const SavedRootAttributes& attributes, juce::XmlElemen
     if (writeSynthAttributes)
         writeSynthAttributes (root);
     writeAll (tailAttributes, attributes, root);
+    attributes.view.writeDeclaredKeys (root);
 }
 
 SavedRootAttributes readRootAttributes (const juce::XmlElement& root)
@@ -412,10 +413,25 @@ SavedRootAttributes readRootAttributes (const juce::XmlElement& root)
     a.triggerModRoutes = readTriggerRoutes (root, maxSavedTriggerRoutes);
     readAll (middleAttributes, root, a);
     readAll (tailAttributes, root, a);
+    a.view.readDeclaredKeys (root);
     a.keepArrangement = values::readFlag (root, "keepArrangement", false);
 
     applyReaderRules (root, a);
     return a;
+}
+
+bool isProcessorRootAttributeName (const juce::String& name)
+{
+    if (name.startsWith ("triggerModRoute") || name.startsWith ("bis") || name == "keepArrangement")
+        return true;
+    auto owned = [&name] (const auto& attributes)
+    {
+        for (const auto& attribute : attributes)
+            if (! std::holds_alternative<ViewSlot> (attribute.field) && name == attribute.name)
+                return true;
+        return false;
+    };
+    return owned (headAttributes) || owned (middleAttributes) || owned (tailAttributes);
 }
 
 int instrumentModeFromFlags (const SavedRootAttributes& attributes)

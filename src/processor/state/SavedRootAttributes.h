@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/state/TriggerRouteXml.h"
+#include "processor/state/ViewStateValues.h"
 #include "processor/triggers/TriggerModRoute.h"
 #include "theory/KeySpelling.h"
 
@@ -39,9 +40,7 @@ struct SavedRootAttributes
     juce::String instanceName;    ///< written only when not empty
     int voiceBus = 0;
 
-    // Editor, transport and loop
-    int editorW = 1000;
-    int editorH = 650;
+    // Transport and loop
     int timeSigNum = 4;
     int timeSigDen = 4;
     bool timeSigFollowHost = false; ///< always written as 0
@@ -49,7 +48,6 @@ struct SavedRootAttributes
     double loopEndBeat = -1.0;
     bool loopEndManual = false;
     double tempoBpm = 120.0;      ///< valid only when hasTempoBpm (20..999)
-    bool loopMarkerGhosted = true;
     double loopWrapStart = 0.0;
     double loopEndEffective = 16.0;
     bool grooveOn = false;
@@ -86,37 +84,15 @@ struct SavedRootAttributes
         "triggerModRoute<n>Curve" children. */
     std::vector<TriggerModRoute> triggerModRoutes;
 
-    // Tuning, scale, view and join
-    bool gridTuningOn = false;
-    int gridTuningEdo = 12;
-    int gridTuningRoot = 0;
+    // Scale (the key spelling is built from these)
     bool scaleHighlight = false;
     int scaleRoot = 0;
     int scaleMode = 0;
     bool scaleFlats = false;
-    bool scaleLock = false;
     bool scaleKeyChosen = false;
-    bool scaleFold = false;
-    bool scalePredictor = false;
-    float viewScrollX = 0.0f;
-    float viewScrollY = 55.0f;
-    float viewZoomX = 2.0f;
-    float viewZoomY = 5.12f;
-    bool exprPanelOpen = false;
-    double joinLen = 0.5;
-    bool joinRand = false;
-    bool joinSmart = true;
-    double joinRMin = 0.01;
-    double joinRMax = 1.0;
 
     // Look
-    float noteWidthFactor = 0.35f;
     int assignWidthSrc = 0;
-    float pitchPointSize = 10.0f;
-    juce::uint32 playheadColor = 0xfffbbf24;
-    float playheadOpacity = 1.0f;
-    float playheadThickness = 2.0f;
-    bool spaceBarDAW = false;
 
     // Built-in instrument choice and SoundFont player
     bool useBuiltInSynth = true;
@@ -157,14 +133,7 @@ struct SavedRootAttributes
     double bisSmpFiltMix = 1.0;
     int bisSmpXfade = -1;
 
-    // Editor state, metronome and MIDI devices
-    int uiTool = 0;
-    bool uiTriplet = false;
-    int uiGridFixed = -1;
-    bool uiGridDotted = false;
-    bool uiGridVis = true;
-    float uiGridOp = 0.5f;
-    bool uiClean = false;
+    // Metronome, MIDI devices and the sketch file
     float metroVol = 1.0f;
     int metroSound = 2;
     int midiClickCh = 16;
@@ -173,40 +142,11 @@ struct SavedRootAttributes
     juce::String midiOutDev;
     int midiOutRate = 0;
     bool midiInIgnoreHost = false; ///< written; the reader always gives false
-    bool uiLinkPanel = false;
-    bool uiReveal = false;
-    int uiFollow = 0;
-    double uiMarker = 0.0;
-    int uiExprH = 150;
-    int uiEDO = 12;
-    int uiTab = 0;
     juce::String sketchPath;
-    double uiRampD = 7.0;
-    double uiRampT = 0.25;
-    bool uiRampExt = false;
-    bool uiRampEnd = false;
-    double uiStrumAmt = 0.125;
-    int uiStrumDir = 0;
-    bool uiStrumKeep = true;
-    double uiNoteLen = 1.0;
-    int uiKbOctave = 3;
 
-    // Expression, video and tuning snap
-    bool autoColor = true;
-    bool exprPitchGlobal = false;
-    double exprPitchMin = 0.0;
-    double exprPitchMax = 127.0;
-    bool exprPitchHz = false;
-    juce::String videoPath; ///< the video group is written only when this is not empty
-    double videoAnchorBeat = 0.0;
-    double videoAnchorSec = 0.0;
-    double videoFps = 0.0;
-    double videoTimeOffset = 0.0;
-    bool videoOnTop = true;
-    bool tuneSnapOn = false;
-    int tuneSnapIdx = 0;
-    double tuneSnapHz = 440.0;
-    int tuneRootSrc = -1; ///< written only when 0 or more
+    /** The window's own values (view, tools, dialogs, video, tuning snap...), each written at
+        its place among the attributes above, then the keys window parts declared. */
+    ViewStateValues view = ViewStateValues::readerDefaults();
 
     // Read but never written
     bool keepArrangement = false; ///< the reader leaves the arrangement (and ensureArrangement) alone
@@ -227,6 +167,9 @@ constexpr int maxFingerprintNotes = 20000;
 
 /** Most trigger modulation routes the reader takes. */
 constexpr int maxSavedTriggerRoutes = 16;
+
+/** Whether a window key may not take this name: the processor saves an attribute of it. */
+bool isProcessorRootAttributeName (const juce::String& name);
 
 /** Sets the root attributes in the saved order with their "written only when" rules.
     `writeSynthAttributes` is called where the built-in synthesiser's own attributes belong

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <type_traits>
+
 namespace glimmerkey::processor::state::values
 {
 // Attribute readers for the saved state: each returns `fallback` when the attribute is absent or
@@ -29,4 +31,37 @@ juce::String readText (const juce::XmlElement& e, juce::StringRef name, const ju
 
 /** Colours are written as signed decimals (0xff22c55e as -14498466). */
 inline int colourAsSignedInt (juce::uint32 argb) noexcept { return static_cast<int> (argb); }
+
+/** Any root value by its type, as the readers above take it. */
+template <typename T>
+T read (const juce::XmlElement& e, juce::StringRef name, const T& fallback)
+{
+    if constexpr (std::is_same_v<T, int>)
+        return readInt (e, name, fallback);
+    else if constexpr (std::is_same_v<T, double>)
+        return readDouble (e, name, fallback);
+    else if constexpr (std::is_same_v<T, float>)
+        return readFloat (e, name, fallback);
+    else if constexpr (std::is_same_v<T, bool>)
+        return readFlag (e, name, fallback);
+    else if constexpr (std::is_same_v<T, juce::uint32>)
+        return readColour (e, name, fallback);
+    else
+        return readText (e, name, fallback);
+}
+
+/** Any root value by its type in its saved form: flags 1 and 0, colours signed, floats through
+    double, the rest as the framework writes them. */
+template <typename T>
+void write (juce::XmlElement& e, const juce::Identifier& name, const T& value)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        e.setAttribute (name, value ? 1 : 0);
+    else if constexpr (std::is_same_v<T, juce::uint32>)
+        e.setAttribute (name, colourAsSignedInt (value));
+    else if constexpr (std::is_same_v<T, float>)
+        e.setAttribute (name, (double) value);
+    else
+        e.setAttribute (name, value);
+}
 } // namespace glimmerkey::processor::state::values

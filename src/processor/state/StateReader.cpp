@@ -125,7 +125,7 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     auto& main = p.mainSequence;
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
 
-    const auto a = readRootAttributes (root);
+    auto a = readRootAttributes (root);
     const auto* notes = findChildIgnoringCase (root, "Notes");
 
     store.stateRestored.store (true);
@@ -176,6 +176,7 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     }
 
     // Everything only the window reads is kept as read.
+    store.viewState.replace (std::exchange (a.view, {}));
     store.document = a;
 
     p.transport.setTimeSignature (a.timeSigNum, a.timeSigDen);

@@ -7,6 +7,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ExistingFile.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SketchListsXml.h"
@@ -278,6 +279,7 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
     }
 
     SavedRootAttributes a = store.document;
+    a.view = store.viewState.values();
     a.version = GlimmerkeyAudioProcessor::stateVersion;
     a.schema = GlimmerkeyAudioProcessor::stateSchema;
     a.displayName = displayNameFor (store);
@@ -367,7 +369,7 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
     addChild (*root, p.synth.saveModRoutes());
     if (! store.lists.designs.empty())
         addChild (*root, writeSavedDesigns (store.lists.designs));
-    if (a.videoPath.isNotEmpty())
+    if (a.view.get (viewkeys::videoPath).isNotEmpty())
         addChild (*root, writeVideoMarkers (store.lists.videoMarkers));
     if (! store.lists.expressionGradients.empty())
         addChild (*root, writeSavedExpressionGradients (store.lists.expressionGradients));

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/BuiltInViewKeys.h"
 
 namespace glimmerkey::testsupport
 {
+namespace viewkeys = processor::state::viewkeys;
+
 /** A note with every kind of curve: handled and broken pitch points, the three expression curves,
     a pitch LFO with its envelopes, an expression LFO, a colour gradient and chop settings. */
 inline model::NoteData richNote (int number, double start)
@@ -120,14 +123,14 @@ inline void buildRichSketch (GlimmerkeyAudioProcessor& p)
 
     auto& store = p.stateStore();
     store.lists.designs.push_back ({ "Warm", (std::int32_t) 0xffff0000, (std::int32_t) 0xff00ff00, true });
-    store.document.videoPath = "/videos/take.mp4";
-    store.document.videoFps = 25.0;
+    store.viewState.set (viewkeys::videoPath, juce::String ("/videos/take.mp4"));
+    store.viewState.set (viewkeys::videoFps, 25.0);
     store.lists.videoMarkers.push_back ({ 1.5, "cut" });
     store.lists.expressionGradients.push_back ({ "Fire", { { 0.0f, -1 }, { 0.5f, (std::int32_t) 0xffff8800 } } });
     store.lists.customNoteSettings[60] = { "Kick", true, (std::int32_t) 0xff0000ff };
     store.lists.customNoteSettings[38] = { "Snare", false, 0 };
-    store.document.viewZoomX = 3.5f;
-    store.document.uiTool = 4;
+    store.viewState.set (viewkeys::viewZoomX, 3.5f);
+    store.viewState.set (viewkeys::uiTool, 4);
     store.document.scaleRoot = 7;
     store.document.scaleHighlight = true;
     store.instanceName = "Lead synth";

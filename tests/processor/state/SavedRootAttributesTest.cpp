@@ -1,4 +1,5 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/SavedRootAttributes.h"
 
 #include <gtest/gtest.h>
@@ -14,36 +15,42 @@ using processor::TriggerModRoute;
 using processor::state::SavedRootAttributes;
 using processor::state::readRootAttributes;
 using processor::state::writeRootAttributes;
+namespace viewkeys = processor::state::viewkeys;
 
 namespace
 {
 // Every scalar field; the trigger routes and presence facts are checked on their own.
-#define GK_ROOT_FIELDS(X)                                                                                              \
-    X (version) X (schema) X (sketchId) X (revisionId) X (parentRevisionId) X (revisionKind) X (createdAt)             \
-    X (displayName) X (dirty) X (boundPattern) X (liveState) X (patternCount) X (noteCount) X (nativeSha256)           \
-    X (instanceName) X (voiceBus) X (editorW) X (editorH) X (timeSigNum) X (timeSigDen) X (timeSigFollowHost)          \
-    X (loopStartBar) X (loopEndBeat) X (loopEndManual) X (tempoBpm) X (loopMarkerGhosted) X (loopWrapStart)            \
-    X (loopEndEffective) X (grooveOn) X (grooveSwing) X (grooveAmount) X (grooveTighten) X (grooveAccent)              \
-    X (grooveDiv) X (loopCount) X (outputEnabled) X (midiOutputEnabled) X (internalAudioEnabled) X (iaOffBitwig)       \
-    X (mpePitchBendRange) X (mpeManagerBendRange) X (mpeWheelEnabled) X (midiOutputMode) X (multiChannelOut)           \
-    X (multiChLo) X (multiChHi) X (monoBendRange) X (playbackMode) X (triggerNote) X (triggerEnabled)                  \
-    X (triggerLoopWhileHeld) X (triggerTieAtLoop) X (stateAutoTiming) X (triggerPolyMode) X (gridTuningOn)             \
-    X (gridTuningEdo) X (gridTuningRoot) X (scaleHighlight) X (scaleRoot) X (scaleMode) X (scaleFlats) X (scaleLock)   \
-    X (scaleKeyChosen) X (scaleFold) X (scalePredictor) X (viewScrollX) X (viewScrollY) X (viewZoomX) X (viewZoomY)    \
-    X (exprPanelOpen) X (joinLen) X (joinRand) X (joinSmart) X (joinRMin) X (joinRMax) X (noteWidthFactor)             \
-    X (assignWidthSrc) X (pitchPointSize) X (playheadColor) X (playheadOpacity) X (playheadThickness) X (spaceBarDAW)  \
-    X (useBuiltInSynth) X (useSamplerMode) X (useSoundFontMode) X (bisSfFile) X (bisSfPreset) X (bisSfLevel)           \
-    X (bisSfPress) X (bisSfBendAuto) X (bisSfBend) X (bisSfPitch) X (bisSfXfadeMs) X (bisSfBends) X (bisSmpFile)       \
-    X (bisSmpRoot) X (bisSmpLoopMode) X (bisSmpLoopStart) X (bisSmpLoopEnd) X (bisSmpStart) X (bisSmpEnd)              \
-    X (bisSmpOct) X (bisSmpSemi) X (bisSmpLevel) X (bisSmpInterp) X (bisSmpAtk) X (bisSmpHold) X (bisSmpDec)           \
-    X (bisSmpSus) X (bisSmpRel) X (bisSmpFiltOn) X (bisSmpFiltType) X (bisSmpFiltCut) X (bisSmpFiltRes)                \
-    X (bisSmpFiltDrv) X (bisSmpFiltMix) X (bisSmpXfade) X (uiTool) X (uiTriplet) X (uiGridFixed) X (uiGridDotted)      \
-    X (uiGridVis) X (uiGridOp) X (uiClean) X (metroVol) X (metroSound) X (midiClickCh) X (midiClickNote) X (midiInDev) \
-    X (midiOutDev) X (midiOutRate) X (midiInIgnoreHost) X (uiLinkPanel) X (uiReveal) X (uiFollow) X (uiMarker)         \
-    X (uiExprH) X (uiEDO) X (uiTab) X (sketchPath) X (uiRampD) X (uiRampT) X (uiRampExt) X (uiRampEnd) X (uiStrumAmt)  \
-    X (uiStrumDir) X (uiStrumKeep) X (uiNoteLen) X (uiKbOctave) X (autoColor) X (exprPitchGlobal) X (exprPitchMin)     \
-    X (exprPitchMax) X (exprPitchHz) X (videoPath) X (videoAnchorBeat) X (videoAnchorSec) X (videoFps)                 \
-    X (videoTimeOffset) X (videoOnTop) X (tuneSnapOn) X (tuneSnapIdx) X (tuneSnapHz) X (tuneRootSrc)
+#define GK_ROOT_FIELDS(X)                                                                                                \
+    X (version) X (schema) X (sketchId) X (revisionId) X (parentRevisionId) X (revisionKind) X (createdAt)               \
+    X (displayName) X (dirty) X (boundPattern) X (liveState) X (patternCount) X (noteCount) X (nativeSha256)             \
+    X (instanceName) X (voiceBus) X (timeSigNum) X (timeSigDen) X (timeSigFollowHost) X (loopStartBar)                   \
+    X (loopEndBeat) X (loopEndManual) X (tempoBpm) X (loopWrapStart) X (loopEndEffective) X (grooveOn)                   \
+    X (grooveSwing) X (grooveAmount) X (grooveTighten) X (grooveAccent) X (grooveDiv) X (loopCount)                      \
+    X (outputEnabled) X (midiOutputEnabled) X (internalAudioEnabled) X (iaOffBitwig) X (mpePitchBendRange)               \
+    X (mpeManagerBendRange) X (mpeWheelEnabled) X (midiOutputMode) X (multiChannelOut) X (multiChLo) X (multiChHi)       \
+    X (monoBendRange) X (playbackMode) X (triggerNote) X (triggerEnabled) X (triggerLoopWhileHeld)                       \
+    X (triggerTieAtLoop) X (stateAutoTiming) X (triggerPolyMode) X (scaleHighlight) X (scaleRoot) X (scaleMode)          \
+    X (scaleFlats) X (scaleKeyChosen) X (assignWidthSrc) X (useBuiltInSynth) X (useSamplerMode) X (useSoundFontMode)     \
+    X (bisSfFile) X (bisSfPreset) X (bisSfLevel) X (bisSfPress) X (bisSfBendAuto) X (bisSfBend) X (bisSfPitch)           \
+    X (bisSfXfadeMs) X (bisSfBends) X (bisSmpFile) X (bisSmpRoot) X (bisSmpLoopMode) X (bisSmpLoopStart)                 \
+    X (bisSmpLoopEnd) X (bisSmpStart) X (bisSmpEnd) X (bisSmpOct) X (bisSmpSemi) X (bisSmpLevel) X (bisSmpInterp)        \
+    X (bisSmpAtk) X (bisSmpHold) X (bisSmpDec) X (bisSmpSus) X (bisSmpRel) X (bisSmpFiltOn) X (bisSmpFiltType)           \
+    X (bisSmpFiltCut) X (bisSmpFiltRes) X (bisSmpFiltDrv) X (bisSmpFiltMix) X (bisSmpXfade) X (metroVol)                 \
+    X (metroSound) X (midiClickCh) X (midiClickNote) X (midiInDev) X (midiOutDev) X (midiOutRate)                        \
+    X (midiInIgnoreHost) X (sketchPath)
+
+// The window values, kept by key in the attributes' view values.
+#define GK_VIEW_FIELDS(X)                                                                                                \
+    X (editorW) X (editorH) X (loopMarkerGhosted) X (gridTuningOn) X (gridTuningEdo) X (gridTuningRoot)                  \
+    X (scaleLock) X (scaleFold) X (scalePredictor) X (viewScrollX) X (viewScrollY) X (viewZoomX) X (viewZoomY)           \
+    X (exprPanelOpen) X (joinLen) X (joinRand) X (joinSmart) X (joinRMin) X (joinRMax) X (noteWidthFactor)               \
+    X (pitchPointSize) X (playheadColor) X (playheadOpacity) X (playheadThickness) X (spaceBarDAW) X (uiTool)            \
+    X (uiTriplet) X (uiGridFixed) X (uiGridDotted) X (uiGridVis) X (uiGridOp) X (uiClean) X (uiLinkPanel)                \
+    X (uiReveal) X (uiFollow) X (uiMarker) X (uiExprH) X (uiEDO) X (uiTab) X (uiRampD) X (uiRampT) X (uiRampExt)         \
+    X (uiRampEnd) X (uiStrumAmt) X (uiStrumDir) X (uiStrumKeep) X (uiNoteLen) X (uiKbOctave) X (autoColor)               \
+    X (exprPitchGlobal) X (exprPitchMin) X (exprPitchMax) X (exprPitchHz) X (videoPath) X (videoAnchorBeat)              \
+    X (videoAnchorSec) X (videoFps) X (videoTimeOffset) X (videoOnTop) X (tuneSnapOn) X (tuneSnapIdx) X (tuneSnapHz)     \
+    X (tuneRootSrc)
 
 /** A value of every field different from the reader's default, and inside every clamp. */
 SavedRootAttributes everyFieldChanged()
@@ -65,8 +72,8 @@ SavedRootAttributes everyFieldChanged()
     a.nativeSha256 = juce::String::repeatedString ("ab", 32);
     a.instanceName = "Lead";
     a.voiceBus = 5;
-    a.editorW = 1280;
-    a.editorH = 720;
+    a.view.set (viewkeys::editorW, 1280);
+    a.view.set (viewkeys::editorH, 720);
     a.timeSigNum = 7;
     a.timeSigDen = 8;
     a.timeSigFollowHost = false; // always saved as off
@@ -74,7 +81,7 @@ SavedRootAttributes everyFieldChanged()
     a.loopEndBeat = 24.25;
     a.loopEndManual = true;
     a.tempoBpm = 133.5;
-    a.loopMarkerGhosted = false;
+    a.view.set (viewkeys::loopMarkerGhosted, false);
     a.loopWrapStart = 2.75;
     a.loopEndEffective = 30.5;
     a.grooveOn = true;
@@ -103,34 +110,34 @@ SavedRootAttributes everyFieldChanged()
     a.triggerTieAtLoop = true;
     a.stateAutoTiming = 2;
     a.triggerPolyMode = 1;
-    a.gridTuningOn = true;
-    a.gridTuningEdo = 31;
-    a.gridTuningRoot = 2;
+    a.view.set (viewkeys::gridTuningOn, true);
+    a.view.set (viewkeys::gridTuningEdo, 31);
+    a.view.set (viewkeys::gridTuningRoot, 2);
     a.scaleHighlight = true;
     a.scaleRoot = 10;
     a.scaleMode = 4;
     a.scaleFlats = true;
-    a.scaleLock = true;
+    a.view.set (viewkeys::scaleLock, true);
     a.scaleKeyChosen = true;
-    a.scaleFold = true;
-    a.scalePredictor = true;
-    a.viewScrollX = 120.5f;
-    a.viewScrollY = 40.25f;
-    a.viewZoomX = 3.5f;
-    a.viewZoomY = 7.75f;
-    a.exprPanelOpen = true;
-    a.joinLen = 0.75;
-    a.joinRand = true;
-    a.joinSmart = false;
-    a.joinRMin = 0.05;
-    a.joinRMax = 0.9;
-    a.noteWidthFactor = 0.5f;
+    a.view.set (viewkeys::scaleFold, true);
+    a.view.set (viewkeys::scalePredictor, true);
+    a.view.set (viewkeys::viewScrollX, 120.5f);
+    a.view.set (viewkeys::viewScrollY, 40.25f);
+    a.view.set (viewkeys::viewZoomX, 3.5f);
+    a.view.set (viewkeys::viewZoomY, 7.75f);
+    a.view.set (viewkeys::exprPanelOpen, true);
+    a.view.set (viewkeys::joinLen, 0.75);
+    a.view.set (viewkeys::joinRand, true);
+    a.view.set (viewkeys::joinSmart, false);
+    a.view.set (viewkeys::joinRMin, 0.05);
+    a.view.set (viewkeys::joinRMax, 0.9);
+    a.view.set (viewkeys::noteWidthFactor, 0.5f);
     a.assignWidthSrc = 2;
-    a.pitchPointSize = 14.0f;
-    a.playheadColor = 0xff22c55e;
-    a.playheadOpacity = 0.6f;
-    a.playheadThickness = 3.5f;
-    a.spaceBarDAW = true;
+    a.view.set (viewkeys::pitchPointSize, 14.0f);
+    a.view.set (viewkeys::playheadColor, 0xff22c55e);
+    a.view.set (viewkeys::playheadOpacity, 0.6f);
+    a.view.set (viewkeys::playheadThickness, 3.5f);
+    a.view.set (viewkeys::spaceBarDAW, true);
     a.useBuiltInSynth = false;
     a.useSamplerMode = true;
     a.useSoundFontMode = true;
@@ -166,13 +173,13 @@ SavedRootAttributes everyFieldChanged()
     a.bisSmpFiltDrv = 0.2;
     a.bisSmpFiltMix = 0.8;
     a.bisSmpXfade = 64;
-    a.uiTool = 3;
-    a.uiTriplet = true;
-    a.uiGridFixed = 8;
-    a.uiGridDotted = true;
-    a.uiGridVis = false;
-    a.uiGridOp = 0.25f;
-    a.uiClean = true;
+    a.view.set (viewkeys::uiTool, 3);
+    a.view.set (viewkeys::uiTriplet, true);
+    a.view.set (viewkeys::uiGridFixed, 8);
+    a.view.set (viewkeys::uiGridDotted, true);
+    a.view.set (viewkeys::uiGridVis, false);
+    a.view.set (viewkeys::uiGridOp, 0.25f);
+    a.view.set (viewkeys::uiClean, true);
     a.metroVol = 0.5f;
     a.metroSound = 1;
     a.midiClickCh = 10;
@@ -181,38 +188,38 @@ SavedRootAttributes everyFieldChanged()
     a.midiOutDev = "out-a";
     a.midiOutRate = 2;
     a.midiInIgnoreHost = false; // never read: always false after a restore
-    a.uiLinkPanel = true;
-    a.uiReveal = true;
-    a.uiFollow = 2;
-    a.uiMarker = 5.5;
-    a.uiExprH = 220;
-    a.uiEDO = 19;
-    a.uiTab = 1;
+    a.view.set (viewkeys::uiLinkPanel, true);
+    a.view.set (viewkeys::uiReveal, true);
+    a.view.set (viewkeys::uiFollow, 2);
+    a.view.set (viewkeys::uiMarker, 5.5);
+    a.view.set (viewkeys::uiExprH, 220);
+    a.view.set (viewkeys::uiEDO, 19);
+    a.view.set (viewkeys::uiTab, 1);
     a.sketchPath = "/home/user/sketch.gky";
-    a.uiRampD = 3.0;
-    a.uiRampT = 0.5;
-    a.uiRampExt = true;
-    a.uiRampEnd = true;
-    a.uiStrumAmt = 0.25;
-    a.uiStrumDir = 1;
-    a.uiStrumKeep = false;
-    a.uiNoteLen = 0.5;
-    a.uiKbOctave = 5;
-    a.autoColor = false;
-    a.exprPitchGlobal = true;
-    a.exprPitchMin = 36.0;
-    a.exprPitchMax = 96.0;
-    a.exprPitchHz = true;
-    a.videoPath = "/video/clip.mp4";
-    a.videoAnchorBeat = 4.0;
-    a.videoAnchorSec = 1.5;
-    a.videoFps = 29.97;
-    a.videoTimeOffset = -0.25;
-    a.videoOnTop = false;
-    a.tuneSnapOn = true;
-    a.tuneSnapIdx = 4;
-    a.tuneSnapHz = 432.0;
-    a.tuneRootSrc = 2;
+    a.view.set (viewkeys::uiRampD, 3.0);
+    a.view.set (viewkeys::uiRampT, 0.5);
+    a.view.set (viewkeys::uiRampExt, true);
+    a.view.set (viewkeys::uiRampEnd, true);
+    a.view.set (viewkeys::uiStrumAmt, 0.25);
+    a.view.set (viewkeys::uiStrumDir, 1);
+    a.view.set (viewkeys::uiStrumKeep, false);
+    a.view.set (viewkeys::uiNoteLen, 0.5);
+    a.view.set (viewkeys::uiKbOctave, 5);
+    a.view.set (viewkeys::autoColor, false);
+    a.view.set (viewkeys::exprPitchGlobal, true);
+    a.view.set (viewkeys::exprPitchMin, 36.0);
+    a.view.set (viewkeys::exprPitchMax, 96.0);
+    a.view.set (viewkeys::exprPitchHz, true);
+    a.view.set (viewkeys::videoPath, juce::String ("/video/clip.mp4"));
+    a.view.set (viewkeys::videoAnchorBeat, 4.0);
+    a.view.set (viewkeys::videoAnchorSec, 1.5);
+    a.view.set (viewkeys::videoFps, 29.97);
+    a.view.set (viewkeys::videoTimeOffset, -0.25);
+    a.view.set (viewkeys::videoOnTop, false);
+    a.view.set (viewkeys::tuneSnapOn, true);
+    a.view.set (viewkeys::tuneSnapIdx, 4);
+    a.view.set (viewkeys::tuneSnapHz, 432.0);
+    a.view.set (viewkeys::tuneRootSrc, 2);
     return a;
 }
 
@@ -273,6 +280,9 @@ void expectSameFields (const SavedRootAttributes& actual, const SavedRootAttribu
 #define GK_EXPECT_FIELD(name) expectFieldEqual (#name, actual.name, expected.name);
     GK_ROOT_FIELDS (GK_EXPECT_FIELD)
 #undef GK_EXPECT_FIELD
+#define GK_EXPECT_VIEW_FIELD(name) expectFieldEqual (#name, actual.view.get (viewkeys::name), expected.view.get (viewkeys::name));
+    GK_VIEW_FIELDS (GK_EXPECT_VIEW_FIELD)
+#undef GK_EXPECT_VIEW_FIELD
 }
 
 std::unique_ptr<juce::XmlElement> writtenRoot (const SavedRootAttributes& a)
@@ -322,6 +332,11 @@ TEST (SavedRootAttributes, EveryFieldSurvivesWriteThenRead)
         ADD_FAILURE() << #name << " keeps its default in the fixture";
     GK_ROOT_FIELDS (GK_EXPECT_CHANGED)
 #undef GK_EXPECT_CHANGED
+#define GK_EXPECT_VIEW_CHANGED(name)                                                                                   \
+    if (saved.view.get (viewkeys::name) == defaults.view.get (viewkeys::name))                                         \
+        ADD_FAILURE() << #name << " keeps its default in the fixture";
+    GK_VIEW_FIELDS (GK_EXPECT_VIEW_CHANGED)
+#undef GK_EXPECT_VIEW_CHANGED
 
     auto root = writtenRoot (saved);
     // Through the text form, as a host stores it.
@@ -368,9 +383,9 @@ TEST (SavedRootAttributes, AbsentAttributesGiveTheReaderDefaults)
     EXPECT_FALSE (read.hasSketchId || read.hasInstanceName || read.hasVoiceBus || read.hasTempoBpm || read.hasSoundFontGroup
                   || read.hasSamplerFileGroup || read.hasSamplerSoundGroup || read.hasSketchPath || read.keepArrangement);
     // Defaults that differ from what a new processor starts with.
-    EXPECT_EQ (read.editorW, 1000);
-    EXPECT_EQ (read.editorH, 650);
-    EXPECT_FLOAT_EQ (read.pitchPointSize, 10.0f);
+    EXPECT_EQ (read.view.get (viewkeys::editorW), 1000);
+    EXPECT_EQ (read.view.get (viewkeys::editorH), 650);
+    EXPECT_FLOAT_EQ (read.view.get (viewkeys::pitchPointSize), 10.0f);
 }
 
 TEST (SavedRootAttributes, WrittenInTheSavedOrderWithTheSynthAttributesAfterTheSoundFontGroup)
@@ -459,9 +474,9 @@ TEST (SavedRootAttributes, ReaderClampsAndDerivedValues)
         { "click channel 17 and note -3", rootWith ({ { "midiClickCh", "17" }, { "midiClickNote", "-3" } }),
           [] (auto& a) { EXPECT_EQ (a.midiClickCh, 16); EXPECT_EQ (a.midiClickNote, 0); } },
         { "roll EDO and tab clamped", rootWith ({ { "uiEDO", "0" }, { "uiTab", "2" } }),
-          [] (auto& a) { EXPECT_EQ (a.uiEDO, 1); EXPECT_EQ (a.uiTab, 1); } },
+          [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::uiEDO), 1); EXPECT_EQ (a.view.get (viewkeys::uiTab), 1); } },
         { "roll EDO 500 and tab -1", rootWith ({ { "uiEDO", "500" }, { "uiTab", "-1" } }),
-          [] (auto& a) { EXPECT_EQ (a.uiEDO, 128); EXPECT_EQ (a.uiTab, 0); } },
+          [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::uiEDO), 128); EXPECT_EQ (a.view.get (viewkeys::uiTab), 0); } },
         { "no flats attribute: Db major prefers flats", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "0" } }),
           [] (auto& a) { EXPECT_TRUE (a.scaleFlats); } },
         { "no flats attribute: C# minor keeps sharps", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "1" } }),
@@ -557,9 +572,9 @@ TEST (SavedRootAttributes, WrittenOnlyWhen)
 
     a.timeSigFollowHost = true;
     a.iaOffBitwig = true;
-    a.tuneRootSrc = 0;
-    a.playheadColor = 0xff22c55e;
-    a.videoPath = "/v.mp4";
+    a.view.set (viewkeys::tuneRootSrc, 0);
+    a.view.set (viewkeys::playheadColor, 0xff22c55e);
+    a.view.set (viewkeys::videoPath, juce::String ("/v.mp4"));
     EXPECT_EQ (attributeOf (a, "timeSigFollowHost"), juce::String ("0"));
     EXPECT_EQ (attributeOf (a, "iaOffBitwig"), juce::String ("1"));
     EXPECT_EQ (attributeOf (a, "tuneRootSrc"), juce::String ("0"));
@@ -583,16 +598,16 @@ TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
           [] (auto& a) {
               EXPECT_DOUBLE_EQ (a.loopStartBar, 1.0);
               EXPECT_DOUBLE_EQ (a.loopEndBeat, -1.0);
-              EXPECT_DOUBLE_EQ (a.joinLen, 0.5);
-              EXPECT_DOUBLE_EQ (a.tuneSnapHz, 440.0);
-              EXPECT_DOUBLE_EQ (a.uiMarker, 0.0);
-              EXPECT_DOUBLE_EQ (a.exprPitchMax, 12.5);
+              EXPECT_DOUBLE_EQ (a.view.get (viewkeys::joinLen), 0.5);
+              EXPECT_DOUBLE_EQ (a.view.get (viewkeys::tuneSnapHz), 440.0);
+              EXPECT_DOUBLE_EQ (a.view.get (viewkeys::uiMarker), 0.0);
+              EXPECT_DOUBLE_EQ (a.view.get (viewkeys::exprPitchMax), 12.5);
           } },
         { "floats that are not finite or do not fit",
           rootWith ({ { "viewScrollY", "1e300" }, { "viewZoomY", "NaN" }, { "metroVol", "garbage" }, { "grooveAmount", "-.5" } }),
           [] (auto& a) {
-              EXPECT_FLOAT_EQ (a.viewScrollY, 55.0f);
-              EXPECT_FLOAT_EQ (a.viewZoomY, 5.12f);
+              EXPECT_FLOAT_EQ (a.view.get (viewkeys::viewScrollY), 55.0f);
+              EXPECT_FLOAT_EQ (a.view.get (viewkeys::viewZoomY), 5.12f);
               EXPECT_FLOAT_EQ (a.metroVol, 1.0f);
               EXPECT_FLOAT_EQ (a.grooveAmount, -0.5f);
           } },
@@ -600,21 +615,21 @@ TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
           rootWith ({ { "editorW", "wide" }, { "uiExprH", "-" }, { "triggerNote", "99999999999999999999" },
                       { "uiKbOctave", "-99999999999" }, { "grooveDiv", " 16th" }, { "multiChLo", "99999999999" } }),
           [] (auto& a) {
-              EXPECT_EQ (a.editorW, 1000);
-              EXPECT_EQ (a.uiExprH, 150);
+              EXPECT_EQ (a.view.get (viewkeys::editorW), 1000);
+              EXPECT_EQ (a.view.get (viewkeys::uiExprH), 150);
               EXPECT_EQ (a.triggerNote, std::numeric_limits<int>::max());
-              EXPECT_EQ (a.uiKbOctave, std::numeric_limits<int>::min());
+              EXPECT_EQ (a.view.get (viewkeys::uiKbOctave), std::numeric_limits<int>::min());
               EXPECT_EQ (a.grooveDiv, 16);
               EXPECT_EQ (a.multiChLo, 15);
               EXPECT_EQ (a.multiChHi, 15);
           } },
         { "colours: signed and unsigned forms, garbage and out of range",
           rootWith ({ { "playheadColor", "4280468830" } }),
-          [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xff22c55eu); } },
-        { "colour -1", rootWith ({ { "playheadColor", "-1" } }), [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xffffffffu); } },
-        { "colour garbage", rootWith ({ { "playheadColor", "red" } }), [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xfffbbf24u); } },
+          [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xff22c55eu); } },
+        { "colour -1", rootWith ({ { "playheadColor", "-1" } }), [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xffffffffu); } },
+        { "colour garbage", rootWith ({ { "playheadColor", "red" } }), [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xfffbbf24u); } },
         { "colour beyond 32 bits", rootWith ({ { "playheadColor", "4294967296" } }),
-          [] (auto& a) { EXPECT_EQ (a.playheadColor, 0xfffbbf24u); } },
+          [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xfffbbf24u); } },
         { "route count that is negative or huge", rootWith ({ { "triggerModRouteCount", "-5" } }),
           [] (auto& a) { EXPECT_TRUE (a.triggerModRoutes.empty()); } },
         { "route count beyond any limit", rootWith ({ { "triggerModRouteCount", "2147483647" }, { "triggerModRoute3Anchor", "nan" },
@@ -658,7 +673,7 @@ TEST (SavedRootAttributes, RandomGarbageInEveryAttributeKeepsEveryRule)
         EXPECT_TRUE (a.multiChLo >= 1 && a.multiChLo <= a.multiChHi && a.multiChHi <= 15);
         EXPECT_TRUE (a.mpeManagerBendRange >= 1 && a.mpeManagerBendRange <= 96);
         EXPECT_TRUE (a.midiClickCh >= 1 && a.midiClickCh <= 16 && a.midiClickNote >= 0 && a.midiClickNote <= 120);
-        EXPECT_TRUE (a.uiEDO >= 1 && a.uiEDO <= 128 && a.uiTab >= 0 && a.uiTab <= 1);
+        EXPECT_TRUE (a.view.get (viewkeys::uiEDO) >= 1 && a.view.get (viewkeys::uiEDO) <= 128 && a.view.get (viewkeys::uiTab) >= 0 && a.view.get (viewkeys::uiTab) <= 1);
         EXPECT_TRUE (a.stateAutoTiming >= 0 && a.stateAutoTiming <= 2 && a.bisSfBends >= 0 && a.bisSfBends <= 2);
         EXPECT_TRUE (a.bisSfPitch == 0 || a.bisSfPitch == 1);
         EXPECT_TRUE (a.midiOutputEnabled && ! a.internalAudioEnabled && ! a.midiInIgnoreHost);
@@ -668,6 +683,9 @@ TEST (SavedRootAttributes, RandomGarbageInEveryAttributeKeepsEveryRule)
 #define GK_EXPECT_FINITE(name) expectFinite (#name, a.name);
         GK_ROOT_FIELDS (GK_EXPECT_FINITE)
 #undef GK_EXPECT_FINITE
+#define GK_EXPECT_VIEW_FINITE(name) expectFinite (#name, a.view.get (viewkeys::name));
+        GK_VIEW_FIELDS (GK_EXPECT_VIEW_FINITE)
+#undef GK_EXPECT_VIEW_FINITE
     }
 }
 

@@ -33,7 +33,7 @@ juce::MemoryBlock sketchFile()
     source.triggers().publishTriggerState();
     source.settings.mpePitchBendRange.store (12);
     source.settings.grooveOn.store (true);
-    source.stateStore().document.noteWidthFactor = 0.9f;
+    source.stateStore().viewState.set (viewkeys::noteWidthFactor, 0.9f);
     return saveState (source).block;
 }
 
@@ -48,7 +48,7 @@ void buildCurrent (GlimmerkeyAudioProcessor& p)
     p.triggers().publishTriggerState();
     p.settings.mpePitchBendRange.store (36);
     p.settings.grooveOn.store (false);
-    p.stateStore().document.noteWidthFactor = 0.2f;
+    p.stateStore().viewState.set (viewkeys::noteWidthFactor, 0.2f);
     p.stateStore().lists.designs.push_back ({ "Mine", 1, 2, false });
 }
 } // namespace
@@ -153,7 +153,7 @@ TEST (SketchApply, KeepLookStripsNoteColoursAndKeepsThemeDesignsAndLookValues)
     EXPECT_TRUE (notes[0].expressionGradientStops.empty());
     ASSERT_EQ (p.stateStore().lists.designs.size(), 1u);
     EXPECT_EQ (p.stateStore().lists.designs[0].name, "Mine");
-    EXPECT_FLOAT_EQ (p.stateStore().document.noteWidthFactor, 0.2f);
+    EXPECT_FLOAT_EQ (p.stateStore().viewState.get (viewkeys::noteWidthFactor), 0.2f);
     EXPECT_EQ (p.settings.mpePitchBendRange.load(), 12);
 }
 

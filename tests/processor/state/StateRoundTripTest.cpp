@@ -69,7 +69,7 @@ TEST (StateRoundTrip, RichSketchComesBackWholeAndSavesTheSameBytes)
     EXPECT_EQ (store.lists.videoMarkers.size(), 1u);
     EXPECT_EQ (store.lists.expressionGradients.size(), 1u);
     EXPECT_EQ (store.lists.customNoteSettings.size(), 2u);
-    EXPECT_FLOAT_EQ (store.document.viewZoomX, 3.5f);
+    EXPECT_FLOAT_EQ (store.viewState.get (viewkeys::viewZoomX), 3.5f);
     EXPECT_EQ (store.instanceName, "Lead synth");
     EXPECT_EQ (restored.timeSignature(), std::make_pair (7, 8));
     EXPECT_EQ (restored.parameters().macro (5)->getTarget(), 12);
@@ -198,7 +198,7 @@ TEST (StateRoundTrip, GarbageValuesAndHugeCountsAreReadSafely)
     EXPECT_LE (p.stateStore().lists.designs.size(), 4096u);
     EXPECT_EQ (p.stateStore().lists.customNoteSettings.size(), 1u);
     EXPECT_EQ (p.timeSignature(), std::make_pair (4, 4));
-    EXPECT_TRUE (std::isfinite (p.stateStore().document.viewZoomX));
+    EXPECT_TRUE (std::isfinite (p.stateStore().viewState.get (viewkeys::viewZoomX)));
 
     // The state still saves and restores.
     const auto again = saveState (p);

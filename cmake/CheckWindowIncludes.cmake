@@ -1,0 +1,23 @@
+# Fails when a file of the window's folders includes the processor's own header: the window sees
+# the processor only through WindowFacingProcessor, so that views build and test without it.
+#   cmake -DSOURCE_ROOT=<folder holding the window folders> -P CheckWindowIncludes.cmake
+if(NOT SOURCE_ROOT)
+    message(FATAL_ERROR "SOURCE_ROOT is not set")
+endif()
+
+set(offenders "")
+foreach(folder editor pianoroll views windows dialogs)
+    file(GLOB_RECURSE files "${SOURCE_ROOT}/${folder}/*.h" "${SOURCE_ROOT}/${folder}/*.hpp" "${SOURCE_ROOT}/${folder}/*.cpp")
+    foreach(f IN LISTS files)
+        file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/)?GlimmerkeyAudioProcessor\\.h[>\"]")
+        if(hits)
+            list(APPEND offenders "${f}")
+        endif()
+    endforeach()
+endforeach()
+
+if(offenders)
+    list(JOIN offenders "\n  " listed)
+    message(FATAL_ERROR "These window files include GlimmerkeyAudioProcessor.h; use processor/WindowFacingProcessor.h:\n  ${listed}")
+endif()
+message(STATUS "No window file includes GlimmerkeyAudioProcessor.h")

@@ -1,0 +1,20 @@
+#include "editor/SystemFileChooserPresenter.h"
+
+namespace glimmerkey::editor
+{
+void SystemFileChooserPresenter::chooseFile (const Request& request, Answer answer)
+{
+    using Flags = juce::FileBrowserComponent::FileChooserFlags;
+    int flags = request.forSaving ? Flags::saveMode | Flags::warnAboutOverwriting : Flags::openMode;
+    flags |= request.forFolders ? Flags::canSelectDirectories : Flags::canSelectFiles;
+
+    // Replacing the chooser drops the old one's callback with it.
+    open = std::make_unique<juce::FileChooser> (request.title, request.startingPoint, request.patterns);
+    std::weak_ptr<int> presenterAlive = alive;
+    open->launchAsync (flags, [presenterAlive, answer = std::move (answer)] (const juce::FileChooser& chooser) {
+        if (presenterAlive.expired() || ! answer)
+            return;
+        answer (chooser.getResult());
+    });
+}
+} // namespace glimmerkey::editor

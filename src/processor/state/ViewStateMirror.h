@@ -1,0 +1,43 @@
+#pragma once
+
+#include "processor/state/ViewStateValues.h"
+
+#include <mutex>
+
+namespace glimmerkey::processor::state
+{
+/** The window's saved values as the processor keeps them between editors: the editor copies them
+    in when it opens and after a restore, mirrors its parts' values into them while it runs and
+    writes them back when it closes; the state writer saves them with the sketch and the reader
+    replaces them.
+
+    A window part adds a value by declaring a key (ViewStateSchema::declare) from its folder's
+    registration; no list in the processor or the state writer changes. Safe from any thread: a
+    host may save on its own thread while the window writes. */
+class ViewStateMirror
+{
+public:
+    template <typename T>
+    T get (ViewKey<T> key) const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return current.get (key);
+    }
+
+    template <typename T>
+    void set (ViewKey<T> key, typename ViewKey<T>::Type value)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        current.set (key, std::move (value));
+    }
+
+    /** A copy of every value (the state writer). */
+    ViewStateValues values() const;
+    /** Takes every value of a restored state (the state reader). */
+    void replace (ViewStateValues restored);
+
+private:
+    mutable std::mutex lock;
+    ViewStateValues current;
+};
+} // namespace glimmerkey::processor::state
