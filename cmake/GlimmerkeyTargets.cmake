@@ -95,6 +95,14 @@ foreach(tier core graphics)
 endforeach()
 target_link_libraries(gk_juce_core PUBLIC PkgConfig::GK_SYSTEM_CODECS)
 target_link_libraries(gk_juce_graphics PUBLIC gk_juce_core)
+# Whatever links one of these modules directly (a test fixture plug-in, say) links the library
+# that holds its code, instead of compiling it again.
+foreach(tier core graphics)
+    string(TOUPPER ${tier} upper)
+    foreach(module IN LISTS GK_JUCE_${upper}_MODULES)
+        target_link_libraries(${module} INTERFACE gk_juce_${tier})
+    endforeach()
+endforeach()
 
 target_link_libraries(Glimmerkey
     PRIVATE
