@@ -3,11 +3,11 @@
 # JUCE is compiled exactly once per build folder, into three libraries by what the code using it
 # needs of the machine:
 #   gk_juce_core      the modules without a window: core, events, data structures, audio basics,
-#                     audio formats, DSP and cryptography;
+#                     audio formats, audio devices, DSP and cryptography;
 #   gk_juce_graphics  juce_graphics: colours, images and fonts, still without a window;
 #   Glimmerkey        the plug-in's shared-code library (as JUCE's plug-in targets always make
-#                     it): windows and components, plug-in hosting, audio devices and the glue of
-#                     the plug-in formats.
+#                     it): windows and components, plug-in hosting (JUCE's needs its GUI modules)
+#                     and the glue of the plug-in formats.
 # JUCE's module targets compile their sources into every target that links them; here the sources
 # are taken off them and compiled into these libraries only, so linking a module target brings its
 # headers, flags and system libraries and nothing else. JUCE is compiled without the sanitizers
@@ -19,8 +19,8 @@
 # does not compile and a headless layer's tests link no window system.
 
 set(GK_JUCE_CORE_MODULES
-    juce_core juce_events juce_data_structures juce_audio_basics juce_audio_formats juce_dsp
-    juce_cryptography)
+    juce_core juce_events juce_data_structures juce_audio_basics juce_audio_formats
+    juce_audio_devices juce_dsp juce_cryptography)
 set(GK_JUCE_GRAPHICS_MODULES juce_graphics)
 
 # The sources of these modules leave JUCE's interface targets; the libraries below compile them.

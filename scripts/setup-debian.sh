@@ -7,6 +7,8 @@ packages=(
     juce-modules-source libsdl2-dev libxcursor-dev libxcomposite-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth python3 python3-mido python3-fonttools fonts-jura
+    # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.
+    timgm6mb-soundfont fluid-soundfont-gm
 )
 
 missing=()

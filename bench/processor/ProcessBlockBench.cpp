@@ -90,7 +90,7 @@ void timePlayback (benchmark::State& state, double rate, int samples, int noteCo
     {
         processor->getMainSequence().setCCLanes (movingLanes (sketchEnd));
         processor->parameters().refreshParameterMappings();
-        processor->settings.oscilloscopeOpen.store (true);
+        processor->processorSettings().oscilloscopeOpen.store (true);
     }
 
     juce::AudioBuffer<float> audio (2, samples);
@@ -159,8 +159,8 @@ void processBlockTriggerPoly (benchmark::State& state)
     auto processor = std::make_unique<GlimmerkeyAudioProcessor>();
     processor->prepareToPlay (rate, samples);
     processor->getMainSequence().setNotesWithNewIds (busySketch (noteCount));
-    processor->settings.playbackMode.store (1);
-    processor->settings.triggerPolyMode.store (1);
+    processor->processorSettings().playbackMode.store (1);
+    processor->processorSettings().triggerPolyMode.store (1);
     auto& triggers = processor->triggers();
     for (int i = 0; i < 8; ++i)
     {

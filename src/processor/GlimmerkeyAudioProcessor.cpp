@@ -1,8 +1,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
-#include "model/ArrangementXml.h"
 #include "processor/DefaultUiScale.h"
-#include "processor/engine/EngineTraceLog.h"
+#include "processor/instances/InstanceRegistry.h"
 
 #include "platform/MtsEspLibrary.h"
 #include "prefs/Preferences.h"
@@ -46,31 +45,23 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     settings.midiOutputEnabled.exchange (true);
     settings.internalAudioEnabled.exchange (false);
 
-    processorParameters = std::make_unique<processor::ProcessorParameters> (*this, hostedSynth, effects, synth,
-                                                                            settings.instrumentMode);
     if (runsStandalone())
     {
         // Once per process (a no-op where the framework cannot raise it).
         static std::once_flag raised;
         std::call_once (raised, [] { juce::Process::setPriority (juce::Process::HighPriority); });
     }
-    effects.setOutputSettings (&settings.midiOutputMode, &settings.multiChannelOut);
 
     setClapNoteExpressionsPreference (prefs.clapNoteExpressions);
     platform::MtsEspLibrary::instance(); // the MTS-ESP library is looked for once, as the plug-in loads
 
-    // Message-thread buffers reserved up front: the block path never grows them.
-    cuePlayback.prepare(); // the trigger reset: slots and held keys
-    for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
-        buffer->ensureSize (65536);
-    instrumentResetMidi.ensureSize (2048);
-
-    noteRecorder.setTraceSink (&recorderTrace);
     ensureArrangement(); // a new sketch plays from a one-pattern playlist, as a restored one does
 
     auto& registry = processor::InstanceRegistry::instance();
-    registry.registerInstance (this, [this] { return links.notesForLinks(); }, [this] { return mainSequence.version(); });
-    registry.addRemovalCallback (this, [this] (processor::InstanceRegistry::Instance removed) {
+    auto& links = sketch.links();
+    registry.registerInstance (this, [&links] { return links.notesForLinks(); },
+                               [this] { return sketch.mainSequence().version(); });
+    registry.addRemovalCallback (this, [&links] (processor::InstanceRegistry::Instance removed) {
         links.onInstanceRemoved (removed);
     });
 }
@@ -82,12 +73,12 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 
     suspendProcessing (true);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    processorParameters->clearChangeCallbacks();
+    instruments.shutDown();
 
-    ++hostedSynth.loadGeneration;
-    hostedSynth.removePlugin();
-    hostedSynth.waitForAudioThread (500);
-    hostedSynth.releaseGraph();
+    // A frame callback may drive the voice engine and calibrator: it goes before they do.
+    feeds.inputRecorder().setFrameCallback ({});
+    feeds.inputRecorder().stopForRestart();
+    feeds.voiceBus().close();
     stateSwitchAsync.cancelPendingUpdate();
 }
 
@@ -116,55 +107,50 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 {
     const juce::ScopedLock lock (processorLock);
 
-    currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
     requestClapOutputReset();
-    currentBlockSize = juce::jmax (1, samplesPerBlock);
-    engine.prepare (32768);
-    ownPlayHead.sampleRate = currentSampleRate;
+    const int blockSize = juce::jmax (1, samplesPerBlock);
+    renderer.prepareEngine (rate, blockSize);
+    instruments.playHead().sampleRate = rate;
 
     if (! runsStandalone())
     {
-        if (! voiceBusReader.isOpen())
-            voiceBusReader.open (settings.voiceBus.load());
-        feed.prepare (currentBlockSize);
-        const double previousRate = recorder.analysisRate;
-        recorder.prepare (currentSampleRate, false);
-        if (std::abs (currentSampleRate - previousRate) >= 1.0)
+        auto& recorder = feeds.inputRecorder();
+        if (! feeds.voiceBus().isOpen())
+            feeds.voiceBus().open (settings.voiceBus.load());
+        feeds.recorderFeed().prepare (blockSize);
+        recorder.start (rate, true);
+        if (std::abs (rate - recorder.sampleRate()) >= 1.0 && recorder.isArmed())
         {
-            if (recorder.analysisRunning.load())
-            {
-                recorder.stopAnalysis (500);
-                recorder.prepare (currentSampleRate, false);
-            }
-            recorder.analysisRate = currentSampleRate;
+            const bool analysis = recorder.isAnalysisEnabled();
+            recorder.stopForRestart();
+            recorder.start (rate, analysis);
         }
     }
 
-    clicks.synthesiseClicks (currentSampleRate);
-    hostedSynth.prepareToPlay (currentSampleRate, currentBlockSize);
-    hostedSynth.setPlayHead (&ownPlayHead);
+    feeds.metronome().synthesiseClicks (rate);
+    auto& hostedSynth = instruments.synthHost();
+    hostedSynth.prepareToPlay (rate, blockSize);
+    hostedSynth.setPlayHead (&instruments.playHead());
     settings.recordOffsetMs.exchange (prefs::Preferences::instance().recordOffsetMs);
-    effects.prepare (currentSampleRate, currentBlockSize);
-    midiGenerator.prepare (currentSampleRate, currentBlockSize);
-    synth.prepare (currentSampleRate, currentBlockSize);
-    sampler.prepare (currentSampleRate, currentBlockSize);
-    soundFont.prepare (currentSampleRate, currentBlockSize);
+    instruments.fxChain().prepare (rate, blockSize);
+    instruments.midiGenerator().prepare (rate, blockSize);
+    instruments.builtInSynth().prepare (rate, blockSize);
+    instruments.sampler().prepare (rate, blockSize);
+    instruments.soundFont().prepare (rate, blockSize);
 
-    cuePlayback.prepare(); // the trigger reset: slots and held keys
-    for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
-        buffer->ensureSize (65536);
-    instrumentResetMidi.ensureSize (2048);
+    renderer.reserveBuffers();
 }
 
 void GlimmerkeyAudioProcessor::releaseResources()
 {
     const juce::ScopedLock lock (processorLock);
-    effects.release();
-    midiGenerator.release();
-    engine.resetVoices();
+    instruments.fxChain().release();
+    instruments.midiGenerator().release();
+    renderer.releaseEngine();
     requestClapOutputReset();
-    hostedSynth.waitForAudioThread (500);
-    hostedSynth.releaseGraph();
+    instruments.synthHost().waitForAudioThread (500);
+    instruments.synthHost().releaseGraph();
 }
 
 juce::AudioProcessorEditor* GlimmerkeyAudioProcessor::createEditor()
@@ -185,188 +171,45 @@ ClapBlockSettings GlimmerkeyAudioProcessor::clapBlockSettings() const noexcept
     return s;
 }
 
-void GlimmerkeyAudioProcessor::ensureArrangement()
-{
-    // The patterns share the main sequence without owning it: the processor outlives them.
-    const std::shared_ptr<NoteSequence> main (std::shared_ptr<NoteSequence>(), &mainSequence);
-    model::ensureArrangement (playlist, main);
-}
-
 GlimmerkeyAudioProcessor::Diagnostics GlimmerkeyAudioProcessor::diagnostics() const noexcept
 {
-    return { blockCallCount, lastAudioBlockMs, lastHostNoteMs, bypassed, inputLatencyMs, enginePeakMs, fxPeakMs };
+    const auto& d = feeds.diagnostics();
+    return { d.blockCallCount, d.lastAudioBlockMs, d.lastHostNoteMs, d.bypassed, d.inputLatencyMs, d.enginePeakMs, d.fxPeakMs };
 }
 
 //==============================================================================
-int GlimmerkeyAudioProcessor::pitchBendRange() const noexcept
-{
-    return processor::TransportState::pitchBendRange (settings.mpePitchBendRange.load(), settings.monoBendRange.load(),
-                                                      settings.midiOutputMode.load(), settings.bendRangeOverride.load());
-}
-
-void GlimmerkeyAudioProcessor::setSoloCount (int count, bool markChanged)
-{
-    soloCount.store (count);
-    engine.setSoloCount (count);
-    if (markChanged)
-        engine.requestResync();
-}
-
-void GlimmerkeyAudioProcessor::clearPendingStateNotes()
-{
-    pendingStateNotesForAudio.store (nullptr);
-    pendingStateNotesKeepAlive.reset();
-}
-
 void GlimmerkeyAudioProcessor::handleStateSwitch()
 {
-    if (applyQueuedPending.exchange (false))
-    {
-        const bool editorOpen = getActiveEditor() != nullptr;
-        if (! editorOpen && applyQueuedWithoutEditor.exchange (false))
-            mainSequence.applyQueuedState();
-    }
+    if (sketch.takeQueuedStateDue())
+        sketch.applyQueuedStateWithoutEditor (getActiveEditor() != nullptr);
 
-    const int n = requestedState.exchange (0);
+    const int n = sketch.takeRequestedState();
     if (n <= 0)
         return;
-    if (settings.recordingArmed.load() || (stateSwitchBlocker && stateSwitchBlocker()) || preview.active.load()
+    if (settings.recordingArmed.load() || sketch.stateSwitchBlocked() || renderer.previewState().active.load()
         || settings.playlistPlayback.load())
         return;
-
-    const auto states = mainSequence.getStates();
-    if (states == nullptr || (int) states->size() < n)
-        return;
-    const auto& state = (*states)[(size_t) n - 1];
-    if (state.id != mainSequence.currentStateId() || mainSequence.pendingStateId() != 0)
-    {
-        pendingStateNotesKeepAlive = state.notes;
-        pendingStateNotesForAudio.store (state.notes.get());
-        mainSequence.queueState (state.id);
-    }
-}
-
-//==============================================================================
-bool GlimmerkeyAudioProcessor::startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop,
-                                             int owner)
-{
-    hostPlayingForPreview.store (hostReader.hostPlaying.load());
-    return notePreview.startPreview (notes, startBeat, lengthBeats, loop, owner);
-}
-
-int GlimmerkeyAudioProcessor::stopPreview (int owner)
-{
-    return notePreview.stopPreview (owner);
-}
-
-void GlimmerkeyAudioProcessor::endPreview()
-{
-    notePreview.endPreview();
-}
-
-void GlimmerkeyAudioProcessor::toggleLocalPlayback (double beat)
-{
-    notePreview.toggleLocalPlayback (beat);
-}
-
-void GlimmerkeyAudioProcessor::setPendingNotes (const NoteList& notes)
-{
-    pendingMerge.setPendingNotes (notes);
-}
-
-void GlimmerkeyAudioProcessor::refreshPendingMerge()
-{
-    pendingMerge.refreshPendingMerge();
-}
-
-void GlimmerkeyAudioProcessor::clearPendingNotes()
-{
-    pendingMerge.clearPendingNotes();
-}
-
-//==============================================================================
-void GlimmerkeyAudioProcessor::renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
-{
-    switch (mode)
-    {
-        case 1:
-        {
-            const double tempo = ownPlayHead.tempo;
-            if (tempo > 1.0 && std::abs (tempo - synth.getTempo()) > 1e-6)
-                synth.setTempo (tempo);
-            synth.renderBlock (audio, midi);
-            break;
-        }
-        case 2: sampler.renderBlock (audio, midi); break;
-        case 3: soundFont.renderBlock (audio, midi); break;
-        default: break;
-    }
-}
-
-void GlimmerkeyAudioProcessor::renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
-{
-    renderInstrument (lastInstrumentMode, audio, midi);
+    sketch.queueState (n);
 }
 
 void GlimmerkeyAudioProcessor::setVoiceBusIndex (int index)
 {
     index = juce::jlimit (0, 7, index);
-    if (index == settings.voiceBus.load() && voiceBusReader.isOpen())
+    if (index == settings.voiceBus.load() && feeds.voiceBus().isOpen())
         return;
     suspendProcessing (true);
     settings.voiceBus.store (index);
-    voiceBusReader.open (index);
+    feeds.voiceBus().open (index);
     suspendProcessing (false);
-}
-
-void GlimmerkeyAudioProcessor::refreshLatency()
-{
-    effects.lockSlots();
-    summedEffectLatency = effects.summedLatency();
-    effects.unlockSlots();
-    updateReportedLatency();
-}
-
-void GlimmerkeyAudioProcessor::updateReportedLatency()
-{
-    if (effects.tryLockSlots())
-    {
-        summedEffectLatency = effects.summedLatency();
-        effects.unlockSlots();
-    }
-    int total = summedEffectLatency;
-    if (settings.internalAudioEnabled.load() && hostedSynth.isLoaded())
-        if (auto* plugin = hostedSynth.getPlugin())
-            total += plugin->getLatencySamples();
-    if (total == lastReportedLatency)
-        return;
-    lastReportedLatency = total;
-    if (total != getLatencySamples())
-        setLatencySamples (total);
 }
 
 //==============================================================================
 void GlimmerkeyAudioProcessor::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
 {
-    externalInput.handleIncoming (source != nullptr ? source->getIdentifier() : juce::String(), message);
+    ports.handleIncoming (source != nullptr ? source->getIdentifier() : juce::String(), message);
 }
 
 bool GlimmerkeyAudioProcessor::setMidiInputEnabled (const juce::String& identifier, bool enable)
 {
-    return externalInput.setInputEnabled (identifier, enable, *this);
-}
-
-bool GlimmerkeyAudioProcessor::setMidiOutputDevice (const juce::String& identifier)
-{
-    return midiBridgeOut.openDevice (identifier);
-}
-
-bool GlimmerkeyAudioProcessor::EngineTraceSink::isOn() const noexcept
-{
-    return processor::EngineTraceLog::instance().isEnabled();
-}
-
-void GlimmerkeyAudioProcessor::EngineTraceSink::write (const char* line) noexcept
-{
-    processor::EngineTraceLog::instance().write (line);
+    return ports.setInputEnabled (identifier, enable, *this);
 }

@@ -18,9 +18,19 @@ bool GlimmerkeyAudioProcessor::runsAsStandalone()
     return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
 }
 
+processor::state::StateParts GlimmerkeyAudioProcessor::stateParts() noexcept
+{
+    return { settings, transport, renderer.hostTransport(), sketch, instruments, ports, feeds, stateHost };
+}
+
+void GlimmerkeyAudioProcessor::StateHostCalls::parameterInfoChanged()
+{
+    owner.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withParameterInfoChanged (true));
+}
+
 void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    StateWriter::writeBinary (*this, destData);
+    StateWriter::writeBinary (stateParts(), destData);
 }
 
 void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -37,34 +47,35 @@ void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeIn
     {
         clearPendingStateNotes();
         if (root != nullptr)
-            StateReader::apply (*this, *root, true, notes.get());
+            StateReader::apply (stateParts(), *root, true, notes.get());
         return;
     }
 
-    std::weak_ptr<int> alive = savedState.aliveToken;
+    std::weak_ptr<int> alive = sketch.store().aliveToken;
     juce::MessageManager::callAsync ([alive, this, root, notes] {
         if (alive.lock() == nullptr)
             return;
         clearPendingStateNotes();
         if (root != nullptr)
-            StateReader::apply (*this, *root, false, notes.get());
+            StateReader::apply (stateParts(), *root, false, notes.get());
     });
 }
 
 void GlimmerkeyAudioProcessor::beginSketchRevision (const juce::String& kind)
 {
-    savedState.revision.beginSketchRevision (kind);
+    sketch.store().revision.beginSketchRevision (kind);
 }
 
 void GlimmerkeyAudioProcessor::endSketchRevision (bool succeeded)
 {
-    savedState.revision.endSketchRevision (succeeded, mainSequence.version());
+    sketch.store().revision.endSketchRevision (succeeded, sketch.mainSequence().version());
 }
 
 void GlimmerkeyAudioProcessor::dropKeptHostedElement()
 {
-    const processor::state::ProcessorStateStore::DocumentLock lock (savedState.documentMutex);
-    savedState.keptHostedElement.reset();
+    auto& store = sketch.store();
+    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
+    store.keptHostedElement.reset();
 }
 
 void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
@@ -87,11 +98,12 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
             processor::state::stripNoteLook (*notes);
         // Added notes leave their file's groups (group 0), so the group counter stays as it is.
         auto list = model::readNotesXml (*notes);
-        const NoteSequence::BatchScope batch (mainSequence);
+        auto& main = sketch.mainSequence();
+        const NoteSequence::BatchScope batch (main);
         for (auto& note : list)
         {
             note.groupId = 0;
-            mainSequence.addNote (std::move (note));
+            main.addNote (std::move (note));
         }
         return;
     }

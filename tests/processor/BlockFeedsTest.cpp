@@ -129,7 +129,7 @@ TEST (BlockFeeds, RawInputIsTracedEvenWhenTheOutputIsOff)
     ASSERT_TRUE (log.open (file));
 
     ProcessorHarness h;
-    h.processor.settings.outputEnabled = false;
+    h.processor.processorSettings().outputEnabled = false;
     h.midi.addEvent (juce::MidiMessage::noteOn (2, 61, (juce::uint8) 90), 10);
     h.midi.addEvent (juce::MidiMessage::pitchWheel (2, 9000), 20);
     h.midi.addEvent (juce::MidiMessage::controllerEvent (2, 1, 5), 30); // not traced
@@ -159,7 +159,7 @@ TEST (BlockFeeds, OscilloscopeRingsAndBeatMarkersWhileTheWindowIsOpen)
     h.runBlock();
     EXPECT_EQ (scope.writePosition.load(), 0u); // closed: nothing is written
 
-    h.processor.settings.oscilloscopeOpen = true;
+    h.processor.processorSettings().oscilloscopeOpen = true;
     h.runBlock(); // beat 0.02: no line in this block
     EXPECT_EQ (scope.blockStartPosition.load(), 0u);
     EXPECT_EQ (scope.writePosition.load(), 480u);
@@ -233,7 +233,7 @@ TEST (BlockFeeds, LockNotePitchOfThePlayedSketchUsesTheSelectedSynth)
     ProcessorHarness h;
     h.processor.getMainSequence().addNote (ProcessorHarness::note (69, 0.0, 4.0));
     h.processor.builtInSynth().setOctave (1);
-    h.processor.settings.oscilloscopeOpen = true;
+    h.processor.processorSettings().oscilloscopeOpen = true;
     h.head.playing = true;
     h.runBlocks (2);
     EXPECT_FLOAT_EQ (h.processor.lockNotePitch().lastNoteHz.load(), 880.0f);
@@ -295,8 +295,8 @@ TEST (BlockFeeds, BusyBlocksWithEveryFeedOnDoNotAllocate)
     ramp.points = { point (0.0, 0.0), point (4.0, 1.0), point (8.0, 0.0) };
     main.setCCLanes ({ ramp, stepLane (-1003, 1, 0.2, 0.8) });
     h.processor.parameters().refreshParameterMappings();
-    h.processor.settings.oscilloscopeOpen = true;
-    h.processor.settings.probeEnabled = true;
+    h.processor.processorSettings().oscilloscopeOpen = true;
+    h.processor.processorSettings().probeEnabled = true;
     h.processor.midiRecorder().setRecording (true);
     h.head.playing = true;
     h.midi.addEvent (juce::MidiMessage::noteOn (2, 50, (juce::uint8) 100), 0);
@@ -327,7 +327,7 @@ TEST (BlockFeeds, EngineReportsItsBendRangeAndSoundingVoices)
     EXPECT_EQ (engine.mpeBendRange(), 48.0);
     EXPECT_EQ (engine.activeVoiceCount(), 0);
 
-    h.processor.settings.mpePitchBendRange = 24;
+    h.processor.processorSettings().mpePitchBendRange = 24;
     h.processor.getMainSequence().addNote (ProcessorHarness::note (60, 0.0, 4.0));
     h.processor.getMainSequence().addNote (ProcessorHarness::note (64, 0.0, 4.0));
     h.head.playing = true;
@@ -357,8 +357,8 @@ TEST (BlockFeeds, PolyTriggerPlaybackSendsTheLanesAtTheSlotsPosition)
 {
     ProcessorHarness h (48000.0, 2400);
     auto& p = h.processor;
-    p.settings.playbackMode = 1;
-    p.settings.triggerPolyMode = 1;
+    p.processorSettings().playbackMode = 1;
+    p.processorSettings().triggerPolyMode = 1;
     processor::TriggerCue cue;
     cue.note = 60;
     cue.beat = 4.0;

@@ -67,7 +67,7 @@ TEST (ProcessorBlock, FollowsHostJumpsCycleAndStop)
     EXPECT_EQ (testsupport::noteOffs (events, 60).size(), 1u);
 
     // With a cycle from 1 to 2 beats, host beat 5.5 lands inside the note, which is picked up.
-    h.processor.transport.setCycleRegion (true, 1.0, 2.0);
+    h.processor.transportState().setCycleRegion (true, 1.0, 2.0);
     h.head.playing = true;
     h.head.ppq = 5.5;
     events = h.runBlocks (1);
@@ -194,7 +194,7 @@ TEST (ProcessorBlock, EditorMidiIsRechannelledAndDroppedWhileOutputIsOff)
         EXPECT_EQ (e.message.getChannel(), 14);
 
     // In pitch-wheel output channel 16 goes to channel 1 and its pitch wheels are dropped.
-    h.processor.settings.midiOutputMode = 1;
+    h.processor.processorSettings().midiOutputMode = 1;
     h.processor.postEditorMidi (juce::MidiMessage::pitchWheel (16, 9000));
     h.processor.postEditorMidi (juce::MidiMessage::noteOff (16, 62));
     events = h.runBlock();
@@ -202,10 +202,10 @@ TEST (ProcessorBlock, EditorMidiIsRechannelledAndDroppedWhileOutputIsOff)
     ASSERT_EQ (testsupport::noteOffs (events, 62).size(), 1u);
     EXPECT_EQ (testsupport::noteOffs (events, 62)[0].message.getChannel(), 1);
 
-    h.processor.settings.outputEnabled = false;
+    h.processor.processorSettings().outputEnabled = false;
     h.processor.postEditorMidi (juce::MidiMessage::noteOn (2, 70, (juce::uint8) 100));
     EXPECT_TRUE (h.runBlock().empty());
-    h.processor.settings.outputEnabled = true;
+    h.processor.processorSettings().outputEnabled = true;
     EXPECT_TRUE (testsupport::noteOns (h.runBlock(), 70).empty());
 }
 

@@ -1,30 +1,35 @@
 #include "processor/state/DeferredInstrumentLoads.h"
 
-#include "processor/GlimmerkeyAudioProcessor.h"
+#include "instruments/BuiltInSampler.h"
+#include "instruments/SoundFontPlayer.h"
 #include "processor/state/ExistingFile.h"
+#include "processor/state/ProcessorStateStore.h"
+
+#include <juce_events/juce_events.h>
 
 namespace glimmerkey::processor::state
 {
 namespace
 {
-template <typename Load, typename Run>
-void postWithWeakReference (GlimmerkeyAudioProcessor& processor, const Load& load, Run run)
+template <typename Instrument, typename Load, typename Run>
+void postWithWeakReference (ProcessorStateStore& store, Instrument& instrument, const Load& load, Run run)
 {
-    std::weak_ptr<int> alive = processor.stateStore().aliveToken;
-    auto* target = &processor;
-    juce::MessageManager::callAsync ([alive, target, load, run] {
+    // The store and the instrument belong to one processor: the store's token tells both are alive.
+    std::weak_ptr<int> alive = store.aliveToken;
+    auto* target = &store;
+    auto* player = &instrument;
+    juce::MessageManager::callAsync ([alive, target, player, load, run] {
         if (alive.lock() != nullptr)
-            run (*target, load);
+            run (*target, *player, load);
     });
 }
 } // namespace
 
-void runSamplerLoad (GlimmerkeyAudioProcessor& processor, const SamplerLoad& load)
+void runSamplerLoad (ProcessorStateStore& store, BuiltInSampler& sampler, const SamplerLoad& load)
 {
-    if (load.generation != processor.stateStore().samplerLoadGeneration.load())
+    if (load.generation != store.samplerLoadGeneration.load())
         return;
 
-    auto& sampler = processor.builtInSampler();
     const auto file = existingFile (load.file);
     if (! file || ! sampler.loadSample (*file))
     {
@@ -41,16 +46,14 @@ void runSamplerLoad (GlimmerkeyAudioProcessor& processor, const SamplerLoad& loa
         sampler.setLoopCrossfade (load.crossfade);
 }
 
-void runSoundFontLoad (GlimmerkeyAudioProcessor& processor, const SoundFontLoad& load)
+void runSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, const SoundFontLoad& load)
 {
-    if (load.generation != processor.stateStore().soundFontLoadGeneration.load())
+    if (load.generation != store.soundFontLoadGeneration.load())
         return;
 
-    auto& player = processor.soundFontPlayer();
     if (load.file.isEmpty())
     {
-        player.unload();
-        player.setFileName ({});
+        player.unloadKeepingPending ({});
         player.selectPreset (load.preset);
         return;
     }
@@ -63,23 +66,26 @@ void runSoundFontLoad (GlimmerkeyAudioProcessor& processor, const SoundFontLoad&
     }
     if (file && player.loadFile (*file))
     {
-        player.setFileName ({});
         player.selectPreset (load.preset);
         return;
     }
-    // Kept as the pending path, so the next save still names the font.
-    player.unload();
-    player.setFileName (load.file);
+    // Kept as the pending path, so the next save still names the font (in one step, so a save
+    // made meanwhile never finds neither).
+    player.unloadKeepingPending (load.file);
     player.selectPreset (load.preset);
 }
 
-void postSamplerLoad (GlimmerkeyAudioProcessor& processor, const SamplerLoad& load)
+void postSamplerLoad (ProcessorStateStore& store, BuiltInSampler& sampler, const SamplerLoad& load)
 {
-    postWithWeakReference (processor, load, [] (GlimmerkeyAudioProcessor& p, const SamplerLoad& l) { runSamplerLoad (p, l); });
+    postWithWeakReference (store, sampler, load, [] (ProcessorStateStore& s, BuiltInSampler& i, const SamplerLoad& l) {
+        runSamplerLoad (s, i, l);
+    });
 }
 
-void postSoundFontLoad (GlimmerkeyAudioProcessor& processor, const SoundFontLoad& load)
+void postSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, const SoundFontLoad& load)
 {
-    postWithWeakReference (processor, load, [] (GlimmerkeyAudioProcessor& p, const SoundFontLoad& l) { runSoundFontLoad (p, l); });
+    postWithWeakReference (store, player, load, [] (ProcessorStateStore& s, SoundFontPlayer& i, const SoundFontLoad& l) {
+        runSoundFontLoad (s, i, l);
+    });
 }
 } // namespace glimmerkey::processor::state

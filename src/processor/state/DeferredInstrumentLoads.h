@@ -2,10 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
-class GlimmerkeyAudioProcessor;
+#include <memory>
+
+class BuiltInSampler;
+class SoundFontPlayer;
 
 namespace glimmerkey::processor::state
 {
+struct ProcessorStateStore;
+
 /** A restored sampler file to load (or, with an empty file, the sampler to clear). */
 struct SamplerLoad
 {
@@ -23,12 +28,12 @@ struct SoundFontLoad
 };
 
 /** Instrument loads that a restore hands to the message thread. Each does nothing when a later
-    restore raised the load generation, and a posted one also when the processor is gone. Only
-    absolute paths of existing files are loaded. */
-void runSamplerLoad (GlimmerkeyAudioProcessor& processor, const SamplerLoad& load);
-void runSoundFontLoad (GlimmerkeyAudioProcessor& processor, const SoundFontLoad& load);
+    restore raised the store's load generation, and a posted one also when the store (with its
+    processor) is gone. Only absolute paths of existing files are loaded. */
+void runSamplerLoad (ProcessorStateStore& store, BuiltInSampler& sampler, const SamplerLoad& load);
+void runSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, const SoundFontLoad& load);
 
-/** Posts the load to the message thread with a weak reference to the processor. */
-void postSamplerLoad (GlimmerkeyAudioProcessor& processor, const SamplerLoad& load);
-void postSoundFontLoad (GlimmerkeyAudioProcessor& processor, const SoundFontLoad& load);
+/** Posts the load to the message thread with a weak reference to the store. */
+void postSamplerLoad (ProcessorStateStore& store, BuiltInSampler& sampler, const SamplerLoad& load);
+void postSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, const SoundFontLoad& load);
 } // namespace glimmerkey::processor::state

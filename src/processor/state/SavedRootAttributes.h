@@ -13,6 +13,11 @@
 
 namespace glimmerkey::processor::state
 {
+/** The version as the saved state carries it. */
+constexpr const char* savedStateVersion = "0.9.10.1";
+/** The schema name of the saved state's root element. */
+constexpr const char* savedStateSchema = "glimmerkey-sketch/1";
+
 /** Every attribute of the saved state's root element, named exactly like the attribute and
     initialised to the value the reader takes when the attribute is absent.
 
@@ -23,8 +28,8 @@ namespace glimmerkey::processor::state
 struct SavedRootAttributes
 {
     // Identity and summary
-    juce::String version { "0.9.10.1" };
-    juce::String schema { "glimmerkey-sketch/1" };
+    juce::String version { savedStateVersion };
+    juce::String schema { savedStateSchema };
     juce::String sketchId;
     juce::String revisionId;
     juce::String parentRevisionId;

@@ -5,7 +5,12 @@
 #include "model/NoteXml.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/BlockTimeline.h"
+#include "processor/FeedsAndMonitors.h"
+#include "processor/InstrumentRack.h"
+#include "processor/MidiPorts.h"
+#include "processor/SketchDocument.h"
+#include "processor/TransportState.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "processor/state/DeferredInstrumentLoads.h"
 #include "processor/state/ExistingFile.h"
@@ -117,12 +122,13 @@ bool StateReader::isStateRoot (const juce::XmlElement& root)
     return root.getTagName() == "Glimmerkey" || root.getTagName() == "Wrenfold";
 }
 
-void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& root, bool calledOnMessageThread,
+void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool calledOnMessageThread,
                          model::NoteSequence::NoteList* readAheadNotes)
 {
-    auto& store = p.savedState;
+    auto& store = p.sketch.store();
     auto& s = p.settings;
-    auto& main = p.mainSequence;
+    auto& main = p.sketch.mainSequence();
+    auto& instruments = p.instruments;
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
 
     auto a = readRootAttributes (root);
@@ -143,34 +149,34 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     if (auto* hosted = findChildIgnoringCase (root, "HostedPlugin"))
         store.keptHostedElement = std::make_unique<juce::XmlElement> (*hosted);
     if (auto* routes = findChildIgnoringCase (root, "VoiceRoutes"))
-        p.voiceRoutes.readVoiceRoutes (*routes);
+        p.feeds.voiceRoutes().readVoiceRoutes (*routes);
     if (auto* generator = findChildIgnoringCase (root, "MidiGenerator"))
-        p.midiGenerator.loadState (*generator, p.hostedSynth, {});
+        instruments.midiGenerator().loadState (*generator, instruments.synthHost(), {});
     if (auto* chain = findChildIgnoringCase (root, "FxChain"))
     {
         std::weak_ptr<int> alive = store.aliveToken;
-        auto* target = &p;
-        p.effects.loadState (*chain, p.hostedSynth, [alive, target] {
+        auto* target = &p.host;
+        instruments.fxChain().loadState (*chain, instruments.synthHost(), [alive, target] {
             if (alive.lock() != nullptr)
                 target->refreshLatency();
         });
     }
     if (a.hasVoiceBus)
-        p.setVoiceBusIndex (a.voiceBus);
+        p.host.setVoiceBusIndex (a.voiceBus);
     if (a.hasInstanceName)
     {
         store.instanceName = a.instanceName;
-        InstanceRegistry::instance().setInstanceName (static_cast<const void*> (&p), a.instanceName);
+        InstanceRegistry::instance().setInstanceName (p.host.instance(), a.instanceName);
     }
 
     if (auto* mappings = findChildIgnoringCase (root, "ParamMappings"))
-        readParamMappings (*mappings, p.parameters());
-    p.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withParameterInfoChanged (true));
+        readParamMappings (*mappings, instruments.parameters());
+    p.host.parameterInfoChanged();
 
     if (notes != nullptr)
     {
         store.replacePreservedElements (root);
-        p.links.endLink();
+        p.sketch.links().endLink();
         readMainNotes (main, *notes, readAheadNotes);
         main.readStates (findChildIgnoringCase (root, "States"));
     }
@@ -182,10 +188,10 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     p.transport.setTimeSignature (a.timeSigNum, a.timeSigDen);
     s.timeSigFollowHost.store (a.timeSigFollowHost);
     s.loopStartBar.store (a.loopStartBar);
-    if (a.hasTempoBpm && GlimmerkeyAudioProcessor::runsAsStandalone())
+    if (a.hasTempoBpm && p.host.runsStandalone())
     {
         s.tempoBpm.store (a.tempoBpm);
-        p.hostReader.hostTempo.store (a.tempoBpm);
+        p.hostTransport.hostTempo.store (a.tempoBpm);
     }
     p.transport.setPlaybackRange (a.loopWrapStart, a.loopEndEffective);
     applyGroove (s, a);
@@ -193,7 +199,7 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     store.iaOffBitwig = a.iaOffBitwig;
     applyTriggerSettings (s, a);
 
-    auto& triggers = p.triggerState;
+    auto& triggers = p.sketch.triggers();
     triggers.routes() = a.triggerModRoutes;
     if (notes != nullptr)
     {
@@ -212,20 +218,20 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     if (auto& preferences = prefs::Preferences::instance(); preferences.assignWidthSource != a.assignWidthSrc)
         preferences.setAssignWidthSource (a.assignWidthSrc);
 
-    p.setInstrumentMode (instrumentModeFromFlags (a));
+    instruments.setInstrumentMode (instrumentModeFromFlags (a));
 
     // The SoundFont always loads later, on the message thread.
     const int soundFontGeneration = ++store.soundFontLoadGeneration;
     if (a.hasSoundFontGroup)
     {
-        applySoundFontSettings (p.soundFont, a);
-        postSoundFontLoad (p, { soundFontGeneration, a.bisSfFile, a.bisSfPreset });
+        applySoundFontSettings (instruments.soundFont(), a);
+        postSoundFontLoad (store, instruments.soundFont(), { soundFontGeneration, a.bisSfFile, a.bisSfPreset });
     }
 
-    p.synth.loadState (root);
+    instruments.builtInSynth().loadState (root);
 
     if (a.hasSamplerSoundGroup)
-        applySamplerSound (p.sampler, a);
+        applySamplerSound (instruments.sampler(), a);
     SamplerLoad samplerLoad;
     samplerLoad.generation = ++store.samplerLoadGeneration;
     if (a.hasSamplerFileGroup)
@@ -240,9 +246,9 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
         samplerLoad.crossfade = a.bisSmpXfade;
     }
     if (calledOnMessageThread)
-        runSamplerLoad (p, samplerLoad);
+        runSamplerLoad (store, instruments.sampler(), samplerLoad);
     else
-        postSamplerLoad (p, samplerLoad);
+        postSamplerLoad (store, instruments.sampler(), samplerLoad);
 
     if (auto* designs = findChildIgnoringCase (root, "SavedDesigns"))
         store.lists.designs = readSavedDesigns (*designs);
@@ -255,24 +261,24 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     if (auto* keys = findChildIgnoringCase (root, "CustomNoteSettings"))
         store.lists.customNoteSettings = readCustomNoteSettings (*keys);
 
-    applyMetronome (p.clicks, a);
+    applyMetronome (p.feeds.metronome(), a);
 
     // MIDI ports: a port this machine does not have is remembered, not lost.
     s.midiInIgnoreHost.store (false);
-    p.midiBridgeOut.setRate (a.midiOutRate);
+    p.ports.bridge().setRate (a.midiOutRate);
     store.unopenedMidiOutput.clear();
-    if (a.midiOutDev.isNotEmpty() && ! p.setMidiOutputDevice (a.midiOutDev))
+    if (a.midiOutDev.isNotEmpty() && ! p.ports.setOutputDevice (a.midiOutDev))
         store.unopenedMidiOutput = a.midiOutDev;
     store.unopenedMidiInputs.clear();
     const auto inputs = midiInputIdentifiers (a);
-    if (GlimmerkeyAudioProcessor::runsAsStandalone())
+    if (p.host.runsStandalone())
         store.standaloneMidiInputs = inputs;
     else
         for (const auto& id : inputs)
-            if (! p.setMidiInputEnabled (id, true))
+            if (! p.host.setMidiInputEnabled (id, true))
                 store.unopenedMidiInputs.add (id);
 
-    p.setSoloCount (main.countSoloNotes(), false);
+    p.host.setSoloCount (main.countSoloNotes(), false);
 
     if (a.hasSketchPath)
         store.sketchFilePath = validSketchPath (a.sketchPath);
@@ -285,14 +291,14 @@ void StateReader::apply (GlimmerkeyAudioProcessor& p, const juce::XmlElement& ro
     if (! a.keepArrangement)
     {
         if (auto* arrangement = findChildIgnoringCase (root, "Arrangement"))
-            model::readArrangementXml (p.playlist, *arrangement, store.mainModel);
+            model::readArrangementXml (p.sketch.arrangement(), *arrangement, store.mainModel);
         else
-            p.playlist.clear();
-        p.ensureArrangement();
+            p.sketch.arrangement().clear();
+        p.sketch.ensureArrangement();
     }
 
     store.stateLoaded.store (true);
-    p.parameters().touchUndoGuard();
+    instruments.parameters().touchUndoGuard();
     if (notes != nullptr)
         main.clearHistory();
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "model/NoteSequence.h"
+#include "processor/state/StateParts.h"
 
 #include <juce_core/juce_core.h>
-
-class GlimmerkeyAudioProcessor;
 
 namespace glimmerkey::processor::state
 {
 /** Applies a saved-state document (root "Glimmerkey" or "Wrenfold", already checked) to a
-    processor, group by group in the saved order. Runs on the message thread; values the audio
+    processor's parts, group by group in the saved order. Runs on the message thread; values the audio
     thread reads go through atomics, published snapshots and the trigger publisher, so blocks keep
     running meanwhile. Groups absent from the document keep their values where the format says
     so; everything else takes the stored value or its default. */
@@ -24,7 +23,7 @@ public:
         `readAheadNotes`: the notes of the root's "Notes" element when they were already read from
         the state's text (see parseSavedState); they are taken over, and the element's own children
         are not read. */
-    static void apply (GlimmerkeyAudioProcessor& processor, const juce::XmlElement& root, bool calledOnMessageThread,
+    static void apply (const StateParts& processor, const juce::XmlElement& root, bool calledOnMessageThread,
                        model::NoteSequence::NoteList* readAheadNotes = nullptr);
 
     /** Whether a root element is one the reader takes ("Glimmerkey" or "Wrenfold", exact case). */

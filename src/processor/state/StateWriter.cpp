@@ -6,7 +6,12 @@
 #include "model/XmlTextWriter.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/BlockTimeline.h"
+#include "processor/FeedsAndMonitors.h"
+#include "processor/InstrumentRack.h"
+#include "processor/MidiPorts.h"
+#include "processor/SketchDocument.h"
+#include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ExistingFile.h"
 #include "processor/state/ParamMappingsXml.h"
@@ -46,14 +51,14 @@ juce::String displayNameFor (const ProcessorStateStore& store)
 }
 
 /** The values the audio thread or the instruments own, written into the document's copy. */
-void takeLiveValues (GlimmerkeyAudioProcessor& p, SavedRootAttributes& a, ProcessorSettings& s)
+void takeLiveValues (const StateParts& p, SavedRootAttributes& a, ProcessorSettings& s)
 {
     const auto [num, den] = p.transport.timeSignature();
     a.timeSigNum = num;
     a.timeSigDen = den;
     a.timeSigFollowHost = false;
     a.loopStartBar = s.loopStartBar.load();
-    a.tempoBpm = p.hostTransport().hostPositionReported.load() ? p.hostTransport().hostTempo.load() : s.tempoBpm.load();
+    a.tempoBpm = p.hostTransport.hostPositionReported.load() ? p.hostTransport.hostTempo.load() : s.tempoBpm.load();
     const auto [rangeStart, rangeEnd] = p.transport.playbackRange();
     a.loopWrapStart = rangeStart;
     a.loopEndEffective = rangeEnd;
@@ -88,7 +93,7 @@ void takeLiveValues (GlimmerkeyAudioProcessor& p, SavedRootAttributes& a, Proces
     a.assignWidthSrc = prefs::Preferences::instance().assignWidthSource;
     setInstrumentFlags (a, s.instrumentMode.load());
 
-    auto& metronome = p.metronome();
+    auto& metronome = p.feeds.metronome();
     a.metroVol = metronome.volume.load();
     a.metroSound = metronome.sound.load();
     a.midiClickCh = metronome.midiClickChannel.load();
@@ -98,8 +103,9 @@ void takeLiveValues (GlimmerkeyAudioProcessor& p, SavedRootAttributes& a, Proces
 
 void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
 {
-    const juce::String loaded = sf.file();
-    a.bisSfFile = existingFile (loaded) ? loaded : sf.pendingPath();
+    // Both paths in one read: a load on the message thread may swap one for the other meanwhile.
+    const auto paths = sf.paths();
+    a.bisSfFile = existingFile (paths.file) ? paths.file : paths.pending;
     a.bisSfPreset = sf.getPresetIndex();
     a.bisSfLevel = sf.getLevelDb();
     a.bisSfPress = sf.getPressureAmount();
@@ -112,14 +118,15 @@ void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
 
 void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
 {
-    const auto& path = smp.getFilePath();
-    a.bisSmpFile = existingFile (path) ? path : juce::String();
-    a.bisSmpRoot = smp.rootNote();
-    a.bisSmpLoopMode = smp.loopMode();
-    a.bisSmpLoopStart = smp.loopStart();
-    a.bisSmpLoopEnd = smp.loopEnd();
-    a.bisSmpStart = smp.playStart();
-    a.bisSmpEnd = smp.playEnd();
+    // Path and zone in one read: a load on the message thread may replace them meanwhile.
+    const auto zone = smp.zoneValues();
+    a.bisSmpFile = existingFile (zone.filePath) ? zone.filePath : juce::String();
+    a.bisSmpRoot = zone.rootNote;
+    a.bisSmpLoopMode = zone.loopMode;
+    a.bisSmpLoopStart = zone.loopStart;
+    a.bisSmpLoopEnd = zone.loopEnd;
+    a.bisSmpStart = zone.playStart;
+    a.bisSmpEnd = zone.playEnd;
     a.bisSmpOct = smp.getOctave();
     a.bisSmpSemi = smp.getSemitone();
     a.bisSmpLevel = smp.getLevel();
@@ -135,7 +142,7 @@ void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
     a.bisSmpFiltRes = smp.getFilterResonance();
     a.bisSmpFiltDrv = smp.getFilterDrive();
     a.bisSmpFiltMix = smp.getFilterMix();
-    a.bisSmpXfade = smp.loopCrossfade();
+    a.bisSmpXfade = zone.crossfade;
 }
 
 /** A fingerprint made while the notes are written stands in the root's start tag as this many
@@ -199,12 +206,12 @@ struct StateWriter::Document
     std::optional<PendingFingerprint> pendingFingerprint;
 };
 
-std::unique_ptr<juce::XmlElement> StateWriter::write (GlimmerkeyAudioProcessor& p)
+std::unique_ptr<juce::XmlElement> StateWriter::write (const StateParts& p)
 {
     return build (p, true).root;
 }
 
-void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& destData)
+void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
 {
     const auto document = build (p, false);
 
@@ -261,13 +268,13 @@ void StateWriter::writeBinary (GlimmerkeyAudioProcessor& p, juce::MemoryBlock& d
     {
         std::memcpy (bytes + sizeof (header) + fingerprintAt, fingerprint.toRawUTF8(), fingerprintPlaceholderLength);
         const auto& pending = *document.pendingFingerprint;
-        p.savedState.fingerprint.store (fingerprint, pending.notesVersion, pending.patternId);
+        p.sketch.store().fingerprint.store (fingerprint, pending.notesVersion, pending.patternId);
     }
 }
 
-StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool notesAsElements)
+StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsElements)
 {
-    auto& store = p.savedState;
+    auto& store = p.sketch.store();
     auto& settings = p.settings;
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
 
@@ -280,32 +287,32 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
 
     SavedRootAttributes a = store.document;
     a.view = store.viewState.values();
-    a.version = GlimmerkeyAudioProcessor::stateVersion;
-    a.schema = GlimmerkeyAudioProcessor::stateSchema;
+    a.version = savedStateVersion;
+    a.schema = savedStateSchema;
     a.displayName = displayNameFor (store);
 
     // The bound pattern, when it names one, is what the summary and the fingerprint describe.
-    const auto* bound = store.boundPatternId != 0 ? p.playlist.findPattern (store.boundPatternId) : nullptr;
-    auto& mainSequence = p.mainSequence;
+    const auto* bound = store.boundPatternId != 0 ? p.sketch.arrangement().findPattern (store.boundPatternId) : nullptr;
+    auto& mainSequence = p.sketch.mainSequence();
     const model::NoteSequence& fingerprintModel = bound != nullptr && bound->sequence() != nullptr ? *bound->sequence() : mainSequence;
     const bool fingerprintsMain = &fingerprintModel == &mainSequence;
     a.boundPattern = bound != nullptr ? store.boundPatternId : 0;
     a.liveState = currentStatePosition (fingerprintModel);
-    a.patternCount = (int) p.playlist.patterns().size();
+    a.patternCount = (int) p.sketch.arrangement().patterns().size();
 
     // The version is read before the notes are copied: an edit in between then leaves a newer
     // list under an older version, which only makes the next save hash again, never keeps a
     // stale fingerprint.
     const auto fingerprintVersion = fingerprintModel.version();
     Document document;
-    document.notes = p.links.notesForLinks();
+    document.notes = p.sketch.links().notesForLinks();
     const auto& savedNotes = document.notes;
     const auto patternNotes = fingerprintsMain ? model::NoteSequence::NoteList {} : fingerprintModel.copyNotes();
     const auto& fingerprintNotes = fingerprintsMain ? savedNotes : patternNotes;
     a.noteCount = (int) fingerprintNotes.size();
 
     model::NotesDocumentInfo info;
-    info.appVersion = GlimmerkeyAudioProcessor::stateVersion;
+    info.appVersion = savedStateVersion;
     info.patternName = bound != nullptr ? bound->name : juce::String();
     takeLiveValues (p, a, settings);
     info.tempoBpm = a.tempoBpm;
@@ -327,30 +334,30 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
     a.instanceName = store.instanceName;
     a.voiceBus = settings.voiceBus.load();
     a.iaOffBitwig = store.iaOffBitwig;
-    a.triggerModRoutes = p.triggerState.routes();
-    takeSoundFontValues (p.soundFont, a);
-    takeSamplerValues (p.sampler, a);
-    auto inputs = p.runsAsStandalone() ? store.standaloneMidiInputs : p.externalInput.getEnabledInputIds();
+    a.triggerModRoutes = p.sketch.triggers().routes();
+    takeSoundFontValues (p.instruments.soundFont(), a);
+    takeSamplerValues (p.instruments.sampler(), a);
+    auto inputs = p.host.runsStandalone() ? store.standaloneMidiInputs : p.ports.externalInput().getEnabledInputIds();
     inputs.addArray (store.unopenedMidiInputs);
     inputs.removeDuplicates (false);
     a.midiInDev = inputs.joinIntoString ("|");
-    a.midiOutDev = p.midiBridgeOut.isOpen() ? p.midiBridgeOut.getOutputId() : store.unopenedMidiOutput;
-    a.midiOutRate = p.midiBridgeOut.getRate();
+    a.midiOutDev = p.ports.bridge().isOpen() ? p.ports.bridge().getOutputId() : store.unopenedMidiOutput;
+    a.midiOutRate = p.ports.bridge().getRate();
     a.sketchPath = store.sketchFilePath;
 
     auto root = std::make_unique<juce::XmlElement> ("Glimmerkey");
-    writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.synth.saveStateAttributes (r); });
+    writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.instruments.builtInSynth().saveStateAttributes (r); });
     // Identity and "dirty" come from the revision record, which knows a save that is under way.
     store.revision.writeAttributes (*root, mainSequence.version());
 
     if (store.keptHostedElement != nullptr)
         root->addChildElement (new juce::XmlElement (*store.keptHostedElement));
     else
-        addChild (*root, p.hostedSynth.saveState());
-    addChild (*root, writeParamMappings (p.parameters()));
-    addChild (*root, p.effects.saveState());
-    addChild (*root, p.midiGenerator.saveState());
-    addChild (*root, p.voiceRoutes.writeVoiceRoutes());
+        addChild (*root, p.instruments.synthHost().saveState());
+    addChild (*root, writeParamMappings (p.instruments.parameters()));
+    addChild (*root, p.instruments.fxChain().saveState());
+    addChild (*root, p.instruments.midiGenerator().saveState());
+    addChild (*root, p.feeds.voiceRoutes().writeVoiceRoutes());
     if (notesAsElements)
     {
         addChild (*root, model::writeNotesXml (savedNotes));
@@ -363,10 +370,10 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
     }
     addChild (*root, mainSequence.writeStates());
     writeTriggerRouteCurves (a.triggerModRoutes, *root);
-    if (const auto& cues = p.triggerState.cues(); ! cues.empty())
+    if (const auto& cues = p.sketch.triggers().cues(); ! cues.empty())
         addChild (*root, writeTriggerCues (cues));
     addChild (*root, prefs::ThemeStore::instance().writeStateElement());
-    addChild (*root, p.synth.saveModRoutes());
+    addChild (*root, p.instruments.builtInSynth().saveModRoutes());
     if (! store.lists.designs.empty())
         addChild (*root, writeSavedDesigns (store.lists.designs));
     if (a.view.get (viewkeys::videoPath).isNotEmpty())
@@ -375,7 +382,7 @@ StateWriter::Document StateWriter::build (GlimmerkeyAudioProcessor& p, bool note
         addChild (*root, writeSavedExpressionGradients (store.lists.expressionGradients));
     if (const auto lanes = mainSequence.copyCCLanes(); ! lanes.empty())
         addChild (*root, model::writeCCLanesXml (lanes));
-    addChild (*root, model::writeArrangementXml (p.playlist));
+    addChild (*root, model::writeArrangementXml (p.sketch.arrangement()));
     if (! store.lists.customNoteSettings.empty())
         addChild (*root, writeCustomNoteSettings (store.lists.customNoteSettings));
     store.addPreservedElementsTo (*root);

@@ -118,8 +118,8 @@ inline void buildRichSketch (GlimmerkeyAudioProcessor& p)
     bare.curve = processor::TriggerModRoute::straightCurve();
     triggers.routes().push_back (bare);
     triggers.publishTriggerState();
-    p.settings.triggerEnabled.store (true);
-    p.settings.playbackMode.store (1);
+    p.processorSettings().triggerEnabled.store (true);
+    p.processorSettings().playbackMode.store (1);
 
     auto& store = p.stateStore();
     store.lists.designs.push_back ({ "Warm", (std::int32_t) 0xffff0000, (std::int32_t) 0xff00ff00, true });
@@ -135,11 +135,11 @@ inline void buildRichSketch (GlimmerkeyAudioProcessor& p)
     store.document.scaleHighlight = true;
     store.instanceName = "Lead synth";
 
-    p.settings.mpePitchBendRange.store (24);
-    p.settings.grooveOn.store (true);
-    p.settings.grooveSwing.store (0.25f);
-    p.transport.setTimeSignature (7, 8);
-    p.transport.setPlaybackRange (2.0, 30.0);
+    p.processorSettings().mpePitchBendRange.store (24);
+    p.processorSettings().grooveOn.store (true);
+    p.processorSettings().grooveSwing.store (0.25f);
+    p.transportState().setTimeSignature (7, 8);
+    p.transportState().setPlaybackRange (2.0, 30.0);
     p.parameters().assignParameterMapping (5, 12, "Cutoff", -1);
 }
 } // namespace glimmerkey::testsupport

@@ -268,7 +268,7 @@ TEST (SavedStateParser, RestoredProcessorMatchesTheLibraryPath)
         const auto root = juce::AudioProcessor::getXmlFromBinary (block.data(), (int) block.size());
         ASSERT_NE (root, nullptr);
         library.clearPendingStateNotes();
-        StateReader::apply (library, *root, true);
+        StateReader::apply (library.stateParts(), *root, true);
 
         const auto fastNotes = fast.getMainSequence().copyNotes();
         const auto libraryNotes = library.getMainSequence().copyNotes();

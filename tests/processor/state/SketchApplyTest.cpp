@@ -31,8 +31,8 @@ juce::MemoryBlock sketchFile()
     while (routes.size() < 8)
         routes.push_back (routes.front());
     source.triggers().publishTriggerState();
-    source.settings.mpePitchBendRange.store (12);
-    source.settings.grooveOn.store (true);
+    source.processorSettings().mpePitchBendRange.store (12);
+    source.processorSettings().grooveOn.store (true);
     source.stateStore().viewState.set (viewkeys::noteWidthFactor, 0.9f);
     return saveState (source).block;
 }
@@ -46,8 +46,8 @@ void buildCurrent (GlimmerkeyAudioProcessor& p)
     routes.resize (2);
     routes[0].target = 3;
     p.triggers().publishTriggerState();
-    p.settings.mpePitchBendRange.store (36);
-    p.settings.grooveOn.store (false);
+    p.processorSettings().mpePitchBendRange.store (36);
+    p.processorSettings().grooveOn.store (false);
     p.stateStore().viewState.set (viewkeys::noteWidthFactor, 0.2f);
     p.stateStore().lists.designs.push_back ({ "Mine", 1, 2, false });
 }
@@ -71,8 +71,8 @@ TEST (SketchApply, MidiOnlyTakesTheSketchAndKeepsTheInstrument)
     apply (p, file, { true, false, false, false });
     EXPECT_EQ (p.getMainSequence().noteCount(), 7);
     EXPECT_EQ (p.triggers().routes().size(), 8u);
-    EXPECT_TRUE (p.settings.grooveOn.load());
-    EXPECT_EQ (p.settings.mpePitchBendRange.load(), 36);
+    EXPECT_TRUE (p.processorSettings().grooveOn.load());
+    EXPECT_EQ (p.processorSettings().mpePitchBendRange.load(), 36);
     EXPECT_EQ (p.arrangement().patterns().size(), 3u);
     EXPECT_FALSE (p.parameters().macro (5)->isMapped()); // the file's mappings are not taken
 }
@@ -89,8 +89,8 @@ TEST (SketchApply, SynthOnlyKeepsTheSketchAndItsRoutes)
         EXPECT_EQ (p.getMainSequence().noteCount(), 2);
         ASSERT_EQ (p.triggers().routes().size(), 2u);
         EXPECT_EQ (p.triggers().routes()[0].target, 3);
-        EXPECT_FALSE (p.settings.grooveOn.load());
-        EXPECT_EQ (p.settings.mpePitchBendRange.load(), 12);
+        EXPECT_FALSE (p.processorSettings().grooveOn.load());
+        EXPECT_EQ (p.processorSettings().mpePitchBendRange.load(), 12);
         EXPECT_EQ (p.parameters().macro (5)->getTarget(), 12);
         EXPECT_EQ (p.arrangement().patterns().size(), 1u);
         EXPECT_FALSE (savedXml (p)->hasAttribute ("triggerModRoute7Src"));
@@ -113,8 +113,8 @@ TEST (SketchApply, AddToRollAddsOnlyTheRootNotesWithNewIdsAndNoGroups)
     EXPECT_EQ (ids.size(), after.size());
     for (size_t i = before.size(); i < after.size(); ++i)
         EXPECT_EQ (after[i].groupId, 0);
-    EXPECT_EQ (p.settings.mpePitchBendRange.load(), 36);
-    EXPECT_FALSE (p.settings.grooveOn.load());
+    EXPECT_EQ (p.processorSettings().mpePitchBendRange.load(), 36);
+    EXPECT_FALSE (p.processorSettings().grooveOn.load());
     EXPECT_EQ (p.arrangement().patterns().size(), 1u); // the file's pattern notes are not added
 
     // "Everything" adds the same notes after taking the synth part.
@@ -122,7 +122,7 @@ TEST (SketchApply, AddToRollAddsOnlyTheRootNotesWithNewIdsAndNoGroups)
     buildCurrent (q);
     apply (q, file, { true, true, true, false });
     EXPECT_EQ (q.getMainSequence().noteCount(), 9);
-    EXPECT_EQ (q.settings.mpePitchBendRange.load(), 12);
+    EXPECT_EQ (q.processorSettings().mpePitchBendRange.load(), 12);
 }
 
 TEST (SketchApply, AFileWithoutNotesAddsNothing)
@@ -154,7 +154,7 @@ TEST (SketchApply, KeepLookStripsNoteColoursAndKeepsThemeDesignsAndLookValues)
     ASSERT_EQ (p.stateStore().lists.designs.size(), 1u);
     EXPECT_EQ (p.stateStore().lists.designs[0].name, "Mine");
     EXPECT_FLOAT_EQ (p.stateStore().viewState.get (viewkeys::noteWidthFactor), 0.2f);
-    EXPECT_EQ (p.settings.mpePitchBendRange.load(), 12);
+    EXPECT_EQ (p.processorSettings().mpePitchBendRange.load(), 12);
 }
 
 TEST (SketchApply, DocumentHelpers)

@@ -2,6 +2,7 @@
 // forced values, deferred instrument loads, MIDI ports, the sketch file and bulk note loads.
 #include "RichSketch.h"
 #include "StateTestSupport.h"
+#include "support/SoundFontBuilder.h"
 #include "support/TempFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,31 +16,10 @@ using namespace glimmerkey::testsupport;
 
 namespace
 {
-/** The smallest file the SoundFont player takes: RIFF "sfbk" with a "pdta" list of `presets`
-    preset headers and the terminal one. */
+/** A small real SoundFont 2 file with `presets` presets. */
 juce::File writeSoundFont (const juce::File& file, int presets)
 {
-    juce::MemoryOutputStream phdr;
-    for (int i = 0; i <= presets; ++i)
-        for (int b = 0; b < 38; ++b)
-            phdr.writeByte (0);
-    juce::MemoryOutputStream pdta;
-    pdta.write ("pdta", 4);
-    pdta.write ("phdr", 4);
-    pdta.writeInt ((int) phdr.getDataSize());
-    pdta << phdr.getMemoryBlock();
-    juce::MemoryOutputStream riff;
-    riff.write ("sfbk", 4);
-    riff.write ("LIST", 4);
-    riff.writeInt ((int) pdta.getDataSize());
-    riff << pdta.getMemoryBlock();
-    juce::FileOutputStream out (file);
-    out.setPosition (0);
-    out.truncate();
-    out.write ("RIFF", 4);
-    out.writeInt ((int) riff.getDataSize());
-    out << riff.getMemoryBlock();
-    return file;
+    return test::SoundFontBuilder::simple (presets).write (file);
 }
 
 juce::File writeWave (const juce::File& file, int samples)
@@ -133,18 +113,18 @@ TEST (StateReader, ClampedAndForcedValues)
           [] (auto& p) { EXPECT_EQ (p.timeSignature(), std::make_pair (4, 4)); } },
         { "output flags forced", { { "midiOutputEnabled", "0" }, { "internalAudioEnabled", "1" } },
           [] (auto& p) {
-              EXPECT_TRUE (p.settings.midiOutputEnabled.load());
-              EXPECT_FALSE (p.settings.internalAudioEnabled.load());
+              EXPECT_TRUE (p.processorSettings().midiOutputEnabled.load());
+              EXPECT_FALSE (p.processorSettings().internalAudioEnabled.load());
           } },
         { "channel range", { { "multiChLo", "9" }, { "multiChHi", "3" } },
           [] (auto& p) {
-              EXPECT_EQ (p.settings.multiChLo.load(), 9);
-              EXPECT_EQ (p.settings.multiChHi.load(), 9);
+              EXPECT_EQ (p.processorSettings().multiChLo.load(), 9);
+              EXPECT_EQ (p.processorSettings().multiChHi.load(), 9);
           } },
         { "bend ranges", { { "mpeManagerBendRange", "200" }, { "mpePitchBendRange", "200" } },
           [] (auto& p) {
-              EXPECT_EQ (p.settings.mpeManagerBendRange.load(), 96);
-              EXPECT_EQ (p.settings.mpePitchBendRange.load(), 200);
+              EXPECT_EQ (p.processorSettings().mpeManagerBendRange.load(), 96);
+              EXPECT_EQ (p.processorSettings().mpePitchBendRange.load(), 200);
           } },
         { "metronome", { { "midiClickCh", "0" }, { "midiClickNote", "127" }, { "metroVol", "0.5" } },
           [] (auto& p) {
@@ -155,9 +135,9 @@ TEST (StateReader, ClampedAndForcedValues)
         { "instrument mode", { { "useBuiltInSynth", "1" }, { "useSamplerMode", "0" }, { "useSoundFontMode", "1" } },
           [] (auto& p) { EXPECT_EQ (p.instrumentMode(), 3); } },
         { "triggers on with cues play triggered", { { "triggerEnabled", "1" }, { "playbackMode", "0" } },
-          [] (auto& p) { EXPECT_EQ (p.settings.playbackMode.load(), 1); } },
+          [] (auto& p) { EXPECT_EQ (p.processorSettings().playbackMode.load(), 1); } },
         { "playback range", { { "loopWrapStart", "4" }, { "loopEndEffective", "12" } },
-          [] (auto& p) { EXPECT_EQ (p.transport.playbackRange(), std::make_pair (4.0, 12.0)); } },
+          [] (auto& p) { EXPECT_EQ (p.transportState().playbackRange(), std::make_pair (4.0, 12.0)); } },
         { "key spelling from the scale", { { "scaleRoot", "5" }, { "scaleMode", "0" }, { "scaleHighlight", "1" } },
           [] (auto& p) {
               EXPECT_TRUE (p.stateStore().keySpelling.enabled);
@@ -168,7 +148,7 @@ TEST (StateReader, ClampedAndForcedValues)
 
     GlimmerkeyAudioProcessor donor;
     buildRichSketch (donor); // two cues
-    donor.settings.timeSigFollowHost.store (true); // never saved on
+    donor.processorSettings().timeSigFollowHost.store (true); // never saved on
     const auto base = savedXml (donor);
     for (const auto& c : cases)
     {
@@ -178,9 +158,9 @@ TEST (StateReader, ClampedAndForcedValues)
         for (const auto& [name, value] : c.attributes)
             doc->setAttribute (name, value);
         GlimmerkeyAudioProcessor p;
-        p.settings.timeSigFollowHost.store (true);
+        p.processorSettings().timeSigFollowHost.store (true);
         restoreXml (p, *doc);
-        EXPECT_FALSE (p.settings.timeSigFollowHost.load());
+        EXPECT_FALSE (p.processorSettings().timeSigFollowHost.load());
         c.check (p);
     }
 }
@@ -325,7 +305,7 @@ TEST (StateReader, MidiPortsThisMachineLacksAreKeptForTheNextSave)
     doc->setAttribute ("midiOutRate", 250);
     doc->setAttribute ("midiInIgnoreHost", 1);
     restoreXml (p, *doc);
-    EXPECT_FALSE (p.settings.midiInIgnoreHost.load());
+    EXPECT_FALSE (p.processorSettings().midiInIgnoreHost.load());
     EXPECT_EQ (p.midiBridge().getRate(), 250);
     const auto saved = savedXml (p);
     EXPECT_EQ (saved->getStringAttribute ("midiOutDev"), "no-such-output");

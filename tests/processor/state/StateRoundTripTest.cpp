@@ -54,7 +54,7 @@ TEST (StateRoundTrip, RichSketchComesBackWholeAndSavesTheSameBytes)
     ASSERT_EQ (restored.triggers().routes().size(), 2u);
     EXPECT_EQ (restored.triggers().routes()[0].curve.size(), 3u);
     EXPECT_EQ (restored.triggers().currentCues()->count, 2u);
-    EXPECT_EQ (restored.settings.playbackMode.load(), 1);
+    EXPECT_EQ (restored.processorSettings().playbackMode.load(), 1);
 
     auto& arrangement = restored.arrangement();
     ASSERT_EQ (arrangement.patterns().size(), 3u);
@@ -73,7 +73,7 @@ TEST (StateRoundTrip, RichSketchComesBackWholeAndSavesTheSameBytes)
     EXPECT_EQ (store.instanceName, "Lead synth");
     EXPECT_EQ (restored.timeSignature(), std::make_pair (7, 8));
     EXPECT_EQ (restored.parameters().macro (5)->getTarget(), 12);
-    EXPECT_EQ (restored.settings.mpePitchBendRange.load(), 24);
+    EXPECT_EQ (restored.processorSettings().mpePitchBendRange.load(), 24);
 }
 
 TEST (StateRoundTrip, WrenfoldRootRestoresLikeGlimmerkeyAndOtherNamesAreIgnored)

@@ -164,7 +164,7 @@ TEST (StateWriter, TheStreamedStateBlockIsTheLibrarysBlockOfTheSameDocument)
     // Text, markup and characters past ASCII in the kept elements and in a note-holding pattern.
     p.stateStore().instanceName = juce::String::fromUTF8 ("Lead \"A\" <1> & \xc3\xa9\nsecond line");
 
-    const auto tree = processor::state::StateWriter::write (p);
+    const auto tree = processor::state::StateWriter::write (p.stateParts());
     ASSERT_NE (tree->getChildByName ("Notes"), nullptr);
     ASSERT_GT (tree->getChildByName ("Notes")->getNumChildElements(), 1);
     juce::MemoryBlock expected;
@@ -177,7 +177,7 @@ TEST (StateWriter, TheStreamedStateBlockIsTheLibrarysBlockOfTheSameDocument)
 
     // An empty sketch, too: the notes element is empty there.
     GlimmerkeyAudioProcessor empty;
-    const auto emptyTree = processor::state::StateWriter::write (empty);
+    const auto emptyTree = processor::state::StateWriter::write (empty.stateParts());
     juce::AudioProcessor::copyXmlToBinary (*emptyTree, expected);
     empty.getStateInformation (streamed);
     EXPECT_TRUE (streamed == expected);
@@ -199,7 +199,7 @@ TEST (StateWriter, AFingerprintMadeWhileTheNotesAreStreamedIsTheOneMadeOnItsOwn)
                 p->getMainSequence().setNoteVelocity (p->getMainSequence().copyNotes().front().id, velocity);
 
         const auto streamed = saveState (streamedFirst);
-        const auto tree = processor::state::StateWriter::write (treeFirst);
+        const auto tree = processor::state::StateWriter::write (treeFirst.stateParts());
         const auto fingerprint = streamed.xml->getStringAttribute ("nativeSha256");
         EXPECT_EQ (fingerprint.length(), 64);
         EXPECT_EQ (fingerprint, tree->getStringAttribute ("nativeSha256"));
@@ -207,7 +207,7 @@ TEST (StateWriter, AFingerprintMadeWhileTheNotesAreStreamedIsTheOneMadeOnItsOwn)
 
         // The block is otherwise the library's block of the same document.
         juce::MemoryBlock expected;
-        juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (streamedFirst), expected);
+        juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (streamedFirst.stateParts()), expected);
         EXPECT_TRUE (streamed.block == expected);
 
         // Into a block that held something shorter: it grows, and nothing of the old bytes stays.

@@ -18,7 +18,7 @@ struct TriggerFixture : ::testing::Test
     ProcessorHarness h { 48000.0, 2400 };
     GlimmerkeyAudioProcessor& p = h.processor;
 
-    TriggerFixture() { p.settings.playbackMode.store (1); }
+    TriggerFixture() { p.processorSettings().playbackMode.store (1); }
 
     static TriggerCue cue (int note, double beat, double endBeat)
     {
@@ -100,7 +100,7 @@ TEST_F (TriggerFixture, MonoRestartsOnlyForANewCueWhilePolyGivesEachKeyASlot)
     run (2);
 
     // Poly: both sound; releasing one key ends only its slot's voices, at the release sample.
-    p.settings.triggerPolyMode.store (1);
+    p.processorSettings().triggerPolyMode.store (1);
     press (60);
     run (3);
     press (62);
@@ -125,7 +125,7 @@ TEST_F (TriggerFixture, MonoRestartsOnlyForANewCueWhilePolyGivesEachKeyASlot)
 
 TEST_F (TriggerFixture, NinthPolyKeyIsConsumedWithoutSounding)
 {
-    p.settings.triggerPolyMode.store (1);
+    p.processorSettings().triggerPolyMode.store (1);
     setCues ({}); // no cues: every key starts cue 0
     setNotes ({ ProcessorHarness::note (72, 0.0, 4.0) });
     for (int key = 40; key < 49; ++key)
@@ -140,8 +140,8 @@ TEST_F (TriggerFixture, LoopPassesAreCappedInALongBlock)
 {
     ProcessorHarness big { 48000.0, 48000 }; // two beats per block
     auto& proc = big.processor;
-    proc.settings.playbackMode.store (1);
-    proc.settings.triggerPolyMode.store (1);
+    proc.processorSettings().playbackMode.store (1);
+    proc.processorSettings().triggerPolyMode.store (1);
     proc.triggers().cues() = { cue (60, 0.0, 0.25) };
     proc.triggers().publishTriggerState();
     proc.getMainSequence().setNotesWithNewIds ({ ProcessorHarness::note (72, 0.0, 0.1) });
@@ -162,14 +162,14 @@ TEST_F (TriggerFixture, LoopPassesAreCappedInALongBlock)
 
 TEST_F (TriggerFixture, TieAtLoopHoldsANoteAcrossTheSeam)
 {
-    p.settings.triggerPolyMode.store (1);
+    p.processorSettings().triggerPolyMode.store (1);
     setCues ({ cue (60, 0.0, 1.0) });
     setNotes ({ ProcessorHarness::note (72, 0.0, 1.0) });
 
     for (const bool tie : { false, true })
     {
         SCOPED_TRACE (tie);
-        p.settings.triggerTieAtLoop.store (tie);
+        p.processorSettings().triggerTieAtLoop.store (tie);
         press (60);
         const auto held = run (35);
         EXPECT_EQ (countOf (held, true, 72), tie ? 1 : 4);
@@ -180,7 +180,7 @@ TEST_F (TriggerFixture, TieAtLoopHoldsANoteAcrossTheSeam)
 
 TEST_F (TriggerFixture, WithoutLoopWhileHeldTheCuePlaysOnceAndEnds)
 {
-    p.settings.triggerLoopWhileHeld.store (false);
+    p.processorSettings().triggerLoopWhileHeld.store (false);
     setCues ({ cue (60, 0.0, 1.0) });
     setNotes ({ ProcessorHarness::note (72, 0.0, 0.5) });
 
@@ -198,7 +198,7 @@ TEST_F (TriggerFixture, LeavingTriggerPlaybackReleasesHeldKeys)
     press (60);
     run (3);
 
-    p.settings.playbackMode.store (0);
+    p.processorSettings().playbackMode.store (0);
     const auto left = h.runBlock();
     const bool allNotesOff = std::any_of (left.begin(), left.end(), [] (const SentEvent& e) {
         return e.message.isControllerOfType (123) && e.message.getChannel() == 1;
@@ -282,7 +282,7 @@ TEST_F (TriggerFixture, TriggerClipsStartAndEndCuesLikeKeys)
     clipSequence.setNotesWithNewIds ({ ProcessorHarness::note (60, 1.0, 1.0) });
     std::atomic<bool> clipsPresent { true };
     p.triggerPlayback().connectClipSource (clipSequence, clipsPresent);
-    p.settings.playlistPlayback.store (true);
+    p.processorSettings().playlistPlayback.store (true);
     h.head.playing = true;
 
     const auto out = run (25);
@@ -296,7 +296,7 @@ TEST_F (TriggerFixture, TriggerClipsStartAndEndCuesLikeKeys)
 
 TEST_F (TriggerFixture, TriggerBlocksDoNotAllocate)
 {
-    p.settings.triggerPolyMode.store (1);
+    p.processorSettings().triggerPolyMode.store (1);
     setCues ({ cue (60, 0.0, 1.0), cue (62, 2.0, 2.5) });
     std::vector<model::NoteData> notes;
     for (int i = 0; i < 64; ++i)
@@ -359,7 +359,7 @@ TEST_F (TriggerFixture, PolySlotsFollowTheLocalPlayHeadAcrossARangeWrap)
     // The "play_trigger" parameter runs the local play head through the playback range (0 to 16);
     // a slot started before the wrap carries on after it instead of waiting for its old beat.
     h.head.bpm = 150.0; // 0.125 beat per block: the wrap falls exactly on a block
-    p.settings.triggerPolyMode.store (1);
+    p.processorSettings().triggerPolyMode.store (1);
     setCues ({ cue (60, 0.0, 4.0) });
     setNotes ({ ProcessorHarness::note (74, 2.0, 1.0) });
     p.parameters().playTrigger().setValueNotifyingHost (1.0f);
@@ -374,7 +374,7 @@ TEST_F (TriggerFixture, PolySlotsFollowTheLocalPlayHeadAcrossARangeWrap)
 
 TEST_F (TriggerFixture, PerTriggerRoutesModulateOnlyTheirOwnSlot)
 {
-    p.settings.triggerPolyMode.store (1);
+    p.processorSettings().triggerPolyMode.store (1);
     setCues ({ cue (60, 0.0, 4.0), cue (62, 4.0, 8.0) });
     setNotes ({ ProcessorHarness::note (72, 0.0, 4.0), ProcessorHarness::note (76, 4.0, 4.0) });
     processor::TriggerModRoute route; // the key's own pressure replaces the drawn pressure
