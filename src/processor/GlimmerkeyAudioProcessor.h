@@ -169,7 +169,7 @@ public:
     bool postEditorMidi (const juce::MidiMessage& message) override { return ports.rings().postEditorMidi (message); }
     bool postTimedMidi (const juce::MidiMessage& message) override { return ports.rings().postTimedMidi (message); }
     bool postLiveInput (const juce::MidiMessage& message) override { return ports.rings().postLiveInput (message); }
-    glimmerkey::model::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
+    glimmerkey::processor::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
     glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return ports.recorder(); }
     glimmerkey::processor::InputLearn& inputLearn() noexcept override { return ports.learn(); }
     const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept override { return feeds.liveRecord(); }
@@ -259,6 +259,9 @@ private:
     };
 
     static BusesProperties makeBuses();
+    /** Applies a parsed state on the message thread (at once when called there); a document whose
+        root is not a state root applies nothing. */
+    void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
 
     // The values every part reads: whole values, written by the window or the state reader.
     glimmerkey::processor::ProcessorSettings settings;

@@ -35,7 +35,6 @@ namespace glimmerkey::model
 {
 class Arrangement;
 class NoteSequence;
-class ProcessorRings;
 } // namespace glimmerkey::model
 
 namespace glimmerkey::processor
@@ -56,6 +55,7 @@ class OscilloscopeFeed;
 class OutputMonitors;
 class PlaybackEngine;
 class ProcessorParameters;
+class ProcessorRings;
 class RecorderFeed;
 class TestTone;
 class TransportState;
@@ -177,7 +177,7 @@ public:
     /** The roll's live input: note-ons and note-offs that count as incoming MIDI. */
     virtual bool postLiveInput (const juce::MidiMessage& message) = 0;
     /** Recorded notes and captured controllers, which the editor's timer takes. */
-    virtual model::ProcessorRings& processorRings() noexcept = 0;
+    virtual ProcessorRings& processorRings() noexcept = 0;
     virtual MidiRecorder& midiRecorder() noexcept = 0;
     /** The learned key and the last moved controller. */
     virtual InputLearn& inputLearn() noexcept = 0;

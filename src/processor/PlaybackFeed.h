@@ -13,7 +13,10 @@
 namespace glimmerkey::model
 {
 class NoteSequence;
+}
 
+namespace glimmerkey::processor
+{
 /** Decides what the processor plays — the main note model, the pattern the editor is bound to,
     or the whole arrangement flattened — and keeps the two extra note models the playback engine
     reads for the last two cases up to date: the playlist model (note clips or the bound pattern)
@@ -25,7 +28,7 @@ class NoteSequence;
 class PlaybackFeed
 {
 public:
-    PlaybackFeed (NoteSequence& mainModel, Arrangement& arrangement);
+    PlaybackFeed (model::NoteSequence& mainModel, model::Arrangement& arrangement);
     ~PlaybackFeed();
 
     /** Chooses the source and rebuilds the extra models when needed. Called from the editor's
@@ -33,7 +36,7 @@ public:
     void updatePlaylistPlayback();
 
     /** The notes an export, a render or a MIDI file should contain: what is being played. */
-    void collectPlaybackNotes (std::vector<NoteData>& out);
+    void collectPlaybackNotes (std::vector<model::NoteData>& out);
 
     /** True when playing the main model directly sounds the same as playing the arrangement: no
         clip at all, or exactly one clip (on an unmuted track) that is unmuted, a note clip at beat
@@ -51,8 +54,8 @@ public:
     /** Audio thread: the trigger model holds notes. */
     bool hasTriggerNotes() const noexcept { return triggerNotesPresent.load(); }
 
-    NoteSequence& playlistModel() noexcept { return *playlist; }
-    NoteSequence& triggerModel() noexcept { return *triggers; }
+    model::NoteSequence& playlistModel() noexcept { return *playlist; }
+    model::NoteSequence& triggerModel() noexcept { return *triggers; }
 
     /** What the playlist model was last built from: -2 nothing, -1 the arrangement, else a pattern id. */
     int lastTarget() const noexcept { return lastFeedTarget; }
@@ -60,25 +63,25 @@ public:
     /** Number of rebuilds so far (for tests and diagnostics). */
     int rebuildCount() const noexcept { return rebuilds; }
 
-    const ArrangementIdMap& idMap() const noexcept { return flattenIds; }
+    const model::ArrangementIdMap& idMap() const noexcept { return flattenIds; }
 
 private:
-    bool patternUsesMainModel (const ArrangementPattern* pattern) const noexcept;
+    bool patternUsesMainModel (const model::ArrangementPattern* pattern) const noexcept;
     bool versionsUnchanged() const;
-    void copyBoundPattern (ArrangementPattern& pattern);
+    void copyBoundPattern (model::ArrangementPattern& pattern);
 
-    NoteSequence& main;
-    Arrangement& arrangement;
-    std::unique_ptr<NoteSequence> playlist;
-    std::unique_ptr<NoteSequence> triggers;
+    model::NoteSequence& main;
+    model::Arrangement& arrangement;
+    std::unique_ptr<model::NoteSequence> playlist;
+    std::unique_ptr<model::NoteSequence> triggers;
 
     bool playlistPlaybackOn = false;
     std::atomic<int> boundPatternId { 1 };
     std::atomic<bool> playFromPlaylistModel { false };
     std::atomic<bool> triggerNotesPresent { false };
     int lastFeedTarget = -2;
-    ArrangementIdMap flattenIds;
+    model::ArrangementIdMap flattenIds;
     std::map<int, std::uint64_t> patternVersions;
     int rebuilds = 0;
 };
-} // namespace glimmerkey::model
+} // namespace glimmerkey::processor
