@@ -168,6 +168,75 @@ endif()
 add_library(gk_warnings INTERFACE)
 target_compile_options(gk_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
+# Precompiled headers: one per JUCE tier and kind of target (libraries are compiled position-
+# independent, programs as position-independent executables, and GCC takes a precompiled header
+# only with the flags it was made with), made once by a holder target and reused by every layer,
+# test program and tool of that tier. GCC writes a different file each time it makes one and ccache
+# hashes it, so nothing compiled against one is ever found in the cache by another build folder:
+# they pay off only where ccache does not, and AUTO turns them on when the build does not go through
+# ccache (none found, or CCACHE_DISABLE set when configuring).
+set(GK_PCH AUTO CACHE STRING "Precompiled JUCE headers per tier: ON, OFF or AUTO (ON when the build does not use ccache)")
+set_property(CACHE GK_PCH PROPERTY STRINGS AUTO ON OFF)
+if(GK_PCH STREQUAL "AUTO")
+    if(NOT GK_CCACHE OR DEFINED ENV{CCACHE_DISABLE})
+        set(GK_USE_PCH ON)
+    else()
+        set(GK_USE_PCH OFF)
+    endif()
+else()
+    set(GK_USE_PCH ${GK_PCH})
+endif()
+message(STATUS "Glimmerkey: precompiled headers ${GK_USE_PCH} (GK_PCH=${GK_PCH})")
+
+# What each tier precompiles: the JUCE modules the code of that tier includes most (every layer
+# reaches juce_core and the audio basics through the model) and the standard headers under them.
+set(GK_PCH_HEADERS_core
+    <algorithm> <array> <atomic> <cmath> <cstdint> <functional> <map> <memory> <optional>
+    <string> <utility> <vector>
+    <juce_core/juce_core.h> <juce_events/juce_events.h> <juce_data_structures/juce_data_structures.h>
+    <juce_audio_basics/juce_audio_basics.h>)
+set(GK_PCH_HEADERS_graphics ${GK_PCH_HEADERS_core} <juce_graphics/juce_graphics.h>)
+set(GK_PCH_HEADERS_gui ${GK_PCH_HEADERS_graphics} <juce_gui_basics/juce_gui_basics.h>
+    <juce_audio_processors/juce_audio_processors.h>)
+
+# gk_precompile(<target> <tier> [TESTS])
+# Compiles <target> against its tier's precompiled header (with GoogleTest's for TESTS), making the
+# holder of that header at its first use.
+function(gk_precompile target tier)
+    if(NOT GK_USE_PCH)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        set(kind programs)
+    else()
+        set(kind libraries)
+    endif()
+    set(headers ${GK_PCH_HEADERS_${tier}})
+    if(ARG_TESTS)
+        string(APPEND kind _tests)
+        list(APPEND headers <gtest/gtest.h>)
+    endif()
+    set(holder gk_pch_${tier}_${kind})
+    if(NOT TARGET ${holder})
+        set(source "${CMAKE_BINARY_DIR}/gk_pch/${holder}.cpp")
+        if(kind MATCHES "^programs")
+            file(WRITE "${source}" "// Holds a precompiled header for the programs.\nint main() { return 0; }\n")
+            add_executable(${holder} "${source}")
+        else()
+            file(WRITE "${source}" "// Holds a precompiled header for the libraries.\n")
+            add_library(${holder} OBJECT "${source}")
+        endif()
+        target_link_libraries(${holder} PRIVATE gk_juce_tier_${tier} gk_warnings)
+        if(ARG_TESTS)
+            target_link_libraries(${holder} PRIVATE GTest::gtest)
+        endif()
+        target_precompile_headers(${holder} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
 # gk_layers_below(<out_below> <out_tier> <layer>...)
 # Every layer the given layers may include from, the given ones counted, and the highest JUCE tier
 # among them (core when none is given).
@@ -237,6 +306,9 @@ function(gk_add_layer folder)
     foreach(dep IN LISTS ARG_DEPENDS)
         target_link_libraries(${target} ${scope} gk_${dep})
     endforeach()
+    if(sources)
+        gk_precompile(${target} ${tier})
+    endif()
 endfunction()
 
 # gk_add_entry(<target> <source>... DEPENDS <layer>...)
