@@ -30,6 +30,7 @@ function(_gk_take_juce_sources out_var)
         get_target_property(sources ${module} INTERFACE_SOURCES)
         if(sources)
             list(APPEND taken ${sources})
+            set_property(GLOBAL PROPERTY GK_JUCE_SOURCES_${module} "${sources}")
         endif()
         set_property(TARGET ${module} PROPERTY INTERFACE_SOURCES "")
     endforeach()
@@ -95,14 +96,21 @@ foreach(tier core graphics)
 endforeach()
 target_link_libraries(gk_juce_core PUBLIC PkgConfig::GK_SYSTEM_CODECS)
 target_link_libraries(gk_juce_graphics PUBLIC gk_juce_core)
-# Whatever links one of these modules directly (a test fixture plug-in, say) links the library
-# that holds its code, instead of compiling it again.
-foreach(tier core graphics)
-    string(TOUPPER ${tier} upper)
-    foreach(module IN LISTS GK_JUCE_${upper}_MODULES)
-        target_link_libraries(${module} INTERFACE gk_juce_${tier})
+
+# gk_compile_juce_modules(<target> <module>...)
+# For a binary that links JUCE's module targets directly with a JUCE configuration of its own (a
+# test plug-in, say): it compiles these modules' code itself, as JUCE's targets would have had it.
+# It cannot share the libraries above: a configuration switch such as JUCE_CHECK_MEMORY_LEAKS
+# changes the layout of JUCE's classes.
+function(gk_compile_juce_modules target)
+    foreach(module IN LISTS ARGN)
+        get_property(sources GLOBAL PROPERTY GK_JUCE_SOURCES_${module})
+        if(NOT sources)
+            message(FATAL_ERROR "gk_compile_juce_modules: ${module} is not one of ${GK_JUCE_CORE_MODULES} ${GK_JUCE_GRAPHICS_MODULES}")
+        endif()
+        target_sources(${target} PRIVATE ${sources})
     endforeach()
-endforeach()
+endfunction()
 
 target_link_libraries(Glimmerkey
     PRIVATE
