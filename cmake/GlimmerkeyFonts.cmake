@@ -2,10 +2,11 @@
 #
 # Jura (Medium, SemiBold, Bold) comes from Debian's fonts-jura as OpenType files. Saira
 # SemiCondensed (Regular, SemiBold, Bold) comes from the npm registry, whose package ships only
-# web fonts: the WOFF 1.0 files of its Latin subset are unpacked to plain TrueType (JUCE reads
-# fonts through FreeType, which does not read WOFF). Both are gathered when the build folder is
-# configured and kept there, so later configures reuse them. A font that cannot be had is left
-# out with a warning; the font getters then fall back to a system face.
+# web fonts: the WOFF 1.0 files of its Latin subset are unpacked to plain TrueType with Debian's
+# fontTools (python3-fonttools; JUCE reads fonts through FreeType, which does not read WOFF): every
+# table as the web font holds it, only the whole-file checksum worked out anew. Both are gathered
+# when the build folder is configured and kept there, so later configures reuse them. A font that
+# cannot be had is left out with a warning; the font getters then fall back to a system face.
 
 set(GK_SAIRA_NPM_PACKAGE "@fontsource/saira-semi-condensed@5.3.0" CACHE STRING "npm package of the Saira SemiCondensed fonts")
 set(GK_JURA_FONT_DIRS "/usr/share/fonts/opentype/jura;/usr/share/fonts/truetype/jura" CACHE STRING "Folders searched for the Jura fonts")
@@ -57,7 +58,17 @@ function(gk_gather_fonts out_files)
 
     if(NOT saira_ready)
         find_program(GK_NPM npm)
-        find_package(Python3 COMPONENTS Interpreter QUIET)
+        # The system's Python first: it is the one python3-fonttools installs into.
+        find_program(GK_FONTTOOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+        find_program(GK_FONTTOOLS_PYTHON NAMES python3)
+        set(have_fonttools FALSE)
+        if(GK_FONTTOOLS_PYTHON)
+            execute_process(COMMAND "${GK_FONTTOOLS_PYTHON}" -c "import fontTools.ttLib"
+                            RESULT_VARIABLE fonttools_result OUTPUT_QUIET ERROR_QUIET)
+            if(fonttools_result EQUAL 0)
+                set(have_fonttools TRUE)
+            endif()
+        endif()
         set(package_dir "${font_dir}/npm")
         file(GLOB tarballs "${package_dir}/*.tgz")
         if(NOT tarballs AND GK_NPM)
@@ -73,7 +84,7 @@ function(gk_gather_fonts out_files)
             file(GLOB tarballs "${package_dir}/*.tgz")
         endif()
 
-        if(tarballs AND Python3_Interpreter_FOUND)
+        if(tarballs AND have_fonttools)
             list(GET tarballs 0 tarball)
             file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${package_dir}/unpacked")
             foreach(weight Regular SemiBold Bold)
@@ -81,7 +92,9 @@ function(gk_gather_fonts out_files)
                 math(EXPR index "${index} + 1")
                 list(GET saira_weights ${index} number)
                 set(woff "${package_dir}/unpacked/package/files/saira-semi-condensed-latin-${number}-normal.woff")
-                execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/woff_to_sfnt.py"
+                # The timestamp stays as the font has it, so the file is the same on every machine.
+                execute_process(COMMAND "${GK_FONTTOOLS_PYTHON}" -c
+                                        "import sys\nfrom fontTools.ttLib import TTFont\nfont = TTFont(sys.argv[1], recalcTimestamp=False)\nfont.flavor = None\nfont.save(sys.argv[2])"
                                         "${woff}" "${font_dir}/SairaSemiCondensed${weight}.ttf"
                                 RESULT_VARIABLE convert_result ERROR_VARIABLE convert_error)
                 if(NOT convert_result EQUAL 0)
@@ -92,7 +105,7 @@ function(gk_gather_fonts out_files)
         elseif(NOT tarballs)
             message(WARNING "Saira SemiCondensed is not available (no npm or no registry): the condensed UI fonts fall back to Jura")
         else()
-            message(WARNING "Python 3 not found: cannot unpack Saira SemiCondensed; the condensed UI fonts fall back to Jura")
+            message(WARNING "Python 3 with fontTools (Debian package python3-fonttools) not found: cannot unpack Saira SemiCondensed; the condensed UI fonts fall back to Jura")
         endif()
     endif()
 

@@ -1,9 +1,44 @@
 # How the project's targets are put together.
 #
-# JUCE is compiled exactly once per build folder, inside the plug-in's shared-code library
-# `Glimmerkey` (as JUCE's plug-in targets always do). Every layer library, test and benchmark
-# takes JUCE's headers and definitions from `gk_juce_config` and JUCE's object code from that
-# one library, so no JUCE module is ever compiled twice.
+# JUCE is compiled exactly once per build folder, into three libraries by what the code using it
+# needs of the machine:
+#   gk_juce_core      the modules without a window: core, events, data structures, audio basics,
+#                     audio formats, audio devices, DSP and cryptography;
+#   gk_juce_graphics  juce_graphics: colours, images and fonts, still without a window;
+#   Glimmerkey        the plug-in's shared-code library (as JUCE's plug-in targets always make
+#                     it): windows and components, plug-in hosting (JUCE's needs its GUI modules)
+#                     and the glue of the plug-in formats.
+# JUCE's module targets compile their sources into every target that links them; here the sources
+# are taken off them and compiled into these libraries only, so linking a module target brings its
+# headers, flags and system libraries and nothing else. JUCE is compiled without the sanitizers
+# (it is not our code and they slow its build and every test); the project's own code has them.
+#
+# Every layer of src/ is a library that declares the layers it uses and the JUCE tier it needs
+# (gk_add_layer below). It compiles against an include root that holds only itself and the layers
+# below it, and against only the JUCE modules of its tier, so an include in the wrong direction
+# does not compile and a headless layer's tests link no window system.
+
+set(GK_JUCE_CORE_MODULES
+    juce_core juce_events juce_data_structures juce_audio_basics juce_audio_formats
+    juce_audio_devices juce_dsp juce_cryptography)
+set(GK_JUCE_GRAPHICS_MODULES juce_graphics)
+
+# The sources of these modules leave JUCE's interface targets; the libraries below compile them.
+function(_gk_take_juce_sources out_var)
+    set(taken "")
+    foreach(module IN LISTS ARGN)
+        get_target_property(sources ${module} INTERFACE_SOURCES)
+        if(sources)
+            list(APPEND taken ${sources})
+            set_property(GLOBAL PROPERTY GK_JUCE_SOURCES_${module} "${sources}")
+        endif()
+        set_property(TARGET ${module} PROPERTY INTERFACE_SOURCES "")
+    endforeach()
+    set(${out_var} ${taken} PARENT_SCOPE)
+endfunction()
+
+_gk_take_juce_sources(gk_juce_core_sources ${GK_JUCE_CORE_MODULES})
+_gk_take_juce_sources(gk_juce_graphics_sources ${GK_JUCE_GRAPHICS_MODULES})
 
 juce_add_plugin(Glimmerkey
     PRODUCT_NAME "Glimmerkey MIDI FX"
@@ -41,7 +76,41 @@ target_compile_definitions(Glimmerkey PUBLIC
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
-target_include_directories(Glimmerkey PUBLIC ${GK_SYSTEM_CODECS_INCLUDE_DIRS})
+# The two lower JUCE libraries, compiled exactly as the shared-code library compiles the rest:
+# the same definitions (every module's, the plug-in's), flags and hidden visibility.
+foreach(tier core graphics)
+    set(lib gk_juce_${tier})
+    add_library(${lib} STATIC ${gk_juce_${tier}_sources})
+    string(TOUPPER ${tier} upper)
+    foreach(module IN LISTS GK_JUCE_${upper}_MODULES)
+        target_link_libraries(${lib} PRIVATE juce::${module})
+    endforeach()
+    target_link_libraries(${lib} PRIVATE juce::juce_recommended_config_flags)
+    target_compile_definitions(${lib} PRIVATE $<TARGET_PROPERTY:Glimmerkey,COMPILE_DEFINITIONS>)
+    target_include_directories(${lib} PRIVATE $<TARGET_PROPERTY:Glimmerkey,INCLUDE_DIRECTORIES>)
+    set_target_properties(${lib} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endforeach()
+target_link_libraries(gk_juce_core PUBLIC PkgConfig::GK_SYSTEM_CODECS)
+target_link_libraries(gk_juce_graphics PUBLIC gk_juce_core)
+
+# gk_compile_juce_modules(<target> <module>...)
+# For a binary that links JUCE's module targets directly with a JUCE configuration of its own (a
+# test plug-in, say): it compiles these modules' code itself, as JUCE's targets would have had it.
+# It cannot share the libraries above: a configuration switch such as JUCE_CHECK_MEMORY_LEAKS
+# changes the layout of JUCE's classes.
+function(gk_compile_juce_modules target)
+    foreach(module IN LISTS ARGN)
+        get_property(sources GLOBAL PROPERTY GK_JUCE_SOURCES_${module})
+        if(NOT sources)
+            message(FATAL_ERROR "gk_compile_juce_modules: ${module} is not one of ${GK_JUCE_CORE_MODULES} ${GK_JUCE_GRAPHICS_MODULES}")
+        endif()
+        target_sources(${target} PRIVATE ${sources})
+    endforeach()
+endfunction()
 
 target_link_libraries(Glimmerkey
     PRIVATE
@@ -54,46 +123,215 @@ target_link_libraries(Glimmerkey
         juce::juce_gui_extra
         juce::juce_recommended_config_flags
     PUBLIC
-        PkgConfig::GK_SYSTEM_CODECS
+        gk_juce_graphics
         PkgConfig::GK_SDL2)
 
-# The module headers and definitions that the shared-code library was compiled with, for every
-# other target of ours. Linking this pulls in JUCE's object code from `Glimmerkey`.
+# The definitions every project target is compiled with: the shared-code library's, less the
+# format switches (JucePlugin_Build_*), which stay with the format wrappers that set their own.
 add_library(gk_juce_config INTERFACE)
-target_include_directories(gk_juce_config INTERFACE
-    $<TARGET_PROPERTY:Glimmerkey,INCLUDE_DIRECTORIES>)
-# The format switches (JucePlugin_Build_*) stay with the format wrappers, which set their own.
 target_compile_definitions(gk_juce_config INTERFACE
     $<FILTER:$<TARGET_PROPERTY:Glimmerkey,COMPILE_DEFINITIONS>,EXCLUDE,^JucePlugin_Build_>)
-target_link_libraries(gk_juce_config INTERFACE Glimmerkey)
 
-# Warnings for the project's own code (JUCE's headers come in as system headers).
+# gk_make_include_root(<out_var> <name> <folder> <entry>...)
+# A folder of the build tree holding one symbolic link per entry, named after it and pointing at
+# <folder>/<entry>: an include root that lets a target see exactly these entries.
+function(gk_make_include_root out_var name folder)
+    set(root "${CMAKE_BINARY_DIR}/gk_include/${name}")
+    # Links only: removing the folder never follows them into what they point at.
+    file(REMOVE_RECURSE "${root}")
+    file(MAKE_DIRECTORY "${root}")
+    foreach(entry IN LISTS ARGN)
+        file(CREATE_LINK "${folder}/${entry}" "${root}/${entry}" SYMBOLIC)
+    endforeach()
+    set(${out_var} "${root}" PARENT_SCOPE)
+endfunction()
+
+# The JUCE tiers a layer can ask for, lowest first. Each is an interface target with the JUCE
+# definitions, an include root of its modules only, and the libraries that hold their code.
+set(GK_JUCE_TIERS core graphics gui)
+gk_make_include_root(gk_juce_core_root juce/core "${JUCE_MODULES_DIR}" ${GK_JUCE_CORE_MODULES})
+gk_make_include_root(gk_juce_graphics_root juce/graphics "${JUCE_MODULES_DIR}"
+    ${GK_JUCE_CORE_MODULES} ${GK_JUCE_GRAPHICS_MODULES})
+
+add_library(gk_juce_tier_core INTERFACE)
+target_include_directories(gk_juce_tier_core INTERFACE "${gk_juce_core_root}")
+target_link_libraries(gk_juce_tier_core INTERFACE gk_juce_config gk_juce_core)
+
+add_library(gk_juce_tier_graphics INTERFACE)
+target_include_directories(gk_juce_tier_graphics INTERFACE "${gk_juce_graphics_root}")
+target_link_libraries(gk_juce_tier_graphics INTERFACE gk_juce_config gk_juce_graphics)
+
+# Windows and hosting: every module, and the plug-in SDK headers JUCE's hosting needs.
+add_library(gk_juce_tier_gui INTERFACE)
+target_include_directories(gk_juce_tier_gui INTERFACE $<TARGET_PROPERTY:Glimmerkey,INCLUDE_DIRECTORIES>)
+target_link_libraries(gk_juce_tier_gui INTERFACE gk_juce_config Glimmerkey)
+
+# Everything compiled from here on is the project's own code: it gets the sanitizers (JUCE and the
+# format wrappers above do not, unless GK_SANITIZE_JUCE asks for them).
+if(GK_SANITIZE AND NOT GK_SANITIZE_JUCE)
+    add_compile_options(${GK_SANITIZE_FLAGS})
+endif()
+
+# Warnings for the project's own code.
 add_library(gk_warnings INTERFACE)
 target_compile_options(gk_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
-# gk_add_layer(<folder> [DEPENDS <layer>...])
-# One static library per folder of src/, made of every .cpp below it. A layer may depend only on
-# the layers named here, which keeps the direction of dependencies visible.
+# Precompiled headers: one per JUCE tier and kind of target (libraries are compiled position-
+# independent, programs as position-independent executables, and GCC takes a precompiled header
+# only with the flags it was made with), made once by a holder target and reused by every layer,
+# test program and tool of that tier. GCC writes a different file each time it makes one and ccache
+# hashes it, so nothing compiled against one is ever found in the cache by another build folder:
+# they pay off only where ccache does not, and AUTO turns them on when the build does not go through
+# ccache (none found, or CCACHE_DISABLE set when configuring).
+set(GK_PCH AUTO CACHE STRING "Precompiled JUCE headers per tier: ON, OFF or AUTO (ON when the build does not use ccache)")
+set_property(CACHE GK_PCH PROPERTY STRINGS AUTO ON OFF)
+if(GK_PCH STREQUAL "AUTO")
+    if(NOT GK_CCACHE OR DEFINED ENV{CCACHE_DISABLE})
+        set(GK_USE_PCH ON)
+    else()
+        set(GK_USE_PCH OFF)
+    endif()
+else()
+    set(GK_USE_PCH ${GK_PCH})
+endif()
+message(STATUS "Glimmerkey: precompiled headers ${GK_USE_PCH} (GK_PCH=${GK_PCH})")
+
+# What each tier precompiles: the JUCE modules the code of that tier includes most (every layer
+# reaches juce_core and the audio basics through the model) and the standard headers under them.
+set(GK_PCH_HEADERS_core
+    <algorithm> <array> <atomic> <cmath> <cstdint> <functional> <map> <memory> <optional>
+    <string> <utility> <vector>
+    <juce_core/juce_core.h> <juce_events/juce_events.h> <juce_data_structures/juce_data_structures.h>
+    <juce_audio_basics/juce_audio_basics.h>)
+set(GK_PCH_HEADERS_graphics ${GK_PCH_HEADERS_core} <juce_graphics/juce_graphics.h>)
+set(GK_PCH_HEADERS_gui ${GK_PCH_HEADERS_graphics} <juce_gui_basics/juce_gui_basics.h>
+    <juce_audio_processors/juce_audio_processors.h>)
+
+# gk_precompile(<target> <tier> [TESTS])
+# Compiles <target> against its tier's precompiled header (with GoogleTest's for TESTS), making the
+# holder of that header at its first use.
+function(gk_precompile target tier)
+    if(NOT GK_USE_PCH)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        set(kind programs)
+    else()
+        set(kind libraries)
+    endif()
+    set(headers ${GK_PCH_HEADERS_${tier}})
+    if(ARG_TESTS)
+        string(APPEND kind _tests)
+        list(APPEND headers <gtest/gtest.h>)
+    endif()
+    set(holder gk_pch_${tier}_${kind})
+    if(NOT TARGET ${holder})
+        set(source "${CMAKE_BINARY_DIR}/gk_pch/${holder}.cpp")
+        if(kind MATCHES "^programs")
+            file(WRITE "${source}" "// Holds a precompiled header for the programs.\nint main() { return 0; }\n")
+            add_executable(${holder} "${source}")
+        else()
+            file(WRITE "${source}" "// Holds a precompiled header for the libraries.\n")
+            add_library(${holder} OBJECT "${source}")
+        endif()
+        target_link_libraries(${holder} PRIVATE gk_juce_tier_${tier} gk_warnings)
+        if(ARG_TESTS)
+            target_link_libraries(${holder} PRIVATE GTest::gtest)
+        endif()
+        target_precompile_headers(${holder} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# gk_layers_below(<out_below> <out_tier> <layer>...)
+# Every layer the given layers may include from, the given ones counted, and the highest JUCE tier
+# among them (core when none is given).
+function(gk_layers_below out_below out_tier)
+    set(below "")
+    set(rank 0)
+    foreach(layer IN LISTS ARGN)
+        get_property(declared GLOBAL PROPERTY GK_LAYER_BELOW_${layer} SET)
+        if(NOT declared)
+            message(FATAL_ERROR "Layer '${layer}' is used before it is declared (gk_add_layer)")
+        endif()
+        get_property(layer_below GLOBAL PROPERTY GK_LAYER_BELOW_${layer})
+        list(APPEND below ${layer} ${layer_below})
+        get_property(layer_tier GLOBAL PROPERTY GK_LAYER_JUCE_${layer})
+        list(FIND GK_JUCE_TIERS ${layer_tier} layer_rank)
+        if(layer_rank GREATER rank)
+            set(rank ${layer_rank})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES below)
+    list(GET GK_JUCE_TIERS ${rank} tier)
+    set(${out_below} "${below}" PARENT_SCOPE)
+    set(${out_tier} ${tier} PARENT_SCOPE)
+endfunction()
+
+# gk_add_layer(<folder> [DEPENDS <layer>...] [JUCE core|graphics|gui])
+# One static library per folder of src/, made of every .cpp below it. A layer names the layers it
+# may include from (each declared before it) and the JUCE tier it needs (core when not given; a
+# layer gets at least the tier of every layer it uses). It compiles against an include root of
+# itself and the layers below it, so `#include "model/NoteData.h"` works where model is below and
+# fails to compile everywhere else.
 function(gk_add_layer folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
+    cmake_parse_arguments(ARG "" "JUCE" "DEPENDS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "gk_add_layer(${folder}): unexpected ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    gk_layers_below(below tier ${ARG_DEPENDS})
+    if(ARG_JUCE)
+        list(FIND GK_JUCE_TIERS ${ARG_JUCE} asked)
+        list(FIND GK_JUCE_TIERS ${tier} inherited)
+        if(asked LESS 0)
+            message(FATAL_ERROR "gk_add_layer(${folder}): JUCE tier '${ARG_JUCE}' is not one of ${GK_JUCE_TIERS}")
+        endif()
+        if(asked GREATER inherited)
+            set(tier ${ARG_JUCE})
+        endif()
+    endif()
+    set_property(GLOBAL PROPERTY GK_LAYER_BELOW_${folder} "${below}")
+    set_property(GLOBAL PROPERTY GK_LAYER_JUCE_${folder} ${tier})
+
+    gk_make_include_root(root layers/${folder} "${PROJECT_SOURCE_DIR}/src" ${folder} ${below})
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
     # entry/ folders hold format glue that only the plug-in binaries compile.
     list(FILTER sources EXCLUDE REGEX "/entry/")
     set(target gk_${folder})
     if(sources)
         add_library(${target} STATIC ${sources})
-        target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-        target_link_libraries(${target} PUBLIC gk_juce_config PRIVATE gk_warnings)
-        foreach(dep IN LISTS ARG_DEPENDS)
-            target_link_libraries(${target} PUBLIC gk_${dep})
-        endforeach()
+        set(scope PUBLIC)
+        target_link_libraries(${target} PRIVATE gk_warnings)
     else()
         add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
-        target_link_libraries(${target} INTERFACE gk_juce_config)
-        foreach(dep IN LISTS ARG_DEPENDS)
-            target_link_libraries(${target} INTERFACE gk_${dep})
-        endforeach()
+        set(scope INTERFACE)
     endif()
+    target_include_directories(${target} ${scope} "${root}")
+    target_link_libraries(${target} ${scope} gk_juce_tier_${tier})
+    foreach(dep IN LISTS ARG_DEPENDS)
+        target_link_libraries(${target} ${scope} gk_${dep})
+    endforeach()
+    if(sources)
+        gk_precompile(${target} ${tier})
+    endif()
+endfunction()
+
+# gk_add_entry(<target> <source>... DEPENDS <layer>...)
+# Glue above the layers (a plug-in format's entry point), compiled once as an object library for
+# the binaries that link it, against the include root of the layers it names.
+function(gk_add_entry target)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    gk_layers_below(below tier ${ARG_DEPENDS})
+    gk_make_include_root(root entries/${target} "${PROJECT_SOURCE_DIR}/src" ${below})
+    add_library(${target} OBJECT ${ARG_UNPARSED_ARGUMENTS})
+    target_include_directories(${target} PRIVATE "${root}")
+    target_link_libraries(${target} PUBLIC gk_juce_tier_${tier} PRIVATE gk_warnings)
+    foreach(dep IN LISTS ARG_DEPENDS)
+        target_link_libraries(${target} PUBLIC gk_${dep})
+    endforeach()
+    # As the format wrappers compile their own code: nothing of it leaves the binary by accident.
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()

@@ -9,6 +9,11 @@ source scripts/env.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON -DGK_BENCHMARKS=ON
 cmake --build build-asan -j "$jobs"
 
-# GUI tests may open windows: give them a virtual display.
+# GUI tests may open windows: give them a virtual display. Each test program runs as one CTest
+# entry (or a few shards); the count of the tests inside them comes from their result files.
 cd build-asan
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "$jobs" --timeout 900 --output-on-failure
+rm -rf test-results
+status=0
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "$jobs" --timeout 900 --output-on-failure || status=$?
+python3 ../scripts/test-summary.py test-results
+exit "$status"

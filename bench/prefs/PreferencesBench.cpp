@@ -2,7 +2,6 @@
 #include "prefs/Preferences.h"
 #include "prefs/SettingsKeys.h"
 #include "prefs/ThemeStore.h"
-#include "prefs/UiFonts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,14 +53,7 @@ static void BM_SettingsKeysRead (benchmark::State& state)
 }
 BENCHMARK (BM_SettingsKeysRead)->Unit (benchmark::kMicrosecond);
 
-// Views build fonts and ask for derived colours while painting.
-static void BM_UiFontGetter (benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize (glimmerkey::prefs::uiFont (12.0f).getHeight());
-}
-BENCHMARK (BM_UiFontGetter);
-
+// Views ask for derived colours while painting.
 static void BM_ThemeDerivedColours (benchmark::State& state)
 {
     const auto& themes = glimmerkey::prefs::ThemeStore::instance();

@@ -164,8 +164,9 @@ TEST (XmlTreeBuilder, RecordedSubtreesOfAnySize)
 
 TEST (XmlTreeBuilder, AbandonedHalfWayFreesEverything)
 {
-    // Leaks would show under the address sanitizer: children waiting for their parent, a subtree
-    // being recorded, the root.
+    // What could leak: children waiting for their parent, a subtree being recorded, the root. The
+    // test asserts through the leak checker: CTest runs it again on its own with leak detection
+    // on (model.XmlTreeBuilderLeaks), where a leak fails it.
     {
         XmlTreeBuilder out;
         out.open (tagFor (0));

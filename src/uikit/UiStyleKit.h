@@ -1,9 +1,9 @@
 #pragma once
 
 #include "prefs/Preferences.h"
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 /** Fixed colours of the dark cards (voice panel, metronome popup, trigger dialog). */
 juce::Colour cardBackgroundColour();
@@ -49,4 +49,4 @@ void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const ju
 
 /** The text drawSpacedCaption draws: upper-cased with a space between every two characters. */
 juce::String spacedCaptionText (const juce::String& text);
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

@@ -1,8 +1,8 @@
-#include "prefs/LinkLnF.h"
+#include "uikit/LinkLnF.h"
 
-#include "prefs/UiStyleKit.h"
+#include "uikit/UiStyleKit.h"
 
-namespace glimmerkey::prefs::VoridAzuze
+namespace glimmerkey::uikit::VoridAzuze
 {
 void LinkLnF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool)
 {
@@ -10,4 +10,4 @@ void LinkLnF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, b
                                                 : juce::Colour (0xff94a3b8).withAlpha (highlighted ? 0.85f : 0.45f);
     drawLinkGlyph (g, button.getLocalBounds().toFloat().reduced (1.0f), colour);
 }
-} // namespace glimmerkey::prefs::VoridAzuze
+} // namespace glimmerkey::uikit::VoridAzuze

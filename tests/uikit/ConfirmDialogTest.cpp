@@ -1,13 +1,13 @@
 #include "ImageProbe.h"
-#include "PrefsTestFixture.h"
+#include "prefs/PrefsTestFixture.h"
 
-#include "prefs/ConfirmDialog.h"
+#include "uikit/ConfirmDialog.h"
 #include "prefs/ThemeStore.h"
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 
 namespace glimmerkey::test
 {
-using prefs::ConfirmDialog;
+using uikit::ConfirmDialog;
 using prefs::ThemeStore;
 
 class ConfirmDialogTest : public PrefsTest

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace glimmerkey::prefs::VoridAzuze
+namespace glimmerkey::uikit::VoridAzuze
 {
 /** Buttons of modal panels: a dark tab shape, an optional accent outline and bold text. */
 class ModalBtnLF : public juce::LookAndFeel_V4
@@ -19,4 +19,4 @@ private:
     bool hasAccent;
     float fontSize = 11.0f;
 };
-} // namespace glimmerkey::prefs::VoridAzuze
+} // namespace glimmerkey::uikit::VoridAzuze

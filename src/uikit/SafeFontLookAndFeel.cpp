@@ -1,8 +1,8 @@
-#include "prefs/SafeFontLookAndFeel.h"
+#include "uikit/SafeFontLookAndFeel.h"
 
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 SafeFontLookAndFeel& SafeFontLookAndFeel::instance()
 {
@@ -45,4 +45,4 @@ void destroyLookAndFeelV4 (juce::LookAndFeel_V4* lookAndFeel)
 {
     delete lookAndFeel;
 }
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

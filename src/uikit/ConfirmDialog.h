@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 /** The shared modal confirmation: a dimmed backdrop over the guarded view with a centred card
     holding a title, a message of up to two lines, an optional text input, a cancel button and
@@ -55,4 +55,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfirmDialog)
 };
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

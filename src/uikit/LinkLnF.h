@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace glimmerkey::prefs::VoridAzuze
+namespace glimmerkey::uikit::VoridAzuze
 {
 /** Link toggle buttons: a chain-link glyph, green while on. */
 class LinkLnF : public juce::LookAndFeel_V4
@@ -10,4 +10,4 @@ class LinkLnF : public juce::LookAndFeel_V4
 public:
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
 };
-} // namespace glimmerkey::prefs::VoridAzuze
+} // namespace glimmerkey::uikit::VoridAzuze

@@ -1,10 +1,10 @@
-#include "prefs/UiStyleKit.h"
+#include "uikit/UiStyleKit.h"
 
 #include "prefs/ThemeStore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 namespace
 {
@@ -147,7 +147,7 @@ void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bo
 
     if (accented)
     {
-        g.setColour (accent.getAlpha() == 0 ? ThemeStore::instance().accent() : accent);
+        g.setColour (accent.getAlpha() == 0 ? prefs::ThemeStore::instance().accent() : accent);
         g.drawRoundedRectangle (box, 2.0f, 1.5f);
     }
     else
@@ -215,4 +215,4 @@ void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const ju
     if (box.getRight() - slot.getRight() > gap + 2.0f)
         g.fillRect (slot.getRight() + gap, box.getCentreY(), box.getRight() - slot.getRight() - gap, 1.0f);
 }
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

@@ -1,9 +1,9 @@
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 
 #include "GlimmerkeyFontData.h"
 #include "prefs/Preferences.h"
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 namespace
 {
@@ -49,7 +49,7 @@ juce::Font makeFont (std::initializer_list<const juce::Typeface::Ptr*> faces, fl
 
 float scaled (float size)
 {
-    return size * currentUiScale();
+    return size * prefs::currentUiScale();
 }
 } // namespace
 
@@ -93,4 +93,4 @@ EmbeddedFontStatus embeddedFontStatus()
     return { juraMedium() != nullptr, juraSemiBold() != nullptr, juraBold() != nullptr,
              sairaRegular() != nullptr, sairaSemiBold() != nullptr, sairaBold() != nullptr };
 }
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

@@ -1,9 +1,9 @@
-#include "prefs/ConfirmDialog.h"
+#include "uikit/ConfirmDialog.h"
 
 #include "prefs/ThemeStore.h"
-#include "prefs/UiStyleKit.h"
+#include "uikit/UiStyleKit.h"
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 namespace
 {
@@ -13,7 +13,7 @@ const juce::Colour dangerRed (0xffd92626);
 
 bool lightSkin()
 {
-    return ThemeStore::instance().isLight();
+    return prefs::ThemeStore::instance().isLight();
 }
 
 bool noModifiers (const juce::KeyPress& key)
@@ -34,7 +34,7 @@ ConfirmDialog::~ConfirmDialog() = default;
 
 float ConfirmDialog::scale()
 {
-    return currentUiScale();
+    return prefs::currentUiScale();
 }
 
 void ConfirmDialog::addTextInput (const juce::String& label, const juce::String& initialText)
@@ -88,7 +88,7 @@ void ConfirmDialog::paint (juce::Graphics& g)
 {
     const auto s = scale();
     const bool light = lightSkin();
-    const auto& themes = ThemeStore::instance();
+    const auto& themes = prefs::ThemeStore::instance();
     const auto card = cardBounds();
     const auto innerWidth = cardWidth * s - 2.0f * padding * s;
 
@@ -227,4 +227,4 @@ void ConfirmDialog::answer (bool confirmed)
     if (onResult)
         onResult (confirmed);
 }
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

@@ -1,8 +1,8 @@
-#include "prefs/ModalBtnLF.h"
+#include "uikit/ModalBtnLF.h"
 
-#include "prefs/UiStyleKit.h"
+#include "uikit/UiStyleKit.h"
 
-namespace glimmerkey::prefs::VoridAzuze
+namespace glimmerkey::uikit::VoridAzuze
 {
 ModalBtnLF::ModalBtnLF (juce::Colour accent, bool withAccent)
     : accentColour (accent), hasAccent (withAccent)
@@ -60,4 +60,4 @@ void ModalBtnLF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bo
     g.drawText (button.getButtonText(), button.getLocalBounds().translated (0, button.isDown() ? 1 : 0),
                 juce::Justification::centred, false);
 }
-} // namespace glimmerkey::prefs::VoridAzuze
+} // namespace glimmerkey::uikit::VoridAzuze

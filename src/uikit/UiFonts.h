@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 /** The embedded Jura Medium typeface; null only when the build could not embed or load it. */
 juce::Typeface::Ptr juraTypeface();
@@ -28,4 +28,4 @@ EmbeddedFontStatus embeddedFontStatus();
 
 /** The font files the build embedded (it leaves out those it could not get). */
 juce::StringArray embeddedFontFiles();
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

@@ -1,15 +1,16 @@
 #include "ImageProbe.h"
-#include "PrefsTestFixture.h"
+#include "prefs/PrefsTestFixture.h"
 
-#include "prefs/GlassCallOutLookAndFeel.h"
-#include "prefs/LinkLnF.h"
-#include "prefs/ModalBtnLF.h"
-#include "prefs/SafeFontLookAndFeel.h"
-#include "prefs/UiFonts.h"
+#include "uikit/GlassCallOutLookAndFeel.h"
+#include "uikit/LinkLnF.h"
+#include "uikit/ModalBtnLF.h"
+#include "uikit/SafeFontLookAndFeel.h"
+#include "uikit/UiFonts.h"
 
 namespace glimmerkey::test
 {
 using namespace prefs;
+using namespace uikit;
 
 namespace
 {

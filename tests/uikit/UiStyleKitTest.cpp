@@ -1,12 +1,13 @@
 #include "ImageProbe.h"
-#include "PrefsTestFixture.h"
+#include "prefs/PrefsTestFixture.h"
 
 #include "prefs/ThemeStore.h"
-#include "prefs/UiStyleKit.h"
+#include "uikit/UiStyleKit.h"
 
 namespace glimmerkey::test
 {
 using namespace prefs;
+using namespace uikit;
 
 class UiStyleKitTest : public PrefsTest
 {

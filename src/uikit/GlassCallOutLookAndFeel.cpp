@@ -1,8 +1,8 @@
-#include "prefs/GlassCallOutLookAndFeel.h"
+#include "uikit/GlassCallOutLookAndFeel.h"
 
-#include "prefs/UiStyleKit.h"
+#include "uikit/UiStyleKit.h"
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 void GlassCallOutLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphics& g,
                                                         const juce::Path& outline, juce::Image&)
@@ -16,6 +16,6 @@ void GlassCallOutLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, j
 
 int GlassCallOutLookAndFeel::getCallOutBoxBorderSize (const juce::CallOutBox&)
 {
-    return static_cast<int> (9.0f * currentUiScale());
+    return static_cast<int> (9.0f * prefs::currentUiScale());
 }
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace glimmerkey::prefs
+namespace glimmerkey::uikit
 {
 /** The process-wide default look-and-feel: JUCE's own, except that a font whose typeface
     cannot be found is drawn in the embedded Jura Medium instead of not at all. */
@@ -24,4 +24,4 @@ private:
 
 /** Destroys a look-and-feel of any of the kit's classes through its base. */
 void destroyLookAndFeelV4 (juce::LookAndFeel_V4* lookAndFeel);
-} // namespace glimmerkey::prefs
+} // namespace glimmerkey::uikit

@@ -1,0 +1,32 @@
+# Builds each layering probe of the build folder and checks the outcome: a probe that includes
+# across a layer in the wrong direction must fail to compile for that include, the others must
+# compile. Run by CTest:
+#   cmake -DBUILD_DIR=<dir> "-DPROBES=<target>:<fails|compiles>:<include>|..." -P CheckLayers.cmake
+string(REPLACE "|" ";" probes "${PROBES}")
+set(failures "")
+foreach(probe IN LISTS probes)
+    string(REPLACE ":" ";" fields "${probe}")
+    list(GET fields 0 target)
+    list(GET fields 1 expect)
+    list(GET fields 2 missing)
+    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target "${target}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(expect STREQUAL "fails")
+        string(FIND "${output}" "${missing}: No such file or directory" found)
+        if(result EQUAL 0)
+            list(APPEND failures "${target} compiled, but its include of ${missing} crosses the layers the wrong way")
+        elseif(found LESS 0)
+            list(APPEND failures "${target} failed for another reason than ${missing}:\n${output}")
+        else()
+            message(STATUS "${target}: refused, as it must (${missing} not found)")
+        endif()
+    elseif(NOT result EQUAL 0)
+        list(APPEND failures "${target} must compile:\n${output}")
+    else()
+        message(STATUS "${target}: compiles")
+    endif()
+endforeach()
+if(failures)
+    string(JOIN "\n" text ${failures})
+    message(FATAL_ERROR "${text}")
+endif()

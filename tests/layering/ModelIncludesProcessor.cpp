@@ -1,0 +1,2 @@
+// Must not compile: the model sits below the processor.
+#include "processor/GlimmerkeyAudioProcessor.h"

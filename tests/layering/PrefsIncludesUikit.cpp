@@ -1,0 +1,2 @@
+// Must not compile: settings sit below the window's style kit.
+#include "uikit/UiStyleKit.h"

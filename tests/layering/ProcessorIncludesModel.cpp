@@ -1,0 +1,2 @@
+// Must compile: the processor sits above the model.
+#include "model/NoteData.h"
