@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/core/NoteDesignState.h"
+
 #include <cstdint>
 
 namespace glimmerkey::pianoroll
@@ -14,5 +16,9 @@ struct RollLookState
     float playheadThickness = 2.0f;
     bool frequencyLabels = false;
     double referenceHz = 440.0; ///< A4 for labels in hertz
+    NoteDesignState design;
+    NewNoteExpression newNoteExpression;
+    /** The colour picker's hue, saturation and brightness. */
+    float pickerHue = 0.0f, pickerSaturation = 0.0f, pickerBrightness = 0.0f;
 };
 } // namespace glimmerkey::pianoroll

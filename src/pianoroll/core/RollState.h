@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollAuditionState.h"
 #include "pianoroll/core/RollGestureState.h"
 #include "pianoroll/core/RollGridState.h"
+#include "pianoroll/core/RollGrooveState.h"
 #include "pianoroll/core/RollHeaderMetrics.h"
 #include "pianoroll/core/RollHoverState.h"
 #include "pianoroll/core/RollLookState.h"
@@ -11,8 +12,11 @@
 #include "pianoroll/core/RollScaleState.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollTimeState.h"
+#include "pianoroll/core/RollTimerState.h"
 #include "pianoroll/core/RollToolState.h"
+#include "pianoroll/core/RollTransport.h"
 #include "pianoroll/core/RollViewState.h"
+#include "pianoroll/stamps/StampState.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -25,16 +29,21 @@ struct RollState
     RollHeaderMetrics header;
     RollToolState tool;
     RollGridState grid;
+    RollGrooveState groove;
     RollScaleState scale;
     RollLookState look;
     RollQuickSettings quick;
     RollTimeState time;
+    RollTransport transport;
     RollSelection selection;
     RollHoverState hover;
     RollGestureState gesture;
     RollPanelState panels;
     RollAuditionState audition;
     RollFlashState flashes;
+    RollTimerState timer;
+    StampState stamp;
+    FreeTransformState freeTransform;
 
     /** Set when something the layout depends on changed; the next layout step clears it. */
     bool layoutStale = true;
