@@ -43,6 +43,7 @@ struct RollAuditionState
     double afterCountInArgument = 0.0;
 
     std::uint64_t heldInputKeys[2] = { 0, 0 }; ///< MIDI input notes held, bit p = pitch p
+    std::vector<int> computerKeysHeld;          ///< notes held on the computer keyboard
 
     bool anyAudition() const noexcept { return spaceHeld || mouseAudition || chordAuditionActive || keyPreview; }
 };
