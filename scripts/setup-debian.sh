@@ -5,8 +5,10 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
     juce-modules-source libsdl2-dev libxcursor-dev libxcomposite-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     xvfb xauth python3 python3-mido fonts-jura
+    # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.
+    timgm6mb-soundfont fluid-soundfont-gm
 )
 
 missing=()

@@ -1,5 +1,8 @@
 #include "clap/ClapParameters.h"
 
+#include "platform/CheckedNumbers.h"
+#include "platform/Utf8Text.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -105,7 +108,12 @@ bool ClapParameters::textToValue (uint32_t id, const char* text, double* value) 
     auto* p = find (id);
     if (p == nullptr || text == nullptr || value == nullptr)
         return false;
-    *value = toClap (*p, p->getValueForText (juce::String::fromUTF8 (text)));
+    // The host's text: checked UTF-8, and refused where the library's number reading would
+    // overflow its exponent.
+    const auto checked = glimmerkey::platform::Utf8Text::fromCString (text, 4096);
+    if (glimmerkey::platform::CheckedNumbers::overflowsLibraryExponent (checked))
+        return false;
+    *value = toClap (*p, p->getValueForText (checked));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "hosting/FxChain.h"
 
+#include "model/XmlValues.h"
+
 #include <cmath>
 #include <thread>
 
@@ -87,8 +89,8 @@ std::unique_ptr<juce::XmlElement> FxChain::saveState() const
 void FxChain::loadState (const juce::XmlElement& element, SynthHost&, std::function<void()> completion)
 {
     const auto gain = [&element] (const char* name) {
-        const auto v = (float) element.getDoubleAttribute (name, 1.0);
-        return std::isfinite (v) ? juce::jlimit (0.0f, 4.0f, v) : 1.0f;
+        // Checked reading (and limiting before narrowing): the element comes from a saved state.
+        return (float) juce::jlimit (0.0, 4.0, glimmerkey::model::xml::readReal (element, name, 1.0));
     };
     masterGain = gain ("masterGain");
     generatorGain = gain ("generatorGain");

@@ -1,95 +1,145 @@
 #pragma once
 
+#include "instruments/RetiringSlot.h"
+#include "instruments/sampler/SamplerParameters.h"
+#include "instruments/sampler/SamplerVoice.h"
+#include "instruments/sampler/SamplerZone.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
 
-/** The built-in sampler. Until the instrument is built it renders silence; it keeps the file it
-    was given (only when the file decodes) and every setting, so the saved state round-trips and
-    the processor's calls are in place. Settings are message-thread values. */
+/** The built-in sampler: one audio file played across the keyboard by fifteen voices (fourteen
+    shared by MIDI channel 1 and owned one each by channels 2 to 15, one for channel 16).
+
+    The sound and its playback settings are one immutable `SamplerZone`, replaced as a whole by the
+    message thread (load, unload, zone edits) while the render plays from the zone that was current
+    when its block began; a replaced zone is freed as soon as no render holds it. The zone getters
+    may run on any thread (a host saving its project): they read the current zone under the lock
+    that every replacement takes, and `zoneValues` reads path and zone settings in one step.
+    renderBlock runs on the render thread (audio or offline) and never waits; prepare must not run
+    while a block renders (the processor holds its lock for both). */
 class BuiltInSampler
 {
 public:
-    BuiltInSampler() = default;
+    using Zone = glimmerkey::instruments::SamplerZone;
 
-    void prepare (double sampleRate, int blockSize) { this->sampleRate = sampleRate > 0.0 ? sampleRate : 44100.0; this->blockSize = blockSize; }
-    /** Audio thread: renders the block's MIDI into the buffer. */
-    void renderBlock (juce::AudioBuffer<float>&, const juce::MidiBuffer&) { renders.fetch_add (1, std::memory_order_release); }
-    void setBendRanges (int mpeRange, int monoRange, bool monoMode) { mpeBendRange = juce::jlimit (1, 96, mpeRange); monoBendRange = juce::jlimit (1, 96, monoRange); monoBendMode = monoMode; }
-    int renderCount() const noexcept { return renders.load(); }
+    /** The largest decoded sound taken: 1 GiB of float samples over the channels played. */
+    static constexpr juce::int64 maxDecodedBytes = 1073741824;
 
-    /** Installs a sound file; false (and nothing changes) when it does not decode. */
+    BuiltInSampler();
+    ~BuiltInSampler();
+
+    void prepare (double sampleRate, int maximumBlockSize = 0);
+    /** Render thread: renders the block's MIDI into the buffer's first two channels. */
+    void renderBlock (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi);
+    /** Render thread, at the start of every block: the member-channel (MPE) and channel-one ranges
+        (each limited to 1..96) and whether channel one uses its own range (pitch-wheel output). */
+    void setBendRanges (int mpeRange, int monoRange, bool monoMode);
+    juce::uint64 renderCount() const noexcept { return renders.load(); }
+
+    /** Decodes and installs a sound file. False, with the current sound and path unchanged, when
+        the path is empty, missing or a folder, the file does not decode, or it is empty or too
+        large to hold. */
     bool loadSample (const juce::File& file);
-    /** Forgets the file; the zone settings go back to their unloaded values. */
     void unloadSample();
-    bool hasSample() const noexcept { return filePath.isNotEmpty(); }
-    const juce::String& getFilePath() const noexcept { return filePath; }
+    bool hasSample() const noexcept { return sampleLoaded.load(); }
+    /** The file of the current sound (empty when none). */
+    juce::String getFilePath() const;
+    /** Frees replaced zones no render holds (also done by every load, unload and edit). */
+    void reclaimRetired();
+    std::size_t retiredZoneCount() const;
 
-    // Zone edits: nothing happens without a loaded file.
-    void setRootNote (int note) { if (hasSample()) zone.rootNote = note; }
-    void setLoopMode (int mode) { if (hasSample()) zone.loopMode = mode; }
-    void setLoopRange (int start, int end) { if (hasSample()) { zone.loopStart = start; zone.loopEnd = end; } }
-    void setPlayRange (int start, int end) { if (hasSample()) { zone.playStart = start; zone.playEnd = end; } }
-    void setLoopCrossfade (int samples) { if (hasSample()) zone.crossfade = samples; }
-    int rootNote() const noexcept { return hasSample() ? zone.rootNote : 60; }
-    int loopMode() const noexcept { return hasSample() ? zone.loopMode : 0; }
-    int loopStart() const noexcept { return hasSample() ? zone.loopStart : 0; }
-    int loopEnd() const noexcept { return hasSample() ? zone.loopEnd : 0; }
-    int playStart() const noexcept { return hasSample() ? zone.playStart : 0; }
-    int playEnd() const noexcept { return hasSample() ? (zone.playEnd > 0 ? zone.playEnd : zone.length) : 0; }
-    int loopCrossfade() const noexcept { return hasSample() ? zone.crossfade : 512; }
+    /** What a save writes of the sound: path and zone settings read together. */
+    struct ZoneValues
+    {
+        juce::String filePath;
+        int rootNote = 60, loopMode = 0, loopStart = 0, loopEnd = 0, playStart = 0, playEnd = 0, crossfade = 512;
+    };
+    ZoneValues zoneValues() const;
 
-    // Sound settings.
-    void setLevel (float db) { levelDb = db; }
-    void setOctave (int octaves) { octave = juce::jlimit (-3, 3, octaves); }
-    void setSemitone (int semitones) { semitone = juce::jlimit (-24, 24, semitones); }
-    void setInterpolation (int mode) { interpolation = mode; }
-    void setAttack (double seconds) { attack = seconds; }
-    void setHold (double seconds) { hold = seconds; }
-    void setDecay (double seconds) { decay = seconds; }
-    void setSustain (double level) { sustain = level; }
-    void setRelease (double seconds) { release = seconds; }
-    void setFilterEnabled (bool on) { filterOn = on; }
-    void setFilterType (int type) { filterType = type; }
-    void setFilterCutoff (double hz) { filterCutoff = juce::jlimit (20.0, 20000.0, hz); }
-    void setFilterResonance (double v) { filterResonance = juce::jlimit (0.0, 1.0, v); }
-    void setFilterDrive (double v) { filterDrive = juce::jlimit (0.0, 1.0, v); }
-    void setFilterMix (double v) { filterMix = juce::jlimit (0.0, 1.0, v); }
-    float getLevel() const noexcept { return levelDb; }
-    int getOctave() const noexcept { return octave; }
-    int getSemitone() const noexcept { return semitone; }
-    int getInterpolation() const noexcept { return interpolation; }
-    double getAttack() const noexcept { return attack; }
-    double getHold() const noexcept { return hold; }
-    double getDecay() const noexcept { return decay; }
-    double getSustain() const noexcept { return sustain; }
-    double getRelease() const noexcept { return release; }
-    bool isFilterEnabled() const noexcept { return filterOn; }
-    int getFilterType() const noexcept { return filterType; }
-    double getFilterCutoff() const noexcept { return filterCutoff; }
-    double getFilterResonance() const noexcept { return filterResonance; }
-    double getFilterDrive() const noexcept { return filterDrive; }
-    double getFilterMix() const noexcept { return filterMix; }
+    // Zone edits: each publishes a new zone; nothing happens without a sound.
+    void setRootNote (int note);
+    void setLoopMode (int mode);
+    void setLoopRange (int start, int end);
+    void setPlayRange (int start, int end);
+    void setLoopCrossfade (int samples);
+    int rootNote() const { return zoneValues().rootNote; }
+    int loopMode() const { return zoneValues().loopMode; }
+    int loopStart() const { return zoneValues().loopStart; }
+    int loopEnd() const { return zoneValues().loopEnd; }
+    int playStart() const { return zoneValues().playStart; }
+    int playEnd() const { return zoneValues().playEnd; }
+    int loopCrossfade() const { return zoneValues().crossfade; }
+    /** The zero crossing nearest `position` in the current sound (the position without one). */
+    int findZeroCrossing (int position) const;
+    /** The current zone, shared so it stays valid while the caller reads it (null without sound). */
+    std::shared_ptr<const Zone> currentZone() const;
+
+    // Sound settings, read by every voice at its next span.
+    void setLevel (float db);
+    void setOctave (int octaves) { params.octave = juce::jlimit (-3, 3, octaves); }
+    void setSemitone (int semitones) { params.semitone = juce::jlimit (-24, 24, semitones); }
+    void setInterpolation (int mode) { params.interpolation = mode; }
+    void setAttack (double seconds) { params.attack = seconds; }
+    void setHold (double seconds) { params.hold = seconds; }
+    void setDecay (double seconds) { params.decay = seconds; }
+    void setSustain (double level) { params.sustain = level; }
+    void setRelease (double seconds) { params.release = seconds; }
+    void setFilterEnabled (bool on) { params.filterOn = on; }
+    void setFilterType (int type) { params.filterType = type; }
+    void setFilterCutoff (double hz) { params.cutoff = juce::jlimit (20.0, 20000.0, hz); }
+    void setFilterResonance (double v) { params.resonance = juce::jlimit (0.0, 1.0, v); }
+    void setFilterDrive (double v) { params.drive = juce::jlimit (0.0, 1.0, v); }
+    void setFilterMix (double v) { params.filterMix = juce::jlimit (0.0, 1.0, v); }
+    float getLevel() const noexcept { return levelDb.load(); }
+    int getOctave() const noexcept { return params.octave.load(); }
+    int getSemitone() const noexcept { return params.semitone.load(); }
+    int getInterpolation() const noexcept { return params.interpolation.load(); }
+    double getAttack() const noexcept { return params.attack.load(); }
+    double getHold() const noexcept { return params.hold.load(); }
+    double getDecay() const noexcept { return params.decay.load(); }
+    double getSustain() const noexcept { return params.sustain.load(); }
+    double getRelease() const noexcept { return params.release.load(); }
+    bool isFilterEnabled() const noexcept { return params.filterOn.load(); }
+    int getFilterType() const noexcept { return params.filterType.load(); }
+    double getFilterCutoff() const noexcept { return params.cutoff.load(); }
+    double getFilterResonance() const noexcept { return params.resonance.load(); }
+    double getFilterDrive() const noexcept { return params.drive.load(); }
+    double getFilterMix() const noexcept { return params.filterMix.load(); }
+
+    /** Voice i (0..13 channel one and channels 2..15, 14 channel 16), for inspection. */
+    const glimmerkey::instruments::SamplerVoice& voice (int i) const { return *voices[(std::size_t) i]; }
+    int roundRobinIndex() const noexcept { return roundRobin; }
 
 private:
-    struct Zone
-    {
-        int length = 0, rootNote = 60, loopMode = 0, loopStart = 0, loopEnd = 0, playStart = 0, playEnd = 0,
-            crossfade = 512;
-    };
+    static constexpr int polyVoices = 14;
+    static constexpr int channel16Voice = 14;
 
-    std::atomic<int> mpeBendRange { 48 }, monoBendRange { 12 };
-    std::atomic<bool> monoBendMode { false };
-    std::atomic<int> renders { 0 };
+    /** Copies the current zone, lets `change` edit the copy and publishes it. */
+    template <typename Change>
+    void editZone (Change change);
+    void publish (std::shared_ptr<const Zone> zone);
+    void handleMidi (const juce::uint8* data, int size);
+    void renderVoices (float* left, float* right, int start, int end);
+
+    mutable std::mutex zoneLock;
+    glimmerkey::instruments::RetiringSlot<const Zone> zones;
+    std::atomic<bool> sampleLoaded { false };
+
+    glimmerkey::instruments::SamplerParameters params;
+    std::array<std::unique_ptr<glimmerkey::instruments::SamplerVoice>, 15> voices;
+    std::atomic<float> levelDb { 0.0f }, targetGain { 1.0f };
+    float currentGain = 1.0f;
+    std::atomic<double> memberBendRange { 48.0 }, channelOneBendRange { 12.0 };
+    std::atomic<bool> useChannelOneBendRange { false };
+    std::array<int, polyVoices> polyNotes {};
+    int roundRobin = 0;
+    double channelOneBend = 0.0, channelOnePressure = 0.0;
     double sampleRate = 44100.0;
-    int blockSize = 512;
-
-    juce::String filePath;
-    Zone zone;
-    float levelDb = 0.0f;
-    int octave = 0, semitone = 0, interpolation = 1, filterType = 1;
-    double attack = 0.005, hold = 0.0, decay = 0.1, sustain = 1.0, release = 0.05;
-    bool filterOn = true;
-    double filterCutoff = 20000.0, filterResonance = 0.0, filterDrive = 0.0, filterMix = 1.0;
+    std::atomic<juce::uint64> renders { 0 };
 };

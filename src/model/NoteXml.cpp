@@ -610,7 +610,8 @@ std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int ma
     {
         if ((int) notes.size() >= maxNotes)
             break;
-        notes.push_back (readNoteXml (*child));
+        if (! child->isTextElement()) // text between the notes is not a note
+            notes.push_back (readNoteXml (*child));
     }
     return notes;
 }

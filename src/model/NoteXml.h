@@ -26,7 +26,8 @@ NoteData readNoteXml (const juce::XmlElement& element);
 /** The same reading of a "Note" element parsed straight from text (the state's fast load). */
 NoteData readNoteXml (const xml::XmlTextElement& element);
 
-/** Reads every child element of a "Notes" element as a note, at most `maxNotes` of them. */
+/** Reads every child element of a "Notes" element (text content aside) as a note, at most
+    `maxNotes` of them. */
 std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int maxNotes = 200000);
 
 /** A "Notes" element holding one "Note" per note. Build a list of notes with this rather than

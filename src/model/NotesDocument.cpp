@@ -1,6 +1,7 @@
 #include "model/NotesDocument.h"
 
 #include "model/NoteXml.h"
+#include "model/XmlNumberText.h"
 #include "model/Sha256.h"
 #include "model/XmlTextWriter.h"
 
@@ -105,7 +106,7 @@ std::optional<double> readTempoBpm (const juce::XmlElement& root)
 {
     if (! root.hasAttribute ("tempoBpm"))
         return std::nullopt;
-    const double bpm = root.getDoubleAttribute ("tempoBpm");
+    const double bpm = xml::readNumberText (root.getStringAttribute ("tempoBpm"));
     if (! (bpm > 0.0)) // also rejects a value that is not a number
         return std::nullopt;
     return juce::jlimit (20.0, 999.0, bpm);

@@ -2,20 +2,20 @@
 
 #include "model/NoteData.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace glimmerkey::model
 {
-namespace xml
-{
-class XmlTextScanner;
-}
+/** Reads the notes of a "Notes" element straight from the text of its content (what lies between
+    its start and end tags), one note element at a time: each is parsed on its own and read at
+    once, so a big list never becomes one big parsed document (some 4 bytes of parsed nodes for
+    each byte of text, which made a large restore several times slower). The result is what
+    readNotesXml gives for the element (at most `maxNotes` notes; the others are still checked).
 
-/** Reads the child elements of a "Notes" element straight from its text, giving exactly what
-    readNotesXml gives for the parsed element (at most `maxNotes` notes; the others are passed
-    over). The scanner stands just after the element's start tag; on success it is left just
-    after the end tag. Nothing when the text leaves the plain form the scanner follows (the
-    caller then parses it with the library). */
-std::optional<std::vector<NoteData>> readNotesText (xml::XmlTextScanner& scanner, int maxNotes);
+    Nothing when it holds anything but elements, white space and
+    comments, or an element that is not well-formed or nests more than `maxDepth` levels: the
+    caller then parses the whole document, which decides. */
+std::optional<std::vector<NoteData>> readNotesText (const char* content, std::size_t size, int maxNotes, int maxDepth);
 } // namespace glimmerkey::model

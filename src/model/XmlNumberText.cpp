@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/CheckedNumbers.h"
+
 #include <juce_core/juce_core.h>
 
 namespace glimmerkey::model::xml
@@ -267,7 +269,7 @@ double readNumberText (const juce::String& text)
         if (error == std::errc() && end == p)
             return value;
     }
-    return text.getDoubleValue();
+    return platform::CheckedNumbers::doubleValue (text); // the library's reading, its exponent checked
 }
 
 NumberText::NumberText (int value) noexcept

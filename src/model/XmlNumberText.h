@@ -8,7 +8,8 @@ class String;
 namespace glimmerkey::model::xml
 {
 /** The value `text.getDoubleValue()` gives, found quickly for the plain decimals the writers
-    produce ("-12.375"); any other text goes through the library's own reading. */
+    produce ("-12.375"); any other text goes through the library's own reading, but with its
+    exponent checked (platform::CheckedNumbers), as outside text may hold any. */
 double readNumberText (const juce::String& text);
 
 /** The text an XML attribute carries for a number, made on the stack: an int as JUCE's

@@ -1,6 +1,8 @@
 #include "model/XmlTextElement.h"
 
+#include "model/XmlInput.h"
 #include "model/XmlNumberText.h"
+#include "platform/Utf8Text.h"
 
 #include <charconv>
 #include <cstdint>
@@ -13,7 +15,7 @@ namespace
 {
 juce::String toString (const XmlTextAttribute& a)
 {
-    return juce::String::fromUTF8 (a.value, a.valueLength);
+    return platform::Utf8Text::toString (a.value, (std::size_t) a.valueLength);
 }
 
 bool isAsciiLetter (char c) noexcept
@@ -25,10 +27,19 @@ bool isAsciiLetter (char c) noexcept
 bool XmlTextElement::hasTagNameIgnoringCase (const XmlName& name) const noexcept
 {
     if (tagLength != name.length)
+    {
+        // Only a tag with characters outside ASCII can match a name of another length, through
+        // the library's case folding.
+        for (int i = 0; i < tagLength; ++i)
+            if ((unsigned char) tag[i] >= 0x80)
+                return XmlInput::hasTagNameIgnoringCase (tag, name.text);
         return false;
+    }
     for (int i = 0; i < tagLength; ++i)
     {
         const char a = tag[i], b = name.text[i];
+        if ((unsigned char) a >= 0x80)
+            return XmlInput::hasTagNameIgnoringCase (tag, name.text);
         if (a != b && ! (isAsciiLetter (a) && (a ^ 0x20) == b))
             return false;
     }

@@ -28,10 +28,9 @@ struct XmlTextAttribute
     }
 };
 
-/** An element parsed from XML text without copying it: tag and attribute values point into the
-    text, which must outlive it. Its accessors answer exactly as juce::XmlElement's do for the same
-    text, provided the values hold no entities and the text is valid UTF-8 (the scanner that
-    builds the tree makes sure of both); any value outside the plain forms is read through a
+/** An element of a parsed document (an XmlInput's) without copying it: tag and attribute values
+    point into the document, which must outlive it. Its accessors answer exactly as
+    juce::XmlElement's do for the same element; any value outside the plain forms is read through a
     juce::String, as the library reads it. */
 class XmlTextElement
 {
@@ -57,7 +56,8 @@ public:
 
     ChildRange getChildIterator() const noexcept { return { { tree, firstChild } }; }
 
-    /** The tag equals `name` with ASCII case ignored (the tags the scanner takes are ASCII). */
+    /** The tag equals `name` with case ignored (as XmlElement::hasTagName decides; the tag is
+        zero-terminated). */
     bool hasTagNameIgnoringCase (const XmlName& name) const noexcept;
 
     int getNumAttributes() const noexcept { return numAttributes; }

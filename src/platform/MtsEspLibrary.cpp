@@ -1,5 +1,7 @@
 #include "platform/MtsEspLibrary.h"
 
+#include "platform/Utf8Text.h"
+
 #include <atomic>
 #include <dlfcn.h>
 
@@ -93,6 +95,6 @@ juce::String MtsEspLibrary::scaleName() const
     if (! hasMaster() || scaleNameFn == nullptr)
         return {};
     const char* name = scaleNameFn();
-    return name != nullptr ? juce::String::fromUTF8 (name, (int) strnlen (name, 256)) : juce::String();
+    return Utf8Text::fromCString (name, 256); // another plug-in's bytes
 }
 } // namespace glimmerkey::platform

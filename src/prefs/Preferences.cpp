@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/OutsideJson.h"
 #include "prefs/SettingsKeys.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -93,7 +94,7 @@ void Preferences::load()
 
     juce::var root;
     const auto size = file.getSize();
-    const auto parsed = size <= maxSettingsFileBytes ? juce::JSON::parse (file.loadFileAsString(), root)
+    const auto parsed = size <= maxSettingsFileBytes ? platform::OutsideJson::parseFile (file, maxSettingsFileBytes, root)
                                                      : juce::Result::fail ("settings file too large");
     if (parsed.failed())
     {

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/OutsideJson.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::prefs
@@ -54,7 +55,7 @@ SavedTheme readThemeFile (const juce::File& file)
         return saved;
 
     juce::var json;
-    if (juce::JSON::parse (file.loadFileAsString(), json).failed())
+    if (platform::OutsideJson::parseFile (file, maxThemeFileBytes, json).failed())
         return saved;
 
     auto* object = json.getDynamicObject();

@@ -1,5 +1,7 @@
 #include "prefs/SettingsKeys.h"
 
+#include "platform/CheckedNumbers.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -68,7 +70,7 @@ KeyRule real (const char* name,
                          values.*member = *loadDefault;
                      return;
                  }
-                 const auto value = static_cast<double> (*v);
+                 const auto value = platform::CheckedNumbers::doubleValue (*v); // a text may hold any exponent
                  if (std::isfinite (value))
                      values.*member = juce::jlimit (low, high, static_cast<Number> (juce::jlimit (-1.0e30, 1.0e30, value)));
              },

@@ -342,6 +342,7 @@ void BlockRenderer::applyOutputModeChange() noexcept
     }
 
     scratchMidi.clear();
+    feeds.voiceEngine().requestReset();
     for (int channel = 1; channel <= 15; ++channel)
     {
         scratchMidi.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
@@ -504,7 +505,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     if (settings.playbackMode.load() != 1)
         instruments.midiGenerator().processBlock (hostMidi, hostPlayHead != nullptr ? hostPlayHead : &instruments.playHead(), n);
 
-    if (feeds.inputRecorder().isActive())
+    if (feeds.inputRecorder().isArmed())
     {
         std::array<juce::AudioBuffer<float>, 4> views;
         std::array<const juce::AudioBuffer<float>*, 4> inputs {};
@@ -569,6 +570,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
         sendHeldRingNoteOffs (engineMidi);
         sendSoundingKeyOffs (engineMidi);
         addAllNotesOff (engineMidi);
+        feeds.voiceEngine().requestReset();
         renderThroughInstrument (audio, engineMidi);
         finishWithMidi (midi, n);
         forgetCCLaneOutput();
@@ -666,8 +668,13 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
         emitCCLanes (laneBeat, block.length, n, engineMidi);
     }
 
-    if (feeds.inputRecorder().isActive())
-        feeds.inputRecorder().markBlockBeat (block.playing ? block.start + block.length : local.position.load());
+    if (feeds.inputRecorder().isArmed())
+        feeds.inputRecorder().noteBeat (block.playing ? block.start + block.length : local.position.load());
+    // The voice engine's beat grid for plain-note switches follows the host.
+    auto& voiceSettings = feeds.voiceEngine().settings;
+    voiceSettings.tempo.store (host.tempo, std::memory_order_relaxed);
+    voiceSettings.hostBeatPosition.store (host.ppq, std::memory_order_relaxed);
+    voiceSettings.hostPositionValid.store (host.hasPosition, std::memory_order_relaxed);
     instruments.playHead().position = block.start;
     instruments.playHead().playing = blockTimeline.playHeadRunning (block, n, currentSampleRate) || timelineSettings.triggerPlayback;
 

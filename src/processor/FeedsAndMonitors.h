@@ -7,15 +7,23 @@
 #include "processor/OutputMonitors.h"
 #include "processor/RecorderFeed.h"
 #include "spectral/SpectralScanState.h"
-#include "voice/InputRecorder.h"
-#include "voice/VoiceBus.h"
-#include "voice/VoiceRouteSettings.h"
+#include "voice/bus/VoiceBus.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/profile/VoiceCalibrator.h"
+#include "voice/recorder/InputRecorder.h"
+#include "voice/routes/VoiceRouteSettings.h"
 
 #include <atomic>
 #include <cstdint>
 
 namespace glimmerkey::processor
 {
+using voice::InputRecorder;
+using voice::VoiceBus;
+using voice::VoiceCalibrator;
+using voice::VoiceEngine;
+using voice::VoiceRouteSettings;
+
 /** What the block feeds besides its MIDI and what it reports: the voice recorder with the voice
     bus and its routes, the spectral layer's playback, clicks, one-shot samples and the test tone,
     the meters and scopes, the oscilloscope and its lock-note pitches, the live recording display,
@@ -28,6 +36,9 @@ public:
     InputRecorder& inputRecorder() noexcept { return recorder; }
     VoiceBus& voiceBus() noexcept { return voiceBusReader; }
     VoiceRouteSettings& voiceRoutes() noexcept { return routes; }
+    /** The live voice-to-MIDI engine and the singer's calibration, which the recorder's frames drive. */
+    VoiceEngine& voiceEngine() noexcept { return voice; }
+    VoiceCalibrator& voiceCalibrator() noexcept { return calibrator; }
     SpectralScanState& spectral() noexcept { return scanLayers; }
     Metronome& metronome() noexcept { return clicks; }
     OneShotPlayer& oneShots() noexcept { return oneShotPlayer; }
@@ -57,8 +68,10 @@ public:
 
 private:
     InputRecorder recorder;
+    VoiceEngine voice;
+    VoiceCalibrator calibrator;
     VoiceBus voiceBusReader { (uint64_t) juce::Random::getSystemRandom().nextInt64() | 1u };
-    VoiceRouteSettings routes;
+    VoiceRouteSettings routes { voice.settings };
     SpectralScanState scanLayers;
     Metronome clicks;
     OneShotPlayer oneShotPlayer;

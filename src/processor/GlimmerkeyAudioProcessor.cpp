@@ -92,6 +92,11 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
     suspendProcessing (true);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
     instruments.shutDown();
+
+    // A frame callback may drive the voice engine and calibrator: it goes before they do.
+    feeds.inputRecorder().setFrameCallback ({});
+    feeds.inputRecorder().stopForRestart();
+    feeds.voiceBus().close();
     stateSwitchAsync.cancelPendingUpdate();
 }
 
@@ -132,16 +137,12 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
         if (! feeds.voiceBus().isOpen())
             feeds.voiceBus().open (settings.voiceBus.load());
         feeds.recorderFeed().prepare (blockSize);
-        const double previousRate = recorder.analysisRate;
-        recorder.prepare (rate, false);
-        if (std::abs (rate - previousRate) >= 1.0)
+        recorder.start (rate, true);
+        if (std::abs (rate - recorder.sampleRate()) >= 1.0 && recorder.isArmed())
         {
-            if (recorder.analysisRunning.load())
-            {
-                recorder.stopAnalysis (500);
-                recorder.prepare (rate, false);
-            }
-            recorder.analysisRate = rate;
+            const bool analysis = recorder.isAnalysisEnabled();
+            recorder.stopForRestart();
+            recorder.start (rate, analysis);
         }
     }
 

@@ -35,6 +35,11 @@ public:
     using NoteSequence = glimmerkey::model::NoteSequence;
     using NoteList = NoteSequence::NoteList;
     using GlimmerkeyPlayHead = glimmerkey::processor::GlimmerkeyPlayHead;
+    using InputRecorder = glimmerkey::voice::InputRecorder;
+    using VoiceBus = glimmerkey::voice::VoiceBus;
+    using VoiceEngine = glimmerkey::voice::VoiceEngine;
+    using VoiceCalibrator = glimmerkey::voice::VoiceCalibrator;
+    using VoiceRouteSettings = glimmerkey::voice::VoiceRouteSettings;
 
     /** Builds the window for a processor. The plug-in entry installs the real editor; without
         one (headless tests) the processor offers JUCE's generic editor. */
@@ -223,6 +228,8 @@ public:
     InputRecorder& inputRecorder() noexcept override { return feeds.inputRecorder(); }
     VoiceBus& voiceBus() noexcept override { return feeds.voiceBus(); }
     VoiceRouteSettings& voiceRouteSettings() noexcept override { return feeds.voiceRoutes(); }
+    VoiceEngine& voiceEngine() noexcept override { return feeds.voiceEngine(); }
+    VoiceCalibrator& voiceCalibrator() noexcept override { return feeds.voiceCalibrator(); }
     /** Selects voice bus A..H (clamped); re-opens it with processing suspended. */
     void setVoiceBusIndex (int index) override;
 

@@ -1,8 +1,8 @@
 #include "processor/RecorderFeed.h"
 
 #include "processor/OutputMonitors.h"
-#include "voice/InputRecorder.h"
-#include "voice/VoiceBus.h"
+#include "voice/bus/VoiceBus.h"
+#include "voice/recorder/InputRecorder.h"
 
 namespace glimmerkey::processor
 {
@@ -18,7 +18,7 @@ void RecorderFeed::prepare (int blockSize)
 
 void RecorderFeed::feedBus (const juce::AudioBuffer<float>& bus, int n) noexcept
 {
-    recorder.feedInput (bus.getArrayOfReadPointers(), bus.getNumChannels(), juce::jmin (n, bus.getNumSamples()));
+    recorder.pushBlock (bus.getArrayOfReadPointers(), bus.getNumChannels(), juce::jmin (n, bus.getNumSamples()));
 }
 
 void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, int numInputBuses, int n, double rate) noexcept
@@ -89,6 +89,7 @@ void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, i
                 const int got = voiceBus.read (destination, juce::jmin (waiting - 2 * n, n));
                 if (got <= 0)
                     break;
+                recorder.noteDiscarded (got);
                 droppedFrames.fetch_add ((uint64_t) got, std::memory_order_relaxed);
                 droppedFramesTotal.fetch_add ((uint64_t) got, std::memory_order_relaxed);
             }
@@ -96,7 +97,7 @@ void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, i
             if (got > 0)
             {
                 const float* channels[] = { destination };
-                recorder.feedInput (channels, 1, got);
+                recorder.pushBlock (channels, 1, got);
                 monitors.addVoiceSamples (destination, got);
             }
             source = sourceVoiceBus;

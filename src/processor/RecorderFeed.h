@@ -5,11 +5,16 @@
 #include <atomic>
 #include <cstdint>
 
+namespace glimmerkey::voice
+{
 class InputRecorder;
 class VoiceBus;
+} // namespace glimmerkey::voice
 
 namespace glimmerkey::processor
 {
+using voice::InputRecorder;
+using voice::VoiceBus;
 
 class OutputMonitors;
 

@@ -21,9 +21,15 @@ class MidiGeneratorSlot;
 class BuiltInSynth;
 class BuiltInSampler;
 class SoundFontPlayer;
+
+namespace glimmerkey::voice
+{
 class InputRecorder;
 class VoiceBus;
+class VoiceCalibrator;
+class VoiceEngine;
 class VoiceRouteSettings;
+} // namespace glimmerkey::voice
 
 namespace glimmerkey::model
 {
@@ -237,9 +243,12 @@ public:
 
     //==============================================================================
     // Voice input
-    virtual InputRecorder& inputRecorder() noexcept = 0;
-    virtual VoiceBus& voiceBus() noexcept = 0;
-    virtual VoiceRouteSettings& voiceRouteSettings() noexcept = 0;
+    virtual voice::InputRecorder& inputRecorder() noexcept = 0;
+    virtual voice::VoiceBus& voiceBus() noexcept = 0;
+    /** The live voice-to-MIDI engine and the singer's calibration, which the recorder's frames drive. */
+    virtual voice::VoiceEngine& voiceEngine() noexcept = 0;
+    virtual voice::VoiceCalibrator& voiceCalibrator() noexcept = 0;
+    virtual voice::VoiceRouteSettings& voiceRouteSettings() noexcept = 0;
     /** Selects voice bus A..H (clamped). */
     virtual void setVoiceBusIndex (int index) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/OutsideJson.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 
@@ -46,38 +48,6 @@ juce::var numberArray (const std::vector<double>& values)
     for (const double v : values)
         array.add (std::isfinite (v) ? v : 0.0);
     return array;
-}
-
-/** True when arrays and objects nest deeper than a tuning file ever needs; JUCE's JSON parser
-    recurses, so such a file could exhaust the stack. */
-bool nestsTooDeep (const juce::String& text)
-{
-    constexpr int maxNesting = 32;
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxNesting)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return false;
 }
 
 bool isInsideFolder (const juce::File& file, const juce::File& folder)
@@ -141,11 +111,8 @@ juce::String customTuningToJson (const TuningDefinition& d)
 
 std::optional<TuningDefinition> customTuningFromJson (const juce::String& text)
 {
-    if (nestsTooDeep (text))
-        return std::nullopt;
-
     juce::var parsed;
-    if (juce::JSON::parse (text, parsed).failed() || parsed.isVoid() || parsed.isUndefined())
+    if (platform::OutsideJson::parse (text, parsed).failed() || parsed.isVoid() || parsed.isUndefined())
         return std::nullopt;
 
     TuningDefinition d;
@@ -205,7 +172,7 @@ juce::File saveCustomTuning (const TuningDefinition& definition)
         const auto stem = fileName.dropLastCharacters ((int) std::strlen (extension));
         target = dir.getChildFile (fileName);
         // Never overwrite another tuning that happens to share the file name.
-        for (int suffix = 2; target.exists() && target.loadFileAsString() != json; ++suffix)
+        for (int suffix = 2; target.exists() && platform::Utf8Text::loadFile (target, maxTuningFileBytes) != json; ++suffix)
         {
             if (suffix > 9999)
                 return {};
@@ -233,7 +200,7 @@ std::vector<TuningDefinition> loadCustomTunings()
     {
         if (file.getSize() > maxTuningFileBytes || file.getFileName().startsWithChar ('.'))
             continue;
-        if (auto definition = customTuningFromJson (file.loadFileAsString()))
+        if (auto definition = customTuningFromJson (platform::Utf8Text::loadFile (file, maxTuningFileBytes)))
         {
             definition->tuningFilePath = file.getFullPathName();
             result.push_back (std::move (*definition));
@@ -255,9 +222,7 @@ bool deleteCustomTuning (const TuningDefinition& definition)
 
 TuningDefinition loadScalaFile (const juce::File& file)
 {
-    juce::String text;
-    if (file.existsAsFile() && file.getSize() <= maxScalaFileBytes)
-        text = file.loadFileAsString(); // honours UTF-8 and UTF-16 byte-order marks
+    const auto text = platform::Utf8Text::loadFile (file, maxScalaFileBytes); // byte-order marks honoured
     return TuningDefinition::fromScala (text, file.getFileNameWithoutExtension(), file.getFullPathName());
 }
 

@@ -1,6 +1,7 @@
 #include "theory/KeyboardMap.h"
 
 #include "platform/MtsEspClient.h"
+#include "platform/Utf8Text.h"
 #include "theory/LenientNumbers.h"
 
 namespace glimmerkey::theory
@@ -36,7 +37,7 @@ KeyboardMapHeader loadKeyboardMapFile (const juce::File& file)
     constexpr juce::int64 maxKeyboardMapBytes = 1 << 20;
     if (! file.existsAsFile() || file.getSize() > maxKeyboardMapBytes)
         return {};
-    return readKeyboardMapHeader (file.loadFileAsString());
+    return readKeyboardMapHeader (platform::Utf8Text::loadFile (file, maxKeyboardMapBytes));
 }
 
 TuningDefinition applyKeyboardMap (TuningDefinition d, const KeyboardMapHeader& header, const juce::String& mapName)

@@ -1,90 +1,65 @@
 #include "theory/LenientNumbers.h"
 
+#include "platform/CheckedNumbers.h"
+
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstring>
+#include <limits>
 
 namespace glimmerkey::theory
 {
 namespace
 {
-bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+} // namespace
+
+namespace
+{
+/** The text after leading white space, as bytes, with an optional sign taken off. */
+struct SignedText
+{
+    explicit SignedText (const juce::String& text)
+    {
+        auto t = text.getCharPointer();
+        while (juce::CharacterFunctions::isWhitespace (*t))
+            ++t;
+        begin = t.getAddress();
+        end = begin + std::strlen (begin);
+        if (begin != end && (*begin == '+' || *begin == '-'))
+            negative = *begin++ == '-';
+    }
+
+    const char* begin;
+    const char* end;
+    bool negative = false;
+};
 } // namespace
 
 double LenientNumbers::decimal (const juce::String& text)
 {
-    auto t = text.getCharPointer();
-    while (juce::CharacterFunctions::isWhitespace (*t))
-        ++t;
-
-    juce::String prefix;
-    if (*t == '+' || *t == '-')
-        prefix << juce::String::charToString (t.getAndAdvance());
-
-    int digits = 0;
-    while (isDigit (*t))
-    {
-        prefix << juce::String::charToString (t.getAndAdvance());
-        ++digits;
-    }
-    if (*t == '.')
-    {
-        prefix << juce::String::charToString (t.getAndAdvance());
-        while (isDigit (*t))
-        {
-            prefix << juce::String::charToString (t.getAndAdvance());
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-
-    // An exponent counts only when at least one digit follows it.
-    if (*t == 'e' || *t == 'E')
-    {
-        auto look = t;
-        juce::String exponent (juce::String::charToString (look.getAndAdvance()));
-        if (*look == '+' || *look == '-')
-            exponent << juce::String::charToString (look.getAndAdvance());
-        if (isDigit (*look))
-        {
-            int expDigits = 0;
-            while (isDigit (*look))
-            {
-                // Past a few digits the value is 0 or infinite either way.
-                if (expDigits++ < 6)
-                    exponent << juce::String::charToString (*look);
-                ++look;
-            }
-            prefix << exponent;
-        }
-    }
-
-    return prefix.getDoubleValue();
+    const SignedText t (text);
+    double value = 0.0;
+    platform::CheckedNumbers::readDecimal (t.begin, t.end, value);
+    if (value == 0.0)
+        return 0.0; // no number, or zero: never a negative zero
+    return t.negative ? -value : value;
 }
 
 int LenientNumbers::integer (const juce::String& text)
 {
-    auto t = text.getCharPointer();
-    while (juce::CharacterFunctions::isWhitespace (*t))
-        ++t;
+    const SignedText t (text);
+    const char* digitsEnd = t.begin;
+    while (digitsEnd != t.end && isDigit (*digitsEnd))
+        ++digitsEnd;
 
-    bool negative = false;
-    if (*t == '+' || *t == '-')
-        negative = (t.getAndAdvance() == '-');
-
-    long long value = 0;
-    while (isDigit (*t))
-    {
-        value = value * 10 + (long long) (t.getAndAdvance() - '0');
-        if (value > (long long) INT_MAX + 1)
-            value = (long long) INT_MAX + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return (int) value;
+    unsigned long long magnitude = 0;
+    if (std::from_chars (t.begin, digitsEnd, magnitude).ec == std::errc::result_out_of_range)
+        magnitude = std::numeric_limits<unsigned long long>::max();
+    const auto limit = t.negative ? (unsigned long long) INT_MAX + 1 : (unsigned long long) INT_MAX;
+    magnitude = std::min (magnitude, limit);
+    return t.negative ? (int) -(long long) magnitude : (int) magnitude;
 }
 
 juce::StringArray LenientNumbers::lines (const juce::String& text)

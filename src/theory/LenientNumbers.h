@@ -6,11 +6,13 @@ namespace glimmerkey::theory
 {
 /** Number readers for hand-written text files (Scala scales, keyboard maps, ratio texts):
     leading white space is skipped and reading stops at the first character that cannot
-    continue the number. Both are locale-independent and never overflow. */
+    continue the number. Both read with std::from_chars: locale-independent, correctly rounded,
+    never overflowing. */
 struct LenientNumbers
 {
-    /** A decimal such as "-12.5e2"; 0 when the text starts with no number. The result can be
-        infinite for absurd exponents: callers that store it check std::isfinite. */
+    /** A decimal such as "-12.5e2"; 0 when the text starts with no number (and for a zero, never
+        -0). The result can be infinite for absurd exponents: callers that store it check
+        std::isfinite. */
     static double decimal (const juce::String& text);
 
     /** An optional sign and leading digits; 0 when there are none. Saturates at the 32-bit

@@ -2,6 +2,7 @@
 #include "model/CCLaneXml.h"
 #include "model/NoteSequence.h"
 #include "model/NoteXml.h"
+#include "model/XmlInput.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ TEST (ModelXmlFuzz, MutatedDocumentsNeverBreakTheReaders)
     {
         SCOPED_TRACE (i);
         const auto text = mutate (r, seeds[(size_t) r.nextInt (3)]);
-        if (auto e = juce::parseXML (text))
+        if (auto e = xml::XmlInput::parse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
         {
             ++parsed;
             readEverything (*e);

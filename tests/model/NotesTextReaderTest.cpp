@@ -1,299 +1,133 @@
-// Reading notes straight from XML text must give exactly what the library's parse followed by
-// readNotesXml gives, value for value, or refuse the text (the caller then takes the library's
-// path). Every test here compares the two readings on the same text.
+// Reading a long note list piece by piece must give what reading the whole parsed element gives,
+// or give nothing (the caller then parses the whole document): wherever a piece is cut, whatever
+// sits at the cut.
 #include "model/NoteXml.h"
+#include "model/NotesNodeReader.h"
 #include "model/NotesTextReader.h"
-#include "model/XmlNumberText.h"
-#include "model/XmlTextScanner.h"
-#include "model/XmlTextValues.h"
-#include "model/XmlValues.h"
+#include "model/XmlInput.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <functional>
-#include <optional>
 #include <random>
 #include <string>
 
 using namespace glimmerkey::model;
-using xml::XmlTextScanner;
+using xml::XmlInput;
 
 namespace
 {
 constexpr int maxNotes = 200000;
 
-/** The notes of a document whose root is the "Notes" element, read from its text. */
-std::optional<std::vector<NoteData>> readFromText (const std::string& text, int limit = maxNotes)
+std::string noteText (int i)
 {
-    XmlTextScanner scanner (text.data(), text.data() + text.size());
-    const char* name = nullptr;
-    int nameLength = 0;
-    if (! scanner.skipProlog() || scanner.skipStartTag (name, nameLength) != XmlTextScanner::Tag::open)
+    NoteData note;
+    note.noteNumber = 40 + i % 50;
+    note.startBeat = i * 0.5;
+    for (int k = 0; k < 1 + i % 6; ++k)
+        note.pitchPoints.push_back ({ k / 6.0, 0.1 * k, 0.0, 0.0, 0.0, 0.0, false, false });
+    return writeNoteXml (note)->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
+}
+
+/** `count` notes, with `between` placed before every `every`th note. */
+std::string noteList (int count, const std::string& between = {}, int every = 0)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        if (every > 0 && i % every == every - 1)
+            text += between;
+        text += noteText (i) + "\n";
+    }
+    return text;
+}
+
+/** The notes of the element's whole parse, or nothing when it is refused. */
+std::optional<std::vector<NoteData>> wholeReading (const std::string& content, int limit)
+{
+    const auto document = "<Notes>" + content + "</Notes>";
+    const XmlInput input (document.data(), document.size());
+    if (! input.isValid())
         return std::nullopt;
-    return readNotesText (scanner, limit);
-}
-
-juce::String notesText (const std::vector<NoteData>& notes)
-{
-    return writeNotesXml (notes)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
-/** Compares the text reading with the library's; returns whether the text reading took the text. */
-bool expectSameAsLibrary (const std::string& text, int limit = maxNotes)
-{
-    const auto fromText = readFromText (text, limit);
-    if (! fromText.has_value())
-        return false;
-    const auto parsed = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
-    EXPECT_NE (parsed, nullptr) << "the text reading took a text the library refuses";
-    if (parsed == nullptr)
-        return true;
-    const auto expected = readNotesXml (*parsed, limit);
-    EXPECT_EQ (fromText->size(), expected.size());
-    EXPECT_TRUE (*fromText == expected);
-    EXPECT_EQ (notesText (*fromText), notesText (expected)); // also tells -0.0 from 0.0
-    return true;
-}
-
-bool sameReal (double a, double b)
-{
-    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof a) == 0;
+    return readNotesNode (input.root(), limit);
 }
 } // namespace
 
-TEST (NotesTextReader, AttributeValuesReadAsTheLibraryReadsThem)
-{
-    const char* const values[] = { "", "0", "7", "-12", "+3", "-", " 5", "\t-3", "\n1", "12abc", "2147483647", "2147483648",
-                                   "4294967297", "-2147483648", "-2147483649", "99999999999999999999", "999999999999999999",
-                                   "-9223372036854775809", "+-3", "-+3", "007", "\v4", "\f-4", "0x10", "1e3", "1.5",
-                                   "-0.0", "0.0", "-0", "0.1428571428571428", "-1.682941969615793", "1234567890123456789.5",
-                                   "123456789012345678.5", ".5", "5.", "1.5.3", "nan", "-nan", "inf", "-inf", "1e308", "1e999",
-                                   "1e-320", "3.0e-7", "  2.5", "true", "  true", "yes", "Y", "T", "no", "false", "1 ",
-                                   "\xc2\xa0" "5", "\xe3\x80\x80" "7", "\xc3\xa9", "\xe2\x80\xa8" "t", "<>", "x'y" };
-    const xml::XmlName name ("a");
-    for (const char* value : values)
-    {
-        SCOPED_TRACE (juce::String ("value: [") + juce::String::fromUTF8 (value) + "]");
-        const std::string text = std::string ("<E a=\"") + value + "\" a=\"9\"/>";
-        const auto parsed = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
-        ASSERT_NE (parsed, nullptr);
-
-        xml::XmlTextTree tree;
-        XmlTextScanner scanner (text.data(), text.data() + text.size());
-        ASSERT_TRUE (scanner.readElement (tree));
-        const auto& e = tree.root();
-
-        EXPECT_EQ (e.getIntAttribute (name, -5), parsed->getIntAttribute ("a", -5));
-        EXPECT_EQ (e.getBoolAttribute (name, true), parsed->getBoolAttribute ("a", true));
-        EXPECT_TRUE (sameReal (xml::readReal (e, name, 42.0), xml::readReal (*parsed, "a", 42.0)));
-        EXPECT_TRUE (sameReal (xml::XmlTextElement::realValue (*e.findAttribute (name)),
-                               xml::readNumberText (parsed->getStringAttribute ("a"))));
-    }
-
-    // Absent attributes take the defaults; single quotes hold values as double quotes do.
-    const std::string text = "<E b='3' c=\"1\"/>";
-    xml::XmlTextTree tree;
-    XmlTextScanner scanner (text.data(), text.data() + text.size());
-    ASSERT_TRUE (scanner.readElement (tree));
-    EXPECT_EQ (tree.root().getIntAttribute (name, -5), -5);
-    EXPECT_TRUE (tree.root().getBoolAttribute (name, true));
-    EXPECT_EQ (tree.root().getIntAttribute (xml::XmlName ("b")), 3);
-    EXPECT_FALSE (tree.root().hasAttribute (xml::XmlName ("C")));
-}
-
-TEST (NotesTextReader, DecimalsReadBitForBitAsTheLibraryReadsThem)
-{
-    std::mt19937_64 random (20261217);
-    const auto readBoth = [] (const std::string& text) {
-        const xml::XmlTextAttribute attribute { "a", text.data(), 1, (int) text.size() };
-        const double fromText = xml::XmlTextElement::realValue (attribute);
-        const double fromLibrary = xml::readNumberText (juce::String (text));
-        EXPECT_TRUE (sameReal (fromText, fromLibrary)) << text;
-    };
-
-    for (int i = 0; i < 20000; ++i)
-    {
-        // As the writers write them: the shortest text of a double.
-        double value;
-        const auto bits = random();
-        std::memcpy (&value, &bits, sizeof value);
-        if (i % 2 == 0)
-            value = std::ldexp ((double) (random() >> 11), -(int) (random() % 70));
-        const xml::NumberText written (value);
-        readBoth (std::string (written.data(), (size_t) written.size()));
-
-        // Decimals of every length around the limits of the quick readings.
-        std::string text = random() % 2 == 0 ? "-" : "";
-        for (int d = (int) (random() % 8); d >= 0; --d)
-            text += (char) ('0' + random() % 10);
-        text += '.';
-        for (int d = (int) (random() % 24); d >= 0; --d)
-            text += (char) ('0' + (random() % 3 == 0 ? 0 : random() % 10));
-        readBoth (text);
-        if (::testing::Test::HasFailure())
-            break;
-    }
-}
-
-TEST (NotesTextReader, NoteElementsReadAsTheLibraryReadsThem)
-{
-    struct Case
-    {
-        const char* name;
-        const char* text;
-    };
-    const Case cases[] = {
-        { "empty", "<Notes></Notes>" },
-        { "defaults", "<Notes><Note/><Note></Note></Notes>" },
-        { "a written note", nullptr }, // filled below
-        { "values out of range", R"(<Notes><Note nn="300" vel="-4" mp="7" len="-1" start="-3" och="99" relVel="1e9" opac="2"/></Notes>)" },
-        { "odd values", R"(<Notes><Note nn=" 61" vel="abc" start="nan" len="inf" mp="-0.0" lineW="1e-320" ghosted=" yes" solo="no"/></Notes>)" },
-        { "repeated attributes: the first counts", R"(<Notes><Note nn="61" nn="62"><PP t="0.5" t="0.2" p="1" p="3"/></Note></Notes>)" },
-        { "tag case ignored", R"(<Notes><NOTE nn="61"><pp t="0.5" p="1"/><PRESSP t="0.2" v="0.3"/><lfo t0="0.1"><sp t="0.5" p="1"/></lfo></NOTE></Notes>)" },
-        { "any child is a note", R"(<Notes><Junk nn="62"><Other/></Junk><Note nn="63"/></Notes>)" },
-        { "unknown children inside a note", R"(<Notes><Note nn="61"><Deep><Deeper><PP t="1" p="1"/></Deeper></Deep><PP t="0.3" p="2"/></Note></Notes>)" },
-        { "white space and comments", "<Notes>\n\t<Note  nn = '64'\r\n vel=\"90\" />  <!-- a -- comment --> <?pi x?>\n<Note\tnn=\"65\"\n/>\r\n</Notes>" },
-        { "comments between attributes", R"(<Notes><Note <!-- c --> nn="66"<!--d-->vel="7"/></Notes>)" },
-        { "attributes without space between them", R"(<Notes><Note nn="66"vel="7"/></Notes>)" },
-        { "end tags are not checked", R"(<Notes><Note nn="67"><PP t="0.5" p="1"></Wrong></Note ignored></Other>)" },
-        { "unsorted curves with anchors", R"(<Notes><Note exprCol="2"><PressP t="0.9" v="0.1"/><PressP t="0.1" v="0.9"/><ExprLFO type="0" ai0="1" ai1="5"/><ExprGS p="0.5" c="7"/></Note></Notes>)" },
-        { "chop", R"(<Notes><Note><Chop mode="1" slices="0" gap="2" rs="0.9" re="0.1"><CSP t="0.8" p="2"/><CSP t="0.2" p="1"/><CVP t="0.5" p="0.5" hix="0.1"/><CSlice t="0.7"/><CSlice t="0.3"/><CRG s="0.6" e="0.2"/></Chop></Note></Notes>)" },
-        { "non-ASCII values", "<Notes><Note nn=\"\xc2\xa0" "61\" ghosted=\"\xe3\x80\x80" "t\" start=\"\xc3\xa9\"/></Notes>" },
-    };
-
-    NoteData written;
-    written.noteNumber = 70;
-    written.microPitch = -0.25;
-    written.startBeat = 3.125;
-    written.pitchPoints = { { 0.0, 0.0 }, { 0.4, 1.5, -0.1, 0.2, 0.1, -0.2, true, false }, { 1.0, -0.5, 0.0, 0.0, 0.0, 0.0, false, true } };
-    written.pressurePoints = { { 0.0, 0.2 }, { 0.5, 0.9, -0.1, 0.0, 0.1, 0.05 }, { 1.0, 0.4 } };
-    PitchLfo lfo;
-    lfo.shapePoints = { { 0.0, 0.0 }, { 0.5, 1.0 } };
-    lfo.generatedPoints = { { 0.5, 0.1 }, { 0.25, 0.2 } };
-    written.pitchLfos.push_back (lfo);
-    written.chopOn = true;
-    written.chop.mode = 1;
-    const auto writtenText = notesText ({ written, NoteData {} }).toStdString();
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        EXPECT_TRUE (expectSameAsLibrary (c.text != nullptr ? c.text : writtenText)) << "the text reading refused it";
-    }
-}
-
-TEST (NotesTextReader, RefusesWhatItDoesNotFollow)
-{
-    const char* const texts[] = {
-        R"(<Notes><Note nn="1&amp;"/></Notes>)",          // an entity in a value
-        R"(<Notes>text<Note/></Notes>)",                  // text content
-        R"(<Notes><Note>x</Note></Notes>)",
-        R"(<Notes><![CDATA[<Note/>]]></Notes>)",
-        R"(<Notes>< Note/></Notes>)",                     // white space before a name
-        R"(<Notes><Note nn=61/></Notes>)",                // a value without quotes
-        R"(<Notes><Note nn="61"></Notes>)",               // never closed
-        R"(<Notes><Note nn="61"/>)",
-        R"(<Notes><Note nn="61/></Notes>)",
-        R"(<Notes><Note nn/></Notes>)",
-        R"(<Notes><Note / ></Notes>)",
-        R"(<Notes><!-- open <Note/></Notes>)",
-        R"(<Notes><Note/></)",
-        "<Notes><Note\xc2\xa0nn=\"1\"/></Notes>",         // a name ends on a character outside ASCII
-    };
-    for (const char* text : texts)
-    {
-        SCOPED_TRACE (text);
-        EXPECT_FALSE (readFromText (text).has_value());
-    }
-}
-
-TEST (NotesTextReader, ReadsAtMostTheLimitAndStillChecksTheRest)
-{
-    EXPECT_TRUE (expectSameAsLibrary (R"(<Notes><Note nn="1"/><Note nn="2"/><Note nn="3"/></Notes>)", 2));
-    EXPECT_EQ (readFromText (R"(<Notes><Note nn="1"/><Note nn="2"/><Note nn="3" a="&amp;"/></Notes>)", 2)->size(), 2u);
-    EXPECT_FALSE (readFromText (R"(<Notes><Note nn="1"/><Note nn="2"/><Note nn="3">text</Note></Notes>)", 2).has_value());
-}
-
-TEST (NotesTextReader, ValidUtf8IsToldFromEverythingElse)
+TEST (NotesTextReader, PiecesReadAsTheWholeElementReads)
 {
     const struct
     {
-        const char* bytes;
-        bool valid;
+        const char* name;
+        std::string content;
+        bool read; ///< whether the pieces are taken (or the whole parse is left to decide)
     } cases[] = {
-        { "plain ASCII text, long enough for the eight-byte steps", true },
-        { "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9", true },
-        { "\xed\x9f\xbf\xee\x80\x80\xf4\x8f\xbf\xbf", true },
-        { "\x80", false },                         // a lone continuation byte (the library reads a zero)
-        { "\xc0\xa2", false },                     // an over-long quote
-        { "\xe0\x80\xbc", false },                 // an over-long '<'
-        { "\xed\xa0\x80", false },                 // a surrogate
-        { "\xf4\x90\x80\x80", false },             // past U+10FFFF
-        { "\xf8\x88\x80\x80\x80", false },
-        { "abc\xc3", false },                      // cut off
-        { "abcdefgh\xe2\x82", false },
-        { "\xc3\x28", false },
+        { "nothing", "", true },
+        { "white space", " \n\t ", true },
+        { "one note", noteText (1), true },
+        { "many notes, over many pieces", noteList (600), true },
+        { "comments between them", noteList (600, "<!-- a comment -->\n", 7), true },
+        { "comments holding note tags", noteList (600, "<!-- <Note nn=\"1\"/> <Note a='\"'> -->\n", 5), true },
+        { "instructions between them", noteList (600, "<?pi <Note/> ?>", 3), true },
+        { "values holding note tags", noteList (600, "<Note nn=\"2\" x=\"&lt;Note &gt;\" y='<Note />'/>", 3), true },
+        { "a child named like the notes", noteList (600, "<Note nn=\"3\"><Note nn=\"4\"/></Note>", 4), true },
+        { "text between them", noteList (600, "text", 500), false },
+        { "CDATA between them", noteList (600, "<![CDATA[<Note/>]]>", 500), false },
+        { "a broken note far in", noteList (600, "<Note nn=\"5\">", 450), false },
+        { "a long comment holding note tags", noteList (600, "<!--" + noteList (200) + "-->", 300), false },
+        { "a note cut off at the end", noteList (10) + "<Note nn=\"6\"", false },
+        { "a lone lead byte in a child's tag (found by fuzzing)", "<Note><ExprLFO><P\xf3/></ExprLFO></Note>", true },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.bytes);
-        EXPECT_EQ (xml::isValidUtf8 (c.bytes, c.bytes + std::strlen (c.bytes)), c.valid);
+        SCOPED_TRACE (c.name);
+        const auto whole = wholeReading (c.content, maxNotes);
+        const auto pieces = readNotesText (c.content.data(), c.content.size(), maxNotes, xml::maxElementNesting - 2);
+        EXPECT_EQ (pieces.has_value(), c.read);
+        if (pieces.has_value())
+        {
+            ASSERT_TRUE (whole.has_value());
+            EXPECT_EQ (pieces->size(), whole->size());
+            EXPECT_TRUE (*pieces == *whole);
+        }
     }
 }
 
-TEST (NotesTextReader, RandomAndDamagedDocumentsReadAsTheLibraryReadsThem)
+TEST (NotesTextReader, ReadsAtMostTheLimitAndChecksTheRest)
 {
-    static const char* const tags[] = { "Note", "note", "PP", "pp", "PressP", "SlideP", "PanP", "LFO", "ExprLFO", "ExprGS", "Chop",
-                                        "SP", "DP", "EP", "GP", "ESP", "EDP", "EEP", "EAP", "CSP", "CVP", "CGP", "CSlice", "CRG", "Junk" };
-    static const char* const names[] = { "nn", "mp", "start", "len", "vel", "sgrp", "och", "relVel", "colA", "colB", "desDef",
-                                         "ghosted", "solo", "prEd", "lineW", "opac", "ptCol", "exprCol", "exprGrad", "exprCCLane",
-                                         "t", "p", "v", "c", "hix", "hiy", "hox", "hoy", "broken", "org", "t0", "t1", "p0", "p1",
-                                         "v0", "v1", "cy", "dp", "tied", "perp", "sa", "xe", "ai0", "ai1", "type", "mode", "slices",
-                                         "gap", "curve", "rs", "re", "ra0", "ra1", "rlen", "rrate", "s", "e" };
-    static const char* const values[] = { "0", "1", "-1", "0.5", "0.25", "-0.0", "2", "7", "60", "127", "300", "nan", "inf", "1e-7",
-                                          "abc", "", " 3", "true", "0.1428571428571428", "4294967296", "-2147483649", "1e400" };
-    static const char damage[] = " \t\n<>/=\"'!-?&ab01.";
+    const auto list = noteList (600);
+    const auto pieces = readNotesText (list.data(), list.size(), 100, 10);
+    ASSERT_TRUE (pieces.has_value());
+    EXPECT_EQ (pieces->size(), 100u);
+    EXPECT_TRUE (*pieces == *wholeReading (list, 100));
 
+    // Past the limit the notes are not read, but still checked.
+    std::string deep = list;
+    for (int i = 0; i < 12; ++i)
+        deep += "<d>";
+    for (int i = 0; i < 12; ++i)
+        deep += "</d>";
+    EXPECT_FALSE (readNotesText (deep.data(), deep.size(), 100, 10).has_value());
+    EXPECT_TRUE (readNotesText (deep.data(), deep.size(), 100, 12).has_value());
+}
+
+TEST (NotesTextReader, DamagedListsReadAsTheWholeElementOrNotAtAll)
+{
+    const auto list = noteList (260, "<!-- c -->", 9); // two pieces
+    static const char damage[] = "<>/=\"'!-?&;[] NoteabPP";
     std::mt19937 random (20261217);
-    const auto pick = [&random] (const auto& list) { return list[random() % std::size (list)]; };
-    std::function<std::unique_ptr<juce::XmlElement> (int)> randomElement = [&] (int depth) {
-        auto e = std::make_unique<juce::XmlElement> (depth == 1 && random() % 4 != 0 ? "Note" : pick (tags));
-        for (int i = (int) (random() % 7); --i >= 0;)
-            e->setAttribute (pick (names), pick (values));
-        if (depth < 4)
-            for (int i = (int) (random() % (depth == 1 ? 8 : 3)); --i >= 0;)
-                e->addChildElement (randomElement (depth + 1).release());
-        return e;
-    };
-
-    int taken = 0;
-    const int rounds = 400;
-    for (int round = 0; round < rounds; ++round)
+    int read = 0;
+    for (int round = 0; round < 60; ++round)
     {
-        juce::XmlElement notes ("Notes");
-        for (int i = (int) (random() % 6); --i >= 0;)
-            notes.addChildElement (randomElement (1).release());
-        auto text = notes.toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
-        if (round % 2 == 1)
-        {
-            for (int d = 1 + (int) (random() % 3); --d >= 0;)
-            {
-                const auto at = random() % (text.size() + 1);
-                switch (random() % 3)
-                {
-                    case 0: text.insert (at, 1, damage[random() % (sizeof (damage) - 1)]); break;
-                    case 1: if (at < text.size()) text.erase (at, 1); break;
-                    default: text.resize (at); break;
-                }
-            }
-        }
-        SCOPED_TRACE (text);
-        if (expectSameAsLibrary (text))
-            ++taken;
-        if (::testing::Test::HasFailure())
-            break;
+        auto text = list;
+        for (int d = 1 + (int) (random() % 3); --d >= 0;)
+            text.insert (random() % (text.size() + 1), 1, damage[random() % (sizeof (damage) - 1)]);
+        SCOPED_TRACE (round);
+        const auto pieces = readNotesText (text.data(), text.size(), maxNotes, 20);
+        if (! pieces.has_value())
+            continue;
+        ++read;
+        const auto whole = wholeReading (text, maxNotes);
+        ASSERT_TRUE (whole.has_value());
+        ASSERT_TRUE (*pieces == *whole);
     }
-    EXPECT_GT (taken, rounds / 3); // the comparison ran on many of them
+    EXPECT_GT (read, 5);
 }

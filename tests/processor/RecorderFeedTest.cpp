@@ -1,7 +1,7 @@
 #include "processor/OutputMonitors.h"
 #include "processor/RecorderFeed.h"
-#include "voice/InputRecorder.h"
-#include "voice/VoiceBus.h"
+#include "voice/bus/VoiceBus.h"
+#include "voice/recorder/InputRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 using namespace glimmerkey::processor;
+using glimmerkey::voice::InputRecorder;
+using glimmerkey::voice::VoiceBus;
 
 namespace
 {
@@ -50,8 +52,7 @@ struct FeedFixture
     {
         EXPECT_TRUE (bus.open (2));
         writer = std::make_unique<BusWriter> (prefix + "C");
-        recorder.prepare (48000.0, false);
-        recorder.setActive (true);
+        recorder.start (48000.0, false);
         feed.prepare (128);
     }
 
@@ -76,12 +77,14 @@ TEST (RecorderFeed, ReadsAFreshBusAndDropsABacklog)
     f.writer->write (10);
     f.run(); // the first read after a pause starts from the newest frame
     EXPECT_EQ (f.feed.publishedSource.load(), RecorderFeed::sourceVoiceBus);
-    EXPECT_EQ (f.recorder.samplesFed(), 0);
+    EXPECT_EQ (f.recorder.pushedSamples(), 0);
 
     f.writer->write (5000);
     f.run();
     EXPECT_EQ (f.feed.droppedFrames.load(), 8u * 128u); // 3976 left, no more than 4096 may wait
-    EXPECT_EQ (f.recorder.samplesFed(), 128);
+    // The discarded backlog stays on the recorder's timeline as dropped samples.
+    EXPECT_EQ (f.recorder.pushedSamples(), 8 * 128 + 128);
+    EXPECT_EQ (f.recorder.droppedSamples(), 8 * 128);
     EXPECT_EQ (f.bus.available(), 3976 - 128);
 }
 

@@ -122,17 +122,16 @@ TEST (LFODetect, RefusalsAreExplainedByTheStats)
     }
     {
         SCOPED_TRACE ("a wave the shapes cannot follow is tried and refused");
+        // A train of narrow pulses: steady and deep enough to be a candidate, but no shape fits it.
         auto note = rawNote (sampled (800, [] (double t) {
-            const double w = std::sin (2.0 * M_PI * 8.0 * t);
-            return 0.6 * w * w * w * w * w * w * w * (t < 0.5 ? 1.0 : 0.3);
+            const double s = std::sin (2.0 * M_PI * 8.0 * t);
+            return s > 0.0 ? 0.6 * std::pow (s, 20) : 0.0;
         }));
         LFODetect::Stats stats;
-        const int captured = LFODetect::run (note, LFODetect::Options::standard(), &stats);
-        if (captured == 0)
-        {
-            EXPECT_GT (stats.candidateCount, 0);
-            EXPECT_GT (stats.bestError, stats.bestTolerance);
-        }
+        EXPECT_EQ (LFODetect::run (note, LFODetect::Options::standard(), &stats), 0);
+        EXPECT_GT (stats.candidateCount, 0);
+        EXPECT_GT (stats.bestError, stats.bestTolerance);
+        EXPECT_TRUE (note.pitchLfos.empty());
     }
 }
 
@@ -150,4 +149,43 @@ TEST (LFODetect, MergeReplacesOnlySelectedRanges)
     ASSERT_EQ (merged.size(), 8u);
     EXPECT_EQ (merged[2].pitch, 9.0);
     EXPECT_EQ (merged[3].time, points[5].time);
+}
+
+TEST (LFODetect, ACapturedVibratoNeverSwingsWiderThanTheTake)
+{
+    // -d cos over whole, three-quarter and half cycles: the take ends at a trough, mid-swing and a
+    // peak. The note must play the take; before, the centre line bent toward the last raw point and
+    // the LFO added its own swing on top (up to twice the depth at the end).
+    struct Case
+    {
+        const char* name;
+        double cycles, depth;
+    };
+    const Case cases[] = { { "ends at a trough, half a semitone", 8.0, 0.5 }, { "ends at a trough, a semitone", 8.0, 1.0 },
+                           { "ends mid-swing", 7.75, 0.5 }, { "ends at a peak", 7.5, 1.0 }, { "a quarter tone", 8.0, 0.25 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto note = vibratoTake (c.cycles, c.depth);
+        const auto original = note;
+        ASSERT_EQ (LFODetect::run (note, LFODetect::Options::standard(), nullptr), 1);
+        double worst = 0.0;
+        for (const auto& p : original.pitchPoints)
+            worst = std::max (worst, std::abs (note.pitchAtNormalized (p.time) - p.pitch));
+        EXPECT_LT (worst, 0.45 * c.depth);
+        EXPECT_LE (std::abs (note.pitchAtNormalized (1.0)), c.depth * 1.05);
+    }
+}
+
+TEST (LFODetect, ATakeThatStartsMidRiseHasNoFalseFirstCrossing)
+{
+    // A steady sine from 0 rising: its first point is not a trough. The capture keeps one steady
+    // speed (no envelope) and its centre line starts on the centre, not at the crossing a false
+    // first trough would make (t = 0.0104 for 8 cycles).
+    auto note = rawNote (sampled (800, [] (double t) { return 0.5 * std::sin (2.0 * M_PI * 8.0 * t); }));
+    ASSERT_EQ (LFODetect::run (note, LFODetect::Options::standard(), nullptr), 1);
+    const auto& lfo = note.pitchLfos.front();
+    EXPECT_TRUE (lfo.speedPoints.empty());
+    EXPECT_GT (std::abs (lfo.startTime - 0.0104), 0.005);
+    EXPECT_GT (lfo.cycles, 7.0);
 }

@@ -53,8 +53,7 @@ void runSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, cons
 
     if (load.file.isEmpty())
     {
-        player.unload();
-        player.setFileName ({});
+        player.unloadKeepingPending ({});
         player.selectPreset (load.preset);
         return;
     }
@@ -67,13 +66,12 @@ void runSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, cons
     }
     if (file && player.loadFile (*file))
     {
-        player.setFileName ({});
         player.selectPreset (load.preset);
         return;
     }
-    // Kept as the pending path, so the next save still names the font.
-    player.unload();
-    player.setFileName (load.file);
+    // Kept as the pending path, so the next save still names the font (in one step, so a save
+    // made meanwhile never finds neither).
+    player.unloadKeepingPending (load.file);
     player.selectPreset (load.preset);
 }
 

@@ -1,11 +1,14 @@
 #include "processor/state/SavedStateParser.h"
 
+#include "model/NotesNodeReader.h"
 #include "model/NotesTextReader.h"
-#include "model/XmlNestingDepth.h"
-#include "model/XmlTextScanner.h"
+#include "model/XmlInput.h"
+#include "model/XmlSpanFinder.h"
+#include "platform/Utf8Text.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,27 +17,17 @@ namespace glimmerkey::processor::state
 {
 namespace
 {
-using model::xml::XmlTextScanner;
+using model::xml::XmlInput;
 
 /** The first word of AudioProcessor::copyXmlToBinary's blocks. */
 constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 
-/** The library's parse of `text`, refused (null) when it would nest deeper than a state ever
-    does: the library recurses once per level, and the host's thread may have little stack. */
-std::unique_ptr<juce::XmlElement> parseWithinNesting (const juce::String& text)
-{
-    if (! model::xml::isNestedWithin (text))
-        return nullptr;
-    return juce::parseXML (text);
-}
-
-/** Where a block's text lies: AudioProcessor::getXmlFromBinary's envelope is the magic word, the
+/** Where a block's text lies: AudioProcessor::copyXmlToBinary's envelope is the magic word, the
     text's length, the text. */
 struct BlockText
 {
     const char* text = nullptr;
-    int available = 0;  ///< what the library would read of it: the declared length, cut at the block's end
-    const char* end = nullptr; ///< its first zero byte, or its end
+    std::size_t size = 0; ///< the declared length, cut at the block's end
 };
 
 std::optional<BlockText> findBlockText (const void* data, int sizeInBytes) noexcept
@@ -44,103 +37,73 @@ std::optional<BlockText> findBlockText (const void* data, int sizeInBytes) noexc
     const int declaredLength = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
     if (declaredLength <= 0)
         return std::nullopt;
-    BlockText block;
-    block.text = static_cast<const char*> (data) + 8;
-    block.available = juce::jmin (sizeInBytes - 8, declaredLength);
-    const auto* nul = static_cast<const char*> (std::memchr (block.text, 0, (size_t) block.available));
-    block.end = nul != nullptr ? nul : block.text + block.available;
-    return block;
+    return BlockText { static_cast<const char*> (data) + 8, (std::size_t) juce::jmin (sizeInBytes - 8, declaredLength) };
 }
 
-/** A block's whole text as getXmlFromBinary hands it to the library. */
-juce::String blockString (const BlockText& block, int sizeInBytes)
+/** Reads the root's first "Notes" child (case ignored, as the reader looks it up) from the text,
+    note by note, and parses the rest of the document with that element emptied: a big state's
+    notes then never become one big parsed document. Nothing when the text takes a form this does
+    not follow, or there is no such element: the caller parses the whole document. */
+std::optional<ParsedState> parseWithNotesAhead (const char* const text, std::size_t size, int maxNotes)
 {
-    if (block.end == block.text + block.available && block.available == sizeInBytes - 8)
-    {
-        // Text that runs to the block's end without its terminating zero: the library would
-        // read a character cut off there past the block, so it reads a terminated copy instead.
-        const std::string copy (block.text, (size_t) block.available);
-        return juce::String::fromUTF8 (copy.c_str(), block.available);
-    }
-    return juce::String::fromUTF8 (block.text, block.available);
-}
+    using model::xml::XmlSpanFinder;
+    using Tag = XmlSpanFinder::Tag;
 
-bool isNotesTag (const char* name, int length) noexcept
-{
-    static constexpr char notes[] = "notes";
-    if (length != 5)
-        return false;
-    for (int i = 0; i < length; ++i)
-    {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = (char) (c + 32);
-        if (c != notes[i])
-            return false;
-    }
-    return true;
-}
-
-/** Reads the root's first "Notes" child (case ignored, as the reader looks it up) from the text
-    and parses the rest of the document with the library, that element emptied. Nothing when the
-    text before the element's end leaves the plain form, or when there is no such element. */
-std::optional<ParsedState> parseWithNotesAhead (const BlockText& block, int sizeInBytes, int maxNotes)
-{
-    const char* const text = block.text;
-    const char* const end = block.end;
-    using Tag = XmlTextScanner::Tag;
-    using Content = XmlTextScanner::Content;
-
-    XmlTextScanner scanner (text, end);
+    XmlSpanFinder finder (text, text + size);
     const char* name = nullptr;
     int nameLength = 0;
-    if (! scanner.skipProlog() || scanner.skipStartTag (name, nameLength) != Tag::open)
+    if (! finder.skipProlog() || finder.skipStartTag (name, nameLength) != Tag::open)
         return std::nullopt;
 
     for (;;)
     {
-        if (scanner.nextContent() != Content::startTag)
+        if (! finder.skipSpaceAndComments() || finder.atEndTag())
             return std::nullopt;
-        scanner.peekName (name, nameLength);
-        if (isNotesTag (name, nameLength))
+        XmlSpanFinder ahead = finder;
+        if (ahead.skipStartTag (name, nameLength) == Tag::failed)
+            return std::nullopt;
+        if (XmlInput::hasTagNameIgnoringCase (std::string (name, (size_t) nameLength).c_str(), "Notes"))
             break;
-        if (! scanner.skipElement())
+        if (! finder.skipElement())
             return std::nullopt;
     }
 
-    if (scanner.skipStartTag (name, nameLength) != Tag::open)
+    const char* notesName = nullptr;
+    int notesNameLength = 0;
+    if (finder.skipStartTag (notesName, notesNameLength) != Tag::open)
         return std::nullopt; // an empty element: nothing to read ahead
-    const char* const startTagEnd = scanner.position(); // just after its '>'
-    auto notes = model::readNotesText (scanner, maxNotes);
+    // The content ends at the first end tag of the element's name: where that is not the real
+    // end (a comment, a value, an element of the same name inside), the parses below fail.
+    const auto contentBegin = (std::size_t) (finder.position() - text);
+    const auto endTag = "</" + std::string (notesName, (size_t) notesNameLength) + ">";
+    const auto* const endTagAt = std::search (text + contentBegin, text + size, endTag.begin(), endTag.end());
+    if (endTagAt == text + size)
+        return std::nullopt;
+    const auto contentEnd = (std::size_t) (endTagAt - text);
+    const auto elementEnd = contentEnd + endTag.size();
+    const auto nameOffset = notesName - text;
+
+    // The rest: the element's start tag closed on itself, its content and end tag gone.
+    std::string rest;
+    rest.reserve (contentBegin + 1 + (size - elementEnd));
+    rest.append (text, contentBegin - 1);
+    rest.append ("/>");
+    rest.append (text + elementEnd, size - elementEnd);
+
+    // The root and the notes sit at levels 1 and 2.
+    auto notes = model::readNotesText (text + contentBegin, contentEnd - contentBegin, maxNotes, model::xml::maxElementNesting - 2);
     if (! notes.has_value())
         return std::nullopt;
-    const char* const elementEnd = scanner.position();
 
-    // The scanner read bytes; the library reads characters. They agree on valid UTF-8.
-    if (! model::xml::isValidUtf8 (text, elementEnd))
+    // The parse of the rest decides that the emptied element is the one a reader finds.
+    const XmlInput input (rest.data(), rest.size());
+    const auto found = input.isValid() ? XmlInput::findChildIgnoringCase (input.root(), "Notes") : pugi::xml_node();
+    if (! found || found.offset_debug() != nameOffset)
         return std::nullopt;
 
-    // The notes skip the library, but the whole document must still nest as the library would
-    // accept it, so that this path refuses exactly what the library's path refuses.
-    const bool nestedWithin = model::xml::isValidUtf8 (elementEnd, end)
-                                  ? model::xml::maximumElementDepth (text, end) <= model::xml::maxElementNesting
-                                  : model::xml::isNestedWithin (blockString (block, sizeInBytes));
-    if (! nestedWithin)
-        return ParsedState {};
-
-    // The document with the element's start tag closed on itself and its content gone.
-    std::string rest;
-    rest.reserve ((size_t) ((startTagEnd - text) + (end - elementEnd) + 1));
-    rest.append (text, startTagEnd - 1);
-    rest.append ("/>");
-    rest.append (elementEnd, end);
-
-    // The element read was in the plain form, so the library would take or refuse the whole
-    // text as it takes or refuses the rest.
     ParsedState parsed;
-    parsed.root = parseWithinNesting (juce::String::fromUTF8 (rest.data(), (int) rest.size()));
-    if (parsed.root != nullptr)
-        parsed.mainNotes = std::make_shared<model::NoteSequence::NoteList> (std::move (*notes));
+    parsed.root = XmlInput::toElement (input.root(), found);
+    parsed.mainNotes = std::make_shared<model::NoteSequence::NoteList> (std::move (*notes));
     return parsed;
 }
 } // namespace
@@ -150,18 +113,34 @@ ParsedState parseSavedState (const void* data, int sizeInBytes, int maxNotes)
     const auto block = findBlockText (data, sizeInBytes);
     if (! block.has_value())
         return {};
+    // The text up to its first zero byte, anything that is not UTF-8 in it replaced.
+    const auto* zero = static_cast<const char*> (std::memchr (block->text, 0, block->size));
+    const std::size_t length = zero != nullptr ? (std::size_t) (zero - block->text) : block->size;
+    std::string repaired;
+    if (! platform::Utf8Text::isValid (block->text, block->text + length))
+        platform::Utf8Text::appendRepaired (repaired, block->text, block->text + length);
+    const char* const text = repaired.empty() ? block->text : repaired.data();
+    const std::size_t size = repaired.empty() ? length : repaired.size();
 
-    if (auto parsed = parseWithNotesAhead (*block, sizeInBytes, maxNotes))
+    if (auto parsed = parseWithNotesAhead (text, size, maxNotes))
         return std::move (*parsed);
 
+    const XmlInput input (block->text, block->size);
+    if (! input.isValid())
+        return {};
+
     ParsedState parsed;
-    parsed.root = parseWithinNesting (blockString (*block, sizeInBytes));
+    const auto root = input.root();
+    const auto notes = XmlInput::findChildIgnoringCase (root, "Notes");
+    if (notes)
+        parsed.mainNotes = std::make_shared<model::NoteSequence::NoteList> (model::readNotesNode (notes, maxNotes));
+    parsed.root = XmlInput::toElement (root, notes);
     return parsed;
 }
 
 std::unique_ptr<juce::XmlElement> parseStateDocument (const void* data, int sizeInBytes)
 {
     const auto block = findBlockText (data, sizeInBytes);
-    return block.has_value() ? parseWithinNesting (blockString (*block, sizeInBytes)) : nullptr;
+    return block.has_value() ? XmlInput::parse (block->text, block->size) : nullptr;
 }
 } // namespace glimmerkey::processor::state

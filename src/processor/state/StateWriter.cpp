@@ -103,8 +103,9 @@ void takeLiveValues (const StateParts& p, SavedRootAttributes& a, ProcessorSetti
 
 void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
 {
-    const juce::String loaded = sf.file();
-    a.bisSfFile = existingFile (loaded) ? loaded : sf.pendingPath();
+    // Both paths in one read: a load on the message thread may swap one for the other meanwhile.
+    const auto paths = sf.paths();
+    a.bisSfFile = existingFile (paths.file) ? paths.file : paths.pending;
     a.bisSfPreset = sf.getPresetIndex();
     a.bisSfLevel = sf.getLevelDb();
     a.bisSfPress = sf.getPressureAmount();
@@ -117,14 +118,15 @@ void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
 
 void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
 {
-    const auto& path = smp.getFilePath();
-    a.bisSmpFile = existingFile (path) ? path : juce::String();
-    a.bisSmpRoot = smp.rootNote();
-    a.bisSmpLoopMode = smp.loopMode();
-    a.bisSmpLoopStart = smp.loopStart();
-    a.bisSmpLoopEnd = smp.loopEnd();
-    a.bisSmpStart = smp.playStart();
-    a.bisSmpEnd = smp.playEnd();
+    // Path and zone in one read: a load on the message thread may replace them meanwhile.
+    const auto zone = smp.zoneValues();
+    a.bisSmpFile = existingFile (zone.filePath) ? zone.filePath : juce::String();
+    a.bisSmpRoot = zone.rootNote;
+    a.bisSmpLoopMode = zone.loopMode;
+    a.bisSmpLoopStart = zone.loopStart;
+    a.bisSmpLoopEnd = zone.loopEnd;
+    a.bisSmpStart = zone.playStart;
+    a.bisSmpEnd = zone.playEnd;
     a.bisSmpOct = smp.getOctave();
     a.bisSmpSemi = smp.getSemitone();
     a.bisSmpLevel = smp.getLevel();
@@ -140,7 +142,7 @@ void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
     a.bisSmpFiltRes = smp.getFilterResonance();
     a.bisSmpFiltDrv = smp.getFilterDrive();
     a.bisSmpFiltMix = smp.getFilterMix();
-    a.bisSmpXfade = smp.loopCrossfade();
+    a.bisSmpXfade = zone.crossfade;
 }
 
 /** A fingerprint made while the notes are written stands in the root's start tag as this many

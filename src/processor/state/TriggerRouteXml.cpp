@@ -55,8 +55,10 @@ std::vector<model::AutomationPoint> readCurve (const juce::XmlElement& root, int
 
 void giveCurve (TriggerModRoute& route, const juce::XmlElement& root, int curveIndex)
 {
+    // A curve of one point is not saved (see writeTriggerRouteCurves): taking it as the straight
+    // curve here too keeps a route the same from one save to the next.
     route.curve = readCurve (root, curveIndex);
-    if (route.curve.empty())
+    if (route.curve.size() < 2)
         route.curve = TriggerModRoute::straightCurve();
 }
 

@@ -21,6 +21,6 @@ void writeTriggerRouteCurves (const std::vector<TriggerModRoute>& routes, juce::
 /** The routes of a saved root in whichever form it holds: the current one (at most
     `maxRoutes`, all kept), the four-route form with "triggerModRoute0En" (enabled routes only) or
     the "triggerModPitch" switches. Each route gets its saved curve, or the straight curve when
-    that has no point. */
+    that has fewer than two points (which are not saved). */
 std::vector<TriggerModRoute> readTriggerRoutes (const juce::XmlElement& root, int maxRoutes);
 } // namespace glimmerkey::processor::state

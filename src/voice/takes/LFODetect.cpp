@@ -88,6 +88,12 @@ std::vector<Extremum> findExtrema (const std::vector<PitchPoint>& pts, double hy
             maxIndex = i;
         }
     }
+    // A take usually starts somewhere in a swing, not at a turning point: its first point counts as
+    // an extremum only when the swing from it is a full one. A start mid-rise would otherwise give
+    // the centre line a crossing that is not one, and a speed envelope to match.
+    if (extrema.size() >= 3 && extrema[0].index == 0
+        && std::abs (extrema[1].value - extrema[0].value) < 0.75 * std::abs (extrema[2].value - extrema[1].value))
+        extrema.erase (extrema.begin());
     return extrema;
 }
 
@@ -488,7 +494,12 @@ private:
                     steady = steady && std::abs (pts[(size_t) k].pitch - centre) <= 1.15 * depth + 0.05;
                 if (steady)
                 {
-                    line.push_back (end);
+                    // The tail keeps the centre: the note's last raw point sits up to a depth away
+                    // from it, and a centre line bent toward it would add that swing to the LFO's own.
+                    PitchPoint tailEnd;
+                    tailEnd.time = end.time;
+                    tailEnd.pitch = centre;
+                    line.push_back (tailEnd);
                     lfoCycles += tail / cycleLength;
                     last = (int) pts.size() - 1;
                 }

@@ -1,10 +1,12 @@
-// A restore reads the main notes straight from the state's text and parses only the rest with the
-// library. Whatever the block holds, the outcome must be the library's: the same document, the
-// same notes, the same rejection. Each test compares the two paths on the same bytes.
+// A restore reads the main notes straight from the parsed state and builds an element tree only
+// for the rest. Whatever the block holds, the outcome must be that of reading the whole document's
+// tree: the same document, the same notes, the same refusal; and for a well-formed state, the
+// library's own parse. Each test compares the readings on the same bytes.
 #include "RichSketch.h"
 #include "StateTestSupport.h"
 
 #include "model/NoteXml.h"
+#include "model/XmlInput.h"
 #include "model/XmlLookup.h"
 #include "processor/state/SavedStateParser.h"
 #include "processor/state/StateReader.h"
@@ -47,17 +49,12 @@ juce::String notesText (const std::vector<model::NoteData>& notes)
     return documentText (*model::writeNotesXml (notes));
 }
 
-/** Parses `size` bytes both ways and expects the same; returns whether the notes were read ahead.
-    The bytes are copied to a buffer of exactly that size, so the sanitiser sees any read past them;
-    the library's reference reading gets a copy padded with zeros, as it may read a cut-off
-    character past the end. */
-bool expectSameAsLibrary (const char* data, int size)
+/** Parses `size` bytes both ways and expects the same; returns whether the document was taken.
+    The bytes are copied to a buffer of exactly that size, so the sanitiser sees any read past them. */
+bool expectSameAsTree (const char* data, int size)
 {
     const std::vector<char> exact (data, data + size);
-    std::vector<char> padded (exact);
-    padded.resize (exact.size() + 8, 0);
-
-    const auto reference = juce::AudioProcessor::getXmlFromBinary (padded.data(), size);
+    const auto reference = processor::state::parseStateDocument (exact.data(), size);
     auto parsed = parseSavedState (exact.data(), size, maxNotes);
 
     EXPECT_EQ (parsed.root == nullptr, reference == nullptr);
@@ -67,24 +64,22 @@ bool expectSameAsLibrary (const char* data, int size)
         return false;
     }
 
-    if (parsed.mainNotes != nullptr)
+    auto* notes = model::xml::findChildIgnoringCase (*reference, "Notes");
+    EXPECT_EQ (notes != nullptr, parsed.mainNotes != nullptr);
+    if (notes != nullptr && parsed.mainNotes != nullptr)
     {
-        auto* notes = model::xml::findChildIgnoringCase (*reference, "Notes");
-        EXPECT_NE (notes, nullptr);
-        if (notes == nullptr)
-            return true;
         const auto expected = model::readNotesXml (*notes, maxNotes);
         EXPECT_TRUE (*parsed.mainNotes == expected);
         EXPECT_EQ (notesText (*parsed.mainNotes), notesText (expected));
         notes->deleteAllChildElements();
     }
     EXPECT_EQ (documentText (*parsed.root), documentText (*reference));
-    return parsed.mainNotes != nullptr;
+    return true;
 }
 
-bool expectSameAsLibrary (const std::vector<char>& block)
+bool expectSameAsTree (const std::vector<char>& block)
 {
-    return expectSameAsLibrary (block.data(), (int) block.size());
+    return expectSameAsTree (block.data(), (int) block.size());
 }
 
 /** The text of a rich sketch's saved state. */
@@ -98,6 +93,17 @@ std::string richStateText()
     return std::string (bytes + 8, std::strlen (bytes + 8));
 }
 
+/** Elements nested `levels` deep. */
+std::string deep (int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<d>";
+    for (int i = 0; i < levels; ++i)
+        text += "</d>";
+    return text;
+}
+
 std::string replaced (std::string text, const std::string& what, const std::string& with, bool all = false)
 {
     for (size_t at = text.find (what); at != std::string::npos; at = all ? text.find (what, at + with.size()) : std::string::npos)
@@ -106,14 +112,25 @@ std::string replaced (std::string text, const std::string& what, const std::stri
 }
 } // namespace
 
-TEST (SavedStateParser, RichStateReadsItsNotesAheadAndTheRestAsTheLibrary)
+TEST (SavedStateParser, RichStateReadsAsTheLibraryReadsIt)
 {
     const auto text = richStateText();
     ASSERT_NE (text.find ("<Notes>"), std::string::npos);
-    EXPECT_TRUE (expectSameAsLibrary (makeBlock (text)));
+    const auto block = makeBlock (text);
+    EXPECT_TRUE (expectSameAsTree (block));
+
+    auto parsed = parseSavedState (block.data(), (int) block.size(), maxNotes);
+    const auto library = juce::AudioProcessor::getXmlFromBinary (block.data(), (int) block.size());
+    ASSERT_NE (library, nullptr);
+    ASSERT_NE (parsed.mainNotes, nullptr);
+    auto* notes = model::xml::findChildIgnoringCase (*library, "Notes");
+    ASSERT_NE (notes, nullptr);
+    EXPECT_TRUE (*parsed.mainNotes == model::readNotesXml (*notes, maxNotes));
+    notes->deleteAllChildElements();
+    EXPECT_EQ (documentText (*parsed.root), documentText (*library));
 }
 
-TEST (SavedStateParser, HostileVariantsGiveTheLibrarysResult)
+TEST (SavedStateParser, HostileVariantsReadAsTheirTree)
 {
     const auto rich = richStateText();
     const auto notesStart = rich.find ("<Notes>");
@@ -129,33 +146,39 @@ TEST (SavedStateParser, HostileVariantsGiveTheLibrarysResult)
     {
         std::string name;
         std::vector<char> block;
-        bool readAhead; ///< whether the notes should still be read from the text
+        bool taken; ///< whether the document is taken
     };
     std::vector<Case> cases = {
         { "comment and instruction before the notes", makeBlock (insertAt (notesStart, "<!-- <Notes> --><?pi <Notes/> ?>")), true },
         { "comment inside the notes", makeBlock (insertAt (firstNote, "<!-- <Note nn='1'/> -->")), true },
         { "header, comment and white space before the root", makeBlock ("<?xml version=\"1.0\"?>\n<!-- x -->\n " + rich), true },
-        { "CDATA inside the notes", makeBlock (insertAt (firstNote, "<![CDATA[<Note/>]]>")), false },
-        { "entity inside the notes", makeBlock (replaced (rich, "<Note ", "<Note x=\"&amp;\" ")), false },
-        { "text inside the notes", makeBlock (insertAt (firstNote, "text")), false },
+        { "CDATA inside the notes", makeBlock (insertAt (firstNote, "<![CDATA[<Note/>]]>")), true },
+        { "entity inside the notes", makeBlock (replaced (rich, "<Note ", "<Note x=\"&amp;\" ")), true },
+        { "text inside the notes", makeBlock (insertAt (firstNote, "text")), true },
         { "entities and other characters in the root's values",
           makeBlock (replaced (rich, "<Glimmerkey ", "<Glimmerkey a=\"x&amp;y&#10;&#x2F;&QUOT;\xc3\xa9\" b='&lt;Notes&gt;' ")), true },
-        { "an unknown entity in the root's values", makeBlock (replaced (rich, "<Glimmerkey ", "<Glimmerkey a=\"&foo;\" ")), false },
-        { "an invalid byte before the notes", makeBlock (replaced (rich, "<Glimmerkey ", "<Glimmerkey a=\"\x80\" ")), false },
-        { "an over-long quote before the notes", makeBlock (replaced (rich, "<Glimmerkey ", "<Glimmerkey a=\"\xc0\xa2\" ")), false },
+        { "an unknown entity in the root's values", makeBlock (replaced (rich, "<Glimmerkey ", "<Glimmerkey a=\"&foo;\" ")), true },
+        { "an invalid byte before the notes", makeBlock (replaced (rich, "<Glimmerkey ", "<Glimmerkey a=\"\x80\" ")), true },
+        { "an over-long quote before the notes", makeBlock (replaced (rich, "<Glimmerkey ", "<Glimmerkey a=\"\xc0\xa2\" ")), true },
         { "an invalid byte after the notes", makeBlock (insertAt (rootEnd, "<X a=\"\xc3(\"/>")), true },
-        { "a byte read as a zero after the notes", makeBlock (insertAt (rootEnd, "<X a=\"\x80\"/>")), false },
+        { "a lone lead byte (0xF3)", makeBlock (std::string ("<a>\xf3;")), false },
+        { "a lone lead byte (0xFF)", makeBlock (std::string ("<a>\xff;")), false },
+        { "a lone lead byte in the notes", makeBlock (insertAt (firstNote, "\xf3;")), true },
+        { "a huge exponent on a pitch LFO", makeBlock (replaced (rich, "<LFO ", "<LFO t0=\"0.259e9999999999.5.0\" ")), true },
+        { "deep nesting among the notes", makeBlock (insertAt (firstNote, deep (300))), false },
+        { "nesting at the limit among the notes", makeBlock (insertAt (firstNote, deep (model::xml::maxElementNesting - 2))), true },
+        { "a byte read as a zero after the notes", makeBlock (insertAt (rootEnd, "<X a=\"\x80\"/>")), true },
         { "non-ASCII characters in note values", makeBlock (replaced (rich, "<Note ", "<Note x=\"\xc3\xa9\" ghosted=\"\xe3\x80\x80y\" ")), true },
         { "a second notes element", makeBlock (insertAt (rootEnd, "<Notes><Note nn=\"1\"/></Notes>")), true },
-        { "a second notes element that is broken", makeBlock (insertAt (rootEnd, "<Notes><Note nn=1/></Notes>")), true },
+        { "a second notes element that is broken", makeBlock (insertAt (rootEnd, "<Notes><Note nn=1/></Notes>")), false },
         { "notes in capitals", makeBlock (replaced (replaced (rich, "<Notes>", "<NOTES>"), "</Notes>", "</NOTES>")), true },
         { "notes in small letters", makeBlock (replaced (replaced (rich, "<Notes>", "<notes>"), "</Notes>", "</notes>")), true },
         { "a differently cased notes element first", makeBlock (insertAt (notesStart, "<nOtEs><Note nn=\"5\"/></nOtEs>")), true },
         { "notes with attributes", makeBlock (replaced (rich, "<Notes>", "<Notes a=\"1\" b='&amp;'>")), true },
-        { "empty notes", makeBlock (replaced (rich, notesElement, "<Notes/>")), false },
+        { "empty notes", makeBlock (replaced (rich, notesElement, "<Notes/>")), true },
         { "notes before everything else", makeBlock (withoutNotes.substr (0, rootStartEnd) + notesElement + withoutNotes.substr (rootStartEnd)), true },
-        { "no notes", makeBlock (replaced (rich, notesElement, "")), false },
-        { "a DOCTYPE", makeBlock ("<!DOCTYPE x [ <!ENTITY e \"<Note/>\"> ]>" + rich), false },
+        { "no notes", makeBlock (replaced (rich, notesElement, "")), true },
+        { "a DOCTYPE", makeBlock ("<!DOCTYPE x [ <!ENTITY e \"<Note/>\"> ]>" + rich), true },
         { "a NUL inside the notes", makeBlock (insertAt (firstNote + 10, std::string (1, '\0'))), false },
         { "a NUL after the root", makeBlock (rich + std::string (1, '\0') + "<garbage"), true },
         { "the length cut inside the notes", makeBlock (rich, (long long) firstNote + 40), false },
@@ -164,7 +187,7 @@ TEST (SavedStateParser, HostileVariantsGiveTheLibrarysResult)
         { "a negative length", makeBlock (rich, 0xffffffff), false },
         { "a foreign root", makeBlock ("<Project>" + notesElement + "</Project>"), true },
         { "the root cut short", makeBlock (rich.substr (0, notesEnd)), false },
-        { "end tags with other names", makeBlock (replaced (rich, "</Note>", "</X>", true)), true },
+        { "end tags with other names", makeBlock (replaced (rich, "</Note>", "</X>", true)), false },
     };
     {
         auto wrongMagic = makeBlock (rich);
@@ -177,11 +200,11 @@ TEST (SavedStateParser, HostileVariantsGiveTheLibrarysResult)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (expectSameAsLibrary (c.block), c.readAhead);
+        EXPECT_EQ (expectSameAsTree (c.block), c.taken);
     }
 }
 
-TEST (SavedStateParser, CutsOfTheBlockGiveTheLibrarysResult)
+TEST (SavedStateParser, CutsOfTheBlockReadAsTheirTree)
 {
     const auto text = richStateText();
     const auto block = makeBlock (text);
@@ -201,14 +224,14 @@ TEST (SavedStateParser, CutsOfTheBlockGiveTheLibrarysResult)
     for (const int cut : cuts)
     {
         SCOPED_TRACE (cut);
-        expectSameAsLibrary (block.data(), cut); // the block cut
-        expectSameAsLibrary (makeBlock (text, std::max (0, cut - 8))); // the length field cut
+        expectSameAsTree (block.data(), cut); // the block cut
+        expectSameAsTree (makeBlock (text, std::max (0, cut - 8))); // the length field cut
         if (::testing::Test::HasFailure())
             break;
     }
 }
 
-TEST (SavedStateParser, SeededDamageGivesTheLibrarysResult)
+TEST (SavedStateParser, SeededDamageReadsAsItsTree)
 {
     const auto rich = richStateText();
     const auto notesStart = rich.find ("<Notes>");
@@ -238,7 +261,7 @@ TEST (SavedStateParser, SeededDamageGivesTheLibrarysResult)
         if (round % 5 == 0)
             block.resize (8 + random() % (block.size() - 8));
         SCOPED_TRACE (round);
-        if (expectSameAsLibrary (block))
+        if (expectSameAsTree (block))
             ++readAhead;
         if (::testing::Test::HasFailure())
             break;

@@ -2,6 +2,7 @@
 // forced values, deferred instrument loads, MIDI ports, the sketch file and bulk note loads.
 #include "RichSketch.h"
 #include "StateTestSupport.h"
+#include "support/SoundFontBuilder.h"
 #include "support/TempFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,31 +16,10 @@ using namespace glimmerkey::testsupport;
 
 namespace
 {
-/** The smallest file the SoundFont player takes: RIFF "sfbk" with a "pdta" list of `presets`
-    preset headers and the terminal one. */
+/** A small real SoundFont 2 file with `presets` presets. */
 juce::File writeSoundFont (const juce::File& file, int presets)
 {
-    juce::MemoryOutputStream phdr;
-    for (int i = 0; i <= presets; ++i)
-        for (int b = 0; b < 38; ++b)
-            phdr.writeByte (0);
-    juce::MemoryOutputStream pdta;
-    pdta.write ("pdta", 4);
-    pdta.write ("phdr", 4);
-    pdta.writeInt ((int) phdr.getDataSize());
-    pdta << phdr.getMemoryBlock();
-    juce::MemoryOutputStream riff;
-    riff.write ("sfbk", 4);
-    riff.write ("LIST", 4);
-    riff.writeInt ((int) pdta.getDataSize());
-    riff << pdta.getMemoryBlock();
-    juce::FileOutputStream out (file);
-    out.setPosition (0);
-    out.truncate();
-    out.write ("RIFF", 4);
-    out.writeInt ((int) riff.getDataSize());
-    out << riff.getMemoryBlock();
-    return file;
+    return test::SoundFontBuilder::simple (presets).write (file);
 }
 
 juce::File writeWave (const juce::File& file, int samples)

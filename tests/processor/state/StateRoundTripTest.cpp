@@ -3,6 +3,8 @@
 #include "RichSketch.h"
 #include "StateTestSupport.h"
 
+#include "model/XmlInput.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -242,7 +244,7 @@ TEST (StateRoundTrip, SeededFuzzOfTheBlockNeverCrashes)
                 const juce::juce_wchar c = (juce::juce_wchar) replacements[random() % (sizeof (replacements) - 1)];
                 damaged = damaged.replaceSection (at, 1, juce::String::charToString (c));
             }
-            if (auto xml = juce::parseXML (damaged))
+            if (auto xml = model::xml::XmlInput::parse (damaged.toRawUTF8(), damaged.getNumBytesAsUTF8()))
                 restoreXml (p, *xml);
         }
         juce::MemoryBlock out;

@@ -1,0 +1,18 @@
+// A custom tuning file (JSON), read and written again.
+#include "support/FuzzJuce.h"
+
+#include "theory/CustomTunings.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    glimmerkey::fuzz::initialiseJuce();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    using namespace glimmerkey::theory;
+    if (auto definition = customTuningFromJson (glimmerkey::fuzz::textOf (data, size)))
+        customTuningToJson (*definition);
+    return 0;
+}

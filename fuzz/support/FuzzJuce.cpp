@@ -1,0 +1,30 @@
+#include "support/FuzzJuce.h"
+
+#include "platform/Utf8Text.h"
+
+#include <juce_events/juce_events.h>
+
+
+namespace glimmerkey::fuzz
+{
+void initialiseJuce()
+{
+    // Never shut down: the fuzzer leaves through exit(), after the library's own statics are gone.
+    [[maybe_unused]] static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+}
+
+juce::String textOf (const std::uint8_t* data, std::size_t size)
+{
+    return platform::Utf8Text::fromFileData (data, size);
+}
+
+juce::MemoryBlock stateBlockOf (const std::uint8_t* data, std::size_t size)
+{
+    juce::MemoryBlock block;
+    const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                     juce::ByteOrder::swapIfBigEndian ((juce::uint32) size) };
+    block.append (header, sizeof header);
+    block.append (data, size);
+    return block;
+}
+} // namespace glimmerkey::fuzz

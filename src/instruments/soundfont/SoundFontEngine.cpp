@@ -1,0 +1,664 @@
+#include "instruments/soundfont/SoundFontEngine.h"
+
+#include "instruments/soundfont/SoundFontEnvelope.h"
+#include "instruments/soundfont/SoundFontParser.h"
+#include "instruments/soundfont/SoundFontPresetBuilder.h"
+#include "instruments/soundfont/SoundFontSampleSwitcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace glimmerkey::instruments
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+float gainDb (float x) noexcept { return x <= 0.00001f ? -100.0f : 20.0f * std::log10 (x); }
+float gainFromDb (float db) noexcept { return db <= -100.0f ? 0.0f : std::pow (10.0f, db / 20.0f); }
+
+} // namespace
+
+void SoundFontEngine::panGains (float b, float& left, float& right) noexcept
+{
+    if (b <= -0.5f)
+    {
+        left = 1.0f;
+        right = 0.0f;
+    }
+    else if (b >= 0.5f)
+    {
+        left = 0.0f;
+        right = 1.0f;
+    }
+    else
+    {
+        left = std::sqrt (0.5f - b);
+        right = std::sqrt (0.5f + b);
+    }
+}
+
+void SoundFontEngine::setupLowpass (Lowpass& f, double cents, int32_t filterQ, double rate) noexcept
+{
+    // 13500 cents (about 20 kHz, the default) and above play unfiltered at any output rate.
+    const double fc = cents < 13500.0 ? 8.176 * std::exp2 (cents / 1200.0) / rate : 1.0;
+    const double q = std::pow (10.0, filterQ / 200.0);
+    f.inverseQ = 1.0 / q;
+    f.active = fc < 0.499;
+    if (! f.active)
+        return;
+    const double k = std::tan (pi * fc);
+    const double norm = 1.0 / (1.0 + k / q + k * k);
+    f.a0 = k * k * norm;
+    f.a1 = 2.0 * f.a0;
+    f.b1 = 2.0 * (k * k - 1.0) * norm;
+    f.b2 = (1.0 - k / q + k * k) * norm;
+}
+
+namespace
+{
+void setupLfo (SoundFontEngine::Lfo& lfo, float delaySeconds, int32_t freqCents, double rate) noexcept
+{
+    lfo.samplesUntilStart = (int32_t) std::min (rate * delaySeconds, 2.0e9);
+    lfo.level = 0.0f;
+    lfo.step = (float) (4.0 * 8.176 * std::exp2 (freqCents / 1200.0) / rate);
+}
+
+void advanceLfo (SoundFontEngine::Lfo& lfo, int n) noexcept
+{
+    if (lfo.samplesUntilStart > n)
+    {
+        lfo.samplesUntilStart -= n;
+        return;
+    }
+    lfo.samplesUntilStart = 0;
+    lfo.level += lfo.step * (float) n;
+    if (lfo.level > 1.0f)
+    {
+        lfo.step = -lfo.step;
+        lfo.level = 2.0f - lfo.level;
+    }
+    else if (lfo.level < -1.0f)
+    {
+        lfo.step = -lfo.step;
+        lfo.level = -2.0f - lfo.level;
+    }
+    // A rate so fast that one sub-block crosses more than a whole swing stays inside the triangle.
+    lfo.level = std::clamp (lfo.level, -1.0f, 1.0f);
+}
+
+/** Adds a voice's m samples (already scaled by its gain) into the output at `frame`, in the
+    layout the output mode names. A separate pass over a small buffer, so it vectorises. */
+void mixInto (const float* voice, int m, float* out, int frame, int blockLength, int32_t mode, float left, float right) noexcept
+{
+    if (mode == SoundFontEngine::interleaved)
+    {
+        float* o = out + 2 * frame;
+        for (int k = 0; k < m; ++k)
+        {
+            o[2 * k] += voice[k] * left;
+            o[2 * k + 1] += voice[k] * right;
+        }
+    }
+    else if (mode == SoundFontEngine::blocks)
+    {
+        float* l = out + frame;
+        float* r = out + blockLength + frame;
+        for (int k = 0; k < m; ++k)
+            l[k] += voice[k] * left;
+        for (int k = 0; k < m; ++k)
+            r[k] += voice[k] * right;
+    }
+    else
+    {
+        float* o = out + frame;
+        for (int k = 0; k < m; ++k)
+            o[k] += voice[k];
+    }
+}
+} // namespace
+
+//==================================================================================================
+std::unique_ptr<SoundFontEngine> SoundFontEngine::loadFromStream (Stream& stream)
+{
+    try
+    {
+        SoundFontParser parser (stream, stream.length);
+        if (! parser.parse())
+            return nullptr;
+        auto engine = std::make_unique<SoundFontEngine>();
+        engine->samples = std::move (parser.samples);
+        engine->presets = SoundFontPresetBuilder (parser.hydra, engine->sampleCount()).buildPresets();
+        return engine;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+bool SoundFontEngine::buildLevelTable()
+{
+    if (! levelTable.empty())
+        return true;
+    if (samples.empty())
+        return false;
+    try
+    {
+        const std::size_t count = samples.size() / 240 + 1;
+        levelTable.resize (count);
+        for (std::size_t e = 0; e < count; ++e)
+        {
+            const std::size_t begin = e * 240, end = std::min (begin + 240, samples.size());
+            // Squares summed as integers (exact, and quick over a large pool), scaled once.
+            int64_t sum = 0;
+            for (std::size_t i = begin; i < end; ++i)
+                sum += (int32_t) samples[i] * (int32_t) samples[i];
+            const double mean = end > begin ? (double) sum / (32767.0 * 32767.0) / (double) (end - begin) : 0.0;
+            levelTable[e] = (float) (10.0 * std::log10 (mean + 1e-10));
+        }
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        levelTable.clear();
+        return false;
+    }
+}
+
+bool SoundFontEngine::reserveVoices (int slots)
+{
+    try
+    {
+        if ((int) voices.size() < slots)
+            voices.resize ((std::size_t) slots);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+SoundFontEngine::Channel* SoundFontEngine::channel (int number)
+{
+    if (number < 0)
+        return nullptr;
+    if (number >= (int) channels.size())
+    {
+        try
+        {
+            channels.resize ((std::size_t) number + 1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+    }
+    return &channels[(std::size_t) number];
+}
+
+//==================================================================================================
+double SoundFontEngine::channelShift (const Channel& c) noexcept
+{
+    double shift = c.tuning;
+    if (c.pitchWheel != 8192)
+        shift += c.pitchWheel / 16383.0 * 2.0 * c.pitchRange - c.pitchRange;
+    return shift;
+}
+
+void SoundFontEngine::calcPitchRatio (Voice& v, double shift) const noexcept
+{
+    const Region& r = *v.region;
+    double note = (r.transpose + v.key + r.tune / 100.0 - r.pitchKeycenter) * r.pitchKeytrack / 100.0 + r.pitchKeycenter;
+    if (shift != 0.0)
+        note += shift;
+    v.pitchCents = note * 100.0;
+    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    v.outputFactor = r.sampleRate / (std::exp2 (r.pitchKeycenter / 12.0) * rate);
+}
+
+void SoundFontEngine::setupVoiceFromChannel (Voice& v)
+{
+    v.channel = activeChannel;
+    const Channel* c = (activeChannel >= 0 && activeChannel < (int) channels.size()) ? &channels[(std::size_t) activeChannel] : nullptr;
+    if (c == nullptr)
+    {
+        calcPitchRatio (v, 0.0);
+        panGains (v.region->pan, v.panLeft, v.panRight);
+        return;
+    }
+    v.noteGainDb += c->gainDb;
+    calcPitchRatio (v, channelShift (*c));
+    panGains (v.region->pan + c->panOffset, v.panLeft, v.panRight);
+}
+
+SoundFontEngine::Voice* SoundFontEngine::takeSlot (const Region& region, int presetIndex, uint32_t stamp)
+{
+    if (region.group != 0)
+        for (auto& v : voices)
+            // Layers of the same note-on share the class without cutting each other.
+            if (! v.isFree() && v.presetIndex == presetIndex && v.playIndex != stamp && v.region->group == region.group)
+                endVoiceQuick (v);
+
+    for (auto& v : voices)
+        if (v.isFree())
+            return &v;
+
+    if (maxVoices <= 0)
+    {
+        try
+        {
+            voices.resize (voices.size() + 4);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+        return &voices[voices.size() - 4];
+    }
+
+    const double rate = outputSampleRate;
+    Voice* best = nullptr;
+    double bestPlayed = -1.0;
+    for (auto& v : voices)
+    {
+        if (v.isFree() || v.ampEnv.segment != VoiceEnvelope::release)
+            continue;
+        const double length = v.ampEnv.parameters.release > 0.0f ? v.ampEnv.parameters.release * rate : 0.01 * rate;
+        const double played = length - v.ampEnv.samplesUntilNext;
+        if (played > bestPlayed)
+        {
+            bestPlayed = played;
+            best = &v;
+        }
+    }
+    return best;
+}
+
+void SoundFontEngine::noteOn (int presetIndex, int key, float velocity)
+{
+    if (presetIndex < 0 || presetIndex >= presetCount())
+        return;
+    if (velocity <= 0.0f)
+    {
+        uint32_t oldest = 0;
+        bool found = false;
+        for (const auto& v : voices)
+            if (! v.isFree() && v.presetIndex == presetIndex && v.key == key && ! v.ampEnv.releasing()
+                && (! found || v.playIndex < oldest))
+            {
+                oldest = v.playIndex;
+                found = true;
+            }
+        if (found)
+            for (auto& v : voices)
+                if (! v.isFree() && v.playIndex == oldest && v.presetIndex == presetIndex && v.key == key)
+                    endVoice (v);
+        return;
+    }
+
+    const uint32_t stamp = playIndexCounter++;
+    const int vel = std::clamp ((int) (velocity * 127.0f), 0, 127);
+    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    int layer = 0;
+    const auto& regions = presets[(std::size_t) presetIndex].regions;
+    for (const auto& region : regions)
+    {
+        if (key < region.loKey || key > region.hiKey || vel < region.loVel || vel > region.hiVel)
+            continue;
+        const int thisLayer = layer++;
+        Voice* slot = takeSlot (region, presetIndex, stamp);
+        if (slot == nullptr)
+            continue;
+
+        Voice& v = *slot;
+        v = Voice {};
+        v.region = &region;
+        v.presetIndex = presetIndex;
+        v.key = key;
+        v.playIndex = stamp;
+        v.velocity = velocity;
+        v.layer = thisLayer;
+        v.switchCooldown = (int32_t) (rate * 0.08);
+        v.noteGainDb = globalGainDb - region.attenuation + gainDb (velocity);
+        if (! channels.empty())
+        {
+            setupVoiceFromChannel (v);
+        }
+        else
+        {
+            calcPitchRatio (v, 0.0);
+            panGains (region.pan, v.panLeft, v.panRight);
+        }
+        v.position = region.offset;
+        if (region.loops())
+        {
+            v.loopStart = region.loopStart;
+            v.loopEnd = region.loopEnd;
+        }
+        SoundFontEnvelope::setup (v.ampEnv, region.ampEnv, key, vel, true, rate);
+        SoundFontEnvelope::setup (v.modEnv, region.modEnv, key, vel, false, rate);
+        setupLowpass (v.lowpass, region.initialFilterFc, region.initialFilterQ, rate);
+        setupLfo (v.modLfo, region.delayModLfo, region.freqModLfo, rate);
+        setupLfo (v.vibLfo, region.delayVibLfo, region.freqVibLfo, rate);
+    }
+}
+
+void SoundFontEngine::channelNoteOff (int ch, int key)
+{
+    const Channel* c = (ch >= 0 && ch < (int) channels.size()) ? &channels[(std::size_t) ch] : nullptr;
+    if (c == nullptr)
+        return;
+    uint32_t oldest = 0;
+    bool found = false;
+    for (const auto& v : voices)
+        if (! v.isFree() && v.channel == ch && v.key == key && ! v.ampEnv.releasing() && v.held == 0
+            && (! found || v.playIndex < oldest))
+        {
+            oldest = v.playIndex;
+            found = true;
+        }
+    if (! found)
+        return;
+    for (auto& v : voices)
+    {
+        if (v.isFree() || v.playIndex != oldest || v.channel != ch || v.key != key)
+            continue;
+        if (c->sustainDown())
+            v.held = 1;
+        else
+            endVoice (v);
+    }
+}
+
+void SoundFontEngine::endVoice (Voice& v)
+{
+    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    SoundFontEnvelope::release (v.ampEnv, rate);
+    SoundFontEnvelope::release (v.modEnv, rate);
+    // Loop while held, then play on to the end.
+    if (v.region != nullptr && v.region->loopMode == 2)
+        v.loopEnd = v.loopStart;
+}
+
+void SoundFontEngine::endVoiceQuick (Voice& v)
+{
+    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    v.ampEnv.parameters.release = 0.0f;
+    SoundFontEnvelope::release (v.ampEnv, rate);
+    v.modEnv.parameters.release = 0.0f;
+    SoundFontEnvelope::release (v.modEnv, rate);
+}
+
+void SoundFontEngine::channelControl (int ch, int controller, int value)
+{
+    Channel* c = channel (ch);
+    if (c == nullptr)
+        return;
+    value = std::clamp (value, 0, 127);
+    switch (controller)
+    {
+        case 10:
+        {
+            c->midiPan = (uint16_t) (value * 128 + (value & 0x7f));
+            const float panValue = c->midiPan / 16383.0f;
+            for (auto& v : voices)
+                if (! v.isFree() && v.channel == ch && ! v.ampEnv.releasing())
+                    panGains (panValue + v.region->pan - 0.5f, v.panLeft, v.panRight);
+            c->panOffset = panValue - 0.5f;
+            break;
+        }
+        case 64:
+        {
+            const bool down = value >= 64;
+            if (down == c->sustainDown())
+                break;
+            c->dataAndSustain = (uint16_t) (down ? (c->dataAndSustain | 0x4000) : (c->dataAndSustain & ~0x4000));
+            if (! down)
+                for (auto& v : voices)
+                    if (! v.isFree() && v.channel == ch && v.held != 0 && ! v.ampEnv.releasing())
+                    {
+                        v.held = 0;
+                        endVoice (v);
+                    }
+            break;
+        }
+        case 120:
+            for (auto& v : voices)
+                if (! v.isFree() && v.channel == ch
+                    && (! v.ampEnv.releasing() || v.ampEnv.parameters.release != 0.0f))
+                    endVoiceQuick (v);
+            break;
+        case 123:
+            for (auto& v : voices)
+                if (! v.isFree() && v.channel == ch && ! v.ampEnv.releasing())
+                    endVoice (v);
+            break;
+        default: break;
+    }
+}
+
+void SoundFontEngine::applyChannelPitch (int ch)
+{
+    if (ch < 0 || ch >= (int) channels.size())
+        return;
+    const double shift = channelShift (channels[(std::size_t) ch]);
+    for (auto& v : voices)
+        if (! v.isFree() && v.channel == ch && ! v.ampEnv.releasing())
+            calcPitchRatio (v, shift);
+}
+
+void SoundFontEngine::setChannelVolume (int ch, float x)
+{
+    if (ch < 0 || ch >= (int) channels.size())
+        return;
+    auto& c = channels[(std::size_t) ch];
+    const float next = gainDb (x);
+    if (next == c.gainDb)
+        return;
+    for (auto& v : voices)
+        if (! v.isFree() && v.channel == ch && ! v.ampEnv.releasing())
+            v.noteGainDb += next - c.gainDb;
+    c.gainDb = next;
+}
+
+//==================================================================================================
+float SoundFontEngine::interpolate (const Voice& v, uint32_t i, float x) const noexcept
+{
+    const Region& r = *v.region;
+    const uint32_t last = r.end > r.offset ? r.end - 1 : r.offset;
+    i = std::clamp (i, r.offset, last);
+    const bool looping = v.loops();
+    const auto next = [&] (uint32_t k) noexcept {
+        const uint32_t j = (looping && k >= v.loopEnd) ? v.loopStart : k + 1;
+        return j > last ? last : j;
+    };
+    const uint32_t i2 = next (i);
+    const float p0 = sampleAt (i > r.offset ? i - 1 : i);
+    const float p1 = sampleAt (i);
+    const float p2 = sampleAt (i2);
+    const float p3 = sampleAt (next (i2));
+    return ((p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3 + (1.5f * (p1 - p2) + 0.5f * (p3 - p0)) * x) * x
+            + 0.5f * (p2 - p0)) * x
+           + p1;
+}
+
+float SoundFontEngine::readSampleLinear (const Region& r, uint32_t loopStartPos, uint32_t loopEndPos, double position) const noexcept
+{
+    if (loopStartPos < loopEndPos && position >= loopEndPos + 1.0)
+        position = loopStartPos + std::fmod (position - loopStartPos, (double) (loopEndPos - loopStartPos + 1));
+    if (! (position >= r.offset) || position >= r.end)
+        return 0.0f;
+    const auto i = (uint32_t) position;
+    const float frac = (float) (position - i);
+    const float a = sampleAt (i);
+    const float b = i + 1 < r.end ? sampleAt (i + 1) : 0.0f;
+    return a + (b - a) * frac;
+}
+
+float SoundFontEngine::crossfadeCurve (const Voice& v, float x) noexcept
+{
+    if (v.crossfadeState < 0)
+        x = 1.0f - x;
+    const float s = std::sin (x * (float) (pi / 2.0));
+    const float a = std::max (0.0f, (v.correlation - 0.7f) / 0.3f);
+    return s * (1.0f - a) + a * x;
+}
+
+SoundFontEngine::Voice* SoundFontEngine::trySampleSwitch (Voice& v, int n)
+{
+    return SoundFontSampleSwitcher (*this).trySwitch (v, n);
+}
+
+void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
+{
+    const Region& r = *v.region;
+    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    const bool filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
+    const bool pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || r.vibLfoToPitch != 0;
+    const bool gainFollows = r.modLfoToVolume != 0;
+    const bool modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
+    const bool modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
+    const bool vibLfoRuns = v.vibLfo.step != 0.0f && r.vibLfoToPitch != 0;
+
+    double step = std::exp2 (v.pitchCents / 1200.0) * v.outputFactor;
+    float gain = gainFromDb (v.noteGainDb);
+    const double end = r.end;
+
+    for (int done = 0; done < n;)
+    {
+        const int m = std::min (64, n - done);
+        if (filterFollows)
+            setupLowpass (v.lowpass,
+                          r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc + r.modEnvToFilterFc * (double) v.modEnv.level,
+                          r.initialFilterQ, rate);
+        if (pitchFollows)
+            step = std::exp2 ((r.vibLfoToPitch * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
+                               + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents)
+                              / 1200.0)
+                   * v.outputFactor;
+        if (gainFollows)
+            gain = gainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
+        const float amplitude = v.ampEnv.level;
+        SoundFontEnvelope::advance (v.ampEnv, m, rate);
+        if (modEnvRuns)
+            SoundFontEnvelope::advance (v.modEnv, m, rate);
+        if (modLfoRuns)
+            advanceLfo (v.modLfo, m);
+        if (vibLfoRuns)
+            advanceLfo (v.vibLfo, m);
+
+        float fade = 1.0f, fadeStep = 0.0f;
+        if (v.crossfadeState != 0)
+        {
+            const float g0 = crossfadeCurve (v, v.crossfadePos);
+            const float next = std::min (1.0f, v.crossfadePos + (float) m * v.crossfadeStep);
+            const float g1 = crossfadeCurve (v, next);
+            v.crossfadePos = next;
+            fade = g0;
+            fadeStep = (g1 - g0) / (float) m;
+        }
+
+        const float level = amplitude * gain;
+        const bool looping = v.loops();
+        const double loopLength = (double) v.loopEnd - v.loopStart + 1.0;
+        const double wrapAt = v.loopEnd + 1.0;
+        // Where all four taps are plain neighbours inside the region (and before the loop's end),
+        // they are read straight from the pool; elsewhere the guarded read handles the edges.
+        const int64_t last = (int64_t) r.end - 1;
+        const int64_t fastLow = (int64_t) r.offset + 1;
+        const int64_t fastHigh = (looping ? std::min<int64_t> (v.loopEnd, last) : last) - 2;
+        const int16_t* pool = samples.data();
+        constexpr float toFloat = 1.0f / 32767.0f;
+        auto& f = v.lowpass;
+        float voiceOut[64];
+        int produced = 0;
+        {
+            double position = v.position;
+            // Direct form I: the feedback path is one multiply and one subtraction long, where
+            // the transposed form chains three operations per sample (this loop is bound by it).
+            double y1 = f.z1, y2 = f.z2, x1 = f.x1, x2 = f.x2;
+            const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
+            const bool filtered = f.active;
+            float gainNow = level * fade;
+            const float gainStep = level * fadeStep;
+            for (; produced < m; ++produced)
+            {
+                if (position >= end)
+                    break;
+                const auto i = (uint32_t) position;
+                const float t = (float) (position - i);
+                float x;
+                if ((int64_t) i >= fastLow && (int64_t) i <= fastHigh)
+                {
+                    const float p0 = pool[i - 1], p1 = pool[i], p2 = pool[i + 1], p3 = pool[i + 2];
+                    x = (((p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3 + (1.5f * (p1 - p2) + 0.5f * (p3 - p0)) * t) * t + 0.5f * (p2 - p0)) * t + p1)
+                        * toFloat;
+                }
+                else
+                {
+                    x = interpolate (v, i, t);
+                }
+                if (filtered)
+                {
+                    const double y = (a0 * (x + x2) + a1 * x1 - b2 * y2) - b1 * y1;
+                    x2 = x1;
+                    x1 = x;
+                    y2 = y1;
+                    y1 = y;
+                    x = (float) y;
+                }
+                voiceOut[produced] = x * gainNow;
+                gainNow += gainStep;
+                position += step;
+                if (looping)
+                    while (position >= wrapAt)
+                        position -= loopLength;
+            }
+            v.position = position;
+            f.z1 = y1;
+            f.z2 = y2;
+            f.x1 = x1;
+            f.x2 = x2;
+        }
+        mixInto (voiceOut, produced, out, done, n, outputMode, v.panLeft, v.panRight);
+
+        if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done)
+        {
+            v.presetIndex = -1;
+            return;
+        }
+        if (v.crossfadeState != 0 && v.crossfadePos >= 1.0f)
+        {
+            if (v.crossfadeState < 0)
+            {
+                v.presetIndex = -1;
+                return;
+            }
+            v.crossfadeState = 0;
+        }
+        done += m;
+    }
+}
+
+void SoundFontEngine::renderFloat (float* buffer, int n)
+{
+    if (n <= 0)
+        return;
+    std::fill (buffer, buffer + (outputMode == mono ? n : 2 * n), 0.0f);
+    ++renderCounter;
+    const std::size_t count = voices.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Voice& v = voices[i];
+        if (v.isFree())
+            continue;
+        if (switchingEnabled != 0)
+            if (Voice* started = trySampleSwitch (v, n); started != nullptr && started < &v)
+                renderVoice (*started, buffer, n);
+        renderVoice (v, buffer, n);
+    }
+}
+} // namespace glimmerkey::instruments

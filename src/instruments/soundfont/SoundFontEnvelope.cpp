@@ -1,0 +1,156 @@
+#include "instruments/soundfont/SoundFontEnvelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::instruments
+{
+namespace
+{
+constexpr int32_t sustainForever = 2147483647;
+constexpr int32_t doneForever = 134217727;
+
+/** Whole samples of a segment, kept inside an int. */
+int32_t samplesOf (double seconds, double rate) noexcept
+{
+    return (int32_t) std::clamp (seconds * rate, -1.0, 2.0e9);
+}
+
+float perKeySeconds (float timecents, float perKey, int key) noexcept
+{
+    const double sum = (60 - key) * (double) perKey + timecents;
+    return sum < -10000.0 ? 0.0f : (float) std::exp2 (sum / 1200.0);
+}
+} // namespace
+
+void SoundFontEnvelope::setup (Envelope& env, const SoundFontEngine::EnvelopeParams& params, int key, int velocity,
+                               bool amplitude, double rate)
+{
+    env = Envelope {};
+    env.parameters = params;
+    if (params.keynumToHold != 0.0f)
+        env.parameters.hold = perKeySeconds (params.hold, params.keynumToHold, key);
+    if (params.keynumToDecay != 0.0f)
+        env.parameters.decay = perKeySeconds (params.decay, params.keynumToDecay, key);
+    env.velocity = (uint8_t) std::clamp (velocity, 0, 127);
+    env.amplitude = amplitude;
+    env.segment = Envelope::none;
+    nextSegment (env, rate);
+}
+
+void SoundFontEnvelope::nextSegment (Envelope& env, double rate)
+{
+    const auto& p = env.parameters;
+    switch (env.segment)
+    {
+        case Envelope::none:
+            if (const int32_t n = samplesOf (p.delay, rate); n > 0)
+            {
+                env.segment = Envelope::delay;
+                env.level = 0.0f;
+                env.slope = 0.0f;
+                env.exponential = false;
+                env.samplesUntilNext = n;
+                return;
+            }
+            [[fallthrough]];
+        case Envelope::delay:
+        {
+            double seconds = p.attack;
+            if (! env.amplitude)
+                seconds = seconds * (145 - env.velocity) / 144.0;
+            if (const int32_t n = samplesOf (seconds, rate); n > 0)
+            {
+                env.segment = Envelope::attack;
+                env.level = 0.0f;
+                env.slope = 1.0f / (float) n;
+                env.exponential = false;
+                env.samplesUntilNext = n;
+                return;
+            }
+            [[fallthrough]];
+        }
+        case Envelope::attack:
+            if (const int32_t n = samplesOf (p.hold, rate); n > 0)
+            {
+                env.segment = Envelope::hold;
+                env.level = 1.0f;
+                env.slope = 0.0f;
+                env.samplesUntilNext = n;
+                return;
+            }
+            [[fallthrough]];
+        case Envelope::hold:
+            if (const int32_t n = samplesOf (p.decay, rate); n > 0)
+            {
+                env.level = 1.0f;
+                int32_t length = n;
+                if (env.amplitude)
+                {
+                    const double perSample = -9.226 / n;
+                    env.exponential = true;
+                    env.slope = (float) std::exp (perSample);
+                    if (p.sustain > 0.0f)
+                        length = (int32_t) std::clamp (std::log ((double) p.sustain) / perSample, 0.0, 2.0e9);
+                }
+                else
+                {
+                    env.exponential = false;
+                    env.slope = -1.0f / (float) n;
+                    length = samplesOf (p.decay * (1.0 - p.sustain), rate);
+                }
+                if (length > 0)
+                {
+                    env.segment = Envelope::decay;
+                    env.samplesUntilNext = length;
+                    return;
+                }
+            }
+            [[fallthrough]];
+        case Envelope::decay:
+            env.segment = Envelope::sustain;
+            env.level = p.sustain;
+            env.slope = 0.0f;
+            env.samplesUntilNext = sustainForever;
+            return;
+        case Envelope::sustain:
+        {
+            int32_t n = samplesOf (p.release, rate);
+            if (p.release <= 0.0f || n <= 0)
+                n = std::max<int32_t> (1, samplesOf (0.01, rate));
+            env.segment = Envelope::release;
+            env.samplesUntilNext = n;
+            env.exponential = env.amplitude;
+            env.slope = env.amplitude ? (float) std::exp (-9.226 / n) : -env.level / (float) n;
+            return;
+        }
+        default:
+            env.segment = Envelope::done;
+            env.level = 0.0f;
+            env.slope = 0.0f;
+            env.exponential = false;
+            env.samplesUntilNext = doneForever;
+            return;
+    }
+}
+
+void SoundFontEnvelope::advance (Envelope& env, int n, double rate)
+{
+    if (env.slope != 0.0f)
+    {
+        if (env.exponential)
+            env.level *= std::pow (env.slope, (float) n);
+        else
+            env.level += env.slope * (float) n;
+    }
+    env.samplesUntilNext -= n;
+    if (env.samplesUntilNext <= 0)
+        nextSegment (env, rate);
+}
+
+void SoundFontEnvelope::release (Envelope& env, double rate)
+{
+    env.segment = Envelope::sustain;
+    nextSegment (env, rate);
+}
+} // namespace glimmerkey::instruments

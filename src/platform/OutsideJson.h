@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace glimmerkey::platform
+{
+/** juce::JSON for outside text (settings, themes, custom tunings). The library's JSON parser
+    recurses once per level of nesting, gathers an integer's digits in an int64 and an exponent's
+    in an int without checking either, and reads past the end of its text when a minus sign ends
+    it. The text is checked first: too deep a nesting and a sign without digits are refused, and
+    numbers the library would overflow are replaced by the same value written so it reads them
+    safely (found with a checked reading: an integer past 64 bits becomes the nearest double, an
+    exponent past the double range an infinity or a zero). */
+struct OutsideJson
+{
+    /** Deeper than any of our files nest, and far inside a host thread's stack. */
+    static constexpr int maxNesting = 64;
+
+    /** juce::JSON::parse of `text`, checked as above. */
+    static juce::Result parse (const juce::String& text, juce::var& result);
+
+    /** The text with its risky numbers rewritten (the same text when it has none), or a failure. */
+    static juce::Result makeSafe (const juce::String& text, juce::String& safe);
+
+    /** A JSON file of at most `maxBytes` (Utf8Text::loadFile), parsed as above. */
+    static juce::Result parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result);
+};
+} // namespace glimmerkey::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+
+namespace glimmerkey::voice
+{
+/** The all-pole spectral envelope of a voice window on a 128-point log axis from 150 Hz to 3000 Hz:
+    low-pass and decimate by 4, pre-emphasise, Hamming-window, autocorrelate, solve the predictor by
+    Levinson-Durbin and evaluate 1/|A|² on the axis. Also turns an envelope into the 16-value,
+    tilt-free, unit-length shape vector that timbre matching compares. */
+class LpcEnvelope
+{
+public:
+    static constexpr int axisPoints = 128;
+    using Envelope = std::array<double, axisPoints>;
+
+    /** Frequency of axis point k, Hz. */
+    static double axisHz (double k) noexcept;
+
+    /** Forgets the smoothed autocorrelation (after silence). */
+    void invalidateSmoothing() noexcept { smoothingValid = false; }
+
+    /** The order-14 envelope of the whole window, with its autocorrelation smoothed across frames.
+        False when the window is silent or the recursion is unstable. */
+    bool wholeWindow (const float* window, double sampleRate, Envelope& env) noexcept;
+
+    /** The order-12 envelope of the newest half of the window, without smoothing. */
+    static bool newestHalf (const float* window, double sampleRate, Envelope& env) noexcept;
+
+    /** dB of the envelope, its least-squares line removed, averaged over 16 groups of 8 points and
+        scaled to unit length. False (vector untouched) when the result has no length. `dB` receives
+        the envelope in dB before the line is removed. */
+    static bool shapeVector (const Envelope& env, Envelope& dB, std::array<float, 16>& vector) noexcept;
+
+private:
+    template <int Order>
+    static bool solve (const std::array<double, Order + 1>& r, std::array<double, Order + 1>& a) noexcept;
+    template <int Order>
+    static void evaluate (const std::array<double, Order + 1>& a, double sampleRate, Envelope& env) noexcept;
+
+    std::array<double, 15> smoothed {};
+    bool smoothingValid = false;
+};
+} // namespace glimmerkey::voice

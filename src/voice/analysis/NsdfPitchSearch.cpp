@@ -1,0 +1,208 @@
+#include "voice/analysis/NsdfPitchSearch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::voice
+{
+NsdfPitchSearch::NsdfPitchSearch() = default;
+
+void NsdfPitchSearch::reset() noexcept
+{
+    previousLag = 0;
+    withoutPitch = 999;
+    anchorLag = 0;
+    framesSinceAnchor = 0;
+}
+
+void NsdfPitchSearch::countFrameWithoutPitch() noexcept
+{
+    withoutPitch = std::min (withoutPitch + 1, 1 << 20);
+}
+
+void NsdfPitchSearch::computeFunction (const float* x) noexcept
+{
+    // r(tau) for every lag 0..1023 from the power spectrum of the zero-padded buffer.
+    std::copy (x, x + windowSize, spectrum.begin());
+    std::fill (spectrum.begin() + windowSize, spectrum.end(), 0.0f);
+    fft.performRealOnlyForwardTransform (spectrum.data(), true);
+    for (int k = 0; k <= windowSize; ++k)
+    {
+        const float re = spectrum[(size_t) (2 * k)], im = spectrum[(size_t) (2 * k + 1)];
+        spectrum[(size_t) (2 * k)] = re * re + im * im;
+        spectrum[(size_t) (2 * k + 1)] = 0.0f;
+    }
+    fft.performRealOnlyInverseTransform (spectrum.data());
+
+    squares[0] = 0.0;
+    for (int j = 0; j < windowSize; ++j)
+        squares[(size_t) j + 1] = squares[(size_t) j] + (double) x[j] * x[j];
+
+    for (int lag = 0; lag <= currentMaxLag; ++lag)
+        nsdf[(size_t) lag] = lag < currentMinLag ? 0.0f : valueAtAnyLag (lag);
+}
+
+float NsdfPitchSearch::valueAtAnyLag (int lag) const noexcept
+{
+    // JUCE's inverse transform is scaled by 1/N, so the spectrum holds r(tau) directly.
+    const double r = spectrum[(size_t) lag];
+    const double m = squares[(size_t) (windowSize - lag)] + (squares[windowSize] - squares[(size_t) lag]);
+    return m <= 1e-12 ? 0.0f : (float) (2.0 * r / m);
+}
+
+float NsdfPitchSearch::nsdfNear (int lag, int radius) const noexcept
+{
+    float best = 0.0f;
+    for (int t = lag - radius; t <= lag + radius; ++t)
+    {
+        if (t < currentMinLag || t >= 992)
+            continue;
+        best = std::max (best, t <= currentMaxLag ? nsdf[(size_t) t] : valueAtAnyLag (t));
+    }
+    return best;
+}
+
+int NsdfPitchSearch::findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept
+{
+    int count = 0;
+    int t = currentMinLag;
+    while (t <= currentMaxLag && count < maxKeyMaxima)
+    {
+        while (t <= currentMaxLag && nsdf[(size_t) t] <= 0.0f)
+            ++t;
+        if (t > currentMaxLag)
+            break;
+        KeyMaximum key { t, nsdf[(size_t) t] };
+        while (t <= currentMaxLag && nsdf[(size_t) t] > 0.0f)
+        {
+            // Equal values keep the first lag. The FFT's rounding (a few 1e-7) must not turn a flat
+            // run, such as a DC offset gives, into a maximum somewhere inside it.
+            if (nsdf[(size_t) t] > key.value + 1e-6f)
+                key = { t, nsdf[(size_t) t] };
+            ++t;
+        }
+        keys[(size_t) count++] = key;
+    }
+    return count;
+}
+
+int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag,
+                                         float threshold) const noexcept
+{
+    // A signal with period P is just as periodic at 2P, 3P and so on, so the bonus alone would hold on
+    // to a multiple picked up while two notes overlapped in the window. A maximum at a whole
+    // fraction of the chosen lag that is just as strong is the real period.
+    float chosenValue = 0.0f;
+    for (int k = 0; k < keyCount; ++k)
+        if (keys[(size_t) k].lag == lag)
+            chosenValue = keys[(size_t) k].value;
+    for (int k = 0; k < keyCount; ++k)
+    {
+        const auto& key = keys[(size_t) k];
+        if (key.lag >= lag || key.value < threshold || key.value < 0.98f * chosenValue)
+            continue;
+        for (int divisor = 2; divisor <= 8; ++divisor)
+            if (std::abs ((double) key.lag * divisor - lag) <= 0.03 * lag)
+                return key.lag;
+    }
+    return lag;
+}
+
+NsdfPitchSearch::Result NsdfPitchSearch::search (const float* x, double rate) noexcept
+{
+    Result result;
+    currentMinLag = std::max (2, (int) (rate / 1000.0));
+    currentMaxLag = std::min (windowSize / 2, (int) (rate / 70.0));
+    currentMaxLag = std::max (currentMaxLag, currentMinLag);
+    computeFunction (x);
+
+    float best = 0.0f;
+    for (int lag = currentMinLag; lag <= currentMaxLag; ++lag)
+        best = std::max (best, nsdf[(size_t) lag]);
+    if (best < 0.25f)
+    {
+        countFrameWithoutPitch();
+        return result;
+    }
+
+    const bool tracking = previousLag >= 1 && withoutPitch <= 8;
+    const float threshold = (tracking ? 0.85f : 0.96f) * best;
+
+    std::array<KeyMaximum, maxKeyMaxima> keys;
+    const int keyCount = findKeyMaxima (keys);
+
+    // While tracking, a maximum near the previous period gets a bonus. When none is near (the
+    // singer moved to another note), every multiple of the new period scores about the same, and
+    // taking the highest of them would lock onto a sub-harmonic: the first strong maximum is the
+    // period then, as it is for a fresh start.
+    int lag = 0;
+    if (tracking)
+    {
+        double bestScore = -1.0;
+        bool anyNear = false;
+        for (int k = 0; k < keyCount; ++k)
+        {
+            const auto& key = keys[(size_t) k];
+            if (key.value < threshold)
+                continue;
+            const bool near = std::abs (std::log2 ((double) key.lag / previousLag)) < 0.13;
+            anyNear = anyNear || near;
+            const double score = key.value + (near ? 0.35 : 0.0);
+            if (score > bestScore)
+            {
+                bestScore = score;
+                lag = key.lag;
+            }
+        }
+        if (! anyNear)
+            lag = 0;
+        else
+            lag = releaseSubharmonic (keys, keyCount, lag, threshold);
+    }
+    for (int k = 0; k < keyCount && lag == 0; ++k)
+        if (keys[(size_t) k].value >= threshold)
+            lag = keys[(size_t) k].lag;
+
+    if (! (lag > currentMinLag && lag < currentMaxLag))
+    {
+        countFrameWithoutPitch();
+        return result;
+    }
+
+    // Octave guard: in the first frames after a fresh start, a jump to a much shorter period is
+    // more likely an overtone than a real leap, so a strong maximum nearer the anchor wins.
+    if (! tracking)
+    {
+        anchorLag = lag;
+        framesSinceAnchor = 0;
+    }
+    else
+    {
+        ++framesSinceAnchor;
+        if (framesSinceAnchor < 4 && anchorLag > 0 && withoutPitch == 0 && (double) anchorLag / lag > 1.5)
+        {
+            KeyMaximum guarded { 0, -1.0f };
+            for (int k = 0; k < keyCount; ++k)
+            {
+                const auto& key = keys[(size_t) k];
+                if (key.value >= 0.8f * best && key.lag > lag && key.lag < 2 * anchorLag && key.value > guarded.value)
+                    guarded = key;
+            }
+            if (guarded.lag > 0)
+                lag = guarded.lag;
+        }
+    }
+
+    previousLag = lag;
+    withoutPitch = 0;
+    result.accepted = true;
+    result.lag = lag;
+    result.confidence = std::clamp (nsdf[(size_t) lag], 0.0f, 1.0f);
+
+    const double a = nsdfAt (lag - 1), b = nsdf[(size_t) lag], c = nsdfAt (lag + 1);
+    const double curvature = a - 2.0 * b + c;
+    const double offset = std::abs (curvature) <= 1e-9 ? 0.0 : std::clamp (0.5 * (a - c) / curvature, -0.5, 0.5);
+    result.pitch = (float) (69.0 + 12.0 * std::log2 (rate / (lag + offset) / 440.0));
+    return result;
+}
+} // namespace glimmerkey::voice

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+namespace glimmerkey::voice
+{
+/** The period search of the pitch tracker: the normalised square difference function of a
+    1024-sample buffer (McLeod's method), its key maxima, the choice of a period with a bonus for
+    staying near the previous one, an octave guard, and parabolic refinement.
+
+    The autocorrelation terms come from one 2048-point FFT of the zero-padded buffer rather than the
+    direct sum over every lag: the direct sum in double precision costs about 0.5 M multiply-adds per
+    frame, several times the FFT's cost at the hops the live analysis runs (see the tracker
+    benchmark), and both agree to within float rounding. */
+class NsdfPitchSearch
+{
+public:
+    static constexpr int windowSize = 1024;
+    static constexpr int maxKeyMaxima = 32;
+
+    struct Result
+    {
+        bool accepted = false;   ///< a period was found and kept
+        int lag = 0;
+        float confidence = 0.0f;
+        float pitch = 0.0f;      ///< MIDI note number
+    };
+
+    NsdfPitchSearch();
+
+    /** Forgets the tracked period (a new stream). Frames without pitch start at 999. */
+    void reset() noexcept;
+
+    /** Counts a frame in which no pitch was found. */
+    void countFrameWithoutPitch() noexcept;
+
+    /** Searches the newest 1024 samples `x` at `rate` for the fundamental period. */
+    Result search (const float* x, double rate) noexcept;
+
+    /** The largest of 0 and the function's values at lags lag - radius .. lag + radius that are at
+        least the shortest period searched; lags of 992 and more count as 0. Valid after `search`. */
+    float nsdfNear (int lag, int radius) const noexcept;
+    float nsdfAt (int lag) const noexcept { return lag >= 0 && lag <= currentMaxLag ? nsdf[(size_t) lag] : 0.0f; }
+    int minLag() const noexcept { return currentMinLag; }
+    int maxLag() const noexcept { return currentMaxLag; }
+    int framesWithoutPitch() const noexcept { return withoutPitch; }
+
+private:
+    struct KeyMaximum
+    {
+        int lag = 0;
+        float value = 0.0f;
+    };
+
+    void computeFunction (const float* x) noexcept;
+    float valueAtAnyLag (int lag) const noexcept;
+    int findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept;
+    int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold) const noexcept;
+
+    juce::dsp::FFT fft { 11 };
+    std::array<float, 4 * windowSize> spectrum {};
+    std::array<double, windowSize + 1> squares {}; ///< prefix sums of x²
+    std::array<float, windowSize / 2 + 1> nsdf {};
+    int currentMinLag = 2, currentMaxLag = 2;
+
+    int previousLag = 0;
+    int withoutPitch = 999;
+    int anchorLag = 0;
+    int framesSinceAnchor = 0;
+};
+} // namespace glimmerkey::voice

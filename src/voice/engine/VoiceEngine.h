@@ -1,0 +1,165 @@
+#pragma once
+
+#include "voice/analysis/TrackerFrame.h"
+#include "voice/common/PublishedRecord.h"
+#include "voice/engine/ExpressionRoutes.h"
+#include "voice/engine/PitchCorrection.h"
+#include "voice/engine/TriggerDetector.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoiceEventLog.h"
+#include "voice/engine/VoiceMidiSender.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace glimmerkey::voice
+{
+/** Turns the stream of tracker frames into a live, monophonic MIDI performance on channel 16:
+    note-on and note-off with velocity, 14-bit pitch bend, the expression routes and the percussive
+    trigger hits. It never touches audio.
+
+    `processFrame` runs on the voice-analysis thread only (or on any thread that owns the engine for
+    the call, as the offline transcription does). `prepare` and `releaseNote` must not overlap a
+    frame: callers remove the recorder's frame callback first, which waits for a running frame.
+    Settings are atomic values that the message thread writes at any time. Nothing is allocated per
+    frame. */
+class VoiceEngine
+{
+public:
+    using Frame = TrackerFrame;
+    using MidiOut = VoiceMidiSender::Callback;
+
+    VoiceEngine();
+
+    /** Installs the MIDI-out callback and the frame timing; forgets any sounding note (without a
+        note-off: release it first). A bend range of 0 or below means 48. */
+    void prepare (double sampleRate, int hopSamples, double bendRange, MidiOut midiOut);
+    /** The whole per-frame algorithm. */
+    void processFrame (const Frame& frame) noexcept;
+    /** Ends the sounding note, placing the note-off `samplesAgo` before the sample clock. */
+    void releaseNote (int64_t samplesAgo) noexcept;
+    /** The sounding note, -1 when none. */
+    int currentNote() const noexcept { return noteNow.load(); }
+    /** The sample position of the frame about to be processed (the recorder's analysed samples). */
+    void setSampleClock (int64_t samples) noexcept { sampleClock = samples; }
+    /** The audio thread's output reset: ends the voice and trigger notes at the next frame. */
+    void requestReset() noexcept { resetRequest.store (true); }
+
+    double getHopMs() const noexcept { return hopMs; }
+    int getHopSamples() const noexcept { return hopSamples; }
+    double getBendRange() const noexcept { return bendRange; }
+
+    VoiceEngineSettings settings;
+    ExpressionRoutes& routes() noexcept { return expression; }
+    TriggerDetector& triggers() noexcept { return detector; }
+    PitchCorrection& pitchCorrection() noexcept { return correction; }
+
+    //==============================================================================
+    // What the panel reads
+    std::atomic<int> rangeDirection { 0 };       ///< -1 below the trusted range, +1 above, 0 inside
+    std::atomic<float> lowestPitchHeard { 0.0f }, highestPitchHeard { 0.0f };
+    std::atomic<bool> feedbackSuspected { false }, feedbackLatched { false };
+    PublishedRecord<std::array<float, 16>> timbreCopy;
+    std::atomic<int> classId { -1 };
+    std::atomic<float> classMargin { 0.0f }, classFrontness { -1.0f }, classOpenness { -1.0f };
+    std::atomic<float> f1Hz { -1.0f }, f2Hz { -1.0f };
+    std::atomic<float> displayPitch { -1.0f }, displaySmoothed { -1.0f };
+    std::atomic<int> displayTarget { -1 };
+    VoiceEventLog eventLog;
+    VoiceTrace trace;
+
+private:
+    struct Gates
+    {
+        bool start = false, hold = false, sustained = false;
+    };
+
+    // Idle and attack (VoiceEngine.cpp)
+    void idleFrame (const Frame& frame, const Gates& gates) noexcept;
+    bool voicelessStart (const Frame& frame) noexcept;
+    void noteOnFromAttack (const Frame& frame, int attackFrames) noexcept;
+    int attackWindowFrames() const noexcept;
+    double onsetPitchMedian (int attackFrames) const noexcept;
+    int velocityFor (const Frame& frame) const noexcept;
+    double foldIntoRange (double pitch) const noexcept;
+
+    // A sounding note (VoiceEngineSounding.cpp)
+    void releasingFrame (const Frame& frame) noexcept;
+    void sustainedFrame (const Frame& frame, const Gates& gates) noexcept;
+    bool trackPitch (const Frame& frame, double& w) noexcept;
+    bool handleBend (const Frame& frame, double s, double& z) noexcept;
+    bool plainNoteSwitch (const Frame& frame, double s) noexcept;
+    void retrigger (const Frame& frame) noexcept;
+    void watchFeedback (const Frame& frame) noexcept;
+    void restartFeedbackWatch() noexcept;
+
+    // Shared helpers
+    void bookkeeping (const Frame& frame) noexcept;
+    void watchRange (const Frame& frame) noexcept;
+    void handleResetRequest() noexcept;
+    void sendNoteOn (int note, int velocity) noexcept;
+    void sendNoteOff (int note) noexcept;
+    void sendPitchBend (double semitones) noexcept;
+    void bendToward (double target) noexcept;
+    void startNoteRoutes (float loud, float open, float noise) noexcept;
+    void writeIdleTrace() noexcept;
+
+    VoiceMidiSender midi { settings };
+    PitchCorrection correction { settings };
+    ExpressionRoutes expression { settings, midi };
+    double hopMs = 5.8;
+    TriggerDetector detector { settings, midi, hopMs };
+
+    int hopSamples = 256;
+    double bendRange = 48.0;
+    int64_t sampleClock = 0;
+    std::atomic<int> noteNow { -1 };
+    std::atomic<bool> resetRequest { false };
+
+    // Attack
+    int attackCounter = 0;
+    int attackPeakIndex = 0;
+    float attackPeak = 0.0f;
+    double attackSum = 0.0;
+    int attackCount = 0;
+    std::array<double, 64> pitchHistory {};
+    int historyCount = 0;
+    int stabilityRetries = 0;
+    std::array<float, 16> levelRing {};
+    int levelCount = 0;
+
+    // Countdowns, frames
+    int retrigGuard = 0;
+    int postReleaseQuiet = 0;
+
+    // The sounding note
+    double tracked = 0.0, output = 0.0, jumpCandidate = 0.0;
+    int framesSinceNoteOn = -1;
+    int silentCount = 0;
+    float levelPeak = 0.0f, dipMinimum = 0.0f;
+    bool dipFlag = false;
+    int slewCount = 0;
+    double currentBend = 0.0;
+    int lastBendSent = -999;
+    double previewBend = 0.0;
+    int lastVelocity = 100;
+    bool reentry = false;
+    int renoteConfirm = 0;
+    double freeBeats = 0.0;
+    int64_t lastBeatStep = INT64_MIN;
+
+    // Voiceless starts
+    int voicelessConfirm = 0;
+    bool voicelessPending = false;
+    int lastNotePlayed = -1;
+
+    // Range and feedback watches
+    int outOfRangeCount = 0;
+    int feedbackFrames = 0;
+    double feedbackLow = 0.0, feedbackHigh = 0.0, feedbackConfidence = 0.0;
+};
+} // namespace glimmerkey::voice

@@ -1,0 +1,205 @@
+#include "voice/offline/NoteSegmenter.h"
+
+#include "model/CurveEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::voice
+{
+namespace
+{
+/** The part of `note` between note times a and b (0..1), as its own note on `semitone`. */
+model::NoteData slice (const model::NoteData& note, double a, double b, int semitone)
+{
+    model::NoteData part = note;
+    part.noteNumber = std::clamp (semitone, 0, 127);
+    part.startBeat = note.startBeat + a * note.lengthBeats;
+    part.lengthBeats = std::max ((b - a) * note.lengthBeats, model::NoteData::minimumLength);
+    const double shift = note.noteNumber - part.noteNumber;
+    const double span = std::max (b - a, 1e-9);
+
+    part.pitchPoints.clear();
+    for (const auto& p : note.pitchPoints)
+        if (p.time >= a - 1e-9 && p.time <= b + 1e-9)
+        {
+            auto q = p;
+            q.time = std::clamp ((p.time - a) / span, 0.0, 1.0);
+            q.pitch = p.pitch + shift;
+            part.pitchPoints.push_back (q);
+        }
+    if (part.pitchPoints.empty() || part.pitchPoints.front().time > 0.0)
+    {
+        model::PitchPoint first;
+        first.pitch = model::evaluatePitchCurve (note.pitchPoints, a) + shift;
+        part.pitchPoints.insert (part.pitchPoints.begin(), first);
+    }
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        auto& curve = part.expressionCurve (kind);
+        curve.clear();
+        for (const auto& c : note.expressionCurve (kind))
+            if (c.time >= a - 1e-9 && c.time <= b + 1e-9)
+            {
+                auto q = c;
+                q.time = std::clamp ((c.time - a) / span, 0.0, 1.0);
+                curve.push_back (q);
+            }
+    }
+    part.fillDefaultExpressionCurves();
+    return part;
+}
+} // namespace
+
+std::vector<model::NoteData> NoteSegmenter::split (const std::vector<model::NoteData>& notes, double secondsPerBeat,
+                                                   const std::vector<PitchSample>& track, const Options& options)
+{
+    std::vector<model::NoteData> out;
+    std::vector<PitchSample> inside;
+    std::vector<double> around;
+    for (const auto& note : notes)
+    {
+        const double begin = note.startBeat * secondsPerBeat;
+        const double seconds = note.lengthBeats * secondsPerBeat;
+        inside.clear();
+        const auto first = std::lower_bound (track.begin(), track.end(), begin,
+                                             [] (const PitchSample& p, double t) { return p.seconds < t; });
+        for (auto it = first; it != track.end() && it->seconds <= begin + seconds; ++it)
+            inside.push_back (*it);
+        if (inside.size() < 3 || seconds <= 2.0 * options.minimumSeconds)
+        {
+            out.push_back (note);
+            continue;
+        }
+
+        // The semitone each measurement's neighbourhood sits on.
+        std::vector<int> semitone (inside.size());
+        for (size_t i = 0; i < inside.size(); ++i)
+        {
+            around.clear();
+            for (const auto& q : inside)
+                if (std::abs (q.seconds - inside[i].seconds) <= options.smoothingSeconds / 2.0)
+                    around.push_back (q.pitch);
+            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
+            semitone[i] = (int) std::lround (around[around.size() / 2]);
+        }
+
+        // Runs of one semitone, in note time; a run shorter than the minimum joins the run before it.
+        struct Run
+        {
+            double start;
+            int semitone;
+        };
+        std::vector<Run> runs;
+        for (size_t i = 0; i < inside.size(); ++i)
+            if (runs.empty() || semitone[i] != runs.back().semitone)
+                runs.push_back ({ std::clamp ((inside[i].seconds - begin) / seconds, 0.0, 1.0), semitone[i] });
+        const double minimum = options.minimumSeconds / seconds;
+        std::vector<Run> kept;
+        for (size_t r = 0; r < runs.size(); ++r)
+        {
+            const double end = r + 1 < runs.size() ? runs[r + 1].start : 1.0;
+            if (end - runs[r].start >= minimum || kept.empty())
+            {
+                if (! kept.empty() && kept.back().semitone == runs[r].semitone)
+                    continue;
+                kept.push_back (runs[r]);
+            }
+        }
+        // A scoop into the first pitch belongs to the note it leads into.
+        if (kept.size() > 1 && kept[1].start < minimum)
+            kept.erase (kept.begin());
+        if (kept.size() <= 1)
+        {
+            out.push_back (note);
+            continue;
+        }
+        // The first part keeps the engine's note and onset.
+        kept.front().start = 0.0;
+        kept.front().semitone = note.noteNumber;
+        for (size_t r = 0; r < kept.size(); ++r)
+            out.push_back (slice (note, kept[r].start, r + 1 < kept.size() ? kept[r + 1].start : 1.0, kept[r].semitone));
+    }
+    return out;
+}
+
+namespace
+{
+/** Re-expresses a note's curves after its start moved by `earlier` beats and its length became `length`. */
+void refit (model::NoteData& note, double earlier, double length)
+{
+    const double oldLength = note.lengthBeats;
+    auto remap = [&] (double t) { return std::clamp ((earlier + t * oldLength) / length, 0.0, 1.0); };
+    const double firstPitch = model::evaluatePitchCurve (note.pitchPoints, 0.0);
+    std::vector<model::PitchPoint> pitch;
+    for (const auto& p : note.pitchPoints)
+        if (p.time * oldLength <= length - earlier + 1e-9)
+        {
+            auto q = p;
+            q.time = remap (p.time);
+            pitch.push_back (q);
+        }
+    if (pitch.empty() || pitch.front().time > 0.0)
+    {
+        model::PitchPoint start;
+        start.pitch = firstPitch; // held, not a rise from zero
+        pitch.insert (pitch.begin(), start);
+    }
+    note.pitchPoints = std::move (pitch);
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        auto& curve = note.expressionCurve (kind);
+        std::vector<model::AutomationPoint> kept;
+        for (const auto& c : curve)
+            if (c.time * oldLength <= length - earlier + 1e-9)
+            {
+                auto q = c;
+                q.time = remap (c.time);
+                kept.push_back (q);
+            }
+        curve = std::move (kept);
+    }
+    note.fillDefaultExpressionCurves();
+    note.startBeat -= earlier;
+    note.lengthBeats = length;
+}
+} // namespace
+
+void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
+                                 double maxEarlierSeconds)
+{
+    constexpr double maxGapSeconds = 0.02;
+    for (size_t n = 0; n < notes.size(); ++n)
+    {
+        auto& note = notes[n];
+        const double start = note.startBeat * secondsPerBeat;
+        const double pitch = note.noteNumber + model::evaluatePitchCurve (note.pitchPoints, 0.0);
+        // After a pause the engine's onset stands; only a note that follows another closely, on
+        // another pitch, may have started before the engine could tell.
+        if (n == 0 || notes[n - 1].endBeat() * secondsPerBeat < start - 0.05 || notes[n - 1].noteNumber == note.noteNumber)
+            continue;
+        const double floorSeconds = std::max (start - maxEarlierSeconds,
+                                              n > 0 ? notes[n - 1].startBeat * secondsPerBeat + 0.05 : 0.0);
+        auto it = std::lower_bound (track.begin(), track.end(), start, [] (const PitchSample& p, double t) { return p.seconds < t; });
+        double earliest = start;
+        while (it != track.begin())
+        {
+            const auto previous = std::prev (it);
+            if (previous->seconds < floorSeconds || earliest - previous->seconds > maxGapSeconds
+                || std::abs (previous->pitch - pitch) >= 0.5)
+                break;
+            earliest = previous->seconds;
+            it = previous;
+        }
+        const double earlier = (start - earliest) / secondsPerBeat;
+        if (earlier <= 1e-9)
+            continue;
+        refit (note, earlier, note.lengthBeats + earlier);
+        if (n > 0 && notes[n - 1].endBeat() > note.startBeat)
+        {
+            auto& before = notes[n - 1];
+            refit (before, 0.0, std::max (note.startBeat - before.startBeat, model::NoteData::minimumLength));
+        }
+    }
+}
+} // namespace glimmerkey::voice

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <vector>
+
+namespace glimmerkey::voice
+{
+/** Splits recorded notes where the sung pitch settles on another semitone without a break in the
+    voice. The live engine bends a step of up to three semitones within the sounding note (a glide
+    on one MPE voice), which is right for playing but not for a transcription: a legato melody
+    would come out as one long bent note. Vibrato and short slides stay inside their note. */
+struct NoteSegmenter
+{
+    struct Options
+    {
+        double minimumSeconds = 0.07;  ///< a new pitch must hold this long to become its own note
+        double smoothingSeconds = 0.03; ///< median window over the pitch curve
+    };
+
+    /** One measured pitch: time in seconds, fractional MIDI note. */
+    struct PitchSample
+    {
+        double seconds = 0.0;
+        double pitch = 0.0;
+    };
+
+    /** Splits each note where `track` (sorted by time, voiced frames only) settles on another
+        semitone. The track rather than the note's bends decides: the bends follow the voice with
+        the engine's smoothing and glide limits, so they would place every split late.
+        `secondsPerBeat` converts the notes' beats to seconds. */
+    static std::vector<model::NoteData> split (const std::vector<model::NoteData>& notes, double secondsPerBeat,
+                                               const std::vector<PitchSample>& track, const Options& options);
+
+    /** Moves the start of a note that follows another on a different pitch with (almost) no pause
+        back to where `track` first held its pitch without a break (at most `maxEarlierSeconds`):
+        the engine decides on a note only once its attack is stable, so such a start comes late.
+        The note before is shortened to meet it. */
+    static void alignOnsets (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
+                             double maxEarlierSeconds = 0.1);
+};
+} // namespace glimmerkey::voice

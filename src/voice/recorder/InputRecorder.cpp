@@ -1,0 +1,356 @@
+#include "voice/recorder/InputRecorder.h"
+
+#include "platform/Clock.h"
+#include "voice/recorder/OfflineFileAnalysis.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::voice
+{
+namespace
+{
+constexpr int maxBlock = 8192;
+constexpr int maxChunk = 2048;
+} // namespace
+
+/** Feeds the live tracker from the capture ring, at most 2048 samples at a time so that frames
+    reach the callback soon after their audio. */
+class InputRecorder::AnalysisThread : public juce::Thread
+{
+public:
+    explicit AnalysisThread (InputRecorder& r) : juce::Thread ("Glimmerkey Voice Analysis"), owner (r) {}
+
+    void run() override
+    {
+        std::array<float, maxChunk> chunk {};
+        int64_t consumed = 0;
+        while (! threadShouldExit())
+        {
+            const int waiting = owner.ring.waiting();
+            if (waiting <= 0)
+            {
+                wait (2);
+                continue;
+            }
+            int remaining = waiting;
+            while (remaining > 0 && ! threadShouldExit())
+            {
+                const int got = owner.ring.read (chunk.data(), std::min (maxChunk, remaining));
+                if (got <= 0)
+                    break;
+                remaining -= got;
+                consumed += got;
+                owner.analyseChunk (chunk.data(), got, owner.processed.load(), owner.ring.waiting(), consumed);
+            }
+        }
+    }
+
+private:
+    InputRecorder& owner;
+};
+
+InputRecorder::InputRecorder() = default;
+
+InputRecorder::~InputRecorder()
+{
+    started.store (false);
+    stopAnalysisThread (2000);
+    worker.join();
+}
+
+void InputRecorder::stopAnalysisThread (int timeoutMs)
+{
+    if (analysis == nullptr)
+        return;
+    // A thread inside a callback that outlasts the timeout is waited for: it is never deleted
+    // while it runs.
+    if (! analysis->stopThread (timeoutMs))
+        analysis->stopThread (-1);
+    analysis.reset();
+}
+
+bool InputRecorder::start (double sampleRate, bool withAnalysis)
+{
+    if (started.load())
+        return true;
+    if (! (sampleRate > 0.0))
+        return false;
+
+    rate.store (sampleRate);
+    if (scratch.size() != (size_t) maxBlock)
+        scratch.assign ((size_t) maxBlock, 0.0f);
+    peakMeter.store (0.0f);
+    processed.store (0);
+    analysisEnabled.store (withAnalysis);
+
+    if (withAnalysis)
+    {
+        stopAnalysisThread (2000);
+        tracker.prepare (sampleRate, hop.load());
+        trackerSettings.pushInto (tracker, sampleRate);
+        dropped.store (0);
+        pushed.store (0);
+        beats.reset();
+        ring.reset();
+        medianCount = 0;
+        latestPitch_.store (0.0f);
+        latestConfidence_.store (0.0f);
+        latestRms_.store (0.0f);
+        analysis = std::make_unique<AnalysisThread> (*this);
+        analysis->startThread (juce::Thread::Priority::high);
+    }
+    armed.store (true);
+    started.store (true);
+    return true;
+}
+
+void InputRecorder::stopForRestart()
+{
+    stopAnalysisThread (500);
+    started.store (false);
+    armed.store (false);
+}
+
+void InputRecorder::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    if (device != nullptr)
+        rate.store (device->getCurrentSampleRate());
+}
+
+void InputRecorder::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
+{
+    if (! armed.load (std::memory_order_relaxed) || channels == nullptr || numChannels <= 0 || numSamples <= 0)
+        return;
+    pushed.fetch_add (numSamples, std::memory_order_relaxed);
+    audioDeviceIOCallbackWithContext (channels, numChannels, nullptr, 0, numSamples, {});
+}
+
+void InputRecorder::noteDiscarded (int64_t count) noexcept
+{
+    if (count <= 0)
+        return;
+    dropped.fetch_add (count, std::memory_order_relaxed);
+    pushed.fetch_add (count, std::memory_order_relaxed);
+}
+
+void InputRecorder::noteBeat (double beat) noexcept
+{
+    beats.note (beat, pushed.load (std::memory_order_relaxed));
+}
+
+void InputRecorder::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                                      int numOutputs, int numSamples,
+                                                      const juce::AudioIODeviceCallbackContext&)
+{
+    for (int c = 0; c < numOutputs; ++c)
+        if (outputs != nullptr && outputs[c] != nullptr)
+            std::fill (outputs[c], outputs[c] + numSamples, 0.0f);
+
+    if (! take.isCapturing() && ! started.load (std::memory_order_relaxed) && ! armed.load (std::memory_order_relaxed))
+        return;
+    if (scratch.size() < (size_t) maxBlock)
+        return; // never started: nothing to condition into
+    const int n = std::min (numSamples, maxBlock);
+    if (n <= 0)
+        return;
+    const double sr = rate.load (std::memory_order_relaxed) > 0.0 ? rate.load (std::memory_order_relaxed) : 48000.0;
+    float* x = scratch.data();
+    std::fill (x, x + n, 0.0f);
+
+    const bool fromFile = fileSource.load (std::memory_order_relaxed);
+    bool flowing = false;
+    if (fromFile)
+    {
+        flowing = file.readBlock (x, n) > 0;
+    }
+    else
+    {
+        int added = 0;
+        for (int c = 0; c < numInputs; ++c)
+            if (inputs != nullptr && inputs[c] != nullptr)
+            {
+                for (int i = 0; i < n; ++i)
+                    x[i] += inputs[c][i];
+                ++added;
+            }
+        if (added > 1)
+            for (int i = 0; i < n; ++i)
+                x[i] *= 1.0f / (float) added;
+        flowing = true;
+    }
+
+    conditioning.process (x, n, sr, chain);
+    history.writeOneSecond (x, n);
+    float blockPeak = 0.0f;
+    for (int i = 0; i < n; ++i)
+        blockPeak = std::max (blockPeak, std::abs (x[i]));
+
+    peakMeter.store (std::max (peakMeter.load (std::memory_order_relaxed) * (float) std::exp (-n / (0.3 * sr)), blockPeak),
+                     std::memory_order_relaxed);
+
+    if (probeArmed.load (std::memory_order_relaxed) && blockPeak > probeThreshold.load (std::memory_order_relaxed))
+    {
+        probeStamp.store (platform::Clock::ticks());
+        probeArmed.store (false);
+    }
+
+    if (! flowing)
+        return;
+    processed.fetch_add (n, std::memory_order_relaxed);
+
+    const bool monitor = fromFile ? ! chain.silentPlayback.load() : chain.monitorInput.load();
+    if (monitor && outputs != nullptr)
+        for (int c = 0; c < numOutputs; ++c)
+            if (outputs[c] != nullptr)
+                for (int i = 0; i < n; ++i)
+                    outputs[c][i] += 0.85f * x[i];
+
+    history.writeRecent (x, n);
+    if (analysisEnabled.load (std::memory_order_relaxed))
+    {
+        const int written = ring.write (x, n);
+        if (written < n)
+            dropped.fetch_add (n - written, std::memory_order_relaxed);
+    }
+}
+
+void InputRecorder::analyseChunk (const float* samples, int count, int64_t processedAtTake, int waitingAtTake, int64_t consumed)
+{
+    const int64_t endOffset = processedAtTake - waitingAtTake - consumed;
+    tracker.feed (samples, count, [this, endOffset] (Frame& frame) { deliver (frame, endOffset); });
+}
+
+void InputRecorder::deliver (Frame& frame, int64_t endOffset)
+{
+    if (frame.pitch > 0.0f && frame.confidence > 0.2f)
+    {
+        medianPitches[(size_t) (medianCount % 3)] = frame.pitch;
+        ++medianCount;
+        if (medianCount > 2)
+        {
+            const float a = medianPitches[0], b = medianPitches[1], c = medianPitches[2];
+            frame.pitch = std::max (std::min (a, b), std::min (std::max (a, b), c));
+        }
+    }
+    else
+    {
+        medianCount = 0;
+    }
+
+    take.append (frame, dropped.load (std::memory_order_relaxed));
+    latestPitch_.store (frame.pitch, std::memory_order_relaxed);
+    latestConfidence_.store (frame.confidence, std::memory_order_relaxed);
+    latestRms_.store (frame.rms, std::memory_order_relaxed);
+    deviceEndPosition.store (frame.position + PitchTracker::windowSize + endOffset, std::memory_order_relaxed);
+    frames.fetch_add (1, std::memory_order_release);
+    callbackSlot.invoke (frame);
+}
+
+bool InputRecorder::ensureAnalysisThread (double sampleRate)
+{
+    if (armed.load() && started.load() && isAnalysisThreadRunning())
+        return true;
+    stopAnalysisThread (500);
+    started.store (false);
+    armed.store (false);
+    return start (sampleRate, true);
+}
+
+bool InputRecorder::isAnalysisThreadRunning() const noexcept
+{
+    return analysis != nullptr && analysis->isThreadRunning();
+}
+
+bool InputRecorder::setFrameCallback (FrameCallback callback)
+{
+    return callbackSlot.set (std::move (callback));
+}
+
+void InputRecorder::setLevelWindowMs (float ms) noexcept
+{
+    trackerSettings.levelWindowMs.store (ms);
+    const int samples = PendingTrackerSettings::levelWindowFor (ms, rate.load());
+    trackerSettings.levelWindowSamples.store (samples);
+    tracker.settings.levelWindowSamples.store (samples);
+}
+
+void InputRecorder::armLatencyProbe() noexcept
+{
+    probeThreshold.store (std::clamp (2.5f * peakMeter.load(), 0.06f, 0.4f));
+    probeStamp.store (0);
+    probeArmed.store (true);
+}
+
+//==============================================================================
+void InputRecorder::loadAudioFileAsync (const juce::File& audioFile, double targetRate, DecodeDone onDone)
+{
+    auto job = [this, audioFile, targetRate, onDone] {
+        juce::String error;
+        const bool ok = decodeAudioFile (audioFile, targetRate, error);
+        juce::MessageManager::callAsync ([onDone, ok, error] {
+            if (onDone)
+                onDone (ok, error);
+        });
+    };
+    if (! worker.start (std::move (job)) && onDone)
+        onDone (false, "Still busy with the previous file - try again in a moment");
+}
+
+bool InputRecorder::decodeAudioFile (const juce::File& audioFile, double targetRate, juce::String& error)
+{
+    return file.decode (audioFile, targetRate, error);
+}
+
+void InputRecorder::analyseFileAsync (int hopSamples, AnalysisDone onDone)
+{
+    auto job = [this, hopSamples, onDone] {
+        auto result = std::make_shared<std::vector<Frame>>();
+        analyseLoadedFile (*result, hopSamples);
+        juce::MessageManager::callAsync ([onDone, result] {
+            if (onDone)
+                onDone (result);
+        });
+    };
+    if (! worker.start (std::move (job)) && onDone)
+        onDone (nullptr);
+}
+
+void InputRecorder::analyseLoadedFile (std::vector<Frame>& out, int hopSamples) const
+{
+    out.clear();
+    OfflineFileAnalysis::run (file.samples(), file.getLength(), rate.load(), hopSamples, chain, trackerSettings, out);
+}
+
+void InputRecorder::seekFile (int64_t sample)
+{
+    file.seek (sample);
+    if (! file.isPlaying() && file.hasFile())
+    {
+        std::vector<float> before ((size_t) InputHistory::recentSize);
+        file.copyBeforePlayhead (before.data(), (int) before.size());
+        history.refillRecent (before.data(), (int) before.size());
+    }
+}
+
+void InputRecorder::seekFileFraction (double fraction)
+{
+    const int64_t n = file.getLength();
+    if (n > 0)
+        seekFile ((int64_t) ((double) (n - 1) * std::clamp (fraction, 0.0, 1.0)));
+}
+
+double InputRecorder::filePositionSeconds() const noexcept
+{
+    const double r = rate.load();
+    return r > 0.0 ? (double) file.getPlayhead() / r : 0.0;
+}
+
+double InputRecorder::fileLengthSeconds() const noexcept
+{
+    const double r = rate.load();
+    return r > 0.0 ? (double) file.getLength() / r : 0.0;
+}
+} // namespace glimmerkey::voice

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "voice/analysis/PitchTracker.h"
+#include "voice/recorder/AudioFileSource.h"
+#include "voice/recorder/BackgroundWorker.h"
+#include "voice/recorder/BeatMap.h"
+#include "voice/recorder/CaptureRing.h"
+#include "voice/recorder/ConditioningChain.h"
+#include "voice/recorder/FrameCallbackSlot.h"
+#include "voice/recorder/InputChainSettings.h"
+#include "voice/recorder/InputHistory.h"
+#include "voice/recorder/PendingTrackerSettings.h"
+#include "voice/recorder/TakeCapture.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::voice
+{
+/** The voice input of one processor instance. The processor hands it blocks of voice audio on the
+    audio thread; it conditions them, keeps short histories for the panel, and passes the samples
+    through a lock-free ring to its analysis thread ("Glimmerkey Voice Analysis"), which runs a
+    `PitchTracker` and hands every frame to the installed frame callback and, while a take is
+    captured, into the take's frame list. It can play a decoded audio file through the same
+    analysis, and analyse that file offline.
+
+    It is a `juce::AudioIODeviceCallback` for its block routine, but is never registered with a
+    device: `pushBlock` calls the routine itself. The block path allocates nothing, takes no lock and
+    never waits for the analysis thread: a stalled analysis only fills the ring, and what does not
+    fit is counted as dropped. */
+class InputRecorder : public juce::AudioIODeviceCallback
+{
+public:
+    using Frame = PitchTracker::Frame;
+    using FrameCallback = FrameCallbackSlot::Callback;
+
+    InputRecorder();
+    ~InputRecorder() override;
+
+    //==============================================================================
+    // Start and the block path
+    /** Arms the recorder at `sampleRate`; with `analysis` also starts the analysis thread. Does
+        nothing when already started; false for a rate of 0 or below. */
+    bool start (double sampleRate, bool analysis);
+    /** Message thread: stops the analysis thread and clears the started flag, so `start` can run
+        again (a new sample rate); never deletes a thread that is still running. */
+    void stopForRestart();
+
+    /** Audio thread: one block of voice input (the channels are mixed to mono). */
+    void pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept;
+    /** Audio thread: samples the processor read from the voice bus and discarded unheard. */
+    void noteDiscarded (int64_t count) noexcept;
+    /** Audio thread: the beat at the end of the block just fed. */
+    void noteBeat (double beat) noexcept;
+
+    bool isArmed() const noexcept { return armed.load(); }
+    bool isStarted() const noexcept { return started.load(); }
+    bool isAnalysisEnabled() const noexcept { return analysisEnabled.load(); }
+    /** The recorder records nothing to disk in this system. */
+    bool isRecording() const noexcept { return false; }
+
+    void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                           int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override {}
+    void audioDeviceError (const juce::String&) override {}
+
+    //==============================================================================
+    // Services for the editor and the voice panel (message thread)
+    /** True at once when the analysis runs; otherwise restarts the recorder with analysis on. */
+    bool ensureAnalysisThread (double sampleRate);
+    bool isAnalysisThreadRunning() const noexcept;
+    /** Installs the frame callback (an empty one removes it); see `FrameCallbackSlot`. */
+    bool setFrameCallback (FrameCallback callback);
+
+    void startTakeCapture (double startTime) { take.start (startTime); }
+    void stopTakeCapture() noexcept { take.stop(); }
+    bool isCapturingTake() const noexcept { return isArmed() && take.isCapturing(); }
+    std::vector<Frame> capturedFrames() const { return take.frames(); }
+    double takeStartTime() const noexcept { return take.startTime(); }
+
+    double sampleRate() const noexcept { return rate.load(); }
+    void copyRecentInput (std::vector<float>& out, int count) const { history.copyRecent (out, count); }
+    void copyLastHalfSecond (std::vector<float>& out) const { history.copyLastHalfSecond (out); }
+    /** Resamples an input-curve pad's points into the idle half of the curve and switches to it. */
+    void storeInputCurve (const float* points, int count) noexcept { chain.inputCurve.store (points, count); }
+    void setLevelWindowMs (float ms) noexcept;
+    int levelWindowSamples() const noexcept { return trackerSettings.levelWindowSamples.load(); }
+    /** Arms the latency probe at a threshold above the current input peak. */
+    void armLatencyProbe() noexcept;
+    bool isLatencyProbeArmed() const noexcept { return probeArmed.load(); }
+    /** High-resolution clock ticks at which a block first crossed the probe threshold (0 none). */
+    int64_t latencyProbeStamp() const noexcept { return probeStamp.load(); }
+    float latencyProbeThreshold() const noexcept { return probeThreshold.load(); }
+    void pushTrackerSettings (PitchTracker& tracker) const noexcept { trackerSettings.pushInto (tracker, rate.load()); }
+
+    /** Tracker hop used when the analysis starts (the editor sets 128 for live voice input). */
+    std::atomic<int> hop { 256 };
+    InputChainSettings chain;
+    PendingTrackerSettings trackerSettings;
+
+    //==============================================================================
+    // Audio file source (the decoding and the offline analysis run on one background worker)
+    using DecodeDone = std::function<void (bool success, const juce::String& error)>;
+    using AnalysisDone = std::function<void (std::shared_ptr<std::vector<Frame>>)>;
+
+    bool startBackgroundJob (std::function<void()> job) { return worker.start (std::move (job)); }
+    /** Decodes in the background and posts `onDone` to the message thread. */
+    void loadAudioFileAsync (const juce::File& file, double targetRate, DecodeDone onDone);
+    bool decodeAudioFile (const juce::File& file, double targetRate, juce::String& error);
+    /** Analyses the loaded file in the background and posts the frames to the message thread; an
+        empty pointer when the worker is busy. */
+    void analyseFileAsync (int hopSamples, AnalysisDone onDone);
+    /** The offline analysis of the loaded file, with the input chain's current settings. */
+    void analyseLoadedFile (std::vector<Frame>& frames, int hopSamples) const;
+    void filePeaks (double startFraction, double endFraction, int count, std::vector<float>& out) const
+    {
+        file.peaks (startFraction, endFraction, count, out);
+    }
+    void seekFile (int64_t sample);
+    void seekFileFraction (double fraction);
+    double filePositionSeconds() const noexcept;
+    double fileLengthSeconds() const noexcept;
+    /** Plays the loaded file through the analysis in place of the live input. */
+    void setFileSource (bool useFile) noexcept { fileSource.store (useFile); }
+    bool isFileSource() const noexcept { return fileSource.load(); }
+    void playFile (bool play) noexcept { file.setPlaying (play); }
+    bool isFilePlaying() const noexcept { return file.isPlaying(); }
+    void setFileLoop (bool on, int64_t start, int64_t end) noexcept { file.setLoop (on, start, end); }
+
+    //==============================================================================
+    // Counters and meters
+    int64_t pushedSamples() const noexcept { return pushed.load(); }
+    int64_t processedSamples() const noexcept { return processed.load(); }
+    int64_t droppedSamples() const noexcept { return dropped.load(); }
+    /** The end of the newest analysed window, counted in processed samples. */
+    int64_t analysedSamples() const noexcept { return deviceEndPosition.load(); }
+    int frameCount() const noexcept { return frames.load(); }
+    float inputPeak() const noexcept { return peakMeter.load(); }
+    float latestPitch() const noexcept { return latestPitch_.load(); }
+    float latestConfidence() const noexcept { return latestConfidence_.load(); }
+    float latestRms() const noexcept { return latestRms_.load(); }
+    const BeatMap& beatMap() const noexcept { return beats; }
+    /** The live tracker's settings (fast timbre, decimation, templates). */
+    TrackerSettings& liveTrackerSettings() noexcept { return tracker.settings; }
+
+private:
+    class AnalysisThread;
+    void analyseChunk (const float* samples, int count, int64_t processedAtTake, int waitingAtTake, int64_t consumed);
+    void deliver (Frame& frame, int64_t endOffset);
+    void stopAnalysisThread (int timeoutMs);
+
+    std::atomic<double> rate { 0.0 };
+    std::atomic<bool> started { false }, armed { false }, analysisEnabled { false };
+    std::atomic<bool> fileSource { false };
+
+    ConditioningChain conditioning;
+    InputHistory history;
+    CaptureRing ring;
+    BeatMap beats;
+    TakeCapture take;
+    AudioFileSource file;
+    BackgroundWorker worker;
+    FrameCallbackSlot callbackSlot;
+    PitchTracker tracker;
+    std::unique_ptr<AnalysisThread> analysis;
+    std::vector<float> scratch;
+
+    std::atomic<int64_t> pushed { 0 }, processed { 0 }, dropped { 0 }, deviceEndPosition { 0 };
+    std::atomic<int> frames { 0 };
+    std::atomic<float> peakMeter { 0.0f };
+    std::atomic<float> latestPitch_ { 0.0f }, latestConfidence_ { 0.0f }, latestRms_ { 0.0f };
+    std::atomic<bool> probeArmed { false };
+    std::atomic<int64_t> probeStamp { 0 };
+    std::atomic<float> probeThreshold { 0.1f };
+
+    // Analysis thread only: the three-frame pitch median.
+    std::array<float, 3> medianPitches {};
+    int medianCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (InputRecorder)
+};
+} // namespace glimmerkey::voice

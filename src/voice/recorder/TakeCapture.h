@@ -1,0 +1,42 @@
+#pragma once
+
+#include "voice/analysis/TrackerFrame.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace glimmerkey::voice
+{
+/** The frames of a voice take, collected by the analysis thread while a capture runs.
+
+    The room for 262,144 frames is made once, on the message thread, before the first capture, and
+    never again: appending and restarting share a small lock, so a restart can never move the list
+    under an append in progress. */
+class TakeCapture
+{
+public:
+    static constexpr int maxFrames = 262144;
+
+    /** Message thread: empties the list and starts collecting. */
+    void start (double startTime);
+    void stop() noexcept { capturing.store (false); }
+    bool isCapturing() const noexcept { return capturing.load(); }
+    double startTime() const noexcept { return start_.load(); }
+
+    /** Analysis thread: appends a frame while capturing and there is room. */
+    void append (const TrackerFrame& frame, int64_t positionShift);
+
+    /** A copy of the frames collected so far. */
+    std::vector<TrackerFrame> frames() const;
+    int64_t size() const noexcept { return published.load (std::memory_order_acquire); }
+
+private:
+    mutable std::mutex lock;
+    std::vector<TrackerFrame> list;
+    std::atomic<int64_t> published { 0 };
+    std::atomic<double> start_ { 0.0 };
+    std::atomic<bool> capturing { false };
+};
+} // namespace glimmerkey::voice

@@ -1,0 +1,124 @@
+#include "platform/OutsideJson.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using glimmerkey::platform::OutsideJson;
+
+namespace
+{
+std::string repeat (const std::string& piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+juce::var parsed (const std::string& text)
+{
+    juce::var result;
+    const auto r = OutsideJson::parse (juce::String::fromUTF8 (text.data(), (int) text.size()), result);
+    return r.wasOk() ? result : juce::var ("(refused)");
+}
+} // namespace
+
+TEST (OutsideJson, NumbersTheLibraryWouldOverflowReadAsTheirValue)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* text;
+        double value;
+    } cases[] = {
+        { R"({"n":11111111111111111111})", 11111111111111111111.0 },   // past 64 bits
+        { R"({"n":-9223372036854775808})", -9223372036854775808.0 },
+        { R"({"n":99999999999999999999.5})", 99999999999999999999.5 },
+        { R"({"n":1e11111111111111111111111})", inf },
+        { R"({"n":-1e-11111111111})", -0.0 },
+        { R"({"n":0.259e9999999999})", inf },
+        { R"({"n":- 12e99999999999})", -inf },
+        { R"({"n":[1, 22222222222222222222222, 3]})", 22222222222222222222222.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto value = parsed (c.text)["n"];
+        const auto n = value.isArray() ? value[1] : value;
+        ASSERT_TRUE (n.isDouble()) << n.toString();
+        const double v = n;
+        EXPECT_EQ (v, c.value);
+        EXPECT_EQ (std::signbit (v), std::signbit (c.value));
+    }
+}
+
+TEST (OutsideJson, OtherDocumentsParseAsTheLibraryParsesThem)
+{
+    const char* const texts[] = {
+        R"({"a":1,"b":-2.5e3,"c":"x\"11111111111111111111\"","d":[true,false,null],"e":{"f":'1e99999999999'}})",
+        R"([9223372036854775807, -9223372036854775807, 1e308, 1e-308, 0.0000001, 1234567890123456789.0e-5])",
+        R"({"a":"-", 'b':'[[[[', "c":"\\"})",
+        R"({"a": 1.5.3})", // the library's own error
+        "",
+        "   ",
+    };
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE (text);
+        juce::var ours, library;
+        const auto a = OutsideJson::parse (text, ours);
+        const auto b = juce::JSON::parse (text, library);
+        EXPECT_EQ (a.wasOk(), b.wasOk());
+        EXPECT_EQ (juce::JSON::toString (ours, true), juce::JSON::toString (library, true));
+    }
+}
+
+TEST (OutsideJson, DeepNestingAndBareSignsAreRefused)
+{
+    const struct
+    {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        { repeat ("[", 100000), true },
+        { repeat ("[", OutsideJson::maxNesting + 1) + repeat ("]", OutsideJson::maxNesting + 1), true },
+        { repeat ("[", OutsideJson::maxNesting) + repeat ("]", OutsideJson::maxNesting), false },
+        { "[\"" + repeat ("[", 1000) + "\"]", false },          // brackets in a string are text
+        { "['\"', " + repeat ("[", 1000) + "]", true },          // a quote inside the other quotes hides nothing
+        { R"({"a":-)", true },                                   // the library reads past the end here
+        { R"({"a":-})", true },
+        { R"({"a":- 5})", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text.substr (0, 80));
+        juce::var result;
+        const auto r = OutsideJson::parse (juce::String (c.text), result);
+        if (c.refused)
+            EXPECT_TRUE (r.failed());
+        else
+            EXPECT_TRUE (r.wasOk()) << r.getErrorMessage();
+    }
+}
+
+TEST (OutsideJson, RandomDocumentsNeverTripTheLibrary)
+{
+    // Pieces that move the library's parser around, numbers of every length among them.
+    static const char* const pieces[] = { "{", "}", "[", "]", "\"", "'", ":", ",", "-", " ", "\\", "e", "E", ".", "+",
+                                          "1", "9999999999", "0", "true", "null", "\"k\"", "1e", "99999999999" };
+    std::mt19937 random (20261217);
+    int parsedCount = 0;
+    for (int round = 0; round < 5000; ++round)
+    {
+        std::string text = random() % 2 == 0 ? "{\"n\":" : "[";
+        for (int i = 1 + (int) (random() % 40); --i >= 0;)
+            text += pieces[random() % std::size (pieces)];
+        juce::var result;
+        if (OutsideJson::parse (juce::String (text), result).wasOk())
+            ++parsedCount;
+    }
+    EXPECT_GT (parsedCount, 0);
+}

@@ -1,0 +1,181 @@
+#include "voice/VoiceSignals.h"
+
+#include "voice/analysis/NsdfPitchSearch.h"
+#include "voice/analysis/PitchTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using glimmerkey::voice::NsdfPitchSearch;
+using glimmerkey::voice::PitchTracker;
+using namespace glimmerkey::testing;
+
+namespace
+{
+std::vector<PitchTracker::Frame> track (const std::vector<float>& x, double rate, int hop = 256, int decimation = 1)
+{
+    PitchTracker tracker;
+    tracker.prepare (rate, hop);
+    tracker.settings.decimation.store (decimation);
+    std::vector<PitchTracker::Frame> frames;
+    tracker.pushSamples (x.data(), (int) x.size(), frames);
+    return frames;
+}
+
+double hzToNote (double hz)
+{
+    return 69.0 + 12.0 * std::log2 (hz / 440.0);
+}
+} // namespace
+
+TEST (PitchTracker, TonesGiveTheirNoteAcrossRatesAndDecimation)
+{
+    struct Case
+    {
+        double rate, hz;
+        int decimation;
+        int harmonics;
+    };
+    const Case cases[] = { { 48000, 220, 1, 1 }, { 22050, 330, 1, 3 }, { 44100, 110, 1, 4 }, { 96000, 523.25, 1, 2 },
+                           { 192000, 880, 1, 1 }, { 48000, 75, 4, 3 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz rate, " << c.hz << " Hz tone, decimation " << c.decimation);
+        const auto frames = track (toneAt (c.hz, c.rate, (int) c.rate, 0.5f, c.harmonics), c.rate, 256, c.decimation);
+        ASSERT_FALSE (frames.empty());
+        const auto& f = frames.back();
+        EXPECT_NEAR (f.pitch, hzToNote (c.hz), 0.05);
+        EXPECT_GT (f.confidence, 0.9f);
+        EXPECT_EQ (f.growl, 0.0f);
+    }
+}
+
+TEST (PitchTracker, NoFrameBeforeAFullWindowAndPositionsCountFromPrepare)
+{
+    PitchTracker tracker;
+    tracker.prepare (48000.0, 64);
+    std::vector<PitchTracker::Frame> frames;
+    const auto x = toneAt (220, 48000, 1023);
+    tracker.pushSamples (x.data(), 1023, frames);
+    EXPECT_TRUE (frames.empty());
+    const float one = 0.1f;
+    tracker.pushSamples (&one, 1, frames);
+    ASSERT_EQ (frames.size(), 1u);
+    EXPECT_EQ (frames[0].position, 0);
+    tracker.pushSamples (x.data(), 64, frames);
+    ASSERT_EQ (frames.size(), 2u);
+    EXPECT_EQ (frames[1].position, 64);
+}
+
+TEST (PitchTracker, SilenceAndNoiseMeasureLevelButNoPitchOrVowel)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> signal;
+        bool silent;
+    };
+    const Case cases[] = { { "silence", std::vector<float> (48000, 0.0f), true },
+                           { "DC", std::vector<float> (48000, 0.3f), false },
+                           { "white noise", whiteNoise (48000, 0.5f), false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto frames = track (c.signal, 48000.0);
+        ASSERT_FALSE (frames.empty());
+        for (const auto& f : frames)
+        {
+            EXPECT_TRUE (std::isfinite (f.rms) && std::isfinite (f.brightness) && std::isfinite (f.noise));
+            if (c.silent)
+            {
+                EXPECT_EQ (f.pitch, 0.0f);
+                EXPECT_EQ (f.confidence, 0.0f);
+                EXPECT_EQ (f.openness, -1.0f);
+                EXPECT_EQ (f.frontness, -1.0f);
+            }
+            EXPECT_LT (f.confidence, 0.85f) << "a period found in " << c.name;
+        }
+    }
+}
+
+TEST (PitchTracker, ClipMeasuresTheWindowAboveTheThreshold)
+{
+    const auto frames = track (squareWave (1000.0, 48000.0, 24000, 0.9f), 48000.0);
+    ASSERT_FALSE (frames.empty());
+    // Every sample sits 0.2 above the 0.7 threshold: 0.2 / 0.3.
+    EXPECT_NEAR (frames.back().clip, 0.2f / 0.3f, 0.01f);
+    EXPECT_NEAR (frames.back().peak, 0.9f, 1e-6f);
+}
+
+TEST (PitchTracker, BelowTheLongestPeriodThereIsNoPitchWithoutDecimation)
+{
+    // At 48 kHz the longest lag is 512 samples: a 90 Hz tone needs 533.
+    const auto plain = track (toneAt (90, 48000, 48000), 48000.0);
+    EXPECT_EQ (plain.back().pitch, 0.0f);
+    const auto decimated = track (toneAt (90, 48000, 48000), 48000.0, 256, 4);
+    EXPECT_NEAR (decimated.back().pitch, hzToNote (90.0), 0.1);
+}
+
+TEST (PitchTracker, ANoteChangeAfterAnOverlapKeepsTheNewFundamental)
+{
+    // D4 then G4 with no gap: the window holding both is periodic at their common period four G4
+    // periods long; the tracker must not keep that sub-harmonic once the window holds G4 alone.
+    auto x = toneAt (293.66, 48000, 24000, 0.5f, 3);
+    const auto g = toneAt (392.0, 48000, 24000, 0.5f, 3);
+    x.insert (x.end(), g.begin(), g.end());
+    const auto frames = track (x, 48000.0, 128);
+    int wrong = 0;
+    for (const auto& f : frames)
+        if (f.position > 24000 + 1024 && std::abs (f.pitch - hzToNote (392.0)) > 0.5)
+            ++wrong;
+    EXPECT_EQ (wrong, 0);
+}
+
+TEST (PitchTracker, VowelAxesWaitThreeVoicedFramesThenMoveInBoundedSteps)
+{
+    const auto frames = track (toneAt (150, 48000, 48000, 0.5f, 12), 48000.0, 256);
+    int voiced = 0;
+    float previous = -1.0f;
+    for (const auto& f : frames)
+    {
+        if (f.f1Hz < 0.0f && f.formantClarity < 0.0f && ! f.timbreValid)
+            continue;
+        ++voiced;
+        if (voiced <= 3)
+        {
+            EXPECT_EQ (f.openness, -1.0f);
+            EXPECT_EQ (f.frontness, -1.0f);
+        }
+        if (previous >= 0.0f && f.openness >= 0.0f)
+            EXPECT_LE (std::abs (f.openness - previous), 0.18f + 1e-6f);
+        if (f.openness >= 0.0f)
+            previous = f.openness;
+        if (f.timbreValid)
+        {
+            float length = 0.0f;
+            for (float v : f.timbre)
+                length += v * v;
+            EXPECT_NEAR (length, 1.0f, 1e-4f);
+        }
+    }
+    EXPECT_GT (voiced, 10);
+}
+
+TEST (NsdfPitchSearch, TheFftFunctionMatchesTheDirectSum)
+{
+    NsdfPitchSearch search;
+    const auto x = toneAt (187.3, 48000, 1024, 0.4f, 5);
+    const auto result = search.search (x.data(), 48000.0);
+    ASSERT_TRUE (result.accepted);
+    for (int lag : { 48, 100, 256, 300, 511 })
+    {
+        double r = 0.0, m = 0.0;
+        for (int j = 0; j + lag < 1024; ++j)
+        {
+            r += (double) x[(size_t) j] * x[(size_t) (j + lag)];
+            m += (double) x[(size_t) j] * x[(size_t) j] + (double) x[(size_t) (j + lag)] * x[(size_t) (j + lag)];
+        }
+        EXPECT_NEAR (search.nsdfAt (lag), 2.0 * r / m, 1e-4) << "lag " << lag;
+    }
+}

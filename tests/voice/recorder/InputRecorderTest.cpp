@@ -1,0 +1,270 @@
+#include "voice/VoiceSignals.h"
+#include "support/AllocationCounter.h"
+#include "support/TempFolder.h"
+
+#include "voice/recorder/InputRecorder.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+using namespace glimmerkey::voice;
+using namespace glimmerkey::testing;
+
+namespace
+{
+void push (InputRecorder& recorder, const std::vector<float>& x, int block = 256)
+{
+    for (size_t start = 0; start < x.size(); start += (size_t) block)
+    {
+        const float* channels[] = { x.data() + start };
+        recorder.pushBlock (channels, 1, (int) std::min<size_t> ((size_t) block, x.size() - start));
+    }
+}
+
+bool waitFor (const std::function<bool()>& condition, int ms = 5000)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    return true;
+}
+
+juce::File writeWav (const juce::File& file, double rate, const std::vector<std::vector<float>>& channels)
+{
+    juce::WavAudioFormat wav;
+    file.deleteFile();
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), rate, (unsigned) channels.size(), 24, {}, 0));
+    juce::AudioBuffer<float> buffer ((int) channels.size(), (int) channels[0].size());
+    for (size_t c = 0; c < channels.size(); ++c)
+        buffer.copyFrom ((int) c, 0, channels[c].data(), (int) channels[c].size());
+    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    return file;
+}
+} // namespace
+
+TEST (InputRecorder, NothingHappensBeforeStartAndBadRatesAreRefused)
+{
+    InputRecorder recorder;
+    push (recorder, toneAt (220, 48000, 4800));
+    EXPECT_EQ (recorder.pushedSamples(), 0);
+    EXPECT_EQ (recorder.processedSamples(), 0);
+    EXPECT_FALSE (recorder.start (0.0, true));
+    EXPECT_FALSE (recorder.isArmed());
+    EXPECT_FALSE (recorder.isRecording());
+}
+
+TEST (InputRecorder, BlocksAreCutAndHistoriesFillWithoutAnalysis)
+{
+    InputRecorder recorder;
+    ASSERT_TRUE (recorder.start (48000.0, false));
+    EXPECT_FALSE (recorder.isAnalysisThreadRunning());
+    const auto x = toneAt (220, 48000, 10000);
+    const float* channels[] = { x.data() };
+    recorder.pushBlock (channels, 1, 10000);
+    EXPECT_EQ (recorder.pushedSamples(), 10000);
+    EXPECT_EQ (recorder.processedSamples(), 8192);
+    EXPECT_GT (recorder.inputPeak(), 0.3f);
+    std::vector<float> recent;
+    recorder.copyRecentInput (recent, 100);
+    EXPECT_GT (std::abs (recent[50]) + std::abs (recent[60]), 0.0f);
+    recorder.copyRecentInput (recent, 70000);
+    EXPECT_EQ (recent.size(), 70000u);
+    EXPECT_TRUE (std::all_of (recent.begin(), recent.end(), [] (float v) { return v == 0.0f; }));
+    EXPECT_EQ (recorder.frameCount(), 0);
+}
+
+TEST (InputRecorder, TheBlockPathAllocatesNothing)
+{
+    InputRecorder recorder;
+    ASSERT_TRUE (recorder.start (48000.0, true));
+    recorder.chain.autoGain.store (true);
+    recorder.chain.lpfHz.store (8000.0f);
+    const auto x = toneAt (220, 48000, 4096, 0.5f, 3);
+    const float* channels[] = { x.data(), x.data() };
+    glimmerkey::testsupport::AllocationCounter counter;
+    for (int i = 0; i < 50; ++i)
+    {
+        recorder.pushBlock (channels, 2, 256);
+        recorder.noteBeat (i * 0.1);
+    }
+    EXPECT_EQ (counter.count(), 0);
+}
+
+TEST (InputRecorder, AStalledAnalysisNeverBlocksTheAudioThread)
+{
+    InputRecorder recorder;
+    recorder.hop.store (128);
+    ASSERT_TRUE (recorder.start (48000.0, true));
+    std::atomic<bool> release { false };
+    std::atomic<int> calls { 0 };
+    recorder.setFrameCallback ([&] (const InputRecorder::Frame&) {
+        ++calls;
+        while (! release.load())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    });
+    const auto x = toneAt (220, 48000, 48000 * 3);
+    push (recorder, x, 512);
+    ASSERT_TRUE (waitFor ([&] { return calls.load() > 0; }));
+
+    // The ring fills while the callback hangs; every block still returns at once and what does not
+    // fit is counted.
+    const auto start = std::chrono::steady_clock::now();
+    push (recorder, x, 512);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT (std::chrono::duration_cast<std::chrono::milliseconds> (took).count(), 2000);
+    EXPECT_GT (recorder.droppedSamples(), 0);
+
+    // Replacing a callback that is stuck does not wait for it forever: the new one is queued.
+    EXPECT_FALSE (recorder.setFrameCallback ({}));
+    release.store (true);
+    ASSERT_TRUE (waitFor ([&] { return recorder.frameCount() > 0; }));
+}
+
+TEST (InputRecorder, AnalysisDeliversFramesToTheCallbackAndTheTake)
+{
+    InputRecorder recorder;
+    recorder.hop.store (128);
+    ASSERT_TRUE (recorder.ensureAnalysisThread (48000.0));
+    ASSERT_TRUE (recorder.ensureAnalysisThread (48000.0)); // runs already: started once
+    std::atomic<int> seen { 0 };
+    std::atomic<float> lastPitch { 0.0f };
+    ASSERT_TRUE (recorder.setFrameCallback ([&] (const InputRecorder::Frame& f) {
+        ++seen;
+        lastPitch.store (f.pitch);
+    }));
+    recorder.startTakeCapture (1.5);
+    push (recorder, toneAt (220, 48000, 24000, 0.5f, 3));
+    ASSERT_TRUE (waitFor ([&] { return seen.load() >= (24000 - 1024) / 128; }));
+    recorder.stopTakeCapture();
+    EXPECT_NEAR (lastPitch.load(), 57.0f, 0.05f);
+    const auto take = recorder.capturedFrames();
+    EXPECT_GE ((int) take.size(), (24000 - 1024) / 128);
+    EXPECT_EQ (recorder.takeStartTime(), 1.5);
+    EXPECT_EQ (take.front().position, 0);
+    // Once `setFrameCallback` returned, the old callback is never called again.
+    ASSERT_TRUE (recorder.setFrameCallback ({}));
+    const int after = seen.load();
+    push (recorder, toneAt (220, 48000, 4800));
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_EQ (seen.load(), after);
+}
+
+TEST (InputRecorder, CapturedPositionsSkipWhatTheRingDropped)
+{
+    InputRecorder recorder;
+    recorder.hop.store (256);
+    ASSERT_TRUE (recorder.start (48000.0, true));
+    recorder.noteDiscarded (500);
+    recorder.startTakeCapture (0.0);
+    push (recorder, toneAt (220, 48000, 4096));
+    ASSERT_TRUE (waitFor ([&] { return recorder.capturedFrames().size() >= 2; }));
+    const auto take = recorder.capturedFrames();
+    EXPECT_EQ (take[0].position, 500);
+    EXPECT_EQ (recorder.pushedSamples(), 4096 + 500);
+}
+
+TEST (InputRecorder, ServiceValues)
+{
+    InputRecorder recorder;
+    recorder.setLevelWindowMs (3.0f);
+    EXPECT_EQ (recorder.levelWindowSamples(), 144); // 48 kHz until a rate is set
+    ASSERT_TRUE (recorder.start (44100.0, false));
+    recorder.setLevelWindowMs (3.0f);
+    EXPECT_EQ (recorder.levelWindowSamples(), 132);
+    recorder.setLevelWindowMs (0.2f);
+    EXPECT_EQ (recorder.levelWindowSamples(), 16);
+
+    const float points[2] = { 0.0f, 1.0f };
+    recorder.storeInputCurve (points, 2);
+    for (int i = 0; i <= 64; ++i)
+        EXPECT_NEAR (recorder.chain.inputCurve.active()[(size_t) i], i / 64.0f, 1e-6f);
+
+    recorder.armLatencyProbe();
+    EXPECT_TRUE (recorder.isLatencyProbeArmed());
+    EXPECT_FLOAT_EQ (recorder.latencyProbeThreshold(), 0.06f);
+    push (recorder, toneAt (220, 44100, 512, 0.5f));
+    EXPECT_FALSE (recorder.isLatencyProbeArmed());
+    EXPECT_GT (recorder.latencyProbeStamp(), 0);
+}
+
+TEST (InputRecorder, AudioFilesDecodeToMonoAndBadFilesSayWhy)
+{
+    glimmerkey::test::TempFolder folder;
+    InputRecorder recorder;
+    ASSERT_TRUE (recorder.start (48000.0, false));
+
+    juce::String error;
+    const auto garbage = (folder / "not-audio.wav");
+    garbage.replaceWithText ("RIFF this is not a wave file");
+    EXPECT_FALSE (recorder.decodeAudioFile (garbage, 48000.0, error));
+    EXPECT_EQ (error, "Unreadable audio file");
+    EXPECT_FALSE (recorder.decodeAudioFile ((folder / "missing.wav"), 48000.0, error));
+    EXPECT_EQ (error, "Unreadable audio file");
+
+    // A stereo file at 24 kHz: the channels are averaged and resampled to 48 kHz.
+    const auto stereo = writeWav ((folder / "stereo.wav"), 24000.0,
+                                  { std::vector<float> (24000, 0.5f), std::vector<float> (24000, -0.1f) });
+    ASSERT_TRUE (recorder.decodeAudioFile (stereo, 48000.0, error)) << error;
+    EXPECT_NEAR (recorder.fileLengthSeconds(), 1.0, 0.001);
+    std::vector<float> peaks;
+    recorder.filePeaks (0.0, 1.0, 4, peaks);
+    ASSERT_EQ (peaks.size(), 4u);
+    for (float p : peaks)
+        EXPECT_NEAR (p, 0.2f, 1e-3f);
+    recorder.filePeaks (0.0, 1.0, 0, peaks);
+    EXPECT_EQ (peaks.size(), 1u);
+
+    recorder.seekFile (1 << 30);
+    EXPECT_NEAR (recorder.filePositionSeconds(), 1.0, 0.001);
+    recorder.seekFileFraction (0.5);
+    EXPECT_NEAR (recorder.filePositionSeconds(), 0.5, 0.001);
+
+    // A second request while the worker decodes is refused, not queued.
+    const auto longFile = writeWav ((folder / "long.wav"), 48000.0, { toneAt (220, 48000, 48000 * 20) });
+    std::atomic<int> done { 0 };
+    juce::String refusal;
+    recorder.loadAudioFileAsync (longFile, 48000.0, [&] (bool, const juce::String&) { ++done; });
+    recorder.loadAudioFileAsync (stereo, 48000.0, [&] (bool ok, const juce::String& e) { refusal = ok ? "ok" : e; });
+    EXPECT_EQ (refusal, "Still busy with the previous file - try again in a moment");
+    for (int i = 0; i < 5000 && done.load() == 0; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    EXPECT_EQ (done.load(), 1);
+    EXPECT_NEAR (recorder.fileLengthSeconds(), 20.0, 0.01);
+}
+
+TEST (InputRecorder, AFileThatIsNotPlayingFeedsSilenceAndNothingElse)
+{
+    glimmerkey::test::TempFolder folder;
+    InputRecorder recorder;
+    ASSERT_TRUE (recorder.start (48000.0, true));
+    juce::String error;
+    ASSERT_TRUE (recorder.decodeAudioFile (writeWav ((folder / "tone.wav"), 48000.0, { toneAt (330, 48000, 48000) }), 48000.0, error));
+    recorder.setFileSource (true);
+    push (recorder, toneAt (220, 48000, 4096));
+    EXPECT_EQ (recorder.processedSamples(), 0);
+
+    recorder.playFile (true);
+    push (recorder, std::vector<float> (4096, 0.0f));
+    EXPECT_EQ (recorder.processedSamples(), 4096);
+    EXPECT_TRUE (recorder.isFilePlaying());
+
+    std::vector<InputRecorder::Frame> frames;
+    recorder.analyseLoadedFile (frames, 256);
+    ASSERT_FALSE (frames.empty());
+    EXPECT_NEAR (frames.back().pitch, 69.0 + 12.0 * std::log2 (330.0 / 440.0), 0.05);
+}

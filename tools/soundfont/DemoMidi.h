@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace glimmerkey::tools
+{
+/** A short General MIDI piece for comparing SoundFont players: single notes in turn on several
+    programs (piano, organ, guitar, bass, strings, brass, reed, flute, a drum hit), held long enough
+    to measure, then a sustained string note bent slowly up by 2 semitones and back. */
+class DemoMidi
+{
+public:
+    static juce::MidiFile make();
+    /** A dense piece for timing renderers: 64 string notes held together for 20 s on eight
+        channels, each channel under a slow bend. */
+    static juce::MidiFile makeDense();
+};
+} // namespace glimmerkey::tools

@@ -1,0 +1,214 @@
+#include "soundfont/NoteComparison.h"
+
+#include "soundfont/MidiTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace glimmerkey::tools
+{
+namespace
+{
+struct Note
+{
+    int channel = 0, key = 0, program = 0, velocity = 0;
+    double start = 0.0, end = 0.0;
+    bool bent = false, alone = true;
+};
+
+std::vector<Note> notesOf (const juce::MidiFile& file)
+{
+    const auto seq = MidiTimeline::inSeconds (file);
+    std::vector<Note> notes;
+    std::vector<std::pair<double, int>> bends; // time, channel
+    int programs[17] {};
+    for (int i = 0; i < seq.getNumEvents(); ++i)
+    {
+        const auto* e = seq.getEventPointer (i);
+        if (e->message.isProgramChange())
+            programs[e->message.getChannel()] = e->message.getProgramChangeNumber();
+        if (e->message.isPitchWheel() && e->message.getPitchWheelValue() != 8192)
+            bends.push_back ({ e->message.getTimeStamp(), e->message.getChannel() });
+        if (! e->message.isNoteOn() || e->noteOffObject == nullptr)
+            continue;
+        Note n;
+        n.channel = e->message.getChannel();
+        n.key = e->message.getNoteNumber();
+        n.program = programs[n.channel];
+        n.velocity = e->message.getVelocity();
+        n.start = e->message.getTimeStamp();
+        n.end = e->noteOffObject->message.getTimeStamp();
+        notes.push_back (n);
+    }
+    for (auto& n : notes)
+    {
+        for (const auto& [t, ch] : bends)
+            n.bent = n.bent || (ch == n.channel && t > n.start && t < n.end);
+        for (const auto& other : notes)
+            if (&other != &n && other.start < n.end + 0.3 && other.end + 0.3 > n.start)
+                n.alone = false;
+    }
+    return notes;
+}
+
+std::vector<float> channelOf (const juce::AudioBuffer<float>& b, int channel)
+{
+    const int c = juce::jmin (channel, b.getNumChannels() - 1);
+    return std::vector<float> (b.getReadPointer (c), b.getReadPointer (c) + b.getNumSamples());
+}
+
+double energyDb (const juce::AudioBuffer<float>& b, int start, int length)
+{
+    double sum = 0.0;
+    const int end = juce::jmin (start + length, b.getNumSamples());
+    for (int ch = 0; ch < juce::jmin (2, b.getNumChannels()); ++ch)
+        for (int i = juce::jmax (0, start); i < end; ++i)
+            sum += (double) b.getSample (ch, i) * b.getSample (ch, i);
+    return 10.0 * std::log10 (sum / juce::jmax (1, end - start) + 1e-20);
+}
+
+double hzOf (double key) { return 440.0 * std::exp2 ((key - 69.0) / 12.0); }
+} // namespace
+
+double NoteComparison::estimatePitch (const std::vector<float>& x, int start, int length, double rate, double expectedHz)
+{
+    const int minLag = juce::jmax (2, (int) (rate / (expectedHz * 1.3)));
+    const int maxLag = (int) (rate / (expectedHz / 1.3)) + 2;
+    if (start < 0 || start + length + maxLag + 1 >= (int) x.size())
+        return 0.0;
+    // The cumulative-mean-normalised difference function; its first clear dip is the period.
+    std::vector<double> d ((std::size_t) maxLag + 2, 0.0);
+    for (int lag = 1; lag <= maxLag + 1; ++lag)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < length; ++i)
+        {
+            const double diff = x[(std::size_t) (start + i)] - x[(std::size_t) (start + i + lag)];
+            sum += diff * diff;
+        }
+        d[(std::size_t) lag] = sum;
+    }
+    std::vector<double> cmnd (d.size(), 1.0);
+    double running = 0.0;
+    for (std::size_t lag = 1; lag < d.size(); ++lag)
+    {
+        running += d[lag];
+        cmnd[lag] = running > 0.0 ? d[lag] * (double) lag / running : 1.0;
+    }
+    int best = -1;
+    for (int lag = minLag; lag <= maxLag; ++lag)
+        if (best < 0 || cmnd[(std::size_t) lag] < cmnd[(std::size_t) best])
+            best = lag;
+    if (best <= minLag || best >= maxLag || cmnd[(std::size_t) best] > 0.5)
+        return 0.0;
+    const double a = cmnd[(std::size_t) best - 1], b = cmnd[(std::size_t) best], c = cmnd[(std::size_t) best + 1];
+    const double denominator = a - 2.0 * b + c;
+    const double shift = denominator > 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+    return rate / (best + shift);
+}
+
+bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
+                              double rate, Limits limits, const RuleDifference& rules)
+{
+    const auto notes = notesOf (midi);
+    // Pitch is read per channel: layers panned apart (stereo pianos) are two recordings, and a mix
+    // of them would weigh their detuning by each renderer's pan law.
+    const std::vector<float> a[2] { channelOf (ours, 0), channelOf (ours, 1) };
+    const std::vector<float> b[2] { channelOf (peer, 0), channelOf (peer, 1) };
+    /** Ours against the peer in cents on the channel where they differ most; 0 Hz when unclear. */
+    const auto pitchPair = [&] (int start, int window, double expected, double& oursHz, double& peerHz) {
+        oursHz = peerHz = 0.0;
+        double worst = -1.0;
+        for (int c = 0; c < 2; ++c)
+        {
+            const double o = estimatePitch (a[c], start, window, rate, expected), p = estimatePitch (b[c], start, window, rate, expected);
+            if (o > 0.0 && p > 0.0 && std::abs (std::log2 (o / p)) > worst)
+            {
+                worst = std::abs (std::log2 (o / p));
+                oursHz = o;
+                peerHz = p;
+            }
+        }
+    };
+    struct Row
+    {
+        const Note* note;
+        double oursHz, peerHz, levelDiff, rule;
+    };
+    std::vector<Row> rows;
+    std::vector<double> levelDiffs;
+    for (const auto& n : notes)
+    {
+        if (! n.alone || n.bent)
+            continue;
+        const int start = (int) ((n.start + 0.15) * rate);
+        const int length = (int) (juce::jmax (0.05, n.end - n.start - 0.25) * rate);
+        const int window = juce::jmin (length, (int) (0.2 * rate));
+        const double expected = hzOf (n.key);
+        const bool pitched = n.channel != 10;
+        double oursHz = 0.0, peerHz = 0.0;
+        if (pitched)
+            pitchPair (start, window, expected, oursHz, peerHz);
+        const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity);
+        const double diff = energyDb (ours, start, length) - energyDb (peer, start, length) - rule;
+        rows.push_back ({ &n, oursHz, peerHz, diff, rule });
+        levelDiffs.push_back (diff);
+    }
+    if (rows.empty())
+    {
+        std::printf ("no notes sound alone: nothing to compare\n");
+        return false;
+    }
+    auto sorted = levelDiffs;
+    std::sort (sorted.begin(), sorted.end());
+    const double offset = sorted[sorted.size() / 2];
+
+    bool ok = true;
+    double worstCents = 0.0, worstDb = 0.0;
+    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | gain rules dB | level dB (less rules, vs median %+.1f) | ok |\n"
+                 "|---|---|---|---|---|---|---|---|---|\n", offset);
+    for (const auto& r : rows)
+    {
+        const bool pitched = r.oursHz > 0.0 && r.peerHz > 0.0;
+        const double cents = pitched ? 1200.0 * std::log2 (r.oursHz / r.peerHz) : 0.0;
+        const double level = r.levelDiff - offset;
+        const bool pitchOk = r.note->channel == 10 || (pitched && std::abs (cents) <= limits.cents);
+        const bool rowOk = pitchOk && std::abs (level) <= limits.decibels;
+        ok = ok && rowOk;
+        worstCents = std::max (worstCents, std::abs (cents));
+        worstDb = std::max (worstDb, std::abs (level));
+        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %+.2f | %+.2f | %s |\n", r.note->channel, r.note->key, r.note->start,
+                     r.oursHz, r.peerHz, cents, r.rule, level, rowOk ? "yes" : "NO");
+    }
+
+    // Notes under a moving wheel: the pitch along the note, both renders.
+    for (const auto& n : notes)
+    {
+        if (! n.bent)
+            continue;
+        std::printf ("\nbent note ch %d key %d: pitch along the note (cents above the key)\n| t s | ours | peer | diff |\n|---|---|---|---|\n", n.channel, n.key);
+        double lowest = 1e9, highest = -1e9;
+        for (double t = n.start + 0.3; t + 0.1 < n.end; t += 0.5)
+        {
+            const int start = (int) (t * rate), window = (int) (0.08 * rate);
+            const double expected = hzOf (n.key + 1.0);
+            double o = 0.0, p = 0.0;
+            pitchPair (start, window, expected, o, p);
+            if (o <= 0.0 || p <= 0.0)
+                continue;
+            const double oc = 1200.0 * std::log2 (o / hzOf (n.key)), pc = 1200.0 * std::log2 (p / hzOf (n.key));
+            lowest = std::min (lowest, oc);
+            highest = std::max (highest, oc);
+            const bool rowOk = std::abs (oc - pc) <= limits.cents;
+            ok = ok && rowOk;
+            worstCents = std::max (worstCents, std::abs (oc - pc));
+            std::printf ("| %.2f | %+.1f | %+.1f | %+.2f%s |\n", t, oc, pc, oc - pc, rowOk ? "" : " NO");
+        }
+        std::printf ("bend followed: ours spans %.1f cents\n", highest - lowest);
+        ok = ok && highest - lowest > 180.0;
+    }
+    std::printf ("\nworst pitch difference %.2f cents, worst level difference %.2f dB: %s\n", worstCents, worstDb, ok ? "PASS" : "FAIL");
+    return ok;
+}
+} // namespace glimmerkey::tools

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace glimmerkey::tools
+{
+/** Compares two renders of one MIDI file note by note: the pitch of every pitched note that
+    sounds alone (a difference-function estimate near the key's frequency) and its level (energy of
+    both channels in dB), and the pitch along held notes under a moving pitch wheel. Prints a
+    table; returns whether every note is within the limits. */
+class NoteComparison
+{
+public:
+    struct Limits
+    {
+        double cents = 5.0, decibels = 3.0;
+    };
+    /** How much louder (dB) the player's gain rules make a note than the peer's rules do, for
+        bank, program, key and velocity; taken off each note's level difference. */
+    using RuleDifference = std::function<double (int bank, int program, int key, int velocity)>;
+
+    static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
+                         double sampleRate, Limits limits, const RuleDifference& rules);
+
+    /** The fundamental near `expectedHz` (within about a third of an octave) of a mono signal; 0
+        when none is clear. */
+    static double estimatePitch (const std::vector<float>& mono, int start, int length, double sampleRate, double expectedHz);
+};
+} // namespace glimmerkey::tools
