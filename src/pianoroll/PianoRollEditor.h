@@ -1,9 +1,24 @@
 #pragma once
 
+#include "pianoroll/core/FoldMaintenance.h"
+#include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollToast.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/RollPaintPasses.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace glimmerkey::model
 {
@@ -13,18 +28,28 @@ namespace glimmerkey::processor::state
 {
 class ViewStateMirror;
 }
+namespace glimmerkey::prefs
+{
+class PaintReport;
+}
 
-/** Stand-in for the piano roll until the roll's own work replaces this file: the members the
-    editor shell reads and writes, a plain picture of the shown model's notes with the play head,
-    and no editing. The shell uses only what is declared here, so the real roll keeps these names.
+/** The piano roll: a thin component over the roll's state, surface (geometry and layout), note
+    copy, timer steps and paint passes, which live in src/pianoroll's folders. The members here are
+    the ones the window and the roll's own parts call; each forwards to the part that does the work.
 
-    Its view values follow the view-state mirror (applyViewState / storeViewState); values that
-    are not finite or out of range fall back to their defaults one by one. */
-class PianoRollEditor : public juce::Component
+    The window builds the roll with the processor's main sequence, then links the services
+    (linkServices) and restores the saved view (applyViewState). Until linked, the roll uses the
+    process-wide stores and the real clock, and every step that needs the processor is skipped. */
+class PianoRollEditor : public juce::Component, private juce::Timer, private glimmerkey::pianoroll::RollHost
 {
 public:
     explicit PianoRollEditor (glimmerkey::model::NoteSequence* mainSequence);
     ~PianoRollEditor() override;
+
+    /** Links what the roll uses outside itself; members left empty take the defaults. */
+    void linkServices (const glimmerkey::pianoroll::RollServices& services);
+    /** The window's UI scale (header rows and strokes follow it). */
+    void setUiScale (float scale);
 
     //==============================================================================
     // Callbacks the editor fills
@@ -39,20 +64,35 @@ public:
 
     //==============================================================================
     // The model the roll edits
+    glimmerkey::model::NoteSequence* sequence() const noexcept { return mainSequence; }
+    /** Shows another sequence (a playlist pattern) placed at `originBeat`, or the main one again. */
     void setCurrentModel (glimmerkey::model::NoteSequence* model, double originBeat);
-    glimmerkey::model::NoteSequence* currentModel() const noexcept { return model; }
+    glimmerkey::model::NoteSequence* currentModel() const noexcept { return modelSync.model(); }
     double originBeat() const noexcept { return origin; }
-    /** Ends every transient edit (open generator dialogs, free transform, selection). */
+    /** Ends every transient edit (gestures, hover, selection boxes) without touching the model. */
     void endTransientEdits();
-    /** Copies the model's notes when its version changed. */
+    /** Takes the model's notes when its version moved (one compare when it did not). */
     void syncModelSnapshot();
-    bool triggerPattern = false;
-    int hoveredNote = -1;
+    /** The earliest start and latest end of the selected notes still in the sequence. */
+    bool selectionTimeRange (double& start, double& end) const;
+
+    //==============================================================================
+    // The roll's state and surface, for its parts, the window's tests and benchmarks
+    glimmerkey::pianoroll::RollState state;
+    const glimmerkey::pianoroll::RollContext& context() noexcept { return rollContext; }
+    glimmerkey::pianoroll::RollSurface& surface() noexcept { return rollSurface; }
+    const glimmerkey::pianoroll::RollNotes& notes() const noexcept { return modelSync.notes(); }
+    glimmerkey::pianoroll::RollTicker& ticker() noexcept { return rollTicker; }
+    glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return passes; }
+    /** Every later paint lists its passes in `report` (null: stop). */
+    void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
 
     //==============================================================================
     // Loop and transport
-    double loopStartBeat = 0.0, loopEndBeat = 0.0, loopWrapStart = 0.0, loopCount = 0.0;
-    bool loopEndManual = false, loopMarkerGhosted = true;
+    double& loopEndBeat = state.time.loopEnd;
+    bool& loopEndManual = state.time.loopEndManual;
+    bool& loopMarkerGhosted = state.time.loopMarkersGhosted;
+    double loopStartBeat = 0.0, loopWrapStart = 0.0, loopCount = 0.0;
     bool cycleOn = false;
     double cycleStart = 0.0, cycleEnd = 0.0;
     bool hostLoop = false;
@@ -60,7 +100,8 @@ public:
     double lastBarEndBeat() const;
     double playbackEndBeat() const;
     juce::String loopButtonTip() const;
-    bool loopFlagsVisible() const { return ! loopMarkerGhosted; }
+    bool loopFlagsVisible() const noexcept { return loopEndManual || ! loopMarkerGhosted; }
+    bool loopMarkersLive() const noexcept { return ! loopMarkerGhosted; }
     bool ownsLoop() const { return loopEndBeat > 0.0 && ! loopMarkerGhosted; }
     /** Starts or stops the processor's own playback from the play-head marker. */
     void togglePlayback();
@@ -68,26 +109,49 @@ public:
 
     //==============================================================================
     // Play head
-    std::atomic<double> playheadBeat { 0.0 };
+    std::atomic<double>& playheadBeat = state.transport.playheadBeat;
+    void setPlayheadBeat (double beat) noexcept { playheadBeat.store (beat); }
+    /** Mirrors the transport; the timer runs at 16 ms while playing, 33 ms otherwise. */
     void setPlaying (bool shouldPlay);
-    bool isPlaying() const noexcept { return playing; }
-    double playheadMarkerBeat = 0.0;
+    bool isPlaying() const noexcept { return state.transport.playing.load(); }
+    double& playheadMarkerBeat = state.tool.markerBeat;
     juce::Rectangle<float> playheadRepaintArea;
-    int keyColumnWidth() const;
+    int keyColumnWidth() const noexcept { return state.header.keyboardWidth; }
     int playheadMargin() const;
     float beatToX (double beat) const;
     /** The navigation bar's marker for a beat; empty without a bar. */
     juce::Rectangle<int> navBarMarkerBounds (double beat) const;
 
     //==============================================================================
-    // View values (scroll in beats and rows, zoom factors), follow and reveal
-    float scrollX = 0.0f, scrollY = 55.0f, zoomX = 2.0f, zoomY = 5.12f;
-    int followMode = 0;
-    bool revealOn = false;
+    // View (scroll in beats and rows, zoom factors), follow and reveal
+    float& scrollX = state.view.scrollX;
+    float& scrollY = state.view.scrollY;
+    float& zoomX = state.view.zoomX;
+    float& zoomY = state.view.zoomY;
+    int& followMode = state.tool.followMode;
+    bool& revealOn = state.tool.reveal;
+    bool& triggerPattern = state.tool.triggerPattern;
+    int& hoveredNote = state.hover.hoveredNoteId;
     bool liveClock = false;
-    /** Copies the roll's view values from, and back into, the processor's saved view state. */
+    float viewScrollX() const noexcept { return scrollX; }
+    float viewScrollY() const noexcept { return scrollY; }
+    float viewZoomX() const noexcept { return zoomX; }
+    float viewZoomY() const noexcept { return zoomY; }
+    int rowCount() const noexcept;
+    float maxZoomX() const noexcept;
+    float beatScrollSlack() const;
+    float clampBeatScroll (double beats, double maximum) const;
+    float clampPitchScroll (float rows) const;
+    /** Takes a saved view; any values are accepted and clamped (not finite: the default). */
+    void restoreView (float scrollX, float scrollY, float zoomX, float zoomY);
+    /** Copies the roll's saved values from, and back into, the processor's view state. */
     void applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror);
     void storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const;
+    /** Takes the current theme's grid opacity and tone. */
+    void applyTheme();
+    void setScaleHighlight (bool on, int root, int mode, bool flats);
+    void setScaleFold (bool fold);
+    void setExpressionPanelOpen (bool open);
 
     //==============================================================================
     // Notices and status
@@ -96,18 +160,17 @@ public:
         juce::String text;
         int icon = 0;
     };
-    juce::String chordReadout() const { return {}; }
-    StatusLine statusLine() const { return { status, 0 }; }
-    void setStatusLine (const juce::String& text) { status = text; }
+    juce::String chordReadout();
+    StatusLine statusLine();
     void showToast (const juce::String& text, int durationMs);
     void showWarning (const juce::String& title, const juce::String& detail);
     /** The roll's own warnings the editor's timer raises. */
     void showPolyphonyWarning();
     void showStuckNotesWarning();
-    juce::String currentToast() const { return toast; }
-    juce::String currentWarningTitle() const { return warningTitle; }
-    juce::String currentWarningDetail() const { return warningDetail; }
-    bool hasModalPanel() const noexcept { return false; }
+    juce::String currentToast() { return toast.current (rollContext.nowMs()); }
+    juce::String currentWarningTitle() const { return state.panels.warning.title; }
+    juce::String currentWarningDetail() const { return state.panels.warning.detail; }
+    bool hasModalPanel() const noexcept;
 
     //==============================================================================
     // Per-tick hooks of the editor's timer
@@ -118,27 +181,56 @@ public:
     //==============================================================================
     // Computer-keyboard notes
     bool keyboardMidiOn = false;
-    bool hasHeldKeyboardNotes() const noexcept { return false; }
-    void releaseKeyboardNotes() {}
-    bool handleKeyboardNote (const juce::KeyPress&) { return false; }
+    bool hasHeldKeyboardNotes() const noexcept { return ! state.audition.computerKeysHeld.empty(); }
+    void releaseKeyboardNotes();
+    /** Plays or releases the note of a computer key; false for a key that plays none. */
+    bool handleKeyboardNote (const juce::KeyPress& key);
     bool keyStateChanged (bool isKeyDown) override;
 
+    //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
+    void visibilityChanged() override;
 
 private:
-    glimmerkey::model::NoteSequence* model = nullptr;
+    void timerCallback() override;
+
+    // RollHost
+    void repaintRoll() override { repaint(); }
+    void repaintRollArea (juce::Rectangle<int> area) override { repaint (area); }
+    void startRollTimer (int intervalMs) override;
+    void stopRollTimer() override { stopTimer(); }
+    bool isRollTimerRunning() const override { return isTimerRunning(); }
+    int rollTimerInterval() const override { return getTimerInterval(); }
+    bool isMouseButtonDownOnRoll() const override;
+    bool isRollShowing() const override { return isShowing(); }
+    void postToRoll (std::function<void()> call) override;
+    std::weak_ptr<void> lifetime() override { return alive; }
+    std::function<void()> threadSafeRepaint() override;
+    juce::ModifierKeys currentModifiers() const override;
+    void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { setMouseCursor (cursor); }
+
+    void updateHeaderMetrics();
+    void releaseAllSoundingNotes();
+
+    glimmerkey::model::NoteSequence* const mainSequence;
     double origin = 0.0;
-    std::uint64_t seenVersion = ~std::uint64_t { 0 };
-    struct Bar
-    {
-        double start = 0.0, length = 0.0;
-        int noteNumber = 60;
-    };
-    std::vector<Bar> notes;
-    bool playing = false;
+    glimmerkey::pianoroll::RollServices services;
+    glimmerkey::pianoroll::RollModelSync modelSync;
+    glimmerkey::pianoroll::RollSurface rollSurface { state };
+    glimmerkey::pianoroll::RollToast toast;
+    glimmerkey::pianoroll::KeySpellingCache spelling;
+    glimmerkey::pianoroll::RollHooks hooks;
+    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks };
+    glimmerkey::pianoroll::RollTicker rollTicker;
+    glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
+    glimmerkey::pianoroll::RollPaintMemory paintMemory;
+    glimmerkey::pianoroll::RollPaintPasses passes;
+    glimmerkey::prefs::PaintReport* paintReport = nullptr;
     const std::atomic<bool>* outputEnabled = nullptr;
-    juce::String status, toast, warningTitle, warningDetail;
+    bool movingChild = false;
+    std::shared_ptr<int> alive = std::make_shared<int> (0);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

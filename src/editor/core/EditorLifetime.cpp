@@ -133,6 +133,18 @@ void EditorLifetime::wireViews()
     roll.onLayoutRequest = [c] { c->relayout(); };
     roll.onPlayStop = [&p] (double beat) { p.toggleLocalPlayback (beat); };
     roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
+    {
+        const auto& s = ctx.services;
+        glimmerkey::pianoroll::RollServices rollServices;
+        rollServices.processor = &s.processor;
+        rollServices.preferences = &s.preferences;
+        rollServices.themes = &s.themes;
+        rollServices.shortcuts = &s.shortcuts;
+        rollServices.clock = &s.clock;
+        rollServices.fileChoosers = &s.fileChoosers;
+        rollServices.jobs = &s.jobs;
+        roll.linkServices (rollServices);
+    }
     if (ctx.isStandalone())
     {
         roll.onToggleFullscreen = [c] { c->parts.frame.toggleFullscreen(); };

@@ -1,5 +1,6 @@
 #include "editor/bench/EditorBench.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST (EditorBench, RendersThePassesAndTheViewsIntoAnImage)
     const auto top = ComponentBench::pixel (image, { 700, 1 });
     const auto bottom = ComponentBench::pixel (image, { 700, 46 });
     EXPECT_GT (top.getBrightness(), bottom.getBrightness());
-    EXPECT_EQ (ComponentBench::pixel (image, { 700, 400 }), juce::Colour (0xff0f172a));
+    EXPECT_EQ (ComponentBench::pixel (image, { 700, 400 }), bench.editor().getServices().themes.background());
 }
 
 TEST (EditorBench, MouseAndKeysReachTheWindowAsAUserWouldSendThem)
