@@ -223,6 +223,26 @@ float PianoRollEditor::clampPitchScroll (float rows) const
     return rollSurface.geometry().clampRowScroll (rows);
 }
 
+int PianoRollEditor::songEndBeat()
+{
+    return timeline::songEndBeat (rollContext);
+}
+
+float PianoRollEditor::scrollEndBeat()
+{
+    return timeline::scrollEndBeat (rollContext);
+}
+
+void PianoRollEditor::scrollByBeats (float delta)
+{
+    viewport::scrollByBeats (rollContext, delta);
+}
+
+void PianoRollEditor::scrollRowsBy (float amount)
+{
+    viewport::scrollRowsBy (rollContext, amount);
+}
+
 void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
 {
     viewport::restoreView (rollContext, x, y, zx, zy);

@@ -142,6 +142,15 @@ public:
     float beatScrollSlack() const;
     float clampBeatScroll (double beats, double maximum) const;
     float clampPitchScroll (float rows) const;
+    /** The timeline's length by the end-of-content rule (raises the remembered length). */
+    int songEndBeat();
+    /** The last beat the view may scroll to. */
+    float scrollEndBeat();
+    float scrollableBeats() { return scrollEndBeat(); }
+    /** Steps the view by beats within the scroll extent; nothing while following playback. */
+    void scrollByBeats (float delta);
+    /** Steps the view by tenths of the visible rows (positive: lower pitches). */
+    void scrollRowsBy (float amount);
     /** Takes a saved view; any values are accepted and clamped (not finite: the default). */
     void restoreView (float scrollX, float scrollY, float zoomX, float zoomY);
     /** Copies the roll's saved values from, and back into, the processor's view state. */

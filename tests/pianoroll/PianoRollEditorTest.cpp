@@ -230,3 +230,62 @@ TEST (PianoRollEditor, StaysUsableWithHostileSizesScalesAndNotes)
         EXPECT_TRUE (std::isfinite (bench.roll().beatToX (8.0)));
     }
 }
+
+TEST (PianoRollEditor, ScrollExtentFollowsTheContentAndTheBar)
+{
+    {
+        RollBench bench;
+        bench.sequence().createNote (60, 96.0, 4.0);
+        bench.tick();
+        EXPECT_GE (bench.roll().scrollEndBeat(), 132.0f);
+    }
+    {
+        RollBench bench;
+        auto& s = bench.state();
+        s.time.numerator = 1;
+        s.time.denominator = 16;
+        bench.sequence().createNote (60, 69.0, 1.0);
+        bench.tick();
+        s.view.contentBeats = 64;
+        s.view.zoomX = 1.0f;
+        s.view.scrollX = 0.0f;
+        EXPECT_EQ (bench.roll().songEndBeat(), 72);
+        EXPECT_FLOAT_EQ (bench.roll().scrollEndBeat(), 74.0f);
+    }
+}
+
+TEST (PianoRollEditor, SteppingStopsAtTheExtentsAndWhileFollowingPlayback)
+{
+    RollBench bench;
+    auto& roll = bench.roll();
+    auto& view = bench.state().view;
+    const float visible = (float) view.contentBeats / view.zoomX;
+
+    // The extent reaches four beats past the view's right edge, up to 1024 bars.
+    roll.scrollByBeats (4.0f);
+    EXPECT_FLOAT_EQ (view.scrollX, 4.0f);
+    for (int i = 0; i < 1100; ++i)
+        roll.scrollByBeats (4.0f);
+    EXPECT_FLOAT_EQ (roll.scrollEndBeat(), 4096.0f);
+    EXPECT_FLOAT_EQ (view.scrollX, 4096.0f - visible);
+    for (int i = 0; i < 1100; ++i)
+        roll.scrollByBeats (-4.0f);
+    const float before = glimmerkey::prefs::Preferences::instance().viewBeforeBarOne ? -0.25f * visible : 0.0f;
+    EXPECT_FLOAT_EQ (view.scrollX, before);
+
+    const float rows = 128.0f / view.zoomY;
+    for (int i = 0; i < 100; ++i)
+        roll.scrollRowsBy (1.0f);
+    EXPECT_FLOAT_EQ (view.scrollY, 128.0f - rows + 0.25f * rows);
+    for (int i = 0; i < 100; ++i)
+        roll.scrollRowsBy (-1.0f);
+    EXPECT_FLOAT_EQ (view.scrollY, -0.25f * rows);
+
+    roll.followMode = 1;
+    roll.setPlaying (true);
+    roll.scrollByBeats (8.0f);
+    roll.scrollRowsBy (3.0f);
+    EXPECT_FLOAT_EQ (view.scrollX, before);
+    EXPECT_FLOAT_EQ (view.scrollY, -0.25f * rows);
+    roll.setPlaying (false);
+}
