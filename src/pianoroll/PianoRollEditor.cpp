@@ -9,9 +9,11 @@
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/paint/PaintUpkeep.h"
+#include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/paint/RollPaintLayout.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -42,6 +44,8 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     setWantsKeyboardFocus (true);
     setOpaque (true);
     registerCoreTimerSteps (rollTicker);
+    registerRollPresses (router);
+    registerCoreCommands (commandTable);
     registerRollPaintPasses (passes, paintMemory);
     registerRollPaintLayout (rollSurface.layoutSteps());
     state.panels.quickBarCollapsed = services.preferences->quickBarCollapsed;
@@ -54,6 +58,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
 
 PianoRollEditor::~PianoRollEditor()
 {
+    gestures.cancel (rollContext);
     releaseAllSoundingNotes();
     if (services.processor != nullptr)
         services.processor->clearPendingNotes();
@@ -94,7 +99,12 @@ void PianoRollEditor::setCurrentModel (glimmerkey::model::NoteSequence* model, d
 
 void PianoRollEditor::endTransientEdits()
 {
-    state.gesture = {};
+    gestures.cancel (rollContext);
+    auto& g = state.gesture;
+    g.noteDragActive = g.noteEndDragActive = g.pointDragArmed = false;
+    g.hold.cancel();
+    g.holdMenu = {};
+    g.holdSelect = {};
     state.hover.hoveredNoteId = -1;
     state.layoutStale = true;
 }
@@ -406,6 +416,37 @@ void PianoRollEditor::updateHeaderMetrics()
 {
     state.header.update (rollSurface.uiScale(), state.panels.navBarVisible && ! state.panels.navFloating);
     state.layoutStale = true;
+}
+
+void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
+{
+    router.dispatch (rollContext, RollPress::from (e));
+}
+
+void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    gestures.drag (rollContext, RollPress::from (e));
+}
+
+void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
+{
+    gestures.end (rollContext, RollPress::from (e));
+}
+
+bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto typed = key.getTextCharacter();
+    if (typed == 0 || key.getModifiers().isAltDown())
+        return false;
+    const int action = services.shortcuts->actionForKey (typed, key.getModifiers().isCtrlDown());
+    return action >= 0 && commandTable.perform (rollContext, action);
+}
+
+void PianoRollEditor::focusLost (FocusChangeType)
+{
+    // A key or drag whose release the roll will not see must not keep sounding.
+    if (! isMouseButtonDown (true))
+        gestures.cancel (rollContext);
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)

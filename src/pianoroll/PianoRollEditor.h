@@ -13,6 +13,9 @@
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/RollPressRouter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -84,6 +87,8 @@ public:
     const glimmerkey::pianoroll::RollNotes& notes() const noexcept { return modelSync.notes(); }
     glimmerkey::pianoroll::RollTicker& ticker() noexcept { return rollTicker; }
     glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return passes; }
+    glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return router; }
+    glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return commandTable; }
     /** Every later paint lists its passes in `report` (null: stop). */
     void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
 
@@ -197,6 +202,12 @@ public:
     bool keyStateChanged (bool isKeyDown) override;
 
     //==============================================================================
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void focusLost (FocusChangeType cause) override;
+    /** A key bound in the shortcut registry runs its command row. */
+    bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
@@ -231,7 +242,10 @@ private:
     glimmerkey::pianoroll::RollToast toast;
     glimmerkey::pianoroll::KeySpellingCache spelling;
     glimmerkey::pianoroll::RollHooks hooks;
-    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks };
+    glimmerkey::pianoroll::RollGestureSlot gestures;
+    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures };
+    glimmerkey::pianoroll::RollPressRouter router;
+    glimmerkey::pianoroll::RollCommandTable commandTable;
     glimmerkey::pianoroll::RollTicker rollTicker;
     glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
     glimmerkey::pianoroll::RollPaintMemory paintMemory;

@@ -44,6 +44,8 @@ struct RollAuditionState
 
     std::uint64_t heldInputKeys[2] = { 0, 0 }; ///< MIDI input notes held, bit p = pitch p
     std::vector<int> computerKeysHeld;          ///< notes held on the computer keyboard
+    int pianoKeyHeld = -1;                      ///< the row sounding from a press on the keys
+    bool seeking = false;                       ///< a press on the ruler moves the playhead
 
     bool anyAudition() const noexcept { return spaceHeld || mouseAudition || chordAuditionActive || keyPreview; }
 };

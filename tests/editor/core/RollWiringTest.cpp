@@ -45,3 +45,18 @@ TEST (RollWiring, TheRollsViewComesBackWithTheWindow)
     EXPECT_FLOAT_EQ (roll.zoomY, 8.0f);
     EXPECT_DOUBLE_EQ (roll.state.quick.noteLength, 0.25);
 }
+
+TEST (RollWiring, APressOnAPianoKeySoundsTheRowUntilTheRelease)
+{
+    EditorBench bench;
+    auto& roll = bench.views().roll;
+    const auto grid = roll.surface().geometry().noteGridArea();
+    const juce::Point<float> onKey { grid.getX() - 10.0f, grid.getCentreY() };
+    const int row = roll.surface().geometry().yToNoteNumber (onKey.y);
+    const auto inWindow = roll.getBounds().getPosition() + onKey.roundToInt();
+
+    bench.input().mouseDown (inWindow);
+    EXPECT_EQ (roll.state.audition.pianoKeyHeld, row);
+    bench.input().mouseUp (inWindow);
+    EXPECT_EQ (roll.state.audition.pianoKeyHeld, -1);
+}
