@@ -19,36 +19,20 @@ constexpr const char* order[] = {
     "noteDesign",      "shortcutsPanel",  "sideButtons",     "stripUnderGrid",   "expressionLanes", "middleButton",
     "toolPills",       "noteGrid",        "rulerAndKeys",
 };
-
-bool sameName (const char* a, const char* b) noexcept
-{
-    return std::strcmp (a, b) == 0;
-}
 } // namespace
 
-RollPressRouter::RollPressRouter()
+RollPressRouter::RollPressRouter() : entries (order)
 {
-    for (const auto* name : order)
-        entries.push_back ({ name, {} });
 }
 
 bool RollPressRouter::bind (const char* name, Handler handler)
 {
-    for (auto& e : entries)
-        if (sameName (e.name, name))
-        {
-            e.handler = std::move (handler);
-            return true;
-        }
-    return false;
+    return entries.bind (name, std::move (handler));
 }
 
 bool RollPressRouter::isBound (const char* name) const noexcept
 {
-    for (const auto& e : entries)
-        if (sameName (e.name, name))
-            return static_cast<bool> (e.handler);
-    return false;
+    return entries.isBound (name);
 }
 
 const char* RollPressRouter::dispatch (const RollContext& context, const RollPress& press) const
@@ -67,15 +51,15 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         context.host.startRollTimer (33);
     }
     bool skipping = false;
-    for (const auto& e : entries)
+    for (const auto& e : entries.all())
     {
-        if (modalOpen && sameName (e.name, "freeTransform"))
+        if (modalOpen && std::strcmp (e.name, "freeTransform") == 0)
             skipping = true;
-        if (skipping && sameName (e.name, "inRollModals"))
+        if (skipping && std::strcmp (e.name, "inRollModals") == 0)
             skipping = false;
-        if (skipping || ! e.handler)
+        if (skipping || ! e.fn)
             continue;
-        if (e.handler (context, press))
+        if (e.fn (context, press))
             return e.name;
     }
     return nullptr;
@@ -83,9 +67,6 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
 
 std::vector<const char*> RollPressRouter::names() const
 {
-    std::vector<const char*> result;
-    for (const auto& e : entries)
-        result.push_back (e.name);
-    return result;
+    return entries.names();
 }
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/press/RollPress.h"
 
 #include <functional>
@@ -32,11 +33,6 @@ public:
     std::vector<const char*> names() const;
 
 private:
-    struct Entry
-    {
-        const char* name;
-        Handler handler;
-    };
-    std::vector<Entry> entries;
+    NamedSteps<Handler> entries;
 };
 } // namespace glimmerkey::pianoroll
