@@ -21,6 +21,11 @@ bool PlaybackFeed::patternUsesMainModel (const ArrangementPattern* pattern) cons
 
 bool PlaybackFeed::isSingleClipArrangement()
 {
+    return processor::isSingleClipArrangement (arrangement, main);
+}
+
+bool isSingleClipArrangement (model::Arrangement& arrangement, const model::NoteSequence& main)
+{
     const ArrangementClip* single = nullptr;
     int count = 0;
     for (const auto& track : arrangement.tracks())

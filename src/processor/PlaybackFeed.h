@@ -17,6 +17,10 @@ class NoteSequence;
 
 namespace glimmerkey::processor
 {
+/** True when playing `main` directly sounds the same as playing the arrangement (see
+    PlaybackFeed::isSingleClipArrangement); the window's header reads it too. */
+bool isSingleClipArrangement (model::Arrangement& arrangement, const model::NoteSequence& main);
+
 /** Decides what the processor plays — the main note model, the pattern the editor is bound to,
     or the whole arrangement flattened — and keeps the two extra note models the playback engine
     reads for the last two cases up to date: the playlist model (note clips or the bound pattern)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pianoroll/core/NoteDesignState.h"
+
+#include <cstdint>
+
+namespace glimmerkey::pianoroll
+{
+/** How notes and the playhead are drawn, as the user set them. */
+struct RollLookState
+{
+    float noteWidthFactor = 0.35f;
+    float pitchPointSize = 10.0f;
+    std::uint32_t playheadColour = 0xFFFBBF24;
+    float playheadOpacity = 1.0f;
+    float playheadThickness = 2.0f;
+    bool frequencyLabels = false;
+    double referenceHz = 440.0; ///< A4 for labels in hertz
+    NoteDesignState design;
+    NewNoteExpression newNoteExpression;
+    /** The colour picker's hue, saturation and brightness. */
+    float pickerHue = 0.0f, pickerSaturation = 0.0f, pickerBrightness = 0.0f;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,58 @@
+#include "pianoroll/core/RollTicker.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+// The steps of one tick, in order. Names, not numbers, so a folder binds its step wherever the
+// order puts it.
+const char* const tickOrder[] = {
+    "noteStrikes", "auditionGhost", "stateSwitchWatch", "stampTarget", "tuningMaster", "hoverTip",
+    "tempoWatch", "lfoDialogSync", "soloCount", "themedIcons", "expressionPanelSlide", "cursorRevert",
+    "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping", "beatsPerBar",
+    "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
+    "bandHeight", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade",
+    "pulse", "pendingHandleHold", "holdMenu", "holdSelect", "spaceHeldStamp", "stampChordAudition",
+    "stampAuditionAtRoot", "stampAuditionAtHover", "countIn", "perform", "midiInputKeys", "scanStatus",
+    "idleStop"
+};
+} // namespace
+
+RollTicker::RollTicker() : steps (tickOrder)
+{
+}
+
+bool RollTicker::bind (const char* name, Step step)
+{
+    return steps.bind (name, std::move (step));
+}
+
+bool RollTicker::isBound (const char* name) const noexcept
+{
+    return steps.isBound (name);
+}
+
+bool RollTicker::run (const RollContext& context) const
+{
+    bool busy = false;
+    const auto& all = steps.all();
+    for (const auto& entry : all)
+    {
+        if (entry.fn == nullptr)
+            continue;
+        // The last step decides whether the timer may stop: not when another step is busy.
+        if (busy && &entry == &all.back())
+            break;
+        const auto result = entry.fn (context);
+        busy = busy || result.busy;
+        if (result.endTick)
+            break;
+    }
+    return busy;
+}
+
+std::vector<const char*> RollTicker::names() const
+{
+    return steps.names();
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,15 @@
+#include "pianoroll/paint/RollPaintRegistration.h"
+
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/paint/ShadowPasses.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
+{
+    juce::ignoreUnused (memory);
+    passes.bind ("keyboardShadow", drawKeyboardShadow);
+    passes.bind ("headerShadow", drawHeaderShadow);
+}
+} // namespace glimmerkey::pianoroll
