@@ -128,6 +128,14 @@ std::optional<NoteData> NoteSequence::findNote (int id) const
     return std::nullopt;
 }
 
+NoteSequence::SharedNoteCells NoteSequence::shareNoteCells()
+{
+    // The store copies only the notes written since its last list, so a reader that compares
+    // cells sees which notes changed without copying any.
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return store.cells();
+}
+
 //==============================================================================
 void NoteSequence::beginBatch()
 {
