@@ -43,8 +43,8 @@ juce::AudioProcessor::BusesProperties GlimmerkeyAudioProcessor::makeBuses()
 GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (makeBuses())
 {
     auto& prefs = prefs::Preferences::instance();
-    processor::DefaultUiScale::apply (prefs, runsStandalone(), processor::DefaultUiScale::currentDisplays(),
-                                      processor::DefaultUiScale::currentPointer());
+    const auto screens = processor::DefaultUiScale::readDisplays();
+    processor::DefaultUiScale::apply (prefs, runsStandalone(), screens.displays, screens.pointer);
     settings.midiOutputEnabled.exchange (true);
     settings.internalAudioEnabled.exchange (false);
 

@@ -35,7 +35,6 @@ namespace glimmerkey::model
 {
 class Arrangement;
 class NoteSequence;
-class ProcessorRings;
 } // namespace glimmerkey::model
 
 namespace glimmerkey::processor
@@ -57,6 +56,7 @@ class OscilloscopeFeed;
 class OutputMonitors;
 class PlaybackEngine;
 class ProcessorParameters;
+class ProcessorRings;
 class RecordedNoteDrain;
 class RecorderFeed;
 class TestTone;
@@ -179,7 +179,7 @@ public:
     /** The roll's live input: note-ons and note-offs that count as incoming MIDI. */
     virtual bool postLiveInput (const juce::MidiMessage& message) = 0;
     /** Recorded notes and captured controllers, which the editor's timer takes. */
-    virtual model::ProcessorRings& processorRings() noexcept = 0;
+    virtual ProcessorRings& processorRings() noexcept = 0;
     /** The message-thread consumers of the audio thread's hand-offs, run in one order: by the
         processor's own timer, or by the window's timer while a window is attached. */
     virtual MessageThreadHandoffs& handoffs() noexcept = 0;

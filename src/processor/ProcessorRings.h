@@ -1,15 +1,15 @@
 #pragma once
 
 #include "model/NoteData.h"
-#include "model/SpscRing.h"
+#include "rt/MpscRing.h"
+#include "rt/SpscRing.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
-namespace glimmerkey::model
+namespace glimmerkey::processor
 {
 /** A controller value captured for a CC lane being recorded. */
 struct CapturedControllerEvent
@@ -23,10 +23,10 @@ struct CapturedControllerEvent
 /** The rings between the editor and the audio thread, as the processor holds them.
 
     - editor MIDI, timed MIDI (each message with a high-resolution stamp) and the roll's live
-      input: any non-audio thread posts (posters are serialised among themselves by a small lock
-      the audio thread never takes); the audio thread drains them once per block. They are sized
-      for bursts, and the last slots are kept for messages that end sound: once a ring is nearly
-      full it refuses note-ons, so a note-off, an all-notes-off or a bend reset still gets in.
+      input: any non-audio thread posts without waiting; the audio thread drains them once per
+      block. They are sized for bursts, and the last slots are kept for messages that end sound:
+      once a ring is nearly full it refuses note-ons, so a note-off, an all-notes-off or a bend
+      reset still gets in.
     - recorded notes (256 slots): the audio thread and the message thread (computer-keyboard
       input) each have a ring of their own, so neither producer ever waits; the editor takes from
       both. The audio thread hands a note over by moving it in, which allocates nothing.
@@ -64,7 +64,7 @@ public:
     template <typename Handle>
     int drainEditorMidi (Handle&& handle)
     {
-        return editorMidi.drain ([&handle] (juce::MidiMessage& m) { handle (static_cast<const juce::MidiMessage&> (m)); });
+        return editorMidi.popAll ([&handle] (juce::MidiMessage& m) { handle (static_cast<const juce::MidiMessage&> (m)); });
     }
 
     /** Audio thread: hands every queued timed message to `handle (const MidiMessage&, int64 stamp)`,
@@ -72,15 +72,14 @@ public:
     template <typename Handle>
     int drainTimedMidi (Handle&& handle)
     {
-        return timedMidi.drain ([this, &handle] (juce::MidiMessage& m, int index)
-                                { handle (static_cast<const juce::MidiMessage&> (m), timedStamps[(size_t) index]); });
+        return timedMidi.popAll ([&handle] (TimedMessage& t) { handle (static_cast<const juce::MidiMessage&> (t.message), t.stamp); });
     }
 
     /** Audio thread: hands every queued live-input message to `handle (const MidiMessage&)`. */
     template <typename Handle>
     int drainLiveInput (Handle&& handle)
     {
-        return liveInput.drain ([&handle] (juce::MidiMessage& m) { handle (static_cast<const juce::MidiMessage&> (m)); });
+        return liveInput.popAll ([&handle] (juce::MidiMessage& m) { handle (static_cast<const juce::MidiMessage&> (m)); });
     }
 
     /** Audio thread: the oldest queued editor message that `match (const MidiMessage&)` accepts,
@@ -94,7 +93,7 @@ public:
     /** Audio thread: drops every queued editor message (the output is switched off). */
     void discardEditorMidi() noexcept
     {
-        editorMidi.drain ([] (juce::MidiMessage&) {});
+        editorMidi.popAll ([] (juce::MidiMessage&) {});
     }
 
     //==============================================================================
@@ -106,13 +105,13 @@ public:
     int notesPostedCount() const noexcept { return postedCount.load(); }
 
     /** Audio thread: moves a completed recorded note in. */
-    void postRecordedNoteFromAudio (NoteData&& note);
+    void postRecordedNoteFromAudio (model::NoteData&& note);
 
     /** Message thread (computer-keyboard input): copies a note in. */
-    void postRecordedNoteFromMessageThread (const NoteData& note);
+    void postRecordedNoteFromMessageThread (const model::NoteData& note);
 
     /** Editor: takes the oldest recorded note, audio-thread notes first; false when both are empty. */
-    bool takeRecordedNote (NoteData& out);
+    bool takeRecordedNote (model::NoteData& out);
 
     //==============================================================================
     /** Audio thread: queues a captured controller value; false when dropped. */
@@ -122,20 +121,30 @@ public:
     bool takeCapturedController (CapturedControllerEvent& out) { return capturedControllers.pop (out); }
 
 private:
-    template <int N>
-    static bool accepts (const SpscRing<juce::MidiMessage, N>& ring, const juce::MidiMessage& message) noexcept;
+    struct TimedMessage
+    {
+        juce::MidiMessage message;
+        std::int64_t stamp = 0;
+    };
 
-    SpscRing<juce::MidiMessage, editorMidiSlots> editorMidi;
-    SpscRing<juce::MidiMessage, timedMidiSlots> timedMidi;
-    SpscRing<juce::MidiMessage, liveInputSlots> liveInput;
-    std::array<std::int64_t, (size_t) timedMidiSlots> timedStamps {};
-    std::mutex editorPostLock, timedPostLock, livePostLock;
+    /** Whether a message may go into a window ring: it fits a message's inline storage (so the
+        audio thread copies it out without allocating). */
+    static bool fitsInline (const juce::MidiMessage& message) noexcept { return message.getRawDataSize() <= maxInlineMidiBytes; }
+    /** Everything but a note-on may use the slots kept for releases. */
+    static bool endsSound (const juce::MidiMessage& message) noexcept { return ! message.isNoteOn(); }
 
-    SpscRing<NoteData, recordedNoteSlots> recordedFromAudio;
-    SpscRing<NoteData, recordedNoteSlots> recordedFromMessageThread;
+    template <std::size_t N, typename T = juce::MidiMessage>
+    using WindowRing = rt::MpscRing<T, (std::size_t) N, (std::size_t) slotsKeptForReleases>;
+
+    WindowRing<editorMidiSlots> editorMidi;
+    WindowRing<timedMidiSlots, TimedMessage> timedMidi;
+    WindowRing<liveInputSlots> liveInput;
+
+    rt::SpscRing<model::NoteData, recordedNoteSlots> recordedFromAudio;
+    rt::SpscRing<model::NoteData, recordedNoteSlots> recordedFromMessageThread;
     std::atomic<bool> noteCaptureOn { false };
     std::atomic<int> postedCount { 0 };
 
-    SpscRing<CapturedControllerEvent, capturedControllerSlots> capturedControllers;
+    rt::SpscRing<CapturedControllerEvent, capturedControllerSlots> capturedControllers;
 };
-} // namespace glimmerkey::model
+} // namespace glimmerkey::processor

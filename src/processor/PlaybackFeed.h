@@ -13,10 +13,13 @@
 namespace glimmerkey::model
 {
 class NoteSequence;
+}
 
+namespace glimmerkey::processor
+{
 /** True when playing `main` directly sounds the same as playing the arrangement (see
     PlaybackFeed::isSingleClipArrangement); the window's header reads it too. */
-bool isSingleClipArrangement (Arrangement& arrangement, const NoteSequence& main);
+bool isSingleClipArrangement (model::Arrangement& arrangement, const model::NoteSequence& main);
 
 /** Decides what the processor plays — the main note model, the pattern the editor is bound to,
     or the whole arrangement flattened — and keeps the two extra note models the playback engine
@@ -29,7 +32,7 @@ bool isSingleClipArrangement (Arrangement& arrangement, const NoteSequence& main
 class PlaybackFeed
 {
 public:
-    PlaybackFeed (NoteSequence& mainModel, Arrangement& arrangement);
+    PlaybackFeed (model::NoteSequence& mainModel, model::Arrangement& arrangement);
     ~PlaybackFeed();
 
     /** Chooses the source and rebuilds the extra models when needed. Called from the editor's
@@ -37,7 +40,7 @@ public:
     void updatePlaylistPlayback();
 
     /** The notes an export, a render or a MIDI file should contain: what is being played. */
-    void collectPlaybackNotes (std::vector<NoteData>& out);
+    void collectPlaybackNotes (std::vector<model::NoteData>& out);
 
     /** True when playing the main model directly sounds the same as playing the arrangement: no
         clip at all, or exactly one clip (on an unmuted track) that is unmuted, a note clip at beat
@@ -55,8 +58,8 @@ public:
     /** Audio thread: the trigger model holds notes. */
     bool hasTriggerNotes() const noexcept { return triggerNotesPresent.load(); }
 
-    NoteSequence& playlistModel() noexcept { return *playlist; }
-    NoteSequence& triggerModel() noexcept { return *triggers; }
+    model::NoteSequence& playlistModel() noexcept { return *playlist; }
+    model::NoteSequence& triggerModel() noexcept { return *triggers; }
 
     /** What the playlist model was last built from: -2 nothing, -1 the arrangement, else a pattern id. */
     int lastTarget() const noexcept { return lastFeedTarget; }
@@ -64,25 +67,25 @@ public:
     /** Number of rebuilds so far (for tests and diagnostics). */
     int rebuildCount() const noexcept { return rebuilds; }
 
-    const ArrangementIdMap& idMap() const noexcept { return flattenIds; }
+    const model::ArrangementIdMap& idMap() const noexcept { return flattenIds; }
 
 private:
-    bool patternUsesMainModel (const ArrangementPattern* pattern) const noexcept;
+    bool patternUsesMainModel (const model::ArrangementPattern* pattern) const noexcept;
     bool versionsUnchanged() const;
-    void copyBoundPattern (ArrangementPattern& pattern);
+    void copyBoundPattern (model::ArrangementPattern& pattern);
 
-    NoteSequence& main;
-    Arrangement& arrangement;
-    std::unique_ptr<NoteSequence> playlist;
-    std::unique_ptr<NoteSequence> triggers;
+    model::NoteSequence& main;
+    model::Arrangement& arrangement;
+    std::unique_ptr<model::NoteSequence> playlist;
+    std::unique_ptr<model::NoteSequence> triggers;
 
     bool playlistPlaybackOn = false;
     std::atomic<int> boundPatternId { 1 };
     std::atomic<bool> playFromPlaylistModel { false };
     std::atomic<bool> triggerNotesPresent { false };
     int lastFeedTarget = -2;
-    ArrangementIdMap flattenIds;
+    model::ArrangementIdMap flattenIds;
     std::map<int, std::uint64_t> patternVersions;
     int rebuilds = 0;
 };
-} // namespace glimmerkey::model
+} // namespace glimmerkey::processor

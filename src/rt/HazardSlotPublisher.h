@@ -1,19 +1,16 @@
 #pragma once
 
+#include "rt/HazardSlot.h"
+
 #include <atomic>
 #include <memory>
 #include <vector>
 
-namespace glimmerkey::processor
+namespace glimmerkey::rt
 {
-/** Hands immutable snapshots from one writer thread to the audio thread.
-
-    The writer publishes by exchanging an atomic pointer and keeps the replaced snapshots in a
-    retired list; the reader marks the snapshot it uses in a single in-use slot. A retired snapshot
-    is freed once the slot no longer names it. The reader's store to the slot and its re-load of
-    the current pointer, and the writer's exchange and its read of the slot, are sequentially
-    consistent: with weaker orders the writer could miss a reader's claim (a store followed by a
-    load) and free a snapshot the reader believes is safe. */
+/** Hands immutable snapshots from one writer thread to the audio thread, owning them: the writer
+    publishes through a HazardSlot and keeps the replaced snapshots in a retired list, freed once
+    the reader's mark no longer names them. */
 template <typename Snapshot>
 class HazardSlotPublisher
 {
@@ -73,17 +70,16 @@ public:
         if (current != nullptr)
             retired.push_back (std::move (current));
         current = std::move (snapshot);
-        currentRaw.exchange (current.get(), std::memory_order_seq_cst);
+        hazard.publish (current.get());
         reclaim();
     }
 
     /** Writer: frees every retired snapshot the reader's slot does not name. */
     void reclaim()
     {
-        const Snapshot* used = inUse.load (std::memory_order_seq_cst);
         std::size_t kept = 0;
         for (auto& snapshot : retired)
-            if (snapshot.get() == used)
+            if (hazard.isInUse (snapshot.get()))
                 retired[kept++] = std::move (snapshot);
         retired.resize (kept);
     }
@@ -92,15 +88,8 @@ public:
         guard may be held at a time. */
     ReadGuard acquire() noexcept
     {
-        const Snapshot* p = currentRaw.load (std::memory_order_seq_cst);
-        for (;;)
-        {
-            inUse.store (p, std::memory_order_seq_cst);
-            const Snapshot* again = currentRaw.load (std::memory_order_seq_cst);
-            if (again == p)
-                return ReadGuard (&inUse, p);
-            p = again;
-        }
+        const Snapshot* p = hazard.acquire();
+        return ReadGuard (&hazard.inUseMark(), p);
     }
 
     /** Writer: the current snapshot. */
@@ -109,8 +98,7 @@ public:
 
 private:
     std::shared_ptr<const Snapshot> current;
-    std::atomic<const Snapshot*> currentRaw { nullptr };
-    std::atomic<const Snapshot*> inUse { nullptr };
+    HazardSlot<Snapshot> hazard;
     std::vector<std::shared_ptr<const Snapshot>> retired;
 };
-} // namespace glimmerkey::processor
+} // namespace glimmerkey::rt

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace glimmerkey::model
+namespace glimmerkey::rt
 {
 /** A fixed ring of N slots with exactly one producing and one consuming thread. It holds at most
     N - 1 items; a full ring refuses the newest item. Neither side waits or allocates: the slot is
@@ -131,4 +131,4 @@ private:
     std::atomic<int> writeIndex { 0 };
     std::atomic<int> readIndex { 0 };
 };
-} // namespace glimmerkey::model
+} // namespace glimmerkey::rt

@@ -1,5 +1,5 @@
 #include "model/InputActivityTable.h"
-#include "model/ProcessorRings.h"
+#include "processor/ProcessorRings.h"
 #include "model/TransportRegion.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <thread>
 
 using namespace glimmerkey::model;
+using namespace glimmerkey::processor;
 
 TEST (ProcessorRings, MidiRingsKeepRoomForReleasesWhenNoteOnsFloodThem)
 {

@@ -1,9 +1,10 @@
-#include "model/PlaybackFeed.h"
+#include "processor/PlaybackFeed.h"
 #include "model/NoteSequence.h"
 
 #include <gtest/gtest.h>
 
 using namespace glimmerkey::model;
+using namespace glimmerkey::processor;
 
 namespace
 {

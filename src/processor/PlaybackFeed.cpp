@@ -1,10 +1,12 @@
-#include "model/PlaybackFeed.h"
+#include "processor/PlaybackFeed.h"
 
 #include "model/ArrangementFlattener.h"
 #include "model/NoteSequence.h"
 
-namespace glimmerkey::model
+namespace glimmerkey::processor
 {
+using namespace model;
+
 PlaybackFeed::PlaybackFeed (NoteSequence& mainModel, Arrangement& arr)
     : main (mainModel), arrangement (arr), playlist (std::make_unique<NoteSequence>()), triggers (std::make_unique<NoteSequence>())
 {
@@ -19,7 +21,7 @@ bool PlaybackFeed::patternUsesMainModel (const ArrangementPattern* pattern) cons
 
 bool PlaybackFeed::isSingleClipArrangement()
 {
-    return model::isSingleClipArrangement (arrangement, main);
+    return processor::isSingleClipArrangement (arrangement, main);
 }
 
 bool isSingleClipArrangement (Arrangement& arrangement, const NoteSequence& main)
@@ -171,4 +173,4 @@ void PlaybackFeed::collectPlaybackNotes (std::vector<NoteData>& out)
 
     main.copyNotes (out);
 }
-} // namespace glimmerkey::model
+} // namespace glimmerkey::processor
