@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
-    juce-modules-source libsdl2-dev libxcursor-dev libxcomposite-dev
+    juce-modules-source libsdl2-dev libx11-dev libxcursor-dev libxcomposite-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     xvfb xauth python3 python3-mido python3-fonttools fonts-jura
     # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.

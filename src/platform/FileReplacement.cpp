@@ -1,9 +1,24 @@
 #include "platform/FileReplacement.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace glimmerkey::platform
 {
+namespace
+{
+/** A file whose write bits are all off is read-only to every user, root included (access()
+    would let root through). */
+bool isReadOnly (const juce::File& file)
+{
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0
+        && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ! file.hasWriteAccess();
+}
+} // namespace
+
 juce::String temporarySiblingName (const juce::File& target, const juce::String& hex32)
 {
     return target.getFileName() + ".tmp-" + hex32;
@@ -40,7 +55,7 @@ bool writeFileViaTemp (const juce::File& source, const juce::File& target)
     {
         // rename() would replace a read-only file in a writable folder: refuse as the system's
         // file replacement does.
-        if (! target.hasWriteAccess())
+        if (isReadOnly (target))
             return fail();
         if (std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
             return fail();

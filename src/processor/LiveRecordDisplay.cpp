@@ -1,6 +1,7 @@
 #include "processor/LiveRecordDisplay.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace glimmerkey::processor
 {
@@ -28,6 +29,7 @@ void LiveRecordDisplay::update (int blockIndex, bool recordingArmed, double S, c
         const bool anyActive = std::any_of (views.begin(), views.end(), [] (const LiveRecordView& v) { return v.active != 0; });
         if (anyActive)
         {
+            beginWrite();
             for (auto& v : views)
                 v.active = 0;
             publish();
@@ -37,6 +39,7 @@ void LiveRecordDisplay::update (int blockIndex, bool recordingArmed, double S, c
     if (blockIndex % blocksPerUpdate != 0)
         return;
 
+    beginWrite();
     int filled = 0;
     auto next = [&] (int note, int velocity, double start) -> LiveRecordView* {
         if (filled >= maxViews)
@@ -66,6 +69,22 @@ void LiveRecordDisplay::update (int blockIndex, bool recordingArmed, double S, c
     for (int i = filled; i < maxViews; ++i)
         views[(size_t) i].active = 0;
     publish();
+}
+
+bool LiveRecordDisplay::copyViews (Views& out, uint32_t& changeCount) const noexcept
+{
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const auto before = sequence.load (std::memory_order_acquire);
+        if ((before & 1u) != 0)
+            continue;
+        std::memcpy (static_cast<void*> (out.data()), static_cast<const void*> (views.data()), sizeof (Views));
+        changeCount = changeCounter.load (std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_acquire);
+        if (sequence.load (std::memory_order_relaxed) == before)
+            return true;
+    }
+    return false;
 }
 
 } // namespace glimmerkey::processor

@@ -26,7 +26,8 @@ struct LiveRecordView
 };
 
 /** The notes being recorded, copied for the window every eighth block while recording is armed.
-    Written by the audio thread only; the window acquires changeCounter and then reads the views. */
+    Written by the audio thread only, inside a sequence counter that is odd while it writes; the
+    window takes copyViews, which retries a copy the writer overlapped. */
 class LiveRecordDisplay
 {
 public:
@@ -37,11 +38,28 @@ public:
         recording is armed, and empties them once when it no longer is. */
     void update (int blockIndex, bool recordingArmed, double blockStartBeat, const MidiRecorder& recorder) noexcept;
 
-    std::array<LiveRecordView, maxViews> views {};
+    using Views = std::array<LiveRecordView, maxViews>;
+
+    /** Window: a whole copy of the views and the change count it belongs to; false (and `out`
+        unspecified) when every try met the audio thread writing. Never waits. */
+    bool copyViews (Views& out, uint32_t& changeCount) const noexcept;
+
+    Views views {};
     std::atomic<uint32_t> changeCounter { 0 };
 
 private:
-    void publish() noexcept { changeCounter.fetch_add (1, std::memory_order_release); }
+    void beginWrite() noexcept
+    {
+        sequence.fetch_add (1, std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_release);
+    }
+    void publish() noexcept
+    {
+        changeCounter.fetch_add (1, std::memory_order_relaxed);
+        sequence.fetch_add (1, std::memory_order_release);
+    }
+
+    std::atomic<uint32_t> sequence { 0 };
 };
 
 } // namespace glimmerkey::processor

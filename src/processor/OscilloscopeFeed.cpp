@@ -14,6 +14,9 @@ void OscilloscopeFeed::feed (const juce::AudioBuffer<float>& audio, int numSampl
     const int channels = audio.getNumChannels();
     if (channels > 0 && numSamples > 0)
     {
+        samplesClaimed.store (samplesWritten.load (std::memory_order_relaxed) + (uint64_t) numSamples,
+                              std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_release);
         const float* left = audio.getReadPointer (0);
         const float* right = audio.getReadPointer (channels > 1 ? 1 : 0);
         for (int i = 0; i < numSamples; ++i)
@@ -23,6 +26,7 @@ void OscilloscopeFeed::feed (const juce::AudioBuffer<float>& audio, int numSampl
             position = (position + 1) % (uint32_t) ringSize;
         }
     }
+    samplesWritten.store (samplesClaimed.load (std::memory_order_relaxed), std::memory_order_release);
     blockStartBeat.store (startBeat, std::memory_order_relaxed);
     playing.store (isPlaying, std::memory_order_relaxed);
     writePosition.store (position, std::memory_order_relaxed);
@@ -40,6 +44,32 @@ void OscilloscopeFeed::feed (const juce::AudioBuffer<float>& audio, int numSampl
         beatMarkerPosition.store ((start + (uint32_t) offset) % (uint32_t) ringSize, std::memory_order_relaxed);
         beatMarkerCounter.fetch_add (1, std::memory_order_release);
     }
+}
+
+OscilloscopeFeed::Copy OscilloscopeFeed::copyLatest (float* a, float* b, int count) const noexcept
+{
+    Copy copy;
+    count = juce::jlimit (0, ringSize / 2, count);
+    const auto writtenBefore = samplesWritten.load (std::memory_order_acquire);
+    copy.endPosition = (uint32_t) (writtenBefore % (uint64_t) ringSize);
+    copy.blockStartBeat = blockStartBeat.load (std::memory_order_relaxed);
+    copy.playing = playing.load (std::memory_order_relaxed);
+    copy.beatMarkerCounter = beatMarkerCounter.load (std::memory_order_acquire);
+    copy.beatMarkerPosition = beatMarkerPosition.load (std::memory_order_relaxed);
+    copy.count = (int) std::min<uint64_t> ((uint64_t) count, writtenBefore);
+
+    const auto first = (copy.endPosition + (uint32_t) ringSize - (uint32_t) copy.count) % (uint32_t) ringSize;
+    for (int i = 0; i < copy.count; ++i)
+    {
+        const auto at = (first + (uint32_t) i) % (uint32_t) ringSize;
+        a[i] = ringA[at];
+        b[i] = ringB[at];
+    }
+    std::atomic_thread_fence (std::memory_order_acquire);
+    // The copied stretch is intact while the writer has not come round to its first sample.
+    const auto claimedAfter = samplesClaimed.load (std::memory_order_relaxed);
+    copy.complete = claimedAfter - writtenBefore + (uint64_t) copy.count <= (uint64_t) ringSize;
+    return copy;
 }
 
 //==============================================================================
@@ -67,7 +97,7 @@ double LockNotePitch::builtInSynthOffset (const BuiltInSynth& synth) noexcept
 void LockNotePitch::publishLast (double offsetSemitones) noexcept
 {
     const auto& c = channels[(size_t) lastChannel];
-    lastNoteHz.store ((float) frequencyOf (c.bend + c.note + offsetSemitones), std::memory_order_relaxed);
+    current.lastNoteHz = (float) frequencyOf (c.bend + c.note + offsetSemitones);
 }
 
 void LockNotePitch::follow (const juce::MidiBuffer& output, double offsetSemitones, const BendRanges& ranges) noexcept
@@ -111,8 +141,9 @@ void LockNotePitch::follow (const juce::MidiBuffer& output, double offsetSemiton
             highest = any ? std::max (highest, hz) : hz;
             any = true;
         }
-    lowestHz.store ((float) lowest, std::memory_order_relaxed);
-    highestHz.store ((float) highest, std::memory_order_relaxed);
+    current.lowestHz = (float) lowest;
+    current.highestHz = (float) highest;
+    published.publish (current);
 }
 
 void LockNotePitch::clear() noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/common/PublishedRecord.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 class BuiltInSynth;
@@ -26,6 +28,22 @@ public:
     void feed (const juce::AudioBuffer<float>& audio, int numSamples, double startBeat, bool playing, double tempo,
                double sampleRate) noexcept;
 
+    /** What the window copies of the rings: the newest samples and where they end. */
+    struct Copy
+    {
+        bool complete = false; ///< false when the audio thread overwrote part of it while it was copied
+        int count = 0;
+        uint32_t endPosition = 0; ///< ring position after the last sample copied
+        double blockStartBeat = 0.0;
+        bool playing = false;
+        uint32_t beatMarkerPosition = 0, beatMarkerCounter = 0;
+    };
+
+    /** Window: copies the newest `count` samples of both rings (at most ringSize / 2) into `a`
+        and `b`, checked against the write counter so a copy the audio thread overtook reports
+        itself incomplete instead of mixing two passes of the ring. Never waits. */
+    Copy copyLatest (float* a, float* b, int count) const noexcept;
+
     std::array<float, ringSize> ringA {}, ringB {};
     /** Ring position of the block's first sample. */
     std::atomic<uint32_t> blockStartPosition { 0 };
@@ -36,6 +54,9 @@ public:
     /** Ring position of the last beat line, and how many lines were marked. */
     std::atomic<uint32_t> beatMarkerPosition { 0 };
     std::atomic<uint32_t> beatMarkerCounter { 0 };
+    /** Samples ever written, counted before a block is written into the rings (claimed) and after
+        (written): a copy compares them to know whether the writer overtook it. */
+    std::atomic<uint64_t> samplesClaimed { 0 }, samplesWritten { 0 };
 
 private:
     uint32_t position = 0;
@@ -65,7 +86,14 @@ public:
         and the lowest of its enabled oscillators (layers and sub). */
     static double builtInSynthOffset (const BuiltInSynth& synth) noexcept;
 
-    std::atomic<float> lastNoteHz { 0.0f }, lowestHz { 0.0f }, highestHz { 0.0f };
+    /** The three frequencies of one block, published together so the window never pairs the
+        last note of one block with the range of another. */
+    struct Frequencies
+    {
+        float lastNoteHz = 0.0f, lowestHz = 0.0f, highestHz = 0.0f;
+    };
+    /** Any thread: the newest complete set. */
+    Frequencies read() const noexcept { return published.read(); }
 
 private:
     struct Channel
@@ -79,6 +107,8 @@ private:
 
     std::array<Channel, 15> channels {};
     int lastChannel = -1;
+    Frequencies current;
+    voice::PublishedRecord<Frequencies> published;
 };
 
 } // namespace glimmerkey::processor

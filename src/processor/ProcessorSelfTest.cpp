@@ -62,10 +62,4 @@ int ProcessorSelfTest::report (const Result& result, const juce::File& file)
     std::fflush (stderr);
     return result.allPassed ? 0 : 1;
 }
-
-void ProcessorSelfTest::runAndExit (juce::AudioProcessor& processor, const juce::StringArray& arguments)
-{
-    const auto code = report (run (processor), outputFile (arguments));
-    std::_Exit (code);
-}
 } // namespace glimmerkey::processor

@@ -31,8 +31,5 @@ public:
     /** Writes the result to the file (with "\r\n" line ends) and to standard output; returns the
         exit code. A file that cannot be written still leaves the output and the code. */
     static int report (const Result& result, const juce::File& file);
-
-    /** Runs, reports and ends the process at once, without clean-up. */
-    [[noreturn]] static void runAndExit (juce::AudioProcessor& processor, const juce::StringArray& arguments);
 };
 } // namespace glimmerkey::processor

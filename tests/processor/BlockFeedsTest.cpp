@@ -192,27 +192,27 @@ TEST (BlockFeeds, LockNotePitchFollowsTheOutputAndTheSynthTuning)
     out.addEvent (juce::MidiMessage::noteOn (2, 69, (juce::uint8) 100), 0);
     out.addEvent (juce::MidiMessage::noteOn (3, 57, (juce::uint8) 100), 1);
     lock.follow (out, 0.0, ranges);
-    EXPECT_FLOAT_EQ (lock.lastNoteHz.load(), 220.0f);
-    EXPECT_FLOAT_EQ (lock.lowestHz.load(), 220.0f);
-    EXPECT_FLOAT_EQ (lock.highestHz.load(), 440.0f);
+    EXPECT_FLOAT_EQ (lock.read().lastNoteHz, 220.0f);
+    EXPECT_FLOAT_EQ (lock.read().lowestHz, 220.0f);
+    EXPECT_FLOAT_EQ (lock.read().highestHz, 440.0f);
 
     out.clear();
     out.addEvent (juce::MidiMessage::pitchWheel (3, 8192 + 2048), 0); // a quarter of 48: one octave up
     out.addEvent (juce::MidiMessage::noteOff (2, 69), 1);
     lock.follow (out, 0.0, ranges);
-    EXPECT_FLOAT_EQ (lock.lastNoteHz.load(), 440.0f);
-    EXPECT_FLOAT_EQ (lock.lowestHz.load(), 440.0f);
-    EXPECT_FLOAT_EQ (lock.highestHz.load(), 440.0f);
+    EXPECT_FLOAT_EQ (lock.read().lastNoteHz, 440.0f);
+    EXPECT_FLOAT_EQ (lock.read().lowestHz, 440.0f);
+    EXPECT_FLOAT_EQ (lock.read().highestHz, 440.0f);
 
     ranges.monoMode = true; // channel 1 bends by the pitch-wheel range
     out.clear();
     out.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     out.addEvent (juce::MidiMessage::pitchWheel (1, 0), 1);
     lock.follow (out, 0.0, ranges);
-    EXPECT_NEAR (lock.lastNoteHz.load(), LockNotePitch::frequencyOf (48.0), 1e-3);
+    EXPECT_NEAR (lock.read().lastNoteHz, LockNotePitch::frequencyOf (48.0), 1e-3);
     lock.clear();
     lock.follow ({}, 0.0, ranges);
-    EXPECT_EQ (lock.highestHz.load(), 0.0f);
+    EXPECT_EQ (lock.read().highestHz, 0.0f);
 
     BuiltInSynth synth; // layer A on at its own pitch, reference 440
     EXPECT_DOUBLE_EQ (LockNotePitch::builtInSynthOffset (synth), 0.0);
@@ -236,14 +236,14 @@ TEST (BlockFeeds, LockNotePitchOfThePlayedSketchUsesTheSelectedSynth)
     h.processor.processorSettings().oscilloscopeOpen = true;
     h.head.playing = true;
     h.runBlocks (2);
-    EXPECT_FLOAT_EQ (h.processor.lockNotePitch().lastNoteHz.load(), 880.0f);
-    EXPECT_FLOAT_EQ (h.processor.lockNotePitch().highestHz.load(), 880.0f);
+    EXPECT_FLOAT_EQ (h.processor.lockNotePitch().read().lastNoteHz, 880.0f);
+    EXPECT_FLOAT_EQ (h.processor.lockNotePitch().read().highestHz, 880.0f);
 
     h.processor.requestStop();
     h.runBlock();
     h.head.playing = false;
     h.runBlock();
-    EXPECT_EQ (h.processor.lockNotePitch().highestHz.load(), 0.0f); // nothing sounds after the stop
+    EXPECT_EQ (h.processor.lockNotePitch().read().highestHz, 0.0f); // nothing sounds after the stop
 }
 
 TEST (BlockFeeds, LiveRecordingDisplayEveryEighthBlock)

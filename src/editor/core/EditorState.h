@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/feeds/LiveFeedCopies.h"
 #include "editor/layout/EditorLayout.h"
 #include "editor/playhead/PlayHeadMath.h"
 
@@ -120,6 +121,7 @@ struct EditorState
     PlaylistState playlist;
     PlayHeadState playHead;
     TickCache tick;
+    LiveFeedCopies feeds;
 
     /** The last layout; every layout recomputes it from scratch. */
     EditorLayout layout;

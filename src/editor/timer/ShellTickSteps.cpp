@@ -3,6 +3,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/deferred/PostedJob.h"
+#include "editor/feeds/LiveFeedCopies.h"
 #include "editor/header/HeaderTickSteps.h"
 #include "editor/notices/NoticeTickSteps.h"
 #include "editor/panels/PanelTickSteps.h"
@@ -48,6 +49,7 @@ std::vector<TickStep> shellTickSteps()
         { 5, "synthStripMode", &PanelTickSteps::synthStripMode },
         { 6, "loopButtonTip", &HeaderTickSteps::loopButtonTip },
         { 7, "processorHandoffs", &processorHandoffs },
+        { 8, "liveFeeds", &LiveFeedCopies::take },
         { 11, "standaloneWindow", [] (TickContext& t) { t.ctx.parts.frame.configureStandaloneWindowOnce(); } },
         { 19, "themeColours", &PanelTickSteps::themeColours },
         { 20, "undoRedo", &HeaderTickSteps::undoRedo },

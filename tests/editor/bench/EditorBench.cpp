@@ -53,7 +53,8 @@ void EditorBench::openWindow()
     window = std::make_unique<GlimmerkeyAudioProcessorEditor> (*services);
     window->setVisible (true); // as a host does; without a desktop peer it stays off screen
     componentBench = std::make_unique<ComponentBench> (*window);
-    resize (options.width, options.height);
+    if (! options.keepOpeningSize)
+        resize (options.width, options.height);
 }
 
 void EditorBench::closeWindow()

@@ -56,6 +56,9 @@ public:
         bool standalone = false;
         /** The displays the window sizes itself by (default: one 1920 x 1080 screen). */
         editor::DisplayList displays { { { 0, 0, 1920, 1040 }, { 0, 0, 1920, 1080 }, 1.0, true } };
+        /** Leave the window at the size it chose on opening (from the saved state and the
+            displays) instead of setting width x height. */
+        bool keepOpeningSize = false;
         /** A saved state to restore into the processor before the window opens. */
         std::optional<juce::MemoryBlock> restoredState;
     };

@@ -1,0 +1,38 @@
+#include "editor/feeds/LiveFeedCopies.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/timer/TickStep.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor
+{
+void LiveFeedCopies::take (TickContext& tick)
+{
+    auto& ctx = tick.ctx;
+    auto& copies = ctx.state.feeds;
+    auto& p = ctx.processor();
+
+    const auto& display = p.liveRecordDisplay();
+    if (! copies.recordViewsTaken || display.changeCounter.load (std::memory_order_acquire) != copies.recordChangeCount)
+    {
+        // A copy that kept meeting the writer is tried again on the next tick.
+        std::uint32_t count = 0;
+        if (display.copyViews (*copies.recordViews, count))
+        {
+            copies.recordChangeCount = count;
+            copies.recordViewsTaken = true;
+        }
+    }
+
+    copies.lockPitch = p.lockNotePitch().read();
+
+    if (ctx.views.headerScope.isShowing() && ctx.views.headerScope.isRunning())
+    {
+        const auto scope = p.oscilloscopeFeed().copyLatest (copies.scopeA.data(), copies.scopeB.data(), scopeSamples);
+        if (scope.complete)
+            copies.scope = scope;
+    }
+}
+} // namespace glimmerkey::editor

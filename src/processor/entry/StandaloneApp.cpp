@@ -1,0 +1,96 @@
+// The stand-alone app. It answers the command line before any window exists: "--selftest" checks
+// a new processor, writes the result and ends the process without ever opening a display, so the
+// check runs the same on a machine with no X server as on a desktop. Every other start opens the
+// usual stand-alone window around the plug-in.
+#include <juce_audio_plugin_client/utility/juce_IncludeModuleHeaders.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include "processor/ProcessorSelfTest.h"
+
+namespace
+{
+class GlimmerkeyStandaloneApp : public juce::JUCEApplication
+{
+public:
+    GlimmerkeyStandaloneApp()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = getApplicationName();
+        options.filenameSuffix = ".settings";
+        options.folderName = "~/.config";
+        appProperties.setStorageParameters (options);
+    }
+
+    const juce::String getApplicationName() override { return juce::CharPointer_UTF8 (JucePlugin_Name); }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String&) override
+    {
+        const auto arguments = getCommandLineParameterArray();
+        if (glimmerkey::processor::ProcessorSelfTest::isRequested (arguments))
+        {
+            runSelfTest (arguments);
+            return;
+        }
+
+        mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
+            getApplicationName(),
+            juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+            appProperties.getUserSettings(), false, juce::String(), nullptr,
+            juce::Array<juce::StandalonePluginHolder::PluginInOuts>());
+        mainWindow->setVisible (true);
+    }
+
+    void shutdown() override
+    {
+        mainWindow = nullptr;
+        appProperties.saveIfNeeded();
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->pluginHolder->savePluginState();
+
+        // An open modal box gets the chance to close first; the quit is asked again shortly.
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        {
+            juce::Timer::callAfterDelay (100, [] {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+            return;
+        }
+        quit();
+    }
+
+private:
+    void runSelfTest (const juce::StringArray& arguments)
+    {
+        using glimmerkey::processor::ProcessorSelfTest;
+        int code = 1;
+        {
+            auto processor = juce::createPluginFilterOfType (juce::AudioProcessor::wrapperType_Standalone);
+            if (processor != nullptr)
+                code = ProcessorSelfTest::report (ProcessorSelfTest::run (*processor),
+                                                  ProcessorSelfTest::outputFile (arguments));
+        }
+        setApplicationReturnValue (code);
+        quit();
+    }
+
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+};
+} // namespace
+
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new GlimmerkeyStandaloneApp();
+}

@@ -1,0 +1,66 @@
+// The window's view state across closing and reopening the window and a host save and restore,
+// and what it does with saved values it cannot use.
+#include "editor/bench/EditorBench.h"
+#include "processor/state/BuiltInViewKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace glimmerkey;
+using glimmerkey::test::EditorBench;
+namespace keys = processor::state::viewkeys;
+
+TEST (ViewStateRestore, SurvivesReopeningTheWindowAndAHostSaveAndRestore)
+{
+    juce::MemoryBlock saved;
+    {
+        EditorBench bench;
+        auto& roll = bench.views().roll;
+        roll.zoomX = 7.5f;
+        roll.scrollY = 40.0f;
+        roll.followMode = 2;
+        bench.tick (2); // the mirror takes the roll's view
+
+        bench.reopenWindow();
+        EXPECT_FLOAT_EQ (bench.views().roll.zoomX, 7.5f);
+        EXPECT_FLOAT_EQ (bench.views().roll.scrollY, 40.0f);
+        EXPECT_EQ (bench.views().roll.followMode, 2);
+        bench.processor().getStateInformation (saved);
+    }
+
+    EditorBench::Options options;
+    options.restoredState = saved;
+    EditorBench restored (options);
+    EXPECT_FLOAT_EQ (restored.views().roll.zoomX, 7.5f);
+    EXPECT_FLOAT_EQ (restored.views().roll.scrollY, 40.0f);
+    EXPECT_EQ (restored.views().roll.followMode, 2);
+}
+
+TEST (ViewStateRestore, AValueItCannotUseFallsBackAloneAndTheRestAreKept)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EditorBench bench;
+    bench.closeWindow(); // a closing window stores its own view: set the values after it
+    auto& view = bench.processor().viewState();
+    view.set (keys::viewZoomX, nan);     // not a number
+    view.set (keys::viewZoomY, 3.0f);    // fine
+    view.set (keys::viewScrollY, 500.0f); // beyond the highest row
+    view.set (keys::viewScrollX, 12.0f); // fine
+    view.set (keys::uiFollow, 7);        // no such mode
+    view.set (keys::uiMarker, -std::numeric_limits<double>::infinity());
+    bench.reopenWindow();
+
+    const auto& roll = bench.views().roll;
+    EXPECT_FLOAT_EQ (roll.zoomX, 2.0f);
+    EXPECT_FLOAT_EQ (roll.zoomY, 3.0f);
+    EXPECT_FLOAT_EQ (roll.scrollY, 55.0f);
+    EXPECT_FLOAT_EQ (roll.scrollX, 12.0f);
+    EXPECT_EQ (roll.followMode, 0);
+    EXPECT_EQ (roll.playheadMarkerBeat, 0.0);
+
+    // The window draws and ticks with them.
+    bench.tick (3);
+    const auto image = bench.render();
+    EXPECT_EQ (image.getWidth(), bench.editor().getWidth());
+}
