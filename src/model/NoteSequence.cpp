@@ -203,6 +203,8 @@ int NoteSequence::addNote (NoteData note)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
     note.id = nextNoteId++;
+    // A note read from a file keeps its group: the next new group must not reuse that number.
+    nextGroupId = std::max (nextGroupId, note.groupId + 1);
     note.fillDefaultExpressionCurves();
     notes.push_back (std::move (note));
     publishNotes();

@@ -61,6 +61,7 @@ std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemov
         notes.push_back (n);
         auto& stored = notes.back();
         stored.id = nextNoteId++;
+        nextGroupId = std::max (nextGroupId, stored.groupId + 1);
         stored.fillDefaultExpressionCurves();
         added.insert (stored.id);
     }

@@ -349,7 +349,11 @@ void NoteSequence::setStates (const StateList& list, int currentId, int nextId)
         {
             auto renumbered = std::make_shared<NoteList> (*state.notes);
             for (auto& n : *renumbered)
+            {
                 n.id = nextNoteId++;
+                // Applying the state later brings these groups into the sequence.
+                nextGroupId = std::max (nextGroupId, n.groupId + 1);
+            }
             state.notes = std::move (renumbered);
         }
         largestId = std::max (largestId, state.id);

@@ -667,6 +667,8 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
             cuePlayback.polyLaneBeat (block.start, laneBeat);
         emitCCLanes (laneBeat, block.length, n, engineMidi);
     }
+    // The window's messages go out ahead of what the recorder re-sends for keys held into a take.
+    drainEditorRings (block.playing);
 
     if (feeds.inputRecorder().isArmed())
         feeds.inputRecorder().noteBeat (block.playing ? block.start + block.length : local.position.load());
@@ -680,7 +682,6 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
 
     recordIncomingMidi (block, host.tempo, n);
     ports.learn().publishControllers (hostMidi);
-    drainEditorRings (block.playing);
 
     Metronome::Block clickBlock;
     clickBlock.startBeat = block.start;
