@@ -49,7 +49,6 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       instruments (parts.instruments),
       feeds (parts.feeds),
       processorLock (parts.processorLock),
-      stateSwitch (parts.stateSwitch),
       notePreview (sketch.previewSequence(), local, preview, hostPlayingForPreview),
       pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(), settings.playlistPlayback),
       cuePlayback (sketch.triggers(), local, blockTimeline)
@@ -71,6 +70,7 @@ void BlockRenderer::reserveBuffers()
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
         buffer->ensureSize (65536);
     instrumentResetMidi.ensureSize (2048);
+    hostOutput.reserve();
 }
 
 bool BlockRenderer::startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner)
@@ -193,9 +193,8 @@ BlockRenderer::PlayedNotes BlockRenderer::choosePlayedNotes (NoteSequence& seque
                 lastPendingState = queued;
                 if (matches && timing == 0 && previousPlayed && ! previousJumped)
                     engine.requestResync();
+                // The message thread polls the flag: the block never posts to it.
                 sketch.markQueuedStateDue (lastStateIndex > 0);
-                if (lastStateIndex > 0)
-                    stateSwitch.triggerAsyncUpdate();
             }
             if (stateSwitchArmed && snapshot->pendingStatePlaybackNotes != nullptr)
             {
@@ -235,10 +234,7 @@ void BlockRenderer::applyControlParameters() noexcept
     {
         lastStateIndex = index;
         if (index > 0)
-        {
-            sketch.requestState (index);
-            stateSwitch.triggerAsyncUpdate();
-        }
+            sketch.requestState (index); // polled by the message thread
     }
 }
 
@@ -277,13 +273,8 @@ void BlockRenderer::sendSoundingKeyOffs (juce::MidiBuffer& out) noexcept
 
 void BlockRenderer::finishWithMidi (juce::MidiBuffer& midi, int numSamples) noexcept
 {
-    // The host's buffer keeps its storage from block to block, so after the first blocks this
-    // copy no longer grows it. Events past the block's end (a tiny block) go on its last sample.
     ports.bridge().push (engineMidi, hostMidi);
-    midi.clear();
-    const int last = juce::jmax (0, numSamples - 1);
-    for (const auto metadata : engineMidi)
-        midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, last, metadata.samplePosition));
+    hostOutput.deliver (engineMidi, midi, numSamples);
     engineMidi.clear();
 }
 

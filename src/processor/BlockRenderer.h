@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 #include "processor/BlockTimeline.h"
 #include "processor/EngineBridge.h"
+#include "processor/HostMidiOutput.h"
 #include "processor/LocalPlayback.h"
 #include "processor/NotePreview.h"
 #include "processor/OutputMonitors.h"
@@ -48,7 +49,6 @@ public:
         InstrumentRack& instruments;
         FeedsAndMonitors& feeds;
         juce::CriticalSection& processorLock; ///< only ever try-locked here
-        juce::AsyncUpdater& stateSwitch;      ///< runs the sketch-state switch on the message thread
     };
 
     explicit BlockRenderer (const Parts& parts);
@@ -141,7 +141,6 @@ private:
     InstrumentRack& instruments;
     FeedsAndMonitors& feeds;
     juce::CriticalSection& processorLock;
-    juce::AsyncUpdater& stateSwitch;
 
     EngineBridge engine;
     LocalPlayback local;
@@ -161,6 +160,7 @@ private:
     std::atomic<bool> panicRequested { false };
     std::atomic<int> soloCount { 0 };
     juce::MidiBuffer hostMidi, engineMidi, fxMidi, instrumentResetMidi, scratchMidi;
+    HostMidiOutput hostOutput;
     std::bitset<128> heldRingNotes;
     SoundingKeys soundingKeys;
     std::array<float, 17> incomingBend {};

@@ -79,7 +79,6 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
     feeds.inputRecorder().setFrameCallback ({});
     feeds.inputRecorder().stopForRestart();
     feeds.voiceBus().close();
-    stateSwitchAsync.cancelPendingUpdate();
 }
 
 const juce::String GlimmerkeyAudioProcessor::getName() const

@@ -7,6 +7,7 @@
 #include "processor/MidiPorts.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/SketchDocument.h"
+#include "processor/StateSwitchPoll.h"
 #include "processor/state/StateParts.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacingProcessor.h"
@@ -133,7 +134,7 @@ public:
     int getSoloCount() const noexcept override { return renderer.getSoloCount(); }
     /** Forgets the notes of the state being switched to (the state reader calls it). */
     void clearPendingStateNotes() { sketch.clearPendingStateNotes(); }
-    /** Runs the sketch-state switch now (what the async updater runs on the message thread). */
+    /** Message thread: the sketch-state switch the block asked for, if any (polled). */
     void handleStateSwitch();
 
     // Settings, transport and parameters
@@ -233,17 +234,6 @@ protected:
     ClapBlockSettings clapBlockSettings() const noexcept override;
 
 private:
-    class StateSwitchAsync : public juce::AsyncUpdater
-    {
-    public:
-        explicit StateSwitchAsync (GlimmerkeyAudioProcessor& p) : owner (p) {}
-        ~StateSwitchAsync() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override { owner.handleStateSwitch(); }
-
-    private:
-        GlimmerkeyAudioProcessor& owner;
-    };
-
     /** The processor's own calls that a restore makes. */
     struct StateHostCalls : glimmerkey::processor::state::StateHost
     {
@@ -275,10 +265,11 @@ private:
     // The lock the message thread holds while preparing or releasing; the audio thread only
     // ever try-locks it and outputs a silent block when it is busy.
     juce::CriticalSection processorLock;
-    StateSwitchAsync stateSwitchAsync { *this };
     StateHostCalls stateHost { *this };
     glimmerkey::processor::BlockRenderer renderer { { *this, settings, transport, sketch, ports, instruments, feeds,
-                                                      processorLock, stateSwitchAsync } };
+                                                      processorLock } };
+    // Last: it calls into the parts above, so it stops before any of them goes.
+    glimmerkey::processor::StateSwitchPoll stateSwitchPoll { [this] { handleStateSwitch(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlimmerkeyAudioProcessor)
 };

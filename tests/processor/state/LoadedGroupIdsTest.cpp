@@ -31,8 +31,12 @@ int groupNewNote (model::NoteSequence& sequence)
 void expectLengthsUnchanged (const model::NoteSequence& sequence, int newGroup)
 {
     for (const auto& n : sequence.copyNotes())
+    {
         if (n.groupId != newGroup)
+        {
             EXPECT_DOUBLE_EQ (n.lengthBeats, 1.0) << "note " << n.noteNumber << " of group " << n.groupId;
+        }
+    }
 }
 } // namespace
 
