@@ -1,4 +1,5 @@
 #include "model/CurveEvaluation.h"
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,41 @@ static void BM_PublishNotesAfterEdit (benchmark::State& state)
     }
 }
 BENCHMARK (BM_PublishNotesAfterEdit)->Apply (configure);
+
+/** One step of a move drag: the note's start changes, so the published start order changes too. */
+static void BM_PublishNotesAfterMove (benchmark::State& state)
+{
+    NoteSequence seq;
+    fill (seq, (int) state.range (0), (int) state.range (1), (int) state.range (2));
+    const int count = (int) state.range (0);
+    int step = 0;
+    for (auto _ : state)
+    {
+        // Sweeps the first note across the whole sketch and back.
+        const double start = (step % count) * 0.25;
+        seq.moveNote (1, 60, start);
+        step += 7;
+    }
+}
+BENCHMARK (BM_PublishNotesAfterMove)->Apply (configure);
+
+/** One step of a move drag as the window makes it: inside the gesture's transaction, the note moves
+    and the step is published; the undo step is recorded once, when the gesture ends. */
+static void BM_DragStepInTransaction (benchmark::State& state)
+{
+    NoteSequence seq;
+    fill (seq, (int) state.range (0), (int) state.range (1), (int) state.range (2));
+    const int count = (int) state.range (0);
+    EditTransaction drag (seq);
+    int step = 0;
+    for (auto _ : state)
+    {
+        seq.moveNote (1, 60, (step % count) * 0.25);
+        drag.publishStep();
+        step += 7;
+    }
+}
+BENCHMARK (BM_DragStepInTransaction)->Apply (configure);
 
 /** The undo step a drag pushes before it edits (shares the published list). */
 static void BM_PushUndoState (benchmark::State& state)

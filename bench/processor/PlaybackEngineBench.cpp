@@ -69,11 +69,8 @@ void BM_PlaybackEngineRender (benchmark::State& state)
     const double blockBeats = blockSize / sampleRate * 2.0; // 120 BPM
 
     const auto notes = makeSketch (noteCount);
-    const auto index = SnapshotNoteSet::buildIdIndex (notes);
-    NoteStartOrder order;
-    order.reserve (noteCount);
-    order.update (notes, 1);
-    const SnapshotNoteSet set (notes, index, &order);
+    const auto published = model::PublishedNoteList::referencing (notes);
+    const SnapshotNoteSet set (published);
 
     EngineTraceLog quietLog;
     PlaybackEngine engine (&quietLog);
@@ -116,39 +113,4 @@ void BM_PlaybackEngineRender (benchmark::State& state)
 BENCHMARK (BM_PlaybackEngineRender)
     ->ArgNames ({ "notes", "block", "rate" })
     ->ArgsProduct ({ { 100, 2000, 20000 }, { 32, 128, 512, 2048 }, { 48000, 96000 } })
-    ->Unit (benchmark::kMicrosecond);
-
-namespace
-{
-/** The audio thread's cost of picking up an edited snapshot: the start order is refreshed in
-    place. One note moves per iteration (a drag); the second variant publishes a list sorted
-    differently (the worst case, a full sort). */
-void BM_NoteStartOrderRefresh (benchmark::State& state)
-{
-    const int noteCount = (int) state.range (0);
-    const bool reordered = state.range (1) != 0;
-    auto notes = makeSketch (noteCount);
-    auto shuffled = notes;
-    std::reverse (shuffled.begin(), shuffled.end());
-    NoteStartOrder order;
-    order.reserve (noteCount);
-    std::uint64_t version = 1;
-    order.update (notes, version);
-
-    int moved = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        notes[(std::size_t) moved].startBeat += 0.5;
-        moved = (moved + 97) % noteCount;
-        state.ResumeTiming();
-        const bool useShuffled = reordered && (version & 1) != 0;
-        order.update (useShuffled ? shuffled : notes, ++version);
-    }
-}
-} // namespace
-
-BENCHMARK (BM_NoteStartOrderRefresh)
-    ->ArgNames ({ "notes", "reordered" })
-    ->ArgsProduct ({ { 2000, 20000 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond);

@@ -21,6 +21,15 @@ void ExpandedNoteIds::endPass()
     }
 }
 
+void ExpandedNoteIds::keep (int id) noexcept
+{
+    const auto owner = inUse.find (id);
+    if (owner == inUse.end())
+        return;
+    if (auto found = ids.find (owner->second); found != ids.end())
+        found->second.pass = pass;
+}
+
 int ExpandedNoteIds::idFor (int sourceId, int part)
 {
     const auto key = std::make_pair (sourceId, part);
@@ -39,7 +48,7 @@ int ExpandedNoteIds::idFor (int sourceId, int part)
 
     const int id = nextId;
     nextId = nextId <= lowestId ? -1 : nextId - 1;
-    inUse.insert (id);
+    inUse.emplace (id, key);
     ids.emplace (key, Entry { id, pass });
     return id;
 }

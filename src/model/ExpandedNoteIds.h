@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 namespace glimmerkey::model
@@ -30,6 +30,9 @@ public:
 
     /** The id of one part of an expanded note. */
     int idFor (int sourceId, int part);
+    /** Keeps an id handed out before in use for this pass too (a note expanded earlier and played
+        again as it was); an id this class did not hand out is ignored. */
+    void keep (int id) noexcept;
 
     size_t size() const noexcept { return ids.size(); }
 
@@ -41,7 +44,8 @@ private:
     };
 
     std::map<std::pair<int, int>, Entry> ids;
-    std::unordered_set<int> inUse;
+    /** Every id handed out, with the (source id, part) it was handed out for. */
+    std::unordered_map<int, std::pair<int, int>> inUse;
     int nextId = -1;
     uint64_t pass = 0;
 };

@@ -222,6 +222,13 @@ void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& 
     ++index;
 }
 
+void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids)
+{
+    size_t index = out.size();
+    std::vector<Slice> slices;
+    expandChoppedNote (chopped, out, index, ids, slices);
+}
+
 bool containsChoppedNotes (const std::vector<NoteData>& notes) noexcept
 {
     return std::any_of (notes.begin(), notes.end(), [] (const NoteData& n) { return n.chopOn; });

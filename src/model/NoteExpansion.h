@@ -21,6 +21,10 @@ void expandNotesForExport (const std::vector<NoteData>& notes, std::vector<NoteD
 /** The expansion into a fresh list (offline render, export). */
 std::vector<NoteData> expandNotesForExport (const std::vector<NoteData>& notes);
 
+/** Appends the notes one chopped note plays (its lead-in, slices and tail; the note itself when it
+    has no slices) to `out`, with ids from `ids`. */
+void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids);
+
 /** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);
 

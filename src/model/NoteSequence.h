@@ -2,15 +2,23 @@
 
 #include "model/CCAutomationLane.h"
 #include "model/CCLaneTypes.h"
-#include "model/ExpandedNoteIds.h"
+#include "model/EditTransaction.h"
 #include "model/NoteData.h"
+#include "model/sequence/CCLanePublisher.h"
+#include "model/sequence/CCLaneSnapshotReader.h"
+#include "model/sequence/CCLaneStore.h"
+#include "model/sequence/NotePublisher.h"
+#include "model/sequence/NoteSnapshotReader.h"
+#include "model/sequence/NoteStore.h"
+#include "model/sequence/PublishedCCLanes.h"
+#include "model/sequence/PublishedNotes.h"
+#include "model/sequence/SequenceGroove.h"
+#include "model/sequence/SequenceStates.h"
+#include "model/sequence/UndoHistory.h"
 
 #include <juce_core/juce_core.h>
 
-#include <array>
-#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,22 +28,14 @@
 namespace glimmerkey::model
 {
 
-class NoteSnapshotReader;
-
-/** The groove values a sequence carries through undo and redo (written by the piano roll). */
-struct SequenceGroove
-{
-    float swing = 0.0f;
-    float curve = 0.0f;
-    int stepsPerBeat = 4;
-    bool active = false;
-};
-
 /** The note model of one pattern: its notes, CC lanes, undo history and sequence states.
 
-    Every edit runs on the message thread under the sequence's mutex and ends by publishing an
-    immutable snapshot, which the audio thread reads without locking through a one-slot hazard
-    pointer (readSnapshotForAudio / NoteSnapshotReader). Readers on the message thread copy out. */
+    A facade over its parts: the note store (NoteStore), the publication of notes and lanes to the
+    audio thread (NotePublisher, CCLanePublisher), the undo history (UndoHistory), the sequence
+    states (SequenceStates) and the CC lanes (CCLaneStore). Every edit runs on the message thread
+    under the sequence's mutex and ends by publishing an immutable snapshot, which the audio thread
+    reads without locking through a one-slot hazard pointer (readSnapshotForAudio /
+    NoteSnapshotReader). Readers on the message thread copy out. */
 class NoteSequence
 {
 public:
@@ -44,63 +44,25 @@ public:
     using SharedLanes = std::shared_ptr<const std::vector<CCAutomationLane>>;
 
     /** Position of a note in a snapshot's playback list, sorted by id for lookups. */
-    struct IdIndexEntry
-    {
-        int id = 0;
-        int index = 0;
-    };
-
+    using IdIndexEntry = PublishedNoteList::IdIndexEntry;
     /** What the audio thread reads: immutable once published. */
-    struct PublishedNotes
-    {
-        uint64_t version = 0;
-        /** The sequence's notes as they were at publication (shared with undo entries). */
-        SharedNotes sourceNotes;
-        /** The notes that play: chopped notes already expanded (the same list as sourceNotes when
-            nothing is chopped). Expanded notes carry ids from ExpandedNoteIds. */
-        SharedNotes playbackNotes;
-        /** playbackNotes sorted by id (first note in list order wins for a duplicate id). */
-        std::vector<IdIndexEntry> idIndex;
-        /** Notes of the state queued to play next, null when none is queued. */
-        SharedNotes pendingStateNotes;
-        /** pendingStateNotes with chopped notes expanded (null when none is queued). */
-        SharedNotes pendingStatePlaybackNotes;
-
-        const NoteList& notes() const noexcept { return *playbackNotes; }
-        /** The playing note with that id, or null. O(log n), allocation-free. */
-        const NoteData* findById (int id) const noexcept;
-    };
+    using PublishedNotes = model::PublishedNotes;
 
     /** One saved alternative of the pattern (at most 8 per sequence). */
-    struct SequenceState
-    {
-        int id = 0;
-        juce::String name;
-        SharedNotes notes;   ///< null = the state holds nothing yet
-        SharedLanes ccLanes; ///< null = the state leaves the lanes alone
-        bool userCreated = true;
-    };
+    using SequenceState = model::SequenceState;
+    using StateList = SequenceStates::StateList;
+    using SharedStates = SequenceStates::SharedStates;
 
-    using StateList = std::vector<SequenceState>;
-    using SharedStates = std::shared_ptr<const StateList>;
-
-    /** Notes held one by one, so that history entries share every note an edit left alone. */
-    using NoteCells = std::vector<std::shared_ptr<const NoteData>>;
-    using SharedNoteCells = std::shared_ptr<const NoteCells>;
+    /** Notes held one by one, so that snapshots and history entries share every note an edit
+        left alone. */
+    using NoteCells = NoteStore::Cells;
+    using SharedNoteCells = NoteStore::SharedCells;
 
     /** One step of the undo history: the whole content of the sequence. */
-    struct UndoSnapshot
-    {
-        SharedNoteCells notes;
-        SharedLanes ccLanes;
-        SequenceGroove groove;
-        SharedStates states;
-        int currentStateId = 0;
-        int nextStateId = 1;
-    };
+    using UndoSnapshot = model::UndoSnapshot;
 
-    static constexpr int maxUndoSteps = 100;
-    static constexpr int maxStates = 8;
+    static constexpr int maxUndoSteps = UndoHistory::maxSteps;
+    static constexpr int maxStates = SequenceStates::maxStates;
 
     NoteSequence();
     ~NoteSequence();
@@ -127,8 +89,8 @@ public:
     void rewriteAllNotes (Writer&& write)
     {
         std::lock_guard<std::mutex> lock (sequenceMutex);
-        write (notes);
-        raiseCountersPast (notes);
+        store.rewrite (write);
+        store.raiseCountersPast (store.notes());
         publishNotes();
     }
     /** The notes become copies of the list, each with a fresh id. */
@@ -144,13 +106,13 @@ public:
     /** A copy of the first note with that id. */
     std::optional<NoteData> findNote (int id) const;
     /** Version of the last published note snapshot (no lock). */
-    uint64_t version() const noexcept { return publishedVersion.load(); }
+    uint64_t version() const noexcept { return publisher.version(); }
 
     /** Caller holds the mutex. */
     void publishNotes();
     void releaseRetiredNotes();
-    void copyNotesLocked (NoteList& out) const { out = notes; }
-    const NoteList& notesLocked() const noexcept { return notes; }
+    void copyNotesLocked (NoteList& out) const { out = store.notes(); }
+    const NoteList& notesLocked() const noexcept { return store.notes(); }
 
     //==============================================================================
     // Audio thread (no lock, no allocation)
@@ -159,7 +121,8 @@ public:
     void readSnapshotForAudio (NoteSnapshotReader& reader) noexcept;
 
     //==============================================================================
-    // Edit batches: edits inside publish once, when the outermost batch ends.
+    // Edit batches: edits inside publish once, when the outermost batch ends. A user's gesture or
+    // command uses an EditTransaction instead, which also records its one undo step.
 
     void beginBatch();
     void endBatch();
@@ -179,7 +142,9 @@ public:
 
     //==============================================================================
     // Note edits (each takes the mutex, finds the note by id, changes it and publishes;
-    // a missing note changes nothing)
+    // a missing note changes nothing). They record no undo step themselves: a gesture or command
+    // runs them inside an EditTransaction, which records one step for all of them (or records
+    // one with pushUndoState() before them).
 
     /** A default note with exactly these values (length kept at least 1/64 beat). */
     int createNote (int noteNumber, double startBeat, double lengthBeats);
@@ -313,6 +278,9 @@ public:
     //==============================================================================
     // Undo history (at most 100 steps each way)
 
+    /** Records the content as an undo step (nothing while an EditTransaction is open: the
+        transaction records its own, and a transaction that starts from the content of this step
+        adds no second one). Prefer an EditTransaction around the edits. */
     void pushUndoState();
     void pushUndoStateLocked();
     void undo();
@@ -360,10 +328,88 @@ public:
     /** Switches to the state (when not current) and drops every other state. */
     bool keepOnlyState (int id);
 
-private:
-    friend class NoteSnapshotReader;
 
-    NoteData* findNoteLocked (int id) noexcept;
+    //==============================================================================
+    // CC lanes, their publication to the audio thread, lane edits and the sequence-state XML.
+    // Implemented in NoteSequenceCCLanes.cpp and SequenceStatesXml.cpp.
+
+    /** What the audio thread reads of the lanes: immutable once published. */
+    using PublishedCCLanes = model::PublishedCCLanes;
+
+    /** New lane (channel 1, default value 0.5, palette colour; a negative position means the
+        current number of lanes); republishes; returns its id. */
+    int addCCLane (int controller, const juce::String& name, int palettePosition = -1);
+    /** Message thread: a lane to edit in place after the call returns (null when absent). Marks the
+        lanes dirty; they reach the audio thread at the next publishDirtyCCLanes / republish. */
+    CCAutomationLane* editCCLane (int laneId);
+    /** Replaces a lane's points, re-anchoring its LFOs to the new points (unmatched LFOs go). */
+    void setCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
+    /** Appends points, sorts the lane by time and keeps its LFO anchors on their points. */
+    void appendCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
+    /** Replaces every lane; the lane id counter moves past them. */
+    void setCCLanes (std::vector<CCAutomationLane> lanes);
+    void copyCCLanes (std::vector<CCAutomationLane>& out) const;
+    std::vector<CCAutomationLane> copyCCLanes() const;
+    int ccLaneCount() const;
+    /** The lane version counter (no lock). */
+    uint64_t lanesVersion() const noexcept { return lanePublisher.version(); }
+    bool areLanesDirty() const;
+
+    /** Caller holds the mutex: publishes the lanes with the given version. */
+    void publishCCLanes (uint64_t version);
+    /** Caller holds the mutex: frees replaced lane snapshots the audio thread no longer reads. */
+    void releaseRetiredCCLanes();
+    /** The roll's timer: republishes lanes handed out with editCCLane, then frees retired note
+        and lane snapshots. */
+    void publishDirtyCCLanes();
+
+    /** Scales every note and lane time around anchorBeat by factor (> 0). */
+    void scaleTimes (double anchorBeat, double factor);
+
+    /** Palette colour for a lane position (modulo 8). */
+    static uint32_t laneColour (int position) noexcept;
+    /** Display name of a MIDI controller number ("CC<n>" for unnamed numbers). */
+    static juce::String midiControllerName (int number);
+
+    // Audio thread (no lock, no allocation)
+
+    /** Marks the current lane snapshot as in use and hands it to the reader. One open lane reader
+        per sequence. */
+    void readCCLanesForAudio (CCLaneSnapshotReader& reader) noexcept { lanePublisher.read (reader); }
+
+    // Lane edits (message thread; each republishes the lanes)
+
+    std::vector<CCLanePointRef> findCCLanePointsInRange (int laneId, double from, double to) const;
+    void moveCCLanePointsInTime (int laneId, const std::vector<CCLanePointRef>& refs, double appliedOffset, double newOffset);
+    void removeCCLane (int laneId);
+    void renameCCLane (int laneId, const juce::String& name);
+    std::vector<CCLanePointRef> duplicateCCLanePointsInRange (int laneId, double from, double to);
+    void addCCLanePoint (int laneId, double time, double value);
+    void removeCCLanePoint (int laneId, int index);
+    void setCCLanePoint (int laneId, int index, double time, double value);
+
+    // Sequence states as XML
+
+    /** The "States" element of the sequence's states, or null when it has none. */
+    std::unique_ptr<juce::XmlElement> writeStates() const;
+    /** Replaces the states from a "States" element (null = no states). */
+    void readStates (const juce::XmlElement* statesElement);
+
+private:
+    friend class EditTransaction;
+
+    /** What an open transaction puts back when cancelled, and records when committed. */
+    struct OpenTransaction
+    {
+        UndoSnapshot before;
+        SequenceStates statesBefore;
+        uint64_t lanesVersionBefore = 0;
+    };
+
+    void beginTransaction();
+    void endTransaction (bool keep);
+    void publishTransactionStep();
+    NoteData* findNoteLocked (int id) noexcept { return store.edit (id); }
     /** The first note with the id whose pitch curve has the index. */
     NoteData* findNoteWithPitchPointLocked (int id, int index) noexcept;
     void addExpressionPoint (int id, int kind, double time, double value);
@@ -386,171 +432,23 @@ private:
         return true;
     }
     UndoSnapshot makeUndoEntryLocked();
-    /** The notes as cells, reusing the cells of the last entry for notes that did not change. */
-    SharedNoteCells shareNoteCellsLocked();
     void restoreUndoEntryLocked (const UndoSnapshot& entry);
-    void raiseCountersPast (const NoteList& list);
-    void clearQueueLocked() noexcept;
-    /** Makes the playback list and id index of a snapshot (expands chopped notes). */
-    void buildPlaybackLists (PublishedNotes& snapshot);
-    /** A snapshot to fill: a recycled one when the pool has one, else a new one. */
-    std::shared_ptr<PublishedNotes> takeSpareSnapshot();
-    /** Keeps a retired snapshot nobody reads any more for the next publish (the pool is bounded);
-        lists that anything else still shares are let go, never written again. */
-    void recycleSnapshot (std::shared_ptr<PublishedNotes>&& retired);
-
-    int nextGroupId = 1;
-    int keptState = 0;
-    SharedStates states;
-    int currentState = 0;
-    int nextState = 1;
-    SharedNotes pendingStateNotes;
-    int pendingState = 0;
+    void republishCCLanesLocked();
 
     mutable std::mutex sequenceMutex;
-    NoteList notes;
-    std::atomic<uint64_t> publishedVersion { 0 };
-    // Snapshots are created mutable so that a retired one can be refilled; once published they
-    // are only read until they are retired and nobody reads them any more.
-    std::shared_ptr<PublishedNotes> currentSnapshot;
-    std::vector<std::shared_ptr<PublishedNotes>> retiredSnapshots;
-    std::vector<std::shared_ptr<PublishedNotes>> spareSnapshots;
-    /** One spare is enough for back-to-back publishes (each retires the snapshot the next one
-        refills); more would only hold on to more copies of a large list. */
-    static constexpr size_t maxSpareSnapshots = 1;
-    std::atomic<const PublishedNotes*> audioSnapshot { nullptr };
-    std::atomic<const PublishedNotes*> audioInUse { nullptr };
-    int nextNoteId = 1;
+    NoteStore store;
+    NotePublisher publisher;
+    CCLaneStore lanes;
+    CCLanePublisher lanePublisher;
+    SequenceStates states;
+    UndoHistory history;
     int batchDepth = 0;
     bool publishPending = false;
-    ExpandedNoteIds expandedIds;
     SequenceGroove grooveValues;
-    std::deque<UndoSnapshot> undoStack, redoStack;
-    SharedNoteCells lastNoteCells;
-
-    //==============================================================================
-    // CC lanes, their publication to the audio thread, lane edits and the sequence-state XML.
-    // Implemented in NoteSequenceCCLanes.cpp, NoteSequenceLaneEdits.cpp and SequenceStatesXml.cpp.
-public:
-    /** What the audio thread reads of the lanes: immutable once published. */
-    struct PublishedCCLanes
-    {
-        uint64_t version = 0;
-        std::vector<CCAutomationLane> lanes;
-    };
-
-    static constexpr int maxLaneSlots = 1024;
-    static constexpr int maxLaneEventsPerRender = 128;
-
-    /** New lane (channel 1, default value 0.5, palette colour; a negative position means the
-        current number of lanes); republishes; returns its id. */
-    int addCCLane (int controller, const juce::String& name, int palettePosition = -1);
-    /** Message thread: a lane to edit in place after the call returns (null when absent). Marks the
-        lanes dirty; they reach the audio thread at the next publishDirtyCCLanes / republish. */
-    CCAutomationLane* editCCLane (int laneId);
-    /** Replaces a lane's points, re-anchoring its LFOs to the new points (unmatched LFOs go). */
-    void setCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
-    /** Appends points, sorts the lane by time and keeps its LFO anchors on their points. */
-    void appendCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
-    /** Replaces every lane; the lane id counter moves past them. */
-    void setCCLanes (std::vector<CCAutomationLane> lanes);
-    void copyCCLanes (std::vector<CCAutomationLane>& out) const;
-    std::vector<CCAutomationLane> copyCCLanes() const;
-    int ccLaneCount() const;
-    /** The lane version counter (no lock). */
-    uint64_t lanesVersion() const noexcept { return lanesVersionCounter.load(); }
-    bool areLanesDirty() const;
-
-    /** Caller holds the mutex: publishes the lanes with the given version. */
-    void publishCCLanes (uint64_t version);
-    /** Caller holds the mutex: bumps the lane version and republishes the lanes. */
-    void republishCCLanesLocked();
-    /** Caller holds the mutex: frees replaced lane snapshots the audio thread no longer reads. */
-    void releaseRetiredCCLanes();
-    /** The roll's timer: republishes lanes handed out with editCCLane, then frees retired note
-        and lane snapshots. */
-    void publishDirtyCCLanes();
-
-    /** Scales every note and lane time around anchorBeat by factor (> 0). */
-    void scaleTimes (double anchorBeat, double factor);
-
-    /** Palette colour for a lane position (modulo 8). */
-    static uint32_t laneColour (int position) noexcept;
-    /** Display name of a MIDI controller number ("CC<n>" for unnamed numbers). */
-    static juce::String midiControllerName (int number);
-
-    // Audio thread (no lock, no allocation)
-
-    /** Evaluates every lane at each beat and writes at most 128 events (value changes only) with
-        their sample offsets; returns the number written. */
-    int renderCCLanes (const double* beats, const int* sampleOffsets, int count, CCLaneEvent* outEvents, int* outOffsets) noexcept;
-    /** Makes every lane send its value again at the next render. */
-    void resetCCLaneOutput() noexcept;
-
-    // Lane edits (message thread; each republishes the lanes)
-
-    std::vector<CCLanePointRef> findCCLanePointsInRange (int laneId, double from, double to) const;
-    void moveCCLanePointsInTime (int laneId, const std::vector<CCLanePointRef>& refs, double appliedOffset, double newOffset);
-    void removeCCLane (int laneId);
-    void renameCCLane (int laneId, const juce::String& name);
-    std::vector<CCLanePointRef> duplicateCCLanePointsInRange (int laneId, double from, double to);
-    void addCCLanePoint (int laneId, double time, double value);
-    void removeCCLanePoint (int laneId, int index);
-    void setCCLanePoint (int laneId, int index, double time, double value);
-
-    // Sequence states as XML
-
-    /** The "States" element of the sequence's states, or null when it has none. */
-    std::unique_ptr<juce::XmlElement> writeStates() const;
-    /** Replaces the states from a "States" element (null = no states). */
-    void readStates (const juce::XmlElement* statesElement);
-
-private:
-    struct LaneOutputSlot
-    {
-        int laneId = 0;
-        int lastSent = -1;
-    };
-
-    CCAutomationLane* findLaneLocked (int laneId) noexcept;
-    static std::shared_ptr<const PublishedCCLanes> makeEmptyLanesSnapshot();
-
-    std::vector<CCAutomationLane> ccLanes;
-    std::atomic<uint64_t> lanesVersionCounter { 1 };
-    int nextLaneId = 1;
-    std::shared_ptr<const PublishedCCLanes> currentLanesSnapshot { makeEmptyLanesSnapshot() };
-    std::vector<std::shared_ptr<const PublishedCCLanes>> retiredLanesSnapshots;
-    std::atomic<const PublishedCCLanes*> audioLanesSnapshot { currentLanesSnapshot.get() };
-    std::atomic<const PublishedCCLanes*> audioLanesInUse { nullptr };
-    bool lanesDirty = false;
-    std::array<LaneOutputSlot, (size_t) maxLaneSlots> laneOutput {};
-    uint64_t laneSlotCount = 0;
-    uint64_t lastLanesVersion = 0;
-    // end of CC lanes
-    //==============================================================================
-};
-
-/** The audio thread's handle on one published note snapshot. */
-class NoteSnapshotReader
-{
-public:
-    NoteSnapshotReader() = default;
-    ~NoteSnapshotReader() { release(); }
-    NoteSnapshotReader (const NoteSnapshotReader&) = delete;
-    NoteSnapshotReader& operator= (const NoteSnapshotReader&) = delete;
-
-    /** The notes that play (empty when the reader holds nothing). */
-    const NoteSequence::NoteList& notes() const noexcept;
-    uint64_t version() const noexcept { return snapshot != nullptr ? snapshot->version : 0; }
-    const NoteSequence::PublishedNotes* get() const noexcept { return snapshot; }
-    bool isValid() const noexcept { return snapshot != nullptr; }
-    /** Clears the sequence's in-use mark; the reader becomes empty. */
-    void release() noexcept;
-
-private:
-    friend class NoteSequence;
-    NoteSequence* sequence = nullptr;
-    const NoteSequence::PublishedNotes* snapshot = nullptr;
+    std::vector<OpenTransaction> openTransactions;
+    /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */
+    std::shared_ptr<const std::vector<CCAutomationLane>> laneCopy;
+    uint64_t laneCopyVersion = 0;
 };
 
 } // namespace glimmerkey::model

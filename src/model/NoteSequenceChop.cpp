@@ -22,12 +22,12 @@ std::set<int> NoteSequence::bakeChoppedNote (int id)
     std::set<int> ids;
     for (auto& part : *parts)
     {
-        part.id = nextNoteId++;
+        part.id = store.takeNoteId();
         ids.insert (part.id);
     }
-    notes.erase (std::remove_if (notes.begin(), notes.end(), [id] (const NoteData& n) { return n.id == id; }), notes.end());
+    store.removeIf ([id] (const NoteData& n) { return n.id == id; });
     for (auto& part : *parts)
-        notes.push_back (std::move (part));
+        store.append (std::move (part));
     publishNotes();
     return ids;
 }
@@ -43,8 +43,8 @@ void NoteSequence::clearChop (int id)
 NoteSequence::SplitResult NoteSequence::splitNote (int id, double beat)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    const auto found = std::find_if (notes.begin(), notes.end(), [id] (const NoteData& n) { return n.id == id; });
-    if (found == notes.end())
+    const auto* found = store.find (id);
+    if (found == nullptr)
         return {};
     const double s = found->startBeat;
     const double length = found->lengthBeats;
@@ -52,14 +52,21 @@ NoteSequence::SplitResult NoteSequence::splitNote (int id, double beat)
         return {};
 
     auto halves = splitNoteData (*found, beat);
-    halves.first.id = nextNoteId;
-    halves.second.id = nextNoteId + 1;
-    nextNoteId += 2;
-    notes.erase (found);
-    notes.push_back (std::move (halves.first));
-    notes.push_back (std::move (halves.second));
+    halves.first.id = store.takeNoteId();
+    halves.second.id = store.takeNoteId();
+    // Only the first note with the id is split (the store finds the first one too).
+    bool removed = false;
+    store.removeIf ([id, &removed] (const NoteData& n) {
+        if (removed || n.id != id)
+            return false;
+        removed = true;
+        return true;
+    });
+    const SplitResult result { halves.first.id, halves.second.id };
+    store.append (std::move (halves.first));
+    store.append (std::move (halves.second));
     publishNotes();
-    return { notes[notes.size() - 2].id, notes.back().id };
+    return result;
 }
 
 } // namespace glimmerkey::model

@@ -195,15 +195,9 @@ void NoteSequence::addExpressionPoint (int id, int kind, double time, double val
 void NoteSequence::moveExpressionPoint (int id, int kind, int index, double time, double value)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    NoteData* n = nullptr;
-    for (auto& candidate : notes)
-    {
-        if (candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size())
-        {
-            n = &candidate;
-            break;
-        }
-    }
+    auto* n = store.editFirst ([id, kind, index] (const NoteData& candidate) {
+        return candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size();
+    });
     if (n == nullptr)
         return;
     auto& curve = n->expressionCurve (kind);
@@ -219,15 +213,9 @@ void NoteSequence::moveExpressionPoint (int id, int kind, int index, double time
 void NoteSequence::removeExpressionPoint (int id, int kind, int index)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    NoteData* n = nullptr;
-    for (auto& candidate : notes)
-    {
-        if (candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size())
-        {
-            n = &candidate;
-            break;
-        }
-    }
+    auto* n = store.editFirst ([id, kind, index] (const NoteData& candidate) {
+        return candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size();
+    });
     if (n == nullptr)
         return;
     auto& curve = n->expressionCurve (kind);
@@ -274,8 +262,13 @@ void NoteSequence::setReleaseVelocity (int id, int velocity)
 void NoteSequence::setSoloFromSet (const std::set<int>& ids)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    for (auto& n : notes)
-        n.solo = ids.count (n.id) != 0;
+    store.editEach ([&ids] (NoteData& n) {
+        const bool solo = ids.count (n.id) != 0;
+        if (n.solo == solo)
+            return false;
+        n.solo = solo;
+        return true;
+    });
     publishNotes();
 }
 

@@ -15,26 +15,24 @@ int NoteSequence::createNote (int noteNumber, double startBeat, double lengthBea
     note.startBeat = startBeat;
     // A zero or tiny length would make every curve position 0/0.
     note.lengthBeats = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
-    note.id = nextNoteId++;
+    note.id = store.takeNoteId();
     note.fillDefaultExpressionCurves();
-    notes.push_back (std::move (note));
+    const int created = store.append (std::move (note)).id;
     publishNotes();
-    return notes.back().id;
+    return created;
 }
 
 void NoteSequence::removeNote (int id)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    notes.erase (std::remove_if (notes.begin(), notes.end(), [id] (const NoteData& n) { return n.id == id; }),
-                 notes.end());
+    store.removeIf ([id] (const NoteData& n) { return n.id == id; });
     publishNotes();
 }
 
 void NoteSequence::removeNotes (const std::set<int>& ids)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    notes.erase (std::remove_if (notes.begin(), notes.end(), [&ids] (const NoteData& n) { return ids.count (n.id) != 0; }),
-                 notes.end());
+    store.removeIf ([&ids] (const NoteData& n) { return ids.count (n.id) != 0; });
     publishNotes();
 }
 
@@ -52,16 +50,13 @@ void NoteSequence::replaceNote (int id, const NoteData& note)
 std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    notes.erase (std::remove_if (notes.begin(), notes.end(),
-                                 [&idsToRemove] (const NoteData& n) { return idsToRemove.count (n.id) != 0; }),
-                 notes.end());
+    store.removeIf ([&idsToRemove] (const NoteData& n) { return idsToRemove.count (n.id) != 0; });
     std::set<int> added;
     for (const auto& n : newNotes)
     {
-        notes.push_back (n);
-        auto& stored = notes.back();
-        stored.id = nextNoteId++;
-        nextGroupId = std::max (nextGroupId, stored.groupId + 1);
+        auto& stored = store.append (n);
+        stored.id = store.takeNoteId();
+        store.raiseGroupCounterPast (stored.groupId);
         stored.fillDefaultExpressionCurves();
         added.insert (stored.id);
     }
@@ -98,7 +93,7 @@ int NoteSequence::ensureGroupId (int id)
     if (note == nullptr)
         return 0;
     if (note->groupId <= 0)
-        note->groupId = nextGroupId++;
+        note->groupId = store.takeGroupId();
     const int group = note->groupId;
     publishNotes();
     return group;
@@ -107,16 +102,14 @@ int NoteSequence::ensureGroupId (int id)
 void NoteSequence::propagateToGroup (int id)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    const auto* source = findNoteLocked (id);
+    const auto* source = store.find (id);
     if (source == nullptr || source->groupId <= 0)
         return;
 
     const NoteData from = *source; // the list is written below; keep the source apart
-    bool changed = false;
-    for (auto& n : notes)
-    {
+    const bool changed = store.editEach ([&from] (NoteData& n) {
         if (n.groupId != from.groupId || n.id == from.id)
-            continue;
+            return false;
         n.lengthBeats = from.lengthBeats;
         n.pitchPoints = from.pitchPoints;
         n.pressurePoints = from.pressurePoints;
@@ -129,8 +122,8 @@ void NoteSequence::propagateToGroup (int id)
         n.expressionLfos = from.expressionLfos;
         n.chopOn = from.chopOn;
         n.chop = from.chop;
-        changed = true;
-    }
+        return true;
+    });
     if (changed)
         publishNotes();
 }
@@ -139,21 +132,18 @@ bool NoteSequence::dissolveSingleNoteGroups()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
     std::map<int, int> members;
-    for (const auto& n : notes)
+    for (const auto& n : store.notes())
         if (n.groupId > 0)
             ++members[n.groupId];
     if (members.empty())
         return false;
 
-    bool changed = false;
-    for (auto& n : notes)
-    {
-        if (n.groupId > 0 && members[n.groupId] == 1)
-        {
-            n.groupId = 0;
-            changed = true;
-        }
-    }
+    const bool changed = store.editEach ([&members] (NoteData& n) {
+        if (n.groupId <= 0 || members[n.groupId] != 1)
+            return false;
+        n.groupId = 0;
+        return true;
+    });
     if (changed)
         publishNotes();
     return changed;

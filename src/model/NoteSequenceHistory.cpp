@@ -4,84 +4,32 @@
 
 namespace glimmerkey::model
 {
-namespace
-{
-    const NoteSequence::SequenceState* findState (const NoteSequence::StateList& list, int id) noexcept
-    {
-        for (const auto& s : list)
-            if (s.id == id)
-                return &s;
-        return nullptr;
-    }
-
-    NoteSequence::SequenceState* findState (NoteSequence::StateList& list, int id) noexcept
-    {
-        for (auto& s : list)
-            if (s.id == id)
-                return &s;
-        return nullptr;
-    }
-} // namespace
 
 //==============================================================================
-NoteSequence::SharedNoteCells NoteSequence::shareNoteCellsLocked()
-{
-    auto cells = std::make_shared<NoteCells>();
-    cells->reserve (notes.size());
-    const NoteCells* previous = lastNoteCells.get();
-    // Edits change a few notes, append or remove some: walk both lists with a running offset.
-    std::ptrdiff_t offset = 0;
-    for (size_t i = 0; i < notes.size(); ++i)
-    {
-        const auto& note = notes[i];
-        std::shared_ptr<const NoteData> reused;
-        if (previous != nullptr)
-        {
-            for (std::ptrdiff_t delta : { (std::ptrdiff_t) 0, (std::ptrdiff_t) 1, (std::ptrdiff_t) -1 })
-            {
-                const std::ptrdiff_t j = (std::ptrdiff_t) i + offset + delta;
-                if (j < 0 || j >= (std::ptrdiff_t) previous->size())
-                    continue;
-                const auto& candidate = (*previous)[(size_t) j];
-                if (candidate->id == note.id && *candidate == note)
-                {
-                    reused = candidate;
-                    offset += delta;
-                    break;
-                }
-            }
-        }
-        cells->push_back (reused != nullptr ? std::move (reused) : std::make_shared<const NoteData> (note));
-    }
-    lastNoteCells = cells;
-    return cells;
-}
-
 NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
 {
     UndoSnapshot entry;
-    entry.notes = shareNoteCellsLocked();
-    entry.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
+    entry.notes = store.cells();
+    // Every lane change moves the lane version on, so an unchanged version means unchanged lanes
+    // (a lane handed out for editing in place is dirty until published: copied afresh).
+    const auto laneVersion = lanePublisher.version();
+    if (laneCopy == nullptr || laneCopyVersion != laneVersion || lanePublisher.isDirty())
+    {
+        laneCopy = std::make_shared<const std::vector<CCAutomationLane>> (lanes.lanes());
+        laneCopyVersion = laneVersion;
+    }
+    entry.ccLanes = laneCopy;
     entry.groove = grooveValues;
-    entry.states = states;
-    entry.currentStateId = currentState;
-    entry.nextStateId = nextState;
+    entry.states = states.list();
+    entry.currentStateId = states.current();
+    entry.nextStateId = states.next();
     return entry;
 }
 
 void NoteSequence::restoreUndoEntryLocked (const UndoSnapshot& entry)
 {
-    notes.clear();
-    if (entry.notes != nullptr)
-    {
-        notes.reserve (entry.notes->size());
-        for (const auto& cell : *entry.notes)
-            notes.push_back (*cell);
-    }
-    if (entry.ccLanes != nullptr)
-        ccLanes = *entry.ccLanes;
-    else
-        ccLanes.clear();
+    store.restore (entry.notes);
+    lanes.setAll (entry.ccLanes != nullptr ? *entry.ccLanes : std::vector<CCAutomationLane> {});
     grooveValues = entry.groove;
     restoreStatesFromUndo (entry);
 }
@@ -94,22 +42,18 @@ void NoteSequence::pushUndoState()
 
 void NoteSequence::pushUndoStateLocked()
 {
-    undoStack.push_back (makeUndoEntryLocked());
-    while ((int) undoStack.size() > maxUndoSteps)
-        undoStack.pop_front();
-    redoStack.clear();
+    // An open transaction records one step for everything done inside it, when it commits.
+    if (! openTransactions.empty())
+        return;
+    history.push (makeUndoEntryLocked());
 }
 
 void NoteSequence::undo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (undoStack.empty())
+    if (! history.canUndo())
         return;
-    redoStack.push_back (makeUndoEntryLocked());
-    while ((int) redoStack.size() > maxUndoSteps)
-        redoStack.pop_front();
-    restoreUndoEntryLocked (undoStack.back());
-    undoStack.pop_back();
+    restoreUndoEntryLocked (history.undo (makeUndoEntryLocked()));
     republishCCLanesLocked();
     publishNotes();
 }
@@ -117,13 +61,9 @@ void NoteSequence::undo()
 void NoteSequence::redo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (redoStack.empty())
+    if (! history.canRedo())
         return;
-    undoStack.push_back (makeUndoEntryLocked());
-    while ((int) undoStack.size() > maxUndoSteps)
-        undoStack.pop_front();
-    restoreUndoEntryLocked (redoStack.back());
-    redoStack.pop_back();
+    restoreUndoEntryLocked (history.redo (makeUndoEntryLocked()));
     republishCCLanesLocked();
     publishNotes();
 }
@@ -131,123 +71,84 @@ void NoteSequence::redo()
 bool NoteSequence::canUndo() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return ! undoStack.empty();
+    return history.canUndo();
 }
 
 bool NoteSequence::canRedo() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return ! redoStack.empty();
+    return history.canRedo();
 }
 
 int NoteSequence::undoDepth() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return (int) undoStack.size();
+    return history.undoDepth();
 }
 
 int NoteSequence::redoDepth() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return (int) redoStack.size();
+    return history.redoDepth();
 }
 
 void NoteSequence::clearHistory()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    undoStack.clear();
-    redoStack.clear();
-    lastNoteCells.reset();
+    history.clear();
 }
 
 void NoteSequence::restoreStatesFromUndo (const UndoSnapshot& entry)
 {
-    const SharedStates base = entry.states != nullptr ? entry.states : std::make_shared<const StateList>();
-    std::shared_ptr<StateList> merged;
-    if (states != nullptr)
-    {
-        for (const auto& s : *states)
-        {
-            // Keep what the user made after the entry; a state a switch made on its own goes.
-            if (s.id < entry.nextStateId || ! s.userCreated)
-                continue;
-            if (findState (merged != nullptr ? *merged : *base, s.id) != nullptr)
-                continue;
-            if (merged == nullptr)
-                merged = copyStates (base);
-            if ((int) merged->size() < maxStates)
-                merged->push_back (s);
-        }
-    }
-    states = merged != nullptr ? SharedStates (merged) : base;
-    currentState = findState (*states, entry.currentStateId) != nullptr ? entry.currentStateId : 0;
-    clearQueueLocked();
+    states.restoreFromUndo (entry.states, entry.currentStateId, entry.nextStateId);
 }
 
 //==============================================================================
 NoteSequence::SharedStates NoteSequence::getStates() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return states;
+    return states.list();
 }
 
 int NoteSequence::currentStateId() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return currentState;
+    return states.current();
 }
 
 int NoteSequence::pendingStateId() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return pendingState;
+    return states.pending();
 }
 
 int NoteSequence::nextStateId() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return nextState;
+    return states.next();
 }
 
 int NoteSequence::keptStateId() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    return keptState;
+    return states.kept();
 }
 
 juce::String NoteSequence::stateLabel (int position)
 {
-    if (position >= 0 && position < 26)
-        return juce::String::charToString ((juce::juce_wchar) ('A' + position));
-    return "S" + juce::String (position + 1);
+    return SequenceStates::label (position);
 }
 
 std::shared_ptr<NoteSequence::StateList> NoteSequence::copyStates (const SharedStates& list)
 {
-    return list != nullptr ? std::make_shared<StateList> (*list) : std::make_shared<StateList>();
-}
-
-void NoteSequence::clearQueueLocked() noexcept
-{
-    pendingStateNotes.reset();
-    pendingState = 0;
+    return SequenceStates::copy (list);
 }
 
 bool NoteSequence::queueState (int id)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    const auto* state = findState (*states, id);
-    if (state == nullptr || state->notes == nullptr)
+    if (! states.queue (id))
         return false;
-    if (id == currentState)
-    {
-        clearQueueLocked();
-    }
-    else
-    {
-        pendingStateNotes = state->notes;
-        pendingState = id;
-    }
     publishNotes();
     return true;
 }
@@ -255,68 +156,38 @@ bool NoteSequence::queueState (int id)
 void NoteSequence::cancelQueuedState()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (pendingState == 0 && pendingStateNotes == nullptr)
-        return;
-    clearQueueLocked();
-    publishNotes();
+    if (states.clearQueue())
+        publishNotes();
 }
 
 bool NoteSequence::applyQueuedState()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (pendingState == 0)
+    if (states.pending() == 0)
         return false;
-    return switchToState (pendingState);
+    return switchToState (states.pending());
 }
 
 bool NoteSequence::switchToState (int id)
 {
-    const auto* target = findState (*states, id);
-    if (target == nullptr || target->notes == nullptr)
+    if (! states.canSwitchTo (id))
         return false;
 
-    keptState = 0;
-    if (currentState > 0 || notes.empty())
-    {
-        pushUndoStateLocked();
-    }
-    else
-    {
-        // No state is current and the user has notes the switch would lose: keep them as a state.
-        if ((int) states->size() >= maxStates)
-            return false;
-        pushUndoStateLocked();
-        auto withKept = copyStates (states);
-        SequenceState kept;
-        kept.id = nextState++;
-        kept.name = stateLabel ((int) withKept->size());
-        kept.notes = std::make_shared<const NoteList> (notes);
-        kept.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
-        kept.userCreated = false;
-        withKept->push_back (std::move (kept));
-        states = withKept;
-        keptState = states->back().id;
-    }
+    states.forgetKeptState();
+    // With no state current, the user's notes would be lost: they are kept as a state first.
+    const bool keepUserNotes = states.current() == 0 && ! store.empty();
+    if (keepUserNotes && states.isFull())
+        return false;
+    pushUndoStateLocked();
+    if (keepUserNotes)
+        states.keepAsAutomaticState (store.notes(), lanes.lanes());
 
-    auto updated = copyStates (states);
-    if (currentState > 0 && currentState != id)
-        storeIntoState (*updated, currentState);
-
-    const auto* chosen = findState (*updated, id);
-    const SharedNotes targetNotes = chosen->notes;
-    const SharedLanes targetLanes = chosen->ccLanes;
-    states = updated;
-    currentState = id;
-    clearQueueLocked();
-
-    notes = *targetNotes;
-    raiseCountersPast (notes);
-
+    const auto [targetNotes, targetLanes] = states.makeCurrent (id, store.notes(), lanes.lanes());
+    store.assign (*targetNotes);
+    store.raiseCountersPast (store.notes());
     if (targetLanes != nullptr)
     {
-        ccLanes = *targetLanes;
-        for (const auto& lane : ccLanes)
-            nextLaneId = std::max (nextLaneId, lane.laneId + 1);
+        lanes.setAll (*targetLanes);
         republishCCLanesLocked();
     }
     publishNotes();
@@ -325,46 +196,26 @@ bool NoteSequence::switchToState (int id)
 
 void NoteSequence::storeIntoState (StateList& list, int id) const
 {
-    if (auto* state = findState (list, id))
+    for (auto& state : list)
     {
-        state->notes = std::make_shared<const NoteList> (notes);
-        state->ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
+        if (state.id != id)
+            continue;
+        state.notes = std::make_shared<const NoteList> (store.notes());
+        state.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (lanes.lanes());
+        return;
     }
 }
 
 void NoteSequence::setStates (const StateList& list, int currentId, int nextId)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    // A saved form is outside input: at most 8 states, each with its own positive id.
-    auto installed = std::make_shared<StateList>();
-    int largestId = 0;
-    for (const auto& given : list)
-    {
-        if ((int) installed->size() >= maxStates)
-            break;
-        if (given.id <= 0 || findState (*installed, given.id) != nullptr)
-            continue;
-        SequenceState state = given;
-        if (state.notes != nullptr)
-        {
-            auto renumbered = std::make_shared<NoteList> (*state.notes);
-            for (auto& n : *renumbered)
-            {
-                n.id = nextNoteId++;
-                // Applying the state later brings these groups into the sequence.
-                nextGroupId = std::max (nextGroupId, n.groupId + 1);
-            }
-            state.notes = std::move (renumbered);
-        }
-        largestId = std::max (largestId, state.id);
-        installed->push_back (std::move (state));
-    }
-
-    states = installed;
-    currentState = findState (*installed, currentId) != nullptr ? currentId : 0;
-    nextState = std::max (nextId, largestId + 1);
-    const bool wasQueued = pendingState != 0 || pendingStateNotes != nullptr;
-    clearQueueLocked();
+    const bool wasQueued = states.install (list, currentId, nextId, [this] { return store.takeNoteId(); });
+    // Applying a state later brings its groups into the sequence: new groups start above them.
+    if (const auto& installed = states.list())
+        for (const auto& state : *installed)
+            if (state.notes != nullptr)
+                for (const auto& n : *state.notes)
+                    store.raiseGroupCounterPast (n.groupId);
     if (wasQueued)
         publishNotes(); // the audio thread must not change over to a state that is gone
 }
@@ -377,17 +228,12 @@ void NoteSequence::shareStatesFrom (NoteSequence& other)
     int otherCurrent = 0, otherNext = 1;
     {
         std::lock_guard<std::mutex> lock (other.sequenceMutex);
-        otherStates = other.states;
-        otherCurrent = other.currentState;
-        otherNext = other.nextState;
+        otherStates = other.states.list();
+        otherCurrent = other.states.current();
+        otherNext = other.states.next();
     }
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    states = otherStates;
-    currentState = otherCurrent;
-    nextState = otherNext;
-    const bool wasQueued = pendingState != 0 || pendingStateNotes != nullptr;
-    clearQueueLocked();
-    if (wasQueued)
+    if (states.share (otherStates, otherCurrent, otherNext))
         publishNotes();
 }
 
@@ -395,38 +241,19 @@ void NoteSequence::shareStatesFrom (NoteSequence& other)
 int NoteSequence::logCurrentAsState (const juce::String& name)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if ((int) states->size() >= maxStates)
-        return 0;
-    auto updated = copyStates (states);
-    SequenceState state;
-    state.id = nextState++;
-    state.name = name.isNotEmpty() ? name : stateLabel ((int) updated->size());
-    state.notes = std::make_shared<const NoteList> (notes);
-    state.ccLanes = std::make_shared<const std::vector<CCAutomationLane>> (ccLanes);
-    state.userCreated = true;
-    updated->push_back (std::move (state));
-    states = updated;
-    currentState = states->back().id;
-    clearQueueLocked();
-    publishNotes();
-    return currentState;
+    const int id = states.addCurrent (name, store.notes(), lanes.lanes());
+    if (id != 0)
+        publishNotes();
+    return id;
 }
 
 bool NoteSequence::deleteState (int id)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (findState (*states, id) == nullptr)
+    if (states.find (id) == nullptr)
         return false;
     pushUndoStateLocked();
-    auto updated = std::make_shared<StateList>();
-    for (const auto& s : *states)
-        if (s.id != id)
-            updated->push_back (s);
-    states = updated;
-    if (currentState == id)
-        currentState = 0;
-    if (pendingState == id)
-        clearQueueLocked();
+    states.remove (id);
     publishNotes();
     return true;
 }
@@ -434,21 +261,18 @@ bool NoteSequence::deleteState (int id)
 bool NoteSequence::keepOnlyState (int id)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (findState (*states, id) == nullptr)
+    if (states.find (id) == nullptr)
         return false;
-    const bool wasCurrent = id == currentState;
+    const bool wasCurrent = id == states.current();
     if (wasCurrent)
         pushUndoStateLocked();
     else if (! switchToState (id))
         return false;
 
-    auto kept = std::make_shared<StateList>();
-    for (const auto& s : *states)
-        if (s.id == id)
-            kept->push_back (s);
     if (wasCurrent)
-        storeIntoState (*kept, id);
-    states = kept;
+        states.keepOnly (id, &store.notes(), &lanes.lanes());
+    else
+        states.keepOnly (id, nullptr, nullptr);
     return true;
 }
 

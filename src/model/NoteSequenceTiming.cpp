@@ -152,10 +152,7 @@ void NoteSequence::setNoteLengthStretched (int id, double lengthBeats)
 //==============================================================================
 NoteData* NoteSequence::findNoteWithPitchPointLocked (int id, int index) noexcept
 {
-    for (auto& n : notes)
-        if (n.id == id && isValidIndex (n.pitchPoints.size(), index))
-            return &n;
-    return nullptr;
+    return store.editFirst ([id, index] (const NoteData& n) { return n.id == id && isValidIndex (n.pitchPoints.size(), index); });
 }
 
 int NoteSequence::insertPitchPoint (int id, double time, double value)

@@ -18,9 +18,9 @@ std::unique_ptr<juce::XmlElement> NoteSequence::writeStates() const
     int current = 0, next = 1;
     {
         std::lock_guard<std::mutex> lock (sequenceMutex);
-        list = states;
-        current = currentState;
-        next = nextState;
+        list = states.list();
+        current = states.current();
+        next = states.next();
     }
 
     if (list == nullptr || list->empty())

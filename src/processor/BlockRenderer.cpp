@@ -51,7 +51,11 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       processorLock (parts.processorLock),
       notePreview (sketch.previewSequence(), local, preview, hostPlayingForPreview),
       pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(), settings.playlistPlayback),
-      cuePlayback (sketch.triggers(), local, blockTimeline)
+      cuePlayback (sketch.triggers(), local, blockTimeline),
+      mainLanes (sketch.mainSequence()),
+      playlistLanes (sketch.playlistSequence()),
+      mergeLanes (sketch.mergeSequence()),
+      previewLanes (sketch.previewSequence())
 {
     // Message-thread buffers reserved up front: the block path never grows them.
     reserveBuffers();
@@ -61,7 +65,7 @@ void BlockRenderer::prepareEngine (double sampleRate, int blockSize)
 {
     currentSampleRate = sampleRate;
     currentBlockSize = blockSize;
-    engine.prepare (32768);
+    engine.prepare();
 }
 
 void BlockRenderer::reserveBuffers()
@@ -156,7 +160,7 @@ BlockRenderer::PlayedNotes BlockRenderer::choosePlayedNotes (NoteSequence& seque
             engine.requestResync();
     }
 
-    static const NoteList noNotes;
+    static const model::PublishedNoteList noNotes;
     PlayedNotes played;
     played.snapshot = snapshot;
     played.notes = snapshot != nullptr ? &snapshot->notes() : &noNotes;
@@ -638,14 +642,10 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     instruments.soundFont().setMonoBendRange (engineSettings.monoBendRange, monoMode);
     {
         const ScopedPeakTimer timer (feeds.diagnostics().enginePeakMs, settings.probeEnabled.load());
-        static const EngineBridge::IdIndex noIndex;
-        const auto& index = (played.snapshot != nullptr && ! played.fromPendingState) ? played.snapshot->idIndex : noIndex;
-        // A queued state's list has no id index of its own; its version keeps its start order apart.
-        const auto version = played.fromPendingState ? ~blockReader.version() : blockReader.version();
         if (cueNotes != nullptr)
             engine.render (engineMidi, *cueNotes, block.start, block.start + block.length, n, block.playing);
         else
-            engine.render (engineMidi, *played.notes, index, version, block.start, block.start + block.length, n, block.playing);
+            engine.render (engineMidi, *played.notes, block.start, block.start + block.length, n, block.playing);
     }
     applyOutputModeChange();
     blockTimeline.finishBlock (block, timelineSettings, lastStateIndex);
@@ -774,14 +774,26 @@ void BlockRenderer::recordIncomingMidi (const BlockTimeline::Block& block, doubl
 void BlockRenderer::emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept
 {
     if (playedSequence != nullptr)
-        processor::emitCCLanes<model::CCLaneEvent> (*playedSequence, startBeat, blockBeats, numSamples, out, &instruments.laneMacros());
+        processor::emitCCLanes<model::CCLaneEvent> (laneRendererOf (*playedSequence), startBeat, blockBeats, numSamples,
+                                                    out, &instruments.laneMacros());
+}
+
+CCLaneRenderer& BlockRenderer::laneRendererOf (const NoteSequence& sequence) noexcept
+{
+    if (&sequence == &sketch.previewSequence())
+        return previewLanes;
+    if (&sequence == &sketch.mergeSequence())
+        return mergeLanes;
+    if (&sequence == &sketch.playlistSequence())
+        return playlistLanes;
+    return mainLanes;
 }
 
 void BlockRenderer::forgetCCLaneOutput() noexcept
 {
     // Every lane is sent again when playback resumes, whichever sequence it resumes from.
-    for (auto* sequence : { &sketch.mainSequence(), &sketch.playlistSequence(), &sketch.mergeSequence(), &sketch.previewSequence() })
-        sequence->resetCCLaneOutput();
+    for (auto* lanes : { &mainLanes, &playlistLanes, &mergeLanes, &previewLanes })
+        lanes->resetCCLaneOutput();
 }
 
 void BlockRenderer::feedOscilloscope (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& output,

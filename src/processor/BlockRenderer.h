@@ -8,6 +8,7 @@
 #include "processor/NotePreview.h"
 #include "processor/OutputMonitors.h"
 #include "processor/PendingMerge.h"
+#include "processor/engine/CCLaneRenderer.h"
 #include "processor/triggers/TriggerPlayback.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -109,7 +110,7 @@ public:
 private:
     struct PlayedNotes
     {
-        const NoteList* notes = nullptr;
+        const model::PublishedNoteList* notes = nullptr;
         const NoteSequence::PublishedNotes* snapshot = nullptr;
         bool fromPendingState = false;
     };
@@ -128,6 +129,8 @@ private:
     void addMidiThrough() noexcept;
     bool stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
     void forgetCCLaneOutput() noexcept;
+    /** The lane renderer of one of the four sequences the block plays from. */
+    CCLaneRenderer& laneRendererOf (const NoteSequence& sequence) noexcept;
     void feedOscilloscope (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& output,
                            const BlockTimeline::Block& block, double tempo) noexcept;
     TriggerPlayback::Settings triggerSettings() const noexcept;
@@ -151,6 +154,8 @@ private:
     PendingMerge pendingMerge;
     BlockTimeline blockTimeline { local, preview };
     TriggerPlayback cuePlayback;
+    // Each sequence remembers what its lanes last sent.
+    CCLaneRenderer mainLanes, playlistLanes, mergeLanes, previewLanes;
 
     // Block state
     int blockIndex = 0;
@@ -166,7 +171,7 @@ private:
     std::array<float, 17> incomingBend {};
     model::NoteSnapshotReader blockReader;
     NoteSequence* playedSequence = nullptr;
-    const NoteList* playedNotesSource = nullptr;
+    const model::PublishedNoteList* playedNotesSource = nullptr;
     uint64_t playedVersion = 0;
     bool stateSwitchArmed = false;
     const NoteList* lastPendingState = nullptr;

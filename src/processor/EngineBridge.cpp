@@ -5,9 +5,8 @@ namespace glimmerkey::processor
 
 EngineBridge::EngineBridge() = default;
 
-void EngineBridge::prepare (int maxNotes)
+void EngineBridge::prepare()
 {
-    startOrder.reserve (maxNotes);
     engine.prepare();
 }
 
@@ -22,11 +21,10 @@ void EngineBridge::applySettings (const Settings& s) noexcept
     engine.setLanesEnabled (s.lanesEnabled);
 }
 
-void EngineBridge::render (juce::MidiBuffer& midi, const NoteList& notes, const IdIndex& idIndex, uint64_t version,
-                           double startBeat, double endBeat, int numSamples, bool playing) noexcept
+void EngineBridge::render (juce::MidiBuffer& midi, const model::PublishedNoteList& notes, double startBeat,
+                           double endBeat, int numSamples, bool playing) noexcept
 {
-    startOrder.update (notes, version);
-    currentSet = SnapshotNoteSet (notes, idIndex, &startOrder);
+    currentSet = SnapshotNoteSet (notes);
     renderedSet = &currentSet;
     engine.render (midi, currentSet, startBeat, endBeat, numSamples, playing);
 }

@@ -18,9 +18,6 @@ namespace glimmerkey::processor
 class EngineBridge
 {
 public:
-    using NoteList = std::vector<model::NoteData>;
-    using IdIndex = std::vector<model::NoteSequence::IdIndexEntry>;
-
     struct Settings
     {
         int mpeBendRange = 48;
@@ -33,13 +30,12 @@ public:
 
     EngineBridge();
 
-    /** Message thread: resets the voices and reserves room to order lists of up to `maxNotes` notes. */
-    void prepare (int maxNotes);
+    /** Message thread: resets the voices. */
+    void prepare();
     void applySettings (const Settings& settings) noexcept;
-    /** Audio thread: the block's MIDI for the notes between the two beats. `idIndex` is the notes'
-        index by id (empty when the list has none: voices are then matched by a scan). */
-    void render (juce::MidiBuffer& midi, const NoteList& notes, const IdIndex& idIndex, uint64_t version,
-                 double startBeat, double endBeat, int numSamples, bool playing) noexcept;
+    /** Audio thread: the block's MIDI for the published notes between the two beats. */
+    void render (juce::MidiBuffer& midi, const model::PublishedNoteList& notes, double startBeat, double endBeat,
+                 int numSamples, bool playing) noexcept;
     /** Audio thread: the block's MIDI for a prepared set of note views (trigger playback). The set
         must stay alive until the block's remap has run. */
     void render (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
@@ -64,7 +60,6 @@ public:
 private:
     PlaybackEngine engine;
     MpeChannelAllocator allocator;
-    NoteStartOrder startOrder;
     SnapshotNoteSet currentSet;
     const PlaybackNoteSet* renderedSet = &currentSet;
 };

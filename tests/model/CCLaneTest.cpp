@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 
 using namespace glimmerkey::model;
 
@@ -16,14 +15,12 @@ AutomationPoint point (double time, double value)
     return p;
 }
 
-/** Renders one evaluation point at `beat` and returns the events. */
-std::vector<CCLaneEvent> renderAt (NoteSequence& seq, double beat)
+/** The default value of the first lane the audio thread would read now. */
+double publishedDefault (NoteSequence& seq)
 {
-    std::array<CCLaneEvent, NoteSequence::maxLaneEventsPerRender> events;
-    std::array<int, NoteSequence::maxLaneEventsPerRender> offsets;
-    const int offset = 0;
-    const int n = seq.renderCCLanes (&beat, &offset, 1, events.data(), offsets.data());
-    return { events.begin(), events.begin() + n };
+    CCLaneSnapshotReader reader;
+    seq.readCCLanesForAudio (reader);
+    return reader.get()->lanes.at (0).defaultValue;
 }
 
 CCLaneLfo lfoAnchored (int start, int end, double t0, double t1)
@@ -66,73 +63,6 @@ TEST (CCLanes, ControllerNames)
         SCOPED_TRACE (number);
         EXPECT_EQ (NoteSequence::midiControllerName (number), juce::String (name));
     }
-}
-
-TEST (CCLanes, RendererSendsValuesOnlyWhenTheyChange)
-{
-    NoteSequence seq;
-    const int lane = seq.addCCLane (11, "Expr");
-
-    auto first = renderAt (seq, 0.0);
-    ASSERT_EQ (first.size(), 1u);
-    EXPECT_EQ (first[0].controller, 11);
-    EXPECT_EQ (first[0].channel, 1);
-    EXPECT_EQ (first[0].value, 64); // 0.5 x 127 + 0.5 truncated
-    EXPECT_TRUE (renderAt (seq, 1.0).empty());
-
-    seq.resetCCLaneOutput();
-    EXPECT_EQ (renderAt (seq, 1.0).size(), 1u);
-
-    // Any republication resends every lane.
-    seq.renameCCLane (lane, "Renamed");
-    EXPECT_EQ (renderAt (seq, 1.0).size(), 1u);
-
-    seq.setCCLanePoints (lane, { point (0.0, 0.0), point (4.0, 1.0) });
-    EXPECT_EQ (renderAt (seq, 0.0)[0].value, 0);
-    EXPECT_EQ (renderAt (seq, 4.0)[0].value, 127);
-}
-
-TEST (CCLanes, RendererScalesByControllerKind)
-{
-    struct Case
-    {
-        int controller;
-        double value;
-        int expected;
-    };
-    const Case cases[] = { { -1, 0.5, 8192 }, { -1, 1.0, 16383 }, { -1005, 0.4567, 457 }, { -2, 1.0, 127 }, { 1, 0.0, 0 } };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.controller);
-        NoteSequence seq;
-        const int lane = seq.addCCLane (c.controller, "L");
-        seq.setCCLanePoints (lane, { point (0.0, c.value) });
-        const auto events = renderAt (seq, 2.0);
-        ASSERT_EQ (events.size(), 1u);
-        EXPECT_EQ (events[0].controller, c.controller);
-        EXPECT_EQ (events[0].value, c.expected);
-    }
-}
-
-TEST (CCLanes, RendererCapsEventsAndLanes)
-{
-    NoteSequence seq;
-    std::vector<CCAutomationLane> lanes (1100);
-    for (int i = 0; i < 1100; ++i)
-    {
-        lanes[(size_t) i].laneId = i + 1;
-        lanes[(size_t) i].controller = i % 128;
-    }
-    seq.setCCLanes (lanes);
-
-    int total = 0;
-    for (int call = 0; call < 20; ++call)
-    {
-        const auto events = renderAt (seq, 0.0);
-        EXPECT_LE (events.size(), 128u);
-        total += (int) events.size();
-    }
-    EXPECT_EQ (total, NoteSequence::maxLaneSlots); // lanes past 1024 are not rendered
 }
 
 TEST (CCLanes, ALaneLfoWithARenderedCurveOverridesThePoints)
@@ -187,17 +117,16 @@ TEST (CCLanes, EditedLanesReachTheAudioThreadAtTheNextTimerTick)
 {
     NoteSequence seq;
     const int id = seq.addCCLane (1, "Mod");
-    renderAt (seq, 0.0);
     const auto before = seq.lanesVersion();
 
     seq.editCCLane (id)->defaultValue = 1.0;
     EXPECT_TRUE (seq.areLanesDirty());
     EXPECT_GT (seq.lanesVersion(), before);
-    EXPECT_TRUE (renderAt (seq, 0.0).empty()); // not published yet
+    EXPECT_DOUBLE_EQ (publishedDefault (seq), 0.5); // not published yet
 
     seq.publishDirtyCCLanes();
     EXPECT_FALSE (seq.areLanesDirty());
-    EXPECT_EQ (renderAt (seq, 0.0)[0].value, 127);
+    EXPECT_DOUBLE_EQ (publishedDefault (seq), 1.0);
     EXPECT_EQ (seq.editCCLane (99), nullptr);
 }
 
@@ -232,17 +161,3 @@ TEST (CCLanes, ScaleTimesMapsNotesAndLanesAroundTheAnchor)
     EXPECT_EQ (seq.version(), version);
 }
 
-TEST (CCLanes, AHeldLaneSnapshotSurvivesRepublishing)
-{
-    // The renderer marks its snapshot in use only during a call; a republish in between frees the
-    // old snapshot and the renderer picks up the new one.
-    NoteSequence seq;
-    const int id = seq.addCCLane (1, "Mod");
-    for (int i = 0; i < 50; ++i)
-    {
-        seq.setCCLanePoints (id, { point (0.0, i / 50.0) });
-        const auto events = renderAt (seq, 0.0);
-        ASSERT_EQ (events.size(), 1u);
-        EXPECT_EQ (events[0].value, (int) (i / 50.0 * 127.0 + 0.5));
-    }
-}

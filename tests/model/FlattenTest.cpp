@@ -223,7 +223,6 @@ TEST_F (FlattenFixture, ReflattenOverOlderNotesGivesWhatAFreshFlattenGives)
 
         // What the audio thread reads is the same list, chopped notes expanded.
         target.readSnapshotForAudio (reader);
-        EXPECT_TRUE (*reader.get()->sourceNotes == notes);
         NoteSnapshotReader freshReader;
         fresh.readSnapshotForAudio (freshReader);
         EXPECT_EQ (reader.notes().size(), freshReader.notes().size());

@@ -87,17 +87,15 @@ TEST (SnapshotRecycling, ListsAReaderAStateOrTheHistoryHoldAreNeverWritten)
     seq.readSnapshotForAudio (reader);
     const auto* held = reader.get();
     const auto heldVersion = reader.version();
-    const auto heldSource = *held->sourceNotes;
-    const auto heldPlayback = reader.notes();
-    const auto heldPending = *held->pendingStatePlaybackNotes;
+    const auto heldPlayback = reader.notes().toVector();
+    const auto heldPending = held->pendingStatePlaybackNotes->toVector();
 
     publishOthers (seq, 12); // many snapshots retired and refilled while the reader holds its own
 
     EXPECT_EQ (reader.get(), held);
     EXPECT_EQ (reader.version(), heldVersion);
-    EXPECT_TRUE (*held->sourceNotes == heldSource);
-    EXPECT_TRUE (reader.notes() == heldPlayback);
-    EXPECT_TRUE (*held->pendingStatePlaybackNotes == heldPending);
+    EXPECT_TRUE (reader.notes().toVector() == heldPlayback);
+    EXPECT_TRUE (held->pendingStatePlaybackNotes->toVector() == heldPending);
     for (const auto& n : heldPlayback)
         ASSERT_EQ (held->findById (n.id)->noteNumber, n.noteNumber);
     reader.release();
@@ -127,9 +125,8 @@ TEST (SnapshotRecycling, EveryPublishedSnapshotMatchesTheNotes)
 
         seq.readSnapshotForAudio (reader);
         EXPECT_EQ (reader.version(), seq.version());
-        EXPECT_TRUE (*reader.get()->sourceNotes == notes);
-        EXPECT_TRUE (withoutIds (reader.notes()) == withoutIds (expandNotesForExport (notes)));
-        EXPECT_EQ (reader.get()->idIndex.size(), reader.notes().size());
+        EXPECT_TRUE (withoutIds (reader.notes().toVector()) == withoutIds (expandNotesForExport (notes)));
+        EXPECT_EQ (reader.notes().idIndex().size(), reader.notes().size());
         for (const auto& n : reader.notes())
             ASSERT_EQ (reader.get()->findById (n.id), &n);
         reader.release();

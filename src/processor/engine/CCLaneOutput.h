@@ -33,9 +33,9 @@ struct CCLaneSchedule
 void sendCCLaneEvent (juce::MidiBuffer& midi, int controller, int channel, int value, int sample,
                       MacroParameterSink* macros) noexcept;
 
-/** Samples the CC lanes of a block and sends what changed. `lanes` is the played sequence (its
-    renderCCLanes evaluates the published lanes); `Event` its event type. Audio thread. Returns
-    the number of events. */
+/** Samples the CC lanes of a block and sends what changed. `lanes` renders the played sequence's
+    published lanes (a CCLaneRenderer); `Event` its event type. Audio thread. Returns the number
+    of events. */
 template <typename Event, typename LaneRenderer>
 int emitCCLanes (LaneRenderer& lanes, double startBeat, double blockBeats, int numSamples,
                  juce::MidiBuffer& midi, MacroParameterSink* macros) noexcept

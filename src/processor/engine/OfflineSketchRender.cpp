@@ -20,14 +20,11 @@ juce::MidiBuffer OfflineSketchRender::midiFor (const model::NoteSequence& sequen
                                                const Settings& s)
 {
     const auto notes = model::expandNotesForExport (sequence.copyNotes());
-    const auto index = SnapshotNoteSet::buildIdIndex (notes);
-    NoteStartOrder order;
-    order.reserve ((int) notes.size());
-    order.update (notes, 1);
-    const SnapshotNoteSet set (notes, index, &order);
+    const auto published = model::PublishedNoteList::referencing (notes);
+    const SnapshotNoteSet set (published);
 
     PlaybackEngine engine;
-    engine.prepare ((int) notes.size());
+    engine.prepare();
     engine.setMpeBendRange (s.mpeBendRange);
     engine.setOutputMode (0);
 

@@ -153,9 +153,8 @@ void PlaybackEngine::releaseLaneVoices (juce::MidiBuffer& midi, int sample, int 
     activeVoices.store (std::max (0, activeVoices.load() - released));
 }
 
-void PlaybackEngine::prepare (int maxNotes)
+void PlaybackEngine::prepare()
 {
-    snapshotOrder.reserve (maxNotes);
     resetVoices();
     rangesSent = false;
     lastBlockEndBeat = -1.0;
@@ -280,10 +279,10 @@ void PlaybackEngine::render (juce::MidiBuffer& midi, const PlaybackNoteSet& note
     renderMpe (midi, notes, startBeat, endBeat, numSamples);
 }
 
-void PlaybackEngine::render (juce::MidiBuffer& midi, const model::NoteSequence::PublishedNotes& snapshot,
+void PlaybackEngine::render (juce::MidiBuffer& midi, const model::PublishedNotes& snapshot,
                              double startBeat, double endBeat, int numSamples, bool playing) noexcept
 {
-    const SnapshotNoteSet notes (snapshot, snapshotOrder);
+    const SnapshotNoteSet notes (snapshot.notes());
     render (midi, notes, startBeat, endBeat, numSamples, playing);
 }
 

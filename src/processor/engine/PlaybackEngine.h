@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/sequence/PublishedNotes.h"
 #include "processor/engine/ModulationBlock.h"
 #include "processor/engine/PlaybackId.h"
 #include "processor/engine/PlaybackNotes.h"
@@ -64,9 +65,9 @@ public:
     /** Renders one block into `midi` (sample positions relative to the block start). */
     void render (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
                  int numSamples, bool playing) noexcept;
-    /** The same for a published snapshot: its id index finds voices' notes, the engine's own start
-        order (room reserved by prepare) finds the notes starting in the block. */
-    void render (juce::MidiBuffer& midi, const model::NoteSequence::PublishedNotes& snapshot, double startBeat,
+    /** The same for a published snapshot: its id index finds voices' notes, its start order the
+        notes starting in the block. */
+    void render (juce::MidiBuffer& midi, const model::PublishedNotes& snapshot, double startBeat,
                  double endBeat, int numSamples, bool playing) noexcept;
 
     // Settings, applied by the block path before each render.
@@ -100,9 +101,8 @@ public:
     void releaseHeldNotes (juce::MidiBuffer& midi) noexcept;
     void stop (juce::MidiBuffer& midi) noexcept;
     void releaseLaneVoices (juce::MidiBuffer& midi, int sample, int lane) noexcept;
-    /** prepareToPlay: voices reset, range messages sent again at the next playing block, and
-        room for the start order of snapshots of up to `maxNotes` notes (larger ones are scanned). */
-    void prepare (int maxNotes = 65536);
+    /** prepareToPlay: voices reset, range messages sent again at the next playing block. */
+    void prepare();
 
     /** The playback id that MPE channel 1..16 plays, or noNote. */
     std::int64_t noteIdOnChannel (int channel) const noexcept;
@@ -169,6 +169,5 @@ private:
     static constexpr int maxStartsPerBlock = 1024;
     static constexpr int chaseMatchLimit = 256;
     std::array<int, maxStartsPerBlock> startScratch {};
-    NoteStartOrder snapshotOrder;
 };
 } // namespace glimmerkey::processor

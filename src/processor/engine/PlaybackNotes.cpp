@@ -7,25 +7,6 @@
 
 namespace glimmerkey::processor
 {
-namespace
-{
-/** Sorts a handful of indices ascending (candidates of one block). */
-void sortSmall (int* values, int count) noexcept
-{
-    for (int i = 1; i < count; ++i)
-    {
-        const int v = values[i];
-        int j = i - 1;
-        while (j >= 0 && values[j] > v)
-        {
-            values[j + 1] = values[j];
-            --j;
-        }
-        values[j + 1] = v;
-    }
-}
-} // namespace
-
 //==============================================================================
 PlaybackNote PlaybackNote::of (const model::NoteData& n) noexcept
 {
@@ -73,135 +54,16 @@ double PlaybackNote::expressionAt (int kind, double beat) const noexcept
 }
 
 //==============================================================================
-void NoteStartOrder::reserve (int maxNotes)
-{
-    keys.reserve ((std::size_t) std::max (0, maxNotes));
-    capacity = (int) keys.capacity();
-}
-
-void NoteStartOrder::update (const std::vector<model::NoteData>& notes, std::uint64_t version) noexcept
-{
-    const int count = (int) notes.size();
-    if (valid && list == &notes && listVersion == version && (int) keys.size() == count)
-        return;
-
-    list = &notes;
-    listVersion = version;
-    if (count > capacity)
-    {
-        valid = false;
-        keys.clear();
-        return;
-    }
-
-    // An edit usually moves a few notes, so the previous order is nearly right: refresh the keys
-    // through it and let insertion sort finish. A list reordered wholesale falls back to sort.
-    const bool reuse = (int) keys.size() == count;
-    if (! reuse)
-    {
-        keys.resize ((std::size_t) count);
-        for (int i = 0; i < count; ++i)
-            keys[(std::size_t) i] = { notes[(std::size_t) i].startBeat, i };
-    }
-    else
-    {
-        for (auto& key : keys)
-            key.start = notes[(std::size_t) key.index].startBeat;
-    }
-
-    const auto before = [] (const Key& a, const Key& b)
-    { return a.start < b.start || (a.start == b.start && a.index < b.index); };
-
-    bool sorted = false;
-    if (reuse)
-    {
-        std::int64_t budget = 8 * (std::int64_t) count + 64;
-        sorted = true;
-        for (int i = 1; i < count && sorted; ++i)
-        {
-            const Key key = keys[(std::size_t) i];
-            int j = i - 1;
-            while (j >= 0 && before (key, keys[(std::size_t) j]))
-            {
-                keys[(std::size_t) j + 1] = keys[(std::size_t) j];
-                --j;
-                if (--budget < 0)
-                {
-                    sorted = false;
-                    break;
-                }
-            }
-            keys[(std::size_t) j + 1] = key;
-        }
-    }
-    if (! sorted)
-        std::sort (keys.begin(), keys.end(), before);
-    valid = true;
-}
-
-int NoteStartOrder::startingIn (double from, double to, int* out, int outCapacity) const noexcept
-{
-    auto it = std::lower_bound (keys.begin(), keys.end(), from,
-                                [] (const Key& k, double beat) { return k.start < beat; });
-    int count = 0;
-    for (; it != keys.end() && it->start < to && count < outCapacity; ++it)
-        out[count++] = it->index;
-    sortSmall (out, count);
-    return count;
-}
-
-//==============================================================================
-SnapshotNoteSet::SnapshotNoteSet (const std::vector<model::NoteData>& n,
-                                  const std::vector<model::NoteSequence::IdIndexEntry>& idIndex,
-                                  const NoteStartOrder* o) noexcept
-    : notes (&n), index (idIndex.data()), indexSize (idIndex.size()), order (o)
-{
-}
-
-SnapshotNoteSet::SnapshotNoteSet (const model::NoteSequence::PublishedNotes& snapshot, NoteStartOrder& o) noexcept
-    : SnapshotNoteSet (snapshot.notes(), snapshot.idIndex, &o)
-{
-    o.update (snapshot.notes(), snapshot.version);
-}
-
 int SnapshotNoteSet::indexOf (std::int64_t playbackId) const noexcept
 {
     if (notes == nullptr || PlaybackId::lane (playbackId) != 0 || PlaybackId::pass (playbackId) != 0)
         return -1;
-    const int id = PlaybackId::noteId (playbackId);
-    const auto* end = index + indexSize;
-    const auto* it = std::lower_bound (index, end, id,
-                                       [] (const model::NoteSequence::IdIndexEntry& e, int wanted) { return e.id < wanted; });
-    if (it == end || it->id != id || it->index < 0 || it->index >= (int) notes->size())
-        return -1;
-    return it->index;
+    return notes->indexOfId (PlaybackId::noteId (playbackId));
 }
 
 int SnapshotNoteSet::notesStartingIn (double from, double to, int* out, int capacity) const noexcept
 {
-    if (notes == nullptr)
-        return 0;
-    if (order != nullptr && order->covers (*notes))
-        return order->startingIn (from, to, out, capacity);
-
-    int count = 0;
-    for (int i = 0; i < (int) notes->size() && count < capacity; ++i)
-    {
-        const double start = (*notes)[(std::size_t) i].startBeat;
-        if (from <= start && start < to)
-            out[count++] = i;
-    }
-    return count;
-}
-
-std::vector<model::NoteSequence::IdIndexEntry> SnapshotNoteSet::buildIdIndex (const std::vector<model::NoteData>& notes)
-{
-    std::vector<model::NoteSequence::IdIndexEntry> result;
-    result.reserve (notes.size());
-    for (int i = 0; i < (int) notes.size(); ++i)
-        result.push_back ({ notes[(std::size_t) i].id, i });
-    std::stable_sort (result.begin(), result.end(), [] (const auto& a, const auto& b) { return a.id < b.id; });
-    return result;
+    return notes != nullptr ? notes->notesStartingIn (from, to, out, capacity) : 0;
 }
 
 //==============================================================================

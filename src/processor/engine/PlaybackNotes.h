@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
-#include "model/NoteSequence.h"
+#include "model/sequence/PublishedNoteList.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,64 +50,21 @@ public:
     virtual int notesStartingIn (double from, double to, int* out, int capacity) const noexcept = 0;
 };
 
-/** The notes ordered by start beat, so the notes starting in a block are found by binary search.
-    The audio thread refreshes it when the played list changes, in storage reserved beforehand. */
-class NoteStartOrder
-{
-public:
-    /** Message thread (prepare): room for lists of up to `maxNotes` notes. */
-    void reserve (int maxNotes);
-
-    /** Audio thread: brings the order up to date for `notes` published as `version`. A list larger
-        than the reserved room is not ordered; the set then scans it. Allocation-free. */
-    void update (const std::vector<model::NoteData>& notes, std::uint64_t version) noexcept;
-
-    bool covers (const std::vector<model::NoteData>& notes) const noexcept
-    {
-        return valid && list == &notes && (int) keys.size() == (int) notes.size();
-    }
-    int startingIn (double from, double to, int* out, int capacity) const noexcept;
-
-private:
-    struct Key
-    {
-        double start;
-        int index;
-    };
-
-    std::vector<Key> keys;
-    int capacity = 0;
-    const std::vector<model::NoteData>* list = nullptr;
-    std::uint64_t listVersion = 0;
-    bool valid = false;
-};
-
-/** A published note snapshot as a playback set: ids map one to one, found through the snapshot's
-    id index; starts through a NoteStartOrder. */
+/** A published note list as a playback set: ids map one to one, found through the list's id index;
+    the notes starting in a block through its start order. */
 class SnapshotNoteSet final : public PlaybackNoteSet
 {
 public:
     SnapshotNoteSet() = default;
-    /** A set over a list and its id index (sorted by id), ordered by `order` when it covers the list. */
-    SnapshotNoteSet (const std::vector<model::NoteData>& notes,
-                     const std::vector<model::NoteSequence::IdIndexEntry>& idIndex,
-                     const NoteStartOrder* order) noexcept;
-    /** A set over a published snapshot; refreshes `order` for it first. */
-    SnapshotNoteSet (const model::NoteSequence::PublishedNotes& snapshot, NoteStartOrder& order) noexcept;
+    explicit SnapshotNoteSet (const model::PublishedNoteList& notes) noexcept : notes (&notes) {}
 
     int size() const noexcept override { return notes != nullptr ? (int) notes->size() : 0; }
     PlaybackNote at (int index) const noexcept override { return PlaybackNote::of ((*notes)[(std::size_t) index]); }
     int indexOf (std::int64_t playbackId) const noexcept override;
     int notesStartingIn (double from, double to, int* out, int capacity) const noexcept override;
 
-    /** Builds an id index for a plain list (offline renders and tests; allocates). */
-    static std::vector<model::NoteSequence::IdIndexEntry> buildIdIndex (const std::vector<model::NoteData>& notes);
-
 private:
-    const std::vector<model::NoteData>* notes = nullptr;
-    const model::NoteSequence::IdIndexEntry* index = nullptr;
-    std::size_t indexSize = 0;
-    const NoteStartOrder* order = nullptr;
+    const model::PublishedNoteList* notes = nullptr;
 };
 
 /** A plain note list without an index (small lists: previews, offline renders of a few notes).

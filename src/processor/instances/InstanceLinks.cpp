@@ -9,7 +9,7 @@ InstanceLinks::InstanceLinks (model::NoteSequence& mainSequence, InstanceRegistr
 
 void InstanceLinks::replaceMainNotes (const model::NoteSequence::NoteList& notes)
 {
-    main.pushUndoState();
+    const model::EditTransaction edit (main);
     main.setNotesWithNewIds (notes);
 }
 

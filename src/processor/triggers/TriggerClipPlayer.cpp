@@ -39,10 +39,9 @@ void TriggerClipPlayer::noteOff (Voice& v, int sample, juce::MidiBuffer& midi) n
 }
 
 void TriggerClipPlayer::play (bool active, double position, double lengthBeats, int numSamples,
-                              const model::NoteData* notes, int noteCount, juce::MidiBuffer& midi) noexcept
+                              const model::PublishedNoteList& notes, juce::MidiBuffer& midi) noexcept
 {
-    if (notes == nullptr)
-        noteCount = 0;
+    const int noteCount = (int) notes.size();
 
     if (! active)
     {
@@ -68,8 +67,8 @@ void TriggerClipPlayer::play (bool active, double position, double lengthBeats, 
         v.startedThisBlock = false;
         const model::NoteData* match = nullptr;
         for (int i = 0; i < noteCount && match == nullptr; ++i)
-            if (notes[i].noteNumber == v.note && sameStart (notes[i].startBeat, v.startBeat))
-                match = &notes[i];
+            if (notes[(size_t) i].noteNumber == v.note && sameStart (notes[(size_t) i].startBeat, v.startBeat))
+                match = &notes[(size_t) i];
 
         if (match == nullptr || jump)
             noteOff (v, 0, midi);
@@ -86,7 +85,7 @@ void TriggerClipPlayer::play (bool active, double position, double lengthBeats, 
     int numToStart = 0;
     for (int i = 0; i < noteCount; ++i)
     {
-        const auto& n = notes[i];
+        const auto& n = notes[(size_t) i];
         const auto end = TriggerCueRules::noteEnd (n);
         if (! (end > n.startBeat) || n.noteNumber < 0 || n.noteNumber >= 128)
             continue;
@@ -104,7 +103,7 @@ void TriggerClipPlayer::play (bool active, double position, double lengthBeats, 
 
         // Stable insertion into the short list, which keeps only the earliest starts.
         int at = numToStart;
-        while (at > 0 && notes[toStart[(size_t) (at - 1)]].startBeat > n.startBeat)
+        while (at > 0 && notes[(size_t) toStart[(size_t) (at - 1)]].startBeat > n.startBeat)
             --at;
         if (at >= numVoices)
             continue;
@@ -117,7 +116,7 @@ void TriggerClipPlayer::play (bool active, double position, double lengthBeats, 
 
     for (int s = 0; s < numToStart; ++s)
     {
-        const auto& n = notes[toStart[(size_t) s]];
+        const auto& n = notes[(size_t) toStart[(size_t) s]];
         const auto from = std::max (b0, n.startBeat);
 
         for (auto& v : voices)

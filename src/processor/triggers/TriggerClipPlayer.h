@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/PublishedNoteList.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -21,7 +22,7 @@ public:
     /** One block. `active`: the clips are in use and time runs; `position`: the block's start
         beat; `lengthBeats`: its length. Writes into `midi`, which needs room reserved. */
     void play (bool active, double position, double lengthBeats, int numSamples,
-               const model::NoteData* notes, int noteCount, juce::MidiBuffer& midi) noexcept;
+               const model::PublishedNoteList& notes, juce::MidiBuffer& midi) noexcept;
 
     /** Forgets every sounding note without sending note-offs (outside trigger playback). */
     void reset() noexcept;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/PublishedNoteList.h"
 #include "processor/triggers/TriggerPublisher.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ namespace glimmerkey::processor
     functions of the published cues and the played notes; safe on the audio thread. */
 namespace TriggerCueRules
 {
-    using NoteList = std::vector<model::NoteData>;
+    using NoteList = model::PublishedNoteList;
 
     /** The cue a key starts: the first enabled cue whose note (or pitch class, for an all-octaves
         cue) matches, else the first enabled any-key cue; -1 when none. Without cues, cue 0 unless

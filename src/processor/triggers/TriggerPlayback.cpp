@@ -94,19 +94,18 @@ void TriggerPlayback::playClips (juce::MidiBuffer& hostMidi, const Settings& set
     if (! inUse && ! clips.hasSoundingNote())
         return;
 
-    const model::NoteData* notes = nullptr;
-    int count = 0;
+    static const NoteList noNotes;
+    const NoteList* notes = &noNotes;
     if (inUse)
     {
         clipSequence->readSnapshotForAudio (clipReader);
-        notes = clipReader.notes().data();
-        count = (int) clipReader.notes().size();
+        notes = &clipReader.notes();
     }
     const bool hostRuns = hostRunsWithPosition (in.host);
     const bool active = inUse && ! in.previewRunning && (hostRuns || local.playing.load());
     const double position = in.host.playing ? in.host.ppq : local.position.load();
     const double length = in.numSamples / std::max (1.0, in.sampleRate) * std::clamp (in.host.tempo, 20.0, 400.0) / 60.0;
-    clips.play (active, position, length, in.numSamples, notes, count, hostMidi);
+    clips.play (active, position, length, in.numSamples, *notes, hostMidi);
 }
 
 double TriggerPlayback::hitPhase (const PublishedCue& cue, int key, int channel, const Settings& settings,

@@ -40,7 +40,7 @@ public:
     /** The most note views a block's merged list or a mono window holds; more are dropped (poly) or
         the window falls back to the whole sketch (mono). */
     static constexpr int maxNoteViews = 8192;
-    using NoteList = std::vector<model::NoteData>;
+    using NoteList = model::PublishedNoteList;
 
     /** The trigger settings of the processor, read once per block. */
     struct Settings

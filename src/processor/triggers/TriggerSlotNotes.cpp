@@ -21,7 +21,7 @@ int keyOf (const model::NoteData& n) noexcept
 
 /** Calls fn (note) for the slot's candidate notes, or for every note when they did not fit. */
 template <typename Fn>
-void forEachCandidate (const std::vector<int>& indices, bool overflow, const std::vector<model::NoteData>& notes, Fn&& fn)
+void forEachCandidate (const std::vector<int>& indices, bool overflow, const model::PublishedNoteList& notes, Fn&& fn)
 {
     if (overflow)
     {
@@ -43,7 +43,7 @@ void TriggerSlotNotes::prepare (int candidatesPerSlot)
     }
 }
 
-void TriggerSlotNotes::refresh (Candidates& c, const TriggerSlot& slot, const std::vector<model::NoteData>& notes,
+void TriggerSlotNotes::refresh (Candidates& c, const TriggerSlot& slot, const model::PublishedNoteList& notes,
                                 std::uint64_t version) noexcept
 {
     if (c.valid && c.list == &notes && c.version == version && c.cueBeat == slot.cueBeat && c.loopLength == slot.loopLength)
@@ -72,7 +72,7 @@ void TriggerSlotNotes::refresh (Candidates& c, const TriggerSlot& slot, const st
     }
 }
 
-void TriggerSlotNotes::emit (const std::array<TriggerSlot, numSlots>& slots, const std::vector<model::NoteData>& notes,
+void TriggerSlotNotes::emit (const std::array<TriggerSlot, numSlots>& slots, const model::PublishedNoteList& notes,
                              std::uint64_t version, double b0, double b1, const Options& options, ViewNoteSet& out,
                              EngineTraceLog* trace) noexcept
 {
@@ -95,7 +95,7 @@ void TriggerSlotNotes::emit (const std::array<TriggerSlot, numSlots>& slots, con
 }
 
 void TriggerSlotNotes::emitLooped (int slotIndex, const TriggerSlot& slot, const Candidates& c,
-                                   const std::vector<model::NoteData>& notes, double b0, double b1,
+                                   const model::PublishedNoteList& notes, double b0, double b1,
                                    const Options& options, ViewNoteSet& out, EngineTraceLog* trace) noexcept
 {
     const double cueBeat = slot.cueBeat;
@@ -174,7 +174,7 @@ void TriggerSlotNotes::emitLooped (int slotIndex, const TriggerSlot& slot, const
     });
 }
 
-void TriggerSlotNotes::emitUnlooped (int slotIndex, const TriggerSlot& slot, const std::vector<model::NoteData>& notes,
+void TriggerSlotNotes::emitUnlooped (int slotIndex, const TriggerSlot& slot, const model::PublishedNoteList& notes,
                                      double b0, double b1, ViewNoteSet& out) noexcept
 {
     const double shift = slot.startBeat - slot.cueBeat;

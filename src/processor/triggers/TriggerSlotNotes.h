@@ -36,7 +36,7 @@ public:
 
     /** Audio thread: appends the notes of every active slot sounding in [b0, b1) to `out`.
         `version` tells one published list from another at the same address. */
-    void emit (const std::array<TriggerSlot, numSlots>& slots, const std::vector<model::NoteData>& notes,
+    void emit (const std::array<TriggerSlot, numSlots>& slots, const model::PublishedNoteList& notes,
                std::uint64_t version, double b0, double b1, const Options& options, ViewNoteSet& out,
                EngineTraceLog* trace) noexcept;
 
@@ -44,17 +44,17 @@ private:
     struct Candidates
     {
         std::vector<int> indices;
-        const std::vector<model::NoteData>* list = nullptr;
+        const model::PublishedNoteList* list = nullptr;
         std::uint64_t version = 0;
         double cueBeat = 0.0, loopLength = 0.0;
         bool valid = false;
         bool overflow = false;
     };
 
-    void refresh (Candidates&, const TriggerSlot&, const std::vector<model::NoteData>&, std::uint64_t version) noexcept;
-    void emitLooped (int slotIndex, const TriggerSlot&, const Candidates&, const std::vector<model::NoteData>&,
+    void refresh (Candidates&, const TriggerSlot&, const model::PublishedNoteList&, std::uint64_t version) noexcept;
+    void emitLooped (int slotIndex, const TriggerSlot&, const Candidates&, const model::PublishedNoteList&,
                      double b0, double b1, const Options&, ViewNoteSet& out, EngineTraceLog* trace) noexcept;
-    void emitUnlooped (int slotIndex, const TriggerSlot&, const std::vector<model::NoteData>&, double b0, double b1,
+    void emitUnlooped (int slotIndex, const TriggerSlot&, const model::PublishedNoteList&, double b0, double b1,
                        ViewNoteSet& out) noexcept;
 
     std::array<Candidates, numSlots> candidates;

@@ -64,23 +64,22 @@ inline model::AutomationPoint automationPoint (double time, double value)
     return p;
 }
 
-/** A note list with its id index and start order, as a published snapshot would give them. */
+/** A note list published as a snapshot would publish it: with its id index and start order. */
 struct TestNotes
 {
-    explicit TestNotes (std::vector<model::NoteData> list = {}) : notes (std::move (list)) { order.reserve (100000); refresh(); }
+    explicit TestNotes (std::vector<model::NoteData> list = {}) : notes (std::move (list)) { refresh(); }
+    TestNotes (const TestNotes&) = delete;
+    TestNotes& operator= (const TestNotes&) = delete;
 
-    /** Call after editing `notes`: a new snapshot version. */
+    /** Call after editing `notes`: the list is published again. */
     void refresh()
     {
-        index = processor::SnapshotNoteSet::buildIdIndex (notes);
-        order.update (notes, ++version);
-        set = processor::SnapshotNoteSet (notes, index, &order);
+        published = model::PublishedNoteList::referencing (notes);
+        set = processor::SnapshotNoteSet (published);
     }
 
     std::vector<model::NoteData> notes;
-    std::vector<model::NoteSequence::IdIndexEntry> index;
-    processor::NoteStartOrder order;
-    std::uint64_t version = 0;
+    model::PublishedNoteList published;
     processor::SnapshotNoteSet set;
 };
 

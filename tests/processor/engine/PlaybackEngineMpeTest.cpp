@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "model/NoteSequence.h"
+
 #include <gtest/gtest.h>
 
 using namespace glimmerkey;
@@ -269,7 +271,7 @@ TEST (PlaybackEngineMpe, PlaysPublishedSnapshotsOfASequence)
     model::NoteSequence sequence;
     const int id = sequence.addNote (makeNote (0, 60, 0.5, 0.25));
     EngineRig rig;
-    rig.engine.prepare (1024);
+    rig.engine.prepare();
 
     {
         model::NoteSnapshotReader reader;

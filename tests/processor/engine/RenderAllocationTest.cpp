@@ -138,16 +138,16 @@ TEST (RenderAllocation, AudioThreadPathsAllocateNothing)
         allocations += counter.count();
     }
 
-    // The writer publishes an edited snapshot (its id index is built on the writer's side) ...
+    // The writer publishes an edited snapshot (its id index and start order are built on the
+    // writer's side) ...
     notes.notes[10].startBeat += 0.5;
-    notes.index = SnapshotNoteSet::buildIdIndex (notes.notes);
+    const auto edited = model::PublishedNoteList::referencing (notes.notes);
     juce::MidiBuffer stopMidi;
     stopMidi.ensureSize (4096);
     {
-        // ... and the audio thread picks it up: the start order is refreshed in place.
+        // ... and the audio thread picks it up.
         AllocationCounter counter;
-        notes.order.update (notes.notes, 999);
-        notes.set = SnapshotNoteSet (notes.notes, notes.index, &notes.order);
+        notes.set = SnapshotNoteSet (edited);
         runBlocks (0, 3.0, 16); // loop back: a chase
         runBlocks (1, 0.0, 32); // the pitch-wheel path
         engine.requestResync();

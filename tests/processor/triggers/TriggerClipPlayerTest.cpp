@@ -47,7 +47,7 @@ struct ClipFixture : ::testing::Test
     std::vector<Event> block (double position, bool active = true)
     {
         juce::MidiBuffer midi;
-        player.play (active, position, 1.0, 480, notes.data(), (int) notes.size(), midi);
+        player.play (active, position, 1.0, 480, glimmerkey::model::PublishedNoteList::referencing (notes), midi);
         return eventsOf (midi);
     }
 };

@@ -69,7 +69,8 @@ TEST (TriggerCueRules, SyncGridPhase)
 
 TEST (TriggerCueRules, WindowsOfCuesWithAndWithoutAnEnd)
 {
-    const std::vector<model::NoteData> notes { note (0.0, 2.0), note (3.0, 2.2), note (90.0, 1.0) };
+    const std::vector<model::NoteData> list { note (0.0, 2.0), note (3.0, 2.2), note (90.0, 1.0) };
+    const auto notes = model::PublishedNoteList::referencing (list);
     PublishedCue cue; // beat 0, no end, no loop
 
     // Notes ending at 5.2 in 4/4 give two bars; the far note counts only in the mono rule, capped at 64.

@@ -1,4 +1,4 @@
-#include "model/NoteSequence.h"
+#include "processor/engine/CCLaneRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +6,7 @@
 #include <cmath>
 
 using namespace glimmerkey::model;
+using glimmerkey::processor::CCLaneRenderer;
 
 namespace
 {
@@ -25,13 +26,14 @@ void fillLanes (NoteSequence& seq, int laneCount, int pointCount)
 } // namespace
 
 // One audio block of CC lanes: 8 evaluation points (512 samples), every lane changing. The
-// renderer allocates nothing (see the allocation test of the processor's lane output).
+// renderer allocates nothing (see its allocation test).
 static void BM_RenderCCLanes (benchmark::State& state)
 {
     NoteSequence seq;
     fillLanes (seq, (int) state.range (0), 500);
-    std::array<CCLaneEvent, NoteSequence::maxLaneEventsPerRender> events;
-    std::array<int, NoteSequence::maxLaneEventsPerRender> offsets;
+    CCLaneRenderer renderer (seq);
+    std::array<CCLaneEvent, CCLaneRenderer::maxEventsPerRender> events;
+    std::array<int, CCLaneRenderer::maxEventsPerRender> offsets;
     std::array<double, 8> beats;
     std::array<int, 8> samples;
     double position = 0.0;
@@ -43,7 +45,7 @@ static void BM_RenderCCLanes (benchmark::State& state)
             samples[(size_t) j] = j * 64;
         }
         position = std::fmod (position + 0.117, 120.0);
-        benchmark::DoNotOptimize (seq.renderCCLanes (beats.data(), samples.data(), 8, events.data(), offsets.data()));
+        benchmark::DoNotOptimize (renderer.renderCCLanes (beats.data(), samples.data(), 8, events.data(), offsets.data()));
     }
 }
 BENCHMARK (BM_RenderCCLanes)->Arg (64)->Arg (1024)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,48 @@
+#include "model/EditTransaction.h"
+
+#include "model/NoteSequence.h"
+
+#include <exception>
+
+namespace glimmerkey::model
+{
+
+EditTransaction::EditTransaction (NoteSequence& s)
+    : sequence (s), exceptionsAtStart (std::uncaught_exceptions())
+{
+    sequence.beginTransaction();
+}
+
+EditTransaction::~EditTransaction()
+{
+    if (! open)
+        return;
+    if (std::uncaught_exceptions() > exceptionsAtStart)
+        cancel();
+    else
+        commit();
+}
+
+void EditTransaction::commit()
+{
+    if (! open)
+        return;
+    open = false;
+    sequence.endTransaction (true);
+}
+
+void EditTransaction::cancel()
+{
+    if (! open)
+        return;
+    open = false;
+    sequence.endTransaction (false);
+}
+
+void EditTransaction::publishStep()
+{
+    if (open)
+        sequence.publishTransactionStep();
+}
+
+} // namespace glimmerkey::model

@@ -1,0 +1,90 @@
+#include "model/NoteSequence.h"
+
+namespace glimmerkey::model
+{
+namespace
+{
+bool sameCells (const NoteStore::SharedCells& a, const NoteStore::SharedCells& b) noexcept
+{
+    return a == b || (a != nullptr && b != nullptr && *a == *b);
+}
+
+bool sameGroove (const SequenceGroove& a, const SequenceGroove& b) noexcept
+{
+    return a.swing == b.swing && a.curve == b.curve && a.stepsPerBeat == b.stepsPerBeat && a.active == b.active;
+}
+
+/** Whether two entries hold the same content by sharing it (entries taken with no write between). */
+bool sameShared (const UndoSnapshot& a, const UndoSnapshot& b) noexcept
+{
+    return a.notes == b.notes && a.ccLanes == b.ccLanes && sameGroove (a.groove, b.groove) && a.states == b.states
+           && a.currentStateId == b.currentStateId && a.nextStateId == b.nextStateId;
+}
+} // namespace
+
+void NoteSequence::beginTransaction()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
+    ++batchDepth;
+}
+
+void NoteSequence::endTransaction (bool keep)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (openTransactions.empty())
+        return;
+    auto transaction = std::move (openTransactions.back());
+    openTransactions.pop_back();
+
+    const auto& before = transaction.before;
+    const bool notesChanged = ! sameCells (before.notes, store.cells());
+    const bool lanesChanged = lanePublisher.version() != transaction.lanesVersionBefore;
+    const bool grooveChanged = ! sameGroove (before.groove, grooveValues);
+    const bool statesChanged = states.list() != before.states || states.current() != before.currentStateId
+                               || states.next() != before.nextStateId;
+
+    if (! keep)
+    {
+        if (notesChanged)
+            store.restore (before.notes);
+        if (lanesChanged)
+        {
+            lanes.setAll (before.ccLanes != nullptr ? *before.ccLanes : std::vector<CCAutomationLane> {});
+            republishCCLanesLocked();
+        }
+        grooveValues = before.groove;
+        const bool queueChanged = states.pendingNotes() != transaction.statesBefore.pendingNotes();
+        states = transaction.statesBefore;
+        if (notesChanged || queueChanged)
+            publishPending = true;
+    }
+    else if (openTransactions.empty() && (notesChanged || lanesChanged || grooveChanged || statesChanged))
+    {
+        // A caller that recorded the step itself just before the transaction gets no second one.
+        const auto* newest = history.newest();
+        if (newest == nullptr || ! sameShared (*newest, before))
+            history.push (std::move (transaction.before));
+    }
+
+    if (--batchDepth <= 0)
+    {
+        batchDepth = 0;
+        if (publishPending)
+        {
+            publishPending = false;
+            publishNotes();
+        }
+    }
+}
+
+void NoteSequence::publishTransactionStep()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (! publishPending)
+        return;
+    publishPending = false;
+    publisher.publish (store, states.pendingNotes());
+}
+
+} // namespace glimmerkey::model

@@ -1,0 +1,170 @@
+#include "model/sequence/NoteStore.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace glimmerkey::model
+{
+
+NoteStore::NoteStore()
+    : frozen (std::make_shared<const Cells>())
+{
+}
+
+const NoteData* NoteStore::find (int id) const noexcept
+{
+    for (const auto& n : list)
+        if (n.id == id)
+            return &n;
+    return nullptr;
+}
+
+const NoteStore::Cells& NoteStore::currentCells()
+{
+    if (complete)
+        return working;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        if (working[i] == nullptr)
+        {
+            working[i] = std::make_shared<const NoteData> (list[i]);
+            chopped[i] = list[i].chopOn ? 1 : 0;
+        }
+    }
+    complete = true;
+    return working;
+}
+
+NoteStore::SharedCells NoteStore::cells()
+{
+    if (frozen == nullptr)
+    {
+        currentCells();
+        frozen = std::make_shared<const Cells> (working);
+    }
+    return frozen;
+}
+
+void NoteStore::takeDroppedCells (Cells& into)
+{
+    if (into.empty())
+        into.swap (dropped);
+    else
+        std::move (dropped.begin(), dropped.end(), std::back_inserter (into));
+    dropped.clear();
+}
+
+void NoteStore::dropCell (std::size_t index)
+{
+    if (working[index] != nullptr)
+        dropped.push_back (std::move (working[index]));
+    frozen.reset();
+    complete = false;
+}
+
+NoteData* NoteStore::edit (int id) noexcept
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == id)
+            return &editAt (i);
+    return nullptr;
+}
+
+NoteData& NoteStore::editAt (std::size_t index) noexcept
+{
+    dropCell (index);
+    return list[index];
+}
+
+NoteData& NoteStore::append (NoteData note)
+{
+    list.push_back (std::move (note));
+    working.emplace_back();
+    chopped.push_back (0);
+    frozen.reset();
+    complete = false;
+    return list.back();
+}
+
+void NoteStore::assign (const NoteList& notes)
+{
+    rewrite ([&notes] (NoteList& target) { target = notes; });
+}
+
+void NoteStore::assign (NoteList&& notes)
+{
+    rewrite ([&notes] (NoteList& target) { target = std::move (notes); });
+}
+
+void NoteStore::restore (const SharedCells& cells)
+{
+    for (auto& cell : working)
+        if (cell != nullptr)
+            dropped.push_back (std::move (cell));
+
+    const auto& source = cells != nullptr ? *cells : Cells {};
+    list.resize (source.size());
+    chopped.resize (source.size());
+    for (std::size_t i = 0; i < source.size(); ++i)
+    {
+        list[i] = *source[i];
+        chopped[i] = source[i]->chopOn ? 1 : 0;
+    }
+    working = source;
+    frozen = cells != nullptr ? cells : std::make_shared<const Cells>();
+    complete = true;
+}
+
+void NoteStore::matchCells (SharedCells&& previousFrozen)
+{
+    auto& previous = previousCells;
+    working.assign (list.size(), nullptr);
+    complete = false;
+    chopped.resize (list.size());
+    // Writers change a few notes, append or remove some: walk both lists with a running offset.
+    std::ptrdiff_t offset = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const auto& note = list[i];
+        for (std::ptrdiff_t delta : { (std::ptrdiff_t) 0, (std::ptrdiff_t) 1, (std::ptrdiff_t) -1 })
+        {
+            const std::ptrdiff_t j = (std::ptrdiff_t) i + offset + delta;
+            if (j < 0 || j >= (std::ptrdiff_t) previous.size())
+                continue;
+            auto& candidate = previous[(std::size_t) j];
+            if (candidate != nullptr && candidate->id == note.id && *candidate == note)
+            {
+                working[i] = std::move (candidate);
+                chopped[i] = note.chopOn ? 1 : 0;
+                offset += delta;
+                break;
+            }
+        }
+    }
+    for (auto& cell : previous)
+        if (cell != nullptr)
+            dropped.push_back (std::move (cell));
+    previous.clear();
+
+    if (previousFrozen != nullptr && *previousFrozen == working)
+    {
+        frozen = std::move (previousFrozen);
+        complete = true;
+    }
+}
+
+void NoteStore::raiseCountersPast (const NoteList& notes) noexcept
+{
+    for (const auto& n : notes)
+    {
+        nextNoteId = std::max (nextNoteId, n.id + 1);
+        nextGroupId = std::max (nextGroupId, n.groupId + 1);
+    }
+}
+
+void NoteStore::raiseGroupCounterPast (int groupId) noexcept
+{
+    nextGroupId = std::max (nextGroupId, groupId + 1);
+}
+
+} // namespace glimmerkey::model

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::model
+{
+
+/** The notes of one sequence in list order, with their id counters, and the immutable cells that
+    hand them on to snapshots and undo entries.
+
+    Notes are edited in place in a plain list. Each note is also held in a shared, immutable cell;
+    published snapshots and undo entries share those cells, so a note nobody edited exists once
+    however many snapshots and history steps hold it. Every write goes through this class, which
+    takes away the cell of each note it hands out for writing: the next call of currentCells()
+    copies only those notes into new cells. A cell taken away is kept in droppedCells() for the
+    publisher, since a published snapshot may still read it. Not thread-safe: the sequence's mutex
+    guards it. */
+class NoteStore
+{
+public:
+    using NoteList = std::vector<NoteData>;
+    using Cell = std::shared_ptr<const NoteData>;
+    using Cells = std::vector<Cell>;
+    using SharedCells = std::shared_ptr<const Cells>;
+
+    NoteStore();
+
+    //==============================================================================
+    // Reading
+
+    const NoteList& notes() const noexcept { return list; }
+    std::size_t size() const noexcept { return list.size(); }
+    bool empty() const noexcept { return list.empty(); }
+    /** The first note with the id, or null. */
+    const NoteData* find (int id) const noexcept;
+
+    /** Every note in its cell, in list order; only notes written since the last call are copied.
+        Valid until the next write. */
+    const Cells& currentCells();
+    /** Per note of currentCells(): whether it is chopped (so a reader need not visit the note). */
+    const std::vector<char>& choppedFlags() const noexcept { return chopped; }
+    /** currentCells() as a list of its own, for undo entries: the same list until the next write. */
+    SharedCells cells();
+
+    /** Cells taken away from notes since the last call, which snapshots may still read; the caller
+        keeps them alive as long as those snapshots live. */
+    void takeDroppedCells (Cells& into);
+
+    //==============================================================================
+    // Writing (each takes the cells of the notes it may change away)
+
+    /** The first note with the id, to be changed in place; null when absent. */
+    NoteData* edit (int id) noexcept;
+    /** The first note `match` accepts, to be changed in place; null when none. */
+    template <typename Match>
+    NoteData* editFirst (Match&& match) noexcept
+    {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (match (static_cast<const NoteData&> (list[i])))
+                return &editAt (i);
+        return nullptr;
+    }
+    NoteData& editAt (std::size_t index) noexcept;
+    /** Calls `change (NoteData&)` on every note; it returns whether it changed the note. Returns
+        whether any changed. */
+    template <typename Change>
+    bool editEach (Change&& change)
+    {
+        bool any = false;
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            if (change (list[i]))
+            {
+                dropCell (i);
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    /** Appends a note as given (its id included); returns the stored note. */
+    NoteData& append (NoteData note);
+    /** Removes every note `match` accepts; returns how many went. */
+    template <typename Match>
+    std::size_t removeIf (Match&& match)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            if (match (static_cast<const NoteData&> (list[i])))
+            {
+                dropCell (i);
+                continue;
+            }
+            if (kept != i)
+            {
+                list[kept] = std::move (list[i]);
+                working[kept] = std::move (working[i]);
+                chopped[kept] = chopped[i];
+            }
+            ++kept;
+        }
+        const std::size_t removed = list.size() - kept;
+        list.resize (kept);
+        working.resize (kept);
+        chopped.resize (kept);
+        if (removed > 0)
+            frozen.reset();
+        return removed;
+    }
+
+    /** The notes become the list (assigned over the notes there, reusing their storage). Notes
+        equal to one already held keep its cell. */
+    void assign (const NoteList& notes);
+    void assign (NoteList&& notes);
+    /** `write (NoteList&)` rewrites the list at will; notes it left equal keep their cells. */
+    template <typename Writer>
+    void rewrite (Writer&& write)
+    {
+        previousCells.swap (working);
+        auto previousFrozen = std::move (frozen);
+        frozen.reset();
+        write (list);
+        matchCells (std::move (previousFrozen));
+    }
+
+    /** The notes become copies of the cells, which the store then shares (undo and redo). */
+    void restore (const SharedCells& cells);
+
+    //==============================================================================
+    // Ids
+
+    /** The next note id (counting up). */
+    int takeNoteId() noexcept { return nextNoteId++; }
+    int takeGroupId() noexcept { return nextGroupId++; }
+    /** Moves the note and group counters past the ids and groups of the list. */
+    void raiseCountersPast (const NoteList& notes) noexcept;
+    void raiseGroupCounterPast (int groupId) noexcept;
+
+private:
+    void dropCell (std::size_t index);
+    /** Gives each note the cell of an equal note among previousCells (kept in list order: walks
+        both lists with a running offset), or none. A list that comes out as it was keeps
+        `previousFrozen`. */
+    void matchCells (SharedCells&& previousFrozen);
+
+    NoteList list;
+    Cells working;             ///< parallel to `list`; null = written since its cell was made
+    std::vector<char> chopped; ///< parallel to `list`; valid where `working` holds a cell
+    SharedCells frozen;        ///< what cells() last returned, null once anything was written
+    bool complete = true;      ///< every note has its cell
+    Cells previousCells;       ///< the cells before a rewrite (kept for its room)
+    Cells dropped;
+    int nextNoteId = 1;
+    int nextGroupId = 1;
+};
+
+} // namespace glimmerkey::model

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/ExpandedNoteIds.h"
+#include "model/sequence/NoteStore.h"
+#include "model/sequence/PublishedNoteList.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace glimmerkey::model
+{
+
+/** Fills the note lists a sequence publishes (message thread).
+
+    Chopped notes are expanded into the notes they play; a note whose cell did not change since the
+    last publication plays its earlier expansion again, with the same ids. The id index and the
+    start order are refreshed from those of the list published before: the keys of every note the
+    two lists share are kept (in their order), only new notes are sorted and merged in. A list
+    rewritten wholesale is sorted afresh. */
+class PublishedNoteListBuilder
+{
+public:
+    using NoteList = std::vector<NoteData>;
+
+    /** Starts one publication: expansions and expanded ids not used again before finish() go. */
+    void begin();
+    void finish();
+
+    /** `out` becomes the list of the sequence's cells (`chopped` flags the chopped ones), which the
+        caller keeps alive as long as `out` is read; `previous` is the list published before (null
+        when none). */
+    void build (PublishedNoteList& out, const NoteStore::Cells& cells, const std::vector<char>& chopped,
+                const PublishedNoteList* previous);
+    /** `out` becomes the list of a state's notes. */
+    void build (PublishedNoteList& out, const std::shared_ptr<const NoteList>& notes, const PublishedNoteList* previous);
+    /** A list published before plays again as it is: its expanded ids stay in use. */
+    void keep (const PublishedNoteList& list);
+
+    /** Builds the id index and start order of a list from scratch. */
+    static void buildLookups (PublishedNoteList& list);
+
+private:
+    struct Expansion
+    {
+        std::shared_ptr<const NoteData> source; ///< keeps the source's address from being reused
+        std::shared_ptr<const NoteList> notes;
+    };
+
+    /** Appends what a chopped note plays to `out`'s pointers: its expansion. */
+    void addChopped (PublishedNoteList& out, const NoteData& note, const std::shared_ptr<const NoteData>& cell);
+    void refreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
+    /** Matches the notes of `out` to those of `previous` by address; false when too few match. */
+    bool align (const PublishedNoteList& out, const PublishedNoteList& previous);
+
+    ExpandedNoteIds ids;
+    std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
+    std::vector<int> newIndexOfOld;
+    std::vector<char> matched;
+    bool alignedInPlace = false; ///< align() found every matched note at its old index
+    std::vector<PublishedNoteList::IdIndexEntry> addedIds;
+    std::vector<PublishedNoteList::StartKey> addedStarts;
+};
+
+} // namespace glimmerkey::model

@@ -1,0 +1,262 @@
+#include "model/EditTransaction.h"
+#include "model/NoteSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace glimmerkey::model;
+
+namespace
+{
+/** A sequence of eight notes with a lane and a state, its history empty. */
+struct Sketch
+{
+    Sketch()
+    {
+        for (int i = 0; i < 8; ++i)
+            ids.push_back (seq.createNote (60 + i, i, 1.0));
+        lane = seq.addCCLane (1, "Mod");
+        seq.logCurrentAsState ("First");
+        seq.clearHistory();
+        startNotes = seq.copyNotes();
+        startVersion = seq.version();
+    }
+
+    void expectAsAtStart()
+    {
+        EXPECT_TRUE (seq.copyNotes() == startNotes);
+        ASSERT_EQ (seq.ccLaneCount(), 1);
+        EXPECT_EQ (seq.copyCCLanes()[0].name, juce::String ("Mod"));
+        EXPECT_EQ (seq.getStates()->size(), 1u);
+    }
+
+    NoteSequence seq;
+    std::vector<int> ids;
+    int lane = 0;
+    NoteSequence::NoteList startNotes;
+    uint64_t startVersion = 0;
+};
+} // namespace
+
+TEST (EditTransaction, ManyEditsMakeOneUndoStepAndOnePublish)
+{
+    Sketch s;
+    {
+        EditTransaction edit (s.seq);
+        for (int id : s.ids)
+        {
+            s.seq.setNoteVelocity (id, 20);
+            s.seq.moveNote (id, 50, 4.0);
+        }
+        s.seq.removeNote (s.ids[0]);
+        s.seq.pushUndoState(); // inside a transaction the transaction's own step stands for it
+        EXPECT_EQ (s.seq.version(), s.startVersion);
+        EXPECT_EQ (s.seq.undoDepth(), 0);
+    }
+    EXPECT_EQ (s.seq.version(), s.startVersion + 1);
+    EXPECT_EQ (s.seq.undoDepth(), 1);
+    EXPECT_EQ (s.seq.noteCount(), 7);
+
+    s.seq.undo();
+    s.expectAsAtStart();
+    EXPECT_FALSE (s.seq.canUndo());
+}
+
+TEST (EditTransaction, NothingChangedRecordsNothing)
+{
+    Sketch s;
+    {
+        EditTransaction edit (s.seq);
+        s.seq.setNoteVelocity (12345, 3); // no such note
+    }
+    EXPECT_EQ (s.seq.undoDepth(), 0);
+    EXPECT_EQ (s.seq.version(), s.startVersion);
+}
+
+TEST (EditTransaction, CancelPutsEverythingBackWithoutAStep)
+{
+    Sketch s;
+    s.seq.pushUndoState();
+    s.seq.setNoteVelocity (s.ids[1], 99);
+    s.seq.undo(); // a redo step must survive the cancelled gesture
+    const auto version = s.seq.version();
+
+    EditTransaction edit (s.seq);
+    s.seq.moveNote (s.ids[2], 40, 9.0);
+    s.seq.addNote (NoteData {});
+    s.seq.renameCCLane (s.lane, "Renamed");
+    s.seq.logCurrentAsState ("Second");
+    s.seq.setGroove ({ 0.5f, 0.0f, 4, true });
+    edit.cancel();
+
+    s.expectAsAtStart();
+    EXPECT_FALSE (s.seq.groove().active);
+    EXPECT_EQ (s.seq.undoDepth(), 0);
+    EXPECT_TRUE (s.seq.canRedo());
+    EXPECT_EQ (s.seq.version(), version + 1); // the audio thread hears the notes as they were
+    EXPECT_FALSE (edit.isOpen());
+}
+
+TEST (EditTransaction, ADragPublishesEachStepAndRecordsOneUndoStep)
+{
+    Sketch s;
+    EditTransaction drag (s.seq);
+    for (int step = 1; step <= 5; ++step)
+    {
+        s.seq.moveNote (s.ids[3], 60, 3.0 + step * 0.25);
+        drag.publishStep();
+        NoteSnapshotReader reader;
+        s.seq.readSnapshotForAudio (reader);
+        EXPECT_DOUBLE_EQ (reader.get()->findById (s.ids[3])->startBeat, 3.0 + step * 0.25);
+    }
+    drag.publishStep(); // nothing new: no publish
+    EXPECT_EQ (s.seq.version(), s.startVersion + 5);
+    drag.commit();
+    EXPECT_EQ (s.seq.version(), s.startVersion + 5);
+    EXPECT_EQ (s.seq.undoDepth(), 1);
+
+    EditTransaction cancelled (s.seq);
+    s.seq.moveNote (s.ids[3], 60, 7.0);
+    cancelled.publishStep();
+    cancelled.cancel();
+    NoteSnapshotReader reader;
+    s.seq.readSnapshotForAudio (reader);
+    EXPECT_DOUBLE_EQ (reader.get()->findById (s.ids[3])->startBeat, 4.25);
+}
+
+TEST (EditTransaction, NestedTransactionsMakeOneStep)
+{
+    Sketch s;
+    {
+        EditTransaction outer (s.seq);
+        s.seq.setNoteVelocity (s.ids[0], 10);
+        {
+            EditTransaction inner (s.seq);
+            s.seq.setNoteVelocity (s.ids[1], 11);
+        }
+        {
+            EditTransaction inner (s.seq);
+            s.seq.setNoteVelocity (s.ids[2], 12);
+            inner.cancel(); // back to where the inner one began only
+        }
+        EXPECT_EQ (s.seq.undoDepth(), 0);
+        EXPECT_EQ (s.seq.version(), s.startVersion);
+    }
+    EXPECT_EQ (s.seq.undoDepth(), 1);
+    EXPECT_EQ (s.seq.version(), s.startVersion + 1);
+    EXPECT_EQ (s.seq.findNote (s.ids[0])->velocity, 10);
+    EXPECT_EQ (s.seq.findNote (s.ids[1])->velocity, 11);
+    EXPECT_EQ (s.seq.findNote (s.ids[2])->velocity, 100);
+}
+
+TEST (EditTransaction, LeavingEarlyCommitsAndAnExceptionCancels)
+{
+    Sketch s;
+    const auto earlyReturn = [&s] {
+        EditTransaction edit (s.seq);
+        s.seq.setNoteVelocity (s.ids[0], 10);
+        if (s.seq.noteCount() > 0)
+            return;
+        s.seq.setNoteVelocity (s.ids[1], 10);
+    };
+    earlyReturn();
+    EXPECT_EQ (s.seq.undoDepth(), 1);
+    EXPECT_EQ (s.seq.findNote (s.ids[0])->velocity, 10);
+
+    const auto version = s.seq.version();
+    EXPECT_THROW (
+        {
+            EditTransaction edit (s.seq);
+            s.seq.setNoteVelocity (s.ids[4], 1);
+            s.seq.removeNote (s.ids[5]);
+            throw std::runtime_error ("failed half-way");
+        },
+        std::runtime_error);
+    EXPECT_EQ (s.seq.undoDepth(), 1);
+    EXPECT_EQ (s.seq.findNote (s.ids[4])->velocity, 100);
+    EXPECT_TRUE (s.seq.findNote (s.ids[5]).has_value());
+
+    // No half transaction is left open: the next edit publishes at once.
+    s.seq.setNoteVelocity (s.ids[6], 7);
+    EXPECT_GT (s.seq.version(), version);
+}
+
+TEST (EditTransaction, StateCommandsInsideRecordTheTransactionsStepOnly)
+{
+    Sketch s;
+    const int state = s.seq.getStates()->front().id;
+    {
+        EditTransaction edit (s.seq);
+        s.seq.setNoteVelocity (s.ids[0], 5);
+        const int second = s.seq.logCurrentAsState ("Second");
+        s.seq.deleteState (state);
+        EXPECT_EQ (s.seq.currentStateId(), second);
+    }
+    EXPECT_EQ (s.seq.undoDepth(), 1);
+    s.seq.undo();
+    EXPECT_TRUE (s.seq.copyNotes() == s.startNotes);
+    EXPECT_EQ (s.seq.currentStateId(), state); // the deleted state is back (a state the user added stays)
+}
+
+TEST (EditTransaction, EditsOutsideATransactionStayUndoableTheOlderWay)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Sketch&)> edit;
+    };
+    const std::vector<Case> cases {
+        { "velocity", [] (Sketch& s) { s.seq.setNoteVelocity (s.ids[0], 3); } },
+        { "move", [] (Sketch& s) { s.seq.moveNote (s.ids[1], 30, 12.0); } },
+        { "create", [] (Sketch& s) { s.seq.createNote (70, 20.0, 2.0); } },
+        { "remove", [] (Sketch& s) { s.seq.removeNote (s.ids[2]); } },
+        { "pitch point", [] (Sketch& s) { s.seq.insertPitchPoint (s.ids[3], 0.5, 2.0); } },
+        { "split", [] (Sketch& s) { s.seq.splitNote (s.ids[4], 4.5); } },
+        { "lane point", [] (Sketch& s) { s.seq.addCCLanePoint (s.lane, 1.0, 0.5); } },
+        { "rename lane", [] (Sketch& s) { s.seq.renameCCLane (s.lane, "Other"); } },
+        { "groove", [] (Sketch& s) { s.seq.setGroove ({ 0.3f, 0.0f, 2, true }); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Sketch s;
+        s.seq.pushUndoState();
+        c.edit (s);
+        c.edit (s); // a second edit joins the step recorded before the first
+        EXPECT_EQ (s.seq.undoDepth(), 1);
+        s.seq.undo();
+        s.expectAsAtStart();
+        EXPECT_FALSE (s.seq.groove().active);
+
+        // A transaction right after a recorded step makes no second step of the same content.
+        s.seq.pushUndoState();
+        {
+            EditTransaction edit (s.seq);
+            c.edit (s);
+        }
+        EXPECT_EQ (s.seq.undoDepth(), 1);
+        s.seq.undo();
+        s.expectAsAtStart();
+    }
+}
+
+TEST (EditTransaction, ALaneEditedInPlaceIsRecordedAsItWas)
+{
+    Sketch s;
+    s.seq.pushUndoState(); // holds the lanes without a point
+    s.seq.addCCLanePoint (s.lane, 1.0, 0.25);
+    {
+        EditTransaction edit (s.seq);
+        auto* lane = s.seq.editCCLane (s.lane);
+        ASSERT_NE (lane, nullptr);
+        lane->points.clear();
+        s.seq.publishDirtyCCLanes();
+    }
+    EXPECT_TRUE (s.seq.copyCCLanes()[0].points.empty());
+    s.seq.undo();
+    ASSERT_EQ (s.seq.copyCCLanes()[0].points.size(), 1u);
+    s.seq.undo();
+    EXPECT_TRUE (s.seq.copyCCLanes()[0].points.empty());
+}
