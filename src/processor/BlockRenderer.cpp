@@ -57,6 +57,7 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       mergeLanes (sketch.mergeSequence()),
       previewLanes (sketch.previewSequence())
 {
+    cuePlayback.connectClipSource (sketch.playbackFeed()); // trigger clips of the playlist
     // Message-thread buffers reserved up front: the block path never grows them.
     reserveBuffers();
 }
@@ -106,9 +107,23 @@ void BlockRenderer::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& 
 {
     const juce::ScopedNoDenormals noDenormals;
     const SilenceOnExit silence { audio };
+    probe.setEnabled (settings.probeEnabled.load());
+    probe.beginBlock();
     runBlock (audio, midi);
     blockReader.release();
     cuePlayback.finishBlock();
+    endProbe (audio, midi); // whichever step ended the block, before the audio is cleared
+}
+
+void BlockRenderer::endProbe (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi) noexcept
+{
+    if (! probe.isEnabled())
+        return;
+    for (const auto metadata : midi)
+        probe.monitorMidi (metadata.data, metadata.numBytes);
+    const bool playing = local.playing.load() || hostReader.hostPlaying.load();
+    probe.endBlock (audio.getNumChannels() > 0 ? audio.getReadPointer (0) : nullptr, audio.getNumSamples(),
+                    currentSampleRate, playing);
 }
 
 void BlockRenderer::processBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
@@ -137,7 +152,9 @@ BlockRenderer::NoteSequence& BlockRenderer::chooseSequence() noexcept
         return sketch.previewSequence();
     if (pendingMerge.isActive())
         return sketch.mergeSequence();
-    if (settings.playlistPlayback.load())
+    // The feed plays the playlist sequence for an arrangement (or a bound pattern) that the main
+    // sequence cannot stand in for.
+    if (sketch.playbackFeed().shouldPlayFromPlaylistModel())
         return sketch.playlistSequence();
     return sketch.mainSequence();
 }
@@ -436,6 +453,13 @@ void BlockRenderer::drainEditorRings (bool playing) noexcept
     });
 }
 
+void BlockRenderer::copyEngineOutput() noexcept
+{
+    // The effect slots that take MIDI get the block's output from sample 0 on.
+    fxMidi.clear();
+    fxMidi.addEvents (engineMidi, 0, -1, 0);
+}
+
 void BlockRenderer::addMidiThrough() noexcept
 {
     for (const auto metadata : hostMidi)
@@ -700,10 +724,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     addMidiThrough();
     const bool fxTakesMidi = instruments.fxChain().anySlotTakesMidi();
     if (fxTakesMidi)
-    {
-        fxMidi.clear();
-        fxMidi.addEvents (engineMidi, 0, -1, 0);
-    }
+        copyEngineOutput();
     audio.clear();
     finishWithMidi (midi, n);
     feeds.monitors().publishSounding (soundingKeys, incomingBend, pitchBendRange());

@@ -64,6 +64,33 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     registry.addRemovalCallback (this, [&links] (processor::InstanceRegistry::Instance removed) {
         links.onInstanceRemoved (removed);
     });
+    installInstrumentHooks();
+}
+
+void GlimmerkeyAudioProcessor::installInstrumentHooks()
+{
+    processor::InstanceLinks::InstrumentHooks hooks;
+    hooks.setInstrumentMode = [this] (int mode) { instruments.setInstrumentMode (mode); };
+    hooks.unloadHostedInstrument = [this] { instruments.synthHost().unload(); };
+    hooks.restoreHostedInstrument = [this] (const juce::XmlElement& state) { instruments.synthHost().restoreState (state); };
+    hooks.unmapMacro = [this] (int macro) { instruments.parameters().clearParameterMapping (macro); };
+    hooks.mapMacro = [this] (int macro, int target, const juce::String& name) {
+        instruments.parameters().assignParameterMapping (macro, target, name, -1);
+    };
+    sketch.links().setInstrumentHooks (std::move (hooks));
+}
+
+void GlimmerkeyAudioProcessor::runPolledSteps()
+{
+    handleStateSwitch();
+    updatePlaybackFeed();
+}
+
+void GlimmerkeyAudioProcessor::updatePlaybackFeed()
+{
+    auto& feed = sketch.playbackFeed();
+    feed.setPlaylistPlaybackOn (settings.playlistPlayback.load());
+    feed.updatePlaylistPlayback();
 }
 
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()

@@ -136,6 +136,9 @@ public:
     void clearPendingStateNotes() { sketch.clearPendingStateNotes(); }
     /** Message thread: the sketch-state switch the block asked for, if any (polled). */
     void handleStateSwitch();
+    /** Message thread: rebuilds what the playlist plays when it changed (polled). */
+    void updatePlaybackFeed();
+    const glimmerkey::processor::BlockProbe& blockProbe() const noexcept { return renderer.blockProbe(); }
 
     // Settings, transport and parameters
     glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }
@@ -249,6 +252,10 @@ private:
     };
 
     static BusesProperties makeBuses();
+    /** Lets the instance links put a kept instrument set-up back through this processor. */
+    void installInstrumentHooks();
+    /** The message-thread steps polled while the processor lives, window or not. */
+    void runPolledSteps();
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
@@ -269,7 +276,7 @@ private:
     glimmerkey::processor::BlockRenderer renderer { { *this, settings, transport, sketch, ports, instruments, feeds,
                                                       processorLock } };
     // Last: it calls into the parts above, so it stops before any of them goes.
-    glimmerkey::processor::StateSwitchPoll stateSwitchPoll { [this] { handleStateSwitch(); } };
+    glimmerkey::processor::StateSwitchPoll stateSwitchPoll { [this] { runPolledSteps(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlimmerkeyAudioProcessor)
 };

@@ -6,9 +6,9 @@
 
 namespace glimmerkey::processor
 {
-/** Runs the sketch-state switch on the message thread by polling the flags the block sets. The
-    block never posts to the message queue (posting takes a lock and may allocate), so this side
-    looks for itself, whether or not a window is open. */
+/** Runs the processor's polled message-thread steps (the sketch-state switch the block flagged,
+    the playlist feed) every 20 ms, whether or not a window is open. The block never posts to the
+    message queue (posting takes a lock and may allocate), so this side looks for itself. */
 class StateSwitchPoll : private juce::Timer
 {
 public:
