@@ -19,9 +19,10 @@ struct MpeRecordLogPlaces
     "MPE_RECORD_STOP" stops it while it is on; each marker is deleted when it is acted on.
 
     `Log` is the processor's trace log: isEnabled(), write (text) (queues "<ms>ms  <text>"),
-    open (file) (replaces the file, takes the start time, switches on; false when the file cannot
-    be written), close() (switches off, writes what is queued, closes) and drain() (writes what
-    is queued). The start banner goes through the log; the stop banner is appended after close. */
+    open (file, firstLine) (replaces the file with one that begins with the plain first line,
+    takes the start time, switches on; false when the file cannot be written), close() (switches
+    off, writes what is queued, closes) and drain() (writes what is queued). The start banner is
+    the file's plain first line, not a stamped one; the stop banner is appended after close. */
 struct MpeRecordLogSwitch
 {
     static constexpr const char* startMarker = "MPE_RECORD_LOG";
@@ -36,11 +37,7 @@ struct MpeRecordLogSwitch
         places.logFile.getParentDirectory().createDirectory();
         if (places.logFile.existsAsFile())
             places.logFile.deleteFile();
-        if (log.open (places.logFile))
-        {
-            log.write (startBanner);
-            log.drain();
-        }
+        log.open (places.logFile, startBanner);
     }
 
     /** Polled by the editor's timer (about every 33 ms); also writes what was queued since. */

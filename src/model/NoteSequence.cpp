@@ -35,6 +35,8 @@ int NoteSequence::addNote (NoteData note)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
     note.id = store.takeNoteId();
+    // A note read from a file keeps its group: the next new group must not reuse that number.
+    store.raiseGroupCounterPast (note.groupId);
     note.fillDefaultExpressionCurves();
     const int id = store.append (std::move (note)).id;
     publishNotes();

@@ -56,6 +56,7 @@ std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemov
     {
         auto& stored = store.append (n);
         stored.id = store.takeNoteId();
+        store.raiseGroupCounterPast (stored.groupId);
         stored.fillDefaultExpressionCurves();
         added.insert (stored.id);
     }

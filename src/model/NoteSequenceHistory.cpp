@@ -209,7 +209,14 @@ void NoteSequence::storeIntoState (StateList& list, int id) const
 void NoteSequence::setStates (const StateList& list, int currentId, int nextId)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (states.install (list, currentId, nextId, [this] { return store.takeNoteId(); }))
+    const bool wasQueued = states.install (list, currentId, nextId, [this] { return store.takeNoteId(); });
+    // Applying a state later brings its groups into the sequence: new groups start above them.
+    if (const auto& installed = states.list())
+        for (const auto& state : *installed)
+            if (state.notes != nullptr)
+                for (const auto& n : *state.notes)
+                    store.raiseGroupCounterPast (n.groupId);
+    if (wasQueued)
         publishNotes(); // the audio thread must not change over to a state that is gone
 }
 

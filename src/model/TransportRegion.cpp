@@ -11,6 +11,24 @@ void TransportRegion::write (Store&& store) noexcept
     transportSequence.store (s + 2);
 }
 
+TransportRegion::TransportRegion (double rangeStart, double rangeEnd) noexcept
+    : playbackRangeStart (rangeStart), playbackRangeEnd (rangeEnd)
+{
+    lastGood.playbackRangeStart = rangeStart;
+    lastGood.playbackRangeEnd = rangeEnd;
+}
+
+TransportRegion::Values TransportRegion::written() const noexcept
+{
+    Values v;
+    v.playbackRangeStart = playbackRangeStart.load();
+    v.playbackRangeEnd = playbackRangeEnd.load();
+    v.cycleOn = cycleOn.load();
+    v.cycleStart = cycleStart.load();
+    v.cycleEnd = cycleEnd.load();
+    return v;
+}
+
 void TransportRegion::setCycleRegion (bool on, double start, double end) noexcept
 {
     if (on == cycleOn.load() && start == cycleStart.load() && end == cycleEnd.load())
@@ -44,13 +62,7 @@ TransportRegion::Values TransportRegion::read() noexcept
         if ((before & 1) != 0)
             continue;
 
-        Values v;
-        v.playbackRangeStart = playbackRangeStart.load();
-        v.playbackRangeEnd = playbackRangeEnd.load();
-        v.cycleOn = cycleOn.load();
-        v.cycleStart = cycleStart.load();
-        v.cycleEnd = cycleEnd.load();
-
+        const auto v = written();
         if (transportSequence.load() == before)
         {
             lastGood = v;

@@ -20,6 +20,10 @@ public:
         double cycleEnd = 0.0;
     };
 
+    TransportRegion() = default;
+    /** A region whose playback range starts as given (the reader's first copy holds it too). */
+    TransportRegion (double rangeStart, double rangeEnd) noexcept;
+
     /** Message thread: stores the cycle region; unchanged values leave the counter alone. */
     void setCycleRegion (bool on, double start, double end) noexcept;
 
@@ -28,9 +32,15 @@ public:
 
     /** Audio thread: a consistent copy of the five fields. */
     Values read() noexcept;
+    /** Message thread (the only writer): the values as last stored. */
+    Values written() const noexcept;
 
     /** The sequence counter (even while no write is in progress). */
     int sequence() const noexcept { return transportSequence.load(); }
+
+    /** Test hooks: hold the counter odd, as a writer in the middle of a change would. */
+    void beginWriteForTest() noexcept { transportSequence.fetch_add (1); }
+    void endWriteForTest() noexcept { transportSequence.fetch_add (1); }
 
 private:
     template <typename Store>

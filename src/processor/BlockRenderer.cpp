@@ -49,7 +49,6 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       instruments (parts.instruments),
       feeds (parts.feeds),
       processorLock (parts.processorLock),
-      stateSwitch (parts.stateSwitch),
       notePreview (sketch.previewSequence(), local, preview, hostPlayingForPreview),
       pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(), settings.playlistPlayback),
       cuePlayback (sketch.triggers(), local, blockTimeline),
@@ -58,6 +57,7 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       mergeLanes (sketch.mergeSequence()),
       previewLanes (sketch.previewSequence())
 {
+    cuePlayback.connectClipSource (sketch.playbackFeed()); // trigger clips of the playlist
     // Message-thread buffers reserved up front: the block path never grows them.
     reserveBuffers();
 }
@@ -75,6 +75,7 @@ void BlockRenderer::reserveBuffers()
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
         buffer->ensureSize (65536);
     instrumentResetMidi.ensureSize (2048);
+    hostOutput.reserve();
 }
 
 bool BlockRenderer::startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner)
@@ -106,9 +107,23 @@ void BlockRenderer::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& 
 {
     const juce::ScopedNoDenormals noDenormals;
     const SilenceOnExit silence { audio };
+    probe.setEnabled (settings.probeEnabled.load());
+    probe.beginBlock();
     runBlock (audio, midi);
     blockReader.release();
     cuePlayback.finishBlock();
+    endProbe (audio, midi); // whichever step ended the block, before the audio is cleared
+}
+
+void BlockRenderer::endProbe (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi) noexcept
+{
+    if (! probe.isEnabled())
+        return;
+    for (const auto metadata : midi)
+        probe.monitorMidi (metadata.data, metadata.numBytes);
+    const bool playing = local.playing.load() || hostReader.hostPlaying.load();
+    probe.endBlock (audio.getNumChannels() > 0 ? audio.getReadPointer (0) : nullptr, audio.getNumSamples(),
+                    currentSampleRate, playing);
 }
 
 void BlockRenderer::processBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
@@ -137,7 +152,9 @@ BlockRenderer::NoteSequence& BlockRenderer::chooseSequence() noexcept
         return sketch.previewSequence();
     if (pendingMerge.isActive())
         return sketch.mergeSequence();
-    if (settings.playlistPlayback.load())
+    // The feed plays the playlist sequence for an arrangement (or a bound pattern) that the main
+    // sequence cannot stand in for.
+    if (sketch.playbackFeed().shouldPlayFromPlaylistModel())
         return sketch.playlistSequence();
     return sketch.mainSequence();
 }
@@ -197,9 +214,8 @@ BlockRenderer::PlayedNotes BlockRenderer::choosePlayedNotes (NoteSequence& seque
                 lastPendingState = queued;
                 if (matches && timing == 0 && previousPlayed && ! previousJumped)
                     engine.requestResync();
+                // The message thread polls the flag: the block never posts to it.
                 sketch.markQueuedStateDue (lastStateIndex > 0);
-                if (lastStateIndex > 0)
-                    stateSwitch.triggerAsyncUpdate();
             }
             if (stateSwitchArmed && snapshot->pendingStatePlaybackNotes != nullptr)
             {
@@ -239,10 +255,7 @@ void BlockRenderer::applyControlParameters() noexcept
     {
         lastStateIndex = index;
         if (index > 0)
-        {
-            sketch.requestState (index);
-            stateSwitch.triggerAsyncUpdate();
-        }
+            sketch.requestState (index); // polled by the message thread
     }
 }
 
@@ -281,13 +294,8 @@ void BlockRenderer::sendSoundingKeyOffs (juce::MidiBuffer& out) noexcept
 
 void BlockRenderer::finishWithMidi (juce::MidiBuffer& midi, int numSamples) noexcept
 {
-    // The host's buffer keeps its storage from block to block, so after the first blocks this
-    // copy no longer grows it. Events past the block's end (a tiny block) go on its last sample.
     ports.bridge().push (engineMidi, hostMidi);
-    midi.clear();
-    const int last = juce::jmax (0, numSamples - 1);
-    for (const auto metadata : engineMidi)
-        midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, last, metadata.samplePosition));
+    hostOutput.deliver (engineMidi, midi, numSamples);
     engineMidi.clear();
 }
 
@@ -443,6 +451,13 @@ void BlockRenderer::drainEditorRings (bool playing) noexcept
         noteHeldOnRing (m);
         engineMidi.addEvent (m, 0);
     });
+}
+
+void BlockRenderer::copyEngineOutput() noexcept
+{
+    // The effect slots that take MIDI get the block's output from sample 0 on.
+    fxMidi.clear();
+    fxMidi.addEvents (engineMidi, 0, -1, 0);
 }
 
 void BlockRenderer::addMidiThrough() noexcept
@@ -667,6 +682,8 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
             cuePlayback.polyLaneBeat (block.start, laneBeat);
         emitCCLanes (laneBeat, block.length, n, engineMidi);
     }
+    // The window's messages go out ahead of what the recorder re-sends for keys held into a take.
+    drainEditorRings (block.playing);
 
     if (feeds.inputRecorder().isArmed())
         feeds.inputRecorder().noteBeat (block.playing ? block.start + block.length : local.position.load());
@@ -680,7 +697,6 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
 
     recordIncomingMidi (block, host.tempo, n);
     ports.learn().publishControllers (hostMidi);
-    drainEditorRings (block.playing);
 
     Metronome::Block clickBlock;
     clickBlock.startBeat = block.start;
@@ -708,10 +724,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     addMidiThrough();
     const bool fxTakesMidi = instruments.fxChain().hasMidiReceivers();
     if (fxTakesMidi)
-    {
-        fxMidi.clear();
-        fxMidi.addEvents (engineMidi, 0, -1, 0);
-    }
+        copyEngineOutput();
     audio.clear();
     finishWithMidi (midi, n);
     feeds.monitors().publishSounding (soundingKeys, incomingBend, pitchBendRange());

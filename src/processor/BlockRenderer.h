@@ -3,9 +3,11 @@
 #include "model/NoteSequence.h"
 #include "processor/BlockTimeline.h"
 #include "processor/EngineBridge.h"
+#include "processor/HostMidiOutput.h"
 #include "processor/LocalPlayback.h"
 #include "processor/NotePreview.h"
 #include "processor/OutputMonitors.h"
+#include "processor/engine/BlockProbe.h"
 #include "processor/PendingMerge.h"
 #include "processor/engine/CCLaneRenderer.h"
 #include "processor/triggers/TriggerPlayback.h"
@@ -49,7 +51,6 @@ public:
         InstrumentRack& instruments;
         FeedsAndMonitors& feeds;
         juce::CriticalSection& processorLock; ///< only ever try-locked here
-        juce::AsyncUpdater& stateSwitch;      ///< runs the sketch-state switch on the message thread
     };
 
     explicit BlockRenderer (const Parts& parts);
@@ -99,6 +100,8 @@ public:
     const BlockTimeline& timeline() const noexcept { return blockTimeline; }
     TriggerPlayback& triggerPlayback() noexcept { return cuePlayback; }
     const PlaybackEngine& playbackEngine() const noexcept { return engine.playbackEngine(); }
+    /** Block times and clicks of the output, measured while "probeEnabled" is set. */
+    const BlockProbe& blockProbe() const noexcept { return probe; }
 
     /** Renders through the built-in instrument the last block chose. */
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
@@ -116,6 +119,7 @@ private:
     };
 
     void runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    void endProbe (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi) noexcept;
     void bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     NoteSequence& chooseSequence() noexcept;
     PlayedNotes choosePlayedNotes (NoteSequence& sequence) noexcept;
@@ -127,6 +131,7 @@ private:
     void applyOutputModeChange() noexcept;
     void drainEditorRings (bool playing) noexcept;
     void addMidiThrough() noexcept;
+    void copyEngineOutput() noexcept;
     bool stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
     void forgetCCLaneOutput() noexcept;
     /** The lane renderer of one of the four sequences the block plays from. */
@@ -144,7 +149,6 @@ private:
     InstrumentRack& instruments;
     FeedsAndMonitors& feeds;
     juce::CriticalSection& processorLock;
-    juce::AsyncUpdater& stateSwitch;
 
     EngineBridge engine;
     LocalPlayback local;
@@ -166,6 +170,8 @@ private:
     std::atomic<bool> panicRequested { false };
     std::atomic<int> soloCount { 0 };
     juce::MidiBuffer hostMidi, engineMidi, fxMidi, instrumentResetMidi, scratchMidi;
+    HostMidiOutput hostOutput;
+    BlockProbe probe;
     std::bitset<128> heldRingNotes;
     SoundingKeys soundingKeys;
     std::array<float, 17> incomingBend {};

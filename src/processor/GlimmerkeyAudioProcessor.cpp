@@ -68,6 +68,7 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
         links.onInstanceRemoved (removed);
     });
 
+    installInstrumentHooks();
     buildHandoffSteps();
     handoffDriver.start();
 }
@@ -81,6 +82,30 @@ void GlimmerkeyAudioProcessor::buildHandoffSteps()
     handoffDriver.add ("mpeRecordLog", [places = model::MpeRecordLogPlaces::standard()] {
         model::MpeRecordLogSwitch::pollMpeRecordMarkers (processor::EngineTraceLog::instance(), places);
     });
+    // The block only raises flags for these: the state switch and the playlist feed run here,
+    // window or not.
+    handoffDriver.add ("stateSwitch", [this] { handleStateSwitch(); });
+    handoffDriver.add ("playlistFeed", [this] { updatePlaybackFeed(); });
+}
+
+void GlimmerkeyAudioProcessor::installInstrumentHooks()
+{
+    processor::InstanceLinks::InstrumentHooks hooks;
+    hooks.setInstrumentMode = [this] (int mode) { instruments.setInstrumentMode (mode); };
+    hooks.unloadHostedInstrument = [this] { instruments.synthHost().unload(); };
+    hooks.restoreHostedInstrument = [this] (const juce::XmlElement& state) { instruments.synthHost().restoreState (state); };
+    hooks.unmapMacro = [this] (int macro) { instruments.parameters().clearParameterMapping (macro); };
+    hooks.mapMacro = [this] (int macro, int target, const juce::String& name) {
+        instruments.parameters().assignParameterMapping (macro, target, name, -1);
+    };
+    sketch.links().setInstrumentHooks (std::move (hooks));
+}
+
+void GlimmerkeyAudioProcessor::updatePlaybackFeed()
+{
+    auto& feed = sketch.playbackFeed();
+    feed.setPlaylistPlaybackOn (settings.playlistPlayback.load());
+    feed.updatePlaylistPlayback();
 }
 
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
@@ -97,7 +122,6 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
     feeds.inputRecorder().setFrameCallback ({});
     feeds.inputRecorder().stopForRestart();
     feeds.voiceBus().close();
-    stateSwitchAsync.cancelPendingUpdate();
 }
 
 const juce::String GlimmerkeyAudioProcessor::getName() const

@@ -135,8 +135,11 @@ public:
     int getSoloCount() const noexcept override { return renderer.getSoloCount(); }
     /** Forgets the notes of the state being switched to (the state reader calls it). */
     void clearPendingStateNotes() { sketch.clearPendingStateNotes(); }
-    /** Runs the sketch-state switch now (what the async updater runs on the message thread). */
+    /** Message thread: the sketch-state switch the block asked for, if any (polled). */
     void handleStateSwitch();
+    /** Message thread: rebuilds what the playlist plays when it changed (polled). */
+    void updatePlaybackFeed();
+    const glimmerkey::processor::BlockProbe& blockProbe() const noexcept { return renderer.blockProbe(); }
 
     // Settings, transport and parameters
     glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }
@@ -237,17 +240,6 @@ protected:
     ClapBlockSettings clapBlockSettings() const noexcept override;
 
 private:
-    class StateSwitchAsync : public juce::AsyncUpdater
-    {
-    public:
-        explicit StateSwitchAsync (GlimmerkeyAudioProcessor& p) : owner (p) {}
-        ~StateSwitchAsync() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override { owner.handleStateSwitch(); }
-
-    private:
-        GlimmerkeyAudioProcessor& owner;
-    };
-
     /** The processor's own calls that a restore makes. */
     struct StateHostCalls : glimmerkey::processor::state::StateHost
     {
@@ -265,6 +257,8 @@ private:
     static BusesProperties makeBuses();
     /** The hand-off steps, in the order they run. */
     void buildHandoffSteps();
+    /** Lets the instance links put a kept instrument set-up back through this processor. */
+    void installInstrumentHooks();
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
@@ -281,10 +275,9 @@ private:
     // The lock the message thread holds while preparing or releasing; the audio thread only
     // ever try-locks it and outputs a silent block when it is busy.
     juce::CriticalSection processorLock;
-    StateSwitchAsync stateSwitchAsync { *this };
     StateHostCalls stateHost { *this };
     glimmerkey::processor::BlockRenderer renderer { { *this, settings, transport, sketch, ports, instruments, feeds,
-                                                      processorLock, stateSwitchAsync } };
+                                                      processorLock } };
     glimmerkey::processor::RecordedNoteDrain recordedNotes { ports.recorder().getHandoff(), sketch.mainSequence(),
                                                              sketch.arrangement() };
     // Last: its timer runs the steps above, so it stops before any of them is destroyed.

@@ -8,7 +8,13 @@ namespace glimmerkey::processor
 using namespace model;
 
 PlaybackFeed::PlaybackFeed (NoteSequence& mainModel, Arrangement& arr)
-    : main (mainModel), arrangement (arr), playlist (std::make_unique<NoteSequence>()), triggers (std::make_unique<NoteSequence>())
+    : main (mainModel), arrangement (arr), ownPlaylist (std::make_unique<NoteSequence>()), playlist (ownPlaylist.get()),
+      triggers (std::make_unique<NoteSequence>())
+{
+}
+
+PlaybackFeed::PlaybackFeed (NoteSequence& mainModel, Arrangement& arr, NoteSequence& playlistTarget)
+    : main (mainModel), arrangement (arr), playlist (&playlistTarget), triggers (std::make_unique<NoteSequence>())
 {
 }
 

@@ -33,6 +33,9 @@ class PlaybackFeed
 {
 public:
     PlaybackFeed (model::NoteSequence& mainModel, model::Arrangement& arrangement);
+    /** Builds the playlist into `playlistTarget` (the processor's playlist sequence, which the
+        block plays) instead of a model of its own. */
+    PlaybackFeed (model::NoteSequence& mainModel, model::Arrangement& arrangement, model::NoteSequence& playlistTarget);
     ~PlaybackFeed();
 
     /** Chooses the source and rebuilds the extra models when needed. Called from the editor's
@@ -76,7 +79,8 @@ private:
 
     model::NoteSequence& main;
     model::Arrangement& arrangement;
-    std::unique_ptr<model::NoteSequence> playlist;
+    std::unique_ptr<model::NoteSequence> ownPlaylist;
+    model::NoteSequence* playlist;
     std::unique_ptr<model::NoteSequence> triggers;
 
     bool playlistPlaybackOn = false;

@@ -2,6 +2,7 @@
 
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
+#include "processor/PlaybackFeed.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/triggers/TriggerPublisher.h"
@@ -34,6 +35,10 @@ public:
     model::Arrangement& arrangement() noexcept { return arranged; }
     /** Makes sure exactly one pattern plays the main sequence. */
     void ensureArrangement();
+
+    /** What plays: the main sequence, the bound pattern or the flattened playlist, with the
+        trigger clips' notes. */
+    PlaybackFeed& playbackFeed() noexcept { return feed; }
 
     TriggerPublisher& triggers() noexcept { return triggerState; }
     InstanceLinks& links() noexcept { return instanceLinks; }
@@ -72,6 +77,7 @@ private:
     // Preview, merge, main, playlist playback, scratch: created in this order.
     NoteSequence preview, merge, main, playlist, scratch;
     model::Arrangement arranged;
+    PlaybackFeed feed { main, arranged, playlist };
     TriggerPublisher triggerState;
     InstanceLinks instanceLinks;
     state::ProcessorStateStore savedState { main };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TransportRegion.h"
+
 #include <atomic>
 #include <cstdint>
 #include <utility>
@@ -18,7 +20,8 @@ struct TransportRange
 };
 
 /** The processor's shared notion of time: time signature, playback range and cycle region. The range
-    has one writer (the message thread) and one reader (the audio thread), joined by a sequence counter. */
+    and cycle region are the model's transport region (one writer, the message thread, and one reader,
+    the audio thread, joined by its sequence counter); unchanged values leave the counter alone. */
 class TransportState
 {
 public:
@@ -31,20 +34,22 @@ public:
     std::pair<int, int> timeSignature() const noexcept;
 
     /** Message thread. Nothing happens when both values are unchanged. */
-    void setPlaybackRange (double start, double end) noexcept;
+    void setPlaybackRange (double start, double end) noexcept { region.setPlaybackRange (start, end); }
     /** Message thread: the range last set (start, end). */
-    std::pair<double, double> playbackRange() const noexcept { return { rangeStart.load(), rangeEnd.load() }; }
-    /** Message thread. */
-    void setCycleRegion (bool on, double start, double end) noexcept;
+    std::pair<double, double> playbackRange() const noexcept;
+    /** Message thread. Nothing happens when all three values are unchanged. */
+    void setCycleRegion (bool on, double start, double end) noexcept { region.setCycleRegion (on, start, end); }
     /** Message thread (the only writer): the range and cycle region as last set. */
-    TransportRange writtenRange() const noexcept;
+    TransportRange writtenRange() const noexcept { return toRange (region.written()); }
 
     /** Audio thread, never waits: a consistent copy, or the previous one after four colliding tries. */
-    TransportRange readTransportRange() noexcept;
+    TransportRange readTransportRange() noexcept { return toRange (region.read()); }
+    /** The region's sequence counter (even while no write is in progress). */
+    int rangeSequence() const noexcept { return region.sequence(); }
 
     /** Test hook: holds the counter odd, as a writer in the middle of a change would. */
-    void beginWriteForTest() noexcept { writeCounter.fetch_add (1); }
-    void endWriteForTest() noexcept { writeCounter.fetch_add (1); }
+    void beginWriteForTest() noexcept { region.beginWriteForTest(); }
+    void endWriteForTest() noexcept { region.endWriteForTest(); }
 
     /** A beat wrapped into a loop that ends at `loopEnd` and restarts at `loopStart`, plus the offset. */
     static double loopBeat (double beat, double offset, double loopEnd, double loopStart) noexcept;
@@ -54,12 +59,13 @@ public:
     static int pitchBendRange (int mpeRange, int monoRange, int outputMode, int overrideRange) noexcept;
 
 private:
+    static TransportRange toRange (const model::TransportRegion::Values& v) noexcept
+    {
+        return { v.playbackRangeStart, v.playbackRangeEnd, v.cycleOn, v.cycleStart, v.cycleEnd };
+    }
+
     std::atomic<int32_t> packedTimeSignature { (4 << 16) | 4 };
-    std::atomic<uint32_t> writeCounter { 0 };
-    std::atomic<double> rangeStart { 0.0 }, rangeEnd { 16.0 };
-    std::atomic<bool> cycleOn { false };
-    std::atomic<double> cycleStart { 0.0 }, cycleEnd { 0.0 };
-    TransportRange readerCopy;
+    model::TransportRegion region { 0.0, 16.0 };
 };
 
 } // namespace glimmerkey::processor

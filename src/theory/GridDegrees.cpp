@@ -15,7 +15,8 @@ const TuningDefinition& defaultTuning()
 
 int stepOf (double pitch, const EdoGrid& grid)
 {
-    return roundToInt32 ((pitch - grid.originKey) / grid.stepSemitones());
+    // Multiplied before dividing, so a pitch exactly between two steps stays a tie.
+    return roundToInt32 ((pitch - grid.originKey) * grid.divisions / 12.0);
 }
 
 std::vector<double> degreesFor (const TuningDefinition* tuning, int divisions)

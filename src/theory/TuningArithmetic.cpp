@@ -90,8 +90,9 @@ double TuningDefinition::centsOffset (int key, int root, double referenceHz) con
         const int p = pitchClassOf (key);
         if (numIntervals != 12)
         {
-            const double step = 1200.0 / numIntervals;
-            const double e = (double) roundHalfAway (p * 100.0 / step) * step - p * 100.0;
+            // Steps counted as p x n / 12 so that an exact half stays one and rounds away from zero.
+            const double steps = (double) roundHalfAway ((double) p * numIntervals / 12.0);
+            const double e = steps * 1200.0 / numIntervals - p * 100.0;
             return e + referenceTermCents (referenceHz);
         }
         degree = p;
@@ -133,7 +134,7 @@ int TuningDefinition::rootDegree (const EdoGrid& grid, int rootStep) const
     if (grid.divisions < 1)
         return 0;
     if (hasKeyboardMap())
-        return roundToInt32 ((kbmMiddleNote - grid.originKey) / grid.stepSemitones());
+        return roundToInt32 ((kbmMiddleNote - grid.originKey) * grid.divisions / 12.0);
     if (! rootDependent)
         return 0;
     return wrapMod (rootStep, grid.divisions);
@@ -168,7 +169,6 @@ double TuningDefinition::nearestTunedOffset (int baseKey, double x, int root, do
     // An equal division other than 12 counted from C: the nearest step, possibly degree 0 of
     // the next octave.
     const int n = numIntervals;
-    const double m = 1200.0 / n;
     double o = std::floor (y * 100.0 / 1200.0);
     double h = y * 100.0 - o * 1200.0;
     if (h < 0)
@@ -180,7 +180,8 @@ double TuningDefinition::nearestTunedOffset (int baseKey, double x, int root, do
     double winner = 0.0, bestDistance = 1e9;
     for (int i = 0; i < n; ++i)
     {
-        const double candidates[] = { i * m, i * m + 1200.0, i * m - 1200.0 };
+        const double c = i * 1200.0 / n; // exact where the step is
+        const double candidates[] = { c, c + 1200.0, c - 1200.0 };
         double degreeBest = candidates[0];
         double degreeDistance = std::abs (h - candidates[0]);
         for (int c = 1; c < 3; ++c)

@@ -49,11 +49,11 @@ TuningDefinition TuningDefinition::edo (int n)
     d.category = "EDO";
     d.rootDependent = false;
     d.numIntervals = n;
-    const double step = 1200.0 / n;
     for (int i = 0; i < n; ++i)
     {
-        const double c = step * i;
-        d.centOffsets.push_back (c - (double) roundHalfAway (c / 100.0) * 100.0);
+        // Multiplied before dividing: a step that lies exactly between two keys stays a tie.
+        const double c = i * 1200.0 / n;
+        d.centOffsets.push_back (c - (double) roundHalfAway ((double) i * 12.0 / n) * 100.0);
     }
     return d;
 }

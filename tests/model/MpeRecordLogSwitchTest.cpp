@@ -21,12 +21,12 @@ struct FakeTraceLog
         if (enabled)
             queued.add (juce::String ("0ms  ") + text);
     }
-    bool open (const juce::File& f)
+    bool open (const juce::File& f, const char* firstLine)
     {
         if (failOpen)
             return false;
         file = f;
-        file.replaceWithText ({});
+        file.replaceWithText (juce::String (firstLine) + "\n");
         enabled = true;
         return true;
     }
@@ -87,7 +87,7 @@ TEST_F (SwitchFixture, MarkersStartAndStopTheLog)
 
     const auto lines = juce::StringArray::fromLines (places.logFile.loadFileAsString().trimEnd());
     ASSERT_EQ (lines.size(), 3);
-    EXPECT_TRUE (lines[0].endsWith ("=== MPE Record Log Started ==="));
+    EXPECT_EQ (lines[0], "=== MPE Record Log Started ===");
     EXPECT_EQ (lines[1], "0ms  voice 3 on");
     EXPECT_EQ (lines[2], "=== STOPPED ===");
 }

@@ -171,6 +171,26 @@ TEST_F (PitchEdits, Rebase)
     EXPECT_DOUBLE_EQ (note().pitchPoints[0].pitch, 2.0); // shifted by the applied difference
 }
 
+TEST_F (PitchEdits, RebaseRoundsExactHalvesAwayFromZero)
+{
+    struct Case { double start; int noteNumber; double leftOver; };
+    const Case cases[] = { { 2.5, 63, -0.5 }, { -2.5, 57, 0.5 }, { 0.5, 61, -0.5 }, { -0.5, 59, 0.5 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.start);
+        seq.moveNote (id, 60, 8.0);
+        setNote ({ pp (0, c.start), pp (1, c.start) });
+        EXPECT_TRUE (seq.rebasePitchToCurveStart (id));
+        EXPECT_EQ (note().noteNumber, c.noteNumber);
+        EXPECT_DOUBLE_EQ (note().pitchPoints[0].pitch, c.leftOver);
+
+        seq.moveNote (id, 60, 8.0);
+        setNote ({ pp (0, c.start), pp (1, c.start) });
+        seq.rebasePitchToFirstPoint (id);
+        EXPECT_EQ (note().noteNumber, c.noteNumber);
+    }
+}
+
 TEST_F (PitchEdits, AnchoredLfoFollowsItsPointsInTimeAndValue)
 {
     auto lfo = anchoredLfo (1, 2, 0.2, 0.8);

@@ -209,6 +209,22 @@ TEST (ProcessorBlock, EditorMidiIsRechannelledAndDroppedWhileOutputIsOff)
     EXPECT_TRUE (testsupport::noteOns (h.runBlock(), 70).empty());
 }
 
+TEST (ProcessorBlock, EditorMessagesGoOutAheadOfKeysTheRecorderResends)
+{
+    ProcessorHarness h;
+    h.processor.midiRecorder().setRecording (true);
+    h.midi.addEvent (juce::MidiMessage::noteOn (3, 50, (juce::uint8) 90), 0);
+    h.runBlock(); // the key goes down while the transport stands
+
+    h.processor.postEditorMidi (juce::MidiMessage::noteOn (2, 70, (juce::uint8) 100));
+    h.head.playing = true; // the take starts with the key already held: the recorder sends it again
+    const auto ons = testsupport::noteOns (h.runBlock());
+    ASSERT_EQ (ons.size(), 2u);
+    EXPECT_EQ (ons[0].message.getNoteNumber(), 70);
+    EXPECT_EQ (ons[1].message.getNoteNumber(), 50);
+    h.processor.midiRecorder().setRecording (false);
+}
+
 TEST (ProcessorBlock, MidiThroughTracksSoundingKeys)
 {
     ProcessorHarness h;

@@ -48,6 +48,22 @@ TEST (Transport, RangeReaderNeverSeesAHalfWrittenRange)
     writer.join();
 }
 
+TEST (Transport, UnchangedRangeAndCycleLeaveTheCounterAlone)
+{
+    TransportState t;
+    EXPECT_EQ (t.playbackRange(), std::make_pair (0.0, 16.0));
+    const int start = t.rangeSequence();
+    t.setCycleRegion (true, 4.0, 8.0);
+    EXPECT_EQ (t.rangeSequence(), start + 2);
+    t.setCycleRegion (true, 4.0, 8.0); // the same values: no write, the reader is never sent round again
+    t.setPlaybackRange (0.0, 16.0);
+    EXPECT_EQ (t.rangeSequence(), start + 2);
+    const auto r = t.readTransportRange();
+    EXPECT_TRUE (r.cycleOn);
+    EXPECT_DOUBLE_EQ (r.cycleEnd, 8.0);
+    EXPECT_DOUBLE_EQ (r.end, 16.0);
+}
+
 TEST (Transport, PlayHeadReportsNoTimeSignatureAndPeakTimerDecays)
 {
     GlimmerkeyPlayHead head;

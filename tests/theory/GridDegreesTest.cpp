@@ -36,6 +36,9 @@ TEST (GridDegrees, NoteGridDegree)
     EXPECT_EQ (noteGridDegree (makeNote (1, 61, 0, 1, { { 0, 0.2 }, { 1, 0.2 } }), {}, grid24, plain, 0.0), 2);
     EXPECT_EQ (noteGridDegree (makeNote (1, 61, 0, 1, { { 0, 0.5 }, { 1, 0.5 } }), {}, grid24, plain, 0.0), 3);
     EXPECT_EQ (noteGridDegree (makeNote (1, 59, 0, 1), {}, grid24, plain, 0.0), -2);
+    // A key exactly halfway between two steps takes the step above (29.5 steps of 59-EDO).
+    EXPECT_EQ (noteGridDegree (makeNote (1, 66, 0, 1), {}, EdoGrid { 59, 60.0 }, plain, 0.0), 30);
+    EXPECT_EQ (noteGridDegree (makeNote (1, 54, 0, 1), {}, EdoGrid { 59, 60.0 }, plain, 0.0), -30);
 
     // A note tuned onto its own step's 5-limit pitch stays on that step.
     const auto fiveLimit = builtIn ("5-Limit Major");

@@ -236,3 +236,24 @@ TEST (TuningArithmetic, NearestTunedOffset)
         table.keyTable[(size_t) k] = k + 0.25;
     EXPECT_NEAR (table.nearestTunedOffset (60, 64.4, 0, 440), 4.25, 1e-12);
 }
+
+TEST (TuningArithmetic, ExactHalfStepsRoundAwayFromZero)
+{
+    // Pitch classes that lie exactly halfway between two steps of the division: the step above wins.
+    struct Case { int divisions; int pitchClass; double cents; int gridDegree; };
+    const Case cases[] = {
+        { 5, 6, 120.0, 3 },       // 2.5 steps
+        { 9, 10, 66.6667, 8 },    // 7.5 steps
+        { 18, 5, 33.3333, 8 },    // 7.5 steps
+        { 33, 2, 18.1818, 6 },    // 5.5 steps
+        { 57, 6, 10.5263, 29 },   // 28.5 steps
+        { 59, 6, 10.1695, 30 },   // 29.5 steps
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.divisions) + "-EDO pitch class " + juce::String (c.pitchClass));
+        const auto edo = TuningDefinition::edo (c.divisions);
+        EXPECT_NEAR (edo.centsOffset (60 + c.pitchClass, 0, 440), c.cents, 1e-3);
+        EXPECT_EQ ((EdoGrid { c.divisions, 60.0 }).degreeOfPitchClass (c.pitchClass), c.gridDegree);
+    }
+}

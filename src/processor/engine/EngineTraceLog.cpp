@@ -72,7 +72,7 @@ void EngineTraceLog::write (const char* text) noexcept
     }
 }
 
-bool EngineTraceLog::open (const juce::File& file)
+bool EngineTraceLog::open (const juce::File& file, const char* firstLine)
 {
     const juce::ScopedLock sl (fileLock);
     enabled.store (false, std::memory_order_release);
@@ -83,6 +83,8 @@ bool EngineTraceLog::open (const juce::File& file)
     auto newStream = std::make_unique<juce::FileOutputStream> (file);
     if (! newStream->openedOk())
         return false;
+    if (firstLine != nullptr)
+        *newStream << firstLine << "\n"; // before any queued line can reach the file
 
     stream = std::move (newStream);
     startNanos.store (clock(), std::memory_order_release);

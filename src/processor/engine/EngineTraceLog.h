@@ -38,9 +38,10 @@ public:
     /** The same as write(); callers test isEnabled() first so that closed logs format nothing. */
     void writeIfEnabled (const char* text) noexcept { if (isEnabled()) write (text); }
 
-    /** Message thread: replaces `file` with an empty log, takes the start time and switches the
-        log on. Returns false (log stays off) when the file cannot be written. */
-    bool open (const juce::File& file);
+    /** Message thread: replaces `file` with a new log that begins with `firstLine` as it stands
+        (no time stamp) when one is given, takes the start time and switches the log on. Returns
+        false (log stays off) when the file cannot be written. */
+    bool open (const juce::File& file, const char* firstLine = nullptr);
     /** Message thread: switches the log off, writes what is queued and closes the file. */
     void close();
     /** Off the audio thread: moves queued lines into the file and flushes it. */

@@ -131,7 +131,7 @@ void MidiBridgeOut::push (const juce::MidiBuffer& blockMidi, const juce::MidiBuf
                 overflowCount.fetch_add (1);
             }
         }
-        wakeUp.signal();
+        // No wake-up here: signalling an event takes its mutex. The bridge thread polls the queue.
     }
     pushesInFlight.fetch_sub (1);
 }
@@ -146,7 +146,7 @@ void MidiBridgeOut::run()
 {
     while (! threadShouldExit())
     {
-        wakeUp.wait (5);
+        wakeUp.wait (pollIntervalMs); // only closing the port signals it
 
         const auto now = glimmerkey::platform::Clock::nowMs();
         thinner.setRate (rate.load());

@@ -14,13 +14,14 @@ namespace glimmerkey::processor
 /** Sends the plug-in's MIDI output to one hardware output port from its own thread
     ("Glimmerkey MIDI out"), thinning continuous controllers to a chosen rate.
 
-    The audio thread only copies the block's events into a lock-free queue (push); the thread
-    wakes at least every 5 ms, sends what is due and keeps thinned values pending. The thread runs
-    only while a port is open. */
+    The audio thread only copies the block's events into a lock-free queue (push) and never wakes
+    the thread (that would take the event's mutex); the thread polls the queue every 2 ms, sends
+    what is due and keeps thinned values pending. The thread runs only while a port is open. */
 class MidiBridgeOut : private juce::Thread
 {
 public:
     static constexpr int queueSlots = 8192;
+    static constexpr int pollIntervalMs = 2;
 
     /** Where messages go: a hardware port, or a stand-in in tests. Called on the bridge thread. */
     using Sender = std::function<void (const juce::MidiMessage&)>;

@@ -3,6 +3,8 @@
 #include "processor/engine/EngineTraceLog.h"
 #include "processor/engine/TraceLine.h"
 
+#include "model/MpeRecordLogSwitch.h"
+
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,25 @@ TEST (EngineTraceLog, LinesCarryMillisecondsSinceOpening)
     log.drain();
 
     EXPECT_EQ (file.loadFileAsString(), "2500ms  ENG path=MPE\n2500ms  from another thread\n");
+}
+
+TEST (EngineTraceLog, MpeRecordLogStartsWithThePlainBannerBeforeTheEnginesLines)
+{
+    test::TempFolder folder;
+    model::MpeRecordLogPlaces places { folder / "Desktop", (folder / "data").getChildFile ("mpe_record.log") };
+    places.desktop.createDirectory();
+    EngineTraceLog log (&fakeClock);
+    fakeNanos = 0;
+
+    places.desktop.getChildFile (model::MpeRecordLogSwitch::startMarker).create();
+    model::MpeRecordLogSwitch::pollMpeRecordMarkers (log, places);
+    ASSERT_TRUE (log.isEnabled());
+    fakeNanos = 3'000'000;
+    log.write ("ENG path=MPE");
+    model::MpeRecordLogSwitch::pollMpeRecordMarkers (log, places); // the poll also writes what is queued
+
+    EXPECT_EQ (places.logFile.loadFileAsString(), "=== MPE Record Log Started ===\n3ms  ENG path=MPE\n");
+    log.close();
 }
 
 TEST (EngineTraceLog, FullRingDropsNewLines)

@@ -277,12 +277,17 @@ TEST_F (TriggerFixture, CueLearnReachesTheMessageThread)
 TEST_F (TriggerFixture, TriggerClipsStartAndEndCuesLikeKeys)
 {
     setCues ({ cue (60, 4.0, 8.0) });
-    p.getPlaylistSequence().setNotesWithNewIds ({ ProcessorHarness::note (72, 4.0, 4.0) }); // what playlist playback plays
+    // What playlist playback plays: a pattern whose clip puts key 72 on beat 4.
+    auto& arrangement = p.arrangement();
+    auto& lead = arrangement.addPattern ("Lead", 4.0);
+    lead.sequence()->addNote (ProcessorHarness::note (72, 0.0, 4.0));
+    ASSERT_NE (arrangement.addClip (arrangement.addTrack ("Lead"), lead.id, 4.0, 4.0), nullptr);
+    p.processorSettings().playlistPlayback.store (true);
+    p.updatePlaybackFeed();
     model::NoteSequence clipSequence;
     clipSequence.setNotesWithNewIds ({ ProcessorHarness::note (60, 1.0, 1.0) });
     std::atomic<bool> clipsPresent { true };
     p.triggerPlayback().connectClipSource (clipSequence, clipsPresent);
-    p.processorSettings().playlistPlayback.store (true);
     h.head.playing = true;
 
     const auto out = run (25);
