@@ -153,6 +153,15 @@ void GlimmerkeyAudioProcessor::releaseResources()
     instruments.synthHost().releaseGraph();
 }
 
+void GlimmerkeyAudioProcessor::reset()
+{
+    // The panic path: the engine's voices, held and through keys end and CC120/CC123 go out on
+    // every channel, so a voice the engine has already forgotten (a release that followed the
+    // reset) still stops.
+    renderer.requestPanic();
+    requestClapOutputReset();
+}
+
 juce::AudioProcessorEditor* GlimmerkeyAudioProcessor::createEditor()
 {
     if (auto& factory = editorFactory())

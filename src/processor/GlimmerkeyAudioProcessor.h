@@ -56,6 +56,9 @@ public:
     // The host's calls
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    /** The host's reset (a CLAP reset, a VST3 host stopping processing): the next block ends every
+        sounding note, as MIDI note-offs and all-notes-off and as CLAP note-offs. Any thread. */
+    void reset() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override { renderer.process (audio, midi); }
