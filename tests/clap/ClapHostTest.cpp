@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <set>
 
 using namespace clapdriver;
 
@@ -431,4 +432,44 @@ TEST (ClapHost, HostParameterChangesReachTheProcessorInBlocksAndFlushes)
     ASSERT_EQ (block.run (p), clapabi::processContinue);
     ASSERT_TRUE (params->getValue (p, info.id, &value));
     EXPECT_DOUBLE_EQ (value, info.minValue);
+}
+
+TEST (ClapHost, NoteOffsAndChokesWithWildcardsEndEveryMatchingHeldNote)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (instance.initAndActivate());
+
+    // Held: key 60 on channel 0; keys 64 and 67 on channel 3; key 64 on channel 5.
+    Block start (256);
+    start.in.add (note (clapabi::eventNoteOn, 60, 0, 0));
+    start.in.add (note (clapabi::eventNoteOn, 64, 0, 3));
+    start.in.add (note (clapabi::eventNoteOn, 67, 0, 3));
+    start.in.add (note (clapabi::eventNoteOn, 64, 0, 5));
+    ASSERT_EQ (start.run (p), clapabi::processContinue);
+
+    /** The (channel, key) pairs the block's MIDI output ended. */
+    auto endedBy = [p] (uint16_t type, int key, int channel) {
+        Block block (256);
+        block.in.add (note (type, key, 10, channel));
+        EXPECT_EQ (block.run (p), clapabi::processContinue);
+        std::set<std::pair<int, int>> ended;
+        for (size_t i = 0; i < block.out.events.size(); ++i)
+        {
+            if (block.out.at (i).type != clapabi::eventMidi)
+                continue;
+            const auto& m = block.out.as<clapabi::MidiEvent> (i);
+            if ((m.data[0] & 0xf0) == 0x80 || ((m.data[0] & 0xf0) == 0x90 && m.data[2] == 0))
+                ended.insert ({ m.data[0] & 0x0f, m.data[1] });
+        }
+        return ended;
+    };
+
+    using Ended = std::set<std::pair<int, int>>;
+    EXPECT_EQ (endedBy (clapabi::eventNoteOff, -1, 3), (Ended { { 3, 64 }, { 3, 67 } })); // every key of channel 3
+    EXPECT_EQ (endedBy (clapabi::eventNoteOff, 64, -1), (Ended { { 5, 64 } }));           // key 64 on every channel
+    EXPECT_EQ (endedBy (clapabi::eventNoteChoke, -1, -1), (Ended { { 0, 60 } }));         // whatever still sounds
+    EXPECT_EQ (endedBy (clapabi::eventNoteOff, -1, -1), Ended {});                        // nothing left
+    EXPECT_EQ (endedBy (clapabi::eventNoteOn, -1, 0), Ended {});                          // a note-on needs a key
 }
