@@ -52,7 +52,10 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
     {
         clearPendingStateNotes();
         if (root != nullptr)
+        {
             StateReader::apply (stateParts(), *root, true, notes.get());
+            instruments.parameters().touchUndoGuard();
+        }
         return;
     }
 
@@ -64,6 +67,13 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
         if (root != nullptr)
             StateReader::apply (stateParts(), *root, false, notes.get());
     });
+
+    // The host hears of the restore from the thread that restores: a host wrapper marks "inside
+    // setState" with a plain flag of that thread (JUCE's VST3 wrapper drops gestures while it is
+    // set), so a gesture begun on the message thread while the host is still inside the call
+    // would race it.
+    if (root != nullptr)
+        instruments.parameters().touchUndoGuard();
 }
 
 void GlimmerkeyAudioProcessor::beginSketchRevision (const juce::String& kind)
