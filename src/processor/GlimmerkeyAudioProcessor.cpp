@@ -64,12 +64,14 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     registry.addRemovalCallback (this, [&links] (processor::InstanceRegistry::Instance removed) {
         links.onInstanceRemoved (removed);
     });
+    savedStateWatcher.start();
 }
 
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 {
     // The other instances hear of it first, while this one is still whole.
     processor::InstanceRegistry::instance().unregisterInstance (this);
+    savedStateWatcher.stop();
 
     suspendProcessing (true);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));

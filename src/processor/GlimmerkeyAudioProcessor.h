@@ -7,6 +7,7 @@
 #include "processor/MidiPorts.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/SketchDocument.h"
+#include "processor/state/SavedStateWatcher.h"
 #include "processor/state/StateParts.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacingProcessor.h"
@@ -121,9 +122,16 @@ public:
     glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return sketch.store(); }
     glimmerkey::processor::state::ViewStateMirror& viewState() noexcept override { return sketch.store().viewState; }
     void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
-    void restoreState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
+    void restoreState (const void* data, int sizeInBytes) override
+    {
+        setStateInformation (data, sizeInBytes);
+        markStateChanged(); // the window opened a sketch: unlike a host's restore, the project changed
+    }
     void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
                            bool keepLook) override;
+    void markStateChanged() noexcept override { savedStateWatcher.markChanged(); }
+    /** The check the watcher's timer makes, at once (message thread). */
+    void checkSavedStateChanged() { savedStateWatcher.checkNow(); }
     void beginSketchRevision (const juce::String& kind) override;
     void endSketchRevision (bool succeeded) override;
     void dropKeptHostedElement() override;
@@ -262,6 +270,9 @@ private:
     };
 
     static BusesProperties makeBuses();
+    glimmerkey::processor::state::SavedStateWatcher::Summary summariseSavedState();
+    void applySketchStateOnce (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
+                               bool keepLook);
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
@@ -282,6 +293,11 @@ private:
     StateHostCalls stateHost { *this };
     glimmerkey::processor::BlockRenderer renderer { { *this, settings, transport, sketch, ports, instruments, feeds,
                                                       processorLock, stateSwitchAsync } };
+    // Last: it reads every part above while it lives.
+    glimmerkey::processor::state::SavedStateWatcher savedStateWatcher {
+        [this] { return summariseSavedState(); },
+        [this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); }
+    };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlimmerkeyAudioProcessor)
 };

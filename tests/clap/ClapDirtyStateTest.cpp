@@ -1,0 +1,91 @@
+// An edit of the sketch reaches a CLAP host as state.mark_dirty, called on the main thread, once.
+// The plug-in runs in this process, so the test can edit its processor as the window would.
+#include "ClapTestHost.h"
+
+#include "clap/ClapPlugin.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <poll.h>
+#include <vector>
+
+namespace
+{
+juce::AudioProcessor* makeProcessor()
+{
+    return new GlimmerkeyAudioProcessor();
+}
+
+/** Lets the plug-in's message loop run on the host's fds, and answers its callback requests, until
+    `done` or `ms` milliseconds passed. */
+template <typename Done>
+void runHostLoop (ClapTestHost& host, const clapabi::Plugin* plugin, int ms, Done done)
+{
+    int answered = 0;
+    for (int i = 0; i < ms / 5 && ! done(); ++i)
+    {
+        host.pumpFds (plugin);
+        if (host.callbackRequests > answered)
+        {
+            answered = host.callbackRequests;
+            plugin->onMainThread (plugin);
+        }
+        poll (nullptr, 0, 5);
+    }
+}
+} // namespace
+
+TEST (ClapDirtyState, ASketchEditMarksTheHostsProjectDirtyOnce)
+{
+    static const clapabi::PluginDescriptor descriptor { clapabi::abiVersion, "test.glimmerkey", "Glimmerkey", "", "", "", "", "", "", nullptr };
+    ClapTestHost host;
+    auto* wrapper = new ClapPlugin (host.host(), &descriptor, makeProcessor);
+    const auto* plugin = wrapper->clapPlugin();
+    ASSERT_TRUE (plugin->init (plugin));
+    auto* processor = dynamic_cast<GlimmerkeyAudioProcessor*> (wrapper->audioProcessor());
+    ASSERT_NE (processor, nullptr);
+
+    // Nothing edited: nothing to tell.
+    runHostLoop (host, plugin, 800, [] { return false; });
+    EXPECT_EQ (host.dirtyMarks, 0);
+
+    glimmerkey::model::NoteData note;
+    note.noteNumber = 60;
+    note.lengthBeats = 1.0;
+    processor->getMainSequence().addNote (note);
+    runHostLoop (host, plugin, 3000, [&] { return host.dirtyMarks > 0; });
+    EXPECT_EQ (host.dirtyMarks, 1);
+
+    // A state the host loads is the host's own: no mark.
+    clapabi::OutputStream out {};
+    std::vector<char> saved;
+    out.context = &saved;
+    out.write = [] (const clapabi::OutputStream* s, const void* data, uint64_t size) -> int64_t {
+        auto& bytes = *static_cast<std::vector<char>*> (s->context);
+        bytes.insert (bytes.end(), static_cast<const char*> (data), static_cast<const char*> (data) + size);
+        return (int64_t) size;
+    };
+    const auto* state = static_cast<const clapabi::PluginState*> (plugin->getExtension (plugin, clapabi::extState));
+    ASSERT_TRUE (state->save (plugin, &out));
+    struct Reader
+    {
+        std::vector<char>* bytes;
+        size_t at = 0;
+    } reader { &saved };
+    clapabi::InputStream in {};
+    in.context = &reader;
+    in.read = [] (const clapabi::InputStream* s, void* data, uint64_t size) -> int64_t {
+        auto& r = *static_cast<Reader*> (s->context);
+        const auto n = std::min<uint64_t> (size, r.bytes->size() - r.at);
+        std::memcpy (data, r.bytes->data() + r.at, n);
+        r.at += n;
+        return (int64_t) n;
+    };
+    ASSERT_TRUE (state->load (plugin, &in));
+    runHostLoop (host, plugin, 800, [] { return false; });
+    EXPECT_EQ (host.dirtyMarks, 1);
+
+    plugin->destroy (plugin);
+}
