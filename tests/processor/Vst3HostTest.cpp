@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+#include <atomic>
 #include <set>
 
 namespace
@@ -250,4 +256,64 @@ TEST (Vst3Host, AResetEndsTheSoundingNoteInTheNextBlocks)
     }
     plugin.releaseResources();
     EXPECT_TRUE (ended) << "no note-off or all-notes-off on channel " << channel << " after the reset";
+}
+
+namespace
+{
+struct HostDirtyListener : juce::AudioProcessorListener
+{
+    std::atomic<int> marks { 0 };
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++marks;
+    }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+};
+} // namespace
+
+TEST (Vst3Host, AStateSwitchByTheHostsParameterMarksTheProjectDirty)
+{
+    // Two sketch states: A (key 60) and the current B (key 67).
+    juce::MemoryBlock state;
+    {
+        GlimmerkeyAudioProcessor source;
+        auto& main = source.getMainSequence();
+        main.addNote (glimmerkey::testsupport::richNote (60, 0.0));
+        main.logCurrentAsState ("A");
+        main.clearNotes();
+        main.addNote (glimmerkey::testsupport::richNote (67, 0.0));
+        main.logCurrentAsState ("B");
+        source.getStateInformation (state);
+    }
+
+    HostedPlugin host;
+    ASSERT_NE (host.instance, nullptr);
+    auto& plugin = *host.instance;
+    ASSERT_TRUE (restoreAndWait (plugin, state, 1));
+    HostDirtyListener listener;
+    plugin.addListener (&listener);
+
+    PlayingHead head;
+    plugin.setPlayHead (&head);
+    plugin.prepareToPlay (48000.0, 512);
+    auto* stateParameter = plugin.getParameters()[130];
+    ASSERT_NE (stateParameter, nullptr);
+    ASSERT_EQ (stateParameter->getName (32), "State");
+    stateParameter->setValueNotifyingHost (0.125f); // state 1, "A"
+
+    juce::AudioBuffer<float> audio (juce::jmax (2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 400 && listener.marks.load() == 0; ++block)
+    {
+        audio.clear();
+        midi.clear();
+        plugin.processBlock (audio, midi);
+        head.ppq += 512.0 / 48000.0 * 2.0;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (5);
+    }
+    plugin.releaseResources();
+    plugin.removeListener (&listener);
+    EXPECT_GE (listener.marks.load(), 1);
 }
