@@ -75,6 +75,10 @@ bool ClapPlugin::init()
     processor.reset (factory());
     if (processor == nullptr)
         return false;
+    // CLAP has no call that switches a port on: every port the host is shown is live, and what it
+    // connects to one is the bus's audio. The processor's buses that start disabled (the voice
+    // sidechain) are enabled, so the port's channels are the ones the processor reads.
+    processor->enableAllBuses();
 
     // Only now is the host known: the expression output depends on it and on the preference.
     capabilities = dynamic_cast<ClapCapabilities*> (processor.get());

@@ -1,5 +1,6 @@
-// An edit of the sketch reaches a CLAP host as state.mark_dirty, called on the main thread, once.
-// The plug-in runs in this process, so the test can edit its processor as the window would.
+// The CLAP plug-in running in this process, so the tests can reach its processor as the window
+// would: an edit of the sketch reaches the host as state.mark_dirty, and the sidechain port the
+// host sees is the processor's.
 #include "ClapTestHost.h"
 
 #include "clap/ClapPlugin.h"
@@ -35,11 +36,30 @@ void runHostLoop (ClapTestHost& host, const clapabi::Plugin* plugin, int ms, Don
         poll (nullptr, 0, 5);
     }
 }
+
+const clapabi::PluginDescriptor descriptor { clapabi::abiVersion, "test.glimmerkey", "Glimmerkey", "", "", "", "", "", "", nullptr };
 } // namespace
 
-TEST (ClapDirtyState, ASketchEditMarksTheHostsProjectDirtyOnce)
+TEST (ClapInProcess, TheVoiceSidechainPortIsLiveWithTheChannelsItReports)
 {
-    static const clapabi::PluginDescriptor descriptor { clapabi::abiVersion, "test.glimmerkey", "Glimmerkey", "", "", "", "", "", "", nullptr };
+    // A CLAP host cannot switch a port on: the port it is shown is the bus the recorder reads.
+    ClapTestHost host;
+    auto* wrapper = new ClapPlugin (host.host(), &descriptor, makeProcessor);
+    const auto* plugin = wrapper->clapPlugin();
+    ASSERT_TRUE (plugin->init (plugin));
+    const auto* ports = static_cast<const clapabi::PluginAudioPorts*> (plugin->getExtension (plugin, clapabi::extAudioPorts));
+    clapabi::AudioPortInfo info {};
+    ASSERT_TRUE (ports->get (plugin, 0, true, &info));
+    EXPECT_STREQ (info.name, "Voice Sidechain");
+    auto* processor = wrapper->audioProcessor();
+    ASSERT_TRUE (processor->getBus (true, 0)->isEnabled());
+    EXPECT_EQ ((uint32_t) processor->getTotalNumInputChannels(), info.channelCount);
+    EXPECT_EQ (info.channelCount, 2u);
+    plugin->destroy (plugin);
+}
+
+TEST (ClapInProcess, ASketchEditMarksTheHostsProjectDirtyOnce)
+{
     ClapTestHost host;
     auto* wrapper = new ClapPlugin (host.host(), &descriptor, makeProcessor);
     const auto* plugin = wrapper->clapPlugin();
