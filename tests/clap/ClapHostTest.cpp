@@ -9,7 +9,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <atomic>
 #include <set>
+#include <thread>
 
 using namespace clapdriver;
 
@@ -472,4 +474,73 @@ TEST (ClapHost, NoteOffsAndChokesWithWildcardsEndEveryMatchingHeldNote)
     EXPECT_EQ (endedBy (clapabi::eventNoteChoke, -1, -1), (Ended { { 0, 60 } }));         // whatever still sounds
     EXPECT_EQ (endedBy (clapabi::eventNoteOff, -1, -1), Ended {});                        // nothing left
     EXPECT_EQ (endedBy (clapabi::eventNoteOn, -1, 0), Ended {});                          // a note-on needs a key
+}
+
+TEST (ClapHost, ProcessesOnItsOwnThreadWhileTheMainThreadSavesAndLoads)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (p->init (p) && p->activate (p, 48000.0, 1, 256));
+    const auto* state = instance.ext<clapabi::PluginState> (clapabi::extState);
+    const auto* params = instance.ext<clapabi::PluginParams> (clapabi::extParams);
+    ASSERT_TRUE (state != nullptr && params != nullptr);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, failures { 0 };
+    std::thread audio ([&] {
+        host.audioThread = std::this_thread::get_id();
+        if (! p->startProcessing (p))
+            ++failures;
+        double beats = 0.0;
+        for (int i = 0; ! stop.load() || blocks.load() < 50; ++i)
+        {
+            Block block (256);
+            block.setTransport (beats, 120.0, true);
+            block.in.add (note (clapabi::eventNoteOn, 60 + i % 12, 0));
+            block.in.add (note (clapabi::eventNoteOff, 60 + i % 12, 200));
+            if (block.run (p) != clapabi::processContinue)
+                ++failures;
+            beats += 256 / 48000.0 * 2.0;
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1)); // a block's time, shortened
+            if (i % 8 == 0)
+            {
+                // Parameters flushed between blocks, from the audio thread, as an active plug-in's are.
+                InputList in;
+                EventList out;
+                clapabi::ParamValueEvent e {};
+                e.header = { sizeof (e), 0, 0, clapabi::eventParamValue, 0 };
+                e.paramId = (uint32_t) (i % 16);
+                e.noteId = -1;
+                e.portIndex = e.channel = e.key = -1;
+                e.value = (i % 10) / 10.0;
+                in.add (e);
+                params->flush (p, &in.list, &out.queue);
+            }
+        }
+        p->stopProcessing (p);
+    });
+
+    // The main thread: saves and loads while the blocks run, with the host's loop turning.
+    Stream first;
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        SCOPED_TRACE (cycle);
+        Stream saved;
+        saved.trickle = cycle % 2 == 1;
+        ASSERT_TRUE (state->save (p, &saved.out));
+        ASSERT_FALSE (saved.bytes.empty());
+        if (cycle == 0)
+            first = saved;
+        first.readPos = 0;
+        EXPECT_TRUE (state->load (p, &first.in));
+        host.pumpFds (p);
+        p->onMainThread (p);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ (failures.load(), 0);
+    EXPECT_GE (blocks.load(), 50);
+    p->deactivate (p);
 }
