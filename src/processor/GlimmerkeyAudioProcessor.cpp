@@ -147,12 +147,11 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 void GlimmerkeyAudioProcessor::releaseResources()
 {
     const juce::ScopedLock lock (processorLock);
-    instruments.fxChain().release();
-    instruments.midiGenerator().release();
+    instruments.fxChain().releaseResources();
+    instruments.midiGenerator().releaseResources();
     renderer.releaseEngine();
     requestClapOutputReset();
-    instruments.synthHost().waitForAudioThread (500);
-    instruments.synthHost().releaseGraph();
+    instruments.synthHost().releaseResources();
 }
 
 void GlimmerkeyAudioProcessor::reset()

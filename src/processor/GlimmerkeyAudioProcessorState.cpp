@@ -92,9 +92,7 @@ void GlimmerkeyAudioProcessor::endSketchRevision (bool succeeded)
 
 void GlimmerkeyAudioProcessor::dropKeptHostedElement()
 {
-    auto& store = sketch.store();
-    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-    store.keptHostedElement.reset();
+    instruments.synthHost().dropPlaceholder();
 }
 
 void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,

@@ -123,7 +123,8 @@ public:
     /** Sketch-file saves call these around saveState, so the file carries the revision it creates. */
     virtual void beginSketchRevision (const juce::String& kind) = 0;
     virtual void endSketchRevision (bool succeeded) = 0;
-    /** The hosted instrument was unloaded: the restored "HostedPlugin" element is no longer saved. */
+    /** The instrument was switched: a restored "HostedPlugin" element kept as a placeholder is no
+        longer saved. */
     virtual void dropKeptHostedElement() = 0;
 
     /** Trigger cues and modulation routes (edit, then publishTriggerState), and cue learn. */

@@ -65,18 +65,27 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
     identity.createdAt = a.createdAt;
     store.revision.setIdentity (model::resolveSketchIdentity (a.hasSketchId ? &identity : nullptr));
 
-    // The hosted instrument is not reloaded from a state: its element is kept for the next save.
+    // The hosted instrument reloads (in steps, on the message thread) when the state plays through
+    // it; otherwise its element is kept and saved back as it was.
     if (auto* hosted = findChildIgnoringCase (root, "HostedPlugin"))
-        store.keptHostedElement = std::make_unique<juce::XmlElement> (*hosted);
+    {
+        if (instrumentModeFromFlags (a) == 0)
+        {
+            instruments.synthHost().unload();
+            instruments.synthHost().restoreState (*hosted);
+        }
+        else
+            instruments.synthHost().keepAsPlaceholder (*hosted);
+    }
     if (auto* routes = findChildIgnoringCase (root, "VoiceRoutes"))
         p.feeds.voiceRoutes().readVoiceRoutes (*routes);
     if (auto* generator = findChildIgnoringCase (root, "MidiGenerator"))
-        instruments.midiGenerator().loadState (*generator, instruments.synthHost(), {});
+        instruments.midiGenerator().loadState (*generator, instruments.synthHost().getFormatManager(), {});
     if (auto* chain = findChildIgnoringCase (root, "FxChain"))
     {
         std::weak_ptr<int> alive = store.aliveToken;
         auto* target = &p.host;
-        instruments.fxChain().loadState (*chain, instruments.synthHost(), [alive, target] {
+        instruments.fxChain().loadState (*chain, instruments.synthHost().getFormatManager(), [alive, target] {
             if (alive.lock() != nullptr)
                 target->refreshLatency();
         });

@@ -181,6 +181,15 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
 {
     const bool notesAsElements = content != Content::notesAsText;
     auto& store = p.sketch.store();
+    // The hosted plug-ins are asked first, outside the document lock: off the message thread
+    // their state calls wait for the message thread, which a restore may hold in that lock.
+    std::unique_ptr<juce::XmlElement> hostedInstrument, effectChain, midiGenerator;
+    if (content != Content::attributesOnly)
+    {
+        hostedInstrument = p.instruments.synthHost().saveState();
+        effectChain = p.instruments.fxChain().saveState();
+        midiGenerator = p.instruments.midiGenerator().saveState();
+    }
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
 
     // The sketch id is made once and carried by every later save.
@@ -247,13 +256,11 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
         return document;
     }
 
-    if (store.keptHostedElement != nullptr)
-        root->addChildElement (new juce::XmlElement (*store.keptHostedElement));
-    else
-        addChild (*root, p.instruments.synthHost().saveState());
+    // A restored element whose instrument is missing, refused or waiting comes back unchanged.
+    addChild (*root, std::move (hostedInstrument));
     addChild (*root, writeParamMappings (p.instruments.parameters()));
-    addChild (*root, p.instruments.fxChain().saveState());
-    addChild (*root, p.instruments.midiGenerator().saveState());
+    addChild (*root, std::move (effectChain));
+    addChild (*root, std::move (midiGenerator));
     addChild (*root, p.feeds.voiceRoutes().writeVoiceRoutes());
     if (notesAsElements)
     {
