@@ -75,6 +75,10 @@ bool ClapPlugin::init()
     processor.reset (factory());
     if (processor == nullptr)
         return false;
+    // CLAP has no call that switches a port on: every port the host is shown is live, and what it
+    // connects to one is the bus's audio. The processor's buses that start disabled (the voice
+    // sidechain) are enabled, so the port's channels are the ones the processor reads.
+    processor->enableAllBuses();
 
     // Only now is the host known: the expression output depends on it and on the preference.
     capabilities = dynamic_cast<ClapCapabilities*> (processor.get());
@@ -113,6 +117,7 @@ bool ClapPlugin::activate (double rate, uint32_t minFrames, uint32_t maxFramesCo
     scratch.setSize (channels, (int) maxFrames);
     channelPointers.assign ((size_t) channels, nullptr);
     midi.ensureSize (midiCapacityBytes);
+    heldKeys.reset();
 
     processor->setRateAndBufferSizeDetails (rate, (int) maxFrames);
     processor->setNonRealtime (false);
@@ -158,6 +163,61 @@ void ClapPlugin::addMidi (const uint8_t* data, int size, int time) noexcept
     if (midi.data.size() + size + 8 > midiCapacityBytes)
         return;
     midi.addEvent (data, size, time);
+
+    if (size < 3)
+        return;
+    const auto status = data[0] & 0xf0;
+    const auto held = (size_t) ((data[0] & 0x0f) * 128 + (data[1] & 0x7f));
+    if (status == 0x90 && data[2] > 0)
+        heldKeys.set (held);
+    else if (status == 0x80 || status == 0x90)
+        heldKeys.reset (held);
+    else if (status == 0xb0 && (data[1] == 120 || data[1] == 123))
+        for (int key = 0; key < 128; ++key)
+            heldKeys.reset ((size_t) ((data[0] & 0x0f) * 128 + key));
+}
+
+void ClapPlugin::addNoteEvent (uint16_t type, const clapabi::NoteEvent& note, int time) noexcept
+{
+    if (note.key < -1 || note.key > 127 || note.channel < -1 || note.channel > 15)
+        return;
+    const double v = std::isfinite (note.velocity) ? juce::jlimit (0.0, 1.0, note.velocity) : 0.0;
+
+    if (type == clapabi::eventNoteOn)
+    {
+        if (note.key < 0)
+            return; // a note-on names its key
+        const uint8_t bytes[3] { (uint8_t) (0x90 | std::max<int> (note.channel, 0)), (uint8_t) note.key,
+                                 (uint8_t) juce::jlimit (1, 127, (int) std::lround (v * 127.0)) };
+        addMidi (bytes, 3, time);
+        return;
+    }
+
+    const auto velocity = (uint8_t) std::lround (v * 127.0);
+    if (note.key >= 0 && note.channel >= 0)
+    {
+        const uint8_t bytes[3] { (uint8_t) (0x80 | note.channel), (uint8_t) note.key, velocity };
+        addMidi (bytes, 3, time);
+        return;
+    }
+    // Key or channel -1 means every key or channel: the held ones that match end.
+    endHeldNotes (note.key, note.channel, velocity, time);
+}
+
+void ClapPlugin::endHeldNotes (int key, int channel, uint8_t velocity, int time) noexcept
+{
+    for (int c = 0; c < 16; ++c)
+    {
+        if (channel >= 0 && c != channel)
+            continue;
+        for (int k = 0; k < 128; ++k)
+        {
+            if ((key >= 0 && k != key) || ! heldKeys.test ((size_t) (c * 128 + k)))
+                continue;
+            const uint8_t bytes[3] { (uint8_t) (0x80 | c), (uint8_t) k, velocity };
+            addMidi (bytes, 3, time);
+        }
+    }
 }
 
 void ClapPlugin::readInputEvents (const clapabi::InputEvents* in, uint32_t frames) noexcept
@@ -178,28 +238,9 @@ void ClapPlugin::readInputEvents (const clapabi::InputEvents* in, uint32_t frame
             case clapabi::eventNoteOn:
             case clapabi::eventNoteOff:
             case clapabi::eventNoteChoke:
-            {
-                if (header->size < sizeof (clapabi::NoteEvent))
-                    break;
-                const auto& note = *reinterpret_cast<const clapabi::NoteEvent*> (header);
-                if (note.key < 0 || note.key > 127 || note.channel > 15)
-                    break;
-                const int channel = std::max<int> (note.channel, 0);
-                const double v = std::isfinite (note.velocity) ? juce::jlimit (0.0, 1.0, note.velocity) : 0.0;
-                uint8_t bytes[3] { (uint8_t) (channel), (uint8_t) note.key, 0 };
-                if (header->type == clapabi::eventNoteOn)
-                {
-                    bytes[0] |= 0x90;
-                    bytes[2] = (uint8_t) juce::jlimit (1, 127, (int) std::lround (v * 127.0));
-                }
-                else
-                {
-                    bytes[0] |= 0x80;
-                    bytes[2] = (uint8_t) std::lround (v * 127.0);
-                }
-                addMidi (bytes, 3, time);
+                if (header->size >= sizeof (clapabi::NoteEvent))
+                    addNoteEvent (header->type, *reinterpret_cast<const clapabi::NoteEvent*> (header), time);
                 break;
-            }
             case clapabi::eventMidi:
             {
                 if (header->size < sizeof (clapabi::MidiEvent))

@@ -11,6 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <bitset>
 #include <memory>
 
 /** One CLAP plug-in instance presenting a JUCE processor: its lifecycle, audio and note ports,
@@ -62,6 +63,8 @@ public:
 private:
     void readInputEvents (const clapabi::InputEvents* in, uint32_t frames) noexcept;
     void addMidi (const uint8_t* data, int size, int time) noexcept;
+    void addNoteEvent (uint16_t type, const clapabi::NoteEvent& note, int time) noexcept;
+    void endHeldNotes (int key, int channel, uint8_t velocity, int time) noexcept;
     void pumpIfHostHasNoFdSupport();
     void rescanNotePortsIfDue();
 
@@ -96,6 +99,9 @@ private:
     uint32_t maxFrames = 0;
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer midi;
+    // The keys the host holds down, by channel × 128 + key (audio thread): a note-off or choke
+    // with key or channel -1 ("all") ends exactly these.
+    std::bitset<16 * 128> heldKeys;
     std::vector<float*> channelPointers;
     static constexpr int midiCapacityBytes = 65536;
 

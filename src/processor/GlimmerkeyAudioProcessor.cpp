@@ -71,6 +71,7 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     installInstrumentHooks();
     buildHandoffSteps();
     handoffDriver.start();
+    savedStateWatcher.start();
 }
 
 void GlimmerkeyAudioProcessor::buildHandoffSteps()
@@ -113,6 +114,7 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
     // The other instances hear of it first, while this one is still whole.
     processor::InstanceRegistry::instance().unregisterInstance (this);
     handoffDriver.stop();
+    savedStateWatcher.stop();
 
     suspendProcessing (true);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
@@ -192,6 +194,15 @@ void GlimmerkeyAudioProcessor::releaseResources()
     renderer.releaseEngine();
     requestClapOutputReset();
     instruments.synthHost().releaseResources();
+}
+
+void GlimmerkeyAudioProcessor::reset()
+{
+    // The panic path: the engine's voices, held and through keys end and CC120/CC123 go out on
+    // every channel, so a voice the engine has already forgotten (a release that followed the
+    // reset) still stops.
+    renderer.requestPanic();
+    requestClapOutputReset();
 }
 
 juce::AudioProcessorEditor* GlimmerkeyAudioProcessor::createEditor()

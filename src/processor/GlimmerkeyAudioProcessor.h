@@ -9,6 +9,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
 #include "processor/SketchDocument.h"
+#include "processor/state/SavedStateWatcher.h"
 #include "processor/state/StateParts.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacingProcessor.h"
@@ -58,6 +59,9 @@ public:
     // The host's calls
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    /** The host's reset (a CLAP reset, a VST3 host stopping processing): the next block ends every
+        sounding note, as MIDI note-offs and all-notes-off and as CLAP note-offs. Any thread. */
+    void reset() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override { renderer.process (audio, midi); }
@@ -120,9 +124,16 @@ public:
     glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return sketch.store(); }
     glimmerkey::processor::state::ViewStateMirror& viewState() noexcept override { return sketch.store().viewState; }
     void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
-    void restoreState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
+    void restoreState (const void* data, int sizeInBytes) override
+    {
+        setStateInformation (data, sizeInBytes);
+        markStateChanged(); // the window opened a sketch: unlike a host's restore, the project changed
+    }
     void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
                            bool keepLook) override;
+    void markStateChanged() noexcept override { savedStateWatcher.markChanged(); }
+    /** The check the watcher's timer makes, at once (message thread). */
+    void checkSavedStateChanged() { savedStateWatcher.checkNow(); }
     void beginSketchRevision (const juce::String& kind) override;
     void endSketchRevision (bool succeeded) override;
     void dropKeptHostedElement() override;
@@ -259,6 +270,9 @@ private:
     void buildHandoffSteps();
     /** Lets the instance links put a kept instrument set-up back through this processor. */
     void installInstrumentHooks();
+    glimmerkey::processor::state::SavedStateWatcher::Summary summariseSavedState();
+    void applySketchStateOnce (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
+                               bool keepLook);
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
@@ -280,6 +294,11 @@ private:
                                                       processorLock } };
     glimmerkey::processor::RecordedNoteDrain recordedNotes { ports.recorder().getHandoff(), sketch.mainSequence(),
                                                              sketch.arrangement() };
+    // It reads every part above while it lives.
+    glimmerkey::processor::state::SavedStateWatcher savedStateWatcher {
+        [this] { return summariseSavedState(); },
+        [this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); }
+    };
     // Last: its timer runs the steps above, so it stops before any of them is destroyed.
     glimmerkey::processor::MessageThreadHandoffs handoffDriver;
 

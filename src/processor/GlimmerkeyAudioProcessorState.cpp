@@ -3,6 +3,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
 #include "model/NoteXml.h"
+#include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SavedStateParser.h"
 #include "processor/state/SketchApply.h"
 #include "processor/state/StateReader.h"
@@ -52,7 +53,11 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
     {
         clearPendingStateNotes();
         if (root != nullptr)
+        {
             StateReader::apply (stateParts(), *root, true, notes.get());
+            savedStateWatcher.rebaseline();
+            instruments.parameters().touchUndoGuard();
+        }
         return;
     }
 
@@ -61,9 +66,18 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
         if (alive.lock() == nullptr)
             return;
         clearPendingStateNotes();
-        if (root != nullptr)
-            StateReader::apply (stateParts(), *root, false, notes.get());
+        if (root == nullptr)
+            return;
+        StateReader::apply (stateParts(), *root, false, notes.get());
+        savedStateWatcher.rebaseline();
     });
+
+    // The host hears of the restore from the thread that restores: a host wrapper marks "inside
+    // setState" with a plain flag of that thread (JUCE's VST3 wrapper drops gestures while it is
+    // set), so a gesture begun on the message thread while the host is still inside the call
+    // would race it.
+    if (root != nullptr)
+        instruments.parameters().touchUndoGuard();
 }
 
 void GlimmerkeyAudioProcessor::beginSketchRevision (const juce::String& kind)
@@ -84,13 +98,20 @@ void GlimmerkeyAudioProcessor::dropKeptHostedElement()
 void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
                                                  bool addToRoll, bool keepLook)
 {
+    applySketchStateOnce (data, sizeInBytes, includeNotes, includeSynth, addToRoll, keepLook);
+    markStateChanged();
+}
+
+void GlimmerkeyAudioProcessor::applySketchStateOnce (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
+                                                     bool addToRoll, bool keepLook)
+{
     processor::state::SketchApplyOptions options { includeNotes, includeSynth, addToRoll, keepLook };
 
     if (includeNotes && addToRoll)
     {
         // The file's notes land on top of the roll; nothing else of the file but its synth part.
         if (includeSynth)
-            applySketchState (data, sizeInBytes, false, true, false, keepLook);
+            applySketchStateOnce (data, sizeInBytes, false, true, false, keepLook);
         auto file = processor::state::parseStateDocument (data, sizeInBytes);
         if (file == nullptr)
             return;
@@ -130,4 +151,38 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
     const auto current = StateWriter::writeRootElement (stateParts());
     processor::state::editSketchDocument (*file, current.get(), options);
     applyParsedState (std::move (file), nullptr);
+}
+
+namespace
+{
+/** Every attribute of the element and its children as text, in order. */
+void appendValues (const juce::XmlElement& element, juce::String& out)
+{
+    out << element.getTagName() << '\n';
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        out << element.getAttributeName (i) << '=' << element.getAttributeValue (i) << '\n';
+    for (const auto* child : element.getChildIterator())
+        appendValues (*child, out);
+}
+} // namespace
+
+processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summariseSavedState()
+{
+    processor::state::SavedStateWatcher::Summary summary;
+    auto& main = sketch.mainSequence();
+    summary.notesVersion = main.version();
+    summary.lanesVersion = main.lanesVersion();
+    summary.states = main.getStates();
+
+    // "dirty" follows the notes (seen above) and "tempoBpm" the host's tempo, which the host owns.
+    const auto root = StateWriter::writeRootElement (stateParts());
+    for (int i = 0; i < root->getNumAttributes(); ++i)
+    {
+        const auto& name = root->getAttributeName (i);
+        if (name != "dirty" && name != "tempoBpm")
+            summary.values << name << '=' << root->getAttributeValue (i) << '\n';
+    }
+    if (const auto mappings = processor::state::writeParamMappings (instruments.parameters()))
+        appendValues (*mappings, summary.values);
+    return summary;
 }

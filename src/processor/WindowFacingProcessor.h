@@ -113,8 +113,12 @@ public:
     virtual state::ViewStateMirror& viewState() noexcept = 0;
     /** The whole saved state, as a host would get it (sketch files and templates are these bytes). */
     virtual void saveState (juce::MemoryBlock& destination) = 0;
-    /** Restores a saved state as a host would. */
+    /** Restores a saved state as a host would (the host hears that its project changed). */
     virtual void restoreState (const void* data, int sizeInBytes) = 0;
+    /** Any thread: an edit changed what the host would save, where the processor cannot see it
+        (the window's own lists, the playlist, the view values). The host hears of it once, soon,
+        on the message thread; notes, lanes, states, root values and mappings are seen without it. */
+    virtual void markStateChanged() noexcept {}
     /** Opens a sketch file's state block as the open-sketch dialog chose. */
     virtual void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
                                    bool addToRoll, bool keepLook) = 0;

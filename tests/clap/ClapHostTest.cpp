@@ -9,6 +9,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <atomic>
+#include <set>
+#include <thread>
 
 using namespace clapdriver;
 
@@ -431,4 +434,113 @@ TEST (ClapHost, HostParameterChangesReachTheProcessorInBlocksAndFlushes)
     ASSERT_EQ (block.run (p), clapabi::processContinue);
     ASSERT_TRUE (params->getValue (p, info.id, &value));
     EXPECT_DOUBLE_EQ (value, info.minValue);
+}
+
+TEST (ClapHost, NoteOffsAndChokesWithWildcardsEndEveryMatchingHeldNote)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (instance.initAndActivate());
+
+    // Held: key 60 on channel 0; keys 64 and 67 on channel 3; key 64 on channel 5.
+    Block start (256);
+    start.in.add (note (clapabi::eventNoteOn, 60, 0, 0));
+    start.in.add (note (clapabi::eventNoteOn, 64, 0, 3));
+    start.in.add (note (clapabi::eventNoteOn, 67, 0, 3));
+    start.in.add (note (clapabi::eventNoteOn, 64, 0, 5));
+    ASSERT_EQ (start.run (p), clapabi::processContinue);
+
+    /** The (channel, key) pairs the block's MIDI output ended. */
+    auto endedBy = [p] (uint16_t type, int key, int channel) {
+        Block block (256);
+        block.in.add (note (type, key, 10, channel));
+        EXPECT_EQ (block.run (p), clapabi::processContinue);
+        std::set<std::pair<int, int>> ended;
+        for (size_t i = 0; i < block.out.events.size(); ++i)
+        {
+            if (block.out.at (i).type != clapabi::eventMidi)
+                continue;
+            const auto& m = block.out.as<clapabi::MidiEvent> (i);
+            if ((m.data[0] & 0xf0) == 0x80 || ((m.data[0] & 0xf0) == 0x90 && m.data[2] == 0))
+                ended.insert ({ m.data[0] & 0x0f, m.data[1] });
+        }
+        return ended;
+    };
+
+    using Ended = std::set<std::pair<int, int>>;
+    EXPECT_EQ (endedBy (clapabi::eventNoteOff, -1, 3), (Ended { { 3, 64 }, { 3, 67 } })); // every key of channel 3
+    EXPECT_EQ (endedBy (clapabi::eventNoteOff, 64, -1), (Ended { { 5, 64 } }));           // key 64 on every channel
+    EXPECT_EQ (endedBy (clapabi::eventNoteChoke, -1, -1), (Ended { { 0, 60 } }));         // whatever still sounds
+    EXPECT_EQ (endedBy (clapabi::eventNoteOff, -1, -1), Ended {});                        // nothing left
+    EXPECT_EQ (endedBy (clapabi::eventNoteOn, -1, 0), Ended {});                          // a note-on needs a key
+}
+
+TEST (ClapHost, ProcessesOnItsOwnThreadWhileTheMainThreadSavesAndLoads)
+{
+    ClapTestHost host;
+    Instance instance (host);
+    const auto* p = instance.plugin;
+    ASSERT_TRUE (p->init (p) && p->activate (p, 48000.0, 1, 256));
+    const auto* state = instance.ext<clapabi::PluginState> (clapabi::extState);
+    const auto* params = instance.ext<clapabi::PluginParams> (clapabi::extParams);
+    ASSERT_TRUE (state != nullptr && params != nullptr);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, failures { 0 };
+    std::thread audio ([&] {
+        host.audioThread = std::this_thread::get_id();
+        if (! p->startProcessing (p))
+            ++failures;
+        double beats = 0.0;
+        for (int i = 0; ! stop.load() || blocks.load() < 50; ++i)
+        {
+            Block block (256);
+            block.setTransport (beats, 120.0, true);
+            block.in.add (note (clapabi::eventNoteOn, 60 + i % 12, 0));
+            block.in.add (note (clapabi::eventNoteOff, 60 + i % 12, 200));
+            if (block.run (p) != clapabi::processContinue)
+                ++failures;
+            beats += 256 / 48000.0 * 2.0;
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1)); // a block's time, shortened
+            if (i % 8 == 0)
+            {
+                // Parameters flushed between blocks, from the audio thread, as an active plug-in's are.
+                InputList in;
+                EventList out;
+                clapabi::ParamValueEvent e {};
+                e.header = { sizeof (e), 0, 0, clapabi::eventParamValue, 0 };
+                e.paramId = (uint32_t) (i % 16);
+                e.noteId = -1;
+                e.portIndex = e.channel = e.key = -1;
+                e.value = (i % 10) / 10.0;
+                in.add (e);
+                params->flush (p, &in.list, &out.queue);
+            }
+        }
+        p->stopProcessing (p);
+    });
+
+    // The main thread: saves and loads while the blocks run, with the host's loop turning.
+    Stream first;
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        SCOPED_TRACE (cycle);
+        Stream saved;
+        saved.trickle = cycle % 2 == 1;
+        ASSERT_TRUE (state->save (p, &saved.out));
+        ASSERT_FALSE (saved.bytes.empty());
+        if (cycle == 0)
+            first = saved;
+        first.readPos = 0;
+        EXPECT_TRUE (state->load (p, &first.in));
+        host.pumpFds (p);
+        p->onMainThread (p);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ (failures.load(), 0);
+    EXPECT_GE (blocks.load(), 50);
+    p->deactivate (p);
 }

@@ -66,8 +66,10 @@ struct SentEvent
     double beat() const { return (block + header().time / (double) frames) * beatsPerBlock; }
 };
 
-/** Loads the sketch into a fresh instance in the named host and plays it from beat 0. */
-std::vector<SentEvent> playSketch (const char* hostName, const std::vector<uint8_t>& sketch)
+/** Loads the sketch into a fresh instance in the named host and plays it from beat 0; the host
+    resets the plug-in before block `resetBefore` when it is given. */
+std::vector<SentEvent> playSketch (const char* hostName, const std::vector<uint8_t>& sketch, int blocks = blocksToPlay,
+                                   int resetBefore = -1)
 {
     ClapTestHost host (hostName);
     Instance instance (host);
@@ -84,8 +86,10 @@ std::vector<SentEvent> playSketch (const char* hostName, const std::vector<uint8
     EXPECT_TRUE (p->activate (p, rate, 1, frames) && p->startProcessing (p));
 
     std::vector<SentEvent> sent;
-    for (int b = 0; b < blocksToPlay; ++b)
+    for (int b = 0; b < blocks; ++b)
     {
+        if (b == resetBefore)
+            p->reset (p);
         Block block (frames);
         block.setTransport (b * beatsPerBlock, 120.0, true);
         EXPECT_EQ (block.run (p), clapabi::processContinue);
@@ -228,4 +232,44 @@ TEST_F (ClapSketchPlayback, PlaysAsClapNotesWithTuningAndPressureInTheHostThatRe
     }
     expectRisingCurve (tuning, 0.0, glideSemitones, 0.1);
     expectRisingCurve (pressure, pressureFrom, pressureTo, 0.03);
+}
+
+TEST_F (ClapSketchPlayback, AHostResetSilencesTheSoundingNoteInEitherForm)
+{
+    // The glide sounds from block 25; the host resets in the middle of it.
+    constexpr int resetBefore = 60;
+    for (const char* hostName : { "Glimmerkey Test Host", "Bitwig Studio" })
+    {
+        SCOPED_TRACE (hostName);
+        const auto sent = playSketch (hostName, sketch(), resetBefore + 5, resetBefore);
+        ASSERT_FALSE (sent.empty());
+
+        bool silenced = false;
+        if (const auto ons = ofType (sent, clapabi::eventNoteOn); ! ons.empty())
+        {
+            const auto glideId = ons[0]->as<clapabi::NoteEvent>().noteId;
+            for (const auto* off : ofType (sent, clapabi::eventNoteOff))
+                silenced |= off->block >= resetBefore && off->as<clapabi::NoteEvent>().noteId == glideId;
+        }
+        else
+        {
+            int channel = -1;
+            for (const auto* e : midiWithStatus (sent, 0x90))
+                if (e->as<clapabi::MidiEvent>().data[1] == 60 && e->block < resetBefore)
+                    channel = e->as<clapabi::MidiEvent>().data[0] & 0x0f;
+            ASSERT_GE (channel, 0) << "the glide never started";
+            for (const auto& e : sent)
+            {
+                if (e.block < resetBefore || e.header().type != clapabi::eventMidi)
+                    continue;
+                const auto& m = e.as<clapabi::MidiEvent>();
+                if ((m.data[0] & 0x0f) != channel)
+                    continue;
+                const int status = m.data[0] & 0xf0;
+                silenced |= (status == 0x80 || (status == 0x90 && m.data[2] == 0)) && m.data[1] == 60;
+                silenced |= status == 0xb0 && (m.data[1] == 123 || m.data[1] == 120);
+            }
+        }
+        EXPECT_TRUE (silenced) << "nothing ended the sounding note after the reset";
+    }
 }

@@ -111,7 +111,14 @@ const void* ClapTestHost::getExtension (const clapabi::Host* h, const char* id)
         [] (const clapabi::Host*, bool) {},
     };
 
+    static const clapabi::HostThreadCheck threadCheck {
+        [] (const clapabi::Host* host) { return std::this_thread::get_id() == of (host).mainThread; },
+        [] (const clapabi::Host* host) { return std::this_thread::get_id() == of (host).audioThread.load(); },
+    };
+
     auto& self = of (h);
+    if (std::strcmp (id, clapabi::extThreadCheck) == 0)
+        return &threadCheck;
     if (std::strcmp (id, clapabi::extPosixFdSupport) == 0)
         return self.offerFdSupport ? &fdSupport : nullptr;
     if (std::strcmp (id, clapabi::extTimerSupport) == 0)

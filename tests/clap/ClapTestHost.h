@@ -4,7 +4,9 @@
 // extensions the plug-in uses (posix fds, timers, params, state, latency, gui), recording calls.
 #include "clap/ClapPluginTypes.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <map>
 #include <set>
 #include <string>
@@ -67,6 +69,10 @@ public:
     std::vector<uint32_t> notePortRescans; // the flags of each note-port rescan, in order
     int restartRequests = 0, callbackRequests = 0, flushRequests = 0, latencyChanges = 0, dirtyMarks = 0, resizeRequests = 0;
     bool offerFdSupport = true, offerTimerSupport = true;
+    // The host's threads as its thread-check extension reports them: the main thread is the one
+    // that made the host.
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<std::thread::id> audioThread {};
 
 private:
     static ClapTestHost& of (const clapabi::Host*);

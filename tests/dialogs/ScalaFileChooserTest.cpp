@@ -65,6 +65,8 @@ struct LaunchedChooser
 
 TEST (ScalaFileChooser, OpensATitledDialogThatListsOnlyScalaAndKeyboardMapFiles)
 {
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display: the dialog's window cannot open";
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "a system dialog helper is installed; its window cannot be inspected";
 
@@ -98,6 +100,8 @@ TEST (ScalaFileChooser, OpensATitledDialogThatListsOnlyScalaAndKeyboardMapFiles)
 
 TEST (ScalaFileChooser, StartingAtAFileOpensItsFolderWithTheFileNamed)
 {
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display: the dialog's window cannot open";
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "a system dialog helper is installed; its window cannot be inspected";
 

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+#include <atomic>
 #include <set>
 
 namespace
@@ -134,6 +140,22 @@ juce::MemoryBlock sketchState()
 }
 } // namespace
 
+/** Restores the state into the hosted plug-in and waits until its notes are in place. */
+bool restoreAndWait (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state, int noteCount)
+{
+    const auto hostState = toHostState (state);
+    plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    for (int tries = 0; tries < 200; ++tries)
+    {
+        juce::MemoryBlock saved;
+        plugin.getStateInformation (saved);
+        if (const auto xml = pluginDocument (saved); xml != nullptr && xml->getIntAttribute ("noteCount") == noteCount)
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return false;
+}
+
 TEST (Vst3Host, RestoresASketchSavesItBackAndPlaysIt)
 {
     const auto state = sketchState();
@@ -185,4 +207,113 @@ TEST (Vst3Host, RestoresASketchSavesItBackAndPlaysIt)
     }
     plugin.releaseResources();
     EXPECT_EQ (notesOn, (std::set<int> { 60, 67 }));
+}
+
+TEST (Vst3Host, AResetEndsTheSoundingNoteInTheNextBlocks)
+{
+    HostedPlugin host;
+    ASSERT_NE (host.instance, nullptr);
+    auto& plugin = *host.instance;
+    ASSERT_TRUE (restoreAndWait (plugin, sketchState(), 2));
+
+    PlayingHead head;
+    plugin.setPlayHead (&head);
+    plugin.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> audio (juce::jmax (2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    auto runBlock = [&] {
+        audio.clear();
+        midi.clear();
+        plugin.processBlock (audio, midi);
+        head.ppq += 512.0 / 48000.0 * 2.0;
+    };
+
+    // The first note (key 60, beats 0 to 1) starts at once.
+    int channel = 0;
+    for (int block = 0; block < 4 && channel == 0; ++block)
+    {
+        runBlock();
+        for (const auto m : midi)
+            if (m.getMessage().isNoteOn() && m.getMessage().getNoteNumber() == 60)
+                channel = m.getMessage().getChannel();
+    }
+    ASSERT_NE (channel, 0) << "the note never started";
+
+    // JUCE's host resets by stopping processing and deactivating and activating the plug-in.
+    plugin.reset();
+    bool ended = false;
+    for (int block = 0; block < 5 && ! ended; ++block)
+    {
+        runBlock();
+        for (const auto m : midi)
+        {
+            const auto msg = m.getMessage();
+            if (msg.getChannel() != channel)
+                continue;
+            ended |= msg.isNoteOff() && msg.getNoteNumber() == 60;
+            ended |= msg.isAllNotesOff() || msg.isAllSoundOff();
+        }
+    }
+    plugin.releaseResources();
+    EXPECT_TRUE (ended) << "no note-off or all-notes-off on channel " << channel << " after the reset";
+}
+
+namespace
+{
+struct HostDirtyListener : juce::AudioProcessorListener
+{
+    std::atomic<int> marks { 0 };
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++marks;
+    }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+};
+} // namespace
+
+TEST (Vst3Host, AStateSwitchByTheHostsParameterMarksTheProjectDirty)
+{
+    // Two sketch states: A (key 60) and the current B (key 67).
+    juce::MemoryBlock state;
+    {
+        GlimmerkeyAudioProcessor source;
+        auto& main = source.getMainSequence();
+        main.addNote (glimmerkey::testsupport::richNote (60, 0.0));
+        main.logCurrentAsState ("A");
+        main.clearNotes();
+        main.addNote (glimmerkey::testsupport::richNote (67, 0.0));
+        main.logCurrentAsState ("B");
+        source.getStateInformation (state);
+    }
+
+    HostedPlugin host;
+    ASSERT_NE (host.instance, nullptr);
+    auto& plugin = *host.instance;
+    ASSERT_TRUE (restoreAndWait (plugin, state, 1));
+    HostDirtyListener listener;
+    plugin.addListener (&listener);
+
+    PlayingHead head;
+    plugin.setPlayHead (&head);
+    plugin.prepareToPlay (48000.0, 512);
+    auto* stateParameter = plugin.getParameters()[130];
+    ASSERT_NE (stateParameter, nullptr);
+    ASSERT_EQ (stateParameter->getName (32), "State");
+    stateParameter->setValueNotifyingHost (0.125f); // state 1, "A"
+
+    juce::AudioBuffer<float> audio (juce::jmax (2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 400 && listener.marks.load() == 0; ++block)
+    {
+        audio.clear();
+        midi.clear();
+        plugin.processBlock (audio, midi);
+        head.ppq += 512.0 / 48000.0 * 2.0;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (5);
+    }
+    plugin.releaseResources();
+    plugin.removeListener (&listener);
+    EXPECT_GE (listener.marks.load(), 1);
 }

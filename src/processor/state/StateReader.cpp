@@ -215,7 +215,6 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
     }
 
     store.stateLoaded.store (true);
-    instruments.parameters().touchUndoGuard();
     if (notes != nullptr)
         main.clearHistory();
 

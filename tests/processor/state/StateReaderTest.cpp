@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
@@ -326,4 +328,63 @@ TEST (StateReader, TwentyThousandNotesArePublishedOnce)
     restoreState (p, block);
     EXPECT_EQ (p.getMainSequence().noteCount(), 20000);
     EXPECT_LE (p.getMainSequence().version() - before, 2u);
+}
+
+namespace
+{
+/** Records on which thread the host hears each gesture of one parameter, and whether the host's
+    restore call was still running then. */
+struct GestureWitness : juce::AudioProcessorListener
+{
+    explicit GestureWitness (int index) : watched (index) {}
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { note (index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { note (index); }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void note (int index)
+    {
+        if (index != watched)
+            return;
+        const std::lock_guard<std::mutex> lock (mutex);
+        threads.push_back (std::this_thread::get_id());
+        insideRestore.push_back (hostInsideRestore.load());
+    }
+
+    const int watched;
+    std::atomic<bool> hostInsideRestore { false };
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+    std::vector<bool> insideRestore;
+};
+} // namespace
+
+TEST (StateReader, TheRestoresGestureReachesTheHostOnTheThreadThatRestores)
+{
+    // A host's wrapper marks "inside setState" with a plain flag of the thread that calls it; a
+    // gesture from any other thread would race that flag.
+    GlimmerkeyAudioProcessor p;
+    const auto state = wrap (*defaultDocument());
+    GestureWitness witness (p.parameters().undoGuard().getParameterIndex());
+    p.addListener (&witness);
+
+    std::thread::id hostThread;
+    std::thread host ([&] {
+        hostThread = std::this_thread::get_id();
+        witness.hostInsideRestore = true;
+        restoreState (p, state);
+        witness.hostInsideRestore = false;
+    });
+    host.join();
+    runPostedMessages();
+    p.removeListener (&witness);
+
+    ASSERT_EQ (witness.threads.size(), 2u) << "one gesture, begun and ended";
+    for (size_t i = 0; i < witness.threads.size(); ++i)
+    {
+        EXPECT_EQ (witness.threads[i], hostThread);
+        EXPECT_TRUE (witness.insideRestore[i]);
+    }
+    EXPECT_NEAR (p.parameters().undoGuard().get(), 0.51f, 1e-6f);
 }

@@ -1,0 +1,124 @@
+// The host hears that the sketch changed: every edit that changes the saved state is announced
+// once, on the message thread; a host's own restore and plain playback are not edits.
+#include "RichSketch.h"
+#include "StateTestSupport.h"
+#include "../ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+using namespace glimmerkey;
+
+namespace
+{
+/** Counts the processor's announcements that the saved state changed. */
+struct DirtyListener : juce::AudioProcessorListener
+{
+    explicit DirtyListener (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~DirtyListener() override { processor.removeListener (this); }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+        {
+            ++announcements;
+            onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+        }
+    }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    juce::AudioProcessor& processor;
+    int announcements = 0;
+    bool onMessageThread = true;
+};
+} // namespace
+
+TEST (SavedStateWatcher, EachEditIsAnnouncedOnceAndNothingElseIs)
+{
+    GlimmerkeyAudioProcessor p;
+    DirtyListener host (p);
+
+    const struct
+    {
+        const char* edit;
+        std::function<void (GlimmerkeyAudioProcessor&)> make;
+    } edits[] = {
+        { "a note added", [] (auto& q) { q.getMainSequence().addNote (testsupport::richNote (60, 0.0)); } },
+        { "a CC lane added", [] (auto& q) { q.getMainSequence().addCCLane (74, "Bright"); } },
+        { "a sketch state logged", [] (auto& q) { q.getMainSequence().logCurrentAsState ("A"); } },
+        { "the instrument changed", [] (auto& q) { q.setInstrumentMode (3); } },
+        { "the output mode changed", [] (auto& q) { q.processorSettings().midiOutputMode.store (1); } },
+        { "a macro mapped", [] (auto& q) { q.parameters().assignParameterMapping (20, 1, "Res", -1); } },
+        { "the window's own list changed", [] (auto& q) { q.markStateChanged(); } },
+    };
+    for (const auto& e : edits)
+    {
+        SCOPED_TRACE (e.edit);
+        const int before = host.announcements;
+        p.checkSavedStateChanged();
+        EXPECT_EQ (host.announcements, before) << "announced without an edit";
+        e.make (p);
+        p.checkSavedStateChanged();
+        p.checkSavedStateChanged();
+        EXPECT_EQ (host.announcements, before + 1);
+    }
+    EXPECT_TRUE (host.onMessageThread);
+}
+
+TEST (SavedStateWatcher, AHostsRestoreIsNoEditButTheWindowOpeningASketchIs)
+{
+    GlimmerkeyAudioProcessor donor;
+    donor.getMainSequence().addNote (testsupport::richNote (62, 1.0));
+    donor.setInstrumentMode (2);
+    const auto state = testsupport::saveState (donor).block;
+
+    GlimmerkeyAudioProcessor p;
+    DirtyListener host (p);
+    testsupport::restoreState (p, state);
+    p.checkSavedStateChanged();
+    EXPECT_EQ (host.announcements, 0);
+
+    // From a host thread: applied later on the message thread, still no edit.
+    GlimmerkeyAudioProcessor q;
+    DirtyListener otherHost (q);
+    std::thread hostThread ([&] { testsupport::restoreState (q, state); });
+    hostThread.join();
+    testsupport::runPostedMessages();
+    q.checkSavedStateChanged();
+    EXPECT_EQ (otherHost.announcements, 0);
+    EXPECT_EQ (q.getMainSequence().noteCount(), 1);
+
+    p.restoreState (state.getData(), (int) state.getSize());
+    p.checkSavedStateChanged();
+    EXPECT_EQ (host.announcements, 1);
+}
+
+TEST (SavedStateWatcher, PlayingWithAMovingHostTransportIsNoEdit)
+{
+    testsupport::ProcessorHarness harness;
+    auto& p = harness.processor;
+    p.getMainSequence().addNote (testsupport::richNote (60, 0.0));
+    p.checkSavedStateChanged();
+    DirtyListener host (p);
+    harness.head.playing = true;
+    for (int block = 0; block < 100; ++block)
+    {
+        harness.head.bpm = 90.0 + block;
+        harness.runBlock();
+    }
+    p.checkSavedStateChanged();
+    EXPECT_EQ (host.announcements, 0);
+}
+
+TEST (SavedStateWatcher, TheMessageThreadAnnouncesAnEditWithinAFewChecks)
+{
+    GlimmerkeyAudioProcessor p;
+    DirtyListener host (p);
+    p.getMainSequence().addNote (testsupport::richNote (64, 0.0));
+    for (int waited = 0; waited < 3000 && host.announcements == 0; waited += 5)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (5);
+    EXPECT_EQ (host.announcements, 1);
+}
