@@ -1,5 +1,6 @@
 #include "files/midi/MidiExportEvents.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::files
@@ -10,14 +11,38 @@ int channelNibble (int channel) noexcept { return juce::jlimit (1, 16, channel);
 int dataByte (int value) noexcept { return juce::jlimit (0, 127, value); }
 } // namespace
 
-MidiExportEvents::MidiExportEvents (juce::MidiMessageSequence& t, const MidiExportOptions& options) noexcept
+void ExportTrack::add (const juce::MidiMessage& message, double tick)
+{
+    Timed e;
+    e.tick = tick;
+    const auto* raw = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (size >= 1 && size <= 3 && raw[0] >= 0x80 && raw[0] < 0xf0)
+    {
+        std::copy (raw, raw + size, e.bytes);
+        e.size = (juce::uint8) size;
+    }
+    else
+    {
+        e.longMessage = (int) longOnes.size();
+        longOnes.push_back (message);
+    }
+    events.push_back (e);
+}
+
+void ExportTrack::sort()
+{
+    std::stable_sort (events.begin(), events.end(), [] (const Timed& a, const Timed& b) { return a.tick < b.tick; });
+}
+
+MidiExportEvents::MidiExportEvents (ExportTrack& t, const MidiExportOptions& options) noexcept
     : track (t), ticksPerBeat ((double) options.ticksPerQuarterNote)
 {
 }
 
 void MidiExportEvents::add (const juce::MidiMessage& message, double beat)
 {
-    track.addEvent (message, ticksPerBeat * beat);
+    track.add (message, ticksPerBeat * beat);
 }
 
 void MidiExportEvents::noteOn (int channel, int noteNumber, int velocity, double beat)
@@ -82,7 +107,7 @@ double MidiExportEvents::pitchOffsetAt (const MidiExportNote& n, double exportBe
     return n.note.pitchAt (exportBeat - n.exportStart + n.note.startBeat) + n.note.microPitch;
 }
 
-void addRpnSetup (juce::MidiMessageSequence& track, const MidiExportOptions& options, int channel, int rpn,
+void addRpnSetup (ExportTrack& track, const MidiExportOptions& options, int channel, int rpn,
                   int value, double beat)
 {
     MidiExportEvents (track, options).rpnSetup (channel, rpn, value, beat);

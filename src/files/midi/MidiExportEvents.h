@@ -8,12 +8,45 @@
 
 namespace glimmerkey::files
 {
+/** A track being assembled. The formats add events out of time order (a note's samples before
+    the next note's start); they are appended here and sorted once, keeping the order of events
+    at equal times. Kept as plain values rather than a juce::MidiMessageSequence, which allocates
+    every event on its own (see MidiTrackWriter). */
+class ExportTrack
+{
+public:
+    /** A channel message in three bytes, or a reference to a longer message. */
+    struct Timed
+    {
+        double tick = 0.0;
+        juce::uint8 bytes[3] {};
+        juce::uint8 size = 0;
+        int longMessage = -1; ///< index into longMessages(), -1 for a channel message
+
+        bool isChannelMessage() const noexcept { return longMessage < 0; }
+        int channel() const noexcept { return (bytes[0] & 0x0f) + 1; }
+        int type() const noexcept { return bytes[0] & 0xf0; }
+    };
+
+    void add (const juce::MidiMessage& message, double tick);
+    void reserve (size_t count) { events.reserve (count); }
+    /** Sorts the events by time, keeping the order of equal times. */
+    void sort();
+    const std::vector<Timed>& all() const noexcept { return events; }
+    const std::vector<juce::MidiMessage>& longMessages() const noexcept { return longOnes; }
+    size_t size() const noexcept { return events.size(); }
+
+private:
+    std::vector<Timed> events;
+    std::vector<juce::MidiMessage> longOnes;
+};
+
 /** The small event writers every export format shares. Times are beats; an event goes into the
     track at ticks-per-quarter-note x beat and keeps its place among events of the same time. */
 class MidiExportEvents
 {
 public:
-    MidiExportEvents (juce::MidiMessageSequence& track, const MidiExportOptions& options) noexcept;
+    MidiExportEvents (ExportTrack& track, const MidiExportOptions& options) noexcept;
 
     void add (const juce::MidiMessage& message, double beat);
     void noteOn (int channel, int noteNumber, int velocity, double beat);
@@ -34,11 +67,11 @@ public:
     static double pitchOffsetAt (const MidiExportNote& note, double exportBeat) noexcept;
 
 private:
-    juce::MidiMessageSequence& track;
+    ExportTrack& track;
     double ticksPerBeat;
 };
 
 /** `addRpnSetup`: the RPN group on one channel at a beat. */
-void addRpnSetup (juce::MidiMessageSequence& track, const MidiExportOptions& options, int channel, int rpn,
+void addRpnSetup (ExportTrack& track, const MidiExportOptions& options, int channel, int rpn,
                   int value, double beat);
 } // namespace glimmerkey::files

@@ -2,6 +2,7 @@
 
 #include "files/midi/MidiExportEvents.h"
 #include "files/midi/PerNoteChannelFormats.h"
+#include "files/midi/MidiTrackWriter.h"
 #include "files/midi/SingleChannelFormats.h"
 #include "model/NoteExpansion.h"
 #include "platform/AtomicFileWriter.h"
@@ -50,6 +51,7 @@ std::vector<MidiExportNote> MidiExportFile::collectMidiExportNotes (const std::v
     const double lastBeat = maxTicks / (double) juce::jmax (1, options.ticksPerQuarterNote);
     const bool ranged = options.hasRange();
     std::vector<MidiExportNote> result;
+    result.reserve (notes.size());
     for (const auto& note : model::expandNotesForExport (notes))
     {
         if (note.ghosted || ! (note.lengthBeats > 0.0) || ! std::isfinite (note.startBeat)
@@ -78,7 +80,7 @@ std::vector<MidiExportNote> MidiExportFile::collectMidiExportNotes (const std::v
     return result;
 }
 
-void MidiExportFile::addControllerLaneEvents (juce::MidiMessageSequence& track,
+void MidiExportFile::addControllerLaneEvents (ExportTrack& track,
                                               const std::vector<model::CCAutomationLane>& lanes,
                                               const MidiExportOptions& options, const std::vector<int>& usedChannels)
 {
@@ -137,84 +139,87 @@ void MidiExportFile::addControllerLaneEvents (juce::MidiMessageSequence& track,
     }
 }
 
-juce::MidiFile MidiExportFile::build (const std::vector<model::NoteData>& notes,
-                                      const std::vector<model::CCAutomationLane>& lanes,
-                                      const MidiExportOptions& rawOptions)
+juce::MemoryBlock MidiExportFile::render (const std::vector<model::NoteData>& notes,
+                                          const std::vector<model::CCAutomationLane>& lanes,
+                                          const MidiExportOptions& rawOptions)
 {
     const auto options = sanitised (rawOptions);
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote (options.ticksPerQuarterNote);
     auto exported = collectMidiExportNotes (notes, options);
     if (exported.empty())
-        return file;
+        return {};
 
-    juce::MidiMessageSequence track;
+    // Room for every note's events up front: growing a list of millions of events is the largest
+    // cost of a big export otherwise.
+    double expected = 64.0;
+    for (const auto& n : exported)
+        expected += 8.0 + 5.0 * n.exportLength / options.noteExpressionStep;
+    ExportTrack events;
+    events.reserve ((size_t) std::min (expected, 5.0e7));
     const double tempo = juce::jlimit (20.0, 999.0, options.tempo);
-    track.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::llround (60000000.0 / tempo)), 0.0);
-    track.addEvent (juce::MidiMessage::timeSignatureMetaEvent (juce::jlimit (1, 255, options.timeSigNumerator),
-                                                               juce::jlimit (1, 128, options.timeSigDenominator)),
-                    0.0);
+    events.add (juce::MidiMessage::tempoMetaEvent ((int) std::llround (60000000.0 / tempo)), 0.0);
+    events.add (juce::MidiMessage::timeSignatureMetaEvent (juce::jlimit (1, 255, options.timeSigNumerator),
+                                                           juce::jlimit (1, 128, options.timeSigDenominator)),
+                0.0);
     if (options.trackName.isNotEmpty())
-        track.addEvent (juce::MidiMessage::textMetaEvent (3, options.trackName), 0.0);
+        events.add (juce::MidiMessage::textMetaEvent (3, options.trackName), 0.0);
 
     std::vector<int> used { 1 };
     switch (options.format)
     {
-        case MidiExportOptions::notesOnly: SingleChannelFormats::addNotesOnlyEvents (track, exported, options); break;
-        case MidiExportOptions::noteSteps: SingleChannelFormats::addNoteStepEvents (track, exported, options); break;
-        case MidiExportOptions::bendLane: SingleChannelFormats::addBendLaneEvents (track, exported, options); break;
-        case MidiExportOptions::mpe: used = PerNoteChannelFormats::addMpeEvents (track, exported, options); break;
-        default: used = PerNoteChannelFormats::addMultiChannelEvents (track, exported, options); break;
+        case MidiExportOptions::notesOnly: SingleChannelFormats::addNotesOnlyEvents (events, exported, options); break;
+        case MidiExportOptions::noteSteps: SingleChannelFormats::addNoteStepEvents (events, exported, options); break;
+        case MidiExportOptions::bendLane: SingleChannelFormats::addBendLaneEvents (events, exported, options); break;
+        case MidiExportOptions::mpe: used = PerNoteChannelFormats::addMpeEvents (events, exported, options); break;
+        default: used = PerNoteChannelFormats::addMultiChannelEvents (events, exported, options); break;
     }
-    addControllerLaneEvents (track, lanes, options, used);
-    track.sort();
-    track.updateMatchedPairs();
+    addControllerLaneEvents (events, lanes, options, used);
+    events.sort();
 
+    std::vector<std::vector<ExportTrack::Timed>> tracks;
     if (! options.oneTrackPerChannel)
     {
-        file.addTrack (track);
-        return file;
+        tracks.push_back (MidiTrackWriter::matchPairs (events.all()));
+        return MidiTrackWriter::write (tracks, events.longMessages(), options.ticksPerQuarterNote);
     }
 
-    juce::MidiMessageSequence metaTrack;
-    juce::MidiMessageSequence channelTracks[16];
-    for (const auto* event : track)
+    // One track per channel: the first holds the meta events, each channel track opens with its
+    // name, ahead of the channel's own events at time 0.
+    ExportTrack names;
+    for (int c = 1; c <= 16; ++c)
+        names.add (juce::MidiMessage::textMetaEvent (3, "Ch " + juce::String (c)), 0.0);
+    auto longMessages = events.longMessages();
+    std::vector<ExportTrack::Timed> metaTrack;
+    std::vector<ExportTrack::Timed> channelTracks[16];
+    for (const auto& e : events.all())
     {
-        const auto& m = event->message;
-        if (m.isMetaEvent())
-            metaTrack.addEvent (m);
-        else if (m.getChannel() >= 1)
+        if (! e.isChannelMessage())
         {
-            auto& channelTrack = channelTracks[m.getChannel() - 1];
-            // The name opens the track, ahead of the channel's own events at time 0.
-            if (channelTrack.getNumEvents() == 0)
-                channelTrack.addEvent (juce::MidiMessage::textMetaEvent (3, "Ch " + juce::String (m.getChannel())), 0.0);
-            channelTrack.addEvent (m);
-        }
-    }
-    metaTrack.sort();
-    file.addTrack (metaTrack);
-    for (int c = 0; c < 16; ++c)
-    {
-        auto& channelTrack = channelTracks[c];
-        if (channelTrack.getNumEvents() == 0)
+            metaTrack.push_back (e);
             continue;
-        channelTrack.sort();
-        channelTrack.updateMatchedPairs();
-        file.addTrack (channelTrack);
+        }
+        auto& channelTrack = channelTracks[e.channel() - 1];
+        if (channelTrack.empty())
+        {
+            auto name = names.all()[(size_t) e.channel() - 1];
+            name.longMessage = (int) longMessages.size();
+            longMessages.push_back (names.longMessages()[(size_t) e.channel() - 1]);
+            channelTrack.push_back (name);
+        }
+        channelTrack.push_back (e);
     }
-    return file;
+    tracks.push_back (std::move (metaTrack));
+    for (auto& channelTrack : channelTracks)
+        if (! channelTrack.empty())
+            tracks.push_back (MidiTrackWriter::matchPairs (channelTrack));
+    return MidiTrackWriter::write (tracks, longMessages, options.ticksPerQuarterNote);
 }
 
 bool MidiExportFile::write (const juce::File& target, const std::vector<model::NoteData>& notes,
                             const std::vector<model::CCAutomationLane>& lanes, const MidiExportOptions& options)
 {
-    const auto file = build (notes, lanes, options);
-    if (file.getNumTracks() == 0)
+    const auto bytes = render (notes, lanes, options);
+    if (bytes.isEmpty())
         return false;
-    juce::MemoryOutputStream bytes;
-    if (! file.writeTo (bytes, 1))
-        return false;
-    return platform::AtomicFileWriter::writeBytes (target, bytes.getData(), bytes.getDataSize());
+    return platform::AtomicFileWriter::writeBytes (target, bytes.getData(), bytes.getSize());
 }
 } // namespace glimmerkey::files

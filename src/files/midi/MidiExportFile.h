@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/midi/MidiExportOptions.h"
+#include "files/midi/MidiExportEvents.h"
 #include "model/CCAutomationLane.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -21,12 +21,12 @@ struct MidiExportFile
 
     /** The events of the lanes (pitch bend, channel pressure and controllers; parameter lanes are
         never exported) sampled every controller-lane step, written on change. */
-    static void addControllerLaneEvents (juce::MidiMessageSequence& track,
+    static void addControllerLaneEvents (ExportTrack& track,
                                          const std::vector<model::CCAutomationLane>& lanes,
                                          const MidiExportOptions& options, const std::vector<int>& usedChannels);
 
-    /** The whole file; it has no tracks when no note is exported. */
-    static juce::MidiFile build (const std::vector<model::NoteData>& notes,
+    /** The bytes of the whole file; empty when no note is exported. */
+    static juce::MemoryBlock render (const std::vector<model::NoteData>& notes,
                                  const std::vector<model::CCAutomationLane>& lanes, const MidiExportOptions& options);
 
     /** Builds the file and writes it atomically (the old file stays when anything fails).

@@ -211,6 +211,7 @@ MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
     }
 
     MidiImportResult result;
+    result.notes.reserve (finished.size());
     const double defaultRange = channelsWithNotes.size() > 1 ? 48.0 : 2.0;
     for (auto& f : finished)
     {

@@ -106,7 +106,7 @@ std::vector<PerNoteChannelFormats::NoteEvent> PerNoteChannelFormats::sortedNoteE
     return result;
 }
 
-std::vector<int> PerNoteChannelFormats::addMpeEvents (juce::MidiMessageSequence& track,
+std::vector<int> PerNoteChannelFormats::addMpeEvents (ExportTrack& track,
                                                       std::vector<MidiExportNote>& notes,
                                                       const MidiExportOptions& options)
 {
@@ -179,7 +179,7 @@ void PerNoteChannelFormats::MultiChannelState::release (int channel) noexcept
         --uses[channel];
 }
 
-std::vector<int> PerNoteChannelFormats::addMultiChannelEvents (juce::MidiMessageSequence& track,
+std::vector<int> PerNoteChannelFormats::addMultiChannelEvents (ExportTrack& track,
                                                                std::vector<MidiExportNote>& notes,
                                                                const MidiExportOptions& options)
 {
@@ -204,7 +204,7 @@ std::vector<int> PerNoteChannelFormats::addMultiChannelEvents (juce::MidiMessage
     return { used.begin(), used.end() };
 }
 
-void PerNoteChannelFormats::addChannelNoteEvents (juce::MidiMessageSequence& track,
+void PerNoteChannelFormats::addChannelNoteEvents (ExportTrack& track,
                                                   std::vector<MidiExportNote>& notes,
                                                   const MidiExportOptions& options, MultiChannelState& state)
 {

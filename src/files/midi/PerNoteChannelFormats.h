@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/midi/MidiExportOptions.h"
+#include "files/midi/MidiExportEvents.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -28,15 +28,15 @@ struct PerNoteChannelFormats
 
     /** The MPE configuration, the member bend ranges and every note's events. Returns the
         channels given to notes (ascending). */
-    static std::vector<int> addMpeEvents (juce::MidiMessageSequence& track, std::vector<MidiExportNote>& notes,
+    static std::vector<int> addMpeEvents (ExportTrack& track, std::vector<MidiExportNote>& notes,
                                           const MidiExportOptions& options);
     /** `addMultiChannelEvents`: the bend ranges of the used channels and every note's events;
         returns the used channels (ascending). */
-    static std::vector<int> addMultiChannelEvents (juce::MidiMessageSequence& track,
+    static std::vector<int> addMultiChannelEvents (ExportTrack& track,
                                                    std::vector<MidiExportNote>& notes,
                                                    const MidiExportOptions& options);
     /** `addChannelNoteEvents`: the second pass of the multi-channel format. */
-    static void addChannelNoteEvents (juce::MidiMessageSequence& track, std::vector<MidiExportNote>& notes,
+    static void addChannelNoteEvents (ExportTrack& track, std::vector<MidiExportNote>& notes,
                                       const MidiExportOptions& options, MultiChannelState& state);
 
     /** One note-on or note-off of the list, in export order. */

@@ -7,7 +7,7 @@
 
 namespace glimmerkey::files
 {
-void SingleChannelFormats::addNotesOnlyEvents (juce::MidiMessageSequence& track,
+void SingleChannelFormats::addNotesOnlyEvents (ExportTrack& track,
                                                const std::vector<MidiExportNote>& notes,
                                                const MidiExportOptions& options)
 {
@@ -19,7 +19,7 @@ void SingleChannelFormats::addNotesOnlyEvents (juce::MidiMessageSequence& track,
     }
 }
 
-void SingleChannelFormats::addNoteStepEvents (juce::MidiMessageSequence& track,
+void SingleChannelFormats::addNoteStepEvents (ExportTrack& track,
                                               const std::vector<MidiExportNote>& notes,
                                               const MidiExportOptions& options)
 {
@@ -67,7 +67,7 @@ void SingleChannelFormats::addNoteStepEvents (juce::MidiMessageSequence& track,
     }
 }
 
-void SingleChannelFormats::addBendLaneEvents (juce::MidiMessageSequence& track,
+void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
                                               const std::vector<MidiExportNote>& notes,
                                               const MidiExportOptions& options)
 {

@@ -145,7 +145,9 @@ NotesFileReader::Result NotesFileReader::readMidi (const juce::File& file)
     midi.convertTimestampTicksToSeconds();
 
     int tooFar = 0;
-    for (auto& note : midiFileToNotes (midi, bpm).notes)
+    auto imported = midiFileToNotes (midi, bpm);
+    result.notes.reserve (imported.notes.size());
+    for (auto& note : imported.notes)
     {
         if (! std::isfinite (note.startBeat) || ! std::isfinite (note.lengthBeats)
             || note.startBeat + note.lengthBeats > lastImportBeat)

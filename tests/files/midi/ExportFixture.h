@@ -40,6 +40,11 @@ protected:
     {
         const auto target = folder / ("export" + juce::String (++count) + ".mid");
         EXPECT_TRUE (files::MidiExportFile::write (target, notes, lanes, options));
+        // Set to keep the exports for a look with scripts/midi-readback.py.
+        const auto keep = juce::SystemStats::getEnvironmentVariable ("GK_KEEP_MIDI_EXPORTS", {});
+        if (keep.isNotEmpty() && juce::File::isAbsolutePath (keep))
+            target.copyFileTo (juce::File (keep).getChildFile (
+                juce::String (::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + target.getFileName()));
         auto read = MidiReadBack::of (target);
         EXPECT_TRUE (read.agree) << read.differences;
         return read;

@@ -51,6 +51,16 @@ TEST_F (MidiExportTest, NotesOnlyKeepsTimingChannelAndVelocities)
                                                   "960 1 on 64 100", "1680 1 off 64 0" }));
 }
 
+TEST_F (MidiExportTest, ARepeatedNoteStillSoundingIsEndedBeforeItStartsAgain)
+{
+    const auto read = exportAndRead ({ note (60, 0, 2), note (60, 1, 2) }, withFormat (MidiExportOptions::notesOnly));
+    std::vector<std::string> lines;
+    for (const auto& e : read.events)
+        if (e.kind == "on" || e.kind == "off")
+            lines.push_back (std::to_string (e.tick) + " " + e.kind);
+    EXPECT_EQ (lines, (std::vector<std::string> { "0 on", "480 off", "480 on", "960 off", "1440 off" }));
+}
+
 TEST_F (MidiExportTest, RangeSkipsNotesStartingOutsideAndCutsAtItsEnd)
 {
     auto options = withFormat (MidiExportOptions::notesOnly);
