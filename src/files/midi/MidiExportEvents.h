@@ -33,6 +33,8 @@ public:
     /** Sorts the events by time, keeping the order of equal times. */
     void sort();
     const std::vector<Timed>& all() const noexcept { return events; }
+    /** The events, handed over (the track is empty afterwards). */
+    std::vector<Timed> take() noexcept { return std::move (events); }
     const std::vector<juce::MidiMessage>& longMessages() const noexcept { return longOnes; }
     size_t size() const noexcept { return events.size(); }
 

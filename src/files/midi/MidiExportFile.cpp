@@ -178,7 +178,7 @@ juce::MemoryBlock MidiExportFile::render (const std::vector<model::NoteData>& no
     std::vector<std::vector<ExportTrack::Timed>> tracks;
     if (! options.oneTrackPerChannel)
     {
-        tracks.push_back (MidiTrackWriter::matchPairs (events.all()));
+        tracks.push_back (events.take());
         return MidiTrackWriter::write (tracks, events.longMessages(), options.ticksPerQuarterNote);
     }
 
@@ -210,7 +210,7 @@ juce::MemoryBlock MidiExportFile::render (const std::vector<model::NoteData>& no
     tracks.push_back (std::move (metaTrack));
     for (auto& channelTrack : channelTracks)
         if (! channelTrack.empty())
-            tracks.push_back (MidiTrackWriter::matchPairs (channelTrack));
+            tracks.push_back (std::move (channelTrack));
     return MidiTrackWriter::write (tracks, longMessages, options.ticksPerQuarterNote);
 }
 

@@ -23,25 +23,23 @@ void writeBigEndian (juce::MemoryOutputStream& out, juce::uint32 value, int byte
         out.writeByte ((char) (juce::uint8) (value >> (8 * i)));
 }
 
-void writeTrack (juce::MemoryOutputStream& file, const std::vector<ExportTrack::Timed>& events,
-                 const std::vector<juce::MidiMessage>& longMessages)
+/** One track chunk being written: delta times, running status, the end-of-track event. */
+struct TrackChunk
 {
     juce::MemoryOutputStream out;
     juce::int64 lastTick = 0;
     int runningStatus = 0;
     bool ended = false;
-    for (const auto& e : events)
+
+    void write (double tick, const juce::uint8* data, int size, bool isEndOfTrack)
     {
-        const auto* long_ = e.isChannelMessage() ? nullptr : &longMessages[(size_t) e.longMessage];
-        const juce::uint8* data = long_ != nullptr ? long_->getRawData() : e.bytes;
-        int size = long_ != nullptr ? long_->getRawDataSize() : e.size;
         if (size <= 0)
-            continue;
-        const auto tick = std::max (lastTick, (juce::int64) std::llround (std::max (0.0, e.tick)));
-        writeVariableLength (out, (juce::uint32) (tick - lastTick));
-        lastTick = tick;
+            return;
+        const auto at = std::max (lastTick, (juce::int64) std::llround (std::max (0.0, tick)));
+        writeVariableLength (out, (juce::uint32) (at - lastTick));
+        lastTick = at;
         const int status = data[0];
-        ended = long_ != nullptr && long_->isEndOfTrackMetaEvent();
+        ended = isEndOfTrack;
         if (status < 0xf0 && status == runningStatus && size > 1)
         {
             ++data;
@@ -57,47 +55,51 @@ void writeTrack (juce::MemoryOutputStream& file, const std::vector<ExportTrack::
         out.write (data, (size_t) size);
         runningStatus = status;
     }
-    if (! ended)
-    {
-        writeVariableLength (out, 0);
-        out.write ("\xff\x2f\x00", 3);
-    }
-    file.write ("MTrk", 4);
-    writeBigEndian (file, (juce::uint32) out.getDataSize(), 4);
-    file << out;
-}
-} // namespace
 
-std::vector<ExportTrack::Timed> MidiTrackWriter::matchPairs (const std::vector<ExportTrack::Timed>& events)
+    void finishInto (juce::MemoryOutputStream& file)
+    {
+        if (! ended)
+        {
+            const juce::uint8 endOfTrack[] = { 0xff, 0x2f, 0x00 };
+            write ((double) lastTick, endOfTrack, 3, true);
+        }
+        file.write ("MTrk", 4);
+        writeBigEndian (file, (juce::uint32) out.getDataSize(), 4);
+        file << out;
+    }
+};
+
+void writeTrack (juce::MemoryOutputStream& file, const std::vector<ExportTrack::Timed>& events,
+                 const std::vector<juce::MidiMessage>& longMessages)
 {
-    std::vector<ExportTrack::Timed> out;
-    out.reserve (events.size() + events.size() / 16);
+    TrackChunk chunk;
     bool sounding[16][128] {};
     for (const auto& e : events)
     {
-        if (e.isChannelMessage() && e.size == 3 && (e.type() == 0x90 || e.type() == 0x80))
+        if (! e.isChannelMessage())
         {
-            auto& on = sounding[e.channel() - 1][e.bytes[1] & 0x7f];
-            if (e.type() == 0x90 && e.bytes[2] > 0)
-            {
-                if (on)
-                {
-                    auto off = e;
-                    off.bytes[0] = (juce::uint8) (0x80 | (e.bytes[0] & 0x0f));
-                    off.bytes[2] = 0;
-                    out.push_back (off);
-                }
-                on = true;
-            }
-            else
-            {
-                on = false;
-            }
+            const auto& m = longMessages[(size_t) e.longMessage];
+            chunk.write (e.tick, m.getRawData(), m.getRawDataSize(), m.isEndOfTrackMetaEvent());
+            continue;
         }
-        out.push_back (e);
+        if (e.size == 3 && (e.type() == 0x90 || e.type() == 0x80))
+        {
+            // A note-on that repeats a note still sounding on its channel gets a note-off
+            // (velocity 0) in front of it, so no note is started twice.
+            auto& on = sounding[e.channel() - 1][e.bytes[1] & 0x7f];
+            const bool isOn = e.type() == 0x90 && e.bytes[2] > 0;
+            if (isOn && on)
+            {
+                const juce::uint8 off[] = { (juce::uint8) (0x80 | (e.bytes[0] & 0x0f)), e.bytes[1], 0 };
+                chunk.write (e.tick, off, 3, false);
+            }
+            on = isOn;
+        }
+        chunk.write (e.tick, e.bytes, e.size, false);
     }
-    return out;
+    chunk.finishInto (file);
 }
+} // namespace
 
 juce::MemoryBlock MidiTrackWriter::write (const std::vector<std::vector<ExportTrack::Timed>>& tracks,
                                           const std::vector<juce::MidiMessage>& longMessages, int ticksPerQuarterNote)

@@ -17,12 +17,9 @@ namespace glimmerkey::files
     end-of-track event when the track has none. */
 struct MidiTrackWriter
 {
-    /** Gives a note-off (velocity 0) in front of a note-on that repeats a note still sounding
-        on the same channel, so no note is started twice. The events must be in time order. */
-    static std::vector<ExportTrack::Timed> matchPairs (const std::vector<ExportTrack::Timed>& events);
-
     /** The whole file: header (format 1, the ticks per quarter note) and one chunk per track.
-        Long messages (meta events, SysEx) are looked up in `longMessages`. */
+        Each track's events must be in time order; long messages (meta events, SysEx) are looked
+        up in `longMessages`. */
     static juce::MemoryBlock write (const std::vector<std::vector<ExportTrack::Timed>>& tracks,
                                     const std::vector<juce::MidiMessage>& longMessages, int ticksPerQuarterNote);
 };
