@@ -7,6 +7,8 @@ packages=(
     juce-modules-source libsdl2-dev libx11-dev libxcursor-dev libxcomposite-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     xvfb xauth python3 python3-mido python3-fonttools fonts-jura
+    # Independent readers of the exported MIDI files (the export tests read every file back).
+    midicsv
     # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.
     timgm6mb-soundfont fluid-soundfont-gm
 )

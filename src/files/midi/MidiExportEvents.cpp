@@ -1,0 +1,115 @@
+#include "files/midi/MidiExportEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::files
+{
+namespace
+{
+int channelNibble (int channel) noexcept { return juce::jlimit (1, 16, channel); }
+int dataByte (int value) noexcept { return juce::jlimit (0, 127, value); }
+} // namespace
+
+void ExportTrack::add (const juce::MidiMessage& message, double tick)
+{
+    Timed e;
+    e.tick = tick;
+    const auto* raw = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (size >= 1 && size <= 3 && raw[0] >= 0x80 && raw[0] < 0xf0)
+    {
+        std::copy (raw, raw + size, e.bytes);
+        e.size = (juce::uint8) size;
+    }
+    else
+    {
+        e.longMessage = (int) longOnes.size();
+        longOnes.push_back (message);
+    }
+    events.push_back (e);
+}
+
+void ExportTrack::sort()
+{
+    std::stable_sort (events.begin(), events.end(), [] (const Timed& a, const Timed& b) { return a.tick < b.tick; });
+}
+
+MidiExportEvents::MidiExportEvents (ExportTrack& t, const MidiExportOptions& options) noexcept
+    : track (t), ticksPerBeat ((double) options.ticksPerQuarterNote)
+{
+}
+
+void MidiExportEvents::add (const juce::MidiMessage& message, double beat)
+{
+    track.add (message, ticksPerBeat * beat);
+}
+
+void MidiExportEvents::noteOn (int channel, int noteNumber, int velocity, double beat)
+{
+    add (juce::MidiMessage::noteOn (channelNibble (channel), dataByte (noteNumber),
+                                    (juce::uint8) juce::jlimit (1, 127, velocity)),
+         beat);
+}
+
+void MidiExportEvents::noteOff (int channel, int noteNumber, int velocity, double beat)
+{
+    add (juce::MidiMessage::noteOff (channelNibble (channel), dataByte (noteNumber), (juce::uint8) dataByte (velocity)),
+         beat);
+}
+
+void MidiExportEvents::pitchBend (int channel, int value, double beat)
+{
+    add (juce::MidiMessage::pitchWheel (channelNibble (channel), juce::jlimit (0, 16383, value)), beat);
+}
+
+void MidiExportEvents::controller (int channel, int number, int value, double beat)
+{
+    add (juce::MidiMessage::controllerEvent (channelNibble (channel), dataByte (number), dataByte (value)), beat);
+}
+
+void MidiExportEvents::channelPressure (int channel, int value, double beat)
+{
+    add (juce::MidiMessage::channelPressureChange (channelNibble (channel), dataByte (value)), beat);
+}
+
+void MidiExportEvents::rpnSetup (int channel, int rpn, int value, double beat)
+{
+    controller (channel, 101, 0, beat);
+    controller (channel, 100, rpn & 0x7f, beat);
+    controller (channel, 6, value, beat);
+    controller (channel, 38, 0, beat);
+    controller (channel, 101, 127, beat);
+    controller (channel, 100, 127, beat);
+}
+
+int MidiExportEvents::bendValue (double semitones, int bendRange) noexcept
+{
+    const double divisor = bendRange >= 2 ? (double) bendRange : 1.0;
+    double x = semitones / divisor * 8192.0;
+    if (! std::isfinite (x))
+        x = 0.0;
+    // Clamped before rounding so the conversion to an integer is always defined.
+    x = juce::jlimit (-9000.0, 9000.0, x);
+    // The default rounding mode rounds halves to even.
+    return juce::jlimit (0, 16383, (int) std::nearbyint (x) + 8192);
+}
+
+int MidiExportEvents::expressionValue (double value) noexcept
+{
+    if (! std::isfinite (value))
+        return 0;
+    return juce::jlimit (0, 127, (int) juce::jlimit (-1.0, 128.0, value * 127.0));
+}
+
+double MidiExportEvents::pitchOffsetAt (const MidiExportNote& n, double exportBeat) noexcept
+{
+    return n.note.pitchAt (exportBeat - n.exportStart + n.note.startBeat) + n.note.microPitch;
+}
+
+void addRpnSetup (ExportTrack& track, const MidiExportOptions& options, int channel, int rpn,
+                  int value, double beat)
+{
+    MidiExportEvents (track, options).rpnSetup (channel, rpn, value, beat);
+}
+} // namespace glimmerkey::files

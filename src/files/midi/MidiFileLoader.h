@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace glimmerkey::files
+{
+/** Reads a Standard MIDI File from disk for import, with a clear message for each way a file
+    can be unusable. The file's structure (header, chunk lengths, the start of every track) is
+    checked before the library parses it: the library reads a damaged track up to the damage and
+    silently drops the rest, and a zero time division would make every time infinite. */
+struct MidiFileLoader
+{
+    /** Larger than any real MIDI file (a 1 MB SysEx dump passes easily). */
+    static constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
+
+    /** Fills `result` from the file (ticks, not yet seconds) or says why it cannot. */
+    static juce::Result load (const juce::File& file, juce::MidiFile& result);
+    /** The same for bytes already in memory. */
+    static juce::Result load (const juce::MemoryBlock& bytes, juce::MidiFile& result);
+
+    /** Whether any track sets a tempo of 0 (the timing of such a file cannot be read). */
+    static bool hasZeroTempo (const juce::MidiFile& file);
+};
+} // namespace glimmerkey::files

@@ -1,0 +1,193 @@
+#include "ExportFixture.h"
+
+#include "files/midi/MidiExportEvents.h"
+
+namespace glimmerkey::test
+{
+namespace
+{
+using files::MidiExportOptions;
+
+std::vector<int> noteOnChannels (const MidiReadBack& read)
+{
+    std::vector<int> channels;
+    for (const auto& e : read.ofKind ("on"))
+        channels.push_back (e.channel);
+    return channels;
+}
+
+} // namespace
+
+using MpeExportTest = ExportFixture;
+
+TEST_F (MpeExportTest, AnnouncesTheZoneAndTheBendRangesAPeerSynthExpects)
+{
+    auto options = withFormat (MidiExportOptions::mpe);
+    options.bendRange = 24;
+    const auto read = exportAndRead ({ note (60, 0, 1) }, options);
+
+    const auto master = read.channelEvents (1);
+    EXPECT_TRUE (hasRpn (master, 6, 15)) << "MPE configuration: lower zone, 15 member channels";
+    EXPECT_TRUE (hasRpn (master, 0, 2));
+    for (int channel = 2; channel <= 16; ++channel)
+    {
+        SCOPED_TRACE (channel);
+        EXPECT_TRUE (hasRpn (read.channelEvents (channel), 0, 24));
+    }
+    // Each group closes with the null RPN, so a stray data entry changes nothing.
+    const auto tail = master.back();
+    EXPECT_EQ (tail.kind + tail.a + "/" + tail.b, "cc100/127");
+}
+
+TEST_F (MpeExportTest, MemberChannelsRotateAndTheSixteenthOverlappingNoteShares)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<model::NoteData> notes;
+        std::vector<int> channels;
+    };
+    std::vector<model::NoteData> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.push_back (note (40 + i, i * 0.01, 4));
+    std::vector<int> sixteenChannels;
+    for (int i = 0; i < 15; ++i)
+        sixteenChannels.push_back (i + 2);
+    sixteenChannels.push_back (2);
+
+    const Case cases[] = {
+        { "overlap, then a later note moves on", { note (60, 0, 2), note (62, 1, 2), note (64, 4, 1) }, { 2, 3, 4 } },
+        { "sixteen at once", sixteen, sixteenChannels },
+        // The first note ends where the second starts: its channel is free again, but the pointer
+        // has moved on, so the second note takes the next one.
+        { "back to back", { note (60, 0, 1), note (62, 1, 1) }, { 2, 3 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (noteOnChannels (exportAndRead (c.notes, withFormat (MidiExportOptions::mpe))), c.channels);
+    }
+}
+
+TEST_F (MpeExportTest, EachNoteCarriesItsBendPressureSlideAndPanOnItsOwnChannel)
+{
+    auto bent = note (60, 1, 1);
+    bent.pitchPoints = { { 0.0, 0.0 }, { 1.0, 12.0 } };
+    bent.pressurePoints = { { 0.0, 0.2 }, { 1.0, 1.0 } };
+    bent.slidePoints = { { 0.0, 0.5 }, { 1.0, 0.5 } };
+    bent.releaseVelocity = 0;
+    auto options = withFormat (MidiExportOptions::mpe);
+    const auto read = exportAndRead ({ bent }, options);
+
+    std::vector<ReadEvent> member;
+    for (const auto& e : read.channelEvents (2))
+        if (e.tick >= 480) // after the set-up at tick 0
+            member.push_back (e);
+    ASSERT_GE (member.size(), 6u);
+    // At the note-on: bend, slide, pressure, pan, then the note.
+    std::vector<std::string> head;
+    for (size_t i = 0; i < 5; ++i)
+        head.push_back (member[i].kind + (member[i].kind == "cc" ? member[i].a : ""));
+    EXPECT_EQ (head, (std::vector<std::string> { "bend", "cc74", "pressure", "cc10", "on" }));
+    EXPECT_EQ (member[0].dataA(), 8192);
+    EXPECT_EQ (member[2].dataA(), 25); // 0.2 x 127, truncated
+
+    // The bend rises to 12 of 48 semitones: 8192 + 2048 at the end, sampled every 0.025 beat.
+    int lastBend = 0, bendCount = 0, pressureCount = 0, slideCount = 0;
+    for (const auto& e : member)
+    {
+        if (e.kind == "bend" && e.tick < 960)
+        {
+            EXPECT_GE (e.dataA(), lastBend);
+            lastBend = e.dataA();
+            ++bendCount;
+        }
+        pressureCount += e.kind == "pressure";
+        slideCount += e.kind == "cc" && e.a == "74";
+    }
+    EXPECT_NEAR (lastBend, 8192 + 2048, 60);
+    EXPECT_EQ (bendCount, 40); // the note-on bend and 39 samples, every one a new value
+    EXPECT_GT (pressureCount, 30);
+    EXPECT_EQ (slideCount, 2) << "the first sample writes every kind, later equal ones nothing";
+
+    // The note-off keeps its release velocity of 0 and is followed by a centred bend at its tick.
+    const auto& off = member[member.size() - 2];
+    EXPECT_EQ (off.kind, "off");
+    EXPECT_EQ (off.tick, 960);
+    EXPECT_EQ (off.dataB(), 0);
+    EXPECT_EQ (member.back().kind, "bend");
+    EXPECT_EQ (member.back().tick, 960);
+    EXPECT_EQ (member.back().dataA(), 8192);
+}
+
+TEST_F (MpeExportTest, WithoutExpressionKindsOnlyBendsAndNotesAreWritten)
+{
+    auto n = note (60, 0, 1);
+    n.pressurePoints = { { 0.0, 0.1 }, { 1.0, 0.9 } };
+    auto options = withFormat (MidiExportOptions::mpe);
+    options.includePressure = options.includeSlide = options.includePan = false;
+    const auto read = exportAndRead ({ n }, options);
+    for (const auto& e : read.channelEvents (2))
+    {
+        if (e.tick > 0)
+        {
+            EXPECT_TRUE (e.kind == "bend" || e.kind == "on" || e.kind == "off") << e.kind;
+        }
+    }
+}
+
+TEST (PerNoteChannelEvents, BendValuesRoundHalvesToEvenAndClamp)
+{
+    using files::MidiExportEvents;
+    EXPECT_EQ (MidiExportEvents::bendValue (0.0, 48), 8192);
+    EXPECT_EQ (MidiExportEvents::bendValue (48.0, 48), 16383);
+    EXPECT_EQ (MidiExportEvents::bendValue (-48.0, 48), 0);
+    EXPECT_EQ (MidiExportEvents::bendValue (0.5 / 8192.0, 1), 8192);  // 0.5 rounds to 0
+    EXPECT_EQ (MidiExportEvents::bendValue (1.5 / 8192.0, 1), 8194);  // 1.5 rounds to 2
+    EXPECT_EQ (MidiExportEvents::bendValue (1.0, 1), 16383);         // a range below 2 divides by 1
+    EXPECT_EQ (MidiExportEvents::bendValue (std::nan (""), 48), 8192);
+    EXPECT_EQ (MidiExportEvents::expressionValue (0.999), 126);
+    EXPECT_EQ (MidiExportEvents::expressionValue (2.0), 127);
+}
+
+using MultiChannelExportTest = ExportFixture;
+
+TEST_F (MultiChannelExportTest, ChannelsComeFromTheRangeOrTheNotesOwnChannel)
+{
+    auto options = withFormat (MidiExportOptions::multiChannel);
+    options.firstChannel = 5; // given the other way round: the range is 3..5
+    options.lastChannel = 3;
+    auto own = note (70, 0.5, 1);
+    own.outputChannel = 9;
+    const auto read = exportAndRead ({ note (60, 0, 4), note (61, 0.1, 4), note (62, 0.2, 4), note (63, 0.3, 4), own },
+                                     options);
+    EXPECT_EQ (noteOnChannels (read), (std::vector<int> { 3, 4, 5, 3, 9 }));
+    for (int channel : { 3, 4, 5, 9 })
+    {
+        SCOPED_TRACE (channel);
+        EXPECT_TRUE (hasRpn (read.channelEvents (channel), 0, 48));
+    }
+    EXPECT_TRUE (read.channelEvents (1).empty()) << "no MPE configuration and nothing on unused channels";
+    EXPECT_FALSE (hasRpn (read.channelEvents (3), 6, 15));
+}
+
+TEST_F (MultiChannelExportTest, ControllerLanesWithoutAChannelGoToEveryUsedChannel)
+{
+    auto options = withFormat (MidiExportOptions::multiChannel);
+    options.firstChannel = 1;
+    options.lastChannel = 2;
+    model::CCAutomationLane lane;
+    lane.controller = 7;
+    lane.channel = 0;
+    lane.points = { { 0.0, 1.0 }, { 1.0, 1.0 } };
+    const auto read = exportAndRead ({ note (60, 0, 2), note (62, 0.5, 2) }, options, { lane });
+    for (int channel : { 1, 2 })
+    {
+        SCOPED_TRACE (channel);
+        int volume = 0;
+        for (const auto& e : read.channelEvents (channel))
+            volume += e.kind == "cc" && e.a == "7" && e.b == "127";
+        EXPECT_EQ (volume, 1);
+    }
+}
+} // namespace glimmerkey::test
