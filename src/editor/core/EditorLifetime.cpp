@@ -13,7 +13,7 @@
 #include "model/NoteSequence.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
-#include "prefs/SafeFontLookAndFeel.h"
+#include "uikit/SafeFontLookAndFeel.h"
 #include "processor/MessageThreadHandoffs.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
@@ -27,7 +27,7 @@ void EditorLifetime::open()
 {
     auto& v = ctx.views;
     auto& p = ctx.processor();
-    prefs::SafeFontLookAndFeel::installFor (&ctx.window);
+    uikit::SafeFontLookAndFeel::installFor (&ctx.window);
     ctx.parts.viewState.copyIn();
     ctx.parts.frame.applyInitialSize();
 

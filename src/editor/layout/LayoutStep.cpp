@@ -7,7 +7,7 @@
 #include "model/NoteSequence.h"
 #include "processor/PlaybackFeed.h"
 #include "prefs/Preferences.h"
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 #include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -23,7 +23,7 @@ namespace
 /** The status chip's width for a label: dot, gaps and text. */
 float chipWidth (const juce::String& text, float s)
 {
-    return 6.0f * s + 4.0f * s + prefs::uiFontSemiBold (9.0f).getStringWidthFloat (text) + 6.0f * s;
+    return 6.0f * s + 4.0f * s + uikit::uiFontSemiBold (9.0f).getStringWidthFloat (text) + 6.0f * s;
 }
 } // namespace
 
@@ -43,7 +43,7 @@ HeaderInput LayoutStep::headerInput() const
     in.statusLabelShort = chipWidth ("PLAYING", in.scale);
     in.statusLabelLongWanted = views.playlist.isVisible()
                                || ! processor::isSingleClipArrangement (p.arrangement(), p.getMainSequence());
-    const auto pillFont = prefs::uiFont (15.0f);
+    const auto pillFont = uikit::uiFont (15.0f);
     in.pillTextLong = pillFont.getStringWidthFloat (OutputModePill::textFor (views.outputModePill.getValues(), false));
     in.pillTextShort = pillFont.getStringWidthFloat (OutputModePill::textFor (views.outputModePill.getValues(), true));
     in.followActive = views.roll.followMode != 0;

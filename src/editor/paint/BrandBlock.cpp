@@ -5,7 +5,7 @@
 #include "editor/deferred/PostedJob.h"
 #include "editor/paint/BrandLogo.h"
 #include "prefs/Theme.h"
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 
 #include <cmath>
 
@@ -13,12 +13,12 @@ namespace glimmerkey::editor
 {
 juce::Font BrandBlock::versionFont()
 {
-    return prefs::uiFontSemiBold (10.0f);
+    return uikit::uiFontSemiBold (10.0f);
 }
 
 juce::Font BrandBlock::labelFont()
 {
-    return prefs::uiCondensedFontBold (8.0f);
+    return uikit::uiCondensedFontBold (8.0f);
 }
 
 BrandBlock::Metrics BrandBlock::measure (float s)

@@ -5,7 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
-#include "prefs/UiStyleKit.h"
+#include "uikit/UiStyleKit.h"
 
 namespace glimmerkey::editor
 {
@@ -30,7 +30,7 @@ void shadowAround (juce::Graphics& g, juce::Rectangle<float> b)
         const juce::Rectangle<float> box (b.getX() + l.dx, b.getY() + 1.5f, juce::jmax (0.0f, b.getWidth() + l.dw),
                                           juce::jmax (0.0f, b.getHeight() + l.dw));
         g.setColour (juce::Colours::black.withAlpha (l.alpha));
-        g.fillPath (prefs::roundedTabPath (box, 4.0f, 7.0f));
+        g.fillPath (uikit::roundedTabPath (box, 4.0f, 7.0f));
     }
 }
 
@@ -117,7 +117,7 @@ juce::Rectangle<int> HeaderChrome::paintTransportBox (juce::Graphics& g, PaintSc
     const auto& themes = scene.ctx.services.themes;
     const juce::Rectangle<float> tab (box.getX() + 0.5f, box.getY() + 0.5f, juce::jmax (0.0f, box.getWidth() - 1.0f),
                                       juce::jmax (0.0f, box.getHeight() - 1.0f));
-    const auto shape = prefs::roundedTabPath (tab, 4.0f, 7.0f);
+    const auto shape = uikit::roundedTabPath (tab, 4.0f, 7.0f);
     g.setGradientFill (juce::ColourGradient (themes.buttonEdge (juce::Colour (0xf0040810)), 0.0f, tab.getY(),
                                              themes.buttonFill (juce::Colour (0xe0080c14), false), 0.0f, tab.getBottom(), false));
     g.fillPath (shape);

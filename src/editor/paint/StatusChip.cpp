@@ -8,7 +8,7 @@
 #include "model/NoteSequence.h"
 #include "processor/PlaybackFeed.h"
 #include "prefs/Theme.h"
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/WindowFacingProcessor.h"
@@ -70,7 +70,7 @@ juce::Rectangle<int> StatusChip::paintStatus (juce::Graphics& g, PaintScene& sce
     }
 
     const float s = scene.s, mid = (float) scene.hh / 2.0f;
-    const auto font = prefs::uiFontSemiBold (9.0f);
+    const auto font = uikit::uiFontSemiBold (9.0f);
     const float width = 6.0f * s + 4.0f * s + font.getStringWidthFloat (st.text) + 6.0f * s;
     const float x = (float) ctx.state.layout.header.statusChipX;
     const juce::Rectangle<float> backing (x - 2.0f, mid - 11.0f * s, width + 4.0f, 22.0f * s);

@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "prefs/Preferences.h"
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -12,7 +12,7 @@ int updatePitchLabelWidth (const RollContext& context)
 {
     auto& state = context.state;
     int w = 46;
-    const auto nameFont = prefs::uiFontSemiBold (10.0f);
+    const auto nameFont = uikit::uiFontSemiBold (10.0f);
     for (const auto& [pitch, row] : state.panels.customRows)
         if (row.name.isNotEmpty())
             w = juce::jmax (w, (int) nameFont.getStringWidthFloat (row.name) + 10);

@@ -1,7 +1,7 @@
 #include "pianoroll/panels/CustomNoteSettingsDialog.h"
 
 #include "prefs/ThemeStore.h"
-#include "prefs/UiFonts.h"
+#include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -23,7 +23,7 @@ void drawButton (juce::Graphics& g, juce::Rectangle<float> r, float s, juce::Col
     g.setColour (outline);
     g.drawRoundedRectangle (r, corner, 0.8f * s);
     g.setColour (textColour);
-    g.setFont (prefs::uiFontSemiBold (11.0f));
+    g.setFont (uikit::uiFontSemiBold (11.0f));
     g.drawText (text, r, juce::Justification::centred);
 }
 } // namespace
@@ -47,7 +47,7 @@ CustomNoteSettingsDialog::CustomNoteSettingsDialog (int noteNumber, const juce::
       chosen (autoColour ? colour : defaultColour)
 {
     field.setText (customName, false);
-    field.setFont (prefs::uiFont (12.0f));
+    field.setFont (uikit::uiFont (12.0f));
     field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0a1020));
     field.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff334155));
@@ -92,16 +92,16 @@ void CustomNoteSettingsDialog::paint (juce::Graphics& g)
     g.drawRoundedRectangle (bounds.reduced (s / 2.0f), 4.0f * s, 1.0f * s);
 
     g.setColour (juce::Colours::white);
-    g.setFont (prefs::uiFontBold (14.0f));
+    g.setFont (uikit::uiFontBold (14.0f));
     g.drawText ("Note Settings", juce::Rectangle<float> (16.0f * s, 14.0f * s, w - 32.0f * s, 18.0f * s), juce::Justification::centredLeft);
     g.setColour (accent);
-    g.setFont (prefs::uiFont (11.0f));
+    g.setFont (uikit::uiFont (11.0f));
     g.drawText (pitchName + "  (MIDI " + juce::String (note) + ")", juce::Rectangle<float> (16.0f * s, 34.0f * s, w - 32.0f * s, 14.0f * s),
                 juce::Justification::centredLeft);
     g.setColour (accent.withAlpha (0.3f));
     g.fillRect (16.0f * s, 56.0f * s, w - 32.0f * s, s);
     g.setColour (juce::Colour (0xff94a3b8));
-    g.setFont (prefs::uiFontSemiBold (11.0f));
+    g.setFont (uikit::uiFontSemiBold (11.0f));
     g.drawText ("Custom Name", juce::Rectangle<float> (16.0f * s, 58.0f * s, w - 32.0f * s, 14.0f * s), juce::Justification::centredLeft);
 
     if (autoOn)
@@ -114,7 +114,7 @@ void CustomNoteSettingsDialog::paint (juce::Graphics& g)
     if (autoOn)
     {
         g.setColour (juce::Colour (0xff94a3b8));
-        g.setFont (prefs::uiFontSemiBold (10.0f));
+        g.setFont (uikit::uiFontSemiBold (10.0f));
         g.drawText ("Color", juce::Rectangle<float> (16.0f * s, 136.0f * s, w - 32.0f * s, 14.0f * s), juce::Justification::centredLeft);
         for (int i = 0; i < 12; ++i)
         {
