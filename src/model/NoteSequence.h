@@ -143,6 +143,10 @@ public:
     int countSoloNotes() const;
     /** A copy of the first note with that id. */
     std::optional<NoteData> findNote (int id) const;
+    /** The notes in list order as immutable shared cells, taken under the mutex: a note no edit
+        touched keeps its cell from one call to the next, so a reader (the piano roll) compares
+        cells instead of notes and copies nothing. */
+    SharedNoteCells shareNoteCells();
     /** Version of the last published note snapshot (no lock). */
     uint64_t version() const noexcept { return publishedVersion.load(); }
 

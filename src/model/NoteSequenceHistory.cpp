@@ -24,6 +24,12 @@ namespace
 } // namespace
 
 //==============================================================================
+NoteSequence::SharedNoteCells NoteSequence::shareNoteCells()
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return shareNoteCellsLocked();
+}
+
 NoteSequence::SharedNoteCells NoteSequence::shareNoteCellsLocked()
 {
     auto cells = std::make_shared<NoteCells>();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <set>
+#include <utility>
+
+namespace glimmerkey::pianoroll
+{
+/** An ordered set of (note id, index) pairs: selected pitch points or curve segments, ordered by
+    note id, then index. */
+class PointSelection
+{
+public:
+    using Entry = std::pair<int, int>;
+    using Entries = std::set<Entry>;
+
+    bool insert (int noteId, int index) { return entries.insert ({ noteId, index }).second; }
+    bool erase (int noteId, int index) { return entries.erase ({ noteId, index }) > 0; }
+    void clear() noexcept { entries.clear(); }
+    bool contains (int noteId, int index) const { return entries.count ({ noteId, index }) > 0; }
+    bool empty() const noexcept { return entries.empty(); }
+    std::size_t size() const noexcept { return entries.size(); }
+    Entries::const_iterator begin() const noexcept { return entries.begin(); }
+    Entries::const_iterator end() const noexcept { return entries.end(); }
+
+    /** The entries of one note: [first, last) in iteration order. */
+    std::pair<Entries::const_iterator, Entries::const_iterator> ofNote (int noteId) const
+    {
+        return { entries.lower_bound ({ noteId, -2147483647 - 1 }), entries.lower_bound ({ noteId + 1, -2147483647 - 1 }) };
+    }
+
+private:
+    Entries entries;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+/** One note the roll sounds itself (stamp audition, Perform): its key, channel and last bend. */
+struct AuditionVoice
+{
+    int noteId = -1;
+    int key = 60;
+    int channel = 16;
+    int lastBend = -1;
+};
+
+/** What the roll is sounding on its own and the count-in before a take. */
+struct RollAuditionState
+{
+    bool scrubActive = false;
+    float scrubX = 0.0f;
+    double scrubBeat = -1.0;
+    std::vector<int> scrubNoteIds;
+
+    bool spaceHeld = false;
+    std::uint32_t spaceHeldStampMs = 0;
+    int previewKeyCode = 32; ///< the key that holds a stamp preview
+    bool keyPreview = false;
+    bool chordAuditionActive = false;
+    bool mouseAudition = false;
+    std::uint32_t lastAuditionMs = 0;
+    std::uint64_t lastChordHash = 0;
+    std::vector<AuditionVoice> voices;
+    std::vector<int> soundingPreviewIds;
+
+    bool countInActive = false;
+    int countInRemaining = 0;
+    std::uint32_t countInNextMs = 0;
+    double countInIntervalMs = 500.0;
+    bool countInStartsHost = false;
+    std::function<void (double)> afterCountIn;
+    double afterCountInArgument = 0.0;
+
+    std::uint64_t heldInputKeys[2] = { 0, 0 }; ///< MIDI input notes held, bit p = pitch p
+
+    bool anyAudition() const noexcept { return spaceHeld || mouseAudition || chordAuditionActive || keyPreview; }
+};
+
+/** Short animations the timer keeps alive. */
+struct RollFlashState
+{
+    int liveNoteStrikes = 0;
+    bool auditionGhostWaiting = false;
+    std::uint32_t cursorRevertDueMs = 0;
+    bool spectrogramMarker[2] = { false, false };
+    std::uint32_t spectrogramMarkerMs[2] = { 0, 0 };
+};
+} // namespace glimmerkey::pianoroll

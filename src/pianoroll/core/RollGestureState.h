@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pianoroll/core/PendingHold.h"
+#include "pianoroll/core/PerformTake.h"
+
+#include <cstdint>
+
+namespace glimmerkey::pianoroll
+{
+/** The gesture in progress and the delayed gestures the timer resolves. */
+struct RollGestureState
+{
+    /** 0 no drag; the gesture handlers number their drags (3 and 4 tell the audio side). */
+    int dragMode = 0;
+    /** The view when drag mode 12 began, put back when it ends. */
+    float dragSavedScrollX = 0.0f, dragSavedScrollY = 0.0f;
+    bool dragSavedFollowOff = false;
+    bool noteDragActive = false;    ///< a note is being dragged (the timeline only grows)
+    bool noteEndDragActive = false; ///< a note's end is being dragged
+    int contextMenuTargetId = -1;
+
+    PendingHold hold;
+    PendingNoteAction holdMenu;
+    PendingNoteAction holdSelect;
+    int pendingRebaseId = -1;
+    /** The model version the group upkeep last left behind (after its own edits). */
+    std::uint64_t upkeepVersion = ~std::uint64_t { 0 };
+    float lfoSpringOffset = 0.0f;
+    int dragOriginNote = -1;
+    double dragOriginBeat = 0.0;
+    bool pointDragArmed = false;
+
+    PerformTake perform;
+
+    bool isDragging() const noexcept { return dragMode != 0; }
+};
+} // namespace glimmerkey::pianoroll

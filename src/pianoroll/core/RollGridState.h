@@ -1,0 +1,21 @@
+#pragma once
+
+namespace glimmerkey::pianoroll
+{
+/** The time and pitch grids and the snapping switches. */
+struct RollGridState
+{
+    /** Largest fixed division the grid menus offer: 2 << 6 = 128 divisions per beat. */
+    static constexpr int maxGridSetting = 8;
+
+    int gridSetting = -1; ///< -1 automatic, 0 bar, 1 beat, n >= 2: 2 << (n - 2) per beat
+    bool triplet = false;
+    bool dotted = false;
+    bool gridVisible = true;
+    float gridOpacity = 0.65f;
+    int edo = 12;         ///< pitch divisions per octave; < 2 or 12 is 12-TET
+    bool timeSnap = true;
+    bool pitchSnap = true; ///< hard (on) or soft (off) scale snapping of pitch offsets
+    bool tuningSnap = false;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+/** What parts may ask of the roll's component: repaints, its timer and a few facts about the
+    pointer and the screen. The facade implements it; tests can implement it to count calls. */
+class RollHost
+{
+public:
+    virtual ~RollHost() = default;
+
+    virtual void repaintRoll() = 0;
+    virtual void repaintRollArea (juce::Rectangle<int> area) = 0;
+    /** Starts the roll's timer at this interval when it is not running (or runs at another). */
+    virtual void startRollTimer (int intervalMs) = 0;
+    virtual void stopRollTimer() = 0;
+    virtual bool isRollTimerRunning() const = 0;
+    virtual int rollTimerInterval() const = 0;
+    /** Whether a mouse button is held over the roll or one of its children. */
+    virtual bool isMouseButtonDownOnRoll() const = 0;
+    virtual bool isRollShowing() const = 0;
+};
+} // namespace glimmerkey::pianoroll

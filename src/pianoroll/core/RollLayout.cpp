@@ -1,0 +1,96 @@
+#include "pianoroll/core/RollLayout.h"
+
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollState.h"
+
+#include <cstring>
+
+namespace glimmerkey::pianoroll
+{
+void RollLayout::addTarget (const char* id, juce::Rectangle<float> area, int index)
+{
+    targets.push_back ({ id, index, area });
+}
+
+const HitTarget* RollLayout::find (const char* id, int index) const noexcept
+{
+    for (const auto& t : targets)
+        if (t.index == index && std::strcmp (t.id, id) == 0)
+            return &t;
+    return nullptr;
+}
+
+juce::Rectangle<float> RollLayout::boundsOf (const char* id, int index) const noexcept
+{
+    const auto* t = find (id, index);
+    return t != nullptr ? t->bounds : juce::Rectangle<float>();
+}
+
+const HitTarget* RollLayout::hitTest (juce::Point<float> point) const noexcept
+{
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (it->bounds.contains (point))
+            return &*it;
+    return nullptr;
+}
+
+bool RollLayout::hitsKeyboardResizeGrip (float x, float y, juce::Rectangle<float> expressionTab) const noexcept
+{
+    if (! keyboardGrip.toFloat().contains (x, y))
+        return false;
+    return ! (expressionTab.getWidth() > 0.0f && expressionTab.getHeight() > 0.0f && expressionTab.contains (x, y));
+}
+
+bool RollLayout::hitsDockedPanel (float x, float y, const RollState& state) const noexcept
+{
+    if (state.panels.helpShown)
+        return false;
+    const auto inside = [x, y] (juce::Rectangle<int> r) { return r.toFloat().contains (x, y); };
+    return (state.panels.statesPanelOpen && inside (statesPanel))
+           || (state.panels.auditionPanelOpen && inside (auditionPanel))
+           || (state.panels.linkPanelOpen && inside (linkPanel));
+}
+
+//==============================================================================
+void RollLayoutSteps::add (const char* name, Step step)
+{
+    steps.push_back ({ name, std::move (step) });
+}
+
+void RollLayoutSteps::run (const RollLayoutContext& context, RollLayout& layout) const
+{
+    layout.targets.clear();
+    for (const auto& entry : steps)
+        entry.step (context, layout);
+}
+
+//==============================================================================
+void layoutRollAreas (const RollLayoutContext& context, RollLayout& layout)
+{
+    const auto& g = context.geometry;
+    const auto& header = context.state.header;
+    const int w = g.width();
+    layout.bounds = { 0, 0, w, g.height() };
+    layout.toolbarRow = { 0, 0, w, header.toolbarHeight };
+    layout.navStrip = { 0, header.toolbarHeight, w, header.navStripHeight };
+    layout.ruler = { 0, header.toolbarHeight + header.navStripHeight, w, header.rulerHeight };
+    layout.grid = g.noteGridArea();
+    const int gridTop = g.headerHeight();
+    const int gridBottom = (int) layout.grid.getBottom();
+    layout.keyColumn = { 0, gridTop, g.keyboardWidth(), juce::jmax (0, gridBottom - gridTop) };
+    layout.keyboardGrip = { juce::jmax (0, g.keyboardWidth() - 6), gridTop, juce::jmin (6, g.keyboardWidth()),
+                            juce::jmax (0, gridBottom - gridTop) };
+    layout.bandBelowGrid = juce::Rectangle<int> (0, gridBottom, w, g.bandHeight()).getIntersection (layout.bounds);
+    layout.expressionLanes = g.panelEase() > 0.0f ? g.expressionLaneArea().getIntersection (layout.bounds) : juce::Rectangle<int>();
+    layout.modePillsY = g.modePillsY();
+    layout.statusStripY = g.statusStripY();
+}
+
+bool anyRectContains (const std::vector<juce::Rectangle<float>>& rectangles, juce::Point<float> point) noexcept
+{
+    for (const auto& r : rectangles)
+        if (r.contains (point))
+            return true;
+    return false;
+}
+} // namespace glimmerkey::pianoroll

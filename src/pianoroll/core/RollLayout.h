@@ -1,0 +1,96 @@
+#pragma once
+
+#include "pianoroll/core/TransportStripLayout.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+struct RollState;
+class RollGeometry;
+
+/** A rectangle a press can hit, named by the part that laid it out ("chopButton", "modePill" 2). */
+struct HitTarget
+{
+    const char* id = "";
+    int index = 0;
+    juce::Rectangle<float> bounds;
+};
+
+/** Every rectangle of the roll that is drawn or hit: the fixed areas, the docked panels and the
+    targets each part lays out. Built by one layout step from the state and the geometry (on resize
+    and whenever the state marks the layout stale), so painters draw from it, press and hover
+    handling query it, and a test can ask where a control is without painting. An empty rectangle
+    never hits. */
+class RollLayout
+{
+public:
+    juce::Rectangle<int> bounds;
+    juce::Rectangle<int> toolbarRow, navStrip, ruler;
+    juce::Rectangle<int> keyColumn;      ///< the piano keys beside the grid
+    juce::Rectangle<float> grid;         ///< the note grid
+    juce::Rectangle<int> keyboardGrip;   ///< the 6 px column that resizes the keys
+    juce::Rectangle<int> bandBelowGrid;  ///< where the velocity panel and the mode pills sit
+    juce::Rectangle<int> expressionLanes;
+    float modePillsY = 0.0f;
+    float statusStripY = 0.0f;
+    TransportStripLayout transport;
+    /** Docked panels, counted by hitsDockedPanel while shown. */
+    juce::Rectangle<int> statesPanel, auditionPanel, linkPanel;
+
+    /** Targets in the order they were laid out (later ones lie on top). */
+    std::vector<HitTarget> targets;
+
+    void addTarget (const char* id, juce::Rectangle<float> area, int index = 0);
+    /** The target of that id and index, or null. */
+    const HitTarget* find (const char* id, int index = 0) const noexcept;
+    /** Its rectangle, empty when the target is not laid out. */
+    juce::Rectangle<float> boundsOf (const char* id, int index = 0) const noexcept;
+    /** The topmost target under a point, or null. */
+    const HitTarget* hitTest (juce::Point<float> point) const noexcept;
+
+    /** The keys' resize grip (not over the "EXPRESSION" tab). */
+    bool hitsKeyboardResizeGrip (float x, float y, juce::Rectangle<float> expressionTab) const noexcept;
+    /** Inside a shown docked panel (never while the help overlay covers them). */
+    bool hitsDockedPanel (float x, float y, const RollState& state) const noexcept;
+};
+
+/** What a layout step reads. */
+struct RollLayoutContext
+{
+    const RollState& state;
+    const RollGeometry& geometry;
+};
+
+/** The ordered steps that build the layout: the core's areas first, then what each folder of the
+    roll registers (its own targets). */
+class RollLayoutSteps
+{
+public:
+    using Step = std::function<void (const RollLayoutContext&, RollLayout&)>;
+
+    /** Adds a step after those already added. */
+    void add (const char* name, Step step);
+    /** Lays everything out again into `layout` (its target list keeps its capacity). */
+    void run (const RollLayoutContext& context, RollLayout& layout) const;
+    std::size_t size() const noexcept { return steps.size(); }
+
+private:
+    struct Entry
+    {
+        const char* name;
+        Step step;
+    };
+    std::vector<Entry> steps;
+};
+
+/** The core step: the fixed areas of the roll from the geometry. */
+void layoutRollAreas (const RollLayoutContext& context, RollLayout& layout);
+
+/** Whether a point lies inside one of the rectangles (left and top edges inside, right and bottom
+    edges outside). */
+bool anyRectContains (const std::vector<juce::Rectangle<float>>& rectangles, juce::Point<float> point) noexcept;
+} // namespace glimmerkey::pianoroll

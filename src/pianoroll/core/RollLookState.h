@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace glimmerkey::pianoroll
+{
+/** How notes and the playhead are drawn, as the user set them. */
+struct RollLookState
+{
+    float noteWidthFactor = 0.35f;
+    float pitchPointSize = 10.0f;
+    std::uint32_t playheadColour = 0xFFFBBF24;
+    float playheadOpacity = 1.0f;
+    float playheadThickness = 2.0f;
+    bool frequencyLabels = false;
+    double referenceHz = 440.0; ///< A4 for labels in hertz
+};
+} // namespace glimmerkey::pianoroll

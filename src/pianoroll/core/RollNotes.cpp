@@ -1,0 +1,99 @@
+#include "pianoroll/core/RollNotes.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+int rowOf (double pitch) noexcept
+{
+    if (! std::isfinite (pitch))
+        return -1;
+    const double r = std::round (pitch); // halves away from zero
+    return (int) juce::jlimit (0.0, 127.0, r);
+}
+} // namespace
+
+RowMask RollNotes::rowsOf (const model::NoteData& note) noexcept
+{
+    RowMask mask;
+    mask.set (juce::jlimit (0, 127, note.noteNumber));
+    const double base = note.noteNumber + note.microPitch;
+    mask.set (rowOf (base));
+    for (const auto& p : note.pitchPoints)
+        mask.set (rowOf (base + p.pitch));
+    return mask;
+}
+
+const model::NoteData* RollNotes::findById (int id) const noexcept
+{
+    const int index = indexOf (id);
+    return index >= 0 ? &(*this)[(std::size_t) index] : nullptr;
+}
+
+int RollNotes::indexOf (int id) const noexcept
+{
+    const auto it = std::lower_bound (byId.begin(), byId.end(), id, [] (const IdEntry& e, int v) { return e.id < v; });
+    return it != byId.end() && it->id == id ? it->index : -1;
+}
+
+void RollNotes::assign (SharedCells newCells)
+{
+    if (newCells == cells)
+        return;
+    const Cells empty;
+    const Cells& before = cells != nullptr ? *cells : empty;
+    const Cells& after = newCells != nullptr ? *newCells : empty;
+
+    bool idsMoved = before.size() != after.size();
+    noteRows.resize (after.size());
+    RowMask all;
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        const bool same = i < before.size() && before[i] == after[i];
+        if (! same)
+        {
+            noteRows[i] = rowsOf (*after[i]);
+            if (i >= before.size() || before[i]->id != after[i]->id)
+                idsMoved = true;
+        }
+        all.words[0] |= noteRows[i].words[0];
+        all.words[1] |= noteRows[i].words[1];
+    }
+    rows = all;
+    cells = std::move (newCells);
+    if (idsMoved)
+        rebuildIdIndex();
+}
+
+void RollNotes::clear()
+{
+    cells.reset();
+    noteRows.clear();
+    byId.clear();
+    rows.clear();
+}
+
+void RollNotes::rebuildIdIndex()
+{
+    byId.clear();
+    byId.reserve (size());
+    for (std::size_t i = 0; i < size(); ++i)
+        byId.push_back ({ (*this)[i].id, (int) i });
+    // Stable: the first note of a duplicated id wins, as in the model.
+    std::stable_sort (byId.begin(), byId.end(), [] (const IdEntry& a, const IdEntry& b) { return a.id < b.id; });
+}
+
+std::vector<model::NoteData> RollNotes::toVector() const
+{
+    std::vector<model::NoteData> out;
+    out.reserve (size());
+    for (const auto& note : *this)
+        out.push_back (note);
+    return out;
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "model/NoteData.h"
+#include "pianoroll/core/RowMask.h"
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+/** The roll's read-only copy of the edited sketch's notes, in the model's order.
+
+    The notes are the model's own immutable cells, shared, not copied: a refresh takes the model's
+    cell list and looks again only at the notes whose cell changed (their rows, their place in the
+    id index). Every painter, hit test and measure of the roll reads this list. */
+class RollNotes
+{
+public:
+    using Cell = std::shared_ptr<const model::NoteData>;
+    using Cells = std::vector<Cell>;
+    using SharedCells = std::shared_ptr<const Cells>;
+
+    /** Walks the notes in model order. */
+    class Iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = model::NoteData;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const model::NoteData*;
+        using reference = const model::NoteData&;
+
+        Iterator() noexcept = default;
+        explicit Iterator (const Cell* at) noexcept : position (at) {}
+        reference operator*() const noexcept { return **position; }
+        pointer operator->() const noexcept { return position->get(); }
+        Iterator& operator++() noexcept { ++position; return *this; }
+        Iterator operator++ (int) noexcept { auto old = *this; ++position; return old; }
+        Iterator& operator--() noexcept { --position; return *this; }
+        Iterator& operator+= (difference_type n) noexcept { position += n; return *this; }
+        friend Iterator operator+ (Iterator it, difference_type n) noexcept { return it += n; }
+        friend difference_type operator- (Iterator a, Iterator b) noexcept { return a.position - b.position; }
+        friend bool operator== (Iterator a, Iterator b) noexcept { return a.position == b.position; }
+        friend bool operator!= (Iterator a, Iterator b) noexcept { return a.position != b.position; }
+
+    private:
+        const Cell* position = nullptr;
+    };
+
+    std::size_t size() const noexcept { return cells != nullptr ? cells->size() : 0; }
+    bool empty() const noexcept { return size() == 0; }
+    const model::NoteData& operator[] (std::size_t index) const noexcept { return *(*cells)[index]; }
+    Iterator begin() const noexcept { return Iterator (cells != nullptr ? cells->data() : nullptr); }
+    Iterator end() const noexcept { return Iterator (cells != nullptr ? cells->data() + cells->size() : nullptr); }
+
+    /** The first note with that id, or null. O(log n), allocation-free. */
+    const model::NoteData* findById (int id) const noexcept;
+    /** Index of the first note with that id, -1 when absent. */
+    int indexOf (int id) const noexcept;
+
+    /** Rows the notes touch: note number, note number + micro pitch and every pitch point, each
+        rounded half away from zero and held to 0..127. */
+    const RowMask& rowsInUse() const noexcept { return rows; }
+    /** The rows one note touches. */
+    static RowMask rowsOf (const model::NoteData& note) noexcept;
+
+    /** Takes a new cell list; notes whose cell is the one already held are not looked at again. */
+    void assign (SharedCells newCells);
+    void clear();
+
+    /** The cell list itself (what a copy for a dialog's cancel snapshot shares). */
+    const SharedCells& sharedCells() const noexcept { return cells; }
+    /** A plain copy of the notes (dialogs that edit a working copy). */
+    std::vector<model::NoteData> toVector() const;
+
+private:
+    struct IdEntry
+    {
+        int id;
+        int index;
+    };
+
+    void rebuildIdIndex();
+
+    SharedCells cells;
+    std::vector<RowMask> noteRows;
+    std::vector<IdEntry> byId;
+    RowMask rows;
+};
+} // namespace glimmerkey::pianoroll

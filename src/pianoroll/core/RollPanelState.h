@@ -1,0 +1,79 @@
+#pragma once
+
+#include "processor/state/SketchLists.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+
+namespace glimmerkey::pianoroll
+{
+/** The expression panel below the grid: open flag, slide animation, size and selected lane. */
+struct ExpressionPanelState
+{
+    bool open = false;
+    float progress = 0.0f;          ///< 0 closed .. 1 open, animated by the timer
+    std::uint32_t lastStepMs = 0;
+    int height = 150;               ///< P
+    int bandHeight = 40;            ///< E: the band between the grid and the lanes
+    int laneKind = 1;               ///< 1 pressure, 2 slide, 3 pan, 4 a CC lane
+    int laneId = -1;
+    float stripRight = 100.0f;      ///< right end of the panel strip's contents
+    juce::Rectangle<int> modePillStrip; ///< laid out by the panel's painting; empty without room
+    juce::Rectangle<float> expressionTab;
+
+    float target() const noexcept { return open ? 1.0f : 0.0f; }
+    bool isSettled() const noexcept { return progress == target(); }
+};
+
+/** The roll's modal overlays: while one is open, input goes to it. */
+struct RollModalFlags
+{
+    bool preferences = false, design = false, camera = false, mpeDefaults = false, mpeRecord = false;
+    bool tuningSnap = false, tuningSnapList = false, setPitch = false, aiConnect = false, exportModal = false;
+    bool stretchBpm = false;
+
+    bool anyOpen() const noexcept
+    {
+        return preferences || design || camera || mpeDefaults || mpeRecord || tuningSnap || tuningSnapList
+               || setPitch || aiConnect || exportModal || stretchBpm;
+    }
+};
+
+/** A fading two-line notice (the scan cap, the warning banner). */
+struct RollNotice
+{
+    juce::String title, detail;
+    bool visible = false;
+    float alpha = 0.0f;
+    float offsetY = 0.0f;
+};
+
+/** Panels, modals and notices that sit over or beside the grid. */
+struct RollPanelState
+{
+    ExpressionPanelState expression;
+    RollModalFlags modals;
+    bool quickStartShown = false;
+    float quickStartTop = 0.0f;
+    bool helpShown = false;
+    bool statesPanelOpen = false;
+    bool auditionPanelOpen = false;
+    bool linkPanelOpen = false;
+    bool recArmPanelOpen = false;
+    bool navFloating = false;
+    bool navBarVisible = true;
+    bool quickBarCollapsed = false;
+    bool lfoGeneratorOpen = false;
+    bool freeTransformOpen = false;
+    bool quickDetuneOpen = false;
+    bool scanPanelShown = false;
+    juce::String linkNotice;
+    float linkNoticeAlpha = 0.0f;
+    float pulsePhase = 0.0f;
+    RollNotice scanNotice;
+    RollNotice warning;
+    /** Per-row name and automatic colour (the processor keeps a copy for the saved state). */
+    processor::state::CustomNoteSettings customRows;
+};
+} // namespace glimmerkey::pianoroll

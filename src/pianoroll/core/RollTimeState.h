@@ -1,0 +1,23 @@
+#pragma once
+
+namespace glimmerkey::pianoroll
+{
+/** Bars and the loop as the roll shows them. */
+struct RollTimeState
+{
+    int numerator = 4;
+    int denominator = 4;
+    double startBar = 1.0;  ///< the host bar on which the sketch's beat 0 lies
+    double endMarker = -1.0; ///< -1 none
+    bool loopOn = false;
+    double loopEnd = -1.0;
+    bool loopEndManual = false;
+    bool loopMarkersGhosted = true;
+    bool endlessPlayback = false;
+    double endlessMarkerBeat = 0.0;
+    /** A time signature that arrived while playing, applied when playback stops (0 none). */
+    unsigned int deferredTimeSignature = 0;
+
+    double beatsPerBar() const noexcept { return numerator * 4.0 / denominator; }
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pianoroll/core/RollTools.h"
+
+namespace glimmerkey::pianoroll
+{
+/** The tool in hand and the view modes the header toggles. */
+struct RollToolState
+{
+    int tool = toolPencil;
+    int followMode = 0; ///< 0 off, 1 play, 2 camera path, 3 follow note
+    int followedNoteId = -1;
+    bool cleanView = false;
+    bool reveal = false;
+    double markerBeat = 0.0;
+    bool linkPanel = false;
+    bool spaceBarDrivesHost = false;
+    bool holdErase = false; ///< the hold-to-erase key is down
+    bool triggerPattern = false; ///< the pattern shown was made as a trigger pattern
+    int playbackMode = 0; ///< mirrored from the processor: 1 = TRIGGER
+};
+} // namespace glimmerkey::pianoroll

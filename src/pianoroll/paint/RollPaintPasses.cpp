@@ -1,0 +1,84 @@
+#include "pianoroll/paint/RollPaintPasses.h"
+
+#include "pianoroll/core/PaintTimer.h"
+#include "pianoroll/paint/PaintProbe.h"
+#include "pianoroll/paint/RollPaintTimings.h"
+#include "prefs/PaintReport.h"
+
+#include <cstring>
+#include <optional>
+
+namespace glimmerkey::pianoroll
+{
+RollPaintPasses::RollPaintPasses()
+{
+    for (const auto& slot : rollPaintOrder())
+        steps.push_back ({ slot, {}, {} });
+}
+
+int RollPaintPasses::indexOf (const char* name) const noexcept
+{
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (std::strcmp (steps[i].slot.name, name) == 0)
+            return (int) i;
+    return -1;
+}
+
+bool RollPaintPasses::bind (const char* name, Draw draw, Condition condition)
+{
+    const int i = indexOf (name);
+    if (i < 0)
+        return false;
+    steps[(size_t) i].draw = std::move (draw);
+    steps[(size_t) i].condition = std::move (condition);
+    return true;
+}
+
+bool RollPaintPasses::isBound (const char* name) const noexcept
+{
+    const int i = indexOf (name);
+    return i >= 0 && steps[(size_t) i].draw != nullptr;
+}
+
+void RollPaintPasses::run (const RollPaintContext& context, PaintProbe* probe, prefs::PaintReport* report,
+                           RollPaintTimings* timings) const
+{
+    PaintSection open = PaintSection::none;
+    std::optional<PaintTimer> sectionTimer;
+
+    for (const auto& step : steps)
+    {
+        if (timings != nullptr && step.slot.section != open)
+        {
+            sectionTimer.reset();
+            open = step.slot.section;
+            if (open != PaintSection::none)
+                sectionTimer.emplace (&timings->slot (open), true);
+        }
+
+        bool runs;
+        if (step.draw != nullptr)
+            runs = ! step.condition || step.condition (context);
+        else
+            runs = step.slot.alwaysRuns;
+
+        if (runs && step.draw != nullptr)
+        {
+            const auto drawn = step.draw (context);
+            if (report != nullptr && ! drawn.isEmpty())
+                report->add (step.slot.name, drawn);
+        }
+
+        if (probe != nullptr && step.slot.probeLabel != nullptr && (runs || step.slot.labelWhenSkipped))
+            probe->record (step.slot.probeLabel);
+    }
+}
+
+std::vector<const char*> RollPaintPasses::names() const
+{
+    std::vector<const char*> out;
+    for (const auto& s : steps)
+        out.push_back (s.slot.name);
+    return out;
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,80 @@
+#include "pianoroll/core/RollSelection.h"
+#include "pianoroll/core/RollTools.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey::pianoroll;
+
+TEST (RollSelection, ThePrimaryNoteCountsAsSelectedWithAnEmptySet)
+{
+    RollSelection s;
+    s.primaryId = 4;
+    EXPECT_TRUE (s.isSelected (4));
+    EXPECT_FALSE (s.isSelected (5));
+    s.notes.insert (5);
+    EXPECT_TRUE (s.isSelected (5));
+}
+
+TEST (RollSelection, TheActiveSegmentSelectsItsTwoEndPoints)
+{
+    RollSelection s;
+    s.activeSegmentNote = 7;
+    s.activeSegmentIndex = 2;
+    EXPECT_TRUE (s.isPointSelected (7, 2));
+    EXPECT_TRUE (s.isPointSelected (7, 3));
+    EXPECT_FALSE (s.isPointSelected (7, 4));
+    EXPECT_FALSE (s.isPointSelected (8, 2));
+}
+
+TEST (RollSelection, SegmentRunsJoinConsecutiveIndices)
+{
+    RollSelection s;
+    for (int k : { 6, 1, 3, 2 })
+        s.segments.insert (9, k);
+    s.segments.insert (10, 0);
+    const std::vector<std::pair<int, int>> expected { { 1, 4 }, { 6, 7 } };
+    EXPECT_EQ (s.selectedSegmentRuns (9), expected);
+    EXPECT_TRUE (s.selectedSegmentRuns (11).empty());
+}
+
+TEST (RollSelection, PointBoxAndPointCommandsDependOnToolCountAndGroup)
+{
+    RollSelection s;
+    s.points.insert (1, 0);
+    s.points.insert (1, 1);
+    struct Case { int tool; bool group; bool segment; bool box; bool active; } cases[] = {
+        { toolPoint, false, false, true, true },
+        { toolPoint, false, true, false, true },
+        { toolPencil, false, false, false, false },
+        { toolPencil, true, false, true, true },
+        { toolSelect, true, false, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.tool);
+        s.groupPointSelection = c.group;
+        s.segments.clear();
+        if (c.segment)
+            s.segments.insert (1, 0);
+        EXPECT_EQ (s.showsPointSelectionBox (c.tool), c.box);
+        EXPECT_EQ (s.pointSelectionActive (c.tool), c.active);
+    }
+    s.points.insert (1, 2);
+    s.groupPointSelection = false;
+    EXPECT_TRUE (s.showsPointSelectionBox (toolPencil)); // three points always show the box
+}
+
+TEST (RollSelection, ASinglePointNeverMovesWithAGroup)
+{
+    RollSelection s;
+    s.points.insert (3, 1);
+    s.groupPointSelection = true;
+    EXPECT_FALSE (s.movesWithPointGroup (3, 1, toolPoint));
+    s.points.insert (3, 2);
+    EXPECT_TRUE (s.movesWithPointGroup (3, 1, toolPencil));
+    EXPECT_FALSE (s.movesWithPointGroup (3, 5, toolPoint));
+    s.groupPointSelection = false;
+    EXPECT_TRUE (s.movesWithPointGroup (3, 1, toolPoint));
+    s.segments.insert (3, 0);
+    EXPECT_FALSE (s.movesWithPointGroup (3, 1, toolPoint));
+}
