@@ -44,6 +44,13 @@ struct RollAuditionState
 
     std::uint64_t heldInputKeys[2] = { 0, 0 }; ///< MIDI input notes held, bit p = pitch p
 
+    // Keys the piano keys light while they sound (-1 none).
+    int pressedKey = -1;            ///< pressed with the mouse on the key column
+    int dragAuditionPitch = -1;     ///< a dragged note's audition
+    int dragAuditionBentPitch = -1; ///< where that audition is bent to now
+    std::vector<int> stampChordPitches;   ///< the Stamp tool's auditioned chord
+    std::vector<int> keyboardHeldPitches; ///< held on the computer keyboard
+
     bool anyAudition() const noexcept { return spaceHeld || mouseAudition || chordAuditionActive || keyPreview; }
 };
 

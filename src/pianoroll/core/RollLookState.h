@@ -14,5 +14,8 @@ struct RollLookState
     float playheadThickness = 2.0f;
     bool frequencyLabels = false;
     double referenceHz = 440.0; ///< A4 for labels in hertz
+    /** Notes coloured by pitch map a fixed range (else the sketch's own range) onto the gradient. */
+    bool exprPitchGlobal = false;
+    double exprPitchMin = 0.0, exprPitchMax = 127.0;
 };
 } // namespace glimmerkey::pianoroll

@@ -13,5 +13,6 @@ struct RollScaleState
     bool keyChosen = false;
     bool predictor = false;
     bool fold = false; ///< the user's choice to fold rows to the scale
+    bool degreeLabels = false; ///< rows named by their scale degree
 };
 } // namespace glimmerkey::pianoroll

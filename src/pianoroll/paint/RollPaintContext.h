@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace glimmerkey::processor
 {
 class WindowFacingProcessor;
@@ -11,6 +14,14 @@ namespace glimmerkey::prefs
 class Preferences;
 class ThemeStore;
 } // namespace glimmerkey::prefs
+namespace glimmerkey::theory
+{
+struct KeySpelling;
+}
+namespace glimmerkey::model
+{
+struct CCAutomationLane;
+}
 
 namespace glimmerkey::pianoroll
 {
@@ -30,6 +41,29 @@ struct RollPaintContext
     const RollNotes& notes;
     const prefs::Preferences& preferences;
     const prefs::ThemeStore& themes;
-    const processor::WindowFacingProcessor* processor = nullptr;
+    /** Read only (atomics the audio thread writes, settings); null when the roll has none. */
+    processor::WindowFacingProcessor* processor = nullptr;
+
+    /** The model version the note copy was taken at (caches of derived pictures key on it). */
+    std::uint64_t notesVersion = 0;
+    /** The key spelling names are spelled in; null: the plain spelling (sharps). */
+    const theory::KeySpelling* spelling = nullptr;
+    /** The roll's copy of the CC lanes; null: none. */
+    const std::vector<model::CCAutomationLane>* lanes = nullptr;
+    /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
+    std::uint32_t nowMs = 0;
+    double nowHiResMs = 0.0;
+
+    /** The same context drawing into another graphics context (a flash capture, a picture). */
+    RollPaintContext withGraphics (juce::Graphics& other) const
+    {
+        RollPaintContext c { other, state, geometry, layout, notes, preferences, themes, processor };
+        c.notesVersion = notesVersion;
+        c.spelling = spelling;
+        c.lanes = lanes;
+        c.nowMs = nowMs;
+        c.nowHiResMs = nowHiResMs;
+        return c;
+    }
 };
 } // namespace glimmerkey::pianoroll

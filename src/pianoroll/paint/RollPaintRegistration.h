@@ -3,7 +3,9 @@
 namespace glimmerkey::pianoroll
 {
 class RollPaintPasses;
+struct RollPaintMemory;
 
-/** Binds every painter of this folder to its step of the paint order: one line per pass. */
-void registerRollPaintPasses (RollPaintPasses& passes);
+/** Binds every painter of this folder to its step of the paint order: one line per pass. The
+    painters keep their caches in `memory`, which must outlive `passes`. */
+void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory);
 } // namespace glimmerkey::pianoroll

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/paint/ChopSliceCache.h"
+#include "pianoroll/paint/EnvelopeRibbon.h"
+#include "pianoroll/paint/LfoAnchorMap.h"
+#include "pianoroll/paint/MitredRibbon.h"
+#include "pianoroll/paint/PaintFrame.h"
+#include "pianoroll/paint/SamePitchSpans.h"
+#include "pianoroll/paint/WheelDeviation.h"
+#include "processor/LiveRecordDisplay.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+namespace glimmerkey::pianoroll
+{
+struct RollPaintContext;
+
+/** What the roll's painters keep between paints: caches of pictures that are expensive to make
+    (the grid, chopped notes' slices, the minimap), anchors other passes read, animation records and
+    scratch buffers that are only grown. Owned by the roll next to its paint passes; message thread
+    only. It is never part of the roll's state: dropping it costs one slower paint, nothing else. */
+struct RollPaintMemory
+{
+    /** Worked out at the start of every paint (the first pass calls it). */
+    void beginFrame (const RollPaintContext& context);
+
+    PaintFrame frame;
+    ChopSliceCache chopSlices;
+    LfoAnchorMap lfoAnchors;
+    /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
+    const SamePitchSpans* joins = nullptr;
+
+    /** Notes stacked on a partner of the same sounding pitch: the extra copies and the kept ones. */
+    struct StackedDuplicates
+    {
+        NoteIdSet duplicates, kept;
+    };
+    StackedDuplicates stacked;
+    /** Refreshes `stacked` (the roll's duplicate analysis, cached on its side); none: no marks. */
+    std::function<void (const RollPaintContext&, StackedDuplicates&)> findStackedDuplicates;
+
+    // The notes pass's lists, kept so a paint allocates nothing once they have grown.
+    std::vector<const model::NoteData*> unselected, selected, soloed;
+    SamePitchSpans spans;
+    WheelDeviation wheel;
+    std::array<processor::LiveRecordView, processor::LiveRecordDisplay::maxViews> liveViews {};
+
+    // Scratch, only grown.
+    EnvelopeRibbon envelope;
+    MitredRibbon mitred;
+    juce::Path path, shadowPath, bandPath;
+    std::vector<float> values, weights, edgeX, edgeTop, edgeBottom;
+};
+} // namespace glimmerkey::pianoroll
