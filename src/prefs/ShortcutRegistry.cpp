@@ -379,8 +379,10 @@ ModifierKind ShortcutRegistry::modifierFor (int gesture) const
     return it != gestures.end() ? it->second.current : ModifierKind::ctrl;
 }
 
-bool ShortcutRegistry::gestureModifierHeld (int gesture, bool ctrlDown, bool altDown, bool shiftDown) const
+bool ShortcutRegistry::isModifierHeld (int gesture, bool ctrlDown, bool altDown, bool shiftDown) const
 {
+    if (gestures.count (gesture) == 0)
+        return false;
     switch (modifierFor (gesture))
     {
         case ModifierKind::alt: return altDown;

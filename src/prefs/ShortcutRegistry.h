@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <vector>
 
 namespace glimmerkey::prefs
 {
@@ -142,8 +143,64 @@ public:
     void setModifier (int gesture, ModifierKind kind);
     ModifierKind modifierFor (int gesture) const;
 
-    /** Whether the gesture's modifier is held in these keyboard flags (Ctrl, Alt or Shift). */
-    bool gestureModifierHeld (int gesture, bool ctrlDown, bool altDown, bool shiftDown) const;
+    /** Whether the gesture's modifier is held in these keyboard flags (Ctrl, Alt or Shift); false
+        for an unknown gesture. */
+    bool isModifierHeld (int gesture, bool ctrlDown, bool altDown, bool shiftDown) const;
+
+    //==============================================================================
+    // Lookups for the key handling, the shortcut editor and the hint line. Unknown actions give
+    // the empty binding (all zero) and empty texts.
+
+    /** The current binding of an action, or the shared empty one. */
+    const Entry& binding (int action) const;
+    /** The key as an upper-case one-character text; empty when none. */
+    juce::String keyLetter (int action) const;
+    juce::String altKeyLetter (int action) const;
+    /** The key, then "/" and the alternate key when there is one ("V/M"). */
+    juce::String keysText (int action) const;
+    bool hasKey (int action) const { return binding (action).key != 0; }
+    bool hasAltKey (int action) const { return binding (action).altKey != 0; }
+    juce::String bindingName (int action) const { return binding (action).label; }
+    /** The gesture record, or the shared empty one. */
+    const ModifierEntry& modifierBinding (int gesture) const;
+    /** "Ctrl" (ctrl and rawctrl), "Alt", "Shift", or "?" for anything else. */
+    static juce::String modifierName (const ModifierEntry& gesture);
+    /** The order in which the shortcut editor lists the actions and the gestures. */
+    static const std::vector<int>& actionDisplayOrder();
+    static const std::vector<int>& gestureIds();
+
+    /** Whether a typed character (any case) triggers the action: never for a key of 0, nor with
+        Ctrl held for an action that takes plain keys only. */
+    bool matches (int action, juce::juce_wchar typed, bool ctrlHeld) const;
+
+    //==============================================================================
+    // Rebinding from the shortcut editor. None of these writes settings.json: callers save.
+
+    struct Conflict
+    {
+        bool valid = false;    ///< the character can be bound at all
+        bool conflict = false; ///< another action holds it
+        int otherAction = 23;
+        juce::String otherName;
+    };
+    /** Who holds a character (lowered) besides the action itself. 0, tab, newline and space can
+        never be bound. */
+    Conflict findConflict (int action, juce::juce_wchar character) const;
+    /** The character becomes the action's key (or alternate key); any other action that holds it
+        loses it first. */
+    void assignKey (int action, juce::juce_wchar character);
+    void assignAltKey (int action, juce::juce_wchar character);
+    void clearAltKey (int action);
+    void clearBinding (int action);
+    /** Every binding and both gestures back to their defaults. */
+    void resetToDefaults();
+
+    bool isModifierAtDefault (int gesture) const;
+    /** Whether another gesture uses the same modifier. */
+    bool modifierConflicts (int gesture) const;
+    /** The name of the first other gesture (in id order) with the same modifier; empty if none. */
+    juce::String conflictingGestureName (int gesture) const;
+    bool anyModifierConflict() const;
 
     /** The number of the action with this identifier: a built-in action that has a binding, a
         command registered earlier, or a new number for a new command. A new command's default

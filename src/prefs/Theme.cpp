@@ -60,6 +60,21 @@ juce::Colour Theme::panelShade() const
     return juce::Colour (background).darker (isLight() ? 0.05f : 0.15f);
 }
 
+juce::Colour Theme::noteFillColour() const
+{
+    return noteTop != 0 ? juce::Colour (noteTop) : juce::Colour (noteDefault).brighter (0.2f);
+}
+
+juce::Colour Theme::laneColour() const
+{
+    return laneBg != 0 ? juce::Colour (laneBg) : panelShade();
+}
+
+juce::Colour Theme::navBarColour() const
+{
+    return juce::Colour (navBar != 0 ? navBar : 0xff080d18);
+}
+
 juce::uint32& Theme::colourAt (int index)
 {
     jassert (juce::isPositiveAndBelow (index, numColours));

@@ -34,6 +34,12 @@ struct Theme
     juce::Colour rulerBackground() const;
     juce::Colour buttonBackground() const;
     juce::Colour panelShade() const;
+    /** The top colour of a note: noteTop when set, else the note colour lightened by 1/1.2. */
+    juce::Colour noteFillColour() const;
+    /** The expression lanes' background: laneBg when set, else the panel shade. */
+    juce::Colour laneColour() const;
+    /** The navigation bar: navBar when set, else 0xff080d18. */
+    juce::Colour navBarColour() const;
 
     /** The fifteen colours in their fixed order (background .. topBarBg), for copying and files. */
     static constexpr int numColours = 15;

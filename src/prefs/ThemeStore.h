@@ -52,6 +52,33 @@ public:
     juce::Colour buttonOverlay (juce::Colour defaultColour) const;
     juce::Colour contrastText() const;
 
+    // Shades the roll derives from the selected skin. "Toward contrast" darkens on a light skin
+    // and lightens on a dark one; every factor is the reciprocal JUCE's darker/brighter use.
+    juce::Colour currentNoteColour() const;
+    juce::Colour currentNoteFillColour() const;
+    juce::Colour dimmedBackground() const;
+    juce::Colour keyboardBackground() const;
+    juce::Colour rowShadeLight() const;
+    juce::Colour rowShadeDark() const;
+    juce::Colour rowShadeSaturated() const;
+    juce::Colour rowShadeDarker() const;
+    /** The colour mixed toward white (positive grid tone) or black (negative), its alpha kept;
+        unchanged within 0.001 of a neutral tone. */
+    juce::Colour toneAdjusted (juce::Colour colour) const;
+    juce::Colour gridLineColour() const;
+    juce::Colour gridLineMidColour() const;
+    juce::Colour gridLineStrongColour() const;
+    juce::Colour gridLineAccentColour() const;
+    juce::Colour noteHighlightColour() const;
+
+    /** Sets one colour of the Custom skin (slots 0 background .. 14 topBarBg; others ignored). A
+        new background first fixes the lanes' shade when the skin has none, so lanes derived from
+        the old background keep their colour. */
+    void setCustomColour (int slot, juce::uint32 argb);
+    /** Copies every colour of skin `index` into the Custom skin (not its name or grid opacity);
+        nothing for a negative index or one that is not below the Custom skin's own. */
+    void copyToCustomTheme (int index);
+
     /** The "Theme" element of the plug-in state: the selection and the Custom skin's colours. */
     std::unique_ptr<juce::XmlElement> writeStateElement() const;
     void readStateElement (const juce::XmlElement& element);

@@ -122,7 +122,7 @@ TEST_F (ShortcutRegistryTest, OnlyOverridesAreStoredAndSurviveARestart)
     EXPECT_EQ (registry().find (asInt (ShortcutAction::toolCut))->key, 'q');
     EXPECT_EQ (registry().find (asInt (ShortcutAction::toolSelect))->altKey, 0);
     EXPECT_EQ (registry().modifierFor (prefs::ShortcutRegistry::addPitchPoints), ModifierKind::rawctrl);
-    EXPECT_TRUE (registry().gestureModifierHeld (prefs::ShortcutRegistry::addPitchPoints, true, false, false));
+    EXPECT_TRUE (registry().isModifierHeld (prefs::ShortcutRegistry::addPitchPoints, true, false, false));
     EXPECT_EQ (prefs::modifierKindLabel (ModifierKind::rawctrl), "Ctrl");
     EXPECT_TRUE (registry().isDefaultBinding (asInt (ShortcutAction::toolPencil)));
 }

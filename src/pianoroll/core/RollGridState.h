@@ -1,5 +1,9 @@
 #pragma once
 
+#include "theory/TuningDefinition.h"
+
+#include <memory>
+
 namespace glimmerkey::pianoroll
 {
 /** The time and pitch grids and the snapping switches. */
@@ -17,5 +21,7 @@ struct RollGridState
     bool timeSnap = true;
     bool pitchSnap = true; ///< hard (on) or soft (off) scale snapping of pitch offsets
     bool tuningSnap = false;
+    /** The tuning pitches snap to while tuning snap is on (none loaded: null). */
+    std::shared_ptr<const theory::TuningDefinition> snapTuning;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace glimmerkey::pianoroll
 {
@@ -21,5 +23,14 @@ public:
     /** Whether a mouse button is held over the roll or one of its children. */
     virtual bool isMouseButtonDownOnRoll() const = 0;
     virtual bool isRollShowing() const = 0;
+    /** Runs `call` later on the message thread, and only if the roll still exists then. */
+    virtual void postToRoll (std::function<void()> call) = 0;
+    /** A repaint any thread may call: it is handed to the message thread and does nothing once
+        the roll is gone. */
+    virtual std::function<void()> threadSafeRepaint() = 0;
+    /** The modifier keys and mouse buttons held now. */
+    virtual juce::ModifierKeys currentModifiers() const = 0;
+    /** The pointer's look over the roll. */
+    virtual void setRollCursor (juce::MouseCursor::StandardCursorType cursor) = 0;
 };
 } // namespace glimmerkey::pianoroll

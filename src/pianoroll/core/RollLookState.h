@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/core/NoteDesignState.h"
+
 #include <cstdint>
 
 namespace glimmerkey::pianoroll
@@ -14,6 +16,10 @@ struct RollLookState
     float playheadThickness = 2.0f;
     bool frequencyLabels = false;
     double referenceHz = 440.0; ///< A4 for labels in hertz
+    NoteDesignState design;
+    NewNoteExpression newNoteExpression;
+    /** The colour picker's hue, saturation and brightness. */
+    float pickerHue = 0.0f, pickerSaturation = 0.0f, pickerBrightness = 0.0f;
     /** Notes coloured by pitch map a fixed range (else the sketch's own range) onto the gradient. */
     bool exprPitchGlobal = false;
     double exprPitchMin = 0.0, exprPitchMax = 127.0;

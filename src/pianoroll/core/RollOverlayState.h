@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/core/GamepadCursor.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -31,7 +32,7 @@ struct FileDragOver
     juce::Point<float> mouse;
 };
 
-/** The gamepad driving the roll (stand-alone only) and its snapped cursor. */
+/** The gamepad driving the roll (stand-alone only): its cursor and what the handling does with it. */
 struct GamepadView
 {
     bool drivesRoll = false;
@@ -39,19 +40,7 @@ struct GamepadView
     bool boxSelect = false;
     double anchorBeat = 0.0;
     int anchorRow = 0;
-    bool cursorActive = false;
-    double cursorBeat = 0.0;
-    int cursorRow = 60;
-};
-
-/** The current scan layer as the status box shows it. */
-struct ScanStatus
-{
-    bool present = false;
-    bool analysing = false;
-    float progress = 0.0f;
-    bool failedForMemory = false;
-    bool hasAnalysis = false;
+    GamepadCursor cursor;
 };
 
 /** The modal that swaps in a linked instance's synth or restores one's own. */
@@ -69,7 +58,6 @@ struct RollOverlayState
     ImageOverlay image;
     FileDragOver fileDrag;
     GamepadView gamepad;
-    ScanStatus scan;
     SynthSwapModal synthSwap;
     bool computerKeyboardMidi = false;
     /** The equation dialog's preview notes (empty: no preview). */

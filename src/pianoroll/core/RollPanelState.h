@@ -68,6 +68,8 @@ struct RollPanelState
     bool freeTransformOpen = false;
     bool quickDetuneOpen = false;
     bool scanPanelShown = false;
+    int activeScanLayerId = -1;
+    bool scanComparison = false;
     juce::String linkNotice;
     float linkNoticeAlpha = 0.0f;
     float pulsePhase = 0.0f;

@@ -17,6 +17,11 @@ class JobRegistry;
 class TimeSource;
 } // namespace glimmerkey::platform
 
+namespace glimmerkey::spectral
+{
+class ScanLayerSet;
+}
+
 namespace glimmerkey::pianoroll
 {
 /** What the roll uses outside itself, by reference: the window hands over its services (the
@@ -31,6 +36,8 @@ struct RollServices
     platform::TimeSource* clock = nullptr;
     platform::FileChooserPresenter* fileChoosers = nullptr;
     platform::JobRegistry* jobs = nullptr;
+    /** The processor's scan layers, linked by the owner; absent until then. */
+    spectral::ScanLayerSet* scanLayers = nullptr;
 
     /** The process-wide stores and the real clock wherever a member was left empty. */
     RollServices withDefaults() const;

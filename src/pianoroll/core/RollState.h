@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollCurveEditState.h"
 #include "pianoroll/core/RollGestureState.h"
 #include "pianoroll/core/RollGridState.h"
+#include "pianoroll/core/RollGrooveState.h"
 #include "pianoroll/core/RollHeaderMetrics.h"
 #include "pianoroll/core/RollHelpOverlayState.h"
 #include "pianoroll/core/RollHoverState.h"
@@ -18,9 +19,12 @@
 #include "pianoroll/core/RollScaleState.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollTimeState.h"
+#include "pianoroll/core/RollTimerState.h"
 #include "pianoroll/core/RollTimelineMarks.h"
 #include "pianoroll/core/RollToolState.h"
+#include "pianoroll/core/RollTransport.h"
 #include "pianoroll/core/RollViewState.h"
+#include "pianoroll/stamps/StampState.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -33,16 +37,21 @@ struct RollState
     RollHeaderMetrics header;
     RollToolState tool;
     RollGridState grid;
+    RollGrooveState groove;
     RollScaleState scale;
     RollLookState look;
     RollQuickSettings quick;
     RollTimeState time;
+    RollTransport transport;
     RollSelection selection;
     RollHoverState hover;
     RollGestureState gesture;
     RollPanelState panels;
     RollAuditionState audition;
     RollFlashState flashes;
+    RollTimerState timer;
+    StampState stamp;
+    FreeTransformState freeTransform;
     // What painting shows of the other subsystems' work (they keep these; painters read them).
     RollCurveEditState curveEdit;
     RollLfoControlState lfo;

@@ -87,8 +87,8 @@ void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, co
     const auto& g = c.g;
     for (const auto* n : list)
     {
-        const bool duplicate = m.stacked.duplicates.contains (n->id);
-        const bool kept = ! duplicate && m.stacked.kept.contains (n->id);
+        const bool duplicate = m.stacked.duplicates().contains (n->id);
+        const bool kept = ! duplicate && m.stacked.kept().contains (n->id);
         if (! duplicate && ! kept)
             continue;
         const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
@@ -424,8 +424,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             list->erase (std::remove_if (list->begin(), list->end(), [] (const Note* n) { return n->solo; }), list->end());
         }
 
-    if (m.findStackedDuplicates)
-        m.findStackedDuplicates (c, m.stacked);
+    m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId);
 
     if (solo)
         g.beginTransparencyLayer (0.28f);
@@ -443,7 +442,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             painter.drawNote (g, *n, true);
     }
     m.joins = nullptr;
-    if (! m.stacked.duplicates.empty() || ! m.stacked.kept.empty())
+    if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())
     {
         drawDuplicateMarks (c, m, m.unselected);
         drawDuplicateMarks (c, m, m.selected);

@@ -9,6 +9,9 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacingProcessor.h"
+#include "processor/instances/InstanceLinks.h"
+#include "processor/instances/InstanceRegistry.h"
+#include "spectral/ScanLayerSet.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -72,12 +75,17 @@ void PaintFrame::update (const RollPaintContext& c)
     uiScalePercent = uiScale * 100.0f;
     const auto& prefs = c.preferences;
     widthSource = juce::jlimit (0, 3, prefs.assignWidthSource);
-    scanGhosts = prefs.scanGhostNotes && state.overlays.scan.present && state.overlays.scan.hasAnalysis;
+    const auto* layer = c.scanLayers != nullptr ? c.scanLayers->activeLayer() : nullptr;
+    scanGhosts = prefs.scanGhostNotes && layer != nullptr && layer->hasAnalysis();
     hideGhostsWhilePlaying = prefs.hideGhostsDuringPlayback;
     noteShading = prefs.noteShading;
     bentNoteShading = prefs.bentNoteShading;
     shadingDepth = prefs.noteShadingDepth;
     soloActive = c.processor != nullptr && c.processor->getSoloCount() > 0;
+    linkTint = juce::Colour (0x00000000);
+    if (c.processor != nullptr)
+        if (const auto source = c.processor->instanceLinks().getLinkSource())
+            linkTint = juce::Colour (processor::InstanceRegistry::instance().getColour (source));
     physicalScale = physicalScaleOf (c.g);
 }
 } // namespace glimmerkey::pianoroll

@@ -22,6 +22,10 @@ namespace glimmerkey::model
 {
 struct CCAutomationLane;
 }
+namespace glimmerkey::spectral
+{
+class ScanLayerSet;
+}
 
 namespace glimmerkey::pianoroll
 {
@@ -50,6 +54,8 @@ struct RollPaintContext
     const theory::KeySpelling* spelling = nullptr;
     /** The roll's copy of the CC lanes; null: none. */
     const std::vector<model::CCAutomationLane>* lanes = nullptr;
+    /** The processor's scan layers (the active one shows its status); null: none. */
+    const spectral::ScanLayerSet* scanLayers = nullptr;
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
     std::uint32_t nowMs = 0;
     double nowHiResMs = 0.0;
@@ -61,6 +67,7 @@ struct RollPaintContext
         c.notesVersion = notesVersion;
         c.spelling = spelling;
         c.lanes = lanes;
+        c.scanLayers = scanLayers;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;
         return c;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/paint/ChopSliceCache.h"
 #include "pianoroll/paint/EnvelopeRibbon.h"
 #include "pianoroll/paint/LfoAnchorMap.h"
@@ -12,7 +12,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <functional>
 
 namespace glimmerkey::pianoroll
 {
@@ -33,14 +32,8 @@ struct RollPaintMemory
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
     const SamePitchSpans* joins = nullptr;
 
-    /** Notes stacked on a partner of the same sounding pitch: the extra copies and the kept ones. */
-    struct StackedDuplicates
-    {
-        NoteIdSet duplicates, kept;
-    };
+    /** Notes stacked on a partner of the same sounding pitch (cached on the notes and selection). */
     StackedDuplicates stacked;
-    /** Refreshes `stacked` (the roll's duplicate analysis, cached on its side); none: no marks. */
-    std::function<void (const RollPaintContext&, StackedDuplicates&)> findStackedDuplicates;
 
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;

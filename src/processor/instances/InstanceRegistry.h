@@ -37,6 +37,9 @@ public:
         VersionGetter versionGetter;
         juce::StringArray linkPanelList;
         int linkPanelIndex = -1;
+        /** The notes last copied out of the instance and the version they were copied at. */
+        std::vector<model::NoteData> cachedNotes;
+        std::uint64_t cachedVersion = ~std::uint64_t { 0 };
     };
 
     /** Which instances an instance is linked to (kept by the link panel). */
@@ -53,6 +56,17 @@ public:
         Instance instance = nullptr;
         juce::String displayName;
         std::uint32_t colour = 0;
+        int noteCount = 0;     ///< filled by otherInstances
+        bool isCaller = false; ///< filled by otherInstances
+    };
+
+    /** A note of another instance, with whose it is. */
+    struct LinkedNote
+    {
+        model::NoteData note;
+        std::uint32_t tag = 0; ///< the instance's colour
+        juce::String displayName;
+        Instance instance = nullptr;
     };
 
     /** The registry of the process. */
@@ -85,11 +99,24 @@ public:
     /** The instance's note version, 0 when it is not registered. */
     std::uint64_t versionOf (Instance) const;
 
+    /** How many registered instances are not the caller. */
+    int otherInstanceCount (Instance caller) const;
+    /** Every registered instance in registry order, the caller's own included and flagged, with
+        its note count. Notes are copied out of an instance only when its version moved since the
+        last copy. */
+    std::vector<InstanceInfo> otherInstances (Instance caller);
+    /** The notes of every other instance not in `excluded` (copied out only when their version
+        moved; an excluded instance's copy is left as it is). */
+    std::vector<LinkedNote> copyNotesOf (Instance caller, const std::set<Instance>& excluded);
     /** The link panel's follow table. */
     void setFollowRow (Instance, FollowRow);
     FollowRow getFollowRow (Instance) const;
 
 private:
+    /** Brings the cached notes of these instances up to date. The getters run outside the
+        registry's lock (they take their instance's own locks). */
+    void refreshCaches (const std::vector<Instance>& instances);
+
     mutable std::mutex mutex;
     std::map<Instance, FollowRow> followTable;
     std::map<Instance, InstanceEntry> entries;

@@ -1,0 +1,65 @@
+#include "pianoroll/core/CountIn.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "processor/Metronome.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+void startCountIn (const RollContext& context, int beats, double intervalMs, bool startHost,
+                   std::function<void (double)> then, double argument)
+{
+    auto& a = context.state.audition;
+    a.countInActive = beats > 0;
+    a.countInRemaining = beats;
+    a.countInIntervalMs = std::isfinite (intervalMs) && intervalMs > 0.0 ? juce::jlimit (50.0, 5000.0, intervalMs) : 500.0;
+    a.countInNextMs = context.nowMs();
+    a.countInStartsHost = startHost;
+    a.afterCountIn = std::move (then);
+    a.afterCountInArgument = argument;
+    context.host.startRollTimer (33);
+}
+
+TickResult runCountIn (const RollContext& context)
+{
+    auto& a = context.state.audition;
+    if (! a.countInActive)
+        return {};
+    const auto now = context.nowMs();
+    if ((std::int32_t) (now - a.countInNextMs) < 0)
+        return { true, false };
+
+    if (a.countInRemaining > 0)
+    {
+        if (auto* p = context.services.processor)
+            p->metronome().startClick (a.countInRemaining % 4 == 0);
+        --a.countInRemaining;
+        a.countInNextMs = now + (std::uint32_t) a.countInIntervalMs;
+        context.host.repaintRoll();
+        return { true, false };
+    }
+
+    a.countInActive = false;
+    if (a.countInStartsHost)
+    {
+        // Only through the host's own transport request: a synthetic key press could reach the
+        // wrong control and its failure would go unseen.
+        if (! context.hooks.requestHostStart())
+            context.showToast ("Count-in done - press play in the host to start", 4000);
+    }
+    else if (a.afterCountIn)
+    {
+        auto then = std::move (a.afterCountIn);
+        a.afterCountIn = nullptr;
+        then (a.afterCountInArgument);
+    }
+    context.host.repaintRoll();
+    return {};
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,183 @@
+#include "pianoroll/core/HandleHolds.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "platform/Clock.h"
+
+namespace glimmerkey::pianoroll::holds
+{
+namespace
+{
+constexpr std::uint32_t handleHoldMs = 400;
+constexpr std::uint32_t noteHoldMs = 250;
+constexpr int toggleToastMs = 1500;
+
+bool hasWaited (const RollContext& context, std::uint32_t since, std::uint32_t ms)
+{
+    return platform::Clock::elapsedMs (since, context.nowMs()) >= ms;
+}
+
+/** Links a point's handles (mirroring the pressed one) or lets them go; true when now linked. */
+template <typename Point>
+bool toggleHandles (Point& p, bool inHandlePressed)
+{
+    if (p.broken)
+    {
+        p.broken = false;
+        if (inHandlePressed)
+        {
+            p.handleOutX = -p.handleInX;
+            p.handleOutY = -p.handleInY;
+        }
+        else
+        {
+            p.handleInX = -p.handleOutX;
+            p.handleInY = -p.handleOutY;
+        }
+        return true;
+    }
+    p.broken = true;
+    return false;
+}
+
+void showToggle (const RollContext& context, bool linked)
+{
+    context.showToast (linked ? "Handles linked" : "Handles independent", toggleToastMs);
+}
+
+void togglePitchPoint (const RollContext& context, const PendingHold& hold)
+{
+    auto* sequence = context.model.model();
+    const auto note = sequence->findNote (hold.id);
+    if (! note || hold.index < 0 || hold.index >= (int) note->pitchPoints.size())
+        return;
+    auto point = note->pitchPoints[(size_t) hold.index];
+    const bool linked = toggleHandles (point, hold.inHandle);
+    sequence->setPitchPointBroken (hold.id, hold.index, point.broken);
+    sequence->setPitchPointHandles (hold.id, hold.index, point.handleInX, point.handleInY, point.handleOutX, point.handleOutY);
+    showToggle (context, linked);
+    context.model.syncNotes();
+    if (! context.hooks.lfoDialogEditsNote (hold.id))
+        context.hooks.reanchorNoteLfos (hold.id);
+}
+
+void toggleExpressionPoint (const RollContext& context, const PendingHold& hold)
+{
+    auto* sequence = context.model.model();
+    const auto note = sequence->findNote (hold.id);
+    if (! note)
+        return;
+    const int lane = context.state.panels.expression.laneKind;
+    const int kind = lane == 1 ? 0 : (lane == 2 ? 1 : 2);
+    auto curve = note->expressionCurve (kind);
+    if (hold.index < 0 || hold.index >= (int) curve.size())
+        return;
+    const bool linked = toggleHandles (curve[(size_t) hold.index], hold.inHandle);
+    if (kind == 0)
+        sequence->setPressurePoints (hold.id, curve);
+    else if (kind == 1)
+        sequence->setSlidePoints (hold.id, curve);
+    else
+        sequence->setPanPoints (hold.id, curve);
+    context.model.syncNotes();
+    context.hooks.reanchorNoteChops (hold.id);
+    showToggle (context, linked);
+}
+
+void toggleLanePoint (const RollContext& context, const PendingHold& hold)
+{
+    auto* sequence = context.model.model();
+    auto* lane = sequence->editCCLane (hold.id);
+    if (lane == nullptr || hold.index < 0 || hold.index >= (int) lane->points.size())
+        return;
+    const bool linked = toggleHandles (lane->points[(size_t) hold.index], hold.inHandle);
+    context.hooks.refitCcLaneLfos (hold.id);
+    sequence->publishDirtyCCLanes();
+    context.model.syncLanes();
+    showToggle (context, linked);
+}
+} // namespace
+
+TickResult resolveHandleHold (const RollContext& context)
+{
+    auto& hold = context.state.gesture.hold;
+    if (! hold.isArmed())
+        return {};
+    if (! hasWaited (context, hold.stampMs, handleHoldMs))
+        return { true, false };
+
+    const PendingHold fired = hold;
+    hold.kind = 0;
+    const auto& hover = context.state.hover;
+    if (context.model.model() == nullptr)
+        return {};
+    switch (fired.kind)
+    {
+        case 1:
+            if (hover.pitchPoint.matches (fired.id, fired.index))
+                togglePitchPoint (context, fired);
+            break;
+        case 3:
+            if (hover.expressionPoint.matches (fired.id, fired.index))
+                toggleExpressionPoint (context, fired);
+            break;
+        case 5:
+            if (hover.lanePoint.matches (fired.id, fired.index))
+                toggleLanePoint (context, fired);
+            break;
+        default:
+            break;
+    }
+    context.host.repaintRoll();
+    return {};
+}
+
+TickResult resolveHoldMenu (const RollContext& context)
+{
+    auto& menu = context.state.gesture.holdMenu;
+    if (! menu.armed || menu.noteId < 0)
+        return {};
+    if (! hasWaited (context, menu.stampMs, noteHoldMs))
+        return { true, false };
+    menu.armed = false;
+    context.state.gesture.contextMenuTargetId = menu.noteId;
+    auto show = context.hooks.showNoteContextMenu;
+    context.host.postToRoll ([show] { show(); });
+    return {};
+}
+
+TickResult resolveHoldSelect (const RollContext& context)
+{
+    auto& pending = context.state.gesture.holdSelect;
+    if (! pending.armed || pending.noteId < 0)
+        return {};
+    if (! hasWaited (context, pending.stampMs, noteHoldMs))
+        return { true, false };
+    pending.armed = false;
+    auto& selection = context.state.selection;
+    selection.clearPoints();
+    selection.segments.clear();
+    const auto* note = context.model.notes().findById (pending.noteId);
+    if (note == nullptr)
+        return {};
+    for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
+        selection.points.insert (note->id, i);
+    auto& gesture = context.state.gesture;
+    gesture.dragOriginNote = note->noteNumber;
+    gesture.dragOriginBeat = note->startBeat;
+    gesture.pointDragArmed = true;
+    context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+    context.host.repaintRoll();
+    return {};
+}
+
+void cancelPendingHold (const RollContext& context)
+{
+    context.state.gesture.hold.cancel();
+}
+} // namespace glimmerkey::pianoroll::holds

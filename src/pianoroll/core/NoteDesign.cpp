@@ -1,0 +1,99 @@
+#include "pianoroll/core/NoteDesign.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "prefs/ThemeStore.h"
+
+namespace glimmerkey::pianoroll::noteDesign
+{
+namespace
+{
+/** The primary note, then every other selected note: each id once. */
+template <typename Action>
+void forSelection (const RollContext& context, Action&& action)
+{
+    const auto& selection = context.state.selection;
+    if (selection.primaryId >= 0)
+        action (selection.primaryId);
+    for (int id : selection.notes)
+        if (id != selection.primaryId)
+            action (id);
+}
+
+std::vector<model::AutomationPoint> flatCurve (double value)
+{
+    model::AutomationPoint a, b;
+    a.time = 0.0;
+    b.time = 1.0;
+    a.value = b.value = value;
+    return { a, b };
+}
+} // namespace
+
+void applyCurrentDesign (const RollContext& context, int id)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return;
+    const auto& design = context.state.look.design;
+    model::NoteSequence::BatchScope batch (*sequence);
+    if (design.outputChannel > 0)
+        sequence->setNoteOutputChannel (id, design.outputChannel);
+    if (! design.custom)
+    {
+        const auto note = context.services.themes->currentNoteColour();
+        sequence->setNoteColours (id, note.getARGB(), note.darker (0.15f).getARGB());
+        sequence->setNoteDesignDefault (id, true);
+        return;
+    }
+    sequence->setNoteColours (id, design.colourA, design.colourB);
+    sequence->setNoteDesignDefault (id, true);
+    sequence->setNoteLineWidth (id, design.lineWidth);
+    if (design.hasPointColour)
+        sequence->setPointColour (id, design.pointColour);
+    else
+        sequence->clearPointColour (id);
+    sequence->setExpressionColour (id, design.expressionColour, design.gradientIndex);
+    sequence->setExpressionGradient (id, design.gradientStops);
+    if (design.expressionLane >= 0)
+        sequence->setExpressionCCLane (id, design.expressionLane);
+}
+
+void applyRowColour (const RollContext& context, int id, int pitch)
+{
+    auto* sequence = context.model.model();
+    const auto& rows = context.state.panels.customRows;
+    const auto it = rows.find (pitch);
+    if (sequence != nullptr && it != rows.end() && it->second.ownColour)
+        sequence->setNoteColours (id, (std::uint32_t) it->second.colour, (std::uint32_t) it->second.colour);
+}
+
+void applyNewNoteExpression (const RollContext& context, int id)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return;
+    const auto& e = context.state.look.newNoteExpression;
+    const double* values = e.mode == 1 ? e.fixed : e.inherited;
+    model::NoteSequence::BatchScope batch (*sequence);
+    sequence->setPressurePoints (id, flatCurve (values[0]));
+    sequence->setSlidePoints (id, flatCurve (values[1]));
+    sequence->setPanPoints (id, flatCurve (values[2]));
+}
+
+void applyDesignToSelection (const RollContext& context)
+{
+    forSelection (context, [&context] (int id) { applyCurrentDesign (context, id); });
+}
+
+void setSelectionColours (const RollContext& context, std::uint32_t a, std::uint32_t b)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return;
+    model::NoteSequence::BatchScope batch (*sequence);
+    forSelection (context, [sequence, a, b] (int id) { sequence->setNoteColours (id, a, b); });
+}
+} // namespace glimmerkey::pianoroll::noteDesign

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+
+/** Giving notes the roll's current design, row colours and new-note expression. */
+namespace noteDesign
+{
+/** The design modal's look: its output channel, and either the theme's note colours (marked as
+    the design default) or the custom colours, width, point colour and expression colouring. */
+void applyCurrentDesign (const RollContext& context, int noteId);
+/** A row with an automatic colour gives it to a note placed on it. */
+void applyRowColour (const RollContext& context, int noteId, int pitch);
+/** Flat pressure, slide and pan curves at the fixed (Manual) or last edited (Auto) values. */
+void applyNewNoteExpression (const RollContext& context, int noteId);
+
+/** The current design for the primary note and every other selected note, each once. */
+void applyDesignToSelection (const RollContext& context);
+/** Two custom colours for the primary note and every other selected note, each once. */
+void setSelectionColours (const RollContext& context, std::uint32_t colourA, std::uint32_t colourB);
+} // namespace noteDesign
+} // namespace glimmerkey::pianoroll

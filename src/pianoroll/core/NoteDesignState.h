@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/CurvePoints.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+/** The look the design modal gives new and selected notes. */
+struct NoteDesignState
+{
+    int outputChannel = 0; ///< 0 none
+    bool custom = false;
+    std::uint32_t colourA = 0xff22c55e;
+    std::uint32_t colourB = 0xff16a34a;
+    float lineWidth = -1.0f;
+    bool hasPointColour = false;
+    std::uint32_t pointColour = 0xfffbbf24;
+    std::uint32_t expressionColour = 0;
+    int gradientIndex = 0;
+    std::vector<model::GradientStop> gradientStops;
+    int expressionLane = -1;
+};
+
+/** The expression new notes start with: fixed values (Manual) or the last ones edited (Auto). */
+struct NewNoteExpression
+{
+    int mode = 0; ///< 0 Auto, 1 Manual
+    double fixed[3] = { 1.0, 0.5, 0.5 };     ///< pressure, slide, pan
+    double inherited[3] = { 1.0, 0.5, 0.5 };
+};
+} // namespace glimmerkey::pianoroll

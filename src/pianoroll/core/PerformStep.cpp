@@ -1,0 +1,134 @@
+#include "pianoroll/core/PerformStep.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/OutputPitch.h"
+#include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTimeline.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+constexpr int performChannel = 16;
+
+double scaleSnapped (const RollContext& context, double pitch)
+{
+    const auto& state = context.state;
+    const PitchGrid grid (state.grid, state.scale);
+    if (! state.scale.highlight || ! state.scale.lock)
+        return pitch;
+    return grid.snapToScale ((int) juce::jlimit (0.0, 127.0, std::round (pitch)));
+}
+
+void sendLive (const RollContext& context, double pitch, double laneValue, int lane)
+{
+    auto* p = context.services.processor;
+    const int note = context.state.gesture.perform.auditionNote;
+    if (p == nullptr || note < 0)
+        return;
+    const double units = bendUnitsPerSemitone (p->pitchBendRange());
+    const int bend = (int) juce::jlimit (0.0, 16383.0, 8192.0 + units * (pitch - note));
+    p->postEditorMidi (juce::MidiMessage::pitchWheel (performChannel, bend));
+    const int value = (int) juce::jlimit (0.0, 127.0, laneValue * 127.0);
+    if (lane == 1)
+        p->postEditorMidi (juce::MidiMessage::channelPressureChange (performChannel, value));
+    else if (lane == 2)
+        p->postEditorMidi (juce::MidiMessage::controllerEvent (performChannel, 74, value));
+    else if (lane == 3)
+        p->postEditorMidi (juce::MidiMessage::controllerEvent (performChannel, 10, value));
+}
+} // namespace
+
+int finishPerformTake (const RollContext& context, double endBeat)
+{
+    auto& take = context.state.gesture.perform;
+    auto* sequence = context.model.model();
+    if (sequence == nullptr || take.samples.empty())
+        return -1;
+    if (std::isfinite (endBeat) && endBeat > take.samples.back().beat)
+        take.samples.push_back ({ endBeat, take.samples.back().pitch, take.samples.back().value });
+    const double start = take.samples.front().beat;
+    const double span = take.samples.back().beat - start;
+    if (take.samples.size() < 2 || ! (span > 0.05))
+        return -1;
+
+    double sum = 0.0;
+    for (const auto& s : take.samples)
+        sum += s.pitch;
+    const int pitch = (int) juce::jlimit (0.0, 127.0, std::round (sum / (double) take.samples.size()));
+
+    sequence->pushUndoState();
+    const int id = sequence->createNote (pitch, start, span);
+    std::vector<model::PitchPoint> points;
+    points.reserve (take.samples.size() + 1);
+    for (const auto& s : take.samples)
+    {
+        model::PitchPoint p;
+        p.time = juce::jlimit (0.0, 1.0, (s.beat - start) / span);
+        p.pitch = s.pitch - pitch;
+        points.push_back (p);
+    }
+    model::PitchPoint last;
+    last.time = 1.0;
+    last.pitch = take.samples.back().pitch - pitch;
+    points.push_back (last);
+    sequence->setPitchPoints (id, points);
+    context.hooks.detectLfoOnNote (id, false, true);
+    context.model.syncNotes();
+    return id;
+}
+
+TickResult runPerformStep (const RollContext& context)
+{
+    auto& state = context.state;
+    auto& take = state.gesture.perform;
+    if (state.tool.tool != toolPerform || ! state.transport.playing.load())
+        return {};
+
+    const double beat = state.transport.playheadBeat.load();
+    double pitch = context.hooks.pitchUnderPointer();
+
+    if (take.startRequested)
+    {
+        take.startRequested = false;
+        if (std::isfinite (pitch))
+        {
+            const bool twelve = state.grid.edo < 2 || state.grid.edo == 12;
+            if (twelve && ! context.host.currentModifiers().isCtrlDown())
+                pitch = scaleSnapped (context, pitch);
+            take.samples.assign (1, { beat, pitch, take.laneValue });
+            take.recording = true;
+        }
+    }
+    else if (take.recording && ! take.samples.empty())
+    {
+        if (beat < take.samples.back().beat - 0.5)
+        {
+            // A loop wrap ends the take: one note per pass.
+            finishPerformTake (context, timeline::playbackEndBeat (state.time, context.model.notes()));
+            take.samples.assign (1, { beat, std::isfinite (pitch) ? pitch : take.samples.back().pitch, take.laneValue });
+        }
+        else if (std::isfinite (pitch))
+        {
+            const auto mods = context.host.currentModifiers();
+            if (mods.isShiftDown() || mods.isRightButtonDown())
+                pitch = std::round (pitch);
+            pitch = scaleSnapped (context, pitch);
+            if (beat - take.samples.back().beat > 0.01)
+                take.samples.push_back ({ beat, pitch, take.laneValue });
+            sendLive (context, pitch, take.laneValue, take.lane);
+        }
+    }
+    context.host.repaintRoll();
+    return { true, true };
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <limits>
+
+namespace glimmerkey::pianoroll
+{
+/** Operations of the roll's other folders that core steps call at fixed moments (re-fitting LFOs
+    after a handle toggle, opening the note menu...). Each starts as a do-nothing; the folder that
+    owns the operation fills it from its registration. */
+struct RollHooks
+{
+    std::function<void (int noteId)> reanchorNoteLfos = [] (int) {};
+    std::function<void (int noteId)> reanchorNoteChops = [] (int) {};
+    std::function<void (int laneId)> refitCcLaneLfos = [] (int) {};
+    std::function<void()> showNoteContextMenu = [] {};
+    std::function<bool (int noteId)> lfoDialogEditsNote = [] (int) { return false; };
+    std::function<void()> revertCursor = [] {};
+    std::function<void()> rebuildThemedIcons = [] {};
+    /** Starts the host's transport after a count-in; false when the host offers no way to. */
+    std::function<bool()> requestHostStart = [] { return false; };
+    /** The pitch under the pointer (Perform), NaN when unknown. */
+    std::function<double()> pitchUnderPointer = [] { return std::numeric_limits<double>::quiet_NaN(); };
+    /** Captures vibrato as LFOs and simplifies a note the roll just made; the LFO count. */
+    std::function<int (int noteId, bool strict, bool detect)> detectLfoOnNote = [] (int, bool, bool) { return 0; };
+};
+} // namespace glimmerkey::pianoroll

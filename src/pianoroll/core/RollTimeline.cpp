@@ -1,0 +1,157 @@
+#include "pianoroll/core/RollTimeline.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "processor/BlockTimeline.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+#include "prefs/Preferences.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll::timeline
+{
+namespace
+{
+double safeBar (double bpb) noexcept
+{
+    return std::isfinite (bpb) && bpb > 0.0 ? bpb : 4.0;
+}
+
+double held (double beats) noexcept
+{
+    return std::isfinite (beats) ? juce::jlimit (-maxTimelineBeats, maxTimelineBeats, beats) : 0.0;
+}
+} // namespace
+
+double contentEnd (const RollNotes& notes) noexcept
+{
+    double m = 0.0;
+    for (const auto& n : notes)
+    {
+        const double e = n.startBeat + n.lengthBeats;
+        if (std::isfinite (e) && e > m)
+            m = e;
+    }
+    return held (m);
+}
+
+double lastAudibleEndPlusFour (const RollNotes& notes) noexcept
+{
+    double m = 0.0;
+    for (const auto& n : notes)
+    {
+        const double e = n.startBeat + n.lengthBeats;
+        if (! n.ghosted && std::isfinite (e) && e > m)
+            m = e;
+    }
+    return held (m) + 4.0;
+}
+
+double loopOrSongEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept
+{
+    const double bpb = safeBar (time.beatsPerBar());
+    if (time.loopOn && time.loopEnd > 0.0)
+        return time.loopEnd;
+    if (notes.empty())
+        return 4.0 * bpb;
+    return std::ceil (contentEnd (notes) / bpb) * bpb;
+}
+
+double playbackEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept
+{
+    if (time.endlessPlayback)
+        return 999999.0;
+    if (time.loopOn && time.loopEnd > 0.0)
+        return time.loopEnd;
+    if (time.endMarker > 0.0)
+        return time.endMarker;
+    const double bpb = safeBar (time.beatsPerBar());
+    return std::ceil (contentEnd (notes) / bpb) * bpb;
+}
+
+int songEndBeat (RollViewState& view, double end, double beatsPerBar, bool autoExpand) noexcept
+{
+    const double bpb = safeBar (beatsPerBar);
+    const double a = juce::jmax (0.0, held (end));
+    const double e = std::ceil (std::ceil ((std::ceil (8.0 * bpb) + std::ceil (a)) / bpb) * bpb);
+    const double zoom = std::isfinite (view.zoomX) && view.zoomX > 0.0f ? view.zoomX : 1.0;
+    const double scroll = std::isfinite (view.scrollX) ? view.scrollX : 0.0;
+    const double v = (! autoExpand && view.contentBeats > 0) ? (double) view.contentBeats : juce::jmax (64.0, e);
+    const double g = std::ceil (std::ceil ((std::ceil (held (v / zoom + scroll)) + 4.0) / bpb) * bpb);
+    const double h = std::ceil (1024.0 * bpb);
+    double r = juce::jmax (64.0, juce::jmax (e, juce::jmin (juce::jmax (e, h), g)));
+    r = juce::jlimit (64.0, maxTimelineBeats, r);
+    int result = (int) r;
+    if (! autoExpand)
+    {
+        result = juce::jmax (result, view.timelineHighWater);
+        view.timelineHighWater = result;
+    }
+    return result;
+}
+
+int songEndBeat (const RollContext& context)
+{
+    auto& state = context.state;
+    double a = contentEnd (context.model.notes());
+    const double bpb = state.time.beatsPerBar();
+
+    if (auto* p = context.services.processor; p != nullptr && state.tool.playbackMode != 1)
+    {
+        double v = -1.0;
+        if (state.transport.playing.load())
+            v = state.transport.playheadBeat.load();
+        else if (p->hostTransport().hostPositionReported.load())
+            v = p->hostTransport().hostPpq.load() - (state.time.startBar - 1.0) * bpb;
+        a = juce::jmax (a, held (v));
+    }
+    return songEndBeat (state.view, a, bpb, context.services.preferences->autoExpandTimeline);
+}
+
+float scrollEndBeat (const RollContext& context)
+{
+    const int end = songEndBeat (context);
+    return (float) juce::jmax ((double) end, lastAudibleEndPlusFour (context.model.notes()));
+}
+
+float endLineX (const RollContext& context)
+{
+    const auto& time = context.state.time;
+    const auto g = context.surface.geometry();
+    if (time.endlessPlayback && ! time.loopOn)
+        return g.beatToX (time.endlessMarkerBeat) + 16.0f;
+    if (time.endlessPlayback)
+        return g.beatToX (loopOrSongEndBeat (time, context.model.notes()));
+    return g.beatToX (playbackEndBeat (time, context.model.notes()));
+}
+
+void updateForPaint (const RollContext& context)
+{
+    auto& view = context.state.view;
+    const int e = songEndBeat (context);
+    const int t = view.contentBeats;
+    const bool dragging = context.state.gesture.noteDragActive || context.state.gesture.noteEndDragActive;
+    if (dragging)
+    {
+        // While a note is dragged the timeline only grows, keeping the visible beats.
+        if (e > t && t > 0)
+        {
+            view.zoomX *= (float) e / (float) t;
+            view.contentBeats = e;
+        }
+    }
+    else if (context.services.preferences->autoExpandTimeline)
+        view.contentBeats = e;
+    else
+    {
+        if (e > t && t >= 1)
+            view.zoomX *= (float) e / (float) t;
+        view.contentBeats = e;
+    }
+    const float maxZoom = (float) juce::jmax (128, view.contentBeats);
+    view.zoomX = std::isfinite (view.zoomX) ? juce::jlimit (1.0f, maxZoom, view.zoomX) : RollViewState::defaultZoomX;
+}
+} // namespace glimmerkey::pianoroll::timeline

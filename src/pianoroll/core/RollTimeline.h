@@ -1,0 +1,50 @@
+#pragma once
+
+#include "pianoroll/core/RollTimeState.h"
+#include "pianoroll/core/RollViewState.h"
+
+namespace glimmerkey::pianoroll
+{
+class RollNotes;
+struct RollContext;
+
+/** Bars, the end of the sketch and the length of the scrollable timeline. */
+namespace timeline
+{
+/** The largest note end (start + length) of the notes, at least 0; non-finite ends are skipped. */
+double contentEnd (const RollNotes& notes) noexcept;
+/** The latest end of a note that is not ghosted, + 4 beats (4 with none). */
+double lastAudibleEndPlusFour (const RollNotes& notes) noexcept;
+
+/** The loop end when a positive loop is set; else four bars with no notes; else the content end
+    rounded up to a bar. */
+double loopOrSongEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept;
+/** Where playback ends: 999999 with endless playback, the loop end when set, the end marker, else
+    the content end rounded up to a bar. */
+double playbackEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept;
+
+/** The timeline length rule: the content plus eight bars, or four beats past the view's right
+    edge, or 1024 bars, rounded to bars, never below 64 and, unless `autoExpand`, never below the
+    remembered length (which it raises). `end` is the latest beat anything reaches (notes, scan
+    layers, the playhead; -1 none). Computed in doubles and held to 2^20 beats. */
+int songEndBeat (RollViewState& view, double end, double beatsPerBar, bool autoExpand) noexcept;
+
+/** songEndBeat for the roll: its notes, scan layers and, in AUTO playback, the playhead or the
+    host's position. */
+int songEndBeat (const RollContext& context);
+
+/** The last beat the view may scroll to: the larger of songEndBeat and the last audible note end
+    + 4. */
+float scrollEndBeat (const RollContext& context);
+
+/** x of the line that marks the end of the sketch. */
+float endLineX (const RollContext& context);
+
+/** Before each paint: the timeline grows to the rule's length (keeping the visible beats by
+    scaling the zoom) and, outside note drags, follows it; the zoom is held to 1..max(128, beats). */
+void updateForPaint (const RollContext& context);
+
+/** The longest timeline the roll shows, in beats. */
+constexpr double maxTimelineBeats = 1048576.0;
+} // namespace timeline
+} // namespace glimmerkey::pianoroll

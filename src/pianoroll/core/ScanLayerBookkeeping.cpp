@@ -1,0 +1,116 @@
+#include "pianoroll/core/ScanLayerBookkeeping.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollState.h"
+#include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
+#include "spectral/ScanLayerSet.h"
+
+namespace glimmerkey::pianoroll::scanLayers
+{
+namespace
+{
+void deleteIfTemporary (const NewLayer& layer)
+{
+    if (! layer.deleteFileOnFailure)
+        return;
+    const juce::File file (layer.path);
+    // A user's own file is never deleted, whatever the caller asked.
+    if (file.isAChildOf (temporaryRenderFolder()))
+        file.deleteFile();
+}
+} // namespace
+
+juce::File temporaryRenderFolder()
+{
+    return platform::AppFolders::temporary().getChildFile ("Glimmerkey Scan Renders");
+}
+
+bool addScanLayer (const RollContext& context, const NewLayer& layer)
+{
+    auto* set = context.services.scanLayers;
+    if (set == nullptr || layer.path.isEmpty() || ! juce::File::isAbsolutePath (layer.path) || ! juce::File (layer.path).existsAsFile())
+        return false;
+    const juce::File file (layer.path);
+    if (! layer.replaceActive && (int) set->layers().size() >= spectral::ScanLayerSet::maxLayers)
+    {
+        auto& warning = context.state.panels.warning;
+        warning.title = "Scan layers are full";
+        warning.detail = "Delete one of the 8 layers, then try again";
+        warning.visible = true;
+        warning.alpha = 1.0f;
+        deleteIfTemporary (layer);
+        context.host.repaintRoll();
+        return false;
+    }
+    const bool wasEmpty = set->layers().empty();
+    auto* added = set->addLayer (file, layer.deleteFileOnFailure && file.isAChildOf (temporaryRenderFolder()), layer.replaceActive);
+    if (added == nullptr)
+    {
+        deleteIfTemporary (layer);
+        return false;
+    }
+    if (wasEmpty)
+    {
+        context.services.preferences->scanPanelTab = 1;
+        context.services.preferences->save();
+    }
+    added->first = false;
+    added->applyGradientPreset (0);
+    watchScanLayers (context);
+    added->settings = layer.settings;
+    added->settings.analysisMode = juce::jlimit (0, 2, layer.settings.analysisMode);
+    added->settings.sourceTempo = layer.settings.sourceTempo > 0.0 ? layer.settings.sourceTempo : -1.0;
+    syncActiveScanLayer (context);
+    context.state.panels.scanPanelShown = true;
+    if (auto* active = set->activeLayer())
+        spectral::spectralAnalysisStart (*active, file, layer.tempo > 0.0 ? layer.tempo : 120.0, layer.secondValue);
+    context.host.startRollTimer (33);
+    context.host.repaintRoll();
+    return true;
+}
+
+void clearScanLayers (const RollContext& context)
+{
+    if (auto* set = context.services.scanLayers)
+        set->clear();
+    syncActiveScanLayer (context);
+    context.state.timer.activeLayerAnalysing = false;
+    context.state.timer.anyLayerAnalysing = false;
+    context.host.repaintRoll();
+}
+
+int syncActiveScanLayer (const RollContext& context)
+{
+    auto* set = context.services.scanLayers;
+    const auto* active = set != nullptr ? set->activeLayer() : nullptr;
+    const int id = active != nullptr ? active->id : -1;
+    auto& cached = context.state.panels.activeScanLayerId;
+    if (id != cached)
+    {
+        cached = id;
+        context.state.panels.scanComparison = active != nullptr && active->comparison;
+    }
+    return id;
+}
+
+void watchScanLayers (const RollContext& context)
+{
+    auto* set = context.services.scanLayers;
+    if (set == nullptr)
+        return;
+    // Runs on the layer's worker: the repaint goes to the message thread, which checks that the
+    // roll still exists.
+    const auto repaint = context.host.threadSafeRepaint();
+    for (const auto& layer : set->layers())
+        layer->setChangeCallback (repaint);
+}
+
+void unwatchScanLayers (const RollContext& context)
+{
+    if (auto* set = context.services.scanLayers)
+        for (const auto& layer : set->layers())
+            layer->setChangeCallback ([] {});
+}
+} // namespace glimmerkey::pianoroll::scanLayers

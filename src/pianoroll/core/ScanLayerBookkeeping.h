@@ -1,0 +1,44 @@
+#pragma once
+
+#include "spectral/ScanLayer.h"
+
+#include <juce_core/juce_core.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+
+/** The roll's side of the spectrogram scan layers: adding, clearing, following the active layer
+    and repainting when a layer's analysis publishes. */
+namespace scanLayers
+{
+/** What a new layer is added with. */
+struct NewLayer
+{
+    juce::String path;
+    double tempo = 0.0;       ///< not above 0: 120
+    double secondValue = 0.0; ///< handed on to the analysis
+    bool replaceActive = false;
+    /** Delete the file when the layer cannot be added (a temporary render). Only files inside the
+        folder of temporary scan renders are ever deleted. */
+    bool deleteFileOnFailure = false;
+    spectral::ScanLayer::Settings settings;
+};
+
+/** Where the roll renders audio it scans (the only place a failed add may delete from). */
+juce::File temporaryRenderFolder();
+
+/** Adds a layer for an existing file: refused for a missing file, and at 8 layers (with a warning)
+    unless the active one is replaced. True when added. */
+bool addScanLayer (const RollContext& context, const NewLayer& layer);
+/** Removes every layer (and a shown extraction). */
+void clearScanLayers (const RollContext& context);
+/** Follows the set's active layer; returns its id (-1 none). */
+int syncActiveScanLayer (const RollContext& context);
+/** Gives every layer a callback that repaints the roll, posted to the message thread and only
+    while the roll exists. */
+void watchScanLayers (const RollContext& context);
+/** Empty callbacks for every layer, so that no worker calls into a roll that is going away. */
+void unwatchScanLayers (const RollContext& context);
+} // namespace scanLayers
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+/** The stamp tool's choice as the roll's core reads it (the stamp tool keeps the rest): the chord
+    family, the chosen chord's name and whether a stamp gesture or panel is in the way. */
+struct StampState
+{
+    int chordFamily = 2;
+    juce::String chordName { "Major" };
+    int rootNoteId = -1; ///< the single selected note the tool would re-chord, -1 none
+    bool previewArmed = false;
+};
+
+/** The free transform's state: its open flag, its box and its warp mesh. */
+struct FreeTransformState
+{
+    bool open = false;
+    double startBeat = 0.0, endBeat = 1.0;
+    double lowPitch = 59.5, highPitch = 60.5;
+    int meshColumns = 0, meshRows = 0;
+    std::vector<juce::Point<double>> meshNodes;
+    std::vector<juce::Point<double>> points;
+    std::vector<int> originalNoteIds;
+    int hoverHandle = -1, dragHandle = -1, hoverNode = -1, dragNode = -1;
+    double blendA = 0.5, blendB = 0.5;
+    int count = 1;
+};
+
+/** Whether a warp mesh can be dragged: columns and rows above 0 and a node for each. */
+bool warpMeshUsable (const FreeTransformState& mesh) noexcept;
+} // namespace glimmerkey::pianoroll

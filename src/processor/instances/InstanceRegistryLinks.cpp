@@ -1,0 +1,82 @@
+#include "processor/instances/InstanceRegistry.h"
+
+// What the roll's link panel and ghost notes read of the other instances.
+
+namespace glimmerkey::processor
+{
+int InstanceRegistry::otherInstanceCount (Instance caller) const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    int count = 0;
+    for (const auto& [inst, entry] : entries)
+        count += inst != caller ? 1 : 0;
+    return count;
+}
+
+void InstanceRegistry::refreshCaches (const std::vector<Instance>& instances)
+{
+    struct Pending
+    {
+        Instance instance;
+        NotesGetter notes;
+        VersionGetter version;
+        std::uint64_t cached;
+    };
+    std::vector<Pending> pending;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        for (auto inst : instances)
+            if (const auto it = entries.find (inst); it != entries.end() && it->second.versionGetter && it->second.notesGetter)
+                pending.push_back ({ inst, it->second.notesGetter, it->second.versionGetter, it->second.cachedVersion });
+    }
+    for (const auto& p : pending)
+    {
+        const auto version = p.version();
+        if (version == p.cached)
+            continue;
+        auto notes = p.notes();
+        std::lock_guard<std::mutex> lock (mutex);
+        if (const auto it = entries.find (p.instance); it != entries.end())
+        {
+            it->second.cachedNotes = std::move (notes);
+            it->second.cachedVersion = version;
+        }
+    }
+}
+
+std::vector<InstanceRegistry::InstanceInfo> InstanceRegistry::otherInstances (Instance caller)
+{
+    std::vector<Instance> all;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        for (const auto& [inst, entry] : entries)
+            all.push_back (inst);
+    }
+    refreshCaches (all);
+    std::lock_guard<std::mutex> lock (mutex);
+    std::vector<InstanceInfo> result;
+    for (const auto& [inst, entry] : entries)
+        result.push_back ({ inst, entry.displayName, entry.colour, (int) entry.cachedNotes.size(), inst == caller });
+    return result;
+}
+
+std::vector<InstanceRegistry::LinkedNote> InstanceRegistry::copyNotesOf (Instance caller, const std::set<Instance>& excluded)
+{
+    std::vector<Instance> wanted;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        for (const auto& [inst, entry] : entries)
+            if (inst != caller && excluded.count (inst) == 0)
+                wanted.push_back (inst);
+    }
+    refreshCaches (wanted);
+    std::lock_guard<std::mutex> lock (mutex);
+    std::vector<LinkedNote> result;
+    for (auto inst : wanted)
+        if (const auto it = entries.find (inst); it != entries.end())
+            for (const auto& note : it->second.cachedNotes)
+                result.push_back ({ note, it->second.colour, it->second.displayName, inst });
+    return result;
+}
+
+} // namespace glimmerkey::processor
