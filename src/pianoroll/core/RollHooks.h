@@ -23,6 +23,12 @@ struct RollHooks
     std::function<bool()> requestHostStart = [] { return false; };
     /** The pitch under the pointer (Perform), NaN when unknown. */
     std::function<double()> pitchUnderPointer = [] { return std::numeric_limits<double>::quiet_NaN(); };
+    /** The states panel: switch to a state, open its rename field, show the list again. */
+    std::function<void (int stateId)> switchToSketchState = [] (int) {};
+    std::function<void (int stateId)> openStateRename = [] (int) {};
+    std::function<void()> refreshStatesPanel = [] {};
+    /** Turns an extraction's notes into the preview the scan panel shows. */
+    std::function<void()> buildExtractedNotes = [] {};
     /** Captures vibrato as LFOs and simplifies a note the roll just made; the LFO count. */
     std::function<int (int noteId, bool strict, bool detect)> detectLfoOnNote = [] (int, bool, bool) { return 0; };
 };

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace glimmerkey::pianoroll
 {
@@ -25,6 +26,9 @@ public:
     virtual bool isRollShowing() const = 0;
     /** Runs `call` later on the message thread, and only if the roll still exists then. */
     virtual void postToRoll (std::function<void()> call) = 0;
+    /** A token that lives exactly as long as the roll: message-thread callbacks that may outlive
+        the roll hold it weakly and do nothing once it has expired. */
+    virtual std::weak_ptr<void> lifetime() = 0;
     /** A repaint any thread may call: it is handed to the message thread and does nothing once
         the roll is gone. */
     virtual std::function<void()> threadSafeRepaint() = 0;

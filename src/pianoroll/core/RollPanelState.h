@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/NoteData.h"
 #include "processor/state/SketchLists.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -49,6 +51,29 @@ struct RollNotice
     float offsetY = 0.0f;
 };
 
+/** Audio-to-notes extraction of the scan panel: the job in flight and the preview it gave. */
+struct ScanExtractionState
+{
+    bool running = false;
+    std::uint64_t jobId[2] = { 0, 0 };
+    bool previewShown = false;
+    int previewLayerId = -1;
+    std::uint64_t previewRevision = 0;
+    std::vector<glimmerkey::model::NoteData> previewNotes;
+    juce::String status;
+};
+
+/** The "Scan Audio" modal's file: its overview (600 peak bins) and length. */
+struct ScanAudioModalState
+{
+    juce::String path;
+    int latestRequest = 0;
+    std::vector<float> peaks;
+    double durationSeconds = 0.0;
+    bool tempoFromFileName = false;
+    int sections = 4;
+};
+
 /** Panels, modals and notices that sit over or beside the grid. */
 struct RollPanelState
 {
@@ -77,5 +102,7 @@ struct RollPanelState
     RollNotice warning;
     /** Per-row name and automatic colour (the processor keeps a copy for the saved state). */
     processor::state::CustomNoteSettings customRows;
+    ScanExtractionState extraction;
+    ScanAudioModalState scanAudio;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "spectral/ExtractionResult.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+
+/** What the roll does when callbacks that may outlive it fire. Each is called on the message
+    thread by a callback that checked the roll still exists. */
+namespace deferred
+{
+/** A finished extraction: ignored unless it is the roll's current job; dropped when the layer
+    changed meanwhile; otherwise kept as the preview (or not) with the scan panel's status line. */
+void onExtractionResult (const RollContext& context, const extract::ExtractionResult& result);
+
+/** 600 peak bins of an audio file and its length in seconds (0 when it cannot be read). */
+struct FileOverview
+{
+    std::vector<float> peaks;
+    double durationSeconds = 0.0;
+};
+/** Reads an audio file in blocks; sample s goes to bin trunc(s x 600 / length) (64-bit, 0..599),
+    each bin keeping the largest magnitude of any channel. */
+FileOverview computeFileOverview (const juce::File& file);
+/** Reads the overview on the job thread and hands it to the "Scan Audio" modal, which takes only
+    the result of its latest request. */
+void startFileOverview (const RollContext& context, const juce::File& file);
+
+/** The sketch-state menu: 1 "Switch now", 2 "Rename...", 3 "Keep this one (drop the others)",
+    4 "Delete". */
+void runStateMenuItem (const RollContext& context, int item, int stateId);
+
+/** The paint-probe report's component lines: every visible child of `root` (at any depth) whose
+    top-level bounds contain the point, one line each, deeper ones indented. */
+void appendComponentLines (juce::StringArray& lines, juce::Component& root, juce::Point<int> point,
+                           const juce::Component* roll, int depth = 0);
+
+/** An inline text field's commit rules: Return and (when asked) focus loss commit, Escape
+    discards. The commit is told which, then the field may be removed. */
+void attachInlineField (juce::TextEditor& field, std::function<void (bool commit)> commit, bool commitOnFocusLoss);
+} // namespace deferred
+} // namespace glimmerkey::pianoroll
