@@ -10,6 +10,8 @@ struct RollTimelineMarks
     bool closeButtonHovered = false;
     bool markerDragging = false;
     int viewMode = 0; ///< 1 = trigger view
+    /** The bar playback starts from (the playback settings); the time before it is dimmed. */
+    int playbackStartBar = 1;
     /** The beat of the last click or drag on the grid (the edit cursor). */
     double editCursorBeat = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "pianoroll/paint/PaintFrame.h"
 
 #include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/TimeGrid.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
@@ -12,6 +13,8 @@
 #include "processor/instances/InstanceLinks.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "spectral/ScanLayerSet.h"
+
+#include <cmath>
 
 namespace glimmerkey::pianoroll
 {
@@ -87,5 +90,13 @@ void PaintFrame::update (const RollPaintContext& c)
         if (const auto source = c.processor->instanceLinks().getLinkSource())
             linkTint = juce::Colour (processor::InstanceRegistry::instance().getColour (source));
     physicalScale = physicalScaleOf (c.g);
+    songEnd = (double) juce::jmax (1, state.view.contentBeats);
+    beatsPerBar = state.time.beatsPerBar();
+    if (! (std::isfinite (beatsPerBar) && beatsPerBar > 0.0))
+        beatsPerBar = 4.0;
+    divisionsPerBeat = TimeGrid (state.grid, c.geometry.pixelsPerBeat(), prefs.autoGridDensity, beatsPerBar,
+                                 &state.groove.current)
+                           .divisionsPerBeat();
+    grooveActive = state.groove.current.isActive();
 }
 } // namespace glimmerkey::pianoroll

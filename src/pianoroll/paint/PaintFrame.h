@@ -36,6 +36,10 @@ struct PaintFrame
     float shadingDepth = 1.0f;
     bool soloActive = false;
     float physicalScale = 1.0f;
+    double songEnd = 64.0;     ///< the timeline's length in beats: nothing is numbered or gridded past it
+    double beatsPerBar = 4.0;
+    int divisionsPerBeat = 1;  ///< the time grid's divisions at this zoom (0: bars)
+    bool grooveActive = false;
 
     /** Fills every field from the context (the pitch range is recomputed only when the notes or
         the mapping settings changed). */

@@ -3,6 +3,7 @@
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/paint/ChopSliceCache.h"
 #include "pianoroll/paint/EnvelopeRibbon.h"
+#include "pianoroll/paint/GridImageCache.h"
 #include "pianoroll/paint/LfoAnchorMap.h"
 #include "pianoroll/paint/MitredRibbon.h"
 #include "pianoroll/paint/PaintFrame.h"
@@ -27,6 +28,9 @@ struct RollPaintMemory
     void beginFrame (const RollPaintContext& context);
 
     PaintFrame frame;
+    GridImageCache grid;
+    /** How the last paint drew the grid (the cache's tests and the paint report read it). */
+    GridImageCache::Outcome lastGridOutcome = GridImageCache::Outcome::direct;
     ChopSliceCache chopSlices;
     LfoAnchorMap lfoAnchors;
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */

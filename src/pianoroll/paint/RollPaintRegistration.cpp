@@ -1,5 +1,6 @@
 #include "pianoroll/paint/RollPaintRegistration.h"
 
+#include "pianoroll/paint/GridPasses.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
@@ -13,11 +14,9 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     const auto with = [m] (juce::Rectangle<int> (*draw) (const RollPaintContext&, RollPaintMemory&)) {
         return [m, draw] (const RollPaintContext& c) { return draw (c, *m); };
     };
-    // The first step of every paint starts the frame's memory.
-    passes.bind ("drawGrid", [m] (const RollPaintContext& c) {
-        m->beginFrame (c);
-        return juce::Rectangle<int>();
-    });
+    // The grid is the first step of every paint: it starts the frame's memory.
+    passes.bind ("drawGrid", with (drawGrid));
+    passes.bind ("drawScrollApron", drawScrollApron);
     passes.bind ("keyboardShadow", drawKeyboardShadow);
     passes.bind ("drawNotes", with (drawNotes));
     passes.bind ("headerShadow", drawHeaderShadow);

@@ -29,6 +29,7 @@ bool near (juce::Colour a, juce::Colour b, int tolerance = 6)
 TEST (NotePainting, AFlatNoteFillsItsRowWithItsColourForEachState)
 {
     RollPaintBench bench;
+    bench.hideBackdrop();
     const auto& themes = prefs::ThemeStore::instance();
     const auto top = themes.currentTheme().noteFillColour(), bottom = themes.currentNoteColour();
 
@@ -84,6 +85,7 @@ TEST (NotePainting, AFlatNoteFillsItsRowWithItsColourForEachState)
 TEST (NotePainting, ANoteOutsideTheGridDrawsNothing)
 {
     RollPaintBench bench;
+    bench.hideBackdrop();
     bench.addNote (72, -40.0, 2.0);  // far left of the view
     bench.addNote (72, 5000.0, 2.0); // far right
     const auto image = bench.render();
@@ -98,6 +100,7 @@ TEST (NotePainting, ANoteOutsideTheGridDrawsNothing)
 TEST (NotePainting, ABentNoteFollowsItsPitchPointsAtTheGeometrysPositions)
 {
     RollPaintBench bench;
+    bench.hideBackdrop();
     model::NoteData n;
     n.noteNumber = 66;
     n.startBeat = 2.0;
@@ -119,6 +122,7 @@ TEST (NotePainting, ABentNoteFollowsItsPitchPointsAtTheGeometrysPositions)
 TEST (NotePainting, LabelsNameTheKeyWithItsCents)
 {
     RollPaintBench bench;
+    bench.hideBackdrop();
     juce::Image image (juce::Image::ARGB, 10, 10, true);
     juce::Graphics g (image);
     const auto c = bench.context (g);
@@ -195,6 +199,7 @@ TEST (ChopSlices, IntervalsLeadInTailAndGapsAsTheSettingsSay)
 TEST (NotePainting, AChoppedNoteIsDrawnAsItsSlicesOnly)
 {
     RollPaintBench bench;
+    bench.hideBackdrop();
     model::NoteData n;
     n.noteNumber = 72;
     n.startBeat = 2.0;

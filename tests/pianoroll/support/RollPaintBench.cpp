@@ -101,6 +101,13 @@ juce::Image RollPaintBench::render (float scale)
     return image;
 }
 
+void RollPaintBench::hideBackdrop()
+{
+    const auto nothing = [] (const pianoroll::RollPaintContext&) { return juce::Rectangle<int>(); };
+    passes.bind ("drawGrid", nothing);
+    passes.bind ("drawScrollApron", nothing);
+}
+
 juce::StringArray RollPaintBench::probe (juce::Point<int> point)
 {
     juce::Image image (juce::Image::ARGB, juce::jmax (1, surface.width()), juce::jmax (1, surface.height()), true,

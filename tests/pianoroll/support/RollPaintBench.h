@@ -62,6 +62,10 @@ public:
     /** Syncs, lays out and paints a whole frame; the report lists the passes drawn. `scale` is the
         image's pixels per roll pixel. */
     juce::Image render (float scale = 1.0f);
+    /** Draws nothing under the notes (no grid, no apron), so a test reads the notes' own pixels
+        against a transparent image. */
+    void hideBackdrop();
+
     /** Paints once with the probe at a point and returns its lines. */
     juce::StringArray probe (juce::Point<int> point);
     /** A context over `g` for calls into single painters (the memory's frame is begun). */
