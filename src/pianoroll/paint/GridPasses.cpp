@@ -35,8 +35,7 @@ juce::Rectangle<int> drawScrollApron (const RollPaintContext& c)
     const float t = juce::jmin (2.0f * geo.rowHeight(), 28.0f);
 
     const auto B = c.themes.background();
-    const auto A = juce::Colour ((juce::uint8) (B.getRed() * 0.7407407f), (juce::uint8) (B.getGreen() * 0.7407407f),
-                                 (juce::uint8) (B.getBlue() * 0.7407407f), B.getAlpha());
+    const auto A = darken (B, 0.7407407f);
     const auto L = B.overlaidWith ((perceivedBrightness (B) >= 0.5f ? juce::Colours::black : juce::Colours::white)
                                        .withAlpha (0.5f))
                        .withAlpha ((juce::uint8) 41);

@@ -2,6 +2,7 @@
 
 #include "pianoroll/paint/GridPasses.h"
 #include "pianoroll/paint/NotesPass.h"
+#include "pianoroll/paint/PianoKeys.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
@@ -20,5 +21,6 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("keyboardShadow", drawKeyboardShadow);
     passes.bind ("drawNotes", with (drawNotes));
     passes.bind ("headerShadow", drawHeaderShadow);
+    passes.bind ("drawPianoKeys", with (drawPianoKeys));
 }
 } // namespace glimmerkey::pianoroll
