@@ -28,6 +28,9 @@ struct RollPaintMemory
     void beginFrame (const RollPaintContext& context);
 
     PaintFrame frame;
+    /** The playhead beat of the last paint while playing, and where playback stopped (-1: none);
+        the stop line of the stand-alone app is drawn there until playback runs again. */
+    double lastPlayingBeat = -1.0, stopBeat = -1.0;
     GridImageCache grid;
     /** How the last paint drew the grid (the cache's tests and the paint report read it). */
     GridImageCache::Outcome lastGridOutcome = GridImageCache::Outcome::direct;

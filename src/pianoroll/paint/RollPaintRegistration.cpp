@@ -3,6 +3,7 @@
 #include "pianoroll/paint/GridPasses.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
+#include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
@@ -21,6 +22,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("keyboardShadow", drawKeyboardShadow);
     passes.bind ("drawNotes", with (drawNotes));
     passes.bind ("headerShadow", drawHeaderShadow);
+    passes.bind ("drawPlaybackCursor", with (drawPlaybackCursor));
     passes.bind ("drawPianoKeys", with (drawPianoKeys));
 }
 } // namespace glimmerkey::pianoroll
