@@ -9,6 +9,7 @@ struct RollTimelineMarks
     double selectionStart = 0.0, selectionEnd = 0.0;
     bool closeButtonHovered = false;
     bool markerDragging = false;
+    double startMarkerBeat = 0.0; ///< the playback start marker on the ruler
     int viewMode = 0; ///< 1 = trigger view
     /** The bar playback starts from (the playback settings); the time before it is dimmed. */
     int playbackStartBar = 1;

@@ -31,6 +31,14 @@ struct RollPaintMemory
     /** The playhead beat of the last paint while playing, and where playback stopped (-1: none);
         the stop line of the stand-alone app is drawn there until playback runs again. */
     double lastPlayingBeat = -1.0, stopBeat = -1.0;
+
+    /** The ruler's tick marks: collected with the numbers, drawn over the playback bar. */
+    struct RulerTick
+    {
+        float x, top, bottom;
+        juce::Colour colour;
+    };
+    std::vector<RulerTick> rulerTicks;
     GridImageCache grid;
     /** How the last paint drew the grid (the cache's tests and the paint report read it). */
     GridImageCache::Outcome lastGridOutcome = GridImageCache::Outcome::direct;

@@ -4,6 +4,7 @@
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
 #include "pianoroll/paint/PlaybackCursor.h"
+#include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
@@ -19,6 +20,8 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     // The grid is the first step of every paint: it starts the frame's memory.
     passes.bind ("drawGrid", with (drawGrid));
     passes.bind ("drawScrollApron", drawScrollApron);
+    passes.bind ("drawBeatNumbers", with (drawBeatNumbers));
+    passes.bind ("drawTimelineBar", with (drawTimelineBar));
     passes.bind ("keyboardShadow", drawKeyboardShadow);
     passes.bind ("drawNotes", with (drawNotes));
     passes.bind ("headerShadow", drawHeaderShadow);
