@@ -21,9 +21,12 @@ public:
     };
 
     /** Draws the grid whose look is fingerprinted by `key`. `paintLayers` draws it in roll pixels;
-        `size` is the roll's size, `deviceScale` the context's physical pixel scale. */
+        `size` is the roll's size, `deviceScale` the context's physical pixel scale. An opaque
+        `backdrop` (the roll's background, which the grid lies on anyway) is filled first: the cache
+        is then an opaque image whose blit is a plain copy instead of a blend, the largest cost of
+        a frame where only the playhead moved. */
     Outcome draw (juce::Graphics& g, std::uint64_t key, juce::Point<int> size, float deviceScale, bool bypass,
-                  const std::function<void (juce::Graphics&)>& paintLayers);
+                  juce::Colour backdrop, const std::function<void (juce::Graphics&)>& paintLayers);
 
     /** Forgets the image (for example when its memory is wanted back). */
     void clear();

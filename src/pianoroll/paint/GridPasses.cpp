@@ -20,6 +20,7 @@ juce::Rectangle<int> drawGrid (const RollPaintContext& c, RollPaintMemory& memor
     const GridLayers layers (c, memory.frame);
     memory.lastGridOutcome = memory.grid.draw (c.g, layers.cacheKey(), { geo.width(), geo.height() },
                                                physicalScaleOf (c.g), c.preferences.useSoftwareRenderer,
+                                               c.themes.background(),
                                                [&layers] (juce::Graphics& g) { layers.paint (g); });
     return { 0, 0, geo.width(), geo.height() };
 }
