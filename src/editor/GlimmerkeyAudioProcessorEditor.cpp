@@ -1,5 +1,7 @@
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
 
+#include "editor/overlays/PillCallout.h"
+#include "editor/report/WindowReport.h"
 #include "processor/WindowFacingProcessor.h"
 
 using glimmerkey::editor::DefaultEditorServices;
@@ -20,22 +22,76 @@ GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (std::unique_ptr<
                                                                 const EditorServices* given)
     : juce::AudioProcessorEditor ((own != nullptr ? own->services() : *given).processor.audioProcessor()),
       ownServices (std::move (own)),
-      services (ownServices != nullptr ? ownServices->services() : *given)
+      services (ownServices != nullptr ? ownServices->services() : *given),
+      views (services.processor.getMainSequence())
 {
-    services.processor.ensureArrangement();
-    setResizable (true, true);
-    setResizeLimits (640, 400, 4096, 2160);
-    setSize (1200, 760);
+    lifetime.open();
+    if (ownServices != nullptr)
+        ownServices->setToastSink (nullptr);
 }
 
-GlimmerkeyAudioProcessorEditor::~GlimmerkeyAudioProcessorEditor() = default;
+GlimmerkeyAudioProcessorEditor::~GlimmerkeyAudioProcessorEditor()
+{
+    lifetime.close();
+}
 
 void GlimmerkeyAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff15171c));
-    g.setColour (juce::Colours::white.withAlpha (0.85f));
-    g.setFont (22.0f);
-    g.drawText (processor.getName(), getLocalBounds().removeFromTop (60), juce::Justification::centred);
+    parts.painter.paint (g);
 }
 
-void GlimmerkeyAudioProcessorEditor::resized() {}
+void GlimmerkeyAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    parts.painter.paintOverChildren (g);
+}
+
+void GlimmerkeyAudioProcessorEditor::resized()
+{
+    parts.layout.run();
+}
+
+void GlimmerkeyAudioProcessorEditor::mouseMove (const juce::MouseEvent& e)
+{
+    auto& header = state.header;
+    const bool over = header.brandBounds.contains (e.position);
+    if (over == header.brandHover)
+        return;
+    header.brandHover = over;
+    setMouseCursor (over ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+}
+
+void GlimmerkeyAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (parts.quickStart.isShowing())
+        return parts.quickStart.click (e.position);
+    if (! state.overlays.calloutCloseBounds.isEmpty() && state.overlays.calloutCloseBounds.contains (e.position))
+        return glimmerkey::editor::PillCallout::dismiss (context);
+    if (state.header.brandBounds.contains (e.position))
+        juce::URL ("https://glimmerkey.example/").launchInDefaultBrowser();
+}
+
+bool GlimmerkeyAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return parts.keys.keyPressed (key);
+}
+
+bool GlimmerkeyAudioProcessorEditor::keyStateChanged (bool isKeyDown)
+{
+    return parts.keys.keyStateChanged (isKeyDown);
+}
+
+void GlimmerkeyAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    parts.frame.setScaleFactor (newScale);
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+}
+
+void GlimmerkeyAudioProcessorEditor::updateSynthTabLabel (const juce::String& label)
+{
+    views.synthTab.setLabel (state.tab == Tab::synth ? juce::String ("Piano Roll") : label);
+}
+
+void GlimmerkeyAudioProcessorEditor::writeWindowReport()
+{
+    glimmerkey::editor::WindowReport::write (context, glimmerkey::editor::WindowReport::defaultFile());
+}

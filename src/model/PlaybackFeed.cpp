@@ -19,6 +19,11 @@ bool PlaybackFeed::patternUsesMainModel (const ArrangementPattern* pattern) cons
 
 bool PlaybackFeed::isSingleClipArrangement()
 {
+    return model::isSingleClipArrangement (arrangement, main);
+}
+
+bool isSingleClipArrangement (Arrangement& arrangement, const NoteSequence& main)
+{
     const ArrangementClip* single = nullptr;
     int count = 0;
     for (const auto& track : arrangement.tracks())

@@ -14,6 +14,10 @@ namespace glimmerkey::model
 {
 class NoteSequence;
 
+/** True when playing `main` directly sounds the same as playing the arrangement (see
+    PlaybackFeed::isSingleClipArrangement); the window's header reads it too. */
+bool isSingleClipArrangement (Arrangement& arrangement, const NoteSequence& main);
+
 /** Decides what the processor plays — the main note model, the pattern the editor is bound to,
     or the whole arrangement flattened — and keeps the two extra note models the playback engine
     reads for the last two cases up to date: the playlist model (note clips or the bound pattern)

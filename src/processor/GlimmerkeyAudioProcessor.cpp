@@ -1,7 +1,10 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
 #include "processor/DefaultUiScale.h"
+#include "processor/engine/EngineTraceLog.h"
 #include "processor/instances/InstanceRegistry.h"
+
+#include "model/MpeRecordLogSwitch.h"
 
 #include "platform/MtsEspLibrary.h"
 #include "prefs/Preferences.h"
@@ -64,12 +67,27 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     registry.addRemovalCallback (this, [&links] (processor::InstanceRegistry::Instance removed) {
         links.onInstanceRemoved (removed);
     });
+
+    buildHandoffSteps();
+    handoffDriver.start();
+}
+
+void GlimmerkeyAudioProcessor::buildHandoffSteps()
+{
+    handoffDriver.add ("cueLearnAndReclaim", [this] { sketch.triggers().applyPendingCueLearn(); });
+    handoffDriver.add ("pendingMerge", [this] { renderer.refreshPendingMerge(); });
+    handoffDriver.add ("recordedNotes", [this] { recordedNotes.run(); });
+    handoffDriver.add ("reportedLatency", [this] { instruments.updateReportedLatency(); });
+    handoffDriver.add ("mpeRecordLog", [places = model::MpeRecordLogPlaces::standard()] {
+        model::MpeRecordLogSwitch::pollMpeRecordMarkers (processor::EngineTraceLog::instance(), places);
+    });
 }
 
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 {
     // The other instances hear of it first, while this one is still whole.
     processor::InstanceRegistry::instance().unregisterInstance (this);
+    handoffDriver.stop();
 
     suspendProcessing (true);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));

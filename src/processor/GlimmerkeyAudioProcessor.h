@@ -4,8 +4,10 @@
 #include "processor/clap/ClapCapabilities.h"
 #include "processor/FeedsAndMonitors.h"
 #include "processor/InstrumentRack.h"
+#include "processor/MessageThreadHandoffs.h"
 #include "processor/MidiPorts.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/recording/RecordedNoteDrain.h"
 #include "processor/SketchDocument.h"
 #include "processor/state/StateParts.h"
 #include "processor/TransportState.h"
@@ -170,6 +172,8 @@ public:
     bool postTimedMidi (const juce::MidiMessage& message) override { return ports.rings().postTimedMidi (message); }
     bool postLiveInput (const juce::MidiMessage& message) override { return ports.rings().postLiveInput (message); }
     glimmerkey::model::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
+    glimmerkey::processor::MessageThreadHandoffs& handoffs() noexcept override { return handoffDriver; }
+    glimmerkey::processor::RecordedNoteDrain& recordedNoteDrain() noexcept override { return recordedNotes; }
     glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return ports.recorder(); }
     glimmerkey::processor::InputLearn& inputLearn() noexcept override { return ports.learn(); }
     const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept override { return feeds.liveRecord(); }
@@ -259,6 +263,8 @@ private:
     };
 
     static BusesProperties makeBuses();
+    /** The hand-off steps, in the order they run. */
+    void buildHandoffSteps();
 
     // The values every part reads: whole values, written by the window or the state reader.
     glimmerkey::processor::ProcessorSettings settings;
@@ -276,6 +282,10 @@ private:
     StateHostCalls stateHost { *this };
     glimmerkey::processor::BlockRenderer renderer { { *this, settings, transport, sketch, ports, instruments, feeds,
                                                       processorLock, stateSwitchAsync } };
+    glimmerkey::processor::RecordedNoteDrain recordedNotes { ports.recorder().getHandoff(), sketch.mainSequence(),
+                                                             sketch.arrangement() };
+    // Last: its timer runs the steps above, so it stops before any of them is destroyed.
+    glimmerkey::processor::MessageThreadHandoffs handoffDriver;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlimmerkeyAudioProcessor)
 };

@@ -35,6 +35,17 @@ void TransportState::setCycleRegion (bool on, double start, double end) noexcept
     writeCounter.fetch_add (1);
 }
 
+TransportRange TransportState::writtenRange() const noexcept
+{
+    TransportRange r;
+    r.start = rangeStart.load (std::memory_order_relaxed);
+    r.end = rangeEnd.load (std::memory_order_relaxed);
+    r.cycleOn = cycleOn.load (std::memory_order_relaxed);
+    r.cycleStart = cycleStart.load (std::memory_order_relaxed);
+    r.cycleEnd = cycleEnd.load (std::memory_order_relaxed);
+    return r;
+}
+
 TransportRange TransportState::readTransportRange() noexcept
 {
     for (int attempt = 0; attempt < 4; ++attempt)
@@ -42,12 +53,7 @@ TransportRange TransportState::readTransportRange() noexcept
         const auto before = writeCounter.load();
         if ((before & 1u) != 0)
             continue;
-        TransportRange r;
-        r.start = rangeStart.load (std::memory_order_relaxed);
-        r.end = rangeEnd.load (std::memory_order_relaxed);
-        r.cycleOn = cycleOn.load (std::memory_order_relaxed);
-        r.cycleStart = cycleStart.load (std::memory_order_relaxed);
-        r.cycleEnd = cycleEnd.load (std::memory_order_relaxed);
+        const auto r = writtenRange();
         std::atomic_thread_fence (std::memory_order_acquire);
         if (writeCounter.load() == before)
         {

@@ -36,6 +36,8 @@ public:
     std::pair<double, double> playbackRange() const noexcept { return { rangeStart.load(), rangeEnd.load() }; }
     /** Message thread. */
     void setCycleRegion (bool on, double start, double end) noexcept;
+    /** Message thread (the only writer): the range and cycle region as last set. */
+    TransportRange writtenRange() const noexcept;
 
     /** Audio thread, never waits: a consistent copy, or the previous one after four colliding tries. */
     TransportRange readTransportRange() noexcept;

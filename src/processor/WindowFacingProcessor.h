@@ -48,6 +48,7 @@ class InputLearn;
 class InstanceLinks;
 class LiveRecordDisplay;
 class LockNotePitch;
+class MessageThreadHandoffs;
 class Metronome;
 class MidiBridgeOut;
 class MidiRecorder;
@@ -56,6 +57,7 @@ class OscilloscopeFeed;
 class OutputMonitors;
 class PlaybackEngine;
 class ProcessorParameters;
+class RecordedNoteDrain;
 class RecorderFeed;
 class TestTone;
 class TransportState;
@@ -178,6 +180,11 @@ public:
     virtual bool postLiveInput (const juce::MidiMessage& message) = 0;
     /** Recorded notes and captured controllers, which the editor's timer takes. */
     virtual model::ProcessorRings& processorRings() noexcept = 0;
+    /** The message-thread consumers of the audio thread's hand-offs, run in one order: by the
+        processor's own timer, or by the window's timer while a window is attached. */
+    virtual MessageThreadHandoffs& handoffs() noexcept = 0;
+    /** Recorded notes into the sketch; an open window adds its hooks (note design, toasts). */
+    virtual RecordedNoteDrain& recordedNoteDrain() noexcept = 0;
     virtual MidiRecorder& midiRecorder() noexcept = 0;
     /** The learned key and the last moved controller. */
     virtual InputLearn& inputLearn() noexcept = 0;

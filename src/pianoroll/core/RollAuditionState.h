@@ -43,6 +43,9 @@ struct RollAuditionState
     double afterCountInArgument = 0.0;
 
     std::uint64_t heldInputKeys[2] = { 0, 0 }; ///< MIDI input notes held, bit p = pitch p
+    std::vector<int> computerKeysHeld;          ///< notes held on the computer keyboard
+    int pianoKeyHeld = -1;                      ///< the row sounding from a press on the keys
+    bool seeking = false;                       ///< a press on the ruler moves the playhead
 
     // Keys the piano keys light while they sound (-1 none).
     int pressedKey = -1;            ///< pressed with the mouse on the key column

@@ -15,6 +15,7 @@ class RollToast;
 class RollHost;
 class KeySpellingCache;
 struct RollHooks;
+class RollGestureSlot;
 
 /** The references a part of the roll works with: the state, the note copy, the surface (geometry
     and layout), the services, the toast and the component's hooks. The facade makes one and hands
@@ -29,6 +30,8 @@ struct RollContext
     RollHost& host;
     KeySpellingCache& spelling;
     RollHooks& hooks;
+    /** The drag in progress, started by a press handler. */
+    RollGestureSlot& gestures;
 
     /** Shows a toast for `durationMs` (the clock is the services' clock) and repaints. */
     void showToast (const juce::String& text, int durationMs) const;

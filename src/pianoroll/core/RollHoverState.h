@@ -28,5 +28,8 @@ struct RollHoverState
     HoveredPoint expressionPoint; ///< hold kind 3
     HoveredPoint lanePoint;       ///< hold kind 5
     HoverTip tip;
+    /** Where the last press was; handlers that must not chain from it clear the flag. */
+    juce::Point<float> lastPointer;
+    bool lastPointerValid = false;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,7 +1,5 @@
 #include "pianoroll/core/RollTicker.h"
 
-#include <cstring>
-
 namespace glimmerkey::pianoroll
 {
 namespace
@@ -20,42 +18,32 @@ const char* const tickOrder[] = {
 };
 } // namespace
 
-RollTicker::RollTicker()
+RollTicker::RollTicker() : steps (tickOrder)
 {
-    for (const auto* name : tickOrder)
-        steps.push_back ({ name, {} });
 }
 
 bool RollTicker::bind (const char* name, Step step)
 {
-    for (auto& entry : steps)
-        if (std::strcmp (entry.name, name) == 0)
-        {
-            entry.step = std::move (step);
-            return true;
-        }
-    return false;
+    return steps.bind (name, std::move (step));
 }
 
 bool RollTicker::isBound (const char* name) const noexcept
 {
-    for (const auto& entry : steps)
-        if (std::strcmp (entry.name, name) == 0)
-            return entry.step != nullptr;
-    return false;
+    return steps.isBound (name);
 }
 
 bool RollTicker::run (const RollContext& context) const
 {
     bool busy = false;
-    for (const auto& entry : steps)
+    const auto& all = steps.all();
+    for (const auto& entry : all)
     {
-        if (entry.step == nullptr)
+        if (entry.fn == nullptr)
             continue;
         // The last step decides whether the timer may stop: not when another step is busy.
-        if (busy && &entry == &steps.back())
+        if (busy && &entry == &all.back())
             break;
-        const auto result = entry.step (context);
+        const auto result = entry.fn (context);
         busy = busy || result.busy;
         if (result.endTick)
             break;
@@ -65,9 +53,6 @@ bool RollTicker::run (const RollContext& context) const
 
 std::vector<const char*> RollTicker::names() const
 {
-    std::vector<const char*> out;
-    for (const auto& entry : steps)
-        out.push_back (entry.name);
-    return out;
+    return steps.names();
 }
 } // namespace glimmerkey::pianoroll

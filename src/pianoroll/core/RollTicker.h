@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/core/NamedSteps.h"
+
 #include <functional>
 #include <vector>
 
@@ -33,11 +35,6 @@ public:
     std::vector<const char*> names() const;
 
 private:
-    struct Entry
-    {
-        const char* name;
-        Step step;
-    };
-    std::vector<Entry> steps;
+    NamedSteps<Step> steps;
 };
 } // namespace glimmerkey::pianoroll

@@ -60,12 +60,17 @@ public:
     template <typename Take>
     int drain (Take&& take)
     {
-        return finished.drain ([this, &take] (FinishedRecording& f) {
-            auto note = buildRecordedNote (f);
-            recycle (f.curves);
-            f.curves = nullptr;
-            take (std::move (note));
-        });
+        return finished.drain ([this, &take] (FinishedRecording& f) { handOver (f, take); });
+    }
+
+    /** Message thread: like drain, for at most `maxNotes` notes; the rest wait for the next call. */
+    template <typename Take>
+    int drainUpTo (int maxNotes, Take&& take)
+    {
+        int count = 0;
+        while (count < maxNotes && finished.popWith ([this, &take] (FinishedRecording& f) { handOver (f, take); }))
+            ++count;
+        return count;
     }
 
     /** The recorded note as the sketch receives it: the voice's curves mapped onto the note's
@@ -74,6 +79,15 @@ public:
 
 private:
     void recycle (RecordedCurves* curves) noexcept;
+
+    template <typename Take>
+    void handOver (FinishedRecording& f, Take& take)
+    {
+        auto note = buildRecordedNote (f);
+        recycle (f.curves);
+        f.curves = nullptr;
+        take (std::move (note));
+    }
 
     std::vector<std::unique_ptr<RecordedCurves>> pool;
     std::atomic<bool> poolReady { false };

@@ -72,6 +72,9 @@ struct ProcessorStateStore
 
     /** Set by every restore: the window skips its first-use steps. */
     std::atomic<bool> stateRestored { false };
+    /** Set once the user chose an output mode in the window's onboarding: no later window of this
+        instance asks again. */
+    std::atomic<bool> onboardingChoiceReceived { false };
     /** Set by a restore; the editor's timer takes it back and re-selects its playlist pattern. */
     std::atomic<bool> stateLoaded { false };
 

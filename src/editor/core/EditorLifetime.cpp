@@ -1,0 +1,226 @@
+#include "editor/core/EditorLifetime.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/deferred/PostedJob.h"
+#include "editor/header/HeaderTickSteps.h"
+#include "editor/overlays/PillCallout.h"
+#include "editor/report/WindowReport.h"
+#include "editor/timer/TickStep.h"
+#include "model/Arrangement.h"
+#include "model/NoteSequence.h"
+#include "platform/TimeSource.h"
+#include "prefs/Preferences.h"
+#include "prefs/SafeFontLookAndFeel.h"
+#include "processor/MessageThreadHandoffs.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/recording/RecordedNoteDrain.h"
+#include "processor/state/ProcessorStateStore.h"
+#include "processor/triggers/TriggerPublisher.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor
+{
+void EditorLifetime::open()
+{
+    auto& v = ctx.views;
+    auto& p = ctx.processor();
+    prefs::SafeFontLookAndFeel::installFor (&ctx.window);
+    ctx.parts.viewState.copyIn();
+    ctx.parts.frame.applyInitialSize();
+
+    addViews();
+    wireViews();
+    addRegisteredViews();
+
+    // The output-mode pill starts with the processor's values (the timer keeps them).
+    TickContext first { ctx, true, ctx.services.clock.nowMs(), ctx.services.clock.nowSeconds() };
+    HeaderTickSteps::outputModePill (first);
+    v.synthPanel.midiOutputEnabled = p.processorSettings().midiOutputEnabled.load();
+    v.paramStrip.midiOutputEnabled = v.synthPanel.midiOutputEnabled;
+    v.paramStrip.refreshParamList();
+    ctx.parts.panels.placeEffectMixer();
+
+    p.ensureArrangement();
+    v.playlist.setArrangement (&p.arrangement());
+    v.playlist.setVisible (ctx.services.preferences.playlistOpen);
+    ctx.state.playlist.playlistMode = v.playlist.isVisible();
+
+    ctx.window.setWantsKeyboardFocus (true);
+    ctx.state.tab = Tab::roll;
+
+    // The window drives the processor's hand-offs from its own timer while it is open.
+    p.handoffs().attachWindow();
+    auto* roll = &v.roll;
+    p.recordedNoteDrain().setWindowHooks ({ nullptr,
+                                            [roll] (int count) {
+                                                roll->showToast (juce::String (count)
+                                                                     + (count == 1 ? " LFO captured from the take" : " LFOs captured from the take"),
+                                                                 4000);
+                                            },
+                                            nullptr });
+
+    int bound;
+    {
+        auto& store = p.stateStore();
+        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
+        bound = store.boundPatternId;
+    }
+    if (bound != 0 && bound != ctx.state.playlist.shownPatternId && p.arrangement().findPattern (bound) != nullptr)
+        ctx.parts.panels.openPatternInRoll (bound, ctx.parts.panels.patternOrigin (bound));
+
+    ctx.state.openedAtMs = ctx.services.clock.nowMs();
+    ctx.parts.timer.start();
+    postStartUpCalls();
+    ctx.relayout();
+}
+
+void EditorLifetime::addViews()
+{
+    auto& v = ctx.views;
+    auto& w = ctx.window;
+    w.addChildComponent (v.pillCalloutHit);
+    w.addChildComponent (v.fxMixer);
+    w.addChildComponent (v.automationPanel);
+    w.addChildComponent (v.updateBanner);
+    v.synthTab.setLabel ("SYNTH");
+    w.addChildComponent (v.viewSwitchTip);
+    // Of the view buttons only the playlist's is on screen: the synth tab, the mixer and the
+    // sound button are kept (their bounds and state follow) but not added.
+    for (auto* c : { (juce::Component*) &v.fileButton, (juce::Component*) &v.undoButton, (juce::Component*) &v.redoButton,
+                     (juce::Component*) &v.settingsButton, (juce::Component*) &v.followButton, (juce::Component*) &v.revealButton,
+                     (juce::Component*) &v.recordButton, (juce::Component*) &v.micButton, (juce::Component*) &v.playButton,
+                     (juce::Component*) &v.loopButton, (juce::Component*) &v.tempoDisplay, (juce::Component*) &v.outputModePill,
+                     (juce::Component*) &v.metronomeButton, (juce::Component*) &v.playlistButton })
+        w.addAndMakeVisible (c);
+    w.addChildComponent (v.fullscreenButton);
+    v.fullscreenButton.setVisible (ctx.isStandalone());
+    w.addChildComponent (v.headerScope);
+    w.addChildComponent (v.statusBar);
+    v.undoButton.setTooltip ("Undo");
+    v.redoButton.setTooltip ("Redo");
+
+    w.addAndMakeVisible (v.roll);
+    w.addChildComponent (v.synthView);
+    w.addChildComponent (v.instrumentShell);
+    w.addChildComponent (v.playlist);
+    w.addChildComponent (v.paramStrip);
+    v.synthTab.setLabel (v.synthView.getPluginName().isNotEmpty() ? v.synthView.getPluginName() : juce::String ("Synth"));
+}
+
+void EditorLifetime::wireViews()
+{
+    auto& v = ctx.views;
+    auto& p = ctx.processor();
+    auto* c = &ctx;
+    v.pillCalloutHit.onDismiss = [c] { PillCallout::dismiss (*c); };
+    v.fullscreenButton.onClick = [c] { c->parts.frame.toggleFullscreen(); };
+    v.playlistButton.onClick = [c] { c->parts.panels.setPlaylistOpen (! c->services.preferences.playlistOpen); };
+    v.undoButton.onClick = [&p] {
+        if (p.getMainSequence().canUndo())
+            p.getMainSequence().undo();
+    };
+    v.redoButton.onClick = [&p] {
+        if (p.getMainSequence().canRedo())
+            p.getMainSequence().redo();
+    };
+    v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
+
+    auto& roll = v.roll;
+    roll.onStatusArea = [c] (juce::Rectangle<int> anchor) { c->parts.panels.placeStatusBar (anchor); };
+    roll.onLayoutRequest = [c] { c->relayout(); };
+    roll.onPlayStop = [&p] (double beat) { p.toggleLocalPlayback (beat); };
+    roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
+    {
+        const auto& s = ctx.services;
+        glimmerkey::pianoroll::RollServices rollServices;
+        rollServices.processor = &s.processor;
+        rollServices.preferences = &s.preferences;
+        rollServices.themes = &s.themes;
+        rollServices.shortcuts = &s.shortcuts;
+        rollServices.clock = &s.clock;
+        rollServices.fileChoosers = &s.fileChoosers;
+        rollServices.jobs = &s.jobs;
+        roll.linkServices (rollServices);
+    }
+    if (ctx.isStandalone())
+    {
+        roll.onToggleFullscreen = [c] { c->parts.frame.toggleFullscreen(); };
+        roll.isFullscreen = [c] { return c->state.frame.fullscreen; };
+    }
+}
+
+void EditorLifetime::addRegisteredViews()
+{
+    for (auto& spec : ViewRegistry::instance().specs())
+    {
+        if (! spec.make)
+            continue;
+        auto component = spec.make (ctx.services);
+        if (component == nullptr)
+            continue;
+        ctx.window.addChildComponent (*component);
+        component->setVisible (spec.visibleAtStart);
+        ctx.views.added.push_back ({ std::move (spec), std::move (component) });
+    }
+}
+
+void EditorLifetime::postStartUpCalls()
+{
+    auto* c = &ctx;
+    auto& w = ctx.window;
+    if (ctx.isStandalone())
+        postWhileAliveAfter (400, w, [] (juce::AudioProcessorEditor& e) {
+            // The stand-alone wrapper's own "Options" button: the window's menus hold its entries.
+            if (auto* top = e.getTopLevelComponent())
+                for (auto* child : top->getChildren())
+                    if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Options")
+                    {
+                        button->setVisible (false);
+                        break;
+                    }
+        });
+    else
+        postWhileAliveAfter (4000, w, [c] (juce::AudioProcessorEditor&) { WindowReport::write (*c, WindowReport::defaultFile()); });
+    postWhileAliveAfter (600, w, [c] (juce::AudioProcessorEditor&) { c->parts.startup.showModeOnboarding(); });
+
+    auto& p = ctx.processor();
+    auto& prefs = ctx.services.preferences;
+    if (p.audioProcessor().wrapperType == juce::AudioProcessor::wrapperType_Undefined && p.hostIsBitwig()
+        && ! prefs.bitwigTipShown && ! prefs.clapNoteExpressions)
+        postWhileAliveAfter (2500, w, [c] (juce::AudioProcessorEditor&) {
+            auto& settings = c->services.preferences;
+            settings.bitwigTipShown = true;
+            settings.save();
+            c->views.roll.showToast ("Driving Polymer or another Bitwig synth? | Turn on Per-note bends in MIDI Settings > MIDI OUT "
+                                     "so each note bends there.",
+                                     6000);
+        });
+}
+
+void EditorLifetime::close()
+{
+    auto& p = ctx.processor();
+    auto& v = ctx.views;
+    auto& settings = p.processorSettings();
+    settings.oscilloscopeOpen.store (false);
+    p.setStateSwitchBlocker ({});
+    v.fxMixer.windowClosing();
+    v.automationPanel.clearBorrowedControls();
+    settings.probeEnabled.store (false);
+    p.triggers().cancelCueLearn();
+
+    ctx.parts.timer.stop();
+    v.headerScope.stopDisplay();
+    p.recordedNoteDrain().setWindowHooks ({});
+    p.handoffs().detachWindow();
+
+    ctx.parts.viewState.copyBack();
+
+    v.synthView.setDetached (false);
+    v.synthView.removePluginEditor();
+    ctx.window.removeAllChildren();
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "editor/frame/WindowFrame.h"
+#include "editor/keys/EditorKeyCommands.h"
+#include "editor/layout/LayoutStep.h"
+#include "editor/overlays/QuickStartCard.h"
+#include "editor/overlays/StartupDialogs.h"
+#include "editor/paint/EditorPainter.h"
+#include "editor/panels/PanelToggles.h"
+#include "editor/playhead/PlayHeadFollower.h"
+#include "editor/timer/EditorTimer.h"
+#include "editor/viewstate/ViewStateSync.h"
+
+#include <vector>
+
+namespace glimmerkey::editor
+{
+/** The window's parts, each with one concern; they reach each other through the context. The
+    timer is last: it is built after, and stopped before, everything its steps use. */
+struct EditorParts
+{
+    explicit EditorParts (EditorContext& ctx)
+        : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
+          playHead (ctx), keys (ctx), timer (ctx), context (ctx)
+    {
+    }
+
+    WindowFrame frame;
+    LayoutStep layout;
+    EditorPainter painter;
+    QuickStartCard quickStart;
+    StartupDialogs startup;
+    PanelToggles panels;
+    ViewStateSync viewState;
+    PlayHeadFollower playHead;
+    EditorKeyCommands keys;
+    EditorTimer timer;
+
+    /** The overlays up now (dialogs, the quick-start card's catcher, overlay views that later work
+        added): each fills the window. */
+    std::vector<juce::Component*> openOverlays() const;
+    bool isModalDialogOpen() const noexcept { return startup.isModalDialogOpen(); }
+    bool isAnyOverlayOpen() const;
+
+private:
+    EditorContext& context;
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "editor/layout/EditorLayout.h"
+#include "editor/playhead/PlayHeadMath.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+
+namespace glimmerkey::editor
+{
+/** The editor's main views: the roll, or the synth view (hosted instrument or built-in panels). */
+enum class Tab
+{
+    roll = 0,
+    synth = 1
+};
+
+/** How the window is framed: full screen, the resize drag, and what leaving full screen restores. */
+struct FrameState
+{
+    bool fullscreen = false;
+    bool keepSavedBounds = false;
+    juce::Rectangle<int> savedBounds;
+    int savedTitleBarHeight = 0;
+    bool savedResizable = true;
+    bool standaloneWindowConfigured = false;
+
+    struct ResizeDrag
+    {
+        bool dragging = false;
+        juce::Rectangle<int> startBounds;
+        juce::Point<int> startMouse;
+        bool pending = false;
+        int pendingWidth = 0, pendingHeight = 0;
+        double lastApplySeconds = 0.0; ///< 0 before the first apply of a drag
+    } drag;
+
+    /** The minimum size the constructor settled on, for the deferred resize job. */
+    int minWidth = 320, minHeight = 240;
+};
+
+/** What the header's painter measured and what it last handed on, so a change can ask for a
+    re-layout once instead of every paint. */
+struct HeaderPaintState
+{
+    float brandWithName = 0.0f, brandAlone = 0.0f; ///< fed to the layout (HeaderInput)
+    float cachedTextEnd = -1.0f, cachedLogoEnd = -1.0f;
+    int modeLabelShown = -1;                       ///< -1 before the first paint
+    juce::String scopeStatusText;
+    juce::Colour scopeStatusColour;
+    juce::Rectangle<float> brandBounds;            ///< the logo's click area; empty when hidden
+    bool brandHover = false;
+};
+
+/** The quick-start card, the output-mode callout and the performance overlay. */
+struct OverlayState
+{
+    bool quickStartShowing = false;
+    bool quickStartDontShow = false;
+    float quickStartProgress = 0.3f;
+
+    juce::Rectangle<float> calloutBox, calloutCloseBounds;
+    juce::Rectangle<float> placedCalloutBox, placedCloseBounds; ///< what the posted placement job last set
+
+    bool perfOverlayOn = false;
+    int perfFrameCount = 0;
+    double perfFrameStartMs = 0.0;
+    float perfFps = 0.0f;
+    juce::Rectangle<int> perfOverlayBounds;
+};
+
+/** The pattern the roll shows and the playlist's transport (the editor's playlist record). */
+struct PlaylistState
+{
+    int shownPatternId = 1;
+    bool playlistMode = false;   ///< set by a seek in the playlist, cleared when the marker moves
+    double beat = -1.0e9;
+    bool active = false;
+    bool timeSnapping = true, pitchSnapping = true;
+};
+
+/** The smoothed play head and the stripes the tick repaints. */
+struct PlayHeadState
+{
+    PlayHeadPrediction prediction;        ///< also read by the vertical-blank extrapolation
+    double previousPosition = 0.0;        ///< last tick's position (backwards-jitter guard)
+    bool wasPlaying = false;
+    int cachedPlayheadX = -1, cachedDawCursorX = -1;
+    double markerBeat = -1.0e9;           ///< the copy of the roll's play-head marker
+    juce::int64 lastPatternVersionSum = -1;
+    juce::Rectangle<int> cachedNavMarker;
+    float lastScrollX = 0.0f, lastZoomX = 0.0f, lastZoomY = 0.0f;
+    bool vblankAttached = false;
+    double hostCursor = 0.0;
+    bool hostCursorKnown = false, hostCursorMoved = false;
+};
+
+/** What the timer's change detectors saw last, per window. */
+struct TickCache
+{
+    bool undoEnabled = false, redoEnabled = false;
+    int loopTipInputs = -1;
+    bool internalPlaying = false, hostPlaying = false;
+    bool recordPulse = false, recording = false;
+    double tempo = -1.0;
+    bool stripWithoutSynth = false;
+    bool hostedLoaded = false;
+    int hostedLoadGeneration = -1;
+};
+
+/** The editor's own state: everything its parts read and write, in one place, so that a part
+    can be tested with a state and a context instead of a window. */
+struct EditorState
+{
+    Tab tab = Tab::roll;
+    FrameState frame;
+    HeaderPaintState header;
+    OverlayState overlays;
+    PlaylistState playlist;
+    PlayHeadState playHead;
+    TickCache tick;
+
+    /** The last layout; every layout recomputes it from scratch. */
+    EditorLayout layout;
+
+    std::uint32_t openedAtMs = 0;
+    /** Set by the header's hover hints: the status bar shows it instead of the roll's line. */
+    juce::String pinnedStatus;
+    /** One entry per host scale call, and per shrink to the host's view (the window report). */
+    juce::String hostScaleLog, hostFitLog;
+    std::uint32_t fitViewCheckMs = 0;
+    int fitViewStrikes = 0;
+    /** Whether the space bar goes to the host (a copy of the saved "spaceBarDAW"). */
+    bool spaceToHost = false;
+    bool whatsNewHandled = false;
+    bool trackSilentWarned = false;
+    /** The internal transport plays but no audio block arrived lately (the host is not running us). */
+    bool trackSilent = false;
+    std::uint32_t trackSilentSinceMs = 0;
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "editor/header/BpmDisplay.h"
+#include "editor/header/HeaderButton.h"
+#include "editor/header/HeaderNotice.h"
+#include "editor/header/HeaderScope.h"
+#include "editor/header/OutputModePill.h"
+#include "editor/header/StatusBar.h"
+#include "editor/overlays/PillCalloutHit.h"
+#include "editor/playlist/PlaylistView.h"
+#include "editor/views/ViewRegistry.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "views/automation/AutomationSidePanel.h"
+#include "views/instruments/BuiltInSynthShell.h"
+#include "views/mixer/FxMixerPanel.h"
+#include "views/strip/ParamMappingStrip.h"
+#include "views/synth/HostedPluginEditor.h"
+
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::editor
+{
+/** Every view of the window, built in the order the window's members are built (and destroyed in
+    the reverse order). Views that are not built yet are stand-ins in their own folders with the
+    members the shell uses; each is replaced by its own work without a change here. Views added
+    later come from the ViewRegistry and live in `added`. */
+struct EditorViews
+{
+    explicit EditorViews (model::NoteSequence& mainSequence);
+    ~EditorViews();
+
+    PillCalloutHit pillCalloutHit;
+    FxMixerPanel fxMixer;
+    AutomationSidePanel automationPanel;
+
+    SynthTabButton synthTab { "SYNTH" };
+    ViewSwitchTip viewSwitchTip { "Switch views here" };
+    FileButton fileButton { "File" };
+    UndoRedoButton undoButton { "Undo" };
+    UndoRedoButton redoButton { "Redo" };
+    SettingsButton settingsButton { "Set" };
+    FullscreenButton fullscreenButton { "Full" };
+    MixerNavButton mixerButton { "FX" };
+    PlaylistNavButton playlistButton { "List" };
+    PlaylistView playlist;
+    FollowButton followButton { "Fol" };
+    RevealButton revealButton { "Rev" };
+    HeaderScope headerScope;
+    RecordButton recordButton { "Rec" };
+    MicButton micButton { "Mic" };
+    PlayButton playButton { "Play" };
+    SoundButton soundButton { "Snd" };
+    BpmDisplay tempoDisplay;
+    MetronomeButton metronomeButton { "Met" };
+    LoopButton loopButton { "Loop" };
+    OutputModePill outputModePill;
+    StatusBar statusBar;
+
+    PianoRollEditor roll;
+    HostedPluginEditor synthView;
+    BuiltInSynthPanel synthPanel { "Glimmerkey Synth" };
+    BuiltInSamplerPanel samplerPanel { "Glimmerkey Sampler" };
+    BuiltInSoundFontPanel soundFontPanel { "Glimmerkey SF Loader" };
+    BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
+    ParamMappingStrip paramStrip;
+    UpdateBanner updateBanner { "A new version is available" };
+
+    /** The views later work registered (ViewRegistry), in registration order. */
+    std::vector<AddedView> added;
+
+    /** The header's controls that paint a shadow and take part in the layout. */
+    std::vector<juce::Component*> headerControls();
+};
+} // namespace glimmerkey::editor

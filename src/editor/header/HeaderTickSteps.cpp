@@ -1,0 +1,172 @@
+#include "editor/header/HeaderTickSteps.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/timer/SharedTickState.h"
+#include "editor/timer/TickStep.h"
+#include "model/NoteSequence.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
+#include "processor/OutputMonitors.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/recording/MidiRecorder.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::editor
+{
+namespace
+{
+bool hasFraction (double tempo)
+{
+    return std::abs (tempo - std::round (tempo)) > 0.0005;
+}
+} // namespace
+
+void HeaderTickSteps::loopButtonTip (TickContext& t)
+{
+    auto& roll = t.ctx.views.roll;
+    const int inputs = (roll.loopFlagsVisible() ? 1 : 0) | (roll.ownsLoop() ? 2 : 0)
+                       | (t.ctx.processor().hostTransport().hostPlaying.load() ? 4 : 0);
+    if (inputs == t.ctx.state.tick.loopTipInputs)
+        return;
+    t.ctx.state.tick.loopTipInputs = inputs;
+    t.ctx.views.loopButton.setTooltip (roll.loopButtonTip());
+    t.ctx.views.loopButton.repaint();
+}
+
+void HeaderTickSteps::undoRedo (TickContext& t)
+{
+    auto& main = t.ctx.processor().getMainSequence();
+    auto& cache = t.ctx.state.tick;
+    auto mirror = [] (bool now, bool& cached, HeaderButton& button) {
+        if (now == cached)
+            return;
+        cached = now;
+        button.dimmed = ! now;
+        button.repaint();
+    };
+    mirror (main.canUndo(), cache.undoEnabled, t.ctx.views.undoButton);
+    mirror (main.canRedo(), cache.redoEnabled, t.ctx.views.redoButton);
+}
+
+void HeaderTickSteps::transportStrip (TickContext& t)
+{
+    auto& p = t.ctx.processor();
+    auto& cache = t.ctx.state.tick;
+    const bool internal = p.localPlayback().playing.load(), host = p.hostTransport().hostPlaying.load();
+    if (internal == cache.internalPlaying && host == cache.hostPlaying)
+        return;
+    cache.internalPlaying = internal;
+    cache.hostPlaying = host;
+    t.ctx.window.repaint (0, 0, t.ctx.window.getWidth(), (int) (48.0f * t.ctx.scale()));
+}
+
+void HeaderTickSteps::recordButton (TickContext& t)
+{
+    auto& p = t.ctx.processor();
+    auto& button = t.ctx.views.recordButton;
+    auto& cache = t.ctx.state.tick;
+    const bool recording = p.midiRecorder().isRecording();
+    const bool pulse = recording && p.hostTransport().hostPlaying.load();
+    if (pulse != cache.recordPulse || recording != cache.recording)
+    {
+        cache.recordPulse = pulse;
+        cache.recording = recording;
+        button.lit = recording;
+        button.repaint();
+    }
+    if (pulse)
+    {
+        button.phase += 0.25f;
+        if (button.phase > juce::MathConstants<float>::twoPi)
+            button.phase -= juce::MathConstants<float>::twoPi;
+        button.repaint();
+    }
+}
+
+void HeaderTickSteps::outputModePill (TickContext& t)
+{
+    const auto& s = t.ctx.processor().processorSettings();
+    OutputModeValues v;
+    v.pitchWheel = s.midiOutputMode.load() == 1;
+    v.bendRange = v.pitchWheel ? s.monoBendRange.load() : s.mpePitchBendRange.load();
+    v.masterRange = s.mpeWheelEnabled.load() ? s.mpeManagerBendRange.load() : 0;
+    v.multiChannel = s.multiChannelOut.load();
+    v.firstChannel = s.multiChLo.load();
+    v.lastChannel = s.multiChHi.load();
+    auto& pill = t.ctx.views.outputModePill;
+    if (v == pill.getValues())
+        return;
+    pill.setValues (v);
+    t.ctx.relayout(); // the pill's width follows its text
+}
+
+void HeaderTickSteps::playingStrip (TickContext& t)
+{
+    auto& p = t.ctx.processor();
+    const int playing = (p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load()) ? 1 : 0;
+    auto& shared = SharedTickState::instance();
+    if (playing == shared.playingStrip)
+        return;
+    shared.playingStrip = playing;
+    t.ctx.window.repaint (0, 0, t.ctx.window.getWidth(), 40);
+}
+
+void HeaderTickSteps::tempoDisplay (TickContext& t)
+{
+    const double tempo = t.ctx.processor().timeline().windowTempo.load();
+    if (! (tempo > 0.0))
+        return;
+    auto& display = t.ctx.views.tempoDisplay;
+    double& target = display.dragging ? display.dragTempo : display.shownTempo;
+    if (display.externalMode && ! display.dragging)
+        return;
+    if (target == tempo)
+        return;
+    const bool fractionChanged = hasFraction (target) != hasFraction (tempo);
+    target = tempo;
+    display.repaint();
+    if (fractionChanged)
+        t.ctx.relayout();
+}
+
+void HeaderTickSteps::followAndReveal (TickContext& t)
+{
+    auto& roll = t.ctx.views.roll;
+    auto& follow = t.ctx.views.followButton;
+    auto& reveal = t.ctx.views.revealButton;
+    const int mode = roll.followMode >= 1 && roll.followMode <= 3 ? roll.followMode : 0;
+    if (follow.mode != mode)
+    {
+        follow.mode = mode;
+        follow.lit = mode != 0;
+        follow.repaint();
+    }
+    if (reveal.lit != roll.revealOn)
+    {
+        reveal.lit = roll.revealOn;
+        reveal.repaint();
+    }
+}
+
+void HeaderTickSteps::soundButton (TickContext& t)
+{
+    auto& p = t.ctx.processor();
+    auto& button = t.ctx.views.soundButton;
+    const bool muted = p.processorSettings().audioMuted.load();
+    const float level = p.monitors().outputPeak.load();
+    bool signal = button.lit;
+    if (level > 0.004f)
+        signal = true;
+    else if (level <= 0.0008f)
+        signal = false;
+    if (muted == button.dimmed && signal == button.lit)
+        return;
+    button.dimmed = muted;
+    button.lit = signal;
+    button.repaint();
+}
+} // namespace glimmerkey::editor

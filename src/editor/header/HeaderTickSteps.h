@@ -1,0 +1,21 @@
+#pragma once
+
+namespace glimmerkey::editor
+{
+struct TickContext;
+
+/** The tick's steps that keep the header's widgets in step with the processor. Each repaints its
+    widget only when what it shows changed. */
+struct HeaderTickSteps
+{
+    static void loopButtonTip (TickContext& tick);
+    static void undoRedo (TickContext& tick);
+    static void transportStrip (TickContext& tick);
+    static void recordButton (TickContext& tick);
+    static void outputModePill (TickContext& tick);
+    static void playingStrip (TickContext& tick);
+    static void tempoDisplay (TickContext& tick);
+    static void followAndReveal (TickContext& tick);
+    static void soundButton (TickContext& tick);
+};
+} // namespace glimmerkey::editor

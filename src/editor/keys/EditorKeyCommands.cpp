@@ -1,0 +1,113 @@
+#include "editor/keys/EditorKeyCommands.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/keys/HostKeyForwarder.h"
+#include "editor/overlays/PerfOverlay.h"
+#include "processor/BlockTimeline.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateMirror.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor
+{
+namespace
+{
+using Outcome = EditorKeyCommands::Outcome;
+
+bool isKey (const juce::KeyPress& key, int code)
+{
+    return key.getKeyCode() == code;
+}
+
+Outcome spaceBar (const juce::KeyPress&, EditorContext& ctx)
+{
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+    const bool toHost = p.viewState().get (processor::state::viewkeys::spaceBarDAW);
+    if (toHost && ! ctx.isStandalone())
+    {
+        HostKeyForwarder::sendSpaceToHost (ctx.window);
+        return Outcome::handled;
+    }
+    auto& settings = p.processorSettings();
+    if (! settings.outputEnabled.load())
+        roll.showWarning ("Output is disabled", "Click AUTO or TRIGGER to turn it back on");
+    else if (p.hostTransport().hostPlaying.load() && settings.playbackMode.load() != 1)
+    {
+        roll.showWarning ("Stopped your DAW", "Space is set to PLUGIN - press Space again to play Glimmerkey");
+        HostKeyForwarder::sendSpaceToHost (ctx.window);
+    }
+    else
+        roll.togglePlayback();
+    return Outcome::handled;
+}
+} // namespace
+
+void EditorKeyCommands::togglePerfOverlay (EditorContext& ctx)
+{
+    auto& o = ctx.state.overlays;
+    o.perfOverlayOn = ! o.perfOverlayOn;
+    o.perfFrameCount = 0;
+    o.perfFrameStartMs = 0.0;
+    ctx.processor().processorSettings().probeEnabled.store (o.perfOverlayOn);
+    ctx.window.repaint();
+}
+
+const std::vector<EditorKeyCommands::Row>& EditorKeyCommands::rows()
+{
+    static const std::vector<Row> table {
+        { "perfOverlay", [] (const juce::KeyPress& k, EditorContext&) { return isKey (k, juce::KeyPress::F10Key); },
+          [] (const juce::KeyPress&, EditorContext& ctx) {
+              togglePerfOverlay (ctx);
+              return Outcome::handled;
+          } },
+        { "copyPerfReport",
+          [] (const juce::KeyPress& k, EditorContext& ctx) { return ctx.state.overlays.perfOverlayOn && k.getTextCharacter() == 'c'; },
+          [] (const juce::KeyPress&, EditorContext& ctx) {
+              juce::SystemClipboard::copyTextToClipboard (PerfOverlay::lines (ctx).joinIntoString ("\n"));
+              ctx.views.roll.showToast ("Perf report copied to clipboard", 4000);
+              return Outcome::handled;
+          } },
+        { "fullscreen", [] (const juce::KeyPress& k, EditorContext&) { return isKey (k, juce::KeyPress::F11Key); },
+          [] (const juce::KeyPress&, EditorContext& ctx) {
+              ctx.parts.frame.toggleFullscreen();
+              return Outcome::handled;
+          } },
+        { "leaveFullscreen",
+          [] (const juce::KeyPress& k, EditorContext& ctx) { return isKey (k, juce::KeyPress::escapeKey) && ctx.state.frame.fullscreen; },
+          [] (const juce::KeyPress&, EditorContext& ctx) {
+              ctx.parts.frame.toggleFullscreen();
+              return Outcome::handled;
+          } },
+        { "keyboardNotes",
+          [] (const juce::KeyPress&, EditorContext& ctx) { return ctx.state.tab == Tab::synth && ctx.views.roll.keyboardMidiOn; },
+          [] (const juce::KeyPress& k, EditorContext& ctx) {
+              return ctx.views.roll.handleKeyboardNote (k) ? Outcome::handled : Outcome::next;
+          } },
+        { "otherKeys", [] (const juce::KeyPress& k, EditorContext&) { return ! isKey (k, juce::KeyPress::spaceKey); },
+          [] (const juce::KeyPress&, EditorContext&) { return Outcome::notHandled; } },
+        { "space", [] (const juce::KeyPress& k, EditorContext&) { return isKey (k, juce::KeyPress::spaceKey); }, &spaceBar },
+    };
+    return table;
+}
+
+bool EditorKeyCommands::keyPressed (const juce::KeyPress& key)
+{
+    for (const auto& row : rows())
+        if (row.matches (key, ctx))
+            if (const auto outcome = row.run (key, ctx); outcome != Outcome::next)
+                return outcome == Outcome::handled;
+    return false;
+}
+
+bool EditorKeyCommands::keyStateChanged (bool isKeyDown)
+{
+    if (ctx.state.tab == Tab::synth && ctx.views.roll.keyboardMidiOn)
+        return ctx.views.roll.keyStateChanged (isKeyDown);
+    return false;
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,73 @@
+#include "editor/notices/NoticeTickSteps.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/timer/SharedTickState.h"
+#include "editor/timer/TickStep.h"
+#include "processor/BlockTimeline.h"
+#include "processor/engine/PlaybackEngine.h"
+#include "processor/LocalPlayback.h"
+#include "processor/OutputMonitors.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor
+{
+void NoticeTickSteps::polyphony (TickContext& t)
+{
+    auto& shared = SharedTickState::instance();
+    if (shared.polyphonyCooldown > 0)
+        --shared.polyphonyCooldown;
+    if (t.ctx.processor().playbackEngine().activeVoiceCount() >= polyphonyVoices && shared.polyphonyCooldown == 0)
+    {
+        t.ctx.views.roll.showPolyphonyWarning();
+        shared.polyphonyCooldown = polyphonyCooldownTicks;
+    }
+}
+
+void NoticeTickSteps::stuckNotes (TickContext& t)
+{
+    auto& p = t.ctx.processor();
+    auto& shared = SharedTickState::instance();
+    if (shared.stuckNotesCooldown > 0)
+        --shared.stuckNotesCooldown;
+
+    const auto& monitors = p.monitors();
+    const bool inputHeld = monitors.heldNoteMask[0].load() != 0 || monitors.heldNoteMask[1].load() != 0;
+    const bool transportPlays = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
+    if (p.playbackEngine().activeVoiceCount() == 0 || transportPlays || inputHeld)
+        shared.stuckNotesTicks = 0;
+    else
+        ++shared.stuckNotesTicks;
+
+    // The counter is not reset by the warning: it repeats every cooldown while the notes hang.
+    if (shared.stuckNotesTicks > stuckNotesTicks && shared.stuckNotesCooldown == 0)
+    {
+        t.ctx.views.roll.showStuckNotesWarning();
+        shared.stuckNotesCooldown = stuckNotesCooldownTicks;
+    }
+}
+
+void NoticeTickSteps::trackNotPlaying (TickContext& t)
+{
+    auto& p = t.ctx.processor();
+    auto& state = t.ctx.state;
+    const auto lastBlock = p.diagnostics().lastAudioBlockMs.load();
+    const bool silent = p.localPlayback().playing.load() && ! p.previewState().active.load()
+                        && ! p.hostTransport().hostPlaying.load() && t.nowMs - lastBlock > 450;
+    state.trackSilent = silent;
+    if (! silent)
+    {
+        state.trackSilentSinceMs = 0;
+        return;
+    }
+    if (state.trackSilentSinceMs == 0)
+        state.trackSilentSinceMs = juce::jmax ((std::uint32_t) 1, t.nowMs);
+    auto& roll = t.ctx.views.roll;
+    if (! state.trackSilentWarned && t.nowMs - state.trackSilentSinceMs > 600 && state.tab == Tab::roll && roll.isVisible())
+    {
+        state.trackSilentWarned = true;
+        roll.showWarning ("This track isn't playing", "Select its track in your DAW, or add an instrument after Glimmerkey");
+    }
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class ModeOnboardingDialog;
+
+namespace glimmerkey::editor
+{
+struct EditorContext;
+struct TickContext;
+class WhatsNewDialog;
+
+/** The two dialogs the window opens by itself: the output-mode onboarding of a new instance and
+    the what's-new dialog of a new version, each in an owned slot over the whole window. */
+class StartupDialogs
+{
+public:
+    static constexpr const char* version = "0.9.10.1";
+
+    explicit StartupDialogs (EditorContext& context);
+    ~StartupDialogs();
+
+    void showModeOnboarding();
+    void closeModeOnboarding();
+    void showWhatsNew (bool hasUnseenNews);
+    void closeWhatsNew();
+    /** The timer's step: the what's-new decision, once per window, not before 1400 ms. */
+    void considerWhatsNew (TickContext& tick);
+
+    bool isModalDialogOpen() const noexcept { return onboarding != nullptr || whatsNew != nullptr; }
+    ModeOnboardingDialog* onboardingDialog() const noexcept { return onboarding.get(); }
+    WhatsNewDialog* whatsNewDialog() const noexcept { return whatsNew.get(); }
+
+private:
+    /** Removes a dialog from the window now and deletes it on a later message. */
+    template <typename Dialog>
+    void retire (std::unique_ptr<Dialog>& slot);
+
+    EditorContext& ctx;
+    std::unique_ptr<ModeOnboardingDialog> onboarding;
+    std::unique_ptr<WhatsNewDialog> whatsNew;
+};
+} // namespace glimmerkey::editor

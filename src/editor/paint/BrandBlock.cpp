@@ -1,0 +1,108 @@
+#include "editor/paint/BrandBlock.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorState.h"
+#include "editor/deferred/PostedJob.h"
+#include "editor/paint/BrandLogo.h"
+#include "prefs/Theme.h"
+#include "prefs/UiFonts.h"
+
+#include <cmath>
+
+namespace glimmerkey::editor
+{
+juce::Font BrandBlock::versionFont()
+{
+    return prefs::uiFontSemiBold (10.0f);
+}
+
+juce::Font BrandBlock::labelFont()
+{
+    return prefs::uiCondensedFontBold (8.0f);
+}
+
+BrandBlock::Metrics BrandBlock::measure (float s)
+{
+    Metrics m;
+    m.unit = 11.0f * s / 193.0f;
+    m.logoEnd = 18.0f * s + 1888.0f * m.unit + 6.0f * s;
+    m.textStart = m.logoEnd + 14.0f * s;
+    const auto version = versionFont();
+    m.vWidth = version.getStringWidthFloat ("v");
+    m.versionWidth = version.getStringWidthFloat (versionText);
+    m.versionHeight = version.getHeight();
+    m.labelHeight = labelFont().getHeight();
+    m.row = 2.0f * s + m.vWidth + m.versionWidth + 2.0f * s;
+    return m;
+}
+
+juce::Colour BrandBlock::logoAccent (juce::Colour a, bool lightTopBar)
+{
+    const float r = a.getFloatRed(), gr = a.getFloatGreen(), b = a.getFloatBlue();
+    const float perceived = std::sqrt (0.241f * r * r + 0.691f * gr * gr + 0.068f * b * b);
+    return lightTopBar && perceived > 0.62f ? juce::Colour (0xff111111) : a;
+}
+
+juce::Rectangle<int> BrandBlock::paintBrand (juce::Graphics& g, PaintScene& scene)
+{
+    auto& state = scene.ctx.state;
+    const auto& flags = state.layout.header.flags;
+    const float s = scene.s;
+    const float mid = (float) scene.hh / 2.0f;
+    const auto a = logoAccent (scene.theme.accentColour(), ! scene.darkTopBar);
+    const auto ink = scene.darkTopBar ? juce::Colours::white : juce::Colours::black;
+
+    const auto m = measure (s);
+    float x1 = 18.0f * s;
+    juce::Rectangle<int> covered;
+    state.header.brandBounds = {};
+    if (auto* logo = scene.logo.get (a, ink, scene.topBar))
+    {
+        if (flags.brandShown)
+        {
+            logo->draw (g, 1.0f,
+                        juce::AffineTransform::scale (m.unit).translated (18.0f * s - BrandLogo::anchorX * m.unit,
+                                                                          mid - BrandLogo::anchorY * m.unit));
+            state.header.brandBounds = { 18.0f * s, mid - 0.9f * 11.0f * s, BrandLogo::width * m.unit, 1.8f * 11.0f * s };
+            covered = state.header.brandBounds.getSmallestIntegerContainer();
+        }
+        x1 = m.logoEnd;
+    }
+
+    // Widths the layout reserved from other fonts than these would leave the block clipped or
+    // floating: re-lay out once when they moved by more than a pixel.
+    const float textEnd = x1 + 14.0f * s + m.row;
+    if (std::abs (textEnd - state.header.cachedTextEnd) > 1.0f || std::abs (x1 - state.header.cachedLogoEnd) > 1.0f)
+    {
+        state.header.cachedTextEnd = textEnd;
+        state.header.cachedLogoEnd = x1;
+        if (std::abs (m.widthWithName (s) - state.header.brandWithName) > 1.0f
+            || std::abs (m.widthAlone() - state.header.brandAlone) > 1.0f)
+        {
+            state.header.brandWithName = m.widthWithName (s);
+            state.header.brandAlone = m.widthAlone();
+            postWhileAlive (scene.ctx.window, [] (juce::AudioProcessorEditor& e) { e.resized(); });
+        }
+    }
+
+    if (! (flags.brandShown && flags.brandNameShown))
+        return covered;
+
+    const float x0 = x1 + 14.0f * s;
+    const float h1 = m.versionHeight, h2 = m.labelHeight;
+    const float top = mid - (3.0f * s + h1 + h2) / 2.0f;
+    auto text = [&g] (const juce::String& t, juce::Colour c, float x, float y, float w, float h) {
+        g.setColour (c);
+        g.drawText (t, juce::Rectangle<float> ((float) (int) x, (float) (int) y, w, h), juce::Justification::centredLeft, false);
+    };
+    g.setFont (versionFont());
+    text ("v", a, x0 - 2.0f * s, top, m.vWidth + 1.0f, h1);
+    text (versionText, ink, x0 + m.vWidth + 2.0f * s, top, m.versionWidth + 2.0f * s, h1);
+    g.setFont (labelFont());
+    const float labelW = labelFont().getStringWidthFloat ("MIDI FX");
+    text ("MIDI FX", juce::Colour (scene.darkTopBar ? 0xfffbbf24 : 0xff111111), x0 + (m.row - labelW) / 2.0f,
+          top + h1 + 3.0f * s, labelW + 4.0f * s, h2);
+    const auto block = juce::Rectangle<float> (x0 - 2.0f * s, top, m.row + 2.0f * s, h1 + 3.0f * s + h2).getSmallestIntegerContainer();
+    return covered.isEmpty() ? block : covered.getUnion (block);
+}
+} // namespace glimmerkey::editor

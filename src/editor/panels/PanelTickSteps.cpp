@@ -1,0 +1,156 @@
+#include "editor/panels/PanelTickSteps.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/timer/SharedTickState.h"
+#include "editor/timer/TickStep.h"
+#include "hosting/SynthHost.h"
+#include "prefs/Preferences.h"
+#include "prefs/Theme.h"
+#include "prefs/ThemeStore.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor
+{
+void PanelTickSteps::viewTip (TickContext& t)
+{
+    auto& tip = t.ctx.views.viewSwitchTip;
+    if (tip.isVisible() && ! t.ctx.services.preferences.viewTipDismissed && t.ctx.parts.isAnyOverlayOpen())
+        tip.setVisible (false);
+}
+
+void PanelTickSteps::synthStripMode (TickContext& t)
+{
+    auto& v = t.ctx.views;
+    const bool withoutSynth = v.paramStrip.isVisible() && v.paramStrip.synthName().isEmpty();
+    if (withoutSynth == t.ctx.state.tick.stripWithoutSynth)
+        return;
+    t.ctx.state.tick.stripWithoutSynth = withoutSynth;
+    v.synthView.resized();
+    v.synthView.repaint();
+}
+
+void PanelTickSteps::themeColours (TickContext& t)
+{
+    auto& themes = t.ctx.services.themes;
+    auto& shared = SharedTickState::instance();
+    if (themes.currentIndex() == shared.themeIndex)
+        return;
+    shared.themeIndex = themes.currentIndex();
+
+    const auto& theme = themes.currentTheme();
+    const bool light = juce::Colour (theme.background).getBrightness() > 0.5f;
+    const juce::Colour sharedAccent = themes.accent();
+    const juce::Colour colours[] = {
+        light ? juce::Colour (0xfff0f0f0) : themes.surface(),
+        light ? juce::Colour (0xff111111) : themes.textPrimary(),
+        light ? juce::Colour (0xff333333) : themes.accent(),
+        sharedAccent,
+        light ? juce::Colour (0xff444444) : themes.textSecondary(),
+    };
+    const int ids[] = { 0x1000700, 0x1000600, 0x1000900, 0x1000800, 0x1000601 };
+    auto& lnf = t.ctx.window.getLookAndFeel();
+    for (int i = 0; i < 5; ++i)
+        lnf.setColour (ids[i], colours[i]);
+    t.ctx.window.repaint();
+}
+
+void PanelTickSteps::quickStartCard (TickContext& t)
+{
+    t.ctx.parts.quickStart.advance();
+}
+
+void PanelTickSteps::perfOverlay (TickContext& t)
+{
+    const auto& o = t.ctx.state.overlays;
+    if (o.perfOverlayOn && ! o.perfOverlayBounds.isEmpty())
+        t.ctx.window.repaint (o.perfOverlayBounds.expanded (2));
+}
+
+void PanelTickSteps::rollWork (TickContext& t)
+{
+    auto& roll = t.ctx.views.roll;
+    roll.syncModelSnapshot();
+    roll.stepHighlightFade();
+    roll.runDueDeferredWork();
+    roll.stepImageOverlay();
+}
+
+void PanelTickSteps::keyboardNotesOnSynthTab (TickContext& t)
+{
+    auto& roll = t.ctx.views.roll;
+    if (t.ctx.state.tab == Tab::synth && roll.hasHeldKeyboardNotes()
+        && (! roll.keyboardMidiOn || ! juce::Process::isForegroundProcess()))
+        roll.releaseKeyboardNotes();
+}
+
+void PanelTickSteps::statusBar (TickContext& t)
+{
+    auto& ctx = t.ctx;
+    auto& bar = ctx.views.statusBar;
+    auto& roll = ctx.views.roll;
+    const auto& prefs = ctx.services.preferences;
+    const juce::String chord = juce::String::fromUTF8 ("\xe2\x99\xab");
+
+    if (ctx.state.pinnedStatus.isNotEmpty())
+        bar.set ({}, ctx.state.pinnedStatus, 0);
+    else if (prefs.showChordReadout && roll.chordReadout().isNotEmpty())
+        bar.set (chord, roll.chordReadout(), 0);
+    else
+    {
+        const auto line = roll.statusLine();
+        bar.set ({}, line.text, line.icon);
+    }
+
+    const auto textArea = bar.textArea();
+    bar.hover = bar.getPrefix() == chord && ctx.window.isShowing() && ! textArea.isEmpty()
+                && textArea.contains (bar.getMouseXYRelative());
+    bar.tick();
+    auto& panels = ctx.parts.panels;
+    panels.placeStatusBar (panels.statusAnchor());
+    bar.setVisible (prefs.showStatusHints && ! roll.hasModalPanel() && ! ctx.parts.isAnyOverlayOpen()
+                    && ctx.state.tab == Tab::roll && ! panels.statusAnchor().isEmpty());
+}
+
+void PanelTickSteps::hostedInstrument (TickContext& t)
+{
+    auto& ctx = t.ctx;
+    auto& host = ctx.processor().synthHost();
+    auto& v = ctx.views;
+    auto& cache = ctx.state.tick;
+    const bool loaded = host.isLoaded();
+    const int generation = host.loadGeneration.load();
+
+    auto attach = [&] {
+        auto* plugin = host.getPlugin();
+        if (plugin == nullptr)
+            return;
+        v.synthTab.setLabel (plugin->getName());
+        v.paramStrip.refreshParamList();
+        v.synthView.setDetached (false);
+        v.synthView.setEditor (std::unique_ptr<juce::Component> (plugin->createEditorIfNeeded()), plugin->getName());
+        if (v.synthView.getPluginEditor() != nullptr && ctx.services.preferences.synthOpensDetached)
+            v.synthView.setDetached (true);
+        else
+            ctx.parts.frame.fitWindowToPluginEditor (false);
+    };
+
+    if (t.firstTick)
+    {
+        if (loaded && v.synthView.getPluginEditor() == nullptr)
+            attach();
+    }
+    else if (loaded && (! cache.hostedLoaded || generation != cache.hostedLoadGeneration))
+        attach();
+    else if (! loaded && cache.hostedLoaded)
+    {
+        v.synthView.setDetached (false);
+        v.synthView.removePluginEditor();
+        v.synthTab.setLabel ("Synth");
+    }
+    cache.hostedLoaded = loaded;
+    cache.hostedLoadGeneration = generation;
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,292 @@
+#include "editor/panels/PanelToggles.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/frame/DisplayQuery.h"
+#include "hosting/SynthHost.h"
+#include "model/Arrangement.h"
+#include "model/NoteSequence.h"
+#include "prefs/Preferences.h"
+#include "processor/state/ProcessorStateStore.h"
+#include "processor/WindowFacingProcessor.h"
+#include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/FloatContentHost.h"
+
+namespace glimmerkey::editor
+{
+PanelToggles::PanelToggles (EditorContext& context) : ctx (context)
+{
+}
+
+PanelToggles::~PanelToggles()
+{
+    if (floatWindow != nullptr)
+        dockBuiltInPanel();
+}
+
+//==============================================================================
+double PanelToggles::patternOrigin (int patternId)
+{
+    double origin = 0.0;
+    for (const auto& track : ctx.processor().arrangement().tracks())
+        for (const auto& clip : track.clips)
+            if (clip.patternId == patternId)
+            {
+                origin = clip.start - clip.patternOffset;
+                break;
+            }
+    return origin;
+}
+
+void PanelToggles::openPatternInRoll (int patternId, double origin)
+{
+    auto& p = ctx.processor();
+    auto* pattern = p.arrangement().findPattern (patternId);
+    if (pattern == nullptr)
+        return;
+
+    auto& roll = ctx.views.roll;
+    ctx.state.playlist.shownPatternId = patternId;
+    {
+        auto& store = p.stateStore();
+        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
+        store.boundPatternId = patternId;
+    }
+    roll.triggerPattern = pattern->triggerPattern;
+    roll.repaint();
+
+    auto* model = pattern->sequence().get();
+    if (model != nullptr && (model != roll.currentModel() || origin != roll.originBeat()))
+    {
+        roll.endTransientEdits();
+        if (auto* previous = roll.currentModel(); previous != nullptr && previous != model)
+            previous->cancelQueuedState();
+        roll.setCurrentModel (model, origin);
+    }
+    roll.showToast ("Editing " + pattern->name, 1400);
+    ctx.views.playlist.repaint();
+}
+
+//==============================================================================
+void PanelToggles::hideEffectMixer()
+{
+    auto& prefs = ctx.services.preferences;
+    prefs.mixerPanelOpen = false;
+    prefs.save();
+    placeEffectMixer();
+    ctx.views.fxMixer.setVisible (false);
+    ctx.views.mixerButton.repaint();
+}
+
+void PanelToggles::placeEffectMixer()
+{
+    auto& mixer = ctx.views.fxMixer;
+    const auto& prefs = ctx.services.preferences;
+    const int w = (int) (ctx.scale() * 330.0f);
+    const int h = mixer.preferredHeight();
+    const int editorW = ctx.window.getWidth(), editorH = ctx.window.getHeight();
+
+    int x, y;
+    if (prefs.mixerPanelX < 0 || prefs.mixerPanelY < 0)
+    {
+        x = juce::jmax (0, editorW - (w + 56));
+        y = 60 + (int) (ctx.scale() * 40.0f);
+    }
+    else
+    {
+        x = juce::jmin (prefs.mixerPanelX, juce::jmax (0, editorW - w));
+        y = prefs.mixerPanelY;
+    }
+    const int room = h <= editorH ? editorH - h : (editorH < 41 ? 0 : editorH - 40);
+    mixer.setBounds (x, juce::jlimit (0, juce::jmax (0, room), y), w, h);
+}
+
+void PanelToggles::setPlaylistOpen (bool open)
+{
+    auto& prefs = ctx.services.preferences;
+    prefs.playlistOpen = open;
+    prefs.save();
+    auto& p = ctx.processor();
+    p.ensureArrangement();
+    auto& playlist = ctx.views.playlist;
+    playlist.setArrangement (&p.arrangement());
+    playlist.setVisible (prefs.playlistOpen);
+    if (prefs.playlistOpen)
+        playlist.toFront (false);
+    ctx.window.repaint();
+    ctx.relayout();
+}
+
+void PanelToggles::syncPlaylistVisibility()
+{
+    auto& v = ctx.views;
+    if (! v.playlistButton.isVisible())
+    {
+        v.playlistButton.setVisible (true);
+        v.playlistButton.repaint();
+    }
+    const bool wanted = ctx.services.preferences.playlistOpen;
+    if (v.playlist.isVisible() == wanted)
+        return;
+    v.playlist.setVisible (wanted);
+    if (wanted)
+        v.playlist.toFront (false);
+    ctx.relayout();
+}
+
+void PanelToggles::placeStatusBar (juce::Rectangle<int> rollAnchor)
+{
+    anchor = rollAnchor;
+    auto& bar = ctx.views.statusBar;
+    if (anchor.isEmpty())
+    {
+        bar.setVisible (false);
+        return;
+    }
+    const float s = ctx.scale();
+    const auto roll = ctx.views.roll.getBounds();
+    const int barH = (int) (22.0f * s), lift = (int) (20.0f * s);
+    bar.setBounds (roll.getX() + anchor.getX(), roll.getY() + anchor.getY() + (anchor.getHeight() - barH) / 2 - lift,
+                   juce::jmax ((int) (100.0f * s), anchor.getWidth()), barH + lift);
+    bar.setEditorCentreX ((float) ctx.window.getWidth() * 0.5f - (float) bar.getX());
+}
+
+void PanelToggles::hideViewSwitchTip()
+{
+    if (ctx.views.viewSwitchTip.isVisible())
+        ctx.views.viewSwitchTip.setVisible (false);
+}
+
+//==============================================================================
+void PanelToggles::refreshSynthSlot()
+{
+    auto& v = ctx.views;
+    v.synthView.setVisible (false);
+    v.instrumentShell.setVisible (false);
+    v.paramStrip.setVisible (false);
+    v.roll.setVisible (true);
+    ctx.state.tab = Tab::roll;
+    v.synthTab.setLabel (v.synthView.getPluginName().isNotEmpty() ? v.synthView.getPluginName() : juce::String ("Synth"));
+    updateAutomationPanel();
+    ctx.relayout();
+}
+
+void PanelToggles::showRollIfHidden()
+{
+    if (! ctx.views.roll.isVisible())
+        refreshSynthSlot();
+}
+
+void PanelToggles::showSynthView()
+{
+    auto& v = ctx.views;
+    v.roll.setVisible (false);
+    v.synthView.setVisible (true);
+    v.paramStrip.setVisible (true);
+    // Everything that follows the synth view (held computer keys, the side panel, the plug-in's
+    // view returning after an overlay) tests this tab, so it is set wherever the view shows.
+    ctx.state.tab = Tab::synth;
+    v.synthTab.setLabel ("Piano Roll");
+    updateAutomationPanel();
+    ctx.relayout();
+}
+
+void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
+{
+    auto& p = ctx.processor();
+    auto& v = ctx.views;
+    if (unloadHosted)
+    {
+        v.synthView.setDetached (false);
+        v.synthView.removePluginEditor();
+        p.synthHost().unload();
+    }
+    p.setInstrumentMode (kind == 1 ? 2 : kind == 2 ? 3 : 1);
+    v.paramStrip.refreshParamList();
+    v.instrumentShell.showPanel (kind);
+    if (unloadHosted)
+    {
+        v.instrumentShell.setBounds (v.synthView.getBounds());
+        v.roll.setVisible (false);
+        v.synthView.setVisible (false);
+        v.paramStrip.setVisible (false);
+        v.instrumentShell.setVisible (true);
+        v.instrumentShell.toFront (false);
+        ctx.state.tab = Tab::synth;
+        v.synthTab.setLabel ("Piano Roll");
+    }
+    v.paramStrip.setSynthInfo (kind == 1 ? "Glimmerkey Sampler" : kind == 2 ? "Glimmerkey SF Loader" : "Glimmerkey Synth",
+                               "Fully MPE compatible out of the box", 0);
+    placeParamControls();
+    ctx.window.repaint();
+}
+
+void PanelToggles::detachBuiltInPanel()
+{
+    if (floatWindow != nullptr)
+        return;
+    auto& shell = ctx.views.instrumentShell;
+    floatHost = std::make_unique<FloatContentHost>();
+    floatWindow = std::make_unique<DetachedSynthWindow> (shell.currentKind() == 0 ? "Glimmerkey Synth" : "Glimmerkey Sampler",
+                                                         [this] { dockBuiltInPanel(); });
+    floatHost->onRedock = [this] { dockBuiltInPanel(); };
+    floatHost->onPin = [this] {
+        auto& prefs = ctx.services.preferences;
+        prefs.detachedSynthOnTop = ! prefs.detachedSynthOnTop;
+        prefs.save();
+        if (floatWindow != nullptr)
+            floatWindow->setAlwaysOnTop (prefs.detachedSynthOnTop);
+    };
+    floatHost->onToggle = [this] {
+        ctx.views.paramStrip.refreshParamList();
+        ctx.views.instrumentShell.repaint();
+    };
+    shell.setPanelFloating (true);
+    floatHost->setPanel (&shell.currentPanel());
+    floatWindow->setContentNonOwned (floatHost.get(), false);
+    floatWindow->centreWithSize (1020, 840);
+    if (DisplayQuery::windowingAvailable())
+        floatWindow->setVisible (true);
+}
+
+void PanelToggles::dockBuiltInPanel()
+{
+    if (floatWindow == nullptr)
+        return;
+    floatWindow->setVisible (false);
+    floatHost->setPanel (nullptr);
+    ctx.views.instrumentShell.setPanelFloating (false);
+    floatWindow.reset();
+    floatHost.reset();
+    ctx.views.instrumentShell.toFront (false);
+    ctx.window.repaint();
+}
+
+void PanelToggles::updateAutomationPanel()
+{
+    auto& panel = ctx.views.automationPanel;
+    const bool wanted = ctx.state.tab == Tab::synth && ctx.views.paramStrip.automationOn;
+    if (panel.isVisible() != wanted)
+    {
+        panel.setVisible (wanted);
+        ctx.relayout();
+    }
+    placeParamControls();
+}
+
+void PanelToggles::placeParamControls()
+{
+    const int target = ctx.views.automationPanel.isVisible() ? 1 : 2;
+    if (target == controlsHost)
+        return;
+    if (controlsHost == 1)
+        ctx.views.automationPanel.clearBorrowedControls();
+    controlsHost = target;
+    ctx.views.paramStrip.resized();
+    if (target == 1)
+        ctx.views.automationPanel.repaint();
+    else
+        ctx.views.fxMixer.repaint();
+}
+} // namespace glimmerkey::editor

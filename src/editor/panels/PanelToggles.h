@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+class DetachedSynthWindow;
+class FloatContentHost;
+
+namespace glimmerkey::editor
+{
+struct EditorContext;
+
+/** The window's small view operations: which pattern the roll edits, the effect mixer's and the
+    playlist's visibility with their saved preferences, the status bar over the roll, switching
+    between the roll and the synth view, the built-in instrument in the synth view (docked or
+    floating) and the automation side panel. */
+class PanelToggles
+{
+public:
+    explicit PanelToggles (EditorContext& context);
+    ~PanelToggles();
+
+    /** Opens a pattern of the arrangement in the roll with its model's beat 0 at `origin`; an
+        unknown id does nothing. */
+    void openPatternInRoll (int patternId, double origin);
+    /** Where a pattern's beat 0 lies in the arrangement: a clip that plays it, the last track's
+        first such clip winning; 0 when no clip plays it. */
+    double patternOrigin (int patternId);
+
+    void hideEffectMixer();
+    void placeEffectMixer();
+    void setPlaylistOpen (bool open);
+    void syncPlaylistVisibility();
+    /** Places the status bar over the rectangle the roll gives it (roll coordinates). */
+    void placeStatusBar (juce::Rectangle<int> anchor);
+    juce::Rectangle<int> statusAnchor() const noexcept { return anchor; }
+    void hideViewSwitchTip();
+
+    /** The roll comes back (the synth view and the instrument shell hide, the tab is the roll's). */
+    void refreshSynthSlot();
+    void showRollIfHidden();
+    /** The synth view shows in place of the roll (the tab is the synth view's). */
+    void showSynthView();
+    /** A built-in instrument in the synth view: 0 synthesiser, 1 sampler, 2 SoundFont player. */
+    void showBuiltInInstrument (int kind, bool unloadHosted);
+    void detachBuiltInPanel();
+    void dockBuiltInPanel();
+    bool isBuiltInPanelFloating() const noexcept { return floatWindow != nullptr; }
+    void updateAutomationPanel();
+    void placeParamControls();
+    int paramControlsHost() const noexcept { return controlsHost; }
+
+private:
+    EditorContext& ctx;
+    juce::Rectangle<int> anchor;
+    std::unique_ptr<DetachedSynthWindow> floatWindow;
+    std::unique_ptr<FloatContentHost> floatHost;
+    int controlsHost = 0;
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,235 @@
+#include "editor/playhead/PlayHeadFollower.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/timer/TickStep.h"
+#include "platform/TimeSource.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/recording/MidiRecorder.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateMirror.h"
+#include "processor/TransportState.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::editor
+{
+PlayHeadFollower::PlayHeadFollower (EditorContext& context) : ctx (context)
+{
+}
+
+PlayHeadFollower::~PlayHeadFollower() = default;
+
+TransportSnapshot PlayHeadFollower::snapshot() const
+{
+    auto& p = ctx.processor();
+    const auto& settings = p.processorSettings();
+    const auto& host = p.hostTransport();
+    const auto& roll = ctx.views.roll;
+    const auto range = p.transportState().writtenRange();
+    const auto [num, den] = p.timeSignature();
+
+    TransportSnapshot t;
+    t.playlistPlayback = settings.playbackMode.load() == 1;
+    t.internalPlaying = p.localPlayback().playing.load();
+    t.previewPlaying = p.previewState().active.load();
+    t.hostPlaying = host.hostPlaying.load();
+    t.hostPosition = host.hostPpq.load();
+    t.internalPosition = p.localPlayback().position.load();
+    t.loopStartBar = settings.loopStartBar.load();
+    t.numerator = num;
+    t.denominator = den;
+    t.cycleOn = range.cycleOn;
+    t.cycleStart = range.cycleStart;
+    t.cycleEnd = range.cycleEnd;
+    t.loopEndEffective = roll.loopMarkerGhosted ? 0.0 : roll.loopEndEffective();
+    t.loopWrapStart = roll.loopWrapStart;
+    t.loopCount = settings.loopCount.load();
+    return t;
+}
+
+void PlayHeadFollower::follow (TickContext& tick)
+{
+    auto& state = ctx.state.playHead;
+    auto& roll = ctx.views.roll;
+    const auto t = snapshot();
+    auto now = playPosition (t);
+    const double tempo = ctx.processor().timeline().windowTempo.load();
+
+    if (now.playing)
+        now.position = withoutBackwardsJitter (now.position, state.previousPosition, tempo);
+    else if (state.wasPlaying)
+    {
+        now.position = 0.0;
+        if (roll.followMode != 0)
+            roll.repaint();
+    }
+    state.previousPosition = now.position;
+    state.wasPlaying = now.playing;
+    playing = now.playing;
+    lastPosition = now.position;
+    ctx.state.playlist.beat = now.position;
+    ctx.state.playlist.active = now.playing;
+
+    if (ctx.state.playlist.playlistMode)
+    {
+        state.prediction.storedBeatsPerSecond = 0.0;
+        roll.setPlaying (false);
+    }
+    else
+        placeRollPlayHead (now.position, tick.nowSeconds);
+
+    // The vertical blank extrapolates the play head between ticks while the roll plays.
+    const bool wantVBlank = now.playing && ! t.playlistPlayback && ctx.state.tab == Tab::roll && ! ctx.state.playlist.playlistMode;
+    if (wantVBlank && vblank == nullptr)
+        vblank = std::make_unique<juce::VBlankAttachment> (&ctx.window, [this] { onVBlank(); });
+    else if (! wantVBlank && vblank != nullptr)
+        vblank.reset();
+
+    followPlaylist();
+
+    auto& play = ctx.views.playButton;
+    if (play.lit != now.playing)
+    {
+        play.lit = now.playing;
+        play.repaint();
+    }
+}
+
+void PlayHeadFollower::placeRollPlayHead (double position, double nowSeconds)
+{
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+    auto& prediction = ctx.state.playHead.prediction;
+    const bool moving = playing && p.processorSettings().playbackMode.load() != 1 && ! ctx.state.trackSilent;
+    const double bps = moving ? juce::jmax (0.0, p.timeline().windowTempo.load()) / 60.0 : 0.0;
+
+    const double shown = shownPlayHeadBeat (position, bps, prediction, nowSeconds, roll.playheadBeat.load());
+    roll.playheadBeat.store (shown);
+    roll.setPlaying (playing);
+    prediction.storedBeat = shown;
+    prediction.storedSeconds = nowSeconds;
+    prediction.storedBeatsPerSecond = bps;
+
+    const auto range = p.transportState().writtenRange();
+    if (range.cycleOn && range.cycleEnd > range.cycleStart)
+        prediction.stopBeat = range.cycleEnd;
+    else
+        prediction.stopBeat = ! roll.loopMarkerGhosted && roll.loopEndEffective() > 0.0 ? roll.loopEndEffective() : -1.0;
+}
+
+void PlayHeadFollower::onVBlank()
+{
+    auto& roll = ctx.views.roll;
+    auto& state = ctx.state.playHead;
+    if (ctx.state.tab != Tab::roll || roll.followMode != 0 || roll.revealOn || ctx.processor().midiRecorder().isRecording())
+        return;
+    const double beat = state.prediction.extrapolate (ctx.services.clock.nowSeconds());
+    if (beat < 0.0 || beat <= roll.playheadBeat.load())
+        return;
+    roll.playheadBeat.store (beat);
+    const int x = (int) std::lround (roll.beatToX (beat));
+    if (x == state.cachedPlayheadX)
+        return;
+    const int m = roll.playheadMargin();
+    const int from = state.cachedPlayheadX < 0 ? x : juce::jmin (x, state.cachedPlayheadX);
+    const int to = juce::jmax (x, state.cachedPlayheadX);
+    roll.repaint (from - m, 0, to - from + 2 * m, roll.getHeight());
+    state.cachedPlayheadX = x;
+}
+
+void PlayHeadFollower::followPlaylist()
+{
+    auto& roll = ctx.views.roll;
+    auto& state = ctx.state;
+    ctx.parts.panels.syncPlaylistVisibility();
+    if (state.playHead.markerBeat < -1.0e8)
+        state.playHead.markerBeat = roll.playheadMarkerBeat;
+    else if (roll.playheadMarkerBeat != state.playHead.markerBeat)
+    {
+        state.playHead.markerBeat = roll.playheadMarkerBeat;
+        state.playlist.playlistMode = false;
+    }
+    if (ctx.views.playlist.isShowing() && playing && state.playlist.playlistMode)
+        ctx.views.playlist.setPlayheadBeat (lastPosition);
+}
+
+void PlayHeadFollower::repaintStripes (TickContext&)
+{
+    auto& state = ctx.state.playHead;
+    auto& roll = ctx.views.roll;
+    if (ctx.state.tab != Tab::roll)
+        return;
+
+    if (playing)
+    {
+        const bool viewMoved = roll.scrollX != state.lastScrollX || roll.zoomX != state.lastZoomX || roll.zoomY != state.lastZoomY;
+        state.lastScrollX = roll.scrollX;
+        state.lastZoomX = roll.zoomX;
+        state.lastZoomY = roll.zoomY;
+        if (viewMoved || roll.followMode != 0 || roll.revealOn || ctx.processor().midiRecorder().isRecording())
+        {
+            roll.repaint();
+            state.cachedPlayheadX = -1;
+            state.cachedNavMarker = {};
+        }
+        else
+        {
+            const int m = roll.playheadMargin();
+            const int x = (int) std::lround (roll.beatToX (roll.playheadBeat.load()));
+            if (state.cachedPlayheadX < 0)
+                roll.repaint();
+            else if (x != state.cachedPlayheadX)
+            {
+                const int from = juce::jmin (x, state.cachedPlayheadX) - m, to = juce::jmax (x, state.cachedPlayheadX) + m;
+                roll.repaint (from, 0, to - from, roll.getHeight());
+            }
+            state.cachedPlayheadX = x;
+            if (! roll.playheadRepaintArea.isEmpty())
+                roll.repaint (roll.playheadRepaintArea.getSmallestIntegerContainer());
+            const auto marker = roll.navBarMarkerBounds (lastPosition);
+            if (marker != state.cachedNavMarker)
+            {
+                if (! state.cachedNavMarker.isEmpty())
+                    roll.repaint (state.cachedNavMarker);
+                if (! marker.isEmpty())
+                    roll.repaint (marker);
+                state.cachedNavMarker = marker;
+            }
+        }
+    }
+    else if (state.cachedPlayheadX >= 0)
+    {
+        state.cachedPlayheadX = -1;
+        state.cachedNavMarker = {};
+        roll.repaint();
+    }
+
+    // The host's cursor while the host stands still (outside the stand-alone app).
+    auto& p = ctx.processor();
+    int x = -1;
+    const auto& host = p.hostTransport();
+    if (! ctx.isStandalone() && host.hostPositionReported.load()
+        && (! playing || p.processorSettings().playbackMode.load() == 1))
+    {
+        const auto [num, den] = p.timeSignature();
+        const double beat = host.hostPpq.load() - (p.processorSettings().loopStartBar.load() - 1.0) * num * 4.0 / juce::jmax (1, den);
+        if (beat >= 0.0)
+            x = (int) std::lround (roll.beatToX (beat));
+    }
+    if (x != state.cachedDawCursorX)
+    {
+        const int h = 6 + (int) (2.0f * p.viewState().get (processor::state::viewkeys::playheadThickness));
+        if (state.cachedDawCursorX >= 0)
+            roll.repaint (state.cachedDawCursorX - h, 0, 2 * h, roll.getHeight());
+        if (x >= 0)
+            roll.repaint (x - h, 0, 2 * h, roll.getHeight());
+        state.cachedDawCursorX = x;
+    }
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,58 @@
+#include "editor/timer/EditorTimer.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/timer/TickStepRegistry.h"
+#include "platform/TimeSource.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace glimmerkey::editor
+{
+EditorTimer::EditorTimer (EditorContext& context) : ctx (context), steps (shellTickSteps())
+{
+    for (auto& added : TickStepRegistry::instance().steps())
+        steps.push_back (std::move (added));
+    std::stable_sort (steps.begin(), steps.end(), [] (const TickStep& a, const TickStep& b) { return a.order < b.order; });
+}
+
+EditorTimer::~EditorTimer()
+{
+    stopTimer();
+}
+
+void EditorTimer::start()
+{
+    startTimer (33);
+}
+
+void EditorTimer::stop()
+{
+    stopTimer();
+}
+
+void EditorTimer::tick()
+{
+    TickContext tc { ctx, firstTick, ctx.services.clock.nowMs(), ctx.services.clock.nowSeconds() };
+    for (auto& step : steps)
+        if (! tc.firstTick || step.onFirstTick)
+            step.run (tc);
+    firstTick = false;
+}
+
+void EditorTimer::setWantedInterval (int intervalMs)
+{
+    if (! isTimerRunning())
+        return;
+    if (std::abs (getTimerInterval() - intervalMs) > 5)
+        startTimer (intervalMs);
+}
+
+std::vector<juce::String> EditorTimer::stepNames() const
+{
+    std::vector<juce::String> names;
+    for (const auto& s : steps)
+        names.push_back (s.name);
+    return names;
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,128 @@
+#include "editor/viewstate/ViewStateSync.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "model/Arrangement.h"
+#include "prefs/Preferences.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ProcessorStateStore.h"
+#include "processor/TransportState.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::editor
+{
+namespace keys = processor::state::viewkeys;
+
+namespace
+{
+double finiteOr (double value, double fallback)
+{
+    return std::isfinite (value) ? value : fallback;
+}
+} // namespace
+
+void ViewStateSync::copyLoopIn()
+{
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+    auto& store = p.stateStore();
+    {
+        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
+        const auto& doc = store.document;
+        roll.loopEndBeat = finiteOr (doc.loopEndBeat, -1.0);
+        roll.loopEndManual = doc.loopEndManual;
+        roll.loopWrapStart = juce::jmax (0.0, finiteOr (doc.loopWrapStart, 0.0));
+        roll.loopStartBeat = roll.loopWrapStart;
+    }
+    roll.loopCount = juce::jmax (0.0, finiteOr (p.processorSettings().loopCount.load(), 0.0));
+    roll.loopMarkerGhosted = p.viewState().get (keys::loopMarkerGhosted);
+    const auto cycle = p.transportState().writtenRange();
+    roll.cycleOn = cycle.cycleOn;
+    roll.cycleStart = cycle.cycleStart;
+    roll.cycleEnd = cycle.cycleEnd;
+}
+
+void ViewStateSync::copyLoopOut()
+{
+    auto& p = ctx.processor();
+    const auto& roll = ctx.views.roll;
+    auto& store = p.stateStore();
+    {
+        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
+        store.document.loopEndBeat = roll.loopEndBeat;
+        store.document.loopEndManual = roll.loopEndManual;
+        store.document.loopWrapStart = roll.loopWrapStart;
+        store.document.loopEndEffective = roll.loopEndEffective();
+    }
+    p.viewState().set (keys::loopMarkerGhosted, roll.loopMarkerGhosted);
+}
+
+void ViewStateSync::copyIn()
+{
+    auto& p = ctx.processor();
+    auto& mirror = p.viewState();
+    const auto& prefs = ctx.services.preferences;
+    ctx.state.playlist.timeSnapping = prefs.timeSnapping;
+    ctx.state.playlist.pitchSnapping = prefs.pitchSnapping;
+    ctx.state.spaceToHost = mirror.get (keys::spaceBarDAW);
+    copyLoopIn();
+    ctx.views.roll.applyViewState (mirror);
+    ctx.state.tab = Tab::roll;
+}
+
+void ViewStateSync::applyRestoredState()
+{
+    auto& p = ctx.processor();
+    if (! p.stateStore().stateLoaded.exchange (false))
+        return;
+
+    auto& arrangement = p.arrangement();
+    int shown = ctx.state.playlist.shownPatternId;
+    if (arrangement.findPattern (shown) == nullptr)
+    {
+        if (auto* own = arrangement.findPatternWithoutSequence())
+            shown = own->id;
+        else
+            shown = arrangement.patterns().empty() ? 1 : arrangement.patterns().front()->id;
+    }
+    ctx.parts.panels.openPatternInRoll (shown, ctx.parts.panels.patternOrigin (shown));
+    arrangement.releaseRetiredPatterns();
+    copyIn();
+    ctx.views.roll.repaint();
+}
+
+void ViewStateSync::mirrorOut()
+{
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+    roll.storeViewState (p.viewState());
+    copyLoopOut();
+
+    auto& transport = p.transportState();
+    transport.setPlaybackRange (roll.loopWrapStart, roll.playbackEndBeat());
+    if (! roll.hostLoop)
+    {
+        const auto stored = transport.writtenRange();
+        // A cycle shorter than a 32nd is none; switching it off keeps the stored region.
+        const bool on = roll.cycleOn && roll.cycleEnd - roll.cycleStart >= 1.0 / 32.0;
+        const double start = on ? roll.cycleStart : stored.cycleStart;
+        const double end = on ? roll.cycleEnd : stored.cycleEnd;
+        if (on != stored.cycleOn || start != stored.cycleStart || end != stored.cycleEnd)
+            transport.setCycleRegion (on, start, end);
+    }
+}
+
+void ViewStateSync::copyBack()
+{
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+    copyLoopOut();
+    p.transportState().setPlaybackRange (roll.loopWrapStart, p.transportState().writtenRange().end);
+    roll.storeViewState (p.viewState());
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,259 @@
+#pragma once
+
+#include "pianoroll/core/FoldMaintenance.h"
+#include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollToast.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/RollPressRouter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+namespace glimmerkey::processor::state
+{
+class ViewStateMirror;
+}
+namespace glimmerkey::prefs
+{
+class PaintReport;
+}
+
+/** The piano roll: a thin component over the roll's state, surface (geometry and layout), note
+    copy, timer steps and paint passes, which live in src/pianoroll's folders. The members here are
+    the ones the window and the roll's own parts call; each forwards to the part that does the work.
+
+    The window builds the roll with the processor's main sequence, then links the services
+    (linkServices) and restores the saved view (applyViewState). Until linked, the roll uses the
+    process-wide stores and the real clock, and every step that needs the processor is skipped. */
+class PianoRollEditor : public juce::Component, private juce::Timer, private glimmerkey::pianoroll::RollHost
+{
+public:
+    explicit PianoRollEditor (glimmerkey::model::NoteSequence* mainSequence);
+    ~PianoRollEditor() override;
+
+    /** Links what the roll uses outside itself; members left empty take the defaults. */
+    void linkServices (const glimmerkey::pianoroll::RollServices& services);
+    /** The window's UI scale (header rows and strokes follow it). */
+    void setUiScale (float scale);
+
+    //==============================================================================
+    // Callbacks the editor fills
+    /** The rectangle (roll coordinates) the status bar should sit over; empty: nothing to show. */
+    std::function<void (juce::Rectangle<int>)> onStatusArea;
+    std::function<void()> onLayoutRequest;
+    /** Play or stop the processor's own transport from a beat. */
+    std::function<void (double beat)> onPlayStop;
+    /** Under a stand-alone wrapper: the editor's full-screen toggle and query. */
+    std::function<void()> onToggleFullscreen;
+    std::function<bool()> isFullscreen;
+
+    //==============================================================================
+    // The model the roll edits
+    glimmerkey::model::NoteSequence* sequence() const noexcept { return mainSequence; }
+    /** Shows another sequence (a playlist pattern) placed at `originBeat`, or the main one again. */
+    void setCurrentModel (glimmerkey::model::NoteSequence* model, double originBeat);
+    glimmerkey::model::NoteSequence* currentModel() const noexcept { return modelSync.model(); }
+    double originBeat() const noexcept { return origin; }
+    /** Ends every transient edit (gestures, hover, selection boxes) without touching the model. */
+    void endTransientEdits();
+    /** Takes the model's notes when its version moved (one compare when it did not). */
+    void syncModelSnapshot();
+    /** The earliest start and latest end of the selected notes still in the sequence. */
+    bool selectionTimeRange (double& start, double& end) const;
+
+    //==============================================================================
+    // The roll's state and surface, for its parts, the window's tests and benchmarks
+    glimmerkey::pianoroll::RollState state;
+    const glimmerkey::pianoroll::RollContext& context() noexcept { return rollContext; }
+    glimmerkey::pianoroll::RollSurface& surface() noexcept { return rollSurface; }
+    const glimmerkey::pianoroll::RollNotes& notes() const noexcept { return modelSync.notes(); }
+    glimmerkey::pianoroll::RollTicker& ticker() noexcept { return rollTicker; }
+    glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return passes; }
+    glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return router; }
+    glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return commandTable; }
+    /** Every later paint lists its passes in `report` (null: stop). */
+    void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
+
+    //==============================================================================
+    // Loop and transport
+    double& loopEndBeat = state.time.loopEnd;
+    bool& loopEndManual = state.time.loopEndManual;
+    bool& loopMarkerGhosted = state.time.loopMarkersGhosted;
+    double loopStartBeat = 0.0, loopWrapStart = 0.0, loopCount = 0.0;
+    bool cycleOn = false;
+    double cycleStart = 0.0, cycleEnd = 0.0;
+    bool hostLoop = false;
+    double loopEndEffective() const;
+    double lastBarEndBeat() const;
+    double playbackEndBeat() const;
+    juce::String loopButtonTip() const;
+    bool loopFlagsVisible() const noexcept { return loopEndManual || ! loopMarkerGhosted; }
+    bool loopMarkersLive() const noexcept { return ! loopMarkerGhosted; }
+    bool ownsLoop() const { return loopEndBeat > 0.0 && ! loopMarkerGhosted; }
+    /** Starts or stops the processor's own playback from the play-head marker. */
+    void togglePlayback();
+    void setOutputEnabledFlag (const std::atomic<bool>* flag) noexcept { outputEnabled = flag; }
+
+    //==============================================================================
+    // Play head
+    std::atomic<double>& playheadBeat = state.transport.playheadBeat;
+    void setPlayheadBeat (double beat) noexcept { playheadBeat.store (beat); }
+    /** Mirrors the transport; the timer runs at 16 ms while playing, 33 ms otherwise. */
+    void setPlaying (bool shouldPlay);
+    bool isPlaying() const noexcept { return state.transport.playing.load(); }
+    double& playheadMarkerBeat = state.tool.markerBeat;
+    juce::Rectangle<float> playheadRepaintArea;
+    int keyColumnWidth() const noexcept { return state.header.keyboardWidth; }
+    int playheadMargin() const;
+    float beatToX (double beat) const;
+    /** The navigation bar's marker for a beat; empty without a bar. */
+    juce::Rectangle<int> navBarMarkerBounds (double beat) const;
+
+    //==============================================================================
+    // View (scroll in beats and rows, zoom factors), follow and reveal
+    float& scrollX = state.view.scrollX;
+    float& scrollY = state.view.scrollY;
+    float& zoomX = state.view.zoomX;
+    float& zoomY = state.view.zoomY;
+    int& followMode = state.tool.followMode;
+    bool& revealOn = state.tool.reveal;
+    bool& triggerPattern = state.tool.triggerPattern;
+    int& hoveredNote = state.hover.hoveredNoteId;
+    bool liveClock = false;
+    float viewScrollX() const noexcept { return scrollX; }
+    float viewScrollY() const noexcept { return scrollY; }
+    float viewZoomX() const noexcept { return zoomX; }
+    float viewZoomY() const noexcept { return zoomY; }
+    int rowCount() const noexcept;
+    float maxZoomX() const noexcept;
+    float beatScrollSlack() const;
+    float clampBeatScroll (double beats, double maximum) const;
+    float clampPitchScroll (float rows) const;
+    /** The timeline's length by the end-of-content rule (raises the remembered length). */
+    int songEndBeat();
+    /** The last beat the view may scroll to. */
+    float scrollEndBeat();
+    float scrollableBeats() { return scrollEndBeat(); }
+    /** Steps the view by beats within the scroll extent; nothing while following playback. */
+    void scrollByBeats (float delta);
+    /** Steps the view by tenths of the visible rows (positive: lower pitches). */
+    void scrollRowsBy (float amount);
+    /** Takes a saved view; any values are accepted and clamped (not finite: the default). */
+    void restoreView (float scrollX, float scrollY, float zoomX, float zoomY);
+    /** Copies the roll's saved values from, and back into, the processor's view state. */
+    void applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror);
+    void storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const;
+    /** Takes the current theme's grid opacity and tone. */
+    void applyTheme();
+    void setScaleHighlight (bool on, int root, int mode, bool flats);
+    void setScaleFold (bool fold);
+    void setExpressionPanelOpen (bool open);
+
+    //==============================================================================
+    // Notices and status
+    struct StatusLine
+    {
+        juce::String text;
+        int icon = 0;
+    };
+    juce::String chordReadout();
+    StatusLine statusLine();
+    void showToast (const juce::String& text, int durationMs);
+    void showWarning (const juce::String& title, const juce::String& detail);
+    /** The roll's own warnings the editor's timer raises. */
+    void showPolyphonyWarning();
+    void showStuckNotesWarning();
+    juce::String currentToast() { return toast.current (rollContext.nowMs()); }
+    juce::String currentWarningTitle() const { return state.panels.warning.title; }
+    juce::String currentWarningDetail() const { return state.panels.warning.detail; }
+    bool hasModalPanel() const noexcept;
+
+    //==============================================================================
+    // Per-tick hooks of the editor's timer
+    void stepHighlightFade() {}
+    void runDueDeferredWork() {}
+    void stepImageOverlay() {}
+
+    //==============================================================================
+    // Computer-keyboard notes
+    bool keyboardMidiOn = false;
+    bool hasHeldKeyboardNotes() const noexcept { return ! state.audition.computerKeysHeld.empty(); }
+    void releaseKeyboardNotes();
+    /** Plays or releases the note of a computer key; false for a key that plays none. */
+    bool handleKeyboardNote (const juce::KeyPress& key);
+    bool keyStateChanged (bool isKeyDown) override;
+
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void focusLost (FocusChangeType cause) override;
+    /** A key bound in the shortcut registry runs its command row. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
+    void visibilityChanged() override;
+
+private:
+    void timerCallback() override;
+
+    // RollHost
+    void repaintRoll() override { repaint(); }
+    void repaintRollArea (juce::Rectangle<int> area) override { repaint (area); }
+    void startRollTimer (int intervalMs) override;
+    void stopRollTimer() override { stopTimer(); }
+    bool isRollTimerRunning() const override { return isTimerRunning(); }
+    int rollTimerInterval() const override { return getTimerInterval(); }
+    bool isMouseButtonDownOnRoll() const override;
+    bool isRollShowing() const override { return isShowing(); }
+    void postToRoll (std::function<void()> call) override;
+    std::weak_ptr<void> lifetime() override { return alive; }
+    std::function<void()> threadSafeRepaint() override;
+    juce::ModifierKeys currentModifiers() const override;
+    void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { setMouseCursor (cursor); }
+
+    void updateHeaderMetrics();
+    void releaseAllSoundingNotes();
+
+    glimmerkey::model::NoteSequence* const mainSequence;
+    double origin = 0.0;
+    glimmerkey::pianoroll::RollServices services;
+    glimmerkey::pianoroll::RollModelSync modelSync;
+    glimmerkey::pianoroll::RollSurface rollSurface { state };
+    glimmerkey::pianoroll::RollToast toast;
+    glimmerkey::pianoroll::KeySpellingCache spelling;
+    glimmerkey::pianoroll::RollHooks hooks;
+    glimmerkey::pianoroll::RollGestureSlot gestures;
+    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures };
+    glimmerkey::pianoroll::RollPressRouter router;
+    glimmerkey::pianoroll::RollCommandTable commandTable;
+    glimmerkey::pianoroll::RollTicker rollTicker;
+    glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
+    glimmerkey::pianoroll::RollPaintMemory paintMemory;
+    glimmerkey::pianoroll::RollPaintPasses passes;
+    glimmerkey::prefs::PaintReport* paintReport = nullptr;
+    const std::atomic<bool>* outputEnabled = nullptr;
+    bool movingChild = false;
+    std::shared_ptr<int> alive = std::make_shared<int> (0);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
+};

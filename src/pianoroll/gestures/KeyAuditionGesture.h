@@ -1,0 +1,15 @@
+#pragma once
+
+#include "pianoroll/gestures/RollGesture.h"
+
+namespace glimmerkey::pianoroll
+{
+/** A press on a piano key: the row sounds until the release (or a cancel) sends its note-off. */
+class KeyAuditionGesture : public RollGesture
+{
+public:
+    void drag (const RollContext&, const RollPress&) override {}
+    void end (const RollContext& context, const RollPress& press) override;
+    void cancel (const RollContext& context) override;
+};
+} // namespace glimmerkey::pianoroll

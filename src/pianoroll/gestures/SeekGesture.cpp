@@ -1,0 +1,37 @@
+#include "pianoroll/gestures/SeekGesture.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+void seekTo (const RollContext& context, const RollPress& press)
+{
+    const double beat = juce::jmax (0.0, context.surface.geometry().xToBeat (press.x));
+    const double snapped = snapBeat (context, beat, press.mods.isAltDown());
+    context.state.transport.playheadBeat.store (std::isfinite (snapped) ? juce::jmax (0.0, snapped) : 0.0);
+    context.state.audition.seeking = true;
+}
+
+void SeekGesture::drag (const RollContext& context, const RollPress& press)
+{
+    seekTo (context, press);
+    context.host.repaintRoll();
+}
+
+void SeekGesture::end (const RollContext& context, const RollPress&)
+{
+    context.state.audition.seeking = false;
+    context.host.repaintRoll();
+}
+
+void SeekGesture::cancel (const RollContext& context)
+{
+    context.state.audition.seeking = false;
+}
+} // namespace glimmerkey::pianoroll

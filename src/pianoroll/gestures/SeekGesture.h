@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pianoroll/gestures/RollGesture.h"
+
+namespace glimmerkey::pianoroll
+{
+/** Moves the playhead to the beat of the press (snapped unless Alt, never before beat 0). */
+void seekTo (const RollContext& context, const RollPress& press);
+
+/** A drag along the ruler that keeps the playhead under the pointer. */
+class SeekGesture : public RollGesture
+{
+public:
+    void drag (const RollContext& context, const RollPress& press) override;
+    void end (const RollContext& context, const RollPress& press) override;
+    void cancel (const RollContext& context) override;
+};
+} // namespace glimmerkey::pianoroll

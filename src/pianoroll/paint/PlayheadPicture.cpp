@@ -1,0 +1,118 @@
+#include "pianoroll/paint/PlayheadPicture.h"
+
+#include "model/XmlInput.h"
+#include "pianoroll/paint/ImageHeaderSize.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+void PlayheadPicture::clear()
+{
+    drawable.reset();
+    image = {};
+    cache = {};
+    nextSlot = 0;
+    ratio = 1.0f;
+}
+
+bool PlayheadPicture::loadFromFile (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || file.isDirectory() || ! file.existsAsFile() || file.getSize() > maxFileBytes)
+        return false;
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > maxFileBytes)
+        return false;
+
+    if (file.getFileExtension().equalsIgnoreCase (".svg"))
+        return loadSvgText (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+
+    const auto declared = imageHeaderSize (bytes);
+    if (! declared || declared->x <= 0 || declared->y <= 0 || declared->x > maxSide || declared->y > maxSide
+        || (juce::int64) declared->x * declared->y > maxPixels)
+        return false;
+    auto decoded = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+    if (! decoded.isValid() || decoded.getWidth() <= 0 || decoded.getHeight() <= 0)
+        return false;
+    clear();
+    ratio = (float) decoded.getWidth() / (float) decoded.getHeight();
+    image = decoded.convertedToFormat (juce::Image::ARGB);
+    return true;
+}
+
+bool PlayheadPicture::loadSvgText (const juce::String& text)
+{
+    const auto svg = text.replace ("currentColor", "#000000", true).toStdString();
+    const model::xml::XmlInput input (svg.data(), svg.size());
+    if (! input.isValid())
+        return false;
+    const auto element = model::xml::XmlInput::toElement (input.root());
+    if (element == nullptr)
+        return false;
+    auto parsed = juce::Drawable::createFromSVG (*element);
+    if (parsed == nullptr)
+        return false;
+    const auto bounds = parsed->getDrawableBounds();
+    if (! (bounds.getWidth() > 0.0f) || ! (bounds.getHeight() > 0.0f))
+        return false;
+    clear();
+    ratio = bounds.getWidth() / bounds.getHeight();
+    drawable = std::move (parsed);
+    return true;
+}
+
+const juce::Image* PlayheadPicture::renderFor (int key)
+{
+    for (auto& slot : cache)
+        if (slot.key == key && slot.rendered.isValid())
+            return &slot.rendered;
+
+    auto& slot = cache[(size_t) nextSlot];
+    nextSlot = 1 - nextSlot;
+    slot.key = key;
+    const int w = juce::jmax (1, ratio >= 1.0f ? key : juce::roundToInt ((float) key * ratio));
+    const int h = juce::jmax (1, ratio >= 1.0f ? juce::roundToInt ((float) key / ratio) : key);
+    if (drawable != nullptr)
+    {
+        juce::Image rendered (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (rendered);
+        drawable->drawWithin (g, rendered.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+        slot.rendered = rendered;
+    }
+    else if (w < image.getWidth())
+        slot.rendered = image.rescaled (w, h, juce::Graphics::highResamplingQuality);
+    else
+        slot.rendered = image; // a raster picture is never enlarged in the cache
+    ++renders;
+    return slot.rendered.isValid() ? &slot.rendered : nullptr;
+}
+
+void PlayheadPicture::draw (juce::Graphics& g, juce::Rectangle<float> target, bool tint, juce::Colour colour, float alpha)
+{
+    if (! hasPicture() || ! (target.getWidth() > 0.0f) || ! (target.getHeight() > 0.0f))
+        return;
+    const float longest = juce::jmax (target.getWidth(), target.getHeight());
+    const int key = juce::jlimit (8, 512, (int) std::ceil (2.0f * longest));
+    const auto* rendered = renderFor (key);
+    if (rendered == nullptr)
+        return;
+    lastSize = { rendered->getWidth(), rendered->getHeight() };
+
+    juce::Graphics::ScopedSaveState save (g);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    const auto transform = juce::AffineTransform::fromTargetPoints (0.0f, 0.0f, target.getX(), target.getY(),
+                                                                   (float) rendered->getWidth(), 0.0f, target.getRight(), target.getY(),
+                                                                   0.0f, (float) rendered->getHeight(), target.getX(), target.getBottom());
+    if (tint)
+    {
+        const auto a = (juce::uint8) juce::jmin (255, juce::roundToInt (colour.getAlpha() * juce::jlimit (0.0f, 1.0f, alpha)));
+        g.setColour (colour.withAlpha (a));
+        g.drawImageTransformed (*rendered, transform, true);
+    }
+    else
+    {
+        g.setOpacity (juce::jlimit (0.0f, 1.0f, alpha));
+        g.drawImageTransformed (*rendered, transform, false);
+    }
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+namespace glimmerkey::pianoroll
+{
+/** A picture in place of the playhead's marker (PNG, JPEG, GIF or SVG): rendered at about twice
+    the size it is shown at, the last two renders kept, drawn in its own colours or as a silhouette
+    in one colour. A load that fails keeps the previous picture. Message thread. */
+class PlayheadPicture
+{
+public:
+    static constexpr juce::int64 maxFileBytes = 10 * 1024 * 1024;
+    /** Larger declared pictures are refused before they are decoded. */
+    static constexpr int maxSide = 4096;
+    static constexpr juce::int64 maxPixels = 16 * 1024 * 1024;
+
+    void clear();
+    /** A raster file or an SVG file (by its extension, any case) of at most 10 MiB. */
+    bool loadFromFile (const juce::File& file);
+    /** SVG text; "currentColor" becomes black so that the tint can recolour it. */
+    bool loadSvgText (const juce::String& text);
+
+    bool hasPicture() const noexcept { return drawable != nullptr || image.isValid(); }
+    float aspect() const noexcept { return ratio; }
+
+    /** Draws into the rectangle: tinted (every opaque pixel in `colour` at `alpha`) or in its own
+        colours at `alpha`. Nothing without a picture or for an empty rectangle. */
+    void draw (juce::Graphics& g, juce::Rectangle<float> target, bool tint, juce::Colour colour, float alpha);
+
+    /** How many renders were made (tests). */
+    int renderCount() const noexcept { return renders; }
+    /** The size of the render last used (tests). */
+    juce::Point<int> lastRenderSize() const noexcept { return lastSize; }
+
+    /** The file chooser's title and patterns. */
+    static constexpr const char* chooserTitle = "Choose a playhead picture";
+    static constexpr const char* chooserPatterns = "*.png;*.jpg;*.jpeg;*.gif;*.svg";
+
+private:
+    struct Slot
+    {
+        int key = 0;
+        juce::Image rendered;
+    };
+    const juce::Image* renderFor (int key);
+
+    std::unique_ptr<juce::Drawable> drawable;
+    juce::Image image;
+    std::array<Slot, 2> cache;
+    int nextSlot = 0;
+    float ratio = 1.0f;
+    int renders = 0;
+    juce::Point<int> lastSize;
+};
+} // namespace glimmerkey::pianoroll

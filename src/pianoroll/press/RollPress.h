@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::pianoroll
+{
+/** The values of one press, taken once from the mouse event and read by every press handler. */
+struct RollPress
+{
+    float x = 0.0f, y = 0.0f; ///< the event's integer position, in roll coordinates
+    juce::ModifierKeys mods;
+    int clicks = 1;
+
+    static RollPress from (const juce::MouseEvent& e)
+    {
+        return { (float) e.getPosition().x, (float) e.getPosition().y, e.mods, e.getNumberOfClicks() };
+    }
+    juce::Point<float> point() const noexcept { return { x, y }; }
+};
+} // namespace glimmerkey::pianoroll

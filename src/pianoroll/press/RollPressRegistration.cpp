@@ -1,0 +1,12 @@
+#include "pianoroll/press/RollPressRegistration.h"
+
+#include "pianoroll/press/RollPressRouter.h"
+#include "pianoroll/press/RulerAndKeysPress.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerRollPresses (RollPressRouter& router)
+{
+    router.bind ("rulerAndKeys", pressRulerAndKeys);
+}
+} // namespace glimmerkey::pianoroll

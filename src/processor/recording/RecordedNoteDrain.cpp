@@ -1,0 +1,80 @@
+#include "processor/recording/RecordedNoteDrain.h"
+
+#include "model/Arrangement.h"
+#include "model/NoteSequence.h"
+#include "prefs/Preferences.h"
+#include "processor/recording/RecordedNoteHandoff.h"
+#include "voice/takes/TakeChain.h"
+
+#include <optional>
+#include <set>
+
+namespace glimmerkey::processor
+{
+RecordedNoteDrain::RecordedNoteDrain (RecordedNoteHandoff& h, model::NoteSequence& mainSequence, model::Arrangement& a)
+    : handoff (h), main (mainSequence), arrangement (a)
+{
+}
+
+model::NoteSequence& RecordedNoteDrain::targetModel()
+{
+    if (const int armed = arrangement.armedPattern(); armed != 0)
+        if (auto* pattern = arrangement.findPattern (armed); pattern != nullptr && pattern->sequence() != nullptr)
+            return *pattern->sequence();
+    return main;
+}
+
+model::NoteData RecordedNoteDrain::diagnosticGhost (model::NoteData raw)
+{
+    raw.rawTake = false;
+    raw.pitchLfos.clear();
+    raw.ghosted = true;
+    raw.hasCustomColours = true;
+    raw.colourA = 0xffef4444;
+    raw.colourB = 0xffb91c1c;
+    raw.hasPointColour = true;
+    raw.pointColour = 0xffef4444;
+    raw.lineWidth = 0.12f;
+    return raw;
+}
+
+int RecordedNoteDrain::run()
+{
+    const auto& prefs = prefs::Preferences::instance();
+    voice::TakeChainSettings settings;
+    settings.captureLfos = prefs.recordCaptureLFOs;
+    settings.simplifyMode = prefs.recordSimplifyMode;
+    settings.strength = prefs.recordSimplifyStrength;
+    settings.strengthExpr = prefs.recordSimplifyStrengthExpr;
+    settings.highSample = prefs.mpeHighSampleRecording;
+    settings.gridBeats = 0.25;
+    if (prefs.preserveFineTuning)
+        settings.polish.levelSnapWindow = 0.02;
+    settings.polish.levelStep = windowHooks.pitchGridStep ? windowHooks.pitchGridStep() : 1.0;
+    const bool keepGhosts = prefs.recordRawAndSimplified;
+
+    // Undo must be able to take a recorded take back out of the model it went into: one undo
+    // state per model that receives notes in this run, pushed before its first note.
+    std::set<model::NoteSequence*> undoPushed;
+    int lfos = 0;
+    const int taken = handoff.drainUpTo (maxNotesPerRun, [&] (model::NoteData&& note) {
+        auto& target = targetModel();
+        if (undoPushed.insert (&target).second)
+            target.pushUndoState();
+
+        std::optional<model::NoteData> raw;
+        if (keepGhosts && note.rawTake)
+            raw = note;
+        lfos += voice::processTake (note, settings);
+        const int id = target.addNote (std::move (note));
+        if (windowHooks.noteAdded)
+            windowHooks.noteAdded (target, id);
+        if (raw.has_value())
+            target.addNote (diagnosticGhost (std::move (*raw)));
+    });
+
+    if (lfos > 0 && windowHooks.lfosCaptured)
+        windowHooks.lfosCaptured (lfos);
+    return taken;
+}
+} // namespace glimmerkey::processor

@@ -1,0 +1,19 @@
+#include "views/strip/ParamMappingStrip.h"
+
+ParamMappingStrip::ParamMappingStrip() = default;
+
+void ParamMappingStrip::setSynthInfo (const juce::String& newName, const juce::String& newSubtitle, int badgeKind)
+{
+    name = newName;
+    subtitle = newSubtitle;
+    badge = juce::jlimit (0, 3, badgeKind);
+    repaint();
+}
+
+void ParamMappingStrip::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff101828));
+    g.setColour (juce::Colours::white.withAlpha (0.8f));
+    g.drawText (name + (subtitle.isNotEmpty() ? "  -  " + subtitle : juce::String()), getLocalBounds().reduced (8, 0),
+                juce::Justification::centredLeft);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "editor/GlimmerkeyAudioProcessorEditor.h"
+#include "editor/layout/DisplayGeometry.h"
+#include "platform/FileChooserPresenter.h"
+#include "platform/JobRegistry.h"
+#include "platform/TimeSource.h"
+#include "platform/ToastSink.h"
+#include "prefs/PaintReport.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/ComponentBench.h"
+#include "support/TempFolder.h"
+
+#include <memory>
+#include <optional>
+
+namespace glimmerkey::test
+{
+/** A clock a test steps by hand. */
+struct FakeClock : platform::TimeSource
+{
+    std::uint32_t ms = 100000;
+    std::uint32_t nowMs() const override { return ms; }
+    double nowSeconds() const override { return ms / 1000.0; }
+    void advance (int milliseconds) { ms += (std::uint32_t) milliseconds; }
+};
+
+/** Keeps every toast it is shown. */
+struct RecordingToasts : platform::ToastSink
+{
+    juce::StringArray shown;
+    void showToast (const juce::String& text, int) override { shown.add (text); }
+};
+
+/** The plug-in window over a real processor, built without showing it: at a chosen size, UI
+    scale and set of displays, with a clock the test steps, in a private settings folder. It
+    renders the window into an image with a report of the paint passes, sends it mouse and key
+    events, runs timer ticks, and gives read access to the window's state, views, parts and
+    layout. Every window issue's tests build on it.
+
+        EditorBench bench ({ 1200, 800, 150 });        // 1200 x 800 at 150 %
+        bench.tick();                                   // one tick of the window's timer
+        auto image = bench.render();                    // paint; bench.paintReport() lists passes
+        bench.input().click (bench.layout().header.play.getCentre());
+        EXPECT_TRUE (bench.paintReport().contains ("statusChip"));
+
+    Only one bench at a time: it replaces process-wide settings (preferences folder, displays,
+    wrapper type) until it is destroyed. */
+class EditorBench
+{
+public:
+    struct Options
+    {
+        int width = 1400, height = 850;
+        int uiScalePercent = 100;
+        bool standalone = false;
+        /** The displays the window sizes itself by (default: one 1920 x 1080 screen). */
+        editor::DisplayList displays { { { 0, 0, 1920, 1040 }, { 0, 0, 1920, 1080 }, 1.0, true } };
+        /** A saved state to restore into the processor before the window opens. */
+        std::optional<juce::MemoryBlock> restoredState;
+    };
+
+    EditorBench();
+    explicit EditorBench (Options options);
+    ~EditorBench();
+
+    GlimmerkeyAudioProcessor& processor() noexcept { return *proc; }
+    GlimmerkeyAudioProcessorEditor& editor() noexcept { return *window; }
+    editor::EditorState& state() noexcept { return window->getState(); }
+    editor::EditorViews& views() noexcept { return window->getViews(); }
+    editor::EditorParts& parts() noexcept { return window->getParts(); }
+    const editor::EditorLayout& layout() noexcept { return window->getState().layout; }
+    FakeClock& clock() noexcept { return fakeClock; }
+    RecordingToasts& toasts() noexcept { return recordedToasts; }
+    ComponentBench& input() noexcept { return *componentBench; }
+    const juce::File& folder() const noexcept { return temp.get(); }
+
+    /** Sets the window's size (the layout runs). */
+    void resize (int width, int height);
+    /** Runs `count` ticks of the window's timer, the clock stepped 33 ms before each. */
+    void tick (int count = 1);
+    /** Paints the window and its views into an image; paintReport() lists the passes drawn. */
+    juce::Image render();
+    const prefs::PaintReport& paintReport() const noexcept { return report; }
+    /** Runs the messages the window posted (deferred layouts, placements, dialogs closing). */
+    void runPostedMessages();
+
+    /** Closes the window (the processor stays), and opens a new one on the same processor. */
+    void closeWindow();
+    void reopenWindow();
+
+private:
+    void openWindow();
+
+    Options options;
+    TempFolder temp;
+    FakeClock fakeClock;
+    RecordingToasts recordedToasts;
+    platform::FileChooserPresenter fileChoosers;
+    platform::JobRegistry jobs;
+    juce::AudioProcessor::WrapperType previousWrapper;
+    std::unique_ptr<GlimmerkeyAudioProcessor> proc;
+    std::unique_ptr<editor::EditorServices> services;
+    std::unique_ptr<GlimmerkeyAudioProcessorEditor> window;
+    std::unique_ptr<ComponentBench> componentBench;
+    prefs::PaintReport report;
+};
+} // namespace glimmerkey::test

@@ -1,0 +1,291 @@
+#include "pianoroll/support/RollBench.h"
+
+#include "prefs/Preferences.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateMirror.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using glimmerkey::test::RollBench;
+namespace keys = glimmerkey::processor::state::viewkeys;
+
+namespace
+{
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+double pitchAtGridCentre (RollBench& bench)
+{
+    const auto g = bench.geometry();
+    return g.yToPitch (g.noteGridArea().getCentreY());
+}
+} // namespace
+
+TEST (PianoRollEditor, FirstLayoutShows25RowsAroundPitch72And32BeatsFromZero)
+{
+    RollBench bench ({ 1046, 688 });
+    const auto g = bench.geometry();
+    EXPECT_FLOAT_EQ (g.visibleRowCount(), 25.0f);
+    EXPECT_NEAR (pitchAtGridCentre (bench), 72.0, 0.51);
+    EXPECT_FLOAT_EQ (bench.roll().scrollX, 0.0f);
+    EXPECT_NEAR (g.xToBeat (g.noteGridArea().getRight()), 32.0, 1.0e-3);
+    EXPECT_TRUE (bench.state().view.firstLayoutDone);
+}
+
+TEST (PianoRollEditor, RestoredViewIsClampedValueByValue)
+{
+    struct Case
+    {
+        const char* name;
+        float scrollX, scrollY, zoomX, zoomY;
+        float wantZoomX, wantZoomY;
+        bool centred;
+    };
+    const Case cases[] = {
+        { "zoom below one", 0, 40, 0.5f, 5.12f, 1.0f, 5.12f, false },
+        { "zoom above the largest", 0, 40, 5000.0f, 5.12f, 128.0f, 5.12f, false },
+        { "unplaced row scroll", 0, 55.0f, 2.0f, 5.12f, 2.0f, 5.12f, true },
+        { "not finite", notANumber, notANumber, notANumber, notANumber, 2.0f, 5.12f, true },
+        { "infinite zoom", 0, 40, std::numeric_limits<float>::infinity(), -3.0f, 2.0f, 5.12f, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollBench bench;
+        bench.roll().restoreView (c.scrollX, c.scrollY, c.zoomX, c.zoomY);
+        auto& view = bench.state().view;
+        EXPECT_FLOAT_EQ (view.zoomX, c.wantZoomX);
+        EXPECT_FLOAT_EQ (view.zoomY, c.wantZoomY);
+        EXPECT_TRUE (std::isfinite (view.scrollX) && std::isfinite (view.scrollY));
+        if (c.centred)
+            EXPECT_NEAR (pitchAtGridCentre (bench), 72.0, 0.51);
+        const auto range = bench.geometry().rowScrollRange();
+        EXPECT_GE (view.scrollY, range.getStart());
+        EXPECT_LE (view.scrollY, range.getEnd());
+    }
+}
+
+TEST (PianoRollEditor, BeatScrollGoesBeforeBarOneOnlyWhenAllowed)
+{
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const bool saved = prefs.viewBeforeBarOne;
+    for (bool allowed : { false, true })
+    {
+        SCOPED_TRACE (allowed);
+        prefs.viewBeforeBarOne = allowed;
+        RollBench bench;
+        bench.roll().restoreView (-100.0f, 40.0f, 2.0f, 5.12f);
+        // 64 content beats at zoom 2 show 32 beats: a quarter of them before bar one.
+        EXPECT_FLOAT_EQ (bench.roll().scrollX, allowed ? -8.0f : 0.0f);
+        EXPECT_FLOAT_EQ (bench.roll().clampBeatScroll (-100.0, 10.0), allowed ? -8.0f : 0.0f);
+        EXPECT_FLOAT_EQ (bench.roll().clampBeatScroll (50.0, 10.0), 10.0f);
+    }
+    prefs.viewBeforeBarOne = saved;
+}
+
+TEST (PianoRollEditor, ViewStateRoundTripsAndDamagedValuesFallBackOneByOne)
+{
+    glimmerkey::processor::state::ViewStateMirror mirror;
+    {
+        RollBench bench;
+        auto& s = bench.state();
+        bench.roll().restoreView (8.0f, 30.0f, 4.0f, 8.0f);
+        s.tool.tool = 2;
+        s.grid.gridSetting = 3;
+        s.quick.noteLength = 0.5;
+        s.look.playheadColour = 0xff112233;
+        bench.roll().setExpressionPanelOpen (true);
+        bench.roll().storeViewState (mirror);
+    }
+    {
+        RollBench bench;
+        bench.roll().applyViewState (mirror);
+        const auto& s = bench.state();
+        EXPECT_FLOAT_EQ (s.view.scrollX, 8.0f);
+        EXPECT_FLOAT_EQ (s.view.scrollY, 30.0f);
+        EXPECT_FLOAT_EQ (s.view.zoomX, 4.0f);
+        EXPECT_FLOAT_EQ (s.view.zoomY, 8.0f);
+        EXPECT_EQ (s.tool.tool, 2);
+        EXPECT_EQ (s.grid.gridSetting, 3);
+        EXPECT_DOUBLE_EQ (s.quick.noteLength, 0.5);
+        EXPECT_EQ (s.look.playheadColour, 0xff112233u);
+        EXPECT_TRUE (s.panels.expression.open);
+        EXPECT_FLOAT_EQ (s.panels.expression.progress, 1.0f);
+    }
+
+    mirror.set (keys::uiTool, 42);
+    mirror.set (keys::uiNoteLen, std::numeric_limits<double>::quiet_NaN());
+    mirror.set (keys::uiGridOp, 7.0f);
+    mirror.set (keys::uiEDO, 0);
+    mirror.set (keys::viewZoomY, notANumber);
+    RollBench bench;
+    bench.roll().applyViewState (mirror);
+    const auto& s = bench.state();
+    EXPECT_EQ (s.tool.tool, 0);
+    EXPECT_DOUBLE_EQ (s.quick.noteLength, 1.0);
+    EXPECT_FLOAT_EQ (s.grid.gridOpacity, 0.65f);
+    EXPECT_EQ (s.grid.edo, 1);
+    EXPECT_FLOAT_EQ (s.view.zoomY, 5.12f);
+    EXPECT_EQ (s.grid.gridSetting, 3) << "an undamaged value next to damaged ones is kept";
+}
+
+TEST (PianoRollEditor, FollowsEditsAndPatternSwitches)
+{
+    RollBench bench;
+    const int id = bench.sequence().createNote (64, 1.0, 2.0);
+    bench.tick();
+    ASSERT_EQ (bench.roll().notes().size(), 1u);
+
+    bench.state().selection.primaryId = id;
+    double start = 0, end = 0;
+    EXPECT_TRUE (bench.roll().selectionTimeRange (start, end));
+    EXPECT_DOUBLE_EQ (start, 1.0);
+    EXPECT_DOUBLE_EQ (end, 3.0);
+
+    bench.sequence().removeNote (id);
+    bench.tick();
+    EXPECT_TRUE (bench.roll().notes().empty());
+    EXPECT_FALSE (bench.roll().selectionTimeRange (start, end)) << "only deleted ids are selected";
+
+    glimmerkey::model::NoteSequence pattern;
+    pattern.createNote (40, 0.0, 1.0);
+    pattern.createNote (41, 1.0, 1.0);
+    bench.roll().setCurrentModel (&pattern, 16.0);
+    EXPECT_EQ (bench.roll().notes().size(), 2u);
+    EXPECT_EQ (bench.state().selection.primaryId, -1) << "the sketch's selection does not carry over";
+    EXPECT_DOUBLE_EQ (bench.roll().originBeat(), 16.0);
+    bench.roll().setCurrentModel (&bench.sequence(), 0.0);
+    EXPECT_TRUE (bench.roll().notes().empty());
+}
+
+TEST (PianoRollEditor, ToastShowsInTheHintLineUntilItExpires)
+{
+    RollBench bench;
+    bench.roll().showToast ("Copied 3 notes", 1500);
+    EXPECT_EQ (bench.roll().statusLine().text, "Copied 3 notes");
+    bench.clock().ms += 1400;
+    EXPECT_EQ (bench.roll().statusLine().text, "Copied 3 notes");
+    bench.clock().ms += 200;
+    EXPECT_NE (bench.roll().statusLine().text, "Copied 3 notes");
+    EXPECT_EQ (bench.roll().currentToast(), "");
+}
+
+TEST (PianoRollEditor, FloatingDialogsAreKeptInsideTheRoll)
+{
+    RollBench bench ({ 800, 600 });
+    juce::Component dialog;
+    dialog.getProperties().set ("rollFloatingDialog", true);
+    dialog.setBounds (100, 200, 200, 100);
+    bench.roll().addAndMakeVisible (dialog);
+    const int header = bench.state().header.headerHeight;
+
+    dialog.setTopLeftPosition (100, 5);
+    EXPECT_EQ (dialog.getY(), header) << "dragged above the header";
+    dialog.setTopLeftPosition (790, 300);
+    EXPECT_EQ (dialog.getRight(), 800 - 52) << "dragged off the right edge";
+    dialog.setBounds (-50, 300, 780, 100);
+    EXPECT_EQ (dialog.getX(), -50) << "wider than the free area: left alone";
+
+    juce::Component docked;
+    docked.setBounds (-20, 0, 50, 50);
+    bench.roll().addAndMakeVisible (docked);
+    docked.setTopLeftPosition (-30, 0);
+    EXPECT_EQ (docked.getX(), -30) << "only the roll's floating dialogs are moved";
+    bench.roll().removeChildComponent (&dialog);
+    bench.roll().removeChildComponent (&docked);
+}
+
+TEST (PianoRollEditor, StaysUsableWithHostileSizesScalesAndNotes)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        { "zero size", 0, 0, 1.0f },
+        { "smaller than the header", 30, 40, 1.0f },
+        { "scale 0.5", 900, 500, 0.5f },
+        { "scale 4", 900, 500, 4.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollBench bench ({ c.width, c.height, c.scale });
+        auto& sequence = bench.sequence();
+        sequence.createNote (0, 0.0, 1.0);
+        sequence.createNote (127, 2.0, 0.0);
+        sequence.createNote (64, 4.0, std::numeric_limits<double>::quiet_NaN());
+        bench.tick (2);
+        EXPECT_EQ (bench.roll().notes().size(), 3u);
+        bench.roll().restoreView (4.0f, 10.0f, 3.0f, 6.0f);
+        if (c.width > 0 && c.height > 0)
+            EXPECT_TRUE (bench.render().isValid());
+        const auto g = bench.geometry();
+        EXPECT_TRUE (std::isfinite (g.xToBeat (10.0f)));
+        EXPECT_TRUE (std::isfinite (g.yToPitch (10.0f)));
+        EXPECT_TRUE (std::isfinite (bench.roll().beatToX (8.0)));
+    }
+}
+
+TEST (PianoRollEditor, ScrollExtentFollowsTheContentAndTheBar)
+{
+    {
+        RollBench bench;
+        bench.sequence().createNote (60, 96.0, 4.0);
+        bench.tick();
+        EXPECT_GE (bench.roll().scrollEndBeat(), 132.0f);
+    }
+    {
+        RollBench bench;
+        auto& s = bench.state();
+        s.time.numerator = 1;
+        s.time.denominator = 16;
+        bench.sequence().createNote (60, 69.0, 1.0);
+        bench.tick();
+        s.view.contentBeats = 64;
+        s.view.zoomX = 1.0f;
+        s.view.scrollX = 0.0f;
+        EXPECT_EQ (bench.roll().songEndBeat(), 72);
+        EXPECT_FLOAT_EQ (bench.roll().scrollEndBeat(), 74.0f);
+    }
+}
+
+TEST (PianoRollEditor, SteppingStopsAtTheExtentsAndWhileFollowingPlayback)
+{
+    RollBench bench;
+    auto& roll = bench.roll();
+    auto& view = bench.state().view;
+    const float visible = (float) view.contentBeats / view.zoomX;
+
+    // The extent reaches four beats past the view's right edge, up to 1024 bars.
+    roll.scrollByBeats (4.0f);
+    EXPECT_FLOAT_EQ (view.scrollX, 4.0f);
+    for (int i = 0; i < 1100; ++i)
+        roll.scrollByBeats (4.0f);
+    EXPECT_FLOAT_EQ (roll.scrollEndBeat(), 4096.0f);
+    EXPECT_FLOAT_EQ (view.scrollX, 4096.0f - visible);
+    for (int i = 0; i < 1100; ++i)
+        roll.scrollByBeats (-4.0f);
+    const float before = glimmerkey::prefs::Preferences::instance().viewBeforeBarOne ? -0.25f * visible : 0.0f;
+    EXPECT_FLOAT_EQ (view.scrollX, before);
+
+    const float rows = 128.0f / view.zoomY;
+    for (int i = 0; i < 100; ++i)
+        roll.scrollRowsBy (1.0f);
+    EXPECT_FLOAT_EQ (view.scrollY, 128.0f - rows + 0.25f * rows);
+    for (int i = 0; i < 100; ++i)
+        roll.scrollRowsBy (-1.0f);
+    EXPECT_FLOAT_EQ (view.scrollY, -0.25f * rows);
+
+    roll.followMode = 1;
+    roll.setPlaying (true);
+    roll.scrollByBeats (8.0f);
+    roll.scrollRowsBy (3.0f);
+    EXPECT_FLOAT_EQ (view.scrollX, before);
+    EXPECT_FLOAT_EQ (view.scrollY, -0.25f * rows);
+    roll.setPlaying (false);
+}

@@ -1,0 +1,139 @@
+#include "model/Arrangement.h"
+#include "model/NoteSequence.h"
+#include "prefs/Preferences.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/MessageThreadHandoffs.h"
+#include "processor/recording/RecordedNoteDrain.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace glimmerkey;
+
+namespace
+{
+processor::FinishedRecording recordedNote (int note, double start)
+{
+    processor::FinishedRecording f;
+    f.note = note;
+    f.startBeat = start;
+    f.length = 1.0;
+    return f;
+}
+
+void post (GlimmerkeyAudioProcessor& p, int note, double start)
+{
+    ASSERT_TRUE (p.midiRecorder().getHandoff().post (recordedNote (note, start)));
+}
+} // namespace
+
+TEST (MessageThreadHandoffs, WithoutAWindowRecordedNotesReachTheSketch)
+{
+    GlimmerkeyAudioProcessor processor;
+    auto& main = processor.getMainSequence();
+    ASSERT_EQ (main.noteCount(), 0);
+
+    post (processor, 60, 0.0);
+    post (processor, 64, 1.0);
+    EXPECT_TRUE (test::runMessagesUntil ([&] { return main.noteCount() == 2; }));
+    EXPECT_TRUE (processor.handoffs().isOwnTimerRunning());
+
+    // One undo takes the take back out.
+    ASSERT_TRUE (main.canUndo());
+    main.undo();
+    EXPECT_EQ (main.noteCount(), 0);
+}
+
+TEST (MessageThreadHandoffs, WithoutAWindowRetiredTriggerSnapshotsAreFreed)
+{
+    GlimmerkeyAudioProcessor processor;
+    auto& triggers = processor.triggers();
+    {
+        // The audio thread holds the snapshot while the window publishes a new one: it is retired, not freed.
+        const auto held = triggers.acquireTriggerCues();
+        triggers.publishTriggerState();
+        EXPECT_EQ (triggers.retiredCueSnapshots(), 1u);
+    }
+    EXPECT_TRUE (test::runMessagesUntil ([&] { return triggers.retiredCueSnapshots() == 0; }));
+}
+
+TEST (MessageThreadHandoffs, TheWindowTakesTheTableOverAndGivesItBack)
+{
+    GlimmerkeyAudioProcessor processor;
+    auto& handoffs = processor.handoffs();
+    EXPECT_EQ (handoffs.stepNames().joinIntoString (","), "cueLearnAndReclaim,pendingMerge,recordedNotes,reportedLatency,mpeRecordLog");
+
+    handoffs.attachWindow();
+    EXPECT_FALSE (handoffs.isOwnTimerRunning());
+    post (processor, 60, 0.0);
+    test::runMessagesFor (120);
+    EXPECT_EQ (processor.getMainSequence().noteCount(), 0); // never from both: only the window's timer runs it now
+    handoffs.runAll();
+    EXPECT_EQ (processor.getMainSequence().noteCount(), 1);
+
+    handoffs.detachWindow();
+    EXPECT_TRUE (handoffs.isOwnTimerRunning());
+}
+
+TEST (RecordedNoteDrain, NotesGoToTheArmedPatternWithUndoAndTheDiagnosticGhostThere)
+{
+    GlimmerkeyAudioProcessor processor;
+    processor.handoffs().attachWindow(); // the test runs the drain itself
+    auto& prefs = prefs::Preferences::instance();
+    const bool ghosts = prefs.recordRawAndSimplified;
+    prefs.recordRawAndSimplified = true;
+
+    auto& arrangement = processor.arrangement();
+    auto& pattern = arrangement.addPattern ("Take", 8.0);
+    arrangement.setArmedPattern (pattern.id);
+    auto& target = *pattern.sequence();
+
+    // A raw take: a note recorded with its pitch curve.
+    auto& handoff = processor.midiRecorder().getHandoff();
+    handoff.reservePool();
+    auto take = recordedNote (62, 2.0);
+    take.curves = handoff.takeCurves();
+    ASSERT_NE (take.curves, nullptr);
+    for (int i = 0; i <= 20; ++i)
+        take.curves->pitch.append (2.0 + i * 0.05, 0.3 * std::sin (i * 0.7));
+    ASSERT_TRUE (handoff.post (take));
+    ASSERT_EQ (processor.recordedNoteDrain().run(), 1);
+
+    // The processed note and its red ghost went to the armed pattern, not the main sequence.
+    const auto notes = target.copyNotes();
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (processor.getMainSequence().noteCount(), 0);
+    EXPECT_FALSE (notes[0].ghosted);
+    EXPECT_FALSE (notes[0].rawTake);
+    EXPECT_TRUE (notes[1].ghosted);
+    EXPECT_EQ (notes[1].colourA, 0xffef4444u);
+    EXPECT_EQ (notes[1].colourB, 0xffb91c1cu);
+    EXPECT_EQ (notes[1].pointColour, 0xffef4444u);
+    EXPECT_FLOAT_EQ (notes[1].lineWidth, 0.12f);
+    EXPECT_TRUE (notes[1].pitchLfos.empty());
+
+    // Undo on the model the take went into takes both out.
+    ASSERT_TRUE (target.canUndo());
+    target.undo();
+    EXPECT_EQ (target.noteCount(), 0);
+    EXPECT_FALSE (processor.getMainSequence().canUndo());
+
+    prefs.recordRawAndSimplified = ghosts;
+}
+
+TEST (RecordedNoteDrain, TakesAtMost48NotesPerRun)
+{
+    GlimmerkeyAudioProcessor processor;
+    processor.handoffs().attachWindow();
+    for (int i = 0; i < 60; ++i)
+        post (processor, 40 + i, i * 0.5);
+    auto& drain = processor.recordedNoteDrain();
+    EXPECT_EQ (drain.run(), 48);
+    EXPECT_EQ (drain.run(), 12);
+    EXPECT_EQ (processor.getMainSequence().noteCount(), 60);
+    // One undo state per run.
+    processor.getMainSequence().undo();
+    EXPECT_EQ (processor.getMainSequence().noteCount(), 48);
+}

@@ -1,0 +1,100 @@
+#include "support/ComponentBench.h"
+
+namespace glimmerkey::test
+{
+juce::Image ComponentBench::render (float scale) const
+{
+    return root.createComponentSnapshot (root.getLocalBounds(), true, scale);
+}
+
+juce::Component* ComponentBench::componentAt (juce::Point<int> point) const
+{
+    if (! root.getLocalBounds().contains (point))
+        return nullptr;
+    auto* hit = root.getComponentAt (point);
+    return hit != nullptr ? hit : &root;
+}
+
+juce::MouseEvent ComponentBench::eventFor (juce::Component& target, juce::Point<int> rootPoint, juce::ModifierKeys mods,
+                                           int clicks, bool wasDragged) const
+{
+    const auto local = target.getLocalPoint (&root, rootPoint).toFloat();
+    const auto down = target.getLocalPoint (&root, downPoint).toFloat();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), local, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &target, &target, juce::Time::getCurrentTime(), down, downTime, clicks, wasDragged);
+}
+
+void ComponentBench::mouseMove (juce::Point<int> point, juce::ModifierKeys mods)
+{
+    if (auto* target = componentAt (point))
+        target->mouseMove (eventFor (*target, point, mods, 0, false));
+}
+
+void ComponentBench::mouseDown (juce::Point<int> point, juce::ModifierKeys mods)
+{
+    pressed = componentAt (point);
+    downPoint = point;
+    downTime = juce::Time::getCurrentTime();
+    dragged = false;
+    if (auto* target = pressed.getComponent())
+        target->mouseDown (eventFor (*target, point, mods, 1, false));
+}
+
+void ComponentBench::mouseDrag (juce::Point<int> point)
+{
+    dragged = true;
+    if (auto* target = pressed.getComponent())
+        target->mouseDrag (eventFor (*target, point, juce::ModifierKeys::leftButtonModifier, 1, true));
+}
+
+void ComponentBench::mouseUp (juce::Point<int> point)
+{
+    if (auto* target = pressed.getComponent())
+        target->mouseUp (eventFor (*target, point, {}, 1, dragged));
+    pressed = nullptr;
+}
+
+void ComponentBench::click (juce::Point<int> point, juce::ModifierKeys mods)
+{
+    mouseDown (point, mods);
+    mouseUp (point);
+}
+
+void ComponentBench::drag (juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    mouseDown (from);
+    for (int i = 1; i <= steps; ++i)
+        mouseDrag (from + (to - from) * i / juce::jmax (1, steps));
+    mouseUp (to);
+}
+
+bool ComponentBench::pressKey (const juce::KeyPress& key, juce::Component* target)
+{
+    for (auto* c = target != nullptr ? target : &root; c != nullptr; c = c->getParentComponent())
+    {
+        if (c->keyPressed (key))
+            return true;
+        if (c == &root)
+            break;
+    }
+    return false;
+}
+
+juce::Colour ComponentBench::pixel (const juce::Image& image, juce::Point<int> point)
+{
+    return image.getPixelAt (point.x, point.y);
+}
+
+int ComponentBench::countPixels (const juce::Image& image, juce::Rectangle<int> area,
+                                 const std::function<bool (juce::Colour)>& test)
+{
+    int count = 0;
+    const auto clipped = area.getIntersection (image.getBounds());
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            if (test (data.getPixelColour (x, y)))
+                ++count;
+    return count;
+}
+} // namespace glimmerkey::test

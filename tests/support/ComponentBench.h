@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace glimmerkey::test
+{
+/** Drives a component that is not on screen as a user would: renders it (with its children) into
+    an image, and sends it mouse and key events at points in its own coordinates, each routed to
+    the child under the point the way the window would route it. Works without a display.
+
+    Typical use:
+        ComponentBench bench (window);
+        bench.click ({ 120, 40 });
+        auto image = bench.render();
+        EXPECT_EQ (ComponentBench::pixel (image, { 5, 5 }), juce::Colour (0xff0f172a)); */
+class ComponentBench
+{
+public:
+    explicit ComponentBench (juce::Component& root) : root (root) {}
+
+    /** The component and its children drawn at `scale` (1: one pixel per unit). */
+    juce::Image render (float scale = 1.0f) const;
+
+    /** The deepest child that takes the mouse at `point` (root coordinates); the root itself when
+        no child does; null outside the root. */
+    juce::Component* componentAt (juce::Point<int> point) const;
+
+    void mouseMove (juce::Point<int> point, juce::ModifierKeys mods = {});
+    void mouseDown (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** Drags the pressed component to `point` (root coordinates). */
+    void mouseDrag (juce::Point<int> point);
+    void mouseUp (juce::Point<int> point);
+    void click (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** Down at `from`, drags through `steps` even steps, up at `to`. */
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps = 4);
+
+    /** Offers the key to `target` (the root when null) and then to its parents, as the window
+        offers a key to the focused component first; true when one took it. */
+    bool pressKey (const juce::KeyPress& key, juce::Component* target = nullptr);
+
+    static juce::Colour pixel (const juce::Image& image, juce::Point<int> point);
+    /** How many pixels inside `area` satisfy `test`. */
+    static int countPixels (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test);
+
+private:
+    juce::MouseEvent eventFor (juce::Component& target, juce::Point<int> rootPoint, juce::ModifierKeys mods, int clicks,
+                               bool dragged) const;
+
+    juce::Component& root;
+    juce::Component::SafePointer<juce::Component> pressed;
+    juce::Point<int> downPoint;
+    juce::Time downTime;
+    bool dragged = false;
+};
+} // namespace glimmerkey::test
