@@ -15,10 +15,20 @@ juce::String MappableParameter::defaultName (int i)
     return "Param " + juce::String (i + 1);
 }
 
+std::uint64_t MappableParameter::pack (int target, int kind) noexcept
+{
+    return ((std::uint64_t) (std::uint32_t) kind << 32) | (std::uint32_t) target;
+}
+
+MappableParameter::Mapping MappableParameter::getMapping() const noexcept
+{
+    const auto packed = mapping.load (std::memory_order_acquire);
+    return { (int) (std::uint32_t) (packed & 0xffffffffu), (int) (std::uint32_t) (packed >> 32) };
+}
+
 void MappableParameter::assign (int newTarget, const juce::String& name, int newKind)
 {
-    target.store (newTarget);
-    kind.store (newKind);
+    mapping.store (pack (newTarget, newKind), std::memory_order_release);
     const juce::SpinLock::ScopedLockType lock (nameLock);
     mappedName = name;
     displayName = name.isEmpty() ? defaultName (index) : name;
@@ -26,8 +36,7 @@ void MappableParameter::assign (int newTarget, const juce::String& name, int new
 
 void MappableParameter::clear()
 {
-    target.store (-1);
-    kind.store (-1);
+    mapping.store (pack (-1, -1), std::memory_order_release);
     const juce::SpinLock::ScopedLockType lock (nameLock);
     mappedName = {};
     displayName = defaultName (index);

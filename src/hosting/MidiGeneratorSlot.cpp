@@ -1,72 +1,267 @@
 #include "hosting/MidiGeneratorSlot.h"
 
-#include <thread>
+#include "hosting/AudioFaultReport.h"
+#include "hosting/LoadBreadcrumbs.h"
+#include "hosting/MessageThreadAccess.h"
+#include "hosting/ParkedPlugins.h"
+#include "hosting/PluginModuleAccess.h"
+#include "hosting/PluginPreparation.h"
+#include "hosting/PluginTrust.h"
+#include "model/XmlValues.h"
+#include "platform/FaultGuard.h"
 
-bool MidiGeneratorSlot::tryLock() noexcept
+using namespace glimmerkey;
+using platform::FaultGuard;
+
+MidiGeneratorSlot::MidiGeneratorSlot()
 {
-    int expected = 0;
-    return spinLock.compare_exchange_strong (expected, 1, std::memory_order_acquire);
+    FaultGuard::install();
 }
 
-void MidiGeneratorSlot::lock() noexcept
+MidiGeneratorSlot::~MidiGeneratorSlot()
 {
-    for (int attempt = 0;; ++attempt)
-    {
-        if (tryLock())
-            return;
-        if (attempt >= 19)
-            std::this_thread::yield();
-    }
+    alive->store (false);
+    faultWatch.disarm();
+    if (faulted.load())
+        hosting::ParkedPlugins::park (std::move (plugin));
+    plugin.reset();
 }
 
 void MidiGeneratorSlot::prepare (double rate, int block)
 {
+    const hosting::MessageThreadAccess onMessageThread (plugin != nullptr);
     sampleRate = rate;
     blockSize = juce::jmax (16, block);
     scratch.setSize (2, blockSize);
     scratch.clear();
-    lock();
-    if (plugin != nullptr)
+    const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+    if (auto* generator = plugin.get(); generator != nullptr && ! faulted.load())
     {
-        plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        plugin->prepareToPlay (sampleRate, blockSize);
+        const auto result = FaultGuard::run ([&] { hosting::preparePlugin (*generator, sampleRate, blockSize); });
+        if (result.faulted)
+        {
+            faultAddress.store (result.codeAddress);
+            faulted.store (true);
+            faultWatch.arm();
+        }
     }
     prepared.store (true);
-    unlock();
 }
 
-void MidiGeneratorSlot::release()
+void MidiGeneratorSlot::releaseResources()
 {
-    lock();
-    if (plugin != nullptr)
+    const hosting::MessageThreadAccess onMessageThread (plugin != nullptr);
+    const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+    if (plugin != nullptr && ! faulted.load())
         plugin->releaseResources();
     prepared.store (false);
-    unlock();
 }
 
-void MidiGeneratorSlot::processBlock (juce::MidiBuffer& midi, juce::AudioPlayHead* playHead, int numSamples)
+void MidiGeneratorSlot::processBlock (juce::MidiBuffer& midi, juce::AudioPlayHead* playHead, int numSamples) noexcept
 {
-    if (plugin == nullptr || ! prepared.load() || numSamples > scratch.getNumSamples() || ! tryLock())
+    if (bypass.load() || ! slotLock.tryEnter())
         return;
-    plugin->setPlayHead (playHead);
-    juce::AudioBuffer<float> view (scratch.getArrayOfWritePointers(), scratch.getNumChannels(), numSamples);
-    view.clear();
-    plugin->processBlock (view, midi);
-    unlock();
+    auto* generator = plugin.get();
+    if (generator != nullptr && ! faulted.load() && numSamples > 0 && numSamples <= blockSize
+        && numSamples <= scratch.getNumSamples())
+    {
+        juce::AudioBuffer<float> audio (scratch.getArrayOfWritePointers(), 2, numSamples);
+        audio.clear();
+        generator->setPlayHead (playHead);
+        const auto result = FaultGuard::run ([&] { generator->processBlock (audio, midi); });
+        if (result.faulted)
+        {
+            faultAddress.store (result.codeAddress);
+            faulted.store (true);
+        }
+        else
+            lastProcessed.store (juce::Time::getMillisecondCounter());
+    }
+    slotLock.exit();
 }
 
-std::unique_ptr<juce::XmlElement> MidiGeneratorSlot::saveState() const
+//==============================================================================
+void MidiGeneratorSlot::takeOut (bool announce)
 {
-    if (keptState != nullptr)
-        return std::make_unique<juce::XmlElement> (*keptState);
-    auto e = std::make_unique<juce::XmlElement> ("MidiGenerator");
-    e->setAttribute ("bypass", 0);
-    return e;
+    if (announce && onClosing)
+        onClosing();
+    std::unique_ptr<juce::AudioPluginInstance> old;
+    {
+        const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+        old = std::move (plugin);
+    }
+    if (faulted.exchange (false))
+        hosting::ParkedPlugins::park (std::move (old));
+    old.reset();
 }
 
-void MidiGeneratorSlot::loadState (const juce::XmlElement& element, SynthHost&, std::function<void()> completion)
+void MidiGeneratorSlot::unload()
 {
-    keptState = std::make_unique<juce::XmlElement> (element);
-    if (completion)
-        completion();
+    ++loadGeneration; // a load still on its way is not installed any more
+    placeholder.reset();
+    if (plugin == nullptr && name.isEmpty())
+        return;
+    takeOut (true);
+    name = {};
+    file = {};
+    ++changeCount;
+}
+
+void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioPluginFormatManager& formats, Done done)
+{
+    const auto description = hosting::PluginModuleAccess::findFirstType (formats, pluginFile);
+    if (! description)
+    {
+        if (done)
+            done (false, "No plugin found in " + juce::File (pluginFile).getFileName());
+        return;
+    }
+
+    const auto forGeneration = ++loadGeneration;
+    const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    const int block = blockSize >= 1 ? blockSize : 512;
+    hosting::PluginModuleAccess::createInstanceAsync (
+        formats, *description, rate, block, alive,
+        [this, pluginFile, forGeneration, done] (std::unique_ptr<juce::AudioPluginInstance> instance,
+                                                 const juce::String& error) {
+            if (loadGeneration.load() != forGeneration)
+                return;
+            if (instance == nullptr)
+            {
+                if (done)
+                    done (false, error);
+                return;
+            }
+            instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+            if (prepared.load() && ! hosting::prepareNewInstance (instance, sampleRate, blockSize, pluginFile))
+            {
+                if (done)
+                    done (false, hosting::initialisationCrashMessage());
+                return;
+            }
+
+            if (plugin != nullptr && onClosing)
+                onClosing();
+            const auto newName = instance->getPluginDescription().name;
+            std::unique_ptr<juce::AudioPluginInstance> old;
+            {
+                const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+                old = std::move (plugin);
+                plugin = std::move (instance);
+            }
+            if (faulted.exchange (false))
+                hosting::ParkedPlugins::park (std::move (old));
+            old.reset();
+
+            placeholder.reset();
+            name = newName;
+            file = pluginFile;
+            bypass.store (false);
+            hosting::PluginTrust::remember (pluginFile);
+            ++changeCount;
+            faultWatch.arm();
+            if (done)
+                done (true, {});
+        });
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> MidiGeneratorSlot::saveState()
+{
+    if (placeholder != nullptr)
+        return std::make_unique<juce::XmlElement> (*placeholder);
+
+    auto element = std::make_unique<juce::XmlElement> ("MidiGenerator");
+    element->setAttribute ("bypass", bypass.load() ? "1" : "0");
+    const hosting::MessageThreadAccess onMessageThread (plugin != nullptr);
+    const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+    if (auto* generator = plugin.get())
+    {
+        element->setAttribute ("file", file);
+        element->setAttribute ("name", name);
+        juce::MemoryBlock state;
+        if (! faulted.load())
+            FaultGuard::run ([&] { generator->getStateInformation (state); });
+        element->setAttribute ("state", state.toBase64Encoding());
+    }
+    return element;
+}
+
+void MidiGeneratorSlot::loadState (const juce::XmlElement& element, juce::AudioPluginFormatManager& formats,
+                                   std::function<void()> done)
+{
+    const bool bypassOn = model::xml::readReal (element, "bypass", 0.0) != 0.0;
+    bypass.store (bypassOn);
+    // Whatever the state holds, nothing of an earlier generator or load may outlive it.
+    unload();
+
+    const auto pluginFile = element.getStringAttribute ("file");
+    if (pluginFile.isEmpty() || ! juce::File::isAbsolutePath (pluginFile) || ! juce::File (pluginFile).exists())
+        return;
+    if (! hosting::PluginTrust::isKnown (pluginFile))
+    {
+        placeholder = std::make_unique<juce::XmlElement> (element);
+        if (onNeedsApproval)
+            onNeedsApproval (element.getStringAttribute ("name"), pluginFile);
+        return;
+    }
+    restore (pluginFile, element.getStringAttribute ("state"), bypassOn, formats, std::move (done));
+}
+
+bool MidiGeneratorSlot::approvePending (juce::AudioPluginFormatManager& formats, std::function<void()> done)
+{
+    if (placeholder == nullptr)
+        return false;
+    const auto kept = std::move (placeholder);
+    const auto pluginFile = kept->getStringAttribute ("file");
+    hosting::PluginTrust::remember (pluginFile);
+    restore (pluginFile, kept->getStringAttribute ("state"), model::xml::readReal (*kept, "bypass", 0.0) != 0.0, formats,
+             std::move (done));
+    return true;
+}
+
+void MidiGeneratorSlot::restore (const juce::String& pluginFile, const juce::String& state, bool bypassOn,
+                                 juce::AudioPluginFormatManager& formats, std::function<void()> done)
+{
+    loadPlugin (pluginFile, formats, [this, state, bypassOn, done] (bool success, const juce::String&) {
+        if (! success)
+            return;
+        juce::MemoryBlock bytes;
+        if (bytes.fromBase64Encoding (state) && bytes.getSize() > 0)
+        {
+            const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+            if (auto* generator = plugin.get())
+            {
+                const auto result = FaultGuard::run (
+                    [&] { generator->setStateInformation (bytes.getData(), (int) bytes.getSize()); });
+                if (result.faulted)
+                {
+                    faultAddress.store (result.codeAddress);
+                    faulted.store (true);
+                }
+            }
+        }
+        bypass.store (bypassOn);
+        ++changeCount;
+        if (done)
+            done();
+    });
+}
+
+/** Reports a generator that crashed on the audio thread and unloads it (it stays in memory). */
+void MidiGeneratorSlot::checkFault()
+{
+    if (plugin == nullptr)
+    {
+        faultWatch.disarm();
+        return;
+    }
+    if (! faulted.load())
+        return;
+    const auto crashedName = name;
+    hosting::AudioFaultReport::record (crashedName, file, "processBlock", faultAddress.load(), sampleRate, blockSize, 2);
+    unload();
+    faultWatch.disarm();
+    if (onFault)
+        onFault (crashedName);
 }

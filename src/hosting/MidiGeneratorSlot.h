@@ -1,45 +1,82 @@
 #pragma once
 
+#include "hosting/SlotFaultWatch.h"
+#include "hosting/SpinSlotLock.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
-class SynthHost;
-
-/** The slot of the hosted MIDI generator, which may add to the block's incoming MIDI.
-    Until plug-in hosting is built it holds no generator and leaves the MIDI alone. */
+/** The slot of the hosted MIDI generator (chords, arpeggios and the like). On the audio thread the
+    processor hands it the block's incoming MIDI before anything else reads it; the generator's
+    output replaces it in place and its audio is thrown away. The one-slot sibling of FxChain: the
+    same spin lock, fault guard, loading and state conventions, and, like each effect slot, a
+    generation per load, so an older load that completes late never replaces a newer choice, an
+    unload or a restore. */
 class MidiGeneratorSlot
 {
 public:
-    MidiGeneratorSlot() = default;
+    using Done = std::function<void (bool success, const juce::String& error)>;
+
+    MidiGeneratorSlot();
+    ~MidiGeneratorSlot();
+
+    /** Before the plug-in is removed or replaced (message thread). */
+    std::function<void()> onClosing;
+    /** A restored state names a generator that is neither under the VST3 folders nor known from a
+        scan or a choice of the user: it stays a placeholder until approvePending(). */
+    std::function<void (const juce::String& name, const juce::String& file)> onNeedsApproval;
+    /** The generator crashed while processing and was unloaded (message thread). */
+    std::function<void (const juce::String& name)> onFault;
+
+    std::atomic<bool> bypass { false };
+    /** Millisecond counter of the last block the generator processed. */
+    std::atomic<juce::uint32> lastProcessed { 0 };
+    /** Raised after every change of the plug-in, its name or its file. */
+    std::atomic<int> changeCount { 0 };
 
     void prepare (double sampleRate, int blockSize);
-    void release();
-    /** Audio thread: runs the generator on the MIDI in place; nothing without a generator. */
-    void processBlock (juce::MidiBuffer& midi, juce::AudioPlayHead* playHead, int numSamples);
+    void releaseResources();
     bool isPrepared() const noexcept { return prepared.load(); }
 
-    /** The "MidiGenerator" element: the restored one as it was read (hosting cannot reload a
-        generator yet), else an empty slot's element. */
-    std::unique_ptr<juce::XmlElement> saveState() const;
-    /** Keeps the element; a generator named in it is never loaded from its path here. Calls
-        `completion` when done. Message thread. */
-    void loadState (const juce::XmlElement& element, SynthHost& host, std::function<void()> completion);
+    /** Audio thread: runs the generator on the block's MIDI in place. */
+    void processBlock (juce::MidiBuffer& midi, juce::AudioPlayHead* playHead, int numSamples) noexcept;
+
+    void loadPlugin (const juce::String& file, juce::AudioPluginFormatManager& formats, Done done);
+    void unload();
+
+    std::unique_ptr<juce::XmlElement> saveState();
+    void loadState (const juce::XmlElement& element, juce::AudioPluginFormatManager& formats, std::function<void()> done);
+    bool approvePending (juce::AudioPluginFormatManager& formats, std::function<void()> done = {});
+
+    juce::String getName() const { return name; }
+    juce::String getFile() const { return file; }
+    bool isLoaded() const noexcept { return plugin != nullptr; }
+    bool hasPlaceholder() const noexcept { return placeholder != nullptr; }
+    juce::AudioPluginInstance* getPlugin() const noexcept { return plugin.get(); }
 
 private:
-    bool tryLock() noexcept;
-    void lock() noexcept;
-    void unlock() noexcept { spinLock.store (0, std::memory_order_release); }
+    void takeOut (bool announce);
+    void restore (const juce::String& pluginFile, const juce::String& state, bool bypassOn,
+                  juce::AudioPluginFormatManager& formats, std::function<void()> done);
+    void checkFault();
 
-    juce::AudioPluginInstance* plugin = nullptr;
+    glimmerkey::hosting::SpinSlotLock slotLock;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::String name, file;
     juce::AudioBuffer<float> scratch;
     double sampleRate = 44100.0;
     int blockSize = 512;
-    std::atomic<int> spinLock { 0 };
     std::atomic<bool> prepared { false };
-    std::unique_ptr<juce::XmlElement> keptState;
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<std::int64_t> loadGeneration { 0 };
+    std::atomic<bool> faulted { false };
+    std::atomic<std::uintptr_t> faultAddress { 0 };
+    /** A restored element kept while its generator waits for the user's approval. */
+    std::unique_ptr<juce::XmlElement> placeholder;
+    glimmerkey::hosting::SlotFaultWatch faultWatch { [this] { checkFault(); } };
 
     JUCE_DECLARE_NON_COPYABLE (MidiGeneratorSlot)
 };

@@ -1,112 +1,283 @@
 #pragma once
 
+#include "instruments/RetiringSlot.h"
+#include "instruments/synth/BasicWavetables.h"
+#include "instruments/synth/ModRoute.h"
+#include "instruments/synth/SynthModulation.h"
+#include "instruments/synth/SynthParams.h"
+#include "instruments/synth/SynthVoice.h"
+#include "instruments/synth/Wavetable.h"
+#include "model/CurvePoints.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
 
-/** The built-in synthesiser. Until the instrument is built this keeps its settings (lock-free,
-    each written whole) and renders silence; the processor's calls are all in place. */
+/** The plug-in's own polyphonic wavetable synthesiser: two wavetable layers with unison, a sub
+    oscillator and noise, a multimode filter, amp and filter envelopes, four LFOs, four macros and
+    up to 16 modulation routes, over 14 voices bound to MIDI channels 2 to 15 (channel-1 notes take
+    any free one) and a preview voice on channel 16.
+
+    Threads. One thread at a time renders (renderBlock: the processor's resets, or an offline
+    render while the processor keeps its blocks silent). The message thread runs the setters that
+    build or publish (wavetables, curves, routes, state); they hold an edit lock that only the
+    state writer, which a host may call from any thread, also takes. The scalar setters - those
+    the macros call - store single values lock-free and may run on any thread. The render reads
+    the wavetables and the modulation set as immutable records it claims for one block; replaced
+    records are freed on the editing thread as soon as no render holds them. Rendering allocates
+    nothing, takes no lock and flushes denormals. */
 class BuiltInSynth
 {
 public:
-    BuiltInSynth() { layers[0].on = true; }
+    using Params = glimmerkey::instruments::SynthParams;
+    using Wavetable = glimmerkey::instruments::Wavetable;
+    using ModRoute = glimmerkey::instruments::ModRoute;
+    using SynthVoice = glimmerkey::instruments::SynthVoice;
+    using CurvePoints = std::vector<glimmerkey::model::PitchPoint>;
 
-    void prepare (double sampleRate, int blockSize);
-    /** Audio thread: renders the block's MIDI into the buffer. */
+    static constexpr int numVoices = 14;
+    static constexpr int maxRoutes = glimmerkey::instruments::SynthModulation::maxRoutes;
+    static constexpr int maxMacroNameLength = 24;
+
+    BuiltInSynth();
+    ~BuiltInSynth();
+    BuiltInSynth (const BuiltInSynth&) = delete;
+    BuiltInSynth& operator= (const BuiltInSynth&) = delete;
+
+    /** Silences every voice at a new rate; settings, routes, curves and tables stay. While no render runs. */
+    void prepare (double sampleRate, int blockSize = 0);
+    /** Renders the block's MIDI into channels 0 and 1 of the (cleared) buffer. A buffer of fewer
+        than two channels or no samples is only cleared; its MIDI is not applied. */
     void renderBlock (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi);
-
-    void setFilterCutoff (float hz) { cutoffHz = juce::jlimit (20.0f, 20000.0f, hz); }
-    void setFilterResonance (float v) { resonance = juce::jlimit (0.0f, 1.0f, v); }
-    void setAttack (float seconds) { attack = juce::jlimit (0.0f, 32.0f, seconds); }
-    void setDecay (float seconds) { decay = juce::jlimit (0.0f, 32.0f, seconds); }
-    void setSustain (float v) { sustain = juce::jlimit (0.0f, 1.0f, v); }
-    void setRelease (float seconds) { release = juce::jlimit (0.0f, 32.0f, seconds); }
-    void setUnisonDetune (int layer, float cents);
-    void setLevelDb (float db) { levelDb = juce::jlimit (-60.0f, 6.0f, db); }
-    void setMacroValue (int macro, float v);
-    void setGlide (float seconds) { glide = juce::jlimit (0.0f, 2.0f, seconds); }
-    void setFilterEnvAmount (float v) { filterEnvAmount = juce::jlimit (-4.0f, 4.0f, v); }
-    void setFilterEnvAttack (float s) { filterEnvAttack = juce::jlimit (0.0f, 4.0f, s); }
-    void setFilterEnvDecay (float s) { filterEnvDecay = juce::jlimit (0.0f, 4.0f, s); }
-    void setFilterEnvSustain (float v) { filterEnvSustain = juce::jlimit (0.0f, 1.0f, v); }
-    void setFilterEnvRelease (float s) { filterEnvRelease = juce::jlimit (0.0f, 4.0f, s); }
-    void setVelocityAmount (float v) { velocityAmount = juce::jlimit (0.0f, 1.0f, v); }
-    void setVelocityToCutoff (float v) { velocityToCutoff = juce::jlimit (0.0f, 3.0f, v); }
-
-    /** Bend ranges of the MPE path and the one-channel pitch-wheel path. */
-    void setBendRanges (int mpeRange, int monoRange, bool monoMode);
-    void setTempo (double bpm) { tempo = bpm; }
-    double getTempo() const noexcept { return tempo.load(); }
-
-    // Tuning: what the oscilloscope's lock-note readout needs to know of the sounding pitch.
-    void setOctave (int octaves) { octaveShift = juce::jlimit (-3, 3, octaves); }
-    void setSemitone (int semitones) { semitoneShift = juce::jlimit (-24, 24, semitones); }
-    /** Hz of A4 (MIDI note 69), 400..480. */
-    void setFineTune (double hz) { referenceHz = juce::jlimit (400.0, 480.0, hz); }
-    /** Layer 0 or below is A, above 0 is B. */
-    void setLayerOn (int layer, bool on) { layers[layerIndex (layer)].on = on; }
-    void setLayerPitch (int layer, int octaves, int semitones, double fineCents);
-    void setSubOscillator (bool on, int shape, int octaves, float level);
-    int octave() const noexcept { return octaveShift.load(); }
-    int semitone() const noexcept { return semitoneShift.load(); }
-    double tuning() const noexcept { return referenceHz.load(); }
-    bool isLayerOn (int layer) const noexcept { return layers[layerIndex (layer)].on.load(); }
-    int layerOctave (int layer) const noexcept { return layers[layerIndex (layer)].octave.load(); }
-    int layerSemitone (int layer) const noexcept { return layers[layerIndex (layer)].semitone.load(); }
-    double layerFine (int layer) const noexcept { return layers[layerIndex (layer)].fine.load(); }
-    bool isSubOn() const noexcept { return subOn.load(); }
-    int subOctave() const noexcept { return subOctaveShift.load(); }
-
-    float getFilterCutoff() const noexcept { return cutoffHz.load(); }
-    float getLevelDb() const noexcept { return levelDb.load(); }
-    float getAttack() const noexcept { return attack.load(); }
-    float getMacroValue (int macro) const noexcept;
-    float getUnisonDetune (int layer) const noexcept;
-    /** Number of blocks rendered (the audio thread's render counter). */
+    /** Offline: renders `numSamples` of timed MIDI (positions from 0) in blocks of `blockSize` into
+        a new stereo buffer, at the prepared rate. Not while another thread renders. */
+    juce::AudioBuffer<float> renderOffline (const juce::MidiBuffer& midi, int numSamples, int blockSize = 512);
+    /** Number of blocks rendered. */
     int renderCount() const noexcept { return renders.load(); }
 
-    /** Saved state. Until the synthesiser's own attributes are built, a restored state's synthesiser
-        attributes (root attributes beginning with "bis", other than the SoundFont's "bisSf" and the
-        sampler's "bisSmp" ones) and its "BisModRoutes" element are kept as read and written back
-        unchanged. Message thread. */
+    // Global settings. Non-finite values are ignored; others are clamped to their ranges.
+    void setLevelDb (double db);
+    void setOctave (int octaves);
+    void setSemitone (int semitones);
+    /** Hz of A4 (MIDI note 69), 400..480. */
+    void setFineTune (double hz);
+    void setPhase (double cycles);
+    void setPhaseRandom (double cycles);
+    void setGlide (double seconds);
+    void setPan (double pan);
+    void setAttack (double seconds);
+    void setHold (double seconds);
+    void setDecay (double seconds);
+    void setSustain (double level);
+    void setRelease (double seconds);
+    void setReleaseCurve (double exponent);
+    void setFilterEnabled (bool on);
+    void setFilterType (int type);
+    void setFilterCutoff (double hz);
+    void setFilterResonance (double value);
+    void setFilterDrive (double value);
+    void setFilterMix (double value);
+    void setFilterKeyTracking (double value);
+    void setPressureToCutoff (double value);
+    void setSlideToCutoff (double value);
+    void setVelocityToCutoff (double octaves);
+    void setVelocityAmount (double value);
+    void setVelocityCurve (double exponent);
+    void setPressureCurve (double exponent);
+    void setSlideCurve (double exponent);
+    void setFilterEnvAmount (double octaves);
+    void setFilterEnvAttack (double seconds);
+    void setFilterEnvDecay (double seconds);
+    void setFilterEnvSustain (double level);
+    void setFilterEnvRelease (double seconds);
+    void setFilterRouting (int bits);
+    void setSubOscillator (bool on, int shape, int octaves, double level);
+    void setSubPan (double pan);
+    void setNoise (bool on, int colour, double level);
+    void setNoisePan (double pan);
+
+    // Layer settings: layer 0 or below is A, above 0 is B.
+    void setLayerOn (int layer, bool on);
+    void setLayerLevel (int layer, double level);
+    void setLayerPan (int layer, double pan);
+    void setLayerPitch (int layer, int octaves, int semitones, double fineCents);
+    void setLayerFalloff (int layer, double value);
+    void setLayerPhase (int layer, double cycles);
+    void setLayerPhaseRandom (int layer, double cycles);
+    void setUnisonVoices (int layer, int voices);
+    /** Cents of the outermost pair; not clamped (a negative total counts as 0). */
+    void setUnisonDetune (int layer, double cents);
+    void setLayerBlend (int layer, double blend);
+    void setStereoWidth (int layer, double width);
+    void setUnisonMode (int layer, int mode);
+    void setUnisonStack (int layer, int stack);
+    void setWavetablePosition (int layer, double position);
+    void setWavetableSpread (int layer, double spread);
+
+    // Wavetables (message thread).
+    /** Plays a basic wave (0 Sine, 1 Saw, 2 Triangle, 3 Square, 4 Pulse; others Sine). */
+    void setWave (int waveType, int layer);
+    /** Plays factory table `kind` (clamped to 0..17). */
+    void buildFactoryWavetable (int kind, int layer);
+    /** Plays a user table cut from the samples into 2048-sample frames (at most 256). Refused
+        (false, nothing changes) below 2048 samples. */
+    bool setUserWavetable (const std::vector<float>& samples, const juce::String& name, int layer);
+    /** Reads an audio file as a user table. Returns an empty text on success, else the message to
+        show; the layer then keeps its table. */
+    juce::String loadUserWavetableFile (const juce::File& file, int layer);
+    /** The factory or user table's name, else the basic wave's ("Sine" ... "Pulse", "?"). */
+    juce::String waveName (int layer) const;
+    /** The raw frames of the layer's user table; empty unless the layer plays one. */
+    std::vector<float> userWavetableSamples (int layer) const;
+    /** The table the layer plays. */
+    std::shared_ptr<const Wavetable> layerTable (int layer) const;
+
+    // LFOs. Indexes outside 0..3 are clamped.
+    void setLfoRate (double hz, int lfo);
+    void setLfoPhase (double cycles, int lfo);
+    void setLfoShape (int shape, int lfo);
+    void setLfoDivision (int division, int lfo);
+    void setLfoMode (int mode, int lfo);
+    void setLfoSync (bool sync, int lfo);
+    void setLfoRetrigger (bool retrigger, int lfo);
+    void setLfoSmoothing (double smoothing, int lfo);
+    /** The drawn shape (values -1..1); fewer than two points play a flat line. */
+    void setLfoShapeCurve (const CurvePoints& points, int lfo);
+    /** Message thread. */
+    const CurvePoints& lfoShapeCurve (int lfo) const;
+    /** Pushes the LFO settings and the tempo into what the voices run. Lock-free. */
+    void updateLfos();
+    /** Host tempo for synced LFOs (any thread). */
+    void setTempo (double bpm);
+    double getTempo() const noexcept { return params.tempoBpm.load(); }
+
+    // Macros.
+    void setMacroValue (int macro, double value);
+    double getMacroValue (int macro) const noexcept;
+    /** The stored name, "Macro N" when empty; empty for an index outside 0..3. */
+    juce::String macroName (int macro) const;
+    /** Message thread: trimmed and cut to 24 characters. */
+    void setMacroName (int macro, const juce::String& name);
+
+    // Modulation routes (message thread).
+    /** Adds a route or updates the one with the same source and target; its index, or -1 when a
+        new route would be the 17th. */
+    int setModRoute (int source, int target, double depth, bool bipolar);
+    void setModRouteFlag (int index, bool enabled);
+    void setModRouteCurve (int index, const CurvePoints& points);
+    void clearModRoutes();
+    /** Hands the current routes to the voices. */
+    void publishModRoutes();
+    /** Message thread. */
+    const std::vector<ModRoute>& modRoutes() const noexcept { return routes; }
+    /** The drawn points of route `index` (empty when none). Message thread. */
+    const CurvePoints& modRouteCurve (int index) const;
+
+    // Expression curves (message thread): 0 velocity, 1 pressure, 2 slide, 3 pan expression.
+    /** With fewer than two points the expression falls back to its exponent. */
+    void setExpressionCurve (int index, const CurvePoints& points);
+    /** Message thread. */
+    const CurvePoints& expressionCurve (int index) const;
+
+    /** Bend ranges of the MPE path (channels 2 to 16 bend by it) and of the pitch-wheel path. */
+    void setBendRanges (int mpeRange, int monoRange, bool monoMode);
+    double memberBendRange() const noexcept { return params.memberBendRange.load(); }
+
+    // Getters (any thread).
+    const Params& settings() const noexcept { return params; }
+    int octave() const noexcept { return params.octave.load(); }
+    int semitone() const noexcept { return params.semitone.load(); }
+    double tuning() const noexcept { return params.tuning.load(); }
+    bool isLayerOn (int layer) const noexcept { return layerParams (layer).on.load(); }
+    int layerOctave (int layer) const noexcept { return layerParams (layer).octave.load(); }
+    int layerSemitone (int layer) const noexcept { return layerParams (layer).semitone.load(); }
+    double layerFine (int layer) const noexcept { return layerParams (layer).fine.load(); }
+    bool isSubOn() const noexcept { return params.subOn.load(); }
+    int subOctave() const noexcept { return params.subOctave.load(); }
+    double getFilterCutoff() const noexcept { return params.cutoff.load(); }
+    float getLevelDb() const noexcept { return params.levelDb.load(); }
+    double getAttack() const noexcept { return params.attack.load(); }
+    double getUnisonDetune (int layer) const noexcept { return layerParams (layer).unisonDetune.load(); }
+    /** Whether a channel-1 note is held (written by the render, read by the window). */
+    bool isNoteHeld (int note) const noexcept { return note >= 0 && note < 128 && heldNotes[(size_t) note].load(); }
+    /** Voice 0..13 of the pool, or 14 for the preview voice. Render thread. */
+    const SynthVoice& voice (int index) const noexcept;
+
+    // Saved state: the "bis" attributes of the state's root and the "BisModRoutes" element.
+    /** Writes the synthesiser's attributes to the root, in their saved order. */
     void saveStateAttributes (juce::XmlElement& root) const;
-    /** The "BisModRoutes" element (empty when none was restored). */
+    /** The "BisModRoutes" element, always (it may have no children). */
     std::unique_ptr<juce::XmlElement> saveModRoutes() const;
-    void loadState (const juce::XmlElement& root);
-    /** True for a root attribute the synthesiser owns. */
-    static bool isSynthAttribute (const juce::String& name);
+    /** Both of the above into the root. */
+    void saveState (juce::XmlElement& root) const;
+    /** Applies a root's attributes through the setters. False (nothing changed) without "bisWave". */
+    bool loadState (const juce::XmlElement& root);
 
 private:
-    struct LayerPitch
+    struct LayerSource
     {
-        std::atomic<bool> on { false };
-        std::atomic<int> octave { 0 }, semitone { 0 };
-        std::atomic<double> fine { 0.0 };
+        juce::String userName;
     };
-    static size_t layerIndex (int layer) noexcept { return layer > 0 ? 1 : 0; }
 
-    std::atomic<int> octaveShift { 0 }, semitoneShift { 0 };
-    std::atomic<double> referenceHz { 440.0 };
-    std::array<LayerPitch, 2> layers;
-    std::atomic<bool> subOn { false };
-    std::atomic<int> subShape { 0 }, subOctaveShift { -1 };
-    std::atomic<float> subLevel { 0.5f };
+    static int layerIndex (int layer) noexcept { return layer > 0 ? 1 : 0; }
+    glimmerkey::instruments::SynthLayerParams& layerParams (int layer) noexcept { return params.layers[(size_t) layerIndex (layer)]; }
+    const glimmerkey::instruments::SynthLayerParams& layerParams (int layer) const noexcept
+    {
+        return params.layers[(size_t) layerIndex (layer)];
+    }
+    void markUnisonDirty (int layer) noexcept;
+    void installWavetable (int layer, std::shared_ptr<const Wavetable> table, const juce::String& userName = {});
+    bool installUserWavetable (const float* samples, size_t count, const juce::String& name, int layer, bool keepSamples);
+    void publishModulation();
+    int lfoIndex (int lfo) const noexcept { return juce::jlimit (0, 3, lfo); }
 
-    std::atomic<float> cutoffHz { 20000.0f }, resonance { 0.0f }, attack { 0.005f }, decay { 0.2f }, sustain { 1.0f },
-        release { 0.2f }, levelDb { -6.0f }, glide { 0.0f }, filterEnvAmount { 0.0f }, filterEnvAttack { 0.0f },
-        filterEnvDecay { 0.2f }, filterEnvSustain { 1.0f }, filterEnvRelease { 0.2f }, velocityAmount { 1.0f },
-        velocityToCutoff { 0.0f };
-    std::array<std::atomic<float>, 2> unisonDetune {};
-    std::array<std::atomic<float>, 4> macros {};
-    std::atomic<int> mpeBendRange { 48 }, monoBendRange { 12 };
-    std::atomic<bool> monoBendMode { false };
-    std::atomic<double> tempo { 120.0 };
-    std::atomic<int> renders { 0 };
+    // Render thread
+    void renderSpan (float* left, float* right, int n, glimmerkey::instruments::SynthRenderContext& context) noexcept;
+    void handleMidiEvent (const juce::uint8* data, int size) noexcept;
+    void handleChannelOne (int type, int data1, int data2) noexcept;
+    void handleMemberChannel (SynthVoice& v, int type, int data1, int data2) noexcept;
+    void releaseChannelOneVoice (int index) noexcept;
+
+    // State helpers (BuiltInSynthState.cpp)
+    void loadModRoutes (const juce::XmlElement& routesElement);
+    void loadLayerWavetable (const juce::XmlElement& root, int layer);
+    void loadLfos (const juce::XmlElement& root);
+
+    Params params;
+    std::array<std::atomic<bool>, 128> heldNotes;
+    /** Guards the message side's lists and records below against a state save on another thread. */
+    mutable std::recursive_mutex editLock;
+
+    // Wavetables: what each layer plays, and the message side's record of its source.
+    glimmerkey::instruments::RetiringSlot<const Wavetable> layerTables[2];
+    std::array<LayerSource, 2> layerSources;
+    const glimmerkey::instruments::BasicWavetables& basicTables;
+
+    // Modulation: the message side's lists and the record the voices read.
+    std::vector<ModRoute> routes;
+    std::vector<CurvePoints> routeCurves;
+    std::array<CurvePoints, 4> expressionPoints;
+    std::array<CurvePoints, 4> lfoPoints;
+    glimmerkey::instruments::SynthModulation modulationDraft;
+    glimmerkey::instruments::RetiringSlot<const glimmerkey::instruments::SynthModulation> modulation;
+    std::array<juce::String, 4> macroNames;
+
+    // Render side
+    std::vector<std::unique_ptr<SynthVoice>> voices; ///< 14 pool voices, then the preview voice
+    std::array<double, 4> lfoAccumulators {};
+    std::atomic<float> targetGain;
+    float currentGain;
     double sampleRate = 44100.0;
-    int blockSize = 512;
-
-    juce::StringPairArray keptAttributes { false };
-    std::unique_ptr<juce::XmlElement> keptModRoutes;
+    int stealCounter = 0;
+    std::array<int, numVoices> channelOneNotes;
+    double channelOneBendRange = 12.0;
+    double channelOneBend = 0.0;
+    int rpnMsb = 127, rpnLsb = 127;
+    alignas (16) std::array<float, glimmerkey::instruments::SynthRenderContext::scratchFloats> scratch {};
+    std::atomic<int> renders { 0 };
 };

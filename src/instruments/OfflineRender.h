@@ -15,12 +15,16 @@ juce::AudioBuffer<float> renderOffline (Instrument& instrument, const juce::Midi
     out.clear();
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer blockMidi;
+    // One walk over the MIDI for the whole render: looking each block's events up from the start
+    // would cost blocks x events, far too much for a long sketch with dense curves.
+    auto next = midi.findNextSamplePosition (0);
     for (int start = 0; start < numSamples; start += blockSize)
     {
         const int n = juce::jmin (blockSize, numSamples - start);
         block.setSize (2, n, false, false, true);
         blockMidi.clear();
-        blockMidi.addEvents (midi, start, n, -start);
+        for (; next != midi.cend() && (*next).samplePosition < start + n; ++next)
+            blockMidi.addEvent ((*next).data, (*next).numBytes, (*next).samplePosition - start);
         instrument.renderBlock (block, blockMidi);
         for (int ch = 0; ch < 2; ++ch)
             out.copyFrom (ch, start, block, ch, 0, n);

@@ -706,7 +706,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     if (instruments.synthHost().slotActive.load())
         instruments.synthHost().setPlayHead (&instruments.playHead());
     addMidiThrough();
-    const bool fxTakesMidi = instruments.fxChain().anySlotTakesMidi();
+    const bool fxTakesMidi = instruments.fxChain().hasMidiReceivers();
     if (fxTakesMidi)
     {
         fxMidi.clear();

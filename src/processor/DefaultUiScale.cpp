@@ -2,8 +2,6 @@
 
 #include "prefs/SettingsValues.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <cmath>
 #include <limits>
 
@@ -102,29 +100,25 @@ void DefaultUiScale::apply (prefs::SettingsValues& settings, bool standalone, co
     settings.suggestedScalePercent = juce::jlimit (75, settings.fitScalePercent, std::min (detected, n));
 }
 
-std::vector<DefaultUiScale::Display> DefaultUiScale::currentDisplays()
+namespace
 {
-    std::vector<Display> out;
-    for (const auto& d : juce::Desktop::getInstance().getDisplays().displays)
-    {
-        Display info;
-        info.userArea = d.userArea;
-        info.totalArea = d.totalArea;
-        info.isMain = d.isMain;
-        // The physical size follows from the physical pixels and their density.
-        if (d.dpi > 0.0 && d.scale > 0.0)
-        {
-            info.widthMm = d.totalArea.getWidth() * d.scale / d.dpi * 25.4;
-            info.heightMm = d.totalArea.getHeight() * d.scale / d.dpi * 25.4;
-        }
-        out.push_back (info);
-    }
-    return out;
+DefaultUiScale::DisplaySource& installedSource()
+{
+    static DefaultUiScale::DisplaySource source;
+    return source;
+}
+} // namespace
+
+void DefaultUiScale::setDisplaySource (DisplaySource source)
+{
+    installedSource() = std::move (source);
 }
 
-juce::Point<int> DefaultUiScale::currentPointer()
+DefaultUiScale::Readings DefaultUiScale::readDisplays()
 {
-    return juce::Desktop::getMousePosition();
+    if (const auto& source = installedSource())
+        return source();
+    return {};
 }
 
 } // namespace glimmerkey::processor

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::prefs
@@ -15,7 +16,8 @@ namespace glimmerkey::processor
 /** The UI scale a new plug-in instance starts with, worked out from the screens: the scale that
     suits the main screen's pixel size and viewing distance, and the largest scale at which the
     plug-in window fits the screen under the mouse pointer. The rules are pure functions of the
-    display values; currentDisplays() reads those values from the desktop. */
+    display values; the processor reads none of the desktop itself: the window side installs the
+    source of those values (setDisplaySource). */
 struct DefaultUiScale
 {
     /** One display as the rules see it: areas in logical pixels, physical size in millimetres
@@ -46,9 +48,20 @@ struct DefaultUiScale
     static void apply (prefs::SettingsValues& settings, bool standalone, const std::vector<Display>& displays,
                        juce::Point<int> pointer);
 
-    /** The desktop's displays (empty without a display) and the mouse position. Message thread. */
-    static std::vector<Display> currentDisplays();
-    static juce::Point<int> currentPointer();
+    /** The displays and the mouse position as the window side read them. */
+    struct Readings
+    {
+        std::vector<Display> displays;
+        juce::Point<int> pointer;
+    };
+    using DisplaySource = std::function<Readings()>;
+
+    /** Installs where new processors read the displays from (the plug-in's entry installs the
+        desktop's); without one, a processor sees no display. Set it before the first processor. */
+    static void setDisplaySource (DisplaySource source);
+
+    /** The installed source's readings; no display and the pointer at 0, 0 without one. Message thread. */
+    static Readings readDisplays();
 };
 
 } // namespace glimmerkey::processor

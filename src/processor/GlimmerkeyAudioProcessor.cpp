@@ -43,8 +43,8 @@ juce::AudioProcessor::BusesProperties GlimmerkeyAudioProcessor::makeBuses()
 GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (makeBuses())
 {
     auto& prefs = prefs::Preferences::instance();
-    processor::DefaultUiScale::apply (prefs, runsStandalone(), processor::DefaultUiScale::currentDisplays(),
-                                      processor::DefaultUiScale::currentPointer());
+    const auto screens = processor::DefaultUiScale::readDisplays();
+    processor::DefaultUiScale::apply (prefs, runsStandalone(), screens.displays, screens.pointer);
     settings.midiOutputEnabled.exchange (true);
     settings.internalAudioEnabled.exchange (false);
 
@@ -163,12 +163,11 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 void GlimmerkeyAudioProcessor::releaseResources()
 {
     const juce::ScopedLock lock (processorLock);
-    instruments.fxChain().release();
-    instruments.midiGenerator().release();
+    instruments.fxChain().releaseResources();
+    instruments.midiGenerator().releaseResources();
     renderer.releaseEngine();
     requestClapOutputReset();
-    instruments.synthHost().waitForAudioThread (500);
-    instruments.synthHost().releaseGraph();
+    instruments.synthHost().releaseResources();
 }
 
 juce::AudioProcessorEditor* GlimmerkeyAudioProcessor::createEditor()

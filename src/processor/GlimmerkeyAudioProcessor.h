@@ -171,7 +171,7 @@ public:
     bool postEditorMidi (const juce::MidiMessage& message) override { return ports.rings().postEditorMidi (message); }
     bool postTimedMidi (const juce::MidiMessage& message) override { return ports.rings().postTimedMidi (message); }
     bool postLiveInput (const juce::MidiMessage& message) override { return ports.rings().postLiveInput (message); }
-    glimmerkey::model::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
+    glimmerkey::processor::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
     glimmerkey::processor::MessageThreadHandoffs& handoffs() noexcept override { return handoffDriver; }
     glimmerkey::processor::RecordedNoteDrain& recordedNoteDrain() noexcept override { return recordedNotes; }
     glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return ports.recorder(); }
@@ -265,6 +265,9 @@ private:
     static BusesProperties makeBuses();
     /** The hand-off steps, in the order they run. */
     void buildHandoffSteps();
+    /** Applies a parsed state on the message thread (at once when called there); a document whose
+        root is not a state root applies nothing. */
+    void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
 
     // The values every part reads: whole values, written by the window or the state reader.
     glimmerkey::processor::ProcessorSettings settings;

@@ -37,8 +37,13 @@ void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeIn
 {
     // Parsed where the host calls; applied on the message thread, which owns what a restore changes.
     auto parsed = processor::state::parseSavedState (data, sizeInBytes, StateReader::maxRestoredNotes);
-    std::shared_ptr<const juce::XmlElement> root (std::move (parsed.root));
-    auto notes = std::move (parsed.mainNotes);
+    applyParsedState (std::move (parsed.root), std::move (parsed.mainNotes));
+}
+
+void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElement> parsedRoot,
+                                                 std::shared_ptr<NoteList> notes)
+{
+    std::shared_ptr<const juce::XmlElement> root (std::move (parsedRoot));
     if (root != nullptr && ! StateReader::isStateRoot (*root))
         root.reset();
 
@@ -73,9 +78,7 @@ void GlimmerkeyAudioProcessor::endSketchRevision (bool succeeded)
 
 void GlimmerkeyAudioProcessor::dropKeptHostedElement()
 {
-    auto& store = sketch.store();
-    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-    store.keptHostedElement.reset();
+    instruments.synthHost().dropPlaceholder();
 }
 
 void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
@@ -121,12 +124,10 @@ void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInByt
         return;
     }
 
-    juce::MemoryBlock currentBlock;
-    getStateInformation (currentBlock);
-    const auto current = processor::state::parseStateDocument (currentBlock.getData(), (int) currentBlock.getSize());
+    // Only the current root attributes are copied into the file's document, which is then applied
+    // as parsed: writing an outside document back to text would hand whatever the parser let
+    // through to the library's writer.
+    const auto current = StateWriter::writeRootElement (stateParts());
     processor::state::editSketchDocument (*file, current.get(), options);
-
-    juce::MemoryBlock edited;
-    copyXmlToBinary (*file, edited);
-    setStateInformation (edited.getData(), (int) edited.getSize());
+    applyParsedState (std::move (file), nullptr);
 }

@@ -7,7 +7,7 @@ namespace glimmerkey::processor
 InstrumentRack::InstrumentRack (juce::AudioProcessor& o, ProcessorSettings& s) : owner (o), settings (s)
 {
     macroParameters = std::make_unique<ProcessorParameters> (owner, hostedSynth, effects, synth, settings.instrumentMode);
-    effects.setOutputSettings (&settings.midiOutputMode, &settings.multiChannelOut);
+    hostedSynth.setOutputSettings (&settings.midiOutputMode, &settings.multiChannelOut);
 }
 
 void InstrumentRack::LaneMacroSink::setMacroValue (int index, float value) noexcept
@@ -50,8 +50,7 @@ void InstrumentRack::updateReportedLatency()
     }
     int total = summedEffectLatency;
     if (settings.internalAudioEnabled.load() && hostedSynth.isLoaded())
-        if (auto* plugin = hostedSynth.getPlugin())
-            total += plugin->getLatencySamples();
+        total += hostedSynth.getPluginLatencySamples();
     if (total == lastReportedLatency)
         return;
     lastReportedLatency = total;
@@ -62,9 +61,6 @@ void InstrumentRack::updateReportedLatency()
 void InstrumentRack::shutDown()
 {
     macroParameters->clearChangeCallbacks();
-    ++hostedSynth.loadGeneration;
-    hostedSynth.removePlugin();
-    hostedSynth.waitForAudioThread (500);
-    hostedSynth.releaseGraph();
+    hostedSynth.unload(); // cancels loads under way and waits for the audio thread
 }
 } // namespace glimmerkey::processor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ProcessorRings.h"
+#include "processor/ProcessorRings.h"
 #include "processor/midi/ExternalMidiInput.h"
 #include "processor/midi/MidiBridgeOut.h"
 #include "processor/recording/InputLearn.h"
@@ -19,7 +19,7 @@ public:
 
     ExternalMidiInput& externalInput() noexcept { return input; }
     MidiBridgeOut& bridge() noexcept { return bridgeOut; }
-    model::ProcessorRings& rings() noexcept { return handoffs; }
+    processor::ProcessorRings& rings() noexcept { return handoffs; }
     MidiRecorder& recorder() noexcept { return noteRecorder; }
     InputLearn& learn() noexcept { return inputLearn; }
 
@@ -45,7 +45,7 @@ private:
     };
 
     ExternalMidiInput input;
-    model::ProcessorRings handoffs;
+    processor::ProcessorRings handoffs;
     MidiRecorder noteRecorder { handoffs };
     EngineTraceSink recorderTrace;
     InputLearn inputLearn;

@@ -91,22 +91,17 @@ void ProcessorParameters::applyMappedParameter (int index, float value)
     auto* parameter = macro (index);
     if (parameter == nullptr)
         return;
-    const int target = parameter->getTarget();
-    const int kind = parameter->getKind();
+    const auto [target, kind] = parameter->getMapping();
 
     if (kind < 0)
     {
         if (target < 0)
             return;
+        // Through the hosted instrument's audio gate: a removal never frees it under this call.
         if (host.isLoaded())
         {
-            if (auto* plugin = host.getPlugin())
-            {
-                const auto& list = plugin->getParameters();
-                if (target < list.size())
-                    list[target]->setValue (value);
-                return;
-            }
+            host.setHostedParameter (target, value);
+            return;
         }
         if (instrumentModeSetting.load (std::memory_order_relaxed) != 0)
             applyBuiltInSynthTarget (builtInSynth, target, value);
@@ -120,15 +115,8 @@ void ProcessorParameters::applyMappedParameter (int index, float value)
         fx.slot (kind).mix.exchange (juce::jlimit (0.0f, 1.0f, value));
         return;
     }
-    if (target < 0 || ! fx.tryLockSlots())
-        return;
-    if (auto* plugin = fx.slot (kind).plugin)
-    {
-        const auto& list = plugin->getParameters();
-        if (target < list.size())
-            list[target]->setValue (value);
-    }
-    fx.unlockSlots();
+    if (target >= 0)
+        fx.setEffectParameter (kind, target, value);
 }
 
 void ProcessorParameters::announce (juce::RangedAudioParameter& parameter)

@@ -35,7 +35,6 @@ namespace glimmerkey::model
 {
 class Arrangement;
 class NoteSequence;
-class ProcessorRings;
 } // namespace glimmerkey::model
 
 namespace glimmerkey::processor
@@ -58,6 +57,7 @@ class OutputMonitors;
 class PlaybackEngine;
 class ProcessorParameters;
 class RecordedNoteDrain;
+class ProcessorRings;
 class RecorderFeed;
 class TestTone;
 class TransportState;
@@ -121,7 +121,8 @@ public:
     /** Sketch-file saves call these around saveState, so the file carries the revision it creates. */
     virtual void beginSketchRevision (const juce::String& kind) = 0;
     virtual void endSketchRevision (bool succeeded) = 0;
-    /** The hosted instrument was unloaded: the restored "HostedPlugin" element is no longer saved. */
+    /** The instrument was switched: a restored "HostedPlugin" element kept as a placeholder is no
+        longer saved. */
     virtual void dropKeptHostedElement() = 0;
 
     /** Trigger cues and modulation routes (edit, then publishTriggerState), and cue learn. */
@@ -179,7 +180,7 @@ public:
     /** The roll's live input: note-ons and note-offs that count as incoming MIDI. */
     virtual bool postLiveInput (const juce::MidiMessage& message) = 0;
     /** Recorded notes and captured controllers, which the editor's timer takes. */
-    virtual model::ProcessorRings& processorRings() noexcept = 0;
+    virtual ProcessorRings& processorRings() noexcept = 0;
     /** The message-thread consumers of the audio thread's hand-offs, run in one order: by the
         processor's own timer, or by the window's timer while a window is attached. */
     virtual MessageThreadHandoffs& handoffs() noexcept = 0;

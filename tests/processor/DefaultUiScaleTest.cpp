@@ -1,4 +1,6 @@
+#include "prefs/Preferences.h"
 #include "prefs/SettingsValues.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/DefaultUiScale.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +94,29 @@ TEST (DefaultUiScale, PluginUsesTheDisplayUnderThePointerStandaloneTheStoredScal
     settings.uiScaleChosen = true;
     DefaultUiScale::apply (settings, true, displays, { 10, 10 });
     EXPECT_EQ (settings.uiScale, 150); // the user's own choice stays
+}
+
+TEST (DefaultUiScale, ANewProcessorTakesTheDisplaysFromTheSourceTheWindowSideInstalled)
+{
+    int reads = 0;
+    DefaultUiScale::setDisplaySource ([&reads] {
+        ++reads;
+        DefaultUiScale::Readings readings;
+        readings.displays = { display (0, 0, 3840, 2160, 40, 597, 336, true), display (3840, 0, 1920, 1080, 40, 531, 299, false) };
+        readings.pointer = { 4000, 10 };
+        return readings;
+    });
+    {
+        GlimmerkeyAudioProcessor processor;
+        const auto& prefs = glimmerkey::prefs::Preferences::instance();
+        EXPECT_EQ (reads, 1);
+        EXPECT_EQ (prefs.fitScalePercent, 125);
+        EXPECT_EQ (prefs.suggestedScalePercent, 125);
+    }
+
+    // Without a source (a headless host of the processor alone) there is no display to fit.
+    DefaultUiScale::setDisplaySource ({});
+    EXPECT_TRUE (DefaultUiScale::readDisplays().displays.empty());
+    GlimmerkeyAudioProcessor processor;
+    EXPECT_EQ (glimmerkey::prefs::Preferences::instance().fitScalePercent, 100);
 }

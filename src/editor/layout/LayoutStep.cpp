@@ -5,7 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "model/NoteSequence.h"
-#include "model/PlaybackFeed.h"
+#include "processor/PlaybackFeed.h"
 #include "prefs/Preferences.h"
 #include "prefs/UiFonts.h"
 #include "processor/BlockTimeline.h"
@@ -42,7 +42,7 @@ HeaderInput LayoutStep::headerInput() const
     in.statusLabelLong = chipWidth ("PLAYING TIMELINE", in.scale);
     in.statusLabelShort = chipWidth ("PLAYING", in.scale);
     in.statusLabelLongWanted = views.playlist.isVisible()
-                               || ! model::isSingleClipArrangement (p.arrangement(), p.getMainSequence());
+                               || ! processor::isSingleClipArrangement (p.arrangement(), p.getMainSequence());
     const auto pillFont = prefs::uiFont (15.0f);
     in.pillTextLong = pillFont.getStringWidthFloat (OutputModePill::textFor (views.outputModePill.getValues(), false));
     in.pillTextShort = pillFont.getStringWidthFloat (OutputModePill::textFor (views.outputModePill.getValues(), true));

@@ -6,7 +6,7 @@
 #include "editor/deferred/PostedJob.h"
 #include "editor/paint/HeaderChrome.h"
 #include "model/NoteSequence.h"
-#include "model/PlaybackFeed.h"
+#include "processor/PlaybackFeed.h"
 #include "prefs/Theme.h"
 #include "prefs/UiFonts.h"
 #include "processor/BlockTimeline.h"
@@ -43,7 +43,7 @@ juce::Rectangle<int> StatusChip::paintStatus (juce::Graphics& g, PaintScene& sce
 
     const bool playlistShown = ctx.views.playlist.isVisible();
     auto label = modeLabel (playlistShown, ctx.state.playlist.playlistMode,
-                            ! model::isSingleClipArrangement (p.arrangement(), p.getMainSequence()));
+                            ! processor::isSingleClipArrangement (p.arrangement(), p.getMainSequence()));
     const int shown = label.isNotEmpty() ? 1 : 0;
     if (header.modeLabelShown != shown)
     {

@@ -1,4 +1,5 @@
 // The plug-in's entry: the format wrappers call createPluginFilter for every new instance.
+#include "editor/DesktopDisplays.h"
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
 #include "editor/ServiceClient.h"
 #include "editor/WindowRegistration.h"
@@ -29,6 +30,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     static const bool editorInstalled = [] {
         glimmerkey::editor::registerWindowParts();
+        // The processor reads no desktop itself: a new instance's default UI scale comes from here.
+        glimmerkey::processor::DefaultUiScale::setDisplaySource (&glimmerkey::editor::readDesktopDisplays);
         GlimmerkeyAudioProcessor::setEditorFactory ([] (GlimmerkeyAudioProcessor& p) -> juce::AudioProcessorEditor* {
             return new GlimmerkeyAudioProcessorEditor (p);
         });

@@ -20,7 +20,7 @@ double clampLength (double length, double maximum = maximumLength)
 }
 } // namespace
 
-MidiRecorder::MidiRecorder (model::ProcessorRings& r) : rings (r)
+MidiRecorder::MidiRecorder (processor::ProcessorRings& r) : rings (r)
 {
     lastChannelWheel.fill (8192);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ProcessorRings.h"
+#include "processor/ProcessorRings.h"
 #include "processor/recording/RecordedNoteHandoff.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -57,7 +57,7 @@ public:
         virtual void write (const char* line) noexcept = 0;
     };
 
-    explicit MidiRecorder (model::ProcessorRings& rings);
+    explicit MidiRecorder (processor::ProcessorRings& rings);
 
     //==============================================================================
     // Settings (any thread)
@@ -153,7 +153,7 @@ private:
     void copyWatchList() noexcept;
     void traceLine (const char* format, ...) noexcept;
 
-    model::ProcessorRings& rings;
+    processor::ProcessorRings& rings;
     RecordedNoteHandoff handoff;
     TraceSink* trace = nullptr;
 

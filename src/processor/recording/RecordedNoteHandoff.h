@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
-#include "model/SpscRing.h"
+#include "rt/SpscRing.h"
 #include "processor/recording/RecordedCurve.h"
 
 #include <memory>
@@ -91,10 +91,10 @@ private:
 
     std::vector<std::unique_ptr<RecordedCurves>> pool;
     std::atomic<bool> poolReady { false };
-    model::SpscRing<FinishedRecording, noteSlots> finished;
+    rt::SpscRing<FinishedRecording, noteSlots> finished;
     // Free storage travels back to the audio thread through its own ring; the audio thread puts
     // storage it could not hand over into a second one, so each ring keeps a single producer.
-    model::SpscRing<RecordedCurves*, poolSize + 1> freeFromEditor;
-    model::SpscRing<RecordedCurves*, poolSize + 1> freeFromAudio;
+    rt::SpscRing<RecordedCurves*, poolSize + 1> freeFromEditor;
+    rt::SpscRing<RecordedCurves*, poolSize + 1> freeFromAudio;
 };
 } // namespace glimmerkey::processor

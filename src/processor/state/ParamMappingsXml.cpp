@@ -18,7 +18,7 @@ std::unique_ptr<juce::XmlElement> writeParamMappings (const ProcessorParameters&
     for (int i = 0; i < ProcessorParameters::numMacros; ++i)
     {
         const auto* macro = parameters.macro (i);
-        if (macro == nullptr || ! macro->isMapped())
+        if (macro == nullptr || ! (macro->isMapped() || macro->isMixMapping()))
             continue;
         auto* slot = e->createNewChildElement ("Slot");
         slot->setAttribute ("index", i);

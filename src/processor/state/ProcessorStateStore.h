@@ -61,10 +61,6 @@ struct ProcessorStateStore
     model::SketchRevision revision;
     NotesFingerprint fingerprint;
 
-    /** The "HostedPlugin" element of the last restored state, saved back unchanged until the editor
-        unloads the hosted instrument. */
-    std::unique_ptr<juce::XmlElement> keptHostedElement;
-
     /** Foreign "Mobile..." elements carried from the last restored state into every save. */
     void replacePreservedElements (const juce::XmlElement& restoredRoot);
     void addPreservedElementsTo (juce::XmlElement& root) const;

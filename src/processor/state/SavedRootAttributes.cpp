@@ -1,11 +1,12 @@
 #include "processor/state/SavedRootAttributes.h"
 
 #include "model/NotesDocument.h"
+#include "processor/SketchDocument.h"
 #include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/RootAttributeRows.h"
 #include "processor/state/SavedRootAttributesValues.h"
 #include "theory/ScaleTable.h"
 
-#include <array>
 #include <type_traits>
 #include <variant>
 
@@ -13,43 +14,7 @@ namespace glimmerkey::processor::state
 {
 namespace
 {
-using S = SavedRootAttributes;
-
-/** A window value: kept in the attributes' view values, by its key. */
-struct ViewSlot
-{
-    int index;
-};
-
-using Field = std::variant<int S::*, double S::*, float S::*, bool S::*, juce::uint32 S::*, juce::String S::*, ViewSlot>;
-
-/** When the writer sets an attribute. */
-enum class Written
-{
-    always,
-    whenNotEmpty,
-    whenSet,
-    whenNonNegative,
-    whenFingerprinted, ///< noteCount within maxFingerprintNotes
-    asZero             ///< the value is not saved: always 0
-};
-
-/** Groups the reader takes only when their key attribute says so. */
-enum class Group
-{
-    always,
-    soundFont,    ///< "bisSfPreset" present
-    samplerFile,  ///< "bisSmpFile" not empty
-    samplerSound  ///< "bisSmpLevel" present
-};
-
-struct RootAttribute
-{
-    const char* name;
-    Field field;
-    Written written = Written::always;
-    Group group = Group::always;
-};
+using namespace rows;
 
 // Rows up to the trigger routes, in the saved order.
 const RootAttribute headAttributes[] = {
@@ -67,46 +32,46 @@ const RootAttribute headAttributes[] = {
     { "patternCount", &S::patternCount },
     { "noteCount", &S::noteCount },
     { "nativeSha256", &S::nativeSha256, Written::whenFingerprinted },
-    { "instanceName", &S::instanceName, Written::whenNotEmpty },
-    { "voiceBus", &S::voiceBus },
+    { "instanceName", &S::instanceName, Written::whenNotEmpty, Group::always, instanceName() },
+    settingSavedRow<&S::voiceBus, &ProcessorSettings::voiceBus> ("voiceBus"),
     { "editorW", ViewSlot { viewkeys::editorW.index } },
     { "editorH", ViewSlot { viewkeys::editorH.index } },
-    { "timeSigNum", &S::timeSigNum },
+    { "timeSigNum", &S::timeSigNum, Written::always, Group::always, timeSignature() },
     { "timeSigDen", &S::timeSigDen },
-    { "timeSigFollowHost", &S::timeSigFollowHost, Written::asZero },
-    { "loopStartBar", &S::loopStartBar },
+    { "timeSigFollowHost", &S::timeSigFollowHost, Written::asZero, Group::always, followHost() },
+    settingRow<&S::loopStartBar, &ProcessorSettings::loopStartBar> ("loopStartBar", LiveStep::transport),
     { "loopEndBeat", &S::loopEndBeat },
     { "loopEndManual", &S::loopEndManual },
-    { "tempoBpm", &S::tempoBpm },
+    { "tempoBpm", &S::tempoBpm, Written::always, Group::always, tempo() },
     { "loopMarkerGhosted", ViewSlot { viewkeys::loopMarkerGhosted.index } },
-    { "loopWrapStart", &S::loopWrapStart },
+    { "loopWrapStart", &S::loopWrapStart, Written::always, Group::always, playbackRange() },
     { "loopEndEffective", &S::loopEndEffective },
-    { "grooveOn", &S::grooveOn },
-    { "grooveSwing", &S::grooveSwing },
-    { "grooveAmount", &S::grooveAmount },
-    { "grooveTighten", &S::grooveTighten },
-    { "grooveAccent", &S::grooveAccent },
-    { "grooveDiv", &S::grooveDiv },
-    { "loopCount", &S::loopCount },
-    { "outputEnabled", &S::outputEnabled },
-    { "midiOutputEnabled", &S::midiOutputEnabled },
-    { "internalAudioEnabled", &S::internalAudioEnabled },
-    { "iaOffBitwig", &S::iaOffBitwig, Written::whenSet },
-    { "mpePitchBendRange", &S::mpePitchBendRange },
-    { "mpeManagerBendRange", &S::mpeManagerBendRange },
-    { "mpeWheelEnabled", &S::mpeWheelEnabled },
-    { "midiOutputMode", &S::midiOutputMode },
-    { "multiChannelOut", &S::multiChannelOut },
-    { "multiChLo", &S::multiChLo },
-    { "multiChHi", &S::multiChHi },
-    { "monoBendRange", &S::monoBendRange },
-    { "playbackMode", &S::playbackMode },
-    { "triggerNote", &S::triggerNote },
-    { "triggerEnabled", &S::triggerEnabled },
-    { "triggerLoopWhileHeld", &S::triggerLoopWhileHeld },
-    { "triggerTieAtLoop", &S::triggerTieAtLoop },
-    { "stateAutoTiming", &S::stateAutoTiming },
-    { "triggerPolyMode", &S::triggerPolyMode },
+    settingRow<&S::grooveOn, &ProcessorSettings::grooveOn> ("grooveOn", LiveStep::groove),
+    settingRow<&S::grooveSwing, &ProcessorSettings::grooveSwing> ("grooveSwing", LiveStep::groove),
+    settingRow<&S::grooveAmount, &ProcessorSettings::grooveAmount> ("grooveAmount", LiveStep::groove),
+    settingRow<&S::grooveTighten, &ProcessorSettings::grooveTighten> ("grooveTighten", LiveStep::groove),
+    settingRow<&S::grooveAccent, &ProcessorSettings::grooveAccent> ("grooveAccent", LiveStep::groove),
+    settingRow<&S::grooveDiv, &ProcessorSettings::grooveDiv> ("grooveDiv", LiveStep::groove),
+    settingRow<&S::loopCount, &ProcessorSettings::loopCount> ("loopCount", LiveStep::groove),
+    settingRow<&S::outputEnabled, &ProcessorSettings::outputEnabled> ("outputEnabled", LiveStep::output),
+    settingRow<&S::midiOutputEnabled, &ProcessorSettings::midiOutputEnabled> ("midiOutputEnabled", LiveStep::output),
+    settingRow<&S::internalAudioEnabled, &ProcessorSettings::internalAudioEnabled> ("internalAudioEnabled", LiveStep::output),
+    { "iaOffBitwig", &S::iaOffBitwig, Written::whenSet, Group::always, bitwigAudioNotice() },
+    settingRow<&S::mpePitchBendRange, &ProcessorSettings::mpePitchBendRange> ("mpePitchBendRange", LiveStep::output),
+    settingRow<&S::mpeManagerBendRange, &ProcessorSettings::mpeManagerBendRange> ("mpeManagerBendRange", LiveStep::output),
+    settingRow<&S::mpeWheelEnabled, &ProcessorSettings::mpeWheelEnabled> ("mpeWheelEnabled", LiveStep::output),
+    settingRow<&S::midiOutputMode, &ProcessorSettings::midiOutputMode> ("midiOutputMode", LiveStep::output),
+    settingRow<&S::multiChannelOut, &ProcessorSettings::multiChannelOut> ("multiChannelOut", LiveStep::output),
+    settingRow<&S::multiChLo, &ProcessorSettings::multiChLo> ("multiChLo", LiveStep::output),
+    settingRow<&S::multiChHi, &ProcessorSettings::multiChHi> ("multiChHi", LiveStep::output),
+    settingRow<&S::monoBendRange, &ProcessorSettings::monoBendRange> ("monoBendRange", LiveStep::output),
+    settingRow<&S::playbackMode, &ProcessorSettings::playbackMode> ("playbackMode", LiveStep::triggers),
+    settingRow<&S::triggerNote, &ProcessorSettings::triggerNote> ("triggerNote", LiveStep::triggers),
+    settingRow<&S::triggerEnabled, &ProcessorSettings::triggerEnabled> ("triggerEnabled", LiveStep::triggers),
+    settingRow<&S::triggerLoopWhileHeld, &ProcessorSettings::triggerLoopWhileHeld> ("triggerLoopWhileHeld", LiveStep::triggers),
+    settingRow<&S::triggerTieAtLoop, &ProcessorSettings::triggerTieAtLoop> ("triggerTieAtLoop", LiveStep::triggers),
+    settingRow<&S::stateAutoTiming, &ProcessorSettings::stateAutoTiming> ("stateAutoTiming", LiveStep::triggers),
+    settingRow<&S::triggerPolyMode, &ProcessorSettings::triggerPolyMode> ("triggerPolyMode", LiveStep::triggers),
 };
 
 // Rows after the trigger routes up to the built-in synthesiser's own attributes.
@@ -133,51 +98,74 @@ const RootAttribute middleAttributes[] = {
     { "joinRMin", ViewSlot { viewkeys::joinRMin.index } },
     { "joinRMax", ViewSlot { viewkeys::joinRMax.index } },
     { "noteWidthFactor", ViewSlot { viewkeys::noteWidthFactor.index } },
-    { "assignWidthSrc", &S::assignWidthSrc },
+    { "assignWidthSrc", &S::assignWidthSrc, Written::always, Group::always, widthSource() },
     { "pitchPointSize", ViewSlot { viewkeys::pitchPointSize.index } },
     { "playheadColor", ViewSlot { viewkeys::playheadColor.index } },
     { "playheadOpacity", ViewSlot { viewkeys::playheadOpacity.index } },
     { "playheadThickness", ViewSlot { viewkeys::playheadThickness.index } },
     { "spaceBarDAW", ViewSlot { viewkeys::spaceBarDAW.index } },
-    { "useBuiltInSynth", &S::useBuiltInSynth },
+    { "useBuiltInSynth", &S::useBuiltInSynth, Written::always, Group::always, instrumentChoice() },
     { "useSamplerMode", &S::useSamplerMode },
     { "useSoundFontMode", &S::useSoundFontMode },
-    { "bisSfFile", &S::bisSfFile, Written::whenNotEmpty, Group::soundFont },
-    { "bisSfPreset", &S::bisSfPreset, Written::always, Group::soundFont },
-    { "bisSfLevel", &S::bisSfLevel, Written::always, Group::soundFont },
-    { "bisSfPress", &S::bisSfPress, Written::always, Group::soundFont },
-    { "bisSfBendAuto", &S::bisSfBendAuto, Written::always, Group::soundFont },
-    { "bisSfBend", &S::bisSfBend, Written::always, Group::soundFont },
-    { "bisSfPitch", &S::bisSfPitch, Written::always, Group::soundFont },
-    { "bisSfXfadeMs", &S::bisSfXfadeMs, Written::always, Group::soundFont },
-    { "bisSfBends", &S::bisSfBends, Written::always, Group::soundFont },
+    { "bisSfFile", &S::bisSfFile, Written::whenNotEmpty, Group::soundFont, soundFontFile() },
+    instrumentRow<&S::bisSfPreset, &soundFontOf, &SoundFontPlayer::getPresetIndex> ("bisSfPreset", LiveStep::none,
+                                                                                   Written::always, Group::soundFont),
+    soundFontRow<&S::bisSfLevel, &SoundFontPlayer::getLevelDb,
+                 &SoundFontPlayer::setLevelDb> ("bisSfLevel"),
+    soundFontRow<&S::bisSfPress, &SoundFontPlayer::getPressureAmount,
+                 &SoundFontPlayer::setPressureAmount> ("bisSfPress"),
+    soundFontRow<&S::bisSfBendAuto, &SoundFontPlayer::getBendAuto,
+                 &SoundFontPlayer::setBendAuto> ("bisSfBendAuto"),
+    soundFontRow<&S::bisSfBend, &SoundFontPlayer::getFixedBendRange,
+                 &SoundFontPlayer::setFixedBendRange> ("bisSfBend"),
+    soundFontRow<&S::bisSfPitch, &SoundFontPlayer::getPitchMode,
+                 &SoundFontPlayer::setPitchMode> ("bisSfPitch"),
+    soundFontRow<&S::bisSfXfadeMs, &SoundFontPlayer::getCrossfadeMs,
+                 &SoundFontPlayer::setCrossfadeMs> ("bisSfXfadeMs"),
+    soundFontRow<&S::bisSfBends, &SoundFontPlayer::getBendsMode,
+                 &SoundFontPlayer::setBendsMode> ("bisSfBends"),
 };
 
 // Rows after the built-in synthesiser's attributes, to the end.
 const RootAttribute tailAttributes[] = {
-    { "bisSmpFile", &S::bisSmpFile, Written::whenNotEmpty },
-    { "bisSmpRoot", &S::bisSmpRoot, Written::always, Group::samplerFile },
-    { "bisSmpLoopMode", &S::bisSmpLoopMode, Written::always, Group::samplerFile },
-    { "bisSmpLoopStart", &S::bisSmpLoopStart, Written::always, Group::samplerFile },
-    { "bisSmpLoopEnd", &S::bisSmpLoopEnd, Written::always, Group::samplerFile },
-    { "bisSmpStart", &S::bisSmpStart, Written::always, Group::samplerFile },
-    { "bisSmpEnd", &S::bisSmpEnd, Written::always, Group::samplerFile },
-    { "bisSmpOct", &S::bisSmpOct, Written::always, Group::samplerSound },
-    { "bisSmpSemi", &S::bisSmpSemi, Written::always, Group::samplerSound },
-    { "bisSmpLevel", &S::bisSmpLevel, Written::always, Group::samplerSound },
-    { "bisSmpInterp", &S::bisSmpInterp, Written::always, Group::samplerSound },
-    { "bisSmpAtk", &S::bisSmpAtk, Written::always, Group::samplerSound },
-    { "bisSmpHold", &S::bisSmpHold, Written::always, Group::samplerSound },
-    { "bisSmpDec", &S::bisSmpDec, Written::always, Group::samplerSound },
-    { "bisSmpSus", &S::bisSmpSus, Written::always, Group::samplerSound },
-    { "bisSmpRel", &S::bisSmpRel, Written::always, Group::samplerSound },
-    { "bisSmpFiltOn", &S::bisSmpFiltOn, Written::always, Group::samplerSound },
-    { "bisSmpFiltType", &S::bisSmpFiltType, Written::always, Group::samplerSound },
-    { "bisSmpFiltCut", &S::bisSmpFiltCut, Written::always, Group::samplerSound },
-    { "bisSmpFiltRes", &S::bisSmpFiltRes, Written::always, Group::samplerSound },
-    { "bisSmpFiltDrv", &S::bisSmpFiltDrv, Written::always, Group::samplerSound },
-    { "bisSmpFiltMix", &S::bisSmpFiltMix, Written::always, Group::samplerSound },
-    { "bisSmpXfade", &S::bisSmpXfade, Written::always, Group::samplerFile },
+    { "bisSmpFile", &S::bisSmpFile, Written::whenNotEmpty, Group::always, samplerFile() },
+    samplerZoneRow ("bisSmpRoot", &S::bisSmpRoot),
+    samplerZoneRow ("bisSmpLoopMode", &S::bisSmpLoopMode),
+    samplerZoneRow ("bisSmpLoopStart", &S::bisSmpLoopStart),
+    samplerZoneRow ("bisSmpLoopEnd", &S::bisSmpLoopEnd),
+    samplerZoneRow ("bisSmpStart", &S::bisSmpStart),
+    samplerZoneRow ("bisSmpEnd", &S::bisSmpEnd),
+    samplerSoundRow<&S::bisSmpOct, &BuiltInSampler::getOctave,
+                    &BuiltInSampler::setOctave> ("bisSmpOct"),
+    samplerSoundRow<&S::bisSmpSemi, &BuiltInSampler::getSemitone,
+                    &BuiltInSampler::setSemitone> ("bisSmpSemi"),
+    samplerSoundRow<&S::bisSmpLevel, &BuiltInSampler::getLevel,
+                    &BuiltInSampler::setLevel> ("bisSmpLevel"),
+    samplerSoundRow<&S::bisSmpInterp, &BuiltInSampler::getInterpolation,
+                    &BuiltInSampler::setInterpolation> ("bisSmpInterp"),
+    samplerSoundRow<&S::bisSmpAtk, &BuiltInSampler::getAttack,
+                    &BuiltInSampler::setAttack> ("bisSmpAtk"),
+    samplerSoundRow<&S::bisSmpHold, &BuiltInSampler::getHold,
+                    &BuiltInSampler::setHold> ("bisSmpHold"),
+    samplerSoundRow<&S::bisSmpDec, &BuiltInSampler::getDecay,
+                    &BuiltInSampler::setDecay> ("bisSmpDec"),
+    samplerSoundRow<&S::bisSmpSus, &BuiltInSampler::getSustain,
+                    &BuiltInSampler::setSustain> ("bisSmpSus"),
+    samplerSoundRow<&S::bisSmpRel, &BuiltInSampler::getRelease,
+                    &BuiltInSampler::setRelease> ("bisSmpRel"),
+    samplerSoundRow<&S::bisSmpFiltOn, &BuiltInSampler::isFilterEnabled,
+                    &BuiltInSampler::setFilterEnabled> ("bisSmpFiltOn"),
+    samplerSoundRow<&S::bisSmpFiltType, &BuiltInSampler::getFilterType,
+                    &BuiltInSampler::setFilterType> ("bisSmpFiltType"),
+    samplerSoundRow<&S::bisSmpFiltCut, &BuiltInSampler::getFilterCutoff,
+                    &BuiltInSampler::setFilterCutoff> ("bisSmpFiltCut"),
+    samplerSoundRow<&S::bisSmpFiltRes, &BuiltInSampler::getFilterResonance,
+                    &BuiltInSampler::setFilterResonance> ("bisSmpFiltRes"),
+    samplerSoundRow<&S::bisSmpFiltDrv, &BuiltInSampler::getFilterDrive,
+                    &BuiltInSampler::setFilterDrive> ("bisSmpFiltDrv"),
+    samplerSoundRow<&S::bisSmpFiltMix, &BuiltInSampler::getFilterMix,
+                    &BuiltInSampler::setFilterMix> ("bisSmpFiltMix"),
+    samplerZoneRow ("bisSmpXfade", &S::bisSmpXfade),
     { "uiTool", ViewSlot { viewkeys::uiTool.index } },
     { "uiTriplet", ViewSlot { viewkeys::uiTriplet.index } },
     { "uiGridFixed", ViewSlot { viewkeys::uiGridFixed.index } },
@@ -185,14 +173,14 @@ const RootAttribute tailAttributes[] = {
     { "uiGridVis", ViewSlot { viewkeys::uiGridVis.index } },
     { "uiGridOp", ViewSlot { viewkeys::uiGridOp.index } },
     { "uiClean", ViewSlot { viewkeys::uiClean.index } },
-    { "metroVol", &S::metroVol },
-    { "metroSound", &S::metroSound },
-    { "midiClickCh", &S::midiClickCh },
-    { "midiClickNote", &S::midiClickNote },
-    { "midiInDev", &S::midiInDev },
-    { "midiOutDev", &S::midiOutDev },
-    { "midiOutRate", &S::midiOutRate },
-    { "midiInIgnoreHost", &S::midiInIgnoreHost },
+    metronomeRow<&S::metroVol, &Metronome::volume> ("metroVol"),
+    metronomeRow<&S::metroSound, &Metronome::sound> ("metroSound"),
+    metronomeRow<&S::midiClickCh, &Metronome::midiClickChannel> ("midiClickCh"),
+    metronomeRow<&S::midiClickNote, &Metronome::midiClickNote> ("midiClickNote"),
+    { "midiInDev", &S::midiInDev, Written::always, Group::always, inputPorts() },
+    { "midiOutDev", &S::midiOutDev, Written::always, Group::always, outputPort() },
+    { "midiOutRate", &S::midiOutRate, Written::always, Group::always, outputRate() },
+    settingRow<&S::midiInIgnoreHost, &ProcessorSettings::midiInIgnoreHost> ("midiInIgnoreHost", LiveStep::ports),
     { "uiLinkPanel", ViewSlot { viewkeys::uiLinkPanel.index } },
     { "uiReveal", ViewSlot { viewkeys::uiReveal.index } },
     { "uiFollow", ViewSlot { viewkeys::uiFollow.index } },
@@ -200,7 +188,7 @@ const RootAttribute tailAttributes[] = {
     { "uiExprH", ViewSlot { viewkeys::uiExprH.index } },
     { "uiEDO", ViewSlot { viewkeys::uiEDO.index } },
     { "uiTab", ViewSlot { viewkeys::uiTab.index } },
-    { "sketchPath", &S::sketchPath },
+    { "sketchPath", &S::sketchPath, Written::always, Group::always, sketchFile() },
     { "uiRampD", ViewSlot { viewkeys::uiRampD.index } },
     { "uiRampT", ViewSlot { viewkeys::uiRampT.index } },
     { "uiRampExt", ViewSlot { viewkeys::uiRampExt.index } },
@@ -396,6 +384,33 @@ void writeRootAttributes (const SavedRootAttributes& attributes, juce::XmlElemen
         writeSynthAttributes (root);
     writeAll (tailAttributes, attributes, root);
     attributes.view.writeDeclaredKeys (root);
+}
+
+void takeLiveValues (const StateParts& parts, SavedRootAttributes& attributes)
+{
+    auto take = [&] (const auto& rows)
+    {
+        for (const auto& row : rows)
+            if (row.live.take != nullptr)
+                row.live.take (parts, attributes);
+    };
+    take (headAttributes);
+    take (middleAttributes);
+    take (tailAttributes);
+    attributes.triggerModRoutes = parts.sketch.triggers().routes();
+}
+
+void applyLiveValues (const StateParts& parts, const SavedRootAttributes& attributes, LiveStep step)
+{
+    auto apply = [&] (const auto& rows)
+    {
+        for (const auto& row : rows)
+            if (row.live.apply != nullptr && row.live.step == step)
+                row.live.apply (parts, attributes);
+    };
+    apply (headAttributes);
+    apply (middleAttributes);
+    apply (tailAttributes);
 }
 
 SavedRootAttributes readRootAttributes (const juce::XmlElement& root)

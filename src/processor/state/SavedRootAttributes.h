@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/StateParts.h"
 #include "processor/state/TriggerRouteXml.h"
 #include "processor/state/ViewStateValues.h"
 #include "processor/triggers/TriggerModRoute.h"
@@ -172,6 +173,31 @@ constexpr int maxFingerprintNotes = 20000;
 
 /** Most trigger modulation routes the reader takes. */
 constexpr int maxSavedTriggerRoutes = 16;
+
+/** The reader's steps at which values that live outside the saved document are put back: each
+    step applies its rows in the saved order, where the reader's sequence of effects wants them. */
+enum class LiveStep
+{
+    none,         ///< taken for the writer only; the reader applies it by a rule of its own
+    transport,    ///< time signature, loop start, tempo, playback range
+    groove,
+    output,
+    triggers,
+    look,         ///< the note-width source
+    instrument,   ///< the instrument mode
+    soundFont,    ///< the SoundFont player's settings (only with its group)
+    samplerSound, ///< the sampler's sound settings (only with their group)
+    metronome,
+    ports         ///< the MIDI output rate and the ignore-host switch
+};
+
+/** Copies every value that lives outside the saved document (settings the block reads, the
+    transport, the instruments, the ports, the identity fields of the store...) into the
+    attributes, as the writer saves them. The caller holds the document lock. */
+void takeLiveValues (const StateParts& parts, SavedRootAttributes& attributes);
+
+/** Puts the read values of one step back where they live. */
+void applyLiveValues (const StateParts& parts, const SavedRootAttributes& attributes, LiveStep step);
 
 /** Whether a window key may not take this name: the processor saves an attribute of it. */
 bool isProcessorRootAttributeName (const juce::String& name);

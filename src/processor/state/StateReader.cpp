@@ -3,14 +3,11 @@
 #include "model/ArrangementXml.h"
 #include "model/CCLaneXml.h"
 #include "model/NoteXml.h"
-#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/BlockTimeline.h"
 #include "processor/FeedsAndMonitors.h"
 #include "processor/InstrumentRack.h"
 #include "processor/MidiPorts.h"
 #include "processor/SketchDocument.h"
-#include "processor/TransportState.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "processor/state/DeferredInstrumentLoads.h"
 #include "processor/state/ExistingFile.h"
@@ -33,82 +30,6 @@ void readMainNotes (model::NoteSequence& sequence, const juce::XmlElement& notes
                                                              : model::readNotesXml (notes, StateReader::maxRestoredNotes));
 }
 
-void applyOutput (ProcessorSettings& s, const SavedRootAttributes& a)
-{
-    s.outputEnabled.store (a.outputEnabled);
-    // MIDI output is always on after a restore, and the internal audio path off.
-    s.midiOutputEnabled.store (true);
-    s.internalAudioEnabled.store (false);
-    s.mpePitchBendRange.store (a.mpePitchBendRange);
-    s.mpeManagerBendRange.store (a.mpeManagerBendRange);
-    s.mpeWheelEnabled.store (a.mpeWheelEnabled);
-    s.midiOutputMode.store (a.midiOutputMode);
-    s.multiChannelOut.store (a.multiChannelOut);
-    s.multiChLo.store (a.multiChLo);
-    s.multiChHi.store (a.multiChHi);
-    s.monoBendRange.store (a.monoBendRange);
-}
-
-void applyTriggerSettings (ProcessorSettings& s, const SavedRootAttributes& a)
-{
-    s.playbackMode.store (a.playbackMode);
-    s.triggerNote.store (a.triggerNote);
-    s.triggerEnabled.store (a.triggerEnabled);
-    s.triggerLoopWhileHeld.store (a.triggerLoopWhileHeld);
-    s.triggerTieAtLoop.store (a.triggerTieAtLoop);
-    s.stateAutoTiming.store (a.stateAutoTiming);
-    s.triggerPolyMode.store (a.triggerPolyMode);
-}
-
-void applyGroove (ProcessorSettings& s, const SavedRootAttributes& a)
-{
-    s.grooveOn.store (a.grooveOn);
-    s.grooveSwing.store (a.grooveSwing);
-    s.grooveAmount.store (a.grooveAmount);
-    s.grooveTighten.store (a.grooveTighten);
-    s.grooveAccent.store (a.grooveAccent);
-    s.grooveDiv.store (a.grooveDiv);
-    s.loopCount.store (a.loopCount);
-}
-
-void applySoundFontSettings (SoundFontPlayer& player, const SavedRootAttributes& a)
-{
-    player.setLevelDb (a.bisSfLevel);
-    player.setPressureAmount (a.bisSfPress);
-    player.setBendAuto (a.bisSfBendAuto);
-    player.setFixedBendRange (a.bisSfBend);
-    player.setPitchMode (a.bisSfPitch == 1 ? 1 : 0);
-    player.setCrossfadeMs (a.bisSfXfadeMs);
-    player.setBendsMode (a.bisSfBends);
-}
-
-void applySamplerSound (BuiltInSampler& sampler, const SavedRootAttributes& a)
-{
-    sampler.setLevel (a.bisSmpLevel);
-    sampler.setOctave (a.bisSmpOct);
-    sampler.setSemitone (a.bisSmpSemi);
-    sampler.setInterpolation (a.bisSmpInterp);
-    sampler.setAttack (a.bisSmpAtk);
-    sampler.setHold (a.bisSmpHold);
-    sampler.setDecay (a.bisSmpDec);
-    sampler.setSustain (a.bisSmpSus);
-    sampler.setRelease (a.bisSmpRel);
-    sampler.setFilterEnabled (a.bisSmpFiltOn);
-    sampler.setFilterType (a.bisSmpFiltType);
-    sampler.setFilterCutoff (a.bisSmpFiltCut);
-    sampler.setFilterResonance (a.bisSmpFiltRes);
-    sampler.setFilterDrive (a.bisSmpFiltDrv);
-    sampler.setFilterMix (a.bisSmpFiltMix);
-}
-
-void applyMetronome (Metronome& clicks, const SavedRootAttributes& a)
-{
-    clicks.volume.store (a.metroVol);
-    clicks.sound.store (a.metroSound);
-    clicks.midiClickChannel.store (a.midiClickCh);
-    clicks.midiClickNote.store (a.midiClickNote);
-}
-
 /** The sketch file: cleared, then set when the path is absolute and names an existing file. */
 juce::String validSketchPath (const juce::String& path)
 {
@@ -126,7 +47,6 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
                          model::NoteSequence::NoteList* readAheadNotes)
 {
     auto& store = p.sketch.store();
-    auto& s = p.settings;
     auto& main = p.sketch.mainSequence();
     auto& instruments = p.instruments;
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
@@ -145,18 +65,27 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
     identity.createdAt = a.createdAt;
     store.revision.setIdentity (model::resolveSketchIdentity (a.hasSketchId ? &identity : nullptr));
 
-    // The hosted instrument is not reloaded from a state: its element is kept for the next save.
+    // The hosted instrument reloads (in steps, on the message thread) when the state plays through
+    // it; otherwise its element is kept and saved back as it was.
     if (auto* hosted = findChildIgnoringCase (root, "HostedPlugin"))
-        store.keptHostedElement = std::make_unique<juce::XmlElement> (*hosted);
+    {
+        if (instrumentModeFromFlags (a) == 0)
+        {
+            instruments.synthHost().unload();
+            instruments.synthHost().restoreState (*hosted);
+        }
+        else
+            instruments.synthHost().keepAsPlaceholder (*hosted);
+    }
     if (auto* routes = findChildIgnoringCase (root, "VoiceRoutes"))
         p.feeds.voiceRoutes().readVoiceRoutes (*routes);
     if (auto* generator = findChildIgnoringCase (root, "MidiGenerator"))
-        instruments.midiGenerator().loadState (*generator, instruments.synthHost(), {});
+        instruments.midiGenerator().loadState (*generator, instruments.synthHost().getFormatManager(), {});
     if (auto* chain = findChildIgnoringCase (root, "FxChain"))
     {
         std::weak_ptr<int> alive = store.aliveToken;
         auto* target = &p.host;
-        instruments.fxChain().loadState (*chain, instruments.synthHost(), [alive, target] {
+        instruments.fxChain().loadState (*chain, instruments.synthHost().getFormatManager(), [alive, target] {
             if (alive.lock() != nullptr)
                 target->refreshLatency();
         });
@@ -185,19 +114,10 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
     store.viewState.replace (std::exchange (a.view, {}));
     store.document = a;
 
-    p.transport.setTimeSignature (a.timeSigNum, a.timeSigDen);
-    s.timeSigFollowHost.store (a.timeSigFollowHost);
-    s.loopStartBar.store (a.loopStartBar);
-    if (a.hasTempoBpm && p.host.runsStandalone())
-    {
-        s.tempoBpm.store (a.tempoBpm);
-        p.hostTransport.hostTempo.store (a.tempoBpm);
-    }
-    p.transport.setPlaybackRange (a.loopWrapStart, a.loopEndEffective);
-    applyGroove (s, a);
-    applyOutput (s, a);
-    store.iaOffBitwig = a.iaOffBitwig;
-    applyTriggerSettings (s, a);
+    applyLiveValues (p, a, LiveStep::transport);
+    applyLiveValues (p, a, LiveStep::groove);
+    applyLiveValues (p, a, LiveStep::output);
+    applyLiveValues (p, a, LiveStep::triggers);
 
     auto& triggers = p.sketch.triggers();
     triggers.routes() = a.triggerModRoutes;
@@ -209,29 +129,27 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
     if (auto* cues = findChildIgnoringCase (root, "TriggerCues"))
         readTriggerCues (*cues, triggers.cues());
     triggers.publishTriggerState();
-    s.playbackMode.store (resolvePlaybackMode (a, (int) triggers.cues().size()));
+    p.settings.playbackMode.store (resolvePlaybackMode (a, (int) triggers.cues().size()));
 
     if (auto* theme = findChildIgnoringCase (root, "Theme"))
         prefs::ThemeStore::instance().readStateElement (*theme);
 
     store.keySpelling = theory::buildKeySpelling (savedKeyChoice (a));
-    if (auto& preferences = prefs::Preferences::instance(); preferences.assignWidthSource != a.assignWidthSrc)
-        preferences.setAssignWidthSource (a.assignWidthSrc);
-
-    instruments.setInstrumentMode (instrumentModeFromFlags (a));
+    applyLiveValues (p, a, LiveStep::look);
+    applyLiveValues (p, a, LiveStep::instrument);
 
     // The SoundFont always loads later, on the message thread.
     const int soundFontGeneration = ++store.soundFontLoadGeneration;
     if (a.hasSoundFontGroup)
     {
-        applySoundFontSettings (instruments.soundFont(), a);
+        applyLiveValues (p, a, LiveStep::soundFont);
         postSoundFontLoad (store, instruments.soundFont(), { soundFontGeneration, a.bisSfFile, a.bisSfPreset });
     }
 
     instruments.builtInSynth().loadState (root);
 
     if (a.hasSamplerSoundGroup)
-        applySamplerSound (instruments.sampler(), a);
+        applyLiveValues (p, a, LiveStep::samplerSound);
     SamplerLoad samplerLoad;
     samplerLoad.generation = ++store.samplerLoadGeneration;
     if (a.hasSamplerFileGroup)
@@ -261,11 +179,10 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
     if (auto* keys = findChildIgnoringCase (root, "CustomNoteSettings"))
         store.lists.customNoteSettings = readCustomNoteSettings (*keys);
 
-    applyMetronome (p.feeds.metronome(), a);
+    applyLiveValues (p, a, LiveStep::metronome);
 
     // MIDI ports: a port this machine does not have is remembered, not lost.
-    s.midiInIgnoreHost.store (false);
-    p.ports.bridge().setRate (a.midiOutRate);
+    applyLiveValues (p, a, LiveStep::ports);
     store.unopenedMidiOutput.clear();
     if (a.midiOutDev.isNotEmpty() && ! p.ports.setOutputDevice (a.midiOutDev))
         store.unopenedMidiOutput = a.midiOutDev;

@@ -4,16 +4,11 @@
 #include "model/CCLaneXml.h"
 #include "model/NoteXml.h"
 #include "model/XmlTextWriter.h"
-#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/BlockTimeline.h"
 #include "processor/FeedsAndMonitors.h"
 #include "processor/InstrumentRack.h"
-#include "processor/MidiPorts.h"
 #include "processor/SketchDocument.h"
-#include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ExistingFile.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SketchListsXml.h"
 #include "processor/state/TriggerCuesXml.h"
@@ -48,101 +43,6 @@ juce::String displayNameFor (const ProcessorStateStore& store)
     if (store.instanceName.isNotEmpty())
         return store.instanceName;
     return "Untitled";
-}
-
-/** The values the audio thread or the instruments own, written into the document's copy. */
-void takeLiveValues (const StateParts& p, SavedRootAttributes& a, ProcessorSettings& s)
-{
-    const auto [num, den] = p.transport.timeSignature();
-    a.timeSigNum = num;
-    a.timeSigDen = den;
-    a.timeSigFollowHost = false;
-    a.loopStartBar = s.loopStartBar.load();
-    a.tempoBpm = p.hostTransport.hostPositionReported.load() ? p.hostTransport.hostTempo.load() : s.tempoBpm.load();
-    const auto [rangeStart, rangeEnd] = p.transport.playbackRange();
-    a.loopWrapStart = rangeStart;
-    a.loopEndEffective = rangeEnd;
-    a.grooveOn = s.grooveOn.load();
-    a.grooveSwing = s.grooveSwing.load();
-    a.grooveAmount = s.grooveAmount.load();
-    a.grooveTighten = s.grooveTighten.load();
-    a.grooveAccent = s.grooveAccent.load();
-    a.grooveDiv = s.grooveDiv.load();
-    a.loopCount = s.loopCount.load();
-
-    a.outputEnabled = s.outputEnabled.load();
-    a.midiOutputEnabled = s.midiOutputEnabled.load();
-    a.internalAudioEnabled = s.internalAudioEnabled.load();
-    a.mpePitchBendRange = s.mpePitchBendRange.load();
-    a.mpeManagerBendRange = s.mpeManagerBendRange.load();
-    a.mpeWheelEnabled = s.mpeWheelEnabled.load();
-    a.midiOutputMode = s.midiOutputMode.load();
-    a.multiChannelOut = s.multiChannelOut.load();
-    a.multiChLo = s.multiChLo.load();
-    a.multiChHi = s.multiChHi.load();
-    a.monoBendRange = s.monoBendRange.load();
-
-    a.playbackMode = s.playbackMode.load();
-    a.triggerNote = s.triggerNote.load();
-    a.triggerEnabled = s.triggerEnabled.load();
-    a.triggerLoopWhileHeld = s.triggerLoopWhileHeld.load();
-    a.triggerTieAtLoop = s.triggerTieAtLoop.load();
-    a.stateAutoTiming = s.stateAutoTiming.load();
-    a.triggerPolyMode = s.triggerPolyMode.load();
-
-    a.assignWidthSrc = prefs::Preferences::instance().assignWidthSource;
-    setInstrumentFlags (a, s.instrumentMode.load());
-
-    auto& metronome = p.feeds.metronome();
-    a.metroVol = metronome.volume.load();
-    a.metroSound = metronome.sound.load();
-    a.midiClickCh = metronome.midiClickChannel.load();
-    a.midiClickNote = metronome.midiClickNote.load();
-    a.midiInIgnoreHost = s.midiInIgnoreHost.load();
-}
-
-void takeSoundFontValues (const SoundFontPlayer& sf, SavedRootAttributes& a)
-{
-    // Both paths in one read: a load on the message thread may swap one for the other meanwhile.
-    const auto paths = sf.paths();
-    a.bisSfFile = existingFile (paths.file) ? paths.file : paths.pending;
-    a.bisSfPreset = sf.getPresetIndex();
-    a.bisSfLevel = sf.getLevelDb();
-    a.bisSfPress = sf.getPressureAmount();
-    a.bisSfBendAuto = sf.getBendAuto();
-    a.bisSfBend = sf.getFixedBendRange();
-    a.bisSfPitch = sf.getPitchMode();
-    a.bisSfXfadeMs = sf.getCrossfadeMs();
-    a.bisSfBends = sf.getBendsMode();
-}
-
-void takeSamplerValues (const BuiltInSampler& smp, SavedRootAttributes& a)
-{
-    // Path and zone in one read: a load on the message thread may replace them meanwhile.
-    const auto zone = smp.zoneValues();
-    a.bisSmpFile = existingFile (zone.filePath) ? zone.filePath : juce::String();
-    a.bisSmpRoot = zone.rootNote;
-    a.bisSmpLoopMode = zone.loopMode;
-    a.bisSmpLoopStart = zone.loopStart;
-    a.bisSmpLoopEnd = zone.loopEnd;
-    a.bisSmpStart = zone.playStart;
-    a.bisSmpEnd = zone.playEnd;
-    a.bisSmpOct = smp.getOctave();
-    a.bisSmpSemi = smp.getSemitone();
-    a.bisSmpLevel = smp.getLevel();
-    a.bisSmpInterp = smp.getInterpolation();
-    a.bisSmpAtk = smp.getAttack();
-    a.bisSmpHold = smp.getHold();
-    a.bisSmpDec = smp.getDecay();
-    a.bisSmpSus = smp.getSustain();
-    a.bisSmpRel = smp.getRelease();
-    a.bisSmpFiltOn = smp.isFilterEnabled();
-    a.bisSmpFiltType = smp.getFilterType();
-    a.bisSmpFiltCut = smp.getFilterCutoff();
-    a.bisSmpFiltRes = smp.getFilterResonance();
-    a.bisSmpFiltDrv = smp.getFilterDrive();
-    a.bisSmpFiltMix = smp.getFilterMix();
-    a.bisSmpXfade = zone.crossfade;
 }
 
 /** A fingerprint made while the notes are written stands in the root's start tag as this many
@@ -208,12 +108,17 @@ struct StateWriter::Document
 
 std::unique_ptr<juce::XmlElement> StateWriter::write (const StateParts& p)
 {
-    return build (p, true).root;
+    return build (p, Content::notesAsElements).root;
+}
+
+std::unique_ptr<juce::XmlElement> StateWriter::writeRootElement (const StateParts& p)
+{
+    return build (p, Content::attributesOnly).root;
 }
 
 void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
 {
-    const auto document = build (p, false);
+    const auto document = build (p, Content::notesAsText);
 
     // The host block's layout: a magic number, the text's length, the text, a terminating 0.
     // The text is written straight into the block's own memory (a host may pass the block of its
@@ -272,10 +177,19 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
     }
 }
 
-StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsElements)
+StateWriter::Document StateWriter::build (const StateParts& p, Content content)
 {
+    const bool notesAsElements = content != Content::notesAsText;
     auto& store = p.sketch.store();
-    auto& settings = p.settings;
+    // The hosted plug-ins are asked first, outside the document lock: off the message thread
+    // their state calls wait for the message thread, which a restore may hold in that lock.
+    std::unique_ptr<juce::XmlElement> hostedInstrument, effectChain, midiGenerator;
+    if (content != Content::attributesOnly)
+    {
+        hostedInstrument = p.instruments.synthHost().saveState();
+        effectChain = p.instruments.fxChain().saveState();
+        midiGenerator = p.instruments.midiGenerator().saveState();
+    }
     const ProcessorStateStore::DocumentLock documentLock (store.documentMutex);
 
     // The sketch id is made once and carried by every later save.
@@ -314,7 +228,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsEleme
     model::NotesDocumentInfo info;
     info.appVersion = savedStateVersion;
     info.patternName = bound != nullptr ? bound->name : juce::String();
-    takeLiveValues (p, a, settings);
+    takeLiveValues (p, a);
     info.tempoBpm = a.tempoBpm;
     info.timeSigNumerator = a.timeSigNum;
     info.timeSigDenominator = a.timeSigDen;
@@ -331,32 +245,22 @@ StateWriter::Document StateWriter::build (const StateParts& p, bool notesAsEleme
         a.nativeSha256 = store.fingerprint.fingerprint (fingerprintNotes, fingerprintVersion, a.boundPattern, info).value_or (juce::String());
     }
 
-    a.instanceName = store.instanceName;
-    a.voiceBus = settings.voiceBus.load();
-    a.iaOffBitwig = store.iaOffBitwig;
-    a.triggerModRoutes = p.sketch.triggers().routes();
-    takeSoundFontValues (p.instruments.soundFont(), a);
-    takeSamplerValues (p.instruments.sampler(), a);
-    auto inputs = p.host.runsStandalone() ? store.standaloneMidiInputs : p.ports.externalInput().getEnabledInputIds();
-    inputs.addArray (store.unopenedMidiInputs);
-    inputs.removeDuplicates (false);
-    a.midiInDev = inputs.joinIntoString ("|");
-    a.midiOutDev = p.ports.bridge().isOpen() ? p.ports.bridge().getOutputId() : store.unopenedMidiOutput;
-    a.midiOutRate = p.ports.bridge().getRate();
-    a.sketchPath = store.sketchFilePath;
 
     auto root = std::make_unique<juce::XmlElement> ("Glimmerkey");
     writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.instruments.builtInSynth().saveStateAttributes (r); });
     // Identity and "dirty" come from the revision record, which knows a save that is under way.
     store.revision.writeAttributes (*root, mainSequence.version());
+    if (content == Content::attributesOnly)
+    {
+        document.root = std::move (root);
+        return document;
+    }
 
-    if (store.keptHostedElement != nullptr)
-        root->addChildElement (new juce::XmlElement (*store.keptHostedElement));
-    else
-        addChild (*root, p.instruments.synthHost().saveState());
+    // A restored element whose instrument is missing, refused or waiting comes back unchanged.
+    addChild (*root, std::move (hostedInstrument));
     addChild (*root, writeParamMappings (p.instruments.parameters()));
-    addChild (*root, p.instruments.fxChain().saveState());
-    addChild (*root, p.instruments.midiGenerator().saveState());
+    addChild (*root, std::move (effectChain));
+    addChild (*root, std::move (midiGenerator));
     addChild (*root, p.feeds.voiceRoutes().writeVoiceRoutes());
     if (notesAsElements)
     {

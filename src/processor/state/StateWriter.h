@@ -23,8 +23,18 @@ public:
         costs far more than the text itself. */
     static void writeBinary (const StateParts& processor, juce::MemoryBlock& destData);
 
+    /** The root element of write() without its children: what a sketch apply copies of the current
+        state, without writing and reading back the whole document. */
+    static std::unique_ptr<juce::XmlElement> writeRootElement (const StateParts& processor);
+
 private:
     struct Document;
-    static Document build (const StateParts& processor, bool notesAsElements);
+    enum class Content
+    {
+        attributesOnly,
+        notesAsElements,
+        notesAsText ///< the notes element left empty, for writeBinary to fill
+    };
+    static Document build (const StateParts& processor, Content content);
 };
 } // namespace glimmerkey::processor::state

@@ -42,7 +42,7 @@ void TriggerPlayback::connectClipSource (model::NoteSequence& sequence, const st
     clipFeed = nullptr;
 }
 
-void TriggerPlayback::connectClipSource (model::PlaybackFeed& feed) noexcept
+void TriggerPlayback::connectClipSource (processor::PlaybackFeed& feed) noexcept
 {
     clipSequence = &feed.triggerModel();
     clipNotesPresent = nullptr;

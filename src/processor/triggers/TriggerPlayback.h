@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/NoteSequence.h"
-#include "model/PlaybackFeed.h"
+#include "processor/PlaybackFeed.h"
 #include "processor/BlockTimeline.h"
 #include "processor/engine/PlaybackEngine.h"
 #include "processor/engine/PlaybackNotes.h"
@@ -71,7 +71,7 @@ public:
         that says it holds notes. Without one, no clips play. */
     void connectClipSource (model::NoteSequence& sequence, const std::atomic<bool>& notesPresent) noexcept;
     /** The same, from the playback feed that flattens the playlist's trigger clips. */
-    void connectClipSource (model::PlaybackFeed& feed) noexcept;
+    void connectClipSource (processor::PlaybackFeed& feed) noexcept;
 
     /** Message thread with the processor lock held: the trigger reset, and room reserved. */
     void prepare();
@@ -160,7 +160,7 @@ private:
     TriggerClipPlayer clips;
     model::NoteSequence* clipSequence = nullptr;
     const std::atomic<bool>* clipNotesPresent = nullptr;
-    const model::PlaybackFeed* clipFeed = nullptr;
+    const processor::PlaybackFeed* clipFeed = nullptr;
     model::NoteSnapshotReader clipReader;
 
     // Keys and slots.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/triggers/HazardSlotPublisher.h"
+#include "rt/HazardSlotPublisher.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerModRoute.h"
 
@@ -38,8 +38,8 @@ struct PublishedTriggerModRoutes
 class TriggerPublisher
 {
 public:
-    using CueGuard = HazardSlotPublisher<PublishedTriggerCues>::ReadGuard;
-    using RouteGuard = HazardSlotPublisher<PublishedTriggerModRoutes>::ReadGuard;
+    using CueGuard = rt::HazardSlotPublisher<PublishedTriggerCues>::ReadGuard;
+    using RouteGuard = rt::HazardSlotPublisher<PublishedTriggerModRoutes>::ReadGuard;
 
     /** Publishes an empty cue list and an empty route list, so both snapshots exist. */
     TriggerPublisher();
@@ -81,8 +81,8 @@ public:
 private:
     std::vector<TriggerCue> cueList;
     std::vector<TriggerModRoute> routeList;
-    HazardSlotPublisher<PublishedTriggerCues> cuePublisher;
-    HazardSlotPublisher<PublishedTriggerModRoutes> routePublisher;
+    rt::HazardSlotPublisher<PublishedTriggerCues> cuePublisher;
+    rt::HazardSlotPublisher<PublishedTriggerModRoutes> routePublisher;
     std::uint64_t cueVersion = 0, routeVersion = 0;
 
     std::atomic<int> armedCue { -1 };

@@ -15,7 +15,7 @@ namespace
 /** Blocks of 0.5 beats at 480 samples; the transport plays from beat 0. */
 struct RecorderFixture : ::testing::Test
 {
-    glimmerkey::model::ProcessorRings rings;
+    glimmerkey::processor::ProcessorRings rings;
     std::unique_ptr<MidiRecorder> recorder = std::make_unique<MidiRecorder> (rings);
     MidiRecorder::BlockContext ctx;
     juce::MidiBuffer output;
@@ -229,7 +229,7 @@ TEST_F (RecorderFixture, WatchedControllersAreCaptured)
     block ({ { juce::MidiMessage::controllerEvent (1, 7, 127), 0 },
              { juce::MidiMessage::controllerEvent (1, 8, 127), 0 },   // not watched
              { juce::MidiMessage::pitchWheel (2, 16383), 240 } });
-    glimmerkey::model::CapturedControllerEvent e;
+    glimmerkey::processor::CapturedControllerEvent e;
     ASSERT_TRUE (rings.takeCapturedController (e));
     EXPECT_EQ (e.controller, 7);
     EXPECT_DOUBLE_EQ (e.value, 1.0);

@@ -733,3 +733,47 @@ TEST (SavedRootAttributes, KeyAndInputHelpers)
     EXPECT_EQ (ids[0], "port one");
     EXPECT_EQ (ids[1], "port two");
 }
+
+TEST (SavedRootAttributes, EveryValueComesBackFromWhereItLivesThroughARestoreAndTheNextSave)
+{
+    // Each row's live value: a restore puts it in its place (settings, transport, instruments,
+    // metronome, ports, store, preferences, view state) and the next save takes it from there.
+    auto saved = everyFieldChanged();
+    saved.triggerModRoutes = twoRoutes();
+    const auto root = writtenRoot (saved);
+    const auto expected = readRootAttributes (*root);
+
+    GlimmerkeyAudioProcessor p;
+    const juce::MemoryBlock block = [&root] {
+        juce::MemoryBlock b;
+        juce::AudioProcessor::copyXmlToBinary (*root, b);
+        return b;
+    }();
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    juce::MemoryBlock again;
+    p.getStateInformation (again);
+    const auto resaved = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize());
+    ASSERT_NE (resaved, nullptr);
+    const auto actual = readRootAttributes (*resaved);
+
+    // Not taken back as stored: the writer's own summary and identity of the save, the tempo
+    // (a plug-in follows its host's), files that do not exist here and what loading them gives.
+    const juce::StringArray madeBySaving { "version", "schema", "revisionId", "parentRevisionId", "revisionKind",
+                                           "createdAt", "displayName", "dirty", "boundPattern", "liveState",
+                                           "patternCount", "noteCount", "nativeSha256", "tempoBpm", "bisSfFile",
+                                           "bisSfPreset", "bisSmpFile", "bisSmpRoot", "bisSmpLoopMode", "bisSmpLoopStart",
+                                           "bisSmpLoopEnd", "bisSmpStart", "bisSmpEnd", "bisSmpXfade", "sketchPath",
+                                           // the three flags stand for one instrument mode; the player holds its crossfade to 50..300 ms
+                                           "useSamplerMode", "useSoundFontMode", "bisSfXfadeMs" };
+#define GK_EXPECT_KEPT(name)                                                                                           \
+    if (! madeBySaving.contains (#name))                                                                               \
+        expectFieldEqual (#name, actual.name, expected.name);
+    GK_ROOT_FIELDS (GK_EXPECT_KEPT)
+#undef GK_EXPECT_KEPT
+#define GK_EXPECT_VIEW_KEPT(name) expectFieldEqual (#name, actual.view.get (viewkeys::name), expected.view.get (viewkeys::name));
+    GK_VIEW_FIELDS (GK_EXPECT_VIEW_KEPT)
+#undef GK_EXPECT_VIEW_KEPT
+    EXPECT_EQ (actual.triggerModRoutes.size(), expected.triggerModRoutes.size());
+    EXPECT_EQ (processor::state::instrumentModeFromFlags (actual), processor::state::instrumentModeFromFlags (expected));
+    EXPECT_FLOAT_EQ (actual.bisSfXfadeMs, 50.0f);
+}

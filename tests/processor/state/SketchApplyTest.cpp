@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
 
@@ -177,4 +179,41 @@ TEST (SketchApply, DocumentHelpers)
     EXPECT_EQ (note->getNumAttributes(), 2); // "nn" and "COLA" (matched exactly)
     ASSERT_EQ (note->getNumChildElements(), 1);
     EXPECT_EQ (note->getChildElement (0)->getTagName(), "PP");
+}
+
+TEST (SketchApply, AForeignDocumentOfTextAndNestedElementsChangesNothingUnderAnyOptions)
+{
+    // Found by fuzzing: text, then an element with a child, never closed. Applying it with options
+    // that edit the document used to write it back through the library's one-line writer, which
+    // crashed on it.
+    const char text[] = "<a>><c><d></";
+    juce::MemoryBlock file;
+    file.append ("\x56\x43\x32\x21", 4); // the binary wrapper's magic number, little-endian
+    const juce::uint32 length = (juce::uint32) std::strlen (text);
+    file.append (&length, sizeof (length));
+    file.append (text, sizeof (text)); // with its terminating zero
+    ASSERT_NE (juce::AudioProcessor::getXmlFromBinary (file.getData(), (int) file.getSize()), nullptr);
+
+    struct Case
+    {
+        const char* what;
+        Choice options;
+    };
+    const Case cases[] = {
+        { "MIDI only", { true, false, false, false } },
+        { "synth only", { false, true, false, false } },
+        { "everything, keeping the look", { true, true, false, true } },
+        { "synth only, keeping the look", { false, true, false, true } },
+        { "everything", { true, true, false, false } },
+        { "added to the roll", { true, true, true, false } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        GlimmerkeyAudioProcessor p;
+        buildCurrent (p);
+        const auto before = xmlText (*savedXml (p));
+        apply (p, file, c.options);
+        EXPECT_TRUE (xmlText (*savedXml (p)) == before);
+    }
 }

@@ -1,0 +1,153 @@
+// The built-in synthesiser's render and table builds. Render figures are reported as a real-time
+// factor (seconds of audio per second of work) and as a share of one 512-sample block at 48 kHz.
+#include "instruments/BuiltInSynth.h"
+#include "instruments/synth/FactoryWavetables.h"
+#include "instruments/synth/ModRoute.h"
+#include "instruments/synth/Wavetable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace glimmerkey::instruments;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double blockSeconds = blockSize / rate;
+
+/** The heaviest voice: two 16-voice unison layers (a 64-frame factory table and a saw), sub and
+    noise, the 24 dB filter with its envelope, four running LFOs routed to cutoff, pitch, pan and
+    level, and pressure on cutoff. */
+void heavySettings (BuiltInSynth& s, bool movingPosition)
+{
+    s.prepare (rate);
+    for (int l = 0; l < 2; ++l)
+    {
+        s.setLayerOn (l, true);
+        s.setUnisonVoices (l, 16);
+        s.setUnisonDetune (l, 30.0);
+    }
+    s.buildFactoryWavetable (0, 0);
+    s.setWavetablePosition (0, 0.3);
+    s.setSubOscillator (true, 0, -1, 0.5);
+    s.setNoise (true, 1, 0.1);
+    s.setFilterEnabled (true);
+    s.setFilterType (1);
+    s.setFilterCutoff (2000.0);
+    s.setFilterResonance (0.4);
+    s.setFilterEnvAmount (1.5);
+    s.setPressureToCutoff (0.5);
+    s.setSustain (1.0);
+    for (int n = 0; n < 4; ++n)
+    {
+        s.setLfoShape (n, n);
+        s.setLfoSync (false, n);
+        s.setLfoRate (0.7 + n, n);
+    }
+    s.setModRoute (ModSource::lfo1, ModTarget::cutoff, 0.1, true);
+    s.setModRoute (ModSource::lfo2, ModTarget::layerBPitch, 0.005, true);
+    s.setModRoute (ModSource::lfo3, ModTarget::voicePan, 0.5, true);
+    s.setModRoute (ModSource::lfo4, movingPosition ? ModTarget::layerAPosition : ModTarget::level, 0.3, false);
+}
+
+/** Starts `voices` notes: channels 2.. and, for the 15th, the preview channel 16. */
+juce::MidiBuffer notes (int voices)
+{
+    juce::MidiBuffer midi;
+    for (int v = 0; v < voices; ++v)
+    {
+        const int channel = v < 14 ? v + 2 : 16;
+        midi.addEvent (juce::MidiMessage::channelPressureChange (channel, 90), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (channel, 36 + v * 3, (juce::uint8) 100), 0);
+    }
+    return midi;
+}
+
+void renderLoop (benchmark::State& state, BuiltInSynth& synth, int voices)
+{
+    juce::AudioBuffer<float> audio (2, blockSize);
+    synth.renderBlock (audio, notes (voices));
+    const juce::MidiBuffer none;
+    for (auto _ : state)
+    {
+        synth.renderBlock (audio, none);
+        benchmark::DoNotOptimize (audio.getReadPointer (0)[blockSize - 1]);
+    }
+    state.counters["x_realtime"] = benchmark::Counter ((double) state.iterations() * blockSeconds, benchmark::Counter::kIsRate);
+    state.counters["block_share_pct"] = benchmark::Counter ((double) state.iterations() * 100.0 / blockSeconds,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+/** 15 voices x 2 layers x 16 unison, filter and 4 LFOs (arg 1: LFO 4 moves layer A's position). */
+static void BM_SynthFifteenHeavyVoices (benchmark::State& state)
+{
+    BuiltInSynth synth;
+    heavySettings (synth, state.range (0) != 0);
+    renderLoop (state, synth, 15);
+}
+BENCHMARK (BM_SynthFifteenHeavyVoices)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+/** One voice with the same settings: its share of the block budget. */
+static void BM_SynthOneHeavyVoice (benchmark::State& state)
+{
+    BuiltInSynth synth;
+    heavySettings (synth, false);
+    renderLoop (state, synth, 1);
+}
+BENCHMARK (BM_SynthOneHeavyVoice)->Unit (benchmark::kMicrosecond);
+
+/** One voice as the synthesiser starts: one layer, no unison, no filter. */
+static void BM_SynthOneDefaultVoice (benchmark::State& state)
+{
+    BuiltInSynth synth;
+    synth.prepare (rate);
+    synth.setSustain (1.0);
+    renderLoop (state, synth, 1);
+}
+BENCHMARK (BM_SynthOneDefaultVoice)->Unit (benchmark::kMicrosecond);
+
+/** 15 heavy voices while the level has been swept to silence: the output gain and every sample it
+    scales glide into the subnormal range unless denormals are flushed. Compare with the full-level run. */
+static void BM_SynthFifteenVoicesSweptToSilence (benchmark::State& state)
+{
+    BuiltInSynth synth;
+    heavySettings (synth, false);
+    juce::AudioBuffer<float> audio (2, blockSize);
+    synth.renderBlock (audio, notes (15));
+    synth.setLevelDb (-60.0);
+    for (int i = 0; i < 200; ++i) // about 2 s: the gain is far below the smallest normal float
+        synth.renderBlock (audio, {});
+    renderLoop (state, synth, 0);
+}
+BENCHMARK (BM_SynthFifteenVoicesSweptToSilence)->Unit (benchmark::kMicrosecond);
+
+/** Building one factory table (arg: the kind), off the audio thread. */
+static void BM_FactoryWavetableBuild (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize (FactoryWavetables::build ((int) state.range (0)));
+}
+BENCHMARK (BM_FactoryWavetableBuild)->DenseRange (0, 17)->Unit (benchmark::kMillisecond);
+
+/** Building all 18 factory tables one after another. */
+static void BM_FactoryWavetablesAll (benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int kind = 0; kind < FactoryWavetables::count; ++kind)
+            benchmark::DoNotOptimize (FactoryWavetables::build (kind));
+}
+BENCHMARK (BM_FactoryWavetablesAll)->Unit (benchmark::kMillisecond);
+
+/** A user table of 256 frames from samples. */
+static void BM_UserWavetableBuild (benchmark::State& state)
+{
+    std::vector<float> samples ((size_t) Wavetable::maxFrames * Wavetable::frameSize);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (float) std::sin ((double) i * 0.0031) * (float) (i % 2048) / 2048.0f;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (Wavetable::fromSampleFrames (samples.data(), samples.size(), "bench"));
+}
+BENCHMARK (BM_UserWavetableBuild)->Unit (benchmark::kMillisecond);

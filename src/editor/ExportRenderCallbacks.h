@@ -1,0 +1,39 @@
+#pragma once
+
+#include "files/AudioRenderSettings.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+
+class SynthHost;
+class BuiltInSampler;
+class SoundFontPlayer;
+class BuiltInSynth;
+
+namespace juce
+{
+class AudioPlayHead;
+}
+
+namespace glimmerkey::editor
+{
+/** The offline render drives one instrument block by block on its render thread without knowing
+    which one sounds the sketch: it is handed one of these callbacks, made when the render starts.
+    Each renders the block into the buffer from the MIDI, then, when the settings include effects
+    and carry an effect chain, runs the chain over the same buffer with the render's play head and
+    the same MIDI. The render thread holds the processor's lock throughout, so neither the
+    instrument nor the chain is prepared or released under it. */
+struct ExportRenderCallbacks
+{
+    using Callback = std::function<void (juce::AudioBuffer<float>&, juce::MidiBuffer&)>;
+
+    /** The hosted instrument, rendered without the warm-up silence of live playback. */
+    static Callback hosted (SynthHost& host, const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
+    static Callback sampler (BuiltInSampler& sampler, const files::AudioRenderSettings& settings,
+                             juce::AudioPlayHead* playHead);
+    static Callback soundFont (SoundFontPlayer& player, const files::AudioRenderSettings& settings,
+                               juce::AudioPlayHead* playHead);
+    static Callback synth (BuiltInSynth& synth, const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
+};
+} // namespace glimmerkey::editor

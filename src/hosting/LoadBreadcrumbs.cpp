@@ -1,0 +1,67 @@
+#include "hosting/LoadBreadcrumbs.h"
+
+#include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
+
+#include <mutex>
+
+namespace glimmerkey::hosting
+{
+namespace
+{
+std::mutex& logMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+/** The log the load writer last checked for rotation (the folder can move under tests). */
+juce::String& rotationCheckedFor()
+{
+    static juce::String path;
+    return path;
+}
+
+juce::String withCrLf (const juce::String& line)
+{
+    return line.replace ("\r\n", "\n").replace ("\n", "\r\n");
+}
+
+void appendLine (const juce::File& file, const juce::String& line)
+{
+    juce::FileOutputStream out (file, 4096);
+    if (out.failedToOpen())
+        return;
+    out.writeText (withCrLf (line), false, false, nullptr);
+}
+} // namespace
+
+juce::File LoadBreadcrumbs::logFile()
+{
+    return platform::AppFolders::userData().getChildFile ("plugin_load_breadcrumbs.log");
+}
+
+void LoadBreadcrumbs::append (const juce::String& text)
+{
+    const auto file = logFile();
+    const auto now = juce::Time::getCurrentTime();
+    const auto stamp = now.formatted ("%H:%M:%S.") + juce::String (now.getMilliseconds()).paddedLeft ('0', 3);
+
+    const std::lock_guard<std::mutex> lock (logMutex());
+    if (rotationCheckedFor() != file.getFullPathName())
+    {
+        rotationCheckedFor() = file.getFullPathName();
+        if (file.existsAsFile() && file.getSize() > rotationSize)
+            platform::AtomicFileWriter::writeText (file, "(rotated - older breadcrumbs discarded)\r\n");
+    }
+    appendLine (file, stamp + "  " + text + "\n");
+}
+
+void LoadBreadcrumbs::appendTimed (const juce::String& text)
+{
+    const auto file = logFile();
+    const auto line = juce::Time::getCurrentTime().formatted ("%H:%M:%S") + text + "\n";
+    const std::lock_guard<std::mutex> lock (logMutex());
+    appendLine (file, line);
+}
+} // namespace glimmerkey::hosting

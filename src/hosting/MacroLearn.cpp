@@ -1,0 +1,51 @@
+#include "hosting/MacroLearn.h"
+
+#include "hosting/FxChain.h"
+#include "hosting/SynthHost.h"
+
+namespace glimmerkey::hosting
+{
+const char* const MacroLearn::loadSynthFirst = "Load a synth first";
+const char* const MacroLearn::moveAKnob = "Move a knob";
+const char* const MacroLearn::noMpeGuide =
+    "No specific MPE guide available for this synth.\n\nGeneral tips:\n- Enable MPE mode in the synth's settings\n"
+    "- Set MPE pitch bend range to 48 semitones\n- Ensure your DAW passes MPE data to the plugin";
+
+bool MacroLearn::start (SynthHost& host, FxChain& chain)
+{
+    bool anyEffect = false;
+    for (int slot = 0; slot < FxChain::numSlots; ++slot)
+        anyEffect = anyEffect || chain.slot (slot).plugin != nullptr;
+    if (! host.isLoaded() && ! anyEffect)
+        return false;
+    host.startLearn();
+    chain.startLearn();
+    return true;
+}
+
+void MacroLearn::cancel (SynthHost& host, FxChain& chain)
+{
+    juce::String ignored;
+    host.finishLearn (ignored);
+    chain.endLearn();
+}
+
+MacroLearn::EffectTarget MacroLearn::decodeEffectCell (int cell, FxChain& chain)
+{
+    if (cell < 0)
+        return {};
+    const int slot = cell / 100000;
+    const int parameter = cell % 100000;
+    if (slot >= FxChain::numSlots)
+        return {};
+    auto* effect = chain.slot (slot).plugin.get();
+    if (effect == nullptr || parameter >= effect->getParameters().size())
+        return {};
+    return { slot, parameter };
+}
+
+juce::String MacroLearn::guideText (const juce::String& synthGuide)
+{
+    return synthGuide.isNotEmpty() ? synthGuide : juce::String (noMpeGuide);
+}
+} // namespace glimmerkey::hosting

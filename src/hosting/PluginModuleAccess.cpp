@@ -1,0 +1,50 @@
+#include "hosting/PluginModuleAccess.h"
+
+namespace glimmerkey::hosting
+{
+std::recursive_mutex& PluginModuleAccess::lock()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
+void PluginModuleAccess::findAllTypesForFile (juce::AudioPluginFormat& format,
+                                              juce::OwnedArray<juce::PluginDescription>& results, const juce::String& path)
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock());
+    format.findAllTypesForFile (results, path);
+}
+
+std::optional<juce::PluginDescription> PluginModuleAccess::findFirstType (juce::AudioPluginFormatManager& formats,
+                                                                          const juce::String& path)
+{
+    for (auto* format : formats.getFormats())
+    {
+        if (! format->fileMightContainThisPluginType (path))
+            continue;
+        juce::OwnedArray<juce::PluginDescription> found;
+        findAllTypesForFile (*format, found, path);
+        if (! found.isEmpty())
+            return *found[0];
+    }
+    return std::nullopt;
+}
+
+void PluginModuleAccess::createInstanceAsync (juce::AudioPluginFormatManager& formats,
+                                              const juce::PluginDescription& description, double sampleRate,
+                                              int blockSize, std::shared_ptr<std::atomic<bool>> alive, Creation done)
+{
+    auto* manager = &formats;
+    juce::MessageManager::callAsync ([manager, description, sampleRate, blockSize, alive, done = std::move (done)] {
+        if (alive == nullptr || ! alive->load())
+            return;
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        {
+            const std::lock_guard<std::recursive_mutex> hold (lock());
+            instance = manager->createPluginInstance (description, sampleRate, blockSize, error);
+        }
+        done (std::move (instance), error);
+    });
+}
+} // namespace glimmerkey::hosting

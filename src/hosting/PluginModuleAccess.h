@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace glimmerkey::hosting
+{
+/** Every call that may open a plug-in module goes through here, under one process-wide lock: the
+    framework's cache of open VST3 modules has no lock of its own, its instance creation changes the
+    process's working directory, and scans run on worker threads while the message thread creates
+    instances. Hold the lock outside any fault guard, so a crash inside never leaves it held. */
+struct PluginModuleAccess
+{
+    static std::recursive_mutex& lock();
+
+    /** The format's plug-in types in a file, under the lock. Exceptions pass through. */
+    static void findAllTypesForFile (juce::AudioPluginFormat& format, juce::OwnedArray<juce::PluginDescription>& results,
+                                     const juce::String& path);
+
+    /** The first type of the first format (in the manager's order) that lists any in the file. */
+    static std::optional<juce::PluginDescription> findFirstType (juce::AudioPluginFormatManager& formats,
+                                                                 const juce::String& path);
+
+    using Creation = std::function<void (std::unique_ptr<juce::AudioPluginInstance>, const juce::String& error)>;
+
+    /** Creates an instance later on the message thread (where the framework's asynchronous creation
+        of a VST3 instance happens too), under the lock. When `alive` reads false by then nothing is
+        created and `done` is not called: its owner, and the format manager, are gone. */
+    static void createInstanceAsync (juce::AudioPluginFormatManager& formats, const juce::PluginDescription& description,
+                                     double sampleRate, int blockSize, std::shared_ptr<std::atomic<bool>> alive,
+                                     Creation done);
+};
+} // namespace glimmerkey::hosting

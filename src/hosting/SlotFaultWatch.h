@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace glimmerkey::hosting
+{
+/** A message-thread tick (every 200 ms while armed) that lets an effect or generator slot deal
+    with a crash its audio thread caught: the audio thread only marks the slot, the report and the
+    unplugging happen here. */
+class SlotFaultWatch : private juce::Timer
+{
+public:
+    explicit SlotFaultWatch (std::function<void()> tick) : onTick (std::move (tick)) {}
+    ~SlotFaultWatch() override { stopTimer(); }
+
+    void arm()
+    {
+        if (! isTimerRunning())
+            startTimer (200);
+    }
+    void disarm() { stopTimer(); }
+
+private:
+    void timerCallback() override { onTick(); }
+
+    std::function<void()> onTick;
+};
+} // namespace glimmerkey::hosting

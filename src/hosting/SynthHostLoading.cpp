@@ -1,0 +1,410 @@
+// Loading a hosted instrument: from a file through the description cache or a scan on a worker,
+// then the creation and installation on the message thread. Plug-ins are foreign code that can
+// crash the process while they are scanned or set up, so every step leaves a breadcrumb and the
+// risky parts are fenced by a scan sentinel, a dead-man file and fault guards.
+#include "hosting/SynthHost.h"
+
+#include "hosting/LoadBreadcrumbs.h"
+#include "hosting/LoadDeadman.h"
+#include "hosting/ParkedPlugins.h"
+#include "hosting/PluginPreparation.h"
+#include "hosting/PluginDescriptionCache.h"
+#include "hosting/PluginModuleAccess.h"
+#include "hosting/PluginTrust.h"
+#include "hosting/ScanSentinel.h"
+#include "platform/AppFolders.h"
+#include "platform/FaultGuard.h"
+
+using namespace glimmerkey;
+using hosting::appendLoadBreadcrumb;
+using platform::FaultGuard;
+using NodeID = juce::AudioProcessorGraph::NodeID;
+
+/** What a scan worker needs: it touches the host only through these and posted messages. */
+struct SynthHost::ScanRequest
+{
+    SynthHost* host = nullptr;
+    std::shared_ptr<std::atomic<bool>> alive;
+    juce::String path;
+    juce::AudioPluginFormatManager* formats = nullptr;
+    Completion done;
+    std::int64_t generation = 0;
+};
+
+namespace
+{
+const juce::String sentinelHitMessage =
+    "This plugin crashed while being scanned last time.\n\nThe scan was skipped to protect your session. Loading it "
+    "again will retry once - if it keeps crashing, the plugin may need an update from its manufacturer.";
+
+juce::String noPluginMessage (const juce::String& path)
+{
+    const juce::String bullet = juce::String::charToString ((juce::juce_wchar) 0x2022);
+    return "No plugins found in the selected file.\n\nFile: " + path + "\n\nPossible causes:\n" + bullet
+           + " The file may be corrupted or incomplete\n" + bullet
+           + " It may be an AU/AAX plugin (Glimmerkey supports VST3 on Windows)\n" + bullet
+           + " Try re-downloading the plugin from the manufacturer\n\nIf the plugin works in your DAW, try:\n"
+             "  Settings > Add scan path > browse to the folder containing the .vst3";
+}
+} // namespace
+
+//==============================================================================
+void SynthHost::postToMessageThread (std::int64_t forGeneration, std::function<void()> job)
+{
+    juce::MessageManager::callAsync ([this, keepAlive = alive, forGeneration, job = std::move (job)] {
+        if (keepAlive->load() && generation.load() == forGeneration)
+            job();
+    });
+}
+
+SynthHost::Completion SynthHost::wrapFileCompletion (const juce::String& path, std::int64_t forGeneration,
+                                                     Completion done)
+{
+    return [this, keepAlive = alive, path, forGeneration, done = std::move (done)] (bool success,
+                                                                                     const juce::String& error) {
+        if (! keepAlive->load() || generation.load() != forGeneration)
+            return;
+        loadPending.store (false);
+        if (success)
+            addRecentPath (path);
+        if (done)
+            done (success, error);
+    };
+}
+
+void SynthHost::loadPluginFromFile (const juce::String& path, Completion done)
+{
+    const auto forGeneration = ++generation;
+    restoring = false;
+    reapFinishedWorkers();
+    // The user chose this file: a kept placeholder makes way, and the file counts as known.
+    dropPlaceholder();
+    hosting::PluginTrust::remember (path);
+
+    appendLoadBreadcrumb ("[0] Load-from-file requested: " + path);
+    loadPending.store (true);
+
+    if (const auto cached = hosting::PluginDescriptionCache::read (path))
+    {
+        appendLoadBreadcrumb ("[0a] Cached description hit ('" + cached->name + "') - binary scan skipped");
+        auto wrapped = wrapFileCompletion (path, forGeneration, std::move (done));
+        postToMessageThread (forGeneration, [this, description = *cached, forGeneration, wrapped] {
+            loadPlugin (description, forGeneration, wrapped);
+        });
+        return;
+    }
+    startScanWorker (path, std::move (done), forGeneration);
+}
+
+void SynthHost::startScanWorker (const juce::String& path, Completion done, std::int64_t forGeneration)
+{
+    auto request = std::make_shared<ScanRequest>();
+    request->host = this;
+    request->alive = alive;
+    request->path = path;
+    request->formats = &formatManager;
+    request->done = std::move (done);
+    request->generation = forGeneration;
+
+    ScanWorker worker;
+    worker.finished = std::make_shared<std::atomic<bool>> (false);
+    auto finished = worker.finished;
+    const std::lock_guard<std::mutex> lock (workersLock);
+    worker.thread = std::thread ([request, finished] {
+        request->host->scanPluginFile (*request);
+        finished->store (true);
+    });
+    scanWorkers.push_back (std::move (worker));
+}
+
+/** Joins workers whose scan is over: a finished thread keeps its stack until it is joined. */
+void SynthHost::reapFinishedWorkers()
+{
+    std::vector<ScanWorker> done;
+    {
+        const std::lock_guard<std::mutex> lock (workersLock);
+        for (auto it = scanWorkers.begin(); it != scanWorkers.end();)
+        {
+            if (it->finished->load())
+            {
+                done.push_back (std::move (*it));
+                it = scanWorkers.erase (it);
+            }
+            else
+                ++it;
+        }
+    }
+    for (auto& worker : done)
+        if (worker.thread.joinable())
+            worker.thread.join();
+}
+
+//==============================================================================
+void SynthHost::scanPluginFile (ScanRequest& request)
+{
+    if (! request.alive->load())
+        return;
+    const auto path = request.path;
+    const auto forGeneration = request.generation;
+    auto done = request.done;
+
+    if (hosting::ScanSentinel::begin (path) == hosting::ScanSentinel::Start::crashedBefore)
+    {
+        appendLoadBreadcrumb ("[0!] Sentinel hit - the previous scan of this plugin crashed the host; skipping this "
+                              "attempt: "
+                              + path);
+        postToMessageThread (forGeneration, [this, done] {
+            loadPending.store (false);
+            if (done)
+                done (false, sentinelHitMessage);
+        });
+        return;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    {
+        const std::lock_guard<std::mutex> scanning (scanLock);
+        appendLoadBreadcrumb ("[0b] No cached description - scanning binary IN-PROCESS (unguarded on this OS): " + path);
+
+        // First pass: each format inside a guard that survives any fault in the plug-in's code.
+        bool crashed = false;
+        for (auto* format : request.formats->getFormats())
+        {
+            bool threw = false;
+            FaultGuard::Result result;
+            {
+                const std::lock_guard<std::recursive_mutex> modules (hosting::PluginModuleAccess::lock());
+                result = FaultGuard::run (
+                    [&] {
+                        try
+                        {
+                            format->findAllTypesForFile (found, path);
+                        }
+                        catch (...)
+                        {
+                            threw = true;
+                        }
+                    },
+                    FaultGuard::Catches::anyFault);
+            }
+            crashed = crashed || result.faulted;
+            if (result.faulted || threw)
+                found.clear();
+            if (! found.isEmpty())
+                break;
+        }
+
+        // Second pass, unguarded, through a plug-in list of its own. Not after a caught crash:
+        // the same code would run again without the guard and take the process down.
+        if (found.isEmpty() && ! crashed)
+        {
+            try
+            {
+                for (auto* format : request.formats->getFormats())
+                {
+                    juce::KnownPluginList list;
+                    const std::lock_guard<std::recursive_mutex> modules (hosting::PluginModuleAccess::lock());
+                    list.scanAndAddFile (path, true, found, *format);
+                    if (! found.isEmpty())
+                        break;
+                }
+            }
+            catch (...)
+            {
+            }
+        }
+
+        appendLoadBreadcrumb ("[0c] Binary scan survived - " + juce::String (found.size()) + " description(s)");
+        hosting::ScanSentinel::end (path);
+
+        if (! found.isEmpty())
+        {
+            if (! request.alive->load())
+                return;
+            hosting::PluginDescriptionCache::write (path, *found[0]);
+        }
+    }
+
+    if (! found.isEmpty())
+    {
+        auto wrapped = wrapFileCompletion (path, forGeneration, std::move (done));
+        postToMessageThread (forGeneration, [this, description = *found[0], forGeneration, wrapped] {
+            loadPlugin (description, forGeneration, wrapped);
+        });
+        return;
+    }
+    postToMessageThread (forGeneration, [this, done, path] {
+        loadPending.store (false);
+        if (done)
+            done (false, noPluginMessage (path));
+    });
+}
+
+//==============================================================================
+void SynthHost::loadPlugin (const juce::PluginDescription& description, std::int64_t forGeneration, Completion done)
+{
+    if (! alive->load() || generation.load() != forGeneration)
+        return;
+
+    const auto token = hosting::LoadDeadman::newToken();
+    platform::AppFolders::userData();
+    hosting::LoadDeadman::addTokenInFlight (token);
+    loadToken = token;
+    hosting::LoadDeadman::arm (description.name, description.fileOrIdentifier, token);
+
+    removePlugin();
+    appendLoadBreadcrumb ("========== Loading plugin: '" + description.name + "' ==========");
+
+    hosting::PluginModuleAccess::createInstanceAsync (
+        formatManager, description, sampleRate, blockSize, alive,
+        [this, description, forGeneration, token, done = std::move (done)] (
+            std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error) mutable {
+            completeCreation (std::move (instance), error, description, forGeneration, token, std::move (done));
+        });
+}
+
+void SynthHost::completeCreation (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error,
+                                  const juce::PluginDescription& description, std::int64_t forGeneration,
+                                  const juce::String& token, Completion done)
+{
+    const auto finish = [token, &done] (bool success, const juce::String& text) {
+        hosting::LoadDeadman::disarm (token);
+        if (done)
+            done (success, text);
+    };
+
+    if (generation.load() != forGeneration)
+    {
+        instance.reset();
+        hosting::LoadDeadman::disarm (token);
+        return;
+    }
+    if (instance == nullptr)
+    {
+        restoring = false;
+        appendLoadBreadcrumb ("  [FAIL] createPluginInstanceAsync returned nullptr: " + error);
+        finish (false, error);
+        return;
+    }
+
+    appendLoadBreadcrumb ("  [1] Plugin instance created OK (" + juce::String (instance->getBusCount (false))
+                          + " output buses, " + juce::String (instance->getBusCount (true)) + " input buses)");
+
+    bool installed = false;
+    FaultGuard::Result result;
+    graph.suspendProcessing (true);
+    {
+        const juce::ScopedLock lock (graph.getCallbackLock());
+        result = FaultGuard::run ([&] { installed = finishLoad (instance, description); });
+    }
+    graph.suspendProcessing (false);
+
+    if (installed && ! result.faulted)
+    {
+        appendLoadBreadcrumb ("  [8a] Calling success callback...");
+        ++loadCounter;
+        finish (true, {});
+        appendLoadBreadcrumb ("  [8c] Success callback returned OK");
+        return;
+    }
+
+    restoring = false;
+    const auto failure = hosting::initialisationCrashMessage();
+    if (result.faulted)
+    {
+        // The instrument's code crashed halfway through: it is never called or destroyed again,
+        // and the dead-man file stays as its crash mark.
+        faultAddress.store (result.codeAddress);
+        audioFaulted.store (true);
+        hosting::ParkedPlugins::park (std::move (instance));
+        hosting::PluginTrust::markFaulted (description.fileOrIdentifier);
+    }
+    removePlugin();
+    appendLoadBreadcrumb ("  [FAIL] Load callback failed or crashed (SEH caught)");
+    if (result.faulted)
+    {
+        hosting::LoadDeadman::keepAsCrashMark (token);
+        if (done)
+            done (false, failure);
+        return;
+    }
+    finish (false, failure);
+}
+
+bool SynthHost::finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance, const juce::PluginDescription& description)
+{
+    auto& p = *instance;
+    const int nativeOuts = p.getTotalNumOutputChannels();
+    const int buses = p.getBusCount (false);
+    appendLoadBreadcrumb ("  [2] Configuring output buses (nativeMaxOuts=" + juce::String (nativeOuts)
+                          + ", buses=" + juce::String (buses) + ")...");
+    if (buses <= 1)
+    {
+        if (auto* bus = p.getBus (false, 0))
+        {
+            bus->enable();
+            if (bus->getCurrentLayout() != juce::AudioChannelSet::stereo())
+                bus->setCurrentLayout (juce::AudioChannelSet::stereo());
+        }
+    }
+    else
+    {
+        appendLoadBreadcrumb ("  [2b] Multi-bus: enabling all " + juce::String (buses) + " output buses");
+        for (int i = 0; i < buses; ++i)
+            p.getBus (false, i)->enable();
+    }
+    if (auto* input = p.getBus (true, 0))
+        input->enable();
+    const int outs = p.getTotalNumOutputChannels();
+    const int ins = p.getTotalNumInputChannels();
+    appendLoadBreadcrumb ("  [2c] Bus channels: before enable=" + juce::String (nativeOuts)
+                          + " after enable: outs=" + juce::String (outs) + " ins=" + juce::String (ins));
+    const int outputChannels = juce::jmax (2, nativeOuts, outs, ins);
+    fold.prepare (outputChannels, prepared.load() ? blockSize : 0);
+    if (prepared.load())
+        hosting::preparePlugin (p, sampleRate, blockSize);
+
+    appendLoadBreadcrumb ("  [3] Graph exclusively gated for node insertion...");
+    if (graph.getNodeForId (NodeID { pluginNodeId }) != nullptr)
+    {
+        appendLoadBreadcrumb ("  [3b] Removing stale plugin node...");
+        graph.removeNode (NodeID { pluginNodeId });
+    }
+
+    pluginNodeId = ++lastNodeId;
+    appendLoadBreadcrumb ("  [4] Adding plugin to graph...");
+    pluginNode = graph.addNode (std::move (instance), NodeID { pluginNodeId });
+    if (pluginNode == nullptr)
+    {
+        appendLoadBreadcrumb ("  [FAIL] graph.addNode returned nullptr");
+        return false;
+    }
+    auto* hosted = pluginNode->getProcessor();
+
+    loadedDescription = description;
+    loadedFilePath = description.fileOrIdentifier;
+    appendLoadBreadcrumb ("  [5] Connecting MIDI + audio...");
+    using Connection = juce::AudioProcessorGraph::Connection;
+    const auto midiChannel = juce::AudioProcessorGraph::midiChannelIndex;
+    graph.addConnection (Connection { { NodeID { midiInputNodeId }, midiChannel }, { NodeID { pluginNodeId }, midiChannel } });
+    for (int channel = 0; channel < 2; ++channel)
+        graph.addConnection (Connection { { NodeID { pluginNodeId }, channel }, { NodeID { audioOutputNodeId }, channel } });
+    warmupSamples.store ((int) (2.0 * sampleRate));
+
+    appendLoadBreadcrumb ("  [6] Applying default preset...");
+    const int outputMode = outputModeSource != nullptr ? outputModeSource->load() : 0;
+    if (outputMode != 1 && ! restoring)
+        applyDefaultPresetQuirks (description.name);
+    restoring = false;
+
+    appendLoadBreadcrumb ("  [7] Sending MPE configuration...");
+    const bool multiChannel = multiChannelSource != nullptr && multiChannelSource->load();
+    pendingMpeMembers.store (outputMode == 1 || multiChannel ? 0 : 15);
+    gate.open (hosted);
+    startTimer (200);
+    loaded.store (true);
+    slotActive.store (true);
+
+    appendLoadBreadcrumb (juce::String::fromUTF8 ("  [8] Load complete \xe2\x80\x94 success"));
+    return true;
+}

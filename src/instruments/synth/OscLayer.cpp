@@ -1,0 +1,531 @@
+#include "instruments/synth/OscLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace glimmerkey::instruments
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+constexpr float fractionScale = 1.0f / 2097152.0f; // 2^-21: the bits below the sample index
+constexpr uint32_t fractionMask = 0x1FFFFF;
+/** Detune beyond eight octaves is clamped where it is used: the stored value stays as set. */
+constexpr double maxDetuneCents = 9600.0;
+
+
+/** The 4-point cubic through y-1, y0, y1, y2 at t. */
+inline float cubic (float ym1, float y0, float y1, float y2, float t) noexcept
+{
+    return ((((y0 - y1) * 1.5f + (y2 - ym1) * 0.5f) * t + (ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2)) * t
+            + (y1 - ym1) * 0.5f) * t + y0;
+}
+
+inline float readAt (const float* level, uint32_t phase) noexcept
+{
+    const float* p = level + (phase >> 21);
+    return cubic (p[-1], p[0], p[1], p[2], (float) (phase & fractionMask) * fractionScale);
+}
+
+#if defined(__SSE2__)
+/** The four taps (y-1 .. y2) of each lane, as four vectors across the lanes. */
+struct Taps
+{
+    __m128 ym1, y0, y1, y2;
+};
+
+inline Taps loadTaps (const float* t0, const float* t1, const float* t2, const float* t3) noexcept
+{
+    Taps taps { _mm_loadu_ps (t0), _mm_loadu_ps (t1), _mm_loadu_ps (t2), _mm_loadu_ps (t3) };
+    _MM_TRANSPOSE4_PS (taps.ym1, taps.y0, taps.y1, taps.y2);
+    return taps;
+}
+
+/** The taps of two frames crossfaded by u before interpolating: the cubic is linear in its taps,
+    so this equals crossfading the two reads, at the cost of one read. */
+inline Taps loadBlendedTaps (const float* const* a, const float* const* b, const __m128* u) noexcept
+{
+    __m128 rows[4];
+    for (int l = 0; l < 4; ++l)
+    {
+        const __m128 ra = _mm_loadu_ps (a[l]);
+        rows[l] = _mm_add_ps (ra, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (b[l]), ra), u[l]));
+    }
+    _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+    return { rows[0], rows[1], rows[2], rows[3] };
+}
+
+/** The 4-point cubic as weights of its taps (the same polynomial as `cubic`): one short chain per
+    lane instead of a long Horner chain, so neighbouring reads overlap in the pipeline. */
+inline __m128 interpolate (const Taps& y, __m128 t) noexcept
+{
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 t2 = _mm_mul_ps (t, t), t3 = _mm_mul_ps (t2, t);
+    const __m128 w0 = _mm_mul_ps (half, _mm_sub_ps (_mm_sub_ps (_mm_add_ps (t2, t2), t3), t));
+    const __m128 w1 = _mm_add_ps (_mm_mul_ps (half, _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (3.0f), t3), _mm_mul_ps (_mm_set1_ps (5.0f), t2))),
+                                  _mm_set1_ps (1.0f));
+    const __m128 w2 = _mm_mul_ps (half, _mm_add_ps (_mm_sub_ps (_mm_mul_ps (_mm_set1_ps (4.0f), t2), _mm_mul_ps (_mm_set1_ps (3.0f), t3)), t));
+    const __m128 w3 = _mm_mul_ps (half, _mm_sub_ps (t3, t2));
+    return _mm_add_ps (_mm_add_ps (_mm_mul_ps (w0, y.ym1), _mm_mul_ps (w1, y.y0)),
+                       _mm_add_ps (_mm_mul_ps (w2, y.y1), _mm_mul_ps (w3, y.y2)));
+}
+
+struct PhaseLanes
+{
+    __m128i phase;
+    __m128i step;
+    alignas (16) uint32_t index[4];
+    __m128 t;
+
+    PhaseLanes (uint32_t start, uint32_t inc) noexcept
+        : phase (_mm_set_epi32 ((int) (start + 3 * inc), (int) (start + 2 * inc), (int) (start + inc), (int) start)),
+          step (_mm_set1_epi32 ((int) (4 * inc)))
+    {
+    }
+
+    /** Splits the four phases into sample indices and interpolation positions, then advances. */
+    void split() noexcept
+    {
+        _mm_store_si128 (reinterpret_cast<__m128i*> (index), _mm_srli_epi32 (phase, 21));
+        t = _mm_mul_ps (_mm_cvtepi32_ps (_mm_and_si128 (phase, _mm_set1_epi32 ((int) fractionMask))), _mm_set1_ps (fractionScale));
+        phase = _mm_add_epi32 (phase, step);
+    }
+    __m128 read (const float* level) const noexcept
+    {
+        return interpolate (loadTaps (level + index[0] - 1, level + index[1] - 1, level + index[2] - 1, level + index[3] - 1), t);
+    }
+    __m128 readBlended (const float* a, const float* b, __m128 u) const noexcept
+    {
+        const float* pa[4] = { a + index[0] - 1, a + index[1] - 1, a + index[2] - 1, a + index[3] - 1 };
+        const float* pb[4] = { b + index[0] - 1, b + index[1] - 1, b + index[2] - 1, b + index[3] - 1 };
+        const __m128 us[4] = { u, u, u, u };
+        return interpolate (loadBlendedTaps (pa, pb, us), t);
+    }
+    /** Each lane reads its own pair of levels (`a[l]`, `b[l]`) crossfaded by its own `u[l]`. */
+    __m128 readLanes (const float* const* a, const float* const* b, const float* u) const noexcept
+    {
+        const float* pa[4], * pb[4];
+        __m128 us[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            pa[l] = a[l] + index[l] - 1;
+            pb[l] = b[l] + index[l] - 1;
+            us[l] = _mm_set1_ps (u[l]);
+        }
+        return interpolate (loadBlendedTaps (pa, pb, us), t);
+    }
+};
+
+inline void addScaled (float* left, float* right, __m128 v, __m128 gainLeft, __m128 gainRight) noexcept
+{
+    _mm_storeu_ps (left, _mm_add_ps (_mm_loadu_ps (left), _mm_mul_ps (v, gainLeft)));
+    _mm_storeu_ps (right, _mm_add_ps (_mm_loadu_ps (right), _mm_mul_ps (v, gainRight)));
+}
+#endif
+
+} // namespace
+
+/** One unison voice reading fixed frames this span: frame `a`, or `a` crossfaded toward `b` by u. */
+struct FixedRead
+{
+    const float* a = nullptr;
+    const float* b = nullptr; ///< null: no crossfade
+    float u = 0.0f;
+    uint32_t* phase = nullptr;
+    uint32_t increment = 0;
+    float gainLeft = 0.0f, gainRight = 0.0f;
+
+    float sampleAt (uint32_t p) const noexcept
+    {
+        float v = readAt (a, p);
+        if (b != nullptr)
+            v += (readAt (b, p) - v) * u;
+        return v;
+    }
+};
+
+namespace
+{
+/** Adds one or two unison voices reading fixed frames into the stereo pair, or with `store`
+    writes them over it. Two voices share each pass over the output, and their reads, being
+    independent, overlap in the pipeline. Each sample first advances a phase, then reads there. */
+void runFixed (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const FixedRead& r0 = reads[0];
+    const FixedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    PhaseLanes lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
+    const __m128 u0 = _mm_set1_ps (r0.u), u1 = _mm_set1_ps (r1.u);
+    const __m128 gl0 = _mm_set1_ps (r0.gainLeft), gr0 = _mm_set1_ps (r0.gainRight);
+    const __m128 gl1 = _mm_set1_ps (r1.gainLeft), gr1 = _mm_set1_ps (r1.gainRight);
+    const auto next = [] (PhaseLanes& lanes, const FixedRead& r, __m128 u) {
+        lanes.split();
+        return r.b != nullptr ? lanes.readBlended (r.a, r.b, u) : lanes.read (r.a);
+    };
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 l = store ? _mm_setzero_ps() : _mm_loadu_ps (left + i);
+        __m128 r = store ? _mm_setzero_ps() : _mm_loadu_ps (right + i);
+        const __m128 v0 = next (lanes0, r0, u0);
+        l = _mm_add_ps (l, _mm_mul_ps (v0, gl0));
+        r = _mm_add_ps (r, _mm_mul_ps (v0, gr0));
+        if (numReads > 1)
+        {
+            const __m128 v1 = next (lanes1, r1, u1);
+            l = _mm_add_ps (l, _mm_mul_ps (v1, gl1));
+            r = _mm_add_ps (r, _mm_mul_ps (v1, gr1));
+        }
+        _mm_storeu_ps (left + i, l);
+        _mm_storeu_ps (right + i, r);
+    }
+    for (int k = 0; k < numReads; ++k)
+        *reads[k].phase += (uint32_t) i * reads[k].increment;
+#endif
+    for (; i < count; ++i)
+    {
+        float l = store ? 0.0f : left[i], r = store ? 0.0f : right[i];
+        for (int k = 0; k < numReads; ++k)
+        {
+            const auto& read = reads[k];
+            *read.phase += read.increment;
+            const float v = read.sampleAt (*read.phase);
+            l += v * read.gainLeft;
+            r += v * read.gainRight;
+        }
+        left[i] = l;
+        right[i] = r;
+    }
+}
+} // namespace
+
+uint32_t OscLayer::toFixedPhase (double cycles) noexcept
+{
+    if (! std::isfinite (cycles))
+        return 0;
+    const double f = cycles - std::floor (cycles);
+    return (uint32_t) (uint64_t) (f * 4294967296.0);
+}
+
+void OscLayer::addLevel (const float* level, uint32_t& phase, uint32_t increment, int count, float gainLeft,
+                         float gainRight, float* left, float* right, bool store) noexcept
+{
+    FixedRead read;
+    read.a = level;
+    read.phase = &phase;
+    read.increment = increment;
+    read.gainLeft = gainLeft;
+    read.gainRight = gainRight;
+    runFixed (&read, 1, count, left, right, store);
+}
+
+LayerSettings LayerSettings::read (const SynthLayerParams& p) noexcept
+{
+    LayerSettings s;
+    s.on = p.on.load();
+    s.level = p.level.load();
+    s.pan = p.pan.load();
+    s.fine = p.fine.load();
+    s.octave = p.octave.load();
+    s.semitone = p.semitone.load();
+    s.falloff = p.falloff.load();
+    s.phase = p.phase.load();
+    s.phaseRandom = p.phaseRandom.load();
+    s.unisonVoices = std::clamp (p.unisonVoices.load(), 1, OscLayer::maxUnison);
+    s.detune = p.unisonDetune.load();
+    s.blend = p.unisonBlend.load();
+    s.width = p.unisonWidth.load();
+    s.mode = p.unisonMode.load();
+    s.stack = p.unisonStack.load();
+    s.position = p.position.load();
+    s.spread = p.spread.load();
+    s.generation = p.unisonGeneration.load();
+    return s;
+}
+
+double OscLayer::unisonOffset (int i, int n) noexcept
+{
+    if (n <= 1)
+        return 0.0;
+    const double t = (2.0 * i - n + 1.0) / (n - 1.0);
+    return t > 0.0 ? t * 0.97 : t;
+}
+
+int OscLayer::stackInterval (int stack, int i, bool isCentreVoice, int n) noexcept
+{
+    if (n < 2)
+        return 0;
+    if (stack == 4)
+        return isCentreVoice ? -12 : 0;
+    if (isCentreVoice)
+        return 0;
+    switch (stack)
+    {
+        case 1: return (i & 1) != 0 ? 12 : 0;
+        case 2: { static constexpr int e[3] = { 0, 12, -12 }; return e[i % 3]; }
+        case 3:
+        case 5: { static constexpr int e[3] = { 0, 7, 12 }; return e[i % 3]; }
+        case 6: { static constexpr int e[3] = { 0, 4, 7 }; return e[i % 3]; }
+        case 7: { static constexpr int e[3] = { 0, 3, 7 }; return e[i % 3]; }
+        case 8: { static constexpr int e[4] = { 0, 12, 19, 24 }; return e[i % 4]; }
+        default: return 0;
+    }
+}
+
+double OscLayer::shapedOffset (double t, int i, int n, int mode) const noexcept
+{
+    switch (mode)
+    {
+        case 1: return t * std::abs (t);
+        case 2: return (t < 0.0 ? -1.0 : (t > 0.0 ? 1.0 : 0.0)) * std::sqrt (std::abs (t));
+        case 3:
+            if (n >= 2 && t != 0.0 && std::abs (t) < 0.999)
+                return t < 0.0 ? -randomOffsets[(size_t) i] : randomOffsets[(size_t) i];
+            return t;
+        default: return t;
+    }
+}
+
+void OscLayer::updateUnison (const LayerSettings& s) noexcept
+{
+    dirty = false;
+    seenGeneration = s.generation;
+    const int n = std::clamp (s.unisonVoices, 1, maxUnison);
+    active = n;
+
+    const double cents = std::clamp (s.detune + lastDetuneSum, 0.0, maxDetuneCents);
+    const double D = std::pow (2.0, cents / 1200.0) - 1.0;
+    const double b = std::clamp (s.blend + lastBlendSum, 0.0, 1.0);
+    const double gc = 0.99785 - 0.55366 * b;
+    const double gs = 1.2841 * b - 0.73764 * b * b + 0.044372;
+    const double width = std::clamp (s.width + lastWidthSum, 0.0, 1.0);
+
+    std::array<double, maxUnison> gain {}, taper {}, shaped {};
+    double energy = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = unisonOffset (i, n);
+        bool isCentre;
+        if (n < 2)
+            isCentre = true;
+        else if (n % 2 == 0)
+            isCentre = i == n / 2 - 1 || i == n / 2;
+        else
+            isCentre = i == (n - 1) / 2;
+        centre[(size_t) i] = isCentre;
+        shaped[(size_t) i] = shapedOffset (t, i, n, s.mode);
+        gain[(size_t) i] = isCentre ? gc : gs;
+        taper[(size_t) i] = isCentre ? 1.0 : std::max (0.05, 1.0 - std::abs (shaped[(size_t) i]) * s.falloff);
+        const double g = gain[(size_t) i] * taper[(size_t) i];
+        energy += g * g;
+    }
+    const double m = energy > 0.0 ? 1.0 / std::sqrt (energy) : 1.0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double u = shaped[(size_t) i];
+        const double S = std::pow (2.0, stackInterval (s.stack, i, centre[(size_t) i], n) / 12.0);
+        ratio[(size_t) i] = (u * D + 1.0) * S;
+        offset[(size_t) i] = u;
+        const double q = n < 2 ? 0.5 : width * u * 0.5 + 0.5;
+        const double angle = q * pi / 2.0;
+        const double g = gain[(size_t) i] * taper[(size_t) i] * m;
+        gainLeft[(size_t) i] = (float) (std::cos (angle) * g);
+        gainRight[(size_t) i] = (float) (std::sin (angle) * g);
+    }
+    for (int i = n; i < maxUnison; ++i)
+        centre[(size_t) i] = true;
+}
+
+void OscLayer::noteOn (const LayerSettings& s, bool fresh, double voicePhase, double voicePhaseRandom,
+                       SynthRandom& random) noexcept
+{
+    previousPosition = -1.0;
+    if (s.mode == 3)
+    {
+        for (auto& r : randomOffsets)
+            r = 0.1 + 0.85 * random.draw();
+        dirty = true;
+    }
+    if (dirty || s.generation != seenGeneration)
+        updateUnison (s);
+    if (! fresh)
+        return;
+    for (int i = 0; i < maxUnison; ++i)
+    {
+        const double r1 = s.phaseRandom > 0.0 ? random.draw() * s.phaseRandom : 0.0;
+        double ph = s.phase + voicePhase + r1;
+        if (i < active && ! centre[(size_t) i])
+            ph += i * 0.0625 * 0.15 + random.draw() * voicePhaseRandom;
+        phases[(size_t) i] = toFixedPhase (ph);
+    }
+    highPassLeft = highPassRight = 0.0;
+}
+
+void OscLayer::refreshUnison (const LayerSettings& s, const LayerModulation& m) noexcept
+{
+    const bool moved = std::abs (m.detune - lastDetuneSum) > 0.001 || std::abs (m.blend - lastBlendSum) > 0.0001
+                       || std::abs (m.width - lastWidthSum) > 0.0001;
+    if (! (dirty || moved || s.generation != seenGeneration))
+        return;
+    lastDetuneSum = m.detune;
+    lastBlendSum = m.blend;
+    lastWidthSum = m.width;
+    updateUnison (s);
+}
+
+void OscLayer::prepareSpan (const LayerSettings& s, const LayerModulation& m, const Wavetable& table, double pitch,
+                            double tuning, double sampleRate, int spanLength) noexcept
+{
+    const double q = std::clamp (12.0 * s.octave + pitch + s.semitone + s.fine / 100.0 + m.pitch, -24.0, 150.0);
+    const double f = tuning * std::pow (2.0, (q - 69.0) / 12.0);
+    for (int k = 0; k < active; ++k)
+    {
+        const double inc = f * ratio[(size_t) k] / sampleRate;
+        levels[(size_t) k] = Wavetable::mipLevelForIncrement (inc);
+        increments[(size_t) k] = toFixedPhase (inc);
+    }
+    highPassCoefficient = active >= 2 ? 1.0 - std::exp (-2.0 * pi * f / sampleRate) : 0.0;
+
+    const double target = std::clamp (m.position + s.position, 0.0, 1.0);
+    positionStart = previousPosition < 0.0 ? target : previousPosition;
+    positionStep = (target - positionStart) / std::max (spanLength, 1);
+    previousPosition = target;
+    spreadAmount = table.numFrames() > 1 && s.spread > 0.0 ? s.spread : 0.0;
+
+    const double l = std::clamp (m.level + s.level, 0.0, 1.0);
+    const double p = std::clamp (m.pan + s.pan, -1.0, 1.0);
+    layerGainLeft = (float) (std::min (1.0, 1.0 - p) * l);
+    layerGainRight = (float) (std::min (1.0, 1.0 + p) * l);
+}
+
+bool OscLayer::fixedRead (const Wavetable& table, int k, FixedRead& read) noexcept
+{
+    const int L = levels[(size_t) k];
+    const int frames = table.numFrames();
+    read.phase = &phases[(size_t) k];
+    read.increment = increments[(size_t) k];
+    read.gainLeft = gainLeft[(size_t) k];
+    read.gainRight = gainRight[(size_t) k];
+    read.b = nullptr;
+    read.u = 0.0f;
+    if (frames == 1)
+    {
+        read.a = table.level (0, L);
+        return true;
+    }
+    if (positionStep != 0.0)
+        return false;
+    int j;
+    frameAt (table, k, positionStart, j, read.u);
+    read.a = table.level (j, L);
+    if (read.u != 0.0f)
+        read.b = table.level (std::min (j + 1, frames - 1), L);
+    return true;
+}
+
+void OscLayer::frameAt (const Wavetable& table, int k, double x, int& j, float& u) const noexcept
+{
+    const int frames = table.numFrames();
+    const double X = std::clamp (x + spreadAmount * 0.5 * offset[(size_t) k], 0.0, 1.0) * (frames - 1);
+    j = std::min ((int) X, frames - 1);
+    u = (float) (X - j);
+}
+
+void OscLayer::addGliding (const Wavetable& table, int k, int spanOffset, int count, float* left, float* right) noexcept
+{
+    // The position glides across the span: each sample finds its own pair of frames.
+    auto& phase = phases[(size_t) k];
+    const uint32_t inc = increments[(size_t) k];
+    const int L = levels[(size_t) k];
+    const float gl = gainLeft[(size_t) k], gr = gainRight[(size_t) k];
+    const int frames = table.numFrames();
+    int i = 0;
+#if defined(__SSE2__)
+    PhaseLanes lanes (phase + inc, inc);
+    const __m128 gl4 = _mm_set1_ps (gl), gr4 = _mm_set1_ps (gr);
+    for (; i + 4 <= count; i += 4)
+    {
+        lanes.split();
+        const float* a[4], * b[4];
+        float u[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            int j;
+            frameAt (table, k, positionStart + (spanOffset + i + l) * positionStep, j, u[l]);
+            a[l] = table.level (j, L);
+            b[l] = table.level (std::min (j + 1, frames - 1), L);
+        }
+        addScaled (left + i, right + i, lanes.readLanes (a, b, u), gl4, gr4);
+    }
+    phase += (uint32_t) i * inc;
+#endif
+    for (; i < count; ++i)
+    {
+        int j;
+        float u;
+        frameAt (table, k, positionStart + (spanOffset + i) * positionStep, j, u);
+        phase += inc;
+        float v = readAt (table.level (j, L), phase);
+        if (u != 0.0f)
+            v += (readAt (table.level (std::min (j + 1, frames - 1), L), phase) - v) * u;
+        left[i] += v * gl;
+        right[i] += v * gr;
+    }
+}
+
+void OscLayer::render (const Wavetable& table, int spanOffset, int count, float* outLeft, float* outRight,
+                       float* work, bool store) noexcept
+{
+    float* sumLeft = work;
+    float* sumRight = work + count;
+    // Voices on fixed frames go two at a time, the first pass writing over the scratch (so it
+    // needs no clearing); voices whose frame glides follow, one by one.
+    std::array<FixedRead, maxUnison> reads;
+    int numReads = 0;
+    std::array<int, maxUnison> gliding;
+    int numGliding = 0;
+    for (int k = 0; k < active; ++k)
+    {
+        if (fixedRead (table, k, reads[(size_t) numReads]))
+            ++numReads;
+        else
+            gliding[(size_t) numGliding++] = k;
+    }
+    if (numReads == 0)
+        std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
+    for (int k = 0; k < numReads; k += 2)
+        runFixed (reads.data() + k, std::min (2, numReads - k), count, sumLeft, sumRight, k == 0);
+    for (int g = 0; g < numGliding; ++g)
+        addGliding (table, gliding[(size_t) g], spanOffset, count, sumLeft, sumRight);
+
+    if (active >= 2)
+    {
+        const double c = highPassCoefficient;
+        for (int i = 0; i < count; ++i)
+        {
+            highPassLeft += (sumLeft[i] - highPassLeft) * c;
+            sumLeft[i] -= (float) highPassLeft;
+            highPassRight += (sumRight[i] - highPassRight) * c;
+            sumRight[i] -= (float) highPassRight;
+        }
+    }
+    if (store)
+        for (int i = 0; i < count; ++i)
+        {
+            outLeft[i] = sumLeft[i] * layerGainLeft;
+            outRight[i] = sumRight[i] * layerGainRight;
+        }
+    else
+        for (int i = 0; i < count; ++i)
+        {
+            outLeft[i] += sumLeft[i] * layerGainLeft;
+            outRight[i] += sumRight[i] * layerGainRight;
+        }
+}
+} // namespace glimmerkey::instruments

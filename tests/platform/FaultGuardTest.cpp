@@ -1,0 +1,117 @@
+#include "platform/CodeAddress.h"
+#include "platform/FaultGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dlfcn.h>
+#include <stdexcept>
+#include <thread>
+
+using glimmerkey::platform::CodeAddress;
+using glimmerkey::platform::FaultGuard;
+
+namespace
+{
+// Read at run time, so that no compiler can see the faults coming.
+volatile std::uintptr_t unmappedAddress = 16;
+volatile int zero = 0;
+
+__attribute__ ((noinline, no_sanitize ("address", "undefined"))) void touchUnmappedMemory()
+{
+    *reinterpret_cast<volatile int*> (unmappedAddress) = 1;
+}
+
+__attribute__ ((noinline, no_sanitize ("undefined"))) int divideByZero()
+{
+    return 7 / zero;
+}
+
+__attribute__ ((noinline, no_sanitize ("address"))) int recurseForever (int depth)
+{
+    volatile char frame[4096];
+    frame[0] = (char) depth;
+    return recurseForever (depth + 1) + frame[0];
+}
+
+struct FaultGuardTest : ::testing::Test
+{
+    FaultGuardTest()
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        FaultGuard::install();
+    }
+};
+} // namespace
+
+TEST_F (FaultGuardTest, CatchesAMemoryFaultAndNamesTheInstructionThatMadeIt)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) // the guard is good again after every catch
+    {
+        const auto result = FaultGuard::run ([] { touchUnmappedMemory(); });
+        ASSERT_TRUE (result.faulted);
+        EXPECT_EQ (result.signal, SIGSEGV);
+        EXPECT_EQ (result.dataAddress, 16u);
+        EXPECT_EQ (FaultGuard::lastFaultAddress(), result.codeAddress);
+
+        // The faulting store sits a few instructions into the function.
+        const auto function = reinterpret_cast<std::uintptr_t> (&touchUnmappedMemory);
+        EXPECT_GE (result.codeAddress, function);
+        EXPECT_LT (result.codeAddress, function + 128);
+    }
+    EXPECT_FALSE (FaultGuard::run ([] {}).faulted);
+}
+
+TEST_F (FaultGuardTest, GuardsNestOnEveryThreadAndLetExceptionsThrough)
+{
+    bool innerCaught = false, outerGoesOn = false;
+    const auto outer = FaultGuard::run ([&] {
+        innerCaught = FaultGuard::run ([] { touchUnmappedMemory(); }).faulted;
+        outerGoesOn = true;
+    });
+    EXPECT_TRUE (innerCaught);
+    EXPECT_TRUE (outerGoesOn);
+    EXPECT_FALSE (outer.faulted);
+
+    bool caughtElsewhere = false;
+    std::thread other ([&] { caughtElsewhere = FaultGuard::run ([] { touchUnmappedMemory(); }).faulted; });
+    other.join();
+    EXPECT_TRUE (caughtElsewhere);
+
+    EXPECT_THROW (FaultGuard::run ([] { throw std::runtime_error ("not a fault"); }), std::runtime_error);
+    EXPECT_TRUE (FaultGuard::run ([] { touchUnmappedMemory(); }).faulted);
+}
+
+TEST_F (FaultGuardTest, AStackOverflowIsCaughtOnTheAlternateStack)
+{
+    FaultGuard::Result result;
+    std::thread audio ([&] { result = FaultGuard::run ([] { recurseForever (0); }); });
+    audio.join();
+    EXPECT_TRUE (result.faulted);
+    EXPECT_EQ (result.signal, SIGSEGV);
+}
+
+TEST_F (FaultGuardTest, ArithmeticFaultsAreCaughtOnlyByScanGuards)
+{
+    const auto scan = FaultGuard::run ([] { divideByZero(); }, FaultGuard::Catches::anyFault);
+    EXPECT_TRUE (scan.faulted);
+    EXPECT_EQ (scan.signal, SIGFPE);
+    EXPECT_DEATH (FaultGuard::run ([] { divideByZero(); }), "");
+}
+
+TEST_F (FaultGuardTest, OutsideAGuardAFaultGoesToTheHandlerThatWasThereBefore)
+{
+    EXPECT_DEATH (touchUnmappedMemory(), "");
+}
+
+TEST (CodeAddress, NamesTheModuleAndTheOffsetIntoIt)
+{
+    EXPECT_EQ (CodeAddress::describe (0), "?");
+    EXPECT_EQ (CodeAddress::describe (16), "0x10 (no module)");
+
+    const auto address = reinterpret_cast<std::uintptr_t> (&touchUnmappedMemory);
+    Dl_info info {};
+    ASSERT_NE (dladdr (reinterpret_cast<void*> (address), &info), 0);
+    const auto offset = address - reinterpret_cast<std::uintptr_t> (info.dli_fbase);
+    EXPECT_EQ (CodeAddress::describe (address), "gk_platform_tests+0x" + juce::String::toHexString ((juce::int64) offset));
+}
