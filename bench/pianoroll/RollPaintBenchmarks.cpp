@@ -83,7 +83,7 @@ void BM_RollGridCacheMiss (benchmark::State& st)
 }
 BENCHMARK (BM_RollGridCacheMiss)->Unit (benchmark::kMillisecond);
 
-/** Notes far outside the view cost nothing per frame. */
+/** What notes far outside the view add to a frame (compare the two arguments). */
 void BM_RollFrameNotesOutsideView (benchmark::State& st)
 {
     RollPaintBench bench (1920, 1080);

@@ -105,6 +105,14 @@ float GridLayers::beatAlpha (float m, float x) noexcept
     return juce::jlimit (0.0f, 1.0f, juce::jmax (0.7f * std::sqrt (juce::jmax (x, 0.0f)), x) * fs);
 }
 
+std::pair<double, double> GridLayers::beatRange() const
+{
+    const auto& geo = c.geometry;
+    const double first = std::floor (geo.scrollBeats());
+    const double last = std::floor (juce::jmin (1.0e12, (double) geo.visibleBeatCount() + geo.scrollBeats())) + 1.0;
+    return { first, juce::jmin (last, f.songEnd) };
+}
+
 float GridLayers::groovedX (double beat) const
 {
     const auto& groove = c.state.groove.current;
@@ -293,8 +301,7 @@ void GridLayers::paintRows (juce::Graphics& g) const
     while (groupBars * barLen * ppb < 96.0 && groupBars < 64)
         groupBars *= 2;
     const double groupBeats = groupBars * barLen;
-    const double bf = std::floor (geo.scrollBeats());
-    const double bl = juce::jmin (std::floor (juce::jmin (1.0e12, (double) geo.visibleBeatCount() + geo.scrollBeats())) + 1.0, f.songEnd);
+    const auto [bf, bl] = beatRange();
     const double g0 = std::floor (bf / groupBeats), g1 = std::floor (bl / groupBeats);
     // Groups narrower than two pixels could not be told apart: one shade per row then.
     const bool merged = groupBeats * ppb < 2.0 || g1 - g0 > 4096.0;
@@ -412,8 +419,7 @@ void GridLayers::paintVerticalLines (juce::Graphics& g) const
     const float fb = m < 5.0f ? 0.0f : (m < 10.0f ? (m - 5.0f) / 5.0f : 1.0f);
     const float fs = m < 14.0f ? 0.0f : (m < 24.0f ? (m - 14.0f) / 10.0f : 1.0f);
     const double barLen = f.beatsPerBar;
-    const double bf = std::floor (geo.scrollBeats());
-    const double bl = juce::jmin (std::floor (juce::jmin (1.0e12, (double) geo.visibleBeatCount() + geo.scrollBeats())) + 1.0, f.songEnd);
+    const auto [bf, bl] = beatRange();
     const auto inside = [&] (float x) { return x >= grid.getX() && x <= grid.getRight(); };
     const auto strong = themes.gridLineStrongColour();
     const auto fourBar = f.lightTheme ? darken (strong, 0.8f) : lighten (strong, 0.8f);
@@ -421,7 +427,6 @@ void GridLayers::paintVerticalLines (juce::Graphics& g) const
     // Bars: every bar whose index is a multiple of 4, the others as they fade in. Lines closer
     // than a pixel are drawn once (the stride grows in powers of two).
     const double b0 = std::floor (bf / barLen), b1 = std::floor (bl / barLen);
-    const double perFour = 4.0 * barLen * m;
     double stride = 1.0;
     if (fb <= 0.01f)
     {
@@ -429,7 +434,6 @@ void GridLayers::paintVerticalLines (juce::Graphics& g) const
         while (stride * barLen * m < 1.0 && stride < 1.0e9)
             stride *= 2.0;
     }
-    juce::ignoreUnused (perFour);
     const float kFour = juce::jmax (1.0f, std::floor (2.0f * s + 0.25f));
     const float kBar = juce::jmax (1.0f, std::floor (1.5f * s + 0.25f));
     const float kBeat = juce::jmax (1.0f, std::floor (s + 0.25f));
@@ -527,8 +531,7 @@ void GridLayers::paintDottedAndGroove (juce::Graphics& g) const
     const float go = state.grid.gridOpacity;
     const auto accent = c.themes.accent();
     const double barLen = f.beatsPerBar;
-    const double bf = std::floor (geo.scrollBeats());
-    const double bl = juce::jmin (std::floor (juce::jmin (1.0e12, (double) geo.visibleBeatCount() + geo.scrollBeats())) + 1.0, f.songEnd);
+    const auto [bf, bl] = beatRange();
     const auto inside = [&] (float x) { return x >= grid.getX() && x <= grid.getRight(); };
 
     const int n = state.grid.gridSetting;

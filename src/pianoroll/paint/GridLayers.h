@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -34,6 +35,9 @@ private:
     void paintVerticalLines (juce::Graphics& g) const;
     void paintDottedAndGroove (juce::Graphics& g) const;
     float groovedX (double beat) const;
+    /** The whole beats drawn: from the one at the left edge to one past the right edge, never
+        past the timeline's end. */
+    std::pair<double, double> beatRange() const;
 
     const RollPaintContext& c;
     const PaintFrame& f;
