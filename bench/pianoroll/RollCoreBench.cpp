@@ -10,9 +10,9 @@ using namespace glimmerkey;
 
 namespace
 {
-model::NoteList curvedNotes (int count)
+model::NoteSequence::NoteList curvedNotes (int count)
 {
-    model::NoteList notes;
+    model::NoteSequence::NoteList notes;
     notes.reserve ((size_t) count);
     for (int i = 0; i < count; ++i)
     {
