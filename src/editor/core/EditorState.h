@@ -107,7 +107,7 @@ struct TickCache
     double tempo = -1.0;
     bool stripWithoutSynth = false;
     bool hostedLoaded = false;
-    int hostedLoadGeneration = -1;
+    const void* hostedInstance = nullptr; ///< the hosted instance whose editor was attached last
 };
 
 /** The editor's own state: everything its parts read and write, in one place, so that a part

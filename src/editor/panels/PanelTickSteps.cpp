@@ -121,16 +121,17 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
     auto& v = ctx.views;
     auto& cache = ctx.state.tick;
     const bool loaded = host.isLoaded();
-    const int generation = host.loadGeneration.load();
+    // A new instance (a reload or another plug-in) gets its editor attached again.
+    const auto* instance = host.getHostedInstance();
 
     auto attach = [&] {
-        auto* plugin = host.getPlugin();
+        auto* plugin = host.getHostedInstance();
         if (plugin == nullptr)
             return;
         v.synthTab.setLabel (plugin->getName());
         v.paramStrip.refreshParamList();
         v.synthView.setDetached (false);
-        v.synthView.setEditor (std::unique_ptr<juce::Component> (plugin->createEditorIfNeeded()), plugin->getName());
+        v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), plugin->getName());
         if (v.synthView.getPluginEditor() != nullptr && ctx.services.preferences.synthOpensDetached)
             v.synthView.setDetached (true);
         else
@@ -142,7 +143,7 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         if (loaded && v.synthView.getPluginEditor() == nullptr)
             attach();
     }
-    else if (loaded && (! cache.hostedLoaded || generation != cache.hostedLoadGeneration))
+    else if (loaded && (! cache.hostedLoaded || instance != cache.hostedInstance))
         attach();
     else if (! loaded && cache.hostedLoaded)
     {
@@ -151,6 +152,6 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthTab.setLabel ("Synth");
     }
     cache.hostedLoaded = loaded;
-    cache.hostedLoadGeneration = generation;
+    cache.hostedInstance = instance;
 }
 } // namespace glimmerkey::editor

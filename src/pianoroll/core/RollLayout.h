@@ -18,6 +18,8 @@ struct HitTarget
     const char* id = "";
     int index = 0;
     juce::Rectangle<float> bounds;
+    /** What a target on a note refers to (a rail: its note and its first and last point). */
+    int noteId = -1, from = -1, to = -1;
 };
 
 /** Every rectangle of the roll that is drawn or hit: the fixed areas, the docked panels and the
@@ -45,6 +47,7 @@ public:
     std::vector<HitTarget> targets;
 
     void addTarget (const char* id, juce::Rectangle<float> area, int index = 0);
+    void addTarget (const HitTarget& target) { targets.push_back (target); }
     /** The target of that id and index, or null. */
     const HitTarget* find (const char* id, int index = 0) const noexcept;
     /** Its rectangle, empty when the target is not laid out. */

@@ -20,5 +20,9 @@ struct RollLookState
     NewNoteExpression newNoteExpression;
     /** The colour picker's hue, saturation and brightness. */
     float pickerHue = 0.0f, pickerSaturation = 0.0f, pickerBrightness = 0.0f;
+    bool flatBackground = false; ///< the design modal's "Flat Background": no black-key rows
+    /** Notes coloured by pitch map a fixed range (else the sketch's own range) onto the gradient. */
+    bool exprPitchGlobal = false;
+    double exprPitchMin = 0.0, exprPitchMax = 127.0;
 };
 } // namespace glimmerkey::pianoroll

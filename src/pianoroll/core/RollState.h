@@ -1,18 +1,26 @@
 #pragma once
 
 #include "pianoroll/core/RollAuditionState.h"
+#include "pianoroll/core/RollCurveEditState.h"
 #include "pianoroll/core/RollGestureState.h"
 #include "pianoroll/core/RollGridState.h"
 #include "pianoroll/core/RollGrooveState.h"
 #include "pianoroll/core/RollHeaderMetrics.h"
+#include "pianoroll/core/RollHelpOverlayState.h"
 #include "pianoroll/core/RollHoverState.h"
+#include "pianoroll/core/RollLfoControlState.h"
 #include "pianoroll/core/RollLookState.h"
+#include "pianoroll/core/RollNavigationState.h"
+#include "pianoroll/core/RollOverlayState.h"
 #include "pianoroll/core/RollPanelState.h"
+#include "pianoroll/core/RollQuickBarState.h"
 #include "pianoroll/core/RollQuickSettings.h"
+#include "pianoroll/core/RollRepeatSpanState.h"
 #include "pianoroll/core/RollScaleState.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollTimeState.h"
 #include "pianoroll/core/RollTimerState.h"
+#include "pianoroll/core/RollTimelineMarks.h"
 #include "pianoroll/core/RollToolState.h"
 #include "pianoroll/core/RollTransport.h"
 #include "pianoroll/core/RollViewState.h"
@@ -44,6 +52,15 @@ struct RollState
     RollTimerState timer;
     StampState stamp;
     FreeTransformState freeTransform;
+    // What painting shows of the other subsystems' work (they keep these; painters read them).
+    RollCurveEditState curveEdit;
+    RollLfoControlState lfo;
+    RollRepeatSpanState repeatSpan;
+    RollQuickBarState quickBar;
+    RollNavigationState navigation;
+    RollHelpOverlayState help;
+    RollOverlayState overlays;
+    RollTimelineMarks marks;
 
     /** Set when something the layout depends on changed; the next layout step clears it. */
     bool layoutStale = true;

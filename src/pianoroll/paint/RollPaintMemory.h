@@ -1,11 +1,65 @@
 #pragma once
 
+#include "pianoroll/engines/StackedDuplicates.h"
+#include "pianoroll/paint/ChopSliceCache.h"
+#include "pianoroll/paint/EnvelopeRibbon.h"
+#include "pianoroll/paint/GridImageCache.h"
+#include "pianoroll/paint/LfoAnchorMap.h"
+#include "pianoroll/paint/MitredRibbon.h"
+#include "pianoroll/paint/PaintFrame.h"
+#include "pianoroll/paint/SamePitchSpans.h"
+#include "pianoroll/paint/WheelDeviation.h"
+#include "processor/LiveRecordDisplay.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+
 namespace glimmerkey::pianoroll
 {
-/** What the roll's painters keep between paints (picture caches, anchors, scratch buffers). Owned
-    by the roll next to its paint passes; it is never part of the roll's state. The painters fill
-    it in as they land. */
+struct RollPaintContext;
+
+/** What the roll's painters keep between paints: caches of pictures that are expensive to make
+    (the grid, chopped notes' slices, the minimap), anchors other passes read, animation records and
+    scratch buffers that are only grown. Owned by the roll next to its paint passes; message thread
+    only. It is never part of the roll's state: dropping it costs one slower paint, nothing else. */
 struct RollPaintMemory
 {
+    /** Worked out at the start of every paint (the first pass calls it). */
+    void beginFrame (const RollPaintContext& context);
+
+    PaintFrame frame;
+    /** The playhead beat of the last paint while playing, and where playback stopped (-1: none);
+        the stop line of the stand-alone app is drawn there until playback runs again. */
+    double lastPlayingBeat = -1.0, stopBeat = -1.0;
+
+    /** The ruler's tick marks: collected with the numbers, drawn over the playback bar. */
+    struct RulerTick
+    {
+        float x, top, bottom;
+        juce::Colour colour;
+    };
+    std::vector<RulerTick> rulerTicks;
+    GridImageCache grid;
+    /** How the last paint drew the grid (the cache's tests and the paint report read it). */
+    GridImageCache::Outcome lastGridOutcome = GridImageCache::Outcome::direct;
+    ChopSliceCache chopSlices;
+    LfoAnchorMap lfoAnchors;
+    /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
+    const SamePitchSpans* joins = nullptr;
+
+    /** Notes stacked on a partner of the same sounding pitch (cached on the notes and selection). */
+    StackedDuplicates stacked;
+
+    // The notes pass's lists, kept so a paint allocates nothing once they have grown.
+    std::vector<const model::NoteData*> unselected, selected, soloed;
+    SamePitchSpans spans;
+    WheelDeviation wheel;
+    std::array<processor::LiveRecordView, processor::LiveRecordDisplay::maxViews> liveViews {};
+
+    // Scratch, only grown.
+    EnvelopeRibbon envelope;
+    MitredRibbon mitred;
+    juce::Path path, shadowPath, bandPath;
+    std::vector<float> values, weights, edgeX, edgeTop, edgeBottom;
 };
 } // namespace glimmerkey::pianoroll

@@ -13,14 +13,15 @@ const char* paintSectionName (PaintSection section) noexcept
 
 const std::vector<PaintSlot>& rollPaintOrder()
 {
-    // Bottom to top. The probe labels are what paint_probe.txt prints, odd ones included: the
+    // Bottom to top. The grid, the spectrogram layers, the notes and the LFO handles carry their own
+    // sections ("filled by the passes themselves"). The probe labels are what paint_probe.txt prints, odd ones included: the
     // sounding-pitch markers report as "exprShadowRetired" and the retired panel as "".
     static const std::vector<PaintSlot> order {
-        { "drawGrid", "drawGrid", true, false, PaintSection::none }, // 1
+        { "drawGrid", "drawGrid", true, false, PaintSection::grid }, // 1
         { "drawScrollApron", "drawScrollApron", true, false, PaintSection::none }, // 2
         { "linkTint", nullptr, true, false, PaintSection::none }, // 3
         { "drawLinkedGhostNotes", "drawLinkedGhostNotes", true, false, PaintSection::ghosts }, // 4
-        { "drawSpectrogramLayerUnder", "drawSpectrogramLayer (under notes)", false, false, PaintSection::none }, // 5
+        { "drawSpectrogramLayerUnder", "drawSpectrogramLayer (under notes)", false, false, PaintSection::spectro }, // 5
         { "imageOverlay", nullptr, false, false, PaintSection::image }, // 6
         { "drawBeatNumbers", "drawBeatNumbers", true, false, PaintSection::headnav }, // 7
         { "drawPlaybackBar", "drawPlaybackBar", true, false, PaintSection::headnav }, // 8
@@ -30,13 +31,13 @@ const std::vector<PaintSlot>& rollPaintOrder()
         { "drawToolIcons", "drawToolIcons", true, false, PaintSection::headnav }, // 12
         { "drawCameraPath", "drawCameraPath", true, false, PaintSection::headnav }, // 13
         { "keyboardShadow", nullptr, true, false, PaintSection::none }, // 14
-        { "drawNotes", "drawNotes", true, false, PaintSection::none }, // 15
+        { "drawNotes", "drawNotes", true, false, PaintSection::notes }, // 15
         { "noteFlashes", nullptr, true, false, PaintSection::none }, // 16
-        { "drawSpectrogramLayerOver", "drawSpectrogramLayer (over notes)", false, false, PaintSection::none }, // 17
+        { "drawSpectrogramLayerOver", "drawSpectrogramLayer (over notes)", false, false, PaintSection::spectro }, // 17
         { "drawExtractPreview", "drawExtractPreview", true, false, PaintSection::none }, // 18
         { "headerShadow", nullptr, true, false, PaintSection::none }, // 19
         { "drawChannelMarks", nullptr, true, false, PaintSection::none }, // 20
-        { "drawLFODepthHandles", "drawLFODepthHandles", true, false, PaintSection::none }, // 21
+        { "drawLFODepthHandles", "drawLFODepthHandles", true, false, PaintSection::lfo }, // 21
         { "drawSegmentButtonBar", "drawSegmentButtonBar", true, false, PaintSection::control }, // 22
         { "drawQuickActionBar", "drawQuickActionBar", true, false, PaintSection::control }, // 23
         { "drawHighlightRect", "drawHighlightRect", true, false, PaintSection::control }, // 24

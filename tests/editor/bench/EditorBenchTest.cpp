@@ -44,7 +44,11 @@ TEST (EditorBench, RendersThePassesAndTheViewsIntoAnImage)
     const auto top = ComponentBench::pixel (image, { 700, 1 });
     const auto bottom = ComponentBench::pixel (image, { 700, 46 });
     EXPECT_GT (top.getBrightness(), bottom.getBrightness());
-    EXPECT_EQ (ComponentBench::pixel (image, { 700, 400 }), bench.editor().getServices().themes.background());
+    // Below it the roll paints its grid over the background: row shades, not the bare background.
+    const auto roll = ComponentBench::pixel (image, { 700, 400 });
+    EXPECT_TRUE (roll.isOpaque());
+    EXPECT_NE (roll, bench.editor().getServices().themes.background());
+    EXPECT_NE (roll, bottom);
 }
 
 TEST (EditorBench, MouseAndKeysReachTheWindowAsAUserWouldSendThem)

@@ -1,0 +1,200 @@
+#include "pianoroll/paint/BentNotePainter.h"
+
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/paint/PaintColours.h"
+#include "pianoroll/paint/PaintFrame.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+int centreSegments (float S) noexcept
+{
+    if (S < 20.0f)
+        return juce::jmax (4, (int) (S / 3.0f));
+    if (S < 100.0f)
+        return (int) (S / 6.0f);
+    return (int) juce::jmin ((float) MitredRibbon::maxSegments, S * 0.25f);
+}
+} // namespace
+
+bool BentNotePainter::prepare (const model::NoteData& note, const PaintFrame& frame, float x0, float w, float rowTop,
+                               float rowH, RibbonInput& in, bool& envelopeShape) const
+{
+    if (note.pitchPoints.empty())
+        return false;
+    in = {};
+    in.note = &note;
+    in.geometry = &geometry;
+    in.basePitch = note.effectivePitch();
+    in.rowHeight = rowH;
+    in.centreY = rowTop + rowH * 0.5f;
+    in.t0 = note.pitchPoints.front().time;
+    in.f = 1.0 - in.t0;
+    in.xs = x0 + w * (float) in.t0;
+    in.span = x0 + w - in.xs;
+    in.segments = centreSegments (in.span);
+
+    in.widthSource = frame.widthSource;
+    in.widthCurve = hasWidthCurve (note, frame.widthSource);
+
+    int P = (int) note.pitchPoints.size();
+    for (const auto& lfo : note.pitchLfos)
+        P += (int) lfo.generatedPoints.size();
+    in.pointCount = P;
+    double Dw = -1.0;
+    for (const auto& lfo : note.pitchLfos)
+    {
+        const double range = lfo.endTime - lfo.startTime;
+        if (range > 1.0e-9 && lfo.cycles > 0.0 && in.f > 0.0)
+        {
+            const double spacing = range / in.f * in.span / lfo.cycles;
+            Dw = Dw < 0.0 ? spacing : juce::jmin (Dw, spacing);
+        }
+    }
+    if (Dw < 0.0)
+        Dw = (P > 1 && in.span > 0.0f) ? 4.0 * (in.span / P) : 4.0e9;
+    in.lfoSpacing = Dw;
+
+    // Only the part of the curve within 32 px of the grid is sampled.
+    if (in.f > 1.0e-9 && in.span > 4.0f)
+    {
+        const float L = juce::jmax (in.xs, grid.getX() - 32.0f);
+        const float R = juce::jmin (in.xs + in.span, grid.getRight() + 32.0f);
+        if (R <= L)
+            return false; // the whole curve lies out of sight
+        if (in.span * 0.98f > R - L)
+        {
+            in.t0 = in.t0 + in.f * (L - in.xs) / in.span;
+            in.f = in.f * (R - L) / in.span;
+            in.xs = L;
+            in.span = R - L;
+            in.segments = centreSegments (in.span);
+        }
+    }
+
+    envelopeShape = ! in.widthCurve || (in.span >= 4.0f && in.f > 1.0e-9 && Dw < 8.0);
+
+    const float rh = frame.edoGrid ? juce::jmin (rowH, (float) frame.pitchStep * rowH) : rowH;
+    const float lw = note.lineWidth < 0.0f ? frame.noteThickness : note.lineWidth;
+    in.thickness = juce::jmax (1.5f, rh * lw);
+    in.fullWidth = lw * rh * 1.4f;
+    in.thinWidth = in.fullWidth * 0.02f;
+    return true;
+}
+
+void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool selected, float x0, float w, float rowTop,
+                            float rowH) const
+{
+    const auto& note = fill.note;
+    const auto& frame = fill.frame;
+    RibbonInput in;
+    bool envelopeShape = true;
+    if (! prepare (note, frame, x0, w, rowTop, rowH, in, envelopeShape))
+        return;
+
+    // Where each LFO's curve tops out: its on-note controls sit above it.
+    for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
+    {
+        const auto& lfo = note.pitchLfos[(size_t) k];
+        if (lfo.generatedPoints.empty())
+            continue;
+        float top = 1.0e9f;
+        for (const auto& gp : lfo.generatedPoints)
+            if (gp.time >= lfo.startTime - 1.0e-6 && gp.time <= lfo.endTime + 1.0e-6)
+                top = juce::jmin (top, in.centreY + in.offset (gp.pitch) - in.radiusAt (gp.time));
+        if (top < 1.0e8f)
+            memory.lfoAnchors.set (note.id, k, top);
+    }
+
+    auto& path = memory.path;
+    if (envelopeShape)
+        memory.envelope.build (in, path);
+    else
+        memory.mitred.build (in, path);
+    if (path.isEmpty())
+        return;
+
+    const float a = fill.alpha;
+    g.setColour (at (juce::Colours::black, a * 0.22f));
+    g.fillPath (path, juce::AffineTransform::translation (2.5f, 2.5f));
+    fill.fillShape (g, path, selected, { x0, rowTop, w, rowH }, rowTop, rowTop + rowH);
+    fill.tintShape (g, path);
+
+    if (envelopeShape)
+    {
+        const float depth = frame.shadingDepth;
+        if (! (depth >= 0.01f))
+            return;
+        const auto& xs = memory.envelope.columnX();
+        const auto& top = memory.envelope.topEdge();
+        const auto& bottom = memory.envelope.bottomEdge();
+        const int n = (int) xs.size();
+        auto& band = memory.bandPath;
+        const auto fillBand = [&] (float amount, float fraction, bool upper, juce::Colour colour) {
+            band.clear();
+            band.preallocateSpace (3 * (2 * n + 2));
+            for (int i = 0; i < n; ++i)
+            {
+                const float y = upper ? top[(size_t) i] : bottom[(size_t) i];
+                if (i == 0)
+                    band.startNewSubPath (xs[0], y);
+                else
+                    band.lineTo (xs[(size_t) i], y);
+            }
+            for (int i = n - 1; i >= 0; --i)
+            {
+                const float inset = juce::jmin ((bottom[(size_t) i] - top[(size_t) i]) * fraction, amount);
+                band.lineTo (xs[(size_t) i], upper ? top[(size_t) i] + inset : bottom[(size_t) i] - inset);
+            }
+            band.closeSubPath();
+            g.setColour (colour);
+            g.fillPath (band);
+        };
+        const float th = in.thickness;
+        const float ta = juce::jmin (th * 0.42f, 6.0f), tb = juce::jmin (th * 0.3f, 4.5f);
+        const auto white = [a] (float k) { return at (juce::Colours::white, a * k); };
+        const auto black = [a] (float k) { return at (juce::Colours::black, a * k); };
+        switch (frame.bentNoteShading)
+        {
+            case 1:
+                fillBand (depth, 0.5f, true, white (0.3f));
+                fillBand (1.5f * depth, 0.5f, false, black (0.28f));
+                break;
+            case 2:
+                fillBand (ta * depth, 0.45f, true, white (0.1f));
+                fillBand (0.45f * ta * depth, 0.45f, true, white (0.1f));
+                fillBand (tb * depth, 0.35f, false, black (0.11f));
+                fillBand (0.45f * tb * depth, 0.35f, false, black (0.11f));
+                break;
+            default:
+                fillBand (ta * depth, 0.45f, true, white (0.2f));
+                fillBand (tb * depth, 0.35f, false, black (0.22f));
+                fillBand (1.0f, 0.5f, true, white (0.1f));
+                fillBand (1.0f, 0.5f, false, white (0.1f));
+                break;
+        }
+        return;
+    }
+
+    // The mitred ribbon's centre line as a faint highlight.
+    auto& line = memory.bandPath;
+    line.clear();
+    const int c = juce::jmax (1, in.segments);
+    const float step = in.span / (float) c;
+    for (int k = 0; k <= c; ++k)
+    {
+        const float x = in.xs + (float) k * step;
+        const float y = in.yAt (in.t0 + k * in.f / c);
+        if (k == 0)
+            line.startNewSubPath (x, y);
+        else
+            line.lineTo (x, y);
+    }
+    g.setColour (at (juce::Colours::white, a * 0.15f));
+    g.strokePath (line, juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+} // namespace glimmerkey::pianoroll

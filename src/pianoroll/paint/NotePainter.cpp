@@ -1,0 +1,248 @@
+#include "pianoroll/paint/NotePainter.h"
+
+#include "model/CurveEvaluation.h"
+#include "pianoroll/core/PitchNaming.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/paint/BentNotePainter.h"
+#include "pianoroll/paint/FlatNoteBody.h"
+#include "pianoroll/paint/PaintColours.h"
+#include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/WidthRibbon.h"
+#include "pianoroll/panels/RowNames.h"
+#include "uikit/UiFonts.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+const theory::KeySpelling& spellingOf (const RollPaintContext& c)
+{
+    static const theory::KeySpelling plain;
+    return c.spelling != nullptr ? *c.spelling : plain;
+}
+} // namespace
+
+float NotePainter::opacityOf (const model::NoteData& note) const
+{
+    float a = juce::jlimit (0.0f, 1.0f, std::isfinite (note.opacity) ? note.opacity : 1.0f);
+    if (note.ghosted)
+        a *= 0.3f;
+    else if (m.frame.scanGhosts && ! c.state.selection.isSelected (note.id))
+        a *= 0.45f;
+    return a;
+}
+
+void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool selected) const
+{
+    const auto& geo = c.geometry;
+    const float x0 = geo.beatToX (note.startBeat);
+    const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
+    const auto grid = c.layout.grid;
+    if (! std::isfinite (x0) || ! std::isfinite (w) || grid.getX() > x0 + w || x0 > grid.getRight())
+        return;
+
+    if (note.chopOn)
+        if (const auto* slices = m.chopSlices.slicesOf (note))
+        {
+            for (const auto& slice : *slices)
+                drawOne (g, slice, selected);
+            drawPitchHandles (g, note, selected);
+            return;
+        }
+    drawOne (g, note, selected);
+    drawPitchHandles (g, note, selected);
+}
+
+void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool selected) const
+{
+    const auto& geo = c.geometry;
+    const auto& frame = m.frame;
+    const float x0 = geo.beatToX (note.startBeat);
+    const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
+    if (c.layout.grid.getX() > x0 + w || x0 > c.layout.grid.getRight())
+        return;
+    if (note.ghosted && frame.hideGhostsWhilePlaying && frame.playing)
+        return;
+
+    const NoteFill fill { note, frame, opacityOf (note) };
+    const float rowTop = geo.pitchToY (note.effectivePitch());
+    const float rowH = geo.rowHeight();
+    const float centreY = rowTop + rowH * 0.5f;
+
+    if (note.pitchPoints.empty())
+    {
+        if (hasWidthCurve (note, frame.widthSource) && w > 8.0f)
+        {
+            auto& path = m.path;
+            WidthRibbon::build (note, frame.widthSource, x0, w, centreY, rowH, m.values, m.weights, path);
+            g.setColour (at (juce::Colours::black, fill.alpha * 0.22f));
+            g.fillPath (path, juce::AffineTransform::translation (2.5f, 2.5f));
+            const auto box = path.getBounds();
+            fill.fillShape (g, path, selected, { x0, rowTop, w, rowH }, box.getY(), box.getBottom());
+            fill.tintShape (g, path);
+        }
+        else
+        {
+            juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
+            if (frame.edoGrid)
+            {
+                const float e = juce::jmax (2.0f, (float) frame.pitchStep * rowH - 2.0f);
+                if (rowH - 4.0f > e)
+                    body = body.withHeight (e).withCentre ({ body.getCentreX(), centreY });
+            }
+            bool left = false, right = false;
+            if (m.joins != nullptr)
+            {
+                const double tau = 2.0 / juce::jmax (1.0e-6, (double) geo.pixelsPerBeat());
+                const double p = note.effectivePitch();
+                right = m.joins->joinedRight (p, note.startBeat, note.endBeat(), tau);
+                left = m.joins->joinedLeft (p, note.startBeat, note.endBeat(), tau);
+            }
+            FlatNoteBody { fill, m }.draw (g, body, selected, left, right, rowH);
+        }
+    }
+    else
+        BentNotePainter { geo, m, c.layout.grid }.draw (g, fill, selected, x0, w, rowTop, rowH);
+
+    if (! frame.cleanView)
+        drawLabel (g, note, x0, w, rowTop, rowH);
+    if (! frame.playing)
+        drawLfoBaseLines (g, note, x0, w, centreY);
+}
+
+juce::String NotePainter::labelText (const model::NoteData& note) const
+{
+    const double base = note.effectivePitch();
+    if (m.frame.edoGrid)
+        return edoStepName (base, m.frame.edoDivisions);
+    const int key = juce::jlimit (0, 127, (int) std::round (base));
+    auto text = rowNameForPitch (key, c.state.scale, c.state.panels.customRows, spellingOf (c));
+    const double dc = (base - key) * 100.0;
+    if (std::abs (dc) >= 0.5)
+    {
+        const int rounded = (int) std::round (dc);
+        text << (dc > 0.0 ? " +" : " ") << rounded << juce::String (juce::CharPointer_UTF8 ("\xc2\xa2"));
+    }
+    return text;
+}
+
+void NotePainter::drawLabel (juce::Graphics& g, const model::NoteData& note, float x0, float w, float rowTop,
+                             float rowH) const
+{
+    const float s = m.frame.uiScalePercent / 100.0f;
+    const float f = juce::jmin (13.0f, (rowH - 2.0f) / s);
+    if (s * f < 7.0f)
+        return;
+    const float xl = juce::jmax (x0 + 8.0f, c.layout.grid.getX() + 2.0f);
+    const float wPrime = note.pitchPoints.empty() ? w : w * (float) note.pitchPoints.front().time;
+    const float right = juce::jmin (x0 + wPrime - 4.0f, x0 + w - 2.0f);
+    const float room = right - xl;
+    if (! (room > 18.0f * s))
+        return;
+
+    const auto colour = noteColourAt (note, 0.0, m.frame.colours);
+    juce::Colour text = perceivedBrightness (colour) < 0.5f ? juce::Colour (0xfff1f5f9)
+                                                           : m.frame.accent.darker (0.75f).darker (0.3f);
+    text = at (text, note.ghosted ? 0.5f : 0.85f);
+    g.setColour (text);
+    g.setFont (uikit::uiCondensedFontBold (f));
+    g.drawText (labelText (note), juce::Rectangle<int> ((int) xl, (int) (rowTop + 1.0f), (int) juce::jmin (room, 1.0e6f),
+                                                        (int) (rowH - 2.0f)),
+                juce::Justification::centredLeft, false);
+}
+
+void NotePainter::drawLfoBaseLines (juce::Graphics& g, const model::NoteData& note, float x0, float w, float centreY) const
+{
+    if (note.pitchLfos.empty())
+        return;
+    const auto& edit = c.state.curveEdit;
+    const auto grid = c.layout.grid;
+    const double base = note.effectivePitch();
+    const auto colour = note.hasCustomColours ? juce::Colour (note.colourA) : m.frame.noteColour;
+    auto& line = m.bandPath;
+    for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
+    {
+        if (edit.lfoDialogNoteId == note.id && edit.lfoDialogIndex == k)
+            continue;
+        const auto& lfo = note.pitchLfos[(size_t) k];
+        const float xs = x0 + w * (float) lfo.startTime, xe = x0 + w * (float) lfo.endTime;
+        if (xe < -50.0f || xs > (float) c.geometry.width() + 50.0f || ! (xe > xs))
+            continue;
+        // Sampled only where it can show (32 px beyond the grid at most), 2 px apart, capped.
+        const float from = juce::jmax (xs, grid.getX() - 32.0f), to = juce::jmin (xe, grid.getRight() + 32.0f);
+        if (! (to > from))
+            continue;
+        const int n = juce::jlimit (2, 2000, (int) ((to - from) * 0.5f));
+        line.clear();
+        for (int i = 0; i <= n; ++i)
+        {
+            const float x = from + (to - from) * (float) i / (float) n;
+            const double t = lfo.startTime + (lfo.endTime - lfo.startTime) * (x - xs) / (xe - xs);
+            const float y = centreY + c.geometry.semitonesToPixelsAt (base, model::evaluatePitchCurve (note.pitchPoints, t));
+            if (i == 0)
+                line.startNewSubPath (x, y);
+            else
+                line.lineTo (x, y);
+        }
+        g.setColour (colour.withAlpha ((juce::uint8) 76));
+        g.strokePath (line, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+}
+
+void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& note, bool selected) const
+{
+    if (note.pitchPoints.empty())
+        return;
+    const auto& state = c.state;
+    const auto& sel = state.selection;
+    const auto& edit = state.curveEdit;
+    bool hasSelectedPoint = false;
+    for (int i = 0; i < (int) note.pitchPoints.size() && ! hasSelectedPoint; ++i)
+        hasSelectedPoint = sel.points.contains (note.id, i);
+    if (! (selected || hasSelectedPoint))
+        return;
+    const int tool = state.tool.tool;
+    if (edit.lfoDialogNoteId == note.id || edit.isDragEditing (note.id) || tool == toolSelect || tool == toolCut
+        || tool == toolPerform || tool == toolCamera)
+        return;
+
+    const auto& geo = c.geometry;
+    const float x0 = geo.beatToX (note.startBeat);
+    const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
+    const float rowH = geo.rowHeight();
+    const double base = note.effectivePitch();
+    const float centreY = geo.pitchToY (base) + rowH * 0.5f;
+    const auto& segment = edit.segmentDrag;
+    for (int i = 0; i < (int) note.pitchPoints.size(); ++i)
+    {
+        const auto& p = note.pitchPoints[(size_t) i];
+        const bool inHandle = p.handleInX != 0.0 || p.handleInY != 0.0;
+        const bool outHandle = p.handleOutX != 0.0 || p.handleOutY != 0.0;
+        if (! inHandle && ! outHandle)
+            continue;
+        const bool onActiveSegment = sel.activeSegmentNote == note.id
+                                     && (i == sel.activeSegmentIndex || i == sel.activeSegmentIndex + 1);
+        if (! (sel.points.contains (note.id, i) || onActiveSegment))
+            continue;
+        if (segment.active && segment.noteId == note.id && (i == segment.first || i == segment.second))
+            continue;
+        const juce::Point<float> point (x0 + w * (float) p.time, centreY + geo.semitonesToPixelsAt (base, p.pitch));
+        const auto handle = [&] (double hx, double hy) {
+            const juce::Point<float> end (point.x + (float) hx * w, point.y - (float) hy * rowH);
+            drawCurveSegment (g, point, end, juce::Colour (0x99f97316), 1.0f, p.broken, 1.0f);
+            drawDiamond (g, end, 5.2f, juce::Colour (0xfff97316), 0.8f, 1.0f);
+        };
+        if (inHandle)
+            handle (p.handleInX, p.handleInY);
+        if (outHandle)
+            handle (p.handleOutX, p.handleOutY);
+    }
+}
+} // namespace glimmerkey::pianoroll

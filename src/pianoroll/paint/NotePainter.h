@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollPaintContext;
+struct RollPaintMemory;
+
+/** The one routine that paints a note in every state: culled when off the grid; a chopped note as
+    its slices; flat (a bar, or a ribbon following its width source) or bent (a curve following its
+    pitch); its label, the base lines under its pitch LFOs and, when selected, its bezier handles.
+    The notes pass, the repeat span, the note flash and chop slices all paint through it. */
+class NotePainter
+{
+public:
+    NotePainter (const RollPaintContext& context, RollPaintMemory& memory) : c (context), m (memory) {}
+
+    void drawNote (juce::Graphics& g, const model::NoteData& note, bool selected) const;
+    /** The bezier handles of a selected note's pitch points. */
+    void drawPitchHandles (juce::Graphics& g, const model::NoteData& note, bool selected) const;
+
+    /** The label's text: the EDO step name on an EDO grid, else the nearest key's row name with
+        its cents deviation (" +12¢", " -8¢") when it is half a cent or more. */
+    juce::String labelText (const model::NoteData& note) const;
+    /** The effective opacity: the note's opacity, x 0.3 ghosted, x 0.45 unselected over an
+        analysed scan layer with scan ghosting on. */
+    float opacityOf (const model::NoteData& note) const;
+
+private:
+    void drawOne (juce::Graphics& g, const model::NoteData& note, bool selected) const;
+    void drawLabel (juce::Graphics& g, const model::NoteData& note, float x0, float w, float rowTop, float rowH) const;
+    void drawLfoBaseLines (juce::Graphics& g, const model::NoteData& note, float x0, float w, float centreY) const;
+
+    const RollPaintContext& c;
+    RollPaintMemory& m;
+};
+} // namespace glimmerkey::pianoroll

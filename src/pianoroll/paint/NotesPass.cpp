@@ -1,0 +1,474 @@
+#include "pianoroll/paint/NotesPass.h"
+
+#include "model/CurveEvaluation.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/HoldRing.h"
+#include "pianoroll/paint/NoteOutlinePath.h"
+#include "pianoroll/paint/NotePainter.h"
+#include "pianoroll/paint/PaintColours.h"
+#include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/PitchPointMarkers.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "processor/LiveRecordDisplay.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+using Note = model::NoteData;
+
+juce::Rectangle<float> notesClip (const RollPaintContext& c)
+{
+    const auto grid = c.layout.grid;
+    const float h = (float) c.geometry.height();
+    const float top = juce::jmin (grid.getY(), h);
+    return { grid.getX(), top, grid.getWidth(), juce::jmax (0.0f, h - top) };
+}
+
+bool hasOwnLfoPoints (const Note& n)
+{
+    for (const auto& lfo : n.pitchLfos)
+        if (! lfo.generatedPoints.empty())
+            return true;
+    return false;
+}
+
+void drawBaselines (const RollPaintContext& c)
+{
+    const auto& geo = c.geometry;
+    const auto grid = c.layout.grid;
+    const float r = geo.rowHeight();
+    c.g.setColour (at (juce::Colour (0xff334155), 0.65f));
+    for (const auto& n : c.notes)
+    {
+        if (n.ghosted || n.pitchPoints.empty())
+            continue;
+        const float x0 = geo.beatToX (n.startBeat);
+        const float w = (float) n.lengthBeats * geo.pixelsPerBeat();
+        if (x0 + w < grid.getX() || x0 > grid.getRight())
+            continue;
+        const float y = std::floor (geo.pitchToY (n.effectivePitch()) + r * 0.5f);
+        const float end = x0 + w, limit = juce::jmin (end, grid.getRight());
+        float x = x0 + w * (float) n.pitchPoints.front().time;
+        if (x < grid.getX())
+            x += std::ceil ((grid.getX() - x) / 8.0f) * 8.0f;
+        for (; x < limit; x += 8.0f)
+            c.g.fillRect (juce::Rectangle<float> (x, y, juce::jmin (4.0f, limit - x), 1.0f));
+    }
+}
+
+bool inPitchWheelMode (const RollPaintContext& c)
+{
+    return c.processor != nullptr && c.processor->processorSettings().midiOutputMode.load() == 1;
+}
+
+void sortForDrawing (std::vector<const Note*>& list)
+{
+    std::stable_sort (list.begin(), list.end(), [] (const Note* a, const Note* b) {
+        if (a->startBeat != b->startBeat)
+            return a->startBeat < b->startBeat;
+        if (a->noteNumber != b->noteNumber)
+            return a->noteNumber < b->noteNumber;
+        return a->lengthBeats > b->lengthBeats;
+    });
+}
+
+void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, const std::vector<const Note*>& list)
+{
+    const auto& g = c.g;
+    for (const auto* n : list)
+    {
+        const bool duplicate = m.stacked.duplicates().contains (n->id);
+        const bool kept = ! duplicate && m.stacked.kept().contains (n->id);
+        if (! duplicate && ! kept)
+            continue;
+        const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
+        if (duplicate)
+        {
+            juce::Graphics::ScopedSaveState save (c.g);
+            c.g.reduceClipRegion (outline);
+            const auto b = outline.getBounds();
+            const float h = b.getHeight();
+            c.g.setColour (at (juce::Colours::black, 0.42f));
+            for (float x = b.getX() - h; x < b.getRight(); x += 5.0f)
+                c.g.drawLine (x, b.getBottom(), x + h, b.getY(), 1.5f);
+            continue;
+        }
+        c.g.setColour (at (juce::Colours::black, 0.7f));
+        c.g.strokePath (outline, juce::PathStrokeType (2.2f));
+        c.g.setColour (at (juce::Colours::white, 0.55f));
+        c.g.strokePath (outline, juce::PathStrokeType (0.9f));
+    }
+    juce::ignoreUnused (g);
+}
+
+void drawEquationPreview (const RollPaintContext& c, const RollPaintMemory& m)
+{
+    for (const auto& n : c.state.overlays.equationPreview)
+    {
+        const auto outline = noteOutlinePath (n, c.geometry, m.frame.noteThickness);
+        c.g.setColour (juce::Colour (0x22c55e).withAlpha ((juce::uint8) 0x38));
+        c.g.fillPath (outline);
+        c.g.setColour (juce::Colour (0x22c55e).withAlpha ((juce::uint8) 0xe6));
+        strokeDashed (c.g, outline, 4.0f, 3.0f, 1.2f);
+    }
+}
+
+void drawSoloedNotes (const RollPaintContext& c, const NotePainter& painter, const std::vector<const Note*>& soloed)
+{
+    const auto& geo = c.geometry;
+    const float r = geo.rowHeight();
+    for (const auto* n : soloed)
+    {
+        const float x0 = geo.beatToX (n->startBeat);
+        const float w = (float) n->lengthBeats * geo.pixelsPerBeat();
+        const float y = geo.pitchToY (n->effectivePitch());
+        for (int k = 4; k >= 1; --k)
+        {
+            const float e = 3.0f * (float) k;
+            c.g.setColour (at (juce::Colour (0xfffacc15), (float) (4 - k) * 0.04f + 0.08f));
+            c.g.fillRoundedRectangle (x0 - e, y - e, w + 2.0f * e, r + 2.0f * e, e + 4.0f);
+        }
+        painter.drawNote (c.g, *n, c.state.selection.isSelected (n->id));
+        c.g.setColour (at (juce::Colour (0xfffacc15), 0.9f));
+        c.g.drawRoundedRectangle (x0 - 1.0f, y - 1.0f, w + 2.0f, r + 2.0f, 4.0f, 1.5f);
+    }
+}
+
+void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m)
+{
+    const auto& sel = c.state.selection;
+    if (sel.primaryId < 0)
+        return;
+    const auto& geo = c.geometry;
+    const float r = geo.rowHeight();
+    const auto& endDrag = c.state.curveEdit.noteEndDrag;
+    const auto one = [&] (int id) {
+        const auto* n = c.notes.findById (id);
+        if (n == nullptr || (n->pitchPoints.empty() && ! hasOwnLfoPoints (*n)))
+            return;
+        const double base = n->effectivePitch();
+        float s = juce::jmin (r + 2.0f, 24.0f);
+        float left = geo.beatToX (n->endBeat()) + 12.0f;
+        float top = geo.pitchToY (base) + r * 0.5f + geo.semitonesToPixelsAt (base, n->pitchAt (n->endBeat())) - s * 0.5f;
+        const bool active = c.state.hover.hoveredEndHandle == id
+                            || (endDrag.active && endDrag.noteId == id && endDrag.endFollowsPointer);
+        auto colour = n->hasPointColour ? juce::Colour (n->pointColour) : noteColourAt (*n, 0.5, m.frame.colours);
+        float l = 0.45f;
+        if (active)
+        {
+            left -= s * 0.05f;
+            top -= s * 0.05f;
+            s *= 1.1f;
+            l = 1.0f;
+            colour = lighten (colour, 0.7142857f);
+        }
+        const auto edge = darken (colour, 2.0f / 3.0f);
+        const float u = s / 32.0f;
+        juce::Path arrow;
+        arrow.startNewSubPath (left + 11.0f * u, top + 5.0f * u);
+        arrow.lineTo (left + 21.0f * u, top + 15.0f * u);
+        arrow.lineTo (left + 11.0f * u, top + 26.0f * u);
+        arrow.lineTo (left + 16.0f * u, top + 15.0f * u);
+        arrow.closeSubPath();
+        auto& g = c.g;
+        g.setColour (at (juce::Colours::black, 0.35f * l));
+        g.fillPath (arrow, juce::AffineTransform::translation (1.0f, 1.5f));
+        g.setColour (at (colour, l));
+        g.fillPath (arrow);
+        g.setColour (at (edge, l));
+        g.strokePath (arrow, juce::PathStrokeType (1.0f));
+        g.setColour (at (juce::Colours::white, 0.25f * l));
+        g.fillPath (arrow, juce::AffineTransform::translation (-0.5f, -0.8f));
+        g.setColour (at (colour, l));
+        g.fillPath (arrow);
+        g.setColour (at (edge, 0.7f * l));
+        g.strokePath (arrow, juce::PathStrokeType (0.8f));
+    };
+    if (! sel.notes.contains (sel.primaryId))
+        one (sel.primaryId);
+    for (int id : sel.notes)
+        one (id);
+}
+
+void drawQuantizeGhosts (const RollPaintContext& c, const RollPaintMemory& m)
+{
+    const auto& ov = c.state.overlays;
+    if (! ov.quantizeOpen || ov.quantizeOriginal.empty())
+        return;
+    const auto& geo = c.geometry;
+    const float r = geo.rowHeight();
+    c.g.setColour (m.frame.accent.withAlpha ((juce::uint8) 76));
+    for (const auto& copy : ov.quantizeOriginal)
+    {
+        const auto* now = c.notes.findById (copy.id);
+        if (now != nullptr && std::abs (now->startBeat - copy.startBeat) < 1.0e-6
+            && std::abs (now->lengthBeats - copy.lengthBeats) < 1.0e-6)
+            continue;
+        c.g.drawRoundedRectangle (geo.beatToX (copy.startBeat), geo.pitchToY (copy.effectivePitch()) + 1.0f,
+                                  (float) copy.lengthBeats * geo.pixelsPerBeat(), r - 2.0f, 2.0f, 1.0f);
+    }
+}
+
+/** A consistent copy of the notes being recorded: the audio thread rewrites the views while
+    counting a change counter, so a copy whose counter moved during the read is taken again. */
+template <typename Views>
+bool copyLiveRecording (const processor::LiveRecordDisplay& display, Views& out)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto before = display.changeCounter.load (std::memory_order_acquire);
+        out = display.views;
+        std::atomic_thread_fence (std::memory_order_acquire);
+        if (display.changeCounter.load (std::memory_order_relaxed) == before)
+            return true;
+    }
+    return false;
+}
+
+void drawLiveRecording (const RollPaintContext& c, RollPaintMemory& m)
+{
+    if (c.processor == nullptr)
+        return;
+    auto& views = m.liveViews;
+    if (! copyLiveRecording (c.processor->liveRecordDisplay(), views))
+        return;
+    const auto& geo = c.geometry;
+    const auto grid = c.layout.grid;
+    const float r = geo.rowHeight();
+    const float p = 0.5f + 0.5f * std::sin (0.006f * (float) (c.nowMs % 1000000u));
+    auto& g = c.g;
+    for (const auto& v : views)
+    {
+        if (v.active == 0 || v.currentBeat - v.startBeat < 0.01)
+            continue;
+        const int note = juce::jlimit (0, 127, v.note);
+        const float x = geo.beatToX (v.startBeat);
+        const float w = (float) (v.currentBeat - v.startBeat) * geo.pixelsPerBeat();
+        const float y = geo.noteRowToY (note);
+        if (x + w < grid.getX() || x > grid.getRight() || grid.getY() > y + r || y > (float) geo.height())
+            continue;
+        g.setColour (at (m.frame.noteColour, 0.45f));
+        g.fillRoundedRectangle (x, y + 1.0f, w, r - 2.0f, 2.0f);
+        g.setColour (at (juce::Colour (0xffef4444), 0.7f * p));
+        g.drawRoundedRectangle (x, y + 1.0f, w, r - 2.0f, 2.0f, 1.5f);
+        g.setColour (at (m.frame.accent, 0.7f + 0.3f * p));
+        g.fillRect (juce::Rectangle<float> (x + w - 2.0f, y + 1.0f, 2.0f, r - 2.0f));
+        const int pitchCount = juce::jlimit (0, processor::LiveRecordView::maxPoints, v.pitchCount);
+        if (pitchCount > 0)
+        {
+            juce::Path line;
+            float lastY = 0.0f;
+            for (int i = 0; i < pitchCount; ++i)
+            {
+                const auto& s = v.pitch[(size_t) i];
+                lastY = y + r * 0.5f + geo.semitonesToPixelsAt (note, s[1]);
+                const float px = x + w * juce::jlimit (0.0f, 1.0f, s[0]);
+                if (i == 0)
+                    line.startNewSubPath (px, lastY);
+                else
+                    line.lineTo (px, lastY);
+            }
+            line.lineTo (x + w, lastY);
+            g.setColour (at (m.frame.noteColour, 0.65f));
+            g.strokePath (line, juce::PathStrokeType (1.5f));
+        }
+        const auto curve = [&] (const processor::LiveRecordView::Points& points, int count, bool pressure, juce::Colour colour) {
+            count = juce::jlimit (0, processor::LiveRecordView::maxPoints, count);
+            if (count < 2)
+                return;
+            juce::Path line;
+            for (int i = 0; i < count; ++i)
+            {
+                const auto& s = points[(size_t) i];
+                const float py = pressure ? y + r * 0.5f - 2.0f * r * s[1] : y + r * 0.5f + 2.0f * r * (s[1] - 0.5f);
+                const float px = x + w * juce::jlimit (0.0f, 1.0f, s[0]);
+                if (i == 0)
+                    line.startNewSubPath (px, py);
+                else
+                    line.lineTo (px, py);
+            }
+            g.setColour (colour);
+            g.strokePath (line, juce::PathStrokeType (1.0f));
+        };
+        curve (v.pressure, v.pressureCount, true, at (juce::Colour (0xfff472b6), 0.4f));
+        curve (v.slide, v.slideCount, false, juce::Colour (0xff60a5fa).withAlpha ((juce::uint8) 0x66));
+    }
+}
+
+void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
+{
+    const auto& geo = c.geometry;
+    const auto grid = c.layout.grid;
+    const float r = geo.rowHeight();
+    auto& path = m.bandPath;
+    c.g.setColour (juce::Colour (0xfffbbf24).withAlpha ((juce::uint8) 64));
+    for (const auto& n : c.notes)
+    {
+        if (! n.chopOn || n.pitchPoints.empty())
+            continue;
+        const float x0 = geo.beatToX (n.startBeat);
+        const float w = (float) n.lengthBeats * geo.pixelsPerBeat();
+        const double rs = n.chop.rangeStart, re = n.chop.rangeEnd;
+        const float xa = x0 + w * (float) rs, xb = x0 + w * (float) re;
+        // Sampled only where it can show, 4 px apart, at least 16 and at most 2000 points.
+        const float from = juce::jmax (xa, grid.getX() - 32.0f), to = juce::jmin (xb, grid.getRight() + 32.0f);
+        if (! (to > from))
+            continue;
+        const int N = juce::jlimit (16, 2000, (int) (0.25f * (to - from)));
+        const double base = n.effectivePitch();
+        const float yRow = geo.pitchToY (base) + r * 0.5f;
+        path.clear();
+        for (int i = 0; i <= N; ++i)
+        {
+            const float x = from + (to - from) * (float) i / (float) N;
+            const double t = rs + (re - rs) * (double) ((x - xa) / juce::jmax (1.0e-6f, xb - xa));
+            const float y = yRow + geo.semitonesToPixelsAt (base, model::evaluatePitchCurve (n.pitchPoints, t));
+            if (i == 0)
+                path.startNewSubPath (x, y);
+            else
+                path.lineTo (x, y);
+        }
+        strokeDashed (c.g, path, 4.0f, 3.0f, 1.0f);
+    }
+}
+} // namespace
+
+bool clipToRevealed (const RollPaintContext& c)
+{
+    const auto& transport = c.state.transport;
+    if (! c.state.tool.reveal || ! transport.playing.load())
+        return false;
+    const double beat = transport.playheadBeat.load();
+    if (! (beat >= 0.0))
+        return false;
+    const auto grid = c.layout.grid;
+    const float xl = std::round (grid.getX());
+    const float xp = c.geometry.beatToX (beat);
+    const float width = juce::jmin (1.0e7f, xp - xl);
+    if ((int) width <= 0)
+        return false;
+    c.g.reduceClipRegion ((int) xl, (int) std::round (grid.getY()), (int) width, (int) std::round (grid.getHeight()));
+    return true;
+}
+
+juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
+{
+    const auto area = notesClip (c);
+    if (area.isEmpty() || ! c.geometry.hasGrid())
+        return {};
+    auto& g = c.g;
+    const NotePainter painter (c, m);
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (area.getSmallestIntegerContainer());
+    clipToRevealed (c);
+
+    if (! m.frame.cleanView)
+        drawBaselines (c);
+
+    if (inPitchWheelMode (c))
+    {
+        bool anyBent = false;
+        for (const auto& n : c.notes)
+            anyBent = anyBent || (! n.ghosted && ! n.pitchPoints.empty());
+        if (anyBent)
+        {
+            m.wheel.index (c.notes);
+            for (const auto& n : c.notes)
+                if (! n.ghosted)
+                    m.wheel.draw (g, n, c.geometry, c.layout.grid, m.frame.accent);
+        }
+    }
+
+    // The notes that can show, in drawing order.
+    const auto& geo = c.geometry;
+    const auto grid = c.layout.grid;
+    const auto clip = g.getClipBounds().toFloat();
+    const float r = geo.rowHeight();
+    m.unselected.clear();
+    m.selected.clear();
+    m.soloed.clear();
+    for (const auto& n : c.notes)
+    {
+        const float x0 = geo.beatToX (n.startBeat);
+        const float x1 = x0 + (float) n.lengthBeats * geo.pixelsPerBeat();
+        if (x1 < grid.getX() || x0 > grid.getRight() || x1 < clip.getX() - 24.0f || x0 > clip.getRight() + 24.0f)
+            continue;
+        if (n.pitchPoints.empty() && n.pitchLfos.empty())
+        {
+            const float y = geo.pitchToY (n.effectivePitch());
+            if (clip.getY() - 24.0f > y + 8.0f * r || clip.getBottom() + 24.0f < y - 8.0f * r)
+                continue;
+        }
+        (c.state.selection.isSelected (n.id) ? m.selected : m.unselected).push_back (&n);
+    }
+    sortForDrawing (m.unselected);
+    sortForDrawing (m.selected);
+
+    const bool solo = m.frame.soloActive;
+    if (solo)
+        for (auto* list : { &m.unselected, &m.selected })
+        {
+            for (const auto* n : *list)
+                if (n->solo)
+                    m.soloed.push_back (n);
+            list->erase (std::remove_if (list->begin(), list->end(), [] (const Note* n) { return n->solo; }), list->end());
+        }
+
+    m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId);
+
+    if (solo)
+        g.beginTransparencyLayer (0.28f);
+    for (const auto* n : m.unselected)
+        painter.drawNote (g, *n, false);
+    if (! m.selected.empty())
+    {
+        m.spans.clear();
+        for (auto* list : { &m.unselected, &m.selected })
+            for (const auto* n : *list)
+                m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
+        m.spans.finish();
+        m.joins = &m.spans;
+        for (const auto* n : m.selected)
+            painter.drawNote (g, *n, true);
+    }
+    m.joins = nullptr;
+    if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())
+    {
+        drawDuplicateMarks (c, m, m.unselected);
+        drawDuplicateMarks (c, m, m.selected);
+    }
+    if (solo)
+        g.endTransparencyLayer();
+
+    drawEquationPreview (c, m);
+    drawSoloedNotes (c, painter, m.soloed);
+
+    if (! c.state.curveEdit.pitchPointsHidden)
+    {
+        const PitchPointMarkers markers (c, m);
+        const auto metrics = markers.metrics();
+        for (const auto& n : c.notes)
+            markers.draw (g, n, metrics, solo);
+    }
+    HoldRing::draw (c, HoldRing::layerPitch);
+    drawEndHandles (c, m);
+    drawQuantizeGhosts (c, m);
+    drawLiveRecording (c, m);
+
+    {
+        juce::Graphics::ScopedSaveState again (g);
+        drawChopRanges (c, m);
+    }
+    return area.getSmallestIntegerContainer();
+}
+} // namespace glimmerkey::pianoroll

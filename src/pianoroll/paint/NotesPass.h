@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollPaintContext;
+struct RollPaintMemory;
+
+/** Every note of the roll's copy, in layers: base lines under bent notes, the shared-wheel bands,
+    unselected then selected notes (stable order: start, note number, longer first), marks on
+    stacked duplicates, soloed notes over a dimmed rest, the equation preview, the pitch points,
+    the hold ring, end handles of selected curved notes, quantize ghosts, notes being recorded and
+    chop ranges. Returns the area it drew in (the grid below the header). */
+juce::Rectangle<int> drawNotes (const RollPaintContext& context, RollPaintMemory& memory);
+
+/** Applies the reveal clip (notes appear as the playhead passes them); true when it clipped. */
+bool clipToRevealed (const RollPaintContext& context);
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,204 @@
+#include "pianoroll/paint/PitchPointMarkers.h"
+
+#include "model/CurveEvaluation.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/paint/PaintColours.h"
+#include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "prefs/Preferences.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+const juce::Colour amber (0xfffbbf24);
+
+juce::Colour twoThirds (juce::Colour c) noexcept
+{
+    return darken (c, 2.0f / 3.0f);
+}
+
+void disc (juce::Graphics& g, float x, float y, float d, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.fillEllipse (x, y, d, d);
+}
+
+void ring (juce::Graphics& g, float x, float y, float d, juce::Colour colour, float width)
+{
+    g.setColour (colour);
+    g.drawEllipse (x, y, d, d, width);
+}
+} // namespace
+
+PitchPointMetrics PitchPointMarkers::metrics() const
+{
+    PitchPointMetrics mt;
+    mt.rowHeight = c.geometry.rowHeight();
+    mt.pixelsPerBeat = c.geometry.pixelsPerBeat();
+    mt.sizeFactor = juce::jlimit (0.45f, 1.0f, mt.rowHeight / 22.0f);
+    mt.fade = juce::jlimit (0.0f, 1.0f, (mt.rowHeight - 7.0f) / 6.0f);
+    mt.grid = c.layout.grid;
+    return mt;
+}
+
+juce::Colour PitchPointMarkers::pointColourAt (const model::NoteData& note, double t) const
+{
+    return noteColourAt (note, t, m.frame.colours);
+}
+
+void PitchPointMarkers::drawLfoRangePreview (juce::Graphics& g, const model::NoteData& note,
+                                             const PitchPointMetrics& mt, float x0, float w, float yc) const
+{
+    const auto& range = c.state.curveEdit.lfoRange;
+    const auto& copy = range.originalPoints;
+    if (! (0 <= range.first && range.first < range.last && range.last < (int) copy.size()))
+        return;
+    const double base = note.effectivePitch();
+    const double t1 = copy[(size_t) range.first].time, t2 = copy[(size_t) range.last].time;
+    const float span = (float) (t2 - t1) * w;
+    const auto colour = note.hasPointColour ? juce::Colour (note.pointColour)
+                                            : noteColourAt (note, (t1 + t2) * 0.5, m.frame.colours);
+    const auto wide = mt.grid.expanded (12.0f, 0.0f);
+    const float left = x0 + w * (float) t1;
+    if (span > 2.0f && left + span >= wide.getX() && left <= wide.getRight())
+    {
+        // Only the part within the widened grid is sampled.
+        const float from = juce::jmax (left, wide.getX()), to = juce::jmin (left + span, wide.getRight());
+        const int n = juce::jlimit (16, 2000, (int) (0.25f * (to - from)));
+        auto& path = m.bandPath;
+        path.clear();
+        for (int i = 0; i <= n; ++i)
+        {
+            const float x = from + (to - from) * (float) i / (float) n;
+            const double t = t1 + (t2 - t1) * (x - left) / span;
+            const float y = yc + c.geometry.semitonesToPixelsAt (base, model::evaluatePitchCurve (copy, t));
+            if (i == 0)
+                path.startNewSubPath (x, y);
+            else
+                path.lineTo (x, y);
+        }
+        g.setColour (colour.withAlpha ((juce::uint8) 140));
+        strokeDashed (g, path, 5.0f, 3.0f, 1.2f);
+    }
+    const float D = mt.sizeFactor * c.state.look.pitchPointSize;
+    if (! (D > 0.5f))
+        return;
+    const auto& drag = c.state.curveEdit.pointDrag;
+    for (int i = range.first + 1; i < range.last; ++i)
+    {
+        const auto& p = copy[(size_t) i];
+        const float x = x0 + w * (float) p.time;
+        if (x < wide.getX() || x > wide.getRight())
+            continue;
+        const float y = yc + c.geometry.semitonesToPixelsAt (base, p.pitch);
+        const auto col = drag.active && drag.index == i ? amber : colour;
+        disc (g, x - D / 2 + 0.8f, y - D / 2 + 0.8f, D, juce::Colours::black.withAlpha ((juce::uint8) 89));
+        disc (g, x - D / 2, y - D / 2, D, col.withAlpha ((juce::uint8) 242));
+        ring (g, x - D / 2, y - D / 2, D, twoThirds (col), 1.0f);
+    }
+}
+
+void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, const PitchPointMetrics& mt,
+                              bool soloActive) const
+{
+    if (note.ghosted || (soloActive && ! note.solo) || note.pitchPoints.empty())
+        return;
+    const auto& geo = c.geometry;
+    const float x0 = geo.beatToX (note.startBeat);
+    const float w = mt.pixelsPerBeat * (float) note.lengthBeats;
+    const double base = note.effectivePitch();
+    const float yc = geo.pitchToY (base) + mt.rowHeight * 0.5f;
+    if (x0 + w < mt.grid.getX() || x0 > mt.grid.getRight())
+        return;
+
+    const auto& state = c.state;
+    const auto& sel = state.selection;
+    const bool noteSelected = sel.isSelected (note.id);
+    const auto& range = state.curveEdit.lfoRange;
+    const bool lfoRange = range.open && range.noteId == note.id;
+    const int n = (int) note.pitchPoints.size();
+    const int step = n <= thinningThreshold ? 1 : (n + thinningThreshold - 1) / thinningThreshold;
+
+    if (lfoRange)
+        drawLfoRangePreview (g, note, mt, x0, w, yc);
+
+    const bool showPoints = c.preferences.showPitchPoints;
+    const bool pointTool = state.tool.tool == toolPoint;
+    const auto wideLeft = mt.grid.getX() - 12.0f, wideRight = mt.grid.getRight() + 12.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const bool selectedPoint = sel.isPointSelected (note.id, i);
+        if (step > 1 && (i % step) != 0 && ! selectedPoint)
+            continue;
+        const auto& p = note.pitchPoints[(size_t) i];
+        if (lfoRange && p.time > range.startTime + 0.0001 && p.time < range.endTime - 0.0001)
+            continue;
+        const float x = x0 + w * (float) p.time;
+        if (x < wideLeft || x > wideRight)
+            continue;
+        const double value = p.original ? model::evaluatePitchCurve (note.pitchPoints, p.time) : p.pitch;
+        const float y = yc + geo.semitonesToPixelsAt (base, value);
+        const bool current = note.id == sel.primaryId && state.curveEdit.currentPoint == i;
+        const bool pointSelected = current || selectedPoint;
+        const bool hovered = state.hover.pitchPoint.matches (note.id, i);
+
+        float D = showPoints ? mt.sizeFactor * state.look.pitchPointSize : 0.0f;
+        float r = D * 0.5f;
+        if (hovered)
+        {
+            r += 0.75f;
+            D = 2.0f * r;
+        }
+        float a = 1.0f;
+        if (! (noteSelected || pointTool))
+        {
+            a = pointSelected ? 0.6f : 0.6f * mt.fade;
+            if (! pointSelected && a <= 0.02f)
+                continue;
+        }
+        if (p.original)
+            a *= 0.5f;
+
+        juce::Colour col = note.hasPointColour ? juce::Colour (note.pointColour) : pointColourAt (note, p.time);
+        if (pointSelected)
+            col = amber;
+        else if (hovered)
+            col = col.interpolatedWith (juce::Colours::white, 0.38f);
+        const auto c2 = twoThirds (col);
+        if (! (D > 0.5f))
+            continue;
+
+        if (noteSelected || pointSelected)
+        {
+            if (p.original)
+            {
+                ring (g, x - r, y - r, D, at (c2, a), 1.8f);
+                disc (g, x - r, y - r, D, at (col, 0.15f * a));
+                continue;
+            }
+            disc (g, x - r + 1.0f, y - r + 1.5f, D, at (juce::Colours::black, 0.35f * a));
+            disc (g, x - r, y - r, D, at (col, a));
+            ring (g, x - r, y - r, D, at (c2, a), 1.2f);
+            if (D >= 8.0f)
+            {
+                disc (g, x - 0.77f * r, y - 0.77f * r, 1.1f * r, at (juce::Colours::white, 0.45f * a));
+                disc (g, x - 0.495f * r, y - 0.495f * r, 1.1f * r, at (col, a));
+            }
+            ring (g, x - r, y - r, D, at (c2, 0.7f * a), 1.0f);
+            continue;
+        }
+        if (hovered)
+            a = 1.0f;
+        const float k = p.original ? 0.45f : 0.75f;
+        ring (g, x - r + 0.8f, y - r + 0.8f, D, at (juce::Colours::black, 0.35f * k * a), 1.6f);
+        ring (g, x - r, y - r, D, at (col, 0.55f * k * a), 1.6f);
+    }
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,125 @@
+#include "pianoroll/paint/PlaybackCursor.h"
+
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/PaintColours.h"
+#include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "processor/BlockTimeline.h"
+#include "processor/WindowFacingProcessor.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+/** The dimmed dashed line at a beat (the host's position, or where playback stopped). */
+void drawPositionLine (const RollPaintContext& c, double beat, juce::Colour colour, float thickness)
+{
+    const auto& f = c.layout.grid;
+    if (! (beat >= 0.0 && beat <= c.geometry.contentBeats()))
+        return;
+    const float x = c.geometry.beatToX (beat);
+    if (x < f.getX() || x > f.getRight())
+        return;
+    c.g.setColour (colour.withAlpha ((juce::uint8) 76));
+    drawDashedVerticalLine (c.g, x, f.getY(), (float) c.geometry.height(), 5.0f, 4.0f, juce::jmax (0.75f * thickness, 1.0f));
+}
+
+/** The host's position on the roll's timeline. */
+double hostBeat (const RollPaintContext& c)
+{
+    const auto& transport = c.processor->hostTransport();
+    return transport.hostPpq.load (std::memory_order_relaxed) - c.state.time.beatsPerBar() * (c.state.time.startBar - 1.0);
+}
+
+bool hostPlaying (const RollPaintContext& c)
+{
+    return c.processor != nullptr && ! c.processor->isStandalone()
+           && c.processor->hostTransport().hostPlaying.load (std::memory_order_relaxed);
+}
+} // namespace
+
+void drawPlayheadMarker (const RollPaintContext& c, float x, juce::Colour colour, float halfWidth, float height,
+                         float alpha)
+{
+    const float top = c.layout.grid.getY();
+    juce::Path head;
+    head.addTriangle (x - halfWidth, top - height, x + halfWidth, top - height, x, top);
+    c.g.setColour (at (colour, alpha));
+    c.g.fillPath (head);
+}
+
+void drawPlaybackStartLine (const RollPaintContext& c, double playheadBeat, juce::Rectangle<float> clip, float lineWidth)
+{
+    if (c.processor == nullptr || ! c.preferences.showStartLine)
+        return;
+    const double start = c.processor->timeline().playbackStartBeat.load (std::memory_order_relaxed);
+    if (! (start >= 0.0 && start <= c.geometry.contentBeats()))
+        return;
+    if (playheadBeat >= 0.0 && std::abs (start - playheadBeat) <= 1.0e-6)
+        return;
+    const float x = c.geometry.beatToX (start);
+    if (x < clip.getX() || x > clip.getRight())
+        return;
+    c.g.setColour (c.themes.accent().withAlpha ((juce::uint8) 115));
+    drawDashedVerticalLine (c.g, x, clip.getY(), (float) c.geometry.height(), 3.0f, 5.0f, juce::jmax (lineWidth * 0.75f, 1.0f));
+}
+
+juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& c, RollPaintMemory& memory)
+{
+    const auto& geo = c.geometry;
+    const auto grid = c.layout.grid;
+    if (! geo.hasGrid() || grid.isEmpty())
+        return {};
+    auto& g = c.g;
+    const auto& look = c.state.look;
+    const juce::Colour C (look.playheadColour);
+    const float A = juce::jlimit (0.0f, 1.0f, look.playheadOpacity);
+    const float T = juce::jlimit (0.5f, 32.0f, look.playheadThickness);
+    const bool stopLine = c.preferences.showStopLine2;
+    const juce::Graphics::ScopedSaveState saved (g);
+
+    const bool playing = memory.frame.playing;
+    if (! playing)
+    {
+        if (stopLine && hostPlaying (c))
+            drawPositionLine (c, hostBeat (c), C, T);
+        if (c.processor != nullptr && c.processor->isStandalone())
+        {
+            if (memory.lastPlayingBeat >= 0.0)
+            {
+                memory.stopBeat = memory.lastPlayingBeat;
+                memory.lastPlayingBeat = -1.0;
+            }
+            if (stopLine)
+                drawPositionLine (c, memory.stopBeat, C, T);
+        }
+        drawPlaybackStartLine (c, -1.0, grid, T);
+        return {};
+    }
+
+    const double h = memory.frame.playheadBeat;
+    memory.lastPlayingBeat = h;
+    memory.stopBeat = -1.0;
+    if (! (h >= 0.0) || h > geo.contentBeats())
+        return {};
+    drawPlaybackStartLine (c, h, grid, T);
+
+    const float x = geo.beatToX (h);
+    const float top = grid.getY(), bottom = (float) geo.height();
+    if (x < grid.getX() - 2.0f * T || x > grid.getRight() + 2.0f * T)
+        return {};
+    g.setColour (at (C, 0.15f * A));
+    g.fillRect (juce::Rectangle<float> (x - 1.5f * T, top, 3.0f * T, bottom - top));
+    g.setColour (at (C, 0.9f * A));
+    g.fillRect (juce::Rectangle<float> (x - T * 0.5f, top, T, bottom - top));
+    drawPlayheadMarker (c, x, C, 0.6f * T + 4.0f, 0.6f * T + 6.5f, A);
+    return juce::Rectangle<float> (x - 1.5f * T, top - (0.6f * T + 6.5f), 3.0f * T, bottom - top + 0.6f * T + 6.5f)
+        .getSmallestIntegerContainer();
+}
+} // namespace glimmerkey::pianoroll

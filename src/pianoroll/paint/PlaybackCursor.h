@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pianoroll/paint/RollPaintContext.h"
+
+namespace glimmerkey::pianoroll
+{
+struct RollPaintMemory;
+
+/** Where playback is: the playhead with its glow and head, the dimmed line where the host or the
+    last playback stands, and the dashed line where playback last started. */
+juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& context, RollPaintMemory& memory);
+
+/** The dashed line at the beat playback last started from (the "showStartLine" preference), not
+    drawn over the playhead at `playheadBeat` (negative: none). */
+void drawPlaybackStartLine (const RollPaintContext& context, double playheadBeat, juce::Rectangle<float> clip,
+                            float lineWidth);
+
+/** The head of a playhead at the top of the grid: a triangle `halfWidth` wide each side and
+    `height` high, pointing at the grid's top edge. */
+void drawPlayheadMarker (const RollPaintContext& context, float x, juce::Colour colour, float halfWidth, float height,
+                         float alpha);
+} // namespace glimmerkey::pianoroll

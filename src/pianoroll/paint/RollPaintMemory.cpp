@@ -1,0 +1,14 @@
+#include "pianoroll/paint/RollPaintMemory.h"
+
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/paint/RollPaintContext.h"
+
+namespace glimmerkey::pianoroll
+{
+void RollPaintMemory::beginFrame (const RollPaintContext& context)
+{
+    frame.update (context);
+    chopSlices.validate (context.notesVersion, context.geometry.pixelsPerBeat());
+    joins = nullptr;
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,249 @@
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/paint/GridLayers.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollPaintBench;
+using Outcome = pianoroll::GridImageCache::Outcome;
+
+namespace
+{
+bool same (juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return RollPaintBench::distance (a, b) <= tolerance;
+}
+
+juce::Colour px (const juce::Image& image, juce::Point<int> p)
+{
+    return RollPaintBench::pixel (image, p);
+}
+
+float brightness (juce::Colour c)
+{
+    return (c.getRed() + c.getGreen() + c.getBlue()) / 3.0f;
+}
+
+/** The device column a crisp line at beat `beat` starts in. */
+int lineColumn (const RollPaintBench& bench, double beat)
+{
+    return (int) std::floor (bench.geometry().beatToX (beat));
+}
+
+/** The middle of a row, in roll pixels. */
+int rowMiddle (const RollPaintBench& bench, int pitch)
+{
+    const auto geo = bench.geometry();
+    return (int) (geo.noteRowToY (pitch) + geo.rowHeight() * 0.5f);
+}
+
+/** Beats per pixel-width chosen through the horizontal zoom. */
+void setPixelsPerBeat (RollPaintBench& bench, float m)
+{
+    const auto geo = bench.geometry();
+    const float gridWidth = (float) (geo.width() - geo.keyboardWidth());
+    bench.state.view.zoomX = m * (float) bench.state.view.contentBeats / gridWidth;
+    bench.state.layoutStale = true;
+}
+} // namespace
+
+TEST (GridPainting, RowsAreShadedByKeyColourAndLinesFallOnBeatsAndBars)
+{
+    RollPaintBench bench;
+    const auto& themes = prefs::ThemeStore::instance();
+    const auto image = bench.render();
+    ASSERT_TRUE (bench.report.contains ("drawGrid"));
+    const auto geo = bench.geometry();
+    const float m = geo.pixelsPerBeat();
+    ASSERT_GE (m, 24.0f); // beat lines at full strength
+
+    const int white = rowMiddle (bench, 72), black = rowMiddle (bench, 73);
+    // Between lines (0.3 of a beat is on no subdivision shown at this zoom), the rows show their shades.
+    const int between = (int) geo.beatToX (2.3);
+    EXPECT_TRUE (same (px (image, { between, white }), themes.rowShadeLight()));
+    EXPECT_TRUE (same (px (image, { between, black }), themes.rowShadeDark()));
+
+    struct Case
+    {
+        const char* name;
+        double beat;
+    };
+    const Case lines[] = { { "beat 1", 1.0 }, { "beat 3", 3.0 }, { "bar 2", 4.0 }, { "bar 5 (a four-bar line)", 16.0 },
+                           { "beat 22", 22.0 } };
+    for (const auto& k : lines)
+    {
+        SCOPED_TRACE (k.name);
+        const int x = lineColumn (bench, k.beat);
+        const auto onLine = px (image, { x, white });
+        const auto beside = px (image, { (int) geo.beatToX (k.beat + 0.3), white });
+        EXPECT_GT (RollPaintBench::distance (onLine, beside), 4)
+            << onLine.toDisplayString (true) << " beside " << beside.toDisplayString (true);
+    }
+    // A four-bar line stands out more than an ordinary bar line.
+    const auto shade = px (image, { (int) geo.beatToX (4.3), white });
+    EXPECT_GT (RollPaintBench::distance (px (image, { lineColumn (bench, 16.0), white }), shade),
+               RollPaintBench::distance (px (image, { lineColumn (bench, 4.0), white }), shade));
+}
+
+TEST (GridPainting, FlatBackgroundAndZeroOpacityLeavePlainRows)
+{
+    RollPaintBench bench;
+    bench.state.look.flatBackground = true;
+    bench.state.grid.gridOpacity = 0.0f;
+    const auto image = bench.render();
+    const auto light = prefs::ThemeStore::instance().rowShadeLight();
+    for (int pitch : { 72, 73, 71, 70 })
+        for (double beat : { 1.0, 2.3, 4.0, 12.0 }) // all in the first bar group
+        {
+            SCOPED_TRACE (juce::String (pitch) + " at beat " + juce::String (beat));
+            EXPECT_TRUE (same (px (image, { lineColumn (bench, beat), rowMiddle (bench, pitch) }), light));
+        }
+}
+
+TEST (GridPainting, LinesFadeInWithZoom)
+{
+    struct Case
+    {
+        const char* name;
+        float pixelsPerBeat;
+        bool ordinaryBar, beat;
+    };
+    const Case cases[] = {
+        { "4 px per beat: only every fourth bar", 4.0f, false, false },
+        { "12 px: bars, no beats yet", 12.0f, true, false },
+        { "30 px: bars and beats", 30.0f, true, true },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        RollPaintBench bench;
+        bench.state.grid.gridSetting = 1; // beats
+        setPixelsPerBeat (bench, k.pixelsPerBeat);
+        const auto image = bench.render();
+        const int y = rowMiddle (bench, 72);
+        const auto shade = prefs::ThemeStore::instance().rowShadeLight();
+        const auto at = [&] (double beat) { return px (image, { lineColumn (bench, beat), y }); };
+        EXPECT_FALSE (same (at (16.0), shade)) << "four-bar line";
+        EXPECT_EQ (! same (at (4.0), shade), k.ordinaryBar);
+        EXPECT_EQ (! same (at (5.0), shade), k.beat);
+    }
+}
+
+TEST (GridPainting, LineAlphasFollowOpacityAndZoom)
+{
+    using pianoroll::GridLayers;
+    EXPECT_FLOAT_EQ (GridLayers::barAlpha (0.0f), 0.0f);
+    EXPECT_FLOAT_EQ (GridLayers::barAlpha (-1.0f), 0.0f); // a negative opacity counts as none
+    EXPECT_FLOAT_EQ (GridLayers::barAlpha (1.0f), 1.0f);
+    EXPECT_NEAR (GridLayers::barAlpha (0.25f), 0.7f * 0.5f * 1.55f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (GridLayers::beatAlpha (13.9f, 1.0f), 0.0f);
+    EXPECT_NEAR (GridLayers::beatAlpha (19.0f, 1.0f), 0.5f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (GridLayers::beatAlpha (24.0f, 1.0f), 1.0f);
+}
+
+TEST (GridPainting, EdoGridDrawsDegreeBandsWithLabels)
+{
+    RollPaintBench bench;
+    bench.state.grid.edo = 19;
+    const auto& themes = prefs::ThemeStore::instance();
+    const auto image = bench.render();
+    const auto geo = bench.geometry();
+    const double step = 12.0 / 19.0;
+    const int right = geo.width() - 20;
+    const auto bandMiddle = [&] (int i) { return (int) (geo.pitchToY (60.0 + i * step) + geo.rowHeight() * 0.5f); };
+    // Degrees alternate light (even) and dark (odd); no black-key rows in between.
+    EXPECT_TRUE (same (px (image, { right, bandMiddle (1) }), themes.rowShadeDark()));
+    EXPECT_TRUE (same (px (image, { right, bandMiddle (2) }), themes.rowShadeLight()));
+    EXPECT_TRUE (same (px (image, { right, bandMiddle (4) }), themes.rowShadeLight()));
+    // The root's band carries a touch of the accent.
+    EXPECT_FALSE (same (px (image, { right, bandMiddle (0) }), themes.rowShadeLight(), 0));
+    // The label sits at the keyboard's edge: its text changes pixels there.
+    int inked = 0;
+    for (int x = geo.keyboardWidth() + 6; x < geo.keyboardWidth() + 40; ++x)
+        inked += same (px (image, { x, bandMiddle (2) }), themes.rowShadeLight()) ? 0 : 1;
+    EXPECT_GT (inked, 3);
+}
+
+TEST (GridPainting, TheTimeBeforeTheStartBarIsDimmed)
+{
+    RollPaintBench bench;
+    bench.state.marks.playbackStartBar = 3; // 4/4: beats 0 to 8
+    const auto image = bench.render();
+    const auto geo = bench.geometry();
+    const int y = rowMiddle (bench, 72);
+    const auto before = px (image, { (int) geo.beatToX (6.3), y });
+    const auto after = px (image, { (int) geo.beatToX (10.3), y });
+    EXPECT_LT (brightness (before) + 10.0f, brightness (after));
+}
+
+TEST (GridPainting, TheCacheRendersOnTheSecondSamePaintAndBlitsAfter)
+{
+    RollPaintBench bench;
+    const auto direct = bench.render();
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::direct);
+    bench.render();
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
+    const auto blitted = bench.render();
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
+    for (auto p : { juce::Point<int> (300, 300), juce::Point<int> (lineColumn (bench, 4.0), rowMiddle (bench, 73)) })
+        EXPECT_EQ (direct.getPixelAt (p.x, p.y), blitted.getPixelAt (p.x, p.y));
+
+    // Another display scale invalidates the image though the grid is the same: it is rendered
+    // anew at the new scale, then blitted.
+    bench.render (2.0f);
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
+    bench.render (2.0f);
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
+
+    // A grid that changes each paint is drawn directly.
+    for (float scroll : { 1.0f, 2.0f, 3.0f })
+    {
+        bench.state.view.scrollX = scroll;
+        bench.render();
+        EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::direct);
+    }
+
+    // The software renderer never caches.
+    auto& preferences = prefs::Preferences::instance();
+    preferences.useSoftwareRenderer = true;
+    for (int i = 0; i < 3; ++i)
+    {
+        bench.render();
+        EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::direct);
+    }
+    preferences.useSoftwareRenderer = false;
+}
+
+TEST (GridPainting, TheApronDarkensOutsideThePlayableSpace)
+{
+    RollPaintBench bench;
+    bench.scrollTo (-4.0, 140.0); // beat 0 right of the keys, pitch 127 below the header
+    const auto image = bench.render();
+    ASSERT_TRUE (bench.report.contains ("drawScrollApron"));
+    const auto geo = bench.geometry();
+    const auto& themes = prefs::ThemeStore::instance();
+    const int x0 = (int) geo.beatToX (0.0);
+    const int y = rowMiddle (bench, 120);
+    const auto farFromZero = px (image, { geo.keyboardWidth() + 2, y });
+    const auto nextToZero = px (image, { x0 - 3, y });
+    const auto inside = px (image, { (int) geo.beatToX (0.3), y });
+    EXPECT_LT (brightness (farFromZero) + 10.0f, brightness (inside));
+    EXPECT_LT (brightness (nextToZero), brightness (farFromZero)); // darkest next to beat 0
+
+    // Above pitch 127: the background darkened to 74 %.
+    const auto B = themes.background();
+    const int above = (int) geo.noteRowToY (127) - 40;
+    ASSERT_GT (above, geo.headerHeight());
+    const auto apron = px (image, { geo.width() - 10, above });
+    EXPECT_TRUE (same (apron, juce::Colour ((juce::uint8) (B.getRed() * 0.7407f), (juce::uint8) (B.getGreen() * 0.7407f),
+                                            (juce::uint8) (B.getBlue() * 0.7407f))))
+        << apron.toDisplayString (true);
+
+    // Scrolled to beat 0 and into the rows, no apron is drawn.
+    bench.scrollTo (0.0, 84.0);
+    bench.render();
+    EXPECT_FALSE (bench.report.contains ("drawScrollApron"));
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/paint/PaintProbe.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/paint/RollPaintTimings.h"
+#include "prefs/PaintReport.h"
+#include "support/TempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace glimmerkey::test
+{
+/** The roll's painting without its component: a state, a real NoteSequence and its synced copy,
+    the surface (geometry and layout with painting's layout steps), the paint passes and their
+    memory, fresh preferences and the default theme in a private settings folder. It renders a
+    frame into an image and keeps the paint report, so a test asserts on pixels, on the passes
+    drawn and on the layout's rectangles.
+
+        RollPaintBench bench (1200, 700);
+        const int id = bench.addNote (60, 4.0, 2.0);
+        auto image = bench.render();
+        auto box = bench.noteBox (id);   // where the geometry puts the note */
+class RollPaintBench
+{
+public:
+    RollPaintBench (int width = 1200, int height = 700, float uiScale = 1.0f);
+    ~RollPaintBench();
+
+    pianoroll::RollState state;
+    model::NoteSequence sequence;
+    pianoroll::RollModelSync sync;
+    pianoroll::RollSurface surface { state };
+    pianoroll::RollPaintPasses passes;
+    pianoroll::RollPaintMemory memory;
+    prefs::PaintReport report;
+    pianoroll::RollPaintTimings timings;
+    processor::WindowFacingProcessor* processor = nullptr;
+    std::uint32_t nowMs = 100000;
+    double nowHiResMs = 100000.0;
+
+    void setSize (int width, int height);
+    /** Shows the rows around `pitch` at the top and beat `beat` at the left. */
+    void scrollTo (double beat, double topPitch);
+
+    int addNote (int noteNumber, double start, double length);
+    int addNote (model::NoteData note);
+    /** Replaces a note by id (the model publishes). */
+    void replaceNote (const model::NoteData& note);
+    const model::NoteData* note (int id);
+
+    pianoroll::RollGeometry geometry() const { return surface.geometry(); }
+    const pianoroll::RollLayout& layout();
+
+    /** Syncs, lays out and paints a whole frame; the report lists the passes drawn. `scale` is the
+        image's pixels per roll pixel. */
+    juce::Image render (float scale = 1.0f);
+    /** Draws nothing under the notes (no grid, no apron), so a test reads the notes' own pixels
+        against a transparent image. */
+    void hideBackdrop();
+
+    /** Paints once with the probe at a point and returns its lines. */
+    juce::StringArray probe (juce::Point<int> point);
+    /** A context over `g` for calls into single painters (the memory's frame is begun). */
+    pianoroll::RollPaintContext context (juce::Graphics& g);
+
+    /** A note's body as the geometry places it: x, row top, width, row height. */
+    juce::Rectangle<float> noteBox (int id) const;
+
+    static juce::Colour pixel (const juce::Image& image, juce::Point<int> point);
+    static juce::Colour pixel (const juce::Image& image, juce::Point<float> point)
+    {
+        return pixel (image, point.toInt());
+    }
+    /** Per-channel distance of two colours (alpha ignored). */
+    static int distance (juce::Colour a, juce::Colour b);
+
+private:
+    TempFolder folder;
+    pianoroll::RollGeometry currentGeometry;
+};
+} // namespace glimmerkey::test
