@@ -63,7 +63,7 @@ TEST (MessageThreadHandoffs, TheWindowTakesTheTableOverAndGivesItBack)
 {
     GlimmerkeyAudioProcessor processor;
     auto& handoffs = processor.handoffs();
-    EXPECT_EQ (handoffs.stepNames().joinIntoString (","), "cueLearnAndReclaim,pendingMerge,recordedNotes,reportedLatency,mpeRecordLog");
+    EXPECT_EQ (handoffs.stepNames().joinIntoString (","), "cueLearnAndReclaim,pendingMerge,recordedNotes,reportedLatency,mpeRecordLog,stateSwitch,playlistFeed");
 
     handoffs.attachWindow();
     EXPECT_FALSE (handoffs.isOwnTimerRunning());
