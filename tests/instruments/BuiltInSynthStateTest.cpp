@@ -399,8 +399,12 @@ TEST (BuiltInSynthState, CurveAndSampleTexts)
     EXPECT_EQ (back[5], -1.0f);
     EXPECT_EQ (back[6] * 32767.0f, 1.0f);
     for (size_t i = 0; i < back.size(); i += 13)
+    {
         if (i != 5)
+        {
             EXPECT_NEAR (back[i], std::round (samples[i] * 32767.0f) / 32767.0f, 1e-7) << i;
+        }
+    }
     EXPECT_TRUE (stateText::decodeWavetableSamples ("not base 64", 1 << 20).empty());
     EXPECT_TRUE (stateText::decodeWavetableSamples (text, 100).empty()); // more bytes than allowed
 

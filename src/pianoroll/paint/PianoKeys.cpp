@@ -27,11 +27,6 @@ bool isBlackKey (int pitch) noexcept
     return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
 }
 
-bool contains (const std::vector<int>& list, int value)
-{
-    return std::find (list.begin(), list.end(), value) != list.end();
-}
-
 /** Which pitches light up, worked out once per paint rather than once per row. */
 struct LitKeys
 {

@@ -148,7 +148,9 @@ TEST (PitchTracker, VowelAxesWaitThreeVoicedFramesThenMoveInBoundedSteps)
             EXPECT_EQ (f.frontness, -1.0f);
         }
         if (previous >= 0.0f && f.openness >= 0.0f)
+        {
             EXPECT_LE (std::abs (f.openness - previous), 0.18f + 1e-6f);
+        }
         if (f.openness >= 0.0f)
             previous = f.openness;
         if (f.timbreValid)
