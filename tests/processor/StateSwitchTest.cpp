@@ -45,13 +45,14 @@ Pairing pairNotes (const std::vector<SentEvent>& events)
     return result;
 }
 
-/** Two states of the main sequence: both start C3 on beat 0 (a longer one in the second). */
+/** Two states of the main sequence: both start C3 on beat 0 (a longer one in the second). The
+    notes get ids of their own, as every edit gives them: the engine tells notes apart by id. */
 void makeStates (model::NoteSequence& main)
 {
-    main.replaceAllNotes (model::NoteSequence::NoteList { ProcessorHarness::note (48, 0.0, 3.0),
+    main.setNotesWithNewIds (model::NoteSequence::NoteList { ProcessorHarness::note (48, 0.0, 3.0),
                                                           ProcessorHarness::note (55, 4.0, 2.0) });
     main.logCurrentAsState ("A");
-    main.replaceAllNotes (model::NoteSequence::NoteList { ProcessorHarness::note (48, 0.0, 6.0),
+    main.setNotesWithNewIds (model::NoteSequence::NoteList { ProcessorHarness::note (48, 0.0, 6.0),
                                                           ProcessorHarness::note (60, 1.5, 1.0),
                                                           ProcessorHarness::note (64, 6.5, 1.0) });
     main.logCurrentAsState ("B");
@@ -121,12 +122,12 @@ TEST (StateSwitch, EveryNoteOnGetsOneNoteOffWhenTheParameterSwitchesStates)
 
 TEST (StateSwitch, NotesOfTheSwitchedToStatePlayWhole)
 {
-    GTEST_SKIP() << "open fault: after a switch through the State parameter, a note of the new state that starts "
-                    "later in the same beat never starts (beat 1.5 here) and a later one ends one block after it "
-                    "starts (beat 6.5 here); the engine's note-on pass over the queued state's list needs fixing";
     ProcessorHarness h;
     makeStates (h.processor.getMainSequence());
     const auto events = playAndSwitch (h);
+    const auto pairing = pairNotes (events);
+    EXPECT_EQ (pairing.hanging, 0);
+    EXPECT_EQ (pairing.unmatchedOffs, 0);
     const double beatsPerBlock = h.beatsPerBlock();
     for (const auto& [note, start] : { std::pair<int, double> { 60, 1.5 }, { 64, 6.5 } })
     {
