@@ -3,6 +3,7 @@
 #include "instruments/BuiltInSynth.h"
 #include "instruments/synth/FactoryWavetables.h"
 #include "instruments/synth/ModRoute.h"
+#include "instruments/synth/PlanarFft.h"
 #include "instruments/synth/Wavetable.h"
 
 #include <benchmark/benchmark.h>
@@ -151,3 +152,35 @@ static void BM_UserWavetableBuild (benchmark::State& state)
         benchmark::DoNotOptimize (Wavetable::fromSampleFrames (samples.data(), samples.size(), "bench"));
 }
 BENCHMARK (BM_UserWavetableBuild)->Unit (benchmark::kMillisecond);
+
+/** One 2048-point inverse complex transform, as the table builder runs ~300 of them per table:
+    arg 0 JUCE's dsp::FFT (its scalar fallback engine on Linux), arg 1 our PlanarFft. */
+static void BM_WavetableFftInverse (benchmark::State& state)
+{
+    constexpr int n = 2048;
+    std::vector<float> re (n), im (n);
+    juce::dsp::FFT juceFft (11);
+    std::vector<juce::dsp::Complex<float>> in (n), out (n);
+    PlanarFft planar (11);
+    for (int k = 0; k < n; ++k)
+        in[(size_t) k] = { (float) std::sin (0.01 * k), (float) std::cos (0.003 * k) };
+    for (auto _ : state)
+    {
+        if (state.range (0) == 0)
+        {
+            juceFft.perform (in.data(), out.data(), true);
+            benchmark::DoNotOptimize (out[7]);
+        }
+        else
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                re[(size_t) k] = in[(size_t) k].real();
+                im[(size_t) k] = in[(size_t) k].imag();
+            }
+            planar.inverse (re.data(), im.data());
+            benchmark::DoNotOptimize (re[7]);
+        }
+    }
+}
+BENCHMARK (BM_WavetableFftInverse)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);

@@ -4,7 +4,7 @@
 
 namespace glimmerkey::instruments
 {
-WavetableFft::WavetableFft() : fft (11), in ((size_t) size), out ((size_t) size)
+WavetableFft::WavetableFft() : fft (11), re ((size_t) size), im ((size_t) size)
 {
     static_assert (size == 1 << 11, "the FFT order must match the frame size");
 }
@@ -14,38 +14,40 @@ void WavetableFft::inversePair (const Complex* a, int countA, float* outA, const
 {
     countA = outA != nullptr ? std::clamp (countA, 0, maxBin) : 0;
     countB = outB != nullptr ? std::clamp (countB, 0, maxBin) : 0;
-    std::fill (in.begin(), in.end(), juce::dsp::Complex<float> {});
+    std::fill (re.begin(), re.end(), 0.0f);
+    std::fill (im.begin(), im.end(), 0.0f);
     // z = A + iB with both spectra Hermitian: z[n] = A[n] + i B[n], z[N-n] = conj (A[n]) + i conj (B[n]).
     const int top = std::max (countA, countB);
     for (int n = 1; n <= top; ++n)
     {
         const Complex an = n <= countA ? a[n - 1] : Complex {};
         const Complex bn = n <= countB ? b[n - 1] : Complex {};
-        const Complex ibn (-bn.imag(), bn.real());
-        const Complex ibnMirror (bn.imag(), bn.real()); // i * conj (bn)
-        in[(size_t) n] = an + ibn;
-        in[(size_t) (size - n)] = std::conj (an) + ibnMirror;
+        re[(size_t) n] = an.real() - bn.imag();
+        im[(size_t) n] = an.imag() + bn.real();
+        re[(size_t) (size - n)] = an.real() + bn.imag();  // conj (an) + i conj (bn)
+        im[(size_t) (size - n)] = bn.real() - an.imag();
     }
-    fft.perform (in.data(), out.data(), true);
-    for (int k = 0; k < size; ++k)
-    {
-        if (outA != nullptr)
-            outA[k] = out[(size_t) k].real();
-        if (outB != nullptr)
-            outB[k] = out[(size_t) k].imag();
-    }
+    fft.inverse (re.data(), im.data());
+    if (outA != nullptr)
+        std::copy (re.begin(), re.end(), outA);
+    if (outB != nullptr)
+        std::copy (im.begin(), im.end(), outB);
 }
 
 void WavetableFft::forwardPair (const float* x, Complex* spectrumX, const float* y, Complex* spectrumY) noexcept
 {
-    for (int k = 0; k < size; ++k)
-        in[(size_t) k] = { x[k], y != nullptr ? y[k] : 0.0f };
-    fft.perform (in.data(), out.data(), false);
+    std::copy (x, x + size, re.begin());
+    if (y != nullptr)
+        std::copy (y, y + size, im.begin());
+    else
+        std::fill (im.begin(), im.end(), 0.0f);
+    fft.forward (re.data(), im.data());
     // Z = X + iY: X[k] = (Z[k] + conj Z[N-k]) / 2, Y[k] = (Z[k] - conj Z[N-k]) / 2i.
     for (int k = 0; k < size; ++k)
     {
-        const Complex zk = out[(size_t) k];
-        const Complex zm = std::conj (Complex (out[(size_t) ((size - k) & (size - 1))]));
+        const auto m = (size_t) ((size - k) & (size - 1));
+        const Complex zk (re[(size_t) k], im[(size_t) k]);
+        const Complex zm (re[m], -im[m]);
         spectrumX[k] = (zk + zm) * 0.5f;
         if (spectrumY != nullptr)
         {

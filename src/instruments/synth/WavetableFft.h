@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "instruments/synth/PlanarFft.h"
 
 #include <complex>
 #include <vector>
 
 namespace glimmerkey::instruments
 {
-/** The 2048-point transforms the wavetable builder needs, on JUCE's FFT.
+/** The 2048-point transforms the wavetable builder needs, on PlanarFft.
 
     Every signal here is real, so two of them share one complex transform: the second rides in
     the imaginary part. That halves the work of building a table (a factory table is 64 frames of
@@ -33,7 +33,7 @@ public:
     void forwardPair (const float* x, Complex* spectrumX, const float* y, Complex* spectrumY) noexcept;
 
 private:
-    juce::dsp::FFT fft;
-    std::vector<juce::dsp::Complex<float>> in, out;
+    PlanarFft fft;
+    std::vector<float> re, im;
 };
 } // namespace glimmerkey::instruments
