@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
     juce-modules-source libsdl2-dev libx11-dev libxcursor-dev libxcomposite-dev
+    # The window tests click and type into the stand-alone app through the XTEST extension.
+    libxtst-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     xvfb xauth python3 python3-mido python3-fonttools fonts-jura
     # Independent readers of the exported MIDI files (the export tests read every file back).

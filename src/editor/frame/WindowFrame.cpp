@@ -275,10 +275,21 @@ void WindowFrame::toggleFullscreen()
     auto* top = ctx.window.getTopLevelComponent();
     if (top == nullptr)
         return;
+    // Switching the native title bar gives the window a new desktop peer, which drops keyboard
+    // focus: without it the next F11 or Escape would never reach the window.
+    juce::Component::SafePointer<juce::Component> focused (juce::Component::getCurrentlyFocusedComponent());
+    if (focused == nullptr || ! ctx.window.isParentOf (focused))
+        focused = &ctx.window;
     if (ctx.state.frame.fullscreen)
         leaveFullscreen (*top);
     else
         enterFullscreen (*top);
+    const auto refocus = [focused] (juce::Component&) {
+        if (focused != nullptr && focused->isShowing() && ! focused->hasKeyboardFocus (false))
+            focused->grabKeyboardFocus();
+    };
+    refocus (*top);
+    postWhileAlive (*top, refocus);
 }
 
 void WindowFrame::enterFullscreen (juce::Component& top)

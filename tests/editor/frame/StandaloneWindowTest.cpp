@@ -1,6 +1,6 @@
 // The real stand-alone app under a (virtual) X display, driven from outside as a user's desktop
-// would: it opens its window inside the screen, takes a new size, and quits cleanly when the
-// window is closed. Skipped without a display.
+// would: it opens its window inside the screen, takes a new size, goes full screen on F11 and
+// back, and quits cleanly when the window is closed. Skipped without a display.
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -154,38 +157,79 @@ void sendClose (Display* display, Window window)
     XSendEvent (display, window, False, NoEventMask, &event);
     XFlush (display);
 }
+
+/** The stand-alone app started under the display, its window shown. */
+class StandaloneWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* name = std::getenv ("DISPLAY");
+        display = name != nullptr && *name != 0 ? XOpenDisplay (nullptr) : nullptr;
+        if (display == nullptr)
+            GTEST_SKIP() << "no X display";
+        previousHandler = XSetErrorHandler (&ignoreXErrors);
+        screenWidth = DisplayWidth (display, DefaultScreen (display));
+        screenHeight = DisplayHeight (display, DefaultScreen (display));
+
+        // A desktop's window manager makes these before any app starts; the app looks them up once
+        // and ignores close requests that use atoms it did not find.
+        XInternAtom (display, "WM_PROTOCOLS", False);
+        XInternAtom (display, "WM_DELETE_WINDOW", False);
+        XFlush (display);
+
+        app = std::make_unique<App> (home.get().getFullPathName().toStdString());
+        ASSERT_GT (app->pid, 0);
+        ASSERT_TRUE (waitFor ([&] { return ! app->running() || current() != 0; }, std::chrono::seconds (60)))
+            << "the window never appeared";
+        std::this_thread::sleep_for (std::chrono::seconds (2));
+        ASSERT_TRUE (app->running()) << "exit code " << app->exitCode;
+        ASSERT_NE (current(), 0u);
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        if (display != nullptr)
+        {
+            XCloseDisplay (display);
+            XSetErrorHandler (previousHandler);
+        }
+    }
+
+    /** The app gives its window a native title bar on its first ticks, which can make a new X
+        window: every step looks the window up again. */
+    Window current() const { return findWindow (display, DefaultRootWindow (display), "Glimmerkey MIDI FX"); }
+    Size size() const { return sizeOf (display, current()); }
+    std::string describe() const
+    {
+        int left = 0, top = 0;
+        Window unused = 0;
+        XTranslateCoordinates (display, current(), DefaultRootWindow (display), 0, 0, &left, &top, &unused);
+        const auto s = size();
+        return std::to_string (s.width) + " x " + std::to_string (s.height) + " at " + std::to_string (left) + ", "
+               + std::to_string (top);
+    }
+
+    /** Closing the window quits the app cleanly. */
+    void closeAndExpectCleanExit()
+    {
+        sendClose (display, current());
+        EXPECT_TRUE (waitFor ([&] { return ! app->running(); }, std::chrono::seconds (30)));
+        EXPECT_TRUE (app->exited);
+        EXPECT_EQ (app->exitCode, 0);
+    }
+
+    Display* display = nullptr;
+    XErrorHandler previousHandler = nullptr;
+    int screenWidth = 0, screenHeight = 0;
+    glimmerkey::test::TempFolder home;
+    std::unique_ptr<App> app;
+};
 } // namespace
 
-TEST (StandaloneWindow, OpensTakesANewSizeAndQuitsWhenClosed)
+TEST_F (StandaloneWindow, OpensTakesANewSizeAndQuitsWhenClosed)
 {
-    const char* name = std::getenv ("DISPLAY");
-    Display* display = name != nullptr && *name != 0 ? XOpenDisplay (nullptr) : nullptr;
-    if (display == nullptr)
-        GTEST_SKIP() << "no X display";
-    const auto previousHandler = XSetErrorHandler (&ignoreXErrors);
-    const int screenWidth = DisplayWidth (display, DefaultScreen (display));
-    const int screenHeight = DisplayHeight (display, DefaultScreen (display));
-
-    // A desktop's window manager makes these before any app starts; the app looks them up once
-    // and ignores close requests that use atoms it did not find.
-    XInternAtom (display, "WM_PROTOCOLS", False);
-    XInternAtom (display, "WM_DELETE_WINDOW", False);
-    XFlush (display);
-
-    glimmerkey::test::TempFolder home;
-    App app (home.get().getFullPathName().toStdString());
-    ASSERT_GT (app.pid, 0);
-
-    // The app gives its window a native title bar on its first ticks, which can make a new X
-    // window: every step looks the window up again.
-    auto current = [&] { return findWindow (display, DefaultRootWindow (display), "Glimmerkey MIDI FX"); };
-    auto size = [&] { return sizeOf (display, current()); };
-    ASSERT_TRUE (waitFor ([&] { return ! app.running() || current() != 0; }, std::chrono::seconds (60)))
-        << "the window never appeared";
-    std::this_thread::sleep_for (std::chrono::seconds (2));
-    ASSERT_TRUE (app.running()) << "exit code " << app.exitCode;
-    ASSERT_NE (current(), 0u);
-
     // On a fresh install it opens at least at its minimum size, inside the screen.
     const auto opened = size();
     EXPECT_GE (opened.width, 600);
@@ -201,11 +245,55 @@ TEST (StandaloneWindow, OpensTakesANewSizeAndQuitsWhenClosed)
     EXPECT_EQ (size().width, 1000);
     EXPECT_EQ (size().height, 700);
 
-    // Closing the window quits the app cleanly.
-    sendClose (display, current());
-    EXPECT_TRUE (waitFor ([&] { return ! app.running(); }, std::chrono::seconds (30)));
-    EXPECT_TRUE (app.exited);
-    EXPECT_EQ (app.exitCode, 0);
-    XCloseDisplay (display);
-    XSetErrorHandler (previousHandler);
+    closeAndExpectCleanExit();
+}
+
+TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTheWindow)
+{
+    int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
+    if (! XTestQueryExtension (display, &xtestEvent, &xtestError, &major, &minor))
+        GTEST_SKIP() << "the X server has no XTEST extension";
+
+    XResizeWindow (display, current(), 1000, 700);
+    XFlush (display);
+    ASSERT_TRUE (waitFor ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+
+    // The user clicks into the roll (the middle of the window) and presses F11, as on a real
+    // keyboard: the events come from the X server, not from inside the app.
+    const auto pressF11 = [&] {
+        const auto key = XKeysymToKeycode (display, XK_F11);
+        XTestFakeKeyEvent (display, key, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, False, CurrentTime);
+        XFlush (display);
+    };
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, current(), DefaultRootWindow (display), 500, 350, &x, &y, &child);
+    XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XFlush (display);
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+
+    // Full screen covers the whole screen (the window reaches a pixel past each edge, so no
+    // border shows).
+    const auto coversScreen = [&] {
+        int left = 0, topEdge = 0;
+        Window unused = 0;
+        XTranslateCoordinates (display, current(), DefaultRootWindow (display), 0, 0, &left, &topEdge, &unused);
+        const auto s = size();
+        return left <= 0 && topEdge <= 0 && left + s.width >= screenWidth && topEdge + s.height >= screenHeight;
+    };
+    pressF11();
+    EXPECT_TRUE (waitFor (coversScreen, std::chrono::seconds (10)))
+        << "after F11 the window is " << describe() << ", the screen " << screenWidth << " x " << screenHeight;
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+
+    pressF11();
+    EXPECT_TRUE (waitFor ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)))
+        << "after F11 again the window is " << describe();
+
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    closeAndExpectCleanExit();
 }
