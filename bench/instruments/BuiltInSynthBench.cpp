@@ -7,6 +7,7 @@
 #include "instruments/synth/Wavetable.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 

@@ -23,7 +23,7 @@ class PaintReport;
     A thin facade: it owns the window's state, its views (EditorViews) and its parts
     (EditorParts) and forwards the framework's calls and the window's named operations to them.
     The timer is one of the parts (EditorTimer): an ordered table of small steps. */
-class GlimmerkeyAudioProcessorEditor : public juce::AudioProcessorEditor
+class GlimmerkeyAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
 {
 public:
     using Tab = glimmerkey::editor::Tab;
@@ -47,6 +47,9 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     bool keyStateChanged (bool isKeyDown) override;
     void setScaleFactor (float newScale) override;
+    /** Audio files dropped on the window become notes (see VoiceFileDrop). */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override { return glimmerkey::editor::VoiceFileDrop::wants (files); }
+    void filesDropped (const juce::StringArray& files, int, int) override { parts.voiceFileDrop.drop (files); }
 
     //==============================================================================
     // Window frame

@@ -10,6 +10,7 @@
 #include "editor/playhead/PlayHeadFollower.h"
 #include "editor/timer/EditorTimer.h"
 #include "editor/viewstate/ViewStateSync.h"
+#include "editor/voice/VoiceFileDrop.h"
 
 #include <vector>
 
@@ -21,7 +22,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), timer (ctx), context (ctx)
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), timer (ctx), context (ctx)
     {
     }
 
@@ -34,6 +35,7 @@ struct EditorParts
     ViewStateSync viewState;
     PlayHeadFollower playHead;
     EditorKeyCommands keys;
+    VoiceFileDrop voiceFileDrop;
     EditorTimer timer;
 
     /** The overlays up now (dialogs, the quick-start card's catcher, overlay views that later work

@@ -5,6 +5,25 @@
 
 namespace glimmerkey::instruments
 {
+namespace
+{
+/** The h butterflies of one block: (a, b) -> (a + w b, a - w b), w = cos + i s. */
+void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+                  const float* __restrict cosines, const float* __restrict sines, float sign, int h) noexcept
+{
+    for (int j = 0; j < h; ++j)
+    {
+        const float c = cosines[j], s = sign * sines[j];
+        const float tr = c * br[j] - s * bi[j];
+        const float ti = c * bi[j] + s * br[j];
+        br[j] = ar[j] - tr;
+        bi[j] = ai[j] - ti;
+        ar[j] += tr;
+        ai[j] += ti;
+    }
+}
+} // namespace
+
 PlanarFft::PlanarFft (int order) : n (1 << std::clamp (order, 1, 16))
 {
     const int bits = std::clamp (order, 1, 16);
@@ -42,28 +61,33 @@ void PlanarFft::transform (float* re, float* im, bool inverse) noexcept
 
     // The forward transform turns by e^(-i angle), the inverse by e^(+i angle).
     const float sign = inverse ? 1.0f : -1.0f;
-    int row = 0;
-    for (int h = 1; h < n; row += h, h *= 2)
+    int row = 0, h = 1;
+    if (n >= 4)
     {
-        const float* __restrict wr = cosRow.data() + row;
-        const float* __restrict ws = sinRow.data() + row;
-        for (int k = 0; k < n; k += 2 * h)
+        // The first two stages at once: their turns are 1 and +-i, no multiplies.
+        for (int k = 0; k < n; k += 4)
         {
-            float* __restrict ar = re + k;
-            float* __restrict ai = im + k;
-            float* __restrict br = re + k + h;
-            float* __restrict bi = im + k + h;
-            for (int j = 0; j < h; ++j)
-            {
-                const float c = wr[j], s = sign * ws[j];
-                const float tr = c * br[j] - s * bi[j];
-                const float ti = c * bi[j] + s * br[j];
-                br[j] = ar[j] - tr;
-                bi[j] = ai[j] - ti;
-                ar[j] += tr;
-                ai[j] += ti;
-            }
+            const float r0 = re[k] + re[k + 1], i0 = im[k] + im[k + 1];
+            const float r1 = re[k] - re[k + 1], i1 = im[k] - im[k + 1];
+            const float r2 = re[k + 2] + re[k + 3], i2 = im[k + 2] + im[k + 3];
+            const float r3 = re[k + 2] - re[k + 3], i3 = im[k + 2] - im[k + 3];
+            const float tr = -sign * i3, ti = sign * r3; // (+-i) x (r3 + i i3)
+            re[k] = r0 + r2;
+            im[k] = i0 + i2;
+            re[k + 2] = r0 - r2;
+            im[k + 2] = i0 - i2;
+            re[k + 1] = r1 + tr;
+            im[k + 1] = i1 + ti;
+            re[k + 3] = r1 - tr;
+            im[k + 3] = i1 - ti;
         }
+        row = 3;
+        h = 4;
+    }
+    for (; h < n; row += h, h *= 2)
+    {
+        for (int k = 0; k < n; k += 2 * h)
+            butterflies (re + k, im + k, re + k + h, im + k + h, cosRow.data() + row, sinRow.data() + row, sign, h);
     }
 
     if (inverse)
