@@ -122,18 +122,14 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
                 std::memcpy (outputs[p], outputs[sourceOf[(size_t) p]], frameSize * sizeof (float));
     }
 
-    // Eight running maxima, one per lane: a single float maximum is a reduction the compiler
-    // will not vectorise, and this scan reads every sample of the table.
-    float lanes[8] = {};
+    float peak = 0.0f;
     for (int f = 0; f < count; ++f)
         for (int L = 0; L < numLevels; ++L)
         {
             const float* s = table->level (f, L);
-            for (int k = 0; k < frameSize; k += 8)
-                for (int u = 0; u < 8; ++u)
-                    lanes[u] = std::max (lanes[u], std::abs (s[k + u]));
+            for (int k = 0; k < frameSize; ++k)
+                peak = std::max (peak, std::abs (s[k]));
         }
-    const float peak = *std::max_element (std::begin (lanes), std::end (lanes));
     if (peak > 0.0f)
     {
         for (int f = 0; f < count; ++f)
