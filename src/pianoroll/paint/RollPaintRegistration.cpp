@@ -1,6 +1,9 @@
 #include "pianoroll/paint/RollPaintRegistration.h"
 
+#include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
+#include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
 #include "pianoroll/paint/PlaybackCursor.h"
@@ -27,5 +30,19 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("headerShadow", drawHeaderShadow);
     passes.bind ("drawPlaybackCursor", with (drawPlaybackCursor));
     passes.bind ("drawPianoKeys", with (drawPianoKeys));
+    passes.bind ("imageOverlay", drawImageOverlay);
+    passes.bind ("gamepadCursor", drawGamepadOverlay);
+    passes.bind ("scanStatus", drawScanStatus);
+    passes.bind ("hoverCrosshair", drawHoverCrosshair);
+    passes.bind ("soundingPitchMarkers", drawSoundingPitchMarkers);
+    passes.bind ("noteHoldRing", drawCurveHoldRing);
+    passes.bind ("heldSegmentPoints", drawHeldSegmentPoints);
+    passes.bind ("dropOverlay", drawDropOverlay);
+    passes.bind ("disabledOverlay", drawDisabledOverlay);
+    passes.bind ("warningBanner", drawWarningBanner);
+    passes.bind ("keyboardBanner", drawKeyboardBanner);
+    passes.bind ("synthSwapModal", drawSynthSwapModal);
+    passes.bind ("recArmedStrip", drawRecArmedStrip);
+    passes.bind ("drawModePills", drawModePills);
 }
 } // namespace glimmerkey::pianoroll
