@@ -6,6 +6,7 @@
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
+#include "pianoroll/paint/PitchPointLabels.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -44,5 +45,6 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("synthSwapModal", drawSynthSwapModal);
     passes.bind ("recArmedStrip", drawRecArmedStrip);
     passes.bind ("drawModePills", drawModePills);
+    passes.bind ("drawPitchPointLabels", drawPitchPointLabels);
 }
 } // namespace glimmerkey::pianoroll
