@@ -3,6 +3,7 @@
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
+#include "pianoroll/paint/LfoHandles.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
@@ -46,5 +47,6 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("recArmedStrip", drawRecArmedStrip);
     passes.bind ("drawModePills", drawModePills);
     passes.bind ("drawPitchPointLabels", drawPitchPointLabels);
+    passes.bind ("drawLFODepthHandles", with (drawLfoDepthHandles));
 }
 } // namespace glimmerkey::pianoroll
