@@ -8,6 +8,7 @@
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
 #include "pianoroll/paint/PitchPointLabels.h"
+#include "pianoroll/paint/RepeatSpan.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -48,5 +49,6 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawModePills", drawModePills);
     passes.bind ("drawPitchPointLabels", drawPitchPointLabels);
     passes.bind ("drawLFODepthHandles", with (drawLfoDepthHandles));
+    passes.bind ("drawRepeatSpan", with (drawRepeatSpan));
 }
 } // namespace glimmerkey::pianoroll
