@@ -9,6 +9,7 @@
 #include "pianoroll/paint/PianoKeys.h"
 #include "pianoroll/paint/PitchPointLabels.h"
 #include "pianoroll/paint/RepeatSpan.h"
+#include "pianoroll/paint/ScrubMarkers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -50,5 +51,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawPitchPointLabels", drawPitchPointLabels);
     passes.bind ("drawLFODepthHandles", with (drawLfoDepthHandles));
     passes.bind ("drawRepeatSpan", with (drawRepeatSpan));
+    passes.bind ("scrubMarkersGrid", drawScrubMarkersOnGrid);
+    passes.bind ("scrubMarkersKeys", drawScrubMarkersOnKeys);
 }
 } // namespace glimmerkey::pianoroll
