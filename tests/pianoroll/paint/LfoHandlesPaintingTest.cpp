@@ -11,13 +11,7 @@ using glimmerkey::test::RollPaintBench;
 
 namespace
 {
-model::PitchPoint point (double t, double v)
-{
-    model::PitchPoint p {};
-    p.time = t;
-    p.pitch = v;
-    return p;
-}
+const auto point = &RollPaintBench::pitchPoint;
 
 /** A note of key 64 over beats 2..6 with a vibrato LFO over its middle. */
 model::NoteData vibratoNote()

@@ -19,12 +19,7 @@ model::NoteData bentNote (int key, std::initializer_list<std::pair<double, doubl
     n.startBeat = 2.0;
     n.lengthBeats = 4.0;
     for (const auto& [t, v] : points)
-    {
-        model::PitchPoint p {};
-        p.time = t;
-        p.pitch = v;
-        n.pitchPoints.push_back (p);
-    }
+        n.pitchPoints.push_back (RollPaintBench::pitchPoint (t, v));
     return n;
 }
 } // namespace

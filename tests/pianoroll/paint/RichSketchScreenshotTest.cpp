@@ -12,13 +12,7 @@ using glimmerkey::test::RollPaintBench;
 
 namespace
 {
-model::PitchPoint point (double t, double v)
-{
-    model::PitchPoint p {};
-    p.time = t;
-    p.pitch = v;
-    return p;
-}
+const auto point = &RollPaintBench::pitchPoint;
 
 /** A short melody with what a sketch holds: flat and bent notes, a vibrato, a chopped note, a
     ghost, a selection with a dragged point and the playhead running. */
