@@ -20,6 +20,8 @@ struct RollHoverState
     juce::Point<float> mouse;
     bool mouseInside = false;
     bool crosshair = false;
+    /** Alt and Ctrl as the modifier-key handling last saw them (the mode pills show them). */
+    bool altDown = false, ctrlDown = false;
     juce::String hoverHelp;   ///< help of the control under the pointer
     juce::String gestureHint; ///< live hint of a running gesture
     int hoveredNoteId = -1;

@@ -117,6 +117,11 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
         memory.mitred.build (in, path);
     if (path.isEmpty())
         return;
+    // Fills build their edge tables over the whole clip: cut it to the ribbon and its shadow.
+    juce::Graphics::ScopedSaveState tight (g);
+    g.reduceClipRegion (path.getBounds().expanded (4.0f).withTrimmedLeft (0.0f).getUnion (
+                            path.getBounds().translated (2.5f, 2.5f).expanded (2.0f))
+                            .getSmallestIntegerContainer());
 
     const float a = fill.alpha;
     g.setColour (at (juce::Colours::black, a * 0.22f));

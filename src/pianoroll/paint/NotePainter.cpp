@@ -78,6 +78,13 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
 
     if (note.pitchPoints.empty())
     {
+        // Every fill below builds its edge table over the whole clip, so the clip is first cut
+        // down to what this note can cover (halo, shadows, width ribbon): thousands of notes then
+        // cost what their own pixels cost, not a full-height table each.
+        juce::Graphics::ScopedSaveState tight (g);
+        const float reach = juce::jmax (rowH, 8.0f);
+        g.reduceClipRegion (juce::Rectangle<float> (x0 - 6.0f, rowTop - reach, w + 18.0f, rowH + 2.0f * reach + 8.0f)
+                                .getSmallestIntegerContainer());
         if (hasWidthCurve (note, frame.widthSource) && w > 8.0f)
         {
             auto& path = m.path;

@@ -26,6 +26,9 @@ namespace
 {
 using Note = model::NoteData;
 
+/** How far outside the grid a note still counts as in view: its halo, outline and markers reach in. */
+constexpr float viewMarginPx = 64.0f;
+
 juce::Rectangle<float> notesClip (const RollPaintContext& c)
 {
     const auto grid = c.layout.grid;
@@ -42,14 +45,15 @@ bool hasOwnLfoPoints (const Note& n)
     return false;
 }
 
-void drawBaselines (const RollPaintContext& c)
+void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& inView)
 {
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
     const float r = geo.rowHeight();
     c.g.setColour (at (juce::Colour (0xff334155), 0.65f));
-    for (const auto& n : c.notes)
+    for (const auto* note : inView)
     {
+        const auto& n = *note;
         if (n.ghosted || n.pitchPoints.empty())
             continue;
         const float x0 = geo.beatToX (n.startBeat);
@@ -312,8 +316,9 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
     const float r = geo.rowHeight();
     auto& path = m.bandPath;
     c.g.setColour (juce::Colour (0xfffbbf24).withAlpha ((juce::uint8) 64));
-    for (const auto& n : c.notes)
+    for (const auto* note : m.inView)
     {
+        const auto& n = *note;
         if (! n.chopOn || n.pitchPoints.empty())
             continue;
         const float x0 = geo.beatToX (n.startBeat);
@@ -372,33 +377,40 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     g.reduceClipRegion (area.getSmallestIntegerContainer());
     clipToRevealed (c);
 
+    // Only the notes overlapping the visible beats (and a margin for outlines, halos and markers)
+    // are visited, so the notes pass does not grow with the rest of the sketch.
+    const auto& geo = c.geometry;
+    const auto grid = c.layout.grid;
+    m.timeIndex.refresh (c.notes, c.notesVersion);
+    m.timeIndex.query (c.notes, geo.xToBeat (grid.getX() - viewMarginPx), geo.xToBeat (grid.getRight() + viewMarginPx),
+                       m.inView);
+
     if (! m.frame.cleanView)
-        drawBaselines (c);
+        drawBaselines (c, m.inView);
 
     if (inPitchWheelMode (c))
     {
         bool anyBent = false;
-        for (const auto& n : c.notes)
-            anyBent = anyBent || (! n.ghosted && ! n.pitchPoints.empty());
+        for (const auto* n : m.inView)
+            anyBent = anyBent || (! n->ghosted && ! n->pitchPoints.empty());
         if (anyBent)
         {
-            m.wheel.index (c.notes);
-            for (const auto& n : c.notes)
-                if (! n.ghosted)
-                    m.wheel.draw (g, n, c.geometry, c.layout.grid, m.frame.accent);
+            m.wheel.index (m.inView);
+            for (const auto* n : m.inView)
+                if (! n->ghosted)
+                    m.wheel.draw (g, *n, c.geometry, c.layout.grid, m.frame.accent);
         }
     }
 
     // The notes that can show, in drawing order.
-    const auto& geo = c.geometry;
-    const auto grid = c.layout.grid;
     const auto clip = g.getClipBounds().toFloat();
     const float r = geo.rowHeight();
     m.unselected.clear();
     m.selected.clear();
     m.soloed.clear();
-    for (const auto& n : c.notes)
+    for (const auto* note : m.inView)
     {
+        const auto& n = *note;
         const float x0 = geo.beatToX (n.startBeat);
         const float x1 = x0 + (float) n.lengthBeats * geo.pixelsPerBeat();
         if (x1 < grid.getX() || x0 > grid.getRight() || x1 < clip.getX() - 24.0f || x0 > clip.getRight() + 24.0f)
@@ -457,8 +469,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     {
         const PitchPointMarkers markers (c, m);
         const auto metrics = markers.metrics();
-        for (const auto& n : c.notes)
-            markers.draw (g, n, metrics, solo);
+        for (const auto* n : m.inView)
+            markers.draw (g, *n, metrics, solo);
     }
     HoldRing::draw (c, HoldRing::layerPitch);
     drawEndHandles (c, m);

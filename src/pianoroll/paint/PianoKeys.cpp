@@ -38,8 +38,9 @@ struct LitKeys
             bits.set ((std::size_t) pitch);
     }
 
-    LitKeys (const RollPaintContext& c, const PaintFrame& f)
+    LitKeys (const RollPaintContext& c, RollPaintMemory& m)
     {
+        const auto& f = m.frame;
         const auto& audition = c.state.audition;
         set (auditioned, audition.pressedKey);
         set (auditioned, audition.dragAuditionPitch);
@@ -49,9 +50,13 @@ struct LitKeys
                 set (auditioned, p);
 
         if (f.playing)
-            for (const auto& n : c.notes)
-                if (! n.ghosted && n.startBeat <= f.playheadBeat && f.playheadBeat < n.startBeat + n.lengthBeats)
-                    set (sounding, n.noteNumber);
+        {
+            m.timeIndex.refresh (c.notes, c.notesVersion);
+            m.timeIndex.query (c.notes, f.playheadBeat, f.playheadBeat, m.atPlayhead);
+            for (const auto* n : m.atPlayhead)
+                if (! n->ghosted && n->startBeat <= f.playheadBeat && f.playheadBeat < n->startBeat + n->lengthBeats)
+                    set (sounding, n->noteNumber);
+        }
 
         for (int id : audition.scrubNoteIds)
             if (const auto* n = c.notes.findById (id))
@@ -91,7 +96,6 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
 
     const auto& state = c.state;
     const auto& themes = c.themes;
-    const auto& f = memory.frame;
     const bool realistic = c.preferences.realisticPianoKeys;
     const float u = juce::jmax (0.01f, geo.uiScale());
     const auto accent = themes.accent();
@@ -103,7 +107,7 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
     const bool scaleOn = state.scale.highlight;
     const int root = ((state.scale.root % 12) + 12) % 12;
     const auto rootTint = at (lighten (accent, 1.0f / 1.35f), 0.16f);
-    const LitKeys lit (c, f);
+    const LitKeys lit (c, memory);
     static const theory::KeySpelling plainSpelling;
     const auto& spelling = c.spelling != nullptr ? *c.spelling : plainSpelling;
     const auto& customRows = state.panels.customRows;

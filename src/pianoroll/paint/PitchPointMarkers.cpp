@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/RollPaintContext.h"
@@ -24,17 +25,19 @@ juce::Colour twoThirds (juce::Colour c) noexcept
     return darken (c, 2.0f / 3.0f);
 }
 
-void disc (juce::Graphics& g, float x, float y, float d, juce::Colour colour)
+/** The point marks go through the frame's sprite cache: a sketch holds thousands of them. */
+struct Marks
 {
-    g.setColour (colour);
-    g.fillEllipse (x, y, d, d);
-}
-
-void ring (juce::Graphics& g, float x, float y, float d, juce::Colour colour, float width)
-{
-    g.setColour (colour);
-    g.drawEllipse (x, y, d, d, width);
-}
+    MarkerSprites& sprites;
+    void disc (juce::Graphics& g, float x, float y, float d, juce::Colour colour) const
+    {
+        sprites.disc (g, { x, y, d, d }, colour);
+    }
+    void ring (juce::Graphics& g, float x, float y, float d, juce::Colour colour, float width) const
+    {
+        sprites.ring (g, { x, y, d, d }, colour, width);
+    }
+};
 } // namespace
 
 PitchPointMetrics PitchPointMarkers::metrics() const
@@ -90,6 +93,7 @@ void PitchPointMarkers::drawLfoRangePreview (juce::Graphics& g, const model::Not
     const float D = mt.sizeFactor * c.state.look.pitchPointSize;
     if (! (D > 0.5f))
         return;
+    const Marks marks { m.sprites };
     const auto& drag = c.state.curveEdit.pointDrag;
     for (int i = range.first + 1; i < range.last; ++i)
     {
@@ -99,9 +103,9 @@ void PitchPointMarkers::drawLfoRangePreview (juce::Graphics& g, const model::Not
             continue;
         const float y = yc + c.geometry.semitonesToPixelsAt (base, p.pitch);
         const auto col = drag.active && drag.index == i ? amber : colour;
-        disc (g, x - D / 2 + 0.8f, y - D / 2 + 0.8f, D, juce::Colours::black.withAlpha ((juce::uint8) 89));
-        disc (g, x - D / 2, y - D / 2, D, col.withAlpha ((juce::uint8) 242));
-        ring (g, x - D / 2, y - D / 2, D, twoThirds (col), 1.0f);
+        marks.disc (g, x - D / 2 + 0.8f, y - D / 2 + 0.8f, D, juce::Colours::black.withAlpha ((juce::uint8) 89));
+        marks.disc (g, x - D / 2, y - D / 2, D, col.withAlpha ((juce::uint8) 242));
+        marks.ring (g, x - D / 2, y - D / 2, D, twoThirds (col), 1.0f);
     }
 }
 
@@ -129,6 +133,7 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     if (lfoRange)
         drawLfoRangePreview (g, note, mt, x0, w, yc);
 
+    const Marks marks { m.sprites };
     const bool showPoints = c.preferences.showPitchPoints;
     const bool pointTool = state.tool.tool == toolPoint;
     const auto wideLeft = mt.grid.getX() - 12.0f, wideRight = mt.grid.getRight() + 12.0f;
@@ -179,26 +184,26 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         {
             if (p.original)
             {
-                ring (g, x - r, y - r, D, at (c2, a), 1.8f);
-                disc (g, x - r, y - r, D, at (col, 0.15f * a));
+                marks.ring (g, x - r, y - r, D, at (c2, a), 1.8f);
+                marks.disc (g, x - r, y - r, D, at (col, 0.15f * a));
                 continue;
             }
-            disc (g, x - r + 1.0f, y - r + 1.5f, D, at (juce::Colours::black, 0.35f * a));
-            disc (g, x - r, y - r, D, at (col, a));
-            ring (g, x - r, y - r, D, at (c2, a), 1.2f);
+            marks.disc (g, x - r + 1.0f, y - r + 1.5f, D, at (juce::Colours::black, 0.35f * a));
+            marks.disc (g, x - r, y - r, D, at (col, a));
+            marks.ring (g, x - r, y - r, D, at (c2, a), 1.2f);
             if (D >= 8.0f)
             {
-                disc (g, x - 0.77f * r, y - 0.77f * r, 1.1f * r, at (juce::Colours::white, 0.45f * a));
-                disc (g, x - 0.495f * r, y - 0.495f * r, 1.1f * r, at (col, a));
+                marks.disc (g, x - 0.77f * r, y - 0.77f * r, 1.1f * r, at (juce::Colours::white, 0.45f * a));
+                marks.disc (g, x - 0.495f * r, y - 0.495f * r, 1.1f * r, at (col, a));
             }
-            ring (g, x - r, y - r, D, at (c2, 0.7f * a), 1.0f);
+            marks.ring (g, x - r, y - r, D, at (c2, 0.7f * a), 1.0f);
             continue;
         }
         if (hovered)
             a = 1.0f;
         const float k = p.original ? 0.45f : 0.75f;
-        ring (g, x - r + 0.8f, y - r + 0.8f, D, at (juce::Colours::black, 0.35f * k * a), 1.6f);
-        ring (g, x - r, y - r, D, at (col, 0.55f * k * a), 1.6f);
+        marks.ring (g, x - r + 0.8f, y - r + 0.8f, D, at (juce::Colours::black, 0.35f * k * a), 1.6f);
+        marks.ring (g, x - r, y - r, D, at (col, 0.55f * k * a), 1.6f);
     }
 }
 } // namespace glimmerkey::pianoroll

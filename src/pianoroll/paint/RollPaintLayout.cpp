@@ -1,6 +1,8 @@
 #include "pianoroll/paint/RollPaintLayout.h"
 
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/Ruler.h"
 
 namespace glimmerkey::pianoroll
@@ -12,5 +14,9 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
         if (! button.isEmpty())
             layout.addTarget ("timeSelectionClose", button);
     });
+    steps.add ("modePills", [] (const RollLayoutContext& c, RollLayout& layout) {
+        layoutModePillTargets (c.state, c.geometry, layout);
+    });
+    steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
 }
 } // namespace glimmerkey::pianoroll

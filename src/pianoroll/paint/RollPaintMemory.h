@@ -5,7 +5,9 @@
 #include "pianoroll/paint/EnvelopeRibbon.h"
 #include "pianoroll/paint/GridImageCache.h"
 #include "pianoroll/paint/LfoAnchorMap.h"
+#include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
+#include "pianoroll/paint/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/SamePitchSpans.h"
 #include "pianoroll/paint/WheelDeviation.h"
@@ -43,6 +45,8 @@ struct RollPaintMemory
     /** How the last paint drew the grid (the cache's tests and the paint report read it). */
     GridImageCache::Outcome lastGridOutcome = GridImageCache::Outcome::direct;
     ChopSliceCache chopSlices;
+    /** Pictures of the round marks of pitch points. */
+    MarkerSprites sprites;
     LfoAnchorMap lfoAnchors;
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
     const SamePitchSpans* joins = nullptr;
@@ -50,6 +54,9 @@ struct RollPaintMemory
     /** Notes stacked on a partner of the same sounding pitch (cached on the notes and selection). */
     StackedDuplicates stacked;
 
+    /** The notes by time, and the ones overlapping the visible beats in this paint. */
+    NoteTimeIndex timeIndex;
+    std::vector<const model::NoteData*> inView, atPlayhead;
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;
     SamePitchSpans spans;

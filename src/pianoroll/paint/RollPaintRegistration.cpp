@@ -1,8 +1,15 @@
 #include "pianoroll/paint/RollPaintRegistration.h"
 
+#include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
+#include "pianoroll/paint/LfoHandles.h"
+#include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
+#include "pianoroll/paint/PitchPointLabels.h"
+#include "pianoroll/paint/RepeatSpan.h"
+#include "pianoroll/paint/ScrubMarkers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -27,5 +34,24 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("headerShadow", drawHeaderShadow);
     passes.bind ("drawPlaybackCursor", with (drawPlaybackCursor));
     passes.bind ("drawPianoKeys", with (drawPianoKeys));
+    passes.bind ("imageOverlay", drawImageOverlay);
+    passes.bind ("gamepadCursor", drawGamepadOverlay);
+    passes.bind ("scanStatus", drawScanStatus);
+    passes.bind ("hoverCrosshair", drawHoverCrosshair);
+    passes.bind ("soundingPitchMarkers", drawSoundingPitchMarkers);
+    passes.bind ("noteHoldRing", drawCurveHoldRing);
+    passes.bind ("heldSegmentPoints", drawHeldSegmentPoints);
+    passes.bind ("dropOverlay", drawDropOverlay);
+    passes.bind ("disabledOverlay", drawDisabledOverlay);
+    passes.bind ("warningBanner", drawWarningBanner);
+    passes.bind ("keyboardBanner", drawKeyboardBanner);
+    passes.bind ("synthSwapModal", drawSynthSwapModal);
+    passes.bind ("recArmedStrip", drawRecArmedStrip);
+    passes.bind ("drawModePills", drawModePills);
+    passes.bind ("drawPitchPointLabels", drawPitchPointLabels);
+    passes.bind ("drawLFODepthHandles", with (drawLfoDepthHandles));
+    passes.bind ("drawRepeatSpan", with (drawRepeatSpan));
+    passes.bind ("scrubMarkersGrid", drawScrubMarkersOnGrid);
+    passes.bind ("scrubMarkersKeys", drawScrubMarkersOnKeys);
 }
 } // namespace glimmerkey::pianoroll

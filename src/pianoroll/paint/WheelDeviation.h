@@ -23,11 +23,16 @@ public:
         byStart.clear();
         maxLength = 0.0;
         for (const auto& n : notes)
-            if (! n.ghosted)
-            {
-                byStart.push_back (&n);
-                maxLength = juce::jmax (maxLength, n.lengthBeats);
-            }
+            add (n);
+        sortIndex();
+    }
+    /** The same over a list of notes (the ones in view: no other can own the wheel there). */
+    void index (const std::vector<const model::NoteData*>& notes)
+    {
+        byStart.clear();
+        maxLength = 0.0;
+        for (const auto* n : notes)
+            add (*n);
         sortIndex();
     }
 
@@ -44,6 +49,14 @@ public:
     static double ownOffsetAt (const model::NoteData& note, double beat) noexcept;
 
 private:
+    void add (const model::NoteData& n)
+    {
+        if (! n.ghosted)
+        {
+            byStart.push_back (&n);
+            maxLength = juce::jmax (maxLength, n.lengthBeats);
+        }
+    }
     void sortIndex();
 
     std::vector<const model::NoteData*> byStart;

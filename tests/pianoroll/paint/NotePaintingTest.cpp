@@ -90,8 +90,9 @@ TEST (NotePainting, ANoteOutsideTheGridDrawsNothing)
     bench.addNote (72, 5000.0, 2.0); // far right
     const auto image = bench.render();
     const auto grid = bench.layout().grid.toNearestInt();
+    const int pillsTop = (int) bench.layout().modePillsY - 30; // the mode strip sits over the grid's foot
     int drawn = 0;
-    for (int y = grid.getY() + 8; y < grid.getBottom(); y += 2) // below the header's shadow
+    for (int y = grid.getY() + 8; y < juce::jmin (grid.getBottom(), pillsTop); y += 2) // below the header's shadow
         for (int x = grid.getX() + 8; x < grid.getRight(); x += 2)
             drawn += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
     EXPECT_EQ (drawn, 0);

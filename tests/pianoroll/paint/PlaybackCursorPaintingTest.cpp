@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +50,43 @@ TEST (PlaybackCursorPainting, ThePlayheadStandsWhereTheTransportSays)
     bench.state.transport.playing = false;
     bench.render();
     EXPECT_FALSE (bench.report.contains ("drawPlaybackCursor"));
+}
+
+TEST (ScrubMarkersPainting, FlatNotesGetARingCurvedOnesATraceAndADotAndAKeyBar)
+{
+    RollPaintBench bench;
+    bench.hideBackdrop();
+    bench.scrollTo (0.0, 72.0);
+    const int flat = bench.addNote (60, 2.0, 2.0);
+    model::NoteData bent;
+    bent.noteNumber = 64;
+    bent.startBeat = 2.0;
+    bent.lengthBeats = 2.0;
+    model::PitchPoint a {}, b {};
+    b.time = 1.0;
+    b.pitch = 2.0;
+    bent.pitchPoints = { a, b };
+    const int curved = bench.addNote (bent);
+    auto& audition = bench.state.audition;
+    audition.scrubBeat = 3.0;
+
+    audition.scrubNoteIds = { flat };
+    bench.render();
+    EXPECT_TRUE (bench.report.contains ("scrubMarkersGrid"));
+    EXPECT_FALSE (bench.report.contains ("scrubMarkersKeys")) << "a flat note marks nothing on the keys";
+
+    audition.scrubNoteIds = { curved };
+    const auto image = bench.render();
+    EXPECT_TRUE (bench.report.contains ("scrubMarkersKeys"));
+    const auto geo = bench.geometry();
+    // Halfway through, the curve is one semitone up: the white dot sits there.
+    const float y = geo.pitchToY (64.0) + geo.rowHeight() * 0.5f + geo.semitonesToPixelsAt (64.0, 1.0);
+    const auto dot = RollPaintBench::pixel (image, juce::Point<float> (geo.beatToX (3.0), y));
+    EXPECT_GT (dot.getBrightness(), 0.9f) << dot.toDisplayString (true);
+    EXPECT_LT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (bench.layout().grid.getX() - 5.0f, y)),
+                                         prefs::ThemeStore::instance().accent()), 30);
+
+    audition.scrubBeat = -1.0;
+    bench.render();
+    EXPECT_FALSE (bench.report.contains ("scrubMarkersGrid"));
 }

@@ -74,6 +74,15 @@ public:
     /** A note's body as the geometry places it: x, row top, width, row height. */
     juce::Rectangle<float> noteBox (int id) const;
 
+    /** A pitch point at a note time with a value in semitones, without handles. */
+    static model::PitchPoint pitchPoint (double time, double pitch)
+    {
+        model::PitchPoint p {};
+        p.time = time;
+        p.pitch = pitch;
+        return p;
+    }
+
     static juce::Colour pixel (const juce::Image& image, juce::Point<int> point);
     static juce::Colour pixel (const juce::Image& image, juce::Point<float> point)
     {

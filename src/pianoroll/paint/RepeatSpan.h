@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pianoroll/paint/RollPaintContext.h"
+
+namespace glimmerkey::pianoroll
+{
+class RollGeometry;
+class RollNotes;
+struct RollPaintMemory;
+struct RollState;
+
+/** The repeat span as the selection makes it now: its beats (the stored span when the selection is
+    the same, moved along when the selection moved; the selection's range when it changed) and the
+    selection's own beats and pitch range (pitch points included). */
+struct RepeatSpanView
+{
+    bool shown = false;
+    double start = 0.0, end = 0.0;
+    double selectionStart = 0.0, selectionEnd = 0.0;
+    double lowestPitch = 0.0, highestPitch = 0.0;
+    /** Where its controls sit: the "[" and "]" handles and the duplicate button (empty when hidden). */
+    juce::Rectangle<float> leftHandle, rightHandle, duplicateButton;
+    float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f, handleY = 0.0f, middle = 0.0f;
+};
+
+/** Whether the segment buttons and the repeat span apply: a selection, a drawing or selecting tool
+    and no transform or modal in progress. */
+bool showsSegmentButtons (const RollState& state);
+
+RepeatSpanView repeatSpanView (const RollState& state, const RollGeometry& geometry, const RollNotes& notes,
+                               juce::Rectangle<float> grid);
+
+/** The span's brackets, duplicate button, ghost copies while the button is dragged and the count pill. */
+juce::Rectangle<int> drawRepeatSpan (const RollPaintContext& context, RollPaintMemory& memory);
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,136 @@
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/paint/LfoHandles.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollPaintBench;
+
+namespace
+{
+const auto point = &RollPaintBench::pitchPoint;
+
+/** A note of key 64 over beats 2..6 with a vibrato LFO over its middle. */
+model::NoteData vibratoNote()
+{
+    model::NoteData n;
+    n.noteNumber = 64;
+    n.startBeat = 2.0;
+    n.lengthBeats = 4.0;
+    n.pitchPoints = { point (0.0, 0.0), point (0.25, 0.0), point (0.75, 0.0), point (1.0, 0.0) };
+    model::PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.75;
+    lfo.startAnchor = 1;
+    lfo.endAnchor = 2;
+    lfo.depth = 0.5;
+    lfo.cycles = 3.0;
+    for (int i = 0; i <= 12; ++i)
+        lfo.generatedPoints.push_back (point (0.25 + 0.5 * i / 12.0, (i % 2 == 0 ? 0.5 : -0.5)));
+    n.pitchLfos = { lfo };
+    return n;
+}
+
+/** Pixels in a box that are mostly amber (the LFO controls' colour). */
+int amberPixels (const juce::Image& image, juce::Rectangle<int> box)
+{
+    int count = 0;
+    for (int y = juce::jmax (0, box.getY()); y < juce::jmin (image.getHeight(), box.getBottom()); ++y)
+        for (int x = juce::jmax (0, box.getX()); x < juce::jmin (image.getWidth(), box.getRight()); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            count += p.getAlpha() > 60 && p.getRed() > 150 && p.getGreen() > 100 && p.getBlue() < 100;
+        }
+    return count;
+}
+} // namespace
+
+TEST (LfoHandles, DepthLabelsInSemitonesOrCents)
+{
+    model::PitchLfo lfo;
+    lfo.depth = 0.5;
+    EXPECT_EQ (pianoroll::lfoDepthLabel (lfo, false), juce::String (juce::CharPointer_UTF8 ("\xc2\xb1" "0.50 st")));
+    EXPECT_EQ (pianoroll::lfoDepthLabel (lfo, true), juce::String (juce::CharPointer_UTF8 ("\xc2\xb1" "50.0\xc2\xa2")));
+    // With a depth envelope, its largest value (held to 0..1) scales the depth.
+    lfo.depthPoints = { point (0.0, 0.2), point (1.0, 0.6) };
+    EXPECT_EQ (pianoroll::lfoDepthLabel (lfo, false), juce::String (juce::CharPointer_UTF8 ("\xc2\xb1" "0.30 st")));
+}
+
+TEST (LfoHandles, AnEditedLfoShowsItsBandAndRaisesItsAnchorToTheBandTop)
+{
+    RollPaintBench bench;
+    bench.hideBackdrop();
+    bench.scrollTo (0.0, 72.0);
+    const int id = bench.addNote (vibratoNote());
+    bench.state.selection.primaryId = id;
+    bench.render();
+    float before = 0.0f;
+    ASSERT_TRUE (bench.memory.lfoAnchors.get (id, 0, before)) << "the note painting anchors the LFO at its curve";
+
+    bench.state.lfo.envelopeEdit = { id, 0 };
+    const auto image = bench.render();
+    ASSERT_TRUE (bench.report.contains ("drawLFODepthHandles"));
+    float after = 0.0f;
+    ASSERT_TRUE (bench.memory.lfoAnchors.get (id, 0, after));
+    EXPECT_LE (after, before + 0.5f);
+
+    // The envelope line and the speed handle stand above the LFO's span.
+    const auto geo = bench.geometry();
+    const float x0 = geo.beatToX (3.0), x1 = geo.beatToX (5.0);
+    const juce::Rectangle<int> above ((int) x0, (int) after - 40, (int) (x1 - x0), 40);
+    EXPECT_GT (amberPixels (image, above), 20);
+}
+
+TEST (LfoHandles, RailsOnlyOverAShortCurveOrASelectedRunNotCoveredByAnLfo)
+{
+    struct Case
+    {
+        const char* name;
+        int points;          ///< pitch points of the primary note
+        bool selectRun;      ///< select points 1 and 2
+        bool withLfo;
+        bool rail;
+    };
+    const Case cases[] = { { "flat note", 0, false, false, true },
+                           { "two points", 2, false, false, true },
+                           { "three points", 3, false, false, false },
+                           { "three points, a run selected", 3, true, false, true },
+                           { "a run an LFO covers", 4, true, true, false } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        RollPaintBench bench;
+        bench.hideBackdrop();
+        bench.scrollTo (0.0, 72.0);
+        auto note = k.withLfo ? vibratoNote() : model::NoteData {};
+        if (! k.withLfo)
+        {
+            note.noteNumber = 64;
+            note.startBeat = 2.0;
+            note.lengthBeats = 4.0;
+            for (int i = 0; i < k.points; ++i)
+                note.pitchPoints.push_back (point (i / (double) juce::jmax (1, k.points - 1), 0.0));
+        }
+        const int id = bench.addNote (note);
+        bench.state.selection.primaryId = id;
+        if (k.selectRun)
+        {
+            bench.state.selection.points.insert (id, 1);
+            bench.state.selection.points.insert (id, 2);
+        }
+        // The rails are what the "show LFO genesis" preference adds.
+        auto& prefs = prefs::Preferences::instance();
+        prefs.showLfoGenesis = false;
+        const auto without = bench.render();
+        prefs.showLfoGenesis = true;
+        const auto with = bench.render();
+        int differing = 0;
+        for (int y = 0; y < with.getHeight(); ++y)
+            for (int x = 0; x < with.getWidth(); ++x)
+                differing += with.getPixelAt (x, y) != without.getPixelAt (x, y);
+        EXPECT_EQ (differing > 10, k.rail) << differing;
+    }
+}

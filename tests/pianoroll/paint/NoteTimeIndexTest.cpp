@@ -1,0 +1,80 @@
+#include "pianoroll/paint/NoteTimeIndex.h"
+#include "pianoroll/support/RollPaintBench.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollPaintBench;
+
+TEST (NoteTimeIndex, FindsExactlyTheNotesOverlappingARangeInModelOrder)
+{
+    RollPaintBench bench;
+    const int a = bench.addNote (60, 0.0, 1.0);
+    const int longNote = bench.addNote (62, 1.0, 100.0);
+    const int c = bench.addNote (64, 10.0, 2.0);
+    const int d = bench.addNote (65, 50.0, 0.5);
+    bench.layout(); // syncs the note copy
+    const auto& notes = bench.sync.notes();
+
+    pianoroll::NoteTimeIndex index;
+    index.refresh (notes, bench.sync.copiedVersion());
+    struct Case
+    {
+        double from, to;
+        std::vector<int> ids;
+    };
+    const Case cases[] = { { 0.0, 0.5, { a } },
+                           { 1.0, 1.0, { a, longNote } }, // ends and starts touch
+                           { 11.0, 12.0, { longNote, c } },
+                           { 49.0, 49.9, { longNote } },   // only the long note spans it
+                           { 200.0, 300.0, {} },
+                           { 5.0, 4.0, {} } };              // an empty range
+    std::vector<const model::NoteData*> found;
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (juce::String (k.from) + ".." + juce::String (k.to));
+        index.query (notes, k.from, k.to, found);
+        std::vector<int> ids;
+        for (const auto* n : found)
+            ids.push_back (n->id);
+        EXPECT_EQ (ids, k.ids);
+    }
+
+    // A new note is found once the copy moved on.
+    const int e = bench.addNote (66, 300.0, 1.0);
+    bench.layout();
+    index.refresh (bench.sync.notes(), bench.sync.copiedVersion());
+    index.query (bench.sync.notes(), 250.0, 400.0, found);
+    ASSERT_EQ (found.size(), 1u);
+    EXPECT_EQ (found[0]->id, e);
+    juce::ignoreUnused (d);
+}
+
+TEST (NoteTimeIndex, NotesOutsideTheViewAreNeitherDrawnNorVisited)
+{
+    // The paint report shows the notes pass; with a far-away crowd of notes the visible one is
+    // still drawn where it belongs.
+    RollPaintBench bench;
+    bench.scrollTo (0.0, 72.0);
+    model::NoteSequence::NoteList far;
+    model::NoteData visible;
+    visible.noteNumber = 70;
+    visible.startBeat = 1.0;
+    visible.lengthBeats = 1.0;
+    far.push_back (visible);
+    for (int i = 0; i < 2000; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 70;
+        n.startBeat = 5000.0 + i;
+        n.lengthBeats = 0.5;
+        far.push_back (n);
+    }
+    bench.sequence.setNotesWithNewIds (far);
+    const auto image = bench.render();
+    EXPECT_TRUE (bench.report.contains ("drawNotes"));
+    EXPECT_LE (bench.memory.inView.size(), 1u);
+    ASSERT_EQ (bench.memory.inView.size(), 1u);
+    const auto box = bench.noteBox (bench.memory.inView.front()->id);
+    EXPECT_GT (RollPaintBench::pixel (image, box.getCentre()).getAlpha(), 200);
+}

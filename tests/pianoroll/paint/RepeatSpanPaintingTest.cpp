@@ -1,0 +1,101 @@
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/paint/RepeatSpan.h"
+#include "pianoroll/support/RollPaintBench.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollPaintBench;
+
+TEST (RepeatSpan, TheSpanFollowsItsSelectionAndPlacesItsControls)
+{
+    RollPaintBench bench;
+    bench.scrollTo (0.0, 72.0);
+    const int a = bench.addNote (64, 2.0, 1.0);
+    const int b = bench.addNote (67, 3.0, 1.0);
+    auto& state = bench.state;
+    state.selection.notes.insert (a);
+    state.selection.notes.insert (b);
+    const auto& grid = bench.layout().grid;
+
+    auto v = pianoroll::repeatSpanView (state, bench.geometry(), bench.sync.notes(), grid);
+    ASSERT_TRUE (v.shown);
+    EXPECT_DOUBLE_EQ (v.start, 2.0);
+    EXPECT_DOUBLE_EQ (v.end, 4.0);
+    const auto geo = bench.geometry();
+    EXPECT_FLOAT_EQ (v.leftHandle.getCentreX(), geo.beatToX (2.0));
+    EXPECT_FLOAT_EQ (v.rightHandle.getCentreX(), geo.beatToX (4.0));
+    EXPECT_FLOAT_EQ (v.duplicateButton.getX(), geo.beatToX (4.0) + 15.0f);
+
+    // A gap added by the right bracket stays when the same selection moves a beat later.
+    state.repeatSpan.ids = { a, b };
+    state.repeatSpan.start = 2.0;
+    state.repeatSpan.end = 5.0;
+    state.repeatSpan.selectionStart = 1.0;
+    v = pianoroll::repeatSpanView (state, geo, bench.sync.notes(), grid);
+    EXPECT_DOUBLE_EQ (v.start, 3.0);
+    EXPECT_DOUBLE_EQ (v.end, 6.0);
+
+    // A selection at the top of the view keeps its handles 10.5 px inside the grid.
+    bench.scrollTo (0.0, 66.0);
+    v = pianoroll::repeatSpanView (state, bench.geometry(), bench.sync.notes(), bench.layout().grid);
+    EXPECT_GE (v.handleY, bench.layout().grid.getY() + 10.5f);
+}
+
+TEST (RepeatSpan, HiddenWithoutSelectionForOtherToolsAndFarOutOfView)
+{
+    struct Case
+    {
+        const char* name;
+        bool select;
+        int tool;
+        double scrollBeat;
+        bool shown;
+    };
+    const Case cases[] = { { "selected, pencil", true, pianoroll::toolPencil, 0.0, true },
+                           { "nothing selected", false, pianoroll::toolPencil, 0.0, false },
+                           { "cut tool", true, pianoroll::toolCut, 0.0, false },
+                           { "scrolled far past it", true, pianoroll::toolPencil, 40.0, false } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        RollPaintBench bench;
+        bench.scrollTo (k.scrollBeat, 72.0);
+        const int id = bench.addNote (64, 2.0, 1.0);
+        if (k.select)
+            bench.state.selection.notes.insert (id);
+        bench.state.tool.tool = k.tool;
+        bench.render();
+        EXPECT_EQ (bench.report.contains ("drawRepeatSpan"), k.shown);
+    }
+}
+
+TEST (RepeatSpan, DraggingTheButtonShowsGhostCopiesAndTheirCount)
+{
+    RollPaintBench bench;
+    bench.hideBackdrop();
+    bench.scrollTo (0.0, 72.0);
+    const int id = bench.addNote (64, 6.0, 1.0);
+    bench.state.selection.notes.insert (id);
+    auto& span = bench.state.repeatSpan;
+    span.ids = { id };
+    span.start = 6.0;
+    span.end = 7.0;
+    span.selectionStart = 6.0;
+    span.mode = 3;
+    span.copyCount = -2;
+    const auto image = bench.render();
+    ASSERT_TRUE (bench.report.contains ("drawRepeatSpan"));
+    const auto geo = bench.geometry();
+    const float y = geo.noteRowToY (64) + geo.rowHeight() * 0.5f;
+    // Two faint copies before the span (beats 5 and 4), none after it.
+    for (double beat : { 4.5, 5.5 })
+    {
+        const auto px = RollPaintBench::pixel (image, juce::Point<float> (geo.beatToX (beat), y));
+        EXPECT_GT (px.getAlpha(), 40);
+        EXPECT_LT (px.getAlpha(), 160) << "at 40 %";
+    }
+    EXPECT_EQ (RollPaintBench::pixel (image, juce::Point<float> (geo.beatToX (3.5), y)).getAlpha(), 0);
+}
