@@ -1,0 +1,59 @@
+// Runs the audio-to-notes extraction over an audio file and prints what it found, for scripts that
+// score it against a reference:
+//   gk_spectral_extract f0 FILE      one line per frame: centre time in seconds, f0 in Hz (0 = unvoiced)
+//   gk_spectral_extract notes FILE   one line per note: onset and offset in seconds, MIDI pitch
+//                                    (note number plus its steady cents)
+#include "spectral/extract/NotesFromEvidence.h"
+#include "spectral/extract/PitchEvidence.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+using namespace glimmerkey;
+
+int main (int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        std::fprintf (stderr, "usage: gk_spectral_extract f0|notes FILE\n");
+        return 2;
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const std::string mode = argv[1];
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || reader->lengthInSamples < 1)
+    {
+        std::fprintf (stderr, "could not read %s\n", file.getFullPathName().toRawUTF8());
+        return 1;
+    }
+    const auto n = (int) std::min<juce::int64> (reader->lengthInSamples, (juce::int64) 57600000);
+    juce::AudioBuffer<float> buffer ((int) reader->numChannels, n);
+    reader->read (&buffer, 0, n, 0, true, true);
+    std::vector<float> mono ((size_t) n, 0.0f);
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        juce::FloatVectorOperations::add (mono.data(), buffer.getReadPointer (c), n);
+    juce::FloatVectorOperations::multiply (mono.data(), 1.0f / (float) buffer.getNumChannels(), n);
+
+    const auto evidence = extract::analyzePitchEvidence (mono.data(), n, reader->sampleRate, {}, nullptr);
+    if (mode == "f0")
+    {
+        const auto track = extract::trackPitch (evidence, nullptr);
+        for (size_t i = 0; i < track.size(); ++i)
+        {
+            const double hz = track[i] >= 0.0 ? 440.0 * std::pow (2.0, (track[i] - 69.0) / 12.0) : 0.0;
+            std::printf ("%.6f %.4f\n", evidence.centreTime ((std::int64_t) i), hz);
+        }
+        return 0;
+    }
+    // At 60 BPM beats are seconds.
+    for (const auto& note : extract::buildNotesFromEvidence (evidence, {}, 60.0, 0.0, nullptr))
+        std::printf ("%.6f %.6f %.4f\n", note.startBeat, note.startBeat + note.lengthBeats, note.noteNumber + note.centsOffset / 100.0);
+    return 0;
+}
