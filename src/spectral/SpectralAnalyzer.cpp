@@ -350,6 +350,10 @@ bool SpectralAnalyzer::runAnalysis (const juce::String& runPath, double tempo, d
     {
         const std::lock_guard<std::mutex> lock (snapshotMutex);
         snapshot = std::move (published);
+        detail.reset();
+        detailRegion = {};
+        ++viewGeneration;
+        detailWorker.dropRequests();
         renderer.requestColours (snapshot, copyColourSettings());
     }
     progressValue = 0.95f;
@@ -581,6 +585,70 @@ void SpectralAnalyzer::stopWorkers()
     if (analysisThread.joinable())
         analysisThread.join();
     analysing = false;
+    detailWorker.stop();
     renderer.stop();
+}
+
+std::shared_ptr<const SpectralAnalysisSnapshot> SpectralAnalyzer::detailAnalysisForView (const FineViewport& view)
+{
+    if (! view.isValid())
+        return nullptr;
+    const std::lock_guard<std::mutex> lock (snapshotMutex);
+    const auto& s = snapshot;
+    if (s == nullptr || s->frameCount < 1 || s->source == nullptr)
+        return nullptr;
+    const auto& c = *s->source;
+    if (c.blend || c.audio == nullptr || c.sampleCount < 1 || c.tempo <= 0.0 || c.sampleRate <= 0.0 || c.fftSize < 1)
+        return nullptr;
+    const double a = view.startBeat, b = view.endBeat;
+    const double pixelsPerFrame = s->frameBeats * view.width / (b - a);
+    if (pixelsPerFrame <= 1.5)
+        return nullptr; // the snapshot is already fine enough
+    const double samplesPerBeat = c.sampleRate * 60.0 / c.timelineTempo();
+    const auto available = (std::int64_t) std::min<size_t> (c.audio->size(), (size_t) c.sampleCount);
+    const int n = c.fftSize;
+    auto hop = std::max ((std::int64_t) std::floor (s->frameBeats * samplesPerBeat / pixelsPerFrame), (std::int64_t) std::max (16, n / 32));
+    if ((double) hop >= s->frameBeats * samplesPerBeat * 0.75)
+        return nullptr;
+    const double margin = (b - a) / 2.0;
+    const double origin = c.firstSampleBeat();
+    const auto start = juce::jlimit<std::int64_t> (0, available, (std::int64_t) std::floor ((a - margin - origin) * samplesPerBeat) - n / 2);
+    const auto end = juce::jlimit<std::int64_t> (0, available, n / 2 + (std::int64_t) std::ceil ((b + margin - origin) * samplesPerBeat));
+    const auto count = end - start;
+    if (count < n)
+        return nullptr;
+    if (count / hop > 8192)
+        hop = (count + 8191) / 8192;
+    const auto viewStart = juce::jlimit<std::int64_t> (0, available, (std::int64_t) std::floor ((a - origin) * samplesPerBeat));
+    const auto viewEnd = juce::jlimit<std::int64_t> (0, available, (std::int64_t) std::ceil ((b - origin) * samplesPerBeat));
+    if (detail != nullptr && detailRegion.valid && detailRegion.snapshotGeneration == s->generation && detailRegion.startSample <= viewStart
+        && detailRegion.startSample + detailRegion.sampleCount >= viewEnd && (std::int64_t) (hop * 1.5) >= detailRegion.hop)
+        return detail;
+    detailWorker.request ({ s->source, (std::int32_t) start, (std::int32_t) count, (std::int32_t) hop, s->generation, 0, true });
+    return nullptr;
+}
+
+bool SpectralAnalyzer::installDetail (std::shared_ptr<const SpectralAnalysisSnapshot> analysis, const DetailAnalysisRequest& request)
+{
+    {
+        const std::lock_guard<std::mutex> lock (snapshotMutex);
+        if (! detailWorker.isCurrent (request.requestId) || snapshot == nullptr || snapshot->generation != request.snapshotGeneration)
+            return false;
+        detail = std::move (analysis);
+        detailRegion = request;
+        ++viewGeneration;
+    }
+    notifyChanged();
+    return true;
+}
+
+void SpectralAnalyzer::resetViewCaches()
+{
+    detailWorker.dropRequests();
+    const std::lock_guard<std::mutex> lock (snapshotMutex);
+    if (detail != nullptr)
+        ++viewGeneration;
+    detail.reset();
+    detailRegion = {};
 }
 } // namespace glimmerkey::spectral

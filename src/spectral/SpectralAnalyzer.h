@@ -1,6 +1,8 @@
 #pragma once
 
 #include "spectral/ColourSettings.h"
+#include "spectral/DetailAnalysisWorker.h"
+#include "spectral/FineViewport.h"
 #include "spectral/GradientStops.h"
 #include "spectral/SpectralColourRenderer.h"
 #include "spectral/SpectralAnalysisSnapshot.h"
@@ -108,6 +110,14 @@ public:
     /** The analysis the latest picture was drawn from (null while there is none). */
     std::shared_ptr<const SpectralAnalysisSnapshot> colourSnapshot() const;
 
+    /** The detail analysis covering the view when one exists for the current snapshot; otherwise
+        none, and one is requested when the view is zoomed in past 1.5 pixels per frame. */
+    std::shared_ptr<const SpectralAnalysisSnapshot> detailAnalysisForView (const FineViewport& view);
+    /** Drops detail requests and the detail analysis (a hidden layer, fine view off). */
+    void resetViewCaches();
+    /** Advances whenever a snapshot or a detail analysis is installed or dropped. */
+    int viewDataGeneration() const noexcept { return viewGeneration.load(); }
+
     /** Replaces the callback called (on a worker) when something published changes. */
     void setChangeCallback (std::function<void()> callback);
     /** Stops the analysis run and every worker of the analyzer; the published data stays. */
@@ -165,5 +175,12 @@ private:
     std::function<void()> changeCallback;
 
     SpectralColourRenderer renderer { [this] { notifyChanged(); } };
+
+    // Detail analysis of zoomed-in views, guarded by the snapshot mutex.
+    std::shared_ptr<const SpectralAnalysisSnapshot> detail;
+    DetailAnalysisRequest detailRegion;
+    std::atomic<int> viewGeneration { 0 };
+    DetailAnalysisWorker detailWorker { [this] (auto analysis, const auto& request) { return installDetail (std::move (analysis), request); } };
+    bool installDetail (std::shared_ptr<const SpectralAnalysisSnapshot> analysis, const DetailAnalysisRequest& request);
 };
 } // namespace glimmerkey::spectral

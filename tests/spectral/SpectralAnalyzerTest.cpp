@@ -267,3 +267,36 @@ TEST_F (AnalyzerRun, stretchedLayerIsDrawnWhereItIsHeard)
     EXPECT_NEAR (0.9 + first * beatsPerSample, 1.0, 0.035);
     EXPECT_DOUBLE_EQ (s->source->timelineTempo(), 100.0);
 }
+
+TEST_F (AnalyzerRun, zoomedInViewsGetAFinerDetailAnalysis)
+{
+    SpectralAnalyzer a;
+    std::atomic<int> changes { 0 };
+    a.setChangeCallback ([&changes] { ++changes; });
+    const auto s = run (a, wav ("detail.wav", { spectralTone (440.0, 48000.0, 48000 * 2) }), 120.0, 4.0);
+    ASSERT_NE (s, nullptr);
+
+    FineViewport wide { 4.0, 8.0, 80.0, 60.0, 800, 200 }; // 0.2 px per frame: the snapshot is fine enough
+    EXPECT_EQ (a.detailAnalysisForView (wide), nullptr);
+
+    FineViewport close { 5.0, 5.5, 80.0, 60.0, 1000, 200 };
+    EXPECT_EQ (a.detailAnalysisForView (close), nullptr); // requested, not there yet
+    std::shared_ptr<const SpectralAnalysisSnapshot> detail;
+    for (int i = 0; i < 1000 && detail == nullptr; ++i)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        detail = a.detailAnalysisForView (close);
+    }
+    ASSERT_NE (detail, nullptr);
+    EXPECT_TRUE (detail->dense.empty());
+    EXPECT_EQ (detail->generation, s->generation);
+    // About a hop per pixel, no finer than FFT / 32 samples: 32 samples at 48 kHz, 120 BPM.
+    EXPECT_NEAR (detail->frameBeats, 32.0 / 48000.0 * 2.0, 1e-12);
+    EXPECT_LE (detail->spanStartBeat, 5.0 - 0.25);
+    EXPECT_GE (detail->spanEndBeat, 5.5 + 0.25);
+    EXPECT_GT (changes.load(), 0);
+
+    const int generation = a.viewDataGeneration();
+    a.resetViewCaches();
+    EXPECT_GT (a.viewDataGeneration(), generation);
+}

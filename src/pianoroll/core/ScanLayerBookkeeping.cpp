@@ -3,9 +3,9 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
-#include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "spectral/ScanLayerSet.h"
+#include "spectral/ScanRenderFiles.h"
 
 namespace glimmerkey::pianoroll::scanLayers
 {
@@ -24,7 +24,7 @@ void deleteIfTemporary (const NewLayer& layer)
 
 juce::File temporaryRenderFolder()
 {
-    return platform::AppFolders::temporary().getChildFile ("Glimmerkey Scan Renders");
+    return spectral::scanRenderFolder();
 }
 
 bool addScanLayer (const RollContext& context, const NewLayer& layer)
