@@ -27,9 +27,8 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from voice_accuracy import melody_scores, note_scores, wav_duration  # noqa: E402
+from voice_accuracy import find_tool, melody_scores, note_scores, wav_duration  # noqa: E402
 
-ROOT = os.path.dirname(HERE)
 PRAAT_SCRIPT = """form Pitch
   sentence file
 endform
@@ -88,16 +87,6 @@ def rows_of(text):
             rows.append((float(parts[0]), 0.0))
     arr = np.array(rows) if rows else np.zeros((1, 2))
     return arr[:, 0], np.maximum(arr[:, 1], 0.0)
-
-
-def find_tool(explicit):
-    if explicit:
-        return explicit
-    for folder in ("build-release", "build", "build-asan"):
-        candidate = os.path.join(ROOT, folder, "tools", "gk_spectral_extract")
-        if os.path.exists(candidate):
-            return candidate
-    sys.exit("gk_spectral_extract not found: build the target or pass --tool")
 
 
 def run(cmd):
@@ -208,7 +197,7 @@ def main():
     parser.add_argument("--tool")
     parser.add_argument("--suite", nargs="?", const="", default=None, help="render and score the test lines (into FOLDER)")
     args = parser.parse_args()
-    tool = find_tool(args.tool)
+    tool = find_tool(args.tool, "gk_spectral_extract")
     if args.suite is not None:
         print_rows(suite(args.suite or tempfile.mkdtemp(prefix="gk-spectral-"), tool))
     elif args.audio and args.reference:
