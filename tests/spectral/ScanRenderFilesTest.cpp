@@ -22,10 +22,10 @@ TEST (ScanRenderFiles, folderIsPrivateAndNeverALink)
     const auto planted = root / "planted";
     ASSERT_TRUE (elsewhere.createSymbolicLink (planted, true));
     EXPECT_FALSE (prepareScanRenderFolder (planted));
-    (elsewhere / "scan-render-old.wav").replaceWithText ("x");
-    (elsewhere / "scan-render-old.wav").setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::days (5));
+    elsewhere.getChildFile ("scan-render-old.wav").replaceWithText ("x");
+    elsewhere.getChildFile ("scan-render-old.wav").setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::days (5));
     EXPECT_EQ (removeOldScanRenders (planted, juce::Time::getCurrentTime()), 0);
-    EXPECT_TRUE ((elsewhere / "scan-render-old.wav").existsAsFile());
+    EXPECT_TRUE (elsewhere.getChildFile ("scan-render-old.wav").existsAsFile());
 
     EXPECT_FALSE (scanRenderFolder().getFullPathName().startsWith ("/tmp/"));
 }

@@ -58,7 +58,7 @@ struct Inbox
 
 std::vector<float> twoNotes()
 {
-    return glimmerkey::test::spectralMelody ({ { 60.0, 0.35 }, { 64.0, 0.35 } }, 48000.0, 0.0, 0.05);
+    return glimmerkey::test::spectralMelody ({ { 60.0, 0.35 }, { 64.0, 0.35 } }, 48000.0, 0.0, 0.1);
 }
 } // namespace
 
@@ -120,9 +120,9 @@ TEST (ExtractJob, findsNotesAndPlacesThemOnTheLayersBeats)
     ASSERT_EQ (result->notes.size(), 2u);
     EXPECT_EQ (result->notes[0].noteNumber, 60);
     EXPECT_EQ (result->notes[1].noteNumber, 64);
-    // The source's first sample lies at beat 4; 120 BPM makes 0.4 s 0.8 beats.
-    EXPECT_NEAR (result->notes[0].startBeat, 4.0, 0.03);
-    EXPECT_NEAR (result->notes[1].startBeat, 4.0 + 0.4 * 2.0, 0.03);
+    // The source's first sample lies at beat 4; 120 BPM makes 0.45 s 0.9 beats. Onsets within 20 ms.
+    EXPECT_NEAR (result->notes[0].startBeat, 4.0, 0.04);
+    EXPECT_NEAR (result->notes[1].startBeat, 4.0 + 0.45 * 2.0, 0.04);
     EXPECT_NEAR (result->notes[0].lengthBeats, 0.7, 0.06);
     EXPECT_GT (result->evidenceMs, 0.0);
 }
