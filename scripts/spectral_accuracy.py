@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Scores the spectral scan's audio-to-notes extraction against a reference MIDI file, side by side
 with aubiopitch (yinfft) and praat (autocorrelation pitch), in one run.
 

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "platform/JobRegistry.h"
 #include "spectral/ScanLayerSet.h"
+#include "spectral/extract/ExtractedNotes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -18,7 +19,8 @@ namespace glimmerkey::pianoroll::deferred
 void onExtractionResult (const RollContext& context, const extract::ExtractionResult& result)
 {
     auto& x = context.state.panels.extraction;
-    if (result.generation != x.generation || result.jobId != x.jobId)
+    // jobId holds the generation and the job id of the latest submit; other results are stale.
+    if (result.generation != x.jobId[0] || result.jobId != x.jobId[1])
         return;
     if (result.status == extract::statusSuperseded || result.status == extract::statusNone)
         return;
@@ -47,8 +49,8 @@ void onExtractionResult (const RollContext& context, const extract::ExtractionRe
         case extract::statusOk:
             x.previewShown = true;
             x.previewLayerId = result.layerId;
-            x.previewLayerStamp = result.layerStamp;
-            x.previewNotes = result.notes;
+            x.previewRevision = (std::uint64_t) result.layerStamp;
+            x.previewNotes = extract::extractedNotesToNoteData (result.notes);
             context.hooks.buildExtractedNotes();
             x.status = juce::String ((int) result.notes.size()) + " notes previewed ("
                        + juce::String (juce::roundToInt (result.evidenceMs + result.notesMs)) + " ms). Accept inserts them.";

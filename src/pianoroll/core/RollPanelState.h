@@ -2,7 +2,6 @@
 
 #include "model/NoteData.h"
 #include "processor/state/SketchLists.h"
-#include "spectral/ExtractionResult.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -56,11 +55,11 @@ struct RollNotice
 struct ScanExtractionState
 {
     bool running = false;
-    std::uint64_t generation = 0, jobId = 0; ///< of the latest submit; other results are stale
+    std::uint64_t jobId[2] = { 0, 0 };
     bool previewShown = false;
     int previewLayerId = -1;
-    std::int32_t previewLayerStamp = 0;
-    std::vector<glimmerkey::extract::ExtractedNote> previewNotes;
+    std::uint64_t previewRevision = 0;
+    std::vector<glimmerkey::model::NoteData> previewNotes;
     juce::String status;
 };
 

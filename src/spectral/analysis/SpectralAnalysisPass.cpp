@@ -94,7 +94,10 @@ bool analysePass (const float* x, std::int64_t n, const AnalysisPassSettings& s,
     r.frameCount = (std::int32_t) outputFrames;
 
     const auto terms = tempoTermsOf (s);
-    std::vector<float> a ((size_t) size * 2), b ((size_t) size * 2);
+    // Both windowed frames go through one complex FFT (the plain window in the real part, the
+    // derivative window in the imaginary part) and are separated by conjugate symmetry: half the
+    // transforms of two real-only ones.
+    std::vector<juce::dsp::Complex<float>> packed ((size_t) size), spectrum ((size_t) size);
     std::vector<double> power ((size_t) size / 2 + 1), reassigned ((size_t) size / 2 + 1);
     std::vector<SpectralPeak> candidates, list;
     candidates.reserve ((size_t) size / 2);
@@ -110,18 +113,15 @@ bool analysePass (const float* x, std::int64_t n, const AnalysisPassSettings& s,
         while (pendingFrame < o)
             flushFrame (r, list, pendingFrame++);
 
-        std::fill (a.begin(), a.end(), 0.0f);
-        std::fill (b.begin(), b.end(), 0.0f);
         for (int k = 0; k < size; ++k)
-        {
-            a[(size_t) k] = x[start + k] * window[(size_t) k];
-            b[(size_t) k] = x[start + k] * derivative[(size_t) k];
-        }
-        fft.performRealOnlyForwardTransform (a.data(), true);
-        fft.performRealOnlyForwardTransform (b.data(), true);
+            packed[(size_t) k] = { x[start + k] * window[(size_t) k], x[start + k] * derivative[(size_t) k] };
+        fft.perform (packed.data(), spectrum.data(), false);
         for (int k = 0; k <= size / 2; ++k)
         {
-            const double re1 = a[(size_t) 2 * k], im1 = a[(size_t) 2 * k + 1], re2 = b[(size_t) 2 * k], im2 = b[(size_t) 2 * k + 1];
+            const auto z = spectrum[(size_t) k];
+            const auto w = std::conj (spectrum[(size_t) ((size - k) % size)]);
+            const double re1 = 0.5 * ((double) z.real() + w.real()), im1 = 0.5 * ((double) z.imag() + w.imag());
+            const double re2 = 0.5 * ((double) z.imag() - w.imag()), im2 = -0.5 * ((double) z.real() - w.real());
             const double p = re1 * re1 + im1 * im1;
             power[(size_t) k] = p;
             reassigned[(size_t) k] = (p >= 1.0e-14 && k > 0 && k < size / 2) ? k - (re1 * im2 - im1 * re2) / p * size / twoPi : -1000.0;

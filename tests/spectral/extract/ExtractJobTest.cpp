@@ -1,4 +1,5 @@
 #include "spectral/extract/ExtractJob.h"
+#include "spectral/extract/ExtractedNotes.h"
 
 #include "spectral/SpectralFixtures.h"
 
@@ -223,4 +224,25 @@ TEST (ExtractJob, costEstimateGrowsWithNotesAndBends)
     r.notes.push_back (n);
     r.notes.shrink_to_fit();
     EXPECT_EQ (ExtractJob::costOf (r), base + 72 + 240);
+}
+
+TEST (ExtractedNotes, becomeSketchNotesWithTheirBends)
+{
+    ExtractedNote e;
+    e.noteNumber = 64;
+    e.startBeat = 2.0;
+    e.lengthBeats = 0.5;
+    e.velocity = 90;
+    e.bends = { { 0.0, -20.0, 1.0 }, { 1.0, 150.0, 1.0 } };
+    ExtractedNote tiny;
+    tiny.lengthBeats = 0.001;
+    tiny.noteNumber = 140; // out of MIDI range: the job warns, the sketch clamps
+    const auto notes = extractedNotesToNoteData ({ e, tiny });
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0].noteNumber, 64);
+    EXPECT_EQ (notes[0].velocity, 90);
+    ASSERT_EQ (notes[0].pitchPoints.size(), 2u);
+    EXPECT_DOUBLE_EQ (notes[0].pitchPoints[1].pitch, 1.5);
+    EXPECT_EQ (notes[1].noteNumber, 127);
+    EXPECT_GE (notes[1].lengthBeats, glimmerkey::model::NoteData::minimumLength);
 }
