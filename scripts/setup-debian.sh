@@ -13,6 +13,9 @@ packages=(
     midicsv
     # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.
     timgm6mb-soundfont fluid-soundfont-gm
+    # Audio-to-notes: fluidsynth renders the extraction test's melody; aubio, praat and mir_eval
+    # are the references and the scoring of scripts/spectral_accuracy.py (never linked).
+    fluidsynth aubio-tools praat python3-mir-eval
 )
 
 missing=()

@@ -156,14 +156,14 @@ def wav_duration(path):
 # ---------------------------------------------------------------------------------------------
 # The trackers
 
-def find_tool(explicit):
+def find_tool(explicit, name="gk_voice_analyse"):
     if explicit:
         return explicit
     for folder in ("build-release", "build", "build-asan"):
-        candidate = os.path.join(ROOT, folder, "tools", "gk_voice_analyse")
+        candidate = os.path.join(ROOT, folder, "tools", name)
         if os.path.exists(candidate):
             return candidate
-    sys.exit("gk_voice_analyse not found: build the target or pass --tool")
+    sys.exit(name + " not found: build the target or pass --tool")
 
 
 def run_ours_f0(tool, audio):

@@ -8,6 +8,7 @@
 
 #include "platform/MtsEspLibrary.h"
 #include "prefs/Preferences.h"
+#include "spectral/ScanRenderFiles.h"
 
 #include <mutex>
 #include <thread>
@@ -59,6 +60,8 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     platform::MtsEspLibrary::instance(); // the MTS-ESP library is looked for once, as the plug-in loads
 
     ensureArrangement(); // a new sketch plays from a one-pattern playlist, as a restored one does
+    // Scan renders left by an earlier session that ended without removing its layers.
+    spectral::removeOldScanRenders (spectral::scanRenderFolder(), juce::Time::getCurrentTime());
 
     auto& registry = processor::InstanceRegistry::instance();
     auto& links = sketch.links();

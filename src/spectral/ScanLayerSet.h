@@ -2,33 +2,88 @@
 
 #include "spectral/ScanLayer.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace glimmerkey::spectral
 {
-/** The processor's scan layers (at most 8) and which one is active (-1 none). */
+/** The processor's scan layers (at most 8), which one is active and heard, and the comparison pair.
+    Every operation runs on the message thread; the audio thread sees only the published analyzer,
+    through `ScanPlaybackLease`. */
 class ScanLayerSet
 {
 public:
     static constexpr int maxLayers = 8;
 
-    /** Adds a layer for a file; with `replaceActive` the active layer goes first. Null at 8 layers. */
-    ScanLayer* addLayer (const juce::File& file, bool ownsFile, bool replaceActive);
-    /** Stops every layer, deletes the temporary renders they own, empties the set. */
-    void clear();
-    /** The layer whose id is the active id, or null. */
-    ScanLayer* activeLayer() const noexcept;
-    ScanLayer* find (int id) const noexcept;
-    void releaseRetired() {}
+    ScanLayerSet() = default;
+    ~ScanLayerSet();
 
+    ScanLayerSet (const ScanLayerSet&) = delete;
+    ScanLayerSet& operator= (const ScanLayerSet&) = delete;
+
+    /** Adds a layer (made active); null when the set is full. With `replaceActive` the active layer goes first. */
+    ScanLayer* addLayer (const juce::String& path, const juce::String& name, int sourceKind, bool deleteFileOnRemove, bool replaceActive);
+    bool setActiveLayer (int id);
+    bool removeLayer (int id);
+    int activeLayerId() const noexcept { return activeId; }
+    ScanLayer* activeLayer() const noexcept { return find (activeId); }
+    ScanLayer* find (int id) const noexcept;
     const std::vector<std::unique_ptr<ScanLayer>>& layers() const noexcept { return entries; }
-    int activeId = -1;
+
+    bool canCompare() const noexcept;
+    bool swapComparison();
+    int compareA() const noexcept { return pairA; }
+    int compareB() const noexcept { return pairB; }
+    bool compareShowsA() const noexcept { return showsA; }
+    void setLayerVisible (int id, bool visible);
+    bool moveLayer (int id, int offset);
+    void setLayerSolo (int id, bool on);
+    /** Stops every analyzer, deletes scan renders, empties the list. */
+    void clear();
+
+    /** Frees analyzers and playback buffers the audio thread no longer uses. */
+    void reclaimRetired();
+    void publishActiveAnalyzer (std::shared_ptr<SpectralAnalyzer> analyzer);
+
+    /** Audio thread, while leased: the analyzer to play (may be null). */
+    SpectralAnalyzer* playbackAnalyzerForAudio() const noexcept { return playbackAnalyzer.load(); }
+    /** When set, the block's audio is silenced before the layer is mixed in. */
+    std::atomic<bool> scanAudioOnly { false };
 
 private:
-    void remove (int id);
+    friend class ScanPlaybackLease;
+
+    void clearComparison() noexcept;
+    void stopAndRelease (ScanLayer& layer);
 
     std::vector<std::unique_ptr<ScanLayer>> entries;
+    int activeId = -1;
     int nextId = 1;
+    int pairA = -1, pairB = -1;
+    bool showsA = false;
+    std::shared_ptr<SpectralAnalyzer> activeAnalyzer;
+    std::vector<std::shared_ptr<SpectralAnalyzer>> retiredAnalyzers;
+    std::atomic<SpectralAnalyzer*> playbackAnalyzer { nullptr };
+    std::atomic<SpectralAnalyzer*> analyzerInUse { nullptr };
+};
+
+/** The audio thread's hold on the active analyzer for one block: while it lives the message thread
+    cannot free that analyzer. */
+class ScanPlaybackLease
+{
+public:
+    explicit ScanPlaybackLease (ScanLayerSet& set) noexcept;
+    ~ScanPlaybackLease();
+
+    SpectralAnalyzer* analyzer() const noexcept { return held; }
+    /** Mixes the held layer into the block (silencing it first when the set asks for the scan alone). */
+    void mixInto (juce::AudioBuffer<float>& buffer, double startBeat, double beatsPerSample) noexcept;
+
+private:
+    ScanLayerSet& set;
+    SpectralAnalyzer* held = nullptr;
 };
 } // namespace glimmerkey::spectral

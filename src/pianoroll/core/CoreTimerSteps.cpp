@@ -77,8 +77,11 @@ TickResult tempoWatch (Ctx c)
         t.tempoChangedMs = 0;
         if (auto* layers = c.services.scanLayers)
             for (const auto& layer : layers->layers())
-                if (layer->hasSource && layer->followsTempo && ! layer->isAnalysing() && std::abs (layer->tempo - t.lastTempo) > 0.01)
-                    layer->setTempo (t.lastTempo);
+            {
+                auto& a = *layer->analyzer;
+                if (a.fileTempoEnabled.load() && a.fileTempo.load() > 0.0 && ! a.isAnalysing() && std::abs (a.tempoBpm() - t.lastTempo) > 0.01)
+                    a.reanalyseAtTempo (t.lastTempo);
+            }
     }
     return busyIf (t.tempoChangedMs != 0);
 }
@@ -215,7 +218,7 @@ TickResult modelHousekeeping (Ctx c)
     if (auto* sequence = c.model.model())
         sequence->publishDirtyCCLanes(); // also frees retired note and lane snapshots
     if (auto* layers = c.services.scanLayers)
-        layers->releaseRetired();
+        layers->reclaimRetired();
     return {};
 }
 
@@ -375,34 +378,44 @@ TickResult scanStatus (Ctx c)
         return {};
     bool any = false;
     for (const auto& layer : layers->layers())
-        any = any || layer->isAnalysing();
+        any = any || layer->analyzer->isAnalysing();
     const bool wasAny = t.anyLayerAnalysing;
     t.anyLayerAnalysing = any;
 
     if (auto* active = layers->activeLayer())
     {
-        if (active->isAnalysing())
+        const auto& analyzer = *active->analyzer;
+        if (analyzer.isAnalysing())
             t.activeLayerAnalysing = true;
         else if (t.activeLayerAnalysing)
         {
             t.activeLayerAnalysing = false;
             c.host.startRollTimer (33);
-            if (active->sourceSeconds > active->analysedSeconds + 0.5)
+            if (const auto failure = analyzer.failureMessage(); failure.isNotEmpty())
+            {
+                // A file that could not be read must not just leave a blank layer.
+                auto& warning = c.state.panels.warning;
+                warning.title = failure;
+                warning.detail = active->path;
+                warning.visible = true;
+                warning.alpha = 1.0f;
+            }
+            else if (analyzer.sourceSeconds() > analyzer.analysedSeconds() + 0.5)
             {
                 auto& notice = c.state.panels.scanNotice;
                 notice.title = "Scan sources are capped at 10 minutes for memory";
-                notice.detail = "Scanned the first " + minutesAndSeconds (active->analysedSeconds) + " of "
-                                + minutesAndSeconds (active->sourceSeconds);
+                notice.detail = "Scanned the first " + minutesAndSeconds (analyzer.analysedSeconds()) + " of "
+                                + minutesAndSeconds (analyzer.sourceSeconds());
                 notice.visible = true;
                 notice.alpha = 1.0f;
             }
             if (t.centreAfterScan)
             {
                 t.centreAfterScan = false;
-                if (active->detectedPitch > 0.0)
+                if (const double pitch = analyzer.medianPitch(); pitch > 0.0)
                 {
                     const auto g = c.surface.geometry();
-                    c.state.view.scrollY = g.clampRowScroll ((float) g.pitchToRowPosition (active->detectedPitch) - 0.5f * g.visibleRowCount());
+                    c.state.view.scrollY = g.clampRowScroll ((float) g.pitchToRowPosition (pitch) - 0.5f * g.visibleRowCount());
                 }
             }
             c.host.repaintRoll();

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "platform/JobRegistry.h"
 #include "spectral/ScanLayerSet.h"
+#include "spectral/extract/ExtractedNotes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -18,7 +19,10 @@ namespace glimmerkey::pianoroll::deferred
 void onExtractionResult (const RollContext& context, const extract::ExtractionResult& result)
 {
     auto& x = context.state.panels.extraction;
-    if (result.jobId[0] != x.jobId[0] || result.jobId[1] != x.jobId[1])
+    // jobId holds the generation and the job id of the latest submit; other results are stale.
+    if (result.generation != x.jobId[0] || result.jobId != x.jobId[1])
+        return;
+    if (result.status == extract::statusSuperseded || result.status == extract::statusNone)
         return;
     x.running = false;
 
@@ -26,12 +30,13 @@ void onExtractionResult (const RollContext& context, const extract::ExtractionRe
         x.previewShown = false;
         x.previewNotes.clear();
     };
-    using R = extract::ExtractionResult;
-    if (result.status == R::notesFound || result.status == R::nothingFound)
+    if (result.status == extract::statusOk || result.status == extract::statusEmpty)
     {
+        // The layer must still hold the analysis the notes were taken from.
         const auto* layers = context.services.scanLayers;
         const auto* active = layers != nullptr ? layers->activeLayer() : nullptr;
-        if (active == nullptr || active->id != result.layerId || active->revision != result.snapshotRevision)
+        const auto snapshot = active != nullptr ? active->analyzer->analysisSnapshot() : nullptr;
+        if (active == nullptr || active->id != result.layerId || snapshot == nullptr || snapshot->generation != result.layerStamp)
         {
             dropPreview();
             x.status = "The layer changed while analyzing - analyze again.";
@@ -41,27 +46,25 @@ void onExtractionResult (const RollContext& context, const extract::ExtractionRe
     }
     switch (result.status)
     {
-        case R::notesFound:
+        case extract::statusOk:
             x.previewShown = true;
             x.previewLayerId = result.layerId;
-            x.previewRevision = result.snapshotRevision;
-            x.previewNotes = result.notes;
+            x.previewRevision = (std::uint64_t) result.layerStamp;
+            x.previewNotes = extract::extractedNotesToNoteData (result.notes);
             context.hooks.buildExtractedNotes();
             x.status = juce::String ((int) result.notes.size()) + " notes previewed ("
-                       + juce::String (juce::roundToInt (result.analysisMs + result.extractionMs)) + " ms). Accept inserts them.";
+                       + juce::String (juce::roundToInt (result.evidenceMs + result.notesMs)) + " ms). Accept inserts them.";
             break;
-        case R::nothingFound:
+        case extract::statusEmpty:
             dropPreview();
             x.status = "No notes found in this layer.";
             break;
-        case R::cancelled:
+        case extract::statusCancelled:
             x.status = "Cancelled.";
             break;
-        case R::noReport:
-            return;
-        case R::failed:
+        case extract::statusFailed:
             dropPreview();
-            x.status = "Failed: " + result.errorMessage;
+            x.status = "Failed: " + result.message;
             break;
         default:
             break;

@@ -3,9 +3,9 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
-#include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "spectral/ScanLayerSet.h"
+#include "spectral/ScanRenderFiles.h"
 
 namespace glimmerkey::pianoroll::scanLayers
 {
@@ -24,7 +24,7 @@ void deleteIfTemporary (const NewLayer& layer)
 
 juce::File temporaryRenderFolder()
 {
-    return platform::AppFolders::temporary().getChildFile ("Glimmerkey Scan Renders");
+    return spectral::scanRenderFolder();
 }
 
 bool addScanLayer (const RollContext& context, const NewLayer& layer)
@@ -45,7 +45,8 @@ bool addScanLayer (const RollContext& context, const NewLayer& layer)
         return false;
     }
     const bool wasEmpty = set->layers().empty();
-    auto* added = set->addLayer (file, layer.deleteFileOnFailure && file.isAChildOf (temporaryRenderFolder()), layer.replaceActive);
+    const bool isRender = layer.deleteFileOnFailure && file.isAChildOf (temporaryRenderFolder());
+    auto* added = set->addLayer (file.getFullPathName(), layer.name, isRender ? 1 : 0, isRender, layer.replaceActive);
     if (added == nullptr)
     {
         deleteIfTemporary (layer);
@@ -56,16 +57,17 @@ bool addScanLayer (const RollContext& context, const NewLayer& layer)
         context.services.preferences->scanPanelTab = 1;
         context.services.preferences->save();
     }
-    added->first = false;
-    added->applyGradientPreset (0);
+    auto& analyzer = *added->analyzer;
+    analyzer.applyGradientPreset (0);
     watchScanLayers (context);
-    added->settings = layer.settings;
-    added->settings.analysisMode = juce::jlimit (0, 2, layer.settings.analysisMode);
-    added->settings.sourceTempo = layer.settings.sourceTempo > 0.0 ? layer.settings.sourceTempo : -1.0;
+    analyzer.channelMode = juce::jlimit (0, 2, layer.channelMode);
+    analyzer.fftMode = layer.fftMode;
+    analyzer.fileTempo = layer.fileTempo > 0.0 ? layer.fileTempo : -1.0;
+    analyzer.sectionStartSec = layer.sectionStartSec;
+    analyzer.sectionEndSec = layer.sectionEndSec;
     syncActiveScanLayer (context);
     context.state.panels.scanPanelShown = true;
-    if (auto* active = set->activeLayer())
-        spectral::spectralAnalysisStart (*active, file, layer.tempo > 0.0 ? layer.tempo : 120.0, layer.secondValue);
+    analyzer.spectralAnalysisStart (file.getFullPathName(), layer.tempo > 0.0 ? layer.tempo : 120.0, layer.anchorBeat);
     context.host.startRollTimer (33);
     context.host.repaintRoll();
     return true;
@@ -90,7 +92,7 @@ int syncActiveScanLayer (const RollContext& context)
     if (id != cached)
     {
         cached = id;
-        context.state.panels.scanComparison = active != nullptr && active->comparison;
+        context.state.panels.scanComparison = active != nullptr && set->compareA() >= 0;
     }
     return id;
 }
@@ -104,13 +106,13 @@ void watchScanLayers (const RollContext& context)
     // roll still exists.
     const auto repaint = context.host.threadSafeRepaint();
     for (const auto& layer : set->layers())
-        layer->setChangeCallback (repaint);
+        layer->analyzer->setChangeCallback (repaint);
 }
 
 void unwatchScanLayers (const RollContext& context)
 {
     if (auto* set = context.services.scanLayers)
         for (const auto& layer : set->layers())
-            layer->setChangeCallback ([] {});
+            layer->analyzer->setChangeCallback ({});
 }
 } // namespace glimmerkey::pianoroll::scanLayers

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spectral/ScanLayer.h"
+#include "spectral/ScanLayerSet.h"
 
 #include <juce_core/juce_core.h>
 
@@ -16,13 +16,17 @@ namespace scanLayers
 struct NewLayer
 {
     juce::String path;
-    double tempo = 0.0;       ///< not above 0: 120
-    double secondValue = 0.0; ///< handed on to the analysis
+    juce::String name;        ///< empty: the file's name
+    double tempo = 0.0;       ///< the host tempo; not above 0: 120
+    double anchorBeat = 0.0;  ///< where the file's first sample lies
     bool replaceActive = false;
-    /** Delete the file when the layer cannot be added (a temporary render). Only files inside the
-        folder of temporary scan renders are ever deleted. */
+    /** A render of the sketch made for the scan: deleted with its layer, or when the layer cannot be
+        added. Only files inside the folder of scan renders are ever deleted. */
     bool deleteFileOnFailure = false;
-    spectral::ScanLayer::Settings settings;
+    int channelMode = 0;      ///< 0 average, 1 first, 2 second channel
+    int fftMode = 0;
+    double fileTempo = -1.0;  ///< the tempo the file was made at; not above 0: unknown
+    double sectionStartSec = -1.0, sectionEndSec = -1.0;
 };
 
 /** Where the roll renders audio it scans (the only place a failed add may delete from). */

@@ -79,7 +79,7 @@ void PaintFrame::update (const RollPaintContext& c)
     const auto& prefs = c.preferences;
     widthSource = juce::jlimit (0, 3, prefs.assignWidthSource);
     const auto* layer = c.scanLayers != nullptr ? c.scanLayers->activeLayer() : nullptr;
-    scanGhosts = prefs.scanGhostNotes && layer != nullptr && layer->hasAnalysis();
+    scanGhosts = prefs.scanGhostNotes && layer != nullptr && layer->analyzer->hasAnalysisSnapshot();
     hideGhostsWhilePlaying = prefs.hideGhostsDuringPlayback;
     noteShading = prefs.noteShading;
     bentNoteShading = prefs.bentNoteShading;

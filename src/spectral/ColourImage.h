@@ -1,0 +1,22 @@
+#pragma once
+
+#include "spectral/ColourSettings.h"
+#include "spectral/SpectralAnalysisSnapshot.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <atomic>
+#include <vector>
+
+namespace glimmerkey::spectral
+{
+/** The colour of an intensity: the custom lookup (lookupMap -1) or a built-in map; 0 (transparent)
+    for no intensity. Premultiplied ARGB. */
+std::uint32_t intensityColour (const ColourSettings& settings, float intensity) noexcept;
+
+/** The whole analysis as an image: one column per frame, one row per quarter-semitone bin, the
+    lowest bin at the bottom. Empty when cancelled or when the snapshot is unusable. `scratch` is
+    reused between renders. */
+juce::Image renderColourImage (const SpectralAnalysisSnapshot& snapshot, const ColourSettings& settings, std::vector<float>& scratch,
+                               const std::atomic<bool>& cancel);
+} // namespace glimmerkey::spectral

@@ -1,0 +1,89 @@
+// Runs the audio-to-notes extraction over an audio file and prints what it found, for scripts that
+// score it against a reference:
+//   gk_spectral_extract f0 FILE      one line per frame: centre time in seconds, f0 in Hz (0 = unvoiced)
+//   gk_spectral_extract notes FILE   one line per note: onset and offset in seconds, MIDI pitch
+//                                    (note number plus its steady cents)
+//   gk_spectral_extract scan FILE    a layer's analysis of the file (decode, mono mix, FFT pass):
+//                                    its time and speed against real time
+// Times of the analysis and of the note building go to standard error.
+#include "spectral/extract/NotesFromEvidence.h"
+#include "spectral/extract/PitchEvidence.h"
+#include "spectral/SpectralAnalyzer.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <cstdio>
+#include <string>
+
+using namespace glimmerkey;
+
+int main (int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        std::fprintf (stderr, "usage: gk_spectral_extract f0|notes FILE\n");
+        return 2;
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const std::string mode = argv[1];
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+    using Clock = std::chrono::steady_clock;
+    const auto millisecondsSince = [] (Clock::time_point t) { return std::chrono::duration<double, std::milli> (Clock::now() - t).count(); };
+    if (mode == "scan")
+    {
+        spectral::SpectralAnalyzer analyzer;
+        const auto t0 = Clock::now();
+        analyzer.spectralAnalysisStart (file.getFullPathName(), 120.0, 0.0);
+        while (analyzer.isAnalysing())
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+        const double ms = millisecondsSince (t0);
+        if (analyzer.analysisSnapshot() == nullptr)
+        {
+            std::fprintf (stderr, "%s\n", analyzer.failureMessage().toRawUTF8());
+            return 1;
+        }
+        std::printf ("scan %.1f ms for %.1f s: %.0fx real time, %d frames\n", ms, analyzer.analysedSeconds(),
+                     analyzer.analysedSeconds() * 1000.0 / ms, analyzer.analysisSnapshot()->frameCount);
+        return 0;
+    }
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || reader->lengthInSamples < 1)
+    {
+        std::fprintf (stderr, "could not read %s\n", file.getFullPathName().toRawUTF8());
+        return 1;
+    }
+    const auto n = (int) std::min<juce::int64> (reader->lengthInSamples, (juce::int64) 57600000);
+    juce::AudioBuffer<float> buffer ((int) reader->numChannels, n);
+    reader->read (&buffer, 0, n, 0, true, true);
+    std::vector<float> mono ((size_t) n, 0.0f);
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        juce::FloatVectorOperations::add (mono.data(), buffer.getReadPointer (c), n);
+    juce::FloatVectorOperations::multiply (mono.data(), 1.0f / (float) buffer.getNumChannels(), n);
+
+    const auto t0 = Clock::now();
+    const auto evidence = extract::analyzePitchEvidence (mono.data(), n, reader->sampleRate, {}, nullptr);
+    std::fprintf (stderr, "evidence %.1f ms for %.1f s\n", millisecondsSince (t0), n / reader->sampleRate);
+    if (mode == "f0")
+    {
+        const auto track = extract::trackPitch (evidence, nullptr);
+        for (size_t i = 0; i < track.size(); ++i)
+        {
+            const double hz = track[i] >= 0.0 ? 440.0 * std::pow (2.0, (track[i] - 69.0) / 12.0) : 0.0;
+            std::printf ("%.6f %.4f\n", evidence.centreTime ((std::int64_t) i), hz);
+        }
+        return 0;
+    }
+    // At 60 BPM beats are seconds.
+    const auto t1 = Clock::now();
+    const auto notes = extract::buildNotesFromEvidence (evidence, {}, 60.0, 0.0, nullptr);
+    std::fprintf (stderr, "notes %.1f ms\n", millisecondsSince (t1));
+    for (const auto& note : notes)
+        std::printf ("%.6f %.6f %.4f\n", note.startBeat, note.startBeat + note.lengthBeats, note.noteNumber + note.centsOffset / 100.0);
+    return 0;
+}
