@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
+#include "pianoroll/gestures/AuditionBend.h"
 #include "pianoroll/paint/PaintUpkeep.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/paint/RollPaintLayout.h"
@@ -334,6 +335,11 @@ void PianoRollEditor::scrollByBeats (float delta)
 void PianoRollEditor::scrollRowsBy (float amount)
 {
     viewport::scrollRowsBy (rollContext, amount);
+}
+
+int PianoRollEditor::auditionBendFor (int key) const
+{
+    return glimmerkey::pianoroll::auditionBendFor (rollContext, key);
 }
 
 void PianoRollEditor::zoomBeatsAt (float x, float factor)

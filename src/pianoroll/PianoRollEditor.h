@@ -205,6 +205,10 @@ public:
     /** Plays or releases the note of a computer key; false for a key that plays none. */
     bool handleKeyboardNote (const juce::KeyPress& key);
     bool keyStateChanged (bool isKeyDown) override;
+    /** The pitch-bend that tunes an auditioned key (or a piano-key row) to the snap tuning;
+        8192 when no tuning applies. */
+    int auditionBendFor (int key) const;
+    int keyAuditionBend (int row) const { return auditionBendFor (row); }
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
