@@ -4,14 +4,19 @@
 #include "pianoroll/core/ChordReadouts.h"
 #include "pianoroll/core/ComputerKeyboardNotes.h"
 #include "pianoroll/core/CoreTimerSteps.h"
+#include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollViewKeys.h"
 #include "pianoroll/core/RollViewport.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
+#include "pianoroll/gestures/AuditionBend.h"
 #include "pianoroll/paint/PaintUpkeep.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/paint/RollPaintLayout.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
+#include "pianoroll/panels/CustomNoteSettings.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
@@ -42,12 +47,19 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     modelSync.syncNotes();
 
     setWantsKeyboardFocus (true);
+    addMouseListener (&foldReleaseWatcher, true);
     setOpaque (true);
     registerCoreTimerSteps (rollTicker);
     registerRollPresses (router);
+    registerRollWheelSteps (wheelSteps);
     registerCoreCommands (commandTable);
     registerRollPaintPasses (passes, paintMemory);
     registerRollPaintLayout (rollSurface.layoutSteps());
+    hooks.openRowSettings = [this] (int row, float, float y)
+    {
+        customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
+                                  spellNoteName (spelling.refresh (state.scale), row, 0));
+    };
     state.panels.quickBarCollapsed = services.preferences->quickBarCollapsed;
     state.panels.navBarVisible = services.preferences->navBarVisible;
     applyTheme();
@@ -62,8 +74,80 @@ PianoRollEditor::~PianoRollEditor()
     releaseAllSoundingNotes();
     if (services.processor != nullptr)
         services.processor->clearPendingNotes();
+    removeMouseListener (&foldReleaseWatcher);
+    restoreQuantizeSnapshot();
+    restoreGrooveSnapshot();
     stopTimer();
+    // Scan workers may still report: nothing they call may lead into this roll any more.
+    scanLayers::unwatchScanLayers (rollContext);
     alive.reset();
+}
+
+//==============================================================================
+void PianoRollEditor::ModTipPoll::timerCallback()
+{
+    const bool cutDrag = roll.state.tool.tool == toolCut && roll.state.gesture.isDragging();
+    if (! roll.isMouseOver (true) && ! cutDrag)
+    {
+        stopTimer();
+        lastHeld = -1;
+        roll.hooks.clearModifierTip();
+        return;
+    }
+    const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+    const int held = mods.getRawFlags()
+                     & (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
+                        | juce::ModifierKeys::altModifier);
+    if (held != lastHeld)
+    {
+        lastHeld = held;
+        roll.hooks.updateModifierTip (juce::ModifierKeys (held));
+    }
+}
+
+void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
+{
+    if (roll.foldUpkeep.update (roll.rollContext))
+        roll.repaint();
+}
+
+void PianoRollEditor::takeQuantizeSnapshot()
+{
+    if (auto* model = currentModel())
+        state.snapshots.quantize = model->copyNotes();
+}
+
+void PianoRollEditor::takeGrooveSnapshot()
+{
+    if (auto* model = currentModel())
+        state.snapshots.groove = model->copyNotes();
+    state.groove.atDialogOpen = state.groove.current;
+    state.groove.dialogOpen = true;
+}
+
+void PianoRollEditor::restoreQuantizeSnapshot()
+{
+    if (auto& held = state.snapshots.quantize)
+    {
+        if (auto* model = currentModel())
+            model->replaceAllNotes (std::move (*held));
+        held.reset();
+    }
+}
+
+void PianoRollEditor::restoreGrooveSnapshot()
+{
+    if (auto& held = state.snapshots.groove)
+    {
+        if (auto* model = currentModel())
+            model->replaceAllNotes (std::move (*held));
+        held.reset();
+    }
+    if (state.groove.dialogOpen)
+    {
+        state.groove.current = state.groove.atDialogOpen;
+        state.groove.dialogOpen = false;
+    }
 }
 
 void PianoRollEditor::linkServices (const RollServices& given)
@@ -253,6 +337,23 @@ void PianoRollEditor::scrollRowsBy (float amount)
     viewport::scrollRowsBy (rollContext, amount);
 }
 
+int PianoRollEditor::auditionBendFor (int key) const
+{
+    return glimmerkey::pianoroll::auditionBendFor (rollContext, key);
+}
+
+void PianoRollEditor::zoomBeatsAt (float x, float factor)
+{
+    viewport::zoomBeatsAt (rollContext, x, factor);
+    repaint();
+}
+
+void PianoRollEditor::zoomRowsAt (float y, float factor)
+{
+    viewport::zoomRowsAt (rollContext, y, factor);
+    repaint();
+}
+
 void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
 {
     viewport::restoreView (rollContext, x, y, zx, zy);
@@ -421,6 +522,18 @@ void PianoRollEditor::updateHeaderMetrics()
 void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 {
     router.dispatch (rollContext, RollPress::from (e));
+}
+
+void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! isTimerRunning())
+        startRollTimer (idleIntervalMs);
+    wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
+}
+
+void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
+{
+    magnifyRoll (rollContext, (float) e.getPosition().x, (float) e.getPosition().y, scaleFactor);
 }
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)

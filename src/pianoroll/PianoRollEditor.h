@@ -12,8 +12,10 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/panels/CustomNoteSettingsDialog.h"
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/RollPressRouter.h"
 
@@ -88,6 +90,9 @@ public:
     glimmerkey::pianoroll::RollTicker& ticker() noexcept { return rollTicker; }
     glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return passes; }
     glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return router; }
+    glimmerkey::pianoroll::RollWheelRouter& wheelRouter() noexcept { return wheelSteps; }
+    /** The row settings dialog a right press on the keys opened; null when none is open. */
+    glimmerkey::pianoroll::CustomNoteSettingsDialog* rowSettings() const noexcept { return rowSettingsDialog.get(); }
     glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return commandTable; }
     /** Every later paint lists its passes in `report` (null: stop). */
     void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
@@ -200,11 +205,22 @@ public:
     /** Plays or releases the note of a computer key; false for a key that plays none. */
     bool handleKeyboardNote (const juce::KeyPress& key);
     bool keyStateChanged (bool isKeyDown) override;
+    /** The pitch-bend that tunes an auditioned key (or a piano-key row) to the snap tuning;
+        8192 when no tuning applies. */
+    int auditionBendFor (int key) const;
+    int keyAuditionBend (int row) const { return auditionBendFor (row); }
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    /** Scrolls or zooms the view, or scrolls the panel or tool under the pointer. */
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    /** A pinch zooms both axes about the pointer. */
+    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override;
+    /** Horizontal zoom about the beat under x; vertical zoom about the row under y. */
+    void zoomBeatsAt (float x, float factor);
+    void zoomRowsAt (float y, float factor);
     void focusLost (FocusChangeType cause) override;
     /** A key bound in the shortcut registry runs its command row. */
     bool keyPressed (const juce::KeyPress& key) override;
@@ -212,6 +228,52 @@ public:
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
     void visibilityChanged() override;
+
+    //==============================================================================
+    // Helpers that run beside the roll's timer
+    /** Runs the note flash and delete animations' callback on its own (16 ms) timer. */
+    class DeleteFxTimer : public juce::Timer
+    {
+    public:
+        std::function<void()> callback;
+        void timerCallback() override
+        {
+            if (callback)
+                callback();
+        }
+    };
+    /** Polls the held modifier keys while the cut tool shows its tip (33 ms, started by the
+        hover handling); stops once the pointer left the roll and no cut drag runs. */
+    class ModTipPoll : public juce::Timer
+    {
+    public:
+        explicit ModTipPoll (PianoRollEditor& owner) : roll (owner) {}
+        void timerCallback() override;
+
+    private:
+        PianoRollEditor& roll;
+        int lastHeld = -1;
+    };
+    /** Hears mouse releases anywhere in the roll, its children included: a fold rebuild held back
+        while a button was down runs then. */
+    class FoldReleaseWatcher : public juce::MouseListener
+    {
+    public:
+        explicit FoldReleaseWatcher (PianoRollEditor& owner) : roll (owner) {}
+        void mouseUp (const juce::MouseEvent&) override;
+
+    private:
+        PianoRollEditor& roll;
+    };
+    DeleteFxTimer& deleteFxTimer() noexcept { return deleteFx; }
+    ModTipPoll& modifierTipPoll() noexcept { return modTipPoll; }
+
+    /** The Quantize and Groove dialogs keep the notes from when they opened; closing the roll
+        with one still open writes them back (and the groove settings of that moment). */
+    void takeQuantizeSnapshot();
+    void takeGrooveSnapshot();
+    void restoreQuantizeSnapshot();
+    void restoreGrooveSnapshot();
 
 private:
     void timerCallback() override;
@@ -245,12 +307,18 @@ private:
     glimmerkey::pianoroll::RollGestureSlot gestures;
     glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures };
     glimmerkey::pianoroll::RollPressRouter router;
+    glimmerkey::pianoroll::RollWheelRouter wheelSteps;
     glimmerkey::pianoroll::RollCommandTable commandTable;
     glimmerkey::pianoroll::RollTicker rollTicker;
     glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
     glimmerkey::pianoroll::RollPaintMemory paintMemory;
     glimmerkey::pianoroll::RollPaintPasses passes;
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
+    DeleteFxTimer deleteFx;
+    ModTipPoll modTipPoll { *this };
+    FoldReleaseWatcher foldReleaseWatcher { *this };
+    // Dialogs last: they go first when the roll is destroyed, before the timers they may drive.
+    std::unique_ptr<glimmerkey::pianoroll::CustomNoteSettingsDialog> rowSettingsDialog;
     const std::atomic<bool>* outputEnabled = nullptr;
     bool movingChild = false;
     std::shared_ptr<int> alive = std::make_shared<int> (0);

@@ -289,3 +289,29 @@ TEST (PianoRollEditor, SteppingStopsAtTheExtentsAndWhileFollowingPlayback)
     EXPECT_FLOAT_EQ (view.scrollY, -0.25f * rows);
     roll.setPlaying (false);
 }
+
+TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
+{
+    glimmerkey::model::NoteSequence sequence;
+    const int id = sequence.createNote (60, 1.0, 1.0);
+    {
+        PianoRollEditor roll (&sequence);
+        roll.takeQuantizeSnapshot();
+        roll.takeGrooveSnapshot();
+        roll.state.groove.current.swing = 0.4f; // the dialogs' live previews
+        sequence.moveNote (id, 64, 3.0);
+        sequence.createNote (70, 0.0, 1.0);
+    }
+    const auto notes = sequence.copyNotes();
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].noteNumber, 60);
+    EXPECT_DOUBLE_EQ (notes[0].startBeat, 1.0);
+
+    // A cancel puts the groove of the moment the dialog opened back and empties the snapshot.
+    PianoRollEditor roll (&sequence);
+    roll.takeGrooveSnapshot();
+    roll.state.groove.current.swing = 0.4f;
+    roll.restoreGrooveSnapshot();
+    EXPECT_FLOAT_EQ (roll.state.groove.current.swing, 0.0f);
+    EXPECT_FALSE (roll.state.snapshots.groove.has_value());
+}

@@ -30,14 +30,14 @@ void ComponentBench::mouseMove (juce::Point<int> point, juce::ModifierKeys mods)
         target->mouseMove (eventFor (*target, point, mods, 0, false));
 }
 
-void ComponentBench::mouseDown (juce::Point<int> point, juce::ModifierKeys mods)
+void ComponentBench::mouseDown (juce::Point<int> point, juce::ModifierKeys mods, int clicks)
 {
     pressed = componentAt (point);
     downPoint = point;
     downTime = juce::Time::getCurrentTime();
     dragged = false;
     if (auto* target = pressed.getComponent())
-        target->mouseDown (eventFor (*target, point, mods, 1, false));
+        target->mouseDown (eventFor (*target, point, mods, clicks, false));
 }
 
 void ComponentBench::mouseDrag (juce::Point<int> point)
@@ -66,6 +66,18 @@ void ComponentBench::drag (juce::Point<int> from, juce::Point<int> to, int steps
     for (int i = 1; i <= steps; ++i)
         mouseDrag (from + (to - from) * i / juce::jmax (1, steps));
     mouseUp (to);
+}
+
+void ComponentBench::wheel (juce::Point<int> point, const juce::MouseWheelDetails& details, juce::ModifierKeys mods)
+{
+    if (auto* target = componentAt (point))
+        target->mouseWheelMove (eventFor (*target, point, mods, 0, false), details);
+}
+
+void ComponentBench::magnify (juce::Point<int> point, float factor)
+{
+    if (auto* target = componentAt (point))
+        target->mouseMagnify (eventFor (*target, point, {}, 0, false), factor);
 }
 
 bool ComponentBench::pressKey (const juce::KeyPress& key, juce::Component* target)

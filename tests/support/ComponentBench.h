@@ -28,13 +28,19 @@ public:
     juce::Component* componentAt (juce::Point<int> point) const;
 
     void mouseMove (juce::Point<int> point, juce::ModifierKeys mods = {});
-    void mouseDown (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** A press; `clicks` 2 is the second press of a double click. */
+    void mouseDown (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+                    int clicks = 1);
     /** Drags the pressed component to `point` (root coordinates). */
     void mouseDrag (juce::Point<int> point);
     void mouseUp (juce::Point<int> point);
     void click (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     /** Down at `from`, drags through `steps` even steps, up at `to`. */
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 4);
+    /** A wheel (or trackpad scroll) event at `point`, with modifier keys held. */
+    void wheel (juce::Point<int> point, const juce::MouseWheelDetails& details, juce::ModifierKeys mods = {});
+    /** A pinch at `point`. */
+    void magnify (juce::Point<int> point, float factor);
 
     /** Offers the key to `target` (the root when null) and then to its parents, as the window
         offers a key to the focused component first; true when one took it. */

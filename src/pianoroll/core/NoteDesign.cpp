@@ -1,5 +1,6 @@
 #include "pianoroll/core/NoteDesign.h"
 
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -85,6 +86,10 @@ void applyNewNoteExpression (const RollContext& context, int id)
 
 void applyDesignToSelection (const RollContext& context)
 {
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return;
+    model::EditTransaction edit (*sequence); // the whole selection is one undo step
     forSelection (context, [&context] (int id) { applyCurrentDesign (context, id); });
 }
 
@@ -93,7 +98,7 @@ void setSelectionColours (const RollContext& context, std::uint32_t a, std::uint
     auto* sequence = context.model.model();
     if (sequence == nullptr)
         return;
-    model::NoteSequence::BatchScope batch (*sequence);
+    model::EditTransaction edit (*sequence);
     forSelection (context, [sequence, a, b] (int id) { sequence->setNoteColours (id, a, b); });
 }
 } // namespace glimmerkey::pianoroll::noteDesign

@@ -1,5 +1,6 @@
 #include "pianoroll/core/PerformStep.h"
 
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/core/PitchGrid.h"
@@ -66,7 +67,8 @@ int finishPerformTake (const RollContext& context, double endBeat)
         sum += s.pitch;
     const int pitch = (int) juce::jlimit (0.0, 127.0, std::round (sum / (double) take.samples.size()));
 
-    sequence->pushUndoState();
+    // The note, its curve and what vibrato detection makes of it are one undo step, published once.
+    model::EditTransaction edit (*sequence);
     const int id = sequence->createNote (pitch, start, span);
     std::vector<model::PitchPoint> points;
     points.reserve (take.samples.size() + 1);
@@ -83,6 +85,7 @@ int finishPerformTake (const RollContext& context, double endBeat)
     points.push_back (last);
     sequence->setPitchPoints (id, points);
     context.hooks.detectLfoOnNote (id, false, true);
+    edit.commit();
     context.model.syncNotes();
     return id;
 }

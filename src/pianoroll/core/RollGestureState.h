@@ -29,6 +29,9 @@ struct RollGestureState
     int dragOriginNote = -1;
     double dragOriginBeat = 0.0;
     bool pointDragArmed = false;
+    /** Set by a Ctrl or Alt wheel zoom, cleared by the next plain wheel event that is not
+        momentum: while set, a trackpad's trailing momentum does not turn into scrolling. */
+    bool wheelZoomLatch = false;
 
     PerformTake perform;
 

@@ -23,5 +23,9 @@ struct RollGridState
     bool tuningSnap = false;
     /** The tuning pitches snap to while tuning snap is on (none loaded: null). */
     std::shared_ptr<const theory::TuningDefinition> snapTuning;
+    /** Frequency of key 69 the snap tuning is laid from. */
+    double tuningReferenceHz = 440.0;
+    /** MIDI key that fixes degree 0 of an N-step grid under the tuning; -1 none. */
+    int tuningRootNote = -1;
 };
 } // namespace glimmerkey::pianoroll

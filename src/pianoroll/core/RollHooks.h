@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <limits>
@@ -16,8 +16,13 @@ struct RollHooks
     std::function<void (int noteId)> reanchorNoteChops = [] (int) {};
     std::function<void (int laneId)> refitCcLaneLfos = [] (int) {};
     std::function<void()> showNoteContextMenu = [] {};
+    /** Opens the settings of a pitch row (its name and colour) beside the keys at a press. */
+    std::function<void (int row, float x, float y)> openRowSettings = [] (int, float, float) {};
     std::function<bool (int noteId)> lfoDialogEditsNote = [] (int) { return false; };
     std::function<void()> revertCursor = [] {};
+    /** The cut tool's modifier tip: rebuilt for the held Shift, Ctrl and Alt, or hidden. */
+    std::function<void (juce::ModifierKeys held)> updateModifierTip = [] (juce::ModifierKeys) {};
+    std::function<void()> clearModifierTip = [] {};
     std::function<void()> rebuildThemedIcons = [] {};
     /** Starts the host's transport after a count-in; false when the host offers no way to. */
     std::function<bool()> requestHostStart = [] { return false; };

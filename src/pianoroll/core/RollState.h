@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollAuditionState.h"
 #include "pianoroll/core/RollCurveEditState.h"
+#include "pianoroll/core/RollEditSnapshots.h"
 #include "pianoroll/core/RollGestureState.h"
 #include "pianoroll/core/RollGridState.h"
 #include "pianoroll/core/RollGrooveState.h"
@@ -38,6 +39,7 @@ struct RollState
     RollToolState tool;
     RollGridState grid;
     RollGrooveState groove;
+    RollEditSnapshots snapshots;
     RollScaleState scale;
     RollLookState look;
     RollQuickSettings quick;

@@ -49,7 +49,7 @@ void restoreView (const RollContext& context, float scrollX, float scrollY, floa
     if (! std::isfinite (zoomX))
         zoomX = RollViewState::defaultZoomX;
     view.zoomX = zoomX < 1.0f ? 1.0f : juce::jmin (maxZoomX (view), zoomX);
-    view.zoomY = std::isfinite (zoomY) && zoomY > 0.0f ? juce::jlimit (1.0f, 128.0f, zoomY) : RollViewState::defaultZoomY;
+    view.zoomY = std::isfinite (zoomY) && zoomY > 0.0f ? juce::jlimit (0.5f, 128.0f, zoomY) : RollViewState::defaultZoomY;
 
     const float v = 128.0f / view.zoomY;
     if ((scrollY == RollViewState::unplacedRowScroll && v > 1.0f) || ! std::isfinite (scrollY))
@@ -106,5 +106,56 @@ void scrollRowsBy (const RollContext& context, float amount)
     const auto g = context.surface.geometry();
     view.scrollY = g.clampRowScroll (view.scrollY + g.visibleRowCount() * 0.1f * amount);
     context.host.repaintRoll();
+}
+
+void zoomBeatsAt (const RollContext& context, float x, float factor)
+{
+    if (! std::isfinite (factor) || ! (factor > 0.0f) || ! std::isfinite (x))
+        return;
+    auto& view = context.state.view;
+    if (view.contentBeats <= 0)
+        view.contentBeats = timeline::songEndBeat (context);
+    const float keys = (float) context.state.header.keyboardWidth;
+    const float w = (float) context.surface.width() - keys;
+    const float u = juce::jlimit (0.0f, 1.0f, (x - keys) / juce::jmax (w, 1.0f));
+    const auto visibleAt = [&view] (float zoom) { return (float) view.contentBeats / zoom; };
+    // The beat under the pointer; a grid with no width keeps the left edge as the anchor.
+    const float anchor = (w > 0.0f ? (x - keys) / (w / visibleAt (view.zoomX)) : 0.0f) + view.scrollX;
+
+    view.zoomX = juce::jlimit (1.0f, maxZoomX (view), view.zoomX * factor);
+    view.scrollX = anchor - u * visibleAt (view.zoomX);
+
+    if (! context.services.preferences->autoExpandTimeline)
+    {
+        const int oldLength = view.contentBeats;
+        const int end = timeline::songEndBeat (context);
+        if (end != oldLength && oldLength > 0)
+        {
+            view.contentBeats = end;
+            // Keep the pixels per beat: the visible beats stay what the zoom just gave.
+            view.zoomX = juce::jlimit (1.0f, (float) juce::jmax (oldLength, 128),
+                                       view.zoomX * (float) end / (float) oldLength);
+            view.scrollX = anchor - u * visibleAt (view.zoomX);
+        }
+    }
+
+    const float slack = beatScrollSlack (view, context.services.preferences->viewBeforeBarOne);
+    view.scrollX = clampBeatScroll (view.scrollX, juce::jmax (0.0f, (float) view.contentBeats - visibleAt (view.zoomX)),
+                                    slack);
+    context.state.layoutStale = true;
+}
+
+void zoomRowsAt (const RollContext& context, float y, float factor)
+{
+    if (! std::isfinite (factor) || ! (factor > 0.0f) || ! std::isfinite (y))
+        return;
+    auto& view = context.state.view;
+    const float top = (float) context.state.header.headerHeight;
+    const float h = juce::jmax (1.0f, (float) context.surface.height() - top);
+    const float e = (y - top) / h * 128.0f;
+    const float anchorRow = e / view.zoomY + view.scrollY;
+    view.zoomY = juce::jlimit (0.5f, 42.0f, view.zoomY * factor);
+    view.scrollY = context.surface.geometry().clampRowScroll (anchorRow - e / view.zoomY);
+    context.state.layoutStale = true;
 }
 } // namespace glimmerkey::pianoroll::viewport

@@ -32,5 +32,14 @@ void placeFirstView (const RollContext& context);
 void scrollByBeats (const RollContext& context, float delta);
 /** The view moved by `amount` tenths of the visible rows (positive: lower pitches). */
 void scrollRowsBy (const RollContext& context, float amount);
+
+/** Horizontal zoom by `factor` about the beat under x: the zoom stays within 1..max(128, the
+    timeline), the timeline follows the end-of-content rule (keeping the pixels per beat), and the
+    scroll stays within the timeline (and its slack before beat 0). A factor that is not a finite
+    positive number changes nothing. */
+void zoomBeatsAt (const RollContext& context, float x, float factor);
+/** Vertical zoom by `factor` about the row under y, within 0.5..42, the row scroll kept within
+    the rows (a quarter screen of slack at either end). */
+void zoomRowsAt (const RollContext& context, float y, float factor);
 } // namespace viewport
 } // namespace glimmerkey::pianoroll

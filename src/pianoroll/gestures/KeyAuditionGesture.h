@@ -4,11 +4,12 @@
 
 namespace glimmerkey::pianoroll
 {
-/** A press on a piano key: the row sounds until the release (or a cancel) sends its note-off. */
+/** A press on a piano key: the row sounds until the release (or a cancel) sends its note-off;
+    dragging along the keys glides from row to row. */
 class KeyAuditionGesture : public RollGesture
 {
 public:
-    void drag (const RollContext&, const RollPress&) override {}
+    void drag (const RollContext& context, const RollPress& press) override;
     void end (const RollContext& context, const RollPress& press) override;
     void cancel (const RollContext& context) override;
 };

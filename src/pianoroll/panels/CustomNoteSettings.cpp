@@ -1,5 +1,6 @@
 #include "pianoroll/panels/CustomNoteSettings.h"
 
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchLabelWidth.h"
 #include "pianoroll/core/RollContext.h"
@@ -53,9 +54,8 @@ void applyResult (const RollContext& context, int row, const CustomNoteSettingsD
     auto* sequence = context.model.model();
     if (! result.clear && result.autoColour && sequence != nullptr)
     {
-        sequence->pushUndoState();
         {
-            model::NoteSequence::BatchScope batch (*sequence);
+            model::EditTransaction edit (*sequence); // one undo step and one publish for the row
             for (const auto& note : context.model.notes())
                 if (note.noteNumber == row)
                     sequence->setNoteColours (note.id, result.colour, result.colour);

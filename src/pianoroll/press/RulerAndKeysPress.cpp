@@ -5,9 +5,14 @@
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/PitchLabelWidth.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/gestures/AuditionBend.h"
 #include "pianoroll/gestures/KeyAuditionGesture.h"
+#include "pianoroll/gestures/KeyWidthGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/SeekGesture.h"
+#include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
 
 namespace glimmerkey::pianoroll
@@ -19,25 +24,52 @@ constexpr int auditionChannel = 16;
 bool pressRuler (const RollContext& context, const RollPress& press)
 {
     seekTo (context, press);
-    context.state.gesture.dragMode = 1;
+    // After begin: starting a gesture ends the one before it, drag mode included.
     context.gestures.begin (context, std::make_unique<SeekGesture>());
+    context.state.gesture.dragMode = 1;
     context.host.repaintRoll();
+    return true;
+}
+
+bool pressKeyGrip (const RollContext& context, const RollPress& press)
+{
+    if (press.clicks >= 2)
+    {
+        context.services.preferences->pianoKeyUserWidth = 0;
+        context.services.preferences->save();
+        updatePitchLabelWidth (context);
+        context.host.repaintRoll();
+        return true;
+    }
+    context.gestures.begin (context, std::make_unique<KeyWidthGesture> (context.state.header.keyboardWidth));
+    context.state.gesture.dragMode = 15;
     return true;
 }
 
 bool pressKeys (const RollContext& context, const RollPress& press)
 {
-    auto* processor = context.services.processor;
-    if (press.mods.isPopupMenu() || processor == nullptr)
-        return false;
+    const bool right = press.mods.isPopupMenu();
+    const auto& tab = context.state.panels.expression.expressionTab;
+    if (! right && context.surface.layout().hitsKeyboardResizeGrip (press.x, press.y, tab))
+        return pressKeyGrip (context, press);
+
     const int row = context.surface.geometry().yToNoteNumber (press.y);
+    if (right)
+    {
+        if (row >= 0 && row < 128)
+            context.hooks.openRowSettings (row, press.x, press.y);
+        return true;
+    }
+    auto* processor = context.services.processor;
+    if (processor == nullptr)
+        return false;
     if (row < 0 || row > 127)
         return true;
     auto& held = context.state.audition.pianoKeyHeld;
     if (held >= 0)
         processor->postEditorMidi (juce::MidiMessage::noteOff (auditionChannel, held, (juce::uint8) 0));
     held = row;
-    processor->postEditorMidi (juce::MidiMessage::pitchWheel (auditionChannel, keyAuditionBend (context, row)));
+    processor->postEditorMidi (juce::MidiMessage::pitchWheel (auditionChannel, auditionBendFor (context, row)));
     processor->postEditorMidi (juce::MidiMessage::noteOn (auditionChannel, row, (juce::uint8) 100));
     context.gestures.begin (context, std::make_unique<KeyAuditionGesture>());
     context.host.repaintRoll();
@@ -55,12 +87,5 @@ bool pressRulerAndKeys (const RollContext& context, const RollPress& press)
     if (press.y >= grid.getY() && press.x < grid.getX())
         return pressKeys (context, press);
     return false;
-}
-
-int keyAuditionBend (const RollContext& context, int row)
-{
-    juce::ignoreUnused (context, row);
-    // Rows of the plain 12-step grid sound as they are; tuned rows are left to the tuning snap.
-    return 8192;
 }
 } // namespace glimmerkey::pianoroll

@@ -8,9 +8,8 @@ struct RollContext;
 
 /** Presses left of the note grid (the piano keys) or in the ruler band above it: a press on the
     ruler seeks the playhead (snapped unless Alt) and a drag keeps seeking; a press on a key sounds
-    that row on channel 16 until the release. True when the press was taken. */
+    that row, tuned to the snap tuning, on channel 16 until the release; a right press on a key
+    opens the row's settings; the grip at the keys' right edge resizes the key column (a double
+    press gives the automatic width back). True when the press was taken. */
 bool pressRulerAndKeys (const RollContext& context, const RollPress& press);
-
-/** The 14-bit pitch-bend that tunes a key's audition (centre 8192 on the plain 12-step grid). */
-int keyAuditionBend (const RollContext& context, int row);
 } // namespace glimmerkey::pianoroll

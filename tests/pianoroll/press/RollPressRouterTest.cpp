@@ -55,6 +55,7 @@ TEST (RulerAndKeysPress, APressOnTheRulerSeeksSnappedAndADragKeepsSeeking)
     bench.input().mouseDown ({ xOf (4.3), rulerY });
     EXPECT_DOUBLE_EQ (roll.playheadBeat.load(), 4.0);
     EXPECT_TRUE (bench.state().audition.seeking);
+    EXPECT_EQ (bench.state().gesture.dragMode, 1); // the seek is the drag in progress
     bench.input().mouseDrag ({ xOf (9.8), rulerY });
     EXPECT_DOUBLE_EQ (roll.playheadBeat.load(), 10.0);
     bench.input().mouseUp ({ xOf (9.8), rulerY });
