@@ -562,6 +562,16 @@ void PianoRollEditor::focusLost (FocusChangeType)
         gestures.cancel (rollContext);
 }
 
+void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    const bool alt = modifiers.isAltDown(), ctrl = modifiers.isCtrlDown();
+    if (alt == state.hover.altDown && ctrl == state.hover.ctrlDown)
+        return;
+    state.hover.altDown = alt;
+    state.hover.ctrlDown = ctrl;
+    repaint();
+}
+
 void PianoRollEditor::paint (juce::Graphics& g)
 {
     g.fillAll (services.themes->background());

@@ -222,6 +222,8 @@ public:
     void zoomBeatsAt (float x, float factor);
     void zoomRowsAt (float y, float factor);
     void focusLost (FocusChangeType cause) override;
+    /** Alt and Ctrl bypass time and pitch snapping while held: the mode pills show it at once. */
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     /** A key bound in the shortcut registry runs its command row. */
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;

@@ -315,3 +315,40 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
     EXPECT_FLOAT_EQ (roll.state.groove.current.swing, 0.0f);
     EXPECT_FALSE (roll.state.snapshots.groove.has_value());
 }
+
+TEST (PianoRollEditor, HoldingAltOrCtrlShowsTheSnapPillsOffUntilReleased)
+{
+    RollBench bench { { 1200, 700 } };
+    bench.state().grid.timeSnap = true;
+    bench.state().grid.pitchSnap = true;
+    auto pillPixels = [&bench] (int kind)
+    {
+        const auto image = bench.render();
+        const auto area = bench.roll().surface().layout().boundsOf ("modePill", kind).toNearestInt();
+        return image.getClippedImage (area.getIntersection (image.getBounds())).createCopy();
+    };
+    auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    constexpr int timeSnapPill = 1, pitchSnapPill = 2;
+    const auto timeBefore = pillPixels (timeSnapPill), pitchBefore = pillPixels (pitchSnapPill);
+    ASSERT_FALSE (timeBefore.getBounds().isEmpty());
+
+    bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::altModifier));
+    EXPECT_FALSE (same (pillPixels (timeSnapPill), timeBefore)) << "Alt bypasses time snap";
+    EXPECT_TRUE (same (pillPixels (pitchSnapPill), pitchBefore));
+
+    bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_TRUE (same (pillPixels (timeSnapPill), timeBefore));
+    EXPECT_FALSE (same (pillPixels (pitchSnapPill), pitchBefore)) << "Ctrl bypasses pitch snap";
+
+    bench.roll().modifierKeysChanged (juce::ModifierKeys());
+    EXPECT_TRUE (same (pillPixels (pitchSnapPill), pitchBefore));
+}
