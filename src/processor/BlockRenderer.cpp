@@ -739,14 +739,8 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     feeds.monitors().feedScope (audio, n);
     if (block.playing)
     {
-        const auto* layer = feeds.spectral().acquirePlayback();
-        if (layer != nullptr && layer->hasAudibleLayer)
-        {
-            if (layer->soloed)
-                audio.clear();
-            feeds.spectral().renderLayer (audio, block.start, (host.tempo / 60.0) / currentSampleRate);
-        }
-        feeds.spectral().releasePlayback();
+        glimmerkey::spectral::ScanPlaybackLease lease (feeds.spectral());
+        lease.mixInto (audio, block.start, (host.tempo / 60.0) / currentSampleRate);
     }
     feeds.metronome().mixAudioClicks (audio, n);
     feeds.liveRecord().update (blockIndex, ports.recorder().isRecording(), block.start, ports.recorder());

@@ -6,7 +6,7 @@
 #include "processor/OscilloscopeFeed.h"
 #include "processor/OutputMonitors.h"
 #include "processor/RecorderFeed.h"
-#include "spectral/SpectralScanState.h"
+#include "spectral/ScanLayerSet.h"
 #include "voice/bus/VoiceBus.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceCalibrator.h"
@@ -39,7 +39,7 @@ public:
     /** The live voice-to-MIDI engine and the singer's calibration, which the recorder's frames drive. */
     VoiceEngine& voiceEngine() noexcept { return voice; }
     VoiceCalibrator& voiceCalibrator() noexcept { return calibrator; }
-    SpectralScanState& spectral() noexcept { return scanLayers; }
+    glimmerkey::spectral::ScanLayerSet& spectral() noexcept { return scanLayers; }
     Metronome& metronome() noexcept { return clicks; }
     OneShotPlayer& oneShots() noexcept { return oneShotPlayer; }
     TestTone& testTone() noexcept { return latencyTone; }
@@ -72,7 +72,7 @@ private:
     VoiceCalibrator calibrator;
     VoiceBus voiceBusReader { (uint64_t) juce::Random::getSystemRandom().nextInt64() | 1u };
     VoiceRouteSettings routes { voice.settings };
-    SpectralScanState scanLayers;
+    glimmerkey::spectral::ScanLayerSet scanLayers;
     Metronome clicks;
     OneShotPlayer oneShotPlayer;
     TestTone latencyTone;

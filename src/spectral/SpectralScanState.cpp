@@ -1,1 +1,0 @@
-#include "spectral/SpectralScanState.h"
