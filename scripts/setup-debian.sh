@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
+    # The linker (much faster than the default on the large sanitizer builds).
+    lld
     juce-modules-source libsdl2-dev libx11-dev libxcursor-dev libxcomposite-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     xvfb xauth python3 python3-mido python3-fonttools fonts-jura
