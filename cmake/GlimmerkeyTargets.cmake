@@ -181,22 +181,14 @@ target_compile_options(gk_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter
 # only with the flags it was made with), made once by a holder target and reused by every layer,
 # test program and tool of that tier. GCC writes a different file each time it makes one and ccache
 # hashes it, so nothing compiled against one is ever found in the cache by another build folder:
-# they pay off only where ccache does not, and AUTO turns them on when the build does not go through
-# ccache (none found, or CCACHE_DISABLE set when configuring) or when the cache was empty as the
-# folder was first configured (a cold run on a fresh machine, where every file is compiled anyway).
-# AUTO decides once per build folder, so a later configure never switches them and recompiles all.
+# they pay off only where ccache does not, and AUTO turns them on where nothing can come from the
+# cache (GK_COLD_FOLDER: no ccache, CCACHE_DISABLE set, or an empty cache on a fresh machine, where
+# every file is compiled anyway). AUTO decides once per build folder, so a later configure never
+# switches them and recompiles everything.
 set(GK_PCH AUTO CACHE STRING "Precompiled JUCE headers per tier: ON, OFF or AUTO (ON when ccache cannot help)")
 set_property(CACHE GK_PCH PROPERTY STRINGS AUTO ON OFF)
 if(GK_PCH STREQUAL "AUTO")
-    if(NOT DEFINED GK_PCH_AUTO_CHOICE)
-        if(NOT GK_CCACHE OR DEFINED ENV{CCACHE_DISABLE} OR GK_CCACHE_WAS_EMPTY)
-            set(choice ON)
-        else()
-            set(choice OFF)
-        endif()
-        set(GK_PCH_AUTO_CHOICE ${choice} CACHE INTERNAL "What GK_PCH=AUTO chose when this folder was first configured")
-    endif()
-    set(GK_USE_PCH ${GK_PCH_AUTO_CHOICE})
+    set(GK_USE_PCH ${GK_COLD_FOLDER})
 else()
     set(GK_USE_PCH ${GK_PCH})
 endif()
