@@ -181,16 +181,14 @@ target_compile_options(gk_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter
 # only with the flags it was made with), made once by a holder target and reused by every layer,
 # test program and tool of that tier. GCC writes a different file each time it makes one and ccache
 # hashes it, so nothing compiled against one is ever found in the cache by another build folder:
-# they pay off only where ccache does not, and AUTO turns them on when the build does not go through
-# ccache (none found, or CCACHE_DISABLE set when configuring).
-set(GK_PCH AUTO CACHE STRING "Precompiled JUCE headers per tier: ON, OFF or AUTO (ON when the build does not use ccache)")
+# they pay off only where ccache does not, and AUTO turns them on where nothing can come from the
+# cache (GK_COLD_FOLDER: no ccache, CCACHE_DISABLE set, or an empty cache on a fresh machine, where
+# every file is compiled anyway). AUTO decides once per build folder, so a later configure never
+# switches them and recompiles everything.
+set(GK_PCH AUTO CACHE STRING "Precompiled JUCE headers per tier: ON, OFF or AUTO (ON when ccache cannot help)")
 set_property(CACHE GK_PCH PROPERTY STRINGS AUTO ON OFF)
 if(GK_PCH STREQUAL "AUTO")
-    if(NOT GK_CCACHE OR DEFINED ENV{CCACHE_DISABLE})
-        set(GK_USE_PCH ON)
-    else()
-        set(GK_USE_PCH OFF)
-    endif()
+    set(GK_USE_PCH ${GK_COLD_FOLDER})
 else()
     set(GK_USE_PCH ${GK_PCH})
 endif()

@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
+    # The linker (much faster than the default on the large sanitizer builds).
+    lld
     juce-modules-source libsdl2-dev libx11-dev libxcursor-dev libxcomposite-dev
     # The window tests click and type into the stand-alone app through the XTEST extension.
     libxtst-dev

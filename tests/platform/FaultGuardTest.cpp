@@ -16,6 +16,8 @@ namespace
 // Read at run time, so that no compiler can see the faults coming.
 volatile std::uintptr_t unmappedAddress = 16;
 volatile int zero = 0;
+// Where the quotient goes: an optimised build drops a division whose result nobody reads.
+volatile int quotient = 0;
 
 __attribute__ ((noinline, no_sanitize ("address", "undefined"))) void touchUnmappedMemory()
 {
@@ -93,10 +95,10 @@ TEST_F (FaultGuardTest, AStackOverflowIsCaughtOnTheAlternateStack)
 
 TEST_F (FaultGuardTest, ArithmeticFaultsAreCaughtOnlyByScanGuards)
 {
-    const auto scan = FaultGuard::run ([] { divideByZero(); }, FaultGuard::Catches::anyFault);
+    const auto scan = FaultGuard::run ([] { quotient = divideByZero(); }, FaultGuard::Catches::anyFault);
     EXPECT_TRUE (scan.faulted);
     EXPECT_EQ (scan.signal, SIGFPE);
-    EXPECT_DEATH (FaultGuard::run ([] { divideByZero(); }), "");
+    EXPECT_DEATH (FaultGuard::run ([] { quotient = divideByZero(); }), "");
 }
 
 TEST_F (FaultGuardTest, OutsideAGuardAFaultGoesToTheHandlerThatWasThereBefore)
