@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/files/EditorFileCommands.h"
 #include "editor/frame/WindowFrame.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
@@ -21,7 +22,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), timer (ctx), context (ctx)
+          playHead (ctx), keys (ctx), files (ctx), timer (ctx), context (ctx)
     {
     }
 
@@ -34,6 +35,7 @@ struct EditorParts
     ViewStateSync viewState;
     PlayHeadFollower playHead;
     EditorKeyCommands keys;
+    EditorFileCommands files;
     EditorTimer timer;
 
     /** The overlays up now (dialogs, the quick-start card's catcher, overlay views that later work
