@@ -17,6 +17,8 @@ EditorFileCommands::EditorFileCommands (EditorContext& context)
     : sketches (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
       autosave (sketches, context.processor(), context.services.preferences, context.services.clock, *this),
       templates (context.processor(), context.services.fileChoosers, *this),
+      notes (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
+      audio (context),
       ctx (context)
 {
 }
@@ -100,6 +102,6 @@ void EditorFileCommands::showSketchOpenDialog (const juce::String& sketchName, O
     };
     ctx.window.addAndMakeVisible (*dialog);
     dialog->setBounds (ctx.window.getLocalBounds());
-    dialog->toFront (true);
+    dialog->toFront (dialog->isShowing());
 }
 } // namespace glimmerkey::editor

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/files/AudioExportCommands.h"
 #include "editor/files/SketchOpenDialog.h"
+#include "files/notes/NotesFileCommands.h"
 #include "files/sketch/FileCommandHost.h"
 #include "files/sketch/SketchAutosave.h"
 #include "files/sketch/SketchFileCommands.h"
@@ -25,6 +27,8 @@ public:
     files::SketchFileCommands sketches;
     files::SketchAutosave autosave;
     files::TemplateFiles templates;
+    files::NotesFileCommands notes;
+    AudioExportCommands audio;
 
     /** The timer's step: the default template on the window's first tick, then the autosave. */
     void tick (const TickContext& tick);

@@ -110,7 +110,8 @@ bool HouseModal::keyPressed (const juce::KeyPress& key)
 
 void HouseModal::visibilityChanged()
 {
-    if (isVisible())
+    // Only a card on screen can take the focus (a window built off screen shows none).
+    if (isShowing())
         grabKeyboardFocus();
 }
 

@@ -125,7 +125,8 @@ void SketchOpenDialog::mouseDown (const juce::MouseEvent& e)
 
 void SketchOpenDialog::visibilityChanged()
 {
-    if (isVisible())
+    // Only a card on screen can take the focus (a window built off screen shows none).
+    if (isShowing())
         grabKeyboardFocus();
 }
 
