@@ -13,6 +13,10 @@ packages=(
     xvfb xauth python3 python3-mido python3-fonttools fonts-jura
     # Independent readers of the exported MIDI files (the export tests read every file back).
     midicsv
+    # The decoder of animated pictures dropped on the roll.
+    libgif-dev
+    # An independent reader of the rendered audio files (length, rate, channels, peak).
+    sox
     # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.
     timgm6mb-soundfont fluid-soundfont-gm
     # Audio-to-notes: fluidsynth renders the extraction test's melody; aubio, praat and mir_eval

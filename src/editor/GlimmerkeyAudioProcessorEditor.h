@@ -71,6 +71,18 @@ public:
     bool isAnyOverlayOpen() const { return parts.isAnyOverlayOpen(); }
     void showSynthQuickStart() { parts.quickStart.show(); }
 
+    // File commands (the File menu and the roll's callbacks call these)
+    void openSketch() { parts.files.sketches.openSketch(); }
+    void openSketchFile (const juce::File& file) { parts.files.sketches.openSketchFile (file); }
+    void saveSketch() { parts.files.sketches.saveSketch(); }
+    void saveSketchAs() { parts.files.sketches.saveSketchAs(); }
+    void mergeNotesFile() { parts.files.sketches.mergeNotesFile(); }
+    void openTemplate() { parts.files.templates.openTemplate(); }
+    void saveTemplate() { parts.files.templates.saveTemplate(); }
+    void importNotesFile() { parts.files.notes.importNotesFile(); }
+    void exportMidiFile (const glimmerkey::files::MidiExportOptions& options) { parts.files.notes.exportMidiFile (options); }
+    void exportAudioFile() { parts.files.audio.exportAudioFile(); }
+
     // Patterns, panels and views
     void openPatternInRoll (int patternId, double origin) { parts.panels.openPatternInRoll (patternId, origin); }
     void hideEffectMixer() { parts.panels.hideEffectMixer(); }

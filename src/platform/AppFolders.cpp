@@ -1,5 +1,8 @@
 #include "platform/AppFolders.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <mutex>
 
 namespace glimmerkey::platform
@@ -73,6 +76,21 @@ juce::File AppFolders::temporary()
         return folder;
     }
     return juce::File::getSpecialLocation (juce::File::tempDirectory);
+}
+
+juce::File AppFolders::privateTemporary()
+{
+    const auto folder = temporary().getChildFile ("Glimmerkey-" + juce::String ((int) ::getuid()));
+    const auto path = folder.getFullPathName().toRawUTF8();
+    ::mkdir (path, 0700);
+    struct stat info {};
+    if (::lstat (path, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::getuid())
+    {
+        if ((info.st_mode & 0077) != 0)
+            ::chmod (path, 0700);
+        return folder;
+    }
+    return ensureFolder (userData().getChildFile ("tmp"), "tmp");
 }
 
 juce::File AppFolders::userDataSub (const juce::String& name)

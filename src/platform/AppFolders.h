@@ -19,6 +19,12 @@ struct AppFolders
     /** The system's temporary folder (renders, self-test output). */
     static juce::File temporary();
 
+    /** A folder of this user's own under temporary(), "Glimmerkey-<uid>", made with mode 0700
+        (renders, drag-out files). Shared temporary folders let another user plant a link under
+        a fixed name; a folder that is a link or belongs to someone else is never used: the
+        fallback is "tmp" under userData(). */
+    static juce::File privateTemporary();
+
     /** A named sub-folder of userData() or documents(), created on demand. */
     static juce::File userDataSub (const juce::String& name);
     static juce::File documentsSub (const juce::String& name);

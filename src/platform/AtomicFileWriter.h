@@ -2,14 +2,32 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace glimmerkey::platform
 {
 /** Writes a whole file through a temporary file beside it and renames it into place, so a
-    reader never sees half a file and a failed write leaves the old file untouched. */
+    reader never sees half a file and a failed write leaves the old file untouched. The data is
+    flushed to the disk (fsync) before the rename and the folder after it, so a power cut cannot
+    leave an empty file under the target's name either. */
 struct AtomicFileWriter
 {
     /** Returns false (and leaves `target` as it was) when any step fails. */
     static bool writeText (const juce::File& target, const juce::String& text);
     static bool writeBytes (const juce::File& target, const void* data, size_t numBytes);
+
+    /** The steps of one write, in order. */
+    enum class Step
+    {
+        open,   ///< the temporary file is created
+        write,  ///< the data goes into it
+        sync,   ///< it is flushed to the disk
+        rename, ///< it replaces the target
+    };
+
+    /** Tests: called before each step; returning false makes that step fail as a full disk or a
+        refused rename would (the hook may also end the process there, as a crash would). An
+        empty function restores normal writes. Not for use while other threads write files. */
+    static void setStepHookForTesting (std::function<bool (Step)> hook);
 };
 } // namespace glimmerkey::platform

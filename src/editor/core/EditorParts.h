@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/files/EditorFileCommands.h"
 #include "editor/frame/WindowFrame.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
@@ -22,7 +23,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), voiceFileDrop (ctx), timer (ctx), context (ctx)
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), timer (ctx), context (ctx)
     {
     }
 
@@ -36,6 +37,7 @@ struct EditorParts
     PlayHeadFollower playHead;
     EditorKeyCommands keys;
     VoiceFileDrop voiceFileDrop;
+    EditorFileCommands files;
     EditorTimer timer;
 
     /** The overlays up now (dialogs, the quick-start card's catcher, overlay views that later work

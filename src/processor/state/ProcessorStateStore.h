@@ -71,6 +71,9 @@ struct ProcessorStateStore
     /** Set once the user chose an output mode in the window's onboarding: no later window of this
         instance asks again. */
     std::atomic<bool> onboardingChoiceReceived { false };
+    /** Exchanged to true by the first window of this instance: only that one may apply the
+        default template. */
+    std::atomic<bool> defaultTemplateConsidered { false };
     /** Set by a restore; the editor's timer takes it back and re-selects its playlist pattern. */
     std::atomic<bool> stateLoaded { false };
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/files/ExportSettings.h"
+#include "editor/files/HouseModal.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace glimmerkey::editor
+{
+struct EditorContext;
+
+/** The window's audio export: the settings card, the offline render on a thread of its own with a
+    progress card, and the outcome (a failure, a cancel, silence or the rendered file). The render
+    holds the processor's lock for its whole length, so the audio thread outputs silence and nothing
+    else drives the instruments meanwhile. Message thread, except the render itself. */
+class AudioExportCommands
+{
+public:
+    explicit AudioExportCommands (EditorContext& context);
+    /** Cancels a running render and waits for it; its file is deleted. */
+    ~AudioExportCommands();
+
+    ExportSettings settings;
+
+    /** Shows the "Export Audio" card; "Render" starts the render. */
+    void exportAudioFile();
+    /** Starts a render (an export, or a scan-layer render with `forScan`) or says why not. */
+    void startAudioExportRender (bool forScan);
+    /** The render's result, on the message thread. */
+    void finishAudioExport (bool ok, const juce::File& file, double seconds, const juce::String& description, bool savedOutputEnabled,
+                            bool forScan, double rangeStartBeat, double tempo, const juce::String& label);
+
+    /** `exportRangeBeats`: 2 selection, 1 loop, 0 all content (and the fall-back of the others). */
+    void exportRangeBeats (int choice, double& start, double& end) const;
+
+    bool isRendering() const noexcept { return renderRunning; }
+    /** The rendered file of the last successful export (tests). */
+    const juce::File& lastRenderedFile() const noexcept { return lastRendered; }
+    HouseModal* progressModal() const noexcept { return renderProgressModal.get(); }
+    HouseModal* settingsModal() const noexcept { return exportSettingsModal.get(); }
+    HouseModal* resultModal() const noexcept { return renderResultModal.get(); }
+    /** Blocks until the render thread has ended (tests); its result is then posted. */
+    void waitForRenderThread();
+
+    /** The silence texts and the result statistics. */
+    static juce::String silenceText (int midiEvents);
+    static juce::String resultStatistics (int midiEvents, float peak);
+
+private:
+    void showModal (std::unique_ptr<HouseModal>& slot, std::unique_ptr<HouseModal> modal);
+    void closeModal (std::unique_ptr<HouseModal>& slot);
+    void showResult (const juce::File& file, double seconds, const juce::String& description);
+
+    EditorContext& ctx;
+    bool renderRunning = false;
+    std::atomic<bool> renderCancelRequested { false };
+    std::atomic<float> renderProgress { 0.0f };
+    int renderMidiEvents = 0;
+    float renderPeak = 0.0f;
+    bool savedOutputEnabled = true;
+    std::thread renderThread;
+    std::unique_ptr<HouseModal> renderProgressModal, exportSettingsModal, renderResultModal;
+    juce::File lastRendered;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AudioExportCommands)
+};
+} // namespace glimmerkey::editor

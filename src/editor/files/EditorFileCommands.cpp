@@ -1,0 +1,107 @@
+#include "editor/files/EditorFileCommands.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorViews.h"
+#include "editor/timer/TickStep.h"
+#include "editor/timer/TickStepRegistry.h"
+#include "editor/core/EditorParts.h"
+#include "hosting/SynthHost.h"
+#include "platform/TimeSource.h"
+#include "prefs/Preferences.h"
+#include "processor/WindowFacingProcessor.h"
+#include "processor/state/ProcessorStateStore.h"
+
+namespace glimmerkey::editor
+{
+EditorFileCommands::EditorFileCommands (EditorContext& context)
+    : sketches (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
+      autosave (sketches, context.processor(), context.services.preferences, context.services.clock, *this),
+      templates (context.processor(), context.services.fileChoosers, *this),
+      notes (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
+      audio (context),
+      ctx (context)
+{
+}
+
+EditorFileCommands::~EditorFileCommands()
+{
+    if (dialog != nullptr)
+        ctx.window.removeChildComponent (dialog.get());
+}
+
+void EditorFileCommands::registerTickStep()
+{
+    // Early in the tick, and on the first tick too: the default template must be in place before
+    // the window's first sync of the notes.
+    TickStepRegistry::instance().add ({ 9.5, "fileCommands", [] (TickContext& t) { t.ctx.parts.files.tick (t); }, true });
+}
+
+void EditorFileCommands::tick (const TickContext& t)
+{
+    if (t.firstTick)
+    {
+        const bool firstEditor = ! ctx.processor().stateStore().defaultTemplateConsidered.exchange (true);
+        templates.applyDefaultTemplateIfFresh (firstEditor);
+    }
+    autosave.tick();
+}
+
+void EditorFileCommands::showWarningBox (const juce::String& title, const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text);
+}
+
+void EditorFileCommands::showInfoBox (const juce::String& title, const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, text);
+}
+
+void EditorFileCommands::showToast (const juce::String& text, int durationMs)
+{
+    ctx.views.roll.showToast (text, durationMs);
+}
+
+void EditorFileCommands::showBanner (const juce::String& title, const juce::String& detail)
+{
+    ctx.views.roll.showWarning (title, detail);
+}
+
+juce::String EditorFileCommands::loadedSynthName() const
+{
+    return ctx.processor().synthHost().loadedPluginName();
+}
+
+void EditorFileCommands::hidePluginView()
+{
+    ctx.views.synthView.hidePluginView();
+}
+
+void EditorFileCommands::restorePluginView()
+{
+    ctx.views.synthView.restorePluginView();
+}
+
+void EditorFileCommands::repaintAll()
+{
+    ctx.views.roll.repaint();
+    ctx.window.repaint();
+}
+
+void EditorFileCommands::showSketchOpenDialog (const juce::String& sketchName, OpenChoiceHandler handler)
+{
+    if (dialog != nullptr)
+        ctx.window.removeChildComponent (dialog.get());
+    dialog = std::make_unique<SketchOpenDialog> (sketchName, ctx.scale());
+    dialog->onChoice = [this, handler = std::move (handler)] (int choice) {
+        const OpenChoice answer { choice, dialog->addToRoll, dialog->keepLook };
+        // The choice arrives inside one of the dialog's own events: it is taken off the window now
+        // and deleted once that event is over.
+        ctx.window.removeChildComponent (dialog.get());
+        juce::MessageManager::callAsync ([doomed = std::shared_ptr<SketchOpenDialog> (dialog.release())] {});
+        handler (answer);
+    };
+    ctx.window.addAndMakeVisible (*dialog);
+    dialog->setBounds (ctx.window.getLocalBounds());
+    dialog->toFront (dialog->isShowing());
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "editor/files/AudioExportCommands.h"
+#include "editor/files/SketchOpenDialog.h"
+#include "files/notes/NotesFileCommands.h"
+#include "files/sketch/FileCommandHost.h"
+#include "files/sketch/SketchAutosave.h"
+#include "files/sketch/SketchFileCommands.h"
+#include "files/sketch/TemplateFiles.h"
+
+#include <memory>
+
+namespace glimmerkey::editor
+{
+struct EditorContext;
+struct TickContext;
+
+/** The window's file commands: the sketch commands, the autosave and the templates over the
+    window's services, with the window's side of them (message boxes, the roll's toast and banner,
+    the hosted plug-in's view, the open dialog over the whole window). */
+class EditorFileCommands : private files::FileCommandHost
+{
+public:
+    explicit EditorFileCommands (EditorContext& context);
+    ~EditorFileCommands() override;
+
+    files::SketchFileCommands sketches;
+    files::SketchAutosave autosave;
+    files::TemplateFiles templates;
+    files::NotesFileCommands notes;
+    AudioExportCommands audio;
+
+    /** The timer's step: the default template on the window's first tick, then the autosave. */
+    void tick (const TickContext& tick);
+
+    /** The open dialog while it is up (tests). */
+    SketchOpenDialog* openDialog() const noexcept { return dialog.get(); }
+
+    /** Adds the timer step; called once from the window's registration. */
+    static void registerTickStep();
+
+private:
+    void showWarningBox (const juce::String& title, const juce::String& text) override;
+    void showInfoBox (const juce::String& title, const juce::String& text) override;
+    void showToast (const juce::String& text, int durationMs) override;
+    void showBanner (const juce::String& title, const juce::String& detail) override;
+    juce::String loadedSynthName() const override;
+    void hidePluginView() override;
+    void restorePluginView() override;
+    void repaintAll() override;
+    void showSketchOpenDialog (const juce::String& sketchName, OpenChoiceHandler handler) override;
+
+    EditorContext& ctx;
+    std::unique_ptr<SketchOpenDialog> dialog;
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace glimmerkey::editor
+{
+/** The modal card of the file commands: a dark backdrop over the whole window, a centred card with
+    a title, the caller's content and one or two buttons. It reports how it was closed once, through
+    `onClose` (true confirm, false dismiss); the owner removes and deletes it. */
+class HouseModal : public juce::Component
+{
+public:
+    std::function<void (bool)> onClose;
+    /** A click on the backdrop dismisses the card (the render progress card turns it off). */
+    bool closeOnOutsideClick = true;
+
+    static constexpr float cardPadding = 18.0f, headerHeight = 44.0f, footerHeight = 52.0f;
+
+    /** Takes the content; an empty `confirmText` gives a card without a confirm button. */
+    HouseModal (juce::String title, std::unique_ptr<juce::Component> content, juce::String confirmText, juce::String dismissText);
+    ~HouseModal() override;
+
+    /** The first call reports `result`; later ones are ignored. */
+    void close (bool result);
+    bool isClosed() const noexcept { return closed; }
+
+    juce::Component* getContent() const noexcept { return content.get(); }
+    juce::Rectangle<float> cardBounds() const;
+    juce::Rectangle<float> confirmBounds() const; ///< empty without a confirm button
+    juce::Rectangle<float> dismissBounds() const;
+    int hoveredButton() const noexcept { return hoverButton; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void visibilityChanged() override;
+
+private:
+    const juce::String title;
+    std::unique_ptr<juce::Component> content;
+    const juce::String confirmText, dismissText;
+    bool closed = false;
+    int hoverButton = 0;
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,100 @@
+#include "files/notes/NotesFileCommands.h"
+
+#include "files/midi/MidiExportFile.h"
+#include "files/midi/MidiImport.h"
+#include "files/notes/NotesFileReader.h"
+#include "files/notes/NotesImport.h"
+#include "files/sketch/FileCommandHost.h"
+#include "files/sketch/SketchFileCommands.h"
+#include "model/NoteSequence.h"
+#include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/FileChooserPresenter.h"
+#include "prefs/Preferences.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::files
+{
+NotesFileCommands::NotesFileCommands (processor::WindowFacingProcessor& p, prefs::Preferences& prefs,
+                                      platform::FileChooserPresenter& c, FileCommandHost& h)
+    : processor (p), preferences (prefs), choosers (c), host (h)
+{
+}
+
+NotesFileCommands::~NotesFileCommands() = default;
+
+void NotesFileCommands::importNotesFile()
+{
+    platform::FileChooserPresenter::Request request { "Import MIDI / MPE File", preferences.sketchesFolder(), "*.mid;*.midi;*.mpe", false, false };
+    choosers.chooseFile (request, [weak = juce::WeakReference<NotesFileCommands> (this)] (const juce::File& file) {
+        auto* self = weak.get();
+        if (self == nullptr || ! SketchFileCommands::isUsableChosenFile (file))
+            return;
+        self->preferences.setLastBrowseDirectory (file);
+        self->importNotesFromFile (file);
+    });
+}
+
+bool NotesFileCommands::importNotesFromFile (const juce::File& file)
+{
+    if (! SketchFileCommands::isUsableChosenFile (file))
+        return false;
+    const auto notes = readNotesFile (file);
+    if (! NotesImport::replaceNotes (processor.getMainSequence(), notes))
+    {
+        host.showInfoBox ("Import", "No notes found in: " + file.getFileName());
+        return false;
+    }
+    // A host owns the tempo of a plug-in; a stand-alone app plays at the file's own.
+    if (processor.isStandalone())
+        if (const auto tempo = readMidiFileTempo (file); tempo.found)
+            processor.processorSettings().tempoBpm.store (tempo.bpm);
+    host.repaintAll();
+    return true;
+}
+
+void NotesFileCommands::exportMidiFile (const MidiExportOptions& options)
+{
+    platform::FileChooserPresenter::Request request { "Export MIDI File (" + MidiExportFile::formatName (options.format) + ")",
+                                                      preferences.sketchesFolder(), "*.mid", true, false };
+    choosers.chooseFile (request, [weak = juce::WeakReference<NotesFileCommands> (this), options] (const juce::File& file) {
+        auto* self = weak.get();
+        if (self == nullptr || file == juce::File() || file.isDirectory())
+            return;
+        self->preferences.setLastBrowseDirectory (file);
+        self->exportMidiToFile (file, options);
+    });
+}
+
+bool NotesFileCommands::exportMidiToFile (juce::File target, const MidiExportOptions& options)
+{
+    if (! target.hasFileExtension ("mid"))
+        target = target.withFileExtension ("mid");
+    const auto& main = processor.getMainSequence();
+    if (MidiExportFile::write (target, main.copyNotes(), main.copyCCLanes(), options))
+        return true;
+    host.showWarningBox ("Export MIDI", "Glimmerkey could not save the MIDI file. Check the folder permissions and free space.");
+    return false;
+}
+
+juce::File NotesFileCommands::writeDragOutFile (const std::vector<model::NoteData>& notes, const std::vector<model::CCAutomationLane>& lanes,
+                                                const MidiExportOptions& options, juce::int64 maxAgeMs)
+{
+    const auto folder = platform::AppFolders::privateTemporary();
+    const auto now = juce::Time::getCurrentTime();
+    // A host copies or links the dropped file at its own pace, so old ones are cleared lazily.
+    for (const auto& old : folder.findChildFiles (juce::File::findFiles, false, "Glimmerkey_export_*.mid"))
+        if (now.toMilliseconds() - old.getLastModificationTime().toMilliseconds() > maxAgeMs)
+            old.deleteFile();
+
+    const auto bytes = MidiExportFile::render (notes, lanes, options);
+    if (bytes.isEmpty())
+        return {};
+    const auto file = folder.getChildFile ("Glimmerkey_export_" + now.formatted ("%Y%m%d_%H%M%S") + "_"
+                                           + juce::Uuid().toDashedString().substring (0, 8) + ".mid");
+    if (! platform::AtomicFileWriter::writeBytes (file, bytes.getData(), bytes.getSize()))
+        return {};
+    return file;
+}
+} // namespace glimmerkey::files

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "files/sketch/FileCommandHost.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+namespace glimmerkey::processor
+{
+class WindowFacingProcessor;
+}
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+namespace glimmerkey::platform
+{
+class FileChooserPresenter;
+}
+
+namespace glimmerkey::files
+{
+/** The sketch commands of the editor's File menu and the roll: Open Sketch, Save Sketch, Save
+    Sketch As, Merge MIDI / MPE, and the write every sketch save and autosave goes through. A
+    sketch file (".gk") is the processor's saved-state block, byte for byte, written atomically.
+
+    Owned by the editor; chooser and dialog answers arriving after it is gone do nothing.
+    Message thread. */
+class SketchFileCommands
+{
+public:
+    SketchFileCommands (processor::WindowFacingProcessor& processor, prefs::Preferences& preferences,
+                        platform::FileChooserPresenter& choosers, FileCommandHost& host);
+    ~SketchFileCommands();
+
+    /** Shows the "Open Sketch" chooser; a chosen file goes to openSketchFile. */
+    void openSketch();
+    /** Reads `file` and asks the open dialog what to take from it. */
+    void openSketchFile (const juce::File& file);
+    /** Applies the dialog's answer to the bytes read from `file`. */
+    void applyOpenChoice (const juce::MemoryBlock& bytes, const juce::File& file, FileCommandHost::OpenChoice choice);
+
+    /** Writes to the bound file, or asks for one when there is none or its folder is gone. */
+    void saveSketch();
+    /** Shows the "Save Sketch" chooser; the chosen file becomes the bound one. */
+    void saveSketchAs();
+    /** Save Sketch As's work once a file is chosen. */
+    bool saveSketchAsFile (juce::File file);
+
+    /** Writes one sketch file as a new revision of `kind` ("save", "saveas", "autosave"); a failure
+        is told in a box unless `quiet`. */
+    bool writeSketchFile (const juce::File& file, bool quiet, const juce::String& kind);
+
+    /** Shows the "Merge MIDI / MPE File" chooser; the chosen file goes to mergeNotesFromFile. */
+    void mergeNotesFile();
+    /** Adds the notes of a MIDI or .mpe file to the main notes, in one undo step. */
+    void mergeNotesFromFile (const juce::File& file);
+
+    /** Note version last written to a sketch by this editor; the autosave writes when it moved. */
+    std::uint64_t autosaveBaselineVersion() const noexcept { return baselineVersion; }
+    void setAutosaveBaselineVersion (std::uint64_t version) noexcept { baselineVersion = version; }
+
+    /** The bound sketch file; empty when none. */
+    juce::String boundSketchPath() const;
+
+    /** A chooser's answer is used only when it names an existing file (not a folder). */
+    static bool isUsableChosenFile (const juce::File& file);
+    /** The sketch's name as the dialog shows it: the file name without its extension, except that
+        a name whose only dot is its first character stays whole. */
+    static juce::String sketchNameOf (const juce::File& file);
+    /** "12 notes", "1 note", with "  ·  Synth" when a synth plug-in is loaded. */
+    static juce::String saveSummary (int noteCount, const juce::String& synthName);
+
+private:
+    std::uint64_t currentNoteVersion() const;
+    void setBinding (const juce::String& path);
+
+    processor::WindowFacingProcessor& processor;
+    prefs::Preferences& preferences;
+    platform::FileChooserPresenter& choosers;
+    FileCommandHost& host;
+    std::uint64_t baselineVersion = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SketchFileCommands)
+};
+} // namespace glimmerkey::files

@@ -1,0 +1,265 @@
+#include "SketchFixture.h"
+
+#include "platform/AtomicFileWriter.h"
+#include "processor/state/SavedStateParser.h"
+
+#include <sys/stat.h>
+
+using namespace glimmerkey;
+using testsupport::SketchFixture;
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> readSketchXml (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return nullptr;
+    return processor::state::parseStateDocument (bytes.getData(), (int) bytes.getSize());
+}
+
+void writeMidiFile (const juce::File& file, std::initializer_list<int> pitches)
+{
+    juce::MidiMessageSequence track;
+    double t = 0.0;
+    for (int pitch : pitches)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), t);
+        track.addEvent (juce::MidiMessage::noteOff (1, pitch), t + 240.0);
+        t += 480.0;
+    }
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (480);
+    midi.addTrack (track);
+    juce::FileOutputStream out (file);
+    out.setPosition (0);
+    out.truncate();
+    ASSERT_TRUE (midi.writeTo (out));
+}
+} // namespace
+
+using SketchFiles = SketchFixture;
+
+TEST_F (SketchFiles, WritesTheStateBlockAsANewCleanRevision)
+{
+    addNotes (3);
+    const auto target = file ("Song.gk");
+    ASSERT_TRUE (commands.writeSketchFile (target, false, "save"));
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (target.loadFileAsData (bytes));
+    ASSERT_GT (bytes.getSize(), 9u);
+    const auto* data = static_cast<const char*> (bytes.getData());
+    EXPECT_EQ (juce::String (data, 4), "VC2!");
+    EXPECT_EQ ((size_t) juce::ByteOrder::littleEndianInt (data + 4) + 9, bytes.getSize());
+    EXPECT_EQ (data[bytes.getSize() - 1], 0);
+
+    const auto xml = readSketchXml (target);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("revisionKind"), "save");
+    EXPECT_EQ (xml->getStringAttribute ("dirty"), "0");
+    EXPECT_EQ (processor.stateStore().revision.savedNotesVersion(), main().version());
+    EXPECT_FALSE (processor.stateStore().revision.isRevisionPending());
+}
+
+TEST_F (SketchFiles, FailedWriteShowsABoxKeepsTheOldFileAndDropsThePendingRevision)
+{
+    const auto target = (temp / "own").getChildFile ("Song.gk");
+    ASSERT_TRUE (target.create().wasOk());
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    const auto savedBefore = processor.stateStore().revision.savedNotesVersion();
+    addNotes (1);
+
+    platform::AtomicFileWriter::setStepHookForTesting ([] (auto step) { return step != platform::AtomicFileWriter::Step::rename; });
+    EXPECT_FALSE (commands.writeSketchFile (target, false, "save"));
+    platform::AtomicFileWriter::setStepHookForTesting ({});
+
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (host.boxes, juce::StringArray ("warning|Save Sketch|Failed to save sketch to:\n" + target.getFullPathName()));
+    EXPECT_EQ (processor.stateStore().revision.savedNotesVersion(), savedBefore);
+    EXPECT_FALSE (processor.stateStore().revision.isRevisionPending());
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary left
+}
+
+TEST_F (SketchFiles, SaveAsGivesTheSketchExtensionAndBindsTheFile)
+{
+    const struct
+    {
+        const char* chosen;
+        const char* written;
+    } cases[] = { { "Tune", "Tune.gk" }, { "Tune.mid", "Tune.gk" }, { "Tune.GK", "Tune.GK" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen);
+        host.toasts.clear();
+        choosers.answers.push_back (file (c.chosen));
+        commands.saveSketchAs();
+        EXPECT_EQ (choosers.asked.back().title, "Save Sketch");
+        EXPECT_TRUE (choosers.asked.back().forSaving);
+        EXPECT_TRUE (file (c.written).existsAsFile());
+        EXPECT_EQ (commands.boundSketchPath(), file (c.written).getFullPathName());
+        EXPECT_EQ (host.toasts, juce::StringArray (juce::String ("Saved ") + c.written + "|2500"));
+        // The file names itself as the sketch it belongs to.
+        EXPECT_EQ (readSketchXml (file (c.written))->getStringAttribute ("sketchPath"), file (c.written).getFullPathName());
+    }
+    EXPECT_TRUE (host.banners.isEmpty());
+}
+
+TEST_F (SketchFiles, SaveWithoutAUsableBindingAsksForAFile)
+{
+    commands.saveSketch();
+    ASSERT_EQ (choosers.asked.size(), 1u);
+    EXPECT_EQ (choosers.asked[0].title, "Save Sketch");
+
+    // A bound file whose folder has gone also turns into Save As.
+    const auto folder = temp / "gone";
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    choosers.answers.push_back (folder.getChildFile ("A.gk"));
+    commands.saveSketch();
+    ASSERT_TRUE (folder.deleteRecursively());
+    commands.saveSketch();
+    EXPECT_EQ (choosers.asked.size(), 3u);
+}
+
+TEST_F (SketchFiles, SaveToTheBoundFileShowsToastAndSummary)
+{
+    choosers.answers.push_back (file ("Mine.gk"));
+    commands.saveSketchAs();
+    host.toasts.clear();
+
+    const struct
+    {
+        int notes;
+        const char* synth;
+        juce::String summary;
+    } cases[] = { { 0, "", "0 notes" },
+                  { 1, "", "1 note" },
+                  { 2, "Dexed", "3 notes  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  Dexed" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.summary);
+        addNotes (c.notes);
+        host.synthName = c.synth;
+        host.banners.clear();
+        commands.saveSketch();
+        EXPECT_EQ (choosers.asked.size(), 1u);
+        EXPECT_EQ (host.banners, juce::StringArray ("Saved Mine.gk  (" + c.summary + ")|" + temp.get().getFullPathName()));
+        EXPECT_EQ (commands.autosaveBaselineVersion(), main().version());
+    }
+    EXPECT_EQ (host.toasts[0], "Saved Mine.gk|2500");
+}
+
+TEST_F (SketchFiles, OpenChoicesTakeWhatTheDialogSaysAndBindOnlyWholeOpens)
+{
+    addNotes (2, 70);
+    const auto sketch = file ("Saved.Song.gk");
+    ASSERT_TRUE (commands.writeSketchFile (sketch, false, "save"));
+
+    const struct
+    {
+        int choice;
+        bool addToRoll;
+        int notesAfter;
+        bool bound;
+        int undoSteps; ///< a whole load starts the history afresh, as any restored state does
+    } cases[] = { { 0, false, 1, false, 0 }, { 1, false, 2, true, -1 }, { 1, true, 3, false, 1 }, { 2, false, 2, true, -1 }, { 3, false, 1, false, 1 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.choice) + (c.addToRoll ? " add" : ""));
+        main().clearNotes();
+        addNotes (1, 40);
+        {
+            const std::lock_guard<std::recursive_mutex> lock (processor.stateStore().documentMutex);
+            processor.stateStore().sketchFilePath = {};
+        }
+        commands.setAutosaveBaselineVersion (0);
+        const int undoBefore = main().undoDepth();
+        const int restoresBefore = host.restores;
+        host.answer = { c.choice, c.addToRoll, false };
+
+        commands.openSketchFile (sketch);
+
+        EXPECT_EQ (host.dialogName, "Saved.Song");
+        EXPECT_EQ (host.restores, restoresBefore + 1);
+        EXPECT_EQ (main().noteCount(), c.notesAfter);
+        EXPECT_EQ (commands.boundSketchPath().isNotEmpty(), c.bound);
+        EXPECT_EQ (main().undoDepth(), c.undoSteps < 0 ? 0 : undoBefore + c.undoSteps);
+        EXPECT_EQ (commands.autosaveBaselineVersion(), c.choice == 0 ? 0u : main().version());
+        if (c.bound)
+        {
+            EXPECT_EQ (processor.stateStore().revision.savedNotesVersion(), main().version());
+        }
+    }
+}
+
+TEST_F (SketchFiles, UnreadableOrForeignFilesChangeNothing)
+{
+    addNotes (2);
+
+    // A folder, or a path that does not exist, is ignored without a word.
+    commands.openSketchFile (temp.get());
+    commands.openSketchFile (file ("missing.gk"));
+    EXPECT_TRUE (host.boxes.isEmpty());
+
+    const auto unreadable = file ("locked.gk");
+    ASSERT_TRUE (unreadable.replaceWithText ("x"));
+    ::chmod (unreadable.getFullPathName().toRawUTF8(), 0);
+    if (unreadable.loadFileAsString().isEmpty()) // root reads it anyway: that case is then left out
+    {
+        commands.openSketchFile (unreadable);
+        EXPECT_EQ (host.boxes, juce::StringArray ("warning|Open Sketch|Failed to read file:\n" + unreadable.getFullPathName()));
+        EXPECT_EQ (host.hides, 0);
+    }
+
+    // Not our state at all: the state reader refuses it and the sketch stays as it was.
+    host.answer = { 1, false, false };
+    const std::string foreign[] = { "plain text", std::string ("VC2!\xff\xff\xff\x7f<Glimmerkey", 15),
+                                    "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"xx\">]><Other/>" };
+    for (const auto& bytes : foreign)
+    {
+        SCOPED_TRACE (bytes);
+        const auto f = file ("foreign.gk");
+        ASSERT_TRUE (f.replaceWithData (bytes.data(), bytes.size()));
+        commands.openSketchFile (f);
+        EXPECT_EQ (main().noteCount(), 2);
+    }
+}
+
+TEST_F (SketchFiles, MergeAddsTheFilesNotesInOneUndoStep)
+{
+    addNotes (1, 30);
+    const auto midi = file ("riff.mid");
+    writeMidiFile (midi, { 60, 62, 64 });
+    choosers.answers.push_back (midi);
+    const int undoBefore = main().undoDepth();
+    commands.mergeNotesFile();
+
+    EXPECT_EQ (choosers.asked[0].title, "Merge MIDI / MPE File");
+    EXPECT_EQ (choosers.asked[0].patterns, "*.mid;*.midi;*.mpe");
+    EXPECT_EQ (main().noteCount(), 4);
+    EXPECT_EQ (main().undoDepth(), undoBefore + 1);
+    EXPECT_EQ (commands.boundSketchPath(), "");
+
+    const auto empty = file ("empty.mid");
+    writeMidiFile (empty, {});
+    const auto version = main().version();
+    commands.mergeNotesFromFile (empty);
+    EXPECT_EQ (main().version(), version);
+    EXPECT_EQ (host.boxes, juce::StringArray ("info|Merge|No notes found in: empty.mid"));
+}
+
+TEST_F (SketchFiles, AnswersAfterTheCommandsAreGoneDoNothing)
+{
+    struct LateChooser : platform::FileChooserPresenter
+    {
+        Answer pending;
+        void chooseFile (const Request&, Answer answer) override { pending = std::move (answer); }
+    } late;
+    auto owned = std::make_unique<files::SketchFileCommands> (processor, prefs::Preferences::instance(), late, host);
+    owned->saveSketchAs();
+    owned.reset();
+    late.pending (file ("late.gk"));
+    EXPECT_FALSE (file ("late.gk").exists());
+}
