@@ -213,6 +213,7 @@ public:
     void setInstrumentMode (int mode) noexcept override { instruments.setInstrumentMode (mode); }
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
     SynthHost& synthHost() noexcept override { return instruments.synthHost(); }
+    glimmerkey::hosting::PluginScanner& pluginScanner() override;
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept override { return instruments.midiGenerator(); }
     BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
@@ -276,6 +277,9 @@ private:
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
+
+    // Created on the first request and ended first: its workers are joined before any part goes.
+    std::unique_ptr<glimmerkey::hosting::PluginScanner> scanner;
 
     // The values every part reads: whole values, written by the window or the state reader.
     glimmerkey::processor::ProcessorSettings settings;

@@ -22,6 +22,11 @@ class BuiltInSynth;
 class BuiltInSampler;
 class SoundFontPlayer;
 
+namespace glimmerkey::hosting
+{
+class PluginScanner;
+}
+
 namespace glimmerkey::voice
 {
 class InputRecorder;
@@ -232,6 +237,8 @@ public:
     virtual int instrumentMode() const noexcept = 0;
     virtual void setInstrumentMode (int mode) noexcept = 0;
     virtual SynthHost& synthHost() noexcept = 0;
+    /** The plug-in scanner, created on the first call (message thread). */
+    virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
     virtual FxChain& fxChain() noexcept = 0;
     virtual MidiGeneratorSlot& midiGeneratorSlot() noexcept = 0;
     virtual BuiltInSynth& builtInSynth() noexcept = 0;

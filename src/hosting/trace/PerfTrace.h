@@ -1,11 +1,35 @@
 #pragma once
 
-#include "hosting/trace/PerfFigures.h"
+#include <juce_core/juce_core.h>
 
 #include <array>
+#include <climits>
 
 namespace glimmerkey::hosting
 {
+/** One second of the audio path's figures, as a trace line reads them. */
+struct PerfSecond
+{
+    float worstBlockMs = 0.0f, longestRebuildMs = 0.0f, outputPeak = 0.0f, longestPaintMs = 0.0f, longestTimerMs = 0.0f;
+    int blocks = 0, blocksOverBudget = 0, rebuilds = 0, outputSteps = 0;
+    int smallestBlock = INT_MAX; ///< INT_MAX when no block ran
+};
+
+/** A step detected in the plug-in's own output, with the preview messages of its block. */
+struct PerfStep
+{
+    struct Message
+    {
+        int kind = 0; ///< 0 unknown, 1 note on, 2 note off, 3 bend, 4 pressure, 5 controller, 6 other
+        int data1 = 0, data2 = 0;
+    };
+
+    int blockSize = 0, position = 0, numMessages = 0;
+    std::array<float, 8> samples {};
+    std::array<Message, 12> messages {};
+    bool playing = false;
+};
+
 /** The performance trace: "perf-trace.txt" in the per-user data folder, one line per second while
     the trace is on, with the last 900 lines kept in memory for the report. Message thread. */
 class PerfTrace

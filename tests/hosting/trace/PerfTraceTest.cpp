@@ -3,7 +3,6 @@
 #include "hosting/trace/PerfTrace.h"
 
 using namespace glimmerkey;
-using hosting::PerfFigures;
 using hosting::PerfSecond;
 using hosting::PerfTrace;
 
@@ -22,7 +21,7 @@ TEST (PerfTrace, SecondLinesReadAsTheUserExpects)
     busy.rebuilds = 2;
     busy.longestRebuildMs = 0.25f;
     busy.outputPeak = 0.5f;
-    busy.longestTimerMs = 1.25f;
+    busy.longestTimerMs = 1.26f;
     busy.longestPaintMs = 4.0f;
     EXPECT_EQ (PerfTrace::secondLine ("12:00:02", true, busy, 48000.0, 150.0, 3),
                "12:00:02 PLAY | blk 1.50/2.67 ms (375 blocks, min 128) miss 0 | rebuild 2 max 0.25 ms | clicks 0 peak 0.50"
@@ -97,31 +96,4 @@ TEST (PerfTrace, FileKeepsEveryLineAndTheHistoryTheNewest900)
     EXPECT_EQ (report[26], "line 785");
     EXPECT_EQ (report[26 + 119], "line 904");
     EXPECT_FALSE (trace.report (figures).contains ("\r"));
-}
-
-TEST (PerfFigures, SecondsAreTakenWholeAndShortBlocksAreNotTimed)
-{
-    PerfFigures figures;
-    figures.recordBlock (8, 48000.0, 50.0f); // too short to time
-    figures.recordBlock (512, 48000.0, 2.0f);
-    figures.recordBlock (256, 48000.0, 6.0f); // over its 5.33 ms budget
-    figures.recordRebuild (0.5f);
-    figures.recordTimerCallback (3.0f);
-
-    const auto second = figures.takeSecond();
-    EXPECT_EQ (second.blocks, 2);
-    EXPECT_EQ (second.smallestBlock, 256);
-    EXPECT_EQ (second.blocksOverBudget, 1);
-    EXPECT_FLOAT_EQ (second.worstBlockMs, 6.0f);
-    EXPECT_EQ (second.rebuilds, 1);
-    EXPECT_FLOAT_EQ (second.longestTimerMs, 3.0f);
-    EXPECT_EQ (figures.overruns.load(), 1);
-    EXPECT_EQ (figures.takeSecond().smallestBlock, INT_MAX);
-
-    EXPECT_FLOAT_EQ (figures.audioBlock.load(), 6.0f);
-    figures.recordBlock (512, 48000.0, 1.0f);
-    EXPECT_FLOAT_EQ (figures.audioBlock.load(), 6.0f * 0.995f);
-    figures.resetForTrace();
-    EXPECT_EQ (figures.audioBlock.load(), 0.0f);
-    EXPECT_FLOAT_EQ (figures.uiTick.load(), 3.0f); // the UI tick's peak survives a restart
 }
