@@ -151,6 +151,7 @@ public:
     /** Message thread: rebuilds what the playlist plays when it changed (polled). */
     void updatePlaybackFeed();
     const glimmerkey::processor::BlockProbe& blockProbe() const noexcept { return renderer.blockProbe(); }
+    glimmerkey::processor::BlockProbe& timingProbe() noexcept override { return renderer.blockProbe(); }
 
     // Settings, transport and parameters
     glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }

@@ -44,6 +44,7 @@ class NoteSequence;
 
 namespace glimmerkey::processor
 {
+class BlockProbe;
 class BlockTimeline;
 class ExternalMidiInput;
 class GlimmerkeyPlayHead;
@@ -221,6 +222,8 @@ public:
         const std::atomic<float>& fxPeakMs;
     };
     virtual Diagnostics diagnostics() const noexcept = 0;
+    /** Block times and clicks while "probeEnabled" is set; the trace takes its seconds from it. */
+    virtual BlockProbe& timingProbe() noexcept = 0;
 
     //==============================================================================
     // MIDI ports

@@ -3,6 +3,7 @@
 #include "editor/frame/WindowFrame.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
+#include "editor/overlays/PerfTraceSession.h"
 #include "editor/overlays/QuickStartCard.h"
 #include "editor/overlays/StartupDialogs.h"
 #include "editor/paint/EditorPainter.h"
@@ -21,7 +22,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), timer (ctx), context (ctx)
+          playHead (ctx), keys (ctx), timer (ctx), perfTrace (ctx), context (ctx)
     {
     }
 
@@ -35,6 +36,7 @@ struct EditorParts
     PlayHeadFollower playHead;
     EditorKeyCommands keys;
     EditorTimer timer;
+    PerfTraceSession perfTrace;
 
     /** The overlays up now (dialogs, the quick-start card's catcher, overlay views that later work
         added): each fills the window. */
