@@ -92,11 +92,11 @@ bool QuickScanCache::read (const juce::String& signature, PluginEntryList& out, 
 
 bool QuickScanCache::write (const juce::String& signature, const PluginEntryList& entries)
 {
-    juce::String text;
+    juce::MemoryOutputStream text;
     text << header << "\n" << toBase64 (signature) << "\n";
     for (const auto& entry : entries)
         text << juce::String (entry.tier) << "|" << toBase64 (entry.name) << "|" << toBase64 (entry.path) << "|"
              << toBase64 (entry.note) << "|" << PluginEntries::formatName (entry.audioUnit) << "\n";
-    return ScanFiles::replaceWithText (ScanFiles::quickScanCache(), text);
+    return ScanFiles::replaceWithText (ScanFiles::quickScanCache(), text.toString());
 }
 } // namespace glimmerkey::hosting

@@ -22,9 +22,32 @@ juce::File ScanFiles::fxCache()
     return platform::AppFolders::userData().getChildFile ("fx_cache.txt");
 }
 
+juce::String ScanFiles::withCrLf (const juce::String& text)
+{
+    // One pass over the bytes: String::replace copies the whole text once per line.
+    const std::string in (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    std::string out;
+    out.reserve (in.size() + in.size() / 16);
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        const char c = in[i];
+        if (c == '\r' || c == '\n')
+        {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
+                ++i;
+        }
+        else
+        {
+            out += c;
+        }
+    }
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
+}
+
 bool ScanFiles::replaceWithText (const juce::File& target, const juce::String& text)
 {
-    const auto crlf = text.replace ("\r\n", "\n").replace ("\r", "\n").replace ("\n", "\r\n");
+    const auto crlf = withCrLf (text);
     for (int attempt = 0; attempt < 5; ++attempt)
     {
         if (attempt > 0)

@@ -15,6 +15,9 @@ struct ScanFiles
         up to five attempts 100 ms apart. True when the new file is in place. */
     static bool replaceWithText (const juce::File& target, const juce::String& text);
 
+    /** The text with every line end (CR LF, LF or CR) written as CR LF. */
+    static juce::String withCrLf (const juce::String& text);
+
     /** One "[scan]" line in the load breadcrumb log. */
     static void log (const juce::String& message);
 

@@ -66,10 +66,11 @@ PluginEntryList ScanResultsCache::read()
 
 bool ScanResultsCache::write (const PluginEntryList& entries)
 {
-    juce::String text;
+    // A stream grows its buffer geometrically; a String appended line by line copies itself each time.
+    juce::MemoryOutputStream text;
     for (const auto& entry : entries)
         text << juce::String (entry.tier) << "|" << escapeField (entry.name) << "|" << escapeField (entry.path) << "|"
              << escapeField (entry.note) << "|" << PluginEntries::formatName (entry.audioUnit) << "\n";
-    return ScanFiles::replaceWithText (ScanFiles::scanResultsCache(), text);
+    return ScanFiles::replaceWithText (ScanFiles::scanResultsCache(), text.toString());
 }
 } // namespace glimmerkey::hosting
