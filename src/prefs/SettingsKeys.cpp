@@ -366,6 +366,7 @@ const std::vector<KeyRule>& keyTable()
         flag ("exportOneTrackPerChannel", &V::exportOneTrackPerChannel),
         integer ("exportMidiRange", &V::exportMidiRange, clampInt (0, 3)),
         tierMap ("synthTierOverrides", &V::synthTierOverrides),
+        text ("synthGuideAddress", &V::synthGuideAddress),
         integer ("pluginHostingMode", &V::pluginHostingMode, clampInt (0, 2)),
         flag ("quickBarCollapsed", &V::quickBarCollapsed),
         integer ("keyboardLayout", &V::keyboardLayout, clampInt (0, 2)),

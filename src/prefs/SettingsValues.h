@@ -129,6 +129,8 @@ struct SettingsValues
     std::map<juce::String, float> themeGridOpacity;
     std::map<juce::String, float> themeGridTone;
     std::map<juce::String, int> synthTierOverrides;
+    /** Where the synth-guide table is fetched from (HTTPS; empty fetches nothing). */
+    juce::String synthGuideAddress = "https://glimmerkey.example/api/synth-guides.json";
     int exportMidiFormat = -1;
     int exportBendRange = 48;
     bool exportIncludePressure = true;

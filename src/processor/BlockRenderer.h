@@ -102,6 +102,7 @@ public:
     const PlaybackEngine& playbackEngine() const noexcept { return engine.playbackEngine(); }
     /** Block times and clicks of the output, measured while "probeEnabled" is set. */
     const BlockProbe& blockProbe() const noexcept { return probe; }
+    BlockProbe& blockProbe() noexcept { return probe; }
 
     /** Renders through the built-in instrument the last block chose. */
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);

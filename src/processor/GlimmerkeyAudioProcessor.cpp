@@ -1,5 +1,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "hosting/scanner/PluginScanner.h"
+
 #include "processor/DefaultUiScale.h"
 #include "processor/engine/EngineTraceLog.h"
 #include "processor/instances/InstanceRegistry.h"
@@ -112,10 +114,19 @@ void GlimmerkeyAudioProcessor::updatePlaybackFeed()
     feed.updatePlaylistPlayback();
 }
 
+glimmerkey::hosting::PluginScanner& GlimmerkeyAudioProcessor::pluginScanner()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (scanner == nullptr)
+        scanner = std::make_unique<glimmerkey::hosting::PluginScanner>();
+    return *scanner;
+}
+
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 {
     // The other instances hear of it first, while this one is still whole.
     processor::InstanceRegistry::instance().unregisterInstance (this);
+    scanner.reset();
     handoffDriver.stop();
     savedStateWatcher.stop();
 

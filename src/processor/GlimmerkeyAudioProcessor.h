@@ -151,6 +151,7 @@ public:
     /** Message thread: rebuilds what the playlist plays when it changed (polled). */
     void updatePlaybackFeed();
     const glimmerkey::processor::BlockProbe& blockProbe() const noexcept { return renderer.blockProbe(); }
+    glimmerkey::processor::BlockProbe& timingProbe() noexcept override { return renderer.blockProbe(); }
 
     // Settings, transport and parameters
     glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }
@@ -213,6 +214,7 @@ public:
     void setInstrumentMode (int mode) noexcept override { instruments.setInstrumentMode (mode); }
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
     SynthHost& synthHost() noexcept override { return instruments.synthHost(); }
+    glimmerkey::hosting::PluginScanner& pluginScanner() override;
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept override { return instruments.midiGenerator(); }
     BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
@@ -276,6 +278,9 @@ private:
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
+
+    // Created on the first request and ended first: its workers are joined before any part goes.
+    std::unique_ptr<glimmerkey::hosting::PluginScanner> scanner;
 
     // The values every part reads: whole values, written by the window or the state reader.
     glimmerkey::processor::ProcessorSettings settings;

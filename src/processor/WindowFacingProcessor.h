@@ -22,6 +22,11 @@ class BuiltInSynth;
 class BuiltInSampler;
 class SoundFontPlayer;
 
+namespace glimmerkey::hosting
+{
+class PluginScanner;
+}
+
 namespace glimmerkey::voice
 {
 class InputRecorder;
@@ -39,6 +44,7 @@ class NoteSequence;
 
 namespace glimmerkey::processor
 {
+class BlockProbe;
 class BlockTimeline;
 class ExternalMidiInput;
 class GlimmerkeyPlayHead;
@@ -216,6 +222,8 @@ public:
         const std::atomic<float>& fxPeakMs;
     };
     virtual Diagnostics diagnostics() const noexcept = 0;
+    /** Block times and clicks while "probeEnabled" is set; the trace takes its seconds from it. */
+    virtual BlockProbe& timingProbe() noexcept = 0;
 
     //==============================================================================
     // MIDI ports
@@ -232,6 +240,8 @@ public:
     virtual int instrumentMode() const noexcept = 0;
     virtual void setInstrumentMode (int mode) noexcept = 0;
     virtual SynthHost& synthHost() noexcept = 0;
+    /** The plug-in scanner, created on the first call (message thread). */
+    virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
     virtual FxChain& fxChain() noexcept = 0;
     virtual MidiGeneratorSlot& midiGeneratorSlot() noexcept = 0;
     virtual BuiltInSynth& builtInSynth() noexcept = 0;

@@ -37,7 +37,7 @@ TEST_F (PreferencesTest, FirstStartWritesOneLineFileWithEveryDefaultKey)
     EXPECT_EQ ((int) json["settingsSchemaVersion"], 0);
 
     const auto keys = keysOf (json);
-    EXPECT_EQ (keys.size(), 134 - 5);
+    EXPECT_EQ (keys.size(), 135 - 5);
     for (auto absent : { "defaultMidiDirectory", "lastBrowseDirectory", "lastSketchDirectory", "shortcuts", "modifiers" })
         EXPECT_FALSE (keys.contains (absent)) << absent;
 

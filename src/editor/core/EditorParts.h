@@ -4,6 +4,7 @@
 #include "editor/frame/WindowFrame.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
+#include "editor/overlays/PerfTraceSession.h"
 #include "editor/overlays/QuickStartCard.h"
 #include "editor/overlays/StartupDialogs.h"
 #include "editor/paint/EditorPainter.h"
@@ -23,7 +24,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), timer (ctx), context (ctx)
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), timer (ctx), perfTrace (ctx), context (ctx)
     {
     }
 
@@ -39,6 +40,7 @@ struct EditorParts
     VoiceFileDrop voiceFileDrop;
     EditorFileCommands files;
     EditorTimer timer;
+    PerfTraceSession perfTrace;
 
     /** The overlays up now (dialogs, the quick-start card's catcher, overlay views that later work
         added): each fills the window. */

@@ -5,7 +5,6 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/keys/HostKeyForwarder.h"
-#include "editor/overlays/PerfOverlay.h"
 #include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -53,7 +52,10 @@ void EditorKeyCommands::togglePerfOverlay (EditorContext& ctx)
     o.perfOverlayOn = ! o.perfOverlayOn;
     o.perfFrameCount = 0;
     o.perfFrameStartMs = 0.0;
-    ctx.processor().processorSettings().probeEnabled.store (o.perfOverlayOn);
+    if (o.perfOverlayOn)
+        ctx.parts.perfTrace.start();
+    else
+        ctx.parts.perfTrace.stop();
     ctx.window.repaint();
 }
 
@@ -68,7 +70,7 @@ const std::vector<EditorKeyCommands::Row>& EditorKeyCommands::rows()
         { "copyPerfReport",
           [] (const juce::KeyPress& k, EditorContext& ctx) { return ctx.state.overlays.perfOverlayOn && k.getTextCharacter() == 'c'; },
           [] (const juce::KeyPress&, EditorContext& ctx) {
-              juce::SystemClipboard::copyTextToClipboard (PerfOverlay::lines (ctx).joinIntoString ("\n"));
+              juce::SystemClipboard::copyTextToClipboard (ctx.parts.perfTrace.report());
               ctx.views.roll.showToast ("Perf report copied to clipboard", 4000);
               return Outcome::handled;
           } },

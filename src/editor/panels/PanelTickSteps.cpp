@@ -65,6 +65,8 @@ void PanelTickSteps::quickStartCard (TickContext& t)
 void PanelTickSteps::perfOverlay (TickContext& t)
 {
     const auto& o = t.ctx.state.overlays;
+    if (o.perfOverlayOn)
+        t.ctx.parts.perfTrace.tick();
     if (o.perfOverlayOn && ! o.perfOverlayBounds.isEmpty())
         t.ctx.window.repaint (o.perfOverlayBounds.expanded (2));
 }

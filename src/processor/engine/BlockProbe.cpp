@@ -17,6 +17,25 @@ double highResolutionMs()
 
 BlockProbe::BlockProbe (MillisecondClock clockToUse) : clock (clockToUse != nullptr ? clockToUse : &highResolutionMs) {}
 
+template <typename Value>
+void BlockProbe::raise (std::atomic<Value>& maximum, Value value) noexcept
+{
+    auto held = maximum.load (std::memory_order_relaxed);
+    while (value > held && ! maximum.compare_exchange_weak (held, value, std::memory_order_relaxed))
+    {
+    }
+}
+
+BlockProbe::Second BlockProbe::takeSecond() noexcept
+{
+    return { secondLargestValue.exchange (0.0), secondSmallestValue.exchange (0), secondPeakValue.exchange (0.0f) };
+}
+
+void BlockProbe::clearClickRecords() noexcept
+{
+    recordCount.store (0, std::memory_order_release);
+}
+
 void BlockProbe::beginBlock() noexcept
 {
     if (! isEnabled())
@@ -85,6 +104,7 @@ void BlockProbe::endBlock (const float* x, int n, double sampleRate, bool playin
         previous1 = x[n - 1];
         if (peak > peakMax.load (std::memory_order_relaxed))
             peakMax.store (peak);
+        raise (secondPeakValue, peak);
     }
 
     if (sampleRate > 0.0 && n >= 16)
@@ -97,6 +117,11 @@ void BlockProbe::endBlock (const float* x, int n, double sampleRate, bool playin
         if (smallest == 0 || n < smallest)
             smallestBlock.store (n);
         fallingMs.store (std::max (fallingMs.load() * 0.995, elapsed));
+        raise (secondLargestValue, elapsed);
+        int secondSmallest = secondSmallestValue.load();
+        while ((secondSmallest == 0 || n < secondSmallest) && ! secondSmallestValue.compare_exchange_weak (secondSmallest, n))
+        {
+        }
         if (elapsed > n / sampleRate * 1000.0)
         {
             overTime.fetch_add (1);

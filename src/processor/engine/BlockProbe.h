@@ -48,10 +48,25 @@ public:
     int smallestBlockSize() const noexcept { return smallestBlock.load(); }
     std::int64_t clickCount() const noexcept { return clicks.load(); }
     float outputPeak() const noexcept { return peakMax.load(); }
+    /** The largest block time, the smallest timed block and the output's peak since the last call
+        (0 when no block was timed); each starts again at 0. Message thread. */
+    struct Second
+    {
+        double largestMs = 0.0;
+        int smallestBlock = 0;
+        float outputPeak = 0.0f;
+    };
+    Second takeSecond() noexcept;
+    /** Forgets the click records read so far, so the next second records its own. */
+    void clearClickRecords() noexcept;
+
     int clickRecordCount() const noexcept { return recordCount.load (std::memory_order_acquire); }
     const ClickRecord& clickRecord (int index) const noexcept { return records[(std::size_t) index]; }
 
 private:
+    template <typename Value>
+    static void raise (std::atomic<Value>& maximum, Value value) noexcept;
+
     MillisecondClock clock;
     std::atomic<bool> enabled { false };
     double blockStartMs = 0.0;
@@ -63,6 +78,9 @@ private:
     std::atomic<double> largestMs { 0.0 }, fallingMs { 0.0 }, stress { 0.0 };
     std::atomic<int> smallestBlock { 0 };
     std::atomic<float> peakMax { 0.0f };
+    std::atomic<double> secondLargestValue { 0.0 };
+    std::atomic<int> secondSmallestValue { 0 };
+    std::atomic<float> secondPeakValue { 0.0f };
     std::array<ClickRecord, maxClickRecords> records {};
     std::atomic<int> recordCount { 0 };
 };

@@ -79,3 +79,23 @@ TEST (BlockProbe, TimesBlocksAgainstTheirRealTimeBudget)
     EXPECT_DOUBLE_EQ (probe.stressMeter(), 0.999);
     EXPECT_EQ (probe.smallestBlockSize(), 480);
 }
+
+TEST (BlockProbe, ASecondStartsAgainWhenTaken)
+{
+    BlockProbe probe (&fakeClock);
+    probe.setEnabled (true);
+    std::vector<float> silence (64);
+    for (const auto& [size, ms] : std::vector<std::pair<int, double>> { { 64, 0.5 }, { 32, 2.0 }, { 8, 9.0 } })
+    {
+        probe.beginBlock();
+        fakeNow += ms;
+        probe.endBlock (silence.data(), size, 48000.0, false);
+    }
+    const auto second = probe.takeSecond();
+    EXPECT_DOUBLE_EQ (second.largestMs, 2.0); // an 8-sample block is not timed
+    EXPECT_EQ (second.smallestBlock, 32);
+    const auto next = probe.takeSecond();
+    EXPECT_EQ (next.largestMs, 0.0);
+    EXPECT_EQ (next.smallestBlock, 0);
+    EXPECT_EQ (probe.smallestBlockSize(), 32); // the running figures stay
+}

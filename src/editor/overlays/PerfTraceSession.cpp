@@ -1,0 +1,144 @@
+#include "editor/overlays/PerfTraceSession.h"
+
+#include "editor/core/EditorContext.h"
+#include "hosting/SynthHost.h"
+#include "model/NoteSequence.h"
+#include "processor/BlockTimeline.h"
+#include "processor/engine/BlockProbe.h"
+#include "processor/engine/PlaybackEngine.h"
+#include "processor/LocalPlayback.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace glimmerkey::editor
+{
+namespace
+{
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+int kindOf (const std::array<std::uint8_t, 3>& message)
+{
+    switch (message[0] & 0xf0)
+    {
+        case 0x90: return message[2] > 0 ? 1 : 2;
+        case 0x80: return 2;
+        case 0xe0: return 3;
+        case 0xd0: return 4;
+        case 0xb0: return 5;
+        case 0x00: return 0;
+        default: return 6;
+    }
+}
+} // namespace
+
+hosting::PerfTrace::Setting PerfTraceSession::setting() const
+{
+    auto& processor = ctx.processor().audioProcessor();
+    hosting::PerfTrace::Setting s;
+    s.wrapper = juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType);
+    s.host = juce::PluginHostType().getHostDescription();
+    s.os = juce::SystemStats::getOperatingSystemName();
+    s.sampleRate = processor.getSampleRate();
+    s.blockSize = processor.getBlockSize();
+    return s;
+}
+
+void PerfTraceSession::start()
+{
+    auto& probe = ctx.processor().timingProbe();
+    probe.takeSecond();
+    probe.clearClickRecords();
+    blocksBefore = probe.timedBlocks();
+    missesBefore = probe.overTimeBlocks();
+    clicksBefore = probe.clickCount();
+    previousTickMs = gapMs = lastLineMs = 0.0;
+    previousPublish = 0;
+    publishes = 0;
+    lines.start (setting());
+    ctx.processor().processorSettings().probeEnabled.store (true);
+}
+
+void PerfTraceSession::stop()
+{
+    ctx.processor().processorSettings().probeEnabled.store (false);
+}
+
+void PerfTraceSession::tick()
+{
+    const double now = nowMs();
+    if (previousTickMs > 0.0)
+        gapMs = juce::jmax (gapMs, now - previousTickMs);
+    previousTickMs = now;
+
+    const auto version = ctx.processor().getMainSequence().version();
+    if (previousPublish != 0 && version > previousPublish)
+        publishes += (int) (version - previousPublish);
+    previousPublish = version;
+
+    if (lastLineMs <= 0.0)
+    {
+        lastLineMs = now;
+        return;
+    }
+    if (now - lastLineMs < 1000.0)
+        return;
+    lastLineMs = now;
+
+    auto& p = ctx.processor();
+    auto& probe = p.timingProbe();
+    const auto taken = probe.takeSecond();
+    hosting::PerfSecond second;
+    second.worstBlockMs = (float) taken.largestMs;
+    second.smallestBlock = taken.smallestBlock > 0 ? taken.smallestBlock : INT_MAX;
+    second.outputPeak = taken.outputPeak;
+    second.blocks = (int) (probe.timedBlocks() - std::exchange (blocksBefore, probe.timedBlocks()));
+    second.blocksOverBudget = (int) (probe.overTimeBlocks() - std::exchange (missesBefore, probe.overTimeBlocks()));
+    second.outputSteps = (int) (probe.clickCount() - std::exchange (clicksBefore, probe.clickCount()));
+
+    juce::StringArray stepLines;
+    const int records = juce::jmin (probe.clickRecordCount(), processor::BlockProbe::maxClickRecords);
+    for (int i = 0; i < records; ++i)
+    {
+        const auto& record = probe.clickRecord (i);
+        hosting::PerfStep step;
+        step.blockSize = record.blockSize;
+        step.position = record.clickIndex;
+        step.samples = record.samples;
+        step.playing = record.playing;
+        step.numMessages = juce::jmin (record.midiCount, (int) step.messages.size());
+        for (int m = 0; m < step.numMessages; ++m)
+            step.messages[(size_t) m] = { kindOf (record.midi[(size_t) m]), record.midi[(size_t) m][1], record.midi[(size_t) m][2] };
+        stepLines.add (hosting::PerfTrace::stepLine (step));
+    }
+    probe.clearClickRecords();
+
+    const bool playing = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
+    const auto line = hosting::PerfTrace::secondLine (juce::Time::getCurrentTime().formatted ("%H:%M:%S"), playing, second,
+                                                      p.audioProcessor().getSampleRate(), gapMs, publishes);
+    lines.append (line, stepLines);
+    gapMs = 0.0;
+    publishes = 0;
+}
+
+juce::String PerfTraceSession::report() const
+{
+    auto& p = ctx.processor();
+    auto& probe = p.timingProbe();
+    const auto d = p.diagnostics();
+    hosting::PerfTrace::ReportFigures f;
+    f.setting = setting();
+    f.audioPeaks = { (float) probe.fallingMaxMs(), 0.0f, d.fxPeakMs.load(), d.enginePeakMs.load(), 0.0f };
+    f.overruns = (int) probe.overTimeBlocks();
+    f.notes = p.getMainSequence().noteCount();
+    f.voices = p.playbackEngine().activeVoiceCount();
+    f.editorWidth = ctx.window.getWidth();
+    f.editorHeight = ctx.window.getHeight();
+    f.synthName = p.synthHost().loadedPluginName();
+    return lines.report (f);
+}
+} // namespace glimmerkey::editor

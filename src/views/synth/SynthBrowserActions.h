@@ -1,0 +1,71 @@
+#pragma once
+
+#include "hosting/scanner/PluginScanner.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+/** What the synth browser's controls do: starting and finishing the scans, choosing an entry,
+    and the column menu with which the user moves a synth to another column. The synth view owns
+    one and binds its buttons, lists and callbacks to it; worker completions reach it through a
+    weak reference, so a view closed meanwhile simply misses them. Message thread only. */
+class SynthBrowserActions
+{
+public:
+    using PluginScanner = glimmerkey::hosting::PluginScanner;
+
+    /** A scan button as the view shows it. */
+    struct Button
+    {
+        juce::String text;
+        bool enabled = true;
+    };
+
+    /** One item of the column menu (id 0 is the section header). */
+    struct MenuItem
+    {
+        int id = 0;
+        juce::String text;
+        bool enabled = true, ticked = false;
+    };
+
+    SynthBrowserActions() = default;
+
+    void setScanner (PluginScanner* scannerToUse) noexcept { scanner = scannerToUse; }
+    PluginScanner* getScanner() const noexcept { return scanner; }
+
+    /** "Quick Scan" (forced). Ignored while a quick scan of this view runs or without a scanner. */
+    void startPluginScan (bool force);
+    /** The answer to "Deep Scan?": yes starts the deep scan unless one runs. */
+    void finishDeepScanConfirm (bool yes);
+    void quickScanFinished();
+    void deepScanFinished();
+
+    /** An empty path is the built-in synth, the sampler sentinel the built-in sampler; otherwise an
+        existing file or bundle goes to the plug-in callback and a missing one is ignored. */
+    void chooseBrowserEntry (const juce::String& path);
+
+    /** The column menu for an entry; empty when none is offered (no scanner, a built-in entry). */
+    std::vector<MenuItem> columnMenu (const glimmerkey::hosting::PluginEntry& entry) const;
+    /** Stores the chosen column (1 MPE compatible, 2 basic MIDI, 3 the database's rating, 0 none)
+        in the preferences and classifies the scanner's list again. */
+    void applyColumnChoice (const juce::String& entryName, int item);
+
+    /** Whether a path names the built-in sampler's entry. */
+    static bool isSamplerSentinel (const juce::String& path);
+    /** The floating window's UI scale: the preference clamped to 75..200 percent. */
+    static int floatingScale (int percent) { return juce::jlimit (75, 200, percent); }
+
+    Button quickButton { "Quick Scan" }, deepButton { "Deep Scan" };
+    bool quickScanRunning = false, deepScanRunning = false;
+
+    std::function<void()> refreshSynthList, onBuiltInSynth, onBuiltInSampler;
+    std::function<void (const juce::File&)> onPluginFileChosen;
+
+private:
+    PluginScanner* scanner = nullptr;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SynthBrowserActions)
+};
