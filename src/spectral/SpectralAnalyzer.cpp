@@ -98,6 +98,7 @@ void SpectralAnalyzer::spectralAnalysisStart (const juce::String& newPath, doubl
     anchorValue = newAnchor;
     cancelRequested = false;
     failed = false;
+    memoryFailed = false;
     progressValue = 0.01f;
     analysing = true;
     runSectionStart = sectionStartSec;
@@ -113,7 +114,7 @@ void SpectralAnalyzer::spectralAnalysisStart (const juce::String& newPath, doubl
             }
             catch (const std::bad_alloc&)
             {
-                fail ("Not enough memory to analyse " + juce::File (newPath).getFileName(), true);
+                fail ("Not enough memory to analyse " + juce::File (newPath).getFileName(), true, true);
             }
             catch (...)
             {
@@ -187,11 +188,13 @@ juce::String SpectralAnalyzer::fileName() const
     return sourceFileName;
 }
 
-void SpectralAnalyzer::fail (const juce::String& message, bool markFailed)
+void SpectralAnalyzer::fail (const juce::String& message, bool markFailed, bool forMemory)
 {
     progressValue = 0.0f;
     if (markFailed)
         failed = true;
+    if (forMemory)
+        memoryFailed = true;
     const std::lock_guard<std::mutex> lock (snapshotMutex);
     failure = message;
 }
@@ -314,7 +317,7 @@ bool SpectralAnalyzer::runAnalysis (const juce::String& runPath, double tempo, d
     }
     catch (const std::bad_alloc&)
     {
-        fail ("Not enough memory to analyse " + file.getFileName(), true);
+        fail ("Not enough memory to analyse " + file.getFileName(), true, true);
         return false;
     }
     padded = {};

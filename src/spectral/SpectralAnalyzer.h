@@ -74,6 +74,8 @@ public:
     bool isAnalysing() const noexcept { return analysing.load(); }
     float progress() const noexcept { return progressValue.load(); }
     bool analysisFailed() const noexcept { return failed.load(); }
+    /** The last analysis ran out of memory (the roll suggests a larger FFT or a shorter file). */
+    bool failedForMemory() const noexcept { return memoryFailed.load(); }
     double sourceSeconds() const noexcept { return sourceSecondsValue.load(); }
     double analysedSeconds() const noexcept { return analysedSecondsValue.load(); }
     double medianPitch() const noexcept { return medianPitchValue.load(); }
@@ -139,9 +141,9 @@ private:
     void notifyChanged();
     void buildColourSettings();
     void publishPlayback (std::shared_ptr<const std::vector<float>> samples, double sampleRate);
-    void fail (const juce::String& message, bool markFailed);
+    void fail (const juce::String& message, bool markFailed, bool forMemory = false);
 
-    std::atomic<bool> analysing { false }, cancelRequested { false }, failed { false };
+    std::atomic<bool> analysing { false }, cancelRequested { false }, failed { false }, memoryFailed { false };
     std::atomic<float> progressValue { 0.0f };
     std::atomic<double> sourceSecondsValue { 0.0 }, analysedSecondsValue { 0.0 }, medianPitchValue { -1.0 };
     std::atomic<double> tempoValue { 120.0 }, anchorValue { 0.0 };

@@ -128,7 +128,8 @@ juce::Rectangle<int> drawScanStatus (const RollPaintContext& c)
         return {};
     auto& g = c.g;
     const auto centre = c.layout.grid.getCentre();
-    if (layer->isAnalysing())
+    const auto& analyzer = *layer->analyzer;
+    if (analyzer.isAnalysing())
     {
         const float ox = centre.x - 110.0f, oy = centre.y - 14.0f;
         const juce::Rectangle<float> panel (ox - 10.0f, oy - 8.0f, 240.0f, 44.0f);
@@ -136,7 +137,7 @@ juce::Rectangle<int> drawScanStatus (const RollPaintContext& c)
         g.fillRoundedRectangle (panel, 8.0f);
         g.setColour (juce::Colour (0x44ffffff));
         g.drawRoundedRectangle (panel, 8.0f, 1.0f);
-        const float progress = juce::jlimit (0.0f, 1.0f, layer->progress.load());
+        const float progress = juce::jlimit (0.0f, 1.0f, analyzer.progress());
         g.setFont (uikit::uiFontSemiBold (10.0f));
         g.setColour (juce::Colour (0xff7dd3fc));
         g.drawText ("Analyzing... " + juce::String ((int) (progress * 100.0f)) + "%", panel.withHeight (16.0f),
@@ -158,7 +159,7 @@ juce::Rectangle<int> drawScanStatus (const RollPaintContext& c)
         g.drawText ("X", cancel, juce::Justification::centred, false);
         return panel.getUnion (cancel).getSmallestIntegerContainer();
     }
-    if (! layer->failedForMemory)
+    if (! analyzer.failedForMemory())
         return {};
     const float ox = centre.x - 150.0f, oy = centre.y - 20.0f;
     const juce::Rectangle<float> panel (ox, oy, 300.0f, 40.0f);
