@@ -109,6 +109,13 @@ void GlimmerkeyAudioProcessor::updatePlaybackFeed()
     feed.updatePlaylistPlayback();
 }
 
+void GlimmerkeyAudioProcessor::updatePlaylistPlayback()
+{
+    settings.playlistPlayback.store (true);
+    updatePlaybackFeed();
+    markStateChanged();
+}
+
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 {
     // The other instances hear of it first, while this one is still whole.

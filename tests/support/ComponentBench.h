@@ -29,10 +29,14 @@ public:
 
     void mouseMove (juce::Point<int> point, juce::ModifierKeys mods = {});
     void mouseDown (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
-    /** Drags the pressed component to `point` (root coordinates). */
-    void mouseDrag (juce::Point<int> point);
+    /** Drags the pressed component to `point` (root coordinates), with the keys in `mods` held. */
+    void mouseDrag (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     void mouseUp (juce::Point<int> point);
     void click (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** A second click at the same point, delivered as the double click it makes. */
+    void doubleClick (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** A wheel step over `point`. */
+    void wheel (juce::Point<int> point, float deltaX, float deltaY, juce::ModifierKeys mods = {});
     /** Down at `from`, drags through `steps` even steps, up at `to`. */
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 4);
 

@@ -127,6 +127,7 @@ void EditorLifetime::wireViews()
             p.getMainSequence().redo();
     };
     v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
+    wirePlaylist();
 
     auto& roll = v.roll;
     roll.onStatusArea = [c] (juce::Rectangle<int> anchor) { c->parts.panels.placeStatusBar (anchor); };
@@ -150,6 +151,29 @@ void EditorLifetime::wireViews()
         roll.onToggleFullscreen = [c] { c->parts.frame.toggleFullscreen(); };
         roll.isFullscreen = [c] { return c->state.frame.fullscreen; };
     }
+}
+
+void EditorLifetime::wirePlaylist()
+{
+    auto& playlist = ctx.views.playlist;
+    auto* c = &ctx;
+    playlist.onOpenClip = [c] (int patternId, double origin) { c->parts.panels.openPatternInRoll (patternId, origin); };
+    playlist.onArrangementChanged = [c] { c->processor().updatePlaylistPlayback(); };
+    playlist.currentPatternId = [c] { return c->state.playlist.shownPatternId; };
+    playlist.onSeek = [c] (double beat) {
+        // The play position of the playlist; the roll's marker follows it so the play head's step
+        // does not take the move for the user's own and leave playlist mode.
+        const double at = std::max (beat, 0.0);
+        c->state.playlist.playlistMode = true;
+        c->views.roll.playheadMarkerBeat = at;
+        c->state.playHead.markerBeat = at;
+        c->window.repaint();
+    };
+    playlist.onOpenPattern = [c] (int patternId) { c->parts.panels.openPatternInRoll (patternId, c->parts.panels.patternOrigin (patternId)); };
+    playlist.onPatternsChanged = [c] {
+        c->processor().updatePlaylistPlayback();
+        c->relayout();
+    };
 }
 
 void EditorLifetime::addRegisteredViews()
