@@ -8,6 +8,7 @@
 #include "editor/header/HeaderTickSteps.h"
 #include "editor/overlays/PillCallout.h"
 #include "editor/report/WindowReport.h"
+#include "editor/stretch/TempoStretchAction.h"
 #include "editor/timer/TickStep.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
@@ -133,6 +134,7 @@ void EditorLifetime::wireViews()
     roll.onStatusArea = [c] (juce::Rectangle<int> anchor) { c->parts.panels.placeStatusBar (anchor); };
     roll.onLayoutRequest = [c] { c->relayout(); };
     roll.onPlayStop = [&p] (double beat) { p.toggleLocalPlayback (beat); };
+    roll.onStretchApply = [c] (double from, double to, bool setTempo) { TempoStretchAction::apply (*c, from, to, setTempo); };
     roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
     {
         const auto& s = ctx.services;
