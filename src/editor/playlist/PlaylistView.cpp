@@ -37,7 +37,12 @@ void PlaylistView::setArrangement (glimmerkey::model::Arrangement* arrangementTo
 
 int PlaylistView::trackCount() const
 {
-    return arrangement != nullptr ? juce::jmax (1, (int) arrangement->tracks().size()) : 1;
+    // The band grows by one lane height per track; a pattern row is shorter than a lane, so
+    // counting the patterns too keeps every pattern row (up to the band's cap) on screen: a
+    // pattern whose row does not fit could not be dragged onto a track at all.
+    if (arrangement == nullptr)
+        return 1;
+    return juce::jmax (1, (int) arrangement->tracks().size(), (int) arrangement->patterns().size());
 }
 
 void PlaylistView::setPlayheadBeat (double beat)

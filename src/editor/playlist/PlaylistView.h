@@ -35,7 +35,8 @@ public:
     /** Points the view at the processor's arrangement (null: none). */
     void setArrangement (glimmerkey::model::Arrangement* arrangementToShow);
     glimmerkey::model::Arrangement* getArrangement() const noexcept { return arrangement; }
-    /** The number of tracks the band's height follows (at least 1). */
+    /** The number of lanes the band's height follows: the tracks, or the patterns when there
+        are more of them, so that every pattern row can be reached (at least 1). */
     int trackCount() const;
 
     /** The playlist's play head in arrangement beats (below 0: none); repaints only the strips of

@@ -26,7 +26,6 @@ TEST (PlaylistWindow, TwoPatternsArrangedWithTheMousePlayInOrderInTheStandaloneA
 {
     EditorBench::Options options;
     options.standalone = true;
-    options.uiScalePercent = 150; // a band tall enough for three pattern rows
     EditorBench bench (options);
     auto& p = bench.processor();
     p.getMainSequence().addNote (note (60, 0.0, 1.0));
@@ -34,7 +33,6 @@ TEST (PlaylistWindow, TwoPatternsArrangedWithTheMousePlayInOrderInTheStandaloneA
     bench.input().click (bench.layout().header.playlistNav.getCentre());
     auto& view = bench.views().playlist;
     ASSERT_TRUE (view.isVisible());
-    ASSERT_GE (view.getHeight(), 92);
     std::function<void (int)> pick;
     view.menuPresenter = [&] (juce::PopupMenu, std::function<void (int)> onResult) { pick = std::move (onResult); };
     const auto origin = view.getPosition();
@@ -47,6 +45,10 @@ TEST (PlaylistWindow, TwoPatternsArrangedWithTheMousePlayInOrderInTheStandaloneA
     auto& arrangement = p.arrangement();
     ASSERT_EQ (arrangement.patterns().size(), 2u);
     auto& second = *arrangement.patterns()[1];
+    // One track, two patterns: the band grew so that the new pattern's row can be reached.
+    EXPECT_GE (view.getHeight(), 20 + 2 * 24);
+    view.layOut();
+    ASSERT_EQ (view.state().patternRowHits.size(), 2u);
     EXPECT_EQ (bench.state().playlist.shownPatternId, second.id);
     EXPECT_EQ (bench.views().roll.currentModel(), second.sequence().get());
     second.sequence()->addNote (note (67, 0.0, 1.0));
