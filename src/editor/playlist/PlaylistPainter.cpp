@@ -10,20 +10,47 @@
 #include "uikit/UiFonts.h"
 
 #include <cmath>
+#include <map>
 
 namespace glimmerkey::editor::playlist
 {
 namespace
 {
-const ClipHit* hitFor (const PlaylistViewState& s, int clipId)
+/** The clip's hit, looked for from `next` on: the layout lists the hits in the order the lanes
+    are painted, so the search almost always ends at once. */
+const ClipHit* hitFor (const PlaylistViewState& s, int clipId, size_t& next)
 {
-    for (const auto& hit : s.clipHits)
-        if (hit.clipId == clipId)
-            return &hit;
+    for (size_t i = next; i < s.clipHits.size(); ++i)
+        if (s.clipHits[i].clipId == clipId)
+        {
+            next = i + 1;
+            return &s.clipHits[i];
+        }
     return nullptr;
 }
 
-void paintClip (juce::Graphics& g, const PlaylistPaintInput& in, const model::ArrangementClip& clip, const ClipHit& hit)
+/** Clip labels laid out once per text in a paint: most clips repeat a few pattern names, and
+    laying the same text out again for every clip costs more than drawing the band. */
+struct LabelCache
+{
+    juce::Font font = uikit::uiCondensedFontSemiBold (10.0f);
+    std::map<juce::String, juce::GlyphArrangement> laid;
+
+    const juce::GlyphArrangement& get (const juce::String& text)
+    {
+        auto it = laid.find (text);
+        if (it == laid.end())
+        {
+            juce::GlyphArrangement glyphs;
+            glyphs.addLineOfText (font, text, 0.0f, font.getAscent());
+            it = laid.emplace (text, std::move (glyphs)).first;
+        }
+        return it->second;
+    }
+};
+
+void paintClip (juce::Graphics& g, const PlaylistPaintInput& in, const model::ArrangementClip& clip, const ClipHit& hit,
+                LabelCache& labels)
 {
     const auto& pal = in.palette;
     const auto geo = PlaylistGeometry { in.state.scrollBeat, in.state.pixelsPerBeat };
@@ -77,14 +104,20 @@ void paintClip (juce::Graphics& g, const PlaylistPaintInput& in, const model::Ar
 
     if (box.getWidth() > 26.0f)
     {
-        g.setFont (uikit::uiCondensedFontSemiBold (10.0f));
         g.setColour (pal.light ? juce::Colour (0xff10161f) : juce::Colours::white);
         juce::String label = clip.name.isNotEmpty() ? clip.name : (pattern != nullptr ? pattern->name : juce::String());
         if (label.isEmpty())
             label = "Clip";
         if (clip.hasTake)
             label = "[T] " + label;
-        g.drawText (label, box.reduced (5.0f, 2.0f).toNearestInt(), juce::Justification::topLeft, false);
+        // Top-left in the box reduced by 5 and 2; text past its right edge is cut off.
+        const auto area = box.reduced (5.0f, 2.0f).toNearestInt();
+        if (! area.isEmpty())
+        {
+            juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (area);
+            labels.get (label).draw (g, juce::AffineTransform::translation ((float) area.getX(), (float) area.getY()));
+        }
         if (clip.patternId == in.shownPatternId)
         {
             g.setColour (juce::Colours::white.withAlpha (0.8f));
@@ -142,6 +175,8 @@ void PlaylistPainter::paintLanes (juce::Graphics& g, const PlaylistPaintInput& i
 {
     const auto& pal = in.palette;
     const float w = (float) in.width;
+    LabelCache labels;
+    size_t nextHit = 0;
     const auto laneFill = pal.light ? PlaylistPalette::darker (pal.background, 0.03f) : PlaylistPalette::brighter (pal.background, 0.06f);
     int index = 0;
     for (const auto& track : in.arrangement->tracks())
@@ -154,8 +189,8 @@ void PlaylistPainter::paintLanes (juce::Graphics& g, const PlaylistPaintInput& i
         g.setColour (pal.edge.withAlpha (0.7f));
         g.drawHorizontalLine ((int) (y + 43.0f), PlaylistGeometry::columnWidth, w);
         for (const auto& clip : track.clips)
-            if (const auto* hit = hitFor (in.state, clip.id))
-                paintClip (g, in, clip, *hit);
+            if (const auto* hit = hitFor (in.state, clip.id, nextHit))
+                paintClip (g, in, clip, *hit, labels);
     }
 }
 
