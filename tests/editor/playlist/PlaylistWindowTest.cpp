@@ -1,5 +1,6 @@
 // The playlist inside the plug-in window over a real processor: arranging two patterns with the
 // mouse re-flattens what the processor plays, and pressing Play sends them in order.
+#include "PlaylistFixture.h"
 #include "editor/bench/EditorBench.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
@@ -12,14 +13,7 @@ using glimmerkey::test::EditorBench;
 
 namespace
 {
-model::NoteData note (int number, double start, double length)
-{
-    model::NoteData n;
-    n.noteNumber = number;
-    n.startBeat = start;
-    n.lengthBeats = length;
-    return n;
-}
+constexpr auto note = &test::PlaylistFixture::note;
 } // namespace
 
 TEST (PlaylistWindow, TwoPatternsArrangedWithTheMousePlayInOrderInTheStandaloneApp)
