@@ -63,6 +63,8 @@ public:
     std::function<void()> onLayoutRequest;
     /** Play or stop the processor's own transport from a beat. */
     std::function<void (double beat)> onPlayStop;
+    /** The stretch panel's apply: re-time the sketch from one tempo to another, optionally setting it. */
+    std::function<void (double fromBpm, double toBpm, bool setTempo)> onStretchApply;
     /** Under a stand-alone wrapper: the editor's full-screen toggle and query. */
     std::function<void()> onToggleFullscreen;
     std::function<bool()> isFullscreen;

@@ -122,6 +122,13 @@ glimmerkey::hosting::PluginScanner& GlimmerkeyAudioProcessor::pluginScanner()
     return *scanner;
 }
 
+void GlimmerkeyAudioProcessor::updatePlaylistPlayback()
+{
+    settings.playlistPlayback.store (true);
+    updatePlaybackFeed();
+    markStateChanged();
+}
+
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 {
     // The other instances hear of it first, while this one is still whole.

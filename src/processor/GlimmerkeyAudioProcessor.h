@@ -121,6 +121,7 @@ public:
     NoteSequence& getScratchSequence() noexcept override { return sketch.scratchSequence(); }
     glimmerkey::model::Arrangement& arrangement() noexcept override { return sketch.arrangement(); }
     void ensureArrangement() override { sketch.ensureArrangement(); }
+    void updatePlaylistPlayback() override;
     glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return sketch.store(); }
     glimmerkey::processor::state::ViewStateMirror& viewState() noexcept override { return sketch.store().viewState; }
     void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }

@@ -112,6 +112,9 @@ public:
     virtual model::Arrangement& arrangement() noexcept = 0;
     /** Makes sure exactly one pattern plays the main sequence. */
     virtual void ensureArrangement() = 0;
+    /** The playlist was edited: from now on the arrangement plays, re-flattened at once, and the
+        host hears that the project changed. */
+    virtual void updatePlaylistPlayback() = 0;
 
     /** The saved document: identity, lists the window edits, restore flags and its document lock. */
     virtual state::ProcessorStateStore& stateStore() noexcept = 0;

@@ -40,11 +40,11 @@ void ComponentBench::mouseDown (juce::Point<int> point, juce::ModifierKeys mods,
         target->mouseDown (eventFor (*target, point, mods, clicks, false));
 }
 
-void ComponentBench::mouseDrag (juce::Point<int> point)
+void ComponentBench::mouseDrag (juce::Point<int> point, juce::ModifierKeys mods)
 {
     dragged = true;
     if (auto* target = pressed.getComponent())
-        target->mouseDrag (eventFor (*target, point, juce::ModifierKeys::leftButtonModifier, 1, true));
+        target->mouseDrag (eventFor (*target, point, mods, 1, true));
 }
 
 void ComponentBench::mouseUp (juce::Point<int> point)
@@ -58,6 +58,24 @@ void ComponentBench::click (juce::Point<int> point, juce::ModifierKeys mods)
 {
     mouseDown (point, mods);
     mouseUp (point);
+}
+
+void ComponentBench::doubleClick (juce::Point<int> point, juce::ModifierKeys mods)
+{
+    click (point, mods);
+    if (auto* target = componentAt (point))
+        target->mouseDoubleClick (eventFor (*target, point, mods, 2, false));
+}
+
+void ComponentBench::wheel (juce::Point<int> point, float deltaX, float deltaY, juce::ModifierKeys mods)
+{
+    if (auto* target = componentAt (point))
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaX = deltaX;
+        details.deltaY = deltaY;
+        target->mouseWheelMove (eventFor (*target, point, mods, 0, false), details);
+    }
 }
 
 void ComponentBench::drag (juce::Point<int> from, juce::Point<int> to, int steps)

@@ -31,10 +31,14 @@ public:
     /** A press; `clicks` 2 is the second press of a double click. */
     void mouseDown (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
                     int clicks = 1);
-    /** Drags the pressed component to `point` (root coordinates). */
-    void mouseDrag (juce::Point<int> point);
+    /** Drags the pressed component to `point` (root coordinates), with the keys in `mods` held. */
+    void mouseDrag (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     void mouseUp (juce::Point<int> point);
     void click (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** A second click at the same point, delivered as the double click it makes. */
+    void doubleClick (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** A wheel step over `point`. */
+    void wheel (juce::Point<int> point, float deltaX, float deltaY, juce::ModifierKeys mods = {});
     /** Down at `from`, drags through `steps` even steps, up at `to`. */
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 4);
     /** A wheel (or trackpad scroll) event at `point`, with modifier keys held. */

@@ -8,6 +8,7 @@
 #include "editor/header/HeaderTickSteps.h"
 #include "editor/overlays/PillCallout.h"
 #include "editor/report/WindowReport.h"
+#include "editor/stretch/TempoStretchAction.h"
 #include "editor/timer/TickStep.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
@@ -127,11 +128,13 @@ void EditorLifetime::wireViews()
             p.getMainSequence().redo();
     };
     v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
+    wirePlaylist();
 
     auto& roll = v.roll;
     roll.onStatusArea = [c] (juce::Rectangle<int> anchor) { c->parts.panels.placeStatusBar (anchor); };
     roll.onLayoutRequest = [c] { c->relayout(); };
     roll.onPlayStop = [&p] (double beat) { p.toggleLocalPlayback (beat); };
+    roll.onStretchApply = [c] (double from, double to, bool setTempo) { TempoStretchAction::apply (*c, from, to, setTempo); };
     roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
     {
         const auto& s = ctx.services;
@@ -150,6 +153,29 @@ void EditorLifetime::wireViews()
         roll.onToggleFullscreen = [c] { c->parts.frame.toggleFullscreen(); };
         roll.isFullscreen = [c] { return c->state.frame.fullscreen; };
     }
+}
+
+void EditorLifetime::wirePlaylist()
+{
+    auto& playlist = ctx.views.playlist;
+    auto* c = &ctx;
+    playlist.onOpenClip = [c] (int patternId, double origin) { c->parts.panels.openPatternInRoll (patternId, origin); };
+    playlist.onArrangementChanged = [c] { c->processor().updatePlaylistPlayback(); };
+    playlist.currentPatternId = [c] { return c->state.playlist.shownPatternId; };
+    playlist.onSeek = [c] (double beat) {
+        // The play position of the playlist; the roll's marker follows it so the play head's step
+        // does not take the move for the user's own and leave playlist mode.
+        const double at = std::max (beat, 0.0);
+        c->state.playlist.playlistMode = true;
+        c->views.roll.playheadMarkerBeat = at;
+        c->state.playHead.markerBeat = at;
+        c->window.repaint();
+    };
+    playlist.onOpenPattern = [c] (int patternId) { c->parts.panels.openPatternInRoll (patternId, c->parts.panels.patternOrigin (patternId)); };
+    playlist.onPatternsChanged = [c] {
+        c->processor().updatePlaylistPlayback();
+        c->relayout();
+    };
 }
 
 void EditorLifetime::addRegisteredViews()

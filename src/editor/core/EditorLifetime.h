@@ -20,6 +20,8 @@ public:
 private:
     void addViews();
     void wireViews();
+    /** The playlist's callbacks: open a pattern or clip in the roll, re-flatten after edits, seek. */
+    void wirePlaylist();
     void addRegisteredViews();
     void postStartUpCalls();
 

@@ -1,39 +1,103 @@
 #include "editor/playlist/PlaylistView.h"
 
+#include "editor/playlist/PlaylistGeometry.h"
+#include "editor/playlist/PlaylistHitLayout.h"
+#include "editor/playlist/PlaylistMouse.h"
+#include "editor/playlist/PlaylistPainter.h"
+#include "editor/playlist/PlaylistPalette.h"
 #include "model/Arrangement.h"
+#include "prefs/ThemeStore.h"
+
+#include <cmath>
+
+using namespace glimmerkey::editor::playlist;
 
 PlaylistView::PlaylistView()
+    : context { *this, viewState, arrangement, *this, rename, [this] (juce::PopupMenu m, MenuHandler h) { showMenu (std::move (m), std::move (h)); } }
 {
     setOpaque (true);
 }
 
+PlaylistView::~PlaylistView()
+{
+    rename.end (context, false);
+}
+
 void PlaylistView::setArrangement (glimmerkey::model::Arrangement* arrangementToShow)
 {
+    if (arrangement == arrangementToShow)
+        return;
+    rename.end (context, false);
     arrangement = arrangementToShow;
+    viewState.selectedClipId = -1;
+    viewState.dragMode = DragMode::None;
+    layOut();
     repaint();
 }
 
 int PlaylistView::trackCount() const
 {
-    return arrangement != nullptr ? juce::jmax (1, (int) arrangement->tracks().size()) : 1;
+    // The band grows by one lane height per track; a pattern row is shorter than a lane, so
+    // counting the patterns too keeps every pattern row (up to the band's cap) on screen: a
+    // pattern whose row does not fit could not be dragged onto a track at all.
+    if (arrangement == nullptr)
+        return 1;
+    return juce::jmax (1, (int) arrangement->tracks().size(), (int) arrangement->patterns().size());
 }
 
 void PlaylistView::setPlayheadBeat (double beat)
 {
-    if (beat == playheadBeat)
+    if (std::abs (beat - viewState.playheadBeat) < 1e-6)
         return;
-    playheadBeat = beat;
-    repaint();
+    const double old = viewState.playheadBeat;
+    viewState.playheadBeat = beat;
+    auto strip = [this] (double b) { repaint ((int) std::floor (xAtBeat (b)) - 3, 0, 7, getHeight()); };
+    if (old >= 0.0)
+        strip (old);
+    strip (beat);
+}
+
+int PlaylistView::patternRowAt (juce::Point<float> point) const
+{
+    return PlaylistGeometry::patternRowAt (arrangement, point);
+}
+
+const PlaylistView::ClipHit* PlaylistView::clipAt (juce::Point<float> point) const
+{
+    return PlaylistHitLayout::clipAt (viewState, point);
+}
+
+void PlaylistView::showMenu (juce::PopupMenu menu, MenuHandler handler)
+{
+    juce::Component::SafePointer<PlaylistView> safe (this);
+    std::function<void (int)> onResult = [safe, handler = std::move (handler)] (int result) {
+        if (safe != nullptr && safe->arrangement != nullptr)
+            handler (safe->context, result);
+    };
+    if (menuPresenter)
+        menuPresenter (std::move (menu), std::move (onResult));
+    else
+        menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), std::move (onResult));
 }
 
 void PlaylistView::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0b1120));
-    const int lanes = trackCount();
-    const float laneH = (float) getHeight() / (float) lanes;
-    g.setColour (juce::Colour (0xff1e293b));
-    for (int i = 1; i < lanes; ++i)
-        g.fillRect (0.0f, laneH * (float) i, (float) getWidth(), 1.0f);
-    g.setColour (juce::Colour (0xfffbbf24));
-    g.fillRect (128.0f + (float) playheadBeat * 8.0f, 0.0f, 1.0f, (float) getHeight());
+    layOut();
+    const auto palette = PlaylistPalette::from (glimmerkey::prefs::ThemeStore::instance());
+    PlaylistPainter::paint (g, { viewState, arrangement, getWidth(), getHeight(), shownPatternId(), getMouseXYRelative().toFloat(),
+                                 palette, noteCache });
 }
+
+void PlaylistView::resized()
+{
+    clampScroll();
+    layOut();
+}
+
+void PlaylistView::mouseMove (const juce::MouseEvent& e) { PlaylistMouse::move (context, e); }
+void PlaylistView::mouseDown (const juce::MouseEvent& e) { PlaylistMouse::down (context, e); }
+void PlaylistView::mouseDrag (const juce::MouseEvent& e) { PlaylistMouse::drag (context, e); }
+void PlaylistView::mouseUp (const juce::MouseEvent& e) { PlaylistMouse::up (context, e); }
+void PlaylistView::mouseDoubleClick (const juce::MouseEvent& e) { PlaylistMouse::doubleClick (context, e); }
+void PlaylistView::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& w) { PlaylistMouse::wheel (context, e, w); }
+void PlaylistView::mouseMagnify (const juce::MouseEvent& e, float scale) { PlaylistMouse::magnify (context, e, scale); }
