@@ -569,6 +569,7 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
         return;
     state.hover.altDown = alt;
     state.hover.ctrlDown = ctrl;
+    state.layoutStale = true; // the pills change width, and their hit targets with them
     repaint();
 }
 

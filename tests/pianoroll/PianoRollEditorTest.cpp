@@ -321,13 +321,22 @@ TEST (PianoRollEditor, HoldingAltOrCtrlShowsTheSnapPillsOffUntilReleased)
     RollBench bench { { 1200, 700 } };
     bench.state().grid.timeSnap = true;
     bench.state().grid.pitchSnap = true;
-    auto pillPixels = [&bench] (int kind)
+    constexpr int timeSnapPill = 1, pitchSnapPill = 2;
+    // The strip is right-aligned: a pill that grows moves the others, so each look renders first
+    // and then reads where the layout put the pill.
+    auto look = [&bench]
     {
-        const auto image = bench.render();
-        const auto area = bench.roll().surface().layout().boundsOf ("modePill", kind).toNearestInt();
-        return image.getClippedImage (area.getIntersection (image.getBounds())).createCopy();
+        struct Look
+        {
+            juce::Image image;
+            juce::Rectangle<float> time, pitch;
+        } l;
+        l.image = bench.render();
+        l.time = bench.roll().surface().layout().boundsOf ("modePill", timeSnapPill);
+        l.pitch = bench.roll().surface().layout().boundsOf ("modePill", pitchSnapPill);
+        return l;
     };
-    auto same = [] (const juce::Image& a, const juce::Image& b)
+    auto samePixels = [] (const juce::Image& a, const juce::Image& b)
     {
         if (a.getBounds() != b.getBounds())
             return false;
@@ -337,18 +346,22 @@ TEST (PianoRollEditor, HoldingAltOrCtrlShowsTheSnapPillsOffUntilReleased)
                     return false;
         return true;
     };
-    constexpr int timeSnapPill = 1, pitchSnapPill = 2;
-    const auto timeBefore = pillPixels (timeSnapPill), pitchBefore = pillPixels (pitchSnapPill);
-    ASSERT_FALSE (timeBefore.getBounds().isEmpty());
+    const auto before = look();
+    ASSERT_FALSE (before.time.isEmpty());
+    ASSERT_FALSE (before.pitch.isEmpty());
 
     bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::altModifier));
-    EXPECT_FALSE (same (pillPixels (timeSnapPill), timeBefore)) << "Alt bypasses time snap";
-    EXPECT_TRUE (same (pillPixels (pitchSnapPill), pitchBefore));
+    const auto alt = look();
+    EXPECT_GT (alt.time.getWidth(), before.time.getWidth()) << "Alt: the time pill reads Time Snap OFF";
+    EXPECT_EQ (alt.pitch.getWidth(), before.pitch.getWidth());
 
     bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
-    EXPECT_TRUE (same (pillPixels (timeSnapPill), timeBefore));
-    EXPECT_FALSE (same (pillPixels (pitchSnapPill), pitchBefore)) << "Ctrl bypasses pitch snap";
+    const auto ctrl = look();
+    EXPECT_EQ (ctrl.time.getWidth(), before.time.getWidth());
+    EXPECT_GT (ctrl.pitch.getWidth(), before.pitch.getWidth()) << "Ctrl: the pitch pill reads Pitch Snap OFF";
 
     bench.roll().modifierKeysChanged (juce::ModifierKeys());
-    EXPECT_TRUE (same (pillPixels (pitchSnapPill), pitchBefore));
+    const auto after = look();
+    EXPECT_EQ (after.time, before.time);
+    EXPECT_TRUE (samePixels (after.image, before.image)) << "released: the roll looks as before";
 }
