@@ -1,12 +1,16 @@
 #include "model/NoteData.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 using glimmerkey::test::RollPaintBench;
 namespace model = glimmerkey::model;
+namespace pianoroll = glimmerkey::pianoroll;
 
 namespace
 {
@@ -50,7 +54,7 @@ void BM_RollFrame2000BentNotes (benchmark::State& st)
 }
 BENCHMARK (BM_RollFrame2000BentNotes)->Unit (benchmark::kMillisecond);
 
-/** Only the playhead moves: every layer that can be cached is. */
+/** The whole roll repainted while it plays: every layer that can be cached is. */
 void BM_RollFrameCursorOnly (benchmark::State& st)
 {
     RollPaintBench bench (1920, 1080);
@@ -67,6 +71,30 @@ void BM_RollFrameCursorOnly (benchmark::State& st)
     }
 }
 BENCHMARK (BM_RollFrameCursorOnly)->Unit (benchmark::kMillisecond);
+
+/** Only the playhead moves: the timer repaints the strips it left and entered, over the last frame. */
+void BM_RollFramePlayheadStrips (benchmark::State& st)
+{
+    RollPaintBench bench (1920, 1080);
+    prepare (bench);
+    bench.state.transport.playing = true;
+    auto image = bench.render();
+    for (int i = 0; i < 2; ++i)
+        bench.render();
+    const int margin = pianoroll::playheadStripMargin (bench.state.look.playheadThickness, 1.0f);
+    double beat = 0.0;
+    for (auto _ : st)
+    {
+        const auto geo = bench.geometry();
+        const int oldX = (int) std::lround (geo.beatToX (beat));
+        beat += 0.01;
+        const int newX = (int) std::lround (geo.beatToX (beat));
+        bench.state.transport.playheadBeat = beat;
+        bench.renderArea (image, pianoroll::playheadStrips (oldX, newX, margin, image.getHeight()));
+        benchmark::DoNotOptimize (image);
+    }
+}
+BENCHMARK (BM_RollFramePlayheadStrips)->Unit (benchmark::kMillisecond);
 
 /** The grid redrawn every frame (the view scrolls): the cost of a cache miss. */
 void BM_RollGridCacheMiss (benchmark::State& st)

@@ -5,6 +5,7 @@
 #include "pianoroll/core/ComputerKeyboardNotes.h"
 #include "pianoroll/core/CoreTimerSteps.h"
 #include "pianoroll/core/PitchNaming.h"
+#include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollViewKeys.h"
 #include "pianoroll/core/RollViewport.h"
@@ -272,7 +273,7 @@ void PianoRollEditor::setPlaying (bool shouldPlay)
 
 int PianoRollEditor::playheadMargin() const
 {
-    return (int) std::ceil (juce::jmax (2.0f, state.look.playheadThickness) * rollSurface.uiScale()) + 6;
+    return playheadStripMargin (state.look.playheadThickness, rollSurface.uiScale());
 }
 
 float PianoRollEditor::beatToX (double beat) const

@@ -5,6 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/timer/TickStep.h"
+#include "pianoroll/core/PlayheadStrips.h"
 #include "platform/TimeSource.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
@@ -136,10 +137,8 @@ void PlayHeadFollower::onVBlank()
     const int x = (int) std::lround (roll.beatToX (beat));
     if (x == state.cachedPlayheadX)
         return;
-    const int m = roll.playheadMargin();
-    const int from = state.cachedPlayheadX < 0 ? x : juce::jmin (x, state.cachedPlayheadX);
-    const int to = juce::jmax (x, state.cachedPlayheadX);
-    roll.repaint (from - m, 0, to - from + 2 * m, roll.getHeight());
+    for (const auto& strip : pianoroll::playheadStrips (state.cachedPlayheadX, x, roll.playheadMargin(), roll.getHeight()))
+        roll.repaint (strip);
     state.cachedPlayheadX = x;
 }
 
@@ -185,10 +184,8 @@ void PlayHeadFollower::repaintStripes (TickContext&)
             if (state.cachedPlayheadX < 0)
                 roll.repaint();
             else if (x != state.cachedPlayheadX)
-            {
-                const int from = juce::jmin (x, state.cachedPlayheadX) - m, to = juce::jmax (x, state.cachedPlayheadX) + m;
-                roll.repaint (from, 0, to - from, roll.getHeight());
-            }
+                for (const auto& strip : pianoroll::playheadStrips (state.cachedPlayheadX, x, m, roll.getHeight()))
+                    roll.repaint (strip);
             state.cachedPlayheadX = x;
             if (! roll.playheadRepaintArea.isEmpty())
                 roll.repaint (roll.playheadRepaintArea.getSmallestIntegerContainer());

@@ -1,9 +1,13 @@
+#include "model/NoteData.h"
+#include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace glimmerkey;
 using glimmerkey::test::RollPaintBench;
@@ -89,4 +93,71 @@ TEST (ScrubMarkersPainting, FlatNotesGetARingCurvedOnesATraceAndADotAndAKeyBar)
     audition.scrubBeat = -1.0;
     bench.render();
     EXPECT_FALSE (bench.report.contains ("scrubMarkersGrid"));
+}
+
+TEST (PlaybackCursorPainting, APlayheadOnlyFrameRepaintsTwoStripsThatLookLikeAFullFrame)
+{
+    struct Case
+    {
+        const char* name;
+        float thickness;
+        float uiScale;
+        double from, to;
+        int strips;
+    };
+    // Thick playheads glow wider than the thickness alone: their strips must still hold the glow.
+    const Case cases[] = { { "thin, a small step", 2.0f, 1.0f, 3.25, 3.3, 1 },
+                           { "thin, a jump", 2.0f, 1.0f, 3.25, 9.0, 2 },
+                           { "thick, a jump", 16.0f, 1.0f, 3.25, 9.0, 2 },
+                           { "thickest, a step", 32.0f, 1.0f, 3.25, 3.5, 1 },
+                           { "thick at a large scale", 12.0f, 1.5f, 9.0, 3.25, 2 } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        RollPaintBench bench (1000, 600, k.uiScale);
+        bench.scrollTo (-1.0, 74.0);
+        bench.addNote (60, 2.0, 8.0); // under both positions of the playhead
+        model::NoteData bent;
+        bent.noteNumber = 66;
+        bent.startBeat = 2.5;
+        bent.lengthBeats = 7.0;
+        bent.pitchPoints = { RollPaintBench::pitchPoint (0.0, 0.0), RollPaintBench::pitchPoint (0.5, 2.0),
+                             RollPaintBench::pitchPoint (1.0, -1.0) };
+        bench.addNote (bent);
+        bench.state.look.playheadThickness = k.thickness;
+        bench.state.transport.playing = true;
+        bench.state.transport.playheadBeat = k.from;
+        auto image = bench.render();
+
+        const auto geo = bench.geometry();
+        const int oldX = (int) std::lround (geo.beatToX (k.from));
+        const int newX = (int) std::lround (geo.beatToX (k.to));
+        const int margin = pianoroll::playheadStripMargin (k.thickness, k.uiScale);
+        const auto strips = pianoroll::playheadStrips (oldX, newX, margin, image.getHeight());
+        EXPECT_EQ (strips.getNumRectangles(), k.strips);
+        EXPECT_TRUE (strips.containsRectangle ({ oldX - margin, 0, 2 * margin, image.getHeight() }));
+        EXPECT_TRUE (strips.containsRectangle ({ newX - margin, 0, 2 * margin, image.getHeight() }));
+
+        bench.state.transport.playheadBeat = k.to;
+        bench.renderArea (image, strips);
+        const auto full = bench.render();
+        int worst = 0;
+        juce::Point<int> where;
+        for (int y = 0; y < full.getHeight(); ++y)
+            for (int x = 0; x < full.getWidth(); ++x)
+                if (const int d = RollPaintBench::distance (image.getPixelAt (x, y), full.getPixelAt (x, y)); d > worst)
+                {
+                    worst = d;
+                    where = { x, y };
+                }
+        EXPECT_LE (worst, 2) << "at " << where.toString() << " (old x " << oldX << ", new x " << newX << ")";
+    }
+}
+
+TEST (PlaybackCursorPainting, TheFirstPlayheadFrameRepaintsOnlyTheNewStrip)
+{
+    const auto strips = pianoroll::playheadStrips (-1, 300, 8, 500);
+    EXPECT_EQ (strips.getNumRectangles(), 1);
+    EXPECT_EQ (strips.getBounds(), juce::Rectangle<int> (292, 0, 16, 500));
+    EXPECT_EQ (pianoroll::playheadStrips (300, 300, 8, 500).getBounds(), strips.getBounds());
 }

@@ -101,6 +101,16 @@ juce::Image RollPaintBench::render (float scale)
     return image;
 }
 
+void RollPaintBench::renderArea (juce::Image& image, const juce::RectangleList<int>& area)
+{
+    juce::Graphics g (image);
+    if (! g.reduceClipRegion (area))
+        return;
+    const auto c = context (g);
+    report.clear();
+    passes.run (c, nullptr, &report, &timings);
+}
+
 void RollPaintBench::hideBackdrop()
 {
     const auto nothing = [] (const pianoroll::RollPaintContext&) { return juce::Rectangle<int>(); };

@@ -62,6 +62,9 @@ public:
     /** Syncs, lays out and paints a whole frame; the report lists the passes drawn. `scale` is the
         image's pixels per roll pixel. */
     juce::Image render (float scale = 1.0f);
+    /** Paints a frame over `image` (made by render() at scale 1) inside `area` only, as a
+        component repaints the regions it was asked to; the pixels outside stay as they were. */
+    void renderArea (juce::Image& image, const juce::RectangleList<int>& area);
     /** Draws nothing under the notes (no grid, no apron), so a test reads the notes' own pixels
         against a transparent image. */
     void hideBackdrop();
