@@ -311,6 +311,19 @@ juce::String SynthHost::loadedPluginName() const
     return pluginNode != nullptr ? loadedDescription.name : juce::String();
 }
 
+std::pair<juce::PluginDescription, juce::MemoryBlock> SynthHost::loadedPluginSnapshot() const
+{
+    const juce::ScopedLock lock (graph.getCallbackLock());
+    std::pair<juce::PluginDescription, juce::MemoryBlock> snapshot;
+    auto* instance = getHostedInstance();
+    if (instance == nullptr)
+        return snapshot;
+    snapshot.first = loadedDescription;
+    if (! audioFaulted.load())
+        FaultGuard::run ([&] { instance->getStateInformation (snapshot.second); });
+    return snapshot;
+}
+
 juce::AudioPluginInstance* SynthHost::getHostedInstance() const noexcept
 {
     return pluginNode != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (pluginNode->getProcessor()) : nullptr;

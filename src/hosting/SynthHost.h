@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 /** The hosted instrument: one VST3 instrument for the processor. The processor's MIDI drives it
@@ -73,6 +74,10 @@ public:
     /** The loaded instrument's name, empty when none (read under the host's lock). */
     juce::String loadedPluginName() const;
     juce::AudioPluginInstance* getHostedInstance() const noexcept;
+    /** The loaded instrument's description and current state, read together under the host's
+        lock (what a second instance of it needs); empty description when none is loaded. A crashed
+        instrument is not asked for its state. Message thread. */
+    std::pair<juce::PluginDescription, juce::MemoryBlock> loadedPluginSnapshot() const;
     int getPluginLatencySamples() const noexcept;
     juce::AudioPluginFormatManager& getFormatManager() noexcept { return formatManager; }
     juce::String getLoadedFilePath() const { return loadedFilePath; }

@@ -122,6 +122,22 @@ glimmerkey::hosting::PluginScanner& GlimmerkeyAudioProcessor::pluginScanner()
     return *scanner;
 }
 
+bool GlimmerkeyAudioProcessor::startMpeCheck (glimmerkey::processor::MpeCheck::Completion done)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (mpeChecker.isRunning())
+        return false;
+    auto [description, state] = synthHost().loadedPluginSnapshot();
+    if (description.name.isEmpty())
+        return false;
+    glimmerkey::processor::MpeCheck::Request request;
+    request.description = std::move (description);
+    request.state = std::move (state);
+    request.sampleRate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+    request.sentRange = settings.mpePitchBendRange.load();
+    return mpeChecker.start (synthHost().getFormatManager(), std::move (request), std::move (done));
+}
+
 void GlimmerkeyAudioProcessor::updatePlaylistPlayback()
 {
     settings.playlistPlayback.store (true);
@@ -134,6 +150,7 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
     // The other instances hear of it first, while this one is still whole.
     processor::InstanceRegistry::instance().unregisterInstance (this);
     scanner.reset();
+    mpeChecker.stop();
     handoffDriver.stop();
     savedStateWatcher.stop();
 

@@ -3,6 +3,7 @@
 #include "processor/BlockRenderer.h"
 #include "processor/clap/ClapCapabilities.h"
 #include "processor/FeedsAndMonitors.h"
+#include "processor/mpecheck/MpeCheck.h"
 #include "processor/InstrumentRack.h"
 #include "processor/MessageThreadHandoffs.h"
 #include "processor/MidiPorts.h"
@@ -216,6 +217,10 @@ public:
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
     SynthHost& synthHost() noexcept override { return instruments.synthHost(); }
     glimmerkey::hosting::PluginScanner& pluginScanner() override;
+    /** Starts the MPE check of the hosted instrument on a hidden copy of it (message thread);
+        false, and nothing happens, when none is loaded, its name is empty or a check runs. */
+    bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done);
+    glimmerkey::processor::MpeCheck& mpeCheck() noexcept { return mpeChecker; }
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept override { return instruments.midiGenerator(); }
     BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
@@ -305,6 +310,9 @@ private:
         [this] { return summariseSavedState(); },
         [this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); }
     };
+    // Ended before the hosting parts: its probe thread is stopped and joined and its hidden copy
+    // freed while the instrument's library is still loaded.
+    glimmerkey::processor::MpeCheck mpeChecker;
     // Last: its timer runs the steps above, so it stops before any of them is destroyed.
     glimmerkey::processor::MessageThreadHandoffs handoffDriver;
 
