@@ -736,7 +736,6 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
         instruments.fxChain().processBlock (audio, hostPlayHead != nullptr ? hostPlayHead : &instruments.playHead(), fxTakesMidi ? &fxMidi : nullptr);
     }
     feeds.monitors().measureMeters (audio, n);
-    feeds.monitors().feedScope (audio, n);
     if (block.playing)
     {
         glimmerkey::spectral::ScanPlaybackLease lease (feeds.spectral());
@@ -748,6 +747,8 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
         audio.clear();
     feedOscilloscope (audio, midi, block, host.tempo);
     feeds.testTone().process (audio, n, currentSampleRate);
+    // Last, so the feedback check's output ring holds everything this block would sound.
+    feeds.monitors().feedScope (audio, n);
 }
 
 TriggerPlayback::Settings BlockRenderer::triggerSettings() const noexcept

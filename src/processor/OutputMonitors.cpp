@@ -45,31 +45,66 @@ void OutputMonitors::measureMeters (const juce::AudioBuffer<float>& audio, int n
 
 void OutputMonitors::feedScope (const juce::AudioBuffer<float>& audio, int numSamples) noexcept
 {
-    if (audio.getNumChannels() == 0)
-        return;
-    const float* samples = audio.getReadPointer (0);
-    for (int i = 0; i < numSamples; ++i)
+    const float* samples = audio.getNumChannels() > 0 ? audio.getReadPointer (0) : nullptr;
+    for (int i = 0; samples != nullptr && i < numSamples; ++i)
     {
         scopeAccumulator += samples[i];
         if (++scopeCount < 16)
             continue;
         const auto counter = scopeWriteCounter.load (std::memory_order_relaxed);
-        const auto slot = (size_t) (counter % (uint32_t) scopeRingSize);
+        const auto slot = (size_t) (counter % (uint64_t) scopeRingSize);
         scopeOutput[slot] = scopeAccumulator * 0.0625f;
-        scopeVoice[slot] = voiceCount >= 1 ? voiceSum / (float) voiceCount : 0.0f;
+        scopeVoice[slot] = voiceGroupsRead < voiceGroupsWritten ? voiceGroups[(size_t) voiceGroupsRead++] : 0.0f;
         scopeWriteCounter.store (counter + 1, std::memory_order_release);
         scopeAccumulator = 0.0f;
         scopeCount = 0;
-        voiceSum = 0.0f;
-        voiceCount = 0;
     }
+    // Groups left over belong to no output point of this block: keeping them would shift the
+    // voice ring against the output for good.
+    voiceGroupsWritten = voiceGroupsRead = 0;
+    voiceBlockStarted = false;
+}
+
+void OutputMonitors::addVoiceSample (float sample) noexcept
+{
+    if (! voiceBlockStarted)
+    {
+        // The block's first voice sample sits at the output's first sample: resume the group the
+        // output carries over, counting samples the voice did not deliver as silence.
+        voiceBlockStarted = true;
+        if (voiceCount != scopeCount)
+        {
+            voiceSum = 0.0f;
+            voiceCount = scopeCount;
+        }
+    }
+    voiceSum += sample;
+    if (++voiceCount < 16)
+        return;
+    if (voiceGroupsWritten < scopeRingSize)
+        voiceGroups[(size_t) voiceGroupsWritten++] = voiceSum * 0.0625f;
+    voiceSum = 0.0f;
+    voiceCount = 0;
 }
 
 void OutputMonitors::addVoiceSamples (const float* samples, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
-        voiceSum += samples[i];
-    voiceCount += count;
+        addVoiceSample (samples[i]);
+}
+
+void OutputMonitors::addVoiceSamples (const float* const* channels, int numChannels, int count) noexcept
+{
+    if (numChannels <= 0)
+        return;
+    const float scale = 1.0f / (float) numChannels;
+    for (int i = 0; i < count; ++i)
+    {
+        float sum = 0.0f;
+        for (int ch = 0; ch < numChannels; ++ch)
+            sum += channels[ch][i];
+        addVoiceSample (sum * scale);
+    }
 }
 
 void OutputMonitors::captureLastExpression (const juce::MidiBuffer& engineOutput) noexcept

@@ -18,7 +18,9 @@ void RecorderFeed::prepare (int blockSize)
 
 void RecorderFeed::feedBus (const juce::AudioBuffer<float>& bus, int n) noexcept
 {
-    recorder.pushBlock (bus.getArrayOfReadPointers(), bus.getNumChannels(), juce::jmin (n, bus.getNumSamples()));
+    const int count = juce::jmin (n, bus.getNumSamples());
+    recorder.pushBlock (bus.getArrayOfReadPointers(), bus.getNumChannels(), count);
+    monitors.addVoiceSamples (bus.getArrayOfReadPointers(), bus.getNumChannels(), count);
 }
 
 void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, int numInputBuses, int n, double rate) noexcept

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace glimmerkey::processor;
 
 TEST (Metronome, SixEightClicksOnEighthsWithAnAccentedDownbeat)
@@ -136,6 +138,43 @@ TEST (TestTone, LastsTwoTenthsOfASecondAndFadesOut)
     EXPECT_EQ (tone.remainingSamples(), 0);
     EXPECT_NEAR (audio.getMagnitude (0, 0, 9504), 0.5f, 1e-3f);
     EXPECT_LT (audio.getMagnitude (0, 9600 - 10, 10), 0.5f * 10.0f / 96.0f + 1e-4f);
+}
+
+TEST (Monitors, VoicePointsSitAtTheSamplesOfTheirOutputPoints)
+{
+    OutputMonitors m;
+    auto block = [&m] (int outputSamples, const std::vector<float>& voice)
+    {
+        if (! voice.empty())
+            m.addVoiceSamples (voice.data(), (int) voice.size());
+        juce::AudioBuffer<float> out (1, outputSamples);
+        out.clear();
+        m.feedScope (out, outputSamples);
+    };
+    std::vector<float> ramp (40);
+    for (int i = 0; i < 40; ++i)
+        ramp[(size_t) i] = (float) i;
+
+    block (8, {}); // the output carries 8 samples of its first point into the next block
+    block (40, ramp);
+    ASSERT_EQ (m.scopeWriteCounter.load(), 3u);
+    EXPECT_FLOAT_EQ (m.scopeVoice[0], 28.0f / 16.0f); // voice 0..7 heard at the point's last 8 samples
+    EXPECT_FLOAT_EQ (m.scopeVoice[1], 15.5f);          // voice 8..23
+    EXPECT_FLOAT_EQ (m.scopeVoice[2], 31.5f);          // voice 24..39
+
+    // More voice than output: what no output point covers is dropped, not handed to later blocks.
+    block (16, std::vector<float> (64, 1.0f));
+    block (16, {});
+    ASSERT_EQ (m.scopeWriteCounter.load(), 5u);
+    EXPECT_FLOAT_EQ (m.scopeVoice[3], 1.0f);
+    EXPECT_FLOAT_EQ (m.scopeVoice[4], 0.0f);
+
+    // A stereo sidechain is heard as its mono mix.
+    const std::vector<float> left (16, 1.0f), right (16, 0.0f);
+    const float* channels[] = { left.data(), right.data() };
+    m.addVoiceSamples (channels, 2, 16);
+    block (16, {});
+    EXPECT_FLOAT_EQ (m.scopeVoice[5], 0.5f);
 }
 
 TEST (Monitors, MetersScopeAndSoundingPitch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/feedback/FeedbackDetector.h"
 #include "editor/feeds/LiveFeedCopies.h"
 #include "editor/layout/EditorLayout.h"
 #include "editor/playhead/PlayHeadMath.h"
@@ -140,5 +141,7 @@ struct EditorState
     /** The internal transport plays but no audio block arrived lately (the host is not running us). */
     bool trackSilent = false;
     std::uint32_t trackSilentSinceMs = 0;
+    /** Per window, so a newly opened window may warn at its first check. */
+    FeedbackWatch feedbackWatch;
 };
 } // namespace glimmerkey::editor

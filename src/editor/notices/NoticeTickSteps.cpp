@@ -70,4 +70,20 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
         roll.showWarning ("This track isn't playing", "Select its track in your DAW, or add an instrument after Glimmerkey");
     }
 }
+
+void NoticeTickSteps::feedbackLoop (TickContext& t)
+{
+    static_assert ((std::uint32_t) processor::OutputMonitors::scopeRingSize == FeedbackDetector::ringSize,
+                   "the check indexes the processor's rings with its own size");
+    const auto& monitors = t.ctx.processor().monitors();
+    const bool loop = t.ctx.state.feedbackWatch.tick ([&monitors]
+    {
+        const auto counter = monitors.scopeWriteCounter.load (std::memory_order_acquire);
+        return FeedbackDetector::bestCorrelation (monitors.scopeVoice.data(), monitors.scopeOutput.data(), counter);
+    });
+    if (loop)
+        t.ctx.views.roll.showWarning ("Audio feedback loop detected",
+                                      "The audio reaching Glimmerkey is its OWN output. Glimmerkey FX is probably on the master bus - "
+                                      "move it to the mic track only.");
+}
 } // namespace glimmerkey::editor

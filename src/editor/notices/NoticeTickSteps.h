@@ -5,7 +5,8 @@ namespace glimmerkey::editor
 struct TickContext;
 
 /** The tick's one-off warnings: too many voices, notes left sounding after the transport
-    stopped, and a track the host does not process. */
+    stopped, a track the host does not process, and the voice
+    input hearing the plug-in's own output. */
 struct NoticeTickSteps
 {
     static constexpr int polyphonyVoices = 15;
@@ -16,5 +17,7 @@ struct NoticeTickSteps
     static void polyphony (TickContext& tick);
     static void stuckNotes (TickContext& tick);
     static void trackNotPlaying (TickContext& tick);
+    /** Every 30th tick: warns when the voice input is a delayed copy of the plug-in's own sound. */
+    static void feedbackLoop (TickContext& tick);
 };
 } // namespace glimmerkey::editor

@@ -51,6 +51,7 @@ std::vector<TickStep> shellTickSteps()
         { 7, "processorHandoffs", &processorHandoffs },
         { 8, "liveFeeds", &LiveFeedCopies::take },
         { 11, "standaloneWindow", [] (TickContext& t) { t.ctx.parts.frame.configureStandaloneWindowOnce(); } },
+        { 13, "feedbackLoop", &NoticeTickSteps::feedbackLoop },
         { 19, "themeColours", &PanelTickSteps::themeColours },
         { 20, "undoRedo", &HeaderTickSteps::undoRedo },
         { 21, "transportStrip", &HeaderTickSteps::transportStrip },
