@@ -2,6 +2,8 @@
 
 #include "instruments/synth/WavetableFft.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -56,16 +58,24 @@ public:
     void add (const std::complex<float>* bins, int first, int last, float* out) const noexcept
     {
         constexpr int N = Wavetable::frameSize;
-        for (int n = first; n <= last; ++n)
+        // bin n and its mirror give (2 / N) (re cos - im sin). Summed a block of samples at a
+        // time so each output sample is stored once, not once per harmonic.
+        constexpr int block = 16;
+        if (first > last)
+            return;
+        for (int k0 = 0; k0 < N; k0 += block)
         {
-            // bin n and its mirror give (2 / N) (re cos - im sin).
-            const float a = bins[n - 1].real() * (2.0f / N), b = -bins[n - 1].imag() * (2.0f / N);
-            if (a == 0.0f && b == 0.0f)
-                continue;
-            const float* c = cosines.data() + (size_t) (n - 1) * N;
-            const float* s = sines.data() + (size_t) (n - 1) * N;
-            for (int k = 0; k < N; ++k)
-                out[k] += a * c[k] + b * s[k];
+            float sum[block] = {};
+            for (int n = first; n <= last; ++n)
+            {
+                const float a = bins[n - 1].real() * (2.0f / N), b = -bins[n - 1].imag() * (2.0f / N);
+                const float* c = cosines.data() + (size_t) (n - 1) * N + k0;
+                const float* s = sines.data() + (size_t) (n - 1) * N + k0;
+                for (int j = 0; j < block; ++j)
+                    sum[j] += a * c[j] + b * s[j];
+            }
+            for (int j = 0; j < block; ++j)
+                out[k0 + j] += sum[j];
         }
     }
 
@@ -73,23 +83,11 @@ private:
     std::vector<float> cosines, sines;
 };
 
-/** The largest magnitude of n samples, in eight running maxima so the loop vectorises. */
+/** The largest magnitude of n samples, on JUCE's vectorised search. */
 float peakOf (const float* s, int n) noexcept
 {
-    float m[8] = {};
-    int k = 0;
-    for (; k + 8 <= n; k += 8)
-        for (int j = 0; j < 8; ++j)
-            m[j] = std::max (m[j], std::abs (s[k + j]));
-    for (; k < n; ++k)
-        m[0] = std::max (m[0], std::abs (s[k]));
-    return *std::max_element (m, m + 8);
-}
-
-void scale (float* s, size_t n, float factor) noexcept
-{
-    for (size_t k = 0; k < n; ++k)
-        s[k] *= factor;
+    const auto range = juce::FloatVectorOperations::findMinAndMax (s, n);
+    return std::max (-range.getStart(), range.getEnd());
 }
 
 /** The harmonic count a pass keeps: 1023 for the raw pass (-1), 256 >> L for level L. */
@@ -228,8 +226,8 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
     if (peak > 0.0f)
     {
         // One pass over the whole block, guards included: they scale with the cycle they copy.
-        scale (table->data.get(), (size_t) count * frameStride, 1.0f / peak);
-        scale (table->raw.data(), table->raw.size(), 1.0f / peak);
+        juce::FloatVectorOperations::multiply (table->data.get(), 1.0f / peak, count * frameStride);
+        juce::FloatVectorOperations::multiply (table->raw.data(), 1.0f / peak, (int) table->raw.size());
     }
     return table;
 }
