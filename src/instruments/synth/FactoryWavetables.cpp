@@ -55,6 +55,13 @@ public:
             sines[(size_t) j] = std::sin (2.0 * pi * j / count);
     }
 
+    /** Built once and kept: every time-domain recipe reads the same table. */
+    static const CyclePoints& get()
+    {
+        static const CyclePoints points;
+        return points;
+    }
+
     static double time (int j) noexcept { return (double) j / count; }
     /** sin (2 pi m t) at point j, for a whole multiple m. */
     double sine (int j, int m = 1) const noexcept { return sines[(size_t) ((m * j) & (count - 1))]; }
@@ -83,6 +90,13 @@ public:
         for (int i = 0; i <= size; ++i)
             values[(size_t) i] = std::tanh (-range + 2.0 * range * i / size);
     }
+    /** Built once and kept (131,073 tanh calls cost more than a Soft Clip table's own work). */
+    static const TanhTable& get()
+    {
+        static const TanhTable table;
+        return table;
+    }
+
     double operator() (double y) const noexcept
     {
         const double q = (std::clamp (y, -range, range) + range) * (size / (2.0 * range));
@@ -102,7 +116,7 @@ template <typename FrameMaker>
 std::shared_ptr<Wavetable> fromWaveform (const char* name, const FrameMaker& frameAt)
 {
     constexpr int N = Wavetable::frameSize;
-    const CyclePoints points;
+    const auto& points = CyclePoints::get();
     std::vector<float> samples ((size_t) numFrames * N);
     for (int i = 0; i < numFrames; ++i)
     {
@@ -263,7 +277,7 @@ std::shared_ptr<Wavetable> buildKind (int kind)
             });
         case 13:
         {
-            const TanhTable tanh;
+            const auto& tanh = TanhTable::get();
             return fromWaveform (name, [&tanh] (double x) {
                 const double k = 1.0 + 11.0 * x * x;
                 return [&tanh, k, norm = 1.0 / std::tanh (k)] (const CyclePoints& c, int j) { return tanh (k * c.sine (j)) * norm; };

@@ -2,6 +2,8 @@
 
 #include "instruments/synth/WavetableFft.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,14 +14,80 @@ namespace glimmerkey::instruments
 {
 namespace
 {
-float* allocateFrames (int frames)
+float* allocateFrames (int frames, bool zeroed)
 {
     const size_t bytes = (size_t) frames * Wavetable::frameStride * sizeof (float);
     auto* p = static_cast<float*> (std::aligned_alloc (32, bytes));
     if (p == nullptr)
         throw std::bad_alloc();
-    std::memset (p, 0, bytes);
+    if (zeroed)
+        std::memset (p, 0, bytes);
     return p;
+}
+
+/** Level 4 keeps 16 harmonics; it and the three levels above are summed directly from the
+    harmonics, which costs less than the two transforms they would otherwise take. */
+constexpr int firstDirectLevel = 4;
+constexpr int directHarmonics = 256 >> firstDirectLevel;
+
+/** cos and sin (2 pi n k / 2048) of harmonics 1..16, one contiguous row each, so adding a
+    harmonic to a level is a plain loop the compiler vectorises. */
+class HarmonicRows
+{
+public:
+    HarmonicRows() : cosines ((size_t) directHarmonics * Wavetable::frameSize), sines (cosines.size())
+    {
+        constexpr int N = Wavetable::frameSize;
+        for (int n = 1; n <= directHarmonics; ++n)
+            for (int k = 0; k < N; ++k)
+            {
+                const double angle = 2.0 * juce::MathConstants<double>::pi * (double) ((n * k) % N) / N;
+                cosines[(size_t) (n - 1) * N + (size_t) k] = (float) std::cos (angle);
+                sines[(size_t) (n - 1) * N + (size_t) k] = (float) std::sin (angle);
+            }
+    }
+
+    static const HarmonicRows& get()
+    {
+        static const HarmonicRows rows;
+        return rows;
+    }
+
+    /** Adds harmonics first..last of a spectrum (bins[0] is harmonic 1, the inverse transform's
+        scaling) to a level. */
+    void add (const std::complex<float>* bins, int first, int last, float* out) const noexcept
+    {
+        constexpr int N = Wavetable::frameSize;
+        // bin n and its mirror give (2 / N) (re cos - im sin). Summed a block of samples at a
+        // time so each output sample is stored once, not once per harmonic.
+        constexpr int block = 16;
+        if (first > last)
+            return;
+        for (int k0 = 0; k0 < N; k0 += block)
+        {
+            float sum[block] = {};
+            for (int n = first; n <= last; ++n)
+            {
+                const float a = bins[n - 1].real() * (2.0f / N), b = -bins[n - 1].imag() * (2.0f / N);
+                const float* c = cosines.data() + (size_t) (n - 1) * N + k0;
+                const float* s = sines.data() + (size_t) (n - 1) * N + k0;
+                for (int j = 0; j < block; ++j)
+                    sum[j] += a * c[j] + b * s[j];
+            }
+            for (int j = 0; j < block; ++j)
+                out[k0 + j] += sum[j];
+        }
+    }
+
+private:
+    std::vector<float> cosines, sines;
+};
+
+/** The largest magnitude of n samples, on JUCE's vectorised search. */
+float peakOf (const float* s, int n) noexcept
+{
+    const auto range = juce::FloatVectorOperations::findMinAndMax (s, n);
+    return std::max (-range.getStart(), range.getEnd());
 }
 
 /** The harmonic count a pass keeps: 1023 for the raw pass (-1), 256 >> L for level L. */
@@ -36,8 +104,10 @@ void Wavetable::AlignedFree::operator() (float* p) const noexcept
 
 Wavetable::Wavetable() : Wavetable (1, {}) {}
 
-Wavetable::Wavetable (int frameCount, juce::String tableName)
-    : name (std::move (tableName)), frames (std::clamp (frameCount, 1, maxFrames)), data (allocateFrames (frames))
+Wavetable::Wavetable (int frameCount, juce::String tableName) : Wavetable (frameCount, std::move (tableName), true) {}
+
+Wavetable::Wavetable (int frameCount, juce::String tableName, bool zeroed)
+    : name (std::move (tableName)), frames (std::clamp (frameCount, 1, maxFrames)), data (allocateFrames (frames, zeroed))
 {
 }
 
@@ -50,24 +120,30 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
                                              const float* samples)
 {
     const int count = std::clamp ((int) spectra.size(), 1, maxFrames);
-    auto table = std::make_shared<Wavetable> (count, tableName);
+    // Every level of a sounding frame is written below; only silent frames are cleared.
+    std::shared_ptr<Wavetable> table (new Wavetable (count, tableName, false));
     table->raw.assign ((size_t) count * frameSize, 0.0f);
+    const auto& rows = HarmonicRows::get();
     WavetableFft fft;
 
-    for (int f = 0; f < (int) spectra.size() && f < count; ++f)
+    for (int f = 0; f < count; ++f)
     {
+        const auto silence = [&] { std::memset (table->level (f, 0) - guard, 0, frameStride * sizeof (float)); };
+        if (f >= (int) spectra.size())
+        {
+            silence();
+            continue;
+        }
         const auto& spectrum = spectra[(size_t) f];
         if (f > 0 && spectrum == spectra[(size_t) f - 1])
         {
-            // Recipes that hold a shape for several frames: one transform serves them all.
+            // Recipes that hold a shape for several frames: one build serves them all.
             std::memcpy (table->level (f, 0) - guard, table->level (f - 1, 0) - guard, frameStride * sizeof (float));
             std::memcpy (table->raw.data() + (size_t) f * frameSize, table->raw.data() + (size_t) (f - 1) * frameSize,
                          frameSize * sizeof (float));
             continue;
         }
         const int available = std::min ((int) spectrum.size() - 1, WavetableFft::maxBin);
-        if (available < 1)
-            continue;
         const auto* bins = spectrum.data() + 1; // bins[0] is harmonic 1
 
         // The highest harmonic present: every pass that keeps at least that many is the same signal.
@@ -79,16 +155,31 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
                 break;
             }
         if (top == 0)
-            continue; // silent frame: the zeroed levels stand
+        {
+            silence(); // silent frame
+            continue;
+        }
 
-        // Passes: -1 raw, then levels 0..7. Distinct ones are transformed two at a time.
-        float* outputs[9];
+        // The low levels, from the top one down: each is the one above plus its extra harmonics.
+        for (int L = numLevels - 1, done = 0; L >= firstDirectLevel; --L)
+        {
+            float* out = table->level (f, L);
+            if (L == numLevels - 1)
+                std::fill (out, out + frameSize, 0.0f);
+            else
+                std::memcpy (out, table->level (f, L + 1), frameSize * sizeof (float));
+            const int kept = std::min (passHarmonics (L), top);
+            rows.add (bins, done + 1, kept, out);
+            done = kept;
+        }
+
+        // The other passes by transform: -1 raw, then levels 0..3. Distinct ones go two at a time.
+        constexpr int numPasses = firstDirectLevel + 1;
+        float* outputs[numPasses];
         outputs[0] = table->raw.data() + (size_t) f * frameSize;
-        for (int L = 0; L < numLevels; ++L)
+        for (int L = 0; L < firstDirectLevel; ++L)
             outputs[L + 1] = table->level (f, L);
 
-        std::vector<int> distinct;
-        std::vector<int> sourceOf (9, -1);
         if (samples != nullptr)
         {
             // The raw pass keeps harmonics 1..1023: the frame itself less its DC and Nyquist parts.
@@ -97,52 +188,47 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
             for (int k = 0; k < frameSize; ++k)
                 outputs[0][k] = x[k] - mean - ((k & 1) != 0 ? -nyquist : nyquist);
         }
-        for (int p = samples != nullptr ? 1 : 0; p < 9; ++p)
+        int distinct[numPasses];
+        int numDistinct = 0;
+        const float* sourceOf[numPasses] = {};
+        for (int p = samples != nullptr ? 1 : 0; p < numPasses; ++p)
         {
             const int kept = std::min (passHarmonics (p - 1), top);
-            int same = -1;
-            for (int d : distinct)
-                if (std::min (passHarmonics (d - 1), top) == kept)
-                    same = d;
-            if (same >= 0)
-                sourceOf[(size_t) p] = same;
-            else
-                distinct.push_back (p);
+            if (kept <= directHarmonics)
+            {
+                sourceOf[p] = table->level (f, firstDirectLevel); // all of the frame's harmonics
+                continue;
+            }
+            for (int i = 0; i < numDistinct; ++i)
+                if (std::min (passHarmonics (distinct[i] - 1), top) == kept)
+                    sourceOf[p] = outputs[distinct[i]];
+            if (sourceOf[p] == nullptr)
+                distinct[numDistinct++] = p;
         }
-        for (size_t i = 0; i < distinct.size(); i += 2)
+        for (int i = 0; i < numDistinct; i += 2)
         {
             const int pa = distinct[i];
-            const int pb = i + 1 < distinct.size() ? distinct[i + 1] : -1;
+            const int pb = i + 1 < numDistinct ? distinct[i + 1] : -1;
             fft.inversePair (bins, std::min (passHarmonics (pa - 1), available), outputs[pa],
                              bins, pb >= 0 ? std::min (passHarmonics (pb - 1), available) : 0,
                              pb >= 0 ? outputs[pb] : nullptr);
         }
-        for (int p = 0; p < 9; ++p)
-            if (sourceOf[(size_t) p] >= 0)
-                std::memcpy (outputs[p], outputs[sourceOf[(size_t) p]], frameSize * sizeof (float));
+        for (int p = 0; p < numPasses; ++p)
+            if (sourceOf[p] != nullptr)
+                std::memcpy (outputs[p], sourceOf[p], frameSize * sizeof (float));
     }
 
     float peak = 0.0f;
     for (int f = 0; f < count; ++f)
         for (int L = 0; L < numLevels; ++L)
-        {
-            const float* s = table->level (f, L);
-            for (int k = 0; k < frameSize; ++k)
-                peak = std::max (peak, std::abs (s[k]));
-        }
+            peak = std::max (peak, peakOf (table->level (f, L), frameSize));
+    table->finishGuards();
     if (peak > 0.0f)
     {
-        for (int f = 0; f < count; ++f)
-            for (int L = 0; L < numLevels; ++L)
-            {
-                float* s = table->level (f, L);
-                for (int k = 0; k < frameSize; ++k)
-                    s[k] /= peak;
-            }
-        for (auto& s : table->raw)
-            s /= peak;
+        // One pass over the whole block, guards included: they scale with the cycle they copy.
+        juce::FloatVectorOperations::multiply (table->data.get(), 1.0f / peak, count * frameStride);
+        juce::FloatVectorOperations::multiply (table->raw.data(), 1.0f / peak, (int) table->raw.size());
     }
-    table->finishGuards();
     return table;
 }
 

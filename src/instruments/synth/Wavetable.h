@@ -69,6 +69,8 @@ public:
     void finishGuards() noexcept;
 
 private:
+    /** Levels left uninitialised unless `zeroed`: for builders that write every sample. */
+    Wavetable (int frames, juce::String name, bool zeroed);
     /** fromSpectra's work; with the frames' own `samples`, the raw frames come from them directly. */
     static std::shared_ptr<Wavetable> build (const std::vector<Spectrum>& spectra, const juce::String& name,
                                              const float* samples);

@@ -14,10 +14,12 @@ void WavetableFft::inversePair (const Complex* a, int countA, float* outA, const
 {
     countA = outA != nullptr ? std::clamp (countA, 0, maxBin) : 0;
     countB = outB != nullptr ? std::clamp (countB, 0, maxBin) : 0;
-    std::fill (re.begin(), re.end(), 0.0f);
-    std::fill (im.begin(), im.end(), 0.0f);
     // z = A + iB with both spectra Hermitian: z[n] = A[n] + i B[n], z[N-n] = conj (A[n]) + i conj (B[n]).
+    // Bins 1..top and their mirrors are all written below; only DC and the band between are cleared.
     const int top = std::max (countA, countB);
+    re[0] = im[0] = 0.0f;
+    std::fill (re.begin() + top + 1, re.end() - top, 0.0f);
+    std::fill (im.begin() + top + 1, im.end() - top, 0.0f);
     for (int n = 1; n <= top; ++n)
     {
         const Complex an = n <= countA ? a[n - 1] : Complex {};

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 using namespace glimmerkey::instruments;
 
@@ -109,6 +110,66 @@ TEST (Wavetable, FactoryRecipeEdges)
     // The shared copy is the same table for every caller while one holds it.
     const auto a = FactoryWavetables::get (4);
     EXPECT_EQ (FactoryWavetables::get (4).get(), a.get());
+}
+
+namespace
+{
+/** Complex bins 0..1023 of 2048 samples. */
+std::vector<std::complex<float>> binsOf (const float* samples)
+{
+    juce::dsp::FFT fft (11);
+    std::vector<juce::dsp::Complex<float>> in (2048), out (2048);
+    for (int k = 0; k < 2048; ++k)
+        in[(size_t) k] = samples[k];
+    fft.perform (in.data(), out.data(), false);
+    out.resize (1024);
+    return out;
+}
+
+/** Every level holds exactly the lowest 256 >> L harmonics of the raw frame (amplitude and
+    phase), so the levels of one frame cross-fade without a jump. */
+void expectLevelsAreTheRawFrameCut (const Wavetable& table, int frame)
+{
+    const auto raw = binsOf (table.rawFrames().data() + (size_t) frame * 2048);
+    float largest = 0.0f;
+    for (const auto& b : raw)
+        largest = std::max (largest, std::abs (b));
+    ASSERT_GT (largest, 1.0f);
+    for (int L = 0; L < Wavetable::numLevels; ++L)
+    {
+        SCOPED_TRACE (L);
+        const auto bins = binsOf (table.level (frame, L));
+        for (int k = 1; k < 1024; ++k)
+        {
+            const auto expected = k <= (256 >> L) ? raw[(size_t) k] : std::complex<float> {};
+            ASSERT_LT (std::abs (bins[(size_t) k] - expected), 1e-4f * largest) << "harmonic " << k;
+        }
+    }
+}
+} // namespace
+
+TEST (Wavetable, EveryLevelIsItsFramesLowestHarmonics)
+{
+    // Spectral recipes with phases (Pulse Width) and few harmonics (Drawbars), and a time-domain
+    // recipe (FM Bell).
+    for (int kind : { 1, 4, 11 })
+    {
+        SCOPED_TRACE (FactoryWavetables::name (kind));
+        const auto table = FactoryWavetables::build (kind);
+        for (int frame : { 0, 40, 63 })
+        {
+            SCOPED_TRACE (frame);
+            expectLevelsAreTheRawFrameCut (*table, frame);
+        }
+    }
+
+    // A user frame with harmonics at every phase and a noise-like top.
+    std::vector<float> samples (2048);
+    for (int k = 0; k < 2048; ++k)
+        for (int n = 1; n <= 40; ++n)
+            samples[(size_t) k] += (float) (std::sin (2.0 * juce::MathConstants<double>::pi * n * k / 2048.0 + 0.7 * n) / n);
+    const auto user = Wavetable::fromSampleFrames (samples.data(), samples.size(), {});
+    expectLevelsAreTheRawFrameCut (*user, 0);
 }
 
 TEST (Wavetable, UserTablesFromSamples)
