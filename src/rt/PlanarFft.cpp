@@ -1,9 +1,9 @@
-#include "instruments/synth/PlanarFft.h"
+#include "rt/PlanarFft.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::instruments
+namespace glimmerkey::rt
 {
 namespace
 {
@@ -100,4 +100,4 @@ void PlanarFft::transform (float* re, float* im, bool inverse) noexcept
         }
     }
 }
-} // namespace glimmerkey::instruments
+} // namespace glimmerkey::rt

@@ -1,5 +1,5 @@
-// The wavetable builder's own FFT against a plain DFT computed in double precision.
-#include "instruments/synth/PlanarFft.h"
+// Our own FFT against a plain DFT computed in double precision.
+#include "rt/PlanarFft.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-using glimmerkey::instruments::PlanarFft;
+using glimmerkey::rt::PlanarFft;
 
 namespace
 {
