@@ -56,14 +56,21 @@ const YinFrameResult& YinWindow::analyse (const float* buffer, std::int64_t buff
     // Forward: z[n] = x[2n] + i x[2n+1] (zero past the window), then
     // X[k] = (Z[k] + conj Z[M-k]) / 2 + e^(-2 pi i k / N) (Z[k] - conj Z[M-k]) / 2i.
     const int half = fftSize / 2;
-    std::fill (re.begin(), re.end(), 0.0f);
-    std::fill (im.begin(), im.end(), 0.0f);
-    for (int i = 0; i < size; ++i)
-        ((i & 1) == 0 ? re : im)[(size_t) (i >> 1)] = x[i];
+    const int pairs = size / 2;
+    for (int n = 0; n < pairs; ++n)
+    {
+        re[(size_t) n] = x[2 * n];
+        im[(size_t) n] = x[2 * n + 1];
+    }
+    std::fill (re.begin() + pairs, re.end(), 0.0f);
+    std::fill (im.begin() + pairs, im.end(), 0.0f);
+    if ((size & 1) != 0)
+        re[(size_t) pairs] = x[size - 1];
     fft.forward (re.data(), im.data());
     for (int k = 0; k <= half; ++k)
     {
-        const auto a = (size_t) (k % half), b = (size_t) ((half - k) % half);
+        // Z[M] is Z[0]: the transform repeats every M bins.
+        const auto a = (size_t) (k == half ? 0 : k), b = (size_t) (k == 0 ? 0 : half - k);
         const double evenRe = 0.5 * ((double) re[a] + re[b]), evenIm = 0.5 * ((double) im[a] - im[b]);
         const double oddRe = 0.5 * ((double) im[a] + im[b]), oddIm = 0.5 * ((double) re[b] - re[a]);
         const double c = cosines[(size_t) k], s = sines[(size_t) k];
@@ -77,13 +84,21 @@ const YinFrameResult& YinWindow::analyse (const float* buffer, std::int64_t buff
     const int highBin = std::min ((int) (fftSize * 8000.0 / sr), fftSize / 2);
     if (highBin > lowBin)
     {
-        double logSum = 0.0, sum = 0.0;
+        // One log per eight bins: a power lies between 1e-12 and (window length)^2 < 1e10, so a
+        // product of eight stays well inside double's range.
+        double logSum = 0.0, sum = 0.0, product = 1.0;
         for (int k = lowBin; k < highBin; ++k)
         {
             const double p = power[(size_t) k] + 1.0e-12;
-            logSum += std::log (p);
+            product *= p;
             sum += p;
+            if (((k - lowBin) & 7) == 7)
+            {
+                logSum += std::log (product);
+                product = 1.0;
+            }
         }
+        logSum += std::log (product);
         const int n = highBin - lowBin;
         result.flatness = (float) std::clamp (std::exp (logSum / n) / (sum / n), 0.0, 1.0);
     }
