@@ -3,7 +3,7 @@
 #include "instruments/BuiltInSynth.h"
 #include "instruments/synth/FactoryWavetables.h"
 #include "instruments/synth/ModRoute.h"
-#include "rt/PlanarFft.h"
+#include "instruments/synth/PlanarFft.h"
 #include "instruments/synth/Wavetable.h"
 
 #include <benchmark/benchmark.h>
@@ -162,7 +162,7 @@ static void BM_WavetableFftInverse (benchmark::State& state)
     std::vector<float> re (n), im (n);
     juce::dsp::FFT juceFft (11);
     std::vector<juce::dsp::Complex<float>> in (n), out (n);
-    glimmerkey::rt::PlanarFft planar (11);
+    PlanarFft planar (11);
     for (int k = 0; k < n; ++k)
         in[(size_t) k] = { (float) std::sin (0.01 * k), (float) std::cos (0.003 * k) };
     for (auto _ : state)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/PlanarFft.h"
+#include "instruments/synth/PlanarFft.h"
 
 #include <complex>
 #include <vector>
@@ -33,7 +33,7 @@ public:
     void forwardPair (const float* x, Complex* spectrumX, const float* y, Complex* spectrumY) noexcept;
 
 private:
-    rt::PlanarFft fft;
+    PlanarFft fft;
     std::vector<float> re, im;
 };
 } // namespace glimmerkey::instruments

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rt/PlanarFft.h"
+#include <juce_dsp/juce_dsp.h>
 
 #include <cstdint>
 #include <vector>
@@ -25,11 +25,7 @@ struct YinFrameResult
 };
 
 /** The difference function of one window length through an FFT autocorrelation; keeps its FFT and
-    scratch buffers between frames so a frame allocates nothing.
-
-    The window and its power spectrum are both real, so each transform of fftSize points runs as
-    a complex one of half that size (even samples in the real part, odd in the imaginary) and is
-    untangled with one twiddle per bin: half the work of a full complex transform. */
+    scratch buffers between frames so a frame allocates nothing. */
 class YinWindow
 {
 public:
@@ -51,10 +47,8 @@ private:
     int size;
     Band band;
     int fftSize;
-    rt::PlanarFft fft;                 ///< fftSize / 2 points
-    std::vector<float> re, im;         ///< the half-size transform's arrays
-    std::vector<double> cosines, sines; ///< cos, sin (2 pi k / fftSize) for k <= fftSize / 2
-    std::vector<double> power;         ///< |X[k]|^2 for k <= fftSize / 2
+    juce::dsp::FFT fft;
+    std::vector<juce::dsp::Complex<float>> time, spectrum;
     std::vector<double> energy, difference, normalised;
     YinFrameResult result;
 };

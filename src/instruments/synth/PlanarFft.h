@@ -2,16 +2,14 @@
 
 #include <vector>
 
-namespace glimmerkey::rt
+namespace glimmerkey::instruments
 {
 /** A complex FFT of one power-of-two size on split (planar) real and imaginary arrays.
 
     Our own transform rather than JUCE's dsp::FFT: on Linux JUCE has only its scalar fallback
     engine, and a factory wavetable needs about 300 transforms of 2048 points; the benchmark
     BM_WavetableFftInverse shows JUCE's engine several times slower than this one, which kept
-    building the 18 factory tables far above their time budget. The pitch evidence of note
-    extraction (two transforms of up to 16,384 points per 5 ms frame) had the same problem.
-    FFTW would serve but is GPL. It sits in rt so the instruments and the spectral layer share it.
+    building the 18 factory tables far above their time budget. FFTW would serve but is GPL.
     Iterative radix-2 decimation in time over split arrays with one contiguous twiddle row per
     stage, so the butterflies of every stage past the third are plain loops the compiler
     vectorises.
@@ -39,4 +37,4 @@ private:
     std::vector<float> cosRow;  ///< per stage of half-size h >= 8: cos (pi j / h), j < h, rows back to back
     std::vector<float> sinRow;  ///< the same for sin (pi j / h)
 };
-} // namespace glimmerkey::rt
+} // namespace glimmerkey::instruments

@@ -1,9 +1,9 @@
-#include "rt/PlanarFft.h"
+#include "instruments/synth/PlanarFft.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::rt
+namespace glimmerkey::instruments
 {
 namespace
 {
@@ -100,4 +100,4 @@ void PlanarFft::transform (float* re, float* im, bool inverse) noexcept
         }
     }
 }
-} // namespace glimmerkey::rt
+} // namespace glimmerkey::instruments

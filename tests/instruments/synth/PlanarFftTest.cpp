@@ -1,5 +1,5 @@
-// Our own FFT against a plain DFT computed in double precision.
-#include "rt/PlanarFft.h"
+// The wavetable builder's own FFT against a plain DFT computed in double precision.
+#include "instruments/synth/PlanarFft.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-using glimmerkey::rt::PlanarFft;
+using glimmerkey::instruments::PlanarFft;
 
 namespace
 {
