@@ -138,7 +138,8 @@ TEST (SpectralColourRenderer, publishesTheNewestAndRefusesOlderRequests)
     EXPECT_TRUE (renderer.requestColours (newer, settings)); // the same pair again is accepted
     EXPECT_FALSE (renderer.requestColours (older, settings));
     EXPECT_FALSE (renderer.requestColours (nullptr, settings));
-    for (int i = 0; i < 2000 && (renderer.colourSnapshot() == nullptr || renderer.colourSnapshot()->snapshotGeneration != 2); ++i)
+    // The picture is published before the callback runs: wait for both.
+    for (int i = 0; i < 2000 && (renderer.colourSnapshot() == nullptr || renderer.colourSnapshot()->snapshotGeneration != 2 || published.load() < 1); ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     const auto picture = renderer.colourSnapshot();
     ASSERT_NE (picture, nullptr);

@@ -182,7 +182,9 @@ protected:
         ASSERT_GT (app->pid, 0);
         ASSERT_TRUE (waitFor ([&] { return ! app->running() || current() != 0; }, std::chrono::seconds (60)))
             << "the window never appeared";
-        std::this_thread::sleep_for (std::chrono::seconds (2));
+        // Its first ticks give it a native title bar (a new X window) and re-apply the opening size:
+        // wait until the window has stayed the same for a while, however slowly a busy machine runs them.
+        waitUntilSettled();
         ASSERT_TRUE (app->running()) << "exit code " << app->exitCode;
         ASSERT_NE (current(), 0u);
     }
@@ -194,6 +196,27 @@ protected:
         {
             XCloseDisplay (display);
             XSetErrorHandler (previousHandler);
+        }
+    }
+
+    void waitUntilSettled()
+    {
+        using clock = std::chrono::steady_clock;
+        const auto giveUp = clock::now() + std::chrono::seconds (30);
+        auto lastWindow = current();
+        auto lastSize = size();
+        auto stableSince = clock::now();
+        while (clock::now() < giveUp && clock::now() - stableSince < std::chrono::milliseconds (2000))
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            const auto window = current();
+            const auto now = size();
+            if (window != lastWindow || now.width != lastSize.width || now.height != lastSize.height)
+            {
+                lastWindow = window;
+                lastSize = now;
+                stableSince = clock::now();
+            }
         }
     }
 
