@@ -5,6 +5,9 @@ with aubiopitch (yinfft) and praat (autocorrelation pitch), in one run.
     scripts/spectral_accuracy.py AUDIO REFERENCE.mid [--tool build-release/tools/gk_spectral_extract]
     scripts/spectral_accuracy.py --suite [FOLDER]
 
+The classic tracer (harmonic salience over the scan's grid) is scored on its notes alone, as
+"classic tracer".
+
 The reference's per-frame f0 follows its notes and its pitch-wheel messages (bend range 2
 semitones), so lines with bends and vibrato are scored where they really are. With --suite the
 script writes monophonic lines with known bends and vibrato for flute, clarinet and voice "oohs",
@@ -127,6 +130,8 @@ def score(tool, audio, midi):
         table[name] = row
     ours_notes = [tuple(float(x) for x in l.split()) for l in run([tool, "notes", audio]).splitlines() if l.strip()]
     table["ours"].update(note_scores(notes, ours_notes))
+    classic_notes = [tuple(float(x) for x in l.split()) for l in run([tool, "trace", audio]).splitlines() if l.strip()]
+    table["classic tracer"] = note_scores(notes, classic_notes)
     aubio_notes = []
     for line in run(["aubionotes", "-i", audio, "-u", "midi"]).splitlines():
         parts = line.split()

@@ -5,14 +5,18 @@
 //                                    (note number plus its steady cents)
 //   gk_spectral_extract scan FILE    a layer's analysis of the file (decode, mono mix, FFT pass):
 //                                    its time and speed against real time
+//   gk_spectral_extract trace FILE   the classic tracer's notes over that analysis, printed as
+//                                    for notes (pitch: note number plus the median of its curve)
 // Times of the analysis and of the note building go to standard error.
 #include "spectral/extract/NotesFromEvidence.h"
 #include "spectral/extract/PitchEvidence.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "spectral/trace/ScanTrace.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -25,7 +29,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf (stderr, "usage: gk_spectral_extract f0|notes FILE\n");
+        std::fprintf (stderr, "usage: gk_spectral_extract f0|notes|scan|trace FILE\n");
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -33,11 +37,12 @@ int main (int argc, char** argv)
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
     using Clock = std::chrono::steady_clock;
     const auto millisecondsSince = [] (Clock::time_point t) { return std::chrono::duration<double, std::milli> (Clock::now() - t).count(); };
-    if (mode == "scan")
+    if (mode == "scan" || mode == "trace")
     {
         spectral::SpectralAnalyzer analyzer;
         const auto t0 = Clock::now();
-        analyzer.spectralAnalysisStart (file.getFullPathName(), 120.0, 0.0);
+        // At 60 BPM beats are seconds.
+        analyzer.spectralAnalysisStart (file.getFullPathName(), mode == "trace" ? 60.0 : 120.0, 0.0);
         while (analyzer.isAnalysing())
             std::this_thread::sleep_for (std::chrono::microseconds (100));
         const double ms = millisecondsSince (t0);
@@ -46,8 +51,38 @@ int main (int argc, char** argv)
             std::fprintf (stderr, "%s\n", analyzer.failureMessage().toRawUTF8());
             return 1;
         }
-        std::printf ("scan %.1f ms for %.1f s: %.0fx real time, %d frames\n", ms, analyzer.analysedSeconds(),
-                     analyzer.analysedSeconds() * 1000.0 / ms, analyzer.analysisSnapshot()->frameCount);
+        const auto snapshot = analyzer.analysisSnapshot();
+        if (mode == "scan")
+        {
+            std::printf ("scan %.1f ms for %.1f s: %.0fx real time, %d frames\n", ms, analyzer.analysedSeconds(),
+                         analyzer.analysedSeconds() * 1000.0 / ms, snapshot->frameCount);
+            return 0;
+        }
+        spectral::ScanGrid grid;
+        grid.rows = snapshot->dense.data();
+        grid.frameCount = snapshot->frameCount;
+        grid.binCount = snapshot->binCount;
+        grid.spanStartBeat = snapshot->spanStartBeat;
+        grid.spanEndBeat = snapshot->spanEndBeat;
+        grid.tempo = snapshot->tempo;
+        grid.frameLevels = snapshot->frameLevel.size() == (size_t) snapshot->frameCount ? snapshot->frameLevel.data() : nullptr;
+        const std::atomic<bool> running { false };
+        const auto t1 = Clock::now();
+        const auto traced = spectral::traceNotesFromScan (grid, {}, running);
+        std::fprintf (stderr, "scan %.1f ms, trace %.1f ms\n", ms, millisecondsSince (t1));
+        for (const auto& note : traced)
+        {
+            std::vector<double> values;
+            for (const auto& point : note.points)
+                values.push_back (point.value);
+            double offset = 0.0;
+            if (! values.empty())
+            {
+                std::nth_element (values.begin(), values.begin() + (long) values.size() / 2, values.end());
+                offset = values[values.size() / 2];
+            }
+            std::printf ("%.6f %.6f %.4f\n", note.startBeat, note.startBeat + note.lengthBeats, note.note + offset);
+        }
         return 0;
     }
     juce::AudioFormatManager formats;
