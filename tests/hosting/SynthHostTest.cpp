@@ -139,7 +139,7 @@ TEST_F (SynthHostTest, UnloadingWhileTheAudioThreadIsInsideDefersTheRelease)
     ASSERT_TRUE (load (sandbox.install ("GkSine")).success);
     auto* stall = test::parameterNamed (*host.getHostedInstance(), "Stall");
     ASSERT_NE (stall, nullptr);
-    stall->setValue (0.2f); // one second inside every block
+    stall->setValue (0.5f); // 2.5 s inside every block: well past the longest wait the unload may take below
 
     juce::AudioBuffer<float> audio (2, 256), later (2, 256);
     juce::MidiBuffer midi;
