@@ -1,26 +1,28 @@
 #include "pianoroll/PianoRollEditor.h"
 
-#include "model/NoteSequence.h"
 #include "pianoroll/core/ChordReadouts.h"
-#include "pianoroll/core/ComputerKeyboardNotes.h"
 #include "pianoroll/core/CoreTimerSteps.h"
+#include "pianoroll/core/EditSnapshotKeeper.h"
+#include "pianoroll/core/FloatingDialogPlacement.h"
+#include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/ModifierTipPoll.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/PlayheadStrips.h"
+#include "pianoroll/core/RollSelection.h"
+#include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollViewKeys.h"
 #include "pianoroll/core/RollViewport.h"
-#include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/gestures/AuditionBend.h"
-#include "pianoroll/paint/PaintUpkeep.h"
-#include "pianoroll/press/RollPressRegistration.h"
+#include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RollPaintLayout.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
+#include "pianoroll/press/RollPressRegistration.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
-#include "prefs/ThemeStore.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
@@ -87,23 +89,8 @@ PianoRollEditor::~PianoRollEditor()
 //==============================================================================
 void PianoRollEditor::ModTipPoll::timerCallback()
 {
-    const bool cutDrag = roll.state.tool.tool == toolCut && roll.state.gesture.isDragging();
-    if (! roll.isMouseOver (true) && ! cutDrag)
-    {
+    if (! pollModifierTip (roll.rollContext, roll.isMouseOver (true), lastHeld))
         stopTimer();
-        lastHeld = -1;
-        roll.hooks.clearModifierTip();
-        return;
-    }
-    const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
-    const int held = mods.getRawFlags()
-                     & (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
-                        | juce::ModifierKeys::altModifier);
-    if (held != lastHeld)
-    {
-        lastHeld = held;
-        roll.hooks.updateModifierTip (juce::ModifierKeys (held));
-    }
 }
 
 void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
@@ -114,41 +101,22 @@ void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
 
 void PianoRollEditor::takeQuantizeSnapshot()
 {
-    if (auto* model = currentModel())
-        state.snapshots.quantize = model->copyNotes();
+    editsnapshots::takeQuantize (rollContext);
 }
 
 void PianoRollEditor::takeGrooveSnapshot()
 {
-    if (auto* model = currentModel())
-        state.snapshots.groove = model->copyNotes();
-    state.groove.atDialogOpen = state.groove.current;
-    state.groove.dialogOpen = true;
+    editsnapshots::takeGroove (rollContext);
 }
 
 void PianoRollEditor::restoreQuantizeSnapshot()
 {
-    if (auto& held = state.snapshots.quantize)
-    {
-        if (auto* model = currentModel())
-            model->replaceAllNotes (std::move (*held));
-        held.reset();
-    }
+    editsnapshots::restoreQuantize (rollContext);
 }
 
 void PianoRollEditor::restoreGrooveSnapshot()
 {
-    if (auto& held = state.snapshots.groove)
-    {
-        if (auto* model = currentModel())
-            model->replaceAllNotes (std::move (*held));
-        held.reset();
-    }
-    if (state.groove.dialogOpen)
-    {
-        state.groove.current = state.groove.atDialogOpen;
-        state.groove.dialogOpen = false;
-    }
+    editsnapshots::restoreGroove (rollContext);
 }
 
 void PianoRollEditor::linkServices (const RollServices& given)
@@ -185,11 +153,7 @@ void PianoRollEditor::setCurrentModel (glimmerkey::model::NoteSequence* model, d
 void PianoRollEditor::endTransientEdits()
 {
     gestures.cancel (rollContext);
-    auto& g = state.gesture;
-    g.noteDragActive = g.noteEndDragActive = g.pointDragArmed = false;
-    g.hold.cancel();
-    g.holdMenu = {};
-    g.holdSelect = {};
+    state.gesture.clearTransient();
     state.hover.hoveredNoteId = -1;
     state.layoutStale = true;
 }
@@ -204,34 +168,13 @@ void PianoRollEditor::syncModelSnapshot()
 
 bool PianoRollEditor::selectionTimeRange (double& start, double& end) const
 {
-    bool found = false;
-    double first = 0.0, last = 0.0;
-    const auto consider = [&] (int id) {
-        if (const auto* n = modelSync.notes().findById (id))
-        {
-            first = found ? std::min (first, n->startBeat) : n->startBeat;
-            last = found ? std::max (last, n->startBeat + n->lengthBeats) : n->startBeat + n->lengthBeats;
-            found = true;
-        }
-    };
-    if (state.selection.primaryId >= 0)
-        consider (state.selection.primaryId);
-    for (int id : state.selection.notes)
-        consider (id);
-    if (found)
-    {
-        start = first;
-        end = last;
-    }
-    return found;
+    return glimmerkey::pianoroll::selectionTimeRange (state.selection, modelSync.notes(), start, end);
 }
 
 //==============================================================================
 double PianoRollEditor::lastBarEndBeat() const
 {
-    const double bar = state.time.beatsPerBar();
-    const double end = timeline::contentEnd (modelSync.notes()) + origin;
-    return modelSync.notes().empty() ? 4.0 * bar : juce::jmax (bar, std::ceil (end / bar - 1.0e-9) * bar);
+    return timeline::lastBarEndBeat (state.time, modelSync.notes(), origin);
 }
 
 double PianoRollEditor::loopEndEffective() const
@@ -283,13 +226,7 @@ float PianoRollEditor::beatToX (double beat) const
 
 juce::Rectangle<int> PianoRollEditor::navBarMarkerBounds (double beat) const
 {
-    const auto bar = rollSurface.geometry().noteGridArea();
-    if (state.header.navStripHeight <= 0 || bar.getWidth() <= 0.0f || ! std::isfinite (beat))
-        return {};
-    const double span = juce::jmax (1.0, (double) state.view.contentBeats);
-    const float x = bar.getX() + bar.getWidth() * (float) juce::jlimit (0.0, 1.0, beat / span);
-    const float top = (float) state.header.toolbarHeight;
-    return juce::Rectangle<float> (x - 1.5f, top, 3.0f, (float) state.header.navStripHeight).getSmallestIntegerContainer();
+    return timeline::navBarMarkerBounds (rollContext, beat);
 }
 
 //==============================================================================
@@ -374,16 +311,7 @@ void PianoRollEditor::storeViewState (glimmerkey::processor::state::ViewStateMir
 
 void PianoRollEditor::applyTheme()
 {
-    auto& themes = *services.themes;
-    const auto& theme = themes.currentTheme();
-    const auto& prefs = *services.preferences;
-    const float brightness = juce::Colour (theme.background).getBrightness();
-    float opacity = brightness > 0.5f ? theme.gridOpacity : 0.25f;
-    if (const auto it = prefs.themeGridOpacity.find (theme.name); it != prefs.themeGridOpacity.end())
-        opacity = it->second;
-    state.grid.gridOpacity = opacity;
-    const auto tone = prefs.themeGridTone.find (theme.name);
-    themes.setGridTone (tone != prefs.themeGridTone.end() ? tone->second : 0.0f);
+    applyThemeGridLook (rollContext);
     repaint();
 }
 
@@ -433,11 +361,7 @@ void PianoRollEditor::showToast (const juce::String& text, int durationMs)
 
 void PianoRollEditor::showWarning (const juce::String& title, const juce::String& detail)
 {
-    auto& notice = state.panels.warning;
-    notice.title = title;
-    notice.detail = detail;
-    notice.visible = true;
-    notice.alpha = 1.0f;
+    state.panels.warning.show (title, detail);
     repaint();
 }
 
@@ -459,50 +383,21 @@ bool PianoRollEditor::hasModalPanel() const noexcept
 //==============================================================================
 bool PianoRollEditor::handleKeyboardNote (const juce::KeyPress& key)
 {
-    const int character = (int) juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
-    const int note = computerKeyToNote (character, 0, state.quick.keyboardOctave);
-    if (note < 0)
+    if (! keyboardnotes::press (rollContext, key))
         return false;
-    auto& held = state.audition.computerKeysHeld;
-    if (std::find (held.begin(), held.end(), note) != held.end())
-        return true; // key repeat
-    held.push_back (note);
-    if (services.processor != nullptr)
-        services.processor->postEditorMidi (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100));
     repaint();
     return true;
 }
 
 void PianoRollEditor::releaseKeyboardNotes()
 {
-    auto& held = state.audition.computerKeysHeld;
-    if (services.processor != nullptr)
-        for (int note : held)
-            services.processor->postEditorMidi (juce::MidiMessage::noteOff (1, note));
-    held.clear();
+    keyboardnotes::releaseAll (rollContext);
 }
 
 bool PianoRollEditor::keyStateChanged (bool isKeyDown)
 {
-    if (isKeyDown)
-        return false;
-    // A released key ends its note; the others keep sounding.
-    auto& held = state.audition.computerKeysHeld;
-    for (auto it = held.begin(); it != held.end();)
-    {
-        bool down = false;
-        for (int c = 32; c < 127 && ! down; ++c)
-            if (computerKeyToNote (c, 0, state.quick.keyboardOctave) == *it)
-                down = juce::KeyPress::isKeyCurrentlyDown (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) c));
-        if (down)
-        {
-            ++it;
-            continue;
-        }
-        if (services.processor != nullptr)
-            services.processor->postEditorMidi (juce::MidiMessage::noteOff (1, *it));
-        it = held.erase (it);
-    }
+    if (! isKeyDown)
+        keyboardnotes::releaseLifted (rollContext);
     return false;
 }
 
@@ -565,30 +460,15 @@ void PianoRollEditor::focusLost (FocusChangeType)
 
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
-    const bool alt = modifiers.isAltDown(), ctrl = modifiers.isCtrlDown();
-    if (alt == state.hover.altDown && ctrl == state.hover.ctrlDown)
+    if (! state.hover.takeSnapBypassKeys (modifiers.isAltDown(), modifiers.isCtrlDown()))
         return;
-    state.hover.altDown = alt;
-    state.hover.ctrlDown = ctrl;
     state.layoutStale = true; // the pills change width, and their hit targets with them
     repaint();
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (services.themes->background());
-    paintUpkeep (rollContext);
-    timeline::updateForPaint (rollContext);
-    const auto geometry = rollSurface.geometry();
-    const auto& layout = rollSurface.layout();
-    RollPaintContext c { g, state, geometry, layout, modelSync.notes(), *services.preferences, *services.themes, services.processor };
-    c.notesVersion = modelSync.copiedVersion();
-    c.spelling = &spelling.refresh (state.scale);
-    c.lanes = &modelSync.lanes();
-    c.scanLayers = services.scanLayers;
-    c.nowMs = rollContext.nowMs();
-    c.nowHiResMs = juce::Time::getMillisecondCounterHiRes();
-    passes.run (c, nullptr, paintReport, nullptr);
+    paintRollFrame (g, rollContext, passes, paintReport);
 }
 
 void PianoRollEditor::resized()
@@ -609,17 +489,13 @@ void PianoRollEditor::childBoundsChanged (juce::Component* child)
     if (child == nullptr || movingChild || ! isFloatingDialog (*child))
         return;
     const int header = state.header.headerHeight;
-    const int w = juce::jmax (1, getWidth() - (int) std::ceil (sideButtonRoom * rollSurface.uiScale()));
-    const int h = juce::jmax (1, getHeight() - header);
-    auto bounds = child->getBounds();
-    if (bounds.getWidth() > w || bounds.getHeight() > h)
-        return;
-    const int x = bounds.getX() < 0 ? 0 : juce::jmin (bounds.getX(), juce::jmax (0, w - bounds.getWidth()));
-    const int y = bounds.getY() < header ? header : juce::jmin (bounds.getY(), header + juce::jmax (0, h - bounds.getHeight()));
-    if (x == bounds.getX() && y == bounds.getY())
-        return;
-    const juce::ScopedValueSetter<bool> moving (movingChild, true);
-    child->setTopLeftPosition (x, y);
+    const juce::Rectangle<int> room (0, header, juce::jmax (1, getWidth() - (int) std::ceil (sideButtonRoom * rollSurface.uiScale())),
+                                     juce::jmax (1, getHeight() - header));
+    if (const auto place = keepDialogInside (child->getBounds(), room))
+    {
+        const juce::ScopedValueSetter<bool> moving (movingChild, true);
+        child->setTopLeftPosition (*place);
+    }
 }
 
 void PianoRollEditor::visibilityChanged()

@@ -36,5 +36,14 @@ struct RollGestureState
     PerformTake perform;
 
     bool isDragging() const noexcept { return dragMode != 0; }
+
+    /** Drops what a drag or a held press left armed (a pattern switch, an undo from outside). */
+    void clearTransient() noexcept
+    {
+        noteDragActive = noteEndDragActive = pointDragArmed = false;
+        hold.cancel();
+        holdMenu = {};
+        holdSelect = {};
+    }
 };
 } // namespace glimmerkey::pianoroll

@@ -22,6 +22,14 @@ struct RollHoverState
     bool crosshair = false;
     /** Alt and Ctrl as the modifier-key handling last saw them (the mode pills show them). */
     bool altDown = false, ctrlDown = false;
+    /** Takes the held Alt and Ctrl; true when either changed. */
+    bool takeSnapBypassKeys (bool alt, bool ctrl) noexcept
+    {
+        const bool changed = alt != altDown || ctrl != ctrlDown;
+        altDown = alt;
+        ctrlDown = ctrl;
+        return changed;
+    }
     juce::String hoverHelp;   ///< help of the control under the pointer
     juce::String gestureHint; ///< live hint of a running gesture
     int hoveredNoteId = -1;

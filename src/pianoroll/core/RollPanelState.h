@@ -49,6 +49,14 @@ struct RollNotice
     bool visible = false;
     float alpha = 0.0f;
     float offsetY = 0.0f;
+
+    void show (const juce::String& newTitle, const juce::String& newDetail)
+    {
+        title = newTitle;
+        detail = newDetail;
+        visible = true;
+        alpha = 1.0f;
+    }
 };
 
 /** Audio-to-notes extraction of the scan panel: the job in flight and the preview it gave. */

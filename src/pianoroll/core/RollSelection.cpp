@@ -1,6 +1,9 @@
 #include "pianoroll/core/RollSelection.h"
 
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollTools.h"
+
+#include <algorithm>
 
 namespace glimmerkey::pianoroll
 {
@@ -48,5 +51,30 @@ bool RollSelection::movesWithPointGroup (int noteId, int index, int tool) const
     if (points.size() <= 1 || ! points.contains (noteId, index))
         return false;
     return groupPointSelection || (tool == toolPoint && segments.empty());
+}
+
+bool selectionTimeRange (const RollSelection& selection, const RollNotes& notes, double& start, double& end)
+{
+    bool found = false;
+    double first = 0.0, last = 0.0;
+    const auto consider = [&] (int id)
+    {
+        if (const auto* n = notes.findById (id))
+        {
+            first = found ? std::min (first, n->startBeat) : n->startBeat;
+            last = found ? std::max (last, n->startBeat + n->lengthBeats) : n->startBeat + n->lengthBeats;
+            found = true;
+        }
+    };
+    if (selection.primaryId >= 0)
+        consider (selection.primaryId);
+    for (int id : selection.notes)
+        consider (id);
+    if (found)
+    {
+        start = first;
+        end = last;
+    }
+    return found;
 }
 } // namespace glimmerkey::pianoroll

@@ -56,4 +56,9 @@ struct RollSelection
         activeSegmentNote = activeSegmentIndex = -1;
     }
 };
+class RollNotes;
+
+/** The beats the selected notes span, from the earliest start to the latest end; false (and
+    `start`, `end` untouched) when no selected note is in `notes`. */
+bool selectionTimeRange (const RollSelection& selection, const RollNotes& notes, double& start, double& end);
 } // namespace glimmerkey::pianoroll

@@ -154,4 +154,25 @@ void updateForPaint (const RollContext& context)
     const float maxZoom = (float) juce::jmax (128, view.contentBeats);
     view.zoomX = std::isfinite (view.zoomX) ? juce::jlimit (1.0f, maxZoom, view.zoomX) : RollViewState::defaultZoomX;
 }
+
+double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double origin)
+{
+    const double bar = time.beatsPerBar();
+    if (notes.empty())
+        return 4.0 * bar;
+    const double end = contentEnd (notes) + origin;
+    return juce::jmax (bar, std::ceil (end / bar - 1.0e-9) * bar);
+}
+
+juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat)
+{
+    const auto& state = context.state;
+    const auto bar = context.surface.geometry().noteGridArea();
+    if (state.header.navStripHeight <= 0 || bar.getWidth() <= 0.0f || ! std::isfinite (beat))
+        return {};
+    const double span = juce::jmax (1.0, (double) state.view.contentBeats);
+    const float x = bar.getX() + bar.getWidth() * (float) juce::jlimit (0.0, 1.0, beat / span);
+    const float top = (float) state.header.toolbarHeight;
+    return juce::Rectangle<float> (x - 1.5f, top, 3.0f, (float) state.header.navStripHeight).getSmallestIntegerContainer();
+}
 } // namespace glimmerkey::pianoroll::timeline

@@ -3,6 +3,8 @@
 #include "pianoroll/core/RollTimeState.h"
 #include "pianoroll/core/RollViewState.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace glimmerkey::pianoroll
 {
 class RollNotes;
@@ -43,6 +45,12 @@ float endLineX (const RollContext& context);
 /** Before each paint: the timeline grows to the rule's length (keeping the visible beats by
     scaling the zoom) and, outside note drags, follows it; the zoom is held to 1..max(128, beats). */
 void updateForPaint (const RollContext& context);
+
+/** The end of the last bar that holds a note (`origin` added; four bars with no notes). */
+double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double origin);
+
+/** Where the navigation strip marks `beat` (its share of the timeline); empty without a strip. */
+juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat);
 
 /** The longest timeline the roll shows, in beats. */
 constexpr double maxTimelineBeats = 1048576.0;

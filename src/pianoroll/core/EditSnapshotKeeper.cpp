@@ -1,0 +1,56 @@
+#include "pianoroll/core/EditSnapshotKeeper.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+
+namespace glimmerkey::pianoroll::editsnapshots
+{
+namespace
+{
+void take (RollContext& context, std::optional<std::vector<model::NoteData>>& into)
+{
+    if (auto* model = context.model.model())
+        into = model->copyNotes();
+}
+
+void putBack (RollContext& context, std::optional<std::vector<model::NoteData>>& held)
+{
+    if (! held)
+        return;
+    if (auto* model = context.model.model())
+        model->replaceAllNotes (std::move (*held));
+    held.reset();
+}
+} // namespace
+
+void takeQuantize (RollContext& context)
+{
+    take (context, context.state.snapshots.quantize);
+}
+
+void takeGroove (RollContext& context)
+{
+    take (context, context.state.snapshots.groove);
+    auto& groove = context.state.groove;
+    groove.atDialogOpen = groove.current;
+    groove.dialogOpen = true;
+}
+
+void restoreQuantize (RollContext& context)
+{
+    putBack (context, context.state.snapshots.quantize);
+}
+
+void restoreGroove (RollContext& context)
+{
+    putBack (context, context.state.snapshots.groove);
+    auto& groove = context.state.groove;
+    if (groove.dialogOpen)
+    {
+        groove.current = groove.atDialogOpen;
+        groove.dialogOpen = false;
+    }
+}
+} // namespace glimmerkey::pianoroll::editsnapshots

@@ -1,0 +1,33 @@
+#include "pianoroll/paint/RollFramePaint.h"
+
+#include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTimeline.h"
+#include "pianoroll/paint/PaintUpkeep.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/paint/RollPaintPasses.h"
+#include "prefs/ThemeStore.h"
+
+namespace glimmerkey::pianoroll
+{
+void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report)
+{
+    auto& services = context.services;
+    g.fillAll (services.themes->background());
+    paintUpkeep (context);
+    timeline::updateForPaint (context);
+    const auto geometry = context.surface.geometry();
+    RollPaintContext c { g, context.state, geometry, context.surface.layout(), context.model.notes(), *services.preferences,
+                         *services.themes, services.processor };
+    c.notesVersion = context.model.copiedVersion();
+    c.spelling = &context.spelling.refresh (context.state.scale);
+    c.lanes = &context.model.lanes();
+    c.scanLayers = services.scanLayers;
+    c.nowMs = context.nowMs();
+    c.nowHiResMs = juce::Time::getMillisecondCounterHiRes();
+    passes.run (c, nullptr, report, nullptr);
+}
+} // namespace glimmerkey::pianoroll

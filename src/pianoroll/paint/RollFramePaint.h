@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::prefs
+{
+struct PaintReport;
+}
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+class RollPaintPasses;
+
+/** One whole frame of the roll: the upkeep paint needs first (timeline growth, caches), then every
+    paint pass in order over the roll's current notes, lanes, spelling and scan layers. `report`
+    (may be null) lists the passes that ran. */
+void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report);
+} // namespace glimmerkey::pianoroll
