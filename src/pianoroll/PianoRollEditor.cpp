@@ -22,6 +22,7 @@
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "prefs/Preferences.h"
+#include "prefs/SavedThemeList.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -49,6 +50,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     modelSync.setModel (sequence);
     modelSync.syncNotes();
 
+    loadPlayheadPicture();
     setWantsKeyboardFocus (true);
     addMouseListener (&foldReleaseWatcher, true);
     setOpaque (true);
@@ -63,6 +65,12 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
                                   spellNoteName (spelling.refresh (state.scale), row, 0));
     };
+    // The tool icons are built with the paint memory. The user's chords and saved themes are read
+    // again whenever a roll opens, so one saved from another instance shows up here.
+    state.stamp.customChords.load (glimmerkey::pianoroll::CustomChordList::defaultFile());
+    glimmerkey::prefs::SavedThemeList::shared().reload();
+    state.look.expressionGradients = glimmerkey::spectral::makeExpressionGradientPresets();
+    state.panels.scanAnchorSnap = services.preferences->scanAnchorSnap;
     state.panels.quickBarCollapsed = services.preferences->quickBarCollapsed;
     state.panels.navBarVisible = services.preferences->navBarVisible;
     applyTheme();
@@ -123,7 +131,14 @@ void PianoRollEditor::linkServices (const RollServices& given)
 {
     services = given.withDefaults();
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
+    state.layoutStale = true; // the tool strip makes room for the host's "Space:" group
     applyTheme();
+    repaint();
+}
+
+void PianoRollEditor::loadPlayheadPicture()
+{
+    paintMemory.playheadPicture.loadNamed (services.preferences->playheadImageFile);
     repaint();
 }
 

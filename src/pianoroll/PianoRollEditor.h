@@ -173,6 +173,9 @@ public:
     void setScaleHighlight (bool on, int root, int mode, bool flats);
     void setScaleFold (bool fold);
     void setExpressionPanelOpen (bool open);
+    /** Loads the playhead picture the settings name (`playheadImageFile`) from its folder. */
+    void loadPlayheadPicture();
+    const glimmerkey::pianoroll::PlayheadPicture& playheadPicture() const noexcept { return paintMemory.playheadPicture; }
 
     //==============================================================================
     // Notices and status

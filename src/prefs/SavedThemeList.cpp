@@ -84,6 +84,12 @@ bool writeThemeFile (const SavedTheme& saved)
     return platform::AtomicFileWriter::writeText (saved.file, juce::JSON::toString (juce::var (object.get()), true));
 }
 
+SavedThemeList& SavedThemeList::shared()
+{
+    static SavedThemeList list;
+    return list;
+}
+
 void SavedThemeList::reload()
 {
     themes.clear();

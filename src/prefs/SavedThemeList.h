@@ -34,6 +34,9 @@ juce::String themeFileStem (const juce::String& name);
 class SavedThemeList
 {
 public:
+    /** The list the roll and the design panel share (one per process; message thread only). */
+    static SavedThemeList& shared();
+
     /** Clears the list, creates the folder when missing, then scans it. */
     void reload();
 

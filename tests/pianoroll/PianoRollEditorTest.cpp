@@ -1,3 +1,4 @@
+#include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/support/RollBench.h"
 
 #include "prefs/Preferences.h"
@@ -294,18 +295,32 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
 {
     glimmerkey::model::NoteSequence sequence;
     const int id = sequence.createNote (60, 1.0, 1.0);
+    const int removed = sequence.createNote (62, 2.0, 1.0);
+    int added = -1;
     {
         PianoRollEditor roll (&sequence);
         roll.takeQuantizeSnapshot();
         roll.takeGrooveSnapshot();
-        roll.state.groove.current.swing = 0.4f; // the dialogs' live previews
+        glimmerkey::dialogs::GrooveSettings preview;
+        preview.enabled = true;
+        preview.amount = 1.0f;
+        preview.swing = 0.4f;
+        glimmerkey::pianoroll::grooveLink::setGroove (roll.context(), preview); // the dialogs' live previews
+        ASSERT_TRUE (sequence.groove().active);
         sequence.moveNote (id, 64, 3.0);
-        sequence.createNote (70, 0.0, 1.0);
+        // Edits made elsewhere meanwhile (a take recorded, a note deleted) are not undone.
+        added = sequence.createNote (70, 0.0, 1.0);
+        sequence.removeNote (removed);
     }
     const auto notes = sequence.copyNotes();
-    ASSERT_EQ (notes.size(), 1u);
-    EXPECT_EQ (notes[0].noteNumber, 60);
-    EXPECT_DOUBLE_EQ (notes[0].startBeat, 1.0);
+    ASSERT_EQ (notes.size(), 2u);
+    const auto moved = sequence.findNote (id);
+    ASSERT_TRUE (moved.has_value());
+    EXPECT_EQ (moved->noteNumber, 60);
+    EXPECT_DOUBLE_EQ (moved->startBeat, 1.0);
+    EXPECT_TRUE (sequence.findNote (added).has_value());
+    EXPECT_FALSE (sequence.findNote (removed).has_value());
+    EXPECT_FALSE (sequence.groove().active) << "the groove the sequence plays is put back too";
 
     // A cancel puts the groove of the moment the dialog opened back and empties the snapshot.
     PianoRollEditor roll (&sequence);

@@ -1,6 +1,7 @@
 #include "pianoroll/core/EditSnapshotKeeper.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
@@ -15,12 +16,18 @@ void take (RollContext& context, std::optional<std::vector<model::NoteData>>& in
         into = model->copyNotes();
 }
 
+/** Each saved note overwrites the note with its id; notes made since the dialog opened stay, and
+    notes deleted since stay deleted. One publish for all of them. */
 void putBack (RollContext& context, std::optional<std::vector<model::NoteData>>& held)
 {
     if (! held)
         return;
     if (auto* model = context.model.model())
-        model->replaceAllNotes (std::move (*held));
+    {
+        model::NoteSequence::BatchScope batch (*model);
+        for (const auto& note : *held)
+            model->replaceNote (note.id, note);
+    }
     held.reset();
 }
 } // namespace
@@ -49,8 +56,9 @@ void restoreGroove (RollContext& context)
     auto& groove = context.state.groove;
     if (groove.dialogOpen)
     {
-        groove.current = groove.atDialogOpen;
         groove.dialogOpen = false;
+        // Published too: the sequence plays the groove of before the dialog again.
+        grooveLink::setGroove (context, groove.atDialogOpen);
     }
 }
 } // namespace glimmerkey::pianoroll::editsnapshots

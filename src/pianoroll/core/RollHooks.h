@@ -24,6 +24,8 @@ struct RollHooks
     std::function<void (juce::ModifierKeys held)> updateModifierTip = [] (juce::ModifierKeys) {};
     std::function<void()> clearModifierTip = [] {};
     std::function<void()> rebuildThemedIcons = [] {};
+    /** Replaces the quick-detune voices after their count or spread changed. */
+    std::function<void()> rebuildQuickDetune = [] {};
     /** Starts the host's transport after a count-in; false when the host offers no way to. */
     std::function<bool()> requestHostStart = [] { return false; };
     /** The pitch under the pointer (Perform), NaN when unknown. */

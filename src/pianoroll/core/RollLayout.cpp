@@ -84,6 +84,14 @@ void layoutRollAreas (const RollLayoutContext& context, RollLayout& layout)
     layout.expressionLanes = g.panelEase() > 0.0f ? g.expressionLaneArea().getIntersection (layout.bounds) : juce::Rectangle<int>();
     layout.modePillsY = g.modePillsY();
     layout.statusStripY = g.statusStripY();
+    TransportStripInputs strip;
+    strip.width = (float) w;
+    strip.headerBarHeight = (float) header.toolbarHeight;
+    strip.leftClusterEnd = header.leftClusterEnd;
+    strip.hosted = g.insidePluginHost();
+    strip.scale = g.uiScale();
+    strip.labelWidth = playbackLabelWidth();
+    layout.transport = w > 0 ? computeTransportStripLayout (strip) : TransportStripLayout {};
 }
 
 bool anyRectContains (const std::vector<juce::Rectangle<float>>& rectangles, juce::Point<float> point) noexcept

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "pianoroll/core/NoteDesignState.h"
+#include "spectral/ExpressionGradientPresets.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -24,5 +26,8 @@ struct RollLookState
     /** Notes coloured by pitch map a fixed range (else the sketch's own range) onto the gradient. */
     bool exprPitchGlobal = false;
     double exprPitchMin = 0.0, exprPitchMax = 127.0;
+    /** The named expression gradients the design panel offers (the built-in ones, filled when
+        the roll is built). */
+    std::vector<spectral::ExpressionGradient> expressionGradients;
 };
 } // namespace glimmerkey::pianoroll

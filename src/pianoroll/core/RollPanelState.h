@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/core/ScrollableArea.h"
 #include "processor/state/SketchLists.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -23,6 +24,8 @@ struct ExpressionPanelState
     float stripRight = 100.0f;      ///< right end of the panel strip's contents
     juce::Rectangle<int> modePillStrip; ///< laid out by the panel's painting; empty without room
     juce::Rectangle<float> expressionTab;
+    /** The lanes' contents, scrolled by the wheel over them (`shown` unused: `open` says it). */
+    ScrollableArea lanesScroll;
 
     float target() const noexcept { return open ? 1.0f : 0.0f; }
     bool isSettled() const noexcept { return progress == target(); }
@@ -82,6 +85,25 @@ struct ScanAudioModalState
     int sections = 4;
 };
 
+/** The scan panel's two scrolled parts: its list of layers (four rows show) and its body. */
+struct ScanPanelScroll
+{
+    juce::Rectangle<float> layerList;
+    int firstLayerRow = 0;
+    ScrollableArea body;
+    bool locked = false; ///< a running extraction holds the body still
+};
+
+/** The Tuning Snap modal's card and its inner list; each scrolls on its own, and the card's
+    offset is shared with the playback settings modal. */
+struct TuningSnapScroll
+{
+    juce::Rectangle<float> card;
+    bool innerShown = false; ///< the card scrolls apart from its list
+    juce::Rectangle<float> inner;
+    float listOffset = 0.0f;
+};
+
 /** Panels, modals and notices that sit over or beside the grid. */
 struct RollPanelState
 {
@@ -97,6 +119,7 @@ struct RollPanelState
     bool navFloating = false;
     bool navBarVisible = true;
     bool quickBarCollapsed = false;
+    bool scanAnchorSnap = false; ///< scan anchors snap to the grid (a preference, read when built)
     bool lfoGeneratorOpen = false;
     bool freeTransformOpen = false;
     bool quickDetuneOpen = false;
@@ -112,5 +135,14 @@ struct RollPanelState
     processor::state::CustomNoteSettings customRows;
     ScanExtractionState extraction;
     ScanAudioModalState scanAudio;
+
+    // What the wheel scrolls in the panels and modals that have contents to scroll; each panel's
+    // painter sets its bounds and maximum.
+    ScrollableArea shortcutsPanel, colourPicker, preferencesModal;
+    float designModalOffset = 0.0f;
+    bool playbackSettingsOpen = false;
+    float modalOffset = 0.0f; ///< the card offset the playback settings and Tuning Snap modals share
+    TuningSnapScroll tuningSnap;
+    ScanPanelScroll scanPanel;
 };
 } // namespace glimmerkey::pianoroll

@@ -13,5 +13,28 @@ struct TransportStripLayout
         return count > 0 && x >= left && x <= left + count * (buttonWidth + gap) - gap && y >= top
                && y <= top + buttonHeight;
     }
+
+    /** Button i, 0 .. count - 1 (both edges inside, as the press test takes them); -1 for a point
+        on no button, the gaps included. */
+    int buttonAt (float x, float y) const noexcept;
 };
+
+/** What the tool strip's place depends on: the roll's width, the header bar's height, where the
+    header's left cluster (state buttons and key label) ends, whether a host runs the plug-in (its
+    "Space:" group then needs room) and the UI scale. */
+struct TransportStripInputs
+{
+    float width = 0.0f, headerBarHeight = 40.0f, leftClusterEnd = 0.0f;
+    bool hosted = false;
+    float scale = 1.0f;
+    /** The width of "Playback:" in the semibold UI font at 15, + 8 (playbackLabelWidth). */
+    float labelWidth = 0.0f;
+};
+
+/** The seven tool buttons at the right end of the header bar: as wide as fits between the centred
+    playback group and the right edge, from 26 s to 36 s, 24 s high and vertically centred. */
+TransportStripLayout computeTransportStripLayout (const TransportStripInputs& in) noexcept;
+
+/** The width of the "Playback:" label that leads the centred playback group, + 8. */
+float playbackLabelWidth();
 } // namespace glimmerkey::pianoroll

@@ -1,6 +1,7 @@
 #include "pianoroll/gestures/RollWheelRouter.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/gestures/PanelWheelSteps.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
@@ -173,6 +174,7 @@ void registerRollWheelSteps (RollWheelRouter& router)
                  { return context.state.panels.modals.anyOpen(); });
     router.bind ("performLane", performLaneStep);
     router.bind ("view", viewStep);
+    registerPanelWheelSteps (router);
 }
 
 void magnifyRoll (const RollContext& context, float x, float y, float factor)

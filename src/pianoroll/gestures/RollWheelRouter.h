@@ -25,8 +25,8 @@ struct RollWheel
 
 /** The roll's wheel entry: the event is offered, in a fixed order, to the quick-detune rail, the
     scrollable panels and modals, the Perform and Stamp tools, and finally to the view, which
-    scrolls or zooms the grid. The first step that takes the event ends it. Panels that do not
-    exist yet leave their step unbound; their folders bind it from their own registration. */
+    scrolls or zooms the grid. The first step that takes the event ends it. The panels' steps work
+    on the state each panel draws from (PanelWheelSteps); a panel may bind its own instead. */
 class RollWheelRouter
 {
 public:
@@ -48,7 +48,8 @@ private:
     NamedSteps<Handler> entries;
 };
 
-/** The steps the core serves: the overlay guard, the Perform tool's lane value and the view. */
+/** Every step: the panels' and the Stamp tool's, the overlay guard, the Perform tool's lane value
+    and the view. */
 void registerRollWheelSteps (RollWheelRouter& router);
 
 /** Pinch: zooms both axes about the pointer by `factor`. */

@@ -2,6 +2,7 @@
 
 #include "model/XmlInput.h"
 #include "pianoroll/paint/ImageHeaderSize.h"
+#include "platform/AppFolders.h"
 
 #include <cmath>
 
@@ -14,6 +15,25 @@ void PlayheadPicture::clear()
     cache = {};
     nextSlot = 0;
     ratio = 1.0f;
+}
+
+juce::File PlayheadPicture::pictureFolder()
+{
+    return platform::AppFolders::userData().getChildFile ("Playhead");
+}
+
+bool PlayheadPicture::loadNamed (const juce::String& name)
+{
+    if (name.trim().isEmpty())
+    {
+        clear();
+        return true;
+    }
+    const auto folder = pictureFolder();
+    const auto file = juce::File::isAbsolutePath (name) ? juce::File (name) : folder.getChildFile (name);
+    if (! file.isAChildOf (folder))
+        return false;
+    return loadFromFile (file);
 }
 
 bool PlayheadPicture::loadFromFile (const juce::File& file)

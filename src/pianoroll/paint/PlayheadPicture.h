@@ -21,6 +21,12 @@ public:
     void clear();
     /** A raster file or an SVG file (by its extension, any case) of at most 10 MiB. */
     bool loadFromFile (const juce::File& file);
+    /** "Playhead" in the per-user data folder: chosen pictures are copied there. */
+    static juce::File pictureFolder();
+    /** The picture the settings name: a file name in the picture folder (or a path to a file in
+        it). An empty name clears the picture; a name that leads out of the folder loads nothing
+        (the settings file is outside input) and keeps the previous picture. */
+    bool loadNamed (const juce::String& name);
     /** SVG text; "currentColor" becomes black so that the tint can recolour it. */
     bool loadSvgText (const juce::String& text);
 

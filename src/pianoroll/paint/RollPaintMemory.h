@@ -9,7 +9,9 @@
 #include "pianoroll/paint/MitredRibbon.h"
 #include "pianoroll/paint/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
+#include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/SamePitchSpans.h"
+#include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/WheelDeviation.h"
 #include "processor/LiveRecordDisplay.h"
 
@@ -47,6 +49,10 @@ struct RollPaintMemory
     ChopSliceCache chopSlices;
     /** Pictures of the round marks of pitch points. */
     MarkerSprites sprites;
+    /** The header's tool icons, built with the roll. */
+    ToolIconSet toolIcons;
+    /** The user's picture in place of the playhead's marker (none: the standard playhead). */
+    PlayheadPicture playheadPicture;
     LfoAnchorMap lfoAnchors;
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
     const SamePitchSpans* joins = nullptr;

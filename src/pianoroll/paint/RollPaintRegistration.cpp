@@ -15,6 +15,7 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
+#include "pianoroll/paint/ToolIcons.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -48,6 +49,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("synthSwapModal", drawSynthSwapModal);
     passes.bind ("recArmedStrip", drawRecArmedStrip);
     passes.bind ("drawModePills", drawModePills);
+    passes.bind ("drawToolIcons", [m] (const RollPaintContext& c) { return drawToolIcons (c, m->toolIcons); });
     passes.bind ("drawPitchPointLabels", drawPitchPointLabels);
     passes.bind ("drawLFODepthHandles", with (drawLfoDepthHandles));
     passes.bind ("drawRepeatSpan", with (drawRepeatSpan));

@@ -2,6 +2,7 @@
 
 #include "model/CCAutomationLane.h"
 #include "model/NoteData.h"
+#include "spectral/ExpressionGradientPresets.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -10,11 +11,7 @@
 namespace glimmerkey::pianoroll
 {
 /** A named built-in expression gradient. */
-struct ExpressionGradientPreset
-{
-    juce::String name;
-    std::vector<model::GradientStop> stops;
-};
+using ExpressionGradientPreset = spectral::ExpressionGradient;
 
 /** The eight built-in gradients, in order "Cool → Hot" .. "Thermal". */
 const std::vector<ExpressionGradientPreset>& expressionGradientPresets();

@@ -2,11 +2,13 @@
 
 #include "pianoroll/press/RollPressRouter.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
+#include "pianoroll/press/ToolPillPress.h"
 
 namespace glimmerkey::pianoroll
 {
 void registerRollPresses (RollPressRouter& router)
 {
+    router.bind ("toolPills", pressToolPill);
     router.bind ("rulerAndKeys", pressRulerAndKeys);
 }
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pianoroll/stamps/CustomChords.h"
+#include "pianoroll/stamps/QuickDetuneState.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -14,6 +17,15 @@ struct StampState
     juce::String chordName { "Major" };
     int rootNoteId = -1; ///< the single selected note the tool would re-chord, -1 none
     bool previewArmed = false;
+    int chordIndex = 0, inversion = 0;
+    /** Small trackpad deltas collect here until they make one chord step. */
+    float wheelAccumulator = 0.0f;
+    int panelTab = 0;                  ///< the stamp panel's tab: 0 chords, 1 patterns
+    juce::Rectangle<float> listBounds; ///< the patterns list, where the panel last drew it
+    float listOffset = 0.0f;
+    QuickDetuneState quickDetune;
+    /** The "Custom" family: the user's chords, read from their file when the roll is built. */
+    CustomChordList customChords;
 };
 
 /** The free transform's state: its open flag, its box and its warp mesh. */

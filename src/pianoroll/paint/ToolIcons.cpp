@@ -1,0 +1,212 @@
+#include "pianoroll/paint/ToolIcons.h"
+
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/PaintHelpers.h"
+#include "prefs/ThemeStore.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+constexpr float corner = 2.5f;
+
+juce::Path pencil()
+{
+    juce::Path p;
+    // A pencil lying from the lower left (its point) to the upper right (its end).
+    p.startNewSubPath (4.0f, 20.0f);
+    p.lineTo (5.0f, 15.5f);
+    p.lineTo (16.0f, 4.5f);
+    p.lineTo (19.5f, 8.0f);
+    p.lineTo (8.5f, 19.0f);
+    p.closeSubPath();
+    p.startNewSubPath (13.5f, 7.0f); // where the wood meets the end
+    p.lineTo (17.0f, 10.5f);
+    p.startNewSubPath (5.0f, 15.5f); // across the sharpened point
+    p.lineTo (8.5f, 19.0f);
+    return p;
+}
+
+juce::Path point()
+{
+    juce::Path p;
+    // A curve passing through a held point, with the point's handle.
+    p.startNewSubPath (3.0f, 20.0f);
+    p.cubicTo (7.0f, 20.0f, 8.0f, 9.0f, 12.0f, 9.0f);
+    p.cubicTo (16.0f, 9.0f, 17.0f, 4.0f, 21.0f, 4.0f);
+    p.addEllipse (9.5f, 6.5f, 5.0f, 5.0f);
+    p.startNewSubPath (5.0f, 9.0f);
+    p.lineTo (9.5f, 9.0f);
+    return p;
+}
+
+juce::Path select()
+{
+    juce::Path p;
+    // A dashed frame: corner marks and one dash in the middle of each side, plus a cross at its
+    // lower right corner for "add to the selection".
+    const float a = 3.0f, b = 17.0f, m = 10.0f;
+    p.startNewSubPath (a, a + 3.0f);
+    p.lineTo (a, a);
+    p.lineTo (a + 3.0f, a);
+    p.startNewSubPath (b - 3.0f, a);
+    p.lineTo (b, a);
+    p.lineTo (b, a + 3.0f);
+    p.startNewSubPath (a, b - 3.0f);
+    p.lineTo (a, b);
+    p.lineTo (a + 3.0f, b);
+    for (const auto& [x0, y0, x1, y1] : { std::array<float, 4> { m - 1.0f, a, m + 1.0f, a },
+                                          std::array<float, 4> { a, m - 1.0f, a, m + 1.0f },
+                                          std::array<float, 4> { b, m - 1.0f, b, m + 1.0f },
+                                          std::array<float, 4> { m - 1.0f, b, m + 1.0f, b } })
+    {
+        p.startNewSubPath (x0, y0);
+        p.lineTo (x1, y1);
+    }
+    p.startNewSubPath (18.5f, 14.5f);
+    p.lineTo (18.5f, 22.0f);
+    p.startNewSubPath (14.75f, 18.25f);
+    p.lineTo (22.25f, 18.25f);
+    return p;
+}
+
+juce::Path cut()
+{
+    juce::Path p;
+    // Open scissors: two finger rings and crossing blades.
+    p.addEllipse (3.0f, 15.0f, 6.0f, 6.0f);
+    p.addEllipse (15.0f, 15.0f, 6.0f, 6.0f);
+    p.startNewSubPath (8.0f, 15.5f);
+    p.lineTo (18.0f, 3.0f);
+    p.startNewSubPath (16.0f, 15.5f);
+    p.lineTo (6.0f, 3.0f);
+    return p;
+}
+
+juce::Path brush()
+{
+    juce::Path p;
+    // A handle towards the upper right, its ferrule, and the rounded bristles at the lower left.
+    p.startNewSubPath (20.5f, 3.5f);
+    p.lineTo (12.0f, 12.0f);
+    p.startNewSubPath (9.5f, 11.0f);
+    p.lineTo (13.0f, 14.5f);
+    p.startNewSubPath (10.0f, 12.5f);
+    p.cubicTo (7.0f, 12.5f, 5.5f, 14.5f, 5.5f, 17.0f);
+    p.cubicTo (5.5f, 19.0f, 4.5f, 20.0f, 3.0f, 20.5f);
+    p.cubicTo (7.0f, 21.5f, 11.5f, 20.0f, 11.5f, 15.5f);
+    p.closeSubPath();
+    return p;
+}
+
+juce::Path stamp()
+{
+    juce::Path p;
+    // A rubber stamp: round knob on a neck, a wide pad, and the line it prints.
+    p.addEllipse (9.0f, 2.5f, 6.0f, 5.0f);
+    p.startNewSubPath (10.5f, 7.5f);
+    p.lineTo (10.5f, 12.0f);
+    p.startNewSubPath (13.5f, 7.5f);
+    p.lineTo (13.5f, 12.0f);
+    p.addRoundedRectangle (4.0f, 12.0f, 16.0f, 5.5f, 1.5f);
+    p.startNewSubPath (5.0f, 21.0f);
+    p.lineTo (19.0f, 21.0f);
+    return p;
+}
+
+juce::Path perform()
+{
+    juce::Path p;
+    // A computer mouse with its wheel: the Perform tool plays with the pointer and the wheel.
+    p.addRoundedRectangle (6.0f, 2.5f, 12.0f, 19.0f, 6.0f);
+    p.startNewSubPath (12.0f, 6.5f);
+    p.lineTo (12.0f, 10.0f);
+    return p;
+}
+} // namespace
+
+ToolIconSet::ToolIconSet() : outlines { pencil(), point(), select(), cut(), brush(), stamp(), perform() }
+{
+}
+
+const juce::Path& ToolIconSet::outline (int tool) const noexcept
+{
+    return juce::isPositiveAndBelow (tool, count) ? outlines[(size_t) tool] : none;
+}
+
+void ToolIconSet::draw (juce::Graphics& g, int tool, juce::Rectangle<float> button, float c, juce::Colour colour) const
+{
+    const auto& path = outline (tool);
+    if (path.isEmpty() || ! (c > 0.0f))
+        return;
+    const auto square = juce::Rectangle<float> (c, c).withCentre (button.getCentre());
+    const float unit = c / 24.0f;
+    g.setColour (colour);
+    g.strokePath (path,
+                  juce::PathStrokeType (2.0f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                  juce::AffineTransform::scale (unit).translated (square.getX(), square.getY()));
+}
+
+float toolIconSize (int tool, float scale) noexcept
+{
+    return (tool == 0 || tool == 5 ? 16.0f : 18.0f) * scale;
+}
+
+juce::Rectangle<float> toolButtonBounds (const TransportStripLayout& strip, int tool) noexcept
+{
+    return { strip.left + (float) tool * (strip.buttonWidth + strip.gap), strip.top, strip.buttonWidth, strip.buttonHeight };
+}
+
+void drawToolButton (juce::Graphics& g, const prefs::ThemeStore& themes, juce::Rectangle<float> r, bool active,
+                     const ToolIconSet* icons, int tool, float iconSize)
+{
+    const auto& theme = themes.currentTheme();
+    const bool hasButtonColour = theme.buttonBg != 0;
+    const juce::Colour buttonColour (hasButtonColour ? theme.buttonBg : 0xff0a0e18u);
+    const bool lightButton = hasButtonColour && buttonColour.getBrightness() > 0.5f;
+    juce::Colour glyph = juce::Colours::white;
+    if (active)
+    {
+        const auto play = themes.playColour();
+        const auto lit = juce::Colour::fromRGBA ((juce::uint8) (play.getRed() * 0.8f), (juce::uint8) (play.getGreen() * 0.8f),
+                                                 (juce::uint8) (play.getBlue() * 0.8f), play.getAlpha());
+        juce::Path body;
+        body.addRoundedRectangle (r, corner);
+        drawNoteBody (g, body, lit);
+    }
+    else
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (buttonColour, r.getY(), themes.buttonEdge (juce::Colour (0xff050810)),
+                                                           r.getBottom()));
+        g.fillRoundedRectangle (r, corner);
+        g.setColour (juce::Colour (lightButton ? 0x10000000u : 0x15ffffffu));
+        g.fillRect (juce::Rectangle<float> (r.getX() + corner, r.getY(), r.getWidth() - 2.0f * corner, 1.0f));
+        g.setColour (themes.buttonHighlight (juce::Colour (0xff475569)));
+        g.drawRoundedRectangle (r, corner, 0.8f);
+        // The icons are white; on a light button they would vanish, so they take the dark glyph
+        // colour of the header's round buttons there.
+        if (lightButton)
+            glyph = juce::Colour (0xff1e293b);
+    }
+    if (icons != nullptr)
+        icons->draw (g, tool, r, iconSize, glyph);
+}
+
+juce::Rectangle<int> drawToolIcons (const RollPaintContext& c, const ToolIconSet& icons)
+{
+    const auto& strip = c.layout.transport;
+    if (strip.count <= 0 || ! (strip.buttonWidth > 0.0f) || ! (strip.buttonHeight > 0.0f))
+        return {};
+    const float s = c.geometry.uiScale();
+    juce::Rectangle<float> drawn;
+    for (int i = 0; i < juce::jmin (strip.count, ToolIconSet::count); ++i)
+    {
+        const auto r = toolButtonBounds (strip, i);
+        drawToolButton (c.g, c.themes, r, c.state.tool.tool == i, &icons, i, toolIconSize (i, s));
+        drawn = drawn.isEmpty() ? r : drawn.getUnion (r);
+    }
+    return drawn.getSmallestIntegerContainer();
+}
+} // namespace glimmerkey::pianoroll
