@@ -12,6 +12,13 @@ namespace
 {
 constexpr float corner = 2.5f;
 
+/** A stroke of its own from one point to another. */
+void segment (juce::Path& p, float x0, float y0, float x1, float y1)
+{
+    p.startNewSubPath (x0, y0);
+    p.lineTo (x1, y1);
+}
+
 juce::Path pencil()
 {
     juce::Path p;
@@ -22,10 +29,8 @@ juce::Path pencil()
     p.lineTo (19.5f, 8.0f);
     p.lineTo (8.5f, 19.0f);
     p.closeSubPath();
-    p.startNewSubPath (13.5f, 7.0f); // where the wood meets the end
-    p.lineTo (17.0f, 10.5f);
-    p.startNewSubPath (5.0f, 15.5f); // across the sharpened point
-    p.lineTo (8.5f, 19.0f);
+    segment (p, 13.5f, 7.0f, 17.0f, 10.5f); // where the wood meets the end
+    segment (p, 5.0f, 15.5f, 8.5f, 19.0f); // across the sharpened point
     return p;
 }
 
@@ -37,8 +42,7 @@ juce::Path point()
     p.cubicTo (7.0f, 20.0f, 8.0f, 9.0f, 12.0f, 9.0f);
     p.cubicTo (16.0f, 9.0f, 17.0f, 4.0f, 21.0f, 4.0f);
     p.addEllipse (9.5f, 6.5f, 5.0f, 5.0f);
-    p.startNewSubPath (5.0f, 9.0f);
-    p.lineTo (9.5f, 9.0f);
+    segment (p, 5.0f, 9.0f, 9.5f, 9.0f);
     return p;
 }
 
@@ -48,27 +52,20 @@ juce::Path select()
     // A dashed frame: corner marks and one dash in the middle of each side, plus a cross at its
     // lower right corner for "add to the selection".
     const float a = 3.0f, b = 17.0f, m = 10.0f;
-    p.startNewSubPath (a, a + 3.0f);
-    p.lineTo (a, a);
-    p.lineTo (a + 3.0f, a);
-    p.startNewSubPath (b - 3.0f, a);
-    p.lineTo (b, a);
-    p.lineTo (b, a + 3.0f);
-    p.startNewSubPath (a, b - 3.0f);
-    p.lineTo (a, b);
-    p.lineTo (a + 3.0f, b);
-    for (const auto& [x0, y0, x1, y1] : { std::array<float, 4> { m - 1.0f, a, m + 1.0f, a },
-                                          std::array<float, 4> { a, m - 1.0f, a, m + 1.0f },
-                                          std::array<float, 4> { b, m - 1.0f, b, m + 1.0f },
-                                          std::array<float, 4> { m - 1.0f, b, m + 1.0f, b } })
-    {
+    const auto bracket = [&p] (float x0, float y0, float x1, float y1, float x2, float y2) {
         p.startNewSubPath (x0, y0);
         p.lineTo (x1, y1);
-    }
-    p.startNewSubPath (18.5f, 14.5f);
-    p.lineTo (18.5f, 22.0f);
-    p.startNewSubPath (14.75f, 18.25f);
-    p.lineTo (22.25f, 18.25f);
+        p.lineTo (x2, y2);
+    };
+    bracket (a, a + 3.0f, a, a, a + 3.0f, a);
+    bracket (b - 3.0f, a, b, a, b, a + 3.0f);
+    bracket (a, b - 3.0f, a, b, a + 3.0f, b);
+    segment (p, m - 1.0f, a, m + 1.0f, a);
+    segment (p, a, m - 1.0f, a, m + 1.0f);
+    segment (p, b, m - 1.0f, b, m + 1.0f);
+    segment (p, m - 1.0f, b, m + 1.0f, b);
+    segment (p, 18.5f, 14.5f, 18.5f, 22.0f);
+    segment (p, 14.75f, 18.25f, 22.25f, 18.25f);
     return p;
 }
 
@@ -78,10 +75,8 @@ juce::Path cut()
     // Open scissors: two finger rings and crossing blades.
     p.addEllipse (3.0f, 15.0f, 6.0f, 6.0f);
     p.addEllipse (15.0f, 15.0f, 6.0f, 6.0f);
-    p.startNewSubPath (8.0f, 15.5f);
-    p.lineTo (18.0f, 3.0f);
-    p.startNewSubPath (16.0f, 15.5f);
-    p.lineTo (6.0f, 3.0f);
+    segment (p, 8.0f, 15.5f, 18.0f, 3.0f);
+    segment (p, 16.0f, 15.5f, 6.0f, 3.0f);
     return p;
 }
 
@@ -89,10 +84,8 @@ juce::Path brush()
 {
     juce::Path p;
     // A handle towards the upper right, its ferrule, and the rounded bristles at the lower left.
-    p.startNewSubPath (20.5f, 3.5f);
-    p.lineTo (12.0f, 12.0f);
-    p.startNewSubPath (9.5f, 11.0f);
-    p.lineTo (13.0f, 14.5f);
+    segment (p, 20.5f, 3.5f, 12.0f, 12.0f);
+    segment (p, 9.5f, 11.0f, 13.0f, 14.5f);
     p.startNewSubPath (10.0f, 12.5f);
     p.cubicTo (7.0f, 12.5f, 5.5f, 14.5f, 5.5f, 17.0f);
     p.cubicTo (5.5f, 19.0f, 4.5f, 20.0f, 3.0f, 20.5f);
@@ -106,13 +99,10 @@ juce::Path stamp()
     juce::Path p;
     // A rubber stamp: round knob on a neck, a wide pad, and the line it prints.
     p.addEllipse (9.0f, 2.5f, 6.0f, 5.0f);
-    p.startNewSubPath (10.5f, 7.5f);
-    p.lineTo (10.5f, 12.0f);
-    p.startNewSubPath (13.5f, 7.5f);
-    p.lineTo (13.5f, 12.0f);
+    segment (p, 10.5f, 7.5f, 10.5f, 12.0f);
+    segment (p, 13.5f, 7.5f, 13.5f, 12.0f);
     p.addRoundedRectangle (4.0f, 12.0f, 16.0f, 5.5f, 1.5f);
-    p.startNewSubPath (5.0f, 21.0f);
-    p.lineTo (19.0f, 21.0f);
+    segment (p, 5.0f, 21.0f, 19.0f, 21.0f);
     return p;
 }
 
@@ -121,8 +111,7 @@ juce::Path perform()
     juce::Path p;
     // A computer mouse with its wheel: the Perform tool plays with the pointer and the wheel.
     p.addRoundedRectangle (6.0f, 2.5f, 12.0f, 19.0f, 6.0f);
-    p.startNewSubPath (12.0f, 6.5f);
-    p.lineTo (12.0f, 10.0f);
+    segment (p, 12.0f, 6.5f, 12.0f, 10.0f);
     return p;
 }
 } // namespace

@@ -11,18 +11,10 @@
 
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
+using glimmerkey::test::wheelOf;
 
 namespace
 {
-juce::MouseWheelDetails wheelOf (float dx, float dy, bool smooth = false, bool inertial = false)
-{
-    juce::MouseWheelDetails w {};
-    w.deltaX = dx;
-    w.deltaY = dy;
-    w.isSmooth = smooth;
-    w.isInertial = inertial;
-    return w;
-}
 
 const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
 const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);

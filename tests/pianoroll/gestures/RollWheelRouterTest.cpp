@@ -6,20 +6,10 @@
 #include <cmath>
 
 using glimmerkey::test::RollBench;
+using glimmerkey::test::wheelOf;
 
 namespace
 {
-juce::MouseWheelDetails wheelOf (float dx, float dy, bool smooth = false, bool inertial = false)
-{
-    juce::MouseWheelDetails w {};
-    w.deltaX = dx;
-    w.deltaY = dy;
-    w.isSmooth = smooth;
-    w.isInertial = inertial;
-    w.isReversed = false;
-    return w;
-}
-
 const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
 const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
 

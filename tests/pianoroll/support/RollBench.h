@@ -55,4 +55,15 @@ private:
     std::unique_ptr<PianoRollEditor> rollEditor;
     std::unique_ptr<ComponentBench> componentBench;
 };
+/** A wheel event's details: deltas, trackpad (smooth) and momentum (inertial) flags. */
+inline juce::MouseWheelDetails wheelOf (float dx, float dy, bool smooth = false, bool inertial = false)
+{
+    juce::MouseWheelDetails w {};
+    w.deltaX = dx;
+    w.deltaY = dy;
+    w.isSmooth = smooth;
+    w.isInertial = inertial;
+    w.isReversed = false;
+    return w;
+}
 } // namespace glimmerkey::test
