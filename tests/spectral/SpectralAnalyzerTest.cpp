@@ -45,7 +45,7 @@ struct AnalyzerRun : ::testing::Test
 TEST_F (AnalyzerRun, publishesASnapshotAndPlaybackForAFile)
 {
     SpectralAnalyzer a;
-    int changes = 0;
+    std::atomic<int> changes { 0 };
     a.setChangeCallback ([&changes] { ++changes; });
     const auto file = wav ("tone.wav", { spectralTone (440.0, 48000.0, 48000), spectralTone (440.0, 48000.0, 48000) });
     const auto s = run (a, file, 120.0, 8.0);

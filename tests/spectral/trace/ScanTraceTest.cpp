@@ -161,6 +161,10 @@ TEST (TraceJob, tracesOnItsWorkerAndARestartCancelsTheRunBefore)
         std::lock_guard<std::mutex> guard (lock);
         results.push_back (std::move (notes));
     };
+    const auto delivered = [&] {
+        std::lock_guard<std::mutex> guard (lock);
+        return results.size();
+    };
     {
         TraceJob job (TraceJob::deliverDirectly);
         ASSERT_TRUE (job.start (big.rows, {}, big.grid.frameCount, 0.0, big.grid.spanEndBeat, 120.0, {}, false, collect));
@@ -168,7 +172,7 @@ TEST (TraceJob, tracesOnItsWorkerAndARestartCancelsTheRunBefore)
         ASSERT_TRUE (job.start (small.rows, {}, small.grid.frameCount, 0.0, small.grid.spanEndBeat, 120.0, {}, true, collect));
         for (int i = 0; i < 2000 && job.isRunning(); ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        for (int i = 0; i < 500 && results.size() < 2; ++i)
+        for (int i = 0; i < 500 && delivered() < 2; ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         EXPECT_FLOAT_EQ (job.progress(), 1.0f);
     }
@@ -188,7 +192,7 @@ TEST (TraceJob, tracesOnItsWorkerAndARestartCancelsTheRunBefore)
 
     TraceJob job (TraceJob::deliverDirectly);
     ASSERT_TRUE (job.start ({ 1.0f, 2.0f }, {}, 10, 0.0, 1.0, 120.0, {}, false, collect)); // rows too short for the frames
-    for (int i = 0; i < 500 && results.size() < 4; ++i)
+    for (int i = 0; i < 500 && delivered() < 4; ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     ASSERT_EQ (results.size(), 4u);
     EXPECT_TRUE (results[3].empty());
