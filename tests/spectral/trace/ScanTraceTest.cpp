@@ -43,18 +43,22 @@ struct GridFixture
     }
 };
 
+/** Note 60 over frames 10..79, then note 64 over frames 100..179. */
+std::vector<double> twoNotes (int f)
+{
+    if (f >= 10 && f < 80)
+        return { 60.0 };
+    if (f >= 100 && f < 180)
+        return { 64.0 };
+    return {};
+}
+
 const std::atomic<bool> running { false };
 } // namespace
 
 TEST (ScanTrace, monoLineBecomesNotesAtTheirPitches)
 {
-    GridFixture g (200, [] (int f) -> std::vector<double> {
-        if (f >= 10 && f < 80)
-            return { 60.0 };
-        if (f >= 100 && f < 180)
-            return { 64.0 };
-        return {};
-    });
+    GridFixture g (200, twoNotes);
     const auto notes = traceNotesFromScan (g.grid, {}, running);
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0].note, 60);
@@ -148,13 +152,7 @@ TEST (ScanTrace, guidedPathKeepsSilentFramesAndFollowsThePathsRiseThere)
 TEST (TraceJob, tracesOnItsWorkerAndARestartCancelsTheRunBefore)
 {
     GridFixture big (8192, [] (int f) -> std::vector<double> { return { 60.0 + (f / 400) % 5 }; });
-    GridFixture small (200, [] (int f) -> std::vector<double> {
-        if (f >= 10 && f < 80)
-            return { 60.0 };
-        if (f >= 100 && f < 180)
-            return { 64.0 };
-        return {};
-    });
+    GridFixture small (200, twoNotes);
     std::mutex lock;
     std::vector<std::vector<glimmerkey::model::NoteData>> results;
     const auto collect = [&] (std::vector<glimmerkey::model::NoteData> notes) {
