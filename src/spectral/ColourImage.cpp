@@ -21,6 +21,14 @@ std::uint32_t intensityColour (const ColourSettings& s, float intensity) noexcep
     return pixel.getNativeARGB();
 }
 
+std::vector<float> frameReferenceLevels (const SpectralAnalysisSnapshot& s)
+{
+    const int frames = s.frameCount;
+    if (frames < 1 || (int) s.frameLevel.size() < frames)
+        return {};
+    return (int) s.peakMax.size() == frames ? s.peakMax : std::vector<float> (s.frameLevel.begin(), s.frameLevel.begin() + frames);
+}
+
 namespace
 {
 /** Each frame's weight under the whole-layer level reference (empty when it does not apply). */
@@ -28,9 +36,11 @@ std::vector<float> layerWeights (const SpectralAnalysisSnapshot& s, const Colour
                                  float& floorDb)
 {
     const int frames = s.frameCount;
-    if (! settings.wholeLayerLevelReference || (int) s.frameLevel.size() < frames)
+    if (! settings.wholeLayerLevelReference)
         return {};
-    reference = (int) s.peakMax.size() == frames ? s.peakMax : std::vector<float> (s.frameLevel.begin(), s.frameLevel.begin() + frames);
+    reference = frameReferenceLevels (s);
+    if (reference.empty())
+        return {};
     loudest = *std::max_element (reference.begin(), reference.end());
     floorDb = std::min (settings.thresholdDb, -1.0f);
     std::vector<float> weights ((size_t) frames, 0.0f);

@@ -14,6 +14,11 @@ namespace glimmerkey::spectral
     for no intensity. Premultiplied ARGB. */
 std::uint32_t intensityColour (const ColourSettings& settings, float intensity) noexcept;
 
+/** Each frame's level for the whole-layer reference: the peak maxima when there is one a frame,
+    else the frame levels; empty when the snapshot has too few frame levels (each frame then stands
+    on its own). */
+std::vector<float> frameReferenceLevels (const SpectralAnalysisSnapshot& snapshot);
+
 /** The whole analysis as an image: one column per frame, one row per quarter-semitone bin, the
     lowest bin at the bottom. Empty when cancelled or when the snapshot is unusable. `scratch` is
     reused between renders. */

@@ -2,6 +2,8 @@
 
 #include "spectral/analysis/SpectralAnalysisPass.h"
 
+#include <system_error>
+
 namespace glimmerkey::spectral
 {
 DetailAnalysisWorker::DetailAnalysisWorker (Install installer) : install (std::move (installer)) {}
@@ -23,7 +25,14 @@ void DetailAnalysisWorker::request (DetailAnalysisRequest r)
         if (! worker.joinable())
         {
             stopping = false;
-            worker = std::thread ([this] { workerLoop(); });
+            try
+            {
+                worker = std::thread ([this] { workerLoop(); });
+            }
+            catch (const std::system_error&)
+            {
+                return; // no detail this time: the painter keeps the coarse picture and asks again
+            }
         }
         r.requestId = currentId = ++requestCounter;
         pendingRequest = std::move (r);

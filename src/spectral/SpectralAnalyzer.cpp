@@ -597,6 +597,11 @@ std::shared_ptr<const SpectralAnalysisSnapshot> SpectralAnalyzer::detailAnalysis
     if (! view.isValid())
         return nullptr;
     const std::lock_guard<std::mutex> lock (snapshotMutex);
+    return detailForViewLocked (view);
+}
+
+std::shared_ptr<const SpectralAnalysisSnapshot> SpectralAnalyzer::detailForViewLocked (const FineViewport& view)
+{
     const auto& s = snapshot;
     if (s == nullptr || s->frameCount < 1 || s->source == nullptr)
         return nullptr;
@@ -645,10 +650,41 @@ bool SpectralAnalyzer::installDetail (std::shared_ptr<const SpectralAnalysisSnap
     return true;
 }
 
+void SpectralAnalyzer::requestViewRender (const FineViewport& view)
+{
+    if (! view.isValid())
+        return;
+    const std::lock_guard<std::mutex> lock (snapshotMutex);
+    if (snapshot == nullptr || snapshot->peaks.empty() || (int) snapshot->peakOffsets.size() != snapshot->frameCount + 1)
+        return;
+    auto detailForView = detailForViewLocked (view);
+    const bool unchanged = sentView.valid && sentView.viewport == view && sentView.snapshotGeneration == snapshot->generation
+                           && sentView.viewDataGeneration == viewGeneration.load() && colourGeneration.load() <= sentView.settingsGeneration;
+    if (unchanged)
+    {
+        // The same picture is on its way or made; send again only when it was lost (a refused or
+        // cancelled render), a few times at most, so a failing render cannot loop.
+        const auto latest = renderer.fineSnapshot();
+        if (! ((latest == nullptr || latest->settingsGeneration < sentView.settingsGeneration) && resendCount < 3 && ! renderer.isFineBusy()))
+            return;
+        ++resendCount;
+    }
+    else
+    {
+        resendCount = 0;
+    }
+    auto settings = copyColourSettings();
+    sentView = { true, view, snapshot->generation, settings.generation, viewGeneration.load() };
+    renderer.requestFineView (snapshot, std::move (settings), view, ++viewSerial, std::move (detailForView));
+}
+
 void SpectralAnalyzer::resetViewCaches()
 {
+    renderer.dropFineView();
     detailWorker.dropRequests();
     const std::lock_guard<std::mutex> lock (snapshotMutex);
+    sentView.valid = false;
+    resendCount = 0;
     if (detail != nullptr)
         ++viewGeneration;
     detail.reset();

@@ -115,7 +115,18 @@ public:
     /** The detail analysis covering the view when one exists for the current snapshot; otherwise
         none, and one is requested when the view is zoomed in past 1.5 pixels per frame. */
     std::shared_ptr<const SpectralAnalysisSnapshot> detailAnalysisForView (const FineViewport& view);
-    /** Drops detail requests and the detail analysis (a hidden layer, fine view off). */
+    /** The painter's request for a fine picture of the view. An unchanged view is not queued again,
+        except up to three times while the renderer is idle and has no picture in the current colours. */
+    void requestViewRender (const FineViewport& view);
+    /** The serial of the newest fine request sent to the renderer (0 before the first). */
+    std::int32_t fineRequestSerial() const
+    {
+        const std::lock_guard<std::mutex> lock (snapshotMutex);
+        return viewSerial;
+    }
+    /** The renderer's latest fine picture (null before the first and after `resetViewCaches`). */
+    std::shared_ptr<const SpectralFineSnapshot> fineImage() const { return renderer.fineSnapshot(); }
+    /** Drops fine pictures, detail requests and the detail analysis (a hidden layer, fine view off). */
     void resetViewCaches();
     /** Advances whenever a snapshot or a detail analysis is installed or dropped. */
     int viewDataGeneration() const noexcept { return viewGeneration.load(); }
@@ -182,6 +193,18 @@ private:
     std::shared_ptr<const SpectralAnalysisSnapshot> detail;
     DetailAnalysisRequest detailRegion;
     std::atomic<int> viewGeneration { 0 };
+    std::shared_ptr<const SpectralAnalysisSnapshot> detailForViewLocked (const FineViewport& view);
+
+    // The fine request last sent to the renderer, guarded by the snapshot mutex.
+    struct SentView
+    {
+        bool valid = false;
+        FineViewport viewport;
+        std::int32_t snapshotGeneration = 0, settingsGeneration = 0;
+        int viewDataGeneration = 0;
+    } sentView;
+    std::int32_t viewSerial = 0;
+    int resendCount = 0;
     DetailAnalysisWorker detailWorker { [this] (auto analysis, const auto& request) { return installDetail (std::move (analysis), request); } };
     bool installDetail (std::shared_ptr<const SpectralAnalysisSnapshot> analysis, const DetailAnalysisRequest& request);
 };

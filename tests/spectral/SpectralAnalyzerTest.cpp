@@ -45,7 +45,7 @@ struct AnalyzerRun : ::testing::Test
 TEST_F (AnalyzerRun, publishesASnapshotAndPlaybackForAFile)
 {
     SpectralAnalyzer a;
-    int changes = 0;
+    std::atomic<int> changes { 0 };
     a.setChangeCallback ([&changes] { ++changes; });
     const auto file = wav ("tone.wav", { spectralTone (440.0, 48000.0, 48000), spectralTone (440.0, 48000.0, 48000) });
     const auto s = run (a, file, 120.0, 8.0);
@@ -194,7 +194,9 @@ TEST_F (AnalyzerRun, unusualFilesStillAnalyse)
         ASSERT_NE (s, nullptr);
         EXPECT_GT (s->frameCount, 0);
         if (c.median != 0.0)
+        {
             EXPECT_DOUBLE_EQ (a.medianPitch(), c.median);
+        }
     }
 }
 
@@ -299,4 +301,69 @@ TEST_F (AnalyzerRun, zoomedInViewsGetAFinerDetailAnalysis)
     const int generation = a.viewDataGeneration();
     a.resetViewCaches();
     EXPECT_GT (a.viewDataGeneration(), generation);
+}
+
+TEST_F (AnalyzerRun, fineViewRequestsAreSentOncePerChange)
+{
+    SpectralAnalyzer a;
+    const auto s = run (a, wav ("fine.wav", { spectralTone (440.0, 48000.0, 48000 * 2) }), 120.0, 4.0);
+    ASSERT_NE (s, nullptr);
+    const auto waitFor = [&a] (auto done) {
+        for (int i = 0; i < 1000 && ! done(); ++i)
+        {
+            a.requestViewRender (FineViewport { 5.0, 5.5, 80.0, 60.0, 1000, 200 }); // the painter asks on every paint
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        return done();
+    };
+    const FineViewport close { 5.0, 5.5, 80.0, 60.0, 1000, 200 };
+
+    // Zoomed in: the first picture comes from the snapshot, the next one carries the detail analysis.
+    a.requestViewRender (close);
+    ASSERT_TRUE (waitFor ([&a] { return a.fineImage() != nullptr && a.fineImage()->detail != nullptr; }));
+    const auto withDetail = a.fineImage();
+    EXPECT_TRUE (withDetail->viewport == close);
+    EXPECT_EQ (withDetail->snapshotGeneration, s->generation);
+    EXPECT_EQ (withDetail->requestSerial, a.fineRequestSerial());
+
+    // Nothing changed: repeated paints queue nothing.
+    const auto serial = a.fineRequestSerial();
+    for (int i = 0; i < 5; ++i)
+        a.requestViewRender (close);
+    EXPECT_EQ (a.fineRequestSerial(), serial);
+
+    // New colours: one new request, in the new colours.
+    a.thresholdDb = -60.0f;
+    a.refreshColourSnapshot();
+    a.requestViewRender (close);
+    EXPECT_EQ (a.fineRequestSerial(), serial + 1);
+    ASSERT_TRUE (waitFor ([&a, serial] { return a.fineImage()->requestSerial == serial + 1; }));
+    EXPECT_GT (a.fineImage()->settingsGeneration, withDetail->settingsGeneration);
+
+    a.resetViewCaches();
+    EXPECT_EQ (a.fineImage(), nullptr);
+}
+
+TEST_F (AnalyzerRun, aLostFinePictureIsAskedForAtMostThreeTimesMore)
+{
+    SpectralAnalyzer a;
+    ASSERT_NE (run (a, wav ("lost.wav", { spectralTone (440.0, 48000.0, 48000) })), nullptr);
+    // A view too large to render: every request is accepted and then comes to nothing. It is wide
+    // in beats, so no detail analysis changes it meanwhile.
+    const FineViewport huge { 0.0, 400.0, 100.0, 30.0, 20000, 20000 };
+    a.requestViewRender (huge);
+    EXPECT_EQ (a.fineRequestSerial(), 1);
+    for (int i = 0; i < 400 && a.fineRequestSerial() < 4; ++i)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        a.requestViewRender (huge);
+    }
+    EXPECT_EQ (a.fineRequestSerial(), 4);
+    for (int i = 0; i < 10; ++i)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        a.requestViewRender (huge);
+    }
+    EXPECT_EQ (a.fineRequestSerial(), 4);
+    EXPECT_EQ (a.fineImage(), nullptr);
 }

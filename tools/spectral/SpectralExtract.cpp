@@ -7,10 +7,14 @@
 //                                    its time and speed against real time
 //   gk_spectral_extract trace FILE   the classic tracer's notes over that analysis, printed as
 //                                    for notes (pitch: note number plus the median of its curve)
+//   gk_spectral_extract stretch FILE FACTOR OUT
+//                                    the file's mono mix stretched to FACTOR times its length by
+//                                    the layers' WSOLA stretch, written to OUT as a 24-bit WAV
 // Times of the analysis and of the note building go to standard error.
 #include "spectral/extract/NotesFromEvidence.h"
 #include "spectral/extract/PitchEvidence.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "spectral/analysis/SpectralAnalysisPass.h"
 #include "spectral/trace/ScanTrace.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -21,6 +25,7 @@
 #include <cmath>
 #include <thread>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace glimmerkey;
@@ -29,7 +34,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf (stderr, "usage: gk_spectral_extract f0|notes|scan|trace FILE\n");
+        std::fprintf (stderr, "usage: gk_spectral_extract f0|notes|scan|trace FILE\n       gk_spectral_extract stretch FILE FACTOR OUT\n");
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -101,6 +106,30 @@ int main (int argc, char** argv)
         juce::FloatVectorOperations::add (mono.data(), buffer.getReadPointer (c), n);
     juce::FloatVectorOperations::multiply (mono.data(), 1.0f / (float) buffer.getNumChannels(), n);
 
+    if (mode == "stretch")
+    {
+        if (argc < 5)
+            return 2;
+        const double factor = std::atof (argv[3]);
+        const std::atomic<bool> running { false };
+        const auto t0 = Clock::now();
+        const auto stretched = spectral::timeStretchWsola (mono, factor, running);
+        std::fprintf (stderr, "stretch %.1f ms for %.1f s\n", millisecondsSince (t0), n / reader->sampleRate);
+        const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[4]);
+        out.deleteFile();
+        std::unique_ptr<juce::OutputStream> stream (out.createOutputStream());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), reader->sampleRate, 1, 24, {}, 0)
+                                                                           : nullptr);
+        if (writer == nullptr)
+        {
+            std::fprintf (stderr, "could not write %s\n", out.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        stream.release();
+        const float* channels[] = { stretched.data() };
+        return writer->writeFromFloatArrays (channels, 1, (int) stretched.size()) ? 0 : 1;
+    }
     const auto t0 = Clock::now();
     const auto evidence = extract::analyzePitchEvidence (mono.data(), n, reader->sampleRate, {}, nullptr);
     std::fprintf (stderr, "evidence %.1f ms for %.1f s\n", millisecondsSince (t0), n / reader->sampleRate);

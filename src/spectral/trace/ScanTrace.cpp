@@ -48,6 +48,11 @@ public:
             offsets.push_back (12.0 * std::log2 ((double) h) * grid.binsPerSemitone);
             weights.push_back (1.0 / std::pow ((double) h, settings.harmonicPower));
         }
+    }
+
+    /** Flatness and (with frame levels) weights of every frame, which the whole-grid run needs. */
+    void measureFrames()
+    {
         flatness.resize ((size_t) grid.frameCount);
         for (int f = 0; f < grid.frameCount; ++f)
             flatness[(size_t) f] = flatnessOf (f);
@@ -485,6 +490,7 @@ public:
 
     std::vector<TracedNote> run (const std::atomic<bool>& cancel, const std::function<void (float)>& progress)
     {
+        measureFrames();
         for (int f = 0; f < grid.frameCount; ++f)
         {
             if (cancel.load (std::memory_order_relaxed))
@@ -528,6 +534,78 @@ public:
         return notes;
     }
 
+    /** One track along a drawn path: each frame takes the strongest peak near the path, preferring
+        one close to the previous frame's pitch; frames without one follow the path's own rise. Only
+        the frames the path covers are measured, so a drag can re-run it on every move. */
+    std::vector<TracedNote> guided (std::vector<TracePathPoint> path, double tolerance)
+    {
+        std::stable_sort (path.begin(), path.end(), [] (const auto& a, const auto& b) { return a.frame < b.frame; });
+        const int first = (int) std::clamp (std::ceil (path.front().frame), 0.0, (double) grid.frameCount - 1);
+        const int last = (int) std::clamp (std::floor (path.back().frame), 0.0, (double) grid.frameCount - 1);
+        if (last < first || ! (tolerance > 0.0))
+            return {};
+        const auto pathPitch = [&path] (double frame) {
+            if (frame <= path.front().frame)
+                return path.front().pitch;
+            if (frame >= path.back().frame)
+                return path.back().pitch;
+            const auto next = std::upper_bound (path.begin(), path.end(), frame, [] (double f, const auto& p) { return f < p.frame; });
+            const auto& b = *next;
+            const auto& a = *(next - 1);
+            return b.frame > a.frame ? a.pitch + (b.pitch - a.pitch) * (frame - a.frame) / (b.frame - a.frame) : b.pitch;
+        };
+        const double reach = settings.continuationCents / 100.0;
+        Track track;
+        track.startFrame = first;
+        bool found = false;
+        double previous = 0.0;
+        for (int f = first; f <= last; ++f)
+        {
+            const double e = pathPitch (f);
+            double best = 0.0, bestPitch = 0.0;
+            float bestSalience = 0.0f;
+            if (flatnessOf (f) <= settings.flatnessLimit)
+                for (const auto& p : peaks (f))
+                {
+                    const double pitch = p.position / grid.binsPerSemitone + grid.lowestPitch;
+                    const double salience = harmonicSalience (f, p.position);
+                    if (std::abs (pitch - e) > tolerance || salience < 0.3 * settings.minSalience)
+                        continue;
+                    const double g = (pitch - e) / tolerance;
+                    double score = salience * std::exp (-2.0 * g * g);
+                    if (found)
+                    {
+                        const double q = (pitch - previous) / reach;
+                        score *= std::exp (-0.5 * q * q);
+                    }
+                    if (score > best)
+                        best = score, bestPitch = pitch, bestSalience = (float) salience;
+                }
+            if (best > 0.0)
+            {
+                previous = bestPitch;
+                found = true;
+                track.pitches.push_back (bestPitch);
+                track.saliences.push_back (bestSalience);
+                continue;
+            }
+            const double pitch = found ? previous + (e - pathPitch (std::max (f - 1, first))) : e;
+            if (found)
+                previous = pitch;
+            track.pitches.push_back (pitch);
+            track.saliences.push_back (0.0f);
+        }
+        std::vector<TracedNote> notes;
+        for (const auto& segment : split (track))
+        {
+            auto note = toNote (segment);
+            note.velocity = (int) roundHalfAway (settings.minVelocity
+                                                 + (settings.maxVelocity - settings.minVelocity) * std::clamp (2.0 * note.level, 0.0, 1.0));
+            notes.push_back (std::move (note));
+        }
+        return notes;
+    }
+
 private:
     const ScanGrid& grid;
     const TraceSettings& settings;
@@ -546,6 +624,15 @@ std::vector<TracedNote> traceNotesFromScan (const ScanGrid& grid, const TraceSet
     if (grid.rows == nullptr || grid.frameCount < 1 || grid.binCount < 1 || ! (grid.tempo > 0.0) || ! (grid.spanEndBeat > grid.spanStartBeat))
         return {};
     return Tracer (grid, settings).run (cancel, progress);
+}
+
+std::vector<TracedNote> traceGuidedPath (const ScanGrid& grid, const TraceSettings& settings, const std::vector<TracePathPoint>& path,
+                                         double toleranceSemitones)
+{
+    if (path.size() < 2 || grid.rows == nullptr || grid.frameCount < 1 || grid.binCount < 1 || ! (grid.tempo > 0.0)
+        || ! (grid.spanEndBeat > grid.spanStartBeat))
+        return {};
+    return Tracer (grid, settings).guided (path, toleranceSemitones);
 }
 
 std::vector<model::NoteData> tracedNotesToNoteData (const std::vector<TracedNote>& notes, bool ghosted)

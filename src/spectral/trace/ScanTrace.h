@@ -77,6 +77,17 @@ struct TracedNote
 std::vector<TracedNote> traceNotesFromScan (const ScanGrid& grid, const TraceSettings& settings, const std::atomic<bool>& cancel,
                                             const std::function<void (float)>& progress = {});
 
+/** A point of a path drawn over a scan: a frame position and a MIDI pitch. */
+struct TracePathPoint
+{
+    double frame = 0.0, pitch = 0.0;
+};
+
+/** The notes along a path drawn over the grid (the guided trace): the path picks the peaks to
+    follow within `toleranceSemitones`; empty with fewer than two path points or an empty grid. */
+std::vector<TracedNote> traceGuidedPath (const ScanGrid& grid, const TraceSettings& settings, const std::vector<TracePathPoint>& path,
+                                         double toleranceSemitones = 1.5);
+
 /** The sketch's notes for traced notes (curves, flat expression lanes). */
 std::vector<model::NoteData> tracedNotesToNoteData (const std::vector<TracedNote>& notes, bool ghosted);
 } // namespace glimmerkey::spectral

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace glimmerkey::extract;
 using glimmerkey::spectral::SpectralSourceContext;
@@ -197,6 +199,9 @@ TEST (ExtractJob, cacheDoesNotKeepAGoneSourceAlive)
         ASSERT_EQ (inbox.results[0]->status, statusOk);
         EXPECT_EQ (job.cacheEntries(), 1u);
         source.reset();
+        // The worker lets go of its task just after delivering it.
+        for (int i = 0; i < 500 && ! watched.expired(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
         EXPECT_TRUE (watched.expired());
     }
 }

@@ -1,10 +1,14 @@
 #include "spectral/trace/ScanTrace.h"
+#include "spectral/trace/TraceJob.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 using namespace glimmerkey::spectral;
 
@@ -39,18 +43,22 @@ struct GridFixture
     }
 };
 
+/** Note 60 over frames 10..79, then note 64 over frames 100..179. */
+std::vector<double> twoNotes (int f)
+{
+    if (f >= 10 && f < 80)
+        return { 60.0 };
+    if (f >= 100 && f < 180)
+        return { 64.0 };
+    return {};
+}
+
 const std::atomic<bool> running { false };
 } // namespace
 
 TEST (ScanTrace, monoLineBecomesNotesAtTheirPitches)
 {
-    GridFixture g (200, [] (int f) -> std::vector<double> {
-        if (f >= 10 && f < 80)
-            return { 60.0 };
-        if (f >= 100 && f < 180)
-            return { 64.0 };
-        return {};
-    });
+    GridFixture g (200, twoNotes);
     const auto notes = traceNotesFromScan (g.grid, {}, running);
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0].note, 60);
@@ -97,4 +105,94 @@ TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
     std::vector<int> pitches { notes[0].note, notes[1].note };
     std::sort (pitches.begin(), pitches.end());
     EXPECT_EQ (pitches, (std::vector<int> { 55, 71 }));
+}
+
+TEST (ScanTrace, guidedPathFollowsTheLineItIsDrawnAlong)
+{
+    GridFixture chord (150, [] (int f) -> std::vector<double> {
+        if (f >= 5)
+            return { 55.0, 70.0 };
+        return {};
+    });
+    // The path may arrive in any order and a little off the line.
+    const auto upper = traceGuidedPath (chord.grid, {}, { { 140.0, 70.4 }, { 10.0, 69.7 } });
+    ASSERT_EQ (upper.size(), 1u);
+    EXPECT_EQ (upper[0].note, 70);
+    EXPECT_NEAR (upper[0].startBeat, chord.grid.frameCentreBeat (10), 1e-9);
+    EXPECT_NEAR (upper[0].startBeat + upper[0].lengthBeats, chord.grid.frameCentreBeat (140), 1e-9);
+    EXPECT_GT (upper[0].velocity, 60);
+    const auto lower = traceGuidedPath (chord.grid, {}, { { 10.0, 55.5 }, { 140.0, 55.5 } });
+    ASSERT_EQ (lower.size(), 1u);
+    EXPECT_EQ (lower[0].note, 55);
+
+    EXPECT_TRUE (traceGuidedPath (chord.grid, {}, { { 10.0, 55.0 } }).empty());
+    EXPECT_TRUE (traceGuidedPath (chord.grid, {}, { { 10.2, 55.0 }, { 10.8, 55.0 } }).empty()); // covers no frame centre
+    EXPECT_TRUE (traceGuidedPath (ScanGrid {}, {}, { { 10.0, 55.0 }, { 20.0, 55.0 } }).empty());
+}
+
+TEST (ScanTrace, guidedPathKeepsSilentFramesAndFollowsThePathsRiseThere)
+{
+    // The line sounds until frame 60; the path then rises four semitones over silence.
+    GridFixture g (120, [] (int f) -> std::vector<double> {
+        if (f >= 10 && f < 60)
+            return { 60.0 };
+        return {};
+    });
+    const auto notes = traceGuidedPath (g.grid, {}, { { 10.0, 60.4 }, { 60.0, 60.4 }, { 100.0, 64.4 } });
+    ASSERT_EQ (notes.size(), 1u); // a slow glide is no jump: one note, silent frames included
+    const auto& n = notes[0];
+    EXPECT_EQ (n.note, 60);
+    EXPECT_NEAR (n.startBeat + n.lengthBeats, g.grid.frameCentreBeat (100), 1e-9);
+    // It leaves from the line's own pitch (60, not the path's 60.4) and rises as the path does.
+    EXPECT_NEAR (n.points.front().value, 0.0, 0.05);
+    EXPECT_NEAR (n.points.back().value, 4.0, 0.1);
+    EXPECT_LT (n.velocity, 115); // silent frames count as no salience
+}
+
+TEST (TraceJob, tracesOnItsWorkerAndARestartCancelsTheRunBefore)
+{
+    GridFixture big (8192, [] (int f) -> std::vector<double> { return { 60.0 + (f / 400) % 5 }; });
+    GridFixture small (200, twoNotes);
+    std::mutex lock;
+    std::vector<std::vector<glimmerkey::model::NoteData>> results;
+    const auto collect = [&] (std::vector<glimmerkey::model::NoteData> notes) {
+        std::lock_guard<std::mutex> guard (lock);
+        results.push_back (std::move (notes));
+    };
+    const auto delivered = [&] {
+        std::lock_guard<std::mutex> guard (lock);
+        return results.size();
+    };
+    {
+        TraceJob job (TraceJob::deliverDirectly);
+        ASSERT_TRUE (job.start (big.rows, {}, big.grid.frameCount, 0.0, big.grid.spanEndBeat, 120.0, {}, false, collect));
+        EXPECT_TRUE (job.isRunning());
+        ASSERT_TRUE (job.start (small.rows, {}, small.grid.frameCount, 0.0, small.grid.spanEndBeat, 120.0, {}, true, collect));
+        for (int i = 0; i < 2000 && job.isRunning(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        for (int i = 0; i < 500 && delivered() < 2; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        EXPECT_FLOAT_EQ (job.progress(), 1.0f);
+    }
+    ASSERT_EQ (results.size(), 2u);
+    EXPECT_TRUE (results[0].empty()); // the first run was cancelled by the second start
+    ASSERT_EQ (results[1].size(), 2u);
+    EXPECT_EQ (results[1][0].noteNumber, 60);
+    EXPECT_TRUE (results[1][0].ghosted);
+
+    {
+        TraceJob job (TraceJob::deliverDirectly);
+        ASSERT_TRUE (job.start (big.rows, {}, big.grid.frameCount, 0.0, big.grid.spanEndBeat, 120.0, {}, false, collect));
+        job.cancel();
+    } // destruction joins the worker
+    ASSERT_EQ (results.size(), 3u);
+    EXPECT_TRUE (results[2].empty());
+
+    TraceJob job (TraceJob::deliverDirectly);
+    ASSERT_TRUE (job.start ({ 1.0f, 2.0f }, {}, 10, 0.0, 1.0, 120.0, {}, false, collect)); // rows too short for the frames
+    for (int i = 0; i < 500 && delivered() < 4; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    ASSERT_EQ (results.size(), 4u);
+    EXPECT_TRUE (results[3].empty());
+    EXPECT_FLOAT_EQ (job.progress(), 0.0f);
 }
