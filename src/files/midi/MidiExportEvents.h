@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/midi/MidiExportOptions.h"
+#include "platform/LargeBufferAllocator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -28,18 +29,21 @@ public:
         int type() const noexcept { return bytes[0] & 0xf0; }
     };
 
+    /** A large export holds millions of events: they live in huge-page-backed memory. */
+    using Events = std::vector<Timed, platform::LargeBufferAllocator<Timed>>;
+
     void add (const juce::MidiMessage& message, double tick);
     void reserve (size_t count) { events.reserve (count); }
     /** Sorts the events by time, keeping the order of equal times. */
     void sort();
-    const std::vector<Timed>& all() const noexcept { return events; }
+    const Events& all() const noexcept { return events; }
     /** The events, handed over (the track is empty afterwards). */
-    std::vector<Timed> take() noexcept { return std::move (events); }
+    Events take() noexcept { return std::move (events); }
     const std::vector<juce::MidiMessage>& longMessages() const noexcept { return longOnes; }
     size_t size() const noexcept { return events.size(); }
 
 private:
-    std::vector<Timed> events;
+    Events events;
     std::vector<juce::MidiMessage> longOnes;
 };
 

@@ -145,18 +145,18 @@ NotesFileReader::Result NotesFileReader::readMidi (const juce::File& file)
     midi.convertTimestampTicksToSeconds();
 
     int tooFar = 0;
-    auto imported = midiFileToNotes (midi, bpm);
-    result.notes.reserve (imported.notes.size());
-    for (auto& note : imported.notes)
-    {
-        if (! std::isfinite (note.startBeat) || ! std::isfinite (note.lengthBeats)
-            || note.startBeat + note.lengthBeats > lastImportBeat)
-        {
-            ++tooFar;
-            continue;
-        }
-        result.notes.push_back (std::move (note));
-    }
+    result.notes = midiFileToNotes (midi, bpm).notes;
+    // Filtered in place: the notes are large, and copying ten thousand of them costs more than the rest.
+    result.notes.erase (std::remove_if (result.notes.begin(), result.notes.end(),
+                                        [&tooFar] (const model::NoteData& note)
+                                        {
+                                            const bool out = ! std::isfinite (note.startBeat)
+                                                             || ! std::isfinite (note.lengthBeats)
+                                                             || note.startBeat + note.lengthBeats > lastImportBeat;
+                                            tooFar += out ? 1 : 0;
+                                            return out;
+                                        }),
+                        result.notes.end());
     const auto farText = juce::String (tooFar) + (tooFar == 1 ? " note lies" : " notes lie") + " beyond beat "
                          + juce::String ((int) lastImportBeat) + " and ";
     if (result.notes.empty())
