@@ -176,13 +176,12 @@ bool hasMidiExtension (const juce::File& file)
 }
 } // namespace
 
-MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
+namespace
 {
-    std::vector<const juce::MidiMessageSequence::MidiEventHolder*> events;
-    for (int t = 0; t < file.getNumTracks(); ++t)
-        for (const auto* e : *file.getTrack (t))
-            events.push_back (e);
-    const auto earlier = [] (const auto* a, const auto* b) { return a->message.getTimeStamp() < b->message.getTimeStamp(); };
+/** The notes of a file's messages, gathered from all tracks in track order. */
+MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& events, double bpm)
+{
+    const auto earlier = [] (const auto* a, const auto* b) { return a->getTimeStamp() < b->getTimeStamp(); };
     if (! std::is_sorted (events.begin(), events.end(), earlier)) // a one-track file already is
         std::stable_sort (events.begin(), events.end(), earlier);
 
@@ -196,7 +195,7 @@ MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
 
     for (const auto* e : events)
     {
-        const auto& m = e->message;
+        const auto& m = *e;
         if (m.getRawDataSize() < 1)
             continue;
         const auto* raw = m.getRawData();
@@ -308,6 +307,25 @@ MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
         }
     }
     return result;
+}
+} // namespace
+
+MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
+{
+    std::vector<const juce::MidiMessage*> events;
+    for (int t = 0; t < file.getNumTracks(); ++t)
+        for (const auto* e : *file.getTrack (t))
+            events.push_back (&e->message);
+    return notesFromMessages (events, bpm);
+}
+
+MidiImportResult midiFileToNotes (const MidiFileTracks& file, double bpm)
+{
+    std::vector<const juce::MidiMessage*> events;
+    for (const auto& track : file.tracks)
+        for (const auto& m : track)
+            events.push_back (&m);
+    return notesFromMessages (events, bpm);
 }
 
 MidiFileTempo readMidiFileTempo (const juce::File& file)

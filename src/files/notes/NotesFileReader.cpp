@@ -121,7 +121,7 @@ NotesFileReader::Result NotesFileReader::read (const juce::File& file)
 NotesFileReader::Result NotesFileReader::readMidi (const juce::File& file)
 {
     Result result;
-    juce::MidiFile midi;
+    MidiFileTracks midi;
     const auto loaded = MidiFileLoader::load (file, midi);
     if (loaded.failed())
     {
@@ -136,13 +136,12 @@ NotesFileReader::Result NotesFileReader::readMidi (const juce::File& file)
 
     // The first tempo event of the first track sets the beat; later ones only move the seconds.
     double bpm = 120.0;
-    for (const auto* e : *midi.getTrack (0))
-        if (e->message.isTempoMetaEvent())
+    for (const auto& m : midi.tracks.front())
+        if (m.isTempoMetaEvent())
         {
-            bpm = juce::jlimit (20.0, 999.0, 60.0 / e->message.getTempoSecondsPerQuarterNote());
+            bpm = juce::jlimit (20.0, 999.0, 60.0 / m.getTempoSecondsPerQuarterNote());
             break;
         }
-    midi.convertTimestampTicksToSeconds();
 
     int tooFar = 0;
     result.notes = midiFileToNotes (midi, bpm).notes;
