@@ -30,13 +30,13 @@ void ExportTrack::add (const juce::MidiMessage& message, double tick)
     events.push_back (e);
 }
 
-void ExportTrack::sort()
+void ExportTrack::visitInTimeOrder (const std::function<void (const Timed*, size_t)>& visit) const
 {
     // The formats append each note's events in time order, so the track is a chain of sorted runs
     // that overlap only where their notes do. Merging the runs as they open, through a heap of the
-    // few that are open at once, orders the events exactly as a stable sort by time would (ties by
-    // the order of adding), in about a tenth of the time: a stable sort of the 3 million events of
-    // a large MPE export was the largest single cost of writing it.
+    // few that are open at once, gives exactly the order of a stable sort by time (ties by the
+    // order of adding) in a fraction of its time: a stable sort of the 3 million events of a large
+    // MPE export was the largest single cost of writing it.
     struct Run
     {
         size_t at, end;
@@ -51,9 +51,13 @@ void ExportTrack::sort()
         i = j;
     }
     if (runs.size() <= 1)
+    {
+        if (! events.empty())
+            visit (events.data(), events.size());
         return;
+    }
 
-    // A run's key is its first unwritten event: (time, place in the track), unique and total.
+    // A run's key is its first unvisited event: (time, place in the track), unique and total.
     const auto precedes = [this] (const Run& a, const Run& b)
     {
         const double ta = events[a.at].tick, tb = events[b.at].tick;
@@ -62,11 +66,9 @@ void ExportTrack::sort()
     std::sort (runs.begin(), runs.end(), precedes);
     const auto later = [&precedes] (const Run& a, const Run& b) { return precedes (b, a); };
 
-    Events merged;
-    merged.reserve (events.size());
     std::vector<Run> open;
-    size_t nextRun = 0;
-    while (merged.size() < events.size())
+    size_t nextRun = 0, visited = 0;
+    while (visited < events.size())
     {
         while (nextRun < runs.size() && (open.empty() || precedes (runs[nextRun], open.front())))
         {
@@ -77,17 +79,27 @@ void ExportTrack::sort()
         auto run = open.back();
         open.pop_back();
         // The run goes on while it stays ahead of every other open run and of the next to open.
+        const size_t from = run.at;
         do
-            merged.push_back (events[run.at++]);
+            ++run.at;
         while (run.at < run.end && (open.empty() || precedes (run, open.front()))
                && (nextRun == runs.size() || precedes (run, runs[nextRun])));
+        visit (events.data() + from, run.at - from);
+        visited += run.at - from;
         if (run.at < run.end)
         {
             open.push_back (run);
             std::push_heap (open.begin(), open.end(), later);
         }
     }
-    events.swap (merged);
+}
+
+void ExportTrack::sort()
+{
+    Events sorted;
+    sorted.reserve (events.size());
+    visitInTimeOrder ([&sorted] (const Timed* first, size_t count) { sorted.insert (sorted.end(), first, first + count); });
+    events.swap (sorted);
 }
 
 MidiExportEvents::MidiExportEvents (ExportTrack& t, const MidiExportOptions& options) noexcept

@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::files
@@ -36,9 +37,10 @@ public:
     void reserve (size_t count) { events.reserve (count); }
     /** Sorts the events by time, keeping the order of equal times. */
     void sort();
+    /** Hands the events to `visit` in the order sort() would leave them, a stretch of consecutive
+        events at a time, without moving them. */
+    void visitInTimeOrder (const std::function<void (const Timed* first, size_t count)>& visit) const;
     const Events& all() const noexcept { return events; }
-    /** The events, handed over (the track is empty afterwards). */
-    Events take() noexcept { return std::move (events); }
     const std::vector<juce::MidiMessage>& longMessages() const noexcept { return longOnes; }
     size_t size() const noexcept { return events.size(); }
 

@@ -179,14 +179,11 @@ juce::MemoryBlock MidiExportFile::render (const std::vector<model::NoteData>& no
         default: used = PerNoteChannelFormats::addMultiChannelEvents (events, exported, options); break;
     }
     addControllerLaneEvents (events, lanes, options, used);
-    events.sort();
-
-    std::vector<ExportTrack::Events> tracks;
     if (! options.oneTrackPerChannel)
-    {
-        tracks.push_back (events.take());
-        return MidiTrackWriter::write (tracks, events.longMessages(), options.ticksPerQuarterNote);
-    }
+        return MidiTrackWriter::write (events, options.ticksPerQuarterNote);
+
+    events.sort();
+    std::vector<ExportTrack::Events> tracks;
 
     // One track per channel: the first holds the meta events, each channel track opens with its
     // name, ahead of the channel's own events at time 0.

@@ -128,18 +128,19 @@ struct TrackChunk
     }
 };
 
-void writeTrack (ByteSink& file, const ExportTrack::Events& events,
-                 const std::vector<juce::MidiMessage>& longMessages)
+/** Channel messages and long messages in time order into one chunk. */
+class TrackWriter
 {
-    TrackChunk chunk (file);
-    bool sounding[16][128] {};
-    for (const auto& e : events)
+public:
+    TrackWriter (ByteSink& file, const std::vector<juce::MidiMessage>& longs) : chunk (file), longMessages (longs) {}
+
+    void add (const ExportTrack::Timed& e)
     {
         if (! e.isChannelMessage())
         {
             const auto& m = longMessages[(size_t) e.longMessage];
             chunk.write (e.tick, m.getRawData(), m.getRawDataSize(), m.isEndOfTrackMetaEvent());
-            continue;
+            return;
         }
         if (e.size == 3 && (e.type() == 0x90 || e.type() == 0x80))
         {
@@ -156,7 +157,22 @@ void writeTrack (ByteSink& file, const ExportTrack::Events& events,
         }
         chunk.write (e.tick, e.bytes, e.size, false);
     }
-    chunk.finish();
+
+    void finish() { chunk.finish(); }
+
+private:
+    TrackChunk chunk;
+    const std::vector<juce::MidiMessage>& longMessages;
+    bool sounding[16][128] {};
+};
+
+void writeHeader (ByteSink& file, size_t tracks, int ticksPerQuarterNote)
+{
+    file.bytes ("MThd", 4);
+    file.bigEndian (6, 4);
+    file.bigEndian (1, 2);
+    file.bigEndian ((juce::uint32) tracks, 2);
+    file.bigEndian ((juce::uint32) ticksPerQuarterNote, 2);
 }
 } // namespace
 
@@ -168,13 +184,28 @@ juce::MemoryBlock MidiTrackWriter::write (const std::vector<ExportTrack::Events>
     for (const auto& track : tracks)
         expected += 16 + 4 * track.size();
     ByteSink file (expected);
-    file.bytes ("MThd", 4);
-    file.bigEndian (6, 4);
-    file.bigEndian (1, 2);
-    file.bigEndian ((juce::uint32) tracks.size(), 2);
-    file.bigEndian ((juce::uint32) ticksPerQuarterNote, 2);
+    writeHeader (file, tracks.size(), ticksPerQuarterNote);
     for (const auto& track : tracks)
-        writeTrack (file, track, longMessages);
+    {
+        TrackWriter writer (file, longMessages);
+        for (const auto& e : track)
+            writer.add (e);
+        writer.finish();
+    }
+    return file.take();
+}
+
+juce::MemoryBlock MidiTrackWriter::write (const ExportTrack& track, int ticksPerQuarterNote)
+{
+    ByteSink file (64 + 4 * track.size());
+    writeHeader (file, 1, ticksPerQuarterNote);
+    TrackWriter writer (file, track.longMessages());
+    track.visitInTimeOrder ([&writer] (const ExportTrack::Timed* first, size_t count)
+                            {
+                                for (size_t i = 0; i < count; ++i)
+                                    writer.add (first[i]);
+                            });
+    writer.finish();
     return file.take();
 }
 } // namespace glimmerkey::files

@@ -22,5 +22,8 @@ struct MidiTrackWriter
         up in `longMessages`. */
     static juce::MemoryBlock write (const std::vector<ExportTrack::Events>& tracks,
                                     const std::vector<juce::MidiMessage>& longMessages, int ticksPerQuarterNote);
+    /** A one-track file of an unsorted track, its events written in time order without sorting
+        the track first (a large export saves a copy of millions of events). */
+    static juce::MemoryBlock write (const ExportTrack& track, int ticksPerQuarterNote);
 };
 } // namespace glimmerkey::files
