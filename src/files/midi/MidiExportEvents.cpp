@@ -94,6 +94,17 @@ void ExportTrack::visitInTimeOrder (const std::function<void (const Timed*, size
     }
 }
 
+void ExportTrack::addChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2, int size, double tick)
+{
+    Timed e;
+    e.tick = tick;
+    e.bytes[0] = status;
+    e.bytes[1] = data1;
+    e.bytes[2] = size > 2 ? data2 : juce::uint8 {};
+    e.size = (juce::uint8) size;
+    events.push_back (e);
+}
+
 void ExportTrack::sort()
 {
     Events sorted;
@@ -112,32 +123,38 @@ void MidiExportEvents::add (const juce::MidiMessage& message, double beat)
     track.add (message, ticksPerBeat * beat);
 }
 
+// The channel messages are the bytes juce::MidiMessage's factories make, written without
+// building a message for each: a large export has millions of them.
 void MidiExportEvents::noteOn (int channel, int noteNumber, int velocity, double beat)
 {
-    add (juce::MidiMessage::noteOn (channelNibble (channel), dataByte (noteNumber),
-                                    (juce::uint8) juce::jlimit (1, 127, velocity)),
-         beat);
+    channelMessage (0x90, channel, dataByte (noteNumber), juce::jlimit (1, 127, velocity), beat);
 }
 
 void MidiExportEvents::noteOff (int channel, int noteNumber, int velocity, double beat)
 {
-    add (juce::MidiMessage::noteOff (channelNibble (channel), dataByte (noteNumber), (juce::uint8) dataByte (velocity)),
-         beat);
+    channelMessage (0x80, channel, dataByte (noteNumber), dataByte (velocity), beat);
 }
 
 void MidiExportEvents::pitchBend (int channel, int value, double beat)
 {
-    add (juce::MidiMessage::pitchWheel (channelNibble (channel), juce::jlimit (0, 16383, value)), beat);
+    const int position = juce::jlimit (0, 16383, value);
+    channelMessage (0xe0, channel, position & 127, (position >> 7) & 127, beat);
 }
 
 void MidiExportEvents::controller (int channel, int number, int value, double beat)
 {
-    add (juce::MidiMessage::controllerEvent (channelNibble (channel), dataByte (number), dataByte (value)), beat);
+    channelMessage (0xb0, channel, dataByte (number), dataByte (value), beat);
 }
 
 void MidiExportEvents::channelPressure (int channel, int value, double beat)
 {
-    add (juce::MidiMessage::channelPressureChange (channelNibble (channel), dataByte (value)), beat);
+    channelMessage (0xd0, channel, dataByte (value), -1, beat);
+}
+
+void MidiExportEvents::channelMessage (int type, int channel, int data1, int data2, double beat)
+{
+    track.addChannelMessage ((juce::uint8) (type | (channelNibble (channel) - 1)), (juce::uint8) data1,
+                             data2 >= 0 ? (juce::uint8) data2 : juce::uint8 {}, data2 >= 0 ? 3 : 2, ticksPerBeat * beat);
 }
 
 void MidiExportEvents::rpnSetup (int channel, int rpn, int value, double beat)

@@ -34,6 +34,8 @@ public:
     using Events = std::vector<Timed, platform::LargeBufferAllocator<Timed>>;
 
     void add (const juce::MidiMessage& message, double tick);
+    /** A channel message of 2 or 3 bytes (the data bytes 0..127). */
+    void addChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2, int size, double tick);
     void reserve (size_t count) { events.reserve (count); }
     /** Sorts the events by time, keeping the order of equal times. */
     void sort();
@@ -75,6 +77,9 @@ public:
     static double pitchOffsetAt (const MidiExportNote& note, double exportBeat) noexcept;
 
 private:
+    /** data2 < 0 makes a two-byte message. */
+    void channelMessage (int type, int channel, int data1, int data2, double beat);
+
     ExportTrack& track;
     double ticksPerBeat;
 };
