@@ -8,23 +8,19 @@ namespace glimmerkey::files
 {
 namespace
 {
-std::optional<std::uint32_t> read32 (const juce::uint8*& d, size_t& remaining) noexcept
+/** A big-endian number of 2 or 4 bytes, if that many remain. */
+template <typename Number>
+std::optional<Number> readNumber (const juce::uint8*& d, size_t& remaining) noexcept
 {
-    if (remaining < 4)
+    if (remaining < sizeof (Number))
         return std::nullopt;
-    const auto v = juce::ByteOrder::bigEndianInt (d);
-    d += 4;
-    remaining -= 4;
-    return v;
-}
-
-std::optional<std::uint16_t> read16 (const juce::uint8*& d, size_t& remaining) noexcept
-{
-    if (remaining < 2)
-        return std::nullopt;
-    const auto v = juce::ByteOrder::bigEndianShort (d);
-    d += 2;
-    remaining -= 2;
+    Number v;
+    if constexpr (sizeof (Number) == 4)
+        v = juce::ByteOrder::bigEndianInt (d);
+    else
+        v = juce::ByteOrder::bigEndianShort (d);
+    d += sizeof (Number);
+    remaining -= sizeof (Number);
     return v;
 }
 
@@ -160,7 +156,7 @@ bool MidiFileTracks::read (const juce::MemoryBlock& bytes, MidiFileTracks& resul
     auto d = static_cast<const juce::uint8*> (bytes.getData());
 
     // The header, as the library reads it (a RIFF wrapper is looked through).
-    auto tag = read32 (d, remaining);
+    auto tag = readNumber<std::uint32_t> (d, remaining);
     if (! tag)
         return false;
     if (! isTag (*tag, "MThd"))
@@ -169,7 +165,7 @@ bool MidiFileTracks::read (const juce::MemoryBlock& bytes, MidiFileTracks& resul
         if (isTag (*tag, "RIFF"))
             for (int i = 0; i < 8 && ! found; ++i)
             {
-                tag = read32 (d, remaining);
+                tag = readNumber<std::uint32_t> (d, remaining);
                 if (! tag)
                     return false;
                 found = isTag (*tag, "MThd");
@@ -177,26 +173,26 @@ bool MidiFileTracks::read (const juce::MemoryBlock& bytes, MidiFileTracks& resul
         if (! found)
             return false;
     }
-    const auto headerBytes = read32 (d, remaining);
+    const auto headerBytes = readNumber<std::uint32_t> (d, remaining);
     if (! headerBytes || *headerBytes > remaining)
         return false;
-    const auto fileType = read16 (d, remaining);
+    const auto fileType = readNumber<std::uint16_t> (d, remaining);
     if (! fileType || *fileType > 2)
         return false;
-    const auto numTracks = read16 (d, remaining);
+    const auto numTracks = readNumber<std::uint16_t> (d, remaining);
     if (! numTracks || (*fileType == 0 && *numTracks != 1))
         return false;
-    const auto timeFormat = read16 (d, remaining);
+    const auto timeFormat = readNumber<std::uint16_t> (d, remaining);
     if (! timeFormat)
         return false;
     const int format = (short) *timeFormat;
 
     for (int t = 0; t < (short) *numTracks; ++t)
     {
-        const auto chunkType = read32 (d, remaining);
+        const auto chunkType = readNumber<std::uint32_t> (d, remaining);
         if (! chunkType)
             return false;
-        const auto chunkSize = read32 (d, remaining);
+        const auto chunkSize = readNumber<std::uint32_t> (d, remaining);
         if (! chunkSize || remaining < *chunkSize)
             return false;
         if (isTag (*chunkType, "MTrk"))
