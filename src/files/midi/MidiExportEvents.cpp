@@ -30,9 +30,87 @@ void ExportTrack::add (const juce::MidiMessage& message, double tick)
     events.push_back (e);
 }
 
+void ExportTrack::visitInTimeOrder (const std::function<void (const Timed*, size_t)>& visit) const
+{
+    // The formats append each note's events in time order, so the track is a chain of sorted runs
+    // that overlap only where their notes do. Merging the runs as they open, through a heap of the
+    // few that are open at once, gives exactly the order of a stable sort by time (ties by the
+    // order of adding) in a fraction of its time: a stable sort of the 3 million events of a large
+    // MPE export was the largest single cost of writing it.
+    struct Run
+    {
+        size_t at, end;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < events.size();)
+    {
+        size_t j = i + 1;
+        while (j < events.size() && ! (events[j].tick < events[j - 1].tick))
+            ++j;
+        runs.push_back ({ i, j });
+        i = j;
+    }
+    if (runs.size() <= 1)
+    {
+        if (! events.empty())
+            visit (events.data(), events.size());
+        return;
+    }
+
+    // A run's key is its first unvisited event: (time, place in the track), unique and total.
+    const auto precedes = [this] (const Run& a, const Run& b)
+    {
+        const double ta = events[a.at].tick, tb = events[b.at].tick;
+        return ta < tb || (! (tb < ta) && a.at < b.at);
+    };
+    std::sort (runs.begin(), runs.end(), precedes);
+    const auto later = [&precedes] (const Run& a, const Run& b) { return precedes (b, a); };
+
+    std::vector<Run> open;
+    size_t nextRun = 0, visited = 0;
+    while (visited < events.size())
+    {
+        while (nextRun < runs.size() && (open.empty() || precedes (runs[nextRun], open.front())))
+        {
+            open.push_back (runs[nextRun++]);
+            std::push_heap (open.begin(), open.end(), later);
+        }
+        std::pop_heap (open.begin(), open.end(), later);
+        auto run = open.back();
+        open.pop_back();
+        // The run goes on while it stays ahead of every other open run and of the next to open.
+        const size_t from = run.at;
+        do
+            ++run.at;
+        while (run.at < run.end && (open.empty() || precedes (run, open.front()))
+               && (nextRun == runs.size() || precedes (run, runs[nextRun])));
+        visit (events.data() + from, run.at - from);
+        visited += run.at - from;
+        if (run.at < run.end)
+        {
+            open.push_back (run);
+            std::push_heap (open.begin(), open.end(), later);
+        }
+    }
+}
+
+void ExportTrack::addChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2, int size, double tick)
+{
+    Timed e;
+    e.tick = tick;
+    e.bytes[0] = status;
+    e.bytes[1] = data1;
+    e.bytes[2] = size > 2 ? data2 : juce::uint8 {};
+    e.size = (juce::uint8) size;
+    events.push_back (e);
+}
+
 void ExportTrack::sort()
 {
-    std::stable_sort (events.begin(), events.end(), [] (const Timed& a, const Timed& b) { return a.tick < b.tick; });
+    Events sorted;
+    sorted.reserve (events.size());
+    visitInTimeOrder ([&sorted] (const Timed* first, size_t count) { sorted.insert (sorted.end(), first, first + count); });
+    events.swap (sorted);
 }
 
 MidiExportEvents::MidiExportEvents (ExportTrack& t, const MidiExportOptions& options) noexcept
@@ -45,32 +123,38 @@ void MidiExportEvents::add (const juce::MidiMessage& message, double beat)
     track.add (message, ticksPerBeat * beat);
 }
 
+// The channel messages are the bytes juce::MidiMessage's factories make, written without
+// building a message for each: a large export has millions of them.
 void MidiExportEvents::noteOn (int channel, int noteNumber, int velocity, double beat)
 {
-    add (juce::MidiMessage::noteOn (channelNibble (channel), dataByte (noteNumber),
-                                    (juce::uint8) juce::jlimit (1, 127, velocity)),
-         beat);
+    channelMessage (0x90, channel, dataByte (noteNumber), juce::jlimit (1, 127, velocity), beat);
 }
 
 void MidiExportEvents::noteOff (int channel, int noteNumber, int velocity, double beat)
 {
-    add (juce::MidiMessage::noteOff (channelNibble (channel), dataByte (noteNumber), (juce::uint8) dataByte (velocity)),
-         beat);
+    channelMessage (0x80, channel, dataByte (noteNumber), dataByte (velocity), beat);
 }
 
 void MidiExportEvents::pitchBend (int channel, int value, double beat)
 {
-    add (juce::MidiMessage::pitchWheel (channelNibble (channel), juce::jlimit (0, 16383, value)), beat);
+    const int position = juce::jlimit (0, 16383, value);
+    channelMessage (0xe0, channel, position & 127, (position >> 7) & 127, beat);
 }
 
 void MidiExportEvents::controller (int channel, int number, int value, double beat)
 {
-    add (juce::MidiMessage::controllerEvent (channelNibble (channel), dataByte (number), dataByte (value)), beat);
+    channelMessage (0xb0, channel, dataByte (number), dataByte (value), beat);
 }
 
 void MidiExportEvents::channelPressure (int channel, int value, double beat)
 {
-    add (juce::MidiMessage::channelPressureChange (channelNibble (channel), dataByte (value)), beat);
+    channelMessage (0xd0, channel, dataByte (value), -1, beat);
+}
+
+void MidiExportEvents::channelMessage (int type, int channel, int data1, int data2, double beat)
+{
+    track.addChannelMessage ((juce::uint8) (type | (channelNibble (channel) - 1)), (juce::uint8) data1,
+                             data2 >= 0 ? (juce::uint8) data2 : juce::uint8 {}, data2 >= 0 ? 3 : 2, ticksPerBeat * beat);
 }
 
 void MidiExportEvents::rpnSetup (int channel, int rpn, int value, double beat)
@@ -104,7 +188,7 @@ int MidiExportEvents::expressionValue (double value) noexcept
 
 double MidiExportEvents::pitchOffsetAt (const MidiExportNote& n, double exportBeat) noexcept
 {
-    return n.note.pitchAt (exportBeat - n.exportStart + n.note.startBeat) + n.note.microPitch;
+    return n.note->pitchAt (exportBeat - n.exportStart + n.note->startBeat) + n.note->microPitch;
 }
 
 void addRpnSetup (ExportTrack& track, const MidiExportOptions& options, int channel, int rpn,

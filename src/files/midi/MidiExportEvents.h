@@ -1,9 +1,11 @@
 #pragma once
 
 #include "files/midi/MidiExportOptions.h"
+#include "platform/LargeBufferAllocator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::files
@@ -28,18 +30,24 @@ public:
         int type() const noexcept { return bytes[0] & 0xf0; }
     };
 
+    /** A large export holds millions of events: they live in huge-page-backed memory. */
+    using Events = std::vector<Timed, platform::LargeBufferAllocator<Timed>>;
+
     void add (const juce::MidiMessage& message, double tick);
+    /** A channel message of 2 or 3 bytes (the data bytes 0..127). */
+    void addChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2, int size, double tick);
     void reserve (size_t count) { events.reserve (count); }
     /** Sorts the events by time, keeping the order of equal times. */
     void sort();
-    const std::vector<Timed>& all() const noexcept { return events; }
-    /** The events, handed over (the track is empty afterwards). */
-    std::vector<Timed> take() noexcept { return std::move (events); }
+    /** Hands the events to `visit` in the order sort() would leave them, a stretch of consecutive
+        events at a time, without moving them. */
+    void visitInTimeOrder (const std::function<void (const Timed* first, size_t count)>& visit) const;
+    const Events& all() const noexcept { return events; }
     const std::vector<juce::MidiMessage>& longMessages() const noexcept { return longOnes; }
     size_t size() const noexcept { return events.size(); }
 
 private:
-    std::vector<Timed> events;
+    Events events;
     std::vector<juce::MidiMessage> longOnes;
 };
 
@@ -69,6 +77,9 @@ public:
     static double pitchOffsetAt (const MidiExportNote& note, double exportBeat) noexcept;
 
 private:
+    /** data2 < 0 makes a two-byte message. */
+    void channelMessage (int type, int channel, int data1, int data2, double beat);
+
     ExportTrack& track;
     double ticksPerBeat;
 };

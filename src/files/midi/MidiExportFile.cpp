@@ -46,13 +46,18 @@ juce::String MidiExportFile::formatName (int format)
 }
 
 std::vector<MidiExportNote> MidiExportFile::collectMidiExportNotes (const std::vector<model::NoteData>& notes,
-                                                                    const MidiExportOptions& options)
+                                                                    const MidiExportOptions& options,
+                                                                    std::vector<model::NoteData>& expanded)
 {
     const double lastBeat = maxTicks / (double) juce::jmax (1, options.ticksPerQuarterNote);
     const bool ranged = options.hasRange();
     std::vector<MidiExportNote> result;
-    result.reserve (notes.size());
-    for (const auto& note : model::expandNotesForExport (notes))
+    // Only chopped notes need copies: the others are read where they are.
+    const bool chopped = model::containsChoppedNotes (notes);
+    expanded = chopped ? model::expandNotesForExport (notes) : std::vector<model::NoteData>();
+    const auto& played = chopped ? expanded : notes;
+    result.reserve (played.size());
+    for (const auto& note : played)
     {
         if (note.ghosted || ! (note.lengthBeats > 0.0) || ! std::isfinite (note.startBeat)
             || ! std::isfinite (note.lengthBeats))
@@ -72,11 +77,11 @@ std::vector<MidiExportNote> MidiExportFile::collectMidiExportNotes (const std::v
         }
         if (n.exportStart < 0.0 || n.exportStart + n.exportLength > lastBeat)
             continue;
-        n.note = note;
+        n.note = &note;
         result.push_back (std::move (n));
     }
-    std::stable_sort (result.begin(), result.end(),
-                      [] (const MidiExportNote& a, const MidiExportNote& b) { return a.exportStart < b.exportStart; });
+    const auto earlier = [] (const MidiExportNote& a, const MidiExportNote& b) { return a.exportStart < b.exportStart; };
+    std::stable_sort (result.begin(), result.end(), earlier);
     return result;
 }
 
@@ -144,7 +149,8 @@ juce::MemoryBlock MidiExportFile::render (const std::vector<model::NoteData>& no
                                           const MidiExportOptions& rawOptions)
 {
     const auto options = sanitised (rawOptions);
-    auto exported = collectMidiExportNotes (notes, options);
+    std::vector<model::NoteData> expanded;
+    auto exported = collectMidiExportNotes (notes, options, expanded);
     if (exported.empty())
         return {};
 
@@ -173,14 +179,11 @@ juce::MemoryBlock MidiExportFile::render (const std::vector<model::NoteData>& no
         default: used = PerNoteChannelFormats::addMultiChannelEvents (events, exported, options); break;
     }
     addControllerLaneEvents (events, lanes, options, used);
-    events.sort();
-
-    std::vector<std::vector<ExportTrack::Timed>> tracks;
     if (! options.oneTrackPerChannel)
-    {
-        tracks.push_back (events.take());
-        return MidiTrackWriter::write (tracks, events.longMessages(), options.ticksPerQuarterNote);
-    }
+        return MidiTrackWriter::write (events, options.ticksPerQuarterNote);
+
+    events.sort();
+    std::vector<ExportTrack::Events> tracks;
 
     // One track per channel: the first holds the meta events, each channel track opens with its
     // name, ahead of the channel's own events at time 0.
@@ -188,8 +191,8 @@ juce::MemoryBlock MidiExportFile::render (const std::vector<model::NoteData>& no
     for (int c = 1; c <= 16; ++c)
         names.add (juce::MidiMessage::textMetaEvent (3, "Ch " + juce::String (c)), 0.0);
     auto longMessages = events.longMessages();
-    std::vector<ExportTrack::Timed> metaTrack;
-    std::vector<ExportTrack::Timed> channelTracks[16];
+    ExportTrack::Events metaTrack;
+    ExportTrack::Events channelTracks[16];
     for (const auto& e : events.all())
     {
         if (! e.isChannelMessage())

@@ -15,9 +15,11 @@ struct MidiExportFile
 {
     /** `collectMidiExportNotes`: chopped notes expanded, ghosted and empty notes left out, the
         range applied (a note belongs to it by its start; it is cut at the range end), sorted by
-        export start. Notes past the last time a MIDI file can hold are left out. */
+        export start. Notes past the last time a MIDI file can hold are left out. The result
+        points into `notes`, or into `expanded` (filled here) when some notes are chopped. */
     static std::vector<MidiExportNote> collectMidiExportNotes (const std::vector<model::NoteData>& notes,
-                                                               const MidiExportOptions& options);
+                                                               const MidiExportOptions& options,
+                                                               std::vector<model::NoteData>& expanded);
 
     /** The events of the lanes (pitch bend, channel pressure and controllers; parameter lanes are
         never exported) sampled every controller-lane step, written on change. */

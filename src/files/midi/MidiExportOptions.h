@@ -41,10 +41,11 @@ struct MidiExportOptions
     bool hasRange() const noexcept { return rangeStart >= 0.0 && rangeStart < rangeEnd; }
 };
 
-/** One note as it is exported: a copy of the note, where it sits in the file and its channel. */
+/** One note as it is exported: the note (in the sketch's list, or in the list of expanded
+    chopped notes; either outlives the export), where it sits in the file and its channel. */
 struct MidiExportNote
 {
-    model::NoteData note;
+    const model::NoteData* note = nullptr;
     double exportStart = 0.0;  ///< beats from the start of the export
     double exportLength = 0.0; ///< beats
     int channel = 1;           ///< 1..16

@@ -63,38 +63,79 @@ juce::String structuralFault (const juce::uint8* d, size_t size)
         return damaged;
     return {};
 }
+
+juce::Result readBytes (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    if (! file.existsAsFile())
+        return juce::Result::fail ("The file could not be found.");
+    if (file.getSize() > MidiFileLoader::maxFileBytes)
+        return juce::Result::fail ("The file is too large to be a MIDI file.");
+    if (! file.loadFileAsData (bytes))
+        return juce::Result::fail ("The file could not be read.");
+    return juce::Result::ok();
+}
+
+juce::Result checkStructure (const juce::MemoryBlock& bytes)
+{
+    if ((juce::int64) bytes.getSize() > MidiFileLoader::maxFileBytes)
+        return juce::Result::fail ("The file is too large to be a MIDI file.");
+    const auto fault = structuralFault (static_cast<const juce::uint8*> (bytes.getData()), bytes.getSize());
+    return fault.isNotEmpty() ? juce::Result::fail (fault) : juce::Result::ok();
+}
+
+const char* const unreadable = "This is not a MIDI file, or it is damaged.";
+const char* const noTracks = "The MIDI file has no tracks.";
 } // namespace
 
 juce::Result MidiFileLoader::load (const juce::File& file, juce::MidiFile& result)
 {
-    if (! file.existsAsFile())
-        return juce::Result::fail ("The file could not be found.");
-    if (file.getSize() > maxFileBytes)
-        return juce::Result::fail ("The file is too large to be a MIDI file.");
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return juce::Result::fail ("The file could not be read.");
-    return load (bytes, result);
+    const auto read = readBytes (file, bytes);
+    return read.failed() ? read : load (bytes, result);
 }
 
 juce::Result MidiFileLoader::load (const juce::MemoryBlock& bytes, juce::MidiFile& result)
 {
     result.clear();
-    if ((juce::int64) bytes.getSize() > maxFileBytes)
-        return juce::Result::fail ("The file is too large to be a MIDI file.");
-    const auto fault = structuralFault (static_cast<const juce::uint8*> (bytes.getData()), bytes.getSize());
-    if (fault.isNotEmpty())
-        return juce::Result::fail (fault);
+    if (const auto checked = checkStructure (bytes); checked.failed())
+        return checked;
 
     juce::MemoryInputStream in (bytes, false);
     if (! result.readFrom (in))
     {
         result.clear();
-        return juce::Result::fail ("This is not a MIDI file, or it is damaged.");
+        return juce::Result::fail (unreadable);
     }
     if (result.getNumTracks() == 0)
-        return juce::Result::fail ("The MIDI file has no tracks.");
+        return juce::Result::fail (noTracks);
     return juce::Result::ok();
+}
+
+juce::Result MidiFileLoader::load (const juce::File& file, MidiFileTracks& result)
+{
+    result.tracks.clear();
+    juce::MemoryBlock bytes;
+    if (const auto read = readBytes (file, bytes); read.failed())
+        return read;
+    if (const auto checked = checkStructure (bytes); checked.failed())
+        return checked;
+    if (! MidiFileTracks::read (bytes, result))
+    {
+        result.tracks.clear();
+        return juce::Result::fail (unreadable);
+    }
+    if (result.tracks.empty())
+        return juce::Result::fail (noTracks);
+    return juce::Result::ok();
+}
+
+bool MidiFileLoader::hasZeroTempo (const MidiFileTracks& file)
+{
+    for (const auto& track : file.tracks)
+        for (const auto& m : track)
+            if (m.isTempoMetaEvent() && ! (m.getTempoSecondsPerQuarterNote() > 0.0))
+                return true;
+    return false;
 }
 
 bool MidiFileLoader::hasZeroTempo (const juce::MidiFile& file)

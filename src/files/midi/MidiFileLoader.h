@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/midi/MidiFileTracks.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace glimmerkey::files
@@ -17,8 +19,11 @@ struct MidiFileLoader
     static juce::Result load (const juce::File& file, juce::MidiFile& result);
     /** The same for bytes already in memory. */
     static juce::Result load (const juce::MemoryBlock& bytes, juce::MidiFile& result);
+    /** The same checks and messages, read into plain track lists (timestamps in seconds). */
+    static juce::Result load (const juce::File& file, MidiFileTracks& result);
 
     /** Whether any track sets a tempo of 0 (the timing of such a file cannot be read). */
     static bool hasZeroTempo (const juce::MidiFile& file);
+    static bool hasZeroTempo (const MidiFileTracks& file);
 };
 } // namespace glimmerkey::files

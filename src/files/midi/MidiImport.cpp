@@ -5,15 +5,43 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace glimmerkey::files
 {
 namespace
 {
-struct TimedValue
+/** One expression value a note received, linked to the next of the same kind and note. All
+    notes share one list: a vector per note and kind, grown event by event, cost most of an
+    import's time in allocations. */
+struct Sample
 {
     double beat, value;
+    int next = -1;
+};
+
+enum Kind
+{
+    bendKind,
+    pressureKind,
+    slideKind
+};
+
+/** The samples of one kind of one note, in the order they came. */
+struct SampleChain
+{
+    int first = -1, last = -1;
+
+    bool empty() const noexcept { return first < 0; }
+
+    void append (std::vector<Sample>& samples, double beat, double value)
+    {
+        const int index = (int) samples.size();
+        samples.push_back ({ beat, value, -1 });
+        (last >= 0 ? samples[(size_t) last].next : first) = index;
+        last = index;
+    }
 };
 
 struct SoundingNote
@@ -22,7 +50,7 @@ struct SoundingNote
     int velocity = 0;
     double start = 0.0;
     double startBend = 0.0;
-    std::vector<TimedValue> bends, pressures, slides;
+    SampleChain chains[3]; ///< by Kind
 };
 
 struct FinishedNote
@@ -49,8 +77,10 @@ public:
 
     void push (int channel, SoundingNote note)
     {
-        stack (channel, note.noteNumber).push_back (std::move (note));
+        const int n = note.noteNumber & 0x7f;
+        stack (channel, n).push_back (std::move (note));
         ++counts[(size_t) channel];
+        sounding[(size_t) channel][(size_t) (n >> 6)] |= std::uint64_t { 1 } << (n & 63);
     }
 
     bool pop (int channel, int note, SoundingNote& out)
@@ -61,6 +91,8 @@ public:
         out = std::move (s.back());
         s.pop_back();
         --counts[(size_t) channel];
+        if (s.empty())
+            sounding[(size_t) channel][(size_t) ((note & 0x7f) >> 6)] &= ~(std::uint64_t { 1 } << (note & 63));
         return true;
     }
 
@@ -69,34 +101,54 @@ public:
     {
         if (counts[(size_t) channel] == 0)
             return;
-        for (int n = 0; n < 128; ++n)
-            for (auto& note : stack (channel, n))
-                fn (note);
+        // Only the note numbers that sound: a controller stream on a busy file would otherwise
+        // visit all 128 stacks for every event.
+        for (int word = 0; word < 2; ++word)
+            for (auto bits = sounding[(size_t) channel][(size_t) word]; bits != 0; bits &= bits - 1)
+                for (auto& note : stack (channel, word * 64 + lowestBit (bits)))
+                    fn (note);
     }
 
 private:
     std::vector<std::vector<SoundingNote>> stacks = std::vector<std::vector<SoundingNote>> (17 * 128);
+    static int lowestBit (std::uint64_t bits) noexcept { return __builtin_ctzll (bits); }
+
     std::array<int, 17> counts {};
+    std::array<std::array<std::uint64_t, 2>, 17> sounding {}; ///< per channel, which stacks hold notes
 };
 
 /** A thinned curve: the first value opens it, the last closes it, and points in between are kept
     when they lie inside the note and move far enough from the last kept one. */
-template <typename Point, typename MakePoint>
-std::vector<Point> thinnedCurve (double firstValue, const std::vector<TimedValue>& events, double start, double length,
-                                 double valueTolerance, MakePoint&& makePoint)
+template <typename Point, typename Value, typename MakePoint>
+std::vector<Point> thinnedCurve (double firstValue, const std::vector<Sample>& samples, SampleChain chain,
+                                 Value&& valueOf, double start, double length, double valueTolerance,
+                                 MakePoint&& makePoint)
 {
-    std::vector<Point> points { makePoint (0.0, firstValue) };
-    double keptX = 0.0, keptValue = firstValue, lastValue = firstValue;
-    for (const auto& e : events)
+    // Two walks over the samples, the first only counting, so the curve is allocated once at its
+    // final size.
+    double lastValue = firstValue;
+    const auto walk = [&] (auto&& keep)
     {
-        const double x = (e.beat - start) / length;
-        lastValue = e.value;
-        if (x <= 0.0 || x >= 1.0 || (x - keptX < 0.004 && std::abs (e.value - keptValue) < valueTolerance))
-            continue;
-        points.push_back (makePoint (x, e.value));
-        keptX = x;
-        keptValue = e.value;
-    }
+        double keptX = 0.0, keptValue = firstValue;
+        for (int i = chain.first; i >= 0; i = samples[(size_t) i].next)
+        {
+            const auto& e = samples[(size_t) i];
+            const double value = valueOf (e.value);
+            const double x = (e.beat - start) / length;
+            lastValue = value;
+            if (x <= 0.0 || x >= 1.0 || (x - keptX < 0.004 && std::abs (value - keptValue) < valueTolerance))
+                continue;
+            keep (x, value);
+            keptX = x;
+            keptValue = value;
+        }
+    };
+    size_t kept = 0;
+    walk ([&kept] (double, double) { ++kept; });
+    std::vector<Point> points;
+    points.reserve (kept + 2);
+    points.push_back (makePoint (0.0, firstValue));
+    walk ([&] (double x, double value) { points.push_back (makePoint (x, value)); });
     points.push_back (makePoint (1.0, lastValue));
     return points;
 }
@@ -124,24 +176,26 @@ bool hasMidiExtension (const juce::File& file)
 }
 } // namespace
 
-MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
+namespace
 {
-    std::vector<const juce::MidiMessageSequence::MidiEventHolder*> events;
-    for (int t = 0; t < file.getNumTracks(); ++t)
-        for (const auto* e : *file.getTrack (t))
-            events.push_back (e);
-    std::stable_sort (events.begin(), events.end(),
-                      [] (const auto* a, const auto* b) { return a->message.getTimeStamp() < b->message.getTimeStamp(); });
+/** The notes of a file's messages, gathered from all tracks in track order. */
+MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& events, double bpm)
+{
+    const auto earlier = [] (const auto* a, const auto* b) { return a->getTimeStamp() < b->getTimeStamp(); };
+    if (! std::is_sorted (events.begin(), events.end(), earlier)) // a one-track file already is
+        std::stable_sort (events.begin(), events.end(), earlier);
 
     std::array<ChannelState, 17> channels;
     SoundingNotes sounding;
+    std::vector<Sample> samples;
+    samples.reserve (events.size());
     std::vector<FinishedNote> finished;
     std::set<int> channelsWithNotes;
     const double beatsPerSecond = bpm / 60.0;
 
     for (const auto* e : events)
     {
-        const auto& m = e->message;
+        const auto& m = *e;
         if (m.getRawDataSize() < 1)
             continue;
         const auto* raw = m.getRawData();
@@ -166,20 +220,20 @@ MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
                 else if (data1 == 6 && state.rpnMsb == 0 && state.rpnLsb == 0)
                     state.bendRange = data2;
                 else if (data1 == 74)
-                    sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.slides.push_back ({ beat, data2 / 127.0 }); });
+                    sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.chains[slideKind].append (samples, beat, data2 / 127.0); });
                 break;
             case 0xe0:
                 state.bend = (double) ((data2 << 7 | data1) - 8192) / 8192.0;
-                sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.bends.push_back ({ beat, state.bend }); });
+                sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.chains[bendKind].append (samples, beat, state.bend); });
                 break;
             case 0xd0:
-                sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.pressures.push_back ({ beat, data1 / 127.0 }); });
+                sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.chains[pressureKind].append (samples, beat, data1 / 127.0); });
                 break;
             case 0xa0:
             {
                 auto& stack = sounding.stack (channel, data1);
                 if (! stack.empty())
-                    stack.back().pressures.push_back ({ beat, data2 / 127.0 });
+                    stack.back().chains[pressureKind].append (samples, beat, data2 / 127.0);
                 break;
             }
             case 0x90:
@@ -220,7 +274,7 @@ MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
         const double range = channelRange >= 0.0 ? channelRange : defaultRange;
         result.bendRange = range;
 
-        model::NoteData note;
+        auto& note = result.notes.emplace_back();
         note.noteNumber = s.noteNumber;
         note.startBeat = s.start;
         note.lengthBeats = f.end - s.start;
@@ -228,32 +282,50 @@ MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
             note.lengthBeats = 0.25;
         note.velocity = juce::jlimit (1, 127, s.velocity);
 
-        if (std::abs (s.startBend) > 0.0001 || ! s.bends.empty())
+        const auto same = [] (double v) { return v; };
+        const auto& bends = s.chains[bendKind];
+        if (std::abs (s.startBend) > 0.0001 || ! bends.empty())
         {
             ++result.bentNoteCount;
-            std::vector<TimedValue> bends;
-            bends.reserve (s.bends.size());
-            for (const auto& b : s.bends)
-                bends.push_back ({ b.beat, range * b.value });
-            note.pitchPoints = thinnedCurve<model::PitchPoint> (range * s.startBend, bends, note.startBeat,
-                                                                note.lengthBeats, 0.02, pitchPoint);
+            note.pitchPoints = thinnedCurve<model::PitchPoint> (
+                range * s.startBend, samples, bends, [range] (double v) { return range * v; }, note.startBeat,
+                note.lengthBeats, 0.02, pitchPoint);
         }
-        if (! s.pressures.empty())
+        if (const auto& pressures = s.chains[pressureKind]; ! pressures.empty())
         {
-            note.pressurePoints = thinnedCurve<model::AutomationPoint> (s.pressures.front().value, s.pressures,
-                                                                        note.startBeat, note.lengthBeats, 0.015,
-                                                                        automationPoint);
+            note.pressurePoints = thinnedCurve<model::AutomationPoint> (samples[(size_t) pressures.first].value, samples,
+                                                                        pressures, same, note.startBeat,
+                                                                        note.lengthBeats, 0.015, automationPoint);
             note.pressureEdited = true;
         }
-        if (! s.slides.empty())
+        if (const auto& slides = s.chains[slideKind]; ! slides.empty())
         {
-            note.slidePoints = thinnedCurve<model::AutomationPoint> (s.slides.front().value, s.slides, note.startBeat,
-                                                                     note.lengthBeats, 0.015, automationPoint);
+            note.slidePoints = thinnedCurve<model::AutomationPoint> (samples[(size_t) slides.first].value, samples,
+                                                                     slides, same, note.startBeat, note.lengthBeats,
+                                                                     0.015, automationPoint);
             note.slideEdited = true;
         }
-        result.notes.push_back (std::move (note));
     }
     return result;
+}
+} // namespace
+
+MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
+{
+    std::vector<const juce::MidiMessage*> events;
+    for (int t = 0; t < file.getNumTracks(); ++t)
+        for (const auto* e : *file.getTrack (t))
+            events.push_back (&e->message);
+    return notesFromMessages (events, bpm);
+}
+
+MidiImportResult midiFileToNotes (const MidiFileTracks& file, double bpm)
+{
+    std::vector<const juce::MidiMessage*> events;
+    for (const auto& track : file.tracks)
+        for (const auto& m : track)
+            events.push_back (&m);
+    return notesFromMessages (events, bpm);
 }
 
 MidiFileTempo readMidiFileTempo (const juce::File& file)

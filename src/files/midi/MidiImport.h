@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/midi/MidiFileTracks.h"
 #include "model/NoteData.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -22,6 +23,8 @@ struct MidiImportResult
     from RPN 0) as well as single-channel ones. The file's timestamps must be in seconds already;
     `bpm` turns them into beats. */
 MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm);
+/** The same from the import's own reading of a file. */
+MidiImportResult midiFileToNotes (const MidiFileTracks& file, double bpm);
 
 /** The tempo of a MIDI file: the first tempo event of its first track, clamped to 20..999 beats
     per minute. Only ".mid" and ".midi" files are opened. */

@@ -20,7 +20,10 @@ struct MidiTrackWriter
     /** The whole file: header (format 1, the ticks per quarter note) and one chunk per track.
         Each track's events must be in time order; long messages (meta events, SysEx) are looked
         up in `longMessages`. */
-    static juce::MemoryBlock write (const std::vector<std::vector<ExportTrack::Timed>>& tracks,
+    static juce::MemoryBlock write (const std::vector<ExportTrack::Events>& tracks,
                                     const std::vector<juce::MidiMessage>& longMessages, int ticksPerQuarterNote);
+    /** A one-track file of an unsorted track, its events written in time order without sorting
+        the track first (a large export saves a copy of millions of events). */
+    static juce::MemoryBlock write (const ExportTrack& track, int ticksPerQuarterNote);
 };
 } // namespace glimmerkey::files

@@ -16,7 +16,7 @@ void writeNoteOn (MidiExportEvents& events, const MidiExportNote& n, const MidiE
 {
     const int channel = n.channel;
     const double s = n.exportStart;
-    const auto& note = n.note;
+    const auto& note = *n.note;
     auto beatInNote = [&] (double b) { return b - s + note.startBeat; };
     struct Kind
     {
@@ -69,7 +69,7 @@ void writeNoteOn (MidiExportEvents& events, const MidiExportNote& n, const MidiE
 void writeNoteOff (MidiExportEvents& events, const MidiExportNote& n)
 {
     const double end = n.exportStart + n.exportLength;
-    events.noteOff (n.channel, n.note.noteNumber, juce::jlimit (0, 127, n.note.releaseVelocity), end);
+    events.noteOff (n.channel, n.note->noteNumber, juce::jlimit (0, 127, n.note->releaseVelocity), end);
     events.pitchBend (n.channel, 8192, end);
 }
 } // namespace
@@ -190,7 +190,7 @@ std::vector<int> PerNoteChannelFormats::addMultiChannelEvents (ExportTrack& trac
         for (const auto& e : sortedNoteEvents (notes))
         {
             if (e.on)
-                used.insert (notes[e.index].channel = state.choose (notes[e.index].note));
+                used.insert (notes[e.index].channel = state.choose (*notes[e.index].note));
             else
                 state.release (notes[e.index].channel);
         }
@@ -214,7 +214,7 @@ void PerNoteChannelFormats::addChannelNoteEvents (ExportTrack& track,
         auto& n = notes[e.index];
         if (e.on)
         {
-            n.channel = state.choose (n.note);
+            n.channel = state.choose (*n.note);
             writeNoteOn (events, n, options);
         }
         else

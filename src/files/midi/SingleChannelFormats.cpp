@@ -14,8 +14,8 @@ void SingleChannelFormats::addNotesOnlyEvents (ExportTrack& track,
     MidiExportEvents events (track, options);
     for (const auto& n : notes)
     {
-        events.noteOn (1, n.note.noteNumber, n.note.velocity, n.exportStart);
-        events.noteOff (1, n.note.noteNumber, 0, n.exportStart + n.exportLength);
+        events.noteOn (1, n.note->noteNumber, n.note->velocity, n.exportStart);
+        events.noteOff (1, n.note->noteNumber, 0, n.exportStart + n.exportLength);
     }
 }
 
@@ -26,11 +26,11 @@ void SingleChannelFormats::addNoteStepEvents (ExportTrack& track,
     MidiExportEvents events (track, options);
     for (const auto& n : notes)
     {
-        const int velocity = juce::jlimit (1, 127, n.note.velocity);
+        const int velocity = juce::jlimit (1, 127, n.note->velocity);
         const double end = n.exportStart + n.exportLength;
-        if (n.note.pitchPoints.empty())
+        if (n.note->pitchPoints.empty())
         {
-            const auto pitch = (int) std::llround (juce::jlimit (-1000.0, 1000.0, n.note.effectivePitch()));
+            const auto pitch = (int) std::llround (juce::jlimit (-1000.0, 1000.0, n.note->effectivePitch()));
             events.noteOn (1, pitch, velocity, n.exportStart);
             events.noteOff (1, pitch, 0, end);
             continue;
@@ -39,7 +39,7 @@ void SingleChannelFormats::addNoteStepEvents (ExportTrack& track,
         auto pitchAt = [&] (double b)
         {
             const double offset = juce::jlimit (-1000.0, 1000.0, MidiExportEvents::pitchOffsetAt (n, b));
-            return juce::jlimit (0, 127, n.note.noteNumber + (int) std::lround (std::isfinite (offset) ? offset : 0.0));
+            return juce::jlimit (0, 127, n.note->noteNumber + (int) std::lround (std::isfinite (offset) ? offset : 0.0));
         };
 
         int current = pitchAt (n.exportStart);
@@ -80,8 +80,8 @@ void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
     double lo = notes.front().exportStart, hi = lo;
     for (const auto& n : notes)
     {
-        events.noteOn (1, n.note.noteNumber, n.note.velocity, n.exportStart);
-        events.noteOff (1, n.note.noteNumber, 0, n.exportStart + n.exportLength);
+        events.noteOn (1, n.note->noteNumber, n.note->velocity, n.exportStart);
+        events.noteOff (1, n.note->noteNumber, 0, n.exportStart + n.exportLength);
         lo = std::min (lo, n.exportStart);
         hi = std::max (hi, n.exportStart + n.exportLength);
     }
@@ -106,8 +106,8 @@ void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
         for (auto i : sounding)
         {
             const auto& candidate = notes[i];
-            const bool candidateBends = ! candidate.note.pitchPoints.empty();
-            const bool leadBends = lead != nullptr && ! lead->note.pitchPoints.empty();
+            const bool candidateBends = ! candidate.note->pitchPoints.empty();
+            const bool leadBends = lead != nullptr && ! lead->note->pitchPoints.empty();
             if (lead == nullptr || (candidateBends && ! leadBends)
                 || (candidateBends == leadBends && candidate.exportStart >= lead->exportStart))
                 lead = &candidate;

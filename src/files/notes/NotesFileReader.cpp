@@ -121,7 +121,7 @@ NotesFileReader::Result NotesFileReader::read (const juce::File& file)
 NotesFileReader::Result NotesFileReader::readMidi (const juce::File& file)
 {
     Result result;
-    juce::MidiFile midi;
+    MidiFileTracks midi;
     const auto loaded = MidiFileLoader::load (file, midi);
     if (loaded.failed())
     {
@@ -136,27 +136,26 @@ NotesFileReader::Result NotesFileReader::readMidi (const juce::File& file)
 
     // The first tempo event of the first track sets the beat; later ones only move the seconds.
     double bpm = 120.0;
-    for (const auto* e : *midi.getTrack (0))
-        if (e->message.isTempoMetaEvent())
+    for (const auto& m : midi.tracks.front())
+        if (m.isTempoMetaEvent())
         {
-            bpm = juce::jlimit (20.0, 999.0, 60.0 / e->message.getTempoSecondsPerQuarterNote());
+            bpm = juce::jlimit (20.0, 999.0, 60.0 / m.getTempoSecondsPerQuarterNote());
             break;
         }
-    midi.convertTimestampTicksToSeconds();
 
     int tooFar = 0;
-    auto imported = midiFileToNotes (midi, bpm);
-    result.notes.reserve (imported.notes.size());
-    for (auto& note : imported.notes)
-    {
-        if (! std::isfinite (note.startBeat) || ! std::isfinite (note.lengthBeats)
-            || note.startBeat + note.lengthBeats > lastImportBeat)
-        {
-            ++tooFar;
-            continue;
-        }
-        result.notes.push_back (std::move (note));
-    }
+    result.notes = midiFileToNotes (midi, bpm).notes;
+    // Filtered in place: the notes are large, and copying ten thousand of them costs more than the rest.
+    result.notes.erase (std::remove_if (result.notes.begin(), result.notes.end(),
+                                        [&tooFar] (const model::NoteData& note)
+                                        {
+                                            const bool out = ! std::isfinite (note.startBeat)
+                                                             || ! std::isfinite (note.lengthBeats)
+                                                             || note.startBeat + note.lengthBeats > lastImportBeat;
+                                            tooFar += out ? 1 : 0;
+                                            return out;
+                                        }),
+                        result.notes.end());
     const auto farText = juce::String (tooFar) + (tooFar == 1 ? " note lies" : " notes lie") + " beyond beat "
                          + juce::String ((int) lastImportBeat) + " and ";
     if (result.notes.empty())
