@@ -30,9 +30,12 @@ void drawPositionLine (const RollPaintContext& c, double beat, juce::Colour colo
     drawDashedVerticalLine (c.g, x, f.getY(), (float) c.geometry.height(), 5.0f, 4.0f, juce::jmax (0.75f * thickness, 1.0f));
 }
 
-/** The host's position on the roll's timeline. */
-double hostBeat (const RollPaintContext& c)
+} // namespace
+
+double hostPositionBeat (const RollPaintContext& c)
 {
+    if (c.processor == nullptr)
+        return -1.0;
     const auto& transport = c.processor->hostTransport();
     return transport.hostPpq.load (std::memory_order_relaxed) - c.state.time.beatsPerBar() * (c.state.time.startBar - 1.0);
 }
@@ -42,7 +45,13 @@ bool hostPlaying (const RollPaintContext& c)
     return c.processor != nullptr && ! c.processor->isStandalone()
            && c.processor->hostTransport().hostPlaying.load (std::memory_order_relaxed);
 }
-} // namespace
+
+juce::Colour cueColour (int colorIndex) noexcept
+{
+    static const juce::uint32 colours[] = { 0xff22d3ee, 0xfff59e0b, 0xffa78bfa, 0xff34d399,
+                                            0xfff472b6, 0xff60a5fa, 0xfffbbf24, 0xfffb923c };
+    return juce::Colour (colours[((colorIndex % 8) + 8) % 8]);
+}
 
 void drawPlayheadMarker (const RollPaintContext& c, float x, juce::Colour colour, float halfWidth, float height,
                          float alpha)
@@ -88,7 +97,7 @@ juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& c, RollPaintMem
     if (! playing)
     {
         if (stopLine && hostPlaying (c))
-            drawPositionLine (c, hostBeat (c), C, T);
+            drawPositionLine (c, hostPositionBeat (c), C, T);
         if (c.processor != nullptr && c.processor->isStandalone())
         {
             if (memory.lastPlayingBeat >= 0.0)

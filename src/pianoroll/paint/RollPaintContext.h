@@ -8,7 +8,8 @@
 namespace glimmerkey::processor
 {
 class WindowFacingProcessor;
-}
+struct TriggerCue;
+} // namespace glimmerkey::processor
 namespace glimmerkey::prefs
 {
 class Preferences;
@@ -56,6 +57,8 @@ struct RollPaintContext
     const std::vector<model::CCAutomationLane>* lanes = nullptr;
     /** The processor's scan layers (the active one shows its status); null: none. */
     const spectral::ScanLayerSet* scanLayers = nullptr;
+    /** The trigger cues being edited (an open trigger setup); null: the processor's own. */
+    const std::vector<processor::TriggerCue>* cues = nullptr;
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
     std::uint32_t nowMs = 0;
     double nowHiResMs = 0.0;
@@ -68,6 +71,7 @@ struct RollPaintContext
         c.spelling = spelling;
         c.lanes = lanes;
         c.scanLayers = scanLayers;
+        c.cues = cues;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;
         return c;

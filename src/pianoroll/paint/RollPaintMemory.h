@@ -7,6 +7,8 @@
 #include "pianoroll/paint/LfoAnchorMap.h"
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
+#include "pianoroll/paint/NavigationMemory.h"
+#include "pianoroll/paint/NoteFlashes.h"
 #include "pianoroll/paint/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/SamePitchSpans.h"
@@ -48,6 +50,9 @@ struct RollPaintMemory
     /** Pictures of the round marks of pitch points. */
     MarkerSprites sprites;
     LfoAnchorMap lfoAnchors;
+    NavigationMemory navigation;
+    /** Notes flashing after an edit (the roll's flash timer steps them). */
+    NoteFlashes flashes;
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
     const SamePitchSpans* joins = nullptr;
 

@@ -83,6 +83,7 @@ pianoroll::RollPaintContext RollPaintBench::context (juce::Graphics& g)
                                     prefs::ThemeStore::instance(), processor };
     c.notesVersion = sync.copiedVersion();
     c.lanes = &sync.lanes();
+    c.cues = cues;
     c.nowMs = nowMs;
     c.nowHiResMs = nowHiResMs;
     memory.beginFrame (c);

@@ -43,6 +43,8 @@ public:
     prefs::PaintReport report;
     pianoroll::RollPaintTimings timings;
     processor::WindowFacingProcessor* processor = nullptr;
+    /** The trigger cues painters see (as an open trigger setup hands them); null: none. */
+    const std::vector<processor::TriggerCue>* cues = nullptr;
     std::uint32_t nowMs = 100000;
     double nowHiResMs = 100000.0;
 
