@@ -31,6 +31,7 @@ class ScanLayerSet;
 namespace glimmerkey::pianoroll
 {
 struct RollState;
+struct CuePlayback;
 class RollGeometry;
 class RollLayout;
 class RollNotes;
@@ -59,6 +60,8 @@ struct RollPaintContext
     const spectral::ScanLayerSet* scanLayers = nullptr;
     /** The trigger cues being edited (an open trigger setup); null: the processor's own. */
     const std::vector<processor::TriggerCue>* cues = nullptr;
+    /** Cue playback as the painters see it; null: read from the processor. */
+    const CuePlayback* cuePlayback = nullptr;
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
     std::uint32_t nowMs = 0;
     double nowHiResMs = 0.0;
@@ -72,6 +75,7 @@ struct RollPaintContext
         c.lanes = lanes;
         c.scanLayers = scanLayers;
         c.cues = cues;
+        c.cuePlayback = cuePlayback;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;
         return c;

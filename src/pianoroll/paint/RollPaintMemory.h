@@ -11,6 +11,7 @@
 #include "pianoroll/paint/NoteFlashes.h"
 #include "pianoroll/paint/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
+#include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/SamePitchSpans.h"
 #include "pianoroll/paint/WheelDeviation.h"
 #include "processor/LiveRecordDisplay.h"
@@ -51,6 +52,9 @@ struct RollPaintMemory
     MarkerSprites sprites;
     LfoAnchorMap lfoAnchors;
     NavigationMemory navigation;
+    /** The picture drawn as the playhead's head, and the file it was loaded from. */
+    PlayheadPicture playheadPicture;
+    juce::String playheadPictureFile;
     /** Notes flashing after an edit (the roll's flash timer steps them). */
     NoteFlashes flashes;
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */

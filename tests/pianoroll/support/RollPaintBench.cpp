@@ -84,6 +84,7 @@ pianoroll::RollPaintContext RollPaintBench::context (juce::Graphics& g)
     c.notesVersion = sync.copiedVersion();
     c.lanes = &sync.lanes();
     c.cues = cues;
+    c.cuePlayback = cuePlayback;
     c.nowMs = nowMs;
     c.nowHiResMs = nowHiResMs;
     memory.beginFrame (c);
