@@ -16,6 +16,7 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/gestures/AuditionBend.h"
+#include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RollPaintLayout.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
@@ -60,6 +61,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     registerCoreCommands (commandTable);
     registerRollPaintPasses (passes, paintMemory);
     registerRollPaintLayout (rollSurface.layoutSteps());
+    deleteFx.callback = [this] { tickNoteFlashes(); };
     hooks.openRowSettings = [this] (int row, float, float y)
     {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
@@ -242,6 +244,11 @@ float PianoRollEditor::beatToX (double beat) const
 juce::Rectangle<int> PianoRollEditor::navBarMarkerBounds (double beat) const
 {
     return timeline::navBarMarkerBounds (rollContext, beat);
+}
+
+juce::Rectangle<int> PianoRollEditor::navCornerBounds()
+{
+    return rollSurface.layout().boundsOf ("navCorner").getSmallestIntegerContainer();
 }
 
 //==============================================================================
@@ -479,6 +486,21 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
         return;
     state.layoutStale = true; // the pills change width, and their hit targets with them
     repaint();
+}
+
+void PianoRollEditor::flashNotes (const std::vector<int>& ids)
+{
+    glimmerkey::pianoroll::noteFlashes::flash (rollContext, paintMemory, deleteFx, ids);
+}
+
+void PianoRollEditor::tickNoteFlashes()
+{
+    glimmerkey::pianoroll::noteFlashes::tick (rollContext, paintMemory, deleteFx);
+}
+
+void PianoRollEditor::clearNoteFlashes()
+{
+    glimmerkey::pianoroll::noteFlashes::clear (rollContext, paintMemory, deleteFx);
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)

@@ -133,6 +133,8 @@ public:
     float beatToX (double beat) const;
     /** The navigation bar's marker for a beat; empty without a bar. */
     juce::Rectangle<int> navBarMarkerBounds (double beat) const;
+    /** The docked navigation's corner icon, which turns while playing; empty without the bar. */
+    juce::Rectangle<int> navCornerBounds();
 
     //==============================================================================
     // View (scroll in beats and rows, zoom factors), follow and reveal
@@ -195,6 +197,17 @@ public:
     juce::String currentWarningTitle() const { return state.panels.warning.title; }
     juce::String currentWarningDetail() const { return state.panels.warning.detail; }
     bool hasModalPanel() const noexcept;
+
+    //==============================================================================
+    // Note flashes: the notes an edit made or changed flash briefly (up to 64 per call)
+    void flashNotes (const std::vector<int>& ids);
+    void flashNoteSet (const glimmerkey::pianoroll::NoteIdSet& ids) { flashNotes ({ ids.begin(), ids.end() }); }
+    void flashNote (int id) { flashNotes ({ id }); }
+    /** The flash timer's step. */
+    void tickNoteFlashes();
+    /** Drops pending flashes at once. */
+    void clearNoteFlashes();
+    const std::vector<glimmerkey::pianoroll::NoteFlash>& noteFlashes() const noexcept { return paintMemory.flashes.records(); }
 
     //==============================================================================
     // Per-tick hooks of the editor's timer

@@ -189,6 +189,7 @@ void PlayHeadFollower::repaintStripes (TickContext&)
             state.cachedPlayheadX = x;
             if (! roll.playheadRepaintArea.isEmpty())
                 roll.repaint (roll.playheadRepaintArea.getSmallestIntegerContainer());
+            roll.repaint (roll.navCornerBounds()); // the icon turns with the playhead
             const auto marker = roll.navBarMarkerBounds (lastPosition);
             if (marker != state.cachedNavMarker)
             {

@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollTimeline.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -166,13 +167,12 @@ double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double
 
 juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat)
 {
-    const auto& state = context.state;
-    const auto bar = context.surface.geometry().noteGridArea();
-    if (state.header.navStripHeight <= 0 || bar.getWidth() <= 0.0f || ! std::isfinite (beat))
+    // The minimap of the docked bar or of the floating popup, whichever is shown.
+    const auto minimap = context.surface.layout().boundsOf ("navMinimap");
+    if (minimap.getWidth() <= 0.0f || ! std::isfinite (beat))
         return {};
-    const double span = juce::jmax (1.0, (double) state.view.contentBeats);
-    const float x = bar.getX() + bar.getWidth() * (float) juce::jlimit (0.0, 1.0, beat / span);
-    const float top = (float) state.header.toolbarHeight;
-    return juce::Rectangle<float> (x - 1.5f, top, 3.0f, (float) state.header.navStripHeight).getSmallestIntegerContainer();
+    const double span = juce::jmax (1.0, (double) context.state.view.contentBeats);
+    const float x = minimap.getX() + minimap.getWidth() * (float) juce::jlimit (0.0, 1.0, beat / span);
+    return juce::Rectangle<float> (x - 1.5f, minimap.getY(), 3.0f, minimap.getHeight()).getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll::timeline

@@ -49,7 +49,8 @@ void updateForPaint (const RollContext& context);
 /** The end of the last bar that holds a note (`origin` added; four bars with no notes). */
 double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double origin);
 
-/** Where the navigation strip marks `beat` (its share of the timeline); empty without a strip. */
+/** Where the navigation's minimap (docked or floating) marks `beat` (its share of the timeline);
+    empty while the navigation is hidden. */
 juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat);
 
 /** The longest timeline the roll shows, in beats. */

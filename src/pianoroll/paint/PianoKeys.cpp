@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/RowNames.h"
+#include "pianoroll/paint/CueVoices.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "processor/OutputMonitors.h"
@@ -51,11 +52,24 @@ struct LitKeys
 
         if (f.playing)
         {
+            // While cues play side by side, each voice sounds the sketch at its own beat.
+            const auto cues = c.cuePlayback != nullptr ? *c.cuePlayback : CuePlayback::read (c.processor);
             m.timeIndex.refresh (c.notes, c.notesVersion);
-            m.timeIndex.query (c.notes, f.playheadBeat, f.playheadBeat, m.atPlayhead);
-            for (const auto* n : m.atPlayhead)
-                if (! n->ghosted && n->startBeat <= f.playheadBeat && f.playheadBeat < n->startBeat + n->lengthBeats)
-                    set (sounding, n->noteNumber);
+            const auto soundAt = [&] (double beat) {
+                m.timeIndex.query (c.notes, beat, beat, m.atPlayhead);
+                for (const auto* n : m.atPlayhead)
+                    if (! n->ghosted && n->startBeat <= beat && beat < n->startBeat + n->lengthBeats)
+                        set (sounding, n->noteNumber);
+            };
+            if (cues.poly)
+            {
+                for (const auto& voice : cues.voices)
+                    if (voice.active)
+                        if (const double beat = cueSketchBeat (voice, f.playheadBeat); beat >= 0.0)
+                            soundAt (beat);
+            }
+            else
+                soundAt (f.playheadBeat);
         }
 
         for (int id : audition.scrubNoteIds)

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/CueVoices.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -30,9 +31,12 @@ void drawPositionLine (const RollPaintContext& c, double beat, juce::Colour colo
     drawDashedVerticalLine (c.g, x, f.getY(), (float) c.geometry.height(), 5.0f, 4.0f, juce::jmax (0.75f * thickness, 1.0f));
 }
 
-/** The host's position on the roll's timeline. */
-double hostBeat (const RollPaintContext& c)
+} // namespace
+
+double hostPositionBeat (const RollPaintContext& c)
 {
+    if (c.processor == nullptr)
+        return -1.0;
     const auto& transport = c.processor->hostTransport();
     return transport.hostPpq.load (std::memory_order_relaxed) - c.state.time.beatsPerBar() * (c.state.time.startBar - 1.0);
 }
@@ -42,12 +46,37 @@ bool hostPlaying (const RollPaintContext& c)
     return c.processor != nullptr && ! c.processor->isStandalone()
            && c.processor->hostTransport().hostPlaying.load (std::memory_order_relaxed);
 }
-} // namespace
 
-void drawPlayheadMarker (const RollPaintContext& c, float x, juce::Colour colour, float halfWidth, float height,
-                         float alpha)
+juce::Colour cueColour (int colorIndex) noexcept
+{
+    static const juce::uint32 colours[] = { 0xff22d3ee, 0xfff59e0b, 0xffa78bfa, 0xff34d399,
+                                            0xfff472b6, 0xff60a5fa, 0xfffbbf24, 0xfffb923c };
+    return juce::Colour (colours[((colorIndex % 8) + 8) % 8]);
+}
+
+void drawPlayheadMarker (const RollPaintContext& c, RollPaintMemory& memory, float x, juce::Colour colour,
+                         float halfWidth, float height, float alpha)
 {
     const float top = c.layout.grid.getY();
+    auto& picture = memory.playheadPicture;
+    const auto& file = c.preferences.playheadImageFile;
+    if (file != memory.playheadPictureFile)
+    {
+        // Loaded once per chosen file; a file that cannot be read leaves the triangle.
+        memory.playheadPictureFile = file;
+        picture.clear();
+        if (file.isNotEmpty() && juce::File::isAbsolutePath (file))
+            picture.loadFromFile (juce::File (file));
+    }
+    if (picture.hasPicture())
+    {
+        const float size = juce::jlimit (1.0f, 512.0f, c.preferences.playheadImageSize);
+        const float q = picture.aspect() > 0.0f ? picture.aspect() : 1.0f;
+        const float w = q >= 1.0f ? size : size * q, h = q >= 1.0f ? size / q : size;
+        picture.draw (c.g, { x - w * c.preferences.playheadImageAnchorX, top - h * c.preferences.playheadImageAnchorY, w, h },
+                      c.preferences.playheadImageTint, colour, alpha);
+        return;
+    }
     juce::Path head;
     head.addTriangle (x - halfWidth, top - height, x + halfWidth, top - height, x, top);
     c.g.setColour (at (colour, alpha));
@@ -88,7 +117,7 @@ juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& c, RollPaintMem
     if (! playing)
     {
         if (stopLine && hostPlaying (c))
-            drawPositionLine (c, hostBeat (c), C, T);
+            drawPositionLine (c, hostPositionBeat (c), C, T);
         if (c.processor != nullptr && c.processor->isStandalone())
         {
             if (memory.lastPlayingBeat >= 0.0)
@@ -106,20 +135,46 @@ juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& c, RollPaintMem
     const double h = memory.frame.playheadBeat;
     memory.lastPlayingBeat = h;
     memory.stopBeat = -1.0;
-    if (! (h >= 0.0) || h > geo.contentBeats())
+    const auto cues = c.cuePlayback != nullptr ? *c.cuePlayback : CuePlayback::read (c.processor);
+    if (! (h >= 0.0) || (h > geo.contentBeats() && ! cues.poly))
         return {};
+    const bool triggerMode = c.state.tool.playbackMode == 1;
+    if (triggerMode && stopLine && hostPlaying (c))
+        drawPositionLine (c, hostPositionBeat (c), C, T);
     drawPlaybackStartLine (c, h, grid, T);
 
-    const float x = geo.beatToX (h);
     const float top = grid.getY(), bottom = (float) geo.height();
-    if (x < grid.getX() - 2.0f * T || x > grid.getRight() + 2.0f * T)
-        return {};
-    g.setColour (at (C, 0.15f * A));
-    g.fillRect (juce::Rectangle<float> (x - 1.5f * T, top, 3.0f * T, bottom - top));
-    g.setColour (at (C, 0.9f * A));
-    g.fillRect (juce::Rectangle<float> (x - T * 0.5f, top, T, bottom - top));
-    drawPlayheadMarker (c, x, C, 0.6f * T + 4.0f, 0.6f * T + 6.5f, A);
-    return juce::Rectangle<float> (x - 1.5f * T, top - (0.6f * T + 6.5f), 3.0f * T, bottom - top + 0.6f * T + 6.5f)
-        .getSmallestIntegerContainer();
+    juce::Rectangle<float> drawn;
+    // One line with its glow and head; what it covers joins the rectangle the pass reports.
+    const auto drawHead = [&] (float x, juce::Colour colour, float glowAlpha, float lineAlpha, float halfWidth,
+                               float height, float headAlpha) {
+        if (x < grid.getX() - 2.0f * T || x > grid.getRight() + 2.0f * T)
+            return;
+        g.setColour (at (colour, glowAlpha));
+        g.fillRect (juce::Rectangle<float> (x - 1.5f * T, top, 3.0f * T, bottom - top));
+        g.setColour (at (colour, lineAlpha));
+        g.fillRect (juce::Rectangle<float> (x - T * 0.5f, top, T, bottom - top));
+        drawPlayheadMarker (c, memory, x, colour, halfWidth, height, headAlpha);
+        const auto area = juce::Rectangle<float> (x - 1.5f * T, top - height, 3.0f * T, bottom - top + height);
+        drawn = drawn.isEmpty() ? area : drawn.getUnion (area);
+    };
+
+    int cueHeads = 0;
+    if (cues.poly)
+        for (const auto& voice : cues.voices)
+        {
+            if (! voice.active)
+                continue;
+            const double p = cuePlayheadBeat (voice, h, cues.loopWhileHeld);
+            if (p < 0.0 || p > geo.contentBeats())
+                continue;
+            drawHead (geo.beatToX (p), cueColour (voice.colourIndex), 0.12f * A, 0.7f * A, 0.4f * T + 5.2f,
+                      0.5f * T + 3.2f, 0.85f * A);
+            ++cueHeads;
+        }
+    // A cue's own playheads, or a playback a cue started, stand for the main one.
+    if (cueHeads == 0 && ! (triggerMode && cues.startedByTrigger) && h <= geo.contentBeats())
+        drawHead (geo.beatToX (h), C, 0.15f * A, 0.9f * A, 0.6f * T + 4.0f, 0.6f * T + 6.5f, A);
+    return drawn.getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll

@@ -13,12 +13,10 @@
 
 namespace glimmerkey::pianoroll
 {
-void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report)
+void withRollPaintContext (juce::Graphics& g, const RollContext& context,
+                           const std::function<void (const RollPaintContext&)>& use)
 {
     auto& services = context.services;
-    g.fillAll (services.themes->background());
-    paintUpkeep (context);
-    timeline::updateForPaint (context);
     const auto geometry = context.surface.geometry();
     RollPaintContext c { g, context.state, geometry, context.surface.layout(), context.model.notes(), *services.preferences,
                          *services.themes, services.processor };
@@ -28,6 +26,14 @@ void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPa
     c.scanLayers = services.scanLayers;
     c.nowMs = context.nowMs();
     c.nowHiResMs = juce::Time::getMillisecondCounterHiRes();
-    passes.run (c, nullptr, report, nullptr);
+    use (c);
+}
+
+void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report)
+{
+    g.fillAll (context.services.themes->background());
+    paintUpkeep (context);
+    timeline::updateForPaint (context);
+    withRollPaintContext (g, context, [&] (const RollPaintContext& c) { passes.run (c, nullptr, report, nullptr); });
 }
 } // namespace glimmerkey::pianoroll

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace glimmerkey::prefs
 {
 struct PaintReport;
@@ -10,7 +12,13 @@ struct PaintReport;
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
+struct RollPaintContext;
 class RollPaintPasses;
+
+/** Calls `use` with a paint context over `g` for the roll as it stands (its notes, lanes, spelling,
+    scan layers and clocks): what a frame paints with, and what pictures taken outside a paint use. */
+void withRollPaintContext (juce::Graphics& g, const RollContext& context,
+                           const std::function<void (const RollPaintContext&)>& use);
 
 /** One whole frame of the roll: the upkeep paint needs first (timeline growth, caches), then every
     paint pass in order over the roll's current notes, lanes, spelling and scan layers. `report`

@@ -8,7 +8,8 @@
 namespace glimmerkey::processor
 {
 class WindowFacingProcessor;
-}
+struct TriggerCue;
+} // namespace glimmerkey::processor
 namespace glimmerkey::prefs
 {
 class Preferences;
@@ -30,6 +31,7 @@ class ScanLayerSet;
 namespace glimmerkey::pianoroll
 {
 struct RollState;
+struct CuePlayback;
 class RollGeometry;
 class RollLayout;
 class RollNotes;
@@ -56,6 +58,10 @@ struct RollPaintContext
     const std::vector<model::CCAutomationLane>* lanes = nullptr;
     /** The processor's scan layers (the active one shows its status); null: none. */
     const spectral::ScanLayerSet* scanLayers = nullptr;
+    /** The trigger cues being edited (an open trigger setup); null: the processor's own. */
+    const std::vector<processor::TriggerCue>* cues = nullptr;
+    /** Cue playback as the painters see it; null: read from the processor. */
+    const CuePlayback* cuePlayback = nullptr;
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
     std::uint32_t nowMs = 0;
     double nowHiResMs = 0.0;
@@ -68,6 +74,8 @@ struct RollPaintContext
         c.spelling = spelling;
         c.lanes = lanes;
         c.scanLayers = scanLayers;
+        c.cues = cues;
+        c.cuePlayback = cuePlayback;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;
         return c;

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/ModePills.h"
+#include "pianoroll/paint/NavigationBar.h"
 #include "pianoroll/paint/Ruler.h"
 
 namespace glimmerkey::pianoroll
@@ -17,6 +18,7 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
     steps.add ("modePills", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutModePillTargets (c.state, c.geometry, layout);
     });
+    steps.add ("navigation", [] (const RollLayoutContext& c, RollLayout& layout) { layoutNavigation (c.state, c.geometry, layout); });
     steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
 }
 } // namespace glimmerkey::pianoroll

@@ -7,6 +7,8 @@
 #include "pianoroll/paint/LfoAnchorMap.h"
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
+#include "pianoroll/paint/NavigationMemory.h"
+#include "pianoroll/paint/NoteFlashes.h"
 #include "pianoroll/paint/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/PlayheadPicture.h"
@@ -54,6 +56,12 @@ struct RollPaintMemory
     /** The user's picture in place of the playhead's marker (none: the standard playhead). */
     PlayheadPicture playheadPicture;
     LfoAnchorMap lfoAnchors;
+    NavigationMemory navigation;
+    /** The picture drawn as the playhead's head, and the file it was loaded from. */
+    PlayheadPicture playheadPicture;
+    juce::String playheadPictureFile;
+    /** Notes flashing after an edit (the roll's flash timer steps them). */
+    NoteFlashes flashes;
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
     const SamePitchSpans* joins = nullptr;
 

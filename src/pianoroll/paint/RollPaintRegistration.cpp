@@ -5,6 +5,8 @@
 #include "pianoroll/paint/GridPasses.h"
 #include "pianoroll/paint/LfoHandles.h"
 #include "pianoroll/paint/ModePills.h"
+#include "pianoroll/paint/NavigationBar.h"
+#include "pianoroll/paint/NoteFlashes.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PianoKeys.h"
 #include "pianoroll/paint/PitchPointLabels.h"
@@ -30,8 +32,11 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawScrollApron", drawScrollApron);
     passes.bind ("drawBeatNumbers", with (drawBeatNumbers));
     passes.bind ("drawTimelineBar", with (drawTimelineBar));
+    passes.bind ("drawNavBar", with (drawNavBar), navBarShown);
+    passes.bind ("drawNavPopup", with (drawNavPopup), navPopupShown);
     passes.bind ("keyboardShadow", drawKeyboardShadow);
     passes.bind ("drawNotes", with (drawNotes));
+    passes.bind ("noteFlashes", with (drawNoteFlashes));
     passes.bind ("headerShadow", drawHeaderShadow);
     passes.bind ("drawPlaybackCursor", with (drawPlaybackCursor));
     passes.bind ("drawPianoKeys", with (drawPianoKeys));

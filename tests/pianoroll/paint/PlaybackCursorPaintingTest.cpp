@@ -138,8 +138,18 @@ TEST (PlaybackCursorPainting, APlayheadOnlyFrameRepaintsTwoStripsThatLookLikeAFu
         EXPECT_TRUE (strips.containsRectangle ({ oldX - margin, 0, 2 * margin, image.getHeight() }));
         EXPECT_TRUE (strips.containsRectangle ({ newX - margin, 0, 2 * margin, image.getHeight() }));
 
+        // The playhead follower also repaints the navigation's marker at both beats and its
+        // turning corner icon.
+        auto area = strips;
+        const auto minimap = bench.layout().boundsOf ("navMinimap");
+        for (const double beat : { k.from, k.to })
+        {
+            const float mx = minimap.getX() + minimap.getWidth() * (float) (beat / geo.contentBeats());
+            area.add (juce::Rectangle<float> (mx - 1.5f, minimap.getY(), 3.0f, minimap.getHeight()).getSmallestIntegerContainer());
+        }
+        area.add (bench.layout().boundsOf ("navCorner").getSmallestIntegerContainer());
         bench.state.transport.playheadBeat = k.to;
-        bench.renderArea (image, strips);
+        bench.renderArea (image, area);
         const auto full = bench.render();
         int worst = 0;
         juce::Point<int> where;

@@ -83,6 +83,8 @@ pianoroll::RollPaintContext RollPaintBench::context (juce::Graphics& g)
                                     prefs::ThemeStore::instance(), processor };
     c.notesVersion = sync.copiedVersion();
     c.lanes = &sync.lanes();
+    c.cues = cues;
+    c.cuePlayback = cuePlayback;
     c.nowMs = nowMs;
     c.nowHiResMs = nowHiResMs;
     memory.beginFrame (c);

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/paint/CueVoices.h"
 #include "pianoroll/paint/PaintProbe.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -43,6 +44,10 @@ public:
     prefs::PaintReport report;
     pianoroll::RollPaintTimings timings;
     processor::WindowFacingProcessor* processor = nullptr;
+    /** The trigger cues painters see (as an open trigger setup hands them); null: none. */
+    const std::vector<processor::TriggerCue>* cues = nullptr;
+    /** Cue playback as painters see it; null: none. */
+    const pianoroll::CuePlayback* cuePlayback = nullptr;
     std::uint32_t nowMs = 100000;
     double nowHiResMs = 100000.0;
 
