@@ -140,7 +140,8 @@ void PianoRollEditor::linkServices (const RollServices& given)
 
 void PianoRollEditor::loadPlayheadPicture()
 {
-    paintMemory.playheadPicture.loadNamed (services.preferences->playheadImageFile);
+    paintMemory.playheadPictureFile = services.preferences->playheadImageFile;
+    paintMemory.playheadPicture.loadNamed (paintMemory.playheadPictureFile);
     repaint();
 }
 

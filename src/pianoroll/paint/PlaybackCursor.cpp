@@ -62,11 +62,12 @@ void drawPlayheadMarker (const RollPaintContext& c, RollPaintMemory& memory, flo
     const auto& file = c.preferences.playheadImageFile;
     if (file != memory.playheadPictureFile)
     {
-        // Loaded once per chosen file; a file that cannot be read leaves the triangle.
+        // Loaded once per chosen file, and only from the playhead picture folder; a file that
+        // cannot be read leaves the triangle.
         memory.playheadPictureFile = file;
         picture.clear();
-        if (file.isNotEmpty() && juce::File::isAbsolutePath (file))
-            picture.loadFromFile (juce::File (file));
+        if (file.isNotEmpty())
+            picture.loadNamed (file);
     }
     if (picture.hasPicture())
     {

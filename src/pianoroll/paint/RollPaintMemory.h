@@ -53,11 +53,10 @@ struct RollPaintMemory
     MarkerSprites sprites;
     /** The header's tool icons, built with the roll. */
     ToolIconSet toolIcons;
-    /** The user's picture in place of the playhead's marker (none: the standard playhead). */
-    PlayheadPicture playheadPicture;
     LfoAnchorMap lfoAnchors;
     NavigationMemory navigation;
-    /** The picture drawn as the playhead's head, and the file it was loaded from. */
+    /** The user's picture in place of the playhead's marker (none: the standard playhead), and the
+        setting it was loaded from. */
     PlayheadPicture playheadPicture;
     juce::String playheadPictureFile;
     /** Notes flashing after an edit (the roll's flash timer steps them). */
