@@ -33,6 +33,7 @@ struct RollState;
 class RollGeometry;
 class RollLayout;
 class RollNotes;
+class PaintProbe;
 
 /** What a paint pass reads: the graphics context, the roll's state, geometry, layout and note
     copy, and the stores it takes colours and settings from. Passes draw; they change nothing. */
@@ -59,6 +60,9 @@ struct RollPaintContext
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
     std::uint32_t nowMs = 0;
     double nowHiResMs = 0.0;
+    /** The paint probe during a probe run (passes that report steps of their own call it); null
+        otherwise. */
+    PaintProbe* probe = nullptr;
 
     /** The same context drawing into another graphics context (a flash capture, a picture). */
     RollPaintContext withGraphics (juce::Graphics& other) const
@@ -70,6 +74,7 @@ struct RollPaintContext
         c.scanLayers = scanLayers;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;
+        c.probe = probe;
         return c;
     }
 };

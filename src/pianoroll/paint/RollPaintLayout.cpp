@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/ModePills.h"
+#include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/paint/Ruler.h"
 
 namespace glimmerkey::pianoroll
@@ -16,6 +17,9 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
     });
     steps.add ("modePills", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutModePillTargets (c.state, c.geometry, layout);
+    });
+    steps.add ("quickBar", [] (const RollLayoutContext& c, RollLayout& layout) {
+        layoutQuickBarTargets (c.state, c.geometry, layout);
     });
     steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
 }

@@ -11,6 +11,7 @@
 #include "pianoroll/paint/RepeatSpan.h"
 #include "pianoroll/paint/ScrubMarkers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
+#include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
@@ -53,5 +54,6 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawRepeatSpan", with (drawRepeatSpan));
     passes.bind ("scrubMarkersGrid", drawScrubMarkersOnGrid);
     passes.bind ("scrubMarkersKeys", drawScrubMarkersOnKeys);
+    passes.bind ("drawQuickActionBar", drawQuickActionBar);
 }
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,6 @@
 #include "pianoroll/press/RollPressRegistration.h"
 
+#include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RollPressRouter.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
 
@@ -8,5 +9,6 @@ namespace glimmerkey::pianoroll
 void registerRollPresses (RollPressRouter& router)
 {
     router.bind ("rulerAndKeys", pressRulerAndKeys);
+    router.bind ("quickBar", pressQuickBar);
 }
 } // namespace glimmerkey::pianoroll
