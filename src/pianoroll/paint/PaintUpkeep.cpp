@@ -2,7 +2,11 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/QuickActionBar.h"
+#include "prefs/ShortcutRegistry.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -11,5 +15,6 @@ void paintUpkeep (const RollContext& context)
     // A slide still moving (or waiting to close) asks for the next frame itself.
     if (advanceQuickBarSlides (context.state, (double) context.nowMs()))
         context.host.repaintRoll();
+    clampHelpScroll (context.state, context.surface.geometry(), prefs::ShortcutRegistry::instance());
 }
 } // namespace glimmerkey::pianoroll

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/paint/Ruler.h"
@@ -22,5 +23,9 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
         layoutQuickBarTargets (c.state, c.geometry, layout);
     });
     steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
+    // Over everything else while it shows.
+    steps.add ("helpOverlay", [] (const RollLayoutContext& c, RollLayout& layout) {
+        layoutHelpOverlayTargets (c.state, c.geometry, layout);
+    });
 }
 } // namespace glimmerkey::pianoroll
