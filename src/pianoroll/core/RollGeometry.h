@@ -38,6 +38,8 @@ public:
     int keyboardWidth() const noexcept { return keysW; }
     int headerHeight() const noexcept { return headerH; }
     float uiScale() const noexcept { return scale; }
+    /** Whether the roll runs inside a plug-in host (not the stand-alone wrapper). */
+    bool insidePluginHost() const noexcept { return pluginHost; }
     /** Whether both axes have room for at least part of a row and a beat. */
     bool hasGrid() const noexcept { return rowH > 0.0f && ppb > 0.0f; }
 

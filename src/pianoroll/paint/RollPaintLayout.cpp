@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/HeaderSideButtons.h"
 #include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/QuickActionBar.h"
@@ -21,6 +22,9 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
     });
     steps.add ("quickBar", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutQuickBarTargets (c.state, c.geometry, layout);
+    });
+    steps.add ("headerSideButtons", [] (const RollLayoutContext& c, RollLayout& layout) {
+        layoutHeaderSideButtons (c.state, c.geometry, layout);
     });
     steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
     // Over everything else while it shows.

@@ -3,6 +3,7 @@
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
+#include "pianoroll/paint/HeaderSideButtons.h"
 #include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/LfoHandles.h"
 #include "pianoroll/paint/ModePills.h"
@@ -56,6 +57,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("scrubMarkersGrid", drawScrubMarkersOnGrid);
     passes.bind ("scrubMarkersKeys", drawScrubMarkersOnKeys);
     passes.bind ("drawQuickActionBar", drawQuickActionBar);
+    passes.bind ("headerSideButtons", drawHeaderSideButtons);
     passes.bind ("helpOverlay", drawHelpOverlay, helpOverlayShown);
 }
 } // namespace glimmerkey::pianoroll
