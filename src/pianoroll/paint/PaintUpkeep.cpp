@@ -16,5 +16,9 @@ void paintUpkeep (const RollContext& context)
     if (advanceQuickBarSlides (context.state, (double) context.nowMs()))
         context.host.repaintRoll();
     clampHelpScroll (context.state, context.surface.geometry(), prefs::ShortcutRegistry::instance());
+    // A speed panel stays open only on the LFO whose envelope is being edited.
+    auto& lfo = context.state.lfo;
+    if (lfo.speedPanel.isSet() && ! lfo.envelopeEdit.is (lfo.speedPanel.noteId, lfo.speedPanel.index))
+        lfo.speedPanel.clear();
 }
 } // namespace glimmerkey::pianoroll
