@@ -41,37 +41,39 @@ int soundingKey (const model::NoteData& note, double referenceOffset)
 int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, int ownNoteId, double referenceOffset,
                       bool atEnd)
 {
-    double lowest = 1e9;
-    int result = 0;
+    BassSearch bass;
     for (const auto& note : notes)
+        bass.consider (note, beat, ownNoteId, referenceOffset, atEnd);
+    return bass.pitchClass;
+}
+
+void BassSearch::consider (const model::NoteData& note, double beat, int ownNoteId, double referenceOffset, bool atEnd)
+{
+    if (! noteCoversBeat (note, beat, ownNoteId, atEnd))
+        return;
+
+    const double bend = note.pitchAt (beat);
+    const double first = note.pitchPoints.empty() ? 0.0 : note.pitchPoints.front().pitch;
+
+    double pitch;
+    int key;
+    if (hasBentCurve (note) || std::abs (bend - first) >= 1e-9)
     {
-        if (! noteCoversBeat (note, beat, ownNoteId, atEnd))
-            continue;
-
-        const double bend = note.pitchAt (beat);
-        const double first = note.pitchPoints.empty() ? 0.0 : note.pitchPoints.front().pitch;
-
-        double pitch;
-        int key;
-        if (hasBentCurve (note) || std::abs (bend - first) >= 1e-9)
-        {
-            // A bent curve, or an LFO moving a flat one: the pitch sounding right now.
-            pitch = note.noteNumber + bend - referenceOffset;
-            key = roundToInt32 (pitch);
-        }
-        else
-        {
-            key = soundingKey (note, referenceOffset);
-            pitch = key;
-        }
-
-        if (pitch < lowest)
-        {
-            lowest = pitch;
-            result = pitchClassOf (key);
-        }
+        // A bent curve, or an LFO moving a flat one: the pitch sounding right now.
+        pitch = note.noteNumber + bend - referenceOffset;
+        key = roundToInt32 (pitch);
     }
-    return result;
+    else
+    {
+        key = soundingKey (note, referenceOffset);
+        pitch = key;
+    }
+
+    if (pitch < lowest)
+    {
+        lowest = pitch;
+        pitchClass = pitchClassOf (key);
+    }
 }
 
 bool otherNoteCoversBeat (const std::vector<model::NoteData>& notes, double beat, const model::NoteData& note)

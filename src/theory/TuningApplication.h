@@ -19,6 +19,14 @@ namespace glimmerkey::theory
     there, except at the tuned note's own end. */
 bool noteCoversBeat (const model::NoteData& note, double beat, int ownNoteId, bool atEnd);
 
+/** The search of bassPitchClassAt, one note at a time, for note lists held some other way. */
+struct BassSearch
+{
+    double lowest = 1e9;
+    int pitchClass = 0; ///< 0 while no note sounds
+    void consider (const model::NoteData& note, double beat, int ownNoteId, double referenceOffset, bool atEnd);
+};
+
 /** Pitch class 0..11 of the lowest note sounding at a beat, or 0 when none sounds. */
 int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, int ownNoteId,
                       double referenceOffset, bool atEnd);

@@ -27,5 +27,7 @@ struct RollGridState
     double tuningReferenceHz = 440.0;
     /** MIDI key that fixes degree 0 of an N-step grid under the tuning; -1 none. */
     int tuningRootNote = -1;
+    /** 1: the snap tuning's root is the key root; otherwise it follows the notes played. */
+    int tuningRootMode = 0;
 };
 } // namespace glimmerkey::pianoroll

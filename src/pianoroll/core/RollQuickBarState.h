@@ -17,10 +17,10 @@ struct SlideOut
     double startMs = 0.0;
 };
 
-/** The quick action bar along the grid's right edge. */
+/** The quick action bar along the grid's right edge (its collapsed flag is the panels'
+    quickBarCollapsed, loaded from the preference). */
 struct RollQuickBarState
 {
-    bool collapsed = false; ///< the preference quickBarCollapsed
     int hoveredButton = -1;
     float opacity = 0.5f; ///< 1 while an action button is hovered
     bool chevronHovered = false;

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/LfoSpeedPanel.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
@@ -251,7 +252,8 @@ void drawRails (const RollPaintContext& c)
 }
 
 void drawShapeChip (const RollPaintContext& c, const model::NoteData& note, const model::PitchLfo& lfo, float x0,
-                    float x1, float spanY, float bandTop, const std::array<float, bandSamples + 1>& line)
+                    float x1, float spanY, float bandTop, const std::array<float, bandSamples + 1>& line,
+                    juce::Rectangle<float> speedPanel)
 {
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
@@ -261,6 +263,11 @@ void drawShapeChip (const RollPaintContext& c, const model::NoteData& note, cons
     {
         refX = juce::jlimit (K + 16.0f, W - 16.0f, (x0 + x1) * 0.5f);
         refY = lineYAt (line, x0, x1, refX) - 30.0f;
+    }
+    if (! speedPanel.isEmpty())
+    {
+        refX = speedPanel.getCentreX();
+        refY = speedPanel.getY();
     }
     const float m = juce::jmin (56.0f, x1 - x0);
     if (! (m > 6.0f))
@@ -386,9 +393,15 @@ void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::Not
         bandTop = spanY;
     const auto line = envelopeLine (c, note, lfo, spanY);
 
+    juce::Rectangle<float> speedPanel;
     if (bandDrawn)
     {
-        drawShapeChip (c, note, lfo, x0, x1, spanY, bandTop, line);
+        if (state.speedPanel.is (note.id, k))
+        {
+            speedPanel = lfoSpeedPanelBounds (x0, x1, bandTop, grid.getY());
+            drawLfoSpeedPanel (c, lfo, speedPanel, x0, x1);
+        }
+        drawShapeChip (c, note, lfo, x0, x1, spanY, bandTop, line, speedPanel);
         if (dragNotSpeed || state.selectedEnvelopePoint >= 0 || state.selectedSpeedPoint >= 0)
         {
             const auto text = lfoDepthLabel (lfo, cents);
@@ -445,7 +458,12 @@ void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::Not
     if (x1 >= K + 16.0f && x0 <= W - 16.0f)
     {
         const float h = juce::jlimit (K + 16.0f, W - 16.0f, (x0 + x1) * 0.5f);
-        const float bottom = lineYAt (line, x0, x1, h), top = bottom - 30.0f;
+        float bottom = lineYAt (line, x0, x1, h), top = bottom - 30.0f;
+        if (! speedPanel.isEmpty() && top < speedPanel.getBottom() + 4.0f)
+        {
+            top = juce::jmin (speedPanel.getBottom() + 4.0f, bottom - 8.0f);
+            bottom = juce::jmax (top + 26.0f, bottom);
+        }
         const bool speedDragged = dragged && state.dragPart == 2;
         const bool glowing = speedDragged || state.speedGlowNoteId == note.id;
         const float sw = glowing ? 2.4f : 1.6f;
@@ -479,12 +497,22 @@ void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::Not
             const float x = place.xAt (time);
             const float y = lineYAt (line, x0, x1, x);
             const bool selected = state.selectedEnvelopePoint == i;
+            const float lfoWidth = geo.pixelsPerBeat() * (float) ((lfo.endTime - lfo.startTime) * note.lengthBeats);
+            drawLfoEnvelopeHandles (g, lfo, i, { x, y }, lfoWidth, geo.rowHeight());
             g.setColour (at (juce::Colours::black, 0.6f));
             g.drawEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre ({ x, y }), 2.2f);
             g.setColour (amber.brighter (selected ? 0.5f : 0.2f));
             g.drawEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre ({ x, y }), selected ? 2.2f : 1.7f);
             g.setColour (juce::Colours::white);
             g.fillEllipse (juce::Rectangle<float> (3.0f, 3.0f).withCentre ({ x, y }));
+            if (selected && ! state.envelopePointDragging)
+            {
+                const auto text = lfoEnvelopePointText (lfo, i, cents);
+                const auto font = uikit::uiFontSemiBold (13.0f * u).withExtraKerningFactor (0.01f);
+                const float tw = textWidth (font, text);
+                const float tx = juce::jlimit (K, juce::jmax (K, W - (tw + 14.0f * u)), x + 10.0f * u);
+                pill (g, text, tx, y - 26.0f * u, u, 13.0f, lighten (amber, 0.71428573f), 5.0f, 14.0f, 20.0f, 4.0f);
+            }
         }
 }
 } // namespace

@@ -7,6 +7,8 @@
 #include "pianoroll/panels/RowNames.h"
 #include "pianoroll/paint/CueVoices.h"
 #include "pianoroll/paint/PaintColours.h"
+#include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/RatioKeyLabels.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "processor/OutputMonitors.h"
 #include "processor/WindowFacingProcessor.h"
@@ -125,6 +127,9 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
     static const theory::KeySpelling plainSpelling;
     const auto& spelling = c.spelling != nullptr ? *c.spelling : plainSpelling;
     const auto& customRows = state.panels.customRows;
+    const bool ratio = ratioModeActive (state);
+    const int ratioRoot = ratio ? ratioRootPitchClass (state, c.notes) : 0;
+    const juce::Colour ratioAmber (251, 191, 36);
 
     const double top = juce::jlimit (-1.0e6, 1.0e6, (double) geo.scrollRows());
     const int first = juce::jmax (0, (int) top);
@@ -199,6 +204,8 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
             overlay (keyTop, 102.0f / 255.0f, 166.0f / 255.0f, accent);
         if (lit.held[(std::size_t) pitch])
             overlay (keyTop, 0.5f, 0.8f, accent);
+        if (ratio && pc == ratioRoot)
+            overlay (keyTop, 76.0f / 255.0f, 166.0f / 255.0f, ratioAmber);
 
         // Labels: every C; every row once rows are tall enough; named rows (and, folded, the
         // root's rows) in between.
@@ -209,21 +216,39 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
         if (labelled)
         {
             juce::Colour colour;
-            if (scaleOn && inScale)
+            float sizeLimit = 13.0f;
+            if (ratio)
+            {
+                sizeLimit = 12.0f;
+                if (pc == ratioRoot)
+                    colour = lightKey ? juce::Colour (180, 83, 9) : juce::Colour (0xfffbbf24);
+                else
+                    colour = lightKey ? juce::Colour (0xff1e293b).withAlpha (0.85f) : juce::Colours::white.withAlpha (0.9f);
+            }
+            else if (scaleOn && inScale)
                 colour = lightKey ? darken (accent, 0.7692308f) : accent;
             else if (scaleOn)
                 colour = (lightKeyboard ? juce::Colour (42, 42, 42) : juce::Colour (176, 190, 197)).withAlpha (0.32f);
             else
                 colour = juce::Colour (lightKey ? 0xff555555u : 0xffb0bec5u);
-            const float size = juce::jmin ((h - 1.0f) / u, 13.0f) * 1.14f * u;
+            const float size = juce::jmin ((h - 1.0f) / u, sizeLimit) * 1.14f * u;
             if (size > 0.5f)
             {
-                g.setFont (uikit::uiCondensedFontSemiBold (size).withExtraKerningFactor (0.01f));
+                const auto font = uikit::uiCondensedFontSemiBold (size).withExtraKerningFactor (0.01f);
+                g.setFont (font);
                 g.setColour (colour);
-                const int available = (realistic && black) ? b - 4 : L - 4;
-                g.drawFittedText (rowNameForPitch (pitch, state.scale, customRows, spelling),
-                                  { 2, (int) keyTop, juce::jmax (12, available), (int) h }, juce::Justification::centred,
-                                  1, 0.55f);
+                const int available = juce::jmax (12, (realistic && black) ? b - 4 : L - 4);
+                auto text = rowNameForPitch (pitch, state.scale, customRows, spelling);
+                if (ratio)
+                {
+                    const auto ratioText = ratioDegreeText (*state.grid.snapTuning, pitch, ratioRoot);
+                    if (ratioText.isNotEmpty())
+                    {
+                        const auto full = text + "  " + ratioText;
+                        text = textWidth (font, full) > 1.1f * (float) available ? shortRatioLabel (text, ratioText) : full;
+                    }
+                }
+                g.drawFittedText (text, { 2, (int) keyTop, available, (int) h }, juce::Justification::centred, 1, 0.55f);
             }
         }
         if (named && custom->second.ownColour)

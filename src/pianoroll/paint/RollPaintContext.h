@@ -35,6 +35,7 @@ struct CuePlayback;
 class RollGeometry;
 class RollLayout;
 class RollNotes;
+class PaintProbe;
 
 /** What a paint pass reads: the graphics context, the roll's state, geometry, layout and note
     copy, and the stores it takes colours and settings from. Passes draw; they change nothing. */
@@ -65,6 +66,9 @@ struct RollPaintContext
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
     std::uint32_t nowMs = 0;
     double nowHiResMs = 0.0;
+    /** The paint probe during a probe run (passes that report steps of their own call it); null
+        otherwise. */
+    PaintProbe* probe = nullptr;
 
     /** The same context drawing into another graphics context (a flash capture, a picture). */
     RollPaintContext withGraphics (juce::Graphics& other) const
@@ -78,6 +82,7 @@ struct RollPaintContext
         c.cuePlayback = cuePlayback;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;
+        c.probe = probe;
         return c;
     }
 };

@@ -2,8 +2,11 @@
 
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/HeaderSideButtons.h"
+#include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NavigationBar.h"
+#include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/paint/Ruler.h"
 
 namespace glimmerkey::pianoroll
@@ -19,6 +22,16 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
         layoutModePillTargets (c.state, c.geometry, layout);
     });
     steps.add ("navigation", [] (const RollLayoutContext& c, RollLayout& layout) { layoutNavigation (c.state, c.geometry, layout); });
+    steps.add ("quickBar", [] (const RollLayoutContext& c, RollLayout& layout) {
+        layoutQuickBarTargets (c.state, c.geometry, layout);
+    });
+    steps.add ("headerSideButtons", [] (const RollLayoutContext& c, RollLayout& layout) {
+        layoutHeaderSideButtons (c.state, c.geometry, layout);
+    });
     steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
+    // Over everything else while it shows.
+    steps.add ("helpOverlay", [] (const RollLayoutContext& c, RollLayout& layout) {
+        layoutHelpOverlayTargets (c.state, c.geometry, layout);
+    });
 }
 } // namespace glimmerkey::pianoroll

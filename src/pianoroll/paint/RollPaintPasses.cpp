@@ -40,9 +40,13 @@ bool RollPaintPasses::isBound (const char* name) const noexcept
     return i >= 0 && steps[(size_t) i].draw != nullptr;
 }
 
-void RollPaintPasses::run (const RollPaintContext& context, PaintProbe* probe, prefs::PaintReport* report,
+void RollPaintPasses::run (const RollPaintContext& frame, PaintProbe* probe, prefs::PaintReport* report,
                            RollPaintTimings* timings) const
 {
+    // Passes that report steps of their own reach the probe through the context.
+    auto context = frame.withGraphics (frame.g);
+    context.probe = probe;
+
     PaintSection open = PaintSection::none;
     std::optional<PaintTimer> sectionTimer;
 

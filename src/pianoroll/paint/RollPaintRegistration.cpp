@@ -3,6 +3,8 @@
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
+#include "pianoroll/paint/HeaderSideButtons.h"
+#include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/LfoHandles.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NavigationBar.h"
@@ -13,6 +15,7 @@
 #include "pianoroll/paint/RepeatSpan.h"
 #include "pianoroll/paint/ScrubMarkers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
+#include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintPasses.h"
@@ -60,5 +63,8 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawRepeatSpan", with (drawRepeatSpan));
     passes.bind ("scrubMarkersGrid", drawScrubMarkersOnGrid);
     passes.bind ("scrubMarkersKeys", drawScrubMarkersOnKeys);
+    passes.bind ("drawQuickActionBar", drawQuickActionBar);
+    passes.bind ("headerSideButtons", drawHeaderSideButtons);
+    passes.bind ("helpOverlay", drawHelpOverlay, helpOverlayShown);
 }
 } // namespace glimmerkey::pianoroll

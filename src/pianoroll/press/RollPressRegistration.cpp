@@ -1,5 +1,6 @@
 #include "pianoroll/press/RollPressRegistration.h"
 
+#include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RollPressRouter.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
 #include "pianoroll/press/ToolPillPress.h"
@@ -10,5 +11,6 @@ void registerRollPresses (RollPressRouter& router)
 {
     router.bind ("toolPills", pressToolPill);
     router.bind ("rulerAndKeys", pressRulerAndKeys);
+    router.bind ("quickBar", pressQuickBar);
 }
 } // namespace glimmerkey::pianoroll

@@ -148,6 +148,9 @@ TEST (GridPainting, EdoGridDrawsDegreeBandsWithLabels)
 {
     RollPaintBench bench;
     bench.state.grid.edo = 19;
+    // The bands' right end, clear of the quick bar and of the side buttons above the mode pills.
+    bench.state.panels.quickBarCollapsed = true;
+    bench.scrollTo (0.0, 72.0);
     const auto& themes = prefs::ThemeStore::instance();
     const auto image = bench.render();
     const auto geo = bench.geometry();

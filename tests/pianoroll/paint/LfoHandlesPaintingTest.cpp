@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/LfoHandles.h"
+#include "pianoroll/support/LfoFixtures.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 
@@ -8,31 +9,11 @@
 
 using namespace glimmerkey;
 using glimmerkey::test::RollPaintBench;
+using glimmerkey::test::vibratoNote;
 
 namespace
 {
 const auto point = &RollPaintBench::pitchPoint;
-
-/** A note of key 64 over beats 2..6 with a vibrato LFO over its middle. */
-model::NoteData vibratoNote()
-{
-    model::NoteData n;
-    n.noteNumber = 64;
-    n.startBeat = 2.0;
-    n.lengthBeats = 4.0;
-    n.pitchPoints = { point (0.0, 0.0), point (0.25, 0.0), point (0.75, 0.0), point (1.0, 0.0) };
-    model::PitchLfo lfo;
-    lfo.startTime = 0.25;
-    lfo.endTime = 0.75;
-    lfo.startAnchor = 1;
-    lfo.endAnchor = 2;
-    lfo.depth = 0.5;
-    lfo.cycles = 3.0;
-    for (int i = 0; i <= 12; ++i)
-        lfo.generatedPoints.push_back (point (0.25 + 0.5 * i / 12.0, (i % 2 == 0 ? 0.5 : -0.5)));
-    n.pitchLfos = { lfo };
-    return n;
-}
 
 /** Pixels in a box that are mostly amber (the LFO controls' colour). */
 int amberPixels (const juce::Image& image, juce::Rectangle<int> box)

@@ -91,9 +91,11 @@ TEST (NotePainting, ANoteOutsideTheGridDrawsNothing)
     const auto image = bench.render();
     const auto grid = bench.layout().grid.toNearestInt();
     const int pillsTop = (int) bench.layout().modePillsY - 30; // the mode strip sits over the grid's foot
+    // The quick bar and the side buttons (with their shadows) stand along the grid's right edge.
+    const int controls = (int) bench.layout().boundsOf ("quickBarButton", 0).getX() - 6;
     int drawn = 0;
     for (int y = grid.getY() + 8; y < juce::jmin (grid.getBottom(), pillsTop); y += 2) // below the header's shadow
-        for (int x = grid.getX() + 8; x < grid.getRight(); x += 2)
+        for (int x = grid.getX() + 8; x < controls; x += 2)
             drawn += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
     EXPECT_EQ (drawn, 0);
 }
