@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -52,23 +53,65 @@ void fillArrangement (model::Arrangement& a, int tracks, int clipsPerTrack, int 
             a.addClip (a.tracks()[(size_t) t], patterns[(size_t) ((t + c) % 16)], 4.0 * c, 4.0);
 }
 
+/** A 1920 x 400 band over `a`, zoomed so the 64 clips (256 beats) run across it. */
+std::unique_ptr<PlaylistView> bandOver (model::Arrangement& a)
+{
+    auto view = std::make_unique<PlaylistView>();
+    view->setBounds (0, 0, 1920, 400);
+    view->setArrangement (&a);
+    view->state().pixelsPerBeat = 7.0;
+    return view;
+}
+
+void paintInto (juce::Image& image, PlaylistView& view)
+{
+    juce::Graphics g (image);
+    view.paintEntireComponent (g, true);
+    benchmark::DoNotOptimize (image.getPixelAt (960, 200));
+}
+
 void playlistPaint16x64Clips1920x400 (benchmark::State& state)
 {
     model::Arrangement a;
     fillArrangement (a, 16, 64, 32);
-    PlaylistView view;
-    view.setBounds (0, 0, 1920, 400);
-    view.setArrangement (&a);
-    view.state().pixelsPerBeat = 7.0; // the 64 clips (256 beats) across the band
+    auto view = bandOver (a);
+    juce::Image image (juce::Image::ARGB, 1920, 400, true, juce::SoftwareImageType());
+    for (auto _ : state)
+        paintInto (image, *view);
+}
+BENCHMARK (playlistPaint16x64Clips1920x400)->Unit (benchmark::kMillisecond);
+
+/** The same band scrolled by a pixel each frame: the clips move, their pictures stay. */
+void playlistPaintScrolling16x64Clips1920x400 (benchmark::State& state)
+{
+    model::Arrangement a;
+    fillArrangement (a, 16, 64, 32);
+    auto view = bandOver (a);
+    juce::Image image (juce::Image::ARGB, 1920, 400, true, juce::SoftwareImageType());
+    int frame = 0;
+    for (auto _ : state)
+    {
+        view->state().scrollBeat = (frame++ % 64) / 7.0;
+        paintInto (image, *view);
+    }
+}
+BENCHMARK (playlistPaintScrolling16x64Clips1920x400)->Unit (benchmark::kMillisecond);
+
+/** The first paint of a new view: every clip picture is drawn before it is stamped. */
+void playlistFirstPaint16x64Clips1920x400 (benchmark::State& state)
+{
+    model::Arrangement a;
+    fillArrangement (a, 16, 64, 32);
     juce::Image image (juce::Image::ARGB, 1920, 400, true, juce::SoftwareImageType());
     for (auto _ : state)
     {
-        juce::Graphics g (image);
-        view.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (960, 200));
+        state.PauseTiming();
+        auto view = bandOver (a);
+        state.ResumeTiming();
+        paintInto (image, *view);
     }
 }
-BENCHMARK (playlistPaint16x64Clips1920x400)->Unit (benchmark::kMillisecond);
+BENCHMARK (playlistFirstPaint16x64Clips1920x400)->Unit (benchmark::kMillisecond);
 
 void feedbackCheck301Lags512Terms (benchmark::State& state)
 {

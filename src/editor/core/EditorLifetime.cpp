@@ -4,6 +4,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/core/InstrumentViewCallbacks.h"
 #include "editor/deferred/PostedJob.h"
 #include "editor/header/HeaderTickSteps.h"
 #include "editor/overlays/PillCallout.h"
@@ -129,6 +130,7 @@ void EditorLifetime::wireViews()
     };
     v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
     wirePlaylist();
+    InstrumentViewCallbacks::install (ctx);
 
     auto& roll = v.roll;
     roll.onStatusArea = [c] (juce::Rectangle<int> anchor) { c->parts.panels.placeStatusBar (anchor); };

@@ -10,6 +10,7 @@
 #include "editor/paint/EditorPainter.h"
 #include "editor/panels/PanelToggles.h"
 #include "editor/playhead/PlayHeadFollower.h"
+#include "editor/takes/EditorTakes.h"
 #include "editor/timer/EditorTimer.h"
 #include "editor/viewstate/ViewStateSync.h"
 #include "editor/voice/VoiceFileDrop.h"
@@ -24,7 +25,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), timer (ctx), perfTrace (ctx), context (ctx)
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), timer (ctx), perfTrace (ctx), context (ctx)
     {
     }
 
@@ -39,6 +40,7 @@ struct EditorParts
     EditorKeyCommands keys;
     VoiceFileDrop voiceFileDrop;
     EditorFileCommands files;
+    EditorTakes takes;
     EditorTimer timer;
     PerfTraceSession perfTrace;
 

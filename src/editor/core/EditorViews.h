@@ -14,6 +14,7 @@
 #include "views/instruments/BuiltInSynthShell.h"
 #include "views/mixer/FxMixerPanel.h"
 #include "views/strip/ParamMappingStrip.h"
+#include "views/voice/VoicePanelSwitches.h"
 #include "views/synth/HostedPluginEditor.h"
 
 #include <memory>
@@ -64,6 +65,7 @@ struct EditorViews
     BuiltInSoundFontPanel soundFontPanel { "Glimmerkey SF Loader" };
     BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
     ParamMappingStrip paramStrip;
+    glimmerkey::views::VoicePanelSwitches voicePanel;
     UpdateBanner updateBanner { "A new version is available" };
 
     /** The views later work registered (ViewRegistry), in registration order. */

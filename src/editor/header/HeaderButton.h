@@ -15,6 +15,8 @@ public:
     explicit HeaderButton (juce::String label);
 
     std::function<void()> onClick;
+    /** Asked when painting whether the button shows lit; `lit` holds when it is empty. */
+    std::function<bool()> isLitQuery;
 
     void setLabel (const juce::String& newLabel);
     const juce::String& getLabel() const noexcept { return label; }

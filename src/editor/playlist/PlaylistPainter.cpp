@@ -1,12 +1,14 @@
 #include "editor/playlist/PlaylistPainter.h"
 
 #include "editor/playlist/ClipMiniature.h"
+#include "editor/playlist/ClipPictureCache.h"
 #include "editor/playlist/PatternColumnPainter.h"
 #include "editor/playlist/PatternNoteCache.h"
 #include "editor/playlist/PlaylistGeometry.h"
 #include "editor/playlist/PlaylistPalette.h"
 #include "editor/playlist/PlaylistViewState.h"
 #include "model/Arrangement.h"
+#include "model/NoteSequence.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -49,12 +51,21 @@ struct LabelCache
     }
 };
 
-void paintClip (juce::Graphics& g, const PlaylistPaintInput& in, const model::ArrangementClip& clip, const ClipHit& hit,
-                LabelCache& labels)
+juce::String clipLabel (const model::ArrangementClip& clip, const model::ArrangementPattern* pattern)
+{
+    juce::String label = clip.name.isNotEmpty() ? clip.name : (pattern != nullptr ? pattern->name : juce::String());
+    if (label.isEmpty())
+        label = "Clip";
+    if (clip.hasTake)
+        label = "[T] " + label;
+    return label;
+}
+
+void paintClip (juce::Graphics& g, const PlaylistPaintInput& in, const model::ArrangementClip& clip,
+                juce::Rectangle<float> box, LabelCache& labels)
 {
     const auto& pal = in.palette;
     const auto geo = PlaylistGeometry { in.state.scrollBeat, in.state.pixelsPerBeat };
-    const auto box = hit.bounds;
     auto* pattern = in.arrangement->findPattern (clip.patternId);
 
     juce::Colour base = clip.colour != 0 ? juce::Colour ((juce::uint32) clip.colour)
@@ -105,11 +116,7 @@ void paintClip (juce::Graphics& g, const PlaylistPaintInput& in, const model::Ar
     if (box.getWidth() > 26.0f)
     {
         g.setColour (pal.light ? juce::Colour (0xff10161f) : juce::Colours::white);
-        juce::String label = clip.name.isNotEmpty() ? clip.name : (pattern != nullptr ? pattern->name : juce::String());
-        if (label.isEmpty())
-            label = "Clip";
-        if (clip.hasTake)
-            label = "[T] " + label;
+        const auto label = clipLabel (clip, pattern);
         // Top-left in the box reduced by 5 and 2; text past its right edge is cut off.
         const auto area = box.reduced (5.0f, 2.0f).toNearestInt();
         if (! area.isEmpty())
@@ -131,6 +138,72 @@ void paintClip (juce::Graphics& g, const PlaylistPaintInput& in, const model::Ar
         const double span = pattern->passSpan (clip.loop);
         ClipMiniature::paint (g, box.reduced (4.0f, 3.0f).withTrimmedTop (11.0f), notes, clip, span, geo, base, pal.light);
     }
+}
+
+/** Quarter pixels: clips whose boxes start within an eighth of a pixel share a picture. */
+float quantised (float fraction) { return std::round (fraction * 4.0f) / 4.0f; }
+
+/** Stamps the clip's picture (drawn once for its look), or paints the clip directly when it has
+    none. The picture holds the box one pixel in from its corner plus the box's start inside its
+    first pixel, so it lands where the direct paint would. */
+void paintClipPicture (juce::Graphics& g, const PlaylistPaintInput& in, const model::ArrangementClip& clip,
+                       const ClipHit& hit, LabelCache& labels)
+{
+    const auto box = hit.bounds;
+    // Whole-number scales only: there the window's pixels and the picture's meet exactly, where a
+    // fractional scale would resample (and blur) every stamped picture.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (in.pictures == nullptr || ! (scale >= 1.0f) || scale != std::round (scale) || box.isEmpty())
+    {
+        paintClip (g, in, clip, box, labels);
+        return;
+    }
+
+    auto* pattern = in.arrangement->findPattern (clip.patternId);
+    const auto& pal = in.palette;
+    // In physical pixels, so a picture maps one to one onto a scaled window's pixels.
+    const auto physical = box * scale;
+    const float left = std::floor (physical.getX()), top = std::floor (physical.getY());
+    ClipLook look;
+    look.patternId = clip.patternId;
+    if (pattern != nullptr)
+    {
+        look.model = pattern->sequence().get();
+        look.notesVersion = pattern->sequence() != nullptr ? pattern->sequence()->version() : 0;
+        look.patternLength = pattern->length;
+    }
+    look.label = clipLabel (clip, pattern);
+    look.colour = (std::uint32_t) clip.colour;
+    look.kind = clip.kind;
+    look.loop = clip.loop;
+    look.muted = clip.muted;
+    look.take = clip.hasTake;
+    look.selected = clip.id == in.state.selectedClipId;
+    look.shownDot = clip.patternId == in.shownPatternId;
+    look.length = clip.length;
+    look.offset = clip.patternOffset;
+    look.pixelsPerBeat = in.state.pixelsPerBeat * scale;
+    look.fractionX = quantised (physical.getX() - left);
+    look.fractionY = quantised (physical.getY() - top);
+    look.width = (int) std::ceil (look.fractionX + physical.getWidth()) + 3;
+    look.height = (int) std::ceil (look.fractionY + physical.getHeight()) + 3;
+    look.accent = pal.accent.getARGB();
+    look.accent2 = pal.accent2.getARGB();
+    look.light = pal.light;
+
+    const auto* picture = in.pictures->pictureFor (look, [&] (juce::Graphics& pg) {
+        // Draw the clip as the direct paint would, moved so its box starts at (1 + fraction).
+        pg.addTransform (juce::AffineTransform::scale (scale).translated (1.0f + look.fractionX - physical.getX(),
+                                                                          1.0f + look.fractionY - physical.getY()));
+        paintClip (pg, in, clip, box, labels);
+    });
+    if (picture == nullptr)
+    {
+        paintClip (g, in, clip, box, labels);
+        return;
+    }
+    g.setOpacity (1.0f); // a stamp keeps the picture's own alpha, not the last colour's
+    g.drawImageTransformed (*picture, juce::AffineTransform::translation (left - 1.0f, top - 1.0f).scaled (1.0f / scale));
 }
 } // namespace
 
@@ -177,6 +250,12 @@ void PlaylistPainter::paintLanes (juce::Graphics& g, const PlaylistPaintInput& i
     const float w = (float) in.width;
     LabelCache labels;
     size_t nextHit = 0;
+    // Only a paint of the whole band may drop the pictures it did not use: a play-head strip
+    // repaint skips most clips and must not throw their pictures away.
+    const auto clipArea = g.getClipBounds();
+    const bool wholeBand = clipArea.contains (juce::Rectangle<int> (0, 0, in.width, in.height));
+    if (in.pictures != nullptr)
+        in.pictures->beginPaint();
     const auto laneFill = pal.light ? PlaylistPalette::darker (pal.background, 0.03f) : PlaylistPalette::brighter (pal.background, 0.06f);
     int index = 0;
     for (const auto& track : in.arrangement->tracks())
@@ -190,8 +269,11 @@ void PlaylistPainter::paintLanes (juce::Graphics& g, const PlaylistPaintInput& i
         g.drawHorizontalLine ((int) (y + 43.0f), PlaylistGeometry::columnWidth, w);
         for (const auto& clip : track.clips)
             if (const auto* hit = hitFor (in.state, clip.id, nextHit))
-                paintClip (g, in, clip, *hit, labels);
+                if (hit->bounds.expanded (2.0f).toNearestIntEdges().intersects (clipArea))
+                    paintClipPicture (g, in, clip, *hit, labels);
     }
+    if (in.pictures != nullptr && wholeBand)
+        in.pictures->endPaint();
 }
 
 void PlaylistPainter::paintDropPreview (juce::Graphics& g, const PlaylistPaintInput& in)

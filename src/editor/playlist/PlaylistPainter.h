@@ -12,6 +12,7 @@ namespace glimmerkey::editor::playlist
 struct PlaylistViewState;
 struct PlaylistPalette;
 class PatternNoteCache;
+class ClipPictureCache;
 
 /** What a paint of the playlist needs besides its state: the arrangement (may be null), the size,
     the pattern the roll shows, the mouse position and the colours. */
@@ -24,6 +25,8 @@ struct PlaylistPaintInput
     juce::Point<float> mouse;
     const PlaylistPalette& palette;
     PatternNoteCache& notes;
+    /** Where clip pictures are kept between paints; null draws every clip afresh. */
+    ClipPictureCache* pictures = nullptr;
 };
 
 /** Paints the playlist from the laid-out state: ruler and bar lines, track lanes with their clips

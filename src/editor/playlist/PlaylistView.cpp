@@ -85,7 +85,7 @@ void PlaylistView::paint (juce::Graphics& g)
     layOut();
     const auto palette = PlaylistPalette::from (glimmerkey::prefs::ThemeStore::instance());
     PlaylistPainter::paint (g, { viewState, arrangement, getWidth(), getHeight(), shownPatternId(), getMouseXYRelative().toFloat(),
-                                 palette, noteCache });
+                                 palette, noteCache, &clipPictures });
 }
 
 void PlaylistView::resized()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/playlist/ClipPictureCache.h"
 #include "editor/playlist/PatternNoteCache.h"
 #include "editor/playlist/PlaylistCallbacks.h"
 #include "editor/playlist/PlaylistContext.h"
@@ -82,6 +83,7 @@ private:
     glimmerkey::editor::playlist::PlaylistViewState viewState;
     glimmerkey::editor::playlist::PlaylistRename rename;
     glimmerkey::editor::playlist::PatternNoteCache noteCache;
+    glimmerkey::editor::playlist::ClipPictureCache clipPictures;
     glimmerkey::editor::playlist::PlaylistContext context;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaylistView)

@@ -52,6 +52,7 @@ std::vector<TickStep> shellTickSteps()
         { 8, "liveFeeds", &LiveFeedCopies::take },
         { 11, "standaloneWindow", [] (TickContext& t) { t.ctx.parts.frame.configureStandaloneWindowOnce(); } },
         { 13, "feedbackLoop", &NoticeTickSteps::feedbackLoop },
+        { 14, "voiceTake", [] (TickContext& t) { t.ctx.parts.takes.voiceTake (t); } },
         { 19, "themeColours", &PanelTickSteps::themeColours },
         { 20, "undoRedo", &HeaderTickSteps::undoRedo },
         { 21, "transportStrip", &HeaderTickSteps::transportStrip },
@@ -77,6 +78,7 @@ std::vector<TickStep> shellTickSteps()
         { 49, "soundButton", &HeaderTickSteps::soundButton, false },
         { 50, "playHeadStripes", [] (TickContext& t) { t.ctx.parts.playHead.repaintStripes (t); }, false },
         { 51, "timerRate", &timerRate, false },
+        { 53, "recordedTakes", [] (TickContext& t) { t.ctx.parts.takes.recorded (t); }, false },
     };
 }
 } // namespace glimmerkey::editor

@@ -162,6 +162,7 @@ void MidiRecorder::finishVoice (Voice& v, double length, int releaseVelocity) no
         f.curves = v.curves;
         v.curves = nullptr; // the storage now travels with the note
         handoff.post (f);
+        notesClosed.fetch_add (1, std::memory_order_relaxed);
     }
     resetVoice (v);
 }
@@ -176,6 +177,7 @@ void MidiRecorder::postPlain (int note, int velocity, double start, double lengt
     f.startBeat = start;
     f.length = length;
     handoff.post (f);
+    notesClosed.fetch_add (1, std::memory_order_relaxed);
 }
 
 void MidiRecorder::continueAfterWrap (double wrapEnd, double restart) noexcept
@@ -283,6 +285,7 @@ MidiRecorder::BlockResult MidiRecorder::recordBlock (const juce::MidiBuffer& hos
 
     if (active && ! wasRecording)
     {
+        recordStartKey.store (-1, std::memory_order_relaxed);
         masterBend = 0.0;
         lastRecordBeat = -1.0;
         for (int k = 0; k < 128; ++k)
@@ -306,11 +309,16 @@ MidiRecorder::BlockResult MidiRecorder::recordBlock (const juce::MidiBuffer& hos
             }
 
             output.addEvent (juce::MidiMessage::noteOn (juce::jlimit (1, 16, key.channel), k, (juce::uint8) juce::jlimit (1, 127, key.velocity)), 0);
+            if (result.numResent == 0)
+                recordStartKey.store (k | (juce::jlimit (1, 16, key.channel) << 8), std::memory_order_relaxed);
             if (result.numResent < (int) result.resentKeys.size())
                 result.resentKeys[(size_t) result.numResent++] = k | (key.channel << 8);
             key.held = false;
         }
     }
+
+    if (active && ! wasRecording)
+        recordStarts.fetch_add (1, std::memory_order_release);
 
     if (active && lastRecordBeat >= 0.0 && S < lastRecordBeat - 0.5)
     {

@@ -110,6 +110,13 @@ public:
     int getNoteOnsSeen() const noexcept { return noteOnsSeen.load(); }
     int getNotesStarted() const noexcept { return notesStarted.load(); }
     int getRecordedBlocks() const noexcept { return recordedBlocks.load(); }
+    int getNoteOffsSeen() const noexcept { return noteOffsSeen.load(); }
+    /** Notes the recorder finished and handed on (with curves or plain). */
+    int getNotesClosed() const noexcept { return notesClosed.load(); }
+    /** Changes at every recording start; with the first key already held then (note | channel
+        << 8), or -1 when none was held. */
+    int getRecordStartCount() const noexcept { return recordStarts.load(); }
+    int getRecordStartKey() const noexcept { return recordStartKey.load(); }
     int getActiveVoiceCount() const noexcept;
 
 private:
@@ -182,5 +189,6 @@ private:
 
     std::atomic<int> noteOnsSeen { 0 }, noteOffsSeen { 0 }, notesStarted { 0 }, plainFinished { 0 };
     std::atomic<int> lastStartedKey { 0 }, recordedBlocks { 0 };
+    std::atomic<int> notesClosed { 0 }, recordStarts { 0 }, recordStartKey { -1 };
 };
 } // namespace glimmerkey::processor

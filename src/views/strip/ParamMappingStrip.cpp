@@ -6,8 +6,12 @@ void ParamMappingStrip::setSynthInfo (const juce::String& newName, const juce::S
 {
     name = newName;
     subtitle = newSubtitle;
-    badge = juce::jlimit (0, 3, badgeKind);
+    const int kind = juce::jlimit (0, 3, badgeKind);
+    const bool changed = kind != badge;
+    badge = kind;
     repaint();
+    if (changed && onBadgeKindChanged)
+        onBadgeKindChanged (badge);
 }
 
 void ParamMappingStrip::paint (juce::Graphics& g)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** Stand-in for the parameter-mapping strip above the synth view until the instrument views' own
     work replaces this file: it keeps the synth line and the switches the editor shell reads. */
 class ParamMappingStrip : public juce::Component
@@ -18,6 +20,17 @@ public:
     /** Rebuilds the 128 macro names (the stand-in counts the calls). */
     void refreshParamList() { ++paramListRefreshes; }
     int paramListRefreshCount() const noexcept { return paramListRefreshes; }
+
+    /** Raised by the strip's own controls (the editor installs them). */
+    std::function<void()> onOpenMidiSettings;
+    std::function<void()> onCloseMixer;
+    std::function<void()> onFitRequest;
+    /** The synth line's badge kind changed (setSynthInfo). */
+    std::function<void (int badgeKind)> onBadgeKindChanged;
+
+    /** A parameter learn is waiting, and the phase (radians) of its pulsing glow. */
+    bool learning = false;
+    float learnPulsePhase = 0.0f;
 
     bool detached = false;
     bool automationOn = false;

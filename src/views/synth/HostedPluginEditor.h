@@ -40,6 +40,13 @@ public:
     /** Raised by the view's own controls. */
     std::function<void()> onQuickStartRequest;
     std::function<void (bool detached)> onDetachedStateChanged;
+    /** The hosted plug-in's parameter list changed (the strip rebuilds its names). */
+    std::function<void()> onParamListChanged;
+    /** Fit the window around the view (set by the editor). */
+    std::function<void()> onFitWindow;
+
+    /** The status badge's kind, which the editor writes: 0 none, 1 amber, 2 red, other grey. */
+    int badgeKind = 0;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

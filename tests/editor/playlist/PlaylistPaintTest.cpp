@@ -1,4 +1,6 @@
 #include "PlaylistFixture.h"
+#include "editor/playlist/PatternNoteCache.h"
+#include "editor/playlist/PlaylistPainter.h"
 #include "editor/playlist/PlaylistPalette.h"
 #include "prefs/ThemeStore.h"
 
@@ -127,4 +129,53 @@ TEST_F (PlaylistPaint, ABentNoteIsDrawnAlongItsCurve)
     EXPECT_GT (inkAt (230, 250, 50, 54), 0);
     EXPECT_EQ (inkAt (230, 250, 36, 42), 0);
     EXPECT_GT (inkAt (300, 316, 36, 42), 0);
+}
+
+TEST_F (PlaylistPaint, StampedClipPicturesMatchADirectPaintAndFollowEveryChange)
+{
+    // Several clips of both patterns, one muted, one taken, one selected; whole pixels, so a
+    // stamped picture must match the direct paint.
+    arrangement.addClip (arrangement.tracks().front(), chorus, 9.25, 3.0);
+    arrangement.addClip (arrangement.tracks().front(), verse, 13.0, 6.0)->muted = true;
+    arrangement.addClip (arrangement.tracks().front(), chorus, 20.0, 4.0)->hasTake = true;
+    view.state().selectedClipId = clip;
+
+    const auto direct = [this] {
+        view.layOut();
+        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        editor::playlist::PatternNoteCache notes;
+        const auto palette = editor::playlist::PlaylistPalette::from (prefs::ThemeStore::instance());
+        editor::playlist::PlaylistPainter::paint (g, { view.state(), &arrangement, view.getWidth(), view.getHeight(), shown,
+                                                       {}, palette, notes, nullptr });
+        return image;
+    };
+    // Pixels that differ visibly: a picture stamped a quarter pixel off only softens edges, a
+    // stale picture (a missing note bar, an old label) differs over dozens of pixels.
+    const auto differing = [] (const juce::Image& a, const juce::Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += distance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > 60 ? 1 : 0;
+        return count;
+    };
+
+    const auto first = render();
+    const auto again = render(); // from the pictures
+    EXPECT_EQ (differing (first, again), 0);
+    EXPECT_LE (differing (again, direct()), 2); // a stray anti-aliased glyph pixel at most
+
+    // A note added to the pattern, a rename and a scroll all show in the next paint.
+    arrangement.findPattern (verse)->sequence()->addNote (note (72, 2.0, 1.0));
+    find (clip)->name = "Renamed";
+    view.state().scrollBeat = 1.0;
+    const auto changed = render();
+    EXPECT_GT (differing (changed, again), 100);
+    EXPECT_LE (differing (changed, direct()), 2);
+
+    // At a fractional zoom the pictures sit within a quarter pixel: edges soften, nothing moves.
+    view.state().pixelsPerBeat = 23.7;
+    const auto fractional = render();
+    EXPECT_EQ (differing (fractional, render()), 0);
+    EXPECT_LT (differing (fractional, direct()), 250);
 }

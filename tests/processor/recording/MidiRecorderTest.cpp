@@ -136,6 +136,27 @@ TEST_F (RecorderFixture, KeyHeldBeforeRecordingStartsIsRecordedFromTheBlockStart
     EXPECT_EQ (notes[0].velocity, 77);
 }
 
+TEST_F (RecorderFixture, TheStartCountersSayWhichKeyWasHeldAndTheClosedCountFollowsTheNotes)
+{
+    ctx.transportPlaying = false;
+    block ({ { on (3, 61), 10 } });
+    EXPECT_EQ (recorder->getRecordStartCount(), 0);
+    ctx.transportPlaying = true;
+    block ({});
+    EXPECT_EQ (recorder->getRecordStartCount(), 1);
+    EXPECT_EQ (recorder->getRecordStartKey(), 61 | (3 << 8));
+    block ({ { off (3, 61), 0 }, { on (1, 60), 5 }, { off (1, 60), 9 } });
+    EXPECT_EQ (recorder->getNotesClosed(), 2);
+    EXPECT_EQ (recorder->getNoteOffsSeen(), 2);
+
+    ctx.transportPlaying = false;
+    block ({});
+    ctx.transportPlaying = true;
+    block ({}); // a new start with nothing held
+    EXPECT_EQ (recorder->getRecordStartCount(), 2);
+    EXPECT_EQ (recorder->getRecordStartKey(), -1);
+}
+
 TEST_F (RecorderFixture, ACycleWrapEndsTheNoteAtTheCycleEndAndContinuesWithItsLastValues)
 {
     ctx.cycleOn = true;

@@ -1,0 +1,83 @@
+#include "editor/core/InstrumentViewCallbacks.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "pianoroll/lanes/ParameterLanes.h"
+#include "prefs/Preferences.h"
+
+#include <cmath>
+
+namespace glimmerkey::editor
+{
+float InstrumentViewCallbacks::learnGlow (bool learning, float pulsePhase) noexcept
+{
+    return learning ? 0.3f + 0.25f * std::sin (pulsePhase) : -1.0f;
+}
+
+int InstrumentViewCallbacks::automateParameter (EditorContext& ctx, int parameterIndex, const juce::String& name)
+{
+    ctx.parts.panels.refreshSynthSlot();
+    return pianoroll::showParameterLane (ctx.views.roll.context(), parameterIndex, name);
+}
+
+void InstrumentViewCallbacks::install (EditorContext& ctx)
+{
+    auto& v = ctx.views;
+    auto* c = &ctx;
+    auto& prefs = ctx.services.preferences;
+    auto* strip = &v.paramStrip;
+    const auto glow = [strip] { return learnGlow (strip->learning, strip->learnPulsePhase); };
+
+    auto& mixer = v.fxMixer;
+    mixer.onClose = [c] { c->parts.panels.hideEffectMixer(); };
+    mixer.onBackToRoll = [c] { c->parts.panels.refreshSynthSlot(); };
+    mixer.onAutomateParameter = [c] (int index, const juce::String& name) { automateParameter (*c, index, name); };
+    // Moving keeps the place for this session; the end of the drag writes it to disk once.
+    mixer.onMoved = [&prefs] (juce::Point<int> at) {
+        prefs.mixerPanelX = at.x;
+        prefs.mixerPanelY = at.y;
+    };
+    mixer.onMoveFinished = [&prefs] (juce::Point<int> at) {
+        prefs.mixerPanelX = at.x;
+        prefs.mixerPanelY = at.y;
+        prefs.save();
+    };
+    mixer.glowLevel = glow;
+
+    v.automationPanel.onLayoutRequest = [c] { c->relayout(); };
+    v.automationPanel.glowLevel = glow;
+
+    v.mixerButton.onClick = [c] { c->parts.panels.hideEffectMixer(); };
+    v.mixerButton.isLitQuery = [&prefs] { return prefs.mixerPanelOpen; };
+    v.playlistButton.isLitQuery = [&prefs] { return prefs.playlistOpen; };
+
+    strip->onCloseMixer = [c] { c->parts.panels.hideEffectMixer(); };
+    strip->onFitRequest = [c] {
+        if (c->views.synthView.onFitWindow)
+            c->views.synthView.onFitWindow();
+    };
+    strip->onBadgeKindChanged = [c] (int kind) {
+        c->views.synthView.badgeKind = kind;
+        c->views.synthView.repaint();
+        c->parts.panels.updateAutomationPanel();
+    };
+
+    auto& synth = v.synthView;
+    synth.onParamListChanged = [strip] { strip->refreshParamList(); };
+    synth.onFitWindow = [c] {
+        if (c->state.frame.fullscreen)
+            return;
+        auto& view = c->views.synthView;
+        if (view.getPluginEditor() != nullptr && ! view.isDetached())
+        {
+            c->parts.frame.fitWindowToPluginEditor (true);
+            return;
+        }
+        c->parts.frame.updateSizeLimits (1400, 850);
+        c->window.setSize (1400, 850);
+        c->parts.frame.clampToDisplay();
+    };
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,177 @@
+#include "editor/takes/EditorTakes.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorViews.h"
+#include "editor/takes/RecorderCounterWatch.h"
+#include "editor/timer/TickStep.h"
+#include "files/log/RecordDrainBreadcrumbs.h"
+#include "prefs/Preferences.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
+#include "processor/ProcessorRings.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/recording/InputLearn.h"
+#include "processor/recording/MidiRecorder.h"
+#include "processor/WindowFacingProcessor.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/profile/VoiceCalibrator.h"
+#include "voice/recorder/InputRecorder.h"
+
+namespace glimmerkey::editor
+{
+namespace
+{
+/** The analysis hop a voice take runs the engine with. */
+constexpr int takeFrameSamples = 128;
+/** How far back the engine places the note-off of a take that ends. */
+constexpr int takeReleaseSamples = 1024;
+
+void writeBreadcrumb (const juce::String& line)
+{
+    files::RecordDrainBreadcrumbs::write (line);
+}
+} // namespace
+
+EditorTakes::EditorTakes (EditorContext& c) : ctx (c) {}
+EditorTakes::~EditorTakes() = default;
+
+CCTakeRecorder& EditorTakes::controllerTake()
+{
+    if (ccTake == nullptr)
+        ccTake = std::make_unique<CCTakeRecorder> (ctx.processor().getMainSequence(), ctx.processor().processorRings());
+    return *ccTake;
+}
+
+void EditorTakes::learnLane (int laneId)
+{
+    learn.arm (laneId, ctx.processor().inputLearn().getControllerChangeCount());
+}
+
+void EditorTakes::voiceTake (TickContext& t)
+{
+    if (ctx.isStandalone())
+        return;
+    auto& p = ctx.processor();
+    const auto& panel = ctx.views.voicePanel;
+    const bool internal = p.localPlayback().playing.load();
+    const bool playing = internal || p.hostTransport().hostPlaying.load();
+
+    VoiceTakeGate::Inputs in;
+    in.capture = panel.voiceInputSwitch && panel.recNotes && panel.recordArmed && playing;
+    in.recorderRecording = p.inputRecorder().isCapturingTake();
+    in.position = internal ? p.localPlayback().position.load() : p.hostTransport().hostPpq.load();
+    in.nowMs = t.nowMs;
+
+    switch (gate.step (in))
+    {
+        case VoiceTakeGate::Action::start:
+            startVoiceTake (in.position);
+            break;
+        case VoiceTakeGate::Action::stopStalled:
+            ctx.views.roll.showWarning ("Voice take closed - transport stopped",
+                                        "The take was still capturing after the transport stopped.");
+            stopVoiceTake();
+            break;
+        case VoiceTakeGate::Action::stop:
+            stopVoiceTake();
+            break;
+        case VoiceTakeGate::Action::none:
+            break;
+    }
+}
+
+void EditorTakes::startVoiceTake (double position)
+{
+    auto& p = ctx.processor();
+    auto& recorder = p.inputRecorder();
+    ++ctx.views.voicePanel.takeStateResets;
+
+    if (! ctx.views.voicePanel.liveVoiceInput)
+    {
+        const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : p.audioProcessor().getSampleRate();
+        if (rate > 0.0)
+        {
+            recorder.ensureAnalysisThread (rate);
+            // The engine must not run a frame while it is prepared: its callback goes first.
+            recorder.setFrameCallback ({});
+            auto* processor = &p;
+            p.voiceEngine().prepare (rate, takeFrameSamples, p.pitchBendRange(),
+                                     [processor] (const juce::MidiMessage& m) { processor->postTimedMidi (m); });
+            auto* engine = &p.voiceEngine();
+            auto* calibrator = &p.voiceCalibrator();
+            auto* source = &recorder;
+            recorder.setFrameCallback ([engine, calibrator, source, rate] (const voice::TrackerFrame& frame) {
+                engine->setSampleClock (frame.position);
+                engine->processFrame (frame);
+                const int state = calibrator->state.load();
+                if (state != voice::VoiceCalibrator::idle && state != voice::VoiceCalibrator::finished)
+                    calibrator->processFrame (frame, source->sampleRate() > 0.0 ? source->sampleRate() : rate);
+            });
+        }
+    }
+    recorder.startTakeCapture (position);
+}
+
+void EditorTakes::stopVoiceTake()
+{
+    auto& p = ctx.processor();
+    p.inputRecorder().stopTakeCapture();
+    if (! ctx.views.voicePanel.liveVoiceInput)
+    {
+        p.inputRecorder().setFrameCallback ({});
+        p.voiceEngine().releaseNote (takeReleaseSamples);
+    }
+}
+
+void EditorTakes::recorded (TickContext& t)
+{
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+    const auto& recorder = p.midiRecorder();
+    const bool diagnostics = prefs::Preferences::instance().recordRawAndSimplified;
+    const auto toast = [&roll] (const juce::String& text, int ms) { roll.showToast (text, ms); };
+
+    RecorderCounterWatch::Counters counters;
+    counters.startCount = recorder.getRecordStartCount();
+    counters.startKey = recorder.getRecordStartKey();
+    counters.emitted = recorder.getNotesClosed();
+    counters.noteOn = recorder.getNoteOnsSeen();
+    counters.noteOff = recorder.getNoteOffsSeen();
+    counters.opened = recorder.getNotesStarted();
+    counters.closed = counters.emitted;
+    counters.scanRan = recorder.getRecordedBlocks();
+    RecorderCounterWatch::Outputs watchOut { toast, nullptr };
+    if (diagnostics)
+        watchOut.breadcrumb = &writeBreadcrumb;
+    RecorderCounterWatch::instance().check (counters, t.nowMs, watchOut);
+
+    auto& take = controllerTake();
+    if (take.refreshLaneMap())
+    {
+        std::vector<processor::MidiRecorder::WatchEntry> watch;
+        for (const auto& [controller, channel] : take.laneKeys())
+            watch.push_back ({ controller, channel, 0 });
+        p.midiRecorder().setWatchList (watch);
+    }
+
+    CCTakeRecorder::Tick tick;
+    tick.tempo = p.timeline().windowTempo.load();
+    const bool playing = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
+    tick.recording = recorder.isRecording() && playing;
+    tick.hostPosition = p.hostTransport().hostPpq.load();
+    CCTakeRecorder::Outputs out;
+    out.toast = toast;
+    out.repaint = [&roll] { roll.repaint(); };
+    if (diagnostics)
+        out.log = &writeBreadcrumb;
+    const auto& prefs = prefs::Preferences::instance();
+    out.finishing.mode = prefs.recordSimplifyMode;
+    out.finishing.strength = prefs.recordSimplifyStrengthExpr;
+    take.tick (tick, out);
+
+    const auto& input = p.inputLearn();
+    if (learn.check (p.getMainSequence(), input.getControllerChangeCount(), input.getLastController(),
+                     input.getLastControllerChannel()))
+        roll.repaint();
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editor/takes/CCLaneLearn.h"
+#include "editor/takes/CCTakeRecorder.h"
+#include "editor/takes/VoiceTakeGate.h"
+
+#include <memory>
+
+namespace glimmerkey::editor
+{
+struct EditorContext;
+struct TickContext;
+
+/** The window's side of recording: starts and stops voice takes with the transport, watches the
+    recorder's counters, collects controller takes into the CC lanes and lets a lane learn its
+    controller. The recorded notes themselves go into the sketch through the processor's drain,
+    which runs with or without a window. Message thread. */
+class EditorTakes
+{
+public:
+    explicit EditorTakes (EditorContext& ctx);
+    ~EditorTakes();
+
+    /** Tick: the voice take's start, stop and stall guard (not under the stand-alone wrapper). */
+    void voiceTake (TickContext& tick);
+    /** Tick: the recorder's toasts and trace line, the controller take and the lane learn. */
+    void recorded (TickContext& tick);
+
+    /** The lane `laneId` takes the next controller that moves. */
+    void learnLane (int laneId);
+    CCLaneLearn& laneLearn() noexcept { return learn; }
+    CCTakeRecorder& controllerTake();
+
+private:
+    void startVoiceTake (double position);
+    void stopVoiceTake();
+
+    EditorContext& ctx;
+    VoiceTakeGate gate;
+    CCLaneLearn learn;
+    std::unique_ptr<CCTakeRecorder> ccTake;
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,94 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/InstrumentViewCallbacks.h"
+#include "model/NoteSequence.h"
+#include "prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace glimmerkey;
+using editor::InstrumentViewCallbacks;
+using glimmerkey::test::EditorBench;
+
+TEST (InstrumentViewCallbacks, LearnGlowPulsesOnlyWhileTheStripLearns)
+{
+    struct Case
+    {
+        bool learning;
+        float phase, glow;
+    } cases[] = {
+        { false, 1.0f, -1.0f },
+        { true, 0.0f, 0.3f },
+        { true, juce::MathConstants<float>::halfPi, 0.55f },
+        { true, -juce::MathConstants<float>::halfPi, 0.05f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.phase);
+        EXPECT_NEAR (InstrumentViewCallbacks::learnGlow (c.learning, c.phase), c.glow, 1.0e-6f);
+    }
+}
+
+TEST (InstrumentViewCallbacks, AutomatingAParameterMakesItsLaneOnceAndShowsIt)
+{
+    EditorBench bench;
+    auto& main = bench.processor().getMainSequence();
+    auto& mixer = bench.views().fxMixer;
+    ASSERT_TRUE (mixer.onAutomateParameter);
+
+    mixer.onAutomateParameter (4, {});
+    mixer.onAutomateParameter (4, {});
+    const auto lanes = main.copyCCLanes();
+    ASSERT_EQ (lanes.size(), 1u);
+    EXPECT_EQ (lanes[0].controller, -1004);
+    EXPECT_EQ (lanes[0].name, "Param 5");
+    EXPECT_EQ (bench.state().tab, editor::Tab::roll);
+    EXPECT_TRUE (mixer.glowLevel && mixer.glowLevel() < 0.0f);
+    bench.views().paramStrip.learning = true;
+    EXPECT_NEAR (bench.views().automationPanel.glowLevel(), 0.3f, 1.0e-6f);
+}
+
+TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
+{
+    EditorBench bench;
+    auto& prefs = prefs::Preferences::instance();
+    auto& v = bench.views();
+
+    v.fxMixer.onMoved ({ 40, 60 });
+    EXPECT_EQ (prefs.mixerPanelX, 40);
+    EXPECT_EQ (prefs.mixerPanelY, 60);
+    v.fxMixer.onMoveFinished ({ 50, 70 });
+    EXPECT_EQ (prefs.mixerPanelY, 70);
+
+    prefs.mixerPanelOpen = true;
+    EXPECT_TRUE (v.mixerButton.isLitQuery());
+    v.mixerButton.onClick(); // hides the mixer
+    EXPECT_FALSE (prefs.mixerPanelOpen);
+    EXPECT_FALSE (v.mixerButton.isLitQuery());
+
+    const bool open = prefs.playlistOpen;
+    v.playlistButton.onClick();
+    EXPECT_EQ (v.playlistButton.isLitQuery(), ! open);
+    EXPECT_EQ (v.playlist.isVisible(), ! open);
+    v.playlistButton.onClick();
+    EXPECT_EQ (prefs.playlistOpen, open);
+    EXPECT_EQ (v.playlist.isVisible(), open);
+
+    v.paramStrip.setSynthInfo ("Pad", "", 2);
+    EXPECT_EQ (v.synthView.badgeKind, 2);
+
+    const int refreshes = v.paramStrip.paramListRefreshCount();
+    v.synthView.onParamListChanged();
+    EXPECT_EQ (v.paramStrip.paramListRefreshCount(), refreshes + 1);
+
+    // Without a hosted editor the fit request gives the window its standard size.
+    bench.resize (1000, 700);
+    v.paramStrip.onFitRequest();
+    EXPECT_EQ (bench.editor().getWidth(), 1400);
+    EXPECT_EQ (bench.editor().getHeight(), 850);
+    v.synthView.onFitWindow = nullptr;
+    bench.resize (1000, 700);
+    v.paramStrip.onFitRequest(); // nothing to call: nothing happens
+    EXPECT_EQ (bench.editor().getWidth(), 1000);
+}

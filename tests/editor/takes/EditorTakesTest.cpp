@@ -1,0 +1,82 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
+#include "model/NoteSequence.h"
+#include "processor/ProcessorRings.h"
+#include "processor/recording/InputLearn.h"
+#include "LanePoints.h"
+#include "voice/recorder/InputRecorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::EditorBench;
+using glimmerkey::test::lanePoints;
+
+
+TEST (EditorTakes, TheWindowsTickWritesCapturedControllersAndLearnsALane)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& main = p.getMainSequence();
+    const int mod = main.addCCLane (1, "Mod");
+    const int spare = main.addCCLane (2, "Breath");
+
+    bench.tick(); // the window's first tick ends before the take steps
+    p.processorRings().postCapturedController ({ 1, 1, 2.0, 0.25 });
+    p.processorRings().postCapturedController ({ 1, 1, 2.5, 0.75 });
+    bench.tick();
+    const auto pts = lanePoints (main, mod);
+    ASSERT_EQ (pts.size(), 2u);
+    EXPECT_DOUBLE_EQ (pts[1].value, 0.75);
+
+    bench.parts().takes.learnLane (spare);
+    juce::MidiBuffer moved;
+    moved.addEvent (juce::MidiMessage::controllerEvent (2, 74, 90), 0);
+    p.inputLearn().publishControllers (moved);
+    bench.tick();
+    for (const auto& lane : main.copyCCLanes())
+        if (lane.laneId == spare)
+        {
+            EXPECT_EQ (lane.controller, 74);
+            EXPECT_EQ (lane.channel, 2);
+            EXPECT_EQ (lane.name, model::NoteSequence::midiControllerName (74));
+        }
+}
+
+TEST (EditorTakes, AVoiceTakeFollowsTheSwitchesAndAFrozenTransportClosesIt)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& panel = bench.views().voicePanel;
+    panel.liveVoiceInput = true; // the engine is left alone; only the take is gated
+    panel.voiceInputSwitch = panel.recNotes = panel.recordArmed = true;
+    ASSERT_TRUE (p.inputRecorder().start (48000.0, false));
+
+    bench.tick();
+    EXPECT_FALSE (p.inputRecorder().isCapturingTake()); // the transport stands
+
+    // The transport says it plays, but its position never moves (no audio blocks arrive).
+    p.localPlayback().position.store (8.0);
+    p.localPlayback().playing.store (true);
+    bench.tick();
+    EXPECT_TRUE (p.inputRecorder().isCapturingTake());
+    EXPECT_DOUBLE_EQ (p.inputRecorder().takeStartTime(), 8.0);
+
+    // Ticks of 33 ms with the position frozen: the take closes once 2 s have passed.
+    int ticks = 0;
+    while (p.inputRecorder().isCapturingTake() && ticks < 100)
+    {
+        bench.tick();
+        ++ticks;
+    }
+    EXPECT_GE (ticks * 33, 2000);
+    EXPECT_LE (ticks * 33, 2000 + 66);
+    EXPECT_EQ (bench.views().roll.currentWarningTitle(), "Voice take closed - transport stopped");
+
+    bench.tick(); // the transport still says it plays: a new take
+    EXPECT_TRUE (p.inputRecorder().isCapturingTake());
+    panel.recordArmed = false;
+    bench.tick();
+    EXPECT_FALSE (p.inputRecorder().isCapturingTake());
+    p.localPlayback().playing.store (false);
+}
