@@ -23,21 +23,29 @@ juce::int64 framesBySox (const juce::File& file)
         return -1;
     return soxi.readAllProcessOutput().trim().getLargeIntValue();
 }
+
+/** One two-beat note on the built-in synth, exported at 44.1 kHz over all content (4 bars). */
+editor::AudioExportCommands& oneNoteOnTheSynth (test::EditorBench& bench, double tailSeconds)
+{
+    bench.processor().setInstrumentMode (1);
+    model::NoteData note;
+    note.lengthBeats = 2.0;
+    bench.processor().getMainSequence().addNote (note);
+    auto& audio = bench.parts().files.audio;
+    audio.settings.sampleRate = 44100.0;
+    audio.settings.range = 0;
+    audio.settings.scanRange = 0;
+    audio.settings.tailSeconds = tailSeconds;
+    return audio;
+}
 } // namespace
 
 TEST (AudioExport, RenderingThroughTheBuiltInSynthGivesAFileAndTheResultCard)
 {
     test::EditorBench bench;
     auto& p = bench.processor();
-    p.setInstrumentMode (1);
-    model::NoteData note;
-    note.lengthBeats = 2.0;
-    p.getMainSequence().addNote (note);
-    auto& audio = bench.parts().files.audio;
-    audio.settings.sampleRate = 44100.0;
+    auto& audio = oneNoteOnTheSynth (bench, 0.5);
     audio.settings.bitDepth = 16;
-    audio.settings.range = 0;
-    audio.settings.tailSeconds = 0.5;
 
     audio.startAudioExportRender (false);
     ASSERT_TRUE (audio.isRendering());
@@ -139,14 +147,7 @@ TEST (AudioExport, TheRenderPlaysTheCCLanesWithTheProcessorAndThePlugInEditorHel
 {
     test::EditorBench bench;
     auto& p = bench.processor();
-    p.setInstrumentMode (1);
-    model::NoteData note;
-    note.lengthBeats = 2.0;
-    p.getMainSequence().addNote (note);
-    auto& audio = bench.parts().files.audio;
-    audio.settings.sampleRate = 44100.0;
-    audio.settings.range = 0;
-    audio.settings.tailSeconds = 0.0;
+    auto& audio = oneNoteOnTheSynth (bench, 0.0);
     bench.views().synthView.setEditor (std::make_unique<juce::Component>(), "Fake");
     auto* pluginEditor = bench.views().synthView.getPluginEditor();
     ASSERT_NE (pluginEditor, nullptr);
@@ -212,12 +213,7 @@ TEST (AudioExport, AScanRenderBecomesTheActiveLayerNamedAfterTheInstrument)
 {
     test::EditorBench bench;
     auto& p = bench.processor();
-    p.setInstrumentMode (1);
-    model::NoteData note;
-    note.lengthBeats = 2.0;
-    p.getMainSequence().addNote (note);
-    auto& audio = bench.parts().files.audio;
-    audio.settings.scanRange = 0;
+    auto& audio = oneNoteOnTheSynth (bench, 0.0);
 
     audio.startAudioExportRender (true);
     audio.waitForRenderThread();
