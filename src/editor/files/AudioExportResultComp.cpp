@@ -1,5 +1,6 @@
 #include "editor/files/AudioExportResultComp.h"
 
+#include "platform/ExternalOpener.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -14,9 +15,10 @@ AudioExportResultComp::AudioExportResultComp (const juce::File& rendered, const 
     startFileDrag = [] (const juce::File& f) {
         juce::DragAndDropContainer::performExternalDragDropOfFiles ({ f.getFullPathName() }, false);
     };
-    // On Linux this opens the folder itself (xdg-open as a child process, no shell): the file
-    // cannot be selected there.
-    revealFile = [] (const juce::File& f) { f.revealToUser(); };
+    // The folder opens in the desktop's file manager (xdg-open as a child process with the path
+    // as its one argument; the framework's own reveal would pass it through a shell). The file
+    // itself cannot be selected there.
+    revealFile = [] (const juce::File& f) { platform::ExternalOpener::openFolder (f.getParentDirectory()); };
     setSize (380, 190);
 }
 

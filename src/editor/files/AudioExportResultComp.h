@@ -20,7 +20,7 @@ public:
     std::function<void()> onSaveAs;
     /** Starts the external drag of the file (the system's file drag by default); tests replace it. */
     std::function<void (const juce::File&)> startFileDrag;
-    /** Opens the file's folder (xdg-open through the file's own reveal, by default); tests replace it. */
+    /** Opens the file's folder (with xdg-open, by default); tests replace it. */
     std::function<void (const juce::File&)> revealFile;
 
     /** The header line: duration, size and description between middle dots. */
