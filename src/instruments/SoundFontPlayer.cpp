@@ -439,6 +439,34 @@ void SoundFontPlayer::renderSpan (Engine& engine, juce::AudioBuffer<float>& audi
     }
 }
 
+void SoundFontPlayer::flushForRender()
+{
+    const auto claim = fonts.claim();
+    if (! claim)
+        return;
+    auto& engine = *claim->engine;
+    for (auto& voice : engine.voicePool())
+        if (! voice.isFree())
+            engine.endVoiceQuick (voice);
+
+    const auto anyActive = [&engine] {
+        for (const auto& voice : engine.voicePool())
+            if (! voice.isFree())
+                return true;
+        return false;
+    };
+    if (blockSize > 0 && ! renderBuffer.empty())
+        for (int pass = 0; pass < 400 && anyActive(); ++pass)
+            engine.renderFloat (renderBuffer.data(), juce::jmin (blockSize, 256));
+
+    applyChannelSettings (engine);
+    volume.fill (1.0f);
+    expression.fill (1.0f);
+    pressure.fill (1.0f);
+    resetNoteTracking();
+    settingsDirty = true;
+}
+
 void SoundFontPlayer::renderBlock (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
 {
     audio.clear();

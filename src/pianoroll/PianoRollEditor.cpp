@@ -388,6 +388,11 @@ void PianoRollEditor::showWarning (const juce::String& title, const juce::String
     repaint();
 }
 
+bool PianoRollEditor::addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer)
+{
+    return glimmerkey::pianoroll::scanLayers::addScanLayer (rollContext, layer);
+}
+
 void PianoRollEditor::showPolyphonyWarning()
 {
     showWarning ("Too many notes at once", "Some notes may be cut off by your synth's voice limit");

@@ -25,6 +25,11 @@
 #include <functional>
 #include <memory>
 
+namespace glimmerkey::pianoroll::scanLayers
+{
+struct NewLayer;
+}
+
 namespace glimmerkey::model
 {
 class NoteSequence;
@@ -190,6 +195,9 @@ public:
     StatusLine statusLine();
     void showToast (const juce::String& text, int durationMs);
     void showWarning (const juce::String& title, const juce::String& detail);
+    /** Adds a spectrogram scan layer for a file (a scan render or a chosen file); false, with the
+        roll's own warning where the layers are full, when it is refused. */
+    bool addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer);
     /** The roll's own warnings the editor's timer raises. */
     void showPolyphonyWarning();
     void showStuckNotesWarning();

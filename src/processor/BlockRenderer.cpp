@@ -794,6 +794,12 @@ void BlockRenderer::emitCCLanes (double startBeat, double blockBeats, int numSam
                                                     out, &instruments.laneMacros());
 }
 
+void BlockRenderer::emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept
+{
+    auto& sequence = sketch.playbackFeed().shouldPlayFromPlaylistModel() ? sketch.playlistSequence() : sketch.mainSequence();
+    processor::emitCCLanes<model::CCLaneEvent> (laneRendererOf (sequence), startBeat, blockBeats, numSamples, out, &instruments.laneMacros());
+}
+
 CCLaneRenderer& BlockRenderer::laneRendererOf (const NoteSequence& sequence) noexcept
 {
     if (&sequence == &sketch.previewSequence())

@@ -110,6 +110,11 @@ public:
     /** Audio thread, while playing: the played sequence's CC lanes for the block, sampled at most
         8 times, as controllers, bends, pressure or macro values. */
     void emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept;
+    /** The offline render's thread, while exportRendering keeps the audio thread out: the CC lanes
+        of the sequence that plays (the playlist model or the main sequence) for one span. */
+    void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept;
+    /** Every lane of every sequence sends its value again at its next render. */
+    void forgetCCLaneOutput() noexcept;
 
 private:
     struct PlayedNotes
@@ -134,7 +139,6 @@ private:
     void addMidiThrough() noexcept;
     void copyEngineOutput() noexcept;
     bool stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
-    void forgetCCLaneOutput() noexcept;
     /** The lane renderer of one of the four sequences the block plays from. */
     CCLaneRenderer& laneRendererOf (const NoteSequence& sequence) noexcept;
     void feedOscilloscope (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& output,

@@ -235,6 +235,13 @@ public:
     {
         renderer.renderSelectedInstrument (audio, midi);
     }
+    void collectPlaybackNotes (NoteList& out) override { sketch.playbackFeed().collectPlaybackNotes (out); }
+    void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept override
+    {
+        renderer.emitRenderCCLanes (startBeat, blockBeats, numSamples, out);
+    }
+    void forgetCCLaneOutput() noexcept override { renderer.forgetCCLaneOutput(); }
+    glimmerkey::spectral::ScanLayerSet& scanLayers() noexcept override { return feeds.spectral(); }
     /** Audio thread, while playing: the played sequence's CC lanes for the block. */
     void emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept
     {

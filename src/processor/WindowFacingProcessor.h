@@ -36,6 +36,11 @@ class VoiceEngine;
 class VoiceRouteSettings;
 } // namespace glimmerkey::voice
 
+namespace glimmerkey::spectral
+{
+class ScanLayerSet;
+}
+
 namespace glimmerkey::model
 {
 class Arrangement;
@@ -252,6 +257,16 @@ public:
     virtual SoundFontPlayer& soundFontPlayer() noexcept = 0;
     /** Offline renders (under renderLock): a block through the built-in instrument of `mode`. */
     virtual void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
+    /** The notes an export or an offline render holds: what plays (the main sequence, the bound
+        pattern's notes, or the flattened playlist). */
+    virtual void collectPlaybackNotes (NoteList& out) = 0;
+    /** Offline renders (under renderLock, while exportRendering keeps the audio thread out): the CC
+        lanes of the sequence that plays, for one span, as a block would send them. */
+    virtual void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept = 0;
+    /** Every CC lane sends its value again at the next block or render (under renderLock). */
+    virtual void forgetCCLaneOutput() noexcept = 0;
+    /** The spectrogram scan layers (at most 8). */
+    virtual glimmerkey::spectral::ScanLayerSet& scanLayers() noexcept = 0;
     /** Sums the effects' latency (waiting for their lock) and reports the total to the host. */
     virtual void refreshLatency() = 0;
     /** The editor's timer: reports the latency when it changed, without waiting for a lock. */

@@ -148,6 +148,7 @@ void EditorLifetime::wireViews()
         rollServices.clock = &s.clock;
         rollServices.fileChoosers = &s.fileChoosers;
         rollServices.jobs = &s.jobs;
+        rollServices.scanLayers = &s.processor.scanLayers();
         roll.linkServices (rollServices);
     }
     if (ctx.isStandalone())

@@ -3,6 +3,7 @@
 #include "editor/ExportRenderCallbacks.h"
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
+#include "editor/files/AudioExportResultComp.h"
 #include "editor/files/ExportProgressComp.h"
 #include "editor/files/ExportSettingsComp.h"
 #include "files/render/OfflineAudioRender.h"
@@ -13,11 +14,20 @@
 #include "instruments/SoundFontPlayer.h"
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "platform/FileChooserPresenter.h"
+#include "platform/FileReplacement.h"
+#include "prefs/Preferences.h"
 #include "processor/GlimmerkeyPlayHead.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
+#include "spectral/ScanLayerSet.h"
+#include "views/synth/HostedPluginEditor.h"
 
 #include <cmath>
+#include <system_error>
+#include <utility>
 
 namespace glimmerkey::editor
 {
@@ -58,10 +68,26 @@ juce::String instrumentName (processor::WindowFacingProcessor& p, Instrument ins
     return "Synth";
 }
 
-/** Prepares the instrument (and the chain) for `rate` and gives its block callback. */
+/** Hosted plug-ins told that the blocks they get next are rendered offline (or live again): they
+    may then take the time they need, and pick it up when they are prepared. */
+void setHostedNonRealtime (processor::WindowFacingProcessor& p, bool offline)
+{
+    if (auto* instance = p.synthHost().getHostedInstance())
+        instance->setNonRealtime (offline);
+    auto& chain = p.fxChain();
+    for (int i = 0; i < FxChain::numSlots; ++i)
+        if (auto* effect = chain.slot (i).plugin.get())
+            effect->setNonRealtime (offline);
+}
+
+/** Prepares the instrument (and the chain) for `rate` and gives its block callback; an empty one
+    when the hosted instrument has gone meanwhile. Message thread, under the render lock: hosted
+    plug-ins are prepared where their formats want it, so the render thread never needs the
+    message thread while it holds the lock the message thread may be waiting for. */
 ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingProcessor& p, Instrument instrument, double rate, int block,
                                                    const files::AudioRenderSettings& s)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (s.includeEffects && s.effectChain != nullptr)
         s.effectChain->prepare (rate, block);
     auto* playHead = &p.playHead();
@@ -71,13 +97,20 @@ ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingProces
             if (! p.synthHost().isLoaded())
                 return {};
             p.synthHost().prepareToPlay (rate, block);
+            p.synthHost().setPlayHead (playHead);
             return ExportRenderCallbacks::hosted (p.synthHost(), s, playHead);
         case Instrument::sampler:
             p.builtInSampler().prepare (rate, block);
             return ExportRenderCallbacks::sampler (p.builtInSampler(), s, playHead);
         case Instrument::soundFont:
-            p.soundFontPlayer().prepare (rate, block);
-            return ExportRenderCallbacks::soundFont (p.soundFontPlayer(), s, playHead);
+        {
+            auto& player = p.soundFontPlayer();
+            player.prepare (rate, block);
+            player.setAutoBendRange ((int) std::lround (s.mpeBendRange));
+            player.setMonoBendRange ((int) std::lround (s.monoBendRange), s.outputMode == 1);
+            player.flushForRender();
+            return ExportRenderCallbacks::soundFont (player, s, playHead);
+        }
         case Instrument::synth:
             p.builtInSynth().prepare (rate, block);
             p.builtInSynth().setTempo (s.tempo);
@@ -89,6 +122,9 @@ ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingProces
 
 AudioExportCommands::AudioExportCommands (EditorContext& context) : ctx (context)
 {
+    messageBox = [] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
+        juce::AlertWindow::showMessageBoxAsync (icon, title, text);
+    };
 }
 
 AudioExportCommands::~AudioExportCommands()
@@ -96,7 +132,7 @@ AudioExportCommands::~AudioExportCommands()
     renderCancelRequested = true;
     waitForRenderThread();
     if (renderRunning)
-        ctx.processor().processorSettings().outputEnabled.store (savedOutputEnabled);
+        leaveOfflineRender (savedOutputEnabled);
     for (auto* slot : { &renderProgressModal, &exportSettingsModal, &renderResultModal })
         if (*slot != nullptr)
             ctx.window.removeChildComponent (slot->get());
@@ -158,7 +194,9 @@ void AudioExportCommands::exportRangeBeats (int choice, double& start, double& e
         }
     }
     double last = 0.0;
-    for (const auto& n : ctx.processor().getMainSequence().copyNotes())
+    processor::WindowFacingProcessor::NoteList played;
+    ctx.processor().collectPlaybackNotes (played);
+    for (const auto& n : played)
         last = juce::jmax (last, n.startBeat + n.lengthBeats);
     const auto [numerator, denominator] = ctx.processor().timeSignature();
     const double beatsPerBar = juce::jmax (1, numerator) * 4.0 / juce::jmax (1, denominator);
@@ -175,7 +213,7 @@ void AudioExportCommands::exportAudioFile()
     }
     if (! p.synthHost().isLoaded() && p.instrumentMode() == 0)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Export Audio",
+        messageBox (juce::MessageBoxIconType::InfoIcon, "Export Audio",
                                                 "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.");
         return;
     }
@@ -197,29 +235,51 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     if (renderRunning)
         return;
     auto& p = ctx.processor();
+    if (forScan && ! settings.scanReplaceActive && (int) p.scanLayers().layers().size() >= spectral::ScanLayerSet::maxLayers)
+    {
+        ctx.views.roll.showWarning ("Scan layers are full", "Delete one of the 8 layers, then render");
+        return;
+    }
+    if (p.synthHost().loadPending.load())
+    {
+        messageBox (juce::MessageBoxIconType::InfoIcon, "Export Audio",
+                                                "Please wait for the synth to finish loading, then render again.");
+        return;
+    }
     if (! p.synthHost().isLoaded() && p.instrumentMode() == 0)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Export Audio",
+        messageBox (juce::MessageBoxIconType::InfoIcon, "Export Audio",
                                                 "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.");
+        return;
+    }
+
+    const bool flac = ! forScan && settings.flac;
+    const auto file = forScan ? files::OfflineAudioRender::makeScanRenderFile() : files::OfflineAudioRender::makeExportRenderFile (flac);
+    if (file == juce::File())
+    {
+        messageBox (juce::MessageBoxIconType::WarningIcon, forScan ? "Render for Scan" : "Export Audio",
+                    "Glimmerkey could not make a private folder for the render. Check the permissions of your cache folder.");
         return;
     }
 
     p.stopPreview (-1);
     auto& live = p.processorSettings();
+    // From here the audio thread's blocks leave the instruments alone until the render has ended.
+    live.exportRendering.store (true);
     savedOutputEnabled = live.outputEnabled.exchange (false);
 
     files::AudioRenderSettings s;
     const double deviceRate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
-    const int deviceBlock = p.audioProcessor().getBlockSize() > 0 ? p.audioProcessor().getBlockSize() : 512;
     s.sampleRate = forScan ? deviceRate : settings.sampleRate;
     s.blockSize = 512;
     s.tempo = live.tempoBpm.load() > 0.0 ? live.tempoBpm.load() : 120.0;
     exportRangeBeats (forScan ? settings.scanRange : settings.range, s.rangeStartBeat, s.rangeEndBeat);
     s.tailSeconds = forScan ? 2.0 : settings.tailSeconds;
     s.bitDepth = forScan ? 32 : (settings.flac && settings.bitDepth > 23 ? 24 : settings.bitDepth);
-    s.flac = ! forScan && settings.flac;
+    s.flac = flac;
     s.normalize = ! forScan && settings.normalize;
     s.includeEffects = forScan || settings.includeEffects;
+    s.effectChain = &p.fxChain();
     s.outputMode = live.midiOutputMode.load();
     s.mpeBendRange = live.mpePitchBendRange.load();
     s.monoBendRange = live.monoBendRange.load();
@@ -229,8 +289,9 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     const auto instrument = chooseInstrument (p);
     const auto description = files::OfflineAudioRender::describe (s);
     const auto label = files::OfflineAudioRender::label (instrumentName (p, instrument), juce::Time::getCurrentTime());
-    auto notes = model::expandNotesForExport (p.getMainSequence().copyNotes());
-    const auto file = forScan ? files::OfflineAudioRender::makeScanRenderFile() : files::OfflineAudioRender::makeExportRenderFile (s.flac);
+    processor::WindowFacingProcessor::NoteList played;
+    p.collectPlaybackNotes (played);
+    auto notes = model::expandNotesForExport (played);
     const double seconds = (s.rangeEndBeat - s.rangeStartBeat) / (s.tempo / 60.0) + s.tailSeconds;
 
     renderRunning = true;
@@ -239,6 +300,28 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     renderMidiEvents = 0;
     renderPeak = 0.0f;
     waitForRenderThread();
+    if (auto* pluginEditor = ctx.views.synthView.getPluginEditor())
+        pluginEditor->setEnabled (false);
+    ctx.window.repaint();
+
+    // Everything that must run on the message thread happens here and in leaveOfflineRender, never
+    // on the render thread: hosted formats prepare on the message thread only, and the render
+    // thread holds the lock that this thread's prepare, release and state calls wait for.
+    ExportRenderCallbacks::Callback instrumentCallback;
+    {
+        const juce::ScopedLock lock (p.renderLock());
+        p.forgetCCLaneOutput();
+        setHostedNonRealtime (p, true);
+        instrumentCallback = prepareInstrument (p, instrument, s.sampleRate, s.blockSize, s);
+    }
+    restoreInstrument = [&p, instrument, s] {
+        const double rate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
+        const int block = p.audioProcessor().getBlockSize() > 0 ? p.audioProcessor().getBlockSize() : 512;
+        const juce::ScopedLock lock (p.renderLock());
+        p.forgetCCLaneOutput();
+        setHostedNonRealtime (p, false);
+        prepareInstrument (p, instrument, rate, block, s);
+    };
 
     auto progress = std::make_unique<HouseModal> (forScan ? "Rendering for Scan" : "Exporting Audio",
                                                   std::make_unique<ExportProgressComp> (renderProgress, forScan), juce::String(), "Cancel");
@@ -251,25 +334,35 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
 
     // The thread only touches this object while it runs, and the destructor waits for it; the
     // result comes back through a weak reference, as the window may close meanwhile.
-    renderThread = std::thread ([this, &p, s, instrument, notes = std::move (notes), file, seconds, description, label, forScan,
-                                 deviceRate, deviceBlock, saved = savedOutputEnabled]() mutable {
+    const auto body = [this, &p, s, instrumentCallback, notes = std::move (notes), file, seconds, description, label, forScan,
+                       saved = savedOutputEnabled]() mutable {
         bool ok = false;
         {
             const juce::ScopedLock lock (p.renderLock());
             s.progress = &renderProgress;
             s.midiEventCount = &renderMidiEvents;
             s.peak = &renderPeak;
-            s.effectChain = &p.fxChain();
+            auto& head = p.playHead();
+            s.ccLanes = [&p, &head, tempo = s.tempo] (double start, double length, int frames, bool playing, juce::MidiBuffer& midi) {
+                head.tempo = tempo;
+                head.position = start;
+                head.playing = playing;
+                if (playing)
+                    p.emitRenderCCLanes (start, length, frames, midi);
+            };
+            head.playing = false;
             try
             {
-                if (const auto callback = prepareInstrument (p, instrument, s.sampleRate, s.blockSize, s))
-                    ok = files::OfflineAudioRender::render (file, callback, notes, s, &renderCancelRequested);
-                prepareInstrument (p, instrument, deviceRate, deviceBlock, s);
+                if (instrumentCallback)
+                    ok = files::OfflineAudioRender::render (file, instrumentCallback, notes, s, &renderCancelRequested);
             }
             catch (...)
             {
                 ok = false;
             }
+            head.tempo = s.tempo;
+            head.position = s.rangeStartBeat;
+            head.playing = false;
             if (! ok)
                 file.deleteFile();
         }
@@ -280,21 +373,44 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
             else
                 file.deleteFile();
         });
-    });
+    };
+    try
+    {
+        renderThread = std::thread (body);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread, no render: everything the start changed goes back.
+        leaveOfflineRender (savedOutputEnabled);
+        closeModal (renderProgressModal);
+        file.deleteFile();
+        messageBox (juce::MessageBoxIconType::WarningIcon, forScan ? "Render for Scan" : "Export Audio",
+                                                "Could not start the render. Close other programs and try again.");
+    }
+}
+
+void AudioExportCommands::leaveOfflineRender (bool savedOutput)
+{
+    auto& p = ctx.processor();
+    if (restoreInstrument)
+        std::exchange (restoreInstrument, {}) ();
+    if (auto* pluginEditor = ctx.views.synthView.getPluginEditor())
+        pluginEditor->setEnabled (true);
+    p.processorSettings().outputEnabled.store (savedOutput);
+    p.processorSettings().exportRendering.store (false);
+    renderRunning = false;
 }
 
 void AudioExportCommands::finishAudioExport (bool ok, const juce::File& file, double seconds, const juce::String& description,
                                              bool savedOutput, bool forScan, double rangeStartBeat, double tempo, const juce::String& label)
 {
-    juce::ignoreUnused (rangeStartBeat, tempo, label);
     auto& roll = ctx.views.roll;
-    ctx.processor().processorSettings().outputEnabled.store (savedOutput);
-    renderRunning = false;
     waitForRenderThread();
+    leaveOfflineRender (savedOutput);
     ctx.window.repaint();
 
     if (ok && renderPeak < 1.0e-5f)
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Export is silent", silenceText (renderMidiEvents));
+        messageBox (juce::MessageBoxIconType::WarningIcon, "Export is silent", silenceText (renderMidiEvents));
 
     const bool cancelled = renderCancelRequested.load();
     closeModal (renderProgressModal);
@@ -306,15 +422,24 @@ void AudioExportCommands::finishAudioExport (bool ok, const juce::File& file, do
     }
     if (! ok || ! file.existsAsFile())
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, forScan ? "Render for Scan" : "Export Audio",
+        messageBox (juce::MessageBoxIconType::WarningIcon, forScan ? "Render for Scan" : "Export Audio",
                                                 "Failed to render audio. Make sure a synth is loaded and try again.");
         return;
     }
     lastRendered = file;
     if (forScan)
     {
-        // The scan layers of the roll are not built yet: the rendered file stays where it is.
-        roll.showWarning ("Render added to Scan", "Analyzing " + label + "...");
+        // The layer lines up with the beats the render started from; a layer that cannot be added
+        // (the set is full) takes its file with it and says so itself.
+        pianoroll::scanLayers::NewLayer layer;
+        layer.path = file.getFullPathName();
+        layer.name = label;
+        layer.tempo = tempo;
+        layer.anchorBeat = rangeStartBeat;
+        layer.replaceActive = settings.scanReplaceActive;
+        layer.deleteFileOnFailure = true;
+        if (roll.addScanLayer (layer))
+            roll.showWarning ("Render added to Scan", "Analyzing " + label + "...");
         return;
     }
     showResult (file, seconds, description);
@@ -322,25 +447,37 @@ void AudioExportCommands::finishAudioExport (bool ok, const juce::File& file, do
 
 void AudioExportCommands::showResult (const juce::File& file, double seconds, const juce::String& description)
 {
-    struct ResultText : juce::Component
-    {
-        juce::StringArray lines;
-        void paint (juce::Graphics& g) override
-        {
-            g.setColour (juce::Colour (0xFFE2E8F0));
-            for (int i = 0; i < lines.size(); ++i)
-                g.drawText (lines[i], 0, i * 22, getWidth(), 20, juce::Justification::centredLeft, true);
-        }
+    auto panel = std::make_unique<AudioExportResultComp> (file, juce::String (seconds, 1) + "s",
+                                                          juce::String ((double) file.getSize() / 1048576.0, 1) + " MB", description,
+                                                          resultStatistics (renderMidiEvents, renderPeak));
+    panel->onSaveAs = [weak = juce::WeakReference<AudioExportCommands> (this), file] {
+        if (auto* self = weak.get())
+            self->saveAudioAs (file);
     };
-    auto text = std::make_unique<ResultText>();
-    text->lines = { file.getFileName(), juce::String (seconds, 1) + "s   " + juce::String ((double) file.getSize() / 1048576.0, 1) + " MB",
-                    description, resultStatistics (renderMidiEvents, renderPeak) };
-    text->setSize (380, 100);
-    auto modal = std::make_unique<HouseModal> ("Audio rendered", std::move (text), juce::String(), "Close");
+    auto modal = std::make_unique<HouseModal> ("Audio rendered", std::move (panel), juce::String(), "Close");
     modal->onClose = [weak = juce::WeakReference<AudioExportCommands> (this)] (bool) {
         if (auto* self = weak.get())
             self->closeModal (self->renderResultModal);
     };
     showModal (renderResultModal, std::move (modal));
+}
+
+void AudioExportCommands::saveAudioAs (const juce::File& rendered)
+{
+    const juce::String format = rendered.hasFileExtension ("flac") ? "flac" : "wav";
+    platform::FileChooserPresenter::Request request { "Save Audio As", ctx.services.preferences.sketchesFolder(), "*." + format, true, false };
+    ctx.services.fileChoosers.chooseFile (request, [weak = juce::WeakReference<AudioExportCommands> (this), rendered,
+                                                    format] (const juce::File& chosen) {
+        auto* self = weak.get();
+        if (self == nullptr || chosen == juce::File() || chosen.isDirectory())
+            return;
+        self->ctx.services.preferences.setLastBrowseDirectory (chosen);
+        // The copy keeps the render's format whatever the name typed says.
+        const auto target = chosen.getFileExtension() == "." + format ? chosen : chosen.withFileExtension (format);
+        if (platform::writeFileViaTemp (rendered, target))
+            self->ctx.views.roll.showWarning ("Saved " + target.getFileName(), target.getParentDirectory().getFullPathName());
+        else
+            self->ctx.views.roll.showWarning ("Could not save the audio", "Check the folder's permissions and free space");
+    });
 }
 } // namespace glimmerkey::editor

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -25,6 +26,9 @@ public:
     ~AudioExportCommands();
 
     ExportSettings settings;
+    /** Tells the user why a render did not start or failed (an asynchronous message box; tests
+        replace it). */
+    std::function<void (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)> messageBox;
 
     /** Shows the "Export Audio" card; "Render" starts the render. */
     void exportAudioFile();
@@ -38,6 +42,10 @@ public:
     void exportRangeBeats (int choice, double& start, double& end) const;
 
     bool isRendering() const noexcept { return renderRunning; }
+    /** The MIDI events the last finished render played. */
+    int renderedMidiEvents() const noexcept { return renderMidiEvents; }
+    /** The running render's fraction done, 0..1. */
+    float renderProgressValue() const noexcept { return renderProgress.load(); }
     /** The rendered file of the last successful export (tests). */
     const juce::File& lastRenderedFile() const noexcept { return lastRendered; }
     HouseModal* progressModal() const noexcept { return renderProgressModal.get(); }
@@ -45,6 +53,10 @@ public:
     HouseModal* resultModal() const noexcept { return renderResultModal.get(); }
     /** Blocks until the render thread has ended (tests); its result is then posted. */
     void waitForRenderThread();
+
+    /** "SAVE AS..." of the result card: a copy of the rendered file under a chosen name, in the
+        render's format, put in place whole; the roll's banner tells how it went. */
+    void saveAudioAs (const juce::File& rendered);
 
     /** The silence texts and the result statistics. */
     static juce::String silenceText (int midiEvents);
@@ -54,6 +66,10 @@ private:
     void showModal (std::unique_ptr<HouseModal>& slot, std::unique_ptr<HouseModal> modal);
     void closeModal (std::unique_ptr<HouseModal>& slot);
     void showResult (const juce::File& file, double seconds, const juce::String& description);
+    /** Message thread, once the render thread has ended (or never started): the instrument is
+        prepared for live playback again, the processor's offline flag is cleared and its output
+        switch restored, and the hosted plug-in's editor answers again. */
+    void leaveOfflineRender (bool savedOutput);
 
     EditorContext& ctx;
     bool renderRunning = false;
@@ -63,6 +79,8 @@ private:
     float renderPeak = 0.0f;
     bool savedOutputEnabled = true;
     std::thread renderThread;
+    /** Prepares the rendered instrument for live playback again (set while a render runs). */
+    std::function<void()> restoreInstrument;
     std::unique_ptr<HouseModal> renderProgressModal, exportSettingsModal, renderResultModal;
     juce::File lastRendered;
 

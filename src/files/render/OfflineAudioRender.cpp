@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "processor/engine/PlaybackEngine.h"
 #include "processor/engine/PlaybackNotes.h"
+#include "spectral/ScanRenderFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -257,8 +258,11 @@ juce::File OfflineAudioRender::makeExportRenderFile (bool flac, juce::int64 maxA
 
 juce::File OfflineAudioRender::makeScanRenderFile()
 {
-    const auto folder = platform::AppFolders::privateTemporary().getChildFile ("Glimmerkey");
-    folder.createDirectory();
-    return folder.getChildFile ("scan-render-" + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S-") + shortUuid() + ".wav");
+    // The scan layers own these files (they delete them with their layer, and old ones after a
+    // while), so they go where the layers look for renders.
+    const auto folder = spectral::scanRenderFolder();
+    if (! spectral::prepareScanRenderFolder (folder))
+        return {};
+    return folder.getChildFile (spectral::newScanRenderName (juce::Time::getCurrentTime()));
 }
 } // namespace glimmerkey::files

@@ -43,7 +43,8 @@ struct OfflineAudioRender
     /** A new export render file: "Glimmerkey_render_<date>_<time>_<8 hex>.wav" or ".flac". Renders
         in the folder older than `maxAgeMs` are deleted first. */
     static juce::File makeExportRenderFile (bool flac, juce::int64 maxAgeMs = 7LL * 24 * 3600 * 1000);
-    /** A new scan render file: "scan-render-<date>-<time>-<8 hex>.wav". */
+    /** A new scan render file, "scan-render-<date>-<time>-<8 hex>.wav", in the scan layers' own
+        folder of renders; none when that folder cannot be made safely. */
     static juce::File makeScanRenderFile();
 };
 } // namespace glimmerkey::files

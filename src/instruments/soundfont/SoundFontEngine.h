@@ -178,6 +178,7 @@ public:
     bool reserveVoices (int slots);
     int32_t voiceCount() const noexcept { return (int32_t) voices.size(); }
     const std::vector<Voice>& voicePool() const noexcept { return voices; }
+    std::vector<Voice>& voicePool() noexcept { return voices; }
     int32_t channelCount() const noexcept { return (int32_t) channels.size(); }
 
     /** Render thread: the channel, creating the table up to it. Null when memory runs out or the

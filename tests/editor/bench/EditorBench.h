@@ -25,6 +25,22 @@ struct FakeClock : platform::TimeSource
     void advance (int milliseconds) { ms += (std::uint32_t) milliseconds; }
 };
 
+/** Answers every file chooser at once: with `answer` (a default file: as if cancelled), and keeps
+    what was asked. */
+struct ScriptedFileChooser : platform::FileChooserPresenter
+{
+    juce::File answer;
+    Request lastRequest;
+    int requests = 0;
+    void chooseFile (const Request& request, Answer done) override
+    {
+        lastRequest = request;
+        ++requests;
+        if (done)
+            done (answer);
+    }
+};
+
 /** Keeps every toast it is shown. */
 struct RecordingToasts : platform::ToastSink
 {
@@ -76,6 +92,7 @@ public:
     FakeClock& clock() noexcept { return fakeClock; }
     RecordingToasts& toasts() noexcept { return recordedToasts; }
     ComponentBench& input() noexcept { return *componentBench; }
+    ScriptedFileChooser& choosers() noexcept { return fileChoosers; }
     const juce::File& folder() const noexcept { return temp.get(); }
 
     /** Sets the window's size (the layout runs). */
@@ -99,7 +116,7 @@ private:
     TempFolder temp;
     FakeClock fakeClock;
     RecordingToasts recordedToasts;
-    platform::FileChooserPresenter fileChoosers;
+    ScriptedFileChooser fileChoosers;
     platform::JobRegistry jobs;
     juce::AudioProcessor::WrapperType previousWrapper;
     std::unique_ptr<GlimmerkeyAudioProcessor> proc;

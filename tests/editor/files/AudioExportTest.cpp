@@ -1,8 +1,13 @@
 #include "editor/bench/EditorBench.h"
 
+#include "editor/files/AudioExportResultComp.h"
 #include "editor/files/ExportProgressComp.h"
 #include "editor/files/ExportSettingsComp.h"
 #include "files/render/OfflineAudioRender.h"
+#include "hosting/SynthHost.h"
+#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanRenderFiles.h"
+#include "views/synth/HostedPluginEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +23,29 @@ juce::int64 framesBySox (const juce::File& file)
         return -1;
     return soxi.readAllProcessOutput().trim().getLargeIntValue();
 }
+
+/** One two-beat note on the built-in synth, exported at 44.1 kHz over all content (4 bars). */
+editor::AudioExportCommands& oneNoteOnTheSynth (test::EditorBench& bench, double tailSeconds)
+{
+    bench.processor().setInstrumentMode (1);
+    model::NoteData note;
+    note.lengthBeats = 2.0;
+    bench.processor().getMainSequence().addNote (note);
+    auto& audio = bench.parts().files.audio;
+    audio.settings.sampleRate = 44100.0;
+    audio.settings.range = 0;
+    audio.settings.scanRange = 0;
+    audio.settings.tailSeconds = tailSeconds;
+    return audio;
+}
 } // namespace
 
 TEST (AudioExport, RenderingThroughTheBuiltInSynthGivesAFileAndTheResultCard)
 {
     test::EditorBench bench;
     auto& p = bench.processor();
-    p.setInstrumentMode (1);
-    model::NoteData note;
-    note.lengthBeats = 2.0;
-    p.getMainSequence().addNote (note);
-    auto& audio = bench.parts().files.audio;
-    audio.settings.sampleRate = 44100.0;
+    auto& audio = oneNoteOnTheSynth (bench, 0.5);
     audio.settings.bitDepth = 16;
-    audio.settings.range = 0;
-    audio.settings.tailSeconds = 0.5;
 
     audio.startAudioExportRender (false);
     ASSERT_TRUE (audio.isRendering());
@@ -47,6 +60,7 @@ TEST (AudioExport, RenderingThroughTheBuiltInSynthGivesAFileAndTheResultCard)
     EXPECT_TRUE (p.processorSettings().outputEnabled.load());
     EXPECT_EQ (audio.progressModal(), nullptr);
     ASSERT_NE (audio.resultModal(), nullptr);
+    EXPECT_NE (dynamic_cast<editor::AudioExportResultComp*> (audio.resultModal()->getContent()), nullptr);
     const auto file = audio.lastRenderedFile();
     ASSERT_TRUE (file.existsAsFile());
     // 4 bars of 4/4 at 120 bpm plus half a second.
@@ -127,4 +141,92 @@ TEST (AudioExport, SettingsCardEditsTheChoicesInPlace)
 
     std::atomic<float> progress { 0.426f };
     EXPECT_EQ (editor::ExportProgressComp (progress, true).progressText(), "Rendering for Scan - 43%");
+}
+
+TEST (AudioExport, TheRenderPlaysTheCCLanesWithTheProcessorAndThePlugInEditorHeldOff)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    auto& audio = oneNoteOnTheSynth (bench, 0.0);
+    bench.views().synthView.setEditor (std::make_unique<juce::Component>(), "Fake");
+    auto* pluginEditor = bench.views().synthView.getPluginEditor();
+    ASSERT_NE (pluginEditor, nullptr);
+
+    const auto render = [&] {
+        audio.startAudioExportRender (false);
+        EXPECT_TRUE (p.processorSettings().exportRendering.load()); // the audio thread stays out
+        EXPECT_FALSE (pluginEditor->isEnabled());
+        audio.waitForRenderThread();
+        bench.runPostedMessages();
+        EXPECT_FALSE (p.processorSettings().exportRendering.load());
+        EXPECT_TRUE (pluginEditor->isEnabled());
+        return audio.renderedMidiEvents();
+    };
+    const int notesOnly = render();
+    EXPECT_GE (notesOnly, 2);
+
+    // A modulation ramp over the first bar: its values go out during the render as they would live.
+    auto& sequence = p.getMainSequence();
+    const int lane = sequence.addCCLane (1, "Mod");
+    sequence.addCCLanePoint (lane, 0.0, 0.0);
+    sequence.addCCLanePoint (lane, 4.0, 1.0);
+    sequence.publishDirtyCCLanes();
+    EXPECT_GT (render(), notesOnly + 60);
+}
+
+TEST (AudioExport, ARenderWaitsForALoadingSynthAndForRoomAmongTheScanLayers)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    p.setInstrumentMode (1);
+    auto& audio = bench.parts().files.audio;
+    audio.settings.tailSeconds = 0.0;
+
+    juce::StringArray told;
+    audio.messageBox = [&told] (juce::MessageBoxIconType, const juce::String& title, const juce::String& text) { told.add (title + ": " + text); };
+    p.synthHost().loadPending = true;
+    audio.startAudioExportRender (false);
+    EXPECT_FALSE (audio.isRendering());
+    EXPECT_EQ (told, juce::StringArray ("Export Audio: Please wait for the synth to finish loading, then render again."));
+    EXPECT_FALSE (p.processorSettings().exportRendering.load());
+    p.synthHost().loadPending = false;
+
+    for (int i = 0; i < spectral::ScanLayerSet::maxLayers; ++i)
+        p.scanLayers().addLayer ("/nowhere/take" + juce::String (i) + ".wav", {}, 0, false, false);
+    audio.settings.scanReplaceActive = false;
+    audio.startAudioExportRender (true);
+    EXPECT_FALSE (audio.isRendering());
+    EXPECT_EQ (bench.views().roll.currentWarningTitle(), "Scan layers are full");
+    EXPECT_EQ (bench.views().roll.currentWarningDetail(), "Delete one of the 8 layers, then render");
+
+    // Replacing the active layer needs no free place.
+    audio.settings.scanReplaceActive = true;
+    audio.startAudioExportRender (true);
+    EXPECT_TRUE (audio.isRendering());
+    audio.progressModal()->close (false);
+    audio.waitForRenderThread();
+    bench.runPostedMessages();
+    EXPECT_FALSE (audio.isRendering());
+}
+
+TEST (AudioExport, AScanRenderBecomesTheActiveLayerNamedAfterTheInstrument)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    auto& audio = oneNoteOnTheSynth (bench, 0.0);
+
+    audio.startAudioExportRender (true);
+    audio.waitForRenderThread();
+    bench.runPostedMessages();
+
+    const auto file = audio.lastRenderedFile();
+    EXPECT_TRUE (file.isAChildOf (spectral::scanRenderFolder()));
+    ASSERT_EQ (p.scanLayers().layers().size(), 1u);
+    const auto& layer = *p.scanLayers().layers().front();
+    EXPECT_EQ (layer.path, file.getFullPathName());
+    EXPECT_TRUE (layer.name.startsWith ("Synth ")) << layer.name;
+    EXPECT_EQ (p.scanLayers().activeLayerId(), layer.id);
+    EXPECT_EQ (bench.views().roll.currentWarningTitle(), "Render added to Scan");
+    EXPECT_EQ (audio.resultModal(), nullptr); // a scan shows no result card
+    p.scanLayers().clear();
 }

@@ -1,4 +1,5 @@
 #include "files/render/OfflineAudioRender.h"
+#include "spectral/ScanRenderFiles.h"
 #include "platform/AppFolders.h"
 #include "support/TempFolder.h"
 
@@ -275,5 +276,5 @@ TEST_F (OfflineRender, DescriptionsNamesAndOldRenders)
 
     const auto scan = OfflineAudioRender::makeScanRenderFile();
     EXPECT_TRUE (scan.getFileName().startsWith ("scan-render-"));
-    EXPECT_EQ (scan.getParentDirectory().getFileName(), "Glimmerkey");
+    EXPECT_EQ (scan.getParentDirectory(), spectral::scanRenderFolder());
 }
