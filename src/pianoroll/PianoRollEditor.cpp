@@ -468,7 +468,7 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    paintRollFrame (g, rollContext, passes, paintReport);
+    paintRollFrame (g, rollContext, passes, paintReport, paintTimings);
 }
 
 void PianoRollEditor::resized()

@@ -1,6 +1,7 @@
 #include "pianoroll/paint/RollFramePaint.h"
 
 #include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/PaintTimer.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
@@ -9,12 +10,16 @@
 #include "pianoroll/paint/PaintUpkeep.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/paint/RollPaintTimings.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::pianoroll
 {
-void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report)
+void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report,
+                     RollPaintTimings* timings)
 {
+    const PaintTotalTimer total (timings != nullptr ? &timings->totalPeak : nullptr,
+                                 timings != nullptr ? &timings->totalMax : nullptr, timings != nullptr);
     auto& services = context.services;
     g.fillAll (services.themes->background());
     paintUpkeep (context);
@@ -28,6 +33,6 @@ void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPa
     c.scanLayers = services.scanLayers;
     c.nowMs = context.nowMs();
     c.nowHiResMs = juce::Time::getMillisecondCounterHiRes();
-    passes.run (c, nullptr, report, nullptr);
+    passes.run (c, nullptr, report, timings);
 }
 } // namespace glimmerkey::pianoroll

@@ -11,9 +11,12 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 class RollPaintPasses;
+struct RollPaintTimings;
 
 /** One whole frame of the roll: the upkeep paint needs first (timeline growth, caches), then every
     paint pass in order over the roll's current notes, lanes, spelling and scan layers. `report`
-    (may be null) lists the passes that ran. */
-void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report);
+    (may be null) lists the passes that ran; `timings` (may be null) takes each section's and the
+    whole frame's time. */
+void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report,
+                     RollPaintTimings* timings = nullptr);
 } // namespace glimmerkey::pianoroll

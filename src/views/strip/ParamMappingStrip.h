@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** Stand-in for the parameter-mapping strip above the synth view until the instrument views' own
     work replaces this file: it keeps the synth line and the switches the editor shell reads. */
 class ParamMappingStrip : public juce::Component
@@ -19,13 +21,19 @@ public:
     void refreshParamList() { ++paramListRefreshes; }
     int paramListRefreshCount() const noexcept { return paramListRefreshes; }
 
+    /** Raised by the strip's "Check MPE" button. */
+    std::function<void()> onMpeCheck;
+    juce::Button& getCheckMpeButton() noexcept { return checkMpeButton; }
+
     bool detached = false;
     bool automationOn = false;
     bool midiOutputEnabled = true;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    juce::TextButton checkMpeButton { "Check MPE" };
     juce::String name, subtitle;
     int badge = 0, paramListRefreshes = 0;
 
