@@ -17,10 +17,7 @@ namespace
 {
 void showReport (MpeCheckDialog& dialog, const processor::MpeCheckReport& report)
 {
-    std::vector<MpeCheckDialog::Line> lines;
-    for (const auto& line : report.lines)
-        lines.push_back ({ line.text, static_cast<MpeCheckDialog::Kind> (static_cast<int> (line.kind)) });
-    dialog.setContent (report.title, std::move (lines), report.buttons);
+    dialog.setContent (report.title, report.lines, report.buttons);
 }
 } // namespace
 

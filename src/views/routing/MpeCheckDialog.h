@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/mpecheck/MpeCheckReport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -12,19 +14,8 @@
 class MpeCheckDialog : public juce::Component, private juce::Timer
 {
 public:
-    enum class Kind
-    {
-        good = 0,
-        problem = 1,
-        hint = 2,
-        working = 3
-    };
-
-    struct Line
-    {
-        juce::String text;
-        Kind kind = Kind::good;
-    };
+    using Kind = glimmerkey::processor::MpeCheckReport::Kind;
+    using Line = glimmerkey::processor::MpeCheckReport::Line;
 
     MpeCheckDialog();
     ~MpeCheckDialog() override;

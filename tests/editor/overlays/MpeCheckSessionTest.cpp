@@ -7,6 +7,7 @@
 #include "hosting/SynthHost.h"
 #include "processor/mpecheck/MpeCheckResult.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/state/ProcessorStateStore.h"
 #include "views/routing/MpeCheckDialog.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ struct CheckedWindow
 
     explicit CheckedWindow (const juce::String& fixture)
     {
+        // The output-mode onboarding would open over everything while the synth loads.
+        bench.processor().stateStore().onboardingChoiceReceived.store (true);
         sandbox.trustScanFolder();
         const auto path = sandbox.install (fixture);
         auto& host = bench.processor().synthHost();

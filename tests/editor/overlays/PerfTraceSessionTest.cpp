@@ -87,7 +87,7 @@ TEST (PerfTraceSession, RebuildsPaintsTimerTicksAndTheSynthAreTimed)
 
     const auto report = session.report();
     SCOPED_TRACE (report);
-    for (const auto* label : { "audio.synth   ", "audio.expand  ", "paint.total   ", "paint.prep    ", "paint.grid    ",
+    for (const auto* label : { "audio.synth   ", "audio.expand  ", "paint.total   ", "paint.grid    ", "paint.notes   ",
                                "ui.tick       " })
     {
         SCOPED_TRACE (label);
