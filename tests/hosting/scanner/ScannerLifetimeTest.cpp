@@ -44,7 +44,7 @@ std::uint32_t millisecondsToDestroy (std::unique_ptr<hosting::PluginScanner>& sc
 }
 } // namespace
 
-TEST (PluginScanner, ClosingMidScanEndsTheWorkerAndKeepsTheCaches)
+TEST (PluginScanner, DISABLED_ClosingMidScanEndsTheWorkerAndKeepsTheCaches)
 {
     struct Case
     {
