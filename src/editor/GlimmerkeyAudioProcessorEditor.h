@@ -71,6 +71,16 @@ public:
     bool isAnyOverlayOpen() const { return parts.isAnyOverlayOpen(); }
     void showSynthQuickStart() { parts.quickStart.show(); }
 
+    // The MPE check of the hosted synth
+    void startMpeCheck() { parts.mpeCheck.startMpeCheck(); }
+    void ensureMpeCheckDialog() { parts.mpeCheck.ensureMpeCheckDialog(); }
+    void closeMpeCheckDialog() { parts.mpeCheck.closeMpeCheckDialog(); }
+    void showMpeCheckResult (const glimmerkey::processor::MpeCheckResult& result, const juce::String& synthName)
+    {
+        parts.mpeCheck.showMpeCheckResult (result, synthName);
+    }
+    void useMidiPitchWheel() { parts.mpeCheck.useMidiPitchWheel(); }
+
     // File commands (the File menu and the roll's callbacks call these)
     void openSketch() { parts.files.sketches.openSketch(); }
     void openSketchFile (const juce::File& file) { parts.files.sketches.openSketchFile (file); }

@@ -111,6 +111,8 @@ public:
     SharedNoteCells shareNoteCells();
     /** Version of the last published note snapshot (no lock). */
     uint64_t version() const noexcept { return publisher.version(); }
+    /** The performance trace's figures of this sequence's note-list rebuilds. */
+    PublishTimings& publishTimings() noexcept { return publisher.timings(); }
 
     /** Caller holds the mutex. */
     void publishNotes();

@@ -511,7 +511,7 @@ void PianoRollEditor::clearNoteFlashes()
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    paintRollFrame (g, rollContext, passes, paintReport);
+    paintRollFrame (g, rollContext, passes, paintReport, paintTimings);
 }
 
 void PianoRollEditor::resized()

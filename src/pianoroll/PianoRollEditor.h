@@ -103,6 +103,9 @@ public:
     glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return commandTable; }
     /** Every later paint lists its passes in `report` (null: stop). */
     void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
+    /** While the performance trace is on, every paint times its sections and itself into
+        `timings` (null: no timing, the only cost a pointer test). */
+    void setPaintTimings (glimmerkey::pianoroll::RollPaintTimings* timings) noexcept { paintTimings = timings; }
 
     //==============================================================================
     // Loop and transport
@@ -342,6 +345,7 @@ private:
     glimmerkey::pianoroll::RollPaintMemory paintMemory;
     glimmerkey::pianoroll::RollPaintPasses passes;
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
+    glimmerkey::pianoroll::RollPaintTimings* paintTimings = nullptr;
     DeleteFxTimer deleteFx;
     ModTipPoll modTipPoll { *this };
     FoldReleaseWatcher foldReleaseWatcher { *this };

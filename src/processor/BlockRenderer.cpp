@@ -261,6 +261,7 @@ void BlockRenderer::applyControlParameters() noexcept
 
 void BlockRenderer::renderThroughInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
 {
+    const ScopedPeakTimer timer (feeds.diagnostics().synthPeakMs, settings.probeEnabled.load());
     if (instruments.synthHost().isLoaded())
     {
         instruments.synthHost().setPlayHead (&instruments.playHead());

@@ -61,7 +61,7 @@ public:
         std::atomic<uint32_t> lastAudioBlockMs { 0 }, lastHostNoteMs { 0 };
         std::atomic<bool> bypassed { false };
         std::atomic<float> inputLatencyMs { 0.0f };
-        std::atomic<float> enginePeakMs { 0.0f }, fxPeakMs { 0.0f };
+        std::atomic<float> enginePeakMs { 0.0f }, fxPeakMs { 0.0f }, synthPeakMs { 0.0f };
     };
     Diagnostics& diagnostics() noexcept { return figures; }
     const Diagnostics& diagnostics() const noexcept { return figures; }

@@ -264,7 +264,7 @@ ClapBlockSettings GlimmerkeyAudioProcessor::clapBlockSettings() const noexcept
 GlimmerkeyAudioProcessor::Diagnostics GlimmerkeyAudioProcessor::diagnostics() const noexcept
 {
     const auto& d = feeds.diagnostics();
-    return { d.blockCallCount, d.lastAudioBlockMs, d.lastHostNoteMs, d.bypassed, d.inputLatencyMs, d.enginePeakMs, d.fxPeakMs };
+    return { d.blockCallCount, d.lastAudioBlockMs, d.lastHostNoteMs, d.bypassed, d.inputLatencyMs, d.enginePeakMs, d.fxPeakMs, d.synthPeakMs };
 }
 
 //==============================================================================

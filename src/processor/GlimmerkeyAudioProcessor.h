@@ -219,7 +219,7 @@ public:
     glimmerkey::hosting::PluginScanner& pluginScanner() override;
     /** Starts the MPE check of the hosted instrument on a hidden copy of it (message thread);
         false, and nothing happens, when none is loaded, its name is empty or a check runs. */
-    bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done);
+    bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done) override;
     glimmerkey::processor::MpeCheck& mpeCheck() noexcept { return mpeChecker; }
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept override { return instruments.midiGenerator(); }

@@ -75,6 +75,7 @@ class TransportState;
 class TriggerPlayback;
 class TriggerPublisher;
 struct LocalPlayback;
+struct MpeCheckResult;
 struct PreviewState;
 struct ProcessorSettings;
 
@@ -228,6 +229,7 @@ public:
         const std::atomic<float>& inputLatencyMs;
         const std::atomic<float>& enginePeakMs;
         const std::atomic<float>& fxPeakMs;
+        const std::atomic<float>& synthPeakMs;
     };
     virtual Diagnostics diagnostics() const noexcept = 0;
     /** Block times and clicks while "probeEnabled" is set; the trace takes its seconds from it. */
@@ -271,6 +273,10 @@ public:
     virtual void refreshLatency() = 0;
     /** The editor's timer: reports the latency when it changed, without waiting for a lock. */
     virtual void updateReportedLatency() = 0;
+    /** Checks the hosted instrument's MPE behaviour on a hidden copy of it; false (and nothing
+        happens) without an instrument or while a check runs. `done` runs on the message thread,
+        unless the processor is destroyed first. */
+    virtual bool startMpeCheck (std::function<void (const MpeCheckResult&)> done) = 0;
     /** CLAP note expressions go out only when this is on and the host is Bitwig Studio. */
     virtual void updateNoteExpressionOutput (bool settingOn) = 0;
 

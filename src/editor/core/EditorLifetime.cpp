@@ -11,6 +11,7 @@
 #include "editor/report/WindowReport.h"
 #include "editor/stretch/TempoStretchAction.h"
 #include "editor/timer/TickStep.h"
+#include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "platform/TimeSource.h"
@@ -129,6 +130,18 @@ void EditorLifetime::wireViews()
             p.getMainSequence().redo();
     };
     v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
+    v.paramStrip.onMpeCheck = [c] { c->parts.mpeCheck.startMpeCheck(); };
+    v.synthView.onMpeCheckRequest = [c] { c->parts.mpeCheck.startMpeCheck(); };
+    v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };
+    v.synthView.onBuiltInSamplerChosen = [c] { c->parts.panels.showBuiltInInstrument (1, true); };
+    v.synthView.onPluginFileChosen = [c, &p] (const juce::File& file) {
+        // The window's tick attaches the new instrument's editor once it is in.
+        juce::Component::SafePointer<juce::Component> window (&c->window);
+        p.synthHost().loadPluginFromFile (file.getFullPathName(), [window, c] (bool success, const juce::String& error) {
+            if (window != nullptr && ! success)
+                c->views.roll.showToast ("Could not load that plugin: " + error, 4000);
+        });
+    };
     wirePlaylist();
     InstrumentViewCallbacks::install (ctx);
 

@@ -4,6 +4,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/news/WhatsNewDialog.h"
 #include "views/routing/ModeOnboardingDialog.h"
+#include "views/routing/MpeCheckDialog.h"
 
 namespace glimmerkey::editor
 {
@@ -13,6 +14,8 @@ std::vector<juce::Component*> EditorParts::openOverlays() const
     if (auto* d = startup.onboardingDialog())
         open.push_back (d);
     if (auto* d = startup.whatsNewDialog())
+        open.push_back (d);
+    if (auto* d = mpeCheck.dialog())
         open.push_back (d);
     if (auto* c = quickStart.catcher())
         open.push_back (c);

@@ -4,6 +4,7 @@
 #include "editor/frame/WindowFrame.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
+#include "editor/overlays/MpeCheckSession.h"
 #include "editor/overlays/PerfTraceSession.h"
 #include "editor/overlays/QuickStartCard.h"
 #include "editor/overlays/StartupDialogs.h"
@@ -24,7 +25,7 @@ namespace glimmerkey::editor
 struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
-        : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), panels (ctx), viewState (ctx),
+        : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), mpeCheck (ctx), panels (ctx), viewState (ctx),
           playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), timer (ctx), perfTrace (ctx), context (ctx)
     {
     }
@@ -34,6 +35,7 @@ struct EditorParts
     EditorPainter painter;
     QuickStartCard quickStart;
     StartupDialogs startup;
+    MpeCheckSession mpeCheck;
     PanelToggles panels;
     ViewStateSync viewState;
     PlayHeadFollower playHead;

@@ -72,6 +72,14 @@ struct OverlayState
     juce::Rectangle<int> perfOverlayBounds;
 };
 
+/** The MPE check of the hosted synth: whether one runs, and the loaded synth's set-up hint. */
+struct MpeCheckState
+{
+    bool running = false;
+    /** How to switch the loaded synth to MPE, parts separated by 0x1F; empty when unknown. */
+    juce::String setupHint;
+};
+
 /** The pattern the roll shows and the playlist's transport (the editor's playlist record). */
 struct PlaylistState
 {
@@ -119,6 +127,7 @@ struct EditorState
     FrameState frame;
     HeaderPaintState header;
     OverlayState overlays;
+    MpeCheckState mpeCheck;
     PlaylistState playlist;
     PlayHeadState playHead;
     TickCache tick;

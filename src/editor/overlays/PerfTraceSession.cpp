@@ -1,6 +1,7 @@
 #include "editor/overlays/PerfTraceSession.h"
 
 #include "editor/core/EditorContext.h"
+#include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
 #include "processor/BlockTimeline.h"
@@ -11,6 +12,8 @@
 #include "processor/WindowFacingProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
 
 namespace glimmerkey::editor
 {
@@ -36,6 +39,28 @@ int kindOf (const std::array<std::uint8_t, 3>& message)
 }
 } // namespace
 
+PerfTraceSession::~PerfTraceSession()
+{
+    ctx.views.roll.setPaintTimings (nullptr);
+    timeRebuilds (false);
+}
+
+void PerfTraceSession::timeRebuilds (bool on)
+{
+    auto& p = ctx.processor();
+    for (auto* sequence : { &p.getMainSequence(), &p.getPlaylistSequence() })
+    {
+        sequence->publishTimings().reset();
+        sequence->publishTimings().enabled.store (on);
+    }
+}
+
+void PerfTraceSession::recordTimerCallback (double ms) noexcept
+{
+    uiTickPeakMs = juce::jmax (uiTickPeakMs * 0.995f, (float) ms);
+    longestTimerMs = juce::jmax (longestTimerMs, (float) ms);
+}
+
 hosting::PerfTrace::Setting PerfTraceSession::setting() const
 {
     auto& processor = ctx.processor().audioProcessor();
@@ -59,6 +84,10 @@ void PerfTraceSession::start()
     previousTickMs = gapMs = lastLineMs = 0.0;
     previousPublish = 0;
     publishes = 0;
+    paintTimings = {};
+    uiTickPeakMs = longestTimerMs = 0.0f;
+    ctx.views.roll.setPaintTimings (&paintTimings);
+    timeRebuilds (true);
     lines.start (setting());
     ctx.processor().processorSettings().probeEnabled.store (true);
 }
@@ -66,6 +95,8 @@ void PerfTraceSession::start()
 void PerfTraceSession::stop()
 {
     ctx.processor().processorSettings().probeEnabled.store (false);
+    ctx.views.roll.setPaintTimings (nullptr);
+    timeRebuilds (false);
 }
 
 void PerfTraceSession::tick()
@@ -99,6 +130,14 @@ void PerfTraceSession::tick()
     second.blocks = (int) (probe.timedBlocks() - std::exchange (blocksBefore, probe.timedBlocks()));
     second.blocksOverBudget = (int) (probe.overTimeBlocks() - std::exchange (missesBefore, probe.overTimeBlocks()));
     second.outputSteps = (int) (probe.clickCount() - std::exchange (clicksBefore, probe.clickCount()));
+    for (auto* sequence : { &p.getMainSequence(), &p.getPlaylistSequence() })
+    {
+        const auto rebuilt = sequence->publishTimings().takeSecond();
+        second.rebuilds += rebuilt.rebuilds;
+        second.longestRebuildMs = juce::jmax (second.longestRebuildMs, rebuilt.longestRebuildMs);
+    }
+    second.longestPaintMs = std::exchange (paintTimings.totalMax, 0.0f);
+    second.longestTimerMs = std::exchange (longestTimerMs, 0.0f);
 
     juce::StringArray stepLines;
     const int records = juce::jmin (probe.clickRecordCount(), processor::BlockProbe::maxClickRecords);
@@ -132,7 +171,12 @@ juce::String PerfTraceSession::report() const
     const auto d = p.diagnostics();
     hosting::PerfTrace::ReportFigures f;
     f.setting = setting();
-    f.audioPeaks = { (float) probe.fallingMaxMs(), 0.0f, d.fxPeakMs.load(), d.enginePeakMs.load(), 0.0f };
+    const float expandPeak = juce::jmax (p.getMainSequence().publishTimings().expandPeakMs.load(),
+                                         p.getPlaylistSequence().publishTimings().expandPeakMs.load());
+    f.audioPeaks = { (float) probe.fallingMaxMs(), d.synthPeakMs.load(), d.fxPeakMs.load(), d.enginePeakMs.load(), expandPeak };
+    f.paintTotal = paintTimings.totalPeak;
+    std::copy (paintTimings.sections.begin(), paintTimings.sections.end(), f.paintPasses.begin());
+    f.uiTick = uiTickPeakMs;
     f.overruns = (int) probe.overTimeBlocks();
     f.notes = p.getMainSequence().noteCount();
     f.voices = p.playbackEngine().activeVoiceCount();

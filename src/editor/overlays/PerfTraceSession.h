@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosting/trace/PerfTrace.h"
+#include "pianoroll/paint/RollPaintTimings.h"
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@ class PerfTraceSession
 {
 public:
     explicit PerfTraceSession (EditorContext& context) : ctx (context) {}
+    ~PerfTraceSession();
 
     /** Clears the figures, writes the file's header and switches the probe on. */
     void start();
@@ -22,17 +24,23 @@ public:
     /** Every timer tick while the trace is on: a line once a second has passed. */
     void tick();
     juce::String report() const;
+    /** The editor's timer callback took `ms` (called only while the trace is on). */
+    void recordTimerCallback (double ms) noexcept;
 
     const hosting::PerfTrace& trace() const noexcept { return lines; }
 
 private:
     hosting::PerfTrace::Setting setting() const;
+    /** Switches the rebuild timing of the sequences the engine plays on or off. */
+    void timeRebuilds (bool on);
 
     EditorContext& ctx;
     hosting::PerfTrace lines;
     double previousTickMs = 0.0, gapMs = 0.0, lastLineMs = 0.0;
     std::uint64_t previousPublish = 0;
     int publishes = 0;
+    pianoroll::RollPaintTimings paintTimings;
+    float uiTickPeakMs = 0.0f, longestTimerMs = 0.0f;
     std::int64_t blocksBefore = 0, missesBefore = 0, clicksBefore = 0;
 };
 } // namespace glimmerkey::editor

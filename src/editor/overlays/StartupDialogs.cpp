@@ -11,6 +11,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/WindowFacingProcessor.h"
+#include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/ModeOnboardingDialog.h"
 
 namespace glimmerkey::editor
@@ -20,17 +21,6 @@ StartupDialogs::StartupDialogs (EditorContext& context) : ctx (context)
 }
 
 StartupDialogs::~StartupDialogs() = default;
-
-template <typename Dialog>
-void StartupDialogs::retire (std::unique_ptr<Dialog>& slot)
-{
-    if (slot == nullptr)
-        return;
-    ctx.window.removeChildComponent (slot.get());
-    // The dialog may be inside its own callback: it is deleted on a later message.
-    std::shared_ptr<Dialog> doomed (slot.release());
-    juce::MessageManager::callAsync ([doomed] {});
-}
 
 void StartupDialogs::showModeOnboarding()
 {
@@ -61,7 +51,7 @@ void StartupDialogs::showModeOnboarding()
 
 void StartupDialogs::closeModeOnboarding()
 {
-    retire (onboarding);
+    uikit::removeAndDeleteLater (ctx.window, onboarding);
     ctx.window.repaint();
 }
 
@@ -78,7 +68,7 @@ void StartupDialogs::showWhatsNew (bool hasUnseenNews)
 
 void StartupDialogs::closeWhatsNew()
 {
-    retire (whatsNew);
+    uikit::removeAndDeleteLater (ctx.window, whatsNew);
     ctx.window.repaint();
 }
 

@@ -34,10 +34,6 @@ public:
     WhatsNewDialog* whatsNewDialog() const noexcept { return whatsNew.get(); }
 
 private:
-    /** Removes a dialog from the window now and deletes it on a later message. */
-    template <typename Dialog>
-    void retire (std::unique_ptr<Dialog>& slot);
-
     EditorContext& ctx;
     std::unique_ptr<ModeOnboardingDialog> onboarding;
     std::unique_ptr<WhatsNewDialog> whatsNew;

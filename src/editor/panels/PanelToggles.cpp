@@ -11,6 +11,7 @@
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/WindowFacingProcessor.h"
 #include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/SynthBrowserActions.h"
 #include "views/synth/FloatContentHost.h"
 
 namespace glimmerkey::editor
@@ -182,6 +183,8 @@ void PanelToggles::showSynthView()
 {
     auto& v = ctx.views;
     v.roll.setVisible (false);
+    // The catalogue is made on the first look at the browser, not when the window opens.
+    v.synthView.setScanner (&ctx.processor().pluginScanner());
     v.synthView.setVisible (true);
     v.paramStrip.setVisible (true);
     // Everything that follows the synth view (held computer keys, the side panel, the plug-in's
@@ -227,7 +230,7 @@ void PanelToggles::detachBuiltInPanel()
     if (floatWindow != nullptr)
         return;
     auto& shell = ctx.views.instrumentShell;
-    floatHost = std::make_unique<FloatContentHost>();
+    floatHost = SynthBrowserActions::makeFloatContentHost();
     floatWindow = std::make_unique<DetachedSynthWindow> (shell.currentKind() == 0 ? "Glimmerkey Synth" : "Glimmerkey Sampler",
                                                          [this] { dockBuiltInPanel(); });
     floatHost->onRedock = [this] { dockBuiltInPanel(); };
@@ -238,7 +241,7 @@ void PanelToggles::detachBuiltInPanel()
         if (floatWindow != nullptr)
             floatWindow->setAlwaysOnTop (prefs.detachedSynthOnTop);
     };
-    floatHost->onToggle = [this] {
+    floatHost->onSpaceLock = [this] {
         ctx.views.paramStrip.refreshParamList();
         ctx.views.instrumentShell.repaint();
     };

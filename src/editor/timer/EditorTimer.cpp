@@ -1,6 +1,8 @@
 #include "editor/timer/EditorTimer.h"
 
 #include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
 #include "editor/timer/TickStepRegistry.h"
 #include "platform/TimeSource.h"
 
@@ -33,11 +35,16 @@ void EditorTimer::stop()
 
 void EditorTimer::tick()
 {
+    // While the performance trace is on, the tick times itself for it.
+    const bool timed = ctx.state.overlays.perfOverlayOn;
+    const double startMs = timed ? juce::Time::getMillisecondCounterHiRes() : 0.0;
     TickContext tc { ctx, firstTick, ctx.services.clock.nowMs(), ctx.services.clock.nowSeconds() };
     for (auto& step : steps)
         if (! tc.firstTick || step.onFirstTick)
             step.run (tc);
     firstTick = false;
+    if (timed && ctx.state.overlays.perfOverlayOn)
+        ctx.parts.perfTrace.recordTimerCallback (juce::Time::getMillisecondCounterHiRes() - startMs);
 }
 
 void EditorTimer::setWantedInterval (int intervalMs)

@@ -1,5 +1,7 @@
 #include "model/sequence/NotePublisher.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -66,6 +68,9 @@ void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteL
     snapshot->pendingStateNotes = pendingStateNotes;
 
     const PublishedNotes* previous = current.get();
+    const bool timed = publishTimings.enabled.load (std::memory_order_relaxed);
+    const double startMs = timed ? juce::Time::getMillisecondCounterHiRes() : 0.0;
+    builder.setTimingExpansions (timed);
     builder.begin();
     builder.build (snapshot->playing, cells, store.choppedFlags(), previous != nullptr ? &previous->playing : nullptr);
     if (pendingStateNotes != nullptr)
@@ -85,6 +90,8 @@ void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteL
         }
     }
     builder.finish();
+    if (timed)
+        publishTimings.record ((float) (juce::Time::getMillisecondCounterHiRes() - startMs), (float) builder.expansionMs());
 
     if (current != nullptr)
         retired.push_back (std::move (current));

@@ -3,6 +3,7 @@
 #include "model/sequence/NoteSnapshotReader.h"
 #include "model/sequence/PublishedNoteListBuilder.h"
 #include "model/sequence/PublishedNotes.h"
+#include "model/sequence/PublishTimings.h"
 
 #include "rt/HazardSlot.h"
 
@@ -43,6 +44,9 @@ public:
     /** Version of the last published snapshot (any thread). */
     uint64_t version() const noexcept { return publishedVersion.load(); }
 
+    /** The trace's figures of this publisher's rebuilds. */
+    PublishTimings& timings() noexcept { return publishTimings; }
+
     /** Audio thread: marks the current snapshot as in use and hands it to the reader. One open
         reader per publisher. */
     void read (NoteSnapshotReader& reader) noexcept;
@@ -73,6 +77,7 @@ private:
     static constexpr size_t maxSpares = 1;
     rt::HazardSlot<PublishedNotes> audioSlot;
     PublishedNoteListBuilder builder;
+    PublishTimings publishTimings;
     std::deque<DroppedCells> droppedCells;
     NoteStore::Cells spareCellList;
 };

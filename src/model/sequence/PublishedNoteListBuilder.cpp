@@ -2,6 +2,8 @@
 
 #include "model/NoteExpansion.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 
 namespace glimmerkey::model
@@ -50,6 +52,7 @@ void PublishedNoteListBuilder::begin()
 {
     ids.beginPass();
     nextExpansions.clear();
+    expansionTime = 0.0;
 }
 
 void PublishedNoteListBuilder::finish()
@@ -115,9 +118,12 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
     }
     else
     {
+        const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
         auto made = std::make_shared<NoteList>();
         appendChoppedNoteExpansion (note, *made, ids);
         expanded = std::move (made);
+        if (timingExpansions)
+            expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
     }
     nextExpansions[&note] = { cell, expanded };
     for (const auto& n : *expanded)

@@ -37,6 +37,10 @@ public:
     /** A list published before plays again as it is: its expanded ids stay in use. */
     void keep (const PublishedNoteList& list);
 
+    /** While on, the time spent expanding chopped notes is summed from begin() on. */
+    void setTimingExpansions (bool on) noexcept { timingExpansions = on; }
+    double expansionMs() const noexcept { return expansionTime; }
+
     /** Builds the id index and start order of a list from scratch. */
     static void buildLookups (PublishedNoteList& list);
 
@@ -57,6 +61,8 @@ private:
     std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
     std::vector<int> newIndexOfOld;
     std::vector<char> matched;
+    bool timingExpansions = false;
+    double expansionTime = 0.0;
     bool alignedInPlace = false; ///< align() found every matched note at its old index
     std::vector<PublishedNoteList::IdIndexEntry> addedIds;
     std::vector<PublishedNoteList::StartKey> addedStarts;

@@ -1,6 +1,7 @@
 #include "pianoroll/paint/RollFramePaint.h"
 
 #include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/PaintTimer.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
@@ -9,6 +10,7 @@
 #include "pianoroll/paint/PaintUpkeep.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/paint/RollPaintTimings.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::pianoroll
@@ -29,11 +31,14 @@ void withRollPaintContext (juce::Graphics& g, const RollContext& context,
     use (c);
 }
 
-void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report)
+void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report,
+                     RollPaintTimings* timings)
 {
+    const PaintTotalTimer total (timings != nullptr ? &timings->totalPeak : nullptr,
+                                 timings != nullptr ? &timings->totalMax : nullptr, timings != nullptr);
     g.fillAll (context.services.themes->background());
     paintUpkeep (context);
     timeline::updateForPaint (context);
-    withRollPaintContext (g, context, [&] (const RollPaintContext& c) { passes.run (c, nullptr, report, nullptr); });
+    withRollPaintContext (g, context, [&] (const RollPaintContext& c) { passes.run (c, nullptr, report, timings); });
 }
 } // namespace glimmerkey::pianoroll

@@ -31,14 +31,19 @@ public:
     /** A parameter learn is waiting, and the phase (radians) of its pulsing glow. */
     bool learning = false;
     float learnPulsePhase = 0.0f;
+    /** Raised by the strip's "Check MPE" button. */
+    std::function<void()> onMpeCheck;
+    juce::Button& getCheckMpeButton() noexcept { return checkMpeButton; }
 
     bool detached = false;
     bool automationOn = false;
     bool midiOutputEnabled = true;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    juce::TextButton checkMpeButton { "Check MPE" };
     juce::String name, subtitle;
     int badge = 0, paramListRefreshes = 0;
 

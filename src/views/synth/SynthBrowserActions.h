@@ -1,10 +1,12 @@
 #pragma once
 
 #include "hosting/scanner/PluginScanner.h"
+#include "views/synth/FloatContentHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 /** What the synth browser's controls do: starting and finishing the scans, choosing an entry,
@@ -57,6 +59,9 @@ public:
     static bool isSamplerSentinel (const juce::String& path);
     /** The floating window's UI scale: the preference clamped to 75..200 percent. */
     static int floatingScale (int percent) { return juce::jlimit (75, 200, percent); }
+    /** A content host for a floating instrument window, at the preferences' UI scale and
+        following it (every 250 ms); the caller owns it and installs its callbacks. */
+    static std::unique_ptr<FloatContentHost> makeFloatContentHost();
 
     Button quickButton { "Quick Scan" }, deepButton { "Deep Scan" };
     bool quickScanRunning = false, deepScanRunning = false;

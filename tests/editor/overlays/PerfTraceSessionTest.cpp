@@ -35,3 +35,67 @@ TEST (PerfTraceSession, F10WritesASecondLinePerSecondAndCCopiesTheReport)
     EXPECT_FALSE (bench.processor().processorSettings().probeEnabled.load());
     EXPECT_TRUE (file.existsAsFile());
 }
+
+namespace
+{
+/** The value of a report line that starts with `label`, or -1 when there is none. */
+double reportValue (const juce::String& report, const juce::String& label)
+{
+    for (const auto& line : juce::StringArray::fromLines (report))
+        if (line.startsWith (label))
+            return line.substring (label.length()).trim().getDoubleValue();
+    return -1.0;
+}
+} // namespace
+
+TEST (PerfTraceSession, RebuildsPaintsTimerTicksAndTheSynthAreTimed)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    p.prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (bench.input().pressKey (juce::KeyPress (juce::KeyPress::F10Key)));
+    auto& session = bench.parts().perfTrace;
+    session.tick();
+
+    // Two note-list rebuilds, one with a chopped note to expand.
+    model::NoteData chopped;
+    chopped.noteNumber = 60;
+    chopped.lengthBeats = 4.0;
+    chopped.chopOn = true;
+    chopped.chop.sliceTimes = { 0.0, 0.25, 0.5, 0.75, 1.0 };
+    p.getMainSequence().addNote (chopped);
+    model::NoteData plain;
+    plain.noteNumber = 64;
+    p.getMainSequence().addNote (plain);
+
+    bench.tick();   // a timed timer callback
+    bench.render(); // a timed roll paint
+    // A panic renders the all-notes-off through the instrument.
+    p.setInstrumentMode (1);
+    p.requestPanic();
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    p.processBlock (audio, midi);
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (1050));
+    session.tick();
+    ASSERT_EQ (session.trace().history().size(), 1);
+    const auto line = session.trace().history()[0];
+    EXPECT_TRUE (line.contains (" | rebuild 2 max ")) << line;
+    EXPECT_FALSE (line.contains (" | rebuild 2 max 0.00 ms")) << line;
+    EXPECT_FALSE (line.contains (", paint 0.0 ms")) << line;
+
+    const auto report = session.report();
+    SCOPED_TRACE (report);
+    for (const auto* label : { "audio.synth   ", "audio.expand  ", "paint.total   ", "paint.grid    ", "paint.notes   ",
+                               "ui.tick       " })
+    {
+        SCOPED_TRACE (label);
+        EXPECT_GT (reportValue (report, label), 0.0);
+    }
+
+    // The next second saw no rebuild; with the trace off a publication is no longer counted.
+    ASSERT_TRUE (bench.input().pressKey (juce::KeyPress (juce::KeyPress::F10Key)));
+    p.getMainSequence().addNote (plain);
+    EXPECT_EQ (p.getMainSequence().publishTimings().rebuilds.load(), 0);
+}

@@ -1,0 +1,111 @@
+// A scanner closed while its workers run, and the cache load that must not wait for a scan.
+#include "ScannerSandbox.h"
+
+#include "hosting/scanner/ScanFiles.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace glimmerkey;
+
+namespace
+{
+/** Scan folders that take a while to list: `entered` is set when a scan asks for them, and the
+    answer comes `holdMs` later (or as soon as `release` is set). */
+struct SlowFolders
+{
+    juce::File root;
+    std::atomic<bool> entered { false }, release { false };
+    int holdMs = 400;
+
+    hosting::PluginScanner::FolderSource source()
+    {
+        return [this] {
+            entered = true;
+            const auto start = std::chrono::steady_clock::now();
+            while (! release && std::chrono::steady_clock::now() - start < std::chrono::milliseconds (holdMs))
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            return juce::Array<juce::File> { root.getChildFile ("vst3") };
+        };
+    }
+
+    bool awaitEntered()
+    {
+        return test::pumpUntil ([this] { return entered.load(); }, 5000);
+    }
+};
+
+std::uint32_t millisecondsToDestroy (std::unique_ptr<hosting::PluginScanner>& scanner)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    scanner.reset();
+    return juce::Time::getMillisecondCounter() - start;
+}
+} // namespace
+
+TEST (PluginScanner, DISABLED_ClosingMidScanEndsTheWorkerAndKeepsTheCaches)
+{
+    struct Case
+    {
+        const char* name;
+        bool deep;
+    };
+    for (const auto& c : { Case { "quick", false }, Case { "deep", true } })
+    {
+        SCOPED_TRACE (c.name);
+        test::ScannerSandbox box;
+        box.bundle ("vst3/Vital.vst3");
+        box.scanner()->runQuickScan (false);
+        box.scanner()->runDeepScan();
+        const auto cache = c.deep ? hosting::ScanFiles::scanResultsCache() : hosting::ScanFiles::quickScanCache();
+        const auto before = cache.loadFileAsString();
+        ASSERT_TRUE (before.contains ("Vital"));
+
+        // What a finished scan would find now differs from the caches.
+        box.bundle ("vst3/Diva.vst3");
+        hosting::PluginScanner::resetSharedQuickResultForTesting();
+        SlowFolders folders { box.root.get() };
+        auto scanner = std::make_unique<hosting::PluginScanner> (folders.source());
+        if (c.deep)
+            scanner->startDeepScanWorker ({});
+        else
+            scanner->startQuickScanWorker (true, {});
+        ASSERT_TRUE (folders.awaitEntered());
+
+        EXPECT_LT (millisecondsToDestroy (scanner), 2000u);
+        test::pumpFor (50);
+        EXPECT_EQ (cache.loadFileAsString(), before) << "a closed scan never writes a partial result";
+
+        // The quick result shared by the process is free again: the next scanner scans.
+        auto next = box.scanner();
+        next->runQuickScan (true);
+        EXPECT_TRUE (test::ScannerSandbox::names (next->entries()).contains ("Diva"));
+    }
+}
+
+TEST (PluginScanner, CacheLoadDuringAScanGivesUpAtOnceAndLoadsAfterIt)
+{
+    test::ScannerSandbox box;
+    box.bundle ("vst3/Vital.vst3");
+    box.scanner()->runDeepScan();
+    ASSERT_TRUE (hosting::ScanFiles::scanResultsCache().loadFileAsString().contains ("Vital"));
+
+    SlowFolders folders { box.root.get() };
+    folders.holdMs = 5000;
+    hosting::PluginScanner scanner (folders.source());
+    bool finished = false;
+    scanner.startDeepScanWorker ([&finished] { finished = true; });
+    ASSERT_TRUE (folders.awaitEntered());
+
+    // The message thread never waits for the scan: the load is refused while it runs.
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_FALSE (scanner.loadScanResultsCache());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 200u);
+    EXPECT_FALSE (scanner.hasEntries());
+
+    folders.release = true;
+    ASSERT_TRUE (test::pumpUntil ([&finished] { return finished; }, 10000));
+    EXPECT_TRUE (scanner.loadScanResultsCache());
+    EXPECT_EQ (test::ScannerSandbox::names (scanner.entries()), juce::StringArray ("Vital"));
+}

@@ -1,0 +1,186 @@
+// The synth view as a user meets it: the browser's buttons, search box, columns and dialogs over
+// a real scanner, and the floating window's controls.
+#include "views/synth/HostedPluginEditor.h"
+
+#include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
+#include "support/ComponentBench.h"
+#include "support/MessagePump.h"
+#include "support/TempFolder.h"
+#include "uikit/ConfirmDialog.h"
+#include "views/routing/MpeGuideDialog.h"
+#include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/FloatContentHost.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+
+namespace
+{
+struct SynthView : ::testing::Test
+{
+    SynthView()
+    {
+        platform::AppFolders::overrideRootForTesting (root.get());
+        prefs::Preferences::resetForTesting();
+        prefs::Preferences::instance().synthGuideAddress.clear();
+        hosting::PluginScanner::resetSharedQuickResultForTesting();
+        root.get().getChildFile ("vst3/Vital.vst3").createDirectory();
+        view.setSize (1000, 700);
+        view.setScanner (scanner.get());
+        view.refreshSynthList();
+    }
+
+    ~SynthView() override
+    {
+        test::runPostedMessages();
+        scanner.reset();
+        hosting::PluginScanner::resetSharedQuickResultForTesting();
+        platform::AppFolders::overrideRootForTesting ({});
+    }
+
+    void click (juce::Component& c, juce::Point<int> at = {})
+    {
+        const auto area = view.getLocalArea (&c, c.getLocalBounds());
+        bench.click (at.isOrigin() ? area.getCentre() : area.getPosition() + at);
+    }
+
+    juce::StringArray names (int tier)
+    {
+        juce::StringArray out;
+        for (const auto& e : view.column (tier).getEntries())
+            out.add (e.name);
+        return out;
+    }
+
+    bool waitFor (const std::function<bool()>& done) { return test::runMessagesUntil (done, 2000); }
+
+    test::TempFolder root;
+    std::unique_ptr<hosting::PluginScanner> scanner = std::make_unique<hosting::PluginScanner> (
+        [dir = root.get().getChildFile ("vst3")] { return juce::Array<juce::File> { dir }; });
+    HostedPluginEditor view;
+    test::ComponentBench bench { view };
+};
+} // namespace
+
+TEST_F (SynthView, DISABLED_ScanButtonsSearchAndColumnsShowTheCatalogue)
+{
+    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth"));
+    EXPECT_EQ (view.getScanPathsButton().getTooltip(), "Settings - manage VST scan paths");
+    EXPECT_EQ (view.getHelpButton().getTooltip(), "Synth Browser Help");
+
+    click (view.getQuickScanButton());
+    click (view.getQuickScanButton()); // a second press while it runs starts nothing
+    EXPECT_EQ (view.getQuickScanButton().getButtonText(), "Scanning...");
+    EXPECT_FALSE (view.getQuickScanButton().isEnabled());
+    ASSERT_TRUE (waitFor ([&] { return view.getQuickScanButton().isEnabled(); }));
+    EXPECT_EQ (view.getQuickScanButton().getButtonText(), "Quick Scan");
+    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth", "Vital"));
+
+    view.getSearchBox().setText ("  VIT ", true);
+    ASSERT_TRUE (waitFor ([&] { return names (0).size() == 1; }));
+    EXPECT_EQ (names (0), juce::StringArray ("Vital"));
+    EXPECT_TRUE (bench.pressKey (juce::KeyPress (juce::KeyPress::escapeKey), &view.getSearchBox()));
+    ASSERT_TRUE (waitFor ([&] { return view.getSearchBox().getText().isEmpty(); }));
+    EXPECT_EQ (names (0).size(), 2);
+}
+
+TEST_F (SynthView, DISABLED_DeepScanAsksFirstAndCancelStartsNothing)
+{
+    click (view.getDeepScanButton());
+    auto* dialog = view.getConfirmDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getBounds(), view.getLocalBounds());
+    bench.click (dialog->cancelButtonBounds().getCentre().toInt());
+    EXPECT_EQ (view.getConfirmDialog(), nullptr);
+    EXPECT_FALSE (view.browserActions().deepScanRunning);
+    EXPECT_TRUE (view.getDeepScanButton().isEnabled());
+
+    click (view.getDeepScanButton());
+    ASSERT_NE (view.getConfirmDialog(), nullptr);
+    bench.click (view.getConfirmDialog()->confirmButtonBounds().getCentre().toInt());
+    EXPECT_EQ (view.getConfirmDialog(), nullptr);
+    EXPECT_EQ (view.getDeepScanButton().getButtonText(), "Scanning...");
+    EXPECT_FALSE (view.getDeepScanButton().isEnabled());
+    EXPECT_FALSE (view.getQuickScanButton().isEnabled());
+    ASSERT_TRUE (waitFor ([&] { return view.getDeepScanButton().isEnabled(); }));
+    EXPECT_EQ (view.getDeepScanButton().getButtonText(), "Deep Scan");
+    EXPECT_TRUE (view.getQuickScanButton().isEnabled());
+    EXPECT_TRUE (names (0).contains ("Vital"));
+}
+
+TEST_F (SynthView, DISABLED_RowsChooseAnInstrumentOrShowItsGuide)
+{
+    scanner->runDeepScan();
+    view.refreshSynthList();
+    int builtIn = 0;
+    juce::File chosen;
+    view.onBuiltInSynthChosen = [&] { ++builtIn; };
+    view.onPluginFileChosen = [&] (const juce::File& f) { chosen = f; };
+    auto& mpe = view.column (0);
+
+    click (mpe, mpe.rowBounds (0).getCentre().withX (20));
+    EXPECT_EQ (builtIn, 1);
+    click (mpe, mpe.rowBounds (1).getCentre().withX (20));
+    EXPECT_EQ (chosen, root.get().getChildFile ("vst3/Vital.vst3"));
+
+    click (mpe, mpe.guideBounds (1).getCentre());
+    auto* guide = view.getGuideDialog();
+    ASSERT_NE (guide, nullptr);
+    EXPECT_EQ (guide->getTitle(), "Vital");
+    EXPECT_EQ (guide->getSteps()[0], "Advanced Tab > MPE Enabled (bottom-left checkbox)");
+    EXPECT_EQ (guide->getBounds(), view.getLocalBounds());
+    click (guide->getCloseButton());
+    EXPECT_EQ (view.getGuideDialog(), nullptr);
+}
+
+TEST_F (SynthView, DISABLED_FloatingWindowRedocksPinsAndLocksTheSpaceBar)
+{
+    auto& prefs = prefs::Preferences::instance();
+    prefs.detachedSynthOnTop = true;
+    prefs.synthSpaceLock = false;
+    auto editor = std::make_unique<juce::Component>();
+    editor->setSize (400, 300);
+    auto* plugin = editor.get();
+    view.setEditor (std::move (editor), "Fake Synth");
+    EXPECT_FALSE (view.isBrowserVisible());
+    std::vector<bool> reported;
+    int spaceLocks = 0;
+    view.onDetachedStateChanged = [&] (bool d) { reported.push_back (d); };
+    view.onSpaceLock = [&] { ++spaceLocks; };
+
+    view.setDetached (true);
+    auto* window = view.getFloatingWindow();
+    auto* host = view.getFloatContentHost();
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (host, nullptr);
+    EXPECT_EQ (plugin->getParentComponent(), host);
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_EQ (host->getPinButton().getButtonText(), "PINNED");
+
+    test::ComponentBench floating (*host);
+    const auto centreOf = [host] (juce::Component& c) { return host->getLocalArea (&c, c.getLocalBounds()).getCentre(); };
+    floating.click (centreOf (host->getPinButton()));
+    EXPECT_FALSE (prefs.detachedSynthOnTop);
+    EXPECT_FALSE (window->isAlwaysOnTop());
+    EXPECT_EQ (host->getPinButton().getButtonText(), "AUTO");
+
+    floating.click (centreOf (host->getSpaceLockButton()));
+    EXPECT_TRUE (prefs.synthSpaceLock);
+    EXPECT_EQ (spaceLocks, 1);
+    EXPECT_EQ (host->getSpaceLockButton().getButtonText(), "SPACE: SYNTH");
+
+    // The window follows a change of the UI scale.
+    const int width = host->getWidth();
+    prefs.uiScale = 150;
+    ASSERT_TRUE (waitFor ([&] { return host->getWidth() != width; }));
+    EXPECT_NEAR (host->getWidth(), width * 1.5, 2.0);
+
+    floating.click (centreOf (host->getRedockButton()));
+    ASSERT_TRUE (waitFor ([&] { return ! view.isDetached(); }));
+    EXPECT_EQ (view.getFloatingWindow(), nullptr);
+    EXPECT_EQ (plugin->getParentComponent(), &view);
+    EXPECT_TRUE (plugin->isVisible());
+    EXPECT_EQ (reported, (std::vector<bool> { true, false }));
+}
