@@ -205,6 +205,60 @@ set(GK_PCH_HEADERS_graphics ${GK_PCH_HEADERS_core} <juce_graphics/juce_graphics.
 set(GK_PCH_HEADERS_gui ${GK_PCH_HEADERS_graphics} <juce_gui_basics/juce_gui_basics.h>
     <juce_audio_processors/juce_audio_processors.h>)
 
+# _gk_sources_setting_juce_switches(<out_var> <target>)
+# The target's sources that define a JUCE include switch (JUCE_..._INCLUDE_...) before including
+# JUCE: they need JUCE's headers seen afresh, not through a precompiled header or a batch.
+function(_gk_sources_setting_juce_switches out_var target)
+    set(found "")
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(src IN LISTS sources)
+        if(NOT src MATCHES "\\.cpp$")
+            continue()
+        endif()
+        if(IS_ABSOLUTE "${src}")
+            set(path "${src}")
+        else()
+            set(path "${source_dir}/${src}")
+        endif()
+        if(EXISTS "${path}")
+            file(STRINGS "${path}" switches REGEX "^#define JUCE_[A-Z_]*INCLUDE")
+            if(switches)
+                list(APPEND found "${path}")
+            endif()
+        endif()
+    endforeach()
+    set(${out_var} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Unity batches: where ccache cannot help (a cold folder, or the test script, which asks for them),
+# the project's sources are compiled eight to a translation unit. Each unit then parses the shared
+# headers and emits the templates they use once instead of once per file: 2-5x less CPU per file,
+# measured on the model and platform layers. A warm folder keeps one file per unit, so ccache hits
+# file by file. The files of one batch share a scope: a name at file scope, in an anonymous
+# namespace or static, must be unique within its layer, test program or benchmark program.
+set(GK_UNITY AUTO CACHE STRING "Compile the project's sources in unity batches: ON, OFF or AUTO (ON when ccache cannot help)")
+set_property(CACHE GK_UNITY PROPERTY STRINGS AUTO ON OFF)
+if(GK_UNITY STREQUAL "AUTO")
+    set(GK_USE_UNITY ${GK_COLD_FOLDER})
+else()
+    set(GK_USE_UNITY ${GK_UNITY})
+endif()
+message(STATUS "Glimmerkey: unity batches ${GK_USE_UNITY} (GK_UNITY=${GK_UNITY})")
+
+# gk_unity(<target>)
+# Compiles <target>'s sources in unity batches when GK_USE_UNITY is on.
+function(gk_unity target)
+    if(NOT GK_USE_UNITY)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    _gk_sources_setting_juce_switches(switched ${target})
+    foreach(path IN LISTS switched)
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+endfunction()
+
 # gk_precompile(<target> <tier> [TESTS])
 # Compiles <target> against its tier's precompiled header (with GoogleTest's for TESTS), making the
 # holder of that header at its first use.
@@ -243,23 +297,9 @@ function(gk_precompile target tier)
     target_precompile_headers(${target} REUSE_FROM ${holder})
     # A source that sets a JUCE include switch before including JUCE (the X11 headers, say) must see
     # JUCE without the precompiled header, which was built without that switch.
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    foreach(src IN LISTS sources)
-        if(NOT src MATCHES "\\.cpp$")
-            continue()
-        endif()
-        if(IS_ABSOLUTE "${src}")
-            set(path "${src}")
-        else()
-            set(path "${source_dir}/${src}")
-        endif()
-        if(EXISTS "${path}")
-            file(STRINGS "${path}" switches REGEX "^#define JUCE_[A-Z_]*INCLUDE")
-            if(switches)
-                set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-            endif()
-        endif()
+    _gk_sources_setting_juce_switches(switched ${target})
+    foreach(path IN LISTS switched)
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endforeach()
 endfunction()
 
@@ -334,6 +374,7 @@ function(gk_add_layer folder)
     endforeach()
     if(sources)
         gk_precompile(${target} ${tier})
+        gk_unity(${target})
     endif()
 endfunction()
 

@@ -5,8 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
 source scripts/env.sh
 
-# Benchmarks are compiled here too (not run), so a broken one is seen at once.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON -DGK_BENCHMARKS=ON
+# Benchmarks are compiled here too (not run), so a broken one is seen at once. Unity batches are
+# always on here, warm or cold, so a name two files of one batch both define fails every run of
+# this script, not only CI's cold one.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON -DGK_BENCHMARKS=ON -DGK_UNITY=ON
 cmake --build build-asan -j "$jobs"
 
 # GUI tests may open windows: give them a virtual display. Each test program runs as one CTest

@@ -15,16 +15,16 @@ using namespace glimmerkey::instruments;
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 512;
-constexpr double blockSeconds = blockSize / rate;
+constexpr double synthRate = 48000.0;
+constexpr int synthBlock = 512;
+constexpr double blockSeconds = synthBlock / synthRate;
 
 /** The heaviest voice: two 16-voice unison layers (a 64-frame factory table and a saw), sub and
     noise, the 24 dB filter with its envelope, four running LFOs routed to cutoff, pitch, pan and
     level, and pressure on cutoff. */
 void heavySettings (BuiltInSynth& s, bool movingPosition)
 {
-    s.prepare (rate);
+    s.prepare (synthRate);
     for (int l = 0; l < 2; ++l)
     {
         s.setLayerOn (l, true);
@@ -69,13 +69,13 @@ juce::MidiBuffer notes (int voices)
 
 void renderLoop (benchmark::State& state, BuiltInSynth& synth, int voices)
 {
-    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::AudioBuffer<float> audio (2, synthBlock);
     synth.renderBlock (audio, notes (voices));
     const juce::MidiBuffer none;
     for (auto _ : state)
     {
         synth.renderBlock (audio, none);
-        benchmark::DoNotOptimize (audio.getReadPointer (0)[blockSize - 1]);
+        benchmark::DoNotOptimize (audio.getReadPointer (0)[synthBlock - 1]);
     }
     state.counters["x_realtime"] = benchmark::Counter ((double) state.iterations() * blockSeconds, benchmark::Counter::kIsRate);
     state.counters["block_share_pct"] = benchmark::Counter ((double) state.iterations() * 100.0 / blockSeconds,
@@ -105,7 +105,7 @@ BENCHMARK (BM_SynthOneHeavyVoice)->Unit (benchmark::kMicrosecond);
 static void BM_SynthOneDefaultVoice (benchmark::State& state)
 {
     BuiltInSynth synth;
-    synth.prepare (rate);
+    synth.prepare (synthRate);
     synth.setSustain (1.0);
     renderLoop (state, synth, 1);
 }
@@ -117,7 +117,7 @@ static void BM_SynthFifteenVoicesSweptToSilence (benchmark::State& state)
 {
     BuiltInSynth synth;
     heavySettings (synth, false);
-    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::AudioBuffer<float> audio (2, synthBlock);
     synth.renderBlock (audio, notes (15));
     synth.setLevelDb (-60.0);
     for (int i = 0; i < 200; ++i) // about 2 s: the gain is far below the smallest normal float

@@ -13,7 +13,7 @@ using namespace glimmerkey::instruments;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double voiceRate = 48000.0;
 constexpr int block = 512;
 
 void samplerVoices (benchmark::State& state)
@@ -44,7 +44,7 @@ void samplerVoices (benchmark::State& state)
     for (int v = 0; v < count; ++v)
     {
         voices.push_back (std::make_unique<SamplerVoice> (params));
-        voices.back()->prepare (rate);
+        voices.back()->prepare (voiceRate);
         voices.back()->setZone (&zone);
         voices.back()->noteOn (40 + v % 40, 100);
         voices.back()->bend = 0.01 * v;
@@ -59,7 +59,7 @@ void samplerVoices (benchmark::State& state)
             v->render (left.data(), right.data(), block);
         benchmark::DoNotOptimize (left.data());
     }
-    state.counters["budget_pct"] = benchmark::Counter (block / rate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["budget_pct"] = benchmark::Counter (block / voiceRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

@@ -12,7 +12,7 @@ using glimmerkey::instruments::SoundFontEngine;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double renderRate = 48000.0;
 constexpr int block = 512;
 
 juce::File benchFont()
@@ -61,7 +61,7 @@ void soundingVoices (benchmark::State& state)
     }
     auto& engine = *font;
     const int wanted = (int) state.range (0);
-    engine.outputSampleRate = (float) rate;
+    engine.outputSampleRate = (float) renderRate;
     engine.outputMode = SoundFontEngine::blocks;
     engine.reserveVoices (256);
     engine.maxVoices = 256;
@@ -102,7 +102,7 @@ void soundingVoices (benchmark::State& state)
         benchmark::DoNotOptimize (out.data());
     }
     state.counters["voices"] = sounding();
-    state.counters["budget_pct"] = benchmark::Counter (block / rate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["budget_pct"] = benchmark::Counter (block / renderRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine.channelControl (0, 120, 0);
     for (int ch = 0; ch < 16; ++ch)
         engine.channelControl (ch, 120, 0);
@@ -124,7 +124,7 @@ static void loadGeneralMidiFont (benchmark::State& state)
     for (auto _ : state)
     {
         SoundFontPlayer player;
-        player.prepare (rate, block);
+        player.prepare (renderRate, block);
         if (! player.loadFile (file))
             state.SkipWithError ("the font did not load");
     }

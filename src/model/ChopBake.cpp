@@ -1,5 +1,6 @@
 #include "model/ChopBake.h"
 
+#include "model/UnitInterval.h"
 #include "model/CurveEvaluation.h"
 #include "model/NoteExpansion.h"
 
@@ -10,7 +11,6 @@ namespace glimmerkey::model
 {
 namespace
 {
-    double clamp01 (double v) noexcept { return ! (v >= 0.0) ? 0.0 : std::min (v, 1.0); }
 
     bool hasGenerated (const ExpressionLfo& lfo, int type) noexcept
     {

@@ -1,5 +1,6 @@
 #include "model/CurvePointInsertion.h"
 
+#include "model/UnitInterval.h"
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +11,6 @@ namespace
     double& valueOf (PitchPoint& p) noexcept { return p.pitch; }
     double& valueOf (AutomationPoint& p) noexcept { return p.value; }
 
-    double clamp01 (double v) noexcept { return ! (v >= 0.0) ? 0.0 : std::min (v, 1.0); }
 
     struct Vec
     {

@@ -1,5 +1,6 @@
 #include "model/NoteData.h"
 
+#include "model/UnitInterval.h"
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +14,6 @@ namespace
         return index >= 0 && index < (int) points.size();
     }
 
-    double clamp01 (double v) noexcept
-    {
-        return ! (v >= 0.0) ? 0.0 : std::min (v, 1.0);
-    }
 
     /** Maps generated-point times from an old LFO span onto a new one. */
     template <typename Point>

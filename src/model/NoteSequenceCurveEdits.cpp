@@ -1,5 +1,6 @@
 #include "model/NoteSequence.h"
 
+#include "model/UnitInterval.h"
 #include <algorithm>
 
 namespace glimmerkey::model
@@ -18,7 +19,6 @@ namespace
         std::stable_sort (points.begin(), points.end(), [] (const Point& a, const Point& b) { return a.time < b.time; });
     }
 
-    double clamp01 (double v) noexcept { return ! (v >= 0.0) ? 0.0 : std::min (v, 1.0); }
 
     bool& editedFlag (NoteData& n, int kind) noexcept
     {

@@ -1,5 +1,6 @@
 #include "model/NoteSequence.h"
 
+#include "model/UnitInterval.h"
 #include "model/CurveEvaluation.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace glimmerkey::model
 {
 namespace
 {
-    double clamp01 (double v) noexcept { return ! (v >= 0.0) ? 0.0 : std::min (v, 1.0); }
     double mapTime (double t, double offset, double scale) noexcept { return clamp01 ((t - offset) * scale); }
 
     /** Re-expresses note times: t becomes (t - offset) * scale clamped to 0..1; x handles scale too. */

@@ -1,5 +1,6 @@
 #include "model/NoteSplit.h"
 
+#include "model/UnitInterval.h"
 #include "model/CurveEvaluation.h"
 #include "model/CurvePointInsertion.h"
 
@@ -11,7 +12,6 @@ namespace glimmerkey::model
 namespace
 {
     double frac (double y) noexcept { return y - std::floor (y); }
-    double clamp01 (double v) noexcept { return ! (v >= 0.0) ? 0.0 : std::min (v, 1.0); }
 
     double& valueOf (PitchPoint& p) noexcept { return p.pitch; }
     double& valueOf (AutomationPoint& p) noexcept { return p.value; }

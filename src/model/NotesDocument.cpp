@@ -12,7 +12,7 @@ namespace glimmerkey::model
 {
 namespace
 {
-const xml::XmlName rootTag ("GlimmerkeyNotes"), notesTag ("Notes"), formatA ("format"), appVersionA ("app_version"), bpmA ("bpm"),
+const xml::XmlName rootTag ("GlimmerkeyNotes"), documentNotesTag ("Notes"), formatA ("format"), appVersionA ("app_version"), bpmA ("bpm"),
     meterA ("meter"), patternA ("pattern"), scopeA ("scope"), noteCountA ("note_count");
 
 /** Writes the document up to its open "Notes" element. */
@@ -27,7 +27,7 @@ void openDocument (xml::XmlTextWriter& out, const NotesDocumentInfo& info, int n
         out.attribute (patternA, info.patternName);
     out.attribute (scopeA, juce::String ("live"));
     out.attribute (noteCountA, noteCount);
-    out.open (notesTag);
+    out.open (documentNotesTag);
 }
 
 void closeDocument (xml::XmlTextWriter& out)

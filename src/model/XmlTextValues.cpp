@@ -31,9 +31,9 @@ namespace
 {
 /** The attribute values of a point element, found in one walk over its attributes; as with a
     look-up by name, the first of repeated attributes counts. */
-struct PointAttributes
+struct TextPointAttributes
 {
-    explicit PointAttributes (const XmlTextElement& e)
+    explicit TextPointAttributes (const XmlTextElement& e)
     {
         const int count = e.getNumAttributes();
         for (int i = 0; i < count; ++i)
@@ -67,11 +67,11 @@ struct PointAttributes
 
 PitchPoint readPitchShapedPoint (const XmlTextElement& e, bool readBroken)
 {
-    return pointReading::pitchShaped (PointAttributes (e), readBroken);
+    return pointReading::pitchShaped (TextPointAttributes (e), readBroken);
 }
 
 AutomationPoint readAutomationPoint (const XmlTextElement& e, double defaultValue)
 {
-    return pointReading::automation (PointAttributes (e), defaultValue);
+    return pointReading::automation (TextPointAttributes (e), defaultValue);
 }
 } // namespace glimmerkey::model::xml

@@ -37,14 +37,14 @@ void runHostLoop (ClapTestHost& host, const clapabi::Plugin* plugin, int ms, Don
     }
 }
 
-const clapabi::PluginDescriptor descriptor { clapabi::abiVersion, "test.glimmerkey", "Glimmerkey", "", "", "", "", "", "", nullptr };
+const clapabi::PluginDescriptor inProcessDescriptor { clapabi::abiVersion, "test.glimmerkey", "Glimmerkey", "", "", "", "", "", "", nullptr };
 } // namespace
 
 TEST (ClapInProcess, TheVoiceSidechainPortIsLiveWithTheChannelsItReports)
 {
     // A CLAP host cannot switch a port on: the port it is shown is the bus the recorder reads.
     ClapTestHost host;
-    auto* wrapper = new ClapPlugin (host.host(), &descriptor, makeProcessor);
+    auto* wrapper = new ClapPlugin (host.host(), &inProcessDescriptor, makeProcessor);
     const auto* plugin = wrapper->clapPlugin();
     ASSERT_TRUE (plugin->init (plugin));
     const auto* ports = static_cast<const clapabi::PluginAudioPorts*> (plugin->getExtension (plugin, clapabi::extAudioPorts));
@@ -61,7 +61,7 @@ TEST (ClapInProcess, TheVoiceSidechainPortIsLiveWithTheChannelsItReports)
 TEST (ClapInProcess, ASketchEditMarksTheHostsProjectDirtyOnce)
 {
     ClapTestHost host;
-    auto* wrapper = new ClapPlugin (host.host(), &descriptor, makeProcessor);
+    auto* wrapper = new ClapPlugin (host.host(), &inProcessDescriptor, makeProcessor);
     const auto* plugin = wrapper->clapPlugin();
     ASSERT_TRUE (plugin->init (plugin));
     auto* processor = dynamic_cast<GlimmerkeyAudioProcessor*> (wrapper->audioProcessor());

@@ -16,10 +16,10 @@ using namespace glimmerkey;
 
 namespace
 {
-constexpr double rate = 44100.0;
+constexpr double samplerRate = 44100.0;
 
 /** A WAV file of `channels` channels; channel c holds a sine of `period` samples scaled by c + 1. */
-juce::File writeWave (const juce::File& file, int samples, int channels = 1, double period = 441.0, double sr = rate)
+juce::File writeWave (const juce::File& file, int samples, int channels = 1, double period = 441.0, double sr = samplerRate)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
     for (int c = 0; c < channels; ++c)
@@ -39,7 +39,7 @@ struct Fixture
 
     Fixture()
     {
-        sampler.prepare (rate, 512);
+        sampler.prepare (samplerRate, 512);
         sampler.setFilterEnabled (false);
     }
     juce::File wave (const char* name, int samples, int channels = 1) { return writeWave (folder / name, samples, channels); }
@@ -86,11 +86,11 @@ TEST (BuiltInSampler, RootDetection)
         tone[i] = (float) std::sin (2.0 * juce::MathConstants<double>::pi * (double) i / 441.0);
     // The greatest correlation over the whole lag range, not the first peak: a tone repeating every
     // 441 samples correlates about equally at 441, 882 and 1323.
-    const int root = instruments::RootNoteDetector::detect (tone.data(), (int) tone.size(), rate);
+    const int root = instruments::RootNoteDetector::detect (tone.data(), (int) tone.size(), samplerRate);
     EXPECT_TRUE (root == 43 || root == 31 || root == 24) << root;
     std::vector<float> silence (44100, 0.0f);
-    EXPECT_EQ (instruments::RootNoteDetector::detect (silence.data(), 44100, rate), 60);
-    EXPECT_EQ (instruments::RootNoteDetector::detect (tone.data(), 23, rate), 60);
+    EXPECT_EQ (instruments::RootNoteDetector::detect (silence.data(), 44100, samplerRate), 60);
+    EXPECT_EQ (instruments::RootNoteDetector::detect (tone.data(), 23, samplerRate), 60);
 }
 
 TEST (BuiltInSampler, ZoneEditsKeepRegionsInsideTheFile)
@@ -135,7 +135,7 @@ TEST (BuiltInSampler, ChannelsOfTheFileReachBothOutputs)
         const double left = test::rms (out.getReadPointer (0) + 4096, 4096), right = test::rms (out.getReadPointer (1) + 4096, 4096);
         EXPECT_GT (left, 0.1);
         EXPECT_NEAR (right / left, channels == 1 ? 1.0 : 2.0, 0.02);
-        EXPECT_NEAR (test::measureFrequency (out.getReadPointer (0) + 4096, 4096, rate), 100.0, 0.2);
+        EXPECT_NEAR (test::measureFrequency (out.getReadPointer (0) + 4096, 4096, samplerRate), 100.0, 0.2);
     }
 }
 

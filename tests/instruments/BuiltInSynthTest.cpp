@@ -8,7 +8,7 @@ using namespace glimmerkey;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double synthRate = 48000.0;
 
 juce::MidiMessage on (int channel, int note, int velocity = 100) { return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity); }
 
@@ -17,8 +17,8 @@ juce::MidiMessage on (int channel, int note, int velocity = 100) { return juce::
 std::vector<double> envelopeOf (const std::function<void (BuiltInSynth&)>& configure, const juce::MidiBuffer& midi, int length)
 {
     BuiltInSynth reference, shaped;
-    test::plainSynth (reference, rate);
-    test::plainSynth (shaped, rate);
+    test::plainSynth (reference, synthRate);
+    test::plainSynth (shaped, synthRate);
     configure (shaped);
     juce::MidiBuffer held;
     for (const auto meta : midi)
@@ -88,7 +88,7 @@ TEST (BuiltInSynth, EnvelopeTimesMeasuredOnTheRenderedLevel)
 TEST (BuiltInSynth, ChannelOneSharesThePoolAndStealsByCount)
 {
     BuiltInSynth synth;
-    test::plainSynth (synth, rate);
+    test::plainSynth (synth, synthRate);
     synth.setAttack (0.01);
     synth.setRelease (1.0);
     juce::MidiBuffer midi;
@@ -125,7 +125,7 @@ TEST (BuiltInSynth, ChannelOneSharesThePoolAndStealsByCount)
 TEST (BuiltInSynth, MemberChannelsAndTheRpnBendRange)
 {
     BuiltInSynth synth;
-    test::plainSynth (synth, rate);
+    test::plainSynth (synth, synthRate);
     juce::AudioBuffer<float> audio (2, 480);
 
     // A member-channel note-off releases its voice whatever note it names.
@@ -168,7 +168,7 @@ TEST (BuiltInSynth, MemberChannelsAndTheRpnBendRange)
 TEST (BuiltInSynth, LegatoKeepsTheEnvelopeAndGlides)
 {
     BuiltInSynth synth;
-    test::plainSynth (synth, rate);
+    test::plainSynth (synth, synthRate);
     synth.setAttack (0.05);
     synth.setGlide (0.5);
     juce::AudioBuffer<float> audio (2, 1200);
@@ -187,20 +187,20 @@ TEST (BuiltInSynth, PerNoteBendMovesOnlyItsOwnVoice)
     // Two notes on two member channels; channel 2 bends up 2 semitones (MPE range 48), channel 3
     // stays. The spectrum shows each voice where its own channel put it.
     BuiltInSynth synth;
-    test::plainSynth (synth, rate);
+    test::plainSynth (synth, synthRate);
     const int size = 32768;
     const auto audio = synth.renderOffline (
         test::midiOf ({ { juce::MidiMessage::pitchWheel (2, test::semitoneBend (2.0, 48.0)), 0 },
                         { on (2, 60), 0 }, { on (3, 67), 0 } }),
         size + 4096);
     const auto mags = test::spectrum (audio.getReadPointer (0) + 4096, size, test::Window::blackmanHarris);
-    EXPECT_NEAR (test::peakFrequency (mags, 270.0, 340.0, rate, size), test::midiHz (62.0), 0.2);
-    EXPECT_NEAR (test::peakFrequency (mags, 360.0, 420.0, rate, size), test::midiHz (67.0), 0.2);
-    EXPECT_LT (test::decibels (test::levelAt (mags, test::midiHz (60.0), rate, size) / test::levelAt (mags, test::midiHz (67.0), rate, size)), -60.0);
+    EXPECT_NEAR (test::peakFrequency (mags, 270.0, 340.0, synthRate, size), test::midiHz (62.0), 0.2);
+    EXPECT_NEAR (test::peakFrequency (mags, 360.0, 420.0, synthRate, size), test::midiHz (67.0), 0.2);
+    EXPECT_LT (test::decibels (test::levelAt (mags, test::midiHz (60.0), synthRate, size) / test::levelAt (mags, test::midiHz (67.0), synthRate, size)), -60.0);
 
     // A bend arriving mid-note moves that voice alone, and bends back.
     BuiltInSynth live;
-    test::plainSynth (live, rate);
+    test::plainSynth (live, synthRate);
     juce::AudioBuffer<float> block (2, 512);
     live.renderBlock (block, test::midiOf ({ { on (2, 60), 0 }, { on (3, 67), 0 } }));
     live.renderBlock (block, test::midiOf ({ { juce::MidiMessage::pitchWheel (3, test::semitoneBend (-1.0, 48.0)), 0 } }));
@@ -222,7 +222,7 @@ TEST (BuiltInSynth, PressureAndSlideChangeLevelAndTimbreAsRouted)
     // Pressure routed to level with depth 0.5: full pressure doubles the level (+6 dB).
     {
         BuiltInSynth synth;
-        test::plainSynth (synth, rate);
+        test::plainSynth (synth, synthRate);
         synth.setLevelDb (-20.0);
         ASSERT_EQ (synth.setModRoute (5, 6, 0.5, false), 0);
         const auto soft = render (synth, 0, 0);
@@ -240,7 +240,7 @@ TEST (BuiltInSynth, PressureAndSlideChangeLevelAndTimbreAsRouted)
     {
         SCOPED_TRACE (c.name);
         BuiltInSynth synth;
-        test::plainSynth (synth, rate, 1);
+        test::plainSynth (synth, synthRate, 1);
         synth.setFilterEnabled (true);
         synth.setFilterType (1);
         synth.setFilterCutoff (200.0);
@@ -249,7 +249,7 @@ TEST (BuiltInSynth, PressureAndSlideChangeLevelAndTimbreAsRouted)
         const auto closed = test::spectrum (render (synth, 0, 0).getReadPointer (0) + 4096, size);
         const auto open = test::spectrum (render (synth, c.pressure, c.slide).getReadPointer (0) + 4096, size);
         const auto gain = [&] (int harmonic) {
-            return test::decibels (test::levelAt (open, harmonic * f0, rate, size) / test::levelAt (closed, harmonic * f0, rate, size));
+            return test::decibels (test::levelAt (open, harmonic * f0, synthRate, size) / test::levelAt (closed, harmonic * f0, synthRate, size));
         };
         // Full expression moves the cutoff up two octaves or more: the upper harmonics gain far
         // more than the fundamental, which sits near both cutoffs.
@@ -262,7 +262,7 @@ TEST (BuiltInSynth, OutputLevelAndSoftClip)
 {
     const auto steadyRms = [] (double levelDb) {
         BuiltInSynth synth;
-        test::plainSynth (synth, rate);
+        test::plainSynth (synth, synthRate);
         synth.setLevelDb (levelDb);
         const auto audio = synth.renderOffline (test::midiOf ({ { on (2, 69), 0 } }), 12000);
         return test::rms (audio, 0, 8000, 4000);
@@ -273,7 +273,7 @@ TEST (BuiltInSynth, OutputLevelAndSoftClip)
 
     // A sine whose peak reaches the clipper at 1.0 comes out at 0.8 + 0.2 tanh (1) = 0.952319.
     BuiltInSynth loud;
-    test::plainSynth (loud, rate);
+    test::plainSynth (loud, synthRate);
     loud.setLevelDb (20.0 * std::log10 (std::sqrt (2.0)));
     const auto audio = loud.renderOffline (test::midiOf ({ { on (2, 69), 0 } }), 12000);
     EXPECT_NEAR (audio.getMagnitude (0, 8000, 4000), 0.952319f, 2e-4f);
@@ -290,7 +290,7 @@ TEST (BuiltInSynth, OutputLevelAndSoftClip)
 TEST (BuiltInSynth, AMonoOrEmptyBufferIsOnlyCleared)
 {
     BuiltInSynth synth;
-    test::plainSynth (synth, rate);
+    test::plainSynth (synth, synthRate);
     juce::AudioBuffer<float> mono (1, 256);
     mono.setSample (0, 3, 0.5f);
     synth.renderBlock (mono, test::midiOf ({ { on (2, 60), 0 } }));
@@ -306,7 +306,7 @@ TEST (BuiltInSynth, FilterRoutingDecidesWhatPassesTheFilter)
 {
     const auto render = [] (int routing, bool filterOn) {
         BuiltInSynth synth;
-        test::plainSynth (synth, rate, 1);
+        test::plainSynth (synth, synthRate, 1);
         synth.setSubOscillator (true, 2, -1, 0.8);
         synth.setNoise (true, 0, 0.5);
         synth.setFilterEnabled (filterOn);
@@ -327,7 +327,7 @@ TEST (BuiltInSynth, DenormalsAreFlushedWhileRendering)
     // The output gain glides toward silence after the level drops to -59 dB; unflushed, it and the
     // samples it scales would pass through the subnormal range.
     BuiltInSynth synth;
-    test::plainSynth (synth, rate);
+    test::plainSynth (synth, synthRate);
     synth.setFilterEnabled (true);
     synth.setFilterResonance (1.0);
     juce::AudioBuffer<float> audio (2, 4800);

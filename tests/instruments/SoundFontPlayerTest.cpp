@@ -17,16 +17,16 @@ using B = test::SoundFontBuilder;
 
 namespace
 {
-constexpr double rate = 44100.0;
+constexpr double playerRate = 44100.0;
 
-struct Fixture
+struct PlayerFixture
 {
     test::TempFolder folder;
     SoundFontPlayer player;
 
-    explicit Fixture (int presets = 1)
+    explicit PlayerFixture (int presets = 1)
     {
-        player.prepare (rate, 512);
+        player.prepare (playerRate, 512);
         EXPECT_TRUE (player.loadFile (B::simple (presets).write (folder / "sine.sf2")));
     }
 
@@ -35,14 +35,14 @@ struct Fixture
     {
         const auto out = instruments::renderOffline (player, events, samples);
         const auto* left = out.getReadPointer (0) + samples / 2;
-        return { test::measureFrequency (left, samples / 2, rate), test::rms (left, samples / 2) };
+        return { test::measureFrequency (left, samples / 2, playerRate), test::rms (left, samples / 2) };
     }
 };
 } // namespace
 
 TEST (SoundFontPlayer, LoadFailuresSayWhyAndKeepTheCurrentFont)
 {
-    Fixture f (4);
+    PlayerFixture f (4);
     f.player.selectPreset (2);
     const auto loaded = f.player.file();
 
@@ -76,7 +76,7 @@ TEST (SoundFontPlayer, LoadFailuresSayWhyAndKeepTheCurrentFont)
 
 TEST (SoundFontPlayer, PresetChoiceStaysInsideTheFont)
 {
-    Fixture f (4);
+    PlayerFixture f (4);
     f.player.selectPreset (10);
     EXPECT_EQ (f.player.getPresetIndex(), 3);
     f.player.selectPreset (-5);
@@ -110,7 +110,7 @@ TEST (SoundFontPlayer, BendRangesFollowTheProcessorsOutputMode)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        Fixture f;
+        PlayerFixture f;
         f.player.setAutoBendRange (48);
         f.player.setMonoBendRange (12, c.mono);
         const auto [hz, level] = f.play (test::midiEvents ({ { 0, juce::MidiMessage::pitchWheel (c.channel, c.wheel) },
@@ -126,7 +126,7 @@ TEST (SoundFontPlayer, GlissandoAndFrettedBendsMoveInSemitonesWithHysteresis)
     for (int mode : { 1, 2 })
     {
         SCOPED_TRACE (mode == 1 ? "glissando" : "fretted");
-        Fixture f;
+        PlayerFixture f;
         f.player.setBendAuto (false);
         f.player.setFixedBendRange (2.0);
         f.player.setBendsMode (mode);
@@ -144,7 +144,7 @@ TEST (SoundFontPlayer, GlissandoAndFrettedBendsMoveInSemitonesWithHysteresis)
 TEST (SoundFontPlayer, ChannelGainFromPressureVolumeAndExpression)
 {
     const auto levelWith = [] (float pressureAmount, std::initializer_list<std::pair<int, juce::MidiMessage>> before) {
-        Fixture f;
+        PlayerFixture f;
         f.player.setPressureAmount (pressureAmount);
         auto events = test::midiEvents (before);
         events.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
@@ -161,7 +161,7 @@ TEST (SoundFontPlayer, ChannelGainFromPressureVolumeAndExpression)
 
 TEST (SoundFontPlayer, LevelChangesGlideAndTheOutputIsSoftClipped)
 {
-    Fixture f;
+    PlayerFixture f;
     instruments::renderOffline (f.player, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } }), 8192);
     f.player.setLevelDb (-36.0f);
     const auto out = instruments::renderOffline (f.player, {}, 2048);
@@ -180,7 +180,7 @@ TEST (SoundFontPlayer, SilentWithoutAFontAPrepareOrTwoChannels)
     const auto events = test::midiEvents ({ { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) } });
     EXPECT_EQ (instruments::renderOffline (unprepared, events, 1024).getMagnitude (0, 1024), 0.0f);
 
-    Fixture f;
+    PlayerFixture f;
     juce::AudioBuffer<float> mono (1, 512);
     f.player.renderBlock (mono, events);
     EXPECT_EQ (mono.getMagnitude (0, 512), 0.0f);
@@ -190,7 +190,7 @@ TEST (SoundFontPlayer, SilentWithoutAFontAPrepareOrTwoChannels)
 
 TEST (SoundFontPlayer, RenderingNeverAllocates)
 {
-    Fixture f;
+    PlayerFixture f;
     f.player.setPitchMode (1); // sample switching on
     juce::AudioBuffer<float> audio (2, 512);
     juce::MidiBuffer events;
@@ -215,7 +215,7 @@ TEST (SoundFontPlayer, ReplacedFontsAreFreedWhileAnotherThreadRenders)
     const auto a = B::simple (3).write (folder / "a.sf2");
     const auto b = B::simple (5).write (folder / "b.sf2");
     SoundFontPlayer player;
-    player.prepare (rate, 256);
+    player.prepare (playerRate, 256);
     ASSERT_TRUE (player.loadFile (a));
 
     std::atomic<bool> stop { false };

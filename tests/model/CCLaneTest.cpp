@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-AutomationPoint point (double time, double value)
-{
-    AutomationPoint p;
-    p.time = time;
-    p.value = value;
-    return p;
-}
-
 /** The default value of the first lane the audio thread would read now. */
 double publishedDefault (NoteSequence& seq)
 {
@@ -30,7 +23,7 @@ CCLaneLfo lfoAnchored (int start, int end, double t0, double t1)
     lfo.endAnchor = end;
     lfo.startTime = t0;
     lfo.endTime = t1;
-    lfo.generatedPoints = { point (t0, 0.2), point (t1, 0.8) };
+    lfo.generatedPoints = { ap (t0, 0.2), ap (t1, 0.8) };
     return lfo;
 }
 } // namespace
@@ -68,7 +61,7 @@ TEST (CCLanes, ControllerNames)
 TEST (CCLanes, ALaneLfoWithARenderedCurveOverridesThePoints)
 {
     CCAutomationLane lane;
-    lane.points = { point (0.0, 0.0), point (8.0, 0.0) };
+    lane.points = { ap (0.0, 0.0), ap (8.0, 0.0) };
     lane.lfos.push_back (lfoAnchored (0, 1, 2.0, 4.0));
     EXPECT_DOUBLE_EQ (lane.valueAt (1.0), 0.0);
     EXPECT_NEAR (lane.valueAt (3.0), 0.5, 1e-9);
@@ -82,7 +75,7 @@ TEST (CCLanes, SetPointsReanchorsOrRemovesLfos)
 {
     NoteSequence seq;
     const int id = seq.addCCLane (1, "Mod");
-    seq.setCCLanePoints (id, { point (0.0, 0.1), point (2.0, 0.2), point (4.0, 0.3) });
+    seq.setCCLanePoints (id, { ap (0.0, 0.1), ap (2.0, 0.2), ap (4.0, 0.3) });
     {
         auto* lane = seq.editCCLane (id);
         lane->lfos = { lfoAnchored (1, 2, 2.0, 4.0), lfoAnchored (0, 1, 0.0, 2.0), lfoAnchored (-1, -1, 0.0, 1.0) };
@@ -90,7 +83,7 @@ TEST (CCLanes, SetPointsReanchorsOrRemovesLfos)
     seq.publishDirtyCCLanes();
 
     // The point at beat 0 is gone; the point at 2 is now index 0, the point at 4 index 2.
-    seq.setCCLanePoints (id, { point (2.0, 0.2), point (3.0, 0.5), point (4.0, 0.3) });
+    seq.setCCLanePoints (id, { ap (2.0, 0.2), ap (3.0, 0.5), ap (4.0, 0.3) });
     const auto lanes = seq.copyCCLanes();
     ASSERT_EQ (lanes[0].lfos.size(), 1u);
     EXPECT_EQ (lanes[0].lfos[0].startAnchor, 0);
@@ -101,11 +94,11 @@ TEST (CCLanes, AppendedPointsKeepAnchorsOnTheirPoints)
 {
     NoteSequence seq;
     const int id = seq.addCCLane (1, "Mod");
-    seq.setCCLanePoints (id, { point (1.0, 0.1), point (3.0, 0.2) });
+    seq.setCCLanePoints (id, { ap (1.0, 0.1), ap (3.0, 0.2) });
     seq.editCCLane (id)->lfos = { lfoAnchored (0, 1, 1.0, 3.0) };
     seq.publishDirtyCCLanes();
 
-    seq.appendCCLanePoints (id, { point (0.5, 0.0), point (2.0, 0.0), point (3.0, 0.9), point (5.0, 0.0) });
+    seq.appendCCLanePoints (id, { ap (0.5, 0.0), ap (2.0, 0.0), ap (3.0, 0.9), ap (5.0, 0.0) });
     const auto lane = seq.copyCCLanes()[0];
     ASSERT_EQ (lane.points.size(), 6u);
     EXPECT_DOUBLE_EQ (lane.points[(size_t) lane.lfos[0].startAnchor].time, 1.0);
@@ -139,10 +132,10 @@ TEST (CCLanes, ScaleTimesMapsNotesAndLanesAroundTheAnchor)
     note.soundEndBeat = 11.0;
     seq.addNote (note);
     const int id = seq.addCCLane (1, "Mod");
-    auto p = point (4.0, 0.5);
+    auto p = ap (4.0, 0.5);
     p.handleInX = -0.5;
     p.handleOutX = 0.25;
-    seq.setCCLanePoints (id, { p, point (12.0, 0.5) });
+    seq.setCCLanePoints (id, { p, ap (12.0, 0.5) });
 
     seq.scaleTimes (8.0, 2.0);
     const auto notes = seq.copyNotes();

@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-AutomationPoint ap (double time, double value)
-{
-    AutomationPoint p;
-    p.time = time;
-    p.value = value;
-    return p;
-}
-
 struct ChopBake : ::testing::Test
 {
     NoteSequence seq;

@@ -1,30 +1,11 @@
 #include "model/CurveEvaluation.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace glimmerkey::model;
-
-namespace
-{
-PitchPoint pp (double time, double pitch, bool original = false)
-{
-    PitchPoint p;
-    p.time = time;
-    p.pitch = pitch;
-    p.original = original;
-    return p;
-}
-
-AutomationPoint ap (double time, double value)
-{
-    AutomationPoint p;
-    p.time = time;
-    p.value = value;
-    return p;
-}
-} // namespace
 
 TEST (CurveEvaluation, PitchCurveCases)
 {

@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +7,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-PitchPoint pp (double time, double pitch)
-{
-    PitchPoint p;
-    p.time = time;
-    p.pitch = pitch;
-    return p;
-}
-
-AutomationPoint ap (double time, double value)
-{
-    AutomationPoint p;
-    p.time = time;
-    p.value = value;
-    return p;
-}
-
 PitchLfo lfoOver (double start, double end)
 {
     PitchLfo lfo;

@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-PitchPoint pp (double time, double pitch)
-{
-    PitchPoint p;
-    p.time = time;
-    p.pitch = pitch;
-    return p;
-}
-
-AutomationPoint ap (double time, double value)
-{
-    AutomationPoint p;
-    p.time = time;
-    p.value = value;
-    return p;
-}
-
 struct SequenceWithNote : ::testing::Test
 {
     NoteSequence seq;

@@ -1,4 +1,5 @@
 #include "model/NoteExpansion.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-AutomationPoint ap (double time, double value)
-{
-    AutomationPoint p;
-    p.time = time;
-    p.value = value;
-    return p;
-}
-
 NoteData choppedNote (int id, double start, double length, double rangeStart, double rangeEnd, std::vector<double> sliceTimes)
 {
     NoteData n;

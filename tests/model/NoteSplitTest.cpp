@@ -2,6 +2,7 @@
 #include "model/CurvePointInsertion.h"
 #include "model/NoteSequence.h"
 #include "model/NoteSplit.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-PitchPoint pp (double time, double pitch)
-{
-    PitchPoint p;
-    p.time = time;
-    p.pitch = pitch;
-    return p;
-}
-
 std::vector<PitchPoint> curvedSegment()
 {
     auto a = pp (0.0, 0.0);

@@ -16,7 +16,7 @@ using xml::XmlInput;
 
 namespace
 {
-constexpr int maxNotes = 200000;
+constexpr int noteLimit = 200000;
 
 std::string noteText (int i)
 {
@@ -79,8 +79,8 @@ TEST (NotesTextReader, PiecesReadAsTheWholeElementReads)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto whole = wholeReading (c.content, maxNotes);
-        const auto pieces = readNotesText (c.content.data(), c.content.size(), maxNotes, xml::maxElementNesting - 2);
+        const auto whole = wholeReading (c.content, noteLimit);
+        const auto pieces = readNotesText (c.content.data(), c.content.size(), noteLimit, xml::maxElementNesting - 2);
         EXPECT_EQ (pieces.has_value(), c.read);
         if (pieces.has_value())
         {
@@ -121,11 +121,11 @@ TEST (NotesTextReader, DamagedListsReadAsTheWholeElementOrNotAtAll)
         for (int d = 1 + (int) (random() % 3); --d >= 0;)
             text.insert (random() % (text.size() + 1), 1, damage[random() % (sizeof (damage) - 1)]);
         SCOPED_TRACE (round);
-        const auto pieces = readNotesText (text.data(), text.size(), maxNotes, 20);
+        const auto pieces = readNotesText (text.data(), text.size(), noteLimit, 20);
         if (! pieces.has_value())
             continue;
         ++read;
-        const auto whole = wholeReading (text, maxNotes);
+        const auto whole = wholeReading (text, noteLimit);
         ASSERT_TRUE (whole.has_value());
         ASSERT_TRUE (*pieces == *whole);
     }

@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-PitchPoint pp (double time, double pitch, bool original = false)
-{
-    PitchPoint p;
-    p.time = time;
-    p.pitch = pitch;
-    p.original = original;
-    return p;
-}
-
 PitchLfo anchoredLfo (int startAnchor, int endAnchor, double start, double end)
 {
     PitchLfo lfo;

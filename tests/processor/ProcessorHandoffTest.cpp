@@ -196,7 +196,7 @@ TEST (InputActivity, StampsPerDeviceAndKind)
 
 TEST (PreviewState, OnlyRollAuditionsCountAsPreviewPlaying)
 {
-    PreviewState preview;
+    glimmerkey::model::PreviewState preview;
     preview.start (0);
     EXPECT_FALSE (preview.isPreviewPlaying());
     preview.start (1);

@@ -88,7 +88,7 @@ namespace
 struct TimelineFixture
 {
     LocalPlayback local;
-    PreviewState preview;
+    glimmerkey::processor::PreviewState preview;
     BlockTimeline timeline { local, preview };
     BlockTimeline::Settings settings;
     HostTransport host;

@@ -1,21 +1,11 @@
 #include "NoteFixtures.h"
 #include "theory/GridDegrees.h"
+#include "support/BuiltInTuning.h"
 
 #include <gtest/gtest.h>
 
 using namespace glimmerkey::theory;
 using glimmerkey::test::makeNote;
-
-namespace
-{
-TuningDefinition builtIn (const juce::String& name)
-{
-    for (auto& t : builtInTunings())
-        if (t.name == name)
-            return t;
-    return {};
-}
-} // namespace
 
 TEST (GridDegrees, DegreePitch)
 {

@@ -2,6 +2,7 @@
 #include "model/NoteSequence.h"
 #include "theory/NoteRetuning.h"
 #include "theory/TuningApplication.h"
+#include "support/BuiltInTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@ using glimmerkey::test::makeNote;
 
 namespace
 {
-TuningDefinition builtIn (const juce::String& name)
-{
-    for (auto& t : builtInTunings())
-        if (t.name == name)
-            return t;
-    return {};
-}
-
 /** A sequence holding the given notes, with their ids. */
 struct Sketch
 {

@@ -1,4 +1,5 @@
 #include "theory/TuningDefinition.h"
+#include "support/BuiltInTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@ using namespace glimmerkey::theory;
 
 namespace
 {
-TuningDefinition builtIn (const juce::String& name)
-{
-    for (auto& t : builtInTunings())
-        if (t.name == name)
-            return t;
-    ADD_FAILURE() << "no built-in tuning " << name;
-    return {};
-}
-
 TuningDefinition slendro() { return builtIn ("Slendro (Gamelan)"); }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "theory/TuningLabels.h"
+#include "support/BuiltInTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,6 @@ using namespace glimmerkey::theory;
 
 namespace
 {
-TuningDefinition builtIn (const juce::String& name)
-{
-    for (auto& t : builtInTunings())
-        if (t.name == name)
-            return t;
-    return {};
-}
-
 const juce::String cent (juce::CharPointer_UTF8 ("\xc2\xa2"));
 } // namespace
 

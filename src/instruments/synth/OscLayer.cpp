@@ -1,5 +1,7 @@
 #include "instruments/synth/OscLayer.h"
 
+#include "instruments/synth/HarmonicShapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,7 +14,7 @@ namespace glimmerkey::instruments
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+using harmonics::pi;
 constexpr float fractionScale = 1.0f / 2097152.0f; // 2^-21: the bits below the sample index
 constexpr uint32_t fractionMask = 0x1FFFFF;
 /** Detune beyond eight octaves is clamped where it is used: the stored value stays as set. */

@@ -130,7 +130,6 @@ juce::Rectangle<int> drawKeyboardBanner (const RollPaintContext& c)
         return {};
     auto& g = c.g;
     const float s = c.geometry.uiScale();
-    const juce::Colour amber (0xfffbbf24);
     g.setColour (juce::Colour (0xe00f172a));
     g.fillRoundedRectangle (box, 6.0f * s);
     g.setColour (at (amber, 0.3f));

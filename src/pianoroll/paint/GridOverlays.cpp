@@ -21,7 +21,6 @@ namespace glimmerkey::pianoroll
 namespace
 {
 const juce::Colour cyan (0xff00e5ff);
-const juce::Colour amber (0xfffbbf24);
 
 /** The grid area with its top kept and its bottom taken down to the component's edge. */
 juce::Rectangle<float> gridToBottom (const RollPaintContext& c)

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/TimeGrid.h"
+#include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "prefs/Preferences.h"
@@ -18,7 +19,6 @@ namespace glimmerkey::pianoroll
 namespace
 {
 const juce::Colour offColour (0xff64748b);
-const juce::Colour amber (0xfffbbf24);
 
 bool stripHidden (const RollState& state) noexcept
 {

@@ -7,6 +7,9 @@ namespace glimmerkey::pianoroll
 // The colour arithmetic the roll's painters share. Channels are 0..255; results truncate toward
 // zero and keep the alpha unless a function says otherwise.
 
+/** The roll's accent: the play head's default colour, scale lock, drags and LFO handles. */
+inline const juce::Colour amber { 0xfffbbf24 };
+
 /** The colour with its alpha replaced by `alpha` (held to 0..1; 0 below, 255 above, else rounded). */
 juce::Colour at (juce::Colour colour, float alpha) noexcept;
 /** The colour with its alpha multiplied by `factor` (rounded, at most 255). */

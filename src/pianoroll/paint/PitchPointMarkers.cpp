@@ -18,7 +18,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-const juce::Colour amber (0xfffbbf24);
 
 juce::Colour twoThirds (juce::Colour c) noexcept
 {

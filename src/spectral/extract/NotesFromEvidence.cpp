@@ -1,5 +1,7 @@
 #include "spectral/extract/NotesFromEvidence.h"
 
+#include "spectral/extract/CancelFlag.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,11 +10,6 @@ namespace glimmerkey::extract
 {
 namespace
 {
-bool isCancelled (const std::atomic<bool>* cancel) noexcept
-{
-    return cancel != nullptr && cancel->load (std::memory_order_relaxed);
-}
-
 int framesFor (double seconds, double hopSec, int atLeast)
 {
     return std::max (atLeast, (int) std::lround (seconds / hopSec));

@@ -1,5 +1,6 @@
 #include "spectral/extract/PitchEvidence.h"
 
+#include "spectral/extract/CancelFlag.h"
 #include "spectral/extract/YinWindow.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@ double PitchEvidence::edgeTime (std::int64_t i) const noexcept
 
 namespace
 {
-bool isCancelled (const std::atomic<bool>* cancel) noexcept
-{
-    return cancel != nullptr && cancel->load (std::memory_order_relaxed);
-}
-
 double toDb (double rms) noexcept
 {
     return 20.0 * std::log10 (std::max (rms, 1.0e-6));

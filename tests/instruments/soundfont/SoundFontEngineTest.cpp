@@ -11,14 +11,14 @@ namespace sf2 = test::sf2;
 
 namespace
 {
-constexpr double rate = 44100.0;
+constexpr double engineRate = 44100.0;
 
 std::unique_ptr<Engine> prepared (const B& builder, int voices = 32)
 {
     auto engine = test::loadFont (builder.build());
     if (engine == nullptr)
         return nullptr;
-    engine->outputSampleRate = (float) rate;
+    engine->outputSampleRate = (float) engineRate;
     engine->outputMode = Engine::blocks;
     engine->reserveVoices (voices);
     engine->maxVoices = voices;
@@ -85,7 +85,7 @@ TEST (SoundFontEngine, PlaysAtTheKeysPitchWithTheChannelsWheel)
         engine->activeChannel = 0;
         engine->noteOn (0, c.key, 1.0f);
         const auto out = render (*engine, 22050);
-        EXPECT_NEAR (test::cents (test::measureFrequency (out.data() + 2048, 16384, rate), c.hz), 0.0, 1.0);
+        EXPECT_NEAR (test::cents (test::measureFrequency (out.data() + 2048, 16384, engineRate), c.hz), 0.0, 1.0);
     }
 }
 
@@ -129,7 +129,7 @@ TEST (SoundFontEngine, LayersExclusiveClassesAndAFullPool)
         }
         EXPECT_EQ (cut, 2);
         EXPECT_EQ (sounding, 2);
-        render (*engine, (int) (0.02 * rate));
+        render (*engine, (int) (0.02 * engineRate));
         EXPECT_EQ (playing (*engine), 2); // the cut voices are gone within 10 ms
     }
     {

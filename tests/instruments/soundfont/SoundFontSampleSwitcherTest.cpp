@@ -13,7 +13,7 @@ namespace sf2 = test::sf2;
 
 namespace
 {
-constexpr double rate = 44100.0;
+constexpr double switcherRate = 44100.0;
 
 /** Two looped sines: keys up to 62 play one recorded at 60 (100 Hz), keys from 63 one recorded at
     63 (120 Hz, tuned 16 cents down so it sounds at key 63's pitch). */
@@ -44,7 +44,7 @@ Bent playBent (const B& builder, double semitones, double seconds, int voices = 
     Bent result;
     result.engine = test::loadFont (builder.build());
     auto& e = *result.engine;
-    e.outputSampleRate = (float) rate;
+    e.outputSampleRate = (float) switcherRate;
     e.outputMode = Engine::mono;
     e.reserveVoices (voices);
     e.maxVoices = voices;
@@ -56,7 +56,7 @@ Bent playBent (const B& builder, double semitones, double seconds, int voices = 
     ch->pitchWheel = (uint16_t) std::lround (8192 + semitones / 12.0 * 8192);
     e.activeChannel = 0;
     e.noteOn (0, 60, 1.0f);
-    const int n = (int) (seconds * rate);
+    const int n = (int) (seconds * switcherRate);
     result.out.resize ((std::size_t) n);
     for (int done = 0; done < n; done += 256)
         e.renderFloat (result.out.data() + done, std::min (256, n - done));
@@ -82,7 +82,7 @@ TEST (SoundFontSampleSwitcher, ABendPastTheHysteresisHandsTheNoteToTheNearestRec
     EXPECT_EQ (voices[0]->crossfadeState, 0);
     // The note keeps its bent pitch through the hand-over.
     const double expected = 100.0 * std::exp2 (3.0 / 12.0);
-    EXPECT_NEAR (test::cents (test::measureFrequency (bent.out.data() + 20000, 6000, rate), expected), 0.0, 3.0);
+    EXPECT_NEAR (test::cents (test::measureFrequency (bent.out.data() + 20000, 6000, switcherRate), expected), 0.0, 3.0);
 }
 
 TEST (SoundFontSampleSwitcher, SmallBendsMismatchedLoopsAndAFullPoolKeepTheVoice)
@@ -132,7 +132,7 @@ TEST (SoundFontSampleSwitcher, TheCrossfadeLastsItsSetTime)
     e.crossfadeSeconds = 0.2f;
     std::vector<float> block (256);
     int rendered = 0, fadeStart = -1, fadeEnd = -1;
-    while (rendered < (int) rate && fadeEnd < 0)
+    while (rendered < (int) switcherRate && fadeEnd < 0)
     {
         e.renderFloat (block.data(), 256);
         rendered += 256;
@@ -144,5 +144,5 @@ TEST (SoundFontSampleSwitcher, TheCrossfadeLastsItsSetTime)
     }
     ASSERT_GE (fadeStart, 0);
     ASSERT_GE (fadeEnd, 0);
-    EXPECT_NEAR ((fadeEnd - fadeStart) / rate, 0.2, 256.0 / rate * 1.5);
+    EXPECT_NEAR ((fadeEnd - fadeStart) / switcherRate, 0.2, 256.0 / switcherRate * 1.5);
 }

@@ -10,7 +10,7 @@ using namespace glimmerkey::instruments;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double modulationRate = 48000.0;
 constexpr int block = 480; // 10 ms spans
 
 juce::MidiMessage on (int channel, int note, int velocity = 100) { return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity); }
@@ -51,7 +51,7 @@ int countPeaks (const std::vector<double>& v, double margin)
 
 void levelSynth (BuiltInSynth& synth)
 {
-    test::plainSynth (synth, rate);
+    test::plainSynth (synth, modulationRate);
     synth.setLevelDb (-20.0);
 }
 } // namespace
@@ -74,7 +74,7 @@ TEST (SynthModulation, SyncedLfoRateFollowsTheTempoInTheRenderedLevel)
         synth.setLfoShape (0, 0);
         synth.setLfoDivision (c.division, 0);
         ASSERT_EQ (synth.setModRoute (ModSource::lfo1, ModTarget::level, 0.5, false), 0);
-        const auto audio = synth.renderOffline (test::midiOf ({ { on (2, 69), 0 } }), (int) (2.0 * rate) + block, block);
+        const auto audio = synth.renderOffline (test::midiOf ({ { on (2, 69), 0 } }), (int) (2.0 * modulationRate) + block, block);
         EXPECT_EQ (countPeaks (blockLevels (audio), 0.01), c.cyclesInTwoSeconds);
     }
 }
@@ -196,7 +196,7 @@ TEST (SynthModulation, MacrosMoveTheirTargetsWhileANotePlays)
     synth.setMacroValue (1, 1.0);
     const auto bigger = synth.renderOffline ({}, 16384 + 2048);
     const auto mags = test::spectrum (bigger.getReadPointer (0) + 2048, 16384, test::Window::blackmanHarris);
-    EXPECT_NEAR (test::peakFrequency (mags, 300.0, 600.0, rate, 16384), 440.0, 0.3);
+    EXPECT_NEAR (test::peakFrequency (mags, 300.0, 600.0, modulationRate, 16384), 440.0, 0.3);
     EXPECT_FALSE (before.empty());
     synth.setMacroValue (9, 1.0); // ignored
     EXPECT_EQ (synth.getMacroValue (1), 1.0);

@@ -13,7 +13,7 @@ using glimmerkey::instruments::VoiceFilter;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double filterRate = 48000.0;
 constexpr double pi = 3.14159265358979323846;
 using Complex = std::complex<double>;
 
@@ -27,7 +27,7 @@ double measuredGain (VoiceFilter& filter, double hz)
     double windowSum = 0.0;
     for (int i = 0; i < total; ++i)
     {
-        const double phase = 2.0 * pi * hz * i / rate;
+        const double phase = 2.0 * pi * hz * i / filterRate;
         const float y = filter.process ((float) (amplitude * std::sin (phase)), 0);
         if (i >= total - measured)
         {
@@ -45,8 +45,8 @@ double decibels (double g) { return 20.0 * std::log10 (std::max (g, 1e-12)); }
 /** The analog prototype of a type at normalised frequency s = j w (w = 1 at the cutoff). */
 double theoreticalGain (int type, double hz, double cutoff, double resonance)
 {
-    const double g = std::tan (std::min (0.49 * rate, cutoff) * pi / rate);
-    const Complex s (0.0, std::tan (pi * hz / rate) / g);
+    const double g = std::tan (std::min (0.49 * filterRate, cutoff) * pi / filterRate);
+    const Complex s (0.0, std::tan (pi * hz / filterRate) / g);
     const double k = 1.0 / (0.5 * std::pow (10.0, 1.8 * resonance));
     const auto den = [&] (double damping) { return s * s + damping * s + 1.0; };
     const Complex low = 1.0 / den (k), high = s * s / den (k), band = k * s / den (k);
@@ -74,7 +74,7 @@ TEST (VoiceFilter, MagnitudeResponseMatchesThePrototypeAtEveryType)
                 SCOPED_TRACE (juce::String (VoiceFilter::typeName (type)) + " at " + juce::String (cutoff)
                               + " Hz, resonance " + juce::String (resonance));
                 VoiceFilter filter;
-                filter.prepare (rate);
+                filter.prepare (filterRate);
                 filter.setEnabled (true);
                 filter.setType (type);
                 filter.setCutoff (cutoff);
@@ -96,7 +96,7 @@ TEST (VoiceFilter, ResonanceShapesThePeakAtTheCutoff)
 {
     // LP 12 at the cutoff: 1 / k, so -6 dB without resonance (critically damped) and about +30 dB at full.
     VoiceFilter filter;
-    filter.prepare (rate);
+    filter.prepare (filterRate);
     filter.setEnabled (true);
     filter.setType (0);
     filter.setCutoff (1000.0);

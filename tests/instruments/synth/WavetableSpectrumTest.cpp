@@ -14,14 +14,14 @@ using namespace glimmerkey::instruments;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double spectrumRate = 48000.0;
 constexpr int fftSize = 32768;
 
 /** The spectrum of a held note (after its first 2048 samples) of one basic wave. */
 std::vector<double> noteSpectrum (int waveType, int note, test::Window window = test::Window::flatTop)
 {
     BuiltInSynth synth;
-    test::plainSynth (synth, rate, waveType);
+    test::plainSynth (synth, spectrumRate, waveType);
     const auto audio = synth.renderOffline (test::midiOf ({ { juce::MidiMessage::noteOn (2, note, (juce::uint8) 127), 0 } }),
                                             fftSize + 2048);
     return test::spectrum (audio.getReadPointer (0) + 2048, fftSize, window);
@@ -48,13 +48,13 @@ TEST (WavetableSpectrum, BasicWavesHaveTheirTheoreticalHarmonicLevels)
     {
         SCOPED_TRACE (c.name);
         const auto mags = noteSpectrum (c.wave, note);
-        const double fundamental = test::levelAt (mags, f0, rate, fftSize);
+        const double fundamental = test::levelAt (mags, f0, spectrumRate, fftSize);
         ASSERT_GT (fundamental, 0.05);
         for (int k = 2; k <= 15; ++k)
         {
             SCOPED_TRACE (k);
             const double expected = c.amplitude (k);
-            const double measured = test::levelAt (mags, k * f0, rate, fftSize) / fundamental;
+            const double measured = test::levelAt (mags, k * f0, spectrumRate, fftSize) / fundamental;
             if (expected > 1e-3)
                 EXPECT_NEAR (test::decibels (measured), test::decibels (expected), 0.25);
             else
@@ -69,26 +69,26 @@ TEST (WavetableSpectrum, NothingAboveTheMipLevelsLimitAndNoAliases)
     // 1..8). A saw without band limit would fold its 10th harmonic down to 21630 Hz.
     const int note = 100;
     const double f0 = test::midiHz (note);
-    ASSERT_EQ (Wavetable::mipLevelForIncrement (f0 / rate), 5);
+    ASSERT_EQ (Wavetable::mipLevelForIncrement (f0 / spectrumRate), 5);
     const auto mags = noteSpectrum (1, note, test::Window::blackmanHarris);
-    const double fundamental = test::levelAt (mags, f0, rate, fftSize);
+    const double fundamental = test::levelAt (mags, f0, spectrumRate, fftSize);
     for (int k = 1; k <= 8; ++k)
-        EXPECT_GT (test::decibels (test::levelAt (mags, k * f0, rate, fftSize) / fundamental), -20.0) << k;
+        EXPECT_GT (test::decibels (test::levelAt (mags, k * f0, spectrumRate, fftSize) / fundamental), -20.0) << k;
 
     // Every bin that is not within 6 bins of harmonics 1..8 holds only noise-floor energy.
     double worst = 0.0;
     size_t worstBin = 0;
     for (size_t b = 20; b < mags.size(); ++b)
     {
-        const double hz = b * rate / fftSize;
+        const double hz = b * spectrumRate / fftSize;
         const double nearest = std::round (hz / f0);
-        if (nearest >= 1 && nearest <= 8 && std::abs (hz - nearest * f0) < 6.5 * rate / fftSize)
+        if (nearest >= 1 && nearest <= 8 && std::abs (hz - nearest * f0) < 6.5 * spectrumRate / fftSize)
             continue;
         if (mags[b] > worst)
             worstBin = b;
         worst = std::max (worst, mags[b]);
     }
-    EXPECT_LT (test::decibels (worst / fundamental), -85.0) << worstBin * rate / fftSize << " Hz";
+    EXPECT_LT (test::decibels (worst / fundamental), -85.0) << worstBin * spectrumRate / fftSize << " Hz";
 }
 
 TEST (WavetableSpectrum, MipLevelFollowsTheHighestHarmonicBelowNyquist)

@@ -12,7 +12,7 @@ using glimmerkey::test::RollPaintBench;
 
 namespace
 {
-const auto point = &RollPaintBench::pitchPoint;
+const auto sketchPoint = &RollPaintBench::pitchPoint;
 
 /** A short melody with what a sketch holds: flat and bent notes, a vibrato, a chopped note, a
     ghost, a selection with a dragged point and the playhead running. */
@@ -27,18 +27,18 @@ void fillRichSketch (RollPaintBench& bench)
         n.startBeat = 0.5 + i * 1.25;
         n.lengthBeats = 1.0 + (i % 3) * 0.25;
         if (i % 3 == 1)
-            n.pitchPoints = { point (0.0, -1.0), point (0.4, 0.0), point (1.0, 2.0) };
+            n.pitchPoints = { sketchPoint (0.0, -1.0), sketchPoint (0.4, 0.0), sketchPoint (1.0, 2.0) };
         if (i == 4)
         {
             n.lengthBeats = 3.0;
-            n.pitchPoints = { point (0.0, 0.0), point (0.2, 0.0), point (0.9, 0.0), point (1.0, 0.0) };
+            n.pitchPoints = { sketchPoint (0.0, 0.0), sketchPoint (0.2, 0.0), sketchPoint (0.9, 0.0), sketchPoint (1.0, 0.0) };
             model::PitchLfo lfo;
             lfo.startTime = 0.2;
             lfo.endTime = 0.9;
             lfo.depth = 0.4;
             lfo.cycles = 6.0;
             for (int k = 0; k <= 24; ++k)
-                lfo.generatedPoints.push_back (point (0.2 + 0.7 * k / 24.0, k % 2 == 0 ? 0.4 : -0.4));
+                lfo.generatedPoints.push_back (sketchPoint (0.2 + 0.7 * k / 24.0, k % 2 == 0 ? 0.4 : -0.4));
             n.pitchLfos = { lfo };
         }
         if (i == 9)

@@ -16,8 +16,8 @@ using namespace glimmerkey::processor;
 
 namespace
 {
-std::int64_t fakeNanos = 0;
-std::int64_t fakeClock() { return fakeNanos; }
+std::int64_t fakeNanoNow = 0;
+std::int64_t fakeNanoClock() { return fakeNanoNow; }
 } // namespace
 
 TEST (TraceLine, FormatsWithoutAllocating)
@@ -52,12 +52,12 @@ TEST (EngineTraceLog, LinesCarryMillisecondsSinceOpening)
 {
     test::TempFolder folder;
     const auto file = folder / "trace.log";
-    EngineTraceLog log (&fakeClock);
+    EngineTraceLog log (&fakeNanoClock);
 
     log.write ("before opening");
-    fakeNanos = 1'000'000'000;
+    fakeNanoNow = 1'000'000'000;
     ASSERT_TRUE (log.open (file));
-    fakeNanos += 2'500'000'000;
+    fakeNanoNow += 2'500'000'000;
     log.write ("ENG path=MPE");
     std::thread other ([&] { log.write ("from another thread"); });
     other.join();
@@ -74,13 +74,13 @@ TEST (EngineTraceLog, MpeRecordLogStartsWithThePlainBannerBeforeTheEnginesLines)
     test::TempFolder folder;
     model::MpeRecordLogPlaces places { folder / "Desktop", (folder / "data").getChildFile ("mpe_record.log") };
     places.desktop.createDirectory();
-    EngineTraceLog log (&fakeClock);
-    fakeNanos = 0;
+    EngineTraceLog log (&fakeNanoClock);
+    fakeNanoNow = 0;
 
     places.desktop.getChildFile (model::MpeRecordLogSwitch::startMarker).create();
     model::MpeRecordLogSwitch::pollMpeRecordMarkers (log, places);
     ASSERT_TRUE (log.isEnabled());
-    fakeNanos = 3'000'000;
+    fakeNanoNow = 3'000'000;
     log.write ("ENG path=MPE");
     model::MpeRecordLogSwitch::pollMpeRecordMarkers (log, places); // the poll also writes what is queued
 
@@ -91,7 +91,7 @@ TEST (EngineTraceLog, MpeRecordLogStartsWithThePlainBannerBeforeTheEnginesLines)
 TEST (EngineTraceLog, FullRingDropsNewLines)
 {
     test::TempFolder folder;
-    EngineTraceLog log (&fakeClock);
+    EngineTraceLog log (&fakeNanoClock);
     ASSERT_TRUE (log.open (folder / "trace.log"));
     for (std::size_t i = 0; i < EngineTraceLog::ringSize + 5; ++i)
         log.write ("x");
@@ -108,7 +108,7 @@ TEST (EngineTraceLog, EngineTracesItsDecisionsOnlyWhileOpen)
 {
     test::TempFolder folder;
     const auto file = folder / "trace.log";
-    EngineTraceLog log (&fakeClock);
+    EngineTraceLog log (&fakeNanoClock);
     test::TestNotes notes ({ test::makeNote (5, 62, 1.25, 1.0) });
     PlaybackEngine engine (&log);
     juce::MidiBuffer midi;
@@ -116,7 +116,7 @@ TEST (EngineTraceLog, EngineTracesItsDecisionsOnlyWhileOpen)
 
     engine.render (midi, notes.set, 0.0, 1.0, 512, true);
     ASSERT_TRUE (log.open (file));
-    fakeNanos = 0;
+    fakeNanoNow = 0;
     engine.render (midi, notes.set, 1.0, 2.0, 512, true);
     engine.render (midi, notes.set, 2.0, 3.0, 512, true);
     log.close();

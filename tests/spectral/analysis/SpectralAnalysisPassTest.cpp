@@ -11,7 +11,7 @@ using namespace glimmerkey::spectral;
 
 namespace
 {
-const std::atomic<bool> running { false };
+const std::atomic<bool> neverCancelled { false };
 
 int loudestBin (const SpectralAnalysisResult& r, int frame)
 {
@@ -36,7 +36,7 @@ TEST (SpectralAnalysisPass, toneLandsOnItsPitchAndBin)
     const auto tone = glimmerkey::test::spectralTone (440.0, 48000.0, 48000);
     AnalysisPassSettings s;
     SpectralAnalysisResult r;
-    ASSERT_TRUE (analysePass (tone.data(), (std::int64_t) tone.size(), s, r, running));
+    ASSERT_TRUE (analysePass (tone.data(), (std::int64_t) tone.size(), s, r, neverCancelled));
     EXPECT_EQ (r.frameCount, (48000 - 1024) / 256 + 1);
     ASSERT_EQ ((int) r.peakOffsets.size(), r.frameCount + 1);
     for (const int f : { 10, r.frameCount / 2, r.frameCount - 10 })
@@ -64,7 +64,7 @@ TEST (SpectralAnalysisPass, referencePitchRetunesTheGrid)
     AnalysisPassSettings s;
     s.referencePitch = 432.0f;
     SpectralAnalysisResult r;
-    ASSERT_TRUE (analysePass (tone.data(), (std::int64_t) tone.size(), s, r, running));
+    ASSERT_TRUE (analysePass (tone.data(), (std::int64_t) tone.size(), s, r, neverCancelled));
     EXPECT_NEAR (loudestPeak (r, 20).pitch, 69.0, 0.02);
 }
 
@@ -72,7 +72,7 @@ TEST (SpectralAnalysisPass, silenceGivesEmptyRowsAndNoMedian)
 {
     const std::vector<float> silence (20000, 0.0f);
     SpectralAnalysisResult r;
-    ASSERT_TRUE (analysePass (silence.data(), (std::int64_t) silence.size(), {}, r, running));
+    ASSERT_TRUE (analysePass (silence.data(), (std::int64_t) silence.size(), {}, r, neverCancelled));
     EXPECT_TRUE (std::all_of (r.dense.begin(), r.dense.end(), [] (float v) { return v == 0.0f; }));
     EXPECT_TRUE (std::all_of (r.frameLevel.begin(), r.frameLevel.end(), [] (float v) { return v == 0.0f; }));
     EXPECT_TRUE (r.peaks.empty());
@@ -88,7 +88,7 @@ TEST (SpectralAnalysisPass, longInputsAreStridedToAtMost8192Frames)
     const std::int64_t n = 16 * 9000 + 256; // 9001 analysis frames: stride 2
     const auto tone = glimmerkey::test::spectralTone (1000.0, 48000.0, n, 0.3f);
     SpectralAnalysisResult r;
-    ASSERT_TRUE (analysePass (tone.data(), n, s, r, running));
+    ASSERT_TRUE (analysePass (tone.data(), n, s, r, neverCancelled));
     EXPECT_EQ (r.frameCount, 4501);
     EXPECT_NEAR (r.frameBeats, 2.0 * r.hopBeats, 1e-15);
     EXPECT_NEAR (r.firstFrameBeat, 128.0 / 48000.0 * 2.0 + 0.5 * r.hopBeats, 1e-12);
@@ -111,7 +111,7 @@ TEST (SpectralAnalysisPass, blendKeepsTheToneAndTheMaximumDominates)
     {
         SCOPED_TRACE (mode);
         SpectralAnalysisResult r;
-        ASSERT_TRUE (blendAnalysis (tone.data(), (std::int64_t) tone.size(), {}, 4, mode, r, running));
+        ASSERT_TRUE (blendAnalysis (tone.data(), (std::int64_t) tone.size(), {}, 4, mode, r, neverCancelled));
         ASSERT_GT (r.frameCount, 10);
         EXPECT_EQ (loudestBin (r, r.frameCount / 2), 192);
         EXPECT_NEAR (loudestPeak (r, r.frameCount / 2).pitch, 69.0, 0.05);
@@ -126,14 +126,14 @@ TEST (SpectralAnalysisPass, stretchKeepsPitchAndScalesLength)
     for (const double factor : { 0.8333, 1.25 })
     {
         SCOPED_TRACE (factor);
-        const auto stretched = timeStretchWsola (tone, factor, running);
+        const auto stretched = timeStretchWsola (tone, factor, neverCancelled);
         EXPECT_NEAR ((double) stretched.size() / (double) tone.size(), factor, 0.005 * factor);
         SpectralAnalysisResult before, after;
-        ASSERT_TRUE (analysePass (tone.data(), (std::int64_t) tone.size(), {}, before, running));
-        ASSERT_TRUE (analysePass (stretched.data(), (std::int64_t) stretched.size(), {}, after, running));
+        ASSERT_TRUE (analysePass (tone.data(), (std::int64_t) tone.size(), {}, before, neverCancelled));
+        ASSERT_TRUE (analysePass (stretched.data(), (std::int64_t) stretched.size(), {}, after, neverCancelled));
         EXPECT_LT (std::abs (centsBetween (loudestPeak (after, after.frameCount / 2).pitch, loudestPeak (before, before.frameCount / 2).pitch)), 5.0);
     }
     const std::vector<float> shortInput (8000, 0.1f);
-    EXPECT_EQ (timeStretchWsola (shortInput, 0.5, running).size(), shortInput.size());
-    EXPECT_EQ (timeStretchWsola (tone, 25.0, running).size(), tone.size());
+    EXPECT_EQ (timeStretchWsola (shortInput, 0.5, neverCancelled).size(), shortInput.size());
+    EXPECT_EQ (timeStretchWsola (tone, 25.0, neverCancelled).size(), tone.size());
 }

@@ -41,7 +41,7 @@ TEST (PitchTracker, TonesGiveTheirNoteAcrossRatesAndDecimation)
                            { 192000, 880, 1, 1 }, { 48000, 75, 4, 3 } };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.rate << " Hz rate, " << c.hz << " Hz tone, decimation " << c.decimation);
+        SCOPED_TRACE (::testing::Message() << c.rate << " Hz rate, " << c.hz << " Hz tone, decimation " << c.decimation);
         const auto frames = track (toneAt (c.hz, c.rate, (int) c.rate, 0.5f, c.harmonics), c.rate, 256, c.decimation);
         ASSERT_FALSE (frames.empty());
         const auto& f = frames.back();
