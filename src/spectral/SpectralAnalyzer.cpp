@@ -278,8 +278,13 @@ bool SpectralAnalyzer::runAnalysis (const juce::String& runPath, double tempo, d
     context.stretched = isStretched;
     publishPlayback (playback, rate);
 
+    // JUCE's MP3 reader hands out the encoder's priming samples and its own synthesis delay in
+    // front of the music: 576 + 529 samples for LAME files (LAME's usual encoder delay), measured
+    // with click fixtures at 44.1 and 48 kHz. The reader ignores the LAME header's delay field, so
+    // the usual figure is the best single value.
+    constexpr double mp3DecoderDelaySamples = 1105.0;
     const bool isMp3 = file.getFileExtension().toLowerCase() == ".mp3";
-    context.mp3DelayBeats = isMp3 && first == 0 ? 1152.0 / rate / (60.0 / context.timelineTempo()) : 0.0;
+    context.mp3DelayBeats = isMp3 && first == 0 ? mp3DecoderDelaySamples / rate / (60.0 / context.timelineTempo()) : 0.0;
     mp3Delay = context.mp3DelayBeats;
 
     const int padTo = context.blend ? 8192 : context.fftSize;

@@ -367,3 +367,53 @@ TEST_F (AnalyzerRun, aLostFinePictureIsAskedForAtMostThreeTimesMore)
     EXPECT_EQ (a.fineRequestSerial(), 4);
     EXPECT_EQ (a.fineImage(), nullptr);
 }
+
+TEST_F (AnalyzerRun, mp3DelayPutsClicksBackWhereTheyWere)
+{
+    // The fixtures are 0.75 s of mono silence with single samples of 30000/32767 at 3000, 12345 and
+    // 25000, written as 16-bit WAV and encoded once with LAME 3.100:
+    //   lame -m m -b 64 --cbr clicks44k.wav clicks44k.mp3   (and the same at 48 kHz)
+    // Their LAME header says 576 samples of encoder delay, which JUCE's reader does not skip; the
+    // decoder adds its own on top. Decoded through the layer's reader, each click must be drawn and
+    // heard within a few samples of where it was written.
+    const std::int64_t clicks[] = { 3000, 12345, 25000 };
+    const double anchor = 4.0, tempo = 120.0;
+    for (const auto& [name, rate] : { std::pair { "clicks44k.mp3", 44100.0 }, std::pair { "clicks48k.mp3", 48000.0 } })
+    {
+        SCOPED_TRACE (name);
+        SpectralAnalyzer a;
+        a.playbackGain = 1.0f;
+        const auto s = run (a, juce::File (GK_TEST_DATA_DIR).getChildFile ("spectral").getChildFile (name), tempo, anchor);
+        ASSERT_NE (s, nullptr) << a.failureMessage();
+        ASSERT_NE (s->source, nullptr);
+        const auto& audio = *s->source->audio;
+        ASSERT_EQ (s->source->sampleRate, rate);
+        const double samplesPerBeat = rate * 60.0 / tempo;
+
+        // Where the picture puts each click: the loudest decoded sample near it, placed from the
+        // snapshot's first-sample beat.
+        for (const auto click : clicks)
+        {
+            std::int64_t loudest = click;
+            for (std::int64_t j = click - 500; j < click + 2500 && j < (std::int64_t) audio.size(); ++j)
+                if (std::abs (audio[(size_t) j]) > std::abs (audio[(size_t) loudest]))
+                    loudest = j;
+            const double drawnAt = (s->audioStartBeat - anchor) * samplesPerBeat + (double) loudest;
+            EXPECT_NEAR (drawnAt, (double) click, 4.0);
+        }
+
+        // Where playback puts them: the layer mixed at the file's own rate from its anchor.
+        const int length = (int) clicks[2] + 4000;
+        juce::AudioBuffer<float> heard (1, length);
+        heard.clear();
+        a.mixPlaybackInto (heard, anchor, 1.0 / samplesPerBeat);
+        for (const auto click : clicks)
+        {
+            int loudest = (int) click;
+            for (int i = (int) click - 500; i < (int) click + 2500; ++i)
+                if (std::abs (heard.getSample (0, i)) > std::abs (heard.getSample (0, loudest)))
+                    loudest = i;
+            EXPECT_NEAR (loudest, click, 4);
+        }
+    }
+}
