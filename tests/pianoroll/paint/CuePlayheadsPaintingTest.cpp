@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/CueVoices.h"
 #include "pianoroll/paint/PlaybackCursor.h"
+#include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 #include "support/TempFolder.h"
@@ -124,15 +125,16 @@ TEST (CuePlayheadsPainting, KeysLightForTheNotesEachVoiceSounds)
 
 TEST (CuePlayheadsPainting, APlayheadPictureReplacesTheTriangleAtItsSize)
 {
-    test::TempFolder folder;
+    // The setting names a picture in the playhead folder, under the bench's private settings root.
+    RollPaintBench bench;
+    ASSERT_TRUE (pianoroll::PlayheadPicture::pictureFolder().createDirectory());
     juce::Image wide (juce::Image::ARGB, 60, 20, true);
     wide.clear (wide.getBounds(), juce::Colours::white);
-    const auto file = folder / "head.png";
+    const auto file = pianoroll::PlayheadPicture::pictureFolder().getChildFile ("head.png");
     {
         juce::FileOutputStream out (file);
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (wide, out));
     }
-    RollPaintBench bench;
     auto& prefs = prefs::Preferences::instance();
     prefs.playheadImageFile = file.getFullPathName();
     prefs.playheadImageSize = 40.0f;
