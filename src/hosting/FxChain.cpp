@@ -204,14 +204,15 @@ void FxChain::emptySlot (int slot)
         onSlotClosing (slot);
     std::unique_ptr<juce::AudioPluginInstance> old;
     {
+        // A host thread's save reads these under the same lock.
         const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
         old = std::move (s.plugin);
+        s.name = {};
+        s.file = {};
+        s.placeholder = false;
+        s.placeholderState = {};
     }
     disposeEffect (std::move (old), s.faulted.exchange (false));
-    s.name = {};
-    s.file = {};
-    s.placeholder = false;
-    s.placeholderState = {};
     s.awaitingApproval = false;
     ++changeCount;
 }

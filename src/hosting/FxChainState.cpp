@@ -37,7 +37,15 @@ std::unique_ptr<juce::XmlElement> FxChain::saveState()
     element->setAttribute ("masterGain", (double) masterGain.load());
     element->setAttribute ("generatorGain", (double) generatorGain.load());
 
-    const hosting::MessageThreadAccess onMessageThread (anyPlugin());
+    // The slots change on the message thread (a restore's posted load) while a host thread saves:
+    // whether any effect is hosted is read under the slot lock, which is then let go so the
+    // message thread's lock is still taken first.
+    bool hosted = false;
+    {
+        const hosting::SpinSlotLock::ScopedEnter peek (slotLock);
+        hosted = anyPlugin();
+    }
+    const hosting::MessageThreadAccess onMessageThread (hosted);
     const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
     for (int index = 0; index < numSlots; ++index)
     {

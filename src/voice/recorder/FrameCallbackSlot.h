@@ -30,7 +30,7 @@ public:
     bool isInCallback() const noexcept { return inCallback.load(); }
 
 private:
-    std::timed_mutex running;
+    std::mutex running;
     Callback current;
     std::mutex pendingLock;
     Callback pending;
