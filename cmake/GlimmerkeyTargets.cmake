@@ -207,7 +207,9 @@ set(GK_PCH_HEADERS_gui ${GK_PCH_HEADERS_graphics} <juce_gui_basics/juce_gui_basi
 
 # _gk_sources_setting_juce_switches(<out_var> <target>)
 # The target's sources that define a JUCE include switch (JUCE_..._INCLUDE_...) before including
-# JUCE: they need JUCE's headers seen afresh, not through a precompiled header or a batch.
+# JUCE, or include the X11 headers themselves: they need JUCE's headers seen afresh, not through a
+# precompiled header, and their X11 macros (KeyPress, None, Status...) must not leak into the next
+# file of a batch.
 function(_gk_sources_setting_juce_switches out_var target)
     set(found "")
     get_target_property(sources ${target} SOURCES)
@@ -222,7 +224,7 @@ function(_gk_sources_setting_juce_switches out_var target)
             set(path "${source_dir}/${src}")
         endif()
         if(EXISTS "${path}")
-            file(STRINGS "${path}" switches REGEX "^#define JUCE_[A-Z_]*INCLUDE")
+            file(STRINGS "${path}" switches REGEX "^#define JUCE_[A-Z_]*INCLUDE|^#include <X11/")
             if(switches)
                 list(APPEND found "${path}")
             endif()

@@ -10,7 +10,7 @@ using namespace glimmerkey::spectral;
 
 namespace
 {
-const std::atomic<bool> running { false };
+const std::atomic<bool> fineNeverCancelled { false };
 
 /** Frames a quarter beat long from beat 0, each holding the peaks pitch(frame) returns (level 1, steady). */
 template <typename PitchesOf>
@@ -79,7 +79,7 @@ TEST (FineImage, ridgeLiesOnItsPitchRowAcrossTheView)
     const auto s = steady (12, 60.0f);
     auto settings = ice();
     std::vector<float> scratch;
-    const auto image = renderFineImage (*s, settings, view, scratch, running);
+    const auto image = renderFineImage (*s, settings, view, scratch, fineNeverCancelled);
     ASSERT_EQ (image.getWidth(), 120);
     ASSERT_EQ (image.getHeight(), 96);
     EXPECT_EQ (drawnColumns (image), 120);
@@ -91,10 +91,10 @@ TEST (FineImage, ridgeLiesOnItsPitchRowAcrossTheView)
     }
 
     settings.octaveShift = -1;
-    EXPECT_NEAR (brightestRow (renderFineImage (*s, settings, view, scratch, running), 60), (72 - 48) * 4 - 0.5, 0.5);
+    EXPECT_NEAR (brightestRow (renderFineImage (*s, settings, view, scratch, fineNeverCancelled), 60), (72 - 48) * 4 - 0.5, 0.5);
     settings.octaveShift = 0;
     settings.lookupMap = -1; // an all-zero custom lookup draws nothing
-    EXPECT_EQ (drawnColumns (renderFineImage (*s, settings, view, scratch, running)), 0);
+    EXPECT_EQ (drawnColumns (renderFineImage (*s, settings, view, scratch, fineNeverCancelled)), 0);
 }
 
 TEST (FineImage, linkedRidgesGlideAndLonePeaksAreDimmed)
@@ -110,7 +110,7 @@ TEST (FineImage, linkedRidgesGlideAndLonePeaksAreDimmed)
     settings.noiseSuppression = 0.4f; // lone peaks weigh 0.1
     settings.ridgeSmoothing = 0;
     std::vector<float> scratch;
-    const auto image = renderFineImage (*s, settings, view, scratch, running);
+    const auto image = renderFineImage (*s, settings, view, scratch, fineNeverCancelled);
     EXPECT_GT (brightestRow (image, 10), brightestRow (image, 110)); // rows go up as the pitch rises
     for (int x = 10; x < 110; ++x)
         EXPECT_LE (std::abs (brightestRow (image, x) - brightestRow (image, x + 1)), 1) << x; // no steps between frames
@@ -125,7 +125,7 @@ TEST (FineImage, detailAnalysisReplacesTheMiddleOnly)
     const auto main = steady (12, 60.0f);
     const auto detail = ridges (40, [] (int) { return std::vector<float> { 64.0f }; }, 1.0, 1.0 / 40.0); // beats 1..2
     std::vector<float> scratch;
-    const auto image = renderFineImage (*main, ice(), view, scratch, running, detail.get());
+    const auto image = renderFineImage (*main, ice(), view, scratch, fineNeverCancelled, detail.get());
     const double row60 = (72 - 60) * 4 - 0.5, row64 = (72 - 64) * 4 - 0.5;
     EXPECT_NEAR (brightestRow (image, 20), row60, 0.5);  // beat 0.5: the snapshot
     EXPECT_NEAR (brightestRow (image, 60), row64, 0.5);  // beat 1.5: the detail analysis
@@ -138,7 +138,7 @@ TEST (FineImage, zoomedFarOutEveryFrameStillStampsAColumn)
     const auto s = ridges (2000, [] (int f) { return f == 1000 ? std::vector<float> { 60.0f } : std::vector<float> {}; }, 0.0, 0.001);
     const FineViewport wide { 0.0, 2.0, 72.0, 48.0, 40, 96 };
     std::vector<float> scratch;
-    const auto image = renderFineImage (*s, {}, wide, scratch, running);
+    const auto image = renderFineImage (*s, {}, wide, scratch, fineNeverCancelled);
     EXPECT_EQ (drawnColumns (image), 1);
     EXPECT_GE (brightestRow (image, 20), 0);
 }
@@ -169,7 +169,7 @@ TEST (FineImage, unusableInputsOrACancelGiveNoImage)
         auto s = steady (12, 60.0f);
         auto v = view;
         c.spoil (*s, v);
-        EXPECT_FALSE (renderFineImage (*s, {}, v, scratch, running).isValid());
+        EXPECT_FALSE (renderFineImage (*s, {}, v, scratch, fineNeverCancelled).isValid());
     }
 }
 

@@ -17,9 +17,9 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-constexpr float nearZero = 0.001f;
+constexpr float panelDeadZone = 0.001f;
 
-bool moves (float d) noexcept { return std::abs (d) > nearZero; }
+bool moves (float d) noexcept { return std::abs (d) > panelDeadZone; }
 
 float uiScale (const RollContext& context) { return context.surface.geometry().uiScale(); }
 

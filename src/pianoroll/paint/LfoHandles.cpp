@@ -22,7 +22,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-const juce::Colour controlFill (0xd8060a12);
 const juce::Colour labelFill (0xe0080c14);
 constexpr int bandSamples = 48;
 

@@ -15,7 +15,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-const juce::Colour controlFill (0xd8060a12);
 const juce::Colour handleOrange (0xfff97316);
 constexpr const char* unlockedPadlock =
     "M5 11h14a2 2 0 0 1 2 2v7a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-7a2 2 0 0 1 2-2z M7 11V7a5 5 0 0 1 9.9-1";

@@ -9,6 +9,8 @@ namespace glimmerkey::pianoroll
 
 /** The roll's accent: the play head's default colour, scale lock, drags and LFO handles. */
 inline const juce::Colour amber { 0xfffbbf24 };
+/** The dark translucent fill behind the LFO controls (handles, chip, speed panel). */
+inline const juce::Colour controlFill { 0xd8060a12 };
 
 /** The colour with its alpha replaced by `alpha` (held to 0..1; 0 below, 255 above, else rounded). */
 juce::Colour at (juce::Colour colour, float alpha) noexcept;

@@ -17,8 +17,8 @@ namespace
 {
 
 const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
-const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
-const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+const auto ctrlKeys = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+const auto altKeys = juce::ModifierKeys (juce::ModifierKeys::altModifier);
 
 /** A roll at UI scale 2 (so the steps that scale show it) whose scan panel has six layers. */
 struct PanelWheelTest : ::testing::Test
@@ -240,7 +240,7 @@ TEST_F (PanelWheelTest, TheStampToolsWheelPicksTheChord)
     EXPECT_EQ (stamp.chordName, juce::String (theory::ChordShapeTable::shapes (2)[1].name));
     bench.input().wheel (gridPoint(), wheelOf (0.0f, 1.0f), shift);
     EXPECT_EQ (stamp.inversion, 1);
-    bench.input().wheel (gridPoint(), wheelOf (0.0f, 1.0f), ctrl);
+    bench.input().wheel (gridPoint(), wheelOf (0.0f, 1.0f), ctrlKeys);
     EXPECT_EQ (stamp.chordFamily, 3);
     EXPECT_EQ (viewNow(), view);
 
@@ -259,7 +259,7 @@ TEST_F (PanelWheelTest, TheStampToolsWheelPicksTheChord)
     EXPECT_EQ (viewNow(), view);
 
     // Alt zooms the rows as with any tool.
-    bench.input().wheel (gridPoint(), wheelOf (0.0f, 1.0f), alt);
+    bench.input().wheel (gridPoint(), wheelOf (0.0f, 1.0f), altKeys);
     EXPECT_NE (viewNow(), view);
     EXPECT_EQ (stamp.chordIndex, chord + 1);
 }

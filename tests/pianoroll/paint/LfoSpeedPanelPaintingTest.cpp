@@ -13,7 +13,7 @@ using glimmerkey::test::vibratoNote;
 
 namespace
 {
-const auto point = &RollPaintBench::pitchPoint;
+const auto speedPoint = &RollPaintBench::pitchPoint;
 
 int countNear (const juce::Image& image, juce::Rectangle<int> box, juce::Colour colour, int tolerance)
 {
@@ -36,7 +36,7 @@ TEST (LfoSpeedPanel, CycleTicksFollowTheSpeedEnvelopeAndTheSyncMode)
     EXPECT_NEAR (ticks[2], 1.0f, 1e-6f);
 
     // Twice as fast everywhere: twice the cycles, unless fitted (mode 2), which keeps three.
-    lfo.speedPoints = { point (0.0, 2.0), point (1.0, 2.0) };
+    lfo.speedPoints = { speedPoint (0.0, 2.0), speedPoint (1.0, 2.0) };
     EXPECT_EQ (pianoroll::lfoCycleTicks (lfo).size(), 6u);
     lfo.syncMode = 2;
     EXPECT_EQ (pianoroll::lfoCycleTicks (lfo).size(), 3u);
@@ -76,7 +76,7 @@ TEST (LfoSpeedPanel, TheEditedLfoShowsItsSpeedPanelWithItsCurve)
     bench.hideBackdrop();
     bench.scrollTo (0.0, 72.0);
     auto note = vibratoNote();
-    note.pitchLfos[0].speedPoints = { point (0.0, 0.25), point (1.0, 1.0) };
+    note.pitchLfos[0].speedPoints = { speedPoint (0.0, 0.25), speedPoint (1.0, 1.0) };
     const int id = bench.addNote (note);
     bench.state.selection.primaryId = id;
     bench.state.lfo.envelopeEdit = { id, 0 };
@@ -97,7 +97,7 @@ TEST (LfoSpeedPanel, EnvelopePointValueTexts)
 {
     model::PitchLfo lfo;
     lfo.depth = 0.5;
-    lfo.depthPoints = { point (0.0, 0.6), point (1.0, -0.2) };
+    lfo.depthPoints = { speedPoint (0.0, 0.6), speedPoint (1.0, -0.2) };
     EXPECT_EQ (pianoroll::lfoEnvelopePointText (lfo, 0, false), "0.30 st");
     EXPECT_EQ (pianoroll::lfoEnvelopePointText (lfo, 1, true), juce::String (juce::CharPointer_UTF8 ("-10.00\xc2\xa2")));
     EXPECT_EQ (pianoroll::lfoEnvelopePointText (lfo, 2, false), "");
@@ -109,7 +109,7 @@ TEST (LfoSpeedPanel, ASelectedEnvelopePointShowsItsHandlesAndValue)
     bench.hideBackdrop();
     bench.scrollTo (0.0, 72.0);
     auto note = vibratoNote();
-    auto p0 = point (0.0, 1.0), p1 = point (1.0, 0.5);
+    auto p0 = speedPoint (0.0, 1.0), p1 = speedPoint (1.0, 0.5);
     p0.handleOutX = 0.3;
     p0.handleOutY = 0.4;
     note.pitchLfos[0].depthPoints = { p0, p1 };
