@@ -21,8 +21,8 @@ void OscilloscopeFeed::feed (const juce::AudioBuffer<float>& audio, int numSampl
         const float* right = audio.getReadPointer (channels > 1 ? 1 : 0);
         for (int i = 0; i < numSamples; ++i)
         {
-            ringA[position] = left[i];
-            ringB[position] = right[i];
+            ringA[position].store (left[i], std::memory_order_relaxed);
+            ringB[position].store (right[i], std::memory_order_relaxed);
             position = (position + 1) % (uint32_t) ringSize;
         }
     }
@@ -62,8 +62,8 @@ OscilloscopeFeed::Copy OscilloscopeFeed::copyLatest (float* a, float* b, int cou
     for (int i = 0; i < copy.count; ++i)
     {
         const auto at = (first + (uint32_t) i) % (uint32_t) ringSize;
-        a[i] = ringA[at];
-        b[i] = ringB[at];
+        a[i] = ringA[at].load (std::memory_order_relaxed);
+        b[i] = ringB[at].load (std::memory_order_relaxed);
     }
     std::atomic_thread_fence (std::memory_order_acquire);
     // The copied stretch is intact while the writer has not come round to its first sample.

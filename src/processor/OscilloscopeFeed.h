@@ -44,7 +44,9 @@ public:
         itself incomplete instead of mixing two passes of the ring. Never waits. */
     Copy copyLatest (float* a, float* b, int count) const noexcept;
 
-    std::array<float, ringSize> ringA {}, ringB {};
+    /** Atomic (relaxed) because the window may read a sample while the audio thread writes it: the
+        counters below then mark that copy incomplete, but the read itself must not be a data race. */
+    std::array<std::atomic<float>, ringSize> ringA {}, ringB {};
     /** Ring position of the block's first sample. */
     std::atomic<uint32_t> blockStartPosition { 0 };
     /** Ring position after the block's last sample. */
