@@ -205,13 +205,12 @@ set(GK_PCH_HEADERS_graphics ${GK_PCH_HEADERS_core} <juce_graphics/juce_graphics.
 set(GK_PCH_HEADERS_gui ${GK_PCH_HEADERS_graphics} <juce_gui_basics/juce_gui_basics.h>
     <juce_audio_processors/juce_audio_processors.h>)
 
-# _gk_sources_setting_juce_switches(<out_var> <target>)
-# The target's sources that define a JUCE include switch (JUCE_..._INCLUDE_...) before including
-# JUCE, or include the X11 headers themselves: they need JUCE's headers seen afresh, not through a
-# precompiled header, and their X11 macros (KeyPress, None, Status...) must not leak into the next
-# file of a batch.
-function(_gk_sources_setting_juce_switches out_var target)
-    set(found "")
+# _gk_set_on_sources_setting_juce_switches(<target> <property>)
+# Sets <property> ON for the target's sources that define a JUCE include switch
+# (JUCE_..._INCLUDE_...) before including JUCE, or include the X11 headers themselves: they need
+# JUCE's headers seen afresh, not through a precompiled header, and their X11 macros (KeyPress,
+# None, Status...) must not leak into the next file of a batch.
+function(_gk_set_on_sources_setting_juce_switches target property)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     foreach(src IN LISTS sources)
@@ -226,11 +225,10 @@ function(_gk_sources_setting_juce_switches out_var target)
         if(EXISTS "${path}")
             file(STRINGS "${path}" switches REGEX "^#define JUCE_[A-Z_]*INCLUDE|^#include <X11/")
             if(switches)
-                list(APPEND found "${path}")
+                set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES ${property} ON)
             endif()
         endif()
     endforeach()
-    set(${out_var} "${found}" PARENT_SCOPE)
 endfunction()
 
 # Unity batches: where ccache cannot help (a cold folder, or the test script, which asks for them),
@@ -255,10 +253,7 @@ function(gk_unity target)
         return()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    _gk_sources_setting_juce_switches(switched ${target})
-    foreach(path IN LISTS switched)
-        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endforeach()
+    _gk_set_on_sources_setting_juce_switches(${target} SKIP_UNITY_BUILD_INCLUSION)
 endfunction()
 
 # gk_precompile(<target> <tier> [TESTS])
@@ -299,10 +294,7 @@ function(gk_precompile target tier)
     target_precompile_headers(${target} REUSE_FROM ${holder})
     # A source that sets a JUCE include switch before including JUCE (the X11 headers, say) must see
     # JUCE without the precompiled header, which was built without that switch.
-    _gk_sources_setting_juce_switches(switched ${target})
-    foreach(path IN LISTS switched)
-        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endforeach()
+    _gk_set_on_sources_setting_juce_switches(${target} SKIP_PRECOMPILE_HEADERS)
 endfunction()
 
 # gk_layers_below(<out_below> <out_tier> <layer>...)
