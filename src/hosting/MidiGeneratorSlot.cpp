@@ -98,12 +98,20 @@ void MidiGeneratorSlot::takeOut (bool announce)
 void MidiGeneratorSlot::unload()
 {
     ++loadGeneration; // a load still on its way is not installed any more
-    placeholder.reset();
+    std::unique_ptr<juce::XmlElement> oldPlaceholder;
+    {
+        // A host thread's save reads the placeholder, the name and the file under the same lock.
+        const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+        oldPlaceholder = std::move (placeholder);
+    }
     if (plugin == nullptr && name.isEmpty())
         return;
     takeOut (true);
-    name = {};
-    file = {};
+    {
+        const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+        name = {};
+        file = {};
+    }
     ++changeCount;
 }
 
@@ -144,18 +152,19 @@ void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioP
                 onClosing();
             const auto newName = instance->getPluginDescription().name;
             std::unique_ptr<juce::AudioPluginInstance> old;
+            std::unique_ptr<juce::XmlElement> oldPlaceholder;
             {
                 const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
                 old = std::move (plugin);
                 plugin = std::move (instance);
+                oldPlaceholder = std::move (placeholder);
+                name = newName;
+                file = pluginFile;
             }
             if (faulted.exchange (false))
                 hosting::ParkedPlugins::park (std::move (old));
             old.reset();
 
-            placeholder.reset();
-            name = newName;
-            file = pluginFile;
             bypass.store (false);
             hosting::PluginTrust::remember (pluginFile);
             ++changeCount;
@@ -168,12 +177,20 @@ void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioP
 //==============================================================================
 std::unique_ptr<juce::XmlElement> MidiGeneratorSlot::saveState()
 {
-    if (placeholder != nullptr)
-        return std::make_unique<juce::XmlElement> (*placeholder);
+    // A host thread saves while a restore's posted load changes the slot on the message thread:
+    // the slot is read under the slot lock, which is let go before the message thread is
+    // reached, so the message thread's lock is still taken first.
+    bool hosted = false;
+    {
+        const hosting::SpinSlotLock::ScopedEnter peek (slotLock);
+        if (placeholder != nullptr)
+            return std::make_unique<juce::XmlElement> (*placeholder);
+        hosted = plugin != nullptr;
+    }
 
     auto element = std::make_unique<juce::XmlElement> ("MidiGenerator");
     element->setAttribute ("bypass", bypass.load() ? "1" : "0");
-    const hosting::MessageThreadAccess onMessageThread (plugin != nullptr);
+    const hosting::MessageThreadAccess onMessageThread (hosted);
     const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
     if (auto* generator = plugin.get())
     {
@@ -200,7 +217,11 @@ void MidiGeneratorSlot::loadState (const juce::XmlElement& element, juce::AudioP
         return;
     if (! hosting::PluginTrust::isKnown (pluginFile))
     {
-        placeholder = std::make_unique<juce::XmlElement> (element);
+        auto kept = std::make_unique<juce::XmlElement> (element);
+        {
+            const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+            placeholder = std::move (kept);
+        }
         if (onNeedsApproval)
             onNeedsApproval (element.getStringAttribute ("name"), pluginFile);
         return;
@@ -210,9 +231,13 @@ void MidiGeneratorSlot::loadState (const juce::XmlElement& element, juce::AudioP
 
 bool MidiGeneratorSlot::approvePending (juce::AudioPluginFormatManager& formats, std::function<void()> done)
 {
-    if (placeholder == nullptr)
+    std::unique_ptr<juce::XmlElement> kept;
+    {
+        const hosting::SpinSlotLock::ScopedEnter lock (slotLock);
+        kept = std::move (placeholder);
+    }
+    if (kept == nullptr)
         return false;
-    const auto kept = std::move (placeholder);
     const auto pluginFile = kept->getStringAttribute ("file");
     hosting::PluginTrust::remember (pluginFile);
     restore (pluginFile, kept->getStringAttribute ("state"), model::xml::readReal (*kept, "bypass", 0.0) != 0.0, formats,
