@@ -69,7 +69,10 @@ void MidiBridgeOut::closeDevice()
     {
         signalThreadShouldExit();
         wakeUp.signal();
-        stopThread (500);
+        // Waited for, never killed: JUCE kills a thread that outlasts stopThread's timeout, and a
+        // killed sender would still hold the port and the queue freed below. The loop checks for
+        // the exit request after every wake-up, so the wait is one send at most.
+        stopThread (-1);
     }
 
     // Only now, with the thread stopped, are the port and the queue torn down.

@@ -57,18 +57,18 @@ InputRecorder::InputRecorder() = default;
 InputRecorder::~InputRecorder()
 {
     started.store (false);
-    stopAnalysisThread (2000);
+    stopAnalysisThread();
     worker.join();
 }
 
-void InputRecorder::stopAnalysisThread (int timeoutMs)
+void InputRecorder::stopAnalysisThread()
 {
     if (analysis == nullptr)
         return;
-    // A thread inside a callback that outlasts the timeout is waited for: it is never deleted
-    // while it runs.
-    if (! analysis->stopThread (timeoutMs))
-        analysis->stopThread (-1);
+    // Waited for, however long a callback takes: JUCE kills a thread that outlasts stopThread's
+    // timeout, which leaves its locks held and this recorder's memory in use after it is freed.
+    // The loop checks for the exit request between chunks, so the wait is short.
+    analysis->stopThread (-1);
     analysis.reset();
 }
 
@@ -88,7 +88,7 @@ bool InputRecorder::start (double sampleRate, bool withAnalysis)
 
     if (withAnalysis)
     {
-        stopAnalysisThread (2000);
+        stopAnalysisThread();
         tracker.prepare (sampleRate, hop.load());
         trackerSettings.pushInto (tracker, sampleRate);
         dropped.store (0);
@@ -109,7 +109,7 @@ bool InputRecorder::start (double sampleRate, bool withAnalysis)
 
 void InputRecorder::stopForRestart()
 {
-    stopAnalysisThread (500);
+    stopAnalysisThread();
     started.store (false);
     armed.store (false);
 }
@@ -253,7 +253,7 @@ bool InputRecorder::ensureAnalysisThread (double sampleRate)
 {
     if (armed.load() && started.load() && isAnalysisThreadRunning())
         return true;
-    stopAnalysisThread (500);
+    stopAnalysisThread();
     started.store (false);
     armed.store (false);
     return start (sampleRate, true);

@@ -153,7 +153,7 @@ private:
     class AnalysisThread;
     void analyseChunk (const float* samples, int count, int64_t processedAtTake, int waitingAtTake, int64_t consumed);
     void deliver (Frame& frame, int64_t endOffset);
-    void stopAnalysisThread (int timeoutMs);
+    void stopAnalysisThread();
 
     std::atomic<double> rate { 0.0 };
     std::atomic<bool> started { false }, armed { false }, analysisEnabled { false };

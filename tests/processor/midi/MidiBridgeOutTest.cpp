@@ -4,6 +4,7 @@
 
 using namespace glimmerkey::processor;
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -175,6 +176,30 @@ TEST (MidiBridgeOut, ChoosingNoPortClosesTheBridgeAndStopsItsThread)
     EXPECT_TRUE (port.sent.empty());
 
     EXPECT_FALSE (bridge.openDevice ("no-such-port"));
+}
+
+TEST (MidiBridgeOut, ClosingWaitsForASlowSendInsteadOfKillingTheThread)
+{
+    // A port that takes longer to send than any stop timeout: the bridge must wait for it, as a
+    // killed thread would still be inside the sender when the port and the queue are freed.
+    std::atomic<bool> sending { false }, finished { false };
+    MidiBridgeOut bridge;
+    ASSERT_TRUE (bridge.openSender ([&] (const juce::MidiMessage&) {
+        sending.store (true);
+        juce::Thread::sleep (700);
+        finished.store (true);
+    }, "slow port"));
+
+    juce::MidiBuffer block;
+    block.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    bridge.push (block, {});
+    for (int i = 0; i < 2000 && ! sending.load(); ++i)
+        juce::Thread::sleep (1);
+    ASSERT_TRUE (sending.load());
+
+    bridge.closeDevice();
+    EXPECT_TRUE (finished.load());
+    EXPECT_FALSE (bridge.isThreadRunningForTesting());
 }
 
 TEST (MidiBridgeOut, HardwarePortRoundTrip)
