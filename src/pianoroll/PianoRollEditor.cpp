@@ -20,6 +20,7 @@
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RollPaintLayout.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
+#include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "prefs/Preferences.h"
@@ -512,6 +513,8 @@ void PianoRollEditor::clearNoteFlashes()
 void PianoRollEditor::paint (juce::Graphics& g)
 {
     paintRollFrame (g, rollContext, passes, paintReport, paintTimings);
+    // The runner rides the playhead: the follower repaints where it stands along with the strips.
+    playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();
 }
 
 void PianoRollEditor::resized()

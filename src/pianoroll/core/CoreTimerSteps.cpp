@@ -6,6 +6,7 @@
 #include "pianoroll/core/GroupUpkeep.h"
 #include "pianoroll/core/HandleHolds.h"
 #include "pianoroll/core/PerformStep.h"
+#include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -39,13 +40,6 @@ using Ctx = const RollContext&;
 TickResult busyIf (bool busy)
 {
     return { busy, false };
-}
-
-double processorTempo (processor::WindowFacingProcessor& p)
-{
-    if (p.isStandalone() || ! p.hostTransport().hostPositionReported.load())
-        return p.processorSettings().tempoBpm.load();
-    return p.hostTransport().hostTempo.load();
 }
 
 TickResult hoverTip (Ctx c)

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/TuningRoot.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"
@@ -19,13 +20,9 @@ namespace
 {
 constexpr int centre = 8192;
 
-/** The chosen root's pitch class when the root follows the chosen key, else -1. */
 int chosenRoot (const RollContext& context)
 {
-    const auto& scale = context.state.scale;
-    if (context.services.preferences->jiRootSource != 1 || ! scale.keyChosen)
-        return -1;
-    return theory::pitchClassOf (scale.root);
+    return chosenTuningRoot (context.state, *context.services.preferences);
 }
 
 /** Where the root is looked for: the play position while playing, else the play-start marker. */
@@ -36,13 +33,6 @@ double rootBeat (const RollContext& context)
     const bool playing = (p != nullptr && p->hostTransport().hostPlaying.load()) || state.transport.playing.load();
     const double at = state.transport.playheadBeat.load();
     return playing && at >= 0.0 ? at : state.tool.markerBeat;
-}
-
-bool covers (const model::NoteData& note, double beat, bool atEnd) noexcept
-{
-    const double end = note.startBeat + note.lengthBeats;
-    return atEnd ? (note.startBeat + 1e-9 < beat && beat <= end + 1e-9)
-                 : (note.startBeat - 1e-9 <= beat && beat < end - 1e-9);
 }
 
 int bendFor (const RollContext& context, double offsetSemitones)
@@ -56,20 +46,8 @@ int bendFor (const RollContext& context, double offsetSemitones)
 
 int tuningRootDegreeAt (const RollContext& context, double beat, int excludeId, bool atEnd)
 {
-    const auto& grid = context.state.grid;
-    const auto* tuning = grid.snapTuning.get();
-    if (tuning == nullptr || ! tuning->rootDependent)
-        return 0;
-    const theory::EdoGrid edo { juce::jmax (1, grid.edo), 60.0 };
-    if (const int root = chosenRoot (context); root >= 0)
-        return edo.degreeOfPitchClass (root);
-    const auto& notes = context.model.notes();
-    for (const auto& note : notes)
-        if (note.id != excludeId && covers (note, beat, atEnd))
-            return theory::lowestNoteDegreeAt (notes.toVector(), beat, edo, excludeId,
-                                               tuning->referenceOffsetSemitones (grid.tuningReferenceHz), tuning,
-                                               atEnd);
-    return -1;
+    return pianoroll::tuningRootDegreeAt (context.state, *context.services.preferences, context.model.notes(), beat,
+                                          excludeId, atEnd);
 }
 
 int auditionBendFor (const RollContext& context, int key)
@@ -100,7 +78,7 @@ int auditionBendFor (const RollContext& context, int key)
             {
                 const auto& notes = context.model.notes();
                 for (const auto& note : notes)
-                    if (covers (note, beat, false))
+                    if (soundsAtRootBeat (note, beat, false))
                     {
                         r = theory::bassPitchClassAt (notes.toVector(), beat, -1, shift, false);
                         break;

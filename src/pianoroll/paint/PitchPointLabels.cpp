@@ -10,6 +10,7 @@
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/PitchPointIntervals.h"
 #include "pianoroll/panels/RowNames.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -37,6 +38,16 @@ int keyOf (double pitch) noexcept
     return juce::jlimit (0, 127, (int) std::round (pitch));
 }
 
+/** Adds an interval name to a text, after a middle dot when the text is not empty. */
+void appendInterval (juce::String& text, const juce::String& interval)
+{
+    if (interval.isEmpty())
+        return;
+    if (text.isNotEmpty())
+        text << juce::String::fromUTF8 (" \xc2\xb7 ");
+    text << interval;
+}
+
 struct Group
 {
     float x, y;
@@ -46,7 +57,7 @@ struct Group
 };
 } // namespace
 
-PitchPointLabel pitchPointLabelText (const RollPaintContext& c, const model::NoteData& note, double o)
+PitchPointLabel pitchPointLabelText (const RollPaintContext& c, const model::NoteData& note, double o, int pointIndex)
 {
     const PitchGrid grid (c.state.grid, c.state.scale);
     const auto& rows = c.state.panels.customRows;
@@ -72,6 +83,7 @@ PitchPointLabel pitchPointLabelText (const RollPaintContext& c, const model::Not
         const double cents = (f - k) * 100.0;
         if (std::abs (cents) >= 0.005)
             label.detail = theory::signedCentsText (cents);
+        appendInterval (label.detail, pitchPointIntervalName (c, note, pointIndex, f));
         return label;
     }
     const int Q = grid.divisions();
@@ -84,6 +96,7 @@ PitchPointLabel pitchPointLabelText (const RollPaintContext& c, const model::Not
     const double cents = (f - onStep) * 100.0;
     if (std::abs (cents) >= 0.005)
         label.offset = theory::signedCentsText (cents);
+    appendInterval (label.offset, edoPitchPointIntervalName (c, note, pointIndex, f));
     return label;
 }
 
@@ -144,7 +157,7 @@ juce::Rectangle<int> drawPitchPointLabels (const RollPaintContext& c)
             const double value = p.original ? model::evaluatePitchCurve (note.pitchPoints, p.time) : p.pitch;
             const float x = x0 + w * (float) p.time;
             const float y = rowCentre + geo.semitonesToPixelsAt (base, value);
-            auto texts = pitchPointLabelText (c, note, value);
+            auto texts = pitchPointLabelText (c, note, value, i);
             auto key = texts.name + "  " + texts.offset;
             if (texts.detail.isNotEmpty())
                 key << "  " << texts.detail;

@@ -13,8 +13,11 @@ struct PitchPointLabel
 };
 
 /** The label of a point `offset` semitones off the note, as the roll names pitches now (its rows,
-    its EDO grid, cents or tenths of a semitone). Interval names of a just snap tuning are not given. */
-PitchPointLabel pitchPointLabelText (const RollPaintContext& context, const model::NoteData& note, double offset);
+    its EDO grid, cents or tenths of a semitone). With cents shown under a just snap tuning it also
+    names the interval the point forms with the harmony (`pointIndex`, the point's index in the
+    note, places it in time; -1: no point). */
+PitchPointLabel pitchPointLabelText (const RollPaintContext& context, const model::NoteData& note, double offset,
+                                     int pointIndex = -1);
 
 /** Pills over the points being dragged (or the ends of a dragged segment) naming their pitch;
     equal labels of one note share one pill. */

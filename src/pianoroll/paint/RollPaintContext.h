@@ -61,6 +61,8 @@ struct RollPaintContext
     const spectral::ScanLayerSet* scanLayers = nullptr;
     /** The trigger cues being edited (an open trigger setup); null: the processor's own. */
     const std::vector<processor::TriggerCue>* cues = nullptr;
+    /** The cue selected in the open trigger setup (-1: none). */
+    int selectedCue = -1;
     /** Cue playback as the painters see it; null: read from the processor. */
     const CuePlayback* cuePlayback = nullptr;
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
@@ -79,6 +81,7 @@ struct RollPaintContext
         c.lanes = lanes;
         c.scanLayers = scanLayers;
         c.cues = cues;
+        c.selectedCue = selectedCue;
         c.cuePlayback = cuePlayback;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;

@@ -12,6 +12,7 @@
 #include "pianoroll/paint/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/PlayheadPicture.h"
+#include "pianoroll/paint/RunnerSprites.h"
 #include "pianoroll/paint/SamePitchSpans.h"
 #include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/WheelDeviation.h"
@@ -59,6 +60,11 @@ struct RollPaintMemory
         setting it was loaded from. */
     PlayheadPicture playheadPicture;
     juce::String playheadPictureFile;
+    /** The running figure's frames, plain and tinted (made on first use). */
+    RunnerSprites runner;
+    /** Where the runner was drawn by the last paint and the one before (empty: not drawn); the
+        playhead follower repaints there as the figure moves. */
+    juce::Rectangle<int> runnerDrawn, runnerDrawnBefore;
     /** Notes flashing after an edit (the roll's flash timer steps them). */
     NoteFlashes flashes;
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */

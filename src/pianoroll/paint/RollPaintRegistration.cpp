@@ -13,6 +13,7 @@
 #include "pianoroll/paint/PianoKeys.h"
 #include "pianoroll/paint/PitchPointLabels.h"
 #include "pianoroll/paint/RepeatSpan.h"
+#include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/paint/ScrubMarkers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/QuickActionBar.h"
@@ -43,6 +44,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("headerShadow", drawHeaderShadow);
     passes.bind ("drawPlaybackCursor", with (drawPlaybackCursor));
     passes.bind ("drawPianoKeys", with (drawPianoKeys));
+    passes.bind ("drawRunner", with (drawRunner));
     passes.bind ("imageOverlay", drawImageOverlay);
     passes.bind ("gamepadCursor", drawGamepadOverlay);
     passes.bind ("scanStatus", drawScanStatus);

@@ -7,6 +7,7 @@
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/RulerCueMarkers.h"
 #include "prefs/Preferences.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
@@ -254,6 +255,7 @@ juce::Rectangle<int> drawTimelineBar (const RollPaintContext& c, RollPaintMemory
             }
         }
     }
+    drawRulerCueMarkers (c);
     return { (int) K, (int) (Hh - Hr), (int) (W - K), (int) std::ceil (H - Hh + Hr) };
 }
 } // namespace glimmerkey::pianoroll

@@ -15,7 +15,7 @@ namespace
 const auto sketchPoint = &RollPaintBench::pitchPoint;
 
 /** A short melody with what a sketch holds: flat and bent notes, a vibrato, a chopped note, a
-    ghost, a selection with a dragged point and the playhead running. */
+    ghost, a selection with a dragged point and the playhead running, the running figure on it. */
 void fillRichSketch (RollPaintBench& bench)
 {
     const int keys[] = { 60, 62, 64, 67, 69, 67, 64, 62, 60, 64, 67, 72 };
@@ -56,7 +56,9 @@ void fillRichSketch (RollPaintBench& bench)
     bench.state.curveEdit.pointDrag.active = true;
     bench.state.curveEdit.pointDrag.index = 1;
     bench.state.transport.playing = true;
-    bench.state.transport.playheadBeat = 7.3;
+    // Inside the selected bent note, which the running figure rides.
+    bench.state.transport.playheadBeat = 10.0;
+    bench.state.overlays.runner = true;
 }
 } // namespace
 
@@ -77,6 +79,7 @@ TEST (RichSketchScreenshots, EveryThemeShowsTheSketch)
         EXPECT_TRUE (bench.report.contains ("drawNotes"));
         EXPECT_TRUE (bench.report.contains ("drawPitchPointLabels"));
         EXPECT_TRUE (bench.report.contains ("drawPlaybackCursor"));
+        EXPECT_TRUE (bench.report.contains ("drawRunner"));
         const auto grid = bench.layout().grid;
         backgrounds.addIfNotAlreadyThere (RollPaintBench::pixel (image, juce::Point<int> ((int) grid.getRight() - 5, (int) grid.getY() + 30)).getARGB());
         if (folder != nullptr)

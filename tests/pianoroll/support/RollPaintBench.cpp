@@ -84,6 +84,7 @@ pianoroll::RollPaintContext RollPaintBench::context (juce::Graphics& g)
     c.notesVersion = sync.copiedVersion();
     c.lanes = &sync.lanes();
     c.cues = cues;
+    c.selectedCue = selectedCue;
     c.cuePlayback = cuePlayback;
     c.nowMs = nowMs;
     c.nowHiResMs = nowHiResMs;

@@ -46,6 +46,7 @@ public:
     processor::WindowFacingProcessor* processor = nullptr;
     /** The trigger cues painters see (as an open trigger setup hands them); null: none. */
     const std::vector<processor::TriggerCue>* cues = nullptr;
+    int selectedCue = -1;
     /** Cue playback as painters see it; null: none. */
     const pianoroll::CuePlayback* cuePlayback = nullptr;
     std::uint32_t nowMs = 100000;
