@@ -96,6 +96,7 @@ TEST (ScanAudioEntry, TheCardShowsWhatCanBeDoneAndKeepsTheChoicesInTheWindow)
 {
     ScanEntryRig rig;
     auto& roll = rig.bench.views().roll;
+    rig.bench.processor().setInstrumentMode (0); // no instrument: only a file can be scanned
     roll.loopMarkerGhosted = true; // looping off
     rig.settings.scanRange = 1;
     rig.settings.scanReplaceActive = true;

@@ -15,8 +15,6 @@ using editor::BeatDisplayFeed;
 using processor::BeatTickRing;
 using test::ComponentBench;
 
-namespace
-{
 struct BeatFeedRig : ::testing::Test
 {
     BeatTickRing ring;
@@ -39,7 +37,6 @@ struct BeatFeedRig : ::testing::Test
         return ComponentBench::countPixels (image, { 0, 22, image.getWidth(), 4 }, [] (juce::Colour c) { return c.getBrightness() > 0.8f; });
     }
 };
-} // namespace
 
 TEST_F (BeatFeedRig, ABeatIsShownOnlyOnceItIsHeard)
 {
@@ -100,12 +97,13 @@ TEST_F (BeatFeedRig, TheUserSeesTheBeatDotsAndAFlashThatFades)
 
     double now = 1010.0;
     metronome.clock = [&now] { return now; };
-    const auto idle = [this] {
-        editor::MetronomeButton off { "Met" };
-        off.setSize (40, 28);
-        off.lit = true;
-        return ComponentBench (off).render();
-    }();
+    const auto plain = [] (bool lit) {
+        editor::MetronomeButton still { "Met" };
+        still.setSize (40, 28);
+        still.lit = lit;
+        return ComponentBench (still).render();
+    };
+    const auto idle = plain (true);
     const auto flash = ComponentBench (metronome).render();
     const auto centre = juce::Point<int> { 4, 4 };
     EXPECT_GT (ComponentBench::pixel (flash, centre).getRed(), ComponentBench::pixel (idle, centre).getRed() + 80); // the warm downbeat
@@ -115,7 +113,7 @@ TEST_F (BeatFeedRig, TheUserSeesTheBeatDotsAndAFlashThatFades)
 
     metronome.lit = false; // a metronome that is off never flashes
     now = 1010.0;
-    EXPECT_EQ (ComponentBench::pixel (ComponentBench (metronome).render(), centre), ComponentBench::pixel (idle, centre));
+    EXPECT_EQ (ComponentBench::pixel (ComponentBench (metronome).render(), centre), ComponentBench::pixel (plain (false), centre));
 }
 
 TEST (BeatDisplayFeed, TheWindowsTickShowsTheProcessorsBeat)
