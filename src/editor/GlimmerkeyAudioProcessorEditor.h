@@ -92,6 +92,9 @@ public:
     void importNotesFile() { parts.files.notes.importNotesFile(); }
     void exportMidiFile (const glimmerkey::files::MidiExportOptions& options) { parts.files.notes.exportMidiFile (options); }
     void exportAudioFile() { parts.files.audio.exportAudioFile(); }
+    void openScanAudioEntry() { parts.files.scanAudio.openScanAudioEntry(); }
+    /** "Add scan path..." of the scan paths menu. */
+    void addScanPath() { parts.files.scanFolders.chooseFolder(); }
 
     // Patterns, panels and views
     void openPatternInRoll (int patternId, double origin) { parts.panels.openPatternInRoll (patternId, origin); }

@@ -26,6 +26,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ShortcutRegistry.h"
+#include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
@@ -392,6 +393,16 @@ void PianoRollEditor::showWarning (const juce::String& title, const juce::String
 bool PianoRollEditor::addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer)
 {
     return glimmerkey::pianoroll::scanLayers::addScanLayer (rollContext, layer);
+}
+
+void PianoRollEditor::openScanAudio (const juce::File& file)
+{
+    glimmerkey::pianoroll::scanLayers::NewLayer layer;
+    layer.path = file.getFullPathName();
+    layer.tempo = services.processor != nullptr ? services.processor->timeline().windowTempo.load() : 0.0;
+    layer.anchorBeat = 0.0;
+    if (addScanLayer (layer))
+        showWarning ("Audio added to Scan", "Analyzing " + file.getFileName() + "...");
 }
 
 void PianoRollEditor::showPolyphonyWarning()

@@ -201,6 +201,10 @@ public:
     /** Adds a spectrogram scan layer for a file (a scan render or a chosen file); false, with the
         roll's own warning where the layers are full, when it is refused. */
     bool addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer);
+    /** Takes an audio file the user chose or dropped towards a scan layer. Stand-in until the
+        roll's Scan Audio confirmation (tempo and sections) is built: the file becomes a new layer
+        from beat 0 at the sketch's tempo. */
+    void openScanAudio (const juce::File& file);
     /** The roll's own warnings the editor's timer raises. */
     void showPolyphonyWarning();
     void showStuckNotesWarning();

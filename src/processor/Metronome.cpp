@@ -112,13 +112,12 @@ void Metronome::flushPendingNoteOff (juce::MidiBuffer& output, int samplePositio
 void Metronome::publishBeat (const Block& block, int clickSample, int beatInBar, int beatsInBar) noexcept
 {
     const double rate = block.sampleRate > 0.0 ? block.sampleRate : 44100.0;
-    const int counter = beatEventCounter.load (std::memory_order_relaxed);
-    auto& event = beatEvents[(size_t) (counter & 7)];
-    event.timeMs = juce::Time::getMillisecondCounterHiRes() + (block.numSamples + clickSample) * 1000.0 / rate
-                   + clickLatencyMs.load (std::memory_order_relaxed);
-    event.beatInBar = beatInBar;
-    event.beatsInBar = beatsInBar;
-    beatEventCounter.store (counter + 1, std::memory_order_release);
+    BeatTickRing::Tick tick;
+    tick.timeMs = juce::Time::getMillisecondCounterHiRes() + (block.numSamples + clickSample) * 1000.0 / rate
+                  + clickLatencyMs.load (std::memory_order_relaxed);
+    tick.beat = beatInBar;
+    tick.beatsPerBar = beatsInBar;
+    beatTicks.publish (tick);
 }
 
 void Metronome::processMidiClick (juce::MidiBuffer& output, const Block& block) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/BeatTickRing.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -13,14 +15,6 @@ namespace glimmerkey::processor
 class Metronome
 {
 public:
-    /** One beat as the window shows it. */
-    struct BeatEvent
-    {
-        double timeMs = 0.0;
-        int beatInBar = 0;
-        int beatsInBar = 4;
-    };
-
     /** What the MIDI click needs of the block. */
     struct Block
     {
@@ -53,9 +47,8 @@ public:
     const juce::AudioBuffer<float>& clickBuffer (bool synthesised, bool accent) const noexcept;
     double sampledClickRate() const noexcept { return sampledRate; }
 
-    /** The newest beat events: ring of 8 with a release-stored write counter. */
-    std::array<BeatEvent, 8> beatEvents {};
-    std::atomic<int> beatEventCounter { 0 };
+    /** Each beat as the window shows it, stamped with when it is heard. */
+    BeatTickRing beatTicks;
 
     // Settings (saved with the state).
     std::atomic<bool> midiClickOn { false };

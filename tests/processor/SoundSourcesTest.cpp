@@ -39,9 +39,11 @@ TEST (Metronome, SixEightClicksOnEighthsWithAnAccentedDownbeat)
     EXPECT_EQ (ons[1].second.getVelocity(), 80);
     EXPECT_EQ (ons[6].second.getNoteNumber(), 76); // the next bar
     EXPECT_NEAR (ons[1].first, 0.5, 1e-9);
-    EXPECT_EQ (m.beatEventCounter.load(), 8);
-    EXPECT_EQ (m.beatEvents[6 & 7].beatInBar, 0);
-    EXPECT_EQ (m.beatEvents[6 & 7].beatsInBar, 6);
+    EXPECT_EQ (m.beatTicks.written(), 8u);
+    BeatTickRing::Tick tick;
+    ASSERT_TRUE (m.beatTicks.read (6, tick));
+    EXPECT_EQ (tick.beat, 0);
+    EXPECT_EQ (tick.beatsPerBar, 6);
 }
 
 TEST (Metronome, NoteOffCrossesBlocksAndIsNeverLost)

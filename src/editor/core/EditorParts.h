@@ -2,6 +2,7 @@
 
 #include "editor/files/EditorFileCommands.h"
 #include "editor/frame/WindowFrame.h"
+#include "editor/header/BeatDisplayFeed.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
 #include "editor/overlays/MpeCheckSession.h"
@@ -43,6 +44,7 @@ struct EditorParts
     VoiceFileDrop voiceFileDrop;
     EditorFileCommands files;
     EditorTakes takes;
+    BeatDisplayFeed beatFeed;
     EditorTimer timer;
     PerfTraceSession perfTrace;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/header/BpmDisplay.h"
+#include "editor/header/MetronomeButton.h"
 #include "editor/header/HeaderButton.h"
 #include "editor/header/HeaderNotice.h"
 #include "editor/header/HeaderScope.h"

@@ -162,20 +162,17 @@ juce::String AudioExportCommands::resultStatistics (int midiEvents, float peak)
 
 void AudioExportCommands::showModal (std::unique_ptr<HouseModal>& slot, std::unique_ptr<HouseModal> modal)
 {
-    closeModal (slot);
-    slot = std::move (modal);
-    ctx.window.addAndMakeVisible (*slot);
-    slot->setBounds (ctx.window.getLocalBounds());
-    slot->toFront (slot->isShowing());
+    HouseModal::showIn (ctx.window, slot, std::move (modal));
 }
 
 void AudioExportCommands::closeModal (std::unique_ptr<HouseModal>& slot)
 {
-    if (slot == nullptr)
-        return;
-    ctx.window.removeChildComponent (slot.get());
-    // The close may come from inside one of the card's own events: it goes once they are over.
-    juce::MessageManager::callAsync ([doomed = std::shared_ptr<HouseModal> (slot.release())] {});
+    HouseModal::removeFrom (ctx.window, slot);
+}
+
+bool AudioExportCommands::loopAvailable() const
+{
+    return ctx.views.roll.playbackEndBeat() < loopLimitBeat;
 }
 
 void AudioExportCommands::exportRangeBeats (int choice, double& start, double& end) const
@@ -186,10 +183,9 @@ void AudioExportCommands::exportRangeBeats (int choice, double& start, double& e
     start = 0.0;
     if (choice == 1)
     {
-        const double loopEnd = roll.playbackEndBeat();
-        if (loopEnd < loopLimitBeat)
+        if (loopAvailable())
         {
-            end = loopEnd;
+            end = roll.playbackEndBeat();
             return;
         }
     }

@@ -41,6 +41,9 @@ public:
     /** `exportRangeBeats`: 2 selection, 1 loop, 0 all content (and the fall-back of the others). */
     void exportRangeBeats (int choice, double& start, double& end) const;
 
+    /** Looping is on: the roll's playback ends before the far limit it reports when looping is off. */
+    bool loopAvailable() const;
+
     bool isRendering() const noexcept { return renderRunning; }
     /** The MIDI events the last finished render played. */
     int renderedMidiEvents() const noexcept { return renderMidiEvents; }

@@ -19,6 +19,8 @@ EditorFileCommands::EditorFileCommands (EditorContext& context)
       templates (context.processor(), context.services.fileChoosers, *this),
       notes (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
       audio (context),
+      scanAudio (context, audio),
+      scanFolders (context.services.preferences, context.services.fileChoosers, context.views.synthView),
       ctx (context)
 {
 }

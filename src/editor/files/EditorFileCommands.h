@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/files/AudioExportCommands.h"
+#include "editor/files/ScanAudioEntry.h"
+#include "editor/files/ScanFolderCommand.h"
 #include "editor/files/SketchOpenDialog.h"
 #include "files/notes/NotesFileCommands.h"
 #include "files/sketch/FileCommandHost.h"
@@ -29,6 +31,10 @@ public:
     files::TemplateFiles templates;
     files::NotesFileCommands notes;
     AudioExportCommands audio;
+    /** The "Scan Audio" card: a render or an audio file as a scan layer. */
+    ScanAudioEntry scanAudio;
+    /** "Add scan path..." of the scan paths menu. */
+    ScanFolderCommand scanFolders;
 
     /** The timer's step: the default template on the window's first tick, then the autosave. */
     void tick (const TickContext& tick);

@@ -47,7 +47,7 @@ ExportSettingsComp::ExportSettingsComp (AudioExportCommands& o, EditorContext& c
 {
     setSize (430, 266);
     auto& s = owner.settings;
-    loopAvailable = ctx.views.roll.playbackEndBeat() <= 100000.0;
+    loopAvailable = owner.loopAvailable();
     if (! loopAvailable && s.range == 1)
         s.range = 0;
     double a = 0.0, b = 0.0;

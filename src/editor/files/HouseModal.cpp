@@ -156,4 +156,20 @@ void HouseModal::paint (juce::Graphics& g)
         g.drawText ("Enter", juce::Rectangle<float> (b.getX(), b.getY() + 33.0f, 110.0f, 11.0f), juce::Justification::centred, false);
     }
 }
+void HouseModal::showIn (juce::Component& window, std::unique_ptr<HouseModal>& slot, std::unique_ptr<HouseModal> modal)
+{
+    removeFrom (window, slot);
+    slot = std::move (modal);
+    window.addAndMakeVisible (*slot);
+    slot->setBounds (window.getLocalBounds());
+    slot->toFront (slot->isShowing());
+}
+
+void HouseModal::removeFrom (juce::Component& window, std::unique_ptr<HouseModal>& slot)
+{
+    if (slot == nullptr)
+        return;
+    window.removeChildComponent (slot.get());
+    juce::MessageManager::callAsync ([doomed = std::shared_ptr<HouseModal> (slot.release())] {});
+}
 } // namespace glimmerkey::editor

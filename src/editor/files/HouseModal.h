@@ -23,6 +23,12 @@ public:
     HouseModal (juce::String title, std::unique_ptr<juce::Component> content, juce::String confirmText, juce::String dismissText);
     ~HouseModal() override;
 
+    /** Puts `modal` over the whole `window` in `slot`, in front; what the slot held goes first. */
+    static void showIn (juce::Component& window, std::unique_ptr<HouseModal>& slot, std::unique_ptr<HouseModal> modal);
+    /** Takes the card in `slot` off the window, leaving the slot empty; the card is deleted once
+        the events in flight are over, as the close may come from inside one of its own events. */
+    static void removeFrom (juce::Component& window, std::unique_ptr<HouseModal>& slot);
+
     /** The first call reports `result`; later ones are ignored. */
     void close (bool result);
     bool isClosed() const noexcept { return closed; }

@@ -5,7 +5,7 @@
 namespace glimmerkey::editor
 {
 /** Stand-in for the header's tempo display until the header's own work replaces this file: it
-    shows the tempo the editor's timer hands it and flashes the metronome's beat. */
+    shows the tempo the editor's timer hands it and the beat of the bar being heard. */
 class BpmDisplay : public juce::Component, public juce::SettableTooltipClient
 {
 public:
@@ -16,8 +16,9 @@ public:
     bool dragging = false;
     bool externalMode = false;
     bool followsHost = false, followsHostTempo = false;
-    /** The last metronome click shown (-1: none) and its second value. */
-    int clickBeat = -1, clickAccent = 0;
+    /** The beat of the bar being heard (from 0; -1: none, the transport stands) and the bar's
+        length, drawn as a row of dots under the tempo. */
+    int beat = -1, beatsPerBar = 4;
 
     void paint (juce::Graphics& g) override;
 

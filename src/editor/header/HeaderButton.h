@@ -49,6 +49,5 @@ using RecordButton = HeaderButton;
 using MicButton = HeaderButton;
 using PlayButton = HeaderButton;
 using SoundButton = HeaderButton;
-using MetronomeButton = HeaderButton;
 using LoopButton = HeaderButton;
 } // namespace glimmerkey::editor

@@ -1,6 +1,7 @@
 #include "editor/header/HeaderTickSteps.h"
 
 #include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/timer/SharedTickState.h"
@@ -8,6 +9,7 @@
 #include "model/NoteSequence.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
+#include "processor/Metronome.h"
 #include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/MidiRecorder.h"
@@ -131,6 +133,15 @@ void HeaderTickSteps::tempoDisplay (TickContext& t)
     display.repaint();
     if (fractionChanged)
         t.ctx.relayout();
+}
+
+void HeaderTickSteps::beatDisplay (TickContext& t)
+{
+    auto& p = t.ctx.processor();
+    const bool playing = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load()
+                         || p.previewState().active.load();
+    t.ctx.parts.beatFeed.feed (p.metronome().beatTicks, playing, juce::Time::getMillisecondCounterHiRes(),
+                               t.ctx.views.tempoDisplay, t.ctx.views.metronomeButton);
 }
 
 void HeaderTickSteps::followAndReveal (TickContext& t)

@@ -15,6 +15,8 @@ struct HeaderTickSteps
     static void outputModePill (TickContext& tick);
     static void playingStrip (TickContext& tick);
     static void tempoDisplay (TickContext& tick);
+    /** The beat being heard, into the tempo display and the metronome's flash. */
+    static void beatDisplay (TickContext& tick);
     static void followAndReveal (TickContext& tick);
     static void soundButton (TickContext& tick);
 };

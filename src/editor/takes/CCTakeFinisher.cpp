@@ -85,10 +85,13 @@ juce::String CCTakeFinisher::finish (model::NoteSequence& model, Take take, cons
         write ("  kept before=" + juce::String ((int) keptBefore.size()) + " after=" + juce::String ((int) keptAfter.size()));
 
         const int count = (int) points.size();
+        const auto sortedTake = points;
         voice::simplifyExpressionCurve (points, settings.mode, strength, 0.0, 1.0, gridBeats, hasLfo, false, k,
                                         longestSegmentBeats);
+        // A reducer that leaves less than a segment falls back to the whole take, sorted and held
+        // to the play head: the lane's points must stay in time order for its lookups and painters.
         if (points.size() < 2)
-            points = arrived;
+            points = sortedTake;
         const int kept = (int) points.size();
         if (kept >= count)
         {

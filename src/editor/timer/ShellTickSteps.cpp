@@ -62,6 +62,7 @@ std::vector<TickStep> shellTickSteps()
         { 27, "whatsNew", [] (TickContext& t) { t.ctx.parts.startup.considerWhatsNew (t); } },
         { 29, "playingStrip", &HeaderTickSteps::playingStrip },
         { 30, "tempoDisplay", &HeaderTickSteps::tempoDisplay },
+        { 30.5, "beatDisplay", &HeaderTickSteps::beatDisplay },
         { 31, "perfOverlay", &PanelTickSteps::perfOverlay },
         { 32, "rollWork", &PanelTickSteps::rollWork },
         { 33, "polyphony", &NoticeTickSteps::polyphony },

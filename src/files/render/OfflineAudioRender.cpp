@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "platform/AppFolders.h"
+#include "platform/FileReplacement.h"
 #include "processor/engine/PlaybackEngine.h"
 #include "processor/engine/PlaybackNotes.h"
 #include "spectral/ScanRenderFiles.h"
@@ -207,7 +208,12 @@ bool OfflineAudioRender::normalise (const juce::File& file, float peak, const Au
     {
         const int n = (int) juce::jmin ((juce::int64) chunk, reader->lengthInSamples - position);
         buffer.clear();
-        reader->read (&buffer, 0, n, position, true, true);
+        if (! reader->read (&buffer, 0, n, position, true, true))
+        {
+            writer.reset();
+            temp.deleteFile();
+            return false;
+        }
         buffer.applyGain (0, n, gain);
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))
         {
@@ -218,7 +224,11 @@ bool OfflineAudioRender::normalise (const juce::File& file, float peak, const Au
     }
     writer.reset();
     reader.reset();
-    return temp.moveFileTo (file);
+    // The scaled copy takes the render's place in one rename: if any step fails, the render stays
+    // as it was written rather than being deleted before its replacement is in place.
+    const bool replaced = platform::writeFileViaTemp (temp, file);
+    temp.deleteFile();
+    return replaced;
 }
 
 juce::String OfflineAudioRender::describe (const AudioRenderSettings& s)

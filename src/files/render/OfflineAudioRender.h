@@ -30,7 +30,7 @@ struct OfflineAudioRender
     static juce::int64 totalFrames (const AudioRenderSettings& settings) noexcept;
 
     /** Scales a written file to a peak of -1 dBFS in place (through a "_norm" sibling); false when
-        it was left as it was. */
+        it was left as it was (also when a step fails: the render then stays as written). */
     static bool normalise (const juce::File& file, float peak, const AudioRenderSettings& settings);
 
     /** "24-bit 48kHz WAV, normalized", "32-bit float 44.1kHz WAV, dry (no FX)". */

@@ -1,5 +1,9 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
+#include "editor/takes/CCTakeRecorder.h"
+#include "files/log/RecordDrainBreadcrumbs.h"
+#include "prefs/Preferences.h"
 #include "model/NoteSequence.h"
 #include "processor/ProcessorRings.h"
 #include "processor/recording/InputLearn.h"
@@ -79,4 +83,41 @@ TEST (EditorTakes, AVoiceTakeFollowsTheSwitchesAndAFrozenTransportClosesIt)
     bench.tick();
     EXPECT_FALSE (p.inputRecorder().isCapturingTake());
     p.localPlayback().playing.store (false);
+}
+
+TEST (EditorTakes, AFinishedControllerTakeIsThinnedToastedAndLoggedWhileDiagnosticsAreOn)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& main = p.getMainSequence();
+    const int mod = main.addCCLane (1, "Mod");
+    main.addCCLanePoint (mod, 0.5, 0.2); // before the take: kept
+    prefs::Preferences::instance().recordRawAndSimplified = true;
+    prefs::Preferences::instance().recordSimplifyMode = 0;
+
+    bench.tick();
+    // 400 values of a smooth rise, moved while the transport stands.
+    for (int i = 0; i < 400; ++i)
+        p.processorRings().postCapturedController ({ 1, 1, 2.0 + i * 0.01, 0.5 - 0.5 * std::cos (i / 399.0 * juce::MathConstants<double>::pi) });
+    bench.tick();
+    ASSERT_EQ (lanePoints (main, mod).size(), 401u);
+    bench.tick (editor::CCTakeRecorder::idleTicksToClose + 1);
+
+    const auto pts = lanePoints (main, mod);
+    ASSERT_GE (pts.size(), 3u);
+    EXPECT_LT (pts.size(), 60u);
+    EXPECT_DOUBLE_EQ (pts.front().time, 0.5);
+    for (size_t i = 1; i < pts.size(); ++i)
+        EXPECT_LT (pts[i - 1].time, pts[i].time);
+
+    const int kept = (int) pts.size() - 1;
+    const auto expected = "CC take reduced: 400 -> " + juce::String (kept) + " points (-"
+                          + juce::String ((int) std::lround ((1.0 - kept / 400.0) * 100.0)) + "%)";
+    EXPECT_EQ (bench.views().roll.currentToast(), expected);
+
+    const auto log = files::RecordDrainBreadcrumbs::logFile().loadFileAsString();
+    EXPECT_TRUE (log.contains ("ccTake: lanes=1 written=1 coverEnd=")) << log;
+    EXPECT_TRUE (log.contains (" kept before=1 after=0\r\n")) << log;
+    EXPECT_TRUE (log.contains ("  REDUCED 400 -> " + juce::String (kept) + " (tol 0.49)")) << log;
+    prefs::Preferences::instance().recordRawAndSimplified = false;
 }

@@ -278,3 +278,31 @@ TEST_F (OfflineRender, DescriptionsNamesAndOldRenders)
     EXPECT_TRUE (scan.getFileName().startsWith ("scan-render-"));
     EXPECT_EQ (scan.getParentDirectory(), spectral::scanRenderFolder());
 }
+
+TEST_F (OfflineRender, ANormaliseThatCannotReplaceTheRenderLeavesItWhole)
+{
+    auto s = settingsFor (2.0, 0.0);
+    s.bitDepth = 32;
+    const auto file = temp / "render.wav";
+    const auto half = [] (juce::AudioBuffer<float>& audio, juce::MidiBuffer&) {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (audio.getWritePointer (ch), 0.5f, audio.getNumSamples());
+    };
+    ASSERT_TRUE (OfflineAudioRender::render (file, half, {}, s, nullptr));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+
+    // The render cannot be replaced (read-only): the scaled copy is thrown away, the render stays.
+    ASSERT_TRUE (file.setReadOnly (true));
+    EXPECT_FALSE (OfflineAudioRender::normalise (file, 0.5f, s));
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (temp.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "render*"), 1) << "no copy left beside it";
+
+    ASSERT_TRUE (file.setReadOnly (false));
+    EXPECT_TRUE (OfflineAudioRender::normalise (file, 0.5f, s));
+    EXPECT_EQ (temp.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "render*"), 1);
+    if (soxAvailable())
+        EXPECT_NEAR (readWithSox (file).peak, 0.8912509, 1.0e-4);
+}

@@ -1,0 +1,45 @@
+#include "editor/header/BeatDisplayFeed.h"
+
+#include "editor/header/BpmDisplay.h"
+#include "editor/header/MetronomeButton.h"
+#include "processor/BeatTickRing.h"
+
+namespace glimmerkey::editor
+{
+void BeatDisplayFeed::feed (const processor::BeatTickRing& ring, bool playing, double nowMs, BpmDisplay& display,
+                            MetronomeButton& metronome)
+{
+    const auto written = ring.written();
+    // After a stall only the newest ticks are still in the ring; the rest are skipped.
+    if (written - beatFeedRead > processor::BeatTickRing::size)
+        beatFeedRead = written - processor::BeatTickRing::size;
+
+    while (beatFeedRead != written)
+    {
+        processor::BeatTickRing::Tick tick;
+        if (! ring.read (beatFeedRead, tick))
+        {
+            ++beatFeedRead; // overwritten while this tick ran late: the newer ones follow
+            continue;
+        }
+        if (nowMs < tick.timeMs)
+            break; // not heard yet
+        ++beatFeedRead;
+        if (! playing)
+            continue;
+        display.beat = tick.beat;
+        display.beatsPerBar = tick.beatsPerBar;
+        display.repaint();
+        metronome.lastTickMs = tick.timeMs;
+        metronome.downbeat = tick.beat == 0;
+    }
+
+    if (! playing && display.beat >= 0)
+    {
+        display.beat = -1;
+        display.repaint();
+    }
+    if (metronome.lit && nowMs - metronome.lastTickMs < MetronomeButton::flashMs)
+        metronome.repaint();
+}
+} // namespace glimmerkey::editor

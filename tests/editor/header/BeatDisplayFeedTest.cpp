@@ -1,0 +1,132 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "editor/header/BeatDisplayFeed.h"
+#include "editor/header/BpmDisplay.h"
+#include "editor/header/MetronomeButton.h"
+#include "processor/BeatTickRing.h"
+#include "processor/LocalPlayback.h"
+#include "processor/Metronome.h"
+#include "support/ComponentBench.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using editor::BeatDisplayFeed;
+using processor::BeatTickRing;
+using test::ComponentBench;
+
+struct BeatFeedRig : ::testing::Test
+{
+    BeatTickRing ring;
+    BeatDisplayFeed feed;
+    editor::BpmDisplay display;
+    editor::MetronomeButton metronome { "Met" };
+
+    void SetUp() override
+    {
+        display.setSize (90, 28);
+        metronome.setSize (40, 28);
+        metronome.lit = true;
+    }
+
+    void run (bool playing, double nowMs) { feed.feed (ring, playing, nowMs, display, metronome); }
+
+    /** Bright pixels in the display's bottom rows, under the tempo text, where the lit beat dot sits. */
+    static int brightDots (const juce::Image& image)
+    {
+        return ComponentBench::countPixels (image, { 0, 22, image.getWidth(), 4 }, [] (juce::Colour c) { return c.getBrightness() > 0.8f; });
+    }
+};
+
+TEST_F (BeatFeedRig, ABeatIsShownOnlyOnceItIsHeard)
+{
+    ring.publish ({ 1000.0, 0, 3 });
+    ring.publish ({ 1500.0, 1, 3 });
+
+    run (true, 999.0);
+    EXPECT_EQ (display.beat, -1);
+    EXPECT_EQ (feed.consumed(), 0u);
+
+    run (true, 1200.0); // the downbeat is heard, the next beat is still ahead
+    EXPECT_EQ (display.beat, 0);
+    EXPECT_EQ (display.beatsPerBar, 3);
+    EXPECT_EQ (feed.consumed(), 1u);
+    EXPECT_DOUBLE_EQ (metronome.lastTickMs, 1000.0);
+    EXPECT_TRUE (metronome.downbeat);
+
+    run (true, 1500.0);
+    EXPECT_EQ (display.beat, 1);
+    EXPECT_FALSE (metronome.downbeat);
+    EXPECT_EQ (feed.consumed(), 2u);
+}
+
+TEST_F (BeatFeedRig, StoppingClearsTheBeatAndTicksWhileStoppedChangeNothing)
+{
+    ring.publish ({ 10.0, 2, 4 });
+    run (true, 20.0);
+    ASSERT_EQ (display.beat, 2);
+
+    ring.publish ({ 30.0, 3, 4 });
+    run (false, 40.0);
+    EXPECT_EQ (display.beat, -1);
+    EXPECT_DOUBLE_EQ (metronome.lastTickMs, 10.0);
+    EXPECT_EQ (feed.consumed(), 2u); // consumed without effect
+
+    run (true, 50.0); // playing again: nothing new to show until the next beat
+    EXPECT_EQ (display.beat, -1);
+}
+
+TEST_F (BeatFeedRig, AfterAStallOnlyTheNewestEightTicksAreConsidered)
+{
+    for (int i = 0; i < 20; ++i)
+        ring.publish ({ 100.0 * i, i % 4, 4 });
+    run (true, 5000.0);
+    EXPECT_EQ (feed.consumed(), 20u);
+    EXPECT_EQ (display.beat, 19 % 4);
+    EXPECT_DOUBLE_EQ (metronome.lastTickMs, 1900.0);
+}
+
+TEST_F (BeatFeedRig, TheUserSeesTheBeatDotsAndAFlashThatFades)
+{
+    EXPECT_EQ (brightDots (ComponentBench (display).render()), 0); // stopped: no dots
+
+    ring.publish ({ 1000.0, 0, 4 });
+    run (true, 1000.0);
+    const auto downbeat = ComponentBench (display).render();
+    EXPECT_GT (brightDots (downbeat), 0);
+
+    double now = 1010.0;
+    metronome.clock = [&now] { return now; };
+    const auto plain = [] (bool lit) {
+        editor::MetronomeButton still { "Met" };
+        still.setSize (40, 28);
+        still.lit = lit;
+        return ComponentBench (still).render();
+    };
+    const auto idle = plain (true);
+    const auto flash = ComponentBench (metronome).render();
+    const auto centre = juce::Point<int> { 4, 4 };
+    EXPECT_GT (ComponentBench::pixel (flash, centre).getRed(), ComponentBench::pixel (idle, centre).getRed() + 80); // the warm downbeat
+
+    now = 1000.0 + editor::MetronomeButton::flashMs + 1.0; // faded out
+    EXPECT_EQ (ComponentBench::pixel (ComponentBench (metronome).render(), centre), ComponentBench::pixel (idle, centre));
+
+    metronome.lit = false; // a metronome that is off never flashes
+    now = 1010.0;
+    EXPECT_EQ (ComponentBench::pixel (ComponentBench (metronome).render(), centre), ComponentBench::pixel (plain (false), centre));
+}
+
+TEST (BeatDisplayFeed, TheWindowsTickShowsTheProcessorsBeat)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    p.localPlayback().playing.store (true);
+    p.metronome().beatTicks.publish ({ juce::Time::getMillisecondCounterHiRes() - 1.0, 2, 7 });
+    bench.tick();
+    EXPECT_EQ (bench.views().tempoDisplay.beat, 2);
+    EXPECT_EQ (bench.views().tempoDisplay.beatsPerBar, 7);
+
+    p.localPlayback().playing.store (false);
+    bench.tick();
+    EXPECT_EQ (bench.views().tempoDisplay.beat, -1);
+}
