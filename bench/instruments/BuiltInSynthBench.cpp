@@ -126,13 +126,16 @@ static void BM_SynthFifteenVoicesSweptToSilence (benchmark::State& state)
 }
 BENCHMARK (BM_SynthFifteenVoicesSweptToSilence)->Unit (benchmark::kMicrosecond);
 
+// Table builds spread their frames over worker threads: these report wall time, and as CPU time
+// the whole process's, every thread included.
+
 /** Building one factory table (arg: the kind), off the audio thread. */
 static void BM_FactoryWavetableBuild (benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize (FactoryWavetables::build ((int) state.range (0)));
 }
-BENCHMARK (BM_FactoryWavetableBuild)->DenseRange (0, 17)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FactoryWavetableBuild)->DenseRange (0, 17)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /** Building all 18 factory tables one after another. */
 static void BM_FactoryWavetablesAll (benchmark::State& state)
@@ -141,7 +144,7 @@ static void BM_FactoryWavetablesAll (benchmark::State& state)
         for (int kind = 0; kind < FactoryWavetables::count; ++kind)
             benchmark::DoNotOptimize (FactoryWavetables::build (kind));
 }
-BENCHMARK (BM_FactoryWavetablesAll)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FactoryWavetablesAll)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /** A user table of 256 frames from samples. */
 static void BM_UserWavetableBuild (benchmark::State& state)
@@ -152,7 +155,7 @@ static void BM_UserWavetableBuild (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (Wavetable::fromSampleFrames (samples.data(), samples.size(), "bench"));
 }
-BENCHMARK (BM_UserWavetableBuild)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_UserWavetableBuild)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /** One 2048-point inverse complex transform, as the table builder runs ~300 of them per table:
     arg 0 JUCE's dsp::FFT (its scalar fallback engine on Linux), arg 1 our PlanarFft. */
