@@ -3,6 +3,7 @@
 #include "instruments/BuiltInSynth.h"
 #include "instruments/synth/FactoryWavetables.h"
 #include "instruments/synth/ModRoute.h"
+#include "instruments/synth/OscLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,15 @@ std::array<double, 3 * pinBlocks> renderMeasures (bool movingPosition)
 }
 } // namespace
 
-TEST (BuiltInSynthPinnedSound, DensePatchRendersAsBefore)
+/** Each case renders the patch with layer A's position fixed or moved by an LFO, through the
+    8-lane oscillator reads (where the processor has them) or the 4-lane ones. */
+class BuiltInSynthPinnedRender : public ::testing::TestWithParam<std::tuple<bool, bool>>
+{
+protected:
+    void TearDown() override { OscLayer::allowWideReads (true); }
+};
+
+TEST_P (BuiltInSynthPinnedRender, DensePatchRendersAsBefore)
 {
     // clang-format off
     static constexpr double fixedFrames[3 * pinBlocks] = {
@@ -99,20 +108,26 @@ TEST (BuiltInSynthPinnedSound, DensePatchRendersAsBefore)
         0.451783419, 0.303647637, 0.959506392, 0.382343769, 0.275299698, 0.507435977,
     };
     // clang-format on
-    for (const bool moving : { false, true })
+    const auto [moving, wide] = GetParam();
+    OscLayer::allowWideReads (wide);
+    const auto measures = renderMeasures (moving);
+    const double* expected = moving ? movingFrames : fixedFrames;
+    for (size_t i = 0; i < measures.size(); ++i)
     {
-        SCOPED_TRACE (moving ? "layer A's position moved by an LFO" : "fixed positions");
-        const auto measures = renderMeasures (moving);
-        const double* expected = moving ? movingFrames : fixedFrames;
-        for (size_t i = 0; i < measures.size(); ++i)
-        {
-            SCOPED_TRACE ("block " + std::to_string (i / 3) + ", measure " + std::to_string (i % 3));
-            EXPECT_NEAR (measures[i], expected[i], 2e-6 + 2e-5 * std::abs (expected[i]));
-        }
+        SCOPED_TRACE ("block " + std::to_string (i / 3) + ", measure " + std::to_string (i % 3));
+        EXPECT_NEAR (measures[i], expected[i], 2e-6 + 2e-5 * std::abs (expected[i]));
     }
 }
 
-TEST (BuiltInSynthPinnedSound, FactoryTablesHoldTheirSamples)
+INSTANTIATE_TEST_SUITE_P (PositionAndReadWidth, BuiltInSynthPinnedRender,
+                          ::testing::Combine (::testing::Bool(), ::testing::Bool()));
+
+/** One case per factory table kind: each builds in a fraction of a second even under the sanitizers. */
+class BuiltInSynthPinnedTable : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P (BuiltInSynthPinnedTable, HoldsItsSamples)
 {
     // Per table: frames 0, 21 and 63, each at levels 0 and 5, at samples 5 and 1333.
     // clang-format off
@@ -137,19 +152,19 @@ TEST (BuiltInSynthPinnedSound, FactoryTablesHoldTheirSamples)
         { 0.0117666442, -0.573497772, 0.0117666572, -0.573497891, -0.27960366, -0.490534246, -0.253971756, -0.494265348, -0.874110937, 0.248890683, -0.797215104, 0.237697601 },
     };
     // clang-format on
-    for (int kind = 0; kind < FactoryWavetables::count; ++kind)
-    {
-        SCOPED_TRACE (FactoryWavetables::name (kind));
-        const auto table = FactoryWavetables::build (kind);
-        int i = 0;
-        for (const int frame : { 0, 21, 63 })
-            for (const int level : { 0, 5 })
-                for (const int sample : { 5, 1333 })
-                {
-                    EXPECT_NEAR (table->level (frame, level)[sample], expected[kind][i], 1e-6)
-                        << "frame " << frame << ", level " << level << ", sample " << sample;
-                    ++i;
-                }
-        EXPECT_EQ (table->numFrames(), FactoryWavetables::framesPerTable);
-    }
+    const int kind = GetParam();
+    SCOPED_TRACE (FactoryWavetables::name (kind));
+    const auto table = FactoryWavetables::build (kind);
+    ASSERT_EQ (table->numFrames(), FactoryWavetables::framesPerTable);
+    int i = 0;
+    for (const int frame : { 0, 21, 63 })
+        for (const int level : { 0, 5 })
+            for (const int sample : { 5, 1333 })
+            {
+                EXPECT_NEAR (table->level (frame, level)[sample], expected[kind][i], 1e-6)
+                    << "frame " << frame << ", level " << level << ", sample " << sample;
+                ++i;
+            }
 }
+
+INSTANTIATE_TEST_SUITE_P (EveryKind, BuiltInSynthPinnedTable, ::testing::Range (0, FactoryWavetables::count));

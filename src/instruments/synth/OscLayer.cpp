@@ -3,6 +3,7 @@
 #include "instruments/synth/HarmonicShapes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -143,6 +144,8 @@ const bool oscLayerHasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") != 0;
 }();
+
+std::atomic<bool> oscLayerWideReadsAllowed { true };
 
 #define GK_AVX2_TARGET __attribute__ ((target ("avx2")))
 
@@ -293,7 +296,7 @@ void runFixed (const FixedRead* reads, int numReads, int count, float* left, flo
 {
     int i = 0;
 #if GK_OSC_AVX2
-    if (oscLayerHasAvx2)
+    if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
         i = runFixedAvx2 (reads, numReads, count, left, right, store);
 #endif
 #if defined(__SSE2__)
@@ -343,6 +346,15 @@ void runFixed (const FixedRead* reads, int numReads, int count, float* left, flo
     }
 }
 } // namespace
+
+void OscLayer::allowWideReads (bool allowed) noexcept
+{
+#if GK_OSC_AVX2
+    oscLayerWideReadsAllowed.store (allowed, std::memory_order_relaxed);
+#else
+    (void) allowed;
+#endif
+}
 
 uint32_t OscLayer::toFixedPhase (double cycles) noexcept
 {
