@@ -2,8 +2,8 @@
 // render and table paths were tuned for speed: any change of sound, however small, fails here.
 #include "instruments/BuiltInSynth.h"
 #include "instruments/synth/FactoryWavetables.h"
-#include "instruments/synth/ModRoute.h"
 #include "instruments/synth/OscLayer.h"
+#include "support/DenseSynthPatch.h"
 
 #include <gtest/gtest.h>
 
@@ -18,39 +18,12 @@ constexpr double pinRate = 48000.0;
 constexpr int pinBlock = 512;
 constexpr int pinBlocks = 12;
 
-/** Two 16-voice unison layers (a factory table and a saw), sub, noise, the 24 dB filter with its
-    envelope and pressure, and four LFOs on cutoff, pitch, pan and level (or layer A's position). */
+/** The dense patch, with layer A's unison voices also spread over the table and a sustain below full. */
 void densePatch (BuiltInSynth& s, bool movingPosition)
 {
-    s.prepare (pinRate);
-    for (int l = 0; l < 2; ++l)
-    {
-        s.setLayerOn (l, true);
-        s.setUnisonVoices (l, 16);
-        s.setUnisonDetune (l, 30.0);
-    }
-    s.buildFactoryWavetable (0, 0);
-    s.setWavetablePosition (0, 0.3);
+    glimmerkey::test::denseSynthPatch (s, pinRate, movingPosition);
     s.setWavetableSpread (0, 0.4);
-    s.setSubOscillator (true, 0, -1, 0.5);
-    s.setNoise (true, 1, 0.1);
-    s.setFilterEnabled (true);
-    s.setFilterType (1);
-    s.setFilterCutoff (2000.0);
-    s.setFilterResonance (0.4);
-    s.setFilterEnvAmount (1.5);
-    s.setPressureToCutoff (0.5);
     s.setSustain (0.8);
-    for (int n = 0; n < 4; ++n)
-    {
-        s.setLfoShape (n, n);
-        s.setLfoSync (false, n);
-        s.setLfoRate (0.7 + n, n);
-    }
-    s.setModRoute (ModSource::lfo1, ModTarget::cutoff, 0.1, true);
-    s.setModRoute (ModSource::lfo2, ModTarget::layerBPitch, 0.005, true);
-    s.setModRoute (ModSource::lfo3, ModTarget::voicePan, 0.5, true);
-    s.setModRoute (ModSource::lfo4, movingPosition ? ModTarget::layerAPosition : ModTarget::level, 0.3, false);
 }
 
 /** Per block: the RMS of each channel and the left sample at a fixed odd offset. */
