@@ -1,6 +1,8 @@
 #include "instruments/synth/ParallelFrames.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,13 +25,32 @@ int usableCores() noexcept
 #endif
     return (int) std::max (1u, std::thread::hardware_concurrency());
 }
+
+/** How many threads a build should use: one per usable core that stands idle, the calling thread
+    included. On a machine whose cores are all busy, workers only queue behind other work, and a
+    build on several of them measured slower, and cost about twice the CPU time, of one on the
+    calling thread alone. */
+int threadsToUse() noexcept
+{
+    int threads = std::min (usableCores(), ParallelFrames::maxThreads);
+#if defined(__linux__)
+    double load = 0.0;
+    if (getloadavg (&load, 1) == 1 && std::isfinite (load))
+    {
+        const int machineCores = (int) std::max (1u, std::thread::hardware_concurrency());
+        const int idle = machineCores - (int) std::ceil (load);
+        threads = std::min (threads, std::max (1, idle + 1));
+    }
+#endif
+    return threads;
+}
 } // namespace
 
 void ParallelFrames::run (int count, const std::function<void (int, int)>& work)
 {
     if (count <= 0)
         return;
-    const int threads = std::clamp (std::min (usableCores(), maxThreads), 1, count);
+    const int threads = std::clamp (threadsToUse(), 1, count);
     const auto boundary = [count, threads] (int part) { return (int) ((long long) count * part / threads); };
 
     std::vector<std::thread> workers;

@@ -5,8 +5,9 @@
 namespace glimmerkey::instruments
 {
 /** Splits the frames of a table build over a few short-lived worker threads and the calling one,
-    so building a 64-frame table takes a fraction of its single-thread time. Off the audio thread
-    only: it starts threads and allocates.
+    so building a 64-frame table takes a fraction of its single-thread time where cores stand idle
+    (on a busy machine the calling thread does it all). Off the audio thread only: it starts threads
+    and allocates.
 
     Frames are handed out in contiguous ranges; the work on one range must not touch another's
     frames. If a thread cannot be started, its range runs on the calling thread instead. */

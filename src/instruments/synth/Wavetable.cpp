@@ -121,10 +121,8 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
                                              const float* samples)
 {
     const int count = std::clamp ((int) spectra.size(), 1, maxFrames);
-    // Cleared here, on one thread, though the frames' builds write every sample: the first touch of
-    // fresh pages faults them in, and faults taken by several threads at once queue on the kernel's
-    // lock of the address space and cost several times more.
-    std::shared_ptr<Wavetable> table (new Wavetable (count, tableName, true));
+    // Every level of a sounding frame is written below; only silent frames are cleared.
+    std::shared_ptr<Wavetable> table (new Wavetable (count, tableName, false));
     table->raw.assign ((size_t) count * frameSize, 0.0f);
     const auto& rows = HarmonicRows::get();
 
