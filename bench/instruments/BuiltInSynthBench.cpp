@@ -2,9 +2,9 @@
 // factor (seconds of audio per second of work) and as a share of one 512-sample block at 48 kHz.
 #include "instruments/BuiltInSynth.h"
 #include "instruments/synth/FactoryWavetables.h"
-#include "instruments/synth/ModRoute.h"
 #include "instruments/synth/PlanarFft.h"
 #include "instruments/synth/Wavetable.h"
+#include "support/DenseSynthPatch.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
@@ -19,39 +19,10 @@ constexpr double synthRate = 48000.0;
 constexpr int synthBlock = 512;
 constexpr double blockSeconds = synthBlock / synthRate;
 
-/** The heaviest voice: two 16-voice unison layers (a 64-frame factory table and a saw), sub and
-    noise, the 24 dB filter with its envelope, four running LFOs routed to cutoff, pitch, pan and
-    level, and pressure on cutoff. */
+/** The dense patch at the benchmarks' rate. */
 void heavySettings (BuiltInSynth& s, bool movingPosition)
 {
-    s.prepare (synthRate);
-    for (int l = 0; l < 2; ++l)
-    {
-        s.setLayerOn (l, true);
-        s.setUnisonVoices (l, 16);
-        s.setUnisonDetune (l, 30.0);
-    }
-    s.buildFactoryWavetable (0, 0);
-    s.setWavetablePosition (0, 0.3);
-    s.setSubOscillator (true, 0, -1, 0.5);
-    s.setNoise (true, 1, 0.1);
-    s.setFilterEnabled (true);
-    s.setFilterType (1);
-    s.setFilterCutoff (2000.0);
-    s.setFilterResonance (0.4);
-    s.setFilterEnvAmount (1.5);
-    s.setPressureToCutoff (0.5);
-    s.setSustain (1.0);
-    for (int n = 0; n < 4; ++n)
-    {
-        s.setLfoShape (n, n);
-        s.setLfoSync (false, n);
-        s.setLfoRate (0.7 + n, n);
-    }
-    s.setModRoute (ModSource::lfo1, ModTarget::cutoff, 0.1, true);
-    s.setModRoute (ModSource::lfo2, ModTarget::layerBPitch, 0.005, true);
-    s.setModRoute (ModSource::lfo3, ModTarget::voicePan, 0.5, true);
-    s.setModRoute (ModSource::lfo4, movingPosition ? ModTarget::layerAPosition : ModTarget::level, 0.3, false);
+    glimmerkey::test::denseSynthPatch (s, synthRate, movingPosition);
 }
 
 /** Starts `voices` notes: channels 2.. and, for the 15th, the preview channel 16. */
@@ -126,13 +97,16 @@ static void BM_SynthFifteenVoicesSweptToSilence (benchmark::State& state)
 }
 BENCHMARK (BM_SynthFifteenVoicesSweptToSilence)->Unit (benchmark::kMicrosecond);
 
+// Table builds spread their frames over worker threads: these report wall time, and as CPU time
+// the whole process's, every thread included.
+
 /** Building one factory table (arg: the kind), off the audio thread. */
 static void BM_FactoryWavetableBuild (benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize (FactoryWavetables::build ((int) state.range (0)));
 }
-BENCHMARK (BM_FactoryWavetableBuild)->DenseRange (0, 17)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FactoryWavetableBuild)->DenseRange (0, 17)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /** Building all 18 factory tables one after another. */
 static void BM_FactoryWavetablesAll (benchmark::State& state)
@@ -141,7 +115,7 @@ static void BM_FactoryWavetablesAll (benchmark::State& state)
         for (int kind = 0; kind < FactoryWavetables::count; ++kind)
             benchmark::DoNotOptimize (FactoryWavetables::build (kind));
 }
-BENCHMARK (BM_FactoryWavetablesAll)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FactoryWavetablesAll)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /** A user table of 256 frames from samples. */
 static void BM_UserWavetableBuild (benchmark::State& state)
@@ -152,7 +126,7 @@ static void BM_UserWavetableBuild (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (Wavetable::fromSampleFrames (samples.data(), samples.size(), "bench"));
 }
-BENCHMARK (BM_UserWavetableBuild)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_UserWavetableBuild)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /** One 2048-point inverse complex transform, as the table builder runs ~300 of them per table:
     arg 0 JUCE's dsp::FFT (its scalar fallback engine on Linux), arg 1 our PlanarFft. */

@@ -1,6 +1,7 @@
 #include "instruments/synth/FactoryWavetables.h"
 
 #include "instruments/synth/HarmonicShapes.h"
+#include "instruments/synth/ParallelFrames.h"
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,14 @@ std::shared_ptr<Wavetable> fromAmplitudes (const char* name, const Amplitude& am
     return Wavetable::fromSpectra (spectra, name);
 }
 
+/** std::floor for the cycle counts the recipes use (far inside +-2^52): the same value, inline,
+    where the library call would be most of a point's cost on a build for plain x86-64. */
+inline double cycleFloor (double c) noexcept
+{
+    const double t = (double) (long long) c;
+    return t > c ? t - 1.0 : t;
+}
+
 /** The points of a cycle at which a time-domain recipe is evaluated: 8 per sample (their mean is
     the sample), with sin (2 pi m t) of each from one table. */
 class CyclePoints
@@ -71,7 +80,7 @@ public:
         value, below what the float samples keep, at a fraction of a library call's cost. */
     double sineOfCycles (double c) const noexcept
     {
-        const double q = (c - std::floor (c)) * count;
+        const double q = (c - cycleFloor (c)) * count;
         const int i = std::min ((int) q, count - 1);
         const double a = sines[(size_t) i], b = sines[(size_t) ((i + 1) & (count - 1))];
         return a + (b - a) * (q - i);
@@ -118,17 +127,20 @@ std::shared_ptr<Wavetable> fromWaveform (const char* name, const FrameMaker& fra
     constexpr int N = Wavetable::frameSize;
     const auto& points = CyclePoints::get();
     std::vector<float> samples ((size_t) numFrames * N);
-    for (int i = 0; i < numFrames; ++i)
-    {
-        const auto wave = frameAt (i / 63.0);
-        for (int k = 0; k < N; ++k)
+    // Frames are independent, and the recipes' per-point work is most of a table's build.
+    ParallelFrames::run (numFrames, [&] (int begin, int end) {
+        for (int i = begin; i < end; ++i)
         {
-            double sum = 0.0;
-            for (int m = 0; m < 8; ++m)
-                sum += wave (points, 8 * k + m);
-            samples[(size_t) i * N + (size_t) k] = (float) (sum / 8.0);
+            const auto wave = frameAt (i / 63.0);
+            for (int k = 0; k < N; ++k)
+            {
+                double sum = 0.0;
+                for (int m = 0; m < 8; ++m)
+                    sum += wave (points, 8 * k + m);
+                samples[(size_t) i * N + (size_t) k] = (float) (sum / 8.0);
+            }
         }
-    }
+    });
     return Wavetable::fromSampleFrames (samples.data(), samples.size(), name);
 }
 
@@ -207,7 +219,7 @@ std::shared_ptr<Wavetable> buildKind (int kind)
             return fromWaveform (name, [] (double x) {
                 return [r = 1.0 + 7.0 * x] (const CyclePoints&, int j) {
                     const double p = r * CyclePoints::time (j);
-                    return 2.0 * (p - std::floor (p)) - 1.0;
+                    return 2.0 * (p - cycleFloor (p)) - 1.0;
                 };
             });
         case 4:

@@ -3,11 +3,16 @@
 #include "instruments/synth/HarmonicShapes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GK_OSC_AVX2 1
 #endif
 
 namespace glimmerkey::instruments
@@ -130,6 +135,101 @@ inline void addScaled (float* left, float* right, __m128 v, __m128 gainLeft, __m
 }
 #endif
 
+#if GK_OSC_AVX2
+/** Whether this processor runs the 8-lane reads: the build targets plain x86-64, so they are
+    compiled for AVX2 on their own and chosen when the program starts. They do the same float
+    operations in the same order as the 4-lane reads (no fused multiply-add), so the output is the
+    same to the bit either way. */
+const bool oscLayerHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
+
+std::atomic<bool> oscLayerWideReadsAllowed { true };
+
+#define GK_AVX2_TARGET __attribute__ ((target ("avx2")))
+
+/** The four taps (y-1 .. y2) of eight lanes, as four vectors across the lanes. Lanes 0-3 sit in
+    the low halves, 4-7 in the high ones, and each half transposes on its own. */
+struct Taps8
+{
+    __m256 ym1, y0, y1, y2;
+};
+
+GK_AVX2_TARGET inline void transposeHalves (__m256& r0, __m256& r1, __m256& r2, __m256& r3) noexcept
+{
+    const __m256 t0 = _mm256_unpacklo_ps (r0, r1), t1 = _mm256_unpackhi_ps (r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps (r2, r3), t3 = _mm256_unpackhi_ps (r2, r3);
+    r0 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0));
+    r1 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+    r2 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0));
+    r3 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
+}
+
+/** The same weights, in the same order, as the 4-lane `interpolate`. */
+GK_AVX2_TARGET inline __m256 interpolate8 (const Taps8& y, __m256 t) noexcept
+{
+    const __m256 half = _mm256_set1_ps (0.5f);
+    const __m256 t2 = _mm256_mul_ps (t, t), t3 = _mm256_mul_ps (t2, t);
+    const __m256 w0 = _mm256_mul_ps (half, _mm256_sub_ps (_mm256_sub_ps (_mm256_add_ps (t2, t2), t3), t));
+    const __m256 w1 = _mm256_add_ps (_mm256_mul_ps (half, _mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (3.0f), t3),
+                                                                         _mm256_mul_ps (_mm256_set1_ps (5.0f), t2))),
+                                     _mm256_set1_ps (1.0f));
+    const __m256 w2 = _mm256_mul_ps (half, _mm256_add_ps (_mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (4.0f), t2),
+                                                                         _mm256_mul_ps (_mm256_set1_ps (3.0f), t3)),
+                                                          t));
+    const __m256 w3 = _mm256_mul_ps (half, _mm256_sub_ps (t3, t2));
+    return _mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (w0, y.ym1), _mm256_mul_ps (w1, y.y0)),
+                          _mm256_add_ps (_mm256_mul_ps (w2, y.y1), _mm256_mul_ps (w3, y.y2)));
+}
+
+struct PhaseLanes8
+{
+    __m256i phase;
+    __m256i step;
+    alignas (32) uint32_t index[8];
+    __m256 t;
+
+    GK_AVX2_TARGET PhaseLanes8 (uint32_t start, uint32_t inc) noexcept
+        : phase (_mm256_add_epi32 (_mm256_set1_epi32 ((int) start),
+                                   _mm256_mullo_epi32 (_mm256_set1_epi32 ((int) inc), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7)))),
+          step (_mm256_set1_epi32 ((int) (8 * inc)))
+    {
+    }
+
+    GK_AVX2_TARGET void split() noexcept
+    {
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (index), _mm256_srli_epi32 (phase, 21));
+        t = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (phase, _mm256_set1_epi32 ((int) fractionMask))),
+                           _mm256_set1_ps (fractionScale));
+        phase = _mm256_add_epi32 (phase, step);
+    }
+    /** Row l holds the taps of lanes l (low half) and l + 4 (high half). */
+    GK_AVX2_TARGET __m256 row (const float* level, int l) const noexcept
+    {
+        return _mm256_loadu2_m128 (level + index[l + 4] - 1, level + index[l] - 1);
+    }
+    GK_AVX2_TARGET __m256 read (const float* level) const noexcept
+    {
+        Taps8 y { row (level, 0), row (level, 1), row (level, 2), row (level, 3) };
+        transposeHalves (y.ym1, y.y0, y.y1, y.y2);
+        return interpolate8 (y, t);
+    }
+    /** Frames a and b crossfaded by u in the taps, as the 4-lane `readBlended`. */
+    GK_AVX2_TARGET __m256 readBlended (const float* a, const float* b, __m256 u) const noexcept
+    {
+        __m256 rows[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            const __m256 ra = row (a, l);
+            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), u));
+        }
+        transposeHalves (rows[0], rows[1], rows[2], rows[3]);
+        return interpolate8 ({ rows[0], rows[1], rows[2], rows[3] }, t);
+    }
+};
+#endif
+
 } // namespace
 
 /** One unison voice reading fixed frames this span: frame `a`, or `a` crossfaded toward `b` by u. */
@@ -156,10 +256,51 @@ namespace
 /** Adds one or two unison voices reading fixed frames into the stereo pair, or with `store`
     writes them over it. Two voices share each pass over the output, and their reads, being
     independent, overlap in the pipeline. Each sample first advances a phase, then reads there. */
+#if GK_OSC_AVX2
+/** runFixed's 8-lane loop over whole groups of 8 samples; advances the phases past them and
+    returns how many samples it rendered. */
+GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
+{
+    const FixedRead& r0 = reads[0];
+    const FixedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
+    const __m256 u0 = _mm256_set1_ps (r0.u), u1 = _mm256_set1_ps (r1.u);
+    const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
+    const __m256 gl1 = _mm256_set1_ps (r1.gainLeft), gr1 = _mm256_set1_ps (r1.gainRight);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        __m256 l = store ? _mm256_setzero_ps() : _mm256_loadu_ps (left + i);
+        __m256 r = store ? _mm256_setzero_ps() : _mm256_loadu_ps (right + i);
+        lanes0.split();
+        const __m256 v0 = r0.b != nullptr ? lanes0.readBlended (r0.a, r0.b, u0) : lanes0.read (r0.a);
+        l = _mm256_add_ps (l, _mm256_mul_ps (v0, gl0));
+        r = _mm256_add_ps (r, _mm256_mul_ps (v0, gr0));
+        if (numReads > 1)
+        {
+            lanes1.split();
+            const __m256 v1 = r1.b != nullptr ? lanes1.readBlended (r1.a, r1.b, u1) : lanes1.read (r1.a);
+            l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
+            r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
+        }
+        _mm256_storeu_ps (left + i, l);
+        _mm256_storeu_ps (right + i, r);
+    }
+    for (int k = 0; k < numReads; ++k)
+        *reads[k].phase += (uint32_t) i * reads[k].increment;
+    return i;
+}
+#endif
+
 void runFixed (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
 {
     int i = 0;
+#if GK_OSC_AVX2
+    if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
+        i = runFixedAvx2 (reads, numReads, count, left, right, store);
+#endif
 #if defined(__SSE2__)
+    const int first = i;
     const FixedRead& r0 = reads[0];
     const FixedRead& r1 = reads[numReads > 1 ? 1 : 0];
     PhaseLanes lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
@@ -187,7 +328,7 @@ void runFixed (const FixedRead* reads, int numReads, int count, float* left, flo
         _mm_storeu_ps (right + i, r);
     }
     for (int k = 0; k < numReads; ++k)
-        *reads[k].phase += (uint32_t) i * reads[k].increment;
+        *reads[k].phase += (uint32_t) (i - first) * reads[k].increment;
 #endif
     for (; i < count; ++i)
     {
@@ -205,6 +346,15 @@ void runFixed (const FixedRead* reads, int numReads, int count, float* left, flo
     }
 }
 } // namespace
+
+void OscLayer::allowWideReads (bool allowed) noexcept
+{
+#if GK_OSC_AVX2
+    oscLayerWideReadsAllowed.store (allowed, std::memory_order_relaxed);
+#else
+    (void) allowed;
+#endif
+}
 
 uint32_t OscLayer::toFixedPhase (double cycles) noexcept
 {
@@ -531,3 +681,6 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
         }
 }
 } // namespace glimmerkey::instruments
+
+#undef GK_AVX2_TARGET
+#undef GK_OSC_AVX2

@@ -48,6 +48,10 @@ public:
     /** Semitones stack s adds to voice i (side voices only, except stack 4 lowers the centre). */
     static int stackInterval (int stack, int i, bool centre, int n) noexcept;
 
+    /** Whether the 8-lane reads run where the processor has AVX2 (on by default). Tests turn
+        them off to render through the 4-lane reads every other processor uses. Any thread. */
+    static void allowWideReads (bool allowed) noexcept;
+
     /** A phase in cycles as the 32-bit fixed point the oscillators count in. */
     static uint32_t toFixedPhase (double cycles) noexcept;
     /** Adds (or with `store` writes) `count` samples of one level of a table at a fixed increment, each sample advancing

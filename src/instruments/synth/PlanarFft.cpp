@@ -8,7 +8,7 @@ namespace glimmerkey::instruments
 namespace
 {
 /** The h butterflies of one block: (a, b) -> (a + w b, a - w b), w = cos + i s. */
-void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+__attribute__ ((target_clones ("avx2", "default"))) void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
                   const float* __restrict cosines, const float* __restrict sines, float sign, int h) noexcept
 {
     for (int j = 0; j < h; ++j)

@@ -1,5 +1,6 @@
 #include "instruments/synth/Wavetable.h"
 
+#include "instruments/synth/ParallelFrames.h"
 #include "instruments/synth/WavetableFft.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -55,7 +56,7 @@ public:
 
     /** Adds harmonics first..last of a spectrum (bins[0] is harmonic 1, the inverse transform's
         scaling) to a level. */
-    void add (const std::complex<float>* bins, int first, int last, float* out) const noexcept
+    __attribute__ ((target_clones ("avx2", "default"))) void add (const std::complex<float>* bins, int first, int last, float* out) const noexcept
     {
         constexpr int N = Wavetable::frameSize;
         // bin n and its mirror give (2 / N) (re cos - im sin). Summed a block of samples at a
@@ -124,25 +125,23 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
     std::shared_ptr<Wavetable> table (new Wavetable (count, tableName, false));
     table->raw.assign ((size_t) count * frameSize, 0.0f);
     const auto& rows = HarmonicRows::get();
-    WavetableFft fft;
 
-    for (int f = 0; f < count; ++f)
-    {
+    // A frame whose spectrum repeats the one before is copied once all frames are built: recipes
+    // that hold a shape for several frames build it once.
+    std::vector<char> repeats ((size_t) count, 0);
+    for (int f = 1; f < std::min (count, (int) spectra.size()); ++f)
+        repeats[(size_t) f] = spectra[(size_t) f] == spectra[(size_t) f - 1] ? 1 : 0;
+
+    const auto buildFrame = [&] (int f, WavetableFft& fft) {
         const auto silence = [&] { std::memset (table->level (f, 0) - guard, 0, frameStride * sizeof (float)); };
         if (f >= (int) spectra.size())
         {
             silence();
-            continue;
+            return;
         }
+        if (repeats[(size_t) f] != 0)
+            return;
         const auto& spectrum = spectra[(size_t) f];
-        if (f > 0 && spectrum == spectra[(size_t) f - 1])
-        {
-            // Recipes that hold a shape for several frames: one build serves them all.
-            std::memcpy (table->level (f, 0) - guard, table->level (f - 1, 0) - guard, frameStride * sizeof (float));
-            std::memcpy (table->raw.data() + (size_t) f * frameSize, table->raw.data() + (size_t) (f - 1) * frameSize,
-                         frameSize * sizeof (float));
-            continue;
-        }
         const int available = std::min ((int) spectrum.size() - 1, WavetableFft::maxBin);
         const auto* bins = spectrum.data() + 1; // bins[0] is harmonic 1
 
@@ -157,7 +156,7 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
         if (top == 0)
         {
             silence(); // silent frame
-            continue;
+            return;
         }
 
         // The low levels, from the top one down: each is the one above plus its extra harmonics.
@@ -216,7 +215,21 @@ std::shared_ptr<Wavetable> Wavetable::build (const std::vector<Spectrum>& spectr
         for (int p = 0; p < numPasses; ++p)
             if (sourceOf[p] != nullptr)
                 std::memcpy (outputs[p], sourceOf[p], frameSize * sizeof (float));
-    }
+    };
+
+    // Frames are independent: each range of them is built on its own thread with its own transform.
+    ParallelFrames::run (count, [&] (int begin, int end) {
+        WavetableFft fft;
+        for (int f = begin; f < end; ++f)
+            buildFrame (f, fft);
+    });
+    for (int f = 1; f < count; ++f)
+        if (repeats[(size_t) f] != 0)
+        {
+            std::memcpy (table->level (f, 0) - guard, table->level (f - 1, 0) - guard, frameStride * sizeof (float));
+            std::memcpy (table->raw.data() + (size_t) f * frameSize, table->raw.data() + (size_t) (f - 1) * frameSize,
+                         frameSize * sizeof (float));
+        }
 
     float peak = 0.0f;
     for (int f = 0; f < count; ++f)
@@ -239,14 +252,17 @@ std::shared_ptr<Wavetable> Wavetable::fromSampleFrames (const float* samples, si
     if (count < (size_t) frameSize)
         return build (spectra, tableName, nullptr);
 
-    WavetableFft fft;
-    for (int f = 0; f < frameCount; f += 2)
-    {
-        const bool pair = f + 1 < frameCount;
-        fft.forwardPair (samples + (size_t) f * frameSize, spectra[(size_t) f].data(),
-                         pair ? samples + (size_t) (f + 1) * frameSize : nullptr,
-                         pair ? spectra[(size_t) f + 1].data() : nullptr);
-    }
+    // Two frames to a transform, the pairs spread over worker threads.
+    ParallelFrames::run ((frameCount + 1) / 2, [&] (int begin, int end) {
+        WavetableFft fft;
+        for (int f = 2 * begin; f < std::min (2 * end, frameCount); f += 2)
+        {
+            const bool pair = f + 1 < frameCount;
+            fft.forwardPair (samples + (size_t) f * frameSize, spectra[(size_t) f].data(),
+                             pair ? samples + (size_t) (f + 1) * frameSize : nullptr,
+                             pair ? spectra[(size_t) f + 1].data() : nullptr);
+        }
+    });
     return build (spectra, tableName, samples);
 }
 
