@@ -153,10 +153,14 @@ public:
 
     double harmonicSalience (int f, double x) const
     {
+        // Harmonics above the grid read 0, like any sample outside it, and still count in the
+        // total: dividing by the weights of the harmonics inside alone would score a peak near the
+        // top by itself, so a strong upper harmonic (a clarinet's third) outscored its fundamental.
         double sum = 0.0, total = 0.0;
-        for (size_t h = 0; h < offsets.size() && x + offsets[h] < grid.binCount; ++h)
+        for (size_t h = 0; h < offsets.size(); ++h)
         {
-            sum += weights[h] * sample (f, x + offsets[h]);
+            if (x + offsets[h] < grid.binCount)
+                sum += weights[h] * sample (f, x + offsets[h]);
             total += weights[h];
         }
         return total > 0.0 ? sum / total : 0.0;

@@ -81,6 +81,31 @@ TEST (ScanTrace, monoLineBecomesNotesAtTheirPitches)
     EXPECT_TRUE (traceNotesFromScan (ScanGrid {}, {}, running).empty());
 }
 
+TEST (ScanTrace, aHighNoteWhoseThirdHarmonicIsLoudestKeepsItsFundamental)
+{
+    // A clarinet-like tone on the scan's decibel scale: weak even harmonics, the third the loudest
+    // bin of the row. Only the fundamental and its first harmonics fit below the grid's top, and
+    // the third harmonic's own harmonics lie above it.
+    constexpr int frames = 60;
+    std::vector<float> rows ((size_t) frames * 348, 0.0f);
+    const float levels[] = { 0.9f, 0.55f, 1.0f, 0.5f, 0.8f, 0.45f, 0.7f, 0.4f };
+    for (int f = 5; f < 55; ++f)
+        for (int h = 1; h <= 8; ++h)
+        {
+            const int b = (int) std::lround ((79.0 - 21.0) * 4.0 + 48.0 * std::log2 ((double) h));
+            if (b >= 1 && b < 347)
+                rows[(size_t) f * 348 + (size_t) b] = levels[h - 1];
+        }
+    ScanGrid grid;
+    grid.rows = rows.data();
+    grid.frameCount = frames;
+    grid.spanStartBeat = 0.0;
+    grid.spanEndBeat = frames * 256.0 / 48000.0 * 2.0;
+    const auto notes = traceNotesFromScan (grid, {}, running);
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].note, 79);
+}
+
 TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
 {
     GridFixture jump (200, [] (int f) -> std::vector<double> {
