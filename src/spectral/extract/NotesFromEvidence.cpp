@@ -251,7 +251,7 @@ private:
 
     /** Frames the move took: from the last frame near the reference (before the pending change)
         to the first frame from i on where the pitch holds within 10 cents for confirmFrames. */
-    int rampFrames (int i) const
+    int rampFrames (int i)
     {
         int leave = changeFrame;
         while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - reference) > 0.25)
@@ -259,6 +259,22 @@ private:
         int arrive = i;
         while (arrive + confirmFrames <= n && allVoiced (arrive, confirmFrames) && ! isSteady (arrive))
             ++arrive;
+        // A slow bend can pause on its way (a stepped bend holds each step for a few frames), which
+        // reads as steady. Where the pitch jumpFrames later lies further the same way by more than
+        // the steadiness tolerance, the move had not ended: it ends only where it comes within
+        // that tolerance of the later pitch.
+        const int later = arrive + jumpFrames;
+        if (later < n && voiced (later))
+        {
+            scratch.clear();
+            for (int k = later; k < std::min (n, later + confirmFrames) && voiced (k); ++k)
+                scratch.push_back (pitch[(size_t) k]);
+            const double settled = medianOf (scratch);
+            const double direction = pitch[(size_t) arrive] - reference;
+            if ((settled - pitch[(size_t) arrive]) * direction > 0.0 && std::abs (settled - pitch[(size_t) arrive]) > 0.1)
+                while (arrive < later && std::abs (pitch[(size_t) arrive] - settled) > 0.1)
+                    ++arrive;
+        }
         return arrive - leave;
     }
 

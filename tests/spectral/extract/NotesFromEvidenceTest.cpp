@@ -93,24 +93,36 @@ TEST (NotesFromEvidence, quickStepSplitsSlowGlideBends)
     struct Case
     {
         const char* name;
-        int rampFrames; ///< frames the move from 60 to 63 takes
+        int rampFrames; ///< frames the move from 60 takes
+        double to;
+        int pauseFrames; ///< the move holds this long 62 % of the way (a stepped bend)
         size_t notes;
+        double vibratoCents = 0.0; ///< a 5.5 Hz vibrato on the new pitch
     };
     // jumpFrames is 21 at this hop.
-    const Case cases[] = { { "step", 1, 2 }, { "fast slide", 8, 2 }, { "slow glide", 60, 1 }, { "slow bend of a semitone", 56, 1 } };
+    const Case cases[] = { { "step", 1, 63.0, 0, 2 },
+                           { "fast slide", 8, 63.0, 0, 2 },
+                           { "slow glide", 60, 63.0, 0, 1 },
+                           { "slow bend of a semitone", 56, 61.0, 0, 1 },
+                           { "slow bend pausing on its way", 56, 61.0, 10, 1 },
+                           { "step into a vibrato", 1, 63.0, 0, 2, 30.0 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const int ramp = c.rampFrames;
-        const auto notes = notesOf (syntheticEvidence (400, [ramp] (int i) {
+        const auto notes = notesOf (syntheticEvidence (400, [&c] (int i) {
             if (i < 20 || i >= 380)
                 return -1.0;
             if (i < 150)
                 return 60.0;
-            const double to = ramp == 56 ? 61.0 : 63.0;
-            if (i >= 150 + ramp)
-                return to;
-            return 60.0 + (to - 60.0) * (i - 150) / ramp;
+            const double span = c.to - 60.0;
+            const int pauseAt = (int) (0.62 * c.rampFrames);
+            int t = i - 150;
+            if (c.pauseFrames > 0 && t >= pauseAt)
+                t = std::max (pauseAt, t - c.pauseFrames);
+            if (t < c.rampFrames)
+                return 60.0 + span * t / c.rampFrames;
+            // Starting at the vibrato's trough: its crest lies furthest the way of the step.
+            return c.to - c.vibratoCents / 100.0 * std::cos (2.0 * M_PI * 5.5 * (t - c.rampFrames) * 256.0 / 48000.0);
         }));
         ASSERT_EQ (notes.size(), c.notes);
         EXPECT_EQ (notes.front().noteNumber, 60);
@@ -119,11 +131,11 @@ TEST (NotesFromEvidence, quickStepSplitsSlowGlideBends)
             EXPECT_EQ (notes.back().noteNumber, 63);
             // The cut lies halfway between leaving the old pitch and settling on the new one.
             const double cutSeconds = notes.back().startBeat / 2.0;
-            EXPECT_NEAR (cutSeconds, (150 + ramp / 2.0) * 256 / 48000.0, 0.03);
+            EXPECT_NEAR (cutSeconds, (150 + c.rampFrames / 2.0) * 256 / 48000.0, 0.03);
             EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, notes.back().startBeat, 1e-9);
         }
         else
-            EXPECT_NEAR (maxBend (notes.front()), ramp == 56 ? 100.0 : 300.0, 10.0);
+            EXPECT_NEAR (maxBend (notes.front()), (c.to - 60.0) * 100.0 + c.vibratoCents, 10.0);
     }
 }
 
