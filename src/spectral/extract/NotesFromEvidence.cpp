@@ -120,7 +120,7 @@ private:
             }
         segmentStart = lastAttack = changeFrame = i;
         reference = median;
-        changePending = split = gliding = false;
+        changePending = split = pitchSplit = gliding = false;
         gapCount = 0;
     }
 
@@ -145,7 +145,16 @@ private:
             return;
         }
         gapCount = 0;
-        const bool reattack = onset (i) > onsetThreshold && (i - lastAttack) * hopSec >= options.minNoteMs / 1000.0;
+        bool reattack = onset (i) > onsetThreshold && (i - lastAttack) * hopSec >= options.minNoteMs / 1000.0;
+        // A change of pitch is seen as soon as the short window reaches the new note, its rise in
+        // level some frames later: an attack within the reach of a late onset after a pitch split is
+        // the attack of the note that split began, not another one after a sliver of it.
+        if (reattack && pitchSplit && lastAttack == segmentStart && ! changePending
+            && edge (i) - startTime <= halfWindowSec + 0.02)
+        {
+            lastAttack = i;
+            reattack = false;
+        }
         if (changePending)
             checkChange (i);
         else if (! reattack)
@@ -162,6 +171,7 @@ private:
             segmentStart = lastAttack = changeFrame = i;
             startTime = edge (i);
             split = true;
+            pitchSplit = false;
             changePending = gliding = false;
             reference = pitch[(size_t) i];
             double median = 0.0;
@@ -236,7 +246,7 @@ private:
             segmentStart = lastAttack = changeFrame = s;
             startTime = centre (s);
             reference = m;
-            split = true;
+            split = pitchSplit = true;
         }
         else
             // A slow glide stays inside the note as bends. A ramp passes the settling check above
@@ -509,6 +519,7 @@ private:
 
     std::vector<double> pitch;
     bool inNote = false, changePending = false, split = false, discarded = false;
+    bool pitchSplit = false; ///< the segment began where the pitch stepped, not at an attack
     bool gliding = false; ///< a glide is under way: its later crossings follow it instead of cutting the note
     int segmentStart = 0, lastAttack = 0, changeFrame = 0, gapCount = 0;
     double startTime = 0.0, reference = 0.0;

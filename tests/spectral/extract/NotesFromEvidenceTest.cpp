@@ -180,6 +180,31 @@ TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
     }
 }
 
+TEST (NotesFromEvidence, theAttackThatFollowsAPitchStepBelongsToTheNoteItBegan)
+{
+    // A legato step from 60 to 63 at frame 150: the pitch shows it at once, the level's rise (an
+    // onset, 16 frames ahead of the pitch frames of the same moment) some frames later. Within
+    // a late onset's reach it is the new note's own attack; well after it, a repeated note.
+    struct Case
+    {
+        int onsetFrame;
+        size_t notes;
+    };
+    for (const auto& c : { Case { 150 + 16 + 8, 2 }, Case { 150 + 16 + 40, 3 } })
+    {
+        SCOPED_TRACE (c.onsetFrame);
+        auto e = syntheticEvidence (400, [] (int i) { return i < 20 || i >= 380 ? -1.0 : (i < 150 ? 60.0 : 63.0); });
+        e.frames[36].onsetStrength = 8.0f;
+        e.frames[(size_t) c.onsetFrame].onsetStrength = 8.0f;
+        const auto notes = notesOf (e);
+        ASSERT_EQ (notes.size(), c.notes);
+        EXPECT_EQ (notes[1].noteNumber, 63);
+        EXPECT_NEAR (notes[1].startBeat / 2.0, e.centreTime (150), 0.006);
+        if (c.notes == 3)
+            EXPECT_NEAR (notes[2].startBeat / 2.0, e.edgeTime (c.onsetFrame), 1e-9);
+    }
+}
+
 TEST (NotesFromEvidence, unusableOrCancelledGivesNothing)
 {
     const auto e = syntheticEvidence (200, [] (int) { return 60.0; });
