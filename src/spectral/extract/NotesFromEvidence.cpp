@@ -228,7 +228,18 @@ private:
             }
         }
         double swing = 0.0;
-        const double score = measureVibrato (std::max (segmentStart, i - returnFrames), std::min (i + returnFrames, n), swing);
+        // The vibrato measure stays within this note: a pitch further than vibratoLimit from both
+        // the reference and the excursion is no vibrato of either but the next note, reached
+        // legato through this one's release. The measure stops edgeFrames before it, as before
+        // an unvoiced frame; taking it in would read as a swing far past any vibrato.
+        int vibratoEnd = std::min (i + returnFrames, n);
+        for (int k = i + 1; k < vibratoEnd; ++k)
+            if (voiced (k) && std::abs (pitch[(size_t) k] - reference) > vibratoLimit && std::abs (pitch[(size_t) k] - m) > vibratoLimit)
+            {
+                vibratoEnd = std::max (i + 1, k - edgeFrames);
+                break;
+            }
+        const double score = measureVibrato (std::max (segmentStart, i - returnFrames), vibratoEnd, swing);
         changePending = false;
         if ((returns || ends) && swing * 0.5 <= vibratoLimit && score < 0.45)
             return; // vibrato: the note keeps its pitch
@@ -263,8 +274,15 @@ private:
         to the first frame from i on where the pitch holds within 10 cents for confirmFrames. */
     int rampFrames (int i)
     {
+        // Where the pitch stood before the move: the median of the frames before the change,
+        // since the reference may have been taken at a vibrato's crest or trough.
+        scratch.clear();
+        for (int k = std::max (segmentStart, changeFrame - returnFrames); k < changeFrame; ++k)
+            if (voiced (k))
+                scratch.push_back (pitch[(size_t) k]);
+        const double before = scratch.empty() ? reference : medianOf (scratch);
         int leave = changeFrame;
-        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - reference) > 0.25)
+        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - before) > 0.25)
             --leave;
         int arrive = i;
         while (arrive + confirmFrames <= n && allVoiced (arrive, confirmFrames) && ! isSteady (arrive))

@@ -180,6 +180,28 @@ TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
     }
 }
 
+TEST (NotesFromEvidence, aVibratoNoteRunningLegatoIntoTheNextStaysOneNote)
+{
+    // 60 with a 5.5 Hz vibrato of +-30 cents, its reference taken near a trough, then a legato
+    // step to 63 at frame 150: the vibrato is measured on 60's frames alone, and the step is cut
+    // where it happens, not where the reference's trough would place the pitch's leaving.
+    for (const double phase : { 0.0, 1.0, 2.0 })
+    {
+        SCOPED_TRACE (phase);
+        const auto notes = notesOf (syntheticEvidence (400, [phase] (int i) {
+            if (i < 20 || i >= 380)
+                return -1.0;
+            if (i >= 150)
+                return 63.0;
+            return 60.0 - 0.3 * std::cos (2.0 * M_PI * 5.5 * (i - 20) * 256.0 / 48000.0 + phase);
+        }));
+        ASSERT_EQ (notes.size(), 2u);
+        EXPECT_EQ (notes[0].noteNumber, 60);
+        EXPECT_EQ (notes[1].noteNumber, 63);
+        EXPECT_NEAR (notes[1].startBeat / 2.0, 150 * 256 / 48000.0, 0.03);
+    }
+}
+
 TEST (NotesFromEvidence, theAttackThatFollowsAPitchStepBelongsToTheNoteItBegan)
 {
     // A legato step from 60 to 63 at frame 150: the pitch shows it at once, the level's rise (an
