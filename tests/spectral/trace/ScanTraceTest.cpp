@@ -106,6 +106,24 @@ TEST (ScanTrace, aHighNoteWhoseThirdHarmonicIsLoudestKeepsItsFundamental)
     EXPECT_EQ (notes[0].note, 79);
 }
 
+TEST (ScanTrace, aRepeatedNoteSplitsWhereTheReleaseBetweenFallsQuiet)
+{
+    // One pitch throughout, as rows divided by their own maximum show it, but frames 80..99 lie
+    // 55 dB under the rest (frame levels are decibels mapped to 0..1, -90 dB at 0): a release
+    // between two attacks of the same note.
+    GridFixture g (200, [] (int f) { return f >= 10 && f < 180 ? std::vector<double> { 60.0 } : std::vector<double> {}; });
+    std::vector<float> levels (200, 0.0f);
+    for (int f = 10; f < 180; ++f)
+        levels[(size_t) f] = f >= 80 && f < 100 ? (90.0f - 65.0f) / 90.0f : (90.0f - 10.0f) / 90.0f;
+    g.grid.frameLevels = levels.data();
+    const auto notes = traceNotesFromScan (g.grid, {}, running);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0].note, 60);
+    EXPECT_EQ (notes[1].note, 60);
+    EXPECT_LT (notes[0].startBeat + notes[0].lengthBeats, g.grid.frameCentreBeat (85));
+    EXPECT_GT (notes[1].startBeat, g.grid.frameCentreBeat (95));
+}
+
 TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
 {
     GridFixture jump (200, [] (int f) -> std::vector<double> {
