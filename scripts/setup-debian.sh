@@ -15,6 +15,8 @@ packages=(
     midicsv
     # The decoder of animated pictures dropped on the roll.
     libgif-dev
+    # FFTW: the real FFTs of the audio-to-notes pitch evidence.
+    libfftw3-dev
     # An independent reader of the rendered audio files (length, rate, channels, peak).
     sox
     # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.

@@ -1,6 +1,10 @@
 // Runs the audio-to-notes extraction over an audio file and prints what it found, for scripts that
 // score it against a reference:
 //   gk_spectral_extract f0 FILE      one line per frame: centre time in seconds, f0 in Hz (0 = unvoiced)
+//   gk_spectral_extract evidence FILE
+//                                    one line per frame of the pitch evidence: centre time,
+//                                    confidence, periodicity, level dB, flatness, onset strength,
+//                                    short window (0/1), then each candidate's Hz and weight
 //   gk_spectral_extract notes FILE   one line per note: onset and offset in seconds, MIDI pitch
 //                                    (note number plus its steady cents)
 //   gk_spectral_extract scan FILE    a layer's analysis of the file (decode, mono mix, FFT pass):
@@ -133,6 +137,19 @@ int main (int argc, char** argv)
     const auto t0 = Clock::now();
     const auto evidence = extract::analyzePitchEvidence (mono.data(), n, reader->sampleRate, {}, nullptr);
     std::fprintf (stderr, "evidence %.1f ms for %.1f s\n", millisecondsSince (t0), n / reader->sampleRate);
+    if (mode == "evidence")
+    {
+        for (size_t i = 0; i < evidence.frames.size(); ++i)
+        {
+            const auto& f = evidence.frames[i];
+            std::printf ("%.6f %.4f %.4f %.2f %.4f %.3f %d", evidence.centreTime ((std::int64_t) i), f.confidence, f.periodicity,
+                         f.levelDb, f.flatness, f.onsetStrength, f.usedShortWindow ? 1 : 0);
+            for (int c = 0; c < f.candidateCount; ++c)
+                std::printf (" %.3f %.3f", f.candidates[c].frequency, f.candidates[c].weight);
+            std::printf ("\n");
+        }
+        return 0;
+    }
     if (mode == "f0")
     {
         const auto track = extract::trackPitch (evidence, nullptr);

@@ -120,7 +120,7 @@ private:
             }
         segmentStart = lastAttack = changeFrame = i;
         reference = median;
-        changePending = split = gliding = false;
+        changePending = split = pitchSplit = gliding = false;
         gapCount = 0;
     }
 
@@ -145,7 +145,16 @@ private:
             return;
         }
         gapCount = 0;
-        const bool reattack = onset (i) > onsetThreshold && (i - lastAttack) * hopSec >= options.minNoteMs / 1000.0;
+        bool reattack = onset (i) > onsetThreshold && (i - lastAttack) * hopSec >= options.minNoteMs / 1000.0;
+        // A change of pitch is seen as soon as the short window reaches the new note, its rise in
+        // level some frames later: an attack within the reach of a late onset after a pitch split is
+        // the attack of the note that split began, not another one after a sliver of it.
+        if (reattack && pitchSplit && lastAttack == segmentStart && ! changePending
+            && edge (i) - startTime <= halfWindowSec + 0.02)
+        {
+            lastAttack = i;
+            reattack = false;
+        }
         if (changePending)
             checkChange (i);
         else if (! reattack)
@@ -162,6 +171,7 @@ private:
             segmentStart = lastAttack = changeFrame = i;
             startTime = edge (i);
             split = true;
+            pitchSplit = false;
             changePending = gliding = false;
             reference = pitch[(size_t) i];
             double median = 0.0;
@@ -218,7 +228,18 @@ private:
             }
         }
         double swing = 0.0;
-        const double score = measureVibrato (std::max (segmentStart, i - returnFrames), std::min (i + returnFrames, n), swing);
+        // The vibrato measure stays within this note: a pitch further than vibratoLimit from both
+        // the reference and the excursion is no vibrato of either but the next note, reached
+        // legato through this one's release. The measure stops edgeFrames before it, as before
+        // an unvoiced frame; taking it in would read as a swing far past any vibrato.
+        int vibratoEnd = std::min (i + returnFrames, n);
+        for (int k = i + 1; k < vibratoEnd; ++k)
+            if (voiced (k) && std::abs (pitch[(size_t) k] - reference) > vibratoLimit && std::abs (pitch[(size_t) k] - m) > vibratoLimit)
+            {
+                vibratoEnd = std::max (i + 1, k - edgeFrames);
+                break;
+            }
+        const double score = measureVibrato (std::max (segmentStart, i - returnFrames), vibratoEnd, swing);
         changePending = false;
         if ((returns || ends) && swing * 0.5 <= vibratoLimit && score < 0.45)
             return; // vibrato: the note keeps its pitch
@@ -236,7 +257,7 @@ private:
             segmentStart = lastAttack = changeFrame = s;
             startTime = centre (s);
             reference = m;
-            split = true;
+            split = pitchSplit = true;
         }
         else
             // A slow glide stays inside the note as bends. A ramp passes the settling check above
@@ -251,14 +272,37 @@ private:
 
     /** Frames the move took: from the last frame near the reference (before the pending change)
         to the first frame from i on where the pitch holds within 10 cents for confirmFrames. */
-    int rampFrames (int i) const
+    int rampFrames (int i)
     {
+        // Where the pitch stood before the move: the median of the frames before the change,
+        // since the reference may have been taken at a vibrato's crest or trough.
+        scratch.clear();
+        for (int k = std::max (segmentStart, changeFrame - returnFrames); k < changeFrame; ++k)
+            if (voiced (k))
+                scratch.push_back (pitch[(size_t) k]);
+        const double before = scratch.empty() ? reference : medianOf (scratch);
         int leave = changeFrame;
-        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - reference) > 0.25)
+        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - before) > 0.25)
             --leave;
         int arrive = i;
         while (arrive + confirmFrames <= n && allVoiced (arrive, confirmFrames) && ! isSteady (arrive))
             ++arrive;
+        // A slow bend can pause on its way (a stepped bend holds each step for a few frames), which
+        // reads as steady. Where the pitch jumpFrames later lies further the same way by more than
+        // the steadiness tolerance, the move had not ended: it ends only where it comes within
+        // that tolerance of the later pitch.
+        const int later = arrive + jumpFrames;
+        if (later < n && voiced (later))
+        {
+            scratch.clear();
+            for (int k = later; k < std::min (n, later + confirmFrames) && voiced (k); ++k)
+                scratch.push_back (pitch[(size_t) k]);
+            const double settled = medianOf (scratch);
+            const double direction = pitch[(size_t) arrive] - reference;
+            if ((settled - pitch[(size_t) arrive]) * direction > 0.0 && std::abs (settled - pitch[(size_t) arrive]) > 0.1)
+                while (arrive < later && std::abs (pitch[(size_t) arrive] - settled) > 0.1)
+                    ++arrive;
+        }
         return arrive - leave;
     }
 
@@ -493,6 +537,7 @@ private:
 
     std::vector<double> pitch;
     bool inNote = false, changePending = false, split = false, discarded = false;
+    bool pitchSplit = false; ///< the segment began where the pitch stepped, not at an attack
     bool gliding = false; ///< a glide is under way: its later crossings follow it instead of cutting the note
     int segmentStart = 0, lastAttack = 0, changeFrame = 0, gapCount = 0;
     double startTime = 0.0, reference = 0.0;

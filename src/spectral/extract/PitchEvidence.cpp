@@ -223,17 +223,15 @@ PitchEvidence analyzePitchEvidence (const float* samples, std::int64_t count, do
         frame.levelDb = (float) toDb (rmsOf (start, start + longSize));
         frame.hopLevelDb = (float) toDb (hopLevels[(size_t) k]);
 
-        const auto& longResult = longWindow.analyse (buffer.data(), bufferLength, start);
         const YinFrameResult* shortResult = shortWindow ? &shortWindow->analyse (buffer.data(), bufferLength, centre - shortSize / 2) : nullptr;
-
-        bool chooseShort = false, penalty = false;
-        if (shortResult != nullptr && shortResult->analysed && ! shortResult->candidates.empty() && shortResult->best < 0.35f
-            && shortSize >= 3.0 * shortResult->smallestLagNearBest (0.05f))
-            chooseShort = true;
-        else if (shortResult != nullptr && shortResult->analysed && ! longResult.candidates.empty()
-                 && shortSize >= 3.0 * longResult.smallestLagNearBest (0.05f) && shortResult->best >= 0.5f)
-            penalty = true;
-        const auto& chosen = chooseShort ? *shortResult : longResult;
+        const bool chooseShort = shortResult != nullptr && shortResult->analysed && ! shortResult->candidates.empty()
+                                 && shortResult->best < 0.35f && shortSize >= 3.0 * shortResult->smallestLagNearBest (0.05f);
+        // The long window matters only when the short one is not chosen: most voiced frames of a
+        // melody skip its transforms, the larger part of the work.
+        const YinFrameResult* longResult = chooseShort ? nullptr : &longWindow.analyse (buffer.data(), bufferLength, start);
+        const bool penalty = ! chooseShort && shortResult != nullptr && shortResult->analysed && ! longResult->candidates.empty()
+                             && shortSize >= 3.0 * longResult->smallestLagNearBest (0.05f) && shortResult->best >= 0.5f;
+        const auto& chosen = chooseShort ? *shortResult : *longResult;
         const int chosenLength = chooseShort ? shortSize : longSize;
         frame.flatness = chosen.flatness;
         frame.usedShortWindow = chooseShort;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "spectral/extract/RealFft.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,8 +47,7 @@ private:
     int size;
     Band band;
     int fftSize;
-    juce::dsp::FFT fft;
-    std::vector<juce::dsp::Complex<float>> time, spectrum;
+    RealFft fft;
     std::vector<double> energy, difference, normalised;
     YinFrameResult result;
 };

@@ -93,7 +93,15 @@ public:
     void computeFrameWeights()
     {
         const int n = grid.frameCount;
-        std::vector<float> sorted (grid.frameLevels, grid.frameLevels + n);
+        // The scan's frame levels are decibels mapped to 0..1 (0 at -90 dB, 1 at 0 dB); the
+        // weights and the voicing floor are ratios of amplitudes (-18 dB and -50 dB from the
+        // loud frames), so they work on the levels turned back into amplitudes. On the mapped
+        // scale a ratio of 0.003 lies within a fraction of a decibel of silence and no release
+        // between two notes ever lost weight.
+        std::vector<float> amplitude ((size_t) n);
+        for (int f = 0; f < n; ++f)
+            amplitude[(size_t) f] = grid.frameLevels[f] > 0.0f ? (float) std::pow (10.0, (grid.frameLevels[f] * 90.0 - 90.0) / 20.0) : 0.0f;
+        std::vector<float> sorted (amplitude);
         std::sort (sorted.begin(), sorted.end());
         const double p95 = sorted[(size_t) std::floor (0.95 * (n - 1))];
         const double o = std::max (p95 * 0.125, 1e-12);
@@ -101,8 +109,8 @@ public:
         std::vector<bool> voiced ((size_t) n), smooth ((size_t) n);
         for (int f = 0; f < n; ++f)
         {
-            frameWeight[(size_t) f] = (float) std::pow (std::min (grid.frameLevels[f] / o, 1.0), 2.0);
-            voiced[(size_t) f] = flatness[(size_t) f] < 0.5 * settings.flatnessLimit && grid.frameLevels[f] > 0.003 * p95;
+            frameWeight[(size_t) f] = (float) std::pow (std::min (amplitude[(size_t) f] / o, 1.0), 2.0);
+            voiced[(size_t) f] = flatness[(size_t) f] < 0.5 * settings.flatnessLimit && amplitude[(size_t) f] > 0.003 * p95;
         }
         for (int f = 0; f < n; ++f)
             smooth[(size_t) f] = (f == 0 || f == n - 1) ? voiced[(size_t) f] : (voiced[(size_t) f - 1] + voiced[(size_t) f] + voiced[(size_t) f + 1]) >= 2;
@@ -153,10 +161,14 @@ public:
 
     double harmonicSalience (int f, double x) const
     {
+        // Harmonics above the grid read 0, like any sample outside it, and still count in the
+        // total: dividing by the weights of the harmonics inside alone would score a peak near the
+        // top by itself, so a strong upper harmonic (a clarinet's third) outscored its fundamental.
         double sum = 0.0, total = 0.0;
-        for (size_t h = 0; h < offsets.size() && x + offsets[h] < grid.binCount; ++h)
+        for (size_t h = 0; h < offsets.size(); ++h)
         {
-            sum += weights[h] * sample (f, x + offsets[h]);
+            if (x + offsets[h] < grid.binCount)
+                sum += weights[h] * sample (f, x + offsets[h]);
             total += weights[h];
         }
         return total > 0.0 ? sum / total : 0.0;

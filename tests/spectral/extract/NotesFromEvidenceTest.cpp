@@ -93,24 +93,36 @@ TEST (NotesFromEvidence, quickStepSplitsSlowGlideBends)
     struct Case
     {
         const char* name;
-        int rampFrames; ///< frames the move from 60 to 63 takes
+        int rampFrames; ///< frames the move from 60 takes
+        double to;
+        int pauseFrames; ///< the move holds this long 62 % of the way (a stepped bend)
         size_t notes;
+        double vibratoCents = 0.0; ///< a 5.5 Hz vibrato on the new pitch
     };
     // jumpFrames is 21 at this hop.
-    const Case cases[] = { { "step", 1, 2 }, { "fast slide", 8, 2 }, { "slow glide", 60, 1 }, { "slow bend of a semitone", 56, 1 } };
+    const Case cases[] = { { "step", 1, 63.0, 0, 2 },
+                           { "fast slide", 8, 63.0, 0, 2 },
+                           { "slow glide", 60, 63.0, 0, 1 },
+                           { "slow bend of a semitone", 56, 61.0, 0, 1 },
+                           { "slow bend pausing on its way", 56, 61.0, 10, 1 },
+                           { "step into a vibrato", 1, 63.0, 0, 2, 30.0 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const int ramp = c.rampFrames;
-        const auto notes = notesOf (syntheticEvidence (400, [ramp] (int i) {
+        const auto notes = notesOf (syntheticEvidence (400, [&c] (int i) {
             if (i < 20 || i >= 380)
                 return -1.0;
             if (i < 150)
                 return 60.0;
-            const double to = ramp == 56 ? 61.0 : 63.0;
-            if (i >= 150 + ramp)
-                return to;
-            return 60.0 + (to - 60.0) * (i - 150) / ramp;
+            const double span = c.to - 60.0;
+            const int pauseAt = (int) (0.62 * c.rampFrames);
+            int t = i - 150;
+            if (c.pauseFrames > 0 && t >= pauseAt)
+                t = std::max (pauseAt, t - c.pauseFrames);
+            if (t < c.rampFrames)
+                return 60.0 + span * t / c.rampFrames;
+            // Starting at the vibrato's trough: its crest lies furthest the way of the step.
+            return c.to - c.vibratoCents / 100.0 * std::cos (2.0 * M_PI * 5.5 * (t - c.rampFrames) * 256.0 / 48000.0);
         }));
         ASSERT_EQ (notes.size(), c.notes);
         EXPECT_EQ (notes.front().noteNumber, 60);
@@ -119,11 +131,11 @@ TEST (NotesFromEvidence, quickStepSplitsSlowGlideBends)
             EXPECT_EQ (notes.back().noteNumber, 63);
             // The cut lies halfway between leaving the old pitch and settling on the new one.
             const double cutSeconds = notes.back().startBeat / 2.0;
-            EXPECT_NEAR (cutSeconds, (150 + ramp / 2.0) * 256 / 48000.0, 0.03);
+            EXPECT_NEAR (cutSeconds, (150 + c.rampFrames / 2.0) * 256 / 48000.0, 0.03);
             EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, notes.back().startBeat, 1e-9);
         }
         else
-            EXPECT_NEAR (maxBend (notes.front()), ramp == 56 ? 100.0 : 300.0, 10.0);
+            EXPECT_NEAR (maxBend (notes.front()), (c.to - 60.0) * 100.0 + c.vibratoCents, 10.0);
     }
 }
 
@@ -165,6 +177,53 @@ TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
         EXPECT_NEAR (notes.front().startBeat, e.edgeTime (36) * 2.0, 1e-9);
         if (notes.size() == 2)
             EXPECT_NEAR (notes.back().startBeat, e.edgeTime (next) * 2.0, 1e-9);
+    }
+}
+
+TEST (NotesFromEvidence, aVibratoNoteRunningLegatoIntoTheNextStaysOneNote)
+{
+    // 60 with a 5.5 Hz vibrato of +-30 cents, its reference taken near a trough, then a legato
+    // step to 63 at frame 150: the vibrato is measured on 60's frames alone, and the step is cut
+    // where it happens, not where the reference's trough would place the pitch's leaving.
+    for (const double phase : { 0.0, 1.0, 2.0 })
+    {
+        SCOPED_TRACE (phase);
+        const auto notes = notesOf (syntheticEvidence (400, [phase] (int i) {
+            if (i < 20 || i >= 380)
+                return -1.0;
+            if (i >= 150)
+                return 63.0;
+            return 60.0 - 0.3 * std::cos (2.0 * M_PI * 5.5 * (i - 20) * 256.0 / 48000.0 + phase);
+        }));
+        ASSERT_EQ (notes.size(), 2u);
+        EXPECT_EQ (notes[0].noteNumber, 60);
+        EXPECT_EQ (notes[1].noteNumber, 63);
+        EXPECT_NEAR (notes[1].startBeat / 2.0, 150 * 256 / 48000.0, 0.03);
+    }
+}
+
+TEST (NotesFromEvidence, theAttackThatFollowsAPitchStepBelongsToTheNoteItBegan)
+{
+    // A legato step from 60 to 63 at frame 150: the pitch shows it at once, the level's rise (an
+    // onset, 16 frames ahead of the pitch frames of the same moment) some frames later. Within
+    // a late onset's reach it is the new note's own attack; well after it, a repeated note.
+    struct Case
+    {
+        int onsetFrame;
+        size_t notes;
+    };
+    for (const auto& c : { Case { 150 + 16 + 8, 2 }, Case { 150 + 16 + 40, 3 } })
+    {
+        SCOPED_TRACE (c.onsetFrame);
+        auto e = syntheticEvidence (400, [] (int i) { return i < 20 || i >= 380 ? -1.0 : (i < 150 ? 60.0 : 63.0); });
+        e.frames[36].onsetStrength = 8.0f;
+        e.frames[(size_t) c.onsetFrame].onsetStrength = 8.0f;
+        const auto notes = notesOf (e);
+        ASSERT_EQ (notes.size(), c.notes);
+        EXPECT_EQ (notes[1].noteNumber, 63);
+        EXPECT_NEAR (notes[1].startBeat / 2.0, e.centreTime (150), 0.006);
+        if (c.notes == 3)
+            EXPECT_NEAR (notes[2].startBeat / 2.0, e.edgeTime (c.onsetFrame), 1e-9);
     }
 }
 

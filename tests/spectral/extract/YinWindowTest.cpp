@@ -127,3 +127,33 @@ TEST (YinWindow, aWindowPastEitherEndIsNotAnalysed)
     }
     EXPECT_TRUE (window.analyse (signal.data(), (std::int64_t) signal.size(), 488).analysed);
 }
+
+TEST (YinWindow, aConstantWindowOffersNoPeriodAndLeavesTheNextFrameUntouched)
+{
+    // Silence resting one step below zero (as a 16-bit render can leave it) and a large DC
+    // offset: the true difference is 0 at every lag, so there is no period to find; rounding
+    // in the transform must not invent one.
+    constexpr int size = 2048;
+    const YinWindow::Band band { 10, size / 2 - 2, 48000.0, 30.0, 4200.0, 0.6f };
+    YinWindow window (size, band);
+    const auto tone = toneWithNoise (size);
+    const auto first = window.analyse (tone.data(), size, 0);
+    ASSERT_FALSE (first.candidates.empty());
+
+    for (const float level : { -1.0f / 32768.0f, 0.25f })
+    {
+        SCOPED_TRACE (level);
+        const std::vector<float> constant ((size_t) size, level);
+        const auto& result = window.analyse (constant.data(), size, 0);
+        ASSERT_TRUE (result.analysed);
+        EXPECT_TRUE (result.candidates.empty());
+        EXPECT_EQ (result.best, 1.0f);
+    }
+
+    // A window analysed after others sees only its own samples.
+    const auto& again = window.analyse (tone.data(), size, 0);
+    ASSERT_EQ (again.candidates.size(), first.candidates.size());
+    for (size_t i = 0; i < first.candidates.size(); ++i)
+        EXPECT_EQ (again.candidates[i].lag, first.candidates[i].lag);
+    EXPECT_EQ (again.flatness, first.flatness);
+}

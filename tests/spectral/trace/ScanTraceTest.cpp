@@ -81,6 +81,49 @@ TEST (ScanTrace, monoLineBecomesNotesAtTheirPitches)
     EXPECT_TRUE (traceNotesFromScan (ScanGrid {}, {}, running).empty());
 }
 
+TEST (ScanTrace, aHighNoteWhoseThirdHarmonicIsLoudestKeepsItsFundamental)
+{
+    // A clarinet-like tone on the scan's decibel scale: weak even harmonics, the third the loudest
+    // bin of the row. Only the fundamental and its first harmonics fit below the grid's top, and
+    // the third harmonic's own harmonics lie above it.
+    constexpr int frames = 60;
+    std::vector<float> rows ((size_t) frames * 348, 0.0f);
+    const float levels[] = { 0.9f, 0.55f, 1.0f, 0.5f, 0.8f, 0.45f, 0.7f, 0.4f };
+    for (int f = 5; f < 55; ++f)
+        for (int h = 1; h <= 8; ++h)
+        {
+            const int b = (int) std::lround ((79.0 - 21.0) * 4.0 + 48.0 * std::log2 ((double) h));
+            if (b >= 1 && b < 347)
+                rows[(size_t) f * 348 + (size_t) b] = levels[h - 1];
+        }
+    ScanGrid grid;
+    grid.rows = rows.data();
+    grid.frameCount = frames;
+    grid.spanStartBeat = 0.0;
+    grid.spanEndBeat = frames * 256.0 / 48000.0 * 2.0;
+    const auto notes = traceNotesFromScan (grid, {}, running);
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].note, 79);
+}
+
+TEST (ScanTrace, aRepeatedNoteSplitsWhereTheReleaseBetweenFallsQuiet)
+{
+    // One pitch throughout, as rows divided by their own maximum show it, but frames 80..99 lie
+    // 55 dB under the rest (frame levels are decibels mapped to 0..1, -90 dB at 0): a release
+    // between two attacks of the same note.
+    GridFixture g (200, [] (int f) { return f >= 10 && f < 180 ? std::vector<double> { 60.0 } : std::vector<double> {}; });
+    std::vector<float> levels (200, 0.0f);
+    for (int f = 10; f < 180; ++f)
+        levels[(size_t) f] = f >= 80 && f < 100 ? (90.0f - 65.0f) / 90.0f : (90.0f - 10.0f) / 90.0f;
+    g.grid.frameLevels = levels.data();
+    const auto notes = traceNotesFromScan (g.grid, {}, running);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0].note, 60);
+    EXPECT_EQ (notes[1].note, 60);
+    EXPECT_LT (notes[0].startBeat + notes[0].lengthBeats, g.grid.frameCentreBeat (85));
+    EXPECT_GT (notes[1].startBeat, g.grid.frameCentreBeat (95));
+}
+
 TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
 {
     GridFixture jump (200, [] (int f) -> std::vector<double> {
