@@ -90,8 +90,11 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
                                          float threshold) const noexcept
 {
     // A signal with period P is just as periodic at 2P, 3P and so on, so the bonus alone would hold on
-    // to a multiple picked up while two notes overlapped in the window. A maximum at a whole
-    // fraction of the chosen lag that is just as strong is the real period.
+    // to a multiple picked up while two notes overlapped in the window. A maximum at half the chosen
+    // lag that is just as strong is the real period. At a third or less, any maximum that passes the
+    // threshold is: a faint partial below the note (a sampled instrument's loop, a rough voice) can
+    // make three periods repeat a little better than one, but what sounds is still the note, while
+    // strong even partials make the octave above a real rival, which only a near tie decides.
     float chosenValue = 0.0f;
     for (int k = 0; k < keyCount; ++k)
         if (keys[(size_t) k].lag == lag)
@@ -99,10 +102,10 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
     for (int k = 0; k < keyCount; ++k)
     {
         const auto& key = keys[(size_t) k];
-        if (key.lag >= lag || key.value < threshold || key.value < 0.98f * chosenValue)
+        if (key.lag >= lag || key.value < threshold)
             continue;
         for (int divisor = 2; divisor <= 8; ++divisor)
-            if (std::abs ((double) key.lag * divisor - lag) <= 0.03 * lag)
+            if (std::abs ((double) key.lag * divisor - lag) <= 0.03 * lag && (divisor > 2 || key.value >= 0.98f * chosenValue))
                 return key.lag;
     }
     return lag;

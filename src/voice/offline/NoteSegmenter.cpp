@@ -174,19 +174,29 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
         auto& note = notes[n];
         const double start = note.startBeat * secondsPerBeat;
         const double pitch = note.noteNumber + model::evaluatePitchCurve (note.pitchPoints, 0.0);
-        // After a pause the engine's onset stands; only a note that follows another closely, on
-        // another pitch, may have started before the engine could tell.
-        if (n == 0 || notes[n - 1].endBeat() * secondsPerBeat < start - 0.05 || notes[n - 1].noteNumber == note.noteNumber)
+        // The engine decides on a note only once its attack is loud and steady, so its onset comes
+        // late wherever the pitch was already there: after a pause, as far back as the pitch held
+        // without a break; right after another note, also through the move from that note's pitch.
+        // A repeat of the same pitch is left alone: the pitch cannot tell it from the ringing of the
+        // note before.
+        const bool follows = n > 0 && notes[n - 1].endBeat() * secondsPerBeat >= start - 0.05;
+        if (n > 0 && notes[n - 1].noteNumber == note.noteNumber)
             continue;
-        const double floorSeconds = std::max (start - maxEarlierSeconds,
-                                              n > 0 ? notes[n - 1].startBeat * secondsPerBeat + 0.05 : 0.0);
+        double floorSeconds = std::max (start - maxEarlierSeconds, 0.0);
+        if (n > 0)
+            floorSeconds = std::max (floorSeconds, follows ? notes[n - 1].startBeat * secondsPerBeat + 0.05
+                                                           : notes[n - 1].endBeat() * secondsPerBeat);
         auto it = std::lower_bound (track.begin(), track.end(), start, [] (const PitchSample& p, double t) { return p.seconds < t; });
         double earliest = start;
+        const double pitchBefore = follows ? notes[n - 1].noteNumber + model::evaluatePitchCurve (notes[n - 1].pitchPoints, 0.5) : 0.0;
+        bool onNewPitch = true;
         while (it != track.begin())
         {
             const auto previous = std::prev (it);
-            if (previous->seconds < floorSeconds || earliest - previous->seconds > maxGapSeconds
-                || std::abs (previous->pitch - pitch) >= 0.5)
+            if (previous->seconds < floorSeconds || earliest - previous->seconds > maxGapSeconds)
+                break;
+            onNewPitch = onNewPitch && std::abs (previous->pitch - pitch) < 0.5;
+            if (! onNewPitch && (! follows || std::abs (previous->pitch - pitchBefore) < 0.5))
                 break;
             earliest = previous->seconds;
             it = previous;

@@ -119,17 +119,49 @@ TEST (PitchTracker, BelowTheLongestPeriodThereIsNoPitchWithoutDecimation)
 
 TEST (PitchTracker, ANoteChangeAfterAnOverlapKeepsTheNewFundamental)
 {
-    // D4 then G4 with no gap: the window holding both is periodic at their common period four G4
-    // periods long; the tracker must not keep that sub-harmonic once the window holds G4 alone.
-    auto x = toneAt (293.66, 48000, 24000, 0.5f, 3);
-    const auto g = toneAt (392.0, 48000, 24000, 0.5f, 3);
-    x.insert (x.end(), g.begin(), g.end());
-    const auto frames = track (x, 48000.0, 128);
-    int wrong = 0;
-    for (const auto& f : frames)
-        if (f.position > 24000 + 1024 && std::abs (f.pitch - hzToNote (392.0)) > 0.5)
-            ++wrong;
-    EXPECT_EQ (wrong, 0);
+    // While the window holds both notes it is periodic at a common period several periods of the
+    // new note long; the tracker must not keep that sub-harmonic once the window holds the new
+    // note alone.
+    struct Case
+    {
+        const char* name;
+        double fromHz, toHz;
+        int crossfade; ///< samples over which the first note fades out as the second fades in
+        float thirdSubharmonic; ///< a faint partial at a third of the second note, as sampled instruments have
+    };
+    const Case cases[] = {
+        // D4 then G4 with no gap: the blend repeats every four G4 periods.
+        { "fourth up, abrupt", 293.66, 392.0, 0, 0.0f },
+        // F#4 then C#5 blended over 15 ms: twice the F#4 period is three C#5 periods, the tracker
+        // falls onto it while F#4 fades, and a faint partial at a third of C#5 makes that lag
+        // slightly more periodic than the C#5 period itself. Still C#5 is what sounds.
+        { "fifth up, blended", 369.99, 554.37, 720, 0.0f },
+        { "fifth up, blended, faint third sub-harmonic", 369.99, 554.37, 720, 0.1f },
+        { "fifth down, blended", 554.37, 369.99, 720, 0.0f },
+        // A leap of an octave and a fifth from the very period three C#5 periods long.
+        { "twelfth up, faint third sub-harmonic", 554.37 / 3.0, 554.37, 0, 0.1f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto x = toneAt (c.fromHz, 48000, 12000 + c.crossfade, 0.5f, 3);
+        auto g = toneAt (c.toHz, 48000, 12000, 0.5f, 3);
+        const auto sub = toneAt (c.toHz / 3.0, 48000, 12000, c.thirdSubharmonic);
+        for (size_t i = 0; i < g.size(); ++i)
+            g[i] += sub[i];
+        for (int i = 0; i < c.crossfade; ++i)
+        {
+            const float w = (float) i / (float) c.crossfade;
+            x[(size_t) (12000 + i)] = (1.0f - w) * x[(size_t) (12000 + i)] + w * g[(size_t) i];
+        }
+        x.insert (x.end(), g.begin() + c.crossfade, g.end());
+        const auto frames = track (x, 48000.0, 128);
+        int wrong = 0;
+        for (const auto& f : frames)
+            if (f.position > 12000 + c.crossfade && std::abs (f.pitch - hzToNote (c.toHz)) > 0.5)
+                ++wrong;
+        EXPECT_EQ (wrong, 0);
+    }
 }
 
 TEST (PitchTracker, VowelAxesWaitThreeVoicedFramesThenMoveInBoundedSteps)
