@@ -109,6 +109,7 @@ void BlockRenderer::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& 
     const SilenceOnExit silence { audio };
     probe.setEnabled (settings.probeEnabled.load());
     probe.beginBlock();
+    feeds.diagnostics().honourPeakReset();
     runBlock (audio, midi);
     blockReader.release();
     cuePlayback.finishBlock();

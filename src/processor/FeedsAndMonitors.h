@@ -62,6 +62,31 @@ public:
         std::atomic<bool> bypassed { false };
         std::atomic<float> inputLatencyMs { 0.0f };
         std::atomic<float> enginePeakMs { 0.0f }, fxPeakMs { 0.0f }, synthPeakMs { 0.0f };
+
+        /** Any thread: zeroes the decaying peaks now and asks the audio thread to zero them
+            again at its next block, since a peak it was updating while this ran (a load, then a
+            store) would otherwise come back. */
+        void requestPeakReset() noexcept
+        {
+            zeroPeaks();
+            peakResetRequested.store (true, std::memory_order_release);
+        }
+
+        /** Audio thread, before the block's timings: honours a pending reset. */
+        void honourPeakReset() noexcept
+        {
+            if (peakResetRequested.load (std::memory_order_relaxed) && peakResetRequested.exchange (false, std::memory_order_acquire))
+                zeroPeaks();
+        }
+
+    private:
+        void zeroPeaks() noexcept
+        {
+            for (auto* peak : { &enginePeakMs, &fxPeakMs, &synthPeakMs })
+                peak->store (0.0f, std::memory_order_relaxed);
+        }
+
+        std::atomic<bool> peakResetRequested { false };
     };
     Diagnostics& diagnostics() noexcept { return figures; }
     const Diagnostics& diagnostics() const noexcept { return figures; }

@@ -203,6 +203,7 @@ public:
     glimmerkey::processor::OneShotPlayer& oneShots() noexcept override { return feeds.oneShots(); }
     glimmerkey::processor::TestTone& testTone() noexcept override { return feeds.testTone(); }
     Diagnostics diagnostics() const noexcept override;
+    void resetAudioPeaks() noexcept override { feeds.diagnostics().requestPeakReset(); }
     int getBlockIndex() const noexcept { return renderer.getBlockIndex(); }
 
     // MIDI ports

@@ -232,6 +232,8 @@ public:
         const std::atomic<float>& synthPeakMs;
     };
     virtual Diagnostics diagnostics() const noexcept = 0;
+    /** Zeroes the decaying peaks of Diagnostics (the audio thread confirms it at its next block). */
+    virtual void resetAudioPeaks() noexcept = 0;
     /** Block times and clicks while "probeEnabled" is set; the trace takes its seconds from it. */
     virtual BlockProbe& timingProbe() noexcept = 0;
 

@@ -2,6 +2,7 @@
 // publishes for the window (oscilloscope rings, lock-note pitch, the notes being recorded).
 #include "ProcessorHarness.h"
 #include "processor/engine/EngineTraceLog.h"
+#include "processor/ScopedPeakTimer.h"
 #include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 
@@ -381,4 +382,35 @@ TEST (BlockFeeds, PolyTriggerPlaybackSendsTheLanesAtTheSlotsPosition)
             ++sent;
         }
     EXPECT_GE (sent, 1);
+}
+
+TEST (BlockFeeds, APeakResetHoldsEvenAgainstAStoreTheAudioThreadHadUnderWay)
+{
+    ProcessorHarness h;
+    auto& figures = h.processor.feedsAndMonitors().diagnostics();
+    h.processor.processorSettings().probeEnabled = true;
+    h.processor.setInstrumentMode (1);
+    h.processor.getMainSequence().addNote (ProcessorHarness::note (60, 0.0, 4.0));
+    h.head.playing = true;
+    h.runBlocks (4);
+    ASSERT_GT (figures.enginePeakMs.load(), 0.0f);
+    ASSERT_GT (figures.synthPeakMs.load(), 0.0f);
+
+    const auto peaks = [&] {
+        return std::vector<float> { figures.enginePeakMs.load(), figures.fxPeakMs.load(), figures.synthPeakMs.load() };
+    };
+    const std::vector<float> zeros (3, 0.0f);
+    h.processor.resetAudioPeaks();
+    EXPECT_EQ (peaks(), zeros);
+
+    // A decaying-peak update the audio thread had begun before the reset lands after it.
+    processor::ScopedPeakTimer::record (figures.synthPeakMs, 5.0f);
+    h.processor.processorSettings().probeEnabled = false; // nothing new is measured
+    h.runBlock();
+    EXPECT_EQ (peaks(), zeros) << "the next block honours the reset";
+
+    // Once honoured, the reset is spent: later peaks stay.
+    processor::ScopedPeakTimer::record (figures.synthPeakMs, 5.0f);
+    h.runBlock();
+    EXPECT_EQ (figures.synthPeakMs.load(), 5.0f);
 }

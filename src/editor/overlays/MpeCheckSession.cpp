@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/core/EditorParts.h"
 #include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
 #include "processor/mpecheck/MpeCheckReport.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
@@ -18,6 +19,19 @@ namespace
 void showReport (MpeCheckDialog& dialog, const processor::MpeCheckReport& report)
 {
     dialog.setContent (report.title, report.lines, report.buttons);
+}
+
+/** The scanner column that lists the loaded synth, by path or else by name (either ignoring
+    case): the MPE compatible column first, then basic MIDI only, then unknown. A synth in the
+    not-compatible column, or in none, counts as unknown (3). */
+int columnListingLoadedSynth (const hosting::PluginScanner& scanner, const juce::String& path, const juce::String& name)
+{
+    for (const int column : { 0, 1, 3 })
+        for (const auto& entry : scanner.entriesInColumn (column))
+            if ((path.isNotEmpty() && entry.path.equalsIgnoreCase (path))
+                || (entry.name.isNotEmpty() && entry.name.equalsIgnoreCase (name)))
+                return column;
+    return 3;
 }
 } // namespace
 
@@ -60,6 +74,15 @@ void MpeCheckSession::startMpeCheck()
         ctx.state.mpeCheck.running = false;
         closeMpeCheckDialog();
     }
+}
+
+void MpeCheckSession::synthLoaded()
+{
+    auto& p = ctx.processor();
+    const auto& host = p.synthHost();
+    const auto name = host.loadedPluginName();
+    const int column = columnListingLoadedSynth (p.pluginScanner(), host.getLoadedFilePath(), name);
+    ctx.state.mpeCheck.setupHint = processor::MpeCheckReport::setupHintFor (name, column, p.processorSettings().midiOutputMode.load());
 }
 
 void MpeCheckSession::ensureMpeCheckDialog()

@@ -30,6 +30,9 @@ public:
     void closeMpeCheckDialog();
     void showMpeCheckResult (const processor::MpeCheckResult& result, const juce::String& synthName);
     void useMidiPitchWheel();
+    /** A hosted synth finished loading: keeps its MPE set-up hint (from the scanner's column for
+        it and the output mode) for the check's findings. */
+    void synthLoaded();
 
     MpeCheckDialog* dialog() const noexcept { return checkDialog.get(); }
 

@@ -78,6 +78,8 @@ void PerfTraceSession::start()
     auto& probe = ctx.processor().timingProbe();
     probe.takeSecond();
     probe.clearClickRecords();
+    probe.resetPeaks();
+    ctx.processor().resetAudioPeaks();
     blocksBefore = probe.timedBlocks();
     missesBefore = probe.overTimeBlocks();
     clicksBefore = probe.clickCount();

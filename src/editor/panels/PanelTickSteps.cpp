@@ -131,6 +131,7 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         if (plugin == nullptr)
             return;
         v.synthTab.setLabel (plugin->getName());
+        ctx.parts.mpeCheck.synthLoaded();
         v.paramStrip.refreshParamList();
         v.synthView.setDetached (false);
         v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), plugin->getName());
@@ -152,6 +153,7 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthView.setDetached (false);
         v.synthView.removePluginEditor();
         v.synthTab.setLabel ("Synth");
+        ctx.state.mpeCheck.setupHint.clear();
     }
     cache.hostedLoaded = loaded;
     cache.hostedInstance = instance;

@@ -36,6 +36,14 @@ void BlockProbe::clearClickRecords() noexcept
     recordCount.store (0, std::memory_order_release);
 }
 
+void BlockProbe::resetPeaks() noexcept
+{
+    overTime.store (0);
+    fallingMs.store (0.0);
+    stress.store (0.0);
+    peakResetRequested.store (true, std::memory_order_release);
+}
+
 void BlockProbe::beginBlock() noexcept
 {
     if (! isEnabled())
@@ -110,6 +118,11 @@ void BlockProbe::endBlock (const float* x, int n, double sampleRate, bool playin
     if (sampleRate > 0.0 && n >= 16)
     {
         const double elapsed = clock() - blockStartMs;
+        if (peakResetRequested.load (std::memory_order_relaxed) && peakResetRequested.exchange (false, std::memory_order_acquire))
+        {
+            fallingMs.store (0.0);
+            stress.store (0.0);
+        }
         timed.fetch_add (1);
         if (elapsed > largestMs.load())
             largestMs.store (elapsed);

@@ -59,6 +59,10 @@ public:
     Second takeSecond() noexcept;
     /** Forgets the click records read so far, so the next second records its own. */
     void clearClickRecords() noexcept;
+    /** Any thread: zeroes the overrun count, the overrun meter and the decaying block peak, now
+        and again at the next timed block (a value the audio thread was updating while this ran
+        would otherwise come back). */
+    void resetPeaks() noexcept;
 
     int clickRecordCount() const noexcept { return recordCount.load (std::memory_order_acquire); }
     const ClickRecord& clickRecord (int index) const noexcept { return records[(std::size_t) index]; }
@@ -83,5 +87,6 @@ private:
     std::atomic<float> secondPeakValue { 0.0f };
     std::array<ClickRecord, maxClickRecords> records {};
     std::atomic<int> recordCount { 0 };
+    std::atomic<bool> peakResetRequested { false };
 };
 } // namespace glimmerkey::processor

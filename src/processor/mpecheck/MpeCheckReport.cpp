@@ -2,6 +2,23 @@
 
 namespace glimmerkey::processor
 {
+juce::String MpeCheckReport::setupHintFor (const juce::String& synthName, int listedColumn, int midiOutputMode)
+{
+    if (midiOutputMode != 0 || synthName.isEmpty())
+        return {};
+    const auto separator = juce::String::charToString ((juce::juce_wchar) 0x1f);
+    switch (listedColumn)
+    {
+        case 0: return {};
+        case 1:
+            return synthName + " is not MPE-compatible" + separator
+                   + "Switch the output to PW (click the MPE pill) and match its pitch bend range to hear bends.";
+        default:
+            return synthName + " is not in the MPE list" + separator
+                   + "If bends don't sound: switch the output to PW (MPE pill) and match the pitch bend range.";
+    }
+}
+
 MpeCheckReport MpeCheckReport::whileRunning (const juce::String& synthName)
 {
     MpeCheckReport report;

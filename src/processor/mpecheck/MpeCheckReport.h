@@ -44,6 +44,12 @@ struct MpeCheckReport
     static MpeCheckReport forResult (const MpeCheckResult& result, const juce::String& synthName,
                                      const juce::String& setupHint, int midiOutputMode);
 
+    /** The set-up hint kept when a synth loads: a title and a text separated by 0x1F, for a synth
+        the scanner lists in `listedColumn` (0 MPE compatible, 1 basic MIDI only, 3 unknown or not
+        listed) while the output mode is `midiOutputMode`. Empty when MPE needs no advice: an MPE
+        compatible synth, or pitch-wheel output. */
+    static juce::String setupHintFor (const juce::String& synthName, int listedColumn, int midiOutputMode);
+
     /** What the dialog shows while a check runs: one working line and no buttons. */
     static MpeCheckReport whileRunning (const juce::String& synthName);
 

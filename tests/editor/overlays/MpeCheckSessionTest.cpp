@@ -5,6 +5,8 @@
 #include "editor/core/EditorParts.h"
 #include "hosting/HostingSandbox.h"
 #include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
+#include "prefs/Preferences.h"
 #include "processor/mpecheck/MpeCheckResult.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/ProcessorStateStore.h"
@@ -22,12 +24,15 @@ struct CheckedWindow
     test::HostingSandbox sandbox; // first: the bench's settings folder is laid over it
     test::EditorBench bench;
 
-    explicit CheckedWindow (const juce::String& fixture)
+    /** `beforeLoad` runs once the fixture is installed, before it loads. */
+    explicit CheckedWindow (const juce::String& fixture, const std::function<void (test::EditorBench&)>& beforeLoad = {})
     {
         // The output-mode onboarding would open over everything while the synth loads.
         bench.processor().stateStore().onboardingChoiceReceived.store (true);
         sandbox.trustScanFolder();
         const auto path = sandbox.install (fixture);
+        if (beforeLoad)
+            beforeLoad (bench);
         auto& host = bench.processor().synthHost();
         EXPECT_TRUE (test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (path, done); }).success);
         bench.parts().panels.showSynthView();
@@ -175,4 +180,41 @@ TEST (MpeCheckSession, ClosingTheWindowMidCheckDropsTheResult)
     w.bench.reopenWindow();
     EXPECT_EQ (w.dialog(), nullptr);
     EXPECT_FALSE (w.running());
+}
+
+TEST (MpeCheckSession, ALoadedSynthKeepsTheSetUpHintItsScannerColumnCallsFor)
+{
+    const auto separator = juce::String::charToString ((juce::juce_wchar) 0x1f);
+    const auto unlisted = "GkMpe2 is not in the MPE list" + separator
+                          + "If bends don't sound: switch the output to PW (MPE pill) and match the pitch bend range.";
+    const auto basic = "GkMpe2 is not MPE-compatible" + separator
+                       + "Switch the output to PW (click the MPE pill) and match its pitch bend range to hear bends.";
+    struct Case
+    {
+        const char* name;
+        int chosenColumn; ///< the user's column choice before a deep scan; -1 no scan
+        int outputMode;
+        juce::String hint;
+    };
+    for (const auto& c : { Case { "never scanned", -1, 0, unlisted }, Case { "MPE compatible", 0, 0, {} },
+                           Case { "basic MIDI only", 1, 0, basic }, Case { "pitch-wheel output", 1, 1, {} } })
+    {
+        SCOPED_TRACE (c.name);
+        CheckedWindow w ("GkMpe2", [&c] (test::EditorBench& bench) {
+            auto& p = bench.processor();
+            p.processorSettings().midiOutputMode.store (c.outputMode);
+            if (c.chosenColumn < 0)
+                return;
+            prefs::Preferences::instance().synthTierOverrides["gkmpe2"] = c.chosenColumn;
+            p.pluginScanner().reloadTierOverrides();
+            p.pluginScanner().runDeepScan();
+        });
+        w.bench.tick();
+        EXPECT_EQ (w.bench.state().mpeCheck.setupHint, c.hint);
+
+        // Unloading forgets it.
+        w.bench.processor().synthHost().unload();
+        w.bench.tick();
+        EXPECT_TRUE (w.bench.state().mpeCheck.setupHint.isEmpty());
+    }
 }

@@ -99,3 +99,32 @@ TEST (PerfTraceSession, RebuildsPaintsTimerTicksAndTheSynthAreTimed)
     p.getMainSequence().addNote (plain);
     EXPECT_EQ (p.getMainSequence().publishTimings().rebuilds.load(), 0);
 }
+
+TEST (PerfTraceSession, F10StartsTheAudioPeaksAndOverrunsAgain)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    p.prepareToPlay (48000.0, 256);
+    const auto key = juce::KeyPress (juce::KeyPress::F10Key);
+    ASSERT_TRUE (bench.input().pressKey (key));
+    p.setInstrumentMode (1);
+    p.requestPanic();
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    p.processBlock (audio, midi);
+    auto& session = bench.parts().perfTrace;
+    ASSERT_GT (reportValue (session.report(), "audio.synth   "), 0.0);
+    ASSERT_GT (reportValue (session.report(), "audio.block   "), 0.0);
+
+    // Off and on again: the new trace shows none of the old session's peaks.
+    ASSERT_TRUE (bench.input().pressKey (key));
+    ASSERT_TRUE (bench.input().pressKey (key));
+    const auto report = session.report();
+    SCOPED_TRACE (report);
+    for (const auto* label : { "audio.block   ", "audio.synth   ", "audio.fx      ", "audio.engine  ", "audio.expand  ",
+                               "audio.overruns " })
+    {
+        SCOPED_TRACE (label);
+        EXPECT_EQ (reportValue (report, label), 0.0);
+    }
+}

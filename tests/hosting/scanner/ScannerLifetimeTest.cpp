@@ -1,7 +1,9 @@
 // A scanner closed while its workers run, and the cache load that must not wait for a scan.
 #include "ScannerSandbox.h"
 
+#include "hosting/scanner/QuickScanCache.h"
 #include "hosting/scanner/ScanFiles.h"
+#include "hosting/scanner/ScanResultsCache.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,6 +38,17 @@ struct SlowFolders
     }
 };
 
+/** The names a cache file lists, read back as the next session would read it. */
+juce::StringArray cachedNames (bool deep)
+{
+    hosting::PluginEntryList listed;
+    if (deep)
+        listed = hosting::ScanResultsCache::read();
+    else
+        hosting::QuickScanCache::read ({}, listed, false);
+    return test::ScannerSandbox::names (listed);
+}
+
 std::uint32_t millisecondsToDestroy (std::unique_ptr<hosting::PluginScanner>& scanner)
 {
     const auto start = juce::Time::getMillisecondCounter();
@@ -44,7 +57,7 @@ std::uint32_t millisecondsToDestroy (std::unique_ptr<hosting::PluginScanner>& sc
 }
 } // namespace
 
-TEST (PluginScanner, DISABLED_ClosingMidScanEndsTheWorkerAndKeepsTheCaches)
+TEST (PluginScanner, ClosingMidScanEndsTheWorkerAndKeepsTheCaches)
 {
     struct Case
     {
@@ -60,7 +73,7 @@ TEST (PluginScanner, DISABLED_ClosingMidScanEndsTheWorkerAndKeepsTheCaches)
         box.scanner()->runDeepScan();
         const auto cache = c.deep ? hosting::ScanFiles::scanResultsCache() : hosting::ScanFiles::quickScanCache();
         const auto before = cache.loadFileAsString();
-        ASSERT_TRUE (before.contains ("Vital"));
+        ASSERT_EQ (cachedNames (c.deep), juce::StringArray ("Vital")); // names are stored encoded, not as plain text
 
         // What a finished scan would find now differs from the caches.
         box.bundle ("vst3/Diva.vst3");

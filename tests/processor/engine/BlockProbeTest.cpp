@@ -99,3 +99,30 @@ TEST (BlockProbe, ASecondStartsAgainWhenTaken)
     EXPECT_EQ (next.smallestBlock, 0);
     EXPECT_EQ (probe.smallestBlockSize(), 32); // the running figures stay
 }
+
+TEST (BlockProbe, AResetStartsTheOverrunsTheMeterAndTheDecayingPeakAgain)
+{
+    BlockProbe probe (&fakeClock);
+    probe.setEnabled (true);
+    std::vector<float> silence (480);
+    const auto block = [&] (double ms) {
+        probe.beginBlock();
+        fakeNow += ms;
+        probe.endBlock (silence.data(), 480, 48000.0, false);
+    };
+    block (30.0); // over its 10 ms budget
+    block (30.0);
+    ASSERT_EQ (probe.overTimeBlocks(), 2);
+
+    probe.resetPeaks();
+    EXPECT_EQ (probe.overTimeBlocks(), 0);
+    EXPECT_EQ (probe.fallingMaxMs(), 0.0);
+    EXPECT_EQ (probe.stressMeter(), 0.0);
+
+    // The next block's figures are its own, not the old peak decayed.
+    block (2.0);
+    EXPECT_DOUBLE_EQ (probe.fallingMaxMs(), 2.0);
+    EXPECT_EQ (probe.overTimeBlocks(), 0);
+    EXPECT_EQ (probe.stressMeter(), 0.0);
+    EXPECT_EQ (probe.timedBlocks(), 3); // the count of timed blocks is not a peak
+}

@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "uikit/ConfirmDialog.h"
@@ -22,19 +23,24 @@ struct SynthView : ::testing::Test
 {
     SynthView()
     {
+        test::installHostXErrorHandler(); // the floating window is a real window under a display
         platform::AppFolders::overrideRootForTesting (root.get());
         prefs::Preferences::resetForTesting();
         prefs::Preferences::instance().synthGuideAddress.clear();
         hosting::PluginScanner::resetSharedQuickResultForTesting();
         root.get().getChildFile ("vst3/Vital.vst3").createDirectory();
         view.setSize (1000, 700);
+        // Shown as the editor shows it: the first look at the browser runs a quick scan, which
+        // each test lets finish before it starts.
         view.setScanner (scanner.get());
-        view.refreshSynthList();
+        view.setVisible (true);
+        EXPECT_TRUE (waitFor ([this] { return view.getQuickScanButton().isEnabled(); }));
     }
 
     ~SynthView() override
     {
         test::runPostedMessages();
+        view.setScanner (nullptr); // the view outlives the scanner here, unlike in the editor
         scanner.reset();
         hosting::PluginScanner::resetSharedQuickResultForTesting();
         platform::AppFolders::overrideRootForTesting ({});
@@ -64,29 +70,31 @@ struct SynthView : ::testing::Test
 };
 } // namespace
 
-TEST_F (SynthView, DISABLED_ScanButtonsSearchAndColumnsShowTheCatalogue)
+TEST_F (SynthView, ScanButtonsSearchAndColumnsShowTheCatalogue)
 {
-    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth"));
+    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth", "Vital")); // what the first look found
     EXPECT_EQ (view.getScanPathsButton().getTooltip(), "Settings - manage VST scan paths");
     EXPECT_EQ (view.getHelpButton().getTooltip(), "Synth Browser Help");
 
+    // A synth installed since: Quick Scan scans again rather than reusing the first look's result.
+    root.get().getChildFile ("vst3/Diva.vst3").createDirectory();
     click (view.getQuickScanButton());
     click (view.getQuickScanButton()); // a second press while it runs starts nothing
     EXPECT_EQ (view.getQuickScanButton().getButtonText(), "Scanning...");
     EXPECT_FALSE (view.getQuickScanButton().isEnabled());
     ASSERT_TRUE (waitFor ([&] { return view.getQuickScanButton().isEnabled(); }));
     EXPECT_EQ (view.getQuickScanButton().getButtonText(), "Quick Scan");
-    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth", "Vital"));
+    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth", "Diva", "Vital"));
 
     view.getSearchBox().setText ("  VIT ", true);
     ASSERT_TRUE (waitFor ([&] { return names (0).size() == 1; }));
     EXPECT_EQ (names (0), juce::StringArray ("Vital"));
     EXPECT_TRUE (bench.pressKey (juce::KeyPress (juce::KeyPress::escapeKey), &view.getSearchBox()));
     ASSERT_TRUE (waitFor ([&] { return view.getSearchBox().getText().isEmpty(); }));
-    EXPECT_EQ (names (0).size(), 2);
+    EXPECT_EQ (names (0).size(), 3);
 }
 
-TEST_F (SynthView, DISABLED_DeepScanAsksFirstAndCancelStartsNothing)
+TEST_F (SynthView, DeepScanAsksFirstAndCancelStartsNothing)
 {
     click (view.getDeepScanButton());
     auto* dialog = view.getConfirmDialog();
@@ -110,7 +118,7 @@ TEST_F (SynthView, DISABLED_DeepScanAsksFirstAndCancelStartsNothing)
     EXPECT_TRUE (names (0).contains ("Vital"));
 }
 
-TEST_F (SynthView, DISABLED_RowsChooseAnInstrumentOrShowItsGuide)
+TEST_F (SynthView, RowsChooseAnInstrumentOrShowItsGuide)
 {
     scanner->runDeepScan();
     view.refreshSynthList();
@@ -135,7 +143,7 @@ TEST_F (SynthView, DISABLED_RowsChooseAnInstrumentOrShowItsGuide)
     EXPECT_EQ (view.getGuideDialog(), nullptr);
 }
 
-TEST_F (SynthView, DISABLED_FloatingWindowRedocksPinsAndLocksTheSpaceBar)
+TEST_F (SynthView, FloatingWindowRedocksPinsAndLocksTheSpaceBar)
 {
     auto& prefs = prefs::Preferences::instance();
     prefs.detachedSynthOnTop = true;
