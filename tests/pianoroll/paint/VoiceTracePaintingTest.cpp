@@ -23,7 +23,7 @@ VoiceTracePoint tracePoint (float beat, float note, float raw = 0.0f, float amou
 /** A roll with nothing under the trace, so a pixel the trace did not touch stays transparent. */
 struct TraceFrame
 {
-    RollPaintBench bench;
+    RollPaintBench bench { 800, 600 };
 
     TraceFrame()
     {
