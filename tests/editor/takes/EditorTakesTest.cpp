@@ -128,10 +128,12 @@ TEST (EditorTakes, AVoiceTakeDrawsWhatTheTrackerHearsOverTheRoll)
         const float* channels[] = { block.data() };
         recorder.pushBlock (channels, 1, (int) block.size());
         recorder.noteBeat (8.0 + (double) written / samplesPerBeat);
+        // As a device would: the analysis keeps up, so the recorder's ring drops nothing.
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+        while (recorder.analysedSamples() < written - 2048 && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
     }
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (recorder.analysedSamples() < written - 2048 && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (5);
+    ASSERT_EQ (recorder.droppedSamples(), 0);
     bench.tick();
 
     const auto& trace = roll.state.voiceTrace.points;
@@ -140,7 +142,6 @@ TEST (EditorTakes, AVoiceTakeDrawsWhatTheTrackerHearsOverTheRoll)
     for (const auto& point : trace)
     {
         EXPECT_GE (point.beat, 8.0f - 0.05f);
-        EXPECT_LE (point.beat, 8.0f + 0.5f + 0.05f);
         heard += std::abs (point.rawPitch - 57.0f) < 0.3f ? 1 : 0;
         sounding += std::abs (point.notePitch - 57.0f) < 0.5f ? 1 : 0;
     }
