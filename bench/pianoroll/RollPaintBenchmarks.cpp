@@ -1,6 +1,7 @@
 #include "model/NoteData.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PlayheadStrips.h"
+#include "pianoroll/paint/VoiceTracePainter.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 
@@ -133,3 +134,35 @@ void BM_RollFrameNotesOutsideView (benchmark::State& st)
 }
 BENCHMARK (BM_RollFrameNotesOutsideView)->Arg (0)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace
+
+/** The live voice trace of a five-minute take (30,000 points, a quarter of them in view) drawn over
+    a 1920 x 1080 roll, with its lane curve in the open expression panel. */
+void BM_VoiceTrace30000Points (benchmark::State& st)
+{
+    RollPaintBench bench (1920, 1080);
+    bench.scrollTo (100.0, 80.0);
+    bench.state.panels.expression.open = true;
+    bench.state.panels.expression.progress = 1.0f;
+    auto& trace = bench.state.voiceTrace;
+    trace.startTake (1);
+    for (int i = 0; i < 30000; ++i)
+    {
+        pianoroll::VoiceTracePoint p;
+        p.beat = (float) (i / 187.5); // 375 frames a second at 120 bpm
+        p.notePitch = 64.0f + 2.0f * (float) std::sin (i * 0.01);
+        p.rawPitch = p.notePitch + 0.2f * (float) std::sin (i * 0.3);
+        p.laneLevel = 0.5f + 0.4f * (float) std::sin (i * 0.002);
+        p.amountA = 0.6f;
+        p.amountB = 0.4f;
+        p.amountC = 0.2f;
+        trace.points.push_back (p);
+    }
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    bench.render(); // lays the roll out
+    for (auto _ : st)
+    {
+        juce::Graphics g (image);
+        benchmark::DoNotOptimize (pianoroll::drawVoiceTrace (bench.context (g)));
+    }
+}
+BENCHMARK (BM_VoiceTrace30000Points)->Unit (benchmark::kMillisecond);

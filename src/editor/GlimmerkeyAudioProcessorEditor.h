@@ -80,6 +80,8 @@ public:
         parts.mpeCheck.showMpeCheckResult (result, synthName);
     }
     void useMidiPitchWheel() { parts.mpeCheck.useMidiPitchWheel(); }
+    /** The MIDI port settings window on a page (negative: the page last shown). */
+    void showMidiSettings (int page) { parts.midiSettings.showMidiSettings (page); }
 
     // File commands (the File menu and the roll's callbacks call these)
     void openSketch() { parts.files.sketches.openSketch(); }

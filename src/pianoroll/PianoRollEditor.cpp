@@ -1,11 +1,14 @@
 #include "pianoroll/PianoRollEditor.h"
 
+#include "model/NoteSequence.h"
 #include "pianoroll/core/ChordReadouts.h"
 #include "pianoroll/core/CoreTimerSteps.h"
 #include "pianoroll/core/EditSnapshotKeeper.h"
 #include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/ModifierTipPoll.h"
+#include "pianoroll/core/NoteDesign.h"
+#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/core/RollSelection.h"
@@ -363,6 +366,50 @@ void PianoRollEditor::setExpressionPanelOpen (bool open)
     state.panels.expression.progress = open ? 1.0f : 0.0f;
     state.layoutStale = true;
     repaint();
+}
+
+int PianoRollEditor::expressionPanelLane() const noexcept
+{
+    return state.panels.expression.open ? state.panels.expression.laneKind : -1;
+}
+
+void PianoRollEditor::startVoiceTrace (int laneKind)
+{
+    state.voiceTrace.startTake (laneKind);
+    repaint();
+}
+
+void PianoRollEditor::appendVoiceTrace (const std::vector<glimmerkey::pianoroll::VoiceTracePoint>& points)
+{
+    if (points.empty())
+        return;
+    auto& trace = state.voiceTrace.points;
+    trace.insert (trace.end(), points.begin(), points.end());
+    if (state.voiceTrace.visible)
+        repaint();
+}
+
+void PianoRollEditor::setVoiceTraceVisible (bool visible)
+{
+    state.voiceTrace.visible = visible;
+    if (! visible)
+        state.voiceTrace.points.clear();
+    repaint();
+}
+
+void PianoRollEditor::applyRecordedNoteLook (glimmerkey::model::NoteSequence& model, int noteId)
+{
+    const auto note = model.findNote (noteId);
+    if (! note)
+        return;
+    glimmerkey::pianoroll::noteDesign::applyCurrentDesign (rollContext, model, noteId);
+    glimmerkey::pianoroll::noteDesign::applyRowColour (rollContext, model, noteId, note->noteNumber);
+    repaint();
+}
+
+double PianoRollEditor::pitchDivisionStep() const noexcept
+{
+    return glimmerkey::pianoroll::PitchGrid (state.grid, state.scale).step();
 }
 
 //==============================================================================

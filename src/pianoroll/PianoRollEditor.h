@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NoteData.h"
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/RollContext.h"
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace glimmerkey::pianoroll::scanLayers
 {
@@ -73,6 +75,19 @@ public:
     /** Under a stand-alone wrapper: the editor's full-screen toggle and query. */
     std::function<void()> onToggleFullscreen;
     std::function<bool()> isFullscreen;
+    /** The roll's file and export requests (the export popup, a dropped sketch, save keys). */
+    std::function<void (int format)> onExportMidi;
+    std::function<void()> onExportAudio;
+    std::function<void (const juce::File& sketch)> onOpenSketchFile;
+    std::function<void()> onSaveAs;
+    std::function<void()> onSave;
+    /** Plays notes from one beat over a length through the processor's preview; false when refused. */
+    std::function<bool (const std::vector<glimmerkey::model::NoteData>& notes, double startBeat, double lengthBeats)> onStartPreview;
+    std::function<void()> onStopPreview;
+    /** Whether the window's own audition preview plays (the transport's preview). */
+    std::function<bool()> isTransportPreviewing;
+    /** The hosted instrument's editor is dropped from the synth view (and its floating window). */
+    std::function<void()> onDropPluginEditor;
 
     //==============================================================================
     // The model the roll edits
@@ -229,6 +244,25 @@ public:
     void stepHighlightFade() {}
     void runDueDeferredWork() {}
     void stepImageOverlay() {}
+
+    //==============================================================================
+    // Live voice trace: what the voice tracker hears while a voice take records
+    /** The lane kind the expression panel shows while it is open; -1 when it is closed. */
+    int expressionPanelLane() const noexcept;
+    /** A voice take starts: the old trace goes and its lane curve follows `laneKind` (-1: none). */
+    void startVoiceTrace (int laneKind);
+    /** Points the voice recording path produced since the last call, in time order. */
+    void appendVoiceTrace (const std::vector<glimmerkey::pianoroll::VoiceTracePoint>& points);
+    /** The voice panel's trace switch; switched off, the trace is emptied at once. */
+    void setVoiceTraceVisible (bool visible);
+
+    //==============================================================================
+    // Recorded takes
+    /** A recorded note was added to `model` (the main sequence or the armed pattern): it takes the
+        roll's current note design and its row's colour. */
+    void applyRecordedNoteLook (glimmerkey::model::NoteSequence& model, int noteId);
+    /** One step of the roll's pitch grid in semitones: 1 on 12-TET, else 12 / N. */
+    double pitchDivisionStep() const noexcept;
 
     //==============================================================================
     // Computer-keyboard notes

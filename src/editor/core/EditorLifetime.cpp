@@ -14,6 +14,8 @@
 #include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/StateSwitchGuard.h"
+#include "processor/LocalPlayback.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "uikit/SafeFontLookAndFeel.h"
@@ -57,13 +59,13 @@ void EditorLifetime::open()
     // The window drives the processor's hand-offs from its own timer while it is open.
     p.handoffs().attachWindow();
     auto* roll = &v.roll;
-    p.recordedNoteDrain().setWindowHooks ({ nullptr,
+    p.recordedNoteDrain().setWindowHooks ({ [roll] (model::NoteSequence& model, int id) { roll->applyRecordedNoteLook (model, id); },
                                             [roll] (int count) {
                                                 roll->showToast (juce::String (count)
                                                                      + (count == 1 ? " LFO captured from the take" : " LFOs captured from the take"),
                                                                  4000);
                                             },
-                                            nullptr });
+                                            [roll] { return roll->pitchDivisionStep(); } });
 
     int bound;
     {
@@ -150,6 +152,24 @@ void EditorLifetime::wireViews()
     roll.onLayoutRequest = [c] { c->relayout(); };
     roll.onPlayStop = [&p] (double beat) { p.toggleLocalPlayback (beat); };
     roll.onStretchApply = [c] (double from, double to, bool setTempo) { TempoStretchAction::apply (*c, from, to, setTempo); };
+    roll.onExportMidi = [c] (int) { c->parts.files.notes.exportMidiFile ({}); };
+    roll.onExportAudio = [c] { c->parts.files.audio.exportAudioFile(); };
+    roll.onOpenSketchFile = [c] (const juce::File& file) { c->parts.files.sketches.openSketchFile (file); };
+    roll.onSaveAs = [c] { c->parts.files.sketches.saveSketchAs(); };
+    roll.onSave = [c] { c->parts.files.sketches.saveSketch(); };
+    roll.onStartPreview = [&p] (const std::vector<model::NoteData>& notes, double start, double length) {
+        return p.startPreview (notes, start, length, false, 1);
+    };
+    roll.onStopPreview = [&p] { p.stopPreview (0); };
+    roll.isTransportPreviewing = [&p] {
+        const auto& preview = p.previewState();
+        return preview.active.load() && p.localPlayback().playing.load() && preview.owner.load() == 0;
+    };
+    roll.onDropPluginEditor = [c] {
+        auto& synth = c->views.synthView;
+        synth.setDetached (false); // the floating window goes first: it shows the editor about to go
+        synth.removePluginEditor();
+    };
     roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
     {
         const auto& s = ctx.services;
@@ -164,6 +184,9 @@ void EditorLifetime::wireViews()
         rollServices.scanLayers = &s.processor.scanLayers();
         roll.linkServices (rollServices);
     }
+    // A sketch-state switch waits while the roll has an edit open that the switch would tear down.
+    auto* rollView = &roll;
+    p.setStateSwitchBlocker ([rollView] { return glimmerkey::pianoroll::stateSwitchBlocker (rollView->context()).isNotEmpty(); });
     if (ctx.isStandalone())
     {
         roll.onToggleFullscreen = [c] { c->parts.frame.toggleFullscreen(); };

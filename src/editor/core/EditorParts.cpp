@@ -5,6 +5,7 @@
 #include "editor/news/WhatsNewDialog.h"
 #include "views/routing/ModeOnboardingDialog.h"
 #include "views/routing/MpeCheckDialog.h"
+#include "views/routing/RoutingDialog.h"
 
 namespace glimmerkey::editor
 {
@@ -16,6 +17,8 @@ std::vector<juce::Component*> EditorParts::openOverlays() const
     if (auto* d = startup.whatsNewDialog())
         open.push_back (d);
     if (auto* d = mpeCheck.dialog())
+        open.push_back (d);
+    if (auto* d = midiSettings.dialog())
         open.push_back (d);
     if (auto* c = quickStart.catcher())
         open.push_back (c);

@@ -5,6 +5,7 @@
 #include "editor/header/BeatDisplayFeed.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
+#include "editor/overlays/MidiSettingsSession.h"
 #include "editor/overlays/MpeCheckSession.h"
 #include "editor/overlays/PerfTraceSession.h"
 #include "editor/overlays/QuickStartCard.h"
@@ -26,7 +27,7 @@ namespace glimmerkey::editor
 struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
-        : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), mpeCheck (ctx), panels (ctx), viewState (ctx),
+        : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), mpeCheck (ctx), midiSettings (ctx), panels (ctx), viewState (ctx),
           playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), timer (ctx), perfTrace (ctx), context (ctx)
     {
     }
@@ -37,6 +38,7 @@ struct EditorParts
     QuickStartCard quickStart;
     StartupDialogs startup;
     MpeCheckSession mpeCheck;
+    MidiSettingsSession midiSettings;
     PanelToggles panels;
     ViewStateSync viewState;
     PlayHeadFollower playHead;

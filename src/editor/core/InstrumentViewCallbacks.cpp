@@ -53,6 +53,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     v.mixerButton.isLitQuery = [&prefs] { return prefs.mixerPanelOpen; };
     v.playlistButton.isLitQuery = [&prefs] { return prefs.playlistOpen; };
 
+    strip->onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (2); };
     strip->onCloseMixer = [c] { c->parts.panels.hideEffectMixer(); };
     strip->onFitRequest = [c] {
         if (c->views.synthView.onFitWindow)

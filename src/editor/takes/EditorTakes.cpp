@@ -5,6 +5,7 @@
 #include "editor/takes/RecorderCounterWatch.h"
 #include "editor/timer/TickStep.h"
 #include "files/log/RecordDrainBreadcrumbs.h"
+#include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
@@ -78,6 +79,26 @@ void EditorTakes::voiceTake (TickContext& t)
         case VoiceTakeGate::Action::none:
             break;
     }
+    feedVoiceTrace();
+}
+
+void EditorTakes::feedVoiceTrace()
+{
+    traceScratch.clear();
+    trace->drainInto (traceScratch);
+    ctx.views.roll.appendVoiceTrace (traceScratch);
+}
+
+int EditorTakes::traceLaneController() const
+{
+    const auto& expression = ctx.views.roll.state.panels.expression;
+    const int kind = ctx.views.roll.expressionPanelLane();
+    if (kind != 4)
+        return VoiceTraceFeed::controllerForLane (kind, nullptr);
+    for (const auto& lane : ctx.processor().getMainSequence().copyCCLanes())
+        if (lane.laneId == expression.laneId)
+            return VoiceTraceFeed::controllerForLane (kind, &lane);
+    return VoiceTraceFeed::noLane;
 }
 
 void EditorTakes::startVoiceTake (double position)
@@ -91,6 +112,7 @@ void EditorTakes::startVoiceTake (double position)
         const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : p.audioProcessor().getSampleRate();
         if (rate > 0.0)
         {
+            recorder.setFrameSize (takeFrameSamples);
             recorder.ensureAnalysisThread (rate);
             // The engine must not run a frame while it is prepared: its callback goes first.
             recorder.setFrameCallback ({});
@@ -100,15 +122,24 @@ void EditorTakes::startVoiceTake (double position)
             auto* engine = &p.voiceEngine();
             auto* calibrator = &p.voiceCalibrator();
             auto* source = &recorder;
-            recorder.setFrameCallback ([engine, calibrator, source, rate] (const voice::TrackerFrame& frame) {
+            const auto* tempo = &p.timeline().windowTempo;
+            trace->reset (traceLaneController());
+            recorder.setFrameCallback ([engine, calibrator, source, rate, tempo, feed = trace] (const voice::TrackerFrame& frame) {
                 engine->setSampleClock (frame.position);
                 engine->processFrame (frame);
                 const int state = calibrator->state.load();
+                const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
                 if (state != voice::VoiceCalibrator::idle && state != voice::VoiceCalibrator::finished)
-                    calibrator->processFrame (frame, source->sampleRate() > 0.0 ? source->sampleRate() : rate);
+                    calibrator->processFrame (frame, frameRate);
+                // The beat map counts every sample the recorder was handed, dropped ones included.
+                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
+                const double beat = source->beatMap().beatAt (frame.position + source->droppedSamples(), samplesPerBeat);
+                if (beat >= 0.0)
+                    feed->push (VoiceTraceFeed::pointFor (frame, beat, *engine, feed->laneController()));
             });
         }
     }
+    ctx.views.roll.startVoiceTrace (ctx.views.roll.expressionPanelLane());
     recorder.startTakeCapture (position);
 }
 

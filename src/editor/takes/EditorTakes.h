@@ -3,8 +3,10 @@
 #include "editor/takes/CCLaneLearn.h"
 #include "editor/takes/CCTakeRecorder.h"
 #include "editor/takes/VoiceTakeGate.h"
+#include "editor/takes/VoiceTraceFeed.h"
 
 #include <memory>
+#include <vector>
 
 namespace glimmerkey::editor
 {
@@ -30,14 +32,21 @@ public:
     void learnLane (int laneId);
     CCLaneLearn& laneLearn() noexcept { return learn; }
     CCTakeRecorder& controllerTake();
+    /** What the take's frame callback hands the roll's live voice trace. */
+    VoiceTraceFeed& traceFeed() noexcept { return *trace; }
 
 private:
     void startVoiceTake (double position);
     void stopVoiceTake();
+    void feedVoiceTrace();
+    int traceLaneController() const;
 
     EditorContext& ctx;
     VoiceTakeGate gate;
     CCLaneLearn learn;
     std::unique_ptr<CCTakeRecorder> ccTake;
+    /** Shared with the frame callback, which may outlive the window while a take runs. */
+    std::shared_ptr<VoiceTraceFeed> trace = std::make_shared<VoiceTraceFeed>();
+    std::vector<pianoroll::VoiceTracePoint> traceScratch;
 };
 } // namespace glimmerkey::editor

@@ -35,9 +35,13 @@ std::vector<model::AutomationPoint> flatCurve (double value)
 
 void applyCurrentDesign (const RollContext& context, int id)
 {
-    auto* sequence = context.model.model();
-    if (sequence == nullptr)
-        return;
+    if (auto* sequence = context.model.model())
+        applyCurrentDesign (context, *sequence, id);
+}
+
+void applyCurrentDesign (const RollContext& context, model::NoteSequence& target, int id)
+{
+    auto* sequence = &target;
     const auto& design = context.state.look.design;
     model::NoteSequence::BatchScope batch (*sequence);
     if (design.outputChannel > 0)
@@ -64,7 +68,13 @@ void applyCurrentDesign (const RollContext& context, int id)
 
 void applyRowColour (const RollContext& context, int id, int pitch)
 {
-    auto* sequence = context.model.model();
+    if (auto* sequence = context.model.model())
+        applyRowColour (context, *sequence, id, pitch);
+}
+
+void applyRowColour (const RollContext& context, model::NoteSequence& target, int id, int pitch)
+{
+    auto* sequence = &target;
     const auto& rows = context.state.panels.customRows;
     const auto it = rows.find (pitch);
     if (sequence != nullptr && it != rows.end() && it->second.ownColour)

@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
@@ -12,8 +17,12 @@ namespace noteDesign
 /** The design modal's look: its output channel, and either the theme's note colours (marked as
     the design default) or the custom colours, width, point colour and expression colouring. */
 void applyCurrentDesign (const RollContext& context, int noteId);
+/** The same for a note of another sequence than the one the roll shows (a recorded take that went
+    into the armed pattern). */
+void applyCurrentDesign (const RollContext& context, model::NoteSequence& sequence, int noteId);
 /** A row with an automatic colour gives it to a note placed on it. */
 void applyRowColour (const RollContext& context, int noteId, int pitch);
+void applyRowColour (const RollContext& context, model::NoteSequence& sequence, int noteId, int pitch);
 /** Flat pressure, slide and pan curves at the fixed (Manual) or last edited (Auto) values. */
 void applyNewNoteExpression (const RollContext& context, int noteId);
 

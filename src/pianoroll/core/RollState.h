@@ -25,6 +25,7 @@
 #include "pianoroll/core/RollToolState.h"
 #include "pianoroll/core/RollTransport.h"
 #include "pianoroll/core/RollViewState.h"
+#include "pianoroll/core/RollVoiceTraceState.h"
 #include "pianoroll/stamps/StampState.h"
 
 namespace glimmerkey::pianoroll
@@ -63,6 +64,7 @@ struct RollState
     RollHelpOverlayState help;
     RollOverlayState overlays;
     RollTimelineMarks marks;
+    RollVoiceTraceState voiceTrace;
 
     /** Set when something the layout depends on changed; the next layout step clears it. */
     bool layoutStale = true;

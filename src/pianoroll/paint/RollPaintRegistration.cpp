@@ -22,6 +22,7 @@
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
 #include "pianoroll/paint/ToolIcons.h"
+#include "pianoroll/paint/VoiceTracePainter.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -58,6 +59,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("keyboardBanner", drawKeyboardBanner);
     passes.bind ("synthSwapModal", drawSynthSwapModal);
     passes.bind ("recArmedStrip", drawRecArmedStrip);
+    passes.bind ("drawVoiceTrace", drawVoiceTrace, voiceTraceShown);
     passes.bind ("drawModePills", drawModePills);
     passes.bind ("drawToolIcons", [m] (const RollPaintContext& c) { return drawToolIcons (c, m->toolIcons); });
     passes.bind ("drawPitchPointLabels", drawPitchPointLabels);

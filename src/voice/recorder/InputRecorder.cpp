@@ -249,9 +249,15 @@ void InputRecorder::deliver (Frame& frame, int64_t endOffset)
     callbackSlot.invoke (frame);
 }
 
+void InputRecorder::setFrameSize (int samples) noexcept
+{
+    hop.store (std::clamp (samples, 64, 1024));
+}
+
 bool InputRecorder::ensureAnalysisThread (double sampleRate)
 {
-    if (armed.load() && started.load() && isAnalysisThreadRunning())
+    // The tracker's hop is fixed while its thread runs: a new frame size needs a restart.
+    if (armed.load() && started.load() && isAnalysisThreadRunning() && tracker.getHop() == hop.load())
         return true;
     stopAnalysisThread();
     started.store (false);

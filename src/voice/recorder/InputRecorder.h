@@ -99,6 +99,13 @@ public:
     float latencyProbeThreshold() const noexcept { return probeThreshold.load(); }
     void pushTrackerSettings (PitchTracker& tracker) const noexcept { trackerSettings.pushInto (tracker, rate.load()); }
 
+    /** The analysis frame size (the tracker's hop) in samples, clamped to 64..1024: the next start
+        uses it, and `ensureAnalysisThread` restarts an analysis that runs at another size. */
+    void setFrameSize (int samples) noexcept;
+    int frameSize() const noexcept { return hop.load(); }
+    /** The frame size the running analysis was started with (0 when none runs). */
+    int analysisFrameSize() const noexcept { return isAnalysisThreadRunning() ? tracker.getHop() : 0; }
+
     /** Tracker hop used when the analysis starts (the editor sets 128 for live voice input). */
     std::atomic<int> hop { 256 };
     InputChainSettings chain;

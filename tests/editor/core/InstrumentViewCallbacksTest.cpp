@@ -1,7 +1,10 @@
 #include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
 #include "editor/core/InstrumentViewCallbacks.h"
 #include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
+#include "processor/SketchDocument.h"
+#include "views/routing/RoutingDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,84 @@ TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
     bench.resize (1000, 700);
     v.paramStrip.onFitRequest(); // nothing to call: nothing happens
     EXPECT_EQ (bench.editor().getWidth(), 1000);
+}
+
+TEST (InstrumentViewCallbacks, TheStripOpensTheMidiSettingsOnTheOutputPageAndThePageIsRemembered)
+{
+    EditorBench bench;
+    auto& settings = bench.parts().midiSettings;
+    ASSERT_TRUE (bench.views().paramStrip.onOpenMidiSettings);
+
+    bench.views().paramStrip.onOpenMidiSettings();
+    auto* window = settings.dialog();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getPage(), 2);
+    EXPECT_EQ (window->getParentComponent(), &bench.editor());
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getBounds(), bench.editor().getLocalBounds());
+    EXPECT_TRUE (bench.parts().isAnyOverlayOpen());
+
+    // The user turns to "MPE & PITCH" and closes the window with its own button.
+    window->getPageButton (0).onClick();
+    EXPECT_EQ (settings.rememberedPage(), 0);
+    window->getCloseButton().onClick();
+    EXPECT_EQ (settings.dialog(), nullptr);
+    bench.runPostedMessages();
+    EXPECT_FALSE (bench.parts().isAnyOverlayOpen());
+
+    struct Case
+    {
+        int requested, opened;
+    } cases[] = { { -1, 0 }, { 7, 2 }, { -1, 2 }, { 1, 1 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.requested);
+        bench.editor().showMidiSettings (c.requested);
+        ASSERT_NE (settings.dialog(), nullptr);
+        EXPECT_EQ (settings.dialog()->getPage(), c.opened);
+    }
+    settings.closeMidiSettings();
+    bench.runPostedMessages();
+}
+
+TEST (InstrumentViewCallbacks, AnEditOpenInTheRollHoldsASketchStateSwitchWhileTheWindowIsOpen)
+{
+    EditorBench bench;
+    auto& sketch = bench.processor().sketchDocument();
+    EXPECT_FALSE (sketch.stateSwitchBlocked());
+    bench.views().roll.state.freeTransform.open = true;
+    EXPECT_TRUE (sketch.stateSwitchBlocked());
+    bench.views().roll.state.freeTransform.open = false;
+    EXPECT_FALSE (sketch.stateSwitchBlocked());
+
+    bench.views().roll.state.freeTransform.open = true;
+    bench.closeWindow(); // the closed window's roll holds nothing
+    EXPECT_FALSE (sketch.stateSwitchBlocked());
+}
+
+TEST (InstrumentViewCallbacks, TheRollsPreviewAndPluginEditorRequestsReachTheProcessorAndTheSynthView)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& roll = bench.views().roll;
+    for (bool callback : { (bool) roll.onExportMidi, (bool) roll.onExportAudio, (bool) roll.onOpenSketchFile,
+                            (bool) roll.onSaveAs, (bool) roll.onSave, (bool) roll.onStopPreview })
+        EXPECT_TRUE (callback);
+
+    model::NoteData n;
+    n.noteNumber = 60;
+    n.lengthBeats = 1.0;
+    ASSERT_TRUE (roll.onStartPreview ({ n }, 0.0, 1.0));
+    EXPECT_TRUE (p.previewState().active.load());
+    EXPECT_EQ (p.previewState().owner.load(), 1);
+    EXPECT_FALSE (p.previewState().loop.load());
+    EXPECT_FALSE (roll.isTransportPreviewing()); // the roll's own audition is not the transport's
+    p.stopPreview (-1);
+
+    auto& synth = bench.views().synthView;
+    synth.setEditor (std::make_unique<juce::Component>(), "Pad");
+    ASSERT_NE (synth.getPluginEditor(), nullptr);
+    roll.onDropPluginEditor();
+    EXPECT_EQ (synth.getPluginEditor(), nullptr);
+    EXPECT_FALSE (synth.isDetached());
 }

@@ -4,11 +4,21 @@
 #include "editor/takes/CCTakeRecorder.h"
 #include "files/log/RecordDrainBreadcrumbs.h"
 #include "prefs/Preferences.h"
+#include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "processor/ProcessorRings.h"
 #include "processor/recording/InputLearn.h"
+#include "processor/recording/MidiRecorder.h"
+#include "processor/recording/RecordedNoteHandoff.h"
 #include "LanePoints.h"
 #include "voice/recorder/InputRecorder.h"
+#include "prefs/PaintReport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +130,115 @@ TEST (EditorTakes, AFinishedControllerTakeIsThinnedToastedAndLoggedWhileDiagnost
     EXPECT_TRUE (log.contains (" kept before=1 after=0\r\n")) << log;
     EXPECT_TRUE (log.contains ("  REDUCED 400 -> " + juce::String (kept) + " (tol 0.49)")) << log;
     prefs::Preferences::instance().recordRawAndSimplified = false;
+}
+
+TEST (EditorTakes, AVoiceTakeDrawsWhatTheTrackerHearsOverTheRoll)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& roll = bench.views().roll;
+    auto& recorder = p.inputRecorder();
+    auto& panel = bench.views().voicePanel;
+    panel.voiceInputSwitch = panel.recNotes = panel.recordArmed = true; // live voice input off
+    roll.setExpressionPanelOpen (true);
+    roll.state.panels.expression.laneKind = 1; // pressure
+    roll.state.voiceTrace.points.push_back ({}); // left over from an earlier take
+    ASSERT_TRUE (recorder.start (48000.0, false));
+    ASSERT_EQ (recorder.frameSize(), 256);
+
+    bench.tick();
+    p.localPlayback().position.store (8.0);
+    p.localPlayback().playing.store (true);
+    bench.tick();
+    ASSERT_TRUE (recorder.isCapturingTake());
+    // The take runs the analysis at its own frame size, and the roll starts an empty trace whose
+    // lane curve goes to the pressure lane shown below the grid.
+    EXPECT_EQ (recorder.analysisFrameSize(), 128);
+    EXPECT_TRUE (roll.state.voiceTrace.points.empty());
+    EXPECT_GE (roll.state.voiceTrace.points.capacity(), 8192u);
+    EXPECT_EQ (roll.state.voiceTrace.laneKind, 1);
+
+    // Half a second of a sung A3 (220 Hz, MIDI 57) from beat 8 at 120 bpm.
+    const double rate = 48000.0, samplesPerBeat = rate * 0.5;
+    std::vector<float> block (480);
+    int64_t written = 0;
+    for (int b = 0; b < 50; ++b)
+    {
+        for (auto& s : block)
+            s = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * (double) written++ / rate);
+        const float* channels[] = { block.data() };
+        recorder.pushBlock (channels, 1, (int) block.size());
+        recorder.noteBeat (8.0 + (double) written / samplesPerBeat);
+        // As a device would: the analysis keeps up, so the recorder's ring drops nothing.
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+        while (recorder.analysedSamples() < written - 2048 && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+    }
+    ASSERT_EQ (recorder.droppedSamples(), 0);
+    bench.tick();
+
+    const auto& trace = roll.state.voiceTrace.points;
+    ASSERT_GT (trace.size(), 100u);
+    int heard = 0, sounding = 0;
+    for (const auto& point : trace)
+    {
+        EXPECT_GE (point.beat, 8.0f - 0.05f);
+        heard += std::abs (point.rawPitch - 57.0f) < 0.3f ? 1 : 0;
+        sounding += std::abs (point.notePitch - 57.0f) < 0.5f ? 1 : 0;
+    }
+    EXPECT_GT (heard, (int) trace.size() / 2);
+    EXPECT_GT (sounding, 0);
+
+    // The user sees it: the roll's trace pass draws over the grid.
+    prefs::PaintReport report;
+    roll.setPaintReport (&report);
+    roll.createComponentSnapshot (roll.getLocalBounds());
+    roll.setPaintReport (nullptr);
+    EXPECT_FALSE (report.boundsOf ("drawVoiceTrace").isEmpty());
+
+    panel.recordArmed = false;
+    bench.tick();
+    EXPECT_FALSE (recorder.isCapturingTake());
+    p.localPlayback().playing.store (false);
+}
+
+TEST (EditorTakes, ANoteRecordedIntoTheArmedPatternWearsTheRollsDesignAndRowColour)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& roll = bench.views().roll;
+    auto& design = roll.state.look.design;
+    design.custom = true;
+    design.colourA = 0xff123456;
+    design.colourB = 0xff654321;
+    auto& row = roll.state.panels.customRows[64];
+    row.ownColour = true;
+    row.colour = (std::int32_t) 0xffabcdef;
+
+    // The roll shows the main sequence, the take goes into the armed pattern.
+    auto& pattern = p.arrangement().addPattern ("Take", 8.0);
+    p.arrangement().setArmedPattern (pattern.id);
+    bench.tick();
+    for (int note : { 62, 64 })
+    {
+        processor::FinishedRecording take;
+        take.note = note;
+        take.startBeat = note == 62 ? 0.0 : 1.0;
+        take.length = 1.0;
+        ASSERT_TRUE (p.midiRecorder().getHandoff().post (take));
+    }
+    bench.tick();
+
+    auto notes = pattern.sequence()->copyNotes();
+    ASSERT_EQ (notes.size(), 2u);
+    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.noteNumber < b.noteNumber; });
+    EXPECT_EQ (notes[0].colourA, 0xff123456u);
+    EXPECT_EQ (notes[0].colourB, 0xff654321u);
+    EXPECT_EQ (notes[1].colourA, 0xffabcdefu); // its row's own colour wins
+    EXPECT_EQ (p.getMainSequence().noteCount(), 0);
+
+    // Polished takes snap to the roll's pitch grid.
+    EXPECT_DOUBLE_EQ (roll.pitchDivisionStep(), 1.0);
+    roll.state.grid.edo = 19;
+    EXPECT_DOUBLE_EQ (roll.pitchDivisionStep(), 12.0 / 19.0);
 }

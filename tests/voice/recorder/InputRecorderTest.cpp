@@ -163,6 +163,28 @@ TEST (InputRecorder, AnalysisDeliversFramesToTheCallbackAndTheTake)
     EXPECT_EQ (seen.load(), after);
 }
 
+TEST (InputRecorder, ANewFrameSizeRestartsARunningAnalysisAtThatSize)
+{
+    InputRecorder recorder;
+    ASSERT_TRUE (recorder.ensureAnalysisThread (48000.0));
+    EXPECT_EQ (recorder.analysisFrameSize(), 256);
+
+    recorder.setFrameSize (128);
+    EXPECT_EQ (recorder.analysisFrameSize(), 256); // takes effect at the next (re)start
+    ASSERT_TRUE (recorder.ensureAnalysisThread (48000.0));
+    EXPECT_EQ (recorder.analysisFrameSize(), 128);
+    recorder.startTakeCapture (0.0);
+    push (recorder, toneAt (220, 48000, 4096));
+    ASSERT_TRUE (waitFor ([&] { return recorder.capturedFrames().size() >= 3; }));
+    const auto take = recorder.capturedFrames();
+    EXPECT_EQ (take[1].position - take[0].position, 128);
+
+    recorder.setFrameSize (16);
+    EXPECT_EQ (recorder.frameSize(), 64);
+    recorder.setFrameSize (100000);
+    EXPECT_EQ (recorder.frameSize(), 1024);
+}
+
 TEST (InputRecorder, CapturedPositionsSkipWhatTheRingDropped)
 {
     InputRecorder recorder;

@@ -1,0 +1,140 @@
+#include "pianoroll/paint/VoiceTracePainter.h"
+
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollState.h"
+
+#include <algorithm>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+/** How far past the grid's sides and edges a segment may start and still be drawn. */
+constexpr float traceSideSlack = 2.0f;
+constexpr float traceEdgeSlack = 64.0f;
+
+struct TraceBand
+{
+    float VoiceTracePoint::*amount;
+    juce::uint32 colour;
+    float factor;
+};
+
+bool traceSegmentInView (float x0, float x1, const juce::Rectangle<float>& clip) noexcept
+{
+    return std::max (x0, x1) >= clip.getX() - traceSideSlack && std::min (x0, x1) <= clip.getRight() + traceSideSlack;
+}
+} // namespace
+
+bool voiceTraceShown (const RollPaintContext& context)
+{
+    return context.state.voiceTrace.visible;
+}
+
+juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
+{
+    const auto& trace = c.state.voiceTrace;
+    const auto& points = trace.points;
+    const auto& geo = c.geometry;
+    if (points.size() < 2 || ! geo.hasGrid())
+        return {};
+
+    auto& g = c.g;
+    const auto grid = geo.noteGridArea();
+    const float half = geo.rowHeight() * 0.5f;
+    const auto xOf = [&geo] (const VoiceTracePoint& p) { return geo.beatToX (p.beat); };
+    const auto yOf = [&geo, half] (float pitch) { return geo.pitchToY (pitch) + half; };
+
+    // Segments of the note line worth drawing: both ends heard, horizontally in view, and not both
+    // far above or both far below the grid.
+    const auto noteSegmentShown = [&] (const VoiceTracePoint& a, const VoiceTracePoint& b, float x0, float x1,
+                                       float y0, float y1) {
+        if (a.notePitch <= 0.0f || b.notePitch <= 0.0f || ! traceSegmentInView (x0, x1, grid))
+            return false;
+        const float top = grid.getY() - traceEdgeSlack, bottom = grid.getBottom() + traceEdgeSlack;
+        return ! ((y0 < top && y1 < top) || (y0 > bottom && y1 > bottom));
+    };
+
+    bool drew = false;
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (grid.toNearestInt());
+
+        for (size_t i = 1; i < points.size(); ++i)
+        {
+            const auto& a = points[i - 1];
+            const auto& b = points[i];
+            const float x0 = xOf (a), x1 = xOf (b);
+            const float y0 = yOf (a.notePitch), y1 = yOf (b.notePitch);
+            if (! noteSegmentShown (a, b, x0, x1, y0, y1))
+                continue;
+            if (a.rawPitch > 0.0f && b.rawPitch > 0.0f)
+            {
+                g.setColour (juce::Colour (0x6694A3B8));
+                g.drawLine (x0, yOf (a.rawPitch), x1, yOf (b.rawPitch), 1.0f);
+            }
+            g.setColour (juce::Colour (0xCC22C55E));
+            g.drawLine (x0, y0, x1, y1, 1.6f);
+            drew = true;
+        }
+
+        static const TraceBand bands[] = { { &VoiceTracePoint::amountA, 0x4DF97316, 0.95f },
+                                           { &VoiceTracePoint::amountB, 0x5538BDF8, 0.62f },
+                                           { &VoiceTracePoint::amountC, 0x66A78BFA, 0.32f } };
+        const float rowH = geo.rowHeight();
+        for (const auto& band : bands)
+        {
+            g.setColour (juce::Colour (band.colour));
+            for (size_t i = 1; i < points.size(); ++i)
+            {
+                const auto& a = points[i - 1];
+                const auto& b = points[i];
+                const float m0 = a.*band.amount, m1 = b.*band.amount;
+                if (m0 < 0.0f || m1 < 0.0f)
+                    continue;
+                const float x0 = xOf (a), x1 = xOf (b);
+                const float y0 = yOf (a.notePitch), y1 = yOf (b.notePitch);
+                if (! noteSegmentShown (a, b, x0, x1, y0, y1))
+                    continue;
+                const float h0 = m0 * rowH * band.factor * 0.5f, h1 = m1 * rowH * band.factor * 0.5f;
+                juce::Path quad;
+                quad.startNewSubPath (x0, y0 - h0);
+                quad.lineTo (x1, y1 - h1);
+                quad.lineTo (x1, y1 + h1);
+                quad.lineTo (x0, y0 + h0);
+                quad.closeSubPath();
+                g.fillPath (quad);
+            }
+        }
+    }
+    auto drawn = drew ? grid.toNearestInt() : juce::Rectangle<int>();
+
+    const auto lane = geo.expressionLaneArea();
+    const auto laneArea = juce::Rectangle<float> ((float) grid.getX(), (float) lane.getY(),
+                                                  (float) geo.width() - grid.getX(), (float) lane.getHeight());
+    if (c.state.panels.expression.open && trace.laneKind >= 0 && lane.getHeight() >= 8)
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (laneArea.toNearestInt());
+        g.setColour (juce::Colour (0xAA38BDF8));
+        const float top = laneArea.getY(), bottom = laneArea.getBottom();
+        bool laneDrawn = false;
+        for (size_t i = 1; i < points.size(); ++i)
+        {
+            const auto& a = points[i - 1];
+            const auto& b = points[i];
+            if (a.laneLevel < 0.0f || b.laneLevel < 0.0f)
+                continue;
+            const float x0 = xOf (a), x1 = xOf (b);
+            if (! traceSegmentInView (x0, x1, laneArea))
+                continue;
+            const float l0 = juce::jlimit (0.0f, 1.0f, a.laneLevel), l1 = juce::jlimit (0.0f, 1.0f, b.laneLevel);
+            g.drawLine (x0, bottom - (bottom - top) * l0, x1, bottom - (bottom - top) * l1, 1.4f);
+            laneDrawn = true;
+        }
+        if (laneDrawn)
+            drawn = drawn.getUnion (laneArea.toNearestInt());
+    }
+    return drawn;
+}
+} // namespace glimmerkey::pianoroll
