@@ -13,6 +13,7 @@
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/SamePitchSpans.h"
+#include "pianoroll/paint/ShadowPictures.h"
 #include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/WheelDeviation.h"
 #include "processor/LiveRecordDisplay.h"
@@ -51,6 +52,8 @@ struct RollPaintMemory
     ChopSliceCache chopSlices;
     /** Pictures of the round marks of pitch points. */
     MarkerSprites sprites;
+    /** The blurred shadows of the quick bar's buttons. */
+    ShadowPictures shadows;
     /** The header's tool icons, built with the roll. */
     ToolIconSet toolIcons;
     LfoAnchorMap lfoAnchors;
