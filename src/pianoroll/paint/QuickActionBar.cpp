@@ -6,6 +6,8 @@
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintProbe.h"
 #include "pianoroll/paint/QuickBarIcons.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/ShadowPictures.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
@@ -69,12 +71,12 @@ juce::Colour scaled (juce::Colour c, float f) noexcept
     return darken (c, f);
 }
 
-void dropShadow (juce::Graphics& g, const juce::Path& shape, float bodyAlpha)
+void dropShadow (ShadowPictures& shadows, juce::Graphics& g, const juce::Path& shape, float bodyAlpha)
 {
     const int alpha = juce::jmin (255, juce::roundToInt (bodyAlpha * 96.0f));
     if (alpha <= 0)
         return;
-    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) alpha), 4, { 0, 3 }).drawForPath (g, shape);
+    shadows.draw (g, shape, juce::Colours::black.withAlpha ((juce::uint8) alpha), 4, { 0, 3 });
 }
 
 struct Look
@@ -136,7 +138,8 @@ juce::Rectangle<float> iconBox (juce::Rectangle<float> button, float s)
     return juce::Rectangle<float> (16.5f * s, 16.5f * s).withCentre (button.getCentre());
 }
 
-void drawActionButtons (const RollPaintContext& c, const QuickBarBoxes& boxes, const Look& look, bool selection)
+void drawActionButtons (const RollPaintContext& c, ShadowPictures& shadows, const QuickBarBoxes& boxes, const Look& look,
+                        bool selection)
 {
     auto& g = c.g;
     const auto& bar = c.state.quickBar;
@@ -150,7 +153,7 @@ void drawActionButtons (const RollPaintContext& c, const QuickBarBoxes& boxes, c
         const float a = bar.opacity * (hovered ? 1.0f : 0.75f) * (selection || gearHere ? 1.0f : 0.35f);
         juce::Path shape;
         shape.addRectangle (r);
-        dropShadow (g, shape, a);
+        dropShadow (shadows, g, shape, a);
         const bool active = hovered && selection;
         if (active)
             drawActiveBody (g, r, accent, s, true);
@@ -167,7 +170,8 @@ void drawActionButtons (const RollPaintContext& c, const QuickBarBoxes& boxes, c
     }
 }
 
-void drawFlipPair (const RollPaintContext& c, const QuickBarBoxes& boxes, const Look& look, bool selection)
+void drawFlipPair (const RollPaintContext& c, ShadowPictures& shadows, const QuickBarBoxes& boxes, const Look& look,
+                   bool selection)
 {
     auto& g = c.g;
     const auto& bar = c.state.quickBar;
@@ -194,13 +198,13 @@ void drawFlipPair (const RollPaintContext& c, const QuickBarBoxes& boxes, const 
         return;
     juce::Path shape;
     shape.addRoundedRectangle (boxes.secondFlip, 5.0f * s);
-    dropShadow (g, shape, d * v);
+    dropShadow (shadows, g, shape, d * v);
     drawNormalBody (g, boxes.secondFlip, look, d * v, s, false);
     drawFlipIcon (g, ! bar.flipVertical, iconBox (boxes.secondFlip, s),
                   at (juce::Colour (light ? 0xff1e293b : 0xffcbd5e1), 0.72f * v));
 }
 
-void drawGear (const RollPaintContext& c, const QuickBarBoxes& boxes, const Look& look)
+void drawGear (const RollPaintContext& c, ShadowPictures& shadows, const QuickBarBoxes& boxes, const Look& look)
 {
     if (boxes.gear.isEmpty())
         return;
@@ -210,7 +214,7 @@ void drawGear (const RollPaintContext& c, const QuickBarBoxes& boxes, const Look
     const auto r = boxes.gear;
     juce::Path shape;
     shape.addRoundedRectangle (r, 5.0f * s);
-    dropShadow (g, shape, v);
+    dropShadow (shadows, g, shape, v);
     fillGradient (g, r, alphaTimes (look.fill, v), alphaTimes (look.edge, v), 5.0f * s);
     if (bar.gearHovered)
     {
@@ -346,7 +350,7 @@ bool advanceQuickBarSlides (RollState& state, double nowMs)
     return flipMoving || gearMoving;
 }
 
-juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& c)
+juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& c, RollPaintMemory& m)
 {
     if (! c.geometry.hasGrid())
         return {};
@@ -357,11 +361,11 @@ juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& c)
     {
         const auto look = lookOf (c.themes);
         const bool selection = quickBarHasSelection (c.state);
-        drawActionButtons (c, boxes, look, selection);
+        drawActionButtons (c, m.shadows, boxes, look, selection);
         probeLabel (c, "  qab: after 8 buttons");
-        drawFlipPair (c, boxes, look, selection);
+        drawFlipPair (c, m.shadows, boxes, look, selection);
         probeLabel (c, "  qab: after flip pair");
-        drawGear (c, boxes, look);
+        drawGear (c, m.shadows, boxes, look);
         probeLabel (c, "  qab: after join flyout");
         drawn = drawn.getUnion (boxes.buttons[0]).getUnion (boxes.mainFlip);
         if (! boxes.secondFlip.isEmpty())

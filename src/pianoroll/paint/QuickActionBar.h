@@ -8,6 +8,7 @@ namespace glimmerkey::pianoroll
 {
 class RollGeometry;
 class RollLayout;
+struct RollPaintMemory;
 struct RollState;
 
 /** Where the quick action bar's parts sit. Rows 0..7 are the action buttons (Ramp, LFO, Strum,
@@ -47,5 +48,5 @@ void layoutQuickBarTargets (const RollState& state, const RollGeometry& geometry
 bool advanceQuickBarSlides (RollState& state, double nowMs);
 
 /** The column of action buttons, the flip pair, the gear flyout and the chevron. */
-juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& context);
+juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& context, RollPaintMemory& memory);
 } // namespace glimmerkey::pianoroll

@@ -14,6 +14,7 @@
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/RunnerSprites.h"
 #include "pianoroll/paint/SamePitchSpans.h"
+#include "pianoroll/paint/ShadowPictures.h"
 #include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/WheelDeviation.h"
 #include "processor/LiveRecordDisplay.h"
@@ -52,6 +53,8 @@ struct RollPaintMemory
     ChopSliceCache chopSlices;
     /** Pictures of the round marks of pitch points. */
     MarkerSprites sprites;
+    /** The blurred shadows of the quick bar's buttons. */
+    ShadowPictures shadows;
     /** The header's tool icons, built with the roll. */
     ToolIconSet toolIcons;
     LfoAnchorMap lfoAnchors;

@@ -67,7 +67,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawRepeatSpan", with (drawRepeatSpan));
     passes.bind ("scrubMarkersGrid", drawScrubMarkersOnGrid);
     passes.bind ("scrubMarkersKeys", drawScrubMarkersOnKeys);
-    passes.bind ("drawQuickActionBar", drawQuickActionBar);
+    passes.bind ("drawQuickActionBar", with (drawQuickActionBar));
     passes.bind ("headerSideButtons", drawHeaderSideButtons);
     passes.bind ("helpOverlay", drawHelpOverlay, helpOverlayShown);
 }
