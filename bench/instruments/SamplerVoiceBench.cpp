@@ -14,7 +14,7 @@ using namespace glimmerkey::instruments;
 namespace
 {
 constexpr double voiceRate = 48000.0;
-constexpr int block = 512;
+constexpr int samplerBlock = 512;
 
 void samplerVoices (benchmark::State& state)
 {
@@ -50,16 +50,16 @@ void samplerVoices (benchmark::State& state)
         voices.back()->bend = 0.01 * v;
         voices.back()->pressure = 0.5;
     }
-    std::vector<float> left (block), right (block);
+    std::vector<float> left (samplerBlock), right (samplerBlock);
     for (auto _ : state)
     {
         std::fill (left.begin(), left.end(), 0.0f);
         std::fill (right.begin(), right.end(), 0.0f);
         for (auto& v : voices)
-            v->render (left.data(), right.data(), block);
+            v->render (left.data(), right.data(), samplerBlock);
         benchmark::DoNotOptimize (left.data());
     }
-    state.counters["budget_pct"] = benchmark::Counter (block / voiceRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["budget_pct"] = benchmark::Counter (samplerBlock / voiceRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

@@ -13,7 +13,7 @@ using glimmerkey::instruments::SoundFontEngine;
 namespace
 {
 constexpr double renderRate = 48000.0;
-constexpr int block = 512;
+constexpr int fontBlock = 512;
 
 juce::File benchFont()
 {
@@ -74,9 +74,9 @@ void soundingVoices (benchmark::State& state)
     engine.channelControl (0, 123, 0);
     // Held string, organ and pad notes (looping, with vibrato and filters) until enough sound.
     const int presets[] { presetIndex (engine, 0, 48), presetIndex (engine, 0, 19), presetIndex (engine, 0, 89), presetIndex (engine, 0, 52) };
-    std::vector<float> out ((std::size_t) block * 2);
+    std::vector<float> out ((std::size_t) fontBlock * 2);
     for (int k = 0; k < 4; ++k)
-        engine.renderFloat (out.data(), block);
+        engine.renderFloat (out.data(), fontBlock);
     int key = 36, attempts = 0;
     const auto sounding = [&engine] {
         int n = 0;
@@ -98,16 +98,16 @@ void soundingVoices (benchmark::State& state)
     }
     for (auto _ : state)
     {
-        engine.renderFloat (out.data(), block);
+        engine.renderFloat (out.data(), fontBlock);
         benchmark::DoNotOptimize (out.data());
     }
     state.counters["voices"] = sounding();
-    state.counters["budget_pct"] = benchmark::Counter (block / renderRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["budget_pct"] = benchmark::Counter (fontBlock / renderRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine.channelControl (0, 120, 0);
     for (int ch = 0; ch < 16; ++ch)
         engine.channelControl (ch, 120, 0);
     for (int k = 0; k < 8; ++k)
-        engine.renderFloat (out.data(), block);
+        engine.renderFloat (out.data(), fontBlock);
 }
 } // namespace
 
@@ -124,7 +124,7 @@ static void loadGeneralMidiFont (benchmark::State& state)
     for (auto _ : state)
     {
         SoundFontPlayer player;
-        player.prepare (renderRate, block);
+        player.prepare (renderRate, fontBlock);
         if (! player.loadFile (file))
             state.SkipWithError ("the font did not load");
     }
