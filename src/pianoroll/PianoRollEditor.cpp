@@ -29,7 +29,6 @@
 #include "prefs/Preferences.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ShortcutRegistry.h"
-#include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
@@ -381,30 +380,20 @@ void PianoRollEditor::startVoiceTrace (int laneKind)
 
 void PianoRollEditor::appendVoiceTrace (const std::vector<glimmerkey::pianoroll::VoiceTracePoint>& points)
 {
-    if (points.empty())
-        return;
-    auto& trace = state.voiceTrace.points;
-    trace.insert (trace.end(), points.begin(), points.end());
-    if (state.voiceTrace.visible)
+    if (state.voiceTrace.append (points))
         repaint();
 }
 
 void PianoRollEditor::setVoiceTraceVisible (bool visible)
 {
-    state.voiceTrace.visible = visible;
-    if (! visible)
-        state.voiceTrace.points.clear();
+    state.voiceTrace.setVisible (visible);
     repaint();
 }
 
 void PianoRollEditor::applyRecordedNoteLook (glimmerkey::model::NoteSequence& model, int noteId)
 {
-    const auto note = model.findNote (noteId);
-    if (! note)
-        return;
-    glimmerkey::pianoroll::noteDesign::applyCurrentDesign (rollContext, model, noteId);
-    glimmerkey::pianoroll::noteDesign::applyRowColour (rollContext, model, noteId, note->noteNumber);
-    repaint();
+    if (glimmerkey::pianoroll::noteDesign::applyRecordedLook (rollContext, model, noteId))
+        repaint();
 }
 
 double PianoRollEditor::pitchDivisionStep() const noexcept
@@ -444,12 +433,7 @@ bool PianoRollEditor::addScanLayer (const glimmerkey::pianoroll::scanLayers::New
 
 void PianoRollEditor::openScanAudio (const juce::File& file)
 {
-    glimmerkey::pianoroll::scanLayers::NewLayer layer;
-    layer.path = file.getFullPathName();
-    layer.tempo = services.processor != nullptr ? services.processor->timeline().windowTempo.load() : 0.0;
-    layer.anchorBeat = 0.0;
-    if (addScanLayer (layer))
-        showWarning ("Audio added to Scan", "Analyzing " + file.getFileName() + "...");
+    glimmerkey::pianoroll::scanLayers::openScanAudio (rollContext, file);
 }
 
 void PianoRollEditor::showPolyphonyWarning()

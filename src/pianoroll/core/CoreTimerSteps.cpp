@@ -388,11 +388,7 @@ TickResult scanStatus (Ctx c)
             if (const auto failure = analyzer.failureMessage(); failure.isNotEmpty())
             {
                 // A file that could not be read must not just leave a blank layer.
-                auto& warning = c.state.panels.warning;
-                warning.title = failure;
-                warning.detail = active->path;
-                warning.visible = true;
-                warning.alpha = 1.0f;
+                c.state.panels.warning.show (failure, active->path);
             }
             else if (analyzer.sourceSeconds() > analyzer.analysedSeconds() + 0.5)
             {

@@ -111,4 +111,14 @@ void setSelectionColours (const RollContext& context, std::uint32_t a, std::uint
     model::EditTransaction edit (*sequence);
     forSelection (context, [sequence, a, b] (int id) { sequence->setNoteColours (id, a, b); });
 }
+
+bool applyRecordedLook (const RollContext& context, model::NoteSequence& sequence, int noteId)
+{
+    const auto note = sequence.findNote (noteId);
+    if (! note)
+        return false;
+    applyCurrentDesign (context, sequence, noteId);
+    applyRowColour (context, sequence, noteId, note->noteNumber);
+    return true;
+}
 } // namespace glimmerkey::pianoroll::noteDesign

@@ -23,6 +23,9 @@ void applyCurrentDesign (const RollContext& context, model::NoteSequence& sequen
 /** A row with an automatic colour gives it to a note placed on it. */
 void applyRowColour (const RollContext& context, int noteId, int pitch);
 void applyRowColour (const RollContext& context, model::NoteSequence& sequence, int noteId, int pitch);
+/** A recorded note's look: the current design, then its row's automatic colour. False when the
+    sequence has no such note. */
+bool applyRecordedLook (const RollContext& context, model::NoteSequence& sequence, int noteId);
 /** Flat pressure, slide and pan curves at the fixed (Manual) or last edited (Auto) values. */
 void applyNewNoteExpression (const RollContext& context, int noteId);
 

@@ -37,5 +37,22 @@ struct RollVoiceTraceState
         points.reserve ((std::size_t) reservedPoints);
         laneKind = lane;
     }
+
+    /** Points heard since the last tick; true when the roll should repaint (the trace is shown). */
+    bool append (const std::vector<VoiceTracePoint>& heard)
+    {
+        if (heard.empty())
+            return false;
+        points.insert (points.end(), heard.begin(), heard.end());
+        return visible;
+    }
+
+    /** The trace switch; hiding the trace drops what it held. */
+    void setVisible (bool shown)
+    {
+        visible = shown;
+        if (! shown)
+            points.clear();
+    }
 };
 } // namespace glimmerkey::pianoroll

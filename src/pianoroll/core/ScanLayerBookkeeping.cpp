@@ -2,8 +2,11 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/Preferences.h"
+#include "processor/BlockTimeline.h"
+#include "processor/WindowFacingProcessor.h"
 #include "spectral/ScanLayerSet.h"
 #include "spectral/ScanRenderFiles.h"
 
@@ -35,11 +38,7 @@ bool addScanLayer (const RollContext& context, const NewLayer& layer)
     const juce::File file (layer.path);
     if (! layer.replaceActive && (int) set->layers().size() >= spectral::ScanLayerSet::maxLayers)
     {
-        auto& warning = context.state.panels.warning;
-        warning.title = "Scan layers are full";
-        warning.detail = "Delete one of the 8 layers, then try again";
-        warning.visible = true;
-        warning.alpha = 1.0f;
+        context.state.panels.warning.show ("Scan layers are full", "Delete one of the 8 layers, then try again");
         deleteIfTemporary (layer);
         context.host.repaintRoll();
         return false;
@@ -114,5 +113,18 @@ void unwatchScanLayers (const RollContext& context)
     if (auto* set = context.services.scanLayers)
         for (const auto& layer : set->layers())
             layer->analyzer->setChangeCallback ({});
+}
+
+void openScanAudio (const RollContext& context, const juce::File& file)
+{
+    NewLayer layer;
+    layer.path = file.getFullPathName();
+    auto* processor = context.services.processor;
+    layer.tempo = processor != nullptr ? processor->timeline().windowTempo.load() : 0.0;
+    layer.anchorBeat = 0.0;
+    if (! addScanLayer (context, layer))
+        return;
+    context.state.panels.warning.show ("Audio added to Scan", "Analyzing " + file.getFileName() + "...");
+    context.host.repaintRoll();
 }
 } // namespace glimmerkey::pianoroll::scanLayers

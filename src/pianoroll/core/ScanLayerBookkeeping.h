@@ -35,6 +35,8 @@ juce::File temporaryRenderFolder();
 /** Adds a layer for an existing file: refused for a missing file, and at 8 layers (with a warning)
     unless the active one is replaced. True when added. */
 bool addScanLayer (const RollContext& context, const NewLayer& layer);
+/** A chosen audio file as a new layer from beat 0 at the host's tempo, with a notice when added. */
+void openScanAudio (const RollContext& context, const juce::File& file);
 /** Removes every layer (and a shown extraction). */
 void clearScanLayers (const RollContext& context);
 /** Follows the set's active layer; returns its id (-1 none). */
