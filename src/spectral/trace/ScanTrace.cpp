@@ -57,7 +57,28 @@ public:
         for (int f = 0; f < grid.frameCount; ++f)
             flatness[(size_t) f] = flatnessOf (f);
         if (grid.frameLevels != nullptr)
+        {
             computeFrameWeights();
+            measureFrameEnergy();
+        }
+    }
+
+    /** Each frame's energy over the whole grid in decibels, rebuilt from its normalised row and its
+        level (both on the scan's decibel scale). The sum over all partials marks a release and a
+        re-attack more steadily than the loudest bin, which dips whenever one partial beats. */
+    void measureFrameEnergy()
+    {
+        energyDb.resize ((size_t) grid.frameCount);
+        for (int f = 0; f < grid.frameCount; ++f)
+        {
+            const double level = grid.frameLevels[f];
+            double energy = 0.0;
+            if (level > 0.0)
+                for (int b = 0; b < grid.binCount; ++b)
+                    if (const float v = value (f, b); v > 0.0f)
+                        energy += std::pow (10.0, (v * level * 90.0 - 90.0) / 10.0);
+            energyDb[(size_t) f] = energy > 0.0 ? 10.0 * std::log10 (energy) : -200.0;
+        }
     }
 
     float value (int frame, int bin) const noexcept
@@ -320,6 +341,80 @@ public:
                 p += shift;
     }
 
+    /** Cuts a track where its sound is attacked again: the energy falls at least `reattackDipDb`
+        under the loudest frame of the track within `reattackWindowMs` on either side, stays down
+        for `reattackHoldMs`, and comes back. Neither the picks nor the weights see that release:
+        every row is normalised to its own maximum, the weights saturate 18 dB under the loud
+        frames and a voiced run holds them at 0.5, so repeats of one pitch would chain into one
+        note. The scan's levels drop by several decibels in single frames (a partial falling
+        between two grid bins), so the energy is first taken as its maximum over `reattackSmoothMs`
+        on either side. The cut goes where the energy rises fastest on the way out of the dip,
+        which is where the new attack lies. */
+    std::vector<Track> splitAtReattacks (const Track& t) const
+    {
+        const int n = (int) t.pitches.size();
+        if (energyDb.empty() || n < 3)
+            return { t };
+        const auto frames = [this] (double ms, int least) { return std::max (least, (int) roundHalfAway (ms / 1000.0 / hop)); };
+        const int window = frames (reattackWindowMs, 2), smooth = frames (reattackSmoothMs, 0), hold = frames (reattackHoldMs, 1);
+        const auto loudest = [n] (const std::vector<double>& e, int from, int to) {
+            double most = -1.0e9;
+            for (int i = std::max (from, 0); i < std::min (to, n); ++i)
+                most = std::max (most, e[(size_t) i]);
+            return most;
+        };
+        std::vector<double> raw ((size_t) n), energy ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            raw[(size_t) i] = energyDb[(size_t) (t.startFrame + i)];
+        for (int i = 0; i < n; ++i)
+            energy[(size_t) i] = loudest (raw, i - smooth, i + smooth + 1);
+        std::vector<bool> dip ((size_t) n, false);
+        for (int i = 1; i + 1 < n; ++i)
+            dip[(size_t) i] = energy[(size_t) i] <= loudest (energy, i - window, i) - reattackDipDb
+                              && energy[(size_t) i] <= loudest (energy, i + 1, i + 1 + window) - reattackDipDb;
+        std::vector<int> cuts;
+        for (int i = 1; i < n;)
+        {
+            if (! dip[(size_t) i])
+            {
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < n && dip[(size_t) end])
+                ++end;
+            // `end` is the first frame out of the dip (n when the track ends in it: no re-attack).
+            if (end < n && end - i >= hold)
+            {
+                int cut = i + 1;
+                for (int k = i + 2; k <= end; ++k)
+                    if (energy[(size_t) k] - energy[(size_t) k - 1] > energy[(size_t) cut] - energy[(size_t) cut - 1])
+                        cut = k;
+                cuts.push_back (std::min (cut + smooth, n - 1)); // the maximum filter moved every rise `smooth` frames early
+            }
+            i = end;
+        }
+        std::vector<Track> pieces;
+        int from = 0;
+        cuts.push_back (n);
+        for (const int to : cuts)
+        {
+            if (to - from >= minNoteFrames)
+            {
+                Track piece;
+                piece.startFrame = t.startFrame + from;
+                piece.pitches.assign (t.pitches.begin() + from, t.pitches.begin() + to);
+                piece.saliences.assign (t.saliences.begin() + from, t.saliences.begin() + to);
+                piece.confirmed = true;
+                pieces.push_back (std::move (piece));
+            }
+            from = to;
+        }
+        if (pieces.empty())
+            pieces.push_back (t);
+        return pieces;
+    }
+
     std::vector<Track> split (const Track& t) const
     {
         const int n = (int) t.pitches.size();
@@ -346,12 +441,28 @@ public:
             bool jump = ! (std::abs (m[(size_t) std::min (e, n - 1)] - m[(size_t) i]) < tol || j - i + 1 > transition);
             if (jump && i - 1 > std::max (i - stable, 0) && span (std::max (i - stable, 0), i - 1) >= 1.2 * tol)
                 jump = false;
-            if (jump && std::min (j + stable, n - 1) > e && span (e, std::min (j + stable, n - 1)) >= 1.2 * tol)
-                jump = false;
+            // The new pitch must hold still for `stable` frames from where it arrives, and it must
+            // arrive within `transition` frames of leaving the old one. Measuring the stillness
+            // from the first frame away from the old pitch would count only changes done within one
+            // frame: a slur, or a change across missed frames that the continuation filled with a
+            // ramp, still moves there, so such a change was never split and two notes became one.
+            int arrival = -1;
+            // Past the first frame the window must fit in the track: a glide that runs into the
+            // track's end would otherwise settle in a window cut short there.
+            if (jump && (std::min (j + stable, n - 1) <= e || span (e, std::min (j + stable, n - 1)) < 1.2 * tol))
+                arrival = e;
+            for (int a = e + 1; jump && arrival < 0 && a + stable - 1 < n && a - j <= transition; ++a)
+                if (std::abs (m[(size_t) a] - m[(size_t) i]) >= tol && span (a, a + stable - 1) < 1.2 * tol)
+                    arrival = a;
+            jump = jump && arrival >= 0;
             if (jump)
             {
-                splits.push_back (i + (j - i + 1) / 2);
-                i = j + 1;
+                // The cut goes at the first frame that has left the old pitch. Frames i..j are the
+                // old pitch's last stretch, found from up to `transition` frames ahead, so their
+                // middle lay as much as half the transition time before the change: the new note
+                // began that early and took the old one's last frames.
+                splits.push_back (e);
+                i = arrival;
             }
             else
                 ++i;
@@ -521,9 +632,11 @@ public:
             if (cancel.load (std::memory_order_relaxed))
                 return {};
             correctOctave (finished[i]);
-            for (const auto& segment : split (finished[i]))
-                if (std::count_if (segment.saliences.begin(), segment.saliences.end(), [] (float s) { return s > 0.0f; }) * 2 >= (long) segment.saliences.size())
-                    notes.push_back (toNote (segment));
+            for (const auto& piece : splitAtReattacks (finished[i]))
+                for (const auto& segment : split (piece))
+                    if (std::count_if (segment.saliences.begin(), segment.saliences.end(), [] (float s) { return s > 0.0f; }) * 2
+                        >= (long) segment.saliences.size())
+                        notes.push_back (toNote (segment));
             if (progress)
                 progress (0.8f + 0.2f * (float) (i + 1) / (float) finished.size());
         }
@@ -626,6 +739,8 @@ private:
     std::vector<double> offsets, weights;
     std::vector<double> flatness;
     std::vector<float> frameWeight;
+    std::vector<double> energyDb; ///< per frame, only with frame levels
+    static constexpr double reattackDipDb = 15.0, reattackWindowMs = 100.0, reattackSmoothMs = 10.0, reattackHoldMs = 10.0;
     std::vector<Track> active, finished;
 };
 } // namespace

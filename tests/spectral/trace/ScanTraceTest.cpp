@@ -124,6 +124,46 @@ TEST (ScanTrace, aRepeatedNoteSplitsWhereTheReleaseBetweenFallsQuiet)
     EXPECT_GT (notes[1].startBeat, g.grid.frameCentreBeat (95));
 }
 
+TEST (ScanTrace, aRepeatedNoteSplitsAtItsReattackWhenTheReleaseStaysAudible)
+{
+    // One pitch over frames 10..189 at -10 dB; frames dipFrom..dipTo-1 fall by dipDb and the
+    // level then comes back (a release into a new attack of the same note), or not at all. Such a
+    // release stays within 18 dB of the loud frames, so the picks and weights never break there.
+    struct Case
+    {
+        const char* name;
+        int dipFrom, dipTo;
+        float dipDb;
+        size_t notes;
+    };
+    const Case cases[] = {
+        { "release of 20 dB between two attacks", 90, 106, 20.0f, 2 },
+        { "release of 35 dB between two attacks", 90, 106, 35.0f, 2 },
+        { "shallow 8 dB swell inside one note", 90, 106, 8.0f, 1 },
+        { "release at the end with no new attack", 170, 190, 20.0f, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GridFixture g (200, [] (int f) { return f >= 10 && f < 190 ? std::vector<double> { 67.0 } : std::vector<double> {}; });
+        std::vector<float> levels (200, 0.0f);
+        for (int f = 10; f < 190; ++f)
+            levels[(size_t) f] = (90.0f - 10.0f - (f >= c.dipFrom && f < c.dipTo ? c.dipDb : 0.0f)) / 90.0f;
+        g.grid.frameLevels = levels.data();
+        const auto notes = traceNotesFromScan (g.grid, {}, running);
+        ASSERT_EQ (notes.size(), c.notes);
+        for (const auto& n : notes)
+            EXPECT_EQ (n.note, 67);
+        EXPECT_NEAR (notes[0].startBeat, g.grid.frameCentreBeat (10), 1e-9);
+        if (c.notes == 2)
+        {
+            // The second note starts at the new attack, not in the release before it.
+            EXPECT_NEAR (notes[1].startBeat, g.grid.frameCentreBeat (c.dipTo), 1e-9);
+            EXPECT_LE (notes[0].startBeat + notes[0].lengthBeats, notes[1].startBeat);
+        }
+    }
+}
+
 TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
 {
     GridFixture jump (200, [] (int f) -> std::vector<double> {
@@ -148,6 +188,39 @@ TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
     std::vector<int> pitches { notes[0].note, notes[1].note };
     std::sort (pitches.begin(), pitches.end());
     EXPECT_EQ (pitches, (std::vector<int> { 55, 71 }));
+}
+
+TEST (ScanTrace, aPitchChangeStartsTheNewNoteWhereThePitchLeavesTheOldOne)
+{
+    // Note 60 from frame 10, note 65 from frame `from` to 189; between them `gap` silent frames,
+    // which the track bridges with a ramp of filled-in pitches (the gap is shorter than 45 ms and
+    // the reach after `gap` missed frames covers the five semitones).
+    struct Case
+    {
+        const char* name;
+        int gap;
+    };
+    const Case cases[] = { { "a step", 0 }, { "a step across five missed frames", 5 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int from = 100 + c.gap;
+        GridFixture g (200, [from] (int f) -> std::vector<double> {
+            if (f >= 10 && f < 100)
+                return { 60.0 };
+            if (f >= from && f < 190)
+                return { 65.0 };
+            return {};
+        });
+        const auto notes = traceNotesFromScan (g.grid, {}, running);
+        ASSERT_EQ (notes.size(), 2u);
+        EXPECT_EQ (notes[0].note, 60);
+        EXPECT_EQ (notes[1].note, 65);
+        // The change lies between frame 99 (the old pitch's last) and `from` (the new one's first).
+        EXPECT_GE (notes[1].startBeat, g.grid.frameCentreBeat (100) - 1e-9);
+        EXPECT_LE (notes[1].startBeat, g.grid.frameCentreBeat (from) + 1e-9);
+        EXPECT_NEAR (notes[0].startBeat + notes[0].lengthBeats, g.grid.frameCentreBeat (99), 1e-9);
+    }
 }
 
 TEST (ScanTrace, guidedPathFollowsTheLineItIsDrawnAlong)
