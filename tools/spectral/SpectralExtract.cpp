@@ -10,7 +10,8 @@
 //   gk_spectral_extract scan FILE    a layer's analysis of the file (decode, mono mix, FFT pass):
 //                                    its time and speed against real time
 //   gk_spectral_extract trace FILE   the classic tracer's notes over that analysis, printed as
-//                                    for notes (pitch: note number plus the median of its curve)
+//                                    for notes (pitch: note number plus the median of its curve
+//                                    over the note's time)
 //   gk_spectral_extract stretch FILE FACTOR OUT
 //                                    the file's mono mix stretched to FACTOR times its length by
 //                                    the layers' WSOLA stretch, written to OUT as a 24-bit WAV
@@ -81,9 +82,23 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "scan %.1f ms, trace %.1f ms\n", ms, millisecondsSince (t1));
         for (const auto& note : traced)
         {
+            // The median over the note's time, read from the curve at even steps: the simplified
+            // points crowd where the pitch moves, so the median of the points alone leans towards a
+            // bend's end.
             std::vector<double> values;
-            for (const auto& point : note.points)
-                values.push_back (point.value);
+            for (int k = 0; k < 101 && ! note.points.empty(); ++k)
+            {
+                const double time = k / 100.0;
+                const auto next = std::find_if (note.points.begin(), note.points.end(), [time] (const auto& p) { return p.time >= time; });
+                if (next == note.points.begin() || next == note.points.end())
+                    values.push_back (next == note.points.end() ? note.points.back().value : next->value);
+                else
+                {
+                    const auto& a = *(next - 1);
+                    const auto& b = *next;
+                    values.push_back (b.time > a.time ? a.value + (b.value - a.value) * (time - a.time) / (b.time - a.time) : b.value);
+                }
+            }
             double offset = 0.0;
             if (! values.empty())
             {
