@@ -439,7 +439,10 @@ public:
                 ++j;
             const int e = j + 1;
             bool jump = ! (std::abs (m[(size_t) std::min (e, n - 1)] - m[(size_t) i]) < tol || j - i + 1 > transition);
-            if (jump && i - 1 > std::max (i - stable, 0) && span (std::max (i - stable, 0), i - 1) >= 1.2 * tol)
+            // The pitch a jump leaves is m[i], so it belongs to the stretch that must have held
+            // still: without it, a frame on the way between two pitches (right after a cut, where
+            // the filled-in ramp lies) counted as a settled pitch and split the change twice.
+            if (jump && i > std::max (i - stable, 0) && span (std::max (i - stable, 0), i) >= 1.2 * tol)
                 jump = false;
             // The new pitch must hold still for `stable` frames from where it arrives, and it must
             // arrive within `transition` frames of leaving the old one. Measuring the stillness

@@ -223,6 +223,29 @@ TEST (ScanTrace, aPitchChangeStartsTheNewNoteWhereThePitchLeavesTheOldOne)
     }
 }
 
+TEST (ScanTrace, aNoteThatScoopsIntoItsPitchStartsWhereItLeavesTheOldOne)
+{
+    // Note 60, then a scoop: 61 for nine frames (under the shortest note), then 61.75, with a
+    // split tolerance of 70 cents. One change, not two: the passing pitch is no settled pitch to
+    // jump from, and splitting there again dropped its nine frames and started the note late.
+    GridFixture g (200, [] (int f) -> std::vector<double> {
+        if (f < 10 || f >= 190)
+            return {};
+        if (f < 100)
+            return { 60.0 };
+        return { f < 109 ? 61.0 : 61.75 };
+    });
+    TraceSettings settings;
+    settings.splitCents = 70.0;
+    const auto notes = traceNotesFromScan (g.grid, settings, running);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0].note, 60);
+    EXPECT_EQ (notes[1].note, 62);
+    // Frame 100 is a filled-in frame: a semitone lies beyond one frame's reach.
+    EXPECT_GE (notes[1].startBeat, g.grid.frameCentreBeat (100) - 1e-9);
+    EXPECT_LE (notes[1].startBeat, g.grid.frameCentreBeat (101) + 1e-9);
+}
+
 TEST (ScanTrace, guidedPathFollowsTheLineItIsDrawnAlong)
 {
     GridFixture chord (150, [] (int f) -> std::vector<double> {
