@@ -82,6 +82,74 @@ void BM_RollLayoutStep (benchmark::State& state)
 }
 BENCHMARK (BM_RollLayoutStep)->Unit (benchmark::kMicrosecond);
 
+/** Notes with a vibrato LFO over their middle half, every one of them selected. */
+void selectVibratoNotes (model::NoteSequence& sequence, PianoRollEditor& roll, int count)
+{
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 48 + i % 24;
+        n.startBeat = i * 0.5;
+        n.lengthBeats = 2.0;
+        model::PitchPoint p {};
+        for (const double t : { 0.0, 0.25, 0.75, 1.0 })
+        {
+            p.time = t;
+            n.pitchPoints.push_back (p);
+        }
+        model::PitchLfo lfo;
+        lfo.startTime = 0.25;
+        lfo.endTime = 0.75;
+        lfo.depth = 0.5;
+        lfo.cycles = 3.0;
+        for (int k = 0; k <= 12; ++k)
+        {
+            p.time = 0.25 + 0.5 * k / 12.0;
+            p.pitch = k % 2 == 0 ? 0.5 : -0.5;
+            lfo.generatedPoints.push_back (p);
+        }
+        n.pitchLfos = { lfo };
+        notes.push_back (std::move (n));
+    }
+    sequence.replaceAllNotesWithNewIds (std::move (notes));
+    roll.syncModelSnapshot();
+    for (const auto& n : roll.notes())
+        roll.state.selection.notes.insert (n.id);
+    roll.state.selection.primaryId = roll.notes()[0].id;
+    roll.state.lfo.envelopeEdit = { roll.notes()[0].id, 0 };
+    roll.state.lfo.speedPanel = roll.state.lfo.envelopeEdit;
+}
+
+/** The layout rebuilt with the LFO controls of many selected notes, one LFO in envelope edit. */
+void BM_RollLayoutWithSelectedLfos (benchmark::State& state)
+{
+    model::NoteSequence sequence;
+    PianoRollEditor roll (&sequence);
+    roll.setBounds (0, 0, 1920, 1080);
+    selectVibratoNotes (sequence, roll, (int) state.range (0));
+    for (auto _ : state)
+    {
+        roll.surface().invalidateLayout();
+        benchmark::DoNotOptimize (&roll.surface().layout());
+    }
+}
+BENCHMARK (BM_RollLayoutWithSelectedLfos)->Arg (500)->Unit (benchmark::kMicrosecond);
+
+/** What every paint and press pays to learn that the layout still holds: the key and the digest
+    of what the steps read, with many notes selected. */
+void BM_RollLayoutStillCurrent (benchmark::State& state)
+{
+    model::NoteSequence sequence;
+    PianoRollEditor roll (&sequence);
+    roll.setBounds (0, 0, 1920, 1080);
+    selectVibratoNotes (sequence, roll, (int) state.range (0));
+    roll.surface().layout();
+    for (auto _ : state)
+        benchmark::DoNotOptimize (&roll.surface().layout());
+}
+BENCHMARK (BM_RollLayoutStillCurrent)->Arg (500)->Unit (benchmark::kMicrosecond);
+
 /** Screen to music and back, as painters and handlers call it per note. */
 void BM_RollGeometryConversions (benchmark::State& state)
 {

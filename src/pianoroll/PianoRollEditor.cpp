@@ -65,7 +65,13 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     registerCoreCommands (commandTable);
     registerRollPaintPasses (passes, paintMemory);
     registerRollPaintLayout (rollSurface.layoutSteps());
+    rollSurface.setSources (&modelSync, services.preferences);
     deleteFx.callback = [this] { tickNoteFlashes(); };
+    hooks.resetRunner = [this]
+    {
+        paintMemory.runnerDrawn = paintMemory.runnerDrawnBefore = {};
+        playheadRepaintArea = {};
+    };
     hooks.openRowSettings = [this] (int row, float, float y)
     {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
@@ -136,6 +142,7 @@ void PianoRollEditor::restoreGrooveSnapshot()
 void PianoRollEditor::linkServices (const RollServices& given)
 {
     services = given.withDefaults();
+    rollSurface.setSources (&modelSync, services.preferences);
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group
     applyTheme();
@@ -515,6 +522,8 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (commandTable.performFixedKey (rollContext, key))
+        return true;
     const auto typed = key.getTextCharacter();
     if (typed == 0 || key.getModifiers().isAltDown())
         return false;

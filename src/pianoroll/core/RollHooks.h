@@ -24,6 +24,8 @@ struct RollHooks
     std::function<void (juce::ModifierKeys held)> updateModifierTip = [] (juce::ModifierKeys) {};
     std::function<void()> clearModifierTip = [] {};
     std::function<void()> rebuildThemedIcons = [] {};
+    /** Forgets where the running figure was drawn (its progress), so it starts afresh. */
+    std::function<void()> resetRunner = [] {};
     /** Replaces the quick-detune voices after their count or spread changed. */
     std::function<void()> rebuildQuickDetune = [] {};
     /** Starts the host's transport after a count-in; false when the host offers no way to. */

@@ -20,6 +20,22 @@ const HitTarget* RollLayout::find (const char* id, int index) const noexcept
     return nullptr;
 }
 
+const HitTarget* RollLayout::findOnNote (const char* id, int noteId, int index) const noexcept
+{
+    for (const auto& t : targets)
+        if (t.index == index && t.noteId == noteId && std::strcmp (t.id, id) == 0)
+            return &t;
+    return nullptr;
+}
+
+const LfoPlace* RollLayout::lfoPlace (int noteId, int index) const noexcept
+{
+    for (const auto& p : lfos)
+        if (p.noteId == noteId && p.index == index)
+            return &p;
+    return nullptr;
+}
+
 juce::Rectangle<float> RollLayout::boundsOf (const char* id, int index) const noexcept
 {
     const auto* t = find (id, index);
@@ -52,16 +68,50 @@ bool RollLayout::hitsDockedPanel (float x, float y, const RollState& state) cons
 }
 
 //==============================================================================
-void RollLayoutSteps::add (const char* name, Step step)
+void LayoutDigest::add (std::uint64_t value) noexcept
 {
-    steps.push_back ({ name, std::move (step) });
+    for (int i = 0; i < 8; ++i)
+    {
+        digest ^= (value >> (8 * i)) & 0xffu;
+        digest *= 1099511628211ull;
+    }
+}
+
+void LayoutDigest::add (float value) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    add ((std::uint64_t) bits);
+}
+
+void LayoutDigest::add (double value) noexcept
+{
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    add (bits);
+}
+
+//==============================================================================
+void RollLayoutSteps::add (const char* name, Step step, Inputs inputs)
+{
+    steps.push_back ({ name, std::move (step), std::move (inputs) });
 }
 
 void RollLayoutSteps::run (const RollLayoutContext& context, RollLayout& layout) const
 {
     layout.targets.clear();
+    layout.lfos.clear();
     for (const auto& entry : steps)
         entry.step (context, layout);
+}
+
+std::uint64_t RollLayoutSteps::inputsDigest (const RollLayoutContext& context) const
+{
+    LayoutDigest digest;
+    for (const auto& entry : steps)
+        if (entry.inputs)
+            entry.inputs (context, digest);
+    return digest.value();
 }
 
 //==============================================================================

@@ -4,13 +4,20 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
+
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
 
 namespace glimmerkey::pianoroll
 {
 struct RollState;
 class RollGeometry;
+class RollNotes;
 
 /** A rectangle a press can hit, named by the part that laid it out ("chopButton", "modePill" 2). */
 struct HitTarget
@@ -20,6 +27,18 @@ struct HitTarget
     juce::Rectangle<float> bounds;
     /** What a target on a note refers to (a rail: its note and its first and last point). */
     int noteId = -1, from = -1, to = -1;
+};
+
+/** Where a pitch LFO of a note in focus sits on screen: its x span and the y its on-note controls
+    hang from (the top of the note's curve over the LFO, or of its depth band while that shows). */
+struct LfoPlace
+{
+    int noteId = -1, index = -1;
+    float x0 = 0.0f, x1 = 0.0f;
+    float spanY = 0.0f;
+    /** The top of the depth band (the span's y when the band is not shown). */
+    float bandTop = 0.0f;
+    bool bandShown = false;
 };
 
 /** Every rectangle of the roll that is drawn or hit: the fixed areas, the docked panels and the
@@ -45,11 +64,17 @@ public:
 
     /** Targets in the order they were laid out (later ones lie on top). */
     std::vector<HitTarget> targets;
+    /** The pitch LFOs whose controls are laid out. */
+    std::vector<LfoPlace> lfos;
 
     void addTarget (const char* id, juce::Rectangle<float> area, int index = 0);
     void addTarget (const HitTarget& target) { targets.push_back (target); }
     /** The target of that id and index, or null. */
     const HitTarget* find (const char* id, int index = 0) const noexcept;
+    /** The target of that id and index on a note (targets of several notes share ids), or null. */
+    const HitTarget* findOnNote (const char* id, int noteId, int index) const noexcept;
+    /** The place of a note's pitch LFO, or null when its controls are not laid out. */
+    const LfoPlace* lfoPlace (int noteId, int index) const noexcept;
     /** Its rectangle, empty when the target is not laid out. */
     juce::Rectangle<float> boundsOf (const char* id, int index = 0) const noexcept;
     /** The topmost target under a point, or null. */
@@ -61,11 +86,30 @@ public:
     bool hitsDockedPanel (float x, float y, const RollState& state) const noexcept;
 };
 
-/** What a layout step reads. */
+/** What a layout step reads. The notes and the preferences are null where a surface has none. */
 struct RollLayoutContext
 {
     const RollState& state;
     const RollGeometry& geometry;
+    const RollNotes* notes = nullptr;
+    /** The model version the notes were copied at. */
+    std::uint64_t notesVersion = 0;
+    const prefs::Preferences* preferences = nullptr;
+};
+
+/** A 64-bit FNV-1a digest of what a layout step reads beyond the surface's own key. */
+class LayoutDigest
+{
+public:
+    void add (std::uint64_t value) noexcept;
+    void add (int value) noexcept { add ((std::uint64_t) (std::int64_t) value); }
+    void add (bool value) noexcept { add ((std::uint64_t) (value ? 1 : 0)); }
+    void add (float value) noexcept;
+    void add (double value) noexcept;
+    std::uint64_t value() const noexcept { return digest; }
+
+private:
+    std::uint64_t digest = 14695981039346656037ull;
 };
 
 /** The ordered steps that build the layout: the core's areas first, then what each folder of the
@@ -74,18 +118,24 @@ class RollLayoutSteps
 {
 public:
     using Step = std::function<void (const RollLayoutContext&, RollLayout&)>;
+    /** Digests what a step reads that the surface does not watch itself (the notes, the
+        selection): the layout is built again whenever a digest changes. */
+    using Inputs = std::function<void (const RollLayoutContext&, LayoutDigest&)>;
 
     /** Adds a step after those already added. */
-    void add (const char* name, Step step);
+    void add (const char* name, Step step, Inputs inputs = {});
     /** Lays everything out again into `layout` (its target list keeps its capacity). */
     void run (const RollLayoutContext& context, RollLayout& layout) const;
     std::size_t size() const noexcept { return steps.size(); }
+    /** The digest of every step's inputs. */
+    std::uint64_t inputsDigest (const RollLayoutContext& context) const;
 
 private:
     struct Entry
     {
         const char* name;
         Step step;
+        Inputs inputs;
     };
     std::vector<Entry> steps;
 };

@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollSurface.h"
 
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 
 #include <cmath>
@@ -33,13 +34,28 @@ RollGeometry RollSurface::geometry() const noexcept
     return RollGeometry (state, foldedRows, inputs);
 }
 
+void RollSurface::setSources (const RollModelSync* sync, const prefs::Preferences* prefs) noexcept
+{
+    model = sync;
+    preferences = prefs;
+    state.layoutStale = true;
+}
+
 const RollLayout& RollSurface::layout()
 {
-    const auto key = keyNow();
+    const auto g = geometry();
+    RollLayoutContext context { state, g };
+    if (model != nullptr)
+    {
+        context.notes = &model->notes();
+        context.notesVersion = model->copiedVersion();
+    }
+    context.preferences = preferences;
+    auto key = keyNow();
+    key.inputs = steps.inputsDigest (context);
     if (state.layoutStale || ! (key == builtKey))
     {
-        const auto g = geometry();
-        steps.run ({ state, g }, built);
+        steps.run (context, built);
         builtKey = key;
         state.layoutStale = false;
     }
@@ -55,7 +71,8 @@ bool RollSurface::LayoutKey::operator== (const LayoutKey& o) const noexcept
 {
     return width == o.width && height == o.height && keys == o.keys && header == o.header && beats == o.beats
            && band == o.band && panel == o.panel && rows == o.rows && scale == o.scale && zoomX == o.zoomX
-           && zoomY == o.zoomY && scrollX == o.scrollX && scrollY == o.scrollY && progress == o.progress;
+           && zoomY == o.zoomY && scrollX == o.scrollX && scrollY == o.scrollY && progress == o.progress
+           && inputs == o.inputs;
 }
 
 RollSurface::LayoutKey RollSurface::keyNow() const noexcept

@@ -4,9 +4,15 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+
 namespace glimmerkey::pianoroll
 {
 struct RollState;
+class RollModelSync;
 
 /** The roll's surface: its size, UI scale and folded rows, the geometry computed from them and the
     state, and the layout built from both. The geometry is computed afresh on each request (a few
@@ -31,6 +37,9 @@ public:
 
     RollGeometry geometry() const noexcept;
 
+    /** Where the layout steps read the notes and the preferences from (either may be null). */
+    void setSources (const RollModelSync* model, const prefs::Preferences* preferences) noexcept;
+
     /** The layout, rebuilt first when stale. */
     const RollLayout& layout();
     RollLayoutSteps& layoutSteps() noexcept { return steps; }
@@ -41,11 +50,14 @@ private:
     {
         int width = -1, height = -1, keys = 0, header = 0, beats = 0, band = 0, panel = 0, rows = 0;
         float scale = 0, zoomX = 0, zoomY = 0, scrollX = 0, scrollY = 0, progress = 0;
+        std::uint64_t inputs = 0; ///< the digest of what the registered steps read
         bool operator== (const LayoutKey& o) const noexcept;
     };
     LayoutKey keyNow() const noexcept;
 
     RollState& state;
+    const RollModelSync* model = nullptr;
+    const prefs::Preferences* preferences = nullptr;
     RollGeometry::Inputs inputs;
     FoldedRows foldedRows;
     RollLayout built;

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/RunnerKey.h"
 #include "prefs/ShortcutRegistry.h"
 
 namespace glimmerkey::pianoroll
@@ -12,6 +13,35 @@ bool RollCommandTable::perform (const RollContext& context, int action) const
 {
     const auto it = rows.find (action);
     return it != rows.end() && it->second && it->second (context);
+}
+
+namespace
+{
+constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier
+                                 | juce::ModifierKeys::altModifier;
+
+juce::juce_wchar letterOf (int keyCode) noexcept
+{
+    // A control code (Ctrl+A .. Ctrl+Z as text) names its letter.
+    if (keyCode >= 1 && keyCode <= 26)
+        return (juce::juce_wchar) ('A' + keyCode - 1);
+    return juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) keyCode);
+}
+} // namespace
+
+void RollCommandTable::addFixedKey (juce::juce_wchar letter, juce::ModifierKeys modifiers, Handler handler)
+{
+    fixedKeys.push_back ({ letterOf ((int) letter), modifiers.getRawFlags() & keyModifierFlags, std::move (handler) });
+}
+
+bool RollCommandTable::performFixedKey (const RollContext& context, const juce::KeyPress& key) const
+{
+    const auto letter = letterOf (key.getKeyCode());
+    const int modifiers = key.getModifiers().getRawFlags() & keyModifierFlags;
+    for (const auto& row : fixedKeys)
+        if (row.letter == letter && row.modifiers == modifiers && row.handler)
+            return row.handler (context);
+    return false;
 }
 
 void registerCoreCommands (RollCommandTable& table)
@@ -37,5 +67,7 @@ void registerCoreCommands (RollCommandTable& table)
         c.host.repaintRoll();
         return true;
     });
+    table.addFixedKey ('R', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier),
+                       toggleRunner);
 }
 } // namespace glimmerkey::pianoroll

@@ -1,6 +1,7 @@
 #include "pianoroll/paint/BentNotePainter.h"
 
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/paint/LfoBandGeometry.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -26,20 +27,13 @@ bool BentNotePainter::prepare (const model::NoteData& note, const PaintFrame& fr
 {
     if (note.pitchPoints.empty())
         return false;
-    in = {};
-    in.note = &note;
-    in.geometry = &geometry;
-    in.basePitch = note.effectivePitch();
-    in.rowHeight = rowH;
-    in.centreY = rowTop + rowH * 0.5f;
+    in = ribbonOnRow (note, geometry, rowTop, rowH,
+                      { frame.noteThickness, frame.edoGrid, frame.pitchStep, frame.widthSource });
     in.t0 = note.pitchPoints.front().time;
     in.f = 1.0 - in.t0;
     in.xs = x0 + w * (float) in.t0;
     in.span = x0 + w - in.xs;
     in.segments = centreSegments (in.span);
-
-    in.widthSource = frame.widthSource;
-    in.widthCurve = hasWidthCurve (note, frame.widthSource);
 
     int P = (int) note.pitchPoints.size();
     for (const auto& lfo : note.pitchLfos)
@@ -77,12 +71,6 @@ bool BentNotePainter::prepare (const model::NoteData& note, const PaintFrame& fr
     }
 
     envelopeShape = ! in.widthCurve || (in.span >= 4.0f && in.f > 1.0e-9 && Dw < 8.0);
-
-    const float rh = frame.edoGrid ? juce::jmin (rowH, (float) frame.pitchStep * rowH) : rowH;
-    const float lw = note.lineWidth < 0.0f ? frame.noteThickness : note.lineWidth;
-    in.thickness = juce::jmax (1.5f, rh * lw);
-    in.fullWidth = lw * rh * 1.4f;
-    in.thinWidth = in.fullWidth * 0.02f;
     return true;
 }
 
@@ -95,20 +83,6 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
     bool envelopeShape = true;
     if (! prepare (note, frame, x0, w, rowTop, rowH, in, envelopeShape))
         return;
-
-    // Where each LFO's curve tops out: its on-note controls sit above it.
-    for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
-    {
-        const auto& lfo = note.pitchLfos[(size_t) k];
-        if (lfo.generatedPoints.empty())
-            continue;
-        float top = 1.0e9f;
-        for (const auto& gp : lfo.generatedPoints)
-            if (gp.time >= lfo.startTime - 1.0e-6 && gp.time <= lfo.endTime + 1.0e-6)
-                top = juce::jmin (top, in.centreY + in.offset (gp.pitch) - in.radiusAt (gp.time));
-        if (top < 1.0e8f)
-            memory.lfoAnchors.set (note.id, k, top);
-    }
 
     auto& path = memory.path;
     if (envelopeShape)

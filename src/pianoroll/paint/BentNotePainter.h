@@ -10,8 +10,8 @@ class RollGeometry;
 
 /** A note with pitch points drawn as a thick curve that follows its pitch: the envelope ribbon
     (min/max samples, any vibrato shows its full swing) or, with a width curve that is not too
-    dense, the mitred ribbon; then shadow, fill and shading. Records where each pitch LFO's curve
-    tops out for the LFO controls. */
+    dense, the mitred ribbon; then shadow, fill and shading. Its pen comes from ribbonOnRow, which
+    the LFO controls' layout shares to find where the curve tops out. */
 struct BentNotePainter
 {
     const RollGeometry& geometry;

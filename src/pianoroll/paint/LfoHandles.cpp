@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/LfoBandGeometry.h"
 #include "pianoroll/paint/LfoSpeedPanel.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/paint/PaintColours.h"
@@ -17,75 +18,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace glimmerkey::pianoroll
 {
 namespace
 {
 const juce::Colour labelFill (0xe0080c14);
-constexpr int bandSamples = 48;
-
-/** Where one note sits on screen. */
-struct NotePlace
-{
-    float x = 0.0f, w = 0.0f, centreY = 0.0f;
-    double base = 0.0;
-
-    NotePlace (const RollGeometry& geo, const model::NoteData& n)
-        : x (geo.beatToX (n.startBeat)), w (geo.pixelsPerBeat() * (float) n.lengthBeats),
-          centreY (geo.pitchToY (n.effectivePitch()) + geo.rowHeight() * 0.5f), base (n.effectivePitch())
-    {
-    }
-    float xAt (double time) const noexcept { return x + w * (float) time; }
-};
-
-const std::vector<model::PitchPoint>& curveOf (const RollPaintContext& c, const model::NoteData& note)
-{
-    const auto& preview = c.state.lfo.preview[0];
-    return preview.live && preview.noteId == note.id ? preview.pitchPoints : note.pitchPoints;
-}
-
-double envelopeAt (const model::PitchLfo& lfo, double s) noexcept
-{
-    return lfo.depthPoints.empty() ? 1.0 : juce::jlimit (0.0, 1.0, model::evaluateLfoEnvelope (lfo.depthPoints, s));
-}
-
-/** The envelope line's 49 ys (pitch curve plus envelope times depth), lifted so that its top meets
-    the span's y when it would lie below it; flat at the span's y without a depth envelope. */
-std::array<float, bandSamples + 1> envelopeLine (const RollPaintContext& c, const model::NoteData& note,
-                                                 const model::PitchLfo& lfo, float spanY)
-{
-    std::array<float, bandSamples + 1> ys {};
-    if (lfo.depthPoints.empty())
-    {
-        ys.fill (spanY);
-        return ys;
-    }
-    const NotePlace place (c.geometry, note);
-    const auto& curve = curveOf (c, note);
-    float top = 1.0e9f;
-    for (int k = 0; k <= bandSamples; ++k)
-    {
-        const double s = (double) k / bandSamples;
-        const double time = lfo.startTime + (lfo.endTime - lfo.startTime) * s;
-        const double value = model::evaluatePitchCurve (curve, time) + envelopeAt (lfo, s) * lfo.depth;
-        ys[(std::size_t) k] = place.centreY + c.geometry.semitonesToPixelsAt (place.base, value);
-        top = juce::jmin (top, ys[(std::size_t) k]);
-    }
-    if (top > spanY)
-        for (auto& y : ys)
-            y -= top - spanY;
-    return ys;
-}
-
-float lineYAt (const std::array<float, bandSamples + 1>& ys, float x0, float x1, float x) noexcept
-{
-    if (! (x1 > x0))
-        return ys[0];
-    const float u = juce::jlimit (0.0f, 1.0f, (x - x0) / (x1 - x0)) * bandSamples;
-    const int k = juce::jmin (bandSamples - 1, (int) u);
-    return ys[(std::size_t) k] + (ys[(std::size_t) k + 1] - ys[(std::size_t) k]) * (u - (float) k);
-}
 
 juce::Colour chipColourOf (const RollPaintContext& c, const model::NoteData& note)
 {
@@ -137,7 +76,7 @@ void drawLinkBadges (const RollPaintContext& c, RollPaintMemory& m)
     {
         if (n->ghosted || n->groupId < 1)
             continue;
-        const NotePlace place (geo, *n);
+        const NoteScreenPlace place (geo, *n);
         float y = place.centreY;
         if (! n->pitchPoints.empty())
             y += geo.semitonesToPixelsAt (place.base, n->pitchPoints.front().pitch);
@@ -156,44 +95,14 @@ void drawLinkBadges (const RollPaintContext& c, RollPaintMemory& m)
     }
 }
 
-/** One pull-up rail over the note's curve between points i and j (-1: the note's start or end). */
-void drawRail (const RollPaintContext& c, const model::NoteData& note, int i, int j, int railIndex)
+/** One pull-up rail where the layout put it: a line at its middle from its left to its right end
+    (cut to the grid's width), with end ticks. */
+void drawRail (const RollPaintContext& c, const HitTarget& rail)
 {
-    const auto& points = note.pitchPoints;
-    const double a = i < 0 ? 0.0 : points[(std::size_t) i].time;
-    const double b = j < 0 || j >= (int) points.size() ? 1.0 : points[(std::size_t) j].time;
-    if (a >= b)
-        return;
-    for (const auto& lfo : note.pitchLfos)
-        if (lfo.startTime < b && lfo.endTime > a)
-            return;
     const auto& geo = c.geometry;
-    const NotePlace place (geo, note);
-    float top = 1.0e9f;
-    for (int k = 0; k <= 16; ++k)
-    {
-        const double t = a + (b - a) * k / 16.0;
-        top = juce::jmin (top, place.centreY + geo.semitonesToPixelsAt (place.base, model::evaluatePitchCurve (points, t)));
-    }
-    const float r = geo.rowHeight();
-    const float w0 = note.lineWidth < 0.0f ? c.state.look.noteWidthFactor : note.lineWidth;
-    float half, gap;
-    if (points.empty())
-    {
-        half = juce::jmax (r - 4.0f, 0.0f) * 0.5f;
-        gap = juce::jlimit (10.0f, 18.0f, 0.3f * r);
-    }
-    else
-    {
-        gap = juce::jmax (0.35f * r, 9.0f);
-        half = juce::jmax (w0, 0.3f) * r * 0.5f;
-    }
-    const float t = top - juce::jmax (half + gap, 16.0f);
-    const float C = place.xAt (a), B = place.xAt (b);
-    const auto grid = c.layout.grid;
-    if (B - C < 14.0f || t < grid.getY() || B < (float) geo.keyboardWidth() || C > (float) geo.width())
-        return;
-    const bool hovered = c.state.lfo.hoveredRail == railIndex;
+    const float t = rail.bounds.getCentreY();
+    const float C = rail.bounds.getX(), B = rail.bounds.getRight();
+    const bool hovered = c.state.lfo.hoveredRail == rail.index;
     const float from = juce::jmax ((float) geo.keyboardWidth(), C), to = juce::jmin ((float) geo.width(), B);
     const float lw = hovered ? 2.2f : 1.4f;
     auto& g = c.g;
@@ -210,74 +119,12 @@ void drawRail (const RollPaintContext& c, const model::NoteData& note, int i, in
     g.drawLine (B - lw * 0.5f, t, B - lw * 0.5f, t + 5.0f, lw);
 }
 
-void drawRails (const RollPaintContext& c)
+void drawShapeChip (const RollPaintContext& c, const model::NoteData& note, const model::PitchLfo& lfo,
+                    juce::Rectangle<float> chip, juce::Rectangle<float> phase)
 {
-    const auto& state = c.state;
-    const auto& lfo = state.lfo;
-    if (! c.preferences.showLfoGenesis || lfo.envelopeEdit.isSet() || lfo.pressedRail >= 0 || lfo.preview[0].live
-        || lfo.preview[1].live)
+    if (chip.isEmpty())
         return;
-    const auto& sel = state.selection;
-    int railIndex = 0;
-    if (! sel.points.empty())
-    {
-        int noteId = -1, runStart = -1, previous = -2;
-        const auto finish = [&] {
-            if (noteId < 0 || runStart < 0)
-                return;
-            if (const auto* n = c.notes.findById (noteId))
-                if (! n->ghosted && previous < (int) n->pitchPoints.size())
-                    drawRail (c, *n, runStart, previous, railIndex++);
-        };
-        for (const auto& [id, index] : sel.points)
-        {
-            if (id != noteId || index != previous + 1)
-            {
-                finish();
-                noteId = id;
-                runStart = index;
-            }
-            previous = index;
-        }
-        finish();
-        return;
-    }
-    if (sel.primaryId < 0 || sel.notes.size() >= 2)
-        return;
-    if (const auto* n = c.notes.findById (sel.primaryId))
-        if (! n->ghosted && n->pitchPoints.size() <= 2)
-            drawRail (c, *n, n->pitchPoints.empty() ? -1 : 0, n->pitchPoints.empty() ? -1 : (int) n->pitchPoints.size() - 1, railIndex);
-}
-
-void drawShapeChip (const RollPaintContext& c, const model::NoteData& note, const model::PitchLfo& lfo, float x0,
-                    float x1, float spanY, float bandTop, const std::array<float, bandSamples + 1>& line,
-                    juce::Rectangle<float> speedPanel)
-{
-    const auto& geo = c.geometry;
-    const auto grid = c.layout.grid;
-    const float K = (float) geo.keyboardWidth(), W = (float) geo.width();
-    float refX = (x0 + x1) * 0.5f, refY = juce::jmax (bandTop - 32.0f, grid.getY() + 1.0f);
-    if (x0 >= K + 16.0f && x1 <= W - 16.0f)
-    {
-        refX = juce::jlimit (K + 16.0f, W - 16.0f, (x0 + x1) * 0.5f);
-        refY = lineYAt (line, x0, x1, refX) - 30.0f;
-    }
-    if (! speedPanel.isEmpty())
-    {
-        refX = speedPanel.getCentreX();
-        refY = speedPanel.getY();
-    }
-    const float m = juce::jmin (56.0f, x1 - x0);
-    if (! (m > 6.0f))
-        return;
-    float top = refY - 26.0f;
-    if (top + 20.0f > spanY - 4.0f)
-        top = spanY - 4.0f - 20.0f;
-    top = juce::jmax (top, grid.getY() + 2.0f);
-    const float left = juce::jmin (juce::jmax (refX - m * 0.5f, K + 4.0f), W - m - 4.0f);
-    if (! (left + m > K + 2.0f && left < W - 2.0f))
-        return;
-    const juce::Rectangle<float> chip (left, top, m, 20.0f);
+    const float left = chip.getX(), top = chip.getY(), m = chip.getWidth();
     const auto colour = chipColourOf (c, note);
     const bool hovered = c.state.hover.mouseInside && chip.expanded (3.0f).contains (c.state.hover.mouse);
     auto& g = c.g;
@@ -308,9 +155,8 @@ void drawShapeChip (const RollPaintContext& c, const model::NoteData& note, cons
     g.strokePath (wave, juce::PathStrokeType (2.3f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     // The phase button beside it: a vertical double arrow.
-    if (! (W > chip.getRight() + 4.0f + 20.0f + 2.0f))
+    if (phase.isEmpty())
         return;
-    const juce::Rectangle<float> phase (chip.getRight() + 4.0f, top, 20.0f, 20.0f);
     const bool phaseHovered = c.state.hover.mouseInside && phase.expanded (3.0f).contains (c.state.hover.mouse);
     g.setColour (controlFill);
     g.fillRoundedRectangle (phase, 3.0f);
@@ -330,76 +176,69 @@ void drawShapeChip (const RollPaintContext& c, const model::NoteData& note, cons
     g.strokePath (arrow, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::NoteData& note, int k)
+/** Every target of that id the layout put on one LFO. */
+template <typename Fn>
+void forTargetsOn (const RollLayout& layout, const char* id, int noteId, int k, Fn&& fn)
 {
+    for (const auto& t : layout.targets)
+        if (t.noteId == noteId && t.index == k && std::strcmp (t.id, id) == 0)
+            fn (t);
+}
+
+void drawOneLfo (const RollPaintContext& c, const LfoPlace& place, const model::NoteData& note)
+{
+    const int k = place.index;
+    if (! juce::isPositiveAndBelow (k, (int) note.pitchLfos.size()))
+        return;
     const auto& lfo = note.pitchLfos[(std::size_t) k];
     const auto& state = c.state.lfo;
     const auto& geo = c.geometry;
-    const auto grid = c.layout.grid;
+    const auto& layout = c.layout;
     const float K = (float) geo.keyboardWidth(), W = (float) geo.width();
     const float u = geo.uiScale();
-    const NotePlace place (geo, note);
-    const auto& curve = curveOf (c, note);
+    const auto& curve = lfoCurveOf (state, note);
     auto& g = c.g;
-    const bool editing = state.envelopeEdit.is (note.id, k);
     const bool dragged = state.dragged.is (note.id, k);
     const bool dragNotSpeed = dragged && state.dragPart != 2;
     const bool cents = c.preferences.pitchLabelsCents;
+    const bool bandDrawn = place.bandShown;
+    const float x0 = place.x0, x1 = place.x1, spanY = place.spanY;
 
-    LfoAnchor anchor;
-    bool bandDrawn = false;
-    float bandTop = 0.0f;
-    if (lfoDepthAnchor (c, note, k, anchor) && anchor.x >= K - 1.0f && anchor.x <= W && anchor.y >= grid.getY()
-        && (editing || dragged))
+    if (bandDrawn)
     {
         // The depth band around the curve, its lower edge dashed.
+        const auto edges = lfoDepthBand (geo, note, lfo, curve);
         juce::Path band, lower;
-        std::array<juce::Point<float>, bandSamples + 1> up {}, down {};
-        bandTop = 1.0e9f;
-        for (int i = 0; i <= bandSamples; ++i)
+        band.startNewSubPath (edges.x[0], edges.upper[0]);
+        lower.startNewSubPath (edges.x[0], edges.lower[0]);
+        for (int i = 1; i <= lfoBandSamples; ++i)
         {
-            const double s = (double) i / bandSamples;
-            const double time = lfo.startTime + (lfo.endTime - lfo.startTime) * s;
-            const double e = envelopeAt (lfo, s) * lfo.depth;
-            const double centre = model::evaluatePitchCurve (curve, time);
-            const float x = place.xAt (time);
-            up[(std::size_t) i] = { x, place.centreY + geo.semitonesToPixelsAt (place.base, centre + e) };
-            down[(std::size_t) i] = { x, place.centreY + geo.semitonesToPixelsAt (place.base, centre - e) };
-            bandTop = juce::jmin (bandTop, up[(std::size_t) i].y);
+            band.lineTo (edges.x[(std::size_t) i], edges.upper[(std::size_t) i]);
+            lower.lineTo (edges.x[(std::size_t) i], edges.lower[(std::size_t) i]);
         }
-        band.startNewSubPath (up[0]);
-        for (int i = 1; i <= bandSamples; ++i)
-            band.lineTo (up[(std::size_t) i]);
-        for (int i = bandSamples; i >= 0; --i)
-            band.lineTo (down[(std::size_t) i]);
+        for (int i = lfoBandSamples; i >= 0; --i)
+            band.lineTo (edges.x[(std::size_t) i], edges.lower[(std::size_t) i]);
         band.closeSubPath();
-        lower.startNewSubPath (down[0]);
-        for (int i = 1; i <= bandSamples; ++i)
-            lower.lineTo (down[(std::size_t) i]);
         g.setColour (at (amber, 0.06f));
         g.fillPath (band);
         g.setColour (at (amber, 0.3f));
         strokeDashed (g, lower, 5.0f, 4.0f, 1.2f);
-        m.lfoAnchors.lowerTo (note.id, k, bandTop);
-        bandDrawn = true;
     }
+    const auto line = lfoEnvelopeLine (geo, note, lfo, curve, spanY);
 
-    float x0 = 0.0f, x1 = 0.0f, spanY = 0.0f;
-    if (! lfoScreenSpan (c, m, note, k, x0, x1, spanY))
-        return;
-    if (! bandDrawn)
-        bandTop = spanY;
-    const auto line = envelopeLine (c, note, lfo, spanY);
-
-    juce::Rectangle<float> speedPanel;
+    const auto speedPanel = [&] {
+        const auto* t = layout.findOnNote ("lfoSpeedPanel", note.id, k);
+        return t != nullptr ? t->bounds : juce::Rectangle<float>();
+    }();
+    const auto boundsOn = [&] (const char* id) {
+        const auto* t = layout.findOnNote (id, note.id, k);
+        return t != nullptr ? t->bounds : juce::Rectangle<float>();
+    };
     if (bandDrawn)
     {
-        if (state.speedPanel.is (note.id, k))
-        {
-            speedPanel = lfoSpeedPanelBounds (x0, x1, bandTop, grid.getY());
-            drawLfoSpeedPanel (c, lfo, speedPanel, x0, x1);
-        }
-        drawShapeChip (c, note, lfo, x0, x1, spanY, bandTop, line, speedPanel);
+        if (! speedPanel.isEmpty())
+            drawLfoSpeedPanel (c, lfo, speedPanel, { boundsOn ("lfoLockStart"), boundsOn ("lfoLockEnd") });
+        drawShapeChip (c, note, lfo, boundsOn ("lfoShapeChip"), boundsOn ("lfoPhase"));
         if (dragNotSpeed || state.selectedEnvelopePoint >= 0 || state.selectedSpeedPoint >= 0)
         {
             const auto text = lfoDepthLabel (lfo, cents);
@@ -411,7 +250,7 @@ void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::Not
     }
 
     // The envelope line with its end ticks.
-    if (lfoEnvelopeLineShown (c, note, k))
+    if (lfoEnvelopeLineShown (c.state, note, k))
     {
         const auto colour = bandDrawn ? juce::Colour (0xfffbcb4f) : amber;
         const bool glowing = dragNotSpeed || state.envelopeGlowNoteId == note.id;
@@ -428,9 +267,9 @@ void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::Not
             else
             {
                 bool started = false;
-                for (int i = 0; i <= bandSamples; ++i)
+                for (int i = 0; i <= lfoBandSamples; ++i)
                 {
-                    const float x = x0 + (x1 - x0) * (float) i / bandSamples;
+                    const float x = x0 + (x1 - x0) * (float) i / lfoBandSamples;
                     if (x < from || x > to)
                         continue;
                     const juce::Point<float> p (x, line[(std::size_t) i]);
@@ -446,22 +285,16 @@ void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::Not
             g.setColour (colour);
             for (const float tick : { from + gw * 0.5f, to - gw * 0.5f })
             {
-                const float y = lineYAt (line, x0, x1, tick);
+                const float y = lfoLineYAt (line, x0, x1, tick);
                 g.drawLine (tick, y, tick, y + 6.0f, gw);
             }
         }
     }
 
     // The speed handle and, while it is dragged, the cycle count.
-    if (x1 >= K + 16.0f && x0 <= W - 16.0f)
+    if (const auto* handle = layout.findOnNote ("lfoSpeedHandle", note.id, k))
     {
-        const float h = juce::jlimit (K + 16.0f, W - 16.0f, (x0 + x1) * 0.5f);
-        float bottom = lineYAt (line, x0, x1, h), top = bottom - 30.0f;
-        if (! speedPanel.isEmpty() && top < speedPanel.getBottom() + 4.0f)
-        {
-            top = juce::jmin (speedPanel.getBottom() + 4.0f, bottom - 8.0f);
-            bottom = juce::jmax (top + 26.0f, bottom);
-        }
+        const float h = handle->bounds.getCentreX(), top = handle->bounds.getY(), bottom = handle->bounds.getBottom();
         const bool speedDragged = dragged && state.dragPart == 2;
         const bool glowing = speedDragged || state.speedGlowNoteId == note.id;
         const float sw = glowing ? 2.4f : 1.6f;
@@ -487,89 +320,41 @@ void drawOneLfo (const RollPaintContext& c, RollPaintMemory& m, const model::Not
     }
 
     // The depth envelope's points of the LFO being edited.
-    if (editing && bandDrawn)
-        for (int i = 0; i < (int) lfo.depthPoints.size(); ++i)
+    const float lfoWidth = geo.pixelsPerBeat() * (float) ((lfo.endTime - lfo.startTime) * note.lengthBeats);
+    forTargetsOn (layout, "lfoEnvelopePoint", note.id, k, [&] (const HitTarget& target) {
+        const int i = target.from;
+        if (! juce::isPositiveAndBelow (i, (int) lfo.depthPoints.size()))
+            return;
+        const auto centre = target.bounds.getCentre();
+        const float x = centre.x, y = centre.y;
+        const bool selected = state.selectedEnvelopePoint == i;
+        drawLfoEnvelopeHandles (g, lfo, i, centre, lfoWidth, geo.rowHeight());
+        g.setColour (at (juce::Colours::black, 0.6f));
+        g.drawEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre (centre), 2.2f);
+        g.setColour (amber.brighter (selected ? 0.5f : 0.2f));
+        g.drawEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre (centre), selected ? 2.2f : 1.7f);
+        g.setColour (juce::Colours::white);
+        g.fillEllipse (juce::Rectangle<float> (3.0f, 3.0f).withCentre (centre));
+        if (selected && ! state.envelopePointDragging)
         {
-            const auto& p = lfo.depthPoints[(std::size_t) i];
-            const double time = lfo.startTime + (lfo.endTime - lfo.startTime) * p.time;
-            const float x = place.xAt (time);
-            const float y = lineYAt (line, x0, x1, x);
-            const bool selected = state.selectedEnvelopePoint == i;
-            const float lfoWidth = geo.pixelsPerBeat() * (float) ((lfo.endTime - lfo.startTime) * note.lengthBeats);
-            drawLfoEnvelopeHandles (g, lfo, i, { x, y }, lfoWidth, geo.rowHeight());
-            g.setColour (at (juce::Colours::black, 0.6f));
-            g.drawEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre ({ x, y }), 2.2f);
-            g.setColour (amber.brighter (selected ? 0.5f : 0.2f));
-            g.drawEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre ({ x, y }), selected ? 2.2f : 1.7f);
-            g.setColour (juce::Colours::white);
-            g.fillEllipse (juce::Rectangle<float> (3.0f, 3.0f).withCentre ({ x, y }));
-            if (selected && ! state.envelopePointDragging)
-            {
-                const auto text = lfoEnvelopePointText (lfo, i, cents);
-                const auto font = uikit::uiFontSemiBold (13.0f * u).withExtraKerningFactor (0.01f);
-                const float tw = textWidth (font, text);
-                const float tx = juce::jlimit (K, juce::jmax (K, W - (tw + 14.0f * u)), x + 10.0f * u);
-                pill (g, text, tx, y - 26.0f * u, u, 13.0f, lighten (amber, 0.71428573f), 5.0f, 14.0f, 20.0f, 4.0f);
-            }
+            const auto text = lfoEnvelopePointText (lfo, i, cents);
+            const auto font = uikit::uiFontSemiBold (13.0f * u).withExtraKerningFactor (0.01f);
+            const float tw = textWidth (font, text);
+            const float tx = juce::jlimit (K, juce::jmax (K, W - (tw + 14.0f * u)), x + 10.0f * u);
+            pill (g, text, tx, y - 26.0f * u, u, 13.0f, lighten (amber, 0.71428573f), 5.0f, 14.0f, 20.0f, 4.0f);
         }
+    });
 }
 } // namespace
 
-bool lfoDepthAnchor (const RollPaintContext& c, const model::NoteData& note, int k, LfoAnchor& anchor)
+bool lfoEnvelopeLineShown (const RollState& state, const model::NoteData& note, int k)
 {
-    if (! juce::isPositiveAndBelow (k, (int) note.pitchLfos.size()))
-        return false;
-    const auto& lfo = note.pitchLfos[(std::size_t) k];
-    if (lfo.generatedPoints.empty())
-        return false;
-    const auto& geo = c.geometry;
-    const NotePlace place (geo, note);
-    float best = 1.0e9f;
-    for (const auto& p : lfo.generatedPoints)
-    {
-        const float y = place.centreY + geo.semitonesToPixelsAt (place.base, p.pitch);
-        if (y < best)
-        {
-            best = y;
-            anchor.time = p.time;
-        }
-    }
-    if (! std::isfinite (best))
-        return false;
-    const float K = (float) geo.keyboardWidth();
-    anchor.x = place.xAt (anchor.time);
-    if (anchor.x < K + 16.0f && place.xAt (lfo.endTime) > K + 24.0f)
-        anchor.x = K + 16.0f;
-    anchor.y = best - 18.0f;
-    return true;
-}
-
-bool lfoScreenSpan (const RollPaintContext& c, const RollPaintMemory& m, const model::NoteData& note, int k, float& x0,
-                    float& x1, float& y)
-{
-    LfoAnchor anchor;
-    if (! lfoDepthAnchor (c, note, k, anchor))
-        return false;
-    const auto& lfo = note.pitchLfos[(std::size_t) k];
-    const NotePlace place (c.geometry, note);
-    x0 = place.xAt (lfo.startTime);
-    x1 = place.xAt (lfo.endTime);
-    if (! m.lfoAnchors.get (note.id, k, y))
-    {
-        const float lw = note.lineWidth < 0.0f ? c.state.look.noteWidthFactor : note.lineWidth;
-        y = anchor.y - c.geometry.rowHeight() * lw * 0.5f;
-    }
-    return true;
-}
-
-bool lfoEnvelopeLineShown (const RollPaintContext& c, const model::NoteData& note, int k)
-{
-    const auto& lfo = c.state.lfo;
+    const auto& lfo = state.lfo;
     if (lfo.envelopeEdit.is (note.id, k) || lfo.dragged.is (note.id, k))
         return true;
     if (! juce::isPositiveAndBelow (k, (int) note.pitchLfos.size()))
         return false;
-    const auto& points = c.state.selection.points;
+    const auto& points = state.selection.points;
     const auto [first, last] = points.ofNote (note.id);
     const auto& p = note.pitchLfos[(std::size_t) k];
     for (auto it = first; it != last; ++it)
@@ -607,18 +392,13 @@ juce::Rectangle<int> drawLfoDepthHandles (const RollPaintContext& c, RollPaintMe
     drawLinkBadges (c, m);
     juce::Graphics::ScopedSaveState save (c.g);
     clipToRevealed (c);
-    drawRails (c);
 
-    const auto& state = c.state;
-    const auto& sel = state.selection;
-    const auto inFocus = [&] (const model::NoteData& n) {
-        return ! n.ghosted && ! n.pitchLfos.empty()
-               && (state.lfo.envelopeEdit.noteId == n.id || sel.primaryId == n.id || sel.notes.contains (n.id));
-    };
-    for (const auto* n : m.inView)
-        if (inFocus (*n))
-            for (int k = 0; k < (int) n->pitchLfos.size(); ++k)
-                drawOneLfo (c, m, *n, k);
+    for (const auto& t : c.layout.targets)
+        if (std::strcmp (t.id, "lfoRail") == 0)
+            drawRail (c, t);
+    for (const auto& place : c.layout.lfos)
+        if (const auto* n = c.notes.findById (place.noteId))
+            drawOneLfo (c, place, *n);
     return c.layout.grid.getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll

@@ -106,7 +106,8 @@ std::vector<float> lfoCycleTicks (const model::PitchLfo& lfo)
     return ticks;
 }
 
-void drawLfoSpeedPanel (const RollPaintContext& c, const model::PitchLfo& lfo, juce::Rectangle<float> panel, float x0, float x1)
+void drawLfoSpeedPanel (const RollPaintContext& c, const model::PitchLfo& lfo, juce::Rectangle<float> panel,
+                        const LfoLockButtons& locks)
 {
     auto& g = c.g;
     const auto accent2 = c.themes.accent2();
@@ -141,7 +142,6 @@ void drawLfoSpeedPanel (const RollPaintContext& c, const model::PitchLfo& lfo, j
         g.drawLine (left + f * width, bottom - 8.0f, left + f * width, bottom, 1.6f);
 
     const int mode = juce::jmax (0, lfo.syncMode);
-    const auto locks = lfoLockButtons (panel, x0, x1, (float) c.geometry.keyboardWidth(), (float) c.geometry.width());
     drawLockButton (c, locks.start, mode == 0 || mode == 2);
     drawLockButton (c, locks.end, mode == 1 || mode == 2);
 

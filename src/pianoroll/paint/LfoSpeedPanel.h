@@ -23,9 +23,9 @@ LfoLockButtons lfoLockButtons (juce::Rectangle<float> panel, float x0, float x1,
 std::vector<float> lfoCycleTicks (const model::PitchLfo& lfo);
 
 /** The speed panel: the speed envelope's curve with its points, the cycle ticks and the two lock
-    buttons. */
+    buttons where the layout put them (an empty one is not drawn). */
 void drawLfoSpeedPanel (const RollPaintContext& context, const model::PitchLfo& lfo, juce::Rectangle<float> panel,
-                        float x0, float x1);
+                        const LfoLockButtons& locks);
 
 /** The in and out handles of a depth-envelope point at (x, y), drawn when the LFO is wider than
     a pixel and the point has a handle. `width` is the LFO's width in pixels. */

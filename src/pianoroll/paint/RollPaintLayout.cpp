@@ -4,6 +4,7 @@
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/HeaderSideButtons.h"
 #include "pianoroll/paint/HelpOverlay.h"
+#include "pianoroll/paint/LfoControlsLayout.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NavigationBar.h"
 #include "pianoroll/paint/QuickActionBar.h"
@@ -28,6 +29,7 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
     steps.add ("headerSideButtons", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutHeaderSideButtons (c.state, c.geometry, layout);
     });
+    steps.add ("lfoControls", layoutLfoControls, digestLfoControlInputs);
     steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
     // Over everything else while it shows.
     steps.add ("helpOverlay", [] (const RollLayoutContext& c, RollLayout& layout) {

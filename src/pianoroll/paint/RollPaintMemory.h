@@ -4,7 +4,6 @@
 #include "pianoroll/paint/ChopSliceCache.h"
 #include "pianoroll/paint/EnvelopeRibbon.h"
 #include "pianoroll/paint/GridImageCache.h"
-#include "pianoroll/paint/LfoAnchorMap.h"
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
 #include "pianoroll/paint/NavigationMemory.h"
@@ -57,7 +56,6 @@ struct RollPaintMemory
     ShadowPictures shadows;
     /** The header's tool icons, built with the roll. */
     ToolIconSet toolIcons;
-    LfoAnchorMap lfoAnchors;
     NavigationMemory navigation;
     /** The user's picture in place of the playhead's marker (none: the standard playhead), and the
         setting it was loaded from. */

@@ -48,14 +48,17 @@ TEST (LfoHandles, AnEditedLfoShowsItsBandAndRaisesItsAnchorToTheBandTop)
     const int id = bench.addNote (vibratoNote());
     bench.state.selection.primaryId = id;
     bench.render();
-    float before = 0.0f;
-    ASSERT_TRUE (bench.memory.lfoAnchors.get (id, 0, before)) << "the note painting anchors the LFO at its curve";
+    const auto* place = bench.layout().lfoPlace (id, 0);
+    ASSERT_NE (place, nullptr) << "the layout anchors the LFO at its curve";
+    const float before = place->spanY;
 
     bench.state.lfo.envelopeEdit = { id, 0 };
     const auto image = bench.render();
     ASSERT_TRUE (bench.report.contains ("drawLFODepthHandles"));
-    float after = 0.0f;
-    ASSERT_TRUE (bench.memory.lfoAnchors.get (id, 0, after));
+    place = bench.layout().lfoPlace (id, 0);
+    ASSERT_NE (place, nullptr);
+    ASSERT_TRUE (place->bandShown);
+    const float after = place->spanY;
     EXPECT_LE (after, before + 0.5f);
 
     // The envelope line and the speed handle stand above the LFO's span.

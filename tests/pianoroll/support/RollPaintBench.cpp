@@ -19,6 +19,7 @@ RollPaintBench::RollPaintBench (int width, int height, float uiScale)
     pianoroll::registerRollPaintPasses (passes, memory);
     pianoroll::registerRollPaintLayout (surface.layoutSteps());
     sync.setModel (&sequence);
+    surface.setSources (&sync, &prefs::Preferences::instance());
     surface.setUiScale (uiScale);
     state.header.update (uiScale, true);
     setSize (width, height);
