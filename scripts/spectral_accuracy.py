@@ -13,6 +13,14 @@ semitones), so lines with bends and vibrato are scored where they really are. Wi
 script writes monophonic lines with known bends and vibrato for flute, clarinet and voice "oohs",
 renders them with fluidsynth and FluidR3_GM, and prints one table.
 
+A rendered line is monophonic in its MIDI only: each note's release and the synthesiser's reverb
+ring on under the next note's attack, and for the first frames of a note the previous one can be
+the louder sound, which every tracker then follows. For rendered lines (--suite, or --font with
+the SoundFont the audio was rendered with) each note is also rendered alone, and a frame whose
+reference note is quieter there than another note takes that note's pitch (its key plus the bend
+of the moment): the reference is the predominant pitch, as a melody reference is. The voicing
+stays the notes' own.
+
 Melody metrics are mir_eval's at 50 cents (see voice_accuracy.py); the note F-measure uses onsets
 within 50 ms and pitches within 50 cents, without offsets. Needs Debian's python3-mir-eval,
 python3-mido, aubio-tools, praat, and for the suite fluidsynth and fluid-soundfont-gm. These are
@@ -24,6 +32,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import wave
 
 import mido
 import numpy as np
@@ -46,8 +55,9 @@ endfor
 """
 
 
-def reference_from_midi(path, duration, hop=0.01, bend_range=2.0):
-    """Notes (onset, offset, midi) and per-frame f0 of a monophonic MIDI file, bends applied."""
+def reference_from_midi(path, duration, hop=0.01, bend_range=2.0, with_bends=False):
+    """Notes (onset, offset, midi) and per-frame f0 of a monophonic MIDI file, bends applied (and
+    the per-frame bend in semitones when with_bends)."""
     events, now = [], 0.0
     for msg in mido.MidiFile(path):
         now += msg.time
@@ -68,14 +78,97 @@ def reference_from_midi(path, duration, hop=0.01, bend_range=2.0):
         changes.append((t, sounding, bend))
     times = np.arange(0.0, duration, hop)
     freqs = np.zeros_like(times)
+    bends = np.zeros_like(times)
     k, state = 0, (None, 0.0)
     for i, t in enumerate(times):
         while k < len(changes) and changes[k][0] <= t:
             state = changes[k][1:]
             k += 1
+        bends[i] = state[1]
         if state[0] is not None:
             freqs[i] = 440.0 * 2.0 ** ((state[0] + state[1] - 69) / 12.0)
+    if with_bends:
+        return notes, times, freqs, bends
     return notes, times, freqs
+
+
+def read_mono(path):
+    with wave.open(path) as w:
+        width, channels, rate = w.getsampwidth(), w.getnchannels(), w.getframerate()
+        data = w.readframes(w.getnframes())
+    if width == 2:
+        x = np.frombuffer(data, dtype="<i2").astype(float) / 32768.0
+    elif width == 4:
+        x = np.frombuffer(data, dtype="<i4").astype(float) / 2147483648.0
+    else:
+        raise ValueError("unsupported sample width in " + path)
+    return x.reshape(-1, channels).mean(axis=1), rate
+
+
+def render(midi, wav, font):
+    subprocess.run(["fluidsynth", "-ni", "-g", "0.8", "-r", "48000", "-F", wav, font, midi], check=True, capture_output=True)
+
+
+def render_notes_alone(path, font, folder):
+    """Each note of a monophonic MIDI file rendered alone (every other message kept), in onset order."""
+    source = mido.MidiFile(path)
+    timeline, tick = [], 0
+    for msg in mido.merge_tracks(source.tracks):
+        tick += msg.time
+        timeline.append((tick, msg))
+    onsets = [i for i, (_, m) in enumerate(timeline) if m.type == "note_on" and m.velocity > 0]
+    renders = []
+    for j, on in enumerate(onsets):
+        key = timeline[on][1].note
+        off = next((i for i in range(on + 1, len(timeline))
+                    if timeline[i][1].type in ("note_on", "note_off") and timeline[i][1].note == key), None)
+        track, last = mido.MidiTrack(), 0
+        for i, (when, msg) in enumerate(timeline):
+            if msg.type in ("note_on", "note_off") and i not in (on, off):
+                continue
+            track.append(msg.copy(time=when - last))
+            last = when
+        alone = mido.MidiFile(ticks_per_beat=source.ticks_per_beat)
+        alone.tracks.append(track)
+        mid, wav = os.path.join(folder, "alone%d.mid" % j), os.path.join(folder, "alone%d.wav" % j)
+        alone.save(mid)
+        render(mid, wav, font)
+        renders.append(read_mono(wav))
+    return renders
+
+
+def predominant_reference(midi, duration, font, window=0.02):
+    """As reference_from_midi, but a voiced frame whose note is quieter, rendered alone over the
+    `window` seconds around the frame, than another note takes that note's pitch."""
+    notes, times, freqs, bends = reference_from_midi(midi, duration, with_bends=True)
+    with tempfile.TemporaryDirectory(prefix="gk-alone-") as folder:
+        renders = render_notes_alone(midi, font, folder)
+    if len(renders) != len(notes):
+        return notes, times, freqs, 0
+    order = sorted(range(len(notes)), key=lambda j: notes[j][0])
+    keys = [notes[j][2] for j in order]
+    starts = [notes[j][0] for j in order]
+    ends = [notes[j][1] for j in order]
+
+    def level(j, t):
+        x, rate = renders[j]
+        a = max(0, int((t - window / 2) * rate))
+        seg = x[a:a + int(window * rate)]
+        return float(np.sqrt(np.mean(seg ** 2))) if seg.size else 0.0
+
+    changed = 0
+    for i, t in enumerate(times):
+        if freqs[i] <= 0:
+            continue
+        sounding = [j for j in range(len(keys)) if starts[j] <= t < ends[j]]
+        if not sounding:
+            continue
+        levels = [level(j, t) for j in range(len(keys))]
+        loudest = int(np.argmax(levels))
+        if loudest != sounding[0] and levels[loudest] > levels[sounding[0]]:
+            freqs[i] = 440.0 * 2.0 ** ((keys[loudest] + bends[i] - 69) / 12.0)
+            changed += 1
+    return notes, times, freqs, changed
 
 
 def rows_of(text):
@@ -116,8 +209,13 @@ def octave_errors(ref_t, ref_f, est_t, est_f):
     return float(np.mean((octaves != 0) & (np.abs(cents - 1200.0 * octaves) <= 50)))
 
 
-def score(tool, audio, midi):
-    notes, ref_t, ref_f = reference_from_midi(midi, wav_duration(audio))
+def score(tool, audio, midi, font=None):
+    if font:
+        notes, ref_t, ref_f, changed = predominant_reference(midi, wav_duration(audio), font)
+        print("%s: %d of %d voiced reference frames take the louder note's pitch"
+              % (os.path.basename(audio), changed, int((ref_f > 0).sum())), file=sys.stderr)
+    else:
+        notes, ref_t, ref_f = reference_from_midi(midi, wav_duration(audio))
     trackers = {
         "ours": rows_of(run([tool, "f0", audio])),
         "aubio yinfft": rows_of(run(["aubiopitch", "-i", audio, "-p", "yinfft", "-u", "Hz", "-H", "256", "-B", "2048"])),
@@ -174,15 +272,15 @@ def write_line(path, program, seed):
     mid.save(path)
 
 
-def suite(folder, tool):
+def suite(folder, tool, plain=False):
     font = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
     os.makedirs(folder, exist_ok=True)
     rows = []
     for i, (name, program) in enumerate({"flute": 73, "clarinet": 71, "voice_oohs": 53}.items()):
         mid, wav = os.path.join(folder, name + ".mid"), os.path.join(folder, name + ".wav")
         write_line(mid, program, 200 + i)
-        subprocess.run(["fluidsynth", "-ni", "-g", "0.8", "-r", "48000", "-F", wav, font, mid], check=True, capture_output=True)
-        rows.append((name, score(tool, wav, mid)))
+        render(mid, wav, font)
+        rows.append((name, score(tool, wav, mid, None if plain else font)))
     return rows
 
 
@@ -201,12 +299,16 @@ def main():
     parser.add_argument("reference", nargs="?")
     parser.add_argument("--tool")
     parser.add_argument("--suite", nargs="?", const="", default=None, help="render and score the test lines (into FOLDER)")
+    parser.add_argument("--font", help="the SoundFont AUDIO was rendered with: score against the predominant pitch")
+    parser.add_argument("--plain-reference", action="store_true",
+                        help="score against the notes' own pitches even where another note is louder")
     args = parser.parse_args()
     tool = find_tool(args.tool, "gk_spectral_extract")
     if args.suite is not None:
-        print_rows(suite(args.suite or tempfile.mkdtemp(prefix="gk-spectral-"), tool))
+        print_rows(suite(args.suite or tempfile.mkdtemp(prefix="gk-spectral-"), tool, args.plain_reference))
     elif args.audio and args.reference:
-        print_rows([(os.path.basename(args.audio), score(tool, args.audio, args.reference))])
+        font = None if args.plain_reference else args.font
+        print_rows([(os.path.basename(args.audio), score(tool, args.audio, args.reference, font))])
     else:
         parser.error("give AUDIO and REFERENCE, or --suite")
 

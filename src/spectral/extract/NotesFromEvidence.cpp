@@ -120,7 +120,9 @@ private:
             }
         segmentStart = lastAttack = changeFrame = i;
         reference = median;
-        changePending = split = pitchSplit = gliding = false;
+        changePending = split = pitchSplit = false;
+        settledFrame = i;
+        struckPitch = median;
         gapCount = 0;
     }
 
@@ -155,9 +157,27 @@ private:
             lastAttack = i;
             reattack = false;
         }
+        // A rise in level only re-attacks a note whose sound had died away before it: the ripple of a
+        // held note (tremolo, the beating of a layered or ensemble sound) rises as steeply from its
+        // troughs, but they stay within the note's level.
+        if (reattack && ! quietBefore (i))
+            reattack = false;
         if (changePending)
+        {
+            const int segmentBefore = segmentStart;
             checkChange (i);
-        else if (! reattack)
+            if (! reattack)
+                return;
+            // A cut at the pitch step just made is where this attack's note begins; otherwise the
+            // attack still starts a note (the change check may have kept the pitch as vibrato or a
+            // glide, or not settled it yet), as it would without a pending change.
+            if (segmentStart != segmentBefore)
+            {
+                lastAttack = i;
+                return;
+            }
+        }
+        if (! reattack)
         {
             if (std::abs (pitch[(size_t) i] - reference) > 0.5)
             {
@@ -172,12 +192,41 @@ private:
             startTime = edge (i);
             split = true;
             pitchSplit = false;
-            changePending = gliding = false;
+            changePending = false;
+            settledFrame = i;
             reference = pitch[(size_t) i];
             double median = 0.0;
             if (isStableStart (i, median) || allVoiced (i, stableFrames))
                 reference = median;
+            struckPitch = reference;
         }
+    }
+
+    /** Whether the level fell quiet before the onset at frame i: the weakest stretch of four hops
+        among the eight positions the onset's rise is measured from lies 12 dB or more below the
+        median hop level of the note so far (the level trim's measure of quiet). */
+    bool quietBefore (int i)
+    {
+        scratch.clear();
+        for (int k = segmentStart + centreLag; k < i && k < n; ++k)
+            scratch.push_back (ev.frames[(size_t) k].hopLevelDb);
+        if (scratch.empty())
+            return true; // nothing of the note to compare with
+        const double noteLevel = medianOf (scratch);
+        double weakest = 1.0e300;
+        for (int p = std::max (0, i - 8); p < i; ++p)
+        {
+            double sum = 0.0;
+            int count = 0;
+            for (int k = p; k < std::min (p + 4, n); ++k, ++count)
+            {
+                const double level = std::pow (10.0, ev.frames[(size_t) k].hopLevelDb / 20.0);
+                sum += level * level;
+            }
+            if (count > 0)
+                weakest = std::min (weakest, std::sqrt (sum / count));
+        }
+        return weakest <= 1.0e299 && 20.0 * std::log10 (std::max (weakest, 1.0e-6)) <= noteLevel - 12.0;
     }
 
     bool allVoiced (int from, int count) const
@@ -205,14 +254,10 @@ private:
             if (! voiced (k))
                 return;
 
-        if (gliding)
-        {
-            reference = m;
-            changePending = false;
-            gliding = ! isSteady (i);
-            return;
-        }
-
+        // The excursion returns when it comes back to the reference, or to where the note's pitch
+        // has been held: a reference confirmed over a few frames of a vibrato lies on its crest or
+        // trough, and where the note began with an overshoot the later crests never reach it.
+        const double held = heldPitch();
         bool returns = false, ends = false;
         for (int k = i; k < i + returnFrames; ++k)
         {
@@ -221,7 +266,7 @@ private:
                 ends = true;
                 break;
             }
-            if (std::abs (pitch[(size_t) k] - reference) <= 0.25)
+            if (std::abs (pitch[(size_t) k] - reference) <= 0.25 || std::abs (pitch[(size_t) k] - held) <= 0.25)
             {
                 returns = true;
                 break;
@@ -239,7 +284,7 @@ private:
                 vibratoEnd = std::max (i + 1, k - edgeFrames);
                 break;
             }
-        const double score = measureVibrato (std::max (segmentStart, i - returnFrames), vibratoEnd, swing);
+        const double score = measureVibrato (std::max (settledFrame, i - returnFrames), vibratoEnd, swing);
         changePending = false;
         if ((returns || ends) && swing * 0.5 <= vibratoLimit && score < 0.45)
             return; // vibrato: the note keeps its pitch
@@ -250,7 +295,9 @@ private:
             if (elapsed > jumpFrames)
                 reference = m;
         }
-        else if (elapsed <= jumpFrames && rampFrames (i) <= jumpFrames)
+        // A bend that comes back to the pitch the note was struck at is the same note, however
+        // quickly it returns.
+        else if (elapsed <= jumpFrames && rampFrames (i, m) <= jumpFrames && ! (std::abs (struckPitch - reference) > 0.5 && std::abs (m - struckPitch) <= 0.5))
         {
             const int s = changeFrame + elapsed / 2;
             emitNote (segmentStart, s, startTime, centre (s), startFixed(), true);
@@ -258,62 +305,86 @@ private:
             startTime = centre (s);
             reference = m;
             split = pitchSplit = true;
+            // The vibrato measure of this note starts where its pitch was confirmed, after the
+            // move into it: that move is no swing of the note's own.
+            settledFrame = i;
+            struckPitch = m;
         }
         else
             // A slow glide stays inside the note as bends. A ramp passes the settling check above
             // as soon as it crosses half a semitone, so the split also asks that the whole move,
             // from leaving the old pitch to reaching the new one, took at most jumpFrames:
-            // without that every slow bend would cut its note.
-        {
+            // without that every slow bend would cut its note. Its later crossings are measured
+            // the same way, so a glide keeps following while a step after it still cuts.
             reference = m;
-            gliding = true;
-        }
     }
 
-    /** Frames the move took: from the last frame near the reference (before the pending change)
-        to the first frame from i on where the pitch holds within 10 cents for confirmFrames. */
-    int rampFrames (int i)
+    /** Where the note's own pitch stood before the pending change: the median of its voiced frames
+        since it settled, over at most returnFrames (the reference when there are none). */
+    double heldPitch()
     {
-        // Where the pitch stood before the move: the median of the frames before the change,
-        // since the reference may have been taken at a vibrato's crest or trough.
         scratch.clear();
-        for (int k = std::max (segmentStart, changeFrame - returnFrames); k < changeFrame; ++k)
+        for (int k = std::max (settledFrame, changeFrame - returnFrames); k < changeFrame; ++k)
             if (voiced (k))
                 scratch.push_back (pitch[(size_t) k]);
-        const double before = scratch.empty() ? reference : medianOf (scratch);
-        int leave = changeFrame;
-        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - before) > 0.25)
-            --leave;
-        int arrive = i;
-        while (arrive + confirmFrames <= n && allVoiced (arrive, confirmFrames) && ! isSteady (arrive))
-            ++arrive;
-        // A slow bend can pause on its way (a stepped bend holds each step for a few frames), which
-        // reads as steady. Where the pitch jumpFrames later lies further the same way by more than
-        // the steadiness tolerance, the move had not ended: it ends only where it comes within
-        // that tolerance of the later pitch.
-        const int later = arrive + jumpFrames;
-        if (later < n && voiced (later))
-        {
-            scratch.clear();
-            for (int k = later; k < std::min (n, later + confirmFrames) && voiced (k); ++k)
-                scratch.push_back (pitch[(size_t) k]);
-            const double settled = medianOf (scratch);
-            const double direction = pitch[(size_t) arrive] - reference;
-            if ((settled - pitch[(size_t) arrive]) * direction > 0.0 && std::abs (settled - pitch[(size_t) arrive]) > 0.1)
-                while (arrive < later && std::abs (pitch[(size_t) arrive] - settled) > 0.1)
-                    ++arrive;
-        }
-        return arrive - leave;
+        return scratch.empty() ? reference : medianOf (scratch);
     }
 
-    /** The pitch holds within 10 cents over frames i .. i + confirmFrames - 1. */
-    bool isSteady (int i) const
+    /** Frames a linear move to frame i's pitch would take, from its frames between the last within a
+        tenth of the move of where the pitch stood and the first within a tenth of the move of the
+        furthest it reaches that way within jumpFrames of i (`confirmed` is the pitch the change
+        check found there). Where it stood is the median of the note's own frames before the change
+        (the reference may have been taken at a vibrato's crest or trough, or as the pitch was
+        still settling).
+
+        Extremes and a tolerance in semitones keep the measure true where a settling test is not:
+        a voice that wavers a few tenths around its new pitch never reads as settled, and a slow
+        bend that eases in, pauses or eases out would read as having arrived early. A pitch that
+        lies within half a semitone of where it stood has made no move at all: the measure is
+        then longer than any step. */
+    int rampFrames (int i, double confirmed)
     {
-        if (i + confirmFrames > n)
-            return true;
-        const auto begin = pitch.begin() + i;
-        const auto [lo, hi] = std::minmax_element (begin, begin + confirmFrames);
-        return *hi - *lo <= 0.1;
+        double from = heldPitch();
+        const double direction = pitch[(size_t) i] > from ? 1.0 : -1.0;
+        double furthest = pitch[(size_t) i];
+        for (int k = i; k < std::min (n, i + jumpFrames) && voiced (k); ++k)
+            furthest = direction > 0.0 ? std::max (furthest, pitch[(size_t) k]) : std::min (furthest, pitch[(size_t) k]);
+        // No further than the confirmed pitch's own tolerance beyond it: past that lies the first
+        // swing of a vibrato on the new pitch, not more of the move.
+        furthest = direction > 0.0 ? std::min (furthest, confirmed + 0.5) : std::max (furthest, confirmed - 0.5);
+        if (std::abs (furthest - from) <= 0.5)
+            return n + jumpFrames;
+        // A tenth of the move, and no less than a tenth of a semitone: a large step into a vibrato
+        // arrives before its first trough.
+        const double near = 0.1 * std::max (1.0, std::abs (furthest - from));
+        int leave = changeFrame;
+        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - from) > near)
+            --leave;
+        // The note's median may lie a little way into a slow move: once more from the median of
+        // the frames just before that first estimate of where it began.
+        scratch.clear();
+        for (int k = std::max (segmentStart, leave - 2 * confirmFrames); k < leave; ++k)
+            if (voiced (k))
+                scratch.push_back (pitch[(size_t) k]);
+        if (! scratch.empty())
+        {
+            from = medianOf (scratch);
+            while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - from) > near)
+                --leave;
+        }
+        // Where the pitch left the reference, when that is later and the reference is still the
+        // pitch the note was struck at: between the note's held pitch and the change there may be
+        // more than the move (a bend and its return, say). A reference a glide has moved lies
+        // partway along that glide, and says nothing of where the move began.
+        int leaveReference = std::abs (reference - struckPitch) <= 0.5 ? changeFrame : segmentStart;
+        while (leaveReference > segmentStart && voiced (leaveReference - 1) && std::abs (pitch[(size_t) leaveReference - 1] - reference) > near)
+            --leaveReference;
+        leave = std::max (leave, leaveReference);
+        int arrive = leave;
+        while (arrive < n && voiced (arrive) && std::abs (pitch[(size_t) arrive] - furthest) > near)
+            ++arrive;
+        // Within a tenth of either end a linear move spans four fifths of its frames.
+        return (int) std::lround (1.25 * (arrive - leave));
     }
 
     double measureVibrato (int first, int last, double& swing)
@@ -538,8 +609,9 @@ private:
     std::vector<double> pitch;
     bool inNote = false, changePending = false, split = false, discarded = false;
     bool pitchSplit = false; ///< the segment began where the pitch stepped, not at an attack
-    bool gliding = false; ///< a glide is under way: its later crossings follow it instead of cutting the note
     int segmentStart = 0, lastAttack = 0, changeFrame = 0, gapCount = 0;
+    double struckPitch = 0.0; ///< the segment's pitch where it began, before any glide moved the reference
+    int settledFrame = 0; ///< where the segment's own pitch begins: its start, or where a pitch step into it was confirmed
     double startTime = 0.0, reference = 0.0;
 
     std::vector<double> scratch, smoothed;

@@ -42,6 +42,16 @@ PitchEvidence syntheticEvidence (int frames, const std::function<double (int)>& 
     return e;
 }
 
+/** An attack at hop-level frame `frame` (onsets sit 16 frames after the pitch frames of the same
+    moment): the level dips `dipDb` below the note's over the four hops before it, then rises. A
+    re-attack comes after the sound has died away, a ripple of a held note after a shallow dip. */
+void attackAt (PitchEvidence& e, int frame, float dipDb = 28.0f)
+{
+    for (int k = std::max (0, frame - 4); k < frame; ++k)
+        e.frames[(size_t) k].hopLevelDb -= dipDb;
+    e.frames[(size_t) frame].onsetStrength = 8.0f;
+}
+
 std::vector<ExtractedNote> notesOf (const PitchEvidence& e, NoteOptions options = {})
 {
     return buildNotesFromEvidence (e, options, 120.0, 0.0, nullptr);
@@ -101,6 +111,7 @@ TEST (NotesFromEvidence, quickStepSplitsSlowGlideBends)
     };
     // jumpFrames is 21 at this hop.
     const Case cases[] = { { "step", 1, 63.0, 0, 2 },
+                           { "bend of a semitone over 140 ms", 26, 61.0, 0, 1 },
                            { "fast slide", 8, 63.0, 0, 2 },
                            { "slow glide", 60, 63.0, 0, 1 },
                            { "slow bend of a semitone", 56, 61.0, 0, 1 },
@@ -171,7 +182,7 @@ TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
         SCOPED_TRACE (next);
         auto e = syntheticEvidence (300, [] (int i) { return i >= 20 && i < 280 ? 62.0 : -1.0; });
         e.frames[36].onsetStrength = 8.0f;
-        e.frames[(size_t) next].onsetStrength = 8.0f;
+        attackAt (e, next);
         const auto notes = notesOf (e);
         ASSERT_EQ (notes.size(), next == 42 ? 1u : 2u);
         EXPECT_NEAR (notes.front().startBeat, e.edgeTime (36) * 2.0, 1e-9);
@@ -217,7 +228,7 @@ TEST (NotesFromEvidence, theAttackThatFollowsAPitchStepBelongsToTheNoteItBegan)
         SCOPED_TRACE (c.onsetFrame);
         auto e = syntheticEvidence (400, [] (int i) { return i < 20 || i >= 380 ? -1.0 : (i < 150 ? 60.0 : 63.0); });
         e.frames[36].onsetStrength = 8.0f;
-        e.frames[(size_t) c.onsetFrame].onsetStrength = 8.0f;
+        attackAt (e, c.onsetFrame);
         const auto notes = notesOf (e);
         ASSERT_EQ (notes.size(), c.notes);
         EXPECT_EQ (notes[1].noteNumber, 63);
@@ -254,4 +265,81 @@ TEST (NotesFromEvidence, trackerFollowsTheLineThroughOctaveSlips)
     const auto track = trackPitch (e, nullptr);
     for (size_t i = 0; i < track.size(); ++i)
         EXPECT_NEAR (track[i], 57.0, 1e-3) << i;
+}
+
+TEST (NotesFromEvidence, aRippleInAHeldNoteIsNoReattack)
+{
+    // The beating of a layered sound dips the level a few dB and rises as steeply as an attack;
+    // only a rise after the sound had fallen quiet (12 dB under the note) starts a new note.
+    struct Case
+    {
+        float dipDb;
+        size_t notes;
+    };
+    for (const auto& c : { Case { 6.0f, 1 }, Case { 10.0f, 1 }, Case { 20.0f, 2 } })
+    {
+        SCOPED_TRACE (c.dipDb);
+        auto e = syntheticEvidence (300, [] (int i) { return i >= 20 && i < 280 ? 64.0 : -1.0; });
+        e.frames[36].onsetStrength = 8.0f;
+        attackAt (e, 150, c.dipDb);
+        const auto notes = notesOf (e);
+        ASSERT_EQ (notes.size(), c.notes);
+        EXPECT_NEAR (notes.front().startBeat, e.edgeTime (36) * 2.0, 1e-9);
+    }
+}
+
+TEST (NotesFromEvidence, anAttackWhileAPitchChangeIsPendingStillStartsANote)
+{
+    // From frame 150 the pitch wavers too widely to confirm a change (0.8 between frames), so the
+    // change stays pending; the attack at frame 200 starts a note all the same.
+    auto e = syntheticEvidence (400, [] (int i) {
+        if (i < 20 || i >= 380)
+            return -1.0;
+        if (i < 150)
+            return 60.0;
+        return i % 2 == 0 ? 61.2 : 60.4;
+    });
+    e.frames[36].onsetStrength = 8.0f;
+    attackAt (e, 200);
+    const auto notes = notesOf (e);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_NEAR (notes.back().startBeat, e.edgeTime (200) * 2.0, 1e-9);
+}
+
+TEST (NotesFromEvidence, stepsOutOfBendsAndWaveringPitchesSplitOnce)
+{
+    // Where a move ends is read from the furthest the pitch goes, not from its first steady
+    // stretch: a sung pitch that wavers a few tenths from frame to frame never holds within ten
+    // cents, and a step must still cut it. A bend that returns at once to the pitch the note was
+    // struck at is that note, and a vibrato that begins with an overshoot is no new note.
+    struct Case
+    {
+        const char* name;
+        std::function<double (int)> pitch;
+        size_t notes;
+    };
+    const Case cases[] = {
+        { "step into a wavering pitch", [] (int i) { return i < 150 ? 60.0 : 63.0 + 0.22 * std::sin (i * 2.3); }, 2 },
+        { "slow bend up and an instant return",
+          [] (int i) { return i < 120 ? 60.0 : (i < 170 ? 60.0 + (i - 120) / 50.0 : (i < 230 ? 61.0 : 60.0)); }, 1 },
+        { "step into a vibrato that overshoots first",
+          [] (int i) {
+              if (i < 150)
+                  return 60.0;
+              const double overshoot = 0.5 * std::exp (-(i - 150) / 8.0);
+              return 64.0 + overshoot + 0.3 * std::sin (2.0 * M_PI * 5.5 * (i - 150) * 256.0 / 48000.0);
+          },
+          2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto notes = notesOf (syntheticEvidence (400, [&c] (int i) { return i < 20 || i >= 380 ? -1.0 : c.pitch (i); }));
+        ASSERT_EQ (notes.size(), c.notes);
+        EXPECT_EQ (notes.front().noteNumber, 60);
+        if (c.notes == 2)
+        {
+            EXPECT_NEAR (notes.back().startBeat / 2.0, 150 * 256 / 48000.0, 0.03);
+        }
+    }
 }

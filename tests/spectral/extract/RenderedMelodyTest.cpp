@@ -121,8 +121,16 @@ TEST (RenderedMelody, becomesNotesWithBendsThroughTheJob)
             }
         return std::make_pair (low, high);
     };
+    // The flute's breathy attack swells twice: the note starts at the first swell, not at a
+    // second note 70 ms in, and only its first few hundredths scoop into the pitch.
+    EXPECT_NEAR (notes[0].startBeat, 16.0 + starts[0] * 2.0, 0.06);
     for (const auto& b : notes[0].bends)
-        EXPECT_LT (std::abs (b.cents), 25.0) << "the first note is flat";
+    {
+        if (b.position >= 0.05)
+        {
+            EXPECT_LT (std::abs (b.cents), 25.0) << "the first note is flat";
+        }
+    }
     const auto [vibratoLow, vibratoHigh] = span (notes[1], 0.2);
     EXPECT_NEAR (vibratoHigh - vibratoLow, 80.0, 25.0) << "the vibrato swings +-40 cents inside one note";
     EXPECT_LT (std::abs (notes[2].bends.front().cents), 20.0);
