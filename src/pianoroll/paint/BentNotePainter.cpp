@@ -123,9 +123,12 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
     const float a = fill.alpha;
     layers.add (juce::FillType (at (juce::Colours::black, a * 0.22f)), path, juce::AffineTransform::translation (2.5f, 2.5f));
     fill.addShapeLayers (layers, path, selected, { x0, rowTop, w, rowH }, rowTop, rowTop + rowH);
-    if (envelopeShape)
-        addShading (layers, in.thickness, fill.alpha, frame);
-    else
+    const bool shaded = envelopeShape && frame.shadingDepth >= 0.01f;
+    if (shaded)
+        // The bands follow the ribbon's edges, which its outline holds: with these values they
+        // are what the outline alone decides, so a kept picture is matched without building them.
+        layers.setFinishKey ({ (float) frame.bentNoteShading, frame.shadingDepth, in.thickness, a });
+    else if (! envelopeShape)
         addCentreLine (layers, in, a, g.getInternalContext().getPhysicalPixelScaleFactor());
 
     // Fills build their edge tables over the whole clip: cut it to the ribbon and its shadow.
@@ -133,20 +136,22 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
     g.reduceClipRegion (path.getBounds().expanded (4.0f).withTrimmedLeft (0.0f).getUnion (
                             path.getBounds().translated (2.5f, 2.5f).expanded (2.0f))
                             .getSmallestIntegerContainer());
-    memory.bodies.draw (g, layers);
+    if (shaded)
+        memory.bodies.draw (g, layers, [&] (juce::Graphics& to) { drawShading (to, in.thickness, a, frame); });
+    else
+        memory.bodies.draw (g, layers);
 }
 
-void BentNotePainter::addShading (NoteBodyLayers& layers, float thickness, float a, const PaintFrame& frame) const
+void BentNotePainter::drawShading (juce::Graphics& g, float thickness, float a, const PaintFrame& frame) const
 {
     const float depth = frame.shadingDepth;
-    if (! (depth >= 0.01f))
-        return;
     const auto& xs = memory.envelope.columnX();
     const auto& top = memory.envelope.topEdge();
     const auto& bottom = memory.envelope.bottomEdge();
     const int n = (int) xs.size();
+    auto& band = memory.bandPath;
     const auto addBand = [&] (float amount, float fraction, bool upper, juce::Colour colour) {
-        auto& band = layers.add (juce::FillType (colour));
+        band.clear();
         band.preallocateSpace (3 * (2 * n + 2));
         for (int i = 0; i < n; ++i)
         {
@@ -162,6 +167,8 @@ void BentNotePainter::addShading (NoteBodyLayers& layers, float thickness, float
             band.lineTo (xs[(size_t) i], upper ? top[(size_t) i] + inset : bottom[(size_t) i] - inset);
         }
         band.closeSubPath();
+        g.setColour (colour);
+        g.fillPath (band);
     };
     const float th = thickness;
     const float ta = juce::jmin (th * 0.42f, 6.0f), tb = juce::jmin (th * 0.3f, 4.5f);

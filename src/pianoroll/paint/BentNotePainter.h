@@ -29,7 +29,7 @@ struct BentNotePainter
 
 private:
     /** The envelope ribbon's light and dark bands along its edges (from the envelope just built). */
-    void addShading (NoteBodyLayers& layers, float thickness, float alpha, const PaintFrame& frame) const;
+    void drawShading (juce::Graphics& g, float thickness, float alpha, const PaintFrame& frame) const;
     void addCentreLine (NoteBodyLayers& layers, const RibbonInput& in, float alpha, float physicalScale) const;
 };
 } // namespace glimmerkey::pianoroll

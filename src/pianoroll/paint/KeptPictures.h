@@ -50,10 +50,11 @@ public:
         if (picture == nullptr)
         {
             const bool seen = ! seenOnce.insert (key).second;
-            // Two pixels of margin hold the anti-aliased edges.
-            const int left = (int) std::floor (area.getX() * scale) - 2, top = (int) std::floor (area.getY() * scale) - 2;
-            const int right = (int) std::ceil (area.getRight() * scale) + 2;
-            const int bottom = (int) std::ceil (area.getBottom() * scale) + 2;
+            // Anti-aliasing stays inside the pixels the drawing's bounds touch; one more pixel
+            // of margin is for safety only (every pixel of margin is copied on every frame).
+            const int left = (int) std::floor (area.getX() * scale) - 1, top = (int) std::floor (area.getY() * scale) - 1;
+            const int right = (int) std::ceil (area.getRight() * scale) + 1;
+            const int bottom = (int) std::ceil (area.getBottom() * scale) + 1;
             const std::int64_t cost = (std::int64_t) (right - left) * (bottom - top);
             if (! seen || cost > largestPx || pixelCount + cost > budgetPx)
             {
@@ -85,7 +86,9 @@ public:
         ++frame;
         if (seenOnce.size() > maxSeen)
             seenOnce.clear();
-        if (pixelCount <= budgetPx / 2)
+        // The pictures are looked over every few paints only: a roll that keeps thousands of
+        // them in use would otherwise walk them all on every paint.
+        if (pixelCount <= budgetPx / 2 || frame % idleFrames != 0)
             return;
         for (auto it = pictures.begin(); it != pictures.end();)
         {

@@ -7,7 +7,8 @@ namespace glimmerkey::pianoroll
 NoteBodyLayers::NoteBodyLayers (const NoteBodyLayers& other)
     : shapes (other.shapes.begin(), other.shapes.begin() + other.count),
       fills (other.fills.begin(), other.fills.begin() + other.count),
-      count (other.count)
+      count (other.count),
+      finishKey (other.finishKey)
 {
 }
 
@@ -18,6 +19,7 @@ NoteBodyLayers& NoteBodyLayers::operator= (const NoteBodyLayers& other)
         clear();
         for (int i = 0; i < other.count; ++i)
             add (other.fill (i), other.shape (i));
+        finishKey = other.finishKey;
     }
     return *this;
 }
@@ -52,7 +54,7 @@ void NoteBodyLayers::drawDirect (juce::Graphics& g) const
 
 bool NoteBodyLayers::operator== (const NoteBodyLayers& other) const
 {
-    if (count != other.count)
+    if (count != other.count || finishKey != other.finishKey)
         return false;
     for (int i = 0; i < count; ++i)
         if (fills[(size_t) i] != other.fills[(size_t) i] || shapes[(size_t) i] != other.shapes[(size_t) i])
@@ -75,6 +77,8 @@ std::uint64_t NoteBodyLayers::hash() const noexcept
     // Each shape's bounds and its fill's colours tell bodies apart well enough for a lookup; a
     // match is confirmed on the whole shapes and fills.
     std::uint64_t h = (std::uint64_t) count;
+    for (const float k : finishKey)
+        h = mixPictureHash (h, bitsOfBodyBound (k));
     for (int i = 0; i < count; ++i)
     {
         const auto b = shapes[(size_t) i].getBounds();

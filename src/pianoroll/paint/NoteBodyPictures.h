@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,15 @@ public:
     /** Adds a copy of `shape` moved by `transform`, filled with `fill`. */
     void add (const juce::FillType& fill, const juce::Path& shape,
               const juce::AffineTransform& transform = juce::AffineTransform());
-    void clear() noexcept { count = 0; }
+    void clear() noexcept
+    {
+        count = 0;
+        finishKey = {};
+    }
+    /** Values that, with the shapes, decide what the finishing step of a draw adds (for example
+        the shading bands derived from the ribbon's own edges): part of what a picture is matched
+        by, so the finishing layers need not be built when a picture matches. */
+    void setFinishKey (const std::array<float, 4>& key) noexcept { finishKey = key; }
 
     int size() const noexcept { return count; }
     const juce::Path& shape (int i) const noexcept { return shapes[(size_t) i]; }
@@ -47,6 +56,7 @@ private:
     std::vector<juce::Path> shapes;
     std::vector<juce::FillType> fills;
     int count = 0;
+    std::array<float, 4> finishKey {};
 };
 
 /** Kept pictures of note bodies (a full 1920 x 1080 roll of bodies fits several times over). */
@@ -59,7 +69,17 @@ public:
     {
         KeptPictures::draw (g, layers, [&layers] (juce::Graphics& to) { layers.drawDirect (to); });
     }
-    /** 8 M px, 32 MB. */
+    /** Draws the layers and then `finish (g)` over them, from a kept picture where one matches
+        (`finish` runs only when there is none, and must draw what the layers' finish key says). */
+    template <typename Finish>
+    void draw (juce::Graphics& g, const NoteBodyLayers& layers, Finish&& finish)
+    {
+        KeptPictures::draw (g, layers, [&] (juce::Graphics& to) {
+            layers.drawDirect (to);
+            finish (to);
+        });
+    }
+    /** 8 M px, 32 MB (2,000 bent notes at 1920 x 1080 hold about 2 M px). */
     static constexpr std::int64_t maxPixels = 8 * 1024 * 1024;
 };
 } // namespace glimmerkey::pianoroll

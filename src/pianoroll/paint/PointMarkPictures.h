@@ -70,7 +70,7 @@ public:
     {
         KeptPictures::draw (g, marks, [&] (juce::Graphics& to) { marks.drawDirect (to, sprites); });
     }
-    /** 4 M px, 16 MB. */
-    static constexpr std::int64_t maxPixels = 4 * 1024 * 1024;
+    /** 8 M px, 32 MB (2,000 notes with three points each hold about 2.4 M px). */
+    static constexpr std::int64_t maxPixels = 8 * 1024 * 1024;
 };
 } // namespace glimmerkey::pianoroll

@@ -178,7 +178,33 @@ TEST (NoteBodyPictures, KeptPicturesStayWithinTheirPixelBudget)
         }
     }
     const auto full = pictures.size();
-    for (int frame = 0; frame < 6; ++frame)
+    for (int frame = 0; frame < 10; ++frame)
         pictures.beginFrame();
     EXPECT_LT (pictures.size(), full);
+}
+
+TEST (NoteBodyPictures, TheFinishKeyIsPartOfWhatAPictureIsMatchedBy)
+{
+    // The shading bands are drawn by a finishing step that only runs without a matching picture:
+    // bands of another depth over the same outline must not come from the old picture.
+    pianoroll::NoteBodyPictures pictures;
+    pianoroll::NoteBodyLayers layers;
+    const auto paintWith = [&] (float depth) {
+        recordBentBody (layers, 10.0f, 12.0f);
+        layers.setFinishKey ({ 0.0f, depth, 3.0f, 1.0f });
+        return bodyFrame (1.0f, [&] (juce::Graphics& g) {
+            pictures.draw (g, layers, [depth] (juce::Graphics& to) {
+                to.setColour (depth > 1.0f ? juce::Colours::red : juce::Colours::white);
+                to.fillRect (juce::Rectangle<float> (20.0f, 18.0f, 6.0f, 4.0f));
+            });
+        });
+    };
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        pictures.beginFrame();
+        EXPECT_EQ (paintWith (1.0f).getPixelAt (22, 19), juce::Colours::white);
+    }
+    ASSERT_EQ (pictures.size(), 1u);
+    pictures.beginFrame();
+    EXPECT_EQ (paintWith (2.0f).getPixelAt (22, 19), juce::Colours::red);
 }
