@@ -91,74 +91,86 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
         memory.mitred.build (in, path);
     if (path.isEmpty())
         return;
+
+    auto& layers = memory.bodyLayers;
+    layers.clear();
+    const float a = fill.alpha;
+    layers.add (juce::FillType (at (juce::Colours::black, a * 0.22f)), path, juce::AffineTransform::translation (2.5f, 2.5f));
+    fill.addShapeLayers (layers, path, selected, { x0, rowTop, w, rowH }, rowTop, rowTop + rowH);
+    const bool shaded = envelopeShape && frame.shadingDepth >= 0.01f;
+    if (shaded)
+        // The bands follow the ribbon's edges, which its outline holds: with these values they
+        // are what the outline alone decides, so a kept picture is matched without building them.
+        layers.setFinishKey ({ (float) frame.bentNoteShading, frame.shadingDepth, in.thickness, a });
+    else if (! envelopeShape)
+        addCentreLine (layers, in, a, g.getInternalContext().getPhysicalPixelScaleFactor());
+
     // Fills build their edge tables over the whole clip: cut it to the ribbon and its shadow.
     juce::Graphics::ScopedSaveState tight (g);
     g.reduceClipRegion (path.getBounds().expanded (4.0f).withTrimmedLeft (0.0f).getUnion (
                             path.getBounds().translated (2.5f, 2.5f).expanded (2.0f))
                             .getSmallestIntegerContainer());
+    if (shaded)
+        memory.bodies.draw (g, layers, [&] (juce::Graphics& to) { drawShading (to, in.thickness, a, frame); });
+    else
+        memory.bodies.draw (g, layers);
+}
 
-    const float a = fill.alpha;
-    g.setColour (at (juce::Colours::black, a * 0.22f));
-    g.fillPath (path, juce::AffineTransform::translation (2.5f, 2.5f));
-    fill.fillShape (g, path, selected, { x0, rowTop, w, rowH }, rowTop, rowTop + rowH);
-    fill.tintShape (g, path);
-
-    if (envelopeShape)
-    {
-        const float depth = frame.shadingDepth;
-        if (! (depth >= 0.01f))
-            return;
-        const auto& xs = memory.envelope.columnX();
-        const auto& top = memory.envelope.topEdge();
-        const auto& bottom = memory.envelope.bottomEdge();
-        const int n = (int) xs.size();
-        auto& band = memory.bandPath;
-        const auto fillBand = [&] (float amount, float fraction, bool upper, juce::Colour colour) {
-            band.clear();
-            band.preallocateSpace (3 * (2 * n + 2));
-            for (int i = 0; i < n; ++i)
-            {
-                const float y = upper ? top[(size_t) i] : bottom[(size_t) i];
-                if (i == 0)
-                    band.startNewSubPath (xs[0], y);
-                else
-                    band.lineTo (xs[(size_t) i], y);
-            }
-            for (int i = n - 1; i >= 0; --i)
-            {
-                const float inset = juce::jmin ((bottom[(size_t) i] - top[(size_t) i]) * fraction, amount);
-                band.lineTo (xs[(size_t) i], upper ? top[(size_t) i] + inset : bottom[(size_t) i] - inset);
-            }
-            band.closeSubPath();
-            g.setColour (colour);
-            g.fillPath (band);
-        };
-        const float th = in.thickness;
-        const float ta = juce::jmin (th * 0.42f, 6.0f), tb = juce::jmin (th * 0.3f, 4.5f);
-        const auto white = [a] (float k) { return at (juce::Colours::white, a * k); };
-        const auto black = [a] (float k) { return at (juce::Colours::black, a * k); };
-        switch (frame.bentNoteShading)
+void BentNotePainter::drawShading (juce::Graphics& g, float thickness, float a, const PaintFrame& frame) const
+{
+    const float depth = frame.shadingDepth;
+    const auto& xs = memory.envelope.columnX();
+    const auto& top = memory.envelope.topEdge();
+    const auto& bottom = memory.envelope.bottomEdge();
+    const int n = (int) xs.size();
+    auto& band = memory.bandPath;
+    const auto addBand = [&] (float amount, float fraction, bool upper, juce::Colour colour) {
+        band.clear();
+        band.preallocateSpace (3 * (2 * n + 2));
+        for (int i = 0; i < n; ++i)
         {
-            case 1:
-                fillBand (depth, 0.5f, true, white (0.3f));
-                fillBand (1.5f * depth, 0.5f, false, black (0.28f));
-                break;
-            case 2:
-                fillBand (ta * depth, 0.45f, true, white (0.1f));
-                fillBand (0.45f * ta * depth, 0.45f, true, white (0.1f));
-                fillBand (tb * depth, 0.35f, false, black (0.11f));
-                fillBand (0.45f * tb * depth, 0.35f, false, black (0.11f));
-                break;
-            default:
-                fillBand (ta * depth, 0.45f, true, white (0.2f));
-                fillBand (tb * depth, 0.35f, false, black (0.22f));
-                fillBand (1.0f, 0.5f, true, white (0.1f));
-                fillBand (1.0f, 0.5f, false, white (0.1f));
-                break;
+            const float y = upper ? top[(size_t) i] : bottom[(size_t) i];
+            if (i == 0)
+                band.startNewSubPath (xs[0], y);
+            else
+                band.lineTo (xs[(size_t) i], y);
         }
-        return;
+        for (int i = n - 1; i >= 0; --i)
+        {
+            const float inset = juce::jmin ((bottom[(size_t) i] - top[(size_t) i]) * fraction, amount);
+            band.lineTo (xs[(size_t) i], upper ? top[(size_t) i] + inset : bottom[(size_t) i] - inset);
+        }
+        band.closeSubPath();
+        g.setColour (colour);
+        g.fillPath (band);
+    };
+    const float th = thickness;
+    const float ta = juce::jmin (th * 0.42f, 6.0f), tb = juce::jmin (th * 0.3f, 4.5f);
+    const auto white = [a] (float k) { return at (juce::Colours::white, a * k); };
+    const auto black = [a] (float k) { return at (juce::Colours::black, a * k); };
+    switch (frame.bentNoteShading)
+    {
+        case 1:
+            addBand (depth, 0.5f, true, white (0.3f));
+            addBand (1.5f * depth, 0.5f, false, black (0.28f));
+            break;
+        case 2:
+            addBand (ta * depth, 0.45f, true, white (0.1f));
+            addBand (0.45f * ta * depth, 0.45f, true, white (0.1f));
+            addBand (tb * depth, 0.35f, false, black (0.11f));
+            addBand (0.45f * tb * depth, 0.35f, false, black (0.11f));
+            break;
+        default:
+            addBand (ta * depth, 0.45f, true, white (0.2f));
+            addBand (tb * depth, 0.35f, false, black (0.22f));
+            addBand (1.0f, 0.5f, true, white (0.1f));
+            addBand (1.0f, 0.5f, false, white (0.1f));
+            break;
     }
+}
 
+void BentNotePainter::addCentreLine (NoteBodyLayers& layers, const RibbonInput& in, float a, float physicalScale) const
+{
     // The mitred ribbon's centre line as a faint highlight.
     auto& line = memory.bandPath;
     line.clear();
@@ -173,7 +185,9 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
         else
             line.lineTo (x, y);
     }
-    g.setColour (at (juce::Colours::white, a * 0.15f));
-    g.strokePath (line, juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    // What Graphics::strokePath fills, kept as a layer.
+    juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath (layers.add (juce::FillType (at (juce::Colours::white, a * 0.15f))), line, {},
+                            physicalScale);
 }
 } // namespace glimmerkey::pianoroll

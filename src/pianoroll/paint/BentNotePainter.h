@@ -7,6 +7,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollPaintMemory;
 class RollGeometry;
+class NoteBodyLayers;
 
 /** A note with pitch points drawn as a thick curve that follows its pitch: the envelope ribbon
     (min/max samples, any vibrato shows its full swing) or, with a width curve that is not too
@@ -25,5 +26,10 @@ struct BentNotePainter
         or its curve lies wholly more than 32 px outside the grid (nothing of it would show). */
     bool prepare (const model::NoteData& note, const PaintFrame& frame, float x0, float w, float rowTop, float rowH,
                   RibbonInput& input, bool& envelopeShape) const;
+
+private:
+    /** The envelope ribbon's light and dark bands along its edges (from the envelope just built). */
+    void drawShading (juce::Graphics& g, float thickness, float alpha, const PaintFrame& frame) const;
+    void addCentreLine (NoteBodyLayers& layers, const RibbonInput& in, float alpha, float physicalScale) const;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,6 @@
 #include "pianoroll/paint/NoteFill.h"
 
+#include "pianoroll/paint/NoteBodyPictures.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintFrame.h"
 
@@ -20,44 +21,53 @@ juce::ColourGradient NoteFill::expressionGradient (juce::Rectangle<float> area) 
     return gradient;
 }
 
-void NoteFill::setUnselectedFill (juce::Graphics& g, juce::Rectangle<float> row, float top, float bottom) const
+juce::FillType NoteFill::unselectedFill (juce::Rectangle<float> row, float top, float bottom) const
 {
     if (hasExpressionGradient())
-    {
-        g.setGradientFill (expressionGradient (row));
-        return;
-    }
+        return expressionGradient (row);
     juce::Colour a = frame.colours.defaultColour, b = frame.colours.secondColour;
     if (note.hasCustomColours)
     {
         a = juce::Colour (note.colourA);
         b = juce::Colour (note.colourB);
         if (note.colourA == note.colourB)
-        {
-            g.setColour (at (a, alpha));
-            return;
-        }
+            return at (a, alpha);
     }
-    g.setGradientFill (juce::ColourGradient::vertical (at (a, alpha), top, at (b, alpha), bottom));
+    return juce::ColourGradient::vertical (at (a, alpha), top, at (b, alpha), bottom);
+}
+
+void NoteFill::setUnselectedFill (juce::Graphics& g, juce::Rectangle<float> row, float top, float bottom) const
+{
+    g.setFillType (unselectedFill (row, top, bottom));
+}
+
+int NoteFill::shapeFills (bool selected, juce::Rectangle<float> row, float top, float bottom,
+                          juce::FillType (&out)[2]) const
+{
+    if (! selected)
+    {
+        out[0] = unselectedFill (row, top, bottom);
+        return 1;
+    }
+    const auto sel = selectionColour();
+    out[0] = at (sel, alpha * 0.2f);
+    if (hasExpressionGradient())
+        out[1] = expressionGradient (row);
+    else
+        out[1] = at (sel, alpha);
+    return 2;
 }
 
 void NoteFill::fillShape (juce::Graphics& g, const juce::Path& shape, bool selected, juce::Rectangle<float> row,
                           float top, float bottom) const
 {
-    if (selected)
+    juce::FillType fills[2];
+    const int n = shapeFills (selected, row, top, bottom, fills);
+    for (int i = 0; i < n; ++i)
     {
-        const auto sel = selectionColour();
-        g.setColour (at (sel, alpha * 0.2f));
+        g.setFillType (fills[i]);
         g.fillPath (shape);
-        if (hasExpressionGradient())
-            g.setGradientFill (expressionGradient (row));
-        else
-            g.setColour (at (sel, alpha));
-        g.fillPath (shape);
-        return;
     }
-    setUnselectedFill (g, row, top, bottom);
-    g.fillPath (shape);
 }
 
 void NoteFill::tintShape (juce::Graphics& g, const juce::Path& shape) const
@@ -66,5 +76,16 @@ void NoteFill::tintShape (juce::Graphics& g, const juce::Path& shape) const
         return;
     g.setColour (at (frame.linkTint, alpha * 0.28f));
     g.fillPath (shape);
+}
+
+void NoteFill::addShapeLayers (NoteBodyLayers& layers, const juce::Path& shape, bool selected,
+                               juce::Rectangle<float> row, float top, float bottom) const
+{
+    juce::FillType fills[2];
+    const int n = shapeFills (selected, row, top, bottom, fills);
+    for (int i = 0; i < n; ++i)
+        layers.add (fills[i], shape);
+    if (frame.linkTint.getAlpha() != 0)
+        layers.add (juce::FillType (at (frame.linkTint, alpha * 0.28f)), shape);
 }
 } // namespace glimmerkey::pianoroll

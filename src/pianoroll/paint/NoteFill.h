@@ -7,6 +7,7 @@
 namespace glimmerkey::pianoroll
 {
 struct PaintFrame;
+class NoteBodyLayers;
 
 /** The colours a note is filled with, for its state and opacity. */
 struct NoteFill
@@ -30,8 +31,16 @@ struct NoteFill
                     float gradientTop, float gradientBottom) const;
     /** The linked instance's tint over the shape (nothing without a link). */
     void tintShape (juce::Graphics& g, const juce::Path& shape) const;
+    /** The same fills as fillShape and then tintShape, recorded as layers of `shape`. */
+    void addShapeLayers (NoteBodyLayers& layers, const juce::Path& shape, bool selected, juce::Rectangle<float> row,
+                         float gradientTop, float gradientBottom) const;
 
     /** The unselected fill alone (the body of a flat note sets its own halo first). */
     void setUnselectedFill (juce::Graphics& g, juce::Rectangle<float> row, float gradientTop, float gradientBottom) const;
+    juce::FillType unselectedFill (juce::Rectangle<float> row, float gradientTop, float gradientBottom) const;
+
+private:
+    /** The one or two fills of a shape, in order; returns how many. */
+    int shapeFills (bool selected, juce::Rectangle<float> row, float top, float bottom, juce::FillType (&out)[2]) const;
 };
 } // namespace glimmerkey::pianoroll

@@ -24,17 +24,25 @@ juce::Colour twoThirds (juce::Colour c) noexcept
     return darken (c, 2.0f / 3.0f);
 }
 
-/** The point marks go through the frame's sprite cache: a sketch holds thousands of them. */
+/** The point marks go through the frame's sprite cache: a sketch holds thousands of them. With
+    a recording, a note's marks are collected to be drawn at once from a kept picture. */
 struct Marks
 {
     MarkerSprites& sprites;
+    PointMarks* recording = nullptr;
     void disc (juce::Graphics& g, float x, float y, float d, juce::Colour colour) const
     {
-        sprites.disc (g, { x, y, d, d }, colour);
+        if (recording != nullptr)
+            recording->disc ({ x, y, d, d }, colour);
+        else
+            sprites.disc (g, { x, y, d, d }, colour);
     }
     void ring (juce::Graphics& g, float x, float y, float d, juce::Colour colour, float width) const
     {
-        sprites.ring (g, { x, y, d, d }, colour, width);
+        if (recording != nullptr)
+            recording->ring ({ x, y, d, d }, colour, width);
+        else
+            sprites.ring (g, { x, y, d, d }, colour, width);
     }
 };
 } // namespace
@@ -132,7 +140,9 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     if (lfoRange)
         drawLfoRangePreview (g, note, mt, x0, w, yc);
 
-    const Marks marks { m.sprites };
+    auto& recorded = m.pointMarks;
+    recorded.clear();
+    const Marks marks { m.sprites, &recorded };
     const bool showPoints = c.preferences.showPitchPoints;
     const bool pointTool = state.tool.tool == toolPoint;
     const auto wideLeft = mt.grid.getX() - 12.0f, wideRight = mt.grid.getRight() + 12.0f;
@@ -204,5 +214,7 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         marks.ring (g, x - r + 0.8f, y - r + 0.8f, D, at (juce::Colours::black, 0.35f * k * a), 1.6f);
         marks.ring (g, x - r, y - r, D, at (col, 0.55f * k * a), 1.6f);
     }
+    if (recorded.size() > 0)
+        m.markPictures.draw (g, recorded, m.sprites);
 }
 } // namespace glimmerkey::pianoroll

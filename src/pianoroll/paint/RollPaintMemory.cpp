@@ -10,6 +10,8 @@ void RollPaintMemory::beginFrame (const RollPaintContext& context)
     frame.update (context);
     chopSlices.validate (context.notesVersion, context.geometry.pixelsPerBeat());
     joins = nullptr;
+    bodies.beginFrame();
+    markPictures.beginFrame();
     // A cache that filled up (colours that keep changing) starts again rather than going stale.
     if (sprites.size() >= MarkerSprites::maxSprites)
         sprites.trim();

@@ -7,10 +7,12 @@
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
 #include "pianoroll/paint/NavigationMemory.h"
+#include "pianoroll/paint/NoteBodyPictures.h"
 #include "pianoroll/paint/NoteFlashes.h"
 #include "pianoroll/paint/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/PlayheadPicture.h"
+#include "pianoroll/paint/PointMarkPictures.h"
 #include "pianoroll/paint/RunnerSprites.h"
 #include "pianoroll/paint/SamePitchSpans.h"
 #include "pianoroll/paint/ShadowPictures.h"
@@ -50,8 +52,14 @@ struct RollPaintMemory
     /** How the last paint drew the grid (the cache's tests and the paint report read it). */
     GridImageCache::Outcome lastGridOutcome = GridImageCache::Outcome::direct;
     ChopSliceCache chopSlices;
-    /** Pictures of the round marks of pitch points. */
+    /** Pictures of bent notes' bodies, and the layers of the body being drawn. */
+    NoteBodyPictures bodies;
+    NoteBodyLayers bodyLayers;
+    /** Pictures of the round marks of pitch points, of all marks of a note, and the marks of the
+        note being drawn. */
     MarkerSprites sprites;
+    PointMarkPictures markPictures;
+    PointMarks pointMarks;
     /** The blurred shadows of the quick bar's buttons. */
     ShadowPictures shadows;
     /** The header's tool icons, built with the roll. */

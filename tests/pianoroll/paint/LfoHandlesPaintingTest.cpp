@@ -108,6 +108,7 @@ TEST (LfoHandles, RailsOnlyOverAShortCurveOrASelectedRunNotCoveredByAnLfo)
         // The rails are what the "show LFO genesis" preference adds.
         auto& prefs = prefs::Preferences::instance();
         prefs.showLfoGenesis = false;
+        bench.render(); // the note's kept pictures settle first: the two frames differ by the rails alone
         const auto without = bench.render();
         prefs.showLfoGenesis = true;
         const auto with = bench.render();

@@ -4,6 +4,7 @@
 #include "model/NoteData.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +46,16 @@ void paintRepaintSketch (RollPaintBench& bench)
     bench.scrollTo (0.0, 80.0);
 }
 
-/** Pixels that differ inside `area`: the grid, where the notes are (the header's minimap keeps its own picture). */
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+/** Pixels inside `area` (the grid, where the notes are; the header's minimap keeps its own
+    picture) that differ by more than `levels` in a channel. */
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int levels = 0)
 {
     if (a.getBounds() != b.getBounds())
         return -1;
     int count = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            count += RollPaintBench::distance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > levels ? 1 : 0;
     return count;
 }
 
@@ -92,6 +94,9 @@ TEST (NotesRepaint, AFrameAfterAnEditEqualsAFreshRollsFrame)
         { "another shading", [] (RollPaintBench&) { glimmerkey::prefs::Preferences::instance().bentNoteShading = 2; } },
         { "thicker notes", [] (RollPaintBench& b) { b.state.look.noteWidthFactor = 0.6f; } },
         { "the window resized", [] (RollPaintBench& b) { b.setSize (700, 460); } },
+        { "another theme", [] (RollPaintBench&) { glimmerkey::prefs::ThemeStore::instance().setCurrentIndex (3); } },
+        { "a pitch point hovered", [] (RollPaintBench& b) { b.sync.syncNotes(); b.state.hover.pitchPoint = { b.sync.notes()[4].id, 1 }; } },
+        { "a pitch point selected", [] (RollPaintBench& b) { b.sync.syncNotes(); b.state.selection.points.insert (b.sync.notes()[5].id, 2); } },
     };
     for (const auto& c : cases)
     {
@@ -109,6 +114,11 @@ TEST (NotesRepaint, AFrameAfterAnEditEqualsAFreshRollsFrame)
         const auto expected = fresh.render();
         const auto grid = fresh.layout().grid.getSmallestIntegerContainer().getIntersection (expected.getBounds());
         ASSERT_FALSE (grid.isEmpty());
-        EXPECT_EQ (differingPixels (afterEdit, expected, grid), 0);
+        // Unchanged bent notes and point marks come from kept pictures, whose layers were
+        // composited before the frame: that rounds some of their pixels differently, by three
+        // levels at most (about 1 % of the grid differs at all). A stale picture differs by far
+        // more, along a whole outline.
+        EXPECT_EQ (differingPixels (afterEdit, expected, grid, 3), 0);
+        EXPECT_LT (differingPixels (afterEdit, expected, grid), grid.getWidth() * grid.getHeight() / 64);
     }
 }

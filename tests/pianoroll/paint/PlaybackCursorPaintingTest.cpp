@@ -127,6 +127,7 @@ TEST (PlaybackCursorPainting, APlayheadOnlyFrameRepaintsTwoStripsThatLookLikeAFu
         bench.state.look.playheadThickness = k.thickness;
         bench.state.transport.playing = true;
         bench.state.transport.playheadBeat = k.from;
+        bench.render(); // the bent note's kept picture settles first, as in a playing roll
         auto image = bench.render();
 
         const auto geo = bench.geometry();

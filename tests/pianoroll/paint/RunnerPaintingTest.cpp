@@ -117,6 +117,7 @@ struct RunnerScene
     std::vector<std::pair<juce::Point<int>, juce::Colour>> figure()
     {
         bench.state.overlays.runner = false;
+        bench.render(); // the notes' kept pictures settle first: the two frames differ by the runner alone
         const auto without = bench.render();
         bench.state.overlays.runner = true;
         const auto with = bench.render();

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace glimmerkey::pianoroll
+{
+/** Pictures of small drawings that repeat from frame to frame (a note's body, a note's point
+    marks), each kept with the exact record of what it shows. A drawing whose record equals a kept
+    one, to the last bit, is copied from its picture instead of being rasterised again; anything
+    that changed makes a different record, so a picture is never shown for a drawing it does not
+    hold. A record seen for the first time is drawn directly: scrolling and zooming change every
+    record, and a picture would only be thrown away. Pictures are made at the context's physical
+    pixel scale and placed on whole device pixels, so they hold the pixels a direct draw makes, up
+    to the rounding of compositing the layers first (a level or two). Memory is bounded by a pixel
+    budget. Message thread only.
+
+    A Record is copyable and has `bool operator== (const Record&)`, `std::uint64_t hash() const`
+    and `juce::Rectangle<float> bounds() const` (where its drawing can touch, in roll pixels). */
+template <typename Record>
+class KeptPictures
+{
+public:
+    explicit KeptPictures (std::int64_t budgetPixels, std::int64_t largestPicturePixels = 256 * 1024)
+        : budgetPx (budgetPixels), largestPx (largestPicturePixels)
+    {
+    }
+
+    /** Draws `record` from its picture, or with `paint` (which draws it in roll pixels). */
+    template <typename Paint>
+    void draw (juce::Graphics& g, const Record& record, Paint&& paint)
+    {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto area = record.bounds();
+        const bool placeable = scale > 0.0f && scale <= 4.0f && ! area.isEmpty() && std::abs (area.getX()) < 1.0e6f
+                               && std::abs (area.getY()) < 1.0e6f && std::abs (area.getRight()) < 1.0e6f
+                               && std::abs (area.getBottom()) < 1.0e6f;
+        if (! placeable)
+        {
+            paint (g);
+            return;
+        }
+        const auto key = record.hash();
+        auto* picture = find (key, record, scale);
+        if (picture == nullptr)
+        {
+            const bool seen = ! seenOnce.insert (key).second;
+            // Anti-aliasing stays inside the pixels the drawing's bounds touch; one more pixel
+            // of margin is for safety only (every pixel of margin is copied on every frame).
+            const int left = (int) std::floor (area.getX() * scale) - 1, top = (int) std::floor (area.getY() * scale) - 1;
+            const int right = (int) std::ceil (area.getRight() * scale) + 1;
+            const int bottom = (int) std::ceil (area.getBottom() * scale) + 1;
+            const std::int64_t cost = (std::int64_t) (right - left) * (bottom - top);
+            if (! seen || cost > largestPx || pixelCount + cost > budgetPx)
+            {
+                paint (g);
+                return;
+            }
+            Picture made { record, scale, left, top,
+                           juce::Image (juce::Image::ARGB, right - left, bottom - top, true, juce::SoftwareImageType()) };
+            {
+                juce::Graphics pg (made.image);
+                pg.addTransform (juce::AffineTransform::scale (scale).translated ((float) -left, (float) -top));
+                paint (pg);
+            }
+            pixelCount += cost;
+            picture = &pictures.emplace (key, std::move (made))->second;
+        }
+        picture->lastFrame = frame;
+        const float inv = 1.0f / scale;
+        g.setColour (juce::Colours::black); // an image is drawn at the current colour's opacity
+        g.drawImageTransformed (picture->image, juce::AffineTransform::scale (inv).translated (
+                                                    (float) picture->deviceX * inv, (float) picture->deviceY * inv));
+    }
+
+    /** Called when a paint starts (more than once is harmless): forgets the records seen once
+        when there are many of them, and drops pictures not drawn in the last few paints once half
+        the budget is used (scrolling or editing leaves many behind that would never match again). */
+    void beginFrame()
+    {
+        ++frame;
+        if (seenOnce.size() > maxSeen)
+            seenOnce.clear();
+        // The pictures are looked over every few paints only: a roll that keeps thousands of
+        // them in use would otherwise walk them all on every paint.
+        if (pixelCount <= budgetPx / 2 || frame % idleFrames != 0)
+            return;
+        for (auto it = pictures.begin(); it != pictures.end();)
+        {
+            if (it->second.lastFrame + idleFrames < frame)
+            {
+                pixelCount -= (std::int64_t) it->second.image.getWidth() * it->second.image.getHeight();
+                it = pictures.erase (it);
+            }
+            else
+                ++it;
+        }
+    }
+
+    void clear()
+    {
+        pictures.clear();
+        seenOnce.clear();
+        pixelCount = 0;
+    }
+
+    std::size_t size() const noexcept { return pictures.size(); }
+    std::int64_t pixels() const noexcept { return pixelCount; }
+    std::int64_t budget() const noexcept { return budgetPx; }
+
+private:
+    struct Picture
+    {
+        Record record;
+        float scale = 1.0f;
+        int deviceX = 0, deviceY = 0;
+        juce::Image image;
+        std::uint64_t lastFrame = 0;
+    };
+
+    Picture* find (std::uint64_t key, const Record& record, float scale)
+    {
+        const auto range = pictures.equal_range (key);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second.scale == scale && it->second.record == record)
+                return &it->second;
+        return nullptr;
+    }
+
+    std::int64_t budgetPx, largestPx;
+    std::unordered_multimap<std::uint64_t, Picture> pictures;
+    /** Records drawn once without a picture (a scrolling roll adds a few thousand per frame). */
+    std::unordered_set<std::uint64_t> seenOnce;
+    static constexpr std::size_t maxSeen = 1 << 16;
+    /** Calls of beginFrame a picture may go unused before it can be dropped. */
+    static constexpr std::uint64_t idleFrames = 4;
+    std::int64_t pixelCount = 0;
+    std::uint64_t frame = 1;
+};
+
+/** Mixes `value` into a record's hash. */
+inline std::uint64_t mixPictureHash (std::uint64_t h, std::uint64_t value) noexcept
+{
+    return h ^ (value + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,81 @@
+#include "pianoroll/paint/PointMarkPictures.h"
+
+#include "pianoroll/paint/MarkerSprites.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace glimmerkey::pianoroll
+{
+PointMarks& PointMarks::operator= (const PointMarks& other)
+{
+    if (this != &other)
+    {
+        marks.assign (other.marks.begin(), other.marks.begin() + other.count);
+        count = other.count;
+    }
+    return *this;
+}
+
+void PointMarks::add (const Mark& mark)
+{
+    if ((size_t) count == marks.size())
+        marks.push_back (mark);
+    else
+        marks[(size_t) count] = mark;
+    ++count;
+}
+
+void PointMarks::drawDirect (juce::Graphics& g, MarkerSprites& sprites) const
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& mark = marks[(size_t) i];
+        if (mark.width > 0.0f)
+            sprites.ring (g, mark.box, mark.colour, mark.width);
+        else
+            sprites.disc (g, mark.box, mark.colour);
+    }
+}
+
+bool PointMarks::operator== (const PointMarks& other) const
+{
+    return count == other.count && std::equal (marks.begin(), marks.begin() + count, other.marks.begin());
+}
+
+namespace
+{
+std::uint64_t bitsOfMarkFloat (float f) noexcept
+{
+    std::uint32_t u;
+    std::memcpy (&u, &f, sizeof u);
+    return u;
+}
+} // namespace
+
+std::uint64_t PointMarks::hash() const noexcept
+{
+    std::uint64_t h = (std::uint64_t) count;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& mark = marks[(size_t) i];
+        h = mixPictureHash (h, bitsOfMarkFloat (mark.box.getX()) << 32 | bitsOfMarkFloat (mark.box.getY()));
+        h = mixPictureHash (h, bitsOfMarkFloat (mark.box.getWidth()) << 32 | bitsOfMarkFloat (mark.width));
+        h = mixPictureHash (h, mark.colour.getARGB());
+    }
+    return h;
+}
+
+juce::Rectangle<float> PointMarks::bounds() const noexcept
+{
+    juce::Rectangle<float> all;
+    for (int i = 0; i < count; ++i)
+    {
+        // A ring's line lies half outside its box.
+        const auto& mark = marks[(size_t) i];
+        const auto b = mark.box.expanded (mark.width * 0.5f);
+        all = i == 0 ? b : all.getUnion (b);
+    }
+    return all;
+}
+} // namespace glimmerkey::pianoroll
