@@ -201,6 +201,8 @@ TEST (LfoControlsLayout, ARailIsLaidOutWhereItIsDrawnAndHitByItsIndex)
     EXPECT_NEAR (rail->bounds.getRight(), geo.beatToX (6.0), 0.01f);
     EXPECT_STREQ (bench.layout().hitTest (rail->bounds.getCentre())->id, "lfoRail");
 
+    // The note's body comes from a kept picture from its second frame on: compare two such frames.
+    bench.render();
     const auto with = bench.render();
     prefs::Preferences::instance().showLfoGenesis = false;
     EXPECT_EQ (bench.layout().find ("lfoRail", 0), nullptr) << "the preference is part of the layout's inputs";
