@@ -39,7 +39,9 @@ public:
         bool ok = false;
         juce::String error;
         std::vector<model::NoteData> notes;
-        std::vector<TrackerFrame> frames; ///< every analysis frame, positions in samples at analysisRate
+        /** Every analysis frame, positions in samples at analysisRate; each note change moved back to
+            where the new note began (see `NoteChangeBackfill`). */
+        std::vector<TrackerFrame> frames;
         double seconds = 0.0;
     };
 
