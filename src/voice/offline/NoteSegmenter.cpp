@@ -173,7 +173,9 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
     {
         auto& note = notes[n];
         const double start = note.startBeat * secondsPerBeat;
-        const double pitch = note.noteNumber + model::evaluatePitchCurve (note.pitchPoints, 0.0);
+        // The semitone the note settles on: where the engine started it with a bend from the note
+        // before, its first pitch is still that note's, and the walk back would run through it.
+        const double pitch = std::round (note.noteNumber + model::evaluatePitchCurve (note.pitchPoints, 0.5));
         // The engine decides on a note only once its attack is loud and steady, so its onset comes
         // late wherever the pitch was already there: after a pause, as far back as the pitch held
         // without a break; right after another note, also through the move from that note's pitch.
@@ -211,5 +213,99 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
             refit (before, 0.0, std::max (note.startBeat - before.startBeat, model::NoteData::minimumLength));
         }
     }
+}
+
+void NoteSegmenter::alignToAttacks (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<LevelSample>& levels,
+                                    double maxEarlierSeconds, double minimumDepthDb)
+{
+    constexpr double followGapSeconds = 0.05, minimumSpan = 0.015, fallSpan = 0.1, riseSpan = 0.08;
+    const auto at = [&levels] (double seconds) {
+        return std::lower_bound (levels.begin(), levels.end(), seconds, [] (const LevelSample& l, double t) { return l.seconds < t; });
+    };
+    const auto loudestIn = [&] (double from, double to) {
+        double loudest = -1e9;
+        for (auto it = at (from); it != levels.end() && it->seconds <= to; ++it)
+            loudest = std::max (loudest, it->decibels);
+        return loudest;
+    };
+    for (size_t n = 1; n < notes.size(); ++n)
+    {
+        auto& note = notes[n];
+        auto& before = notes[n - 1];
+        const double start = note.startBeat * secondsPerBeat;
+        if (before.endBeat() * secondsPerBeat < start - followGapSeconds)
+            continue; // after a pause the attack rises out of the silence, not out of a valley
+        const double floorSeconds = std::max (start - maxEarlierSeconds, before.startBeat * secondsPerBeat + minimumSpan + fallSpan / 2.0);
+        double valley = start;
+        for (auto it = at (floorSeconds); it != levels.end() && it->seconds < start; ++it)
+        {
+            const double t = it->seconds;
+            const bool lowest = std::all_of (at (t - minimumSpan), at (t + minimumSpan),
+                                             [&] (const LevelSample& l) { return l.decibels >= it->decibels; });
+            if (lowest && loudestIn (t - fallSpan, t) - it->decibels >= minimumDepthDb
+                && loudestIn (t, t + riseSpan) - it->decibels >= minimumDepthDb)
+                valley = t; // the latest valley wins
+        }
+        const double earlier = (start - valley) / secondsPerBeat;
+        if (earlier <= 1e-9)
+            continue;
+        refit (note, earlier, note.lengthBeats + earlier);
+        if (before.endBeat() > note.startBeat)
+            refit (before, 0.0, std::max (note.startBeat - before.startBeat, model::NoteData::minimumLength));
+    }
+}
+
+std::vector<model::NoteData> NoteSegmenter::splitAtReattacks (const std::vector<model::NoteData>& notes, double secondsPerBeat,
+                                                              const std::vector<LevelSample>& levels, const Options& options,
+                                                              double minimumDepthDb, double belowTypicalDb)
+{
+    constexpr double minimumSpan = 0.015, edgeSpan = 0.1, typicalSpan = 0.3;
+    const auto at = [&levels] (double seconds) {
+        return std::lower_bound (levels.begin(), levels.end(), seconds, [] (const LevelSample& l, double t) { return l.seconds < t; });
+    };
+    const auto loudestIn = [&] (double from, double to) {
+        double loudest = -1e9;
+        for (auto it = at (from); it != levels.end() && it->seconds <= to; ++it)
+            loudest = std::max (loudest, it->decibels);
+        return loudest;
+    };
+    std::vector<model::NoteData> out;
+    std::vector<double> around;
+    for (const auto& note : notes)
+    {
+        const double begin = note.startBeat * secondsPerBeat;
+        const double seconds = note.lengthBeats * secondsPerBeat;
+        std::vector<double> cuts; // note times 0..1
+        double lastCut = begin;
+        for (auto it = at (begin + options.minimumSeconds); it != levels.end() && it->seconds < begin + seconds - options.minimumSeconds; ++it)
+        {
+            const double t = it->seconds;
+            if (t - lastCut < options.minimumSeconds)
+                continue;
+            const bool lowest = std::all_of (at (t - minimumSpan), at (t + minimumSpan),
+                                             [&] (const LevelSample& l) { return l.decibels >= it->decibels; });
+            if (! lowest || loudestIn (t - edgeSpan, t) - it->decibels < minimumDepthDb
+                || loudestIn (t, t + edgeSpan) - it->decibels < minimumDepthDb)
+                continue;
+            around.clear();
+            for (auto a = at (t - typicalSpan); a != levels.end() && a->seconds <= t + typicalSpan; ++a)
+                around.push_back (a->decibels);
+            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
+            if (around[around.size() / 2] - it->decibels < belowTypicalDb)
+                continue;
+            cuts.push_back ((t - begin) / seconds);
+            lastCut = t;
+        }
+        if (cuts.empty())
+        {
+            out.push_back (note);
+            continue;
+        }
+        cuts.insert (cuts.begin(), 0.0);
+        cuts.push_back (1.0);
+        for (size_t c = 0; c + 1 < cuts.size(); ++c)
+            out.push_back (slice (note, cuts[c], cuts[c + 1], note.noteNumber));
+    }
+    return out;
 }
 } // namespace glimmerkey::voice
