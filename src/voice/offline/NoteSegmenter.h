@@ -54,7 +54,7 @@ struct NoteSegmenter
         the level falls by `minimumDepthDb` into it and rises by as much out of it; the one nearest
         the start wins. `levels` holds every analysis frame, sorted by time. */
     static void alignToAttacks (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<LevelSample>& levels,
-                                double maxEarlierSeconds = 0.2, double minimumDepthDb = 6.0);
+                                double maxEarlierSeconds = 0.2, double minimumDepthDb = 4.0);
 
     /** Moves the start of a note that follows another on a different pitch with (almost) no pause
         back to where `track` first held its pitch without a break (at most `maxEarlierSeconds`):
