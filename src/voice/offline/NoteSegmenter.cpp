@@ -236,15 +236,18 @@ void NoteSegmenter::alignToAttacks (std::vector<model::NoteData>& notes, double 
         if (before.endBeat() * secondsPerBeat < start - followGapSeconds)
             continue; // after a pause the attack rises out of the silence, not out of a valley
         const double floorSeconds = std::max (start - maxEarlierSeconds, before.startBeat * secondsPerBeat + minimumSpan + fallSpan / 2.0);
-        double valley = start;
+        double valley = start, deepest = 1e9;
         for (auto it = at (floorSeconds); it != levels.end() && it->seconds < start; ++it)
         {
             const double t = it->seconds;
             const bool lowest = std::all_of (at (t - minimumSpan), at (t + minimumSpan),
                                              [&] (const LevelSample& l) { return l.decibels >= it->decibels; });
             if (lowest && loudestIn (t - fallSpan, t) - it->decibels >= minimumDepthDb
-                && loudestIn (t, t + riseSpan) - it->decibels >= minimumDepthDb)
-                valley = t; // the latest valley wins
+                && loudestIn (t, t + riseSpan) - it->decibels >= minimumDepthDb && it->decibels <= deepest)
+            {
+                valley = t;
+                deepest = it->decibels;
+            }
         }
         const double earlier = (start - valley) / secondsPerBeat;
         if (earlier <= 1e-9)

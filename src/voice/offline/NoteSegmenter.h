@@ -51,8 +51,8 @@ struct NoteSegmenter
         valley just before it, where its attack began (at most `maxEarlierSeconds`): an instrument
         or a voice that moves on without a break still lets the old note fall away and the new one
         swell, and the new pitch is measured only once the attack has grown. A valley counts when
-        the level falls by `minimumDepthDb` into it and rises by as much out of it; the one nearest
-        the start wins. `levels` holds every analysis frame, sorted by time. */
+        the level falls by `minimumDepthDb` into it and rises by as much out of it; the deepest wins,
+        since the old note falling away and the new one swelling make the deepest dip. `levels` holds every analysis frame, sorted by time. */
     static void alignToAttacks (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<LevelSample>& levels,
                                 double maxEarlierSeconds = 0.2, double minimumDepthDb = 4.0);
 

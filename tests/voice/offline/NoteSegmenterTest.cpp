@@ -113,7 +113,8 @@ TEST (NoteSegmenter, AStartWithoutAPauseMovesBackToTheLevelValleyOfItsAttack)
     };
     const Case cases[] = {
         { "legato re-attack", 0.60, { { 0.52, 12.0 } }, 0.52 },
-        { "the valley nearest the start", 0.60, { { 0.42, 12.0 }, { 0.53, 8.0 } }, 0.53 },
+        // A wobble as the new note swells is not where it began.
+        { "the deepest valley", 0.60, { { 0.46, 12.0 }, { 0.55, 6.0 } }, 0.46 },
         { "a shallow wobble is no attack", 0.60, { { 0.52, 3.0 } }, 0.60 },
         { "further back than the attack can be", 0.60, { { 0.35, 12.0 } }, 0.60 },
         { "after a pause the level rises out of silence", 0.40, { { 0.52, 12.0 } }, 0.60 },
