@@ -215,19 +215,53 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
     }
 }
 
-void NoteSegmenter::alignToAttacks (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<LevelSample>& levels,
-                                    double maxEarlierSeconds, double minimumDepthDb)
+namespace
 {
-    constexpr double followGapSeconds = 0.05, minimumSpan = 0.015, fallSpan = 0.1, riseSpan = 0.08;
-    const auto at = [&levels] (double seconds) {
-        return std::lower_bound (levels.begin(), levels.end(), seconds, [] (const LevelSample& l, double t) { return l.seconds < t; });
-    };
-    const auto loudestIn = [&] (double from, double to) {
+/** Valleys in the level of every analysis frame (sorted by time). */
+class LevelValleyFinder
+{
+public:
+    using Iterator = std::vector<NoteSegmenter::LevelSample>::const_iterator;
+
+    explicit LevelValleyFinder (const std::vector<NoteSegmenter::LevelSample>& l) : levels (l) {}
+
+    Iterator at (double seconds) const
+    {
+        return std::lower_bound (levels.begin(), levels.end(), seconds,
+                                 [] (const NoteSegmenter::LevelSample& l, double t) { return l.seconds < t; });
+    }
+    Iterator end() const noexcept { return levels.end(); }
+
+    double loudestIn (double from, double to) const
+    {
         double loudest = -1e9;
         for (auto it = at (from); it != levels.end() && it->seconds <= to; ++it)
             loudest = std::max (loudest, it->decibels);
         return loudest;
-    };
+    }
+
+    /** How deep the level falls into the frame at `it` within `fallSpan` before it and rises out of
+        it within `riseSpan` after it (the smaller of the two); 0 unless it is the lowest within 15 ms. */
+    double depth (Iterator it, double fallSpan, double riseSpan) const
+    {
+        constexpr double lowestSpan = 0.015;
+        const double t = it->seconds;
+        if (! std::all_of (at (t - lowestSpan), at (t + lowestSpan),
+                           [&] (const NoteSegmenter::LevelSample& l) { return l.decibels >= it->decibels; }))
+            return 0.0;
+        return std::min (loudestIn (t - fallSpan, t), loudestIn (t, t + riseSpan)) - it->decibels;
+    }
+
+private:
+    const std::vector<NoteSegmenter::LevelSample>& levels;
+};
+} // namespace
+
+void NoteSegmenter::alignToAttacks (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<LevelSample>& levels,
+                                    double maxEarlierSeconds, double minimumDepthDb)
+{
+    constexpr double followGapSeconds = 0.05, minimumSpan = 0.015, fallSpan = 0.1, riseSpan = 0.08;
+    const LevelValleyFinder valleys (levels);
     for (size_t n = 1; n < notes.size(); ++n)
     {
         auto& note = notes[n];
@@ -237,18 +271,12 @@ void NoteSegmenter::alignToAttacks (std::vector<model::NoteData>& notes, double 
             continue; // after a pause the attack rises out of the silence, not out of a valley
         const double floorSeconds = std::max (start - maxEarlierSeconds, before.startBeat * secondsPerBeat + minimumSpan + fallSpan / 2.0);
         double valley = start, deepest = 1e9;
-        for (auto it = at (floorSeconds); it != levels.end() && it->seconds < start; ++it)
-        {
-            const double t = it->seconds;
-            const bool lowest = std::all_of (at (t - minimumSpan), at (t + minimumSpan),
-                                             [&] (const LevelSample& l) { return l.decibels >= it->decibels; });
-            if (lowest && loudestIn (t - fallSpan, t) - it->decibels >= minimumDepthDb
-                && loudestIn (t, t + riseSpan) - it->decibels >= minimumDepthDb && it->decibels <= deepest)
+        for (auto it = valleys.at (floorSeconds); it != valleys.end() && it->seconds < start; ++it)
+            if (it->decibels <= deepest && valleys.depth (it, fallSpan, riseSpan) >= minimumDepthDb)
             {
-                valley = t;
+                valley = it->seconds;
                 deepest = it->decibels;
             }
-        }
         const double earlier = (start - valley) / secondsPerBeat;
         if (earlier <= 1e-9)
             continue;
@@ -262,16 +290,8 @@ std::vector<model::NoteData> NoteSegmenter::splitAtReattacks (const std::vector<
                                                               const std::vector<LevelSample>& levels, const Options& options,
                                                               double minimumDepthDb, double belowTypicalDb)
 {
-    constexpr double minimumSpan = 0.015, edgeSpan = 0.1, typicalSpan = 0.3;
-    const auto at = [&levels] (double seconds) {
-        return std::lower_bound (levels.begin(), levels.end(), seconds, [] (const LevelSample& l, double t) { return l.seconds < t; });
-    };
-    const auto loudestIn = [&] (double from, double to) {
-        double loudest = -1e9;
-        for (auto it = at (from); it != levels.end() && it->seconds <= to; ++it)
-            loudest = std::max (loudest, it->decibels);
-        return loudest;
-    };
+    constexpr double edgeSpan = 0.1, typicalSpan = 0.3;
+    const LevelValleyFinder valleys (levels);
     std::vector<model::NoteData> out;
     std::vector<double> around;
     for (const auto& note : notes)
@@ -280,18 +300,14 @@ std::vector<model::NoteData> NoteSegmenter::splitAtReattacks (const std::vector<
         const double seconds = note.lengthBeats * secondsPerBeat;
         std::vector<double> cuts; // note times 0..1
         double lastCut = begin;
-        for (auto it = at (begin + options.minimumSeconds); it != levels.end() && it->seconds < begin + seconds - options.minimumSeconds; ++it)
+        for (auto it = valleys.at (begin + options.minimumSeconds);
+             it != valleys.end() && it->seconds < begin + seconds - options.minimumSeconds; ++it)
         {
             const double t = it->seconds;
-            if (t - lastCut < options.minimumSeconds)
-                continue;
-            const bool lowest = std::all_of (at (t - minimumSpan), at (t + minimumSpan),
-                                             [&] (const LevelSample& l) { return l.decibels >= it->decibels; });
-            if (! lowest || loudestIn (t - edgeSpan, t) - it->decibels < minimumDepthDb
-                || loudestIn (t, t + edgeSpan) - it->decibels < minimumDepthDb)
+            if (t - lastCut < options.minimumSeconds || valleys.depth (it, edgeSpan, edgeSpan) < minimumDepthDb)
                 continue;
             around.clear();
-            for (auto a = at (t - typicalSpan); a != levels.end() && a->seconds <= t + typicalSpan; ++a)
+            for (auto a = valleys.at (t - typicalSpan); a != valleys.end() && a->seconds <= t + typicalSpan; ++a)
                 around.push_back (a->decibels);
             std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
             if (around[around.size() / 2] - it->decibels < belowTypicalDb)
