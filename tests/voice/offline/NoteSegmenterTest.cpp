@@ -75,9 +75,9 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         // Voiced frames on neither pitch but far from the first (the blend of both notes) also
         // lead into the second note.
         { "blend", 60, 67, 0.60, 0.60, { { 0.0, 0.50, 60, 60 }, { 0.50, 0.54, 48, 48 }, { 0.54, 1.0, 67, 67 } }, 0.50 },
-        // The engine started the new semitone bent down to where the voice still was: the note is
-        // still the settled 71, so the 70 before the step is not walked through.
-        { "step begun bent", 70, 71, 0.60, 0.60, { { 0.0, 0.55, 70, 70 }, { 0.55, 0.57, 70, 71 }, { 0.57, 1.0, 71, 71 } }, 0.56, -0.8 },
+        // The engine started the new semitone as the voice left 70, bent down to it: the note is
+        // the 71 it settles on, so the 70 before it is not walked through.
+        { "step begun bent", 70, 71, 0.555, 0.555, { { 0.0, 0.55, 70, 70 }, { 0.55, 0.57, 70, 71 }, { 0.57, 1.0, 71, 71 } }, 0.555, -0.8 },
     };
     for (const auto& c : cases)
     {
