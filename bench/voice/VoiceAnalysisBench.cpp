@@ -1,10 +1,8 @@
 // The voice analysis's costs: one tracker frame (the analysis thread's work per hop), the
-// recorder's block path (audio thread), the period search's autocorrelation done directly
-// against the FFT form the tracker uses, and the file transcription's pass that moves note changes
-// back to where the notes began.
+// recorder's block path (audio thread), and the period search's autocorrelation done directly
+// against the FFT form the tracker uses.
 #include "voice/analysis/NsdfPitchSearch.h"
 #include "voice/analysis/PitchTracker.h"
-#include "voice/offline/NoteChangeBackfill.h"
 #include "voice/recorder/InputRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -98,26 +96,3 @@ static void VoiceNsdfDirect (benchmark::State& state)
     }
 }
 BENCHMARK (VoiceNsdfDirect)->Unit (benchmark::kMicrosecond);
-
-static void VoiceNoteChangeBackfill (benchmark::State& state)
-{
-    // One minute of frames at the transcription's hop (128 samples at 48 kHz): notes of 300 ms, each
-    // starting under the fading tail of the one before.
-    const double hop = 128.0 / 48000.0;
-    std::vector<TrackerFrame> frames ((size_t) (60.0 / hop));
-    for (size_t i = 0; i < frames.size(); ++i)
-    {
-        const auto inNote = (int) (i % 112);
-        frames[i].pitch = 60.0f + (float) ((i / 112) % 7) + 0.1f * (float) std::sin (0.05 * (double) i);
-        frames[i].confidence = inNote > 100 ? 0.7f : 0.95f;
-    }
-    auto work = frames;
-    for (auto _ : state)
-    {
-        work = frames;
-        NoteChangeBackfill::apply (work, hop);
-        benchmark::DoNotOptimize (work.data());
-    }
-    state.SetLabel ("one minute of frames");
-}
-BENCHMARK (VoiceNoteChangeBackfill)->Unit (benchmark::kMicrosecond);

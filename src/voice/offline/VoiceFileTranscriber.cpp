@@ -3,7 +3,6 @@
 #include "voice/analysis/PitchTracker.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/offline/EngineNoteCollector.h"
-#include "voice/offline/NoteChangeBackfill.h"
 #include "voice/offline/NoteSegmenter.h"
 #include "voice/recorder/AudioFileSource.h"
 #include "voice/recorder/ConditioningChain.h"
@@ -130,11 +129,6 @@ VoiceFileTranscriber::Result VoiceFileTranscriber::transcribeSamples (const floa
         levels.push_back ({ (double) (f.position + PitchTracker::windowSize / 2) / rate, 20.0 * std::log10 (std::max (f.rms, 1e-9f)) });
     NoteSegmenter::alignToAttacks (result.notes, 60.0 / options.tempoBpm, levels);
     result.notes = NoteSegmenter::splitAtReattacks (result.notes, 60.0 / options.tempoBpm, levels, {});
-
-    // The notes came from the frames as the live engine hears them (the segmenter's splits and onset
-    // alignment are tuned to that track). The frames handed out know the whole recording: each note
-    // change moves back to where the new note began.
-    NoteChangeBackfill::apply (result.frames, std::clamp (options.hopSamples, 64, 1024) / rate);
 
     if (options.processTakes)
         for (auto& note : result.notes)

@@ -39,8 +39,8 @@ public:
         bool ok = false;
         juce::String error;
         std::vector<model::NoteData> notes;
-        /** Every analysis frame, positions in samples at analysisRate; each note change moved back to
-            where the new note began (see `NoteChangeBackfill`). */
+        /** Every analysis frame as the voice engine heard it (the frames the notes were made
+            from), positions in samples at analysisRate. */
         std::vector<TrackerFrame> frames;
         double seconds = 0.0;
     };
