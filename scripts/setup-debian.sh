@@ -24,6 +24,8 @@ packages=(
     # Audio-to-notes: fluidsynth renders the extraction test's melody; aubio, praat and mir_eval
     # are the references and the scoring of scripts/spectral_accuracy.py (never linked).
     fluidsynth aubio-tools praat python3-mir-eval
+    # The speech set of scripts/voice_accuracy.py (without it the set is left out of the table).
+    espeak-ng
 )
 
 missing=()

@@ -8,9 +8,10 @@
         renders the test sets (synthetic sweeps and vibrato, fluidsynth melodies on several GM
         instruments and a choir patch, espeak-ng speech with a flat pitch) and prints one table.
 
-Melody metrics are mir_eval's at 50 cents: raw pitch accuracy, raw chroma accuracy, voicing
-recall and false alarm, gross error (voiced in both, off by more than 50 cents) and octave errors
-(off by an octave within 50 cents). With a MIDI reference the transcribed notes are scored too:
+The f0 scored is `gk_voice_analyse f0`: the frames a file transcription makes its notes from,
+which are the live tracker's frames for the same audio. Melody metrics are mir_eval's at 50 cents:
+raw pitch accuracy, raw chroma accuracy, voicing recall and false alarm, gross error (voiced in
+both, off by more than 50 cents) and octave errors (off by an octave within 50 cents). With a MIDI reference the transcribed notes are scored too:
 onset F-measure at 50 ms, note F-measure without and with offsets (mir_eval.transcription).
 
 Needs Debian's python3-mir-eval, aubio-tools, and for the suite fluidsynth, fluid-soundfont-gm and

@@ -1,7 +1,8 @@
 // Runs the voice analysis over an audio file and prints what it found, for scripts that score it
 // against a reference:
 //   gk_voice_analyse f0 FILE [--decimation N] [--hop N] [--min-confidence X]
-//       one line per frame: time in seconds (window centre), f0 in Hz (0 = unvoiced), confidence, RMS level
+//       one line per frame the notes are made from (the live tracker's frames): time in seconds
+//       (window centre), f0 in Hz (0 = unvoiced), confidence, RMS level
 //   gk_voice_analyse notes FILE [--decimation N]
 //       one line per note: onset and offset in seconds, MIDI pitch (note + the bend at its middle)
 #include "voice/offline/VoiceFileTranscriber.h"

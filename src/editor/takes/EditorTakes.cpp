@@ -131,9 +131,8 @@ void EditorTakes::startVoiceTake (double position)
                 const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
                 if (state != voice::VoiceCalibrator::idle && state != voice::VoiceCalibrator::finished)
                     calibrator->processFrame (frame, frameRate);
-                // The beat map counts every sample the recorder was handed, dropped ones included.
                 const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
-                const double beat = source->beatMap().beatAt (frame.position + source->droppedSamples(), samplesPerBeat);
+                const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
                     feed->push (VoiceTraceFeed::pointFor (frame, beat, *engine, feed->laneController()));
             });

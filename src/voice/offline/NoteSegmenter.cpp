@@ -173,7 +173,9 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
     {
         auto& note = notes[n];
         const double start = note.startBeat * secondsPerBeat;
-        const double pitch = note.noteNumber + model::evaluatePitchCurve (note.pitchPoints, 0.0);
+        // The semitone the note settles on: where the engine started it with a bend from the note
+        // before, its first pitch is still that note's, and the walk back would run through it.
+        const double pitch = std::round (note.noteNumber + model::evaluatePitchCurve (note.pitchPoints, 0.5));
         // The engine decides on a note only once its attack is loud and steady, so its onset comes
         // late wherever the pitch was already there: after a pause, as far back as the pitch held
         // without a break; right after another note, also through the move from that note's pitch.
@@ -211,5 +213,118 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
             refit (before, 0.0, std::max (note.startBeat - before.startBeat, model::NoteData::minimumLength));
         }
     }
+}
+
+namespace
+{
+/** Valleys in the level of every analysis frame (sorted by time). */
+class LevelValleyFinder
+{
+public:
+    using Iterator = std::vector<NoteSegmenter::LevelSample>::const_iterator;
+
+    explicit LevelValleyFinder (const std::vector<NoteSegmenter::LevelSample>& l) : levels (l) {}
+
+    Iterator at (double seconds) const
+    {
+        return std::lower_bound (levels.begin(), levels.end(), seconds,
+                                 [] (const NoteSegmenter::LevelSample& l, double t) { return l.seconds < t; });
+    }
+    Iterator end() const noexcept { return levels.end(); }
+
+    double loudestIn (double from, double to) const
+    {
+        double loudest = -1e9;
+        for (auto it = at (from); it != levels.end() && it->seconds <= to; ++it)
+            loudest = std::max (loudest, it->decibels);
+        return loudest;
+    }
+
+    /** How deep the level falls into the frame at `it` within `fallSpan` before it and rises out of
+        it within `riseSpan` after it (the smaller of the two); 0 unless it is the lowest within 15 ms. */
+    double depth (Iterator it, double fallSpan, double riseSpan) const
+    {
+        constexpr double lowestSpan = 0.015;
+        const double t = it->seconds;
+        if (! std::all_of (at (t - lowestSpan), at (t + lowestSpan),
+                           [&] (const NoteSegmenter::LevelSample& l) { return l.decibels >= it->decibels; }))
+            return 0.0;
+        return std::min (loudestIn (t - fallSpan, t), loudestIn (t, t + riseSpan)) - it->decibels;
+    }
+
+private:
+    const std::vector<NoteSegmenter::LevelSample>& levels;
+};
+} // namespace
+
+void NoteSegmenter::alignToAttacks (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<LevelSample>& levels,
+                                    double maxEarlierSeconds, double minimumDepthDb)
+{
+    constexpr double followGapSeconds = 0.05, minimumSpan = 0.015, fallSpan = 0.1, riseSpan = 0.08;
+    const LevelValleyFinder valleys (levels);
+    for (size_t n = 1; n < notes.size(); ++n)
+    {
+        auto& note = notes[n];
+        auto& before = notes[n - 1];
+        const double start = note.startBeat * secondsPerBeat;
+        if (before.endBeat() * secondsPerBeat < start - followGapSeconds)
+            continue; // after a pause the attack rises out of the silence, not out of a valley
+        const double floorSeconds = std::max (start - maxEarlierSeconds, before.startBeat * secondsPerBeat + minimumSpan + fallSpan / 2.0);
+        double valley = start, deepest = 1e9;
+        for (auto it = valleys.at (floorSeconds); it != valleys.end() && it->seconds < start; ++it)
+            if (it->decibels <= deepest && valleys.depth (it, fallSpan, riseSpan) >= minimumDepthDb)
+            {
+                valley = it->seconds;
+                deepest = it->decibels;
+            }
+        const double earlier = (start - valley) / secondsPerBeat;
+        if (earlier <= 1e-9)
+            continue;
+        refit (note, earlier, note.lengthBeats + earlier);
+        if (before.endBeat() > note.startBeat)
+            refit (before, 0.0, std::max (note.startBeat - before.startBeat, model::NoteData::minimumLength));
+    }
+}
+
+std::vector<model::NoteData> NoteSegmenter::splitAtReattacks (const std::vector<model::NoteData>& notes, double secondsPerBeat,
+                                                              const std::vector<LevelSample>& levels, const Options& options,
+                                                              double minimumDepthDb, double belowTypicalDb)
+{
+    constexpr double edgeSpan = 0.1, typicalSpan = 0.3;
+    const LevelValleyFinder valleys (levels);
+    std::vector<model::NoteData> out;
+    std::vector<double> around;
+    for (const auto& note : notes)
+    {
+        const double begin = note.startBeat * secondsPerBeat;
+        const double seconds = note.lengthBeats * secondsPerBeat;
+        std::vector<double> cuts; // note times 0..1
+        double lastCut = begin;
+        for (auto it = valleys.at (begin + options.minimumSeconds);
+             it != valleys.end() && it->seconds < begin + seconds - options.minimumSeconds; ++it)
+        {
+            const double t = it->seconds;
+            if (t - lastCut < options.minimumSeconds || valleys.depth (it, edgeSpan, edgeSpan) < minimumDepthDb)
+                continue;
+            around.clear();
+            for (auto a = valleys.at (t - typicalSpan); a != valleys.end() && a->seconds <= t + typicalSpan; ++a)
+                around.push_back (a->decibels);
+            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
+            if (around[around.size() / 2] - it->decibels < belowTypicalDb)
+                continue;
+            cuts.push_back ((t - begin) / seconds);
+            lastCut = t;
+        }
+        if (cuts.empty())
+        {
+            out.push_back (note);
+            continue;
+        }
+        cuts.insert (cuts.begin(), 0.0);
+        cuts.push_back (1.0);
+        for (size_t c = 0; c + 1 < cuts.size(); ++c)
+            out.push_back (slice (note, cuts[c], cuts[c + 1], note.noteNumber));
+    }
+    return out;
 }
 } // namespace glimmerkey::voice

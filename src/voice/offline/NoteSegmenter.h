@@ -32,6 +32,30 @@ struct NoteSegmenter
     static std::vector<model::NoteData> split (const std::vector<model::NoteData>& notes, double secondsPerBeat,
                                                const std::vector<PitchSample>& track, const Options& options);
 
+    /** One level measurement: time in seconds, level in decibels. */
+    struct LevelSample
+    {
+        double seconds = 0.0;
+        double decibels = 0.0;
+    };
+
+    /** Splits a note where the level falls into a deep valley and swells again: a repeat of the
+        same pitch, which the pitch cannot show. The valley must fall and rise by `minimumDepthDb`
+        and lie `belowTypicalDb` under the level typical of the 0.6 s around it, so the swells of a
+        bowed or sung held note (a few decibels under it) stay inside their note. */
+    static std::vector<model::NoteData> splitAtReattacks (const std::vector<model::NoteData>& notes, double secondsPerBeat,
+                                                          const std::vector<LevelSample>& levels, const Options& options,
+                                                          double minimumDepthDb = 8.0, double belowTypicalDb = 9.0);
+
+    /** Moves the start of a note that follows another with (almost) no pause back to the level
+        valley just before it, where its attack began (at most `maxEarlierSeconds`): an instrument
+        or a voice that moves on without a break still lets the old note fall away and the new one
+        swell, and the new pitch is measured only once the attack has grown. A valley counts when
+        the level falls by `minimumDepthDb` into it and rises by as much out of it; the deepest wins,
+        since the old note falling away and the new one swelling make the deepest dip. `levels` holds every analysis frame, sorted by time. */
+    static void alignToAttacks (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<LevelSample>& levels,
+                                double maxEarlierSeconds = 0.2, double minimumDepthDb = 4.0);
+
     /** Moves the start of a note that follows another on a different pitch with (almost) no pause
         back to where `track` first held its pitch without a break (at most `maxEarlierSeconds`):
         the engine decides on a note only once its attack is stable, so such a start comes late.

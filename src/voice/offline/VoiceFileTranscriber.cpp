@@ -123,6 +123,12 @@ VoiceFileTranscriber::Result VoiceFileTranscriber::transcribeSamples (const floa
             track.push_back ({ (double) (f.position + PitchTracker::windowSize / 2) / rate, f.pitch });
     result.notes = NoteSegmenter::split (collector.finish (count), 60.0 / options.tempoBpm, track, {});
     NoteSegmenter::alignOnsets (result.notes, 60.0 / options.tempoBpm, track);
+    std::vector<NoteSegmenter::LevelSample> levels;
+    levels.reserve (result.frames.size());
+    for (const auto& f : result.frames)
+        levels.push_back ({ (double) (f.position + PitchTracker::windowSize / 2) / rate, 20.0 * std::log10 (std::max (f.rms, 1e-9f)) });
+    NoteSegmenter::alignToAttacks (result.notes, 60.0 / options.tempoBpm, levels);
+    result.notes = NoteSegmenter::splitAtReattacks (result.notes, 60.0 / options.tempoBpm, levels, {});
 
     if (options.processTakes)
         for (auto& note : result.notes)

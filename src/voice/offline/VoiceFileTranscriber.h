@@ -39,7 +39,9 @@ public:
         bool ok = false;
         juce::String error;
         std::vector<model::NoteData> notes;
-        std::vector<TrackerFrame> frames; ///< every analysis frame, positions in samples at analysisRate
+        /** Every analysis frame as the voice engine heard it (the frames the notes were made
+            from), positions in samples at analysisRate. */
+        std::vector<TrackerFrame> frames;
         double seconds = 0.0;
     };
 

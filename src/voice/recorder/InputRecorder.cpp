@@ -93,7 +93,9 @@ bool InputRecorder::start (double sampleRate, bool withAnalysis)
         trackerSettings.pushInto (tracker, sampleRate);
         dropped.store (0);
         pushed.store (0);
+        streamed.store (0);
         beats.reset();
+        skips.reset();
         ring.reset();
         medianCount = 0;
         latestPitch_.store (0.0f);
@@ -126,6 +128,8 @@ void InputRecorder::pushBlock (const float* const* channels, int numChannels, in
         return;
     pushed.fetch_add (numSamples, std::memory_order_relaxed);
     audioDeviceIOCallbackWithContext (channels, numChannels, nullptr, 0, numSamples, {});
+    if (numSamples > maxBlock) // the block routine takes at most one scratch buffer; the tail is not analysed
+        skips.skip (streamed.load (std::memory_order_relaxed), numSamples - maxBlock);
 }
 
 void InputRecorder::noteDiscarded (int64_t count) noexcept
@@ -134,6 +138,7 @@ void InputRecorder::noteDiscarded (int64_t count) noexcept
         return;
     dropped.fetch_add (count, std::memory_order_relaxed);
     pushed.fetch_add (count, std::memory_order_relaxed);
+    skips.skip (streamed.load (std::memory_order_relaxed), count);
 }
 
 void InputRecorder::noteBeat (double beat) noexcept
@@ -198,7 +203,10 @@ void InputRecorder::audioDeviceIOCallbackWithContext (const float* const* inputs
     }
 
     if (! flowing)
+    {
+        skips.skip (streamed.load (std::memory_order_relaxed), n); // time passed without audio
         return;
+    }
     processed.fetch_add (n, std::memory_order_relaxed);
 
     const bool monitor = fromFile ? ! chain.silentPlayback.load() : chain.monitorInput.load();
@@ -212,8 +220,12 @@ void InputRecorder::audioDeviceIOCallbackWithContext (const float* const* inputs
     if (analysisEnabled.load (std::memory_order_relaxed))
     {
         const int written = ring.write (x, n);
+        const int64_t before = streamed.fetch_add (written, std::memory_order_relaxed);
         if (written < n)
+        {
             dropped.fetch_add (n - written, std::memory_order_relaxed);
+            skips.skip (before + written, n - written);
+        }
     }
 }
 
@@ -240,13 +252,19 @@ void InputRecorder::deliver (Frame& frame, int64_t endOffset)
         medianCount = 0;
     }
 
-    take.append (frame, dropped.load (std::memory_order_relaxed));
+    take.append (frame, skips.pushedPosition (frame.position) - frame.position);
     latestPitch_.store (frame.pitch, std::memory_order_relaxed);
     latestConfidence_.store (frame.confidence, std::memory_order_relaxed);
     latestRms_.store (frame.rms, std::memory_order_relaxed);
     deviceEndPosition.store (frame.position + PitchTracker::windowSize + endOffset, std::memory_order_relaxed);
     frames.fetch_add (1, std::memory_order_release);
     callbackSlot.invoke (frame);
+}
+
+double InputRecorder::beatOfFrame (const Frame& frame, double samplesPerBeat) const noexcept
+{
+    const int64_t newest = frame.position + PitchTracker::windowSize - 1;
+    return beats.beatAt (skips.pushedPosition (newest) + 1, samplesPerBeat);
 }
 
 void InputRecorder::setFrameSize (int samples) noexcept

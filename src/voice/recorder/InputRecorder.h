@@ -10,6 +10,7 @@
 #include "voice/recorder/InputChainSettings.h"
 #include "voice/recorder/InputHistory.h"
 #include "voice/recorder/PendingTrackerSettings.h"
+#include "voice/recorder/StreamSkips.h"
 #include "voice/recorder/TakeCapture.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -153,6 +154,12 @@ public:
     float latestConfidence() const noexcept { return latestConfidence_.load(); }
     float latestRms() const noexcept { return latestRms_.load(); }
     const BeatMap& beatMap() const noexcept { return beats; }
+    /** Any thread: the pushed-sample position of a position in the analysed stream (frame positions
+        count analysed samples; what was discarded or dropped before it is added back). */
+    int64_t pushedPosition (int64_t analysedPosition) const noexcept { return skips.pushedPosition (analysedPosition); }
+    /** The host beat at which the newest sample of `frame` was pushed (-1 before any beat was noted),
+        where the notes the frame drives are recorded; `samplesPerBeat` extrapolates past the map. */
+    double beatOfFrame (const Frame& frame, double samplesPerBeat) const noexcept;
     /** The live tracker's settings (fast timbre, decimation, templates). */
     TrackerSettings& liveTrackerSettings() noexcept { return tracker.settings; }
 
@@ -170,6 +177,7 @@ private:
     InputHistory history;
     CaptureRing ring;
     BeatMap beats;
+    StreamSkips skips;
     TakeCapture take;
     AudioFileSource file;
     BackgroundWorker worker;
@@ -179,6 +187,7 @@ private:
     std::vector<float> scratch;
 
     std::atomic<int64_t> pushed { 0 }, processed { 0 }, dropped { 0 }, deviceEndPosition { 0 };
+    std::atomic<int64_t> streamed { 0 }; ///< samples written into the analysis ring since the analysis started
     std::atomic<int> frames { 0 };
     std::atomic<float> peakMeter { 0.0f };
     std::atomic<float> latestPitch_ { 0.0f }, latestConfidence_ { 0.0f }, latestRms_ { 0.0f };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace glimmerkey;
@@ -18,6 +19,29 @@ model::NoteData segmenterNote (int noteNumber, double start, double end)
     n.pitchPoints = { model::PitchPoint {} };
     n.fillDefaultExpressionCurves();
     return n;
+}
+
+/** A V-shaped dip of the level: down over 70 ms to its deepest point, up over 50 ms. */
+struct LevelValley
+{
+    double at, depthDb;
+};
+
+/** A level of -15 dB every 2.5 ms over 0..`seconds`, with the valleys cut into it. */
+std::vector<NoteSegmenter::LevelSample> levelWithValleys (const std::vector<LevelValley>& valleys, double seconds)
+{
+    std::vector<NoteSegmenter::LevelSample> levels;
+    for (double t = 0.0; t < seconds; t += 0.0025)
+    {
+        double db = -15.0;
+        for (const auto& v : valleys)
+        {
+            const double shape = t < v.at ? 1.0 - (v.at - t) / 0.07 : 1.0 - (t - v.at) / 0.05;
+            db = std::min (db, -15.0 - v.depthDb * std::max (shape, 0.0));
+        }
+        levels.push_back ({ t, db });
+    }
+    return levels;
 }
 
 /** A stretch of voiced pitch track, one measurement every 2.5 ms, gliding linearly from one pitch to another. */
@@ -37,6 +61,7 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         double firstEnd, secondStart; ///< where the engine put them
         std::vector<TrackStretch> track;
         double expectedStart;
+        double secondStartBend = 0.0; ///< the engine's bend at the second note's start, easing to 0
     };
     const Case cases[] = {
         // Legato: the glide from 60 up to 64 belongs to the second note, so it starts where the
@@ -50,11 +75,16 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         // Voiced frames on neither pitch but far from the first (the blend of both notes) also
         // lead into the second note.
         { "blend", 60, 67, 0.60, 0.60, { { 0.0, 0.50, 60, 60 }, { 0.50, 0.54, 48, 48 }, { 0.54, 1.0, 67, 67 } }, 0.50 },
+        // The engine started the new semitone as the voice left 70, bent down to it: the note is
+        // the 71 it settles on, so the 70 before it is not walked through.
+        { "step begun bent", 70, 71, 0.555, 0.555, { { 0.0, 0.55, 70, 70 }, { 0.55, 0.57, 70, 71 }, { 0.57, 1.0, 71, 71 } }, 0.555, -0.8 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         std::vector<model::NoteData> notes { segmenterNote (c.firstNote, 0.0, c.firstEnd), segmenterNote (c.secondNote, c.secondStart, 1.0) };
+        notes[1].pitchPoints.front().pitch = c.secondStartBend;
+        notes[1].pitchPoints.push_back ({ 0.2, 0.0 });
         std::vector<NoteSegmenter::PitchSample> track;
         for (const auto& s : c.track)
             for (double t = s.from; t < s.to - 1e-9; t += 0.0025)
@@ -67,5 +97,77 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         EXPECT_NEAR (notes[1].endBeat(), 1.0, 1e-9);
         EXPECT_LE (notes[0].endBeat(), notes[1].startBeat + 1e-9);
         EXPECT_NEAR (notes[0].startBeat, 0.0, 1e-9);
+    }
+}
+
+TEST (NoteSegmenter, AStartWithoutAPauseMovesBackToTheLevelValleyOfItsAttack)
+{
+    // Beats are seconds; the level holds at -15 dB and dips into valleys of the given depths. The
+    // engine put the second start at 0.60.
+    struct Case
+    {
+        const char* name;
+        double firstEnd;
+        std::vector<LevelValley> valleys;
+        double expectedStart;
+    };
+    const Case cases[] = {
+        { "legato re-attack", 0.60, { { 0.52, 12.0 } }, 0.52 },
+        // A wobble as the new note swells is not where it began.
+        { "the deepest valley", 0.60, { { 0.46, 12.0 }, { 0.55, 6.0 } }, 0.46 },
+        { "a shallow wobble is no attack", 0.60, { { 0.52, 3.0 } }, 0.60 },
+        { "further back than the attack can be", 0.60, { { 0.35, 12.0 } }, 0.60 },
+        { "after a pause the level rises out of silence", 0.40, { { 0.52, 12.0 } }, 0.60 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<model::NoteData> notes { segmenterNote (60, 0.0, c.firstEnd), segmenterNote (64, 0.60, 1.0) };
+        const auto levels = levelWithValleys (c.valleys, 1.0);
+
+        NoteSegmenter::alignToAttacks (notes, 1.0, levels);
+
+        ASSERT_EQ (notes.size(), 2u);
+        EXPECT_NEAR (notes[1].startBeat, c.expectedStart, 0.003);
+        EXPECT_NEAR (notes[1].endBeat(), 1.0, 1e-9);
+        EXPECT_LE (notes[0].endBeat(), notes[1].startBeat + 1e-9);
+        EXPECT_NEAR (notes[0].startBeat, 0.0, 1e-9);
+    }
+}
+
+TEST (NoteSegmenter, ARepeatOfOnePitchIsSplitWhereTheLevelSwellsAgain)
+{
+    // One held note of 74 from 0 to 1.2 s; the level dips as given.
+    struct Case
+    {
+        const char* name;
+        std::vector<LevelValley> valleys;
+        std::vector<double> expectedStarts;
+    };
+    const Case cases[] = {
+        { "two repeats", { { 0.40, 11.0 }, { 0.80, 10.0 } }, { 0.0, 0.40, 0.80 } },
+        { "a swell inside the note", { { 0.50, 5.0 } }, { 0.0 } },
+        // Bowing or a sample's loop: dips of 8.5 dB five times a second sit barely under the level
+        // they make typical.
+        { "regular swells", { { 0.2, 8.5 }, { 0.4, 8.5 }, { 0.6, 8.5 }, { 0.8, 8.5 }, { 1.0, 8.5 } }, { 0.0 } },
+        { "a dip in the last moment", { { 1.16, 14.0 } }, { 0.0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto note = segmenterNote (74, 0.0, 1.2);
+        note.pitchPoints = { { 0.0, 0.1 }, { 1.0, -0.1 } };
+
+        const auto notes = NoteSegmenter::splitAtReattacks ({ note }, 1.0, levelWithValleys (c.valleys, 1.2), {});
+
+        ASSERT_EQ (notes.size(), c.expectedStarts.size());
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            EXPECT_EQ (notes[i].noteNumber, 74);
+            EXPECT_NEAR (notes[i].startBeat, c.expectedStarts[i], 0.003);
+            EXPECT_NEAR (notes[i].endBeat(), i + 1 < notes.size() ? c.expectedStarts[i + 1] : 1.2, 0.003);
+        }
+        // The bends carry on across the cut.
+        EXPECT_NEAR (notes.back().pitchAtNormalized (1.0), -0.1, 1e-6);
     }
 }

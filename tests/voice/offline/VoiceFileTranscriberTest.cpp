@@ -1,6 +1,9 @@
 #include "voice/VoiceSignals.h"
 
+#include "voice/analysis/PitchTracker.h"
 #include "voice/offline/VoiceFileTranscriber.h"
+#include "voice/recorder/ConditioningChain.h"
+#include "voice/recorder/InputChainSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,40 @@ TEST (VoiceFileTranscriber, ASungMelodyBecomesNotesWithBends)
     }
     EXPECT_GT (high - low, 0.4);
     EXPECT_LT (high - low, 1.2);
+}
+
+TEST (VoiceFileTranscriber, TheFramesHandedOutAreTheOnesTheNotesWereMadeFrom)
+{
+    // Legato notes that ring on under the next one, sung by a detuned ensemble: where a note takes
+    // over, the frames of a whole-recording pass could differ from what the voice engine heard. The
+    // notes come from the frames as a live singer's would, so the frames handed out (and scored as the
+    // transcription's pitch) must be exactly those: the tracker on the conditioned, normalised audio.
+    const std::vector<std::pair<int, double>> melody { { 57, 0.4 }, { 62, 0.4 }, { 55, 0.4 }, { 60, 0.4 }, { 64, 0.4 } };
+    constexpr double rate = 48000.0;
+    auto audio = ringingMelody (melody, rate, { -12.0, 0.0, 12.0 });
+    auto o = options();
+    o.processTakes = false;
+    const auto result = VoiceFileTranscriber::transcribeSamples (audio.data(), (int64_t) audio.size(), rate, o);
+    ASSERT_TRUE (result.ok);
+    ASSERT_EQ (result.notes.size(), melody.size());
+
+    float peak = 0.0f;
+    for (auto x : audio)
+        peak = std::max (peak, std::abs (x));
+    for (auto& x : audio)
+        x *= o.normalisePeak / peak;
+    voice::ConditioningChain conditioning;
+    conditioning.processFixedGain (audio.data(), (int) audio.size(), rate, 1.0f, voice::InputChainSettings {});
+    voice::PitchTracker tracker;
+    tracker.prepare (rate, o.hopSamples);
+    std::vector<voice::TrackerFrame> live;
+    tracker.pushSamples (audio.data(), (int) audio.size(), live);
+
+    ASSERT_EQ (result.frames.size(), live.size());
+    int differing = 0;
+    for (size_t i = 0; i < live.size(); ++i)
+        differing += result.frames[i].position != live[i].position || std::abs (result.frames[i].pitch - live[i].pitch) > 1e-3f ? 1 : 0;
+    EXPECT_EQ (differing, 0);
 }
 
 TEST (VoiceFileTranscriber, BadInputGivesNoNotesAndClearErrors)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace juce
@@ -197,6 +198,93 @@ TEST (InputRecorder, CapturedPositionsSkipWhatTheRingDropped)
     const auto take = recorder.capturedFrames();
     EXPECT_EQ (take[0].position, 500);
     EXPECT_EQ (recorder.pushedSamples(), 4096 + 500);
+}
+
+TEST (InputRecorder, FramesKeepTheBeatsOfTheirOwnAudioAcrossSkippedSamples)
+{
+    // The analysis stalls while audio keeps coming at 150 bpm; samples then leave the analysed
+    // stream, discarded from a voice-bus backlog or dropped by the full ring. Frames whose audio came
+    // before the skip were still waiting when it happened: they keep the beats of their own audio,
+    // and every later frame moves by exactly what was left out.
+    struct Case
+    {
+        const char* name;
+        int whileStalled; ///< samples pushed while the analysis hangs
+        int discarded;    ///< then discarded from the bus
+    };
+    const Case cases[] = {
+        { "bus backlog discarded", 24000, 12000 },
+        { "ring overflow", 3 * 65536, 0 },
+    };
+    constexpr double rate = 48000.0, samplesPerBeat = rate * 60.0 / 150.0;
+    constexpr int hop = 128, block = 480;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        InputRecorder recorder;
+        recorder.hop.store (hop);
+        ASSERT_TRUE (recorder.start (48000.0, true));
+        std::mutex lock;
+        std::vector<std::pair<int64_t, double>> seen; // window start in analysed samples, beat of its newest sample
+        std::atomic<bool> release { false };
+        ASSERT_TRUE (recorder.setFrameCallback ([&] (const InputRecorder::Frame& frame) {
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                seen.emplace_back (frame.position, recorder.beatOfFrame (frame, samplesPerBeat));
+            }
+            while (! release.load())
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }));
+        recorder.startTakeCapture (0.0);
+        const auto x = toneAt (220, rate, 4 * 65536, 0.5f, 3);
+        int64_t pushed = 0;
+        const auto feed = [&] (int count, bool keepUp) {
+            for (int done = 0; done < count; done += block)
+            {
+                const float* channels[] = { x.data() + (pushed % 65536) };
+                recorder.pushBlock (channels, 1, std::min (block, count - done));
+                pushed += std::min (block, count - done);
+                recorder.noteBeat ((double) pushed / samplesPerBeat);
+                // As a device would: the analysis keeps up, so the ring drops nothing more.
+                const int64_t inStream = pushed - recorder.droppedSamples();
+                if (keepUp)
+                {
+                    ASSERT_TRUE (waitFor ([&] { return recorder.frameCount() >= (inStream - 2048) / hop; }, 30000));
+                }
+            }
+        };
+        feed (4096, false);
+        ASSERT_TRUE (waitFor ([&] { const std::lock_guard<std::mutex> guard (lock); return ! seen.empty(); }));
+        feed (c.whileStalled, false);
+        recorder.noteDiscarded (c.discarded);
+        pushed += c.discarded;
+        const int64_t skipped = recorder.droppedSamples();
+        ASSERT_GT (skipped, 0);
+        const int64_t skipAt = pushed - skipped; // analysed samples before the skip
+        release.store (true);
+        ASSERT_TRUE (waitFor ([&] { return recorder.frameCount() >= (pushed - skipped - 1024) / hop + 1; }, 30000));
+        feed (9600, true);
+        ASSERT_EQ (recorder.droppedSamples(), skipped);
+        const int64_t analysed = pushed - skipped;
+        const size_t expected = (size_t) ((analysed - 1024) / hop + 1);
+        ASSERT_TRUE (waitFor ([&] { const std::lock_guard<std::mutex> guard (lock); return seen.size() >= expected; }, 30000));
+        recorder.stopTakeCapture();
+
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto take = recorder.capturedFrames();
+        ASSERT_GE (take.size(), seen.size());
+        for (size_t i = 0; i < seen.size(); ++i)
+        {
+            const int64_t start = seen[i].first, newest = start + 1023;
+            EXPECT_EQ (take[i].position, start + (start >= skipAt ? skipped : 0)) << "frame " << i;
+            const double beat = (double) (newest + 1 + (newest >= skipAt ? skipped : 0)) / samplesPerBeat;
+            ASSERT_NEAR (seen[i].second, beat, 1e-6) << "frame " << i << " at " << start;
+        }
+        // The last frame's beat is within one hop of the end of the pushed audio, never past it.
+        const double endBeat = (double) pushed / samplesPerBeat;
+        EXPECT_LE (seen.back().second, endBeat + 1e-9);
+        EXPECT_GE (seen.back().second, endBeat - hop / samplesPerBeat);
+    }
 }
 
 TEST (InputRecorder, ServiceValues)
