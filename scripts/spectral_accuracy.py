@@ -4,6 +4,7 @@ with aubiopitch (yinfft) and praat (autocorrelation pitch), in one run.
 
     scripts/spectral_accuracy.py AUDIO REFERENCE.mid [--tool build-release/tools/gk_spectral_extract]
     scripts/spectral_accuracy.py --suite [FOLDER]
+    scripts/spectral_accuracy.py --seeds 300-309 [--folder FOLDER]
 
 The classic tracer (harmonic salience over the scan's grid) is scored on its notes alone, as
 "classic tracer".
@@ -284,6 +285,33 @@ def suite(folder, tool, plain=False):
     return rows
 
 
+def seed_table(folder, tool, seeds):
+    """The note scores of both extractors on more lines of the suite's generator: each seed renders
+    one line per instrument. Notes are scored against the MIDI notes, so no reference pitch track
+    is rendered and the other trackers are not run; the last row is the mean over the seeds."""
+    font = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+    os.makedirs(folder, exist_ok=True)
+    instruments = {"flute": 73, "clarinet": 71, "voice_oohs": 53}
+    extractors = {"ours": "notes", "classic tracer": "trace"}
+    scores = {(name, extractor): [] for name in instruments for extractor in extractors}
+    print("| seed | " + " | ".join("%s %s" % (n, e) for n in instruments for e in extractors) + " |")
+    print("|" + "---|" * (len(scores) + 1))
+    for seed in seeds:
+        cells = []
+        for name, program in instruments.items():
+            mid, wav = os.path.join(folder, "%s-%d.mid" % (name, seed)), os.path.join(folder, "%s-%d.wav" % (name, seed))
+            write_line(mid, program, seed)
+            render(mid, wav, font)
+            notes = reference_from_midi(mid, wav_duration(wav))[0]
+            for extractor, mode in extractors.items():
+                found = [tuple(float(x) for x in l.split()) for l in run([tool, mode, wav]).splitlines() if l.strip()]
+                f = note_scores(notes, found)["NoteF_noOff"]
+                scores[(name, extractor)].append(f)
+                cells.append("%.3f" % f)
+        print("| %d | %s |" % (seed, " | ".join(cells)), flush=True)
+    print("| mean | %s |" % " | ".join("%.3f" % np.mean(v) for v in scores.values()))
+
+
 def print_rows(rows):
     keys = ["RPA", "RCA", "VRec", "VFA", "OctErr", "OnsetF", "NoteF_noOff"]
     print("| file | tracker | " + " | ".join(keys) + " |")
@@ -302,9 +330,14 @@ def main():
     parser.add_argument("--font", help="the SoundFont AUDIO was rendered with: score against the predominant pitch")
     parser.add_argument("--plain-reference", action="store_true",
                         help="score against the notes' own pitches even where another note is louder")
+    parser.add_argument("--seeds", help="note F of both extractors on more generated lines: FIRST-LAST seeds")
+    parser.add_argument("--folder", help="where --seeds writes its lines")
     args = parser.parse_args()
     tool = find_tool(args.tool, "gk_spectral_extract")
-    if args.suite is not None:
+    if args.seeds:
+        first, _, last = args.seeds.partition("-")
+        seed_table(args.folder or tempfile.mkdtemp(prefix="gk-seeds-"), tool, range(int(first), int(last or first) + 1))
+    elif args.suite is not None:
         print_rows(suite(args.suite or tempfile.mkdtemp(prefix="gk-spectral-"), tool, args.plain_reference))
     elif args.audio and args.reference:
         font = None if args.plain_reference else args.font
