@@ -415,6 +415,25 @@ public:
         return pieces;
     }
 
+    /** Whether a segment split off at a pitch change is only the release of the segment before
+        it: short, never attacked (its energy rises little over its first frame) and far quieter
+        than that note. A bend that is reset as its note ends leaves the release ringing at another
+        pitch, which the jump split cuts off; kept, it became a short false note after the real one. */
+    bool isReleaseOf (const Track& fragment, const Track& before) const
+    {
+        const int n = (int) fragment.pitches.size();
+        if (energyDb.empty() || n * hop * 1000.0 > releaseMs)
+            return false;
+        const auto loudest = [this] (const Track& t) {
+            double most = -1.0e9;
+            for (size_t k = 0; k < t.pitches.size(); ++k)
+                most = std::max (most, energyDb[(size_t) t.startFrame + k]);
+            return most;
+        };
+        const double peak = loudest (fragment);
+        return peak <= loudest (before) - releaseDropDb && peak <= energyDb[(size_t) fragment.startFrame] + releaseRiseDb;
+    }
+
     std::vector<Track> split (const Track& t) const
     {
         const int n = (int) t.pitches.size();
@@ -636,10 +655,14 @@ public:
                 return {};
             correctOctave (finished[i]);
             for (const auto& piece : splitAtReattacks (finished[i]))
-                for (const auto& segment : split (piece))
-                    if (std::count_if (segment.saliences.begin(), segment.saliences.end(), [] (float s) { return s > 0.0f; }) * 2
-                        >= (long) segment.saliences.size())
-                        notes.push_back (toNote (segment));
+            {
+                const auto segments = split (piece);
+                for (size_t k = 0; k < segments.size(); ++k)
+                    if (std::count_if (segments[k].saliences.begin(), segments[k].saliences.end(), [] (float s) { return s > 0.0f; }) * 2
+                            >= (long) segments[k].saliences.size()
+                        && ! (k > 0 && isReleaseOf (segments[k], segments[k - 1])))
+                        notes.push_back (toNote (segments[k]));
+            }
             if (progress)
                 progress (0.8f + 0.2f * (float) (i + 1) / (float) finished.size());
         }
@@ -744,6 +767,9 @@ private:
     std::vector<float> frameWeight;
     std::vector<double> energyDb; ///< per frame, only with frame levels
     static constexpr double reattackDipDb = 15.0, reattackWindowMs = 100.0, reattackSmoothMs = 10.0, reattackHoldMs = 10.0;
+    /** A release fragment lasts at most `releaseMs`, peaks `releaseDropDb` or more under the note
+        it follows and rises at most `releaseRiseDb` over its first frame (an attack rises more). */
+    static constexpr double releaseMs = 150.0, releaseDropDb = 6.0, releaseRiseDb = 6.0;
     std::vector<Track> active, finished;
 };
 } // namespace

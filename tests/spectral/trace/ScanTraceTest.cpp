@@ -164,6 +164,46 @@ TEST (ScanTrace, aRepeatedNoteSplitsAtItsReattackWhenTheReleaseStaysAudible)
     }
 }
 
+TEST (ScanTrace, theReleaseOfABentNoteIsNoNoteOfItsOwn)
+{
+    // Note 60 over frames 10..99 at -10 dB, then 20 frames (about 107 ms) a semitone lower until
+    // silence: the release of a note whose bend was reset as it ended, or a short note of its own.
+    // The level of those frames runs from `fromDb` to `toDb`.
+    struct Case
+    {
+        const char* name;
+        float fromDb, toDb;
+        size_t notes;
+    };
+    const Case cases[] = {
+        { "release falling from -20 to -30 dB", -20.0f, -30.0f, 1 },
+        { "quiet note that is attacked from -30 to -18 dB", -30.0f, -18.0f, 2 },
+        { "short note as loud as the one before", -12.0f, -12.0f, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GridFixture g (160, [] (int f) -> std::vector<double> {
+            if (f >= 10 && f < 100)
+                return { 60.0 };
+            if (f >= 100 && f < 120)
+                return { 59.0 };
+            return {};
+        });
+        std::vector<float> levels (160, 0.0f);
+        for (int f = 10; f < 120; ++f)
+            levels[(size_t) f] = (90.0f + (f < 100 ? -10.0f : c.fromDb + (c.toDb - c.fromDb) * (float) (f - 100) / 19.0f)) / 90.0f;
+        g.grid.frameLevels = levels.data();
+        const auto notes = traceNotesFromScan (g.grid, {}, running);
+        ASSERT_EQ (notes.size(), c.notes);
+        EXPECT_EQ (notes[0].note, 60);
+        // The note ends where its pitch is left (the median filter places that a few frames late).
+        EXPECT_NEAR (notes[0].startBeat + notes[0].lengthBeats, g.grid.frameCentreBeat (99), g.grid.frameCentreBeat (3) - g.grid.frameCentreBeat (0));
+        if (c.notes == 2)
+            EXPECT_EQ (notes[1].note, 59);
+    }
+}
+
 TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
 {
     GridFixture jump (200, [] (int f) -> std::vector<double> {
