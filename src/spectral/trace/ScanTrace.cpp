@@ -65,19 +65,30 @@ public:
 
     /** Each frame's energy over the whole grid in decibels, rebuilt from its normalised row and its
         level (both on the scan's decibel scale). The sum over all partials marks a release and a
-        re-attack more steadily than the loudest bin, which dips whenever one partial beats. */
+        re-attack more steadily than the loudest bin, which dips whenever one partial beats. Bins
+        more than `energyFloorDb` under the frame's loudest add less than 0.02 dB together (348 of
+        them at 10^-5 each), so they are skipped: the power of every bin of every frame was most of
+        the whole trace's time. */
     void measureFrameEnergy()
     {
         energyDb.resize ((size_t) grid.frameCount);
         for (int f = 0; f < grid.frameCount; ++f)
         {
             const double level = grid.frameLevels[f];
+            const float* row = grid.rows + (size_t) f * (size_t) grid.binCount;
+            const float loudest = *std::max_element (row, row + grid.binCount);
             double energy = 0.0;
-            if (level > 0.0)
+            if (level > 0.0 && loudest > 0.0f)
+            {
+                // 10^((v x level x 90 - 90) / 10) = 10^-9 x e^(v x level x 9 ln 10); the 10^-9 is
+                // taken out of the sum and put back as -90 dB.
+                const double k = level * 9.0 * std::log (10.0);
+                const double least = std::max (0.0, loudest - energyFloorDb / (level * 90.0));
                 for (int b = 0; b < grid.binCount; ++b)
-                    if (const float v = value (f, b); v > 0.0f)
-                        energy += std::pow (10.0, (v * level * 90.0 - 90.0) / 10.0);
-            energyDb[(size_t) f] = energy > 0.0 ? 10.0 * std::log10 (energy) : -200.0;
+                    if (row[b] > 0.0f && row[b] >= least)
+                        energy += std::exp (k * row[b]);
+            }
+            energyDb[(size_t) f] = energy > 0.0 ? 10.0 * std::log10 (energy) - 90.0 : -200.0;
         }
     }
 
@@ -766,6 +777,7 @@ private:
     std::vector<double> flatness;
     std::vector<float> frameWeight;
     std::vector<double> energyDb; ///< per frame, only with frame levels
+    static constexpr double energyFloorDb = 50.0;
     static constexpr double reattackDipDb = 15.0, reattackWindowMs = 100.0, reattackSmoothMs = 10.0, reattackHoldMs = 10.0;
     /** A release fragment lasts at most `releaseMs`, peaks `releaseDropDb` or more under the note
         it follows and rises at most `releaseRiseDb` over its first frame (an attack rises more). */
