@@ -59,7 +59,7 @@ public:
         if (grid.frameLevels != nullptr)
         {
             computeFrameWeights();
-            measureFrameEnergy();
+            measureFrameEnergy (0, grid.frameCount);
         }
     }
 
@@ -69,10 +69,10 @@ public:
         more than `energyFloorDb` under the frame's loudest add less than 0.02 dB together (348 of
         them at 10^-5 each), so they are skipped: the power of every bin of every frame was most of
         the whole trace's time. */
-    void measureFrameEnergy()
+    void measureFrameEnergy (int from, int to)
     {
         energyDb.resize ((size_t) grid.frameCount);
-        for (int f = 0; f < grid.frameCount; ++f)
+        for (int f = from; f < to; ++f)
         {
             const double level = grid.frameLevels[f];
             const float* row = grid.rows + (size_t) f * (size_t) grid.binCount;
@@ -445,6 +445,21 @@ public:
         return peak <= loudest (before) - releaseDropDb && peak <= energyDb[(size_t) fragment.startFrame] + releaseRiseDb;
     }
 
+    /** A track's notes-to-be: cut at its re-attacks, split at its pitch jumps, and without the
+        releases that a jump split cuts off. */
+    std::vector<Track> segmentsOf (const Track& t) const
+    {
+        std::vector<Track> kept;
+        for (const auto& piece : splitAtReattacks (t))
+        {
+            const auto segments = split (piece);
+            for (size_t k = 0; k < segments.size(); ++k)
+                if (k == 0 || ! isReleaseOf (segments[k], segments[k - 1]))
+                    kept.push_back (segments[k]);
+        }
+        return kept;
+    }
+
     std::vector<Track> split (const Track& t) const
     {
         const int n = (int) t.pitches.size();
@@ -665,15 +680,10 @@ public:
             if (cancel.load (std::memory_order_relaxed))
                 return {};
             correctOctave (finished[i]);
-            for (const auto& piece : splitAtReattacks (finished[i]))
-            {
-                const auto segments = split (piece);
-                for (size_t k = 0; k < segments.size(); ++k)
-                    if (std::count_if (segments[k].saliences.begin(), segments[k].saliences.end(), [] (float s) { return s > 0.0f; }) * 2
-                            >= (long) segments[k].saliences.size()
-                        && ! (k > 0 && isReleaseOf (segments[k], segments[k - 1])))
-                        notes.push_back (toNote (segments[k]));
-            }
+            for (const auto& segment : segmentsOf (finished[i]))
+                if (std::count_if (segment.saliences.begin(), segment.saliences.end(), [] (float s) { return s > 0.0f; }) * 2
+                    >= (long) segment.saliences.size())
+                    notes.push_back (toNote (segment));
             if (progress)
                 progress (0.8f + 0.2f * (float) (i + 1) / (float) finished.size());
         }
@@ -757,8 +767,13 @@ public:
             track.pitches.push_back (pitch);
             track.saliences.push_back (0.0f);
         }
+        // The path's notes are made as the whole-scan run makes them, so a line drawn over a
+        // repeated note is cut at its re-attack there too; only the frames the path covers are
+        // measured.
+        if (grid.frameLevels != nullptr)
+            measureFrameEnergy (first, last + 1);
         std::vector<TracedNote> notes;
-        for (const auto& segment : split (track))
+        for (const auto& segment : segmentsOf (track))
         {
             auto note = toNote (segment);
             note.velocity = (int) roundHalfAway (settings.minVelocity

@@ -328,6 +328,22 @@ TEST (ScanTrace, guidedPathKeepsSilentFramesAndFollowsThePathsRiseThere)
     EXPECT_LT (n.velocity, 115); // silent frames count as no salience
 }
 
+TEST (ScanTrace, guidedPathOverARepeatedNoteIsCutAtItsReattack)
+{
+    // Note 67 over frames 10..189 whose level falls by 20 dB over frames 90..105 and comes back:
+    // a release into a new attack of the same note, drawn over as one line.
+    GridFixture g (200, [] (int f) { return f >= 10 && f < 190 ? std::vector<double> { 67.0 } : std::vector<double> {}; });
+    std::vector<float> levels (200, 0.0f);
+    for (int f = 10; f < 190; ++f)
+        levels[(size_t) f] = (90.0f - 10.0f - (f >= 90 && f < 106 ? 20.0f : 0.0f)) / 90.0f;
+    g.grid.frameLevels = levels.data();
+    const auto notes = traceGuidedPath (g.grid, {}, { { 10.0, 67.2 }, { 189.0, 67.2 } });
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0].note, 67);
+    EXPECT_EQ (notes[1].note, 67);
+    EXPECT_NEAR (notes[1].startBeat, g.grid.frameCentreBeat (106), 1e-9);
+}
+
 TEST (TraceJob, tracesOnItsWorkerAndARestartCancelsTheRunBefore)
 {
     GridFixture big (8192, [] (int f) -> std::vector<double> { return { 60.0 + (f / 400) % 5 }; });
