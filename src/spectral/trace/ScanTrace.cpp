@@ -359,8 +359,10 @@ public:
         frames and a voiced run holds them at 0.5, so repeats of one pitch would chain into one
         note. The scan's levels drop by several decibels in single frames (a partial falling
         between two grid bins), so the energy is first taken as its maximum over `reattackSmoothMs`
-        on either side. The cut goes where the energy rises fastest on the way out of the dip,
-        which is where the new attack lies. */
+        on either side. The cut goes where the energy rises most over `span` frames (twice the
+        smoothing) on the way out of the dip, which is where the new attack lies: over a single
+        frame, a flicker of the release (partials beating) outran an attack that climbs over
+        several frames and started the note tens of milliseconds early. */
     std::vector<Track> splitAtReattacks (const Track& t) const
     {
         const int n = (int) t.pitches.size();
@@ -368,6 +370,7 @@ public:
             return { t };
         const auto frames = [this] (double ms, int least) { return std::max (least, (int) roundHalfAway (ms / 1000.0 / hop)); };
         const int window = frames (reattackWindowMs, 2), smooth = frames (reattackSmoothMs, 0), hold = frames (reattackHoldMs, 1);
+        const int span = std::max (2, 2 * smooth);
         const auto loudest = [n] (const std::vector<double>& e, int from, int to) {
             double most = -1.0e9;
             for (int i = std::max (from, 0); i < std::min (to, n); ++i)
@@ -397,9 +400,10 @@ public:
             // `end` is the first frame out of the dip (n when the track ends in it: no re-attack).
             if (end < n && end - i >= hold)
             {
+                const auto rise = [&] (int k) { return energy[(size_t) k] - energy[(size_t) std::max (k - span, 0)]; };
                 int cut = i + 1;
                 for (int k = i + 2; k <= end; ++k)
-                    if (energy[(size_t) k] - energy[(size_t) k - 1] > energy[(size_t) cut] - energy[(size_t) cut - 1])
+                    if (rise (k) > rise (cut))
                         cut = k;
                 cuts.push_back (std::min (cut + smooth, n - 1)); // the maximum filter moved every rise `smooth` frames early
             }

@@ -164,6 +164,28 @@ TEST (ScanTrace, aRepeatedNoteSplitsAtItsReattackWhenTheReleaseStaysAudible)
     }
 }
 
+TEST (ScanTrace, aReattackIsCutWhereTheAttackRisesNotAtARippleInTheReleaseBefore)
+{
+    // Note 67 at -10 dB with a release at -35 dB over frames 90..109, in which one frame (95)
+    // flickers 8 dB up; the new attack then climbs 6 to 7 dB a frame from frame 110.
+    GridFixture g (200, [] (int f) { return f >= 10 && f < 190 ? std::vector<double> { 67.0 } : std::vector<double> {}; });
+    std::vector<float> levels (200, 0.0f);
+    for (int f = 10; f < 190; ++f)
+    {
+        float db = -10.0f;
+        if (f >= 90 && f < 110)
+            db = f == 95 ? -27.0f : -35.0f;
+        else if (f >= 110 && f < 113)
+            db = f == 110 ? -29.0f : (f == 111 ? -22.0f : -16.0f);
+        levels[(size_t) f] = (90.0f + db) / 90.0f;
+    }
+    g.grid.frameLevels = levels.data();
+    const auto notes = traceNotesFromScan (g.grid, {}, running);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_GE (notes[1].startBeat, g.grid.frameCentreBeat (108) - 1e-9);
+    EXPECT_LE (notes[1].startBeat, g.grid.frameCentreBeat (112) + 1e-9);
+}
+
 TEST (ScanTrace, theReleaseOfABentNoteIsNoNoteOfItsOwn)
 {
     // Note 60 over frames 10..99 at -10 dB, then 20 frames (about 107 ms) a semitone lower until
