@@ -13,7 +13,8 @@ which are the live tracker's frames for the same audio. Melody metrics are mir_e
 raw pitch accuracy, raw chroma accuracy, voicing recall and false alarm, gross error (voiced in
 both, off by more than 50 cents) and octave errors (off by an octave within 50 cents). With a MIDI
 reference the transcribed notes are scored too: onset F-measure at 50 ms, note F-measure without
-and with offsets (mir_eval.transcription), for ours and for aubionotes.
+and with offsets (mir_eval.transcription), for ours and for aubionotes (whose fixed stamping delay,
+measured on tones with abrupt starts, is taken off its notes).
 
 A rendered melody is monophonic in its MIDI only: a note's release and the reverb can be the
 louder sound for the first frames of the next note. For the rendered set (and with --font for a
@@ -195,8 +196,7 @@ def run_aubio(audio):
     return rows[:, 0], rows[:, 1]
 
 
-def run_aubio_notes(audio):
-    """aubionotes' notes as (onset_s, offset_s, midi)."""
+def _aubio_notes_raw(audio):
     out = subprocess.run(["aubionotes", "-i", audio, "-u", "midi"], capture_output=True, text=True, check=True).stdout
     notes = []
     for line in out.splitlines():
@@ -204,6 +204,36 @@ def run_aubio_notes(audio):
         if len(parts) == 3:
             notes.append((float(parts[1]), float(parts[2]), float(parts[0])))
     return notes
+
+
+_aubio_delays = {}
+
+
+def aubio_notes_delay(rate):
+    """aubionotes stamps a note when its pitch has settled, a fixed number of hops after the onset.
+    Measured once per sample rate on three tones that start abruptly at known times (none of the
+    scored material), so that its notes are scored where they start, as ours are."""
+    if rate not in _aubio_delays:
+        starts = (0.5, 1.3, 2.1)
+        t = np.arange(int(3.0 * rate)) / rate
+        x = np.zeros_like(t)
+        for start, hz in zip(starts, (440.0, 330.0, 523.25)):
+            x += ((t >= start) & (t < start + 0.6)) * 0.5 * np.sin(2 * np.pi * hz * (t - start))
+        with tempfile.TemporaryDirectory(prefix="gk-aubio-delay-") as folder:
+            wav = os.path.join(folder, "steps.wav")
+            write_wav(wav, x, rate)
+            onsets = [n[0] for n in _aubio_notes_raw(wav)]
+        lags = [min((o - s for o in onsets if o >= s - 0.01), default=None, key=abs) for s in starts]
+        lags = [lag for lag in lags if lag is not None and lag < 0.2]
+        _aubio_delays[rate] = float(np.median(lags)) if lags else 0.0
+    return _aubio_delays[rate]
+
+
+def run_aubio_notes(audio):
+    """aubionotes' notes as (onset_s, offset_s, midi), its fixed stamping delay taken off."""
+    with wave.open(audio) as w:
+        delay = aubio_notes_delay(w.getframerate())
+    return [(max(0.0, on - delay), max(0.0, off - delay), pitch) for on, off, pitch in _aubio_notes_raw(audio)]
 
 
 # ---------------------------------------------------------------------------------------------
