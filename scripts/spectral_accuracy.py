@@ -20,7 +20,8 @@ the louder sound, which every tracker then follows. For rendered lines (--suite,
 the SoundFont the audio was rendered with) each note is also rendered alone, and a frame whose
 reference note is quieter there than another note takes that note's pitch (its key plus the bend
 of the moment): the reference is the predominant pitch, as a melody reference is. The voicing
-stays the notes' own.
+stays the notes' own. predominant_pitch.py builds it, for voice_accuracy.py too; --plain-reference
+scores against the notes' own pitches.
 
 Melody metrics are mir_eval's at 50 cents (see voice_accuracy.py); the note F-measure uses onsets
 within 50 ms and pitches within 50 cents, without offsets. Needs Debian's python3-mir-eval,
@@ -33,14 +34,14 @@ import os
 import subprocess
 import sys
 import tempfile
-import wave
 
 import mido
 import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from voice_accuracy import find_tool, melody_scores, note_scores, wav_duration  # noqa: E402
+from predominant_pitch import render, render_notes_alone, take_predominant  # noqa: E402
+from voice_accuracy import find_tool, melody_scores, note_scores, run_aubio_notes, wav_duration  # noqa: E402
 
 PRAAT_SCRIPT = """form Pitch
   sentence file
@@ -93,82 +94,11 @@ def reference_from_midi(path, duration, hop=0.01, bend_range=2.0, with_bends=Fal
     return notes, times, freqs
 
 
-def read_mono(path):
-    with wave.open(path) as w:
-        width, channels, rate = w.getsampwidth(), w.getnchannels(), w.getframerate()
-        data = w.readframes(w.getnframes())
-    if width == 2:
-        x = np.frombuffer(data, dtype="<i2").astype(float) / 32768.0
-    elif width == 4:
-        x = np.frombuffer(data, dtype="<i4").astype(float) / 2147483648.0
-    else:
-        raise ValueError("unsupported sample width in " + path)
-    return x.reshape(-1, channels).mean(axis=1), rate
-
-
-def render(midi, wav, font):
-    subprocess.run(["fluidsynth", "-ni", "-g", "0.8", "-r", "48000", "-F", wav, font, midi], check=True, capture_output=True)
-
-
-def render_notes_alone(path, font, folder):
-    """Each note of a monophonic MIDI file rendered alone (every other message kept), in onset order."""
-    source = mido.MidiFile(path)
-    timeline, tick = [], 0
-    for msg in mido.merge_tracks(source.tracks):
-        tick += msg.time
-        timeline.append((tick, msg))
-    onsets = [i for i, (_, m) in enumerate(timeline) if m.type == "note_on" and m.velocity > 0]
-    renders = []
-    for j, on in enumerate(onsets):
-        key = timeline[on][1].note
-        off = next((i for i in range(on + 1, len(timeline))
-                    if timeline[i][1].type in ("note_on", "note_off") and timeline[i][1].note == key), None)
-        track, last = mido.MidiTrack(), 0
-        for i, (when, msg) in enumerate(timeline):
-            if msg.type in ("note_on", "note_off") and i not in (on, off):
-                continue
-            track.append(msg.copy(time=when - last))
-            last = when
-        alone = mido.MidiFile(ticks_per_beat=source.ticks_per_beat)
-        alone.tracks.append(track)
-        mid, wav = os.path.join(folder, "alone%d.mid" % j), os.path.join(folder, "alone%d.wav" % j)
-        alone.save(mid)
-        render(mid, wav, font)
-        renders.append(read_mono(wav))
-    return renders
-
-
-def predominant_reference(midi, duration, font, window=0.02):
-    """As reference_from_midi, but a voiced frame whose note is quieter, rendered alone over the
-    `window` seconds around the frame, than another note takes that note's pitch."""
+def predominant_reference(midi, duration, font):
+    """As reference_from_midi, with the predominant pitch where another note is the louder sound
+    (see predominant_pitch.py), and the number of frames changed."""
     notes, times, freqs, bends = reference_from_midi(midi, duration, with_bends=True)
-    with tempfile.TemporaryDirectory(prefix="gk-alone-") as folder:
-        renders = render_notes_alone(midi, font, folder)
-    if len(renders) != len(notes):
-        return notes, times, freqs, 0
-    order = sorted(range(len(notes)), key=lambda j: notes[j][0])
-    keys = [notes[j][2] for j in order]
-    starts = [notes[j][0] for j in order]
-    ends = [notes[j][1] for j in order]
-
-    def level(j, t):
-        x, rate = renders[j]
-        a = max(0, int((t - window / 2) * rate))
-        seg = x[a:a + int(window * rate)]
-        return float(np.sqrt(np.mean(seg ** 2))) if seg.size else 0.0
-
-    changed = 0
-    for i, t in enumerate(times):
-        if freqs[i] <= 0:
-            continue
-        sounding = [j for j in range(len(keys)) if starts[j] <= t < ends[j]]
-        if not sounding:
-            continue
-        levels = [level(j, t) for j in range(len(keys))]
-        loudest = int(np.argmax(levels))
-        if loudest != sounding[0] and levels[loudest] > levels[sounding[0]]:
-            freqs[i] = 440.0 * 2.0 ** ((keys[loudest] + bends[i] - 69) / 12.0)
-            changed += 1
+    changed = take_predominant(notes, times, freqs, render_notes_alone(midi, font), bends)
     return notes, times, freqs, changed
 
 
@@ -231,12 +161,7 @@ def score(tool, audio, midi, font=None):
     table["ours"].update(note_scores(notes, ours_notes))
     classic_notes = [tuple(float(x) for x in l.split()) for l in run([tool, "trace", audio]).splitlines() if l.strip()]
     table["classic tracer"] = note_scores(notes, classic_notes)
-    aubio_notes = []
-    for line in run(["aubionotes", "-i", audio, "-u", "midi"]).splitlines():
-        parts = line.split()
-        if len(parts) == 3:
-            aubio_notes.append((float(parts[1]), float(parts[2]), float(parts[0])))
-    table["aubio yinfft"].update(note_scores(notes, aubio_notes))
+    table["aubio yinfft"].update(note_scores(notes, run_aubio_notes(audio)))
     return table
 
 

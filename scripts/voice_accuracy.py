@@ -11,11 +11,18 @@
 The f0 scored is `gk_voice_analyse f0`: the frames a file transcription makes its notes from,
 which are the live tracker's frames for the same audio. Melody metrics are mir_eval's at 50 cents:
 raw pitch accuracy, raw chroma accuracy, voicing recall and false alarm, gross error (voiced in
-both, off by more than 50 cents) and octave errors (off by an octave within 50 cents). With a MIDI reference the transcribed notes are scored too:
-onset F-measure at 50 ms, note F-measure without and with offsets (mir_eval.transcription).
+both, off by more than 50 cents) and octave errors (off by an octave within 50 cents). With a MIDI
+reference the transcribed notes are scored too: onset F-measure at 50 ms, note F-measure without
+and with offsets (mir_eval.transcription), for ours and for aubionotes (whose fixed stamping delay,
+measured on tones with abrupt starts, is taken off its notes).
 
-Needs Debian's python3-mir-eval, aubio-tools, and for the suite fluidsynth, fluid-soundfont-gm and
-espeak-ng. The tool is build-*/tools/gk_voice_analyse (a Release build is much faster).
+A rendered melody is monophonic in its MIDI only: a note's release and the reverb can be the
+louder sound for the first frames of the next note. For the rendered set (and with --font for a
+single file) the f0 reference is the predominant pitch built by predominant_pitch.py, the same for
+both trackers; --plain-reference scores against the notes' own pitches everywhere.
+
+Needs Debian's python3-mir-eval, python3-mido, aubio-tools, and for the suite fluidsynth,
+fluid-soundfont-gm and espeak-ng. The tool is build-*/tools/gk_voice_analyse (a Release build is much faster).
 """
 import argparse
 import glob
@@ -35,6 +42,8 @@ warnings.filterwarnings("ignore", module="mir_eval")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+from predominant_pitch import render, render_notes_alone, solo_sum_mismatch, take_predominant  # noqa: E402
 
 
 # ---------------------------------------------------------------------------------------------
@@ -187,6 +196,46 @@ def run_aubio(audio):
     return rows[:, 0], rows[:, 1]
 
 
+def _aubio_notes_raw(audio):
+    out = subprocess.run(["aubionotes", "-i", audio, "-u", "midi"], capture_output=True, text=True, check=True).stdout
+    notes = []
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3:
+            notes.append((float(parts[1]), float(parts[2]), float(parts[0])))
+    return notes
+
+
+_aubio_delays = {}
+
+
+def aubio_notes_delay(rate):
+    """aubionotes stamps a note when its pitch has settled, a fixed number of hops after the onset.
+    Measured once per sample rate on three tones that start abruptly at known times (none of the
+    scored material), so that its notes are scored where they start, as ours are."""
+    if rate not in _aubio_delays:
+        starts = (0.5, 1.3, 2.1)
+        t = np.arange(int(3.0 * rate)) / rate
+        x = np.zeros_like(t)
+        for start, hz in zip(starts, (440.0, 330.0, 523.25)):
+            x += ((t >= start) & (t < start + 0.6)) * 0.5 * np.sin(2 * np.pi * hz * (t - start))
+        with tempfile.TemporaryDirectory(prefix="gk-aubio-delay-") as folder:
+            wav = os.path.join(folder, "steps.wav")
+            write_wav(wav, x, rate)
+            onsets = [n[0] for n in _aubio_notes_raw(wav)]
+        lags = [min((o - s for o in onsets if o >= s - 0.01), default=None, key=abs) for s in starts]
+        lags = [lag for lag in lags if lag is not None and lag < 0.2]
+        _aubio_delays[rate] = float(np.median(lags)) if lags else 0.0
+    return _aubio_delays[rate]
+
+
+def run_aubio_notes(audio):
+    """aubionotes' notes as (onset_s, offset_s, midi), its fixed stamping delay taken off."""
+    with wave.open(audio) as w:
+        delay = aubio_notes_delay(w.getframerate())
+    return [(max(0.0, on - delay), max(0.0, off - delay), pitch) for on, off, pitch in _aubio_notes_raw(audio)]
+
+
 # ---------------------------------------------------------------------------------------------
 # Scores
 
@@ -216,11 +265,20 @@ def note_scores(ref_notes, est_notes):
     return {"OnsetF": onset_f, "NoteF_noOff": f_no, "NoteF": f_off}
 
 
-def score_file(tool, audio, reference):
+def score_file(tool, audio, reference, font=None):
+    """With `font`, the SoundFont a MIDI reference was rendered with, the f0 reference is the
+    predominant pitch (predominant_pitch.py); the voicing and the notes stay the MIDI's own."""
     ref_notes = None
     if reference.lower().endswith((".mid", ".midi")):
         ref_notes = read_midi_notes(reference)
         ref_t, ref_f = f0_from_notes(ref_notes, wav_duration(audio))
+        if font:
+            renders = render_notes_alone(reference, font)
+            changed = take_predominant(ref_notes, ref_t, ref_f, renders)
+            print("%s: the notes rendered alone add up to the full render within %.3f %% (RMS); %d of %d voiced "
+                  "reference frames take the louder note's pitch"
+                  % (os.path.basename(audio), 100.0 * solo_sum_mismatch(reference, font), changed,
+                     int((ref_f > 0).sum())), file=sys.stderr)
     else:
         ref_t, ref_f = read_f0_list(reference)
     rows = {}
@@ -230,6 +288,7 @@ def score_file(tool, audio, reference):
     rows["aubio"] = melody_scores(ref_t, ref_f, t, f)
     if ref_notes is not None:
         rows["ours"].update(note_scores(ref_notes, run_ours_notes(tool, audio)))
+        rows["aubio"].update(note_scores(ref_notes, run_aubio_notes(audio)))
     return rows
 
 
@@ -291,16 +350,17 @@ def melody(seed, count=16):
     return notes
 
 
+FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+
+
 def rendered_set(out):
-    font = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
     items = []
     programs = {"piano": 0, "violin": 40, "trumpet": 56, "flute": 73, "choir_aahs": 52, "voice_oohs": 53}
     for i, (name, program) in enumerate(programs.items()):
         mid = os.path.join(out, name + ".mid")
         write_midi(mid, melody(100 + i), program=program)
         wav = os.path.join(out, name + ".wav")
-        subprocess.run(["fluidsynth", "-ni", "-g", "0.8", "-r", "48000", "-F", wav, font, mid],
-                       check=True, capture_output=True)
+        render(mid, wav, FONT)
         items.append((name, wav, mid))
     return items
 
@@ -377,13 +437,16 @@ def main():
     parser.add_argument("--tool")
     parser.add_argument("--suite", action="store_true")
     parser.add_argument("--out")
+    parser.add_argument("--font", help="the SoundFont AUDIO was rendered with: score against the predominant pitch")
+    parser.add_argument("--plain-reference", action="store_true",
+                        help="score against the notes' own pitches even where another note is louder")
     args = parser.parse_args()
     tool = find_tool(args.tool)
 
     if not args.suite:
         if not (args.audio and args.reference):
             parser.error("AUDIO and REFERENCE, or --suite")
-        rows = score_file(tool, args.audio, args.reference)
+        rows = score_file(tool, args.audio, args.reference, None if args.plain_reference else args.font)
         print_table([(os.path.basename(args.audio), k, v) for k, v in rows.items()])
         return
 
@@ -393,7 +456,8 @@ def main():
     for set_name, items in (("synthetic", synthetic_set(out)), ("rendered", rendered_set(out)), ("speech", speech_set(out))):
         totals = {"ours": [], "aubio": []}
         for name, wav, ref in items:
-            rows = score_file(tool, wav, ref)
+            font = FONT if set_name == "rendered" and not args.plain_reference else None
+            rows = score_file(tool, wav, ref, font)
             for tool_name, scores in rows.items():
                 table.append((name, tool_name, scores))
                 totals[tool_name].append(scores)
