@@ -258,6 +258,9 @@ private:
         // has been held: a reference confirmed over a few frames of a vibrato lies on its crest or
         // trough, and where the note began with an overshoot the later crests never reach it.
         const double held = heldPitch();
+        // A vibrato whose note began on a crest swings back to the crest's side of its centre, not
+        // always to the crest itself: a return counts from within half the excursion (0.25 to 0.4).
+        const double near = juce::jlimit (0.25, 0.4, 0.5 * std::abs (m - reference));
         bool returns = false, ends = false;
         for (int k = i; k < i + returnFrames; ++k)
         {
@@ -266,7 +269,7 @@ private:
                 ends = true;
                 break;
             }
-            if (std::abs (pitch[(size_t) k] - reference) <= 0.25 || std::abs (pitch[(size_t) k] - held) <= 0.25)
+            if (std::abs (pitch[(size_t) k] - reference) <= near || std::abs (pitch[(size_t) k] - held) <= near)
             {
                 returns = true;
                 break;

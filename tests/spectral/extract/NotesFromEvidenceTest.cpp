@@ -172,6 +172,22 @@ TEST (NotesFromEvidence, vibratoStaysOneNoteWithBends)
     EXPECT_NEAR (n.lengthBeats, 360 * 256 / 48000.0 * 2.0, 0.05);
 }
 
+TEST (NotesFromEvidence, aVibratoNoteThatBeginsAboveItsCrestStaysOneNote)
+{
+    // The first 40 ms of a sung note still carry the previous, higher note's release, so the note
+    // settles at 60.6; its vibrato then swings +-0.3 around 60 and its crests never come back within
+    // a quarter semitone of where it began. That is still one note at 60, not a sliver and a second note.
+    const auto notes = notesOf (syntheticEvidence (300, [] (int i) {
+        if (i < 20 || i >= 280)
+            return -1.0;
+        if (i < 28)
+            return 60.6;
+        return 60.0 + 0.3 * std::cos (2.0 * 3.141592653589793 * 5.5 * (i - 28) * 256 / 48000.0);
+    }));
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_NEAR (notes.front().noteNumber + notes.front().centsOffset / 100.0, 60.0, 0.15);
+}
+
 TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
 {
     // Onsets sit 16 frames after the pitch frames of the same moment (hop levels run half a long
