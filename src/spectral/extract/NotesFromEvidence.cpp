@@ -43,6 +43,7 @@ public:
         onsetThreshold = 2.6 - 2.2 * juce::jlimit (0.0, 1.0, options.onsetSensitivity);
         vibratoLimit = std::max (0.5, options.maxVibratoCents / 100.0);
         edgeFrames = framesFor (0.03, hopSec, 2);
+        settleFrames = framesFor (0.075, hopSec, 4);
         smoothFrames = framesFor (0.0133, hopSec, 1);
         stepFrames = framesFor (0.0107, hopSec, 1);
         stepScale = 0.0107 / (stepFrames * hopSec);
@@ -293,6 +294,16 @@ private:
             return; // vibrato: the note keeps its pitch
 
         const int elapsed = i - changeFrame;
+        // A note's first pitch may be off and settle within a few tens of milliseconds (a sung
+        // attack scoops from above; the short window still hears the previous note's release):
+        // a move of at most a semitone and a half that begins within settleFrames of the note's
+        // start is the note finding its pitch, not a second note.
+        if (changeFrame - segmentStart <= settleFrames && std::abs (m - reference) > 0.5 && std::abs (m - reference) <= 1.5)
+        {
+            reference = struckPitch = m;
+            settledFrame = i;
+            return;
+        }
         if (std::abs (m - reference) <= 0.5)
         {
             if (elapsed > jumpFrames)
@@ -606,7 +617,7 @@ private:
     const std::atomic<bool>* cancel;
     const int n;
     const double hopSec;
-    int gapFrames, stableFrames, jumpFrames, confirmFrames, holdFrames, returnFrames, edgeFrames, smoothFrames, stepFrames, centreLag;
+    int gapFrames, stableFrames, settleFrames, jumpFrames, confirmFrames, holdFrames, returnFrames, edgeFrames, smoothFrames, stepFrames, centreLag;
     double onsetThreshold, vibratoLimit, stepScale, halfWindowSec, selectionSec, shortGuard;
 
     std::vector<double> pitch;

@@ -188,6 +188,30 @@ TEST (NotesFromEvidence, aVibratoNoteThatBeginsAboveItsCrestStaysOneNote)
     EXPECT_NEAR (notes.front().noteNumber + notes.front().centsOffset / 100.0, 60.0, 0.15);
 }
 
+TEST (NotesFromEvidence, aPitchThatSettlesJustAfterTheStartIsTheSameNote)
+{
+    // A note starts at 60 + `offset` and moves to 60 after `headFrames` hops (5.3 ms each). A
+    // settle of up to a semitone and a half within the first 75 ms is the note finding its pitch;
+    // a wider step, or one after a longer head, is a note of its own.
+    struct Case
+    {
+        double offset;
+        int headFrames;
+        size_t notes;
+    };
+    for (const auto& c : { Case { 1.2, 10, 1 }, Case { -0.9, 8, 1 }, Case { 1.45, 12, 1 }, Case { 2.0, 10, 2 }, Case { 1.2, 30, 2 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.offset << " for " << c.headFrames);
+        const auto notes = notesOf (syntheticEvidence (300, [&c] (int i) {
+            if (i < 20 || i >= 280)
+                return -1.0;
+            return i < 20 + c.headFrames ? 60.0 + c.offset : 60.0;
+        }));
+        ASSERT_EQ (notes.size(), c.notes);
+        EXPECT_NEAR (notes.back().noteNumber + notes.back().centsOffset / 100.0, 60.0, 0.05);
+    }
+}
+
 TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
 {
     // Onsets sit 16 frames after the pitch frames of the same moment (hop levels run half a long
