@@ -372,7 +372,9 @@ private:
         // arrives before its first trough.
         const double near = 0.1 * std::max (1.0, std::abs (furthest - from));
         int leave = changeFrame;
-        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - from) > near)
+        // A frame beyond where the pitch stood, away from the move (the old note's release or
+        // vibrato swinging the other way first), is where the move began, not part of it.
+        while (leave > segmentStart && voiced (leave - 1) && (pitch[(size_t) leave - 1] - from) * direction > near)
             --leave;
         // The note's median may lie a little way into a slow move: once more from the median of
         // the frames just before that first estimate of where it began.
@@ -383,7 +385,7 @@ private:
         if (! scratch.empty())
         {
             from = medianOf (scratch);
-            while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - from) > near)
+            while (leave > segmentStart && voiced (leave - 1) && (pitch[(size_t) leave - 1] - from) * direction > near)
                 --leave;
         }
         // Where the pitch left the reference, when that is later and the reference is still the

@@ -212,6 +212,27 @@ TEST (NotesFromEvidence, aPitchThatSettlesJustAfterTheStartIsTheSameNote)
     }
 }
 
+TEST (NotesFromEvidence, aStepAfterTheOldPitchDriftedTheOtherWaySplits)
+{
+    // The old note rises 0.6 over 130 ms as it fades, then the line steps down two semitones in four
+    // hops: the step is quick, and the drift before it in the other direction is no part of it.
+    const auto notes = notesOf (syntheticEvidence (300, [] (int i) {
+        if (i < 20 || i >= 280)
+            return -1.0;
+        if (i < 100)
+            return 67.0;
+        if (i < 125)
+            return 67.0 + 0.6 * (i - 100) / 25.0;
+        if (i < 129)
+            return 67.6 - 2.3 * (i - 124) / 5.0;
+        return 65.3;
+    }));
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes.front().noteNumber, 67);
+    EXPECT_NEAR (notes.back().noteNumber + notes.back().centsOffset / 100.0, 65.3, 0.05);
+    EXPECT_NEAR (notes.back().startBeat, 2.0 * 126 * 256 / 48000.0, 2.0 * 4 * 256 / 48000.0);
+}
+
 TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
 {
     // Onsets sit 16 frames after the pitch frames of the same moment (hop levels run half a long
