@@ -4,7 +4,7 @@ with aubiopitch (yinfft) and praat (autocorrelation pitch), in one run.
 
     scripts/spectral_accuracy.py AUDIO REFERENCE.mid [--tool build-release/tools/gk_spectral_extract]
     scripts/spectral_accuracy.py --suite [FOLDER]
-    scripts/spectral_accuracy.py --seeds 300-309 [--folder FOLDER]
+    scripts/spectral_accuracy.py --seeds 300-311 [--suite FOLDER]
 
 The classic tracer (harmonic salience over the scan's grid) is scored on its notes alone, as
 "classic tracer".
@@ -210,31 +210,36 @@ def suite(folder, tool, plain=False):
     return rows
 
 
-def seed_table(folder, tool, seeds):
-    """The note scores of both extractors on more lines of the suite's generator: each seed renders
-    one line per instrument. Notes are scored against the MIDI notes, so no reference pitch track
-    is rendered and the other trackers are not run; the last row is the mean over the seeds."""
+def seed_range(text):
+    """Seeds from "300-311" or "300,302,305" (ranges and single seeds may be mixed)."""
+    seeds = []
+    for part in text.split(","):
+        a, _, b = part.partition("-")
+        seeds.extend(range(int(a), int(b or a) + 1))
+    return seeds
+
+
+def seeds_table(folder, tool, seeds, plain=False):
+    """The suite's three instruments on extra melodies (one per seed), and per tracker the mean and
+    the worst file of each score (the worst of OctErr is its highest)."""
     font = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
     os.makedirs(folder, exist_ok=True)
-    instruments = {"flute": 73, "clarinet": 71, "voice_oohs": 53}
-    extractors = {"ours": "notes", "classic tracer": "trace"}
-    scores = {(name, extractor): [] for name in instruments for extractor in extractors}
-    print("| seed | " + " | ".join("%s %s" % (n, e) for n in instruments for e in extractors) + " |")
-    print("|" + "---|" * (len(scores) + 1))
+    rows = []
     for seed in seeds:
-        cells = []
-        for name, program in instruments.items():
-            mid, wav = os.path.join(folder, "%s-%d.mid" % (name, seed)), os.path.join(folder, "%s-%d.wav" % (name, seed))
-            write_line(mid, program, seed)
-            render(mid, wav, font)
-            notes = reference_from_midi(mid, wav_duration(wav))[0]
-            for extractor, mode in extractors.items():
-                found = [tuple(float(x) for x in l.split()) for l in run([tool, mode, wav]).splitlines() if l.strip()]
-                f = note_scores(notes, found)["NoteF_noOff"]
-                scores[(name, extractor)].append(f)
-                cells.append("%.3f" % f)
-        print("| %d | %s |" % (seed, " | ".join(cells)), flush=True)
-    print("| mean | %s |" % " | ".join("%.3f" % np.mean(v) for v in scores.values()))
+        for name, program in {"flute": 73, "clarinet": 71, "voice_oohs": 53}.items():
+            stem = os.path.join(folder, "%s_%d" % (name, seed))
+            write_line(stem + ".mid", program, seed)
+            render(stem + ".mid", stem + ".wav", font)
+            rows.append(("%s %d" % (name, seed), score(tool, stem + ".wav", stem + ".mid", None if plain else font)))
+    summary = {}
+    for tracker in rows[0][1]:
+        mean, worst = {}, {}
+        for key in rows[0][1][tracker]:
+            values = [table[tracker][key] for _, table in rows if key in table.get(tracker, {})]
+            mean[key] = float(np.mean(values))
+            worst[key] = float(np.max(values) if key in ("OctErr", "VFA") else np.min(values))
+        summary[tracker + " mean"], summary[tracker + " worst"] = mean, worst
+    return rows + [("all seeds", summary)]
 
 
 def print_rows(rows):
@@ -252,16 +257,15 @@ def main():
     parser.add_argument("reference", nargs="?")
     parser.add_argument("--tool")
     parser.add_argument("--suite", nargs="?", const="", default=None, help="render and score the test lines (into FOLDER)")
+    parser.add_argument("--seeds", help="score extra melodies of the suite's generator, e.g. 300-311")
     parser.add_argument("--font", help="the SoundFont AUDIO was rendered with: score against the predominant pitch")
     parser.add_argument("--plain-reference", action="store_true",
                         help="score against the notes' own pitches even where another note is louder")
-    parser.add_argument("--seeds", help="note F of both extractors on more generated lines: FIRST-LAST seeds")
-    parser.add_argument("--folder", help="where --seeds writes its lines")
     args = parser.parse_args()
     tool = find_tool(args.tool, "gk_spectral_extract")
     if args.seeds:
-        first, _, last = args.seeds.partition("-")
-        seed_table(args.folder or tempfile.mkdtemp(prefix="gk-seeds-"), tool, range(int(first), int(last or first) + 1))
+        folder = args.suite or tempfile.mkdtemp(prefix="gk-spectral-seeds-")
+        print_rows(seeds_table(folder, tool, seed_range(args.seeds), args.plain_reference))
     elif args.suite is not None:
         print_rows(suite(args.suite or tempfile.mkdtemp(prefix="gk-spectral-"), tool, args.plain_reference))
     elif args.audio and args.reference:

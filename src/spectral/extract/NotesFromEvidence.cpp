@@ -43,6 +43,7 @@ public:
         onsetThreshold = 2.6 - 2.2 * juce::jlimit (0.0, 1.0, options.onsetSensitivity);
         vibratoLimit = std::max (0.5, options.maxVibratoCents / 100.0);
         edgeFrames = framesFor (0.03, hopSec, 2);
+        settleFrames = framesFor (0.075, hopSec, 4);
         smoothFrames = framesFor (0.0133, hopSec, 1);
         stepFrames = framesFor (0.0107, hopSec, 1);
         stepScale = 0.0107 / (stepFrames * hopSec);
@@ -258,6 +259,9 @@ private:
         // has been held: a reference confirmed over a few frames of a vibrato lies on its crest or
         // trough, and where the note began with an overshoot the later crests never reach it.
         const double held = heldPitch();
+        // A vibrato whose note began on a crest swings back to the crest's side of its centre, not
+        // always to the crest itself: a return counts from within half the excursion (0.25 to 0.4).
+        const double near = juce::jlimit (0.25, 0.4, 0.5 * std::abs (m - reference));
         bool returns = false, ends = false;
         for (int k = i; k < i + returnFrames; ++k)
         {
@@ -266,7 +270,7 @@ private:
                 ends = true;
                 break;
             }
-            if (std::abs (pitch[(size_t) k] - reference) <= 0.25 || std::abs (pitch[(size_t) k] - held) <= 0.25)
+            if (std::abs (pitch[(size_t) k] - reference) <= near || std::abs (pitch[(size_t) k] - held) <= near)
             {
                 returns = true;
                 break;
@@ -290,6 +294,16 @@ private:
             return; // vibrato: the note keeps its pitch
 
         const int elapsed = i - changeFrame;
+        // A note's first pitch may be off and settle within a few tens of milliseconds (a sung
+        // attack scoops from above; the short window still hears the previous note's release):
+        // a move of at most a semitone and a half that begins within settleFrames of the note's
+        // start is the note finding its pitch, not a second note.
+        if (changeFrame - segmentStart <= settleFrames && std::abs (m - reference) > 0.5 && std::abs (m - reference) <= 1.5)
+        {
+            reference = struckPitch = m;
+            settledFrame = i;
+            return;
+        }
         if (std::abs (m - reference) <= 0.5)
         {
             if (elapsed > jumpFrames)
@@ -358,7 +372,9 @@ private:
         // arrives before its first trough.
         const double near = 0.1 * std::max (1.0, std::abs (furthest - from));
         int leave = changeFrame;
-        while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - from) > near)
+        // A frame beyond where the pitch stood, away from the move (the old note's release or
+        // vibrato swinging the other way first), is where the move began, not part of it.
+        while (leave > segmentStart && voiced (leave - 1) && (pitch[(size_t) leave - 1] - from) * direction > near)
             --leave;
         // The note's median may lie a little way into a slow move: once more from the median of
         // the frames just before that first estimate of where it began.
@@ -369,7 +385,7 @@ private:
         if (! scratch.empty())
         {
             from = medianOf (scratch);
-            while (leave > segmentStart && voiced (leave - 1) && std::abs (pitch[(size_t) leave - 1] - from) > near)
+            while (leave > segmentStart && voiced (leave - 1) && (pitch[(size_t) leave - 1] - from) * direction > near)
                 --leave;
         }
         // Where the pitch left the reference, when that is later and the reference is still the
@@ -603,7 +619,7 @@ private:
     const std::atomic<bool>* cancel;
     const int n;
     const double hopSec;
-    int gapFrames, stableFrames, jumpFrames, confirmFrames, holdFrames, returnFrames, edgeFrames, smoothFrames, stepFrames, centreLag;
+    int gapFrames, stableFrames, settleFrames, jumpFrames, confirmFrames, holdFrames, returnFrames, edgeFrames, smoothFrames, stepFrames, centreLag;
     double onsetThreshold, vibratoLimit, stepScale, halfWindowSec, selectionSec, shortGuard;
 
     std::vector<double> pitch;

@@ -172,6 +172,67 @@ TEST (NotesFromEvidence, vibratoStaysOneNoteWithBends)
     EXPECT_NEAR (n.lengthBeats, 360 * 256 / 48000.0 * 2.0, 0.05);
 }
 
+TEST (NotesFromEvidence, aVibratoNoteThatBeginsAboveItsCrestStaysOneNote)
+{
+    // The first 40 ms of a sung note still carry the previous, higher note's release, so the note
+    // settles at 60.6; its vibrato then swings +-0.3 around 60 and its crests never come back within
+    // a quarter semitone of where it began. That is still one note at 60, not a sliver and a second note.
+    const auto notes = notesOf (syntheticEvidence (300, [] (int i) {
+        if (i < 20 || i >= 280)
+            return -1.0;
+        if (i < 28)
+            return 60.6;
+        return 60.0 + 0.3 * std::cos (2.0 * 3.141592653589793 * 5.5 * (i - 28) * 256 / 48000.0);
+    }));
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_NEAR (notes.front().noteNumber + notes.front().centsOffset / 100.0, 60.0, 0.15);
+}
+
+TEST (NotesFromEvidence, aPitchThatSettlesJustAfterTheStartIsTheSameNote)
+{
+    // A note starts at 60 + `offset` and moves to 60 after `headFrames` hops (5.3 ms each). A
+    // settle of up to a semitone and a half within the first 75 ms is the note finding its pitch;
+    // a wider step, or one after a longer head, is a note of its own.
+    struct Case
+    {
+        double offset;
+        int headFrames;
+        size_t notes;
+    };
+    for (const auto& c : { Case { 1.2, 10, 1 }, Case { -0.9, 8, 1 }, Case { 1.45, 12, 1 }, Case { 2.0, 10, 2 }, Case { 1.2, 30, 2 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.offset << " for " << c.headFrames);
+        const auto notes = notesOf (syntheticEvidence (300, [&c] (int i) {
+            if (i < 20 || i >= 280)
+                return -1.0;
+            return i < 20 + c.headFrames ? 60.0 + c.offset : 60.0;
+        }));
+        ASSERT_EQ (notes.size(), c.notes);
+        EXPECT_NEAR (notes.back().noteNumber + notes.back().centsOffset / 100.0, 60.0, 0.05);
+    }
+}
+
+TEST (NotesFromEvidence, aStepAfterTheOldPitchDriftedTheOtherWaySplits)
+{
+    // The old note rises 0.6 over 130 ms as it fades, then the line steps down two semitones in four
+    // hops: the step is quick, and the drift before it in the other direction is no part of it.
+    const auto notes = notesOf (syntheticEvidence (300, [] (int i) {
+        if (i < 20 || i >= 280)
+            return -1.0;
+        if (i < 100)
+            return 67.0;
+        if (i < 125)
+            return 67.0 + 0.6 * (i - 100) / 25.0;
+        if (i < 129)
+            return 67.6 - 2.3 * (i - 124) / 5.0;
+        return 65.3;
+    }));
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes.front().noteNumber, 67);
+    EXPECT_NEAR (notes.back().noteNumber + notes.back().centsOffset / 100.0, 65.3, 0.05);
+    EXPECT_NEAR (notes.back().startBeat, 2.0 * 126 * 256 / 48000.0, 2.0 * 4 * 256 / 48000.0);
+}
+
 TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
 {
     // Onsets sit 16 frames after the pitch frames of the same moment (hop levels run half a long
