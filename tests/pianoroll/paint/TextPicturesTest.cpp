@@ -44,7 +44,7 @@ TEST (TextPictures, EveryFieldThatChangesTheInkChangesTheRecord)
         { "text", [] (TextDrawing& t) { t.text = "C#4"; } },
         { "font height", [] (TextDrawing& t) { t.font = t.font.withHeight (t.font.getHeight() + 0.25f); } },
         { "typeface", [] (TextDrawing& t) { t.font = glimmerkey::uikit::uiFont (t.font.getHeight()); } },
-        { "kerning", [] (TextDrawing& t) { t.font = t.font.withExtraKerningFactor (0.01f); } },
+        { "kerning", [] (TextDrawing& t) { t.font = t.font.withExtraKerningFactor (t.font.getExtraKerningFactor() + 0.05f); } },
         { "horizontal scale", [] (TextDrawing& t) { t.font = t.font.withHorizontalScale (0.9f); } },
         { "underline", [] (TextDrawing& t) { t.font.setUnderline (true); } },
         { "colour", [] (TextDrawing& t) { t.colour = t.colour.withAlpha (0.32f); } },
