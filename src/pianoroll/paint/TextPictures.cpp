@@ -6,7 +6,7 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-std::uint64_t bitsOfFloat (float value) noexcept
+std::uint64_t bitsOfLabelFloat (float value) noexcept
 {
     std::uint32_t bits = 0;
     std::memcpy (&bits, &value, sizeof bits);
@@ -35,13 +35,13 @@ std::uint64_t TextDrawing::hash() const noexcept
     auto h = (std::uint64_t) text.hashCode64();
     h = mixPictureHash (h, (std::uint64_t) font.getTypefaceName().hashCode64());
     h = mixPictureHash (h, (std::uint64_t) font.getTypefaceStyle().hashCode64());
-    h = mixPictureHash (h, bitsOfFloat (font.getHeight()) | (bitsOfFloat (font.getExtraKerningFactor()) << 32));
-    h = mixPictureHash (h, bitsOfFloat (font.getHorizontalScale()) | ((std::uint64_t) colour.getARGB() << 32));
-    h = mixPictureHash (h, bitsOfFloat (box.getX()) | (bitsOfFloat (box.getY()) << 32));
-    h = mixPictureHash (h, bitsOfFloat (box.getWidth()) | (bitsOfFloat (box.getHeight()) << 32));
+    h = mixPictureHash (h, bitsOfLabelFloat (font.getHeight()) | (bitsOfLabelFloat (font.getExtraKerningFactor()) << 32));
+    h = mixPictureHash (h, bitsOfLabelFloat (font.getHorizontalScale()) | ((std::uint64_t) colour.getARGB() << 32));
+    h = mixPictureHash (h, bitsOfLabelFloat (box.getX()) | (bitsOfLabelFloat (box.getY()) << 32));
+    h = mixPictureHash (h, bitsOfLabelFloat (box.getWidth()) | (bitsOfLabelFloat (box.getHeight()) << 32));
     h = mixPictureHash (h, (std::uint64_t) (std::uint32_t) justification | ((std::uint64_t) fitted << 32)
                                | ((std::uint64_t) font.isUnderlined() << 33));
-    return mixPictureHash (h, bitsOfFloat (minimumScale));
+    return mixPictureHash (h, bitsOfLabelFloat (minimumScale));
 }
 
 juce::Rectangle<float> TextDrawing::bounds() const noexcept

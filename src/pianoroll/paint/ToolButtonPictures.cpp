@@ -8,7 +8,7 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-std::uint64_t bitsOf (float value) noexcept
+std::uint64_t bitsOfButtonFloat (float value) noexcept
 {
     std::uint32_t bits = 0;
     std::memcpy (&bits, &value, sizeof bits);
@@ -40,10 +40,10 @@ bool ToolButtonLook::operator== (const ToolButtonLook& o) const noexcept
 
 std::uint64_t ToolButtonLook::hash() const noexcept
 {
-    auto h = bitsOf (button.getX()) | (bitsOf (button.getY()) << 32);
-    h = mixPictureHash (h, bitsOf (button.getWidth()) | (bitsOf (button.getHeight()) << 32));
+    auto h = bitsOfButtonFloat (button.getX()) | (bitsOfButtonFloat (button.getY()) << 32);
+    h = mixPictureHash (h, bitsOfButtonFloat (button.getWidth()) | (bitsOfButtonFloat (button.getHeight()) << 32));
     h = mixPictureHash (h, (std::uint64_t) (std::uint32_t) tool | ((std::uint64_t) active << 32));
-    h = mixPictureHash (h, bitsOf (iconSize) | ((std::uint64_t) buttonBg << 32));
+    h = mixPictureHash (h, bitsOfButtonFloat (iconSize) | ((std::uint64_t) buttonBg << 32));
     h = mixPictureHash (h, (std::uint64_t) play | ((std::uint64_t) edge << 32));
     return mixPictureHash (h, highlight);
 }

@@ -14,7 +14,7 @@ using glimmerkey::test::RollPaintBench;
 
 namespace
 {
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int levels)
+int pixelsOffBy (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int levels)
 {
     if (a.getBounds() != b.getBounds())
         return -1;
@@ -69,6 +69,6 @@ TEST (KeysAndHeaderRepaint, AFrameAfterAChangeEqualsAFreshRollsFrame)
         ASSERT_TRUE (fresh.report.contains ("drawToolIcons"));
         // A picture's ink is composited before the frame, which rounds a level or two differently;
         // a stale or misplaced label differs by far more.
-        EXPECT_EQ (differingPixels (afterChange, expected, expected.getBounds(), 3), 0);
+        EXPECT_EQ (pixelsOffBy (afterChange, expected, expected.getBounds(), 3), 0);
     }
 }

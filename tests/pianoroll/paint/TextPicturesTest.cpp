@@ -18,7 +18,7 @@ TextDrawing sampleLabel()
              { 2.0f, 40.0f, 56.0f, 14.0f }, juce::Justification::centred, true, 0.55f };
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b, int levels)
+int inkDifferences (const juce::Image& a, const juce::Image& b, int levels)
 {
     int count = 0;
     for (int y = 0; y < a.getHeight(); ++y)
@@ -103,6 +103,6 @@ TEST (TextPictures, AKeptLabelShowsTheInkOfADirectDrawAtEveryScale)
         const auto kept = paint (&pictures);
         const auto direct = paint (nullptr);
         // Composited ink rounds a level or two differently; a misplaced or cut picture would not.
-        EXPECT_EQ (differingPixels (kept, direct, 3), 0);
+        EXPECT_EQ (inkDifferences (kept, direct, 3), 0);
     }
 }
