@@ -55,20 +55,26 @@ void BM_RollFrame2000BentNotes (benchmark::State& st)
 }
 BENCHMARK (BM_RollFrame2000BentNotes)->Unit (benchmark::kMillisecond);
 
-/** The whole roll repainted while it plays: every layer that can be cached is. */
+/** The whole roll repainted while it plays: every layer that can be cached is. The frame is
+    painted as the roll's window paints it on Linux (one ARGB image kept from frame to frame and
+    cleared before each paint; with shared memory the X server's pixels are 32-bit, so JUCE never
+    hands the window an RGB image). A new image per frame would add an allocation the window never
+    makes, and an RGB frame would copy the cached grid with memcpy where the window blends it. */
 void BM_RollFrameCursorOnly (benchmark::State& st)
 {
     RollPaintBench bench (1920, 1080);
     prepare (bench);
     bench.state.transport.playing = true;
+    juce::Image frame;
     for (int i = 0; i < 3; ++i)
-        bench.render();
+        bench.renderWindowFrame (frame);
     double beat = 0.0;
     for (auto _ : st)
     {
         beat += 0.01;
         bench.state.transport.playheadBeat = beat;
-        benchmark::DoNotOptimize (bench.render());
+        bench.renderWindowFrame (frame);
+        benchmark::DoNotOptimize (frame);
     }
 }
 BENCHMARK (BM_RollFrameCursorOnly)->Unit (benchmark::kMillisecond);
@@ -102,12 +108,14 @@ void BM_RollGridCacheMiss (benchmark::State& st)
 {
     RollPaintBench bench (1920, 1080);
     prepare (bench);
+    juce::Image frame; // the window's frame, as in BM_RollFrameCursorOnly
     float scroll = 0.0f;
     for (auto _ : st)
     {
         scroll += 0.01f;
         bench.state.view.scrollX = scroll;
-        benchmark::DoNotOptimize (bench.render());
+        bench.renderWindowFrame (frame);
+        benchmark::DoNotOptimize (frame);
     }
 }
 BENCHMARK (BM_RollGridCacheMiss)->Unit (benchmark::kMillisecond);

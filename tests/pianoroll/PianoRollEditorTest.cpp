@@ -361,6 +361,10 @@ TEST (PianoRollEditor, HoldingAltOrCtrlShowsTheSnapPillsOffUntilReleased)
                     return false;
         return true;
     };
+    // Labels come from kept pictures from the second paint on, which rounds their ink a level
+    // differently from a first, direct paint: the look compared is the steady one.
+    bench.render();
+    bench.render();
     const auto before = look();
     ASSERT_FALSE (before.time.isEmpty());
     ASSERT_FALSE (before.pitch.isEmpty());

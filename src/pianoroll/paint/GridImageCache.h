@@ -23,8 +23,10 @@ public:
     /** Draws the grid whose look is fingerprinted by `key`. `paintLayers` draws it in roll pixels;
         `size` is the roll's size, `deviceScale` the context's physical pixel scale. An opaque
         `backdrop` (the roll's background, which the grid lies on anyway) is filled first: the cache
-        is then an opaque image whose blit is a plain copy instead of a blend, the largest cost of
-        a frame where only the playhead moved. */
+        is then an opaque RGB image. A window on an X server with shared memory paints into ARGB
+        (32-bit pixels), where JUCE copies an RGB picture pixel by pixel at about half the cost of
+        blending an ARGB one; only an RGB window gets a plain memory copy. That copy is still the
+        largest cost of a frame where only the playhead moved. */
     Outcome draw (juce::Graphics& g, std::uint64_t key, juce::Point<int> size, float deviceScale, bool bypass,
                   juce::Colour backdrop, const std::function<void (juce::Graphics&)>& paintLayers);
 

@@ -10,6 +10,7 @@
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/RatioKeyLabels.h"
 #include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/TextPictures.h"
 #include "processor/OutputMonitors.h"
 #include "processor/WindowFacingProcessor.h"
 #include "prefs/Preferences.h"
@@ -235,8 +236,6 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
             if (size > 0.5f)
             {
                 const auto font = uikit::uiCondensedFontSemiBold (size).withExtraKerningFactor (0.01f);
-                g.setFont (font);
-                g.setColour (colour);
                 const int available = juce::jmax (12, (realistic && black) ? b - 4 : L - 4);
                 auto text = rowNameForPitch (pitch, state.scale, customRows, spelling);
                 if (ratio)
@@ -248,7 +247,9 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
                         text = textWidth (font, full) > 1.1f * (float) available ? shortRatioLabel (text, ratioText) : full;
                     }
                 }
-                g.drawFittedText (text, { 2, (int) keyTop, available, (int) h }, juce::Justification::centred, 1, 0.55f);
+                TextDrawing label { text, font, colour, juce::Rectangle<int> (2, (int) keyTop, available, (int) h).toFloat(),
+                                    juce::Justification::centred, true, 0.55f };
+                memory.labels.draw (g, label);
             }
         }
         if (named && custom->second.ownColour)

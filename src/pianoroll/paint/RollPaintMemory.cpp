@@ -12,6 +12,8 @@ void RollPaintMemory::beginFrame (const RollPaintContext& context)
     joins = nullptr;
     bodies.beginFrame();
     markPictures.beginFrame();
+    labels.beginFrame();
+    toolButtons.beginFrame();
     // A cache that filled up (colours that keep changing) starts again rather than going stale.
     if (sprites.size() >= MarkerSprites::maxSprites)
         sprites.trim();

@@ -16,6 +16,8 @@
 #include "pianoroll/paint/RunnerSprites.h"
 #include "pianoroll/paint/SamePitchSpans.h"
 #include "pianoroll/paint/ShadowPictures.h"
+#include "pianoroll/paint/TextPictures.h"
+#include "pianoroll/paint/ToolButtonPictures.h"
 #include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/WheelDeviation.h"
 #include "processor/LiveRecordDisplay.h"
@@ -62,8 +64,11 @@ struct RollPaintMemory
     PointMarks pointMarks;
     /** The blurred shadows of the quick bar's buttons. */
     ShadowPictures shadows;
+    /** Pictures of the keys' names and the ruler's numbers. */
+    TextPictures labels;
     /** The header's tool icons, built with the roll. */
     ToolIconSet toolIcons;
+    ToolButtonPictures toolButtons;
     NavigationMemory navigation;
     /** The user's picture in place of the playhead's marker (none: the standard playhead), and the
         setting it was loaded from. */

@@ -61,7 +61,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("recArmedStrip", drawRecArmedStrip);
     passes.bind ("drawVoiceTrace", drawVoiceTrace, voiceTraceShown);
     passes.bind ("drawModePills", drawModePills);
-    passes.bind ("drawToolIcons", [m] (const RollPaintContext& c) { return drawToolIcons (c, m->toolIcons); });
+    passes.bind ("drawToolIcons", [m] (const RollPaintContext& c) { return drawToolIcons (c, m->toolIcons, &m->toolButtons); });
     passes.bind ("drawPitchPointLabels", drawPitchPointLabels);
     passes.bind ("drawLFODepthHandles", with (drawLfoDepthHandles));
     passes.bind ("drawRepeatSpan", with (drawRepeatSpan));

@@ -118,8 +118,7 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
     {
         const float fade = ppb < 24.0f * s ? (ppb - 14.0f * s) / (10.0f * s) : 1.0f;
         const auto colour = at (contrast, 0.55f * fade);
-        g.setFont (uikit::uiFont (9.0f * s));
-        g.setColour (colour);
+        const auto beatFont = uikit::uiFont (9.0f * s);
         for (double j = firstBar; j <= lastBar; ++j)
             for (int k = 1; k < n; ++k)
             {
@@ -127,9 +126,9 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
                 const float x = geo.beatToX (beat);
                 if (! inside (x))
                     continue;
-                g.drawText (beatLabel (beat, n, state.time.denominator, F),
-                            juce::Rectangle<float> (x - 20.0f * s, Hh - Hr, 40.0f * s, Hr - 5.0f * s),
-                            juce::Justification::centred, false);
+                memory.labels.draw (g, { beatLabel (beat, n, state.time.denominator, F), beatFont, colour,
+                                         juce::Rectangle<float> (x - 20.0f * s, Hh - Hr, 40.0f * s, Hr - 5.0f * s),
+                                         juce::Justification::centred, false });
                 ticks.push_back ({ x, Hh - 4.0f * s, Hh, colour });
             }
     }
@@ -148,15 +147,14 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
     if (! ((P > 0 && ppb > 14.0f * s) || lastWidth + 8.0f * s <= M * ppb))
         while (step < 1024.0 && lastWidth + 8.0f * s > M * ppb * step)
             step *= 2.0;
-    g.setFont (barFont);
-    g.setColour (barColour);
     for (double j = std::ceil (firstBar / step) * step; j <= lastBar; j += step)
     {
         const float x = geo.beatToX (j * M);
         if (x < K || x >= W - 4.0f)
             continue;
-        g.drawText (barText (j), juce::Rectangle<float> (x - 20.0f * s, Hh - Hr, 40.0f * s, Hr - 5.0f * s),
-                    juce::Justification::centred, false);
+        memory.labels.draw (g, { barText (j), barFont, barColour,
+                                 juce::Rectangle<float> (x - 20.0f * s, Hh - Hr, 40.0f * s, Hr - 5.0f * s),
+                                 juce::Justification::centred, false });
         ticks.push_back ({ x, Hh - 7.0f * s, Hh, barColour });
     }
     return drew;

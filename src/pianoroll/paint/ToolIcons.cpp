@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/ToolButtonPictures.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::pianoroll
@@ -183,7 +184,7 @@ void drawToolButton (juce::Graphics& g, const prefs::ThemeStore& themes, juce::R
         icons->draw (g, tool, r, iconSize, glyph);
 }
 
-juce::Rectangle<int> drawToolIcons (const RollPaintContext& c, const ToolIconSet& icons)
+juce::Rectangle<int> drawToolIcons (const RollPaintContext& c, const ToolIconSet& icons, ToolButtonPictures* pictures)
 {
     const auto& strip = c.layout.transport;
     if (strip.count <= 0 || ! (strip.buttonWidth > 0.0f) || ! (strip.buttonHeight > 0.0f))
@@ -193,7 +194,13 @@ juce::Rectangle<int> drawToolIcons (const RollPaintContext& c, const ToolIconSet
     for (int i = 0; i < juce::jmin (strip.count, ToolIconSet::count); ++i)
     {
         const auto r = toolButtonBounds (strip, i);
-        drawToolButton (c.g, c.themes, r, c.state.tool.tool == i, &icons, i, toolIconSize (i, s));
+        const bool active = c.state.tool.tool == i;
+        const float iconSize = toolIconSize (i, s);
+        const auto paint = [&] (juce::Graphics& g) { drawToolButton (g, c.themes, r, active, &icons, i, iconSize); };
+        if (pictures != nullptr)
+            pictures->draw (c.g, ToolButtonLook::of (c.themes, r, i, active, iconSize), paint);
+        else
+            paint (c.g);
         drawn = drawn.isEmpty() ? r : drawn.getUnion (r);
     }
     return drawn.getSmallestIntegerContainer();

@@ -9,6 +9,7 @@
 namespace glimmerkey::pianoroll
 {
 struct TransportStripLayout;
+class ToolButtonPictures;
 
 /** The roll's own tool icons: Pencil, Point, Select, Cut, Brush, Stamp and Perform, in the order
     of the header's tool buttons. Each is an outline drawn on a 24-unit grid and stroked 2 units
@@ -42,6 +43,8 @@ void drawToolButton (juce::Graphics& g, const prefs::ThemeStore& themes, juce::R
                      const ToolIconSet* icons, int tool, float iconSize);
 
 /** The seven tool buttons of the header's transport strip, the current tool's lit (the Camera
-    tool has no button). Nothing while the strip has no buttons. */
-juce::Rectangle<int> drawToolIcons (const RollPaintContext& context, const ToolIconSet& icons);
+    tool has no button). Nothing while the strip has no buttons. With `pictures`, buttons that look
+    as they did in an earlier paint are copied from there. */
+juce::Rectangle<int> drawToolIcons (const RollPaintContext& context, const ToolIconSet& icons,
+                                    ToolButtonPictures* pictures = nullptr);
 } // namespace glimmerkey::pianoroll

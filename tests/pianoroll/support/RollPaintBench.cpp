@@ -105,6 +105,19 @@ juce::Image RollPaintBench::render (float scale)
     return image;
 }
 
+void RollPaintBench::renderWindowFrame (juce::Image& frame)
+{
+    const int w = juce::jmax (1, surface.width()), h = juce::jmax (1, surface.height());
+    if (! frame.isValid() || frame.getFormat() != juce::Image::ARGB || frame.getWidth() != w || frame.getHeight() != h)
+        frame = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+    else
+        frame.clear (frame.getBounds());
+    juce::Graphics g (frame);
+    const auto c = context (g);
+    report.clear();
+    passes.run (c, nullptr, &report, &timings);
+}
+
 void RollPaintBench::renderArea (juce::Image& image, const juce::RectangleList<int>& area)
 {
     juce::Graphics g (image);

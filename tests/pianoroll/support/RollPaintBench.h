@@ -68,6 +68,11 @@ public:
     /** Syncs, lays out and paints a whole frame; the report lists the passes drawn. `scale` is the
         image's pixels per roll pixel. */
     juce::Image render (float scale = 1.0f);
+    /** Paints a whole frame into `frame` the way a roll's window does on Linux: the window keeps
+        one ARGB image (the X server's 32-bit pixels) from paint to paint and clears the area it
+        repaints before the roll paints over it. `frame` is made on first use or when the roll's
+        size changed. */
+    void renderWindowFrame (juce::Image& frame);
     /** Paints a frame over `image` (made by render() at scale 1) inside `area` only, as a
         component repaints the regions it was asked to; the pixels outside stay as they were. */
     void renderArea (juce::Image& image, const juce::RectangleList<int>& area);
