@@ -90,14 +90,24 @@ void blendRow (juce::PixelRGB* to, const juce::PixelARGB* from, int count) noexc
         if (emptyFour (src))
             continue;
         // A PixelRGB holds the same three channels, in the same order, as the first three bytes
-        // of a PixelARGB: widen four of them, blend, and narrow them back.
-        alignas (16) std::uint8_t wide[16] = {};
-        for (int k = 0; k < 4; ++k)
-            std::memcpy (wide + 4 * k, bytes + 3 * (i + k), 3);
-        _mm_store_si128 (reinterpret_cast<__m128i*> (wide),
-                         blendFour (src, _mm_load_si128 (reinterpret_cast<const __m128i*> (wide))));
-        for (int k = 0; k < 4; ++k)
-            std::memcpy (bytes + 3 * (i + k), wide + 4 * k, 3);
+        // of a PixelARGB: widen four of them (twelve bytes), blend, and narrow them back. The
+        // destination's alpha lanes hold junk that no other lane sees and that is dropped.
+        auto* four = bytes + 3 * i;
+        std::uint64_t low;
+        std::uint32_t high;
+        std::memcpy (&low, four, 8);
+        std::memcpy (&high, four + 8, 4);
+        const __m128i dst = _mm_set_epi32 ((int) (high >> 8), (int) ((low >> 48) | ((std::uint64_t) (high & 0xffu) << 16)),
+                                           (int) (low >> 24), (int) low);
+        const __m128i out = blendFour (src, dst);
+        const auto p0 = (std::uint64_t) (std::uint32_t) _mm_cvtsi128_si32 (out) & 0xffffffu;
+        const auto p1 = (std::uint64_t) (std::uint32_t) _mm_cvtsi128_si32 (_mm_srli_si128 (out, 4)) & 0xffffffu;
+        const auto p2 = (std::uint32_t) _mm_cvtsi128_si32 (_mm_srli_si128 (out, 8)) & 0xffffffu;
+        const auto p3 = (std::uint32_t) _mm_cvtsi128_si32 (_mm_srli_si128 (out, 12)) & 0xffffffu;
+        low = p0 | (p1 << 24) | ((std::uint64_t) p2 << 48);
+        high = (p2 >> 16) | (p3 << 8);
+        std::memcpy (four, &low, 8);
+        std::memcpy (four + 8, &high, 4);
     }
 #endif
     for (; i < count; ++i)
