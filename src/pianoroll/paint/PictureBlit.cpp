@@ -154,9 +154,10 @@ PictureSpans PictureSpans::of (const juce::Image& picture)
     {
         const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
         int first = 0, last = width;
-        while (first < width && line[first].getAlpha() == 0)
+        // Only a pixel with every bit zero leaves a frame as it is when blended.
+        while (first < width && line[first].getNativeARGB() == 0)
             ++first;
-        while (last > first && line[last - 1].getAlpha() == 0)
+        while (last > first && line[last - 1].getNativeARGB() == 0)
             --last;
         spans.begin[(size_t) y] = first;
         spans.end[(size_t) y] = last;

@@ -8,7 +8,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Where each row of a picture holds anything: from the first to past the last pixel that is not
-    fully transparent (begin == end: an empty row). A ribbon's picture is mostly transparent. */
+    empty, every bit zero (begin == end: an empty row). A ribbon's picture is mostly empty. */
 struct PictureSpans
 {
     std::vector<std::int32_t> begin, end;
