@@ -105,15 +105,13 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
     else if (! envelopeShape)
         addCentreLine (layers, in, a, g.getInternalContext().getPhysicalPixelScaleFactor());
 
-    // Fills build their edge tables over the whole clip: cut it to the ribbon and its shadow.
-    juce::Graphics::ScopedSaveState tight (g);
-    g.reduceClipRegion (path.getBounds().expanded (4.0f).withTrimmedLeft (0.0f).getUnion (
-                            path.getBounds().translated (2.5f, 2.5f).expanded (2.0f))
-                            .getSmallestIntegerContainer());
-    if (shaded)
-        memory.bodies.draw (g, layers, [&] (juce::Graphics& to) { drawShading (to, in.thickness, a, frame); });
-    else
-        memory.bodies.draw (g, layers);
+    // Fills build their edge tables over the whole clip: they are cut to the ribbon and its shadow.
+    const auto cut = path.getBounds().expanded (4.0f).getUnion (path.getBounds().translated (2.5f, 2.5f).expanded (2.0f))
+                         .getSmallestIntegerContainer();
+    memory.bodies.drawCut (g, layers, cut, [&] (juce::Graphics& to) {
+        if (shaded)
+            drawShading (to, in.thickness, a, frame);
+    });
 }
 
 void BentNotePainter::drawShading (juce::Graphics& g, float thickness, float a, const PaintFrame& frame) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/paint/PictureBlit.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
@@ -68,14 +70,17 @@ public:
                 pg.addTransform (juce::AffineTransform::scale (scale).translated ((float) -left, (float) -top));
                 paint (pg);
             }
+            made.spans = PictureSpans::of (made.image);
             pixelCount += cost;
             picture = &pictures.emplace (key, std::move (made))->second;
         }
         picture->lastFrame = frame;
         const float inv = 1.0f / scale;
         g.setColour (juce::Colours::black); // an image is drawn at the current colour's opacity
-        g.drawImageTransformed (picture->image, juce::AffineTransform::scale (inv).translated (
-                                                    (float) picture->deviceX * inv, (float) picture->deviceY * inv));
+        const auto placement = juce::AffineTransform::scale (inv).translated ((float) picture->deviceX * inv,
+                                                                              (float) picture->deviceY * inv);
+        if (! blitPictureSpans (g, picture->image, picture->spans, placement))
+            g.drawImageTransformed (picture->image, placement);
     }
 
     /** Called when a paint starts (more than once is harmless): forgets the records seen once
@@ -120,6 +125,7 @@ private:
         float scale = 1.0f;
         int deviceX = 0, deviceY = 0;
         juce::Image image;
+        PictureSpans spans {}; ///< only these parts of the rows are copied onto a frame
         std::uint64_t lastFrame = 0;
     };
 

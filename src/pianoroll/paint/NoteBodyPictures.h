@@ -79,6 +79,21 @@ public:
             finish (to);
         });
     }
+    /** As draw (g, layers, finish), with the layers and the finish cut to `clip` wherever they are
+        drawn (straight into `g` or into a new picture): fills build their edge tables over the
+        whole clip, and a roll's clip is far larger than one note. A kept picture is copied
+        without saving and cutting `g`'s clip, which costs an allocation or two per note. */
+    template <typename Finish>
+    void drawCut (juce::Graphics& g, const NoteBodyLayers& layers, juce::Rectangle<int> clip, Finish&& finish)
+    {
+        KeptPictures::draw (g, layers, [&] (juce::Graphics& to) {
+            const juce::Graphics::ScopedSaveState cut (to);
+            if (! to.reduceClipRegion (clip))
+                return;
+            layers.drawDirect (to);
+            finish (to);
+        });
+    }
     /** 8 M px, 32 MB (2,000 bent notes at 1920 x 1080 hold about 2 M px). */
     static constexpr std::int64_t maxPixels = 8 * 1024 * 1024;
 };

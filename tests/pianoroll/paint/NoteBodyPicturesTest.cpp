@@ -208,3 +208,30 @@ TEST (NoteBodyPictures, TheFinishKeyIsPartOfWhatAPictureIsMatchedBy)
     pictures.beginFrame();
     EXPECT_EQ (paintWith (2.0f).getPixelAt (22, 19), juce::Colours::red);
 }
+
+TEST (NoteBodyPictures, ABodyCutToAClipIsCutTheSameWhenDrawnFromItsPicture)
+{
+    // The cut runs through the ribbon, so a picture made without it would show the rest.
+    const juce::Rectangle<int> cuts[] = { { 0, 0, 30, 40 }, { 20, 14, 40, 8 } };
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE (cut.toString());
+        pianoroll::NoteBodyLayers layers;
+        recordBentBody (layers, 10.0f, 12.0f);
+        const auto direct = bodyFrame (1.0f, [&] (juce::Graphics& g) {
+            g.reduceClipRegion (cut);
+            layers.drawDirect (g);
+        });
+        pianoroll::NoteBodyPictures pictures;
+        juce::Image kept;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            pictures.beginFrame();
+            kept = bodyFrame (1.0f, [&] (juce::Graphics& g) { pictures.drawCut (g, layers, cut, [] (juce::Graphics&) {}); });
+        }
+        EXPECT_EQ (pictures.size(), 1u);
+        int differing = 0;
+        EXPECT_LE (worstBodyDifference (kept, direct, differing), 3);
+        EXPECT_LT (differing, kept.getWidth() * kept.getHeight() / 10);
+    }
+}
