@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -153,5 +154,13 @@ private:
 inline std::uint64_t mixPictureHash (std::uint64_t h, std::uint64_t value) noexcept
 {
     return h ^ (value + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+/** A float's bits, for hashing records that are compared bit for bit. */
+inline std::uint64_t pictureFloatBits (float value) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
 }
 } // namespace glimmerkey::pianoroll

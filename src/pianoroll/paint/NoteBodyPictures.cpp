@@ -62,28 +62,18 @@ bool NoteBodyLayers::operator== (const NoteBodyLayers& other) const
     return true;
 }
 
-namespace
-{
-std::uint64_t bitsOfBodyBound (float f) noexcept
-{
-    std::uint32_t u;
-    std::memcpy (&u, &f, sizeof u);
-    return u;
-}
-} // namespace
-
 std::uint64_t NoteBodyLayers::hash() const noexcept
 {
     // Each shape's bounds and its fill's colours tell bodies apart well enough for a lookup; a
     // match is confirmed on the whole shapes and fills.
     std::uint64_t h = (std::uint64_t) count;
     for (const float k : finishKey)
-        h = mixPictureHash (h, bitsOfBodyBound (k));
+        h = mixPictureHash (h, pictureFloatBits (k));
     for (int i = 0; i < count; ++i)
     {
         const auto b = shapes[(size_t) i].getBounds();
-        h = mixPictureHash (h, bitsOfBodyBound (b.getX()) << 32 | bitsOfBodyBound (b.getY()));
-        h = mixPictureHash (h, bitsOfBodyBound (b.getWidth()) << 32 | bitsOfBodyBound (b.getHeight()));
+        h = mixPictureHash (h, pictureFloatBits (b.getX()) << 32 | pictureFloatBits (b.getY()));
+        h = mixPictureHash (h, pictureFloatBits (b.getWidth()) << 32 | pictureFloatBits (b.getHeight()));
         const auto& fill = fills[(size_t) i];
         h = mixPictureHash (h, fill.colour.getARGB());
         if (fill.gradient != nullptr)

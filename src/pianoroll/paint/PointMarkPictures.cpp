@@ -43,24 +43,14 @@ bool PointMarks::operator== (const PointMarks& other) const
     return count == other.count && std::equal (marks.begin(), marks.begin() + count, other.marks.begin());
 }
 
-namespace
-{
-std::uint64_t bitsOfMarkFloat (float f) noexcept
-{
-    std::uint32_t u;
-    std::memcpy (&u, &f, sizeof u);
-    return u;
-}
-} // namespace
-
 std::uint64_t PointMarks::hash() const noexcept
 {
     std::uint64_t h = (std::uint64_t) count;
     for (int i = 0; i < count; ++i)
     {
         const auto& mark = marks[(size_t) i];
-        h = mixPictureHash (h, bitsOfMarkFloat (mark.box.getX()) << 32 | bitsOfMarkFloat (mark.box.getY()));
-        h = mixPictureHash (h, bitsOfMarkFloat (mark.box.getWidth()) << 32 | bitsOfMarkFloat (mark.width));
+        h = mixPictureHash (h, pictureFloatBits (mark.box.getX()) << 32 | pictureFloatBits (mark.box.getY()));
+        h = mixPictureHash (h, pictureFloatBits (mark.box.getWidth()) << 32 | pictureFloatBits (mark.width));
         h = mixPictureHash (h, mark.colour.getARGB());
     }
     return h;

@@ -4,16 +4,6 @@
 
 namespace glimmerkey::pianoroll
 {
-namespace
-{
-std::uint64_t bitsOfLabelFloat (float value) noexcept
-{
-    std::uint32_t bits = 0;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
-} // namespace
-
 void TextDrawing::drawDirect (juce::Graphics& g) const
 {
     g.setFont (font);
@@ -35,13 +25,13 @@ std::uint64_t TextDrawing::hash() const noexcept
     auto h = (std::uint64_t) text.hashCode64();
     h = mixPictureHash (h, (std::uint64_t) font.getTypefaceName().hashCode64());
     h = mixPictureHash (h, (std::uint64_t) font.getTypefaceStyle().hashCode64());
-    h = mixPictureHash (h, bitsOfLabelFloat (font.getHeight()) | (bitsOfLabelFloat (font.getExtraKerningFactor()) << 32));
-    h = mixPictureHash (h, bitsOfLabelFloat (font.getHorizontalScale()) | ((std::uint64_t) colour.getARGB() << 32));
-    h = mixPictureHash (h, bitsOfLabelFloat (box.getX()) | (bitsOfLabelFloat (box.getY()) << 32));
-    h = mixPictureHash (h, bitsOfLabelFloat (box.getWidth()) | (bitsOfLabelFloat (box.getHeight()) << 32));
+    h = mixPictureHash (h, pictureFloatBits (font.getHeight()) | (pictureFloatBits (font.getExtraKerningFactor()) << 32));
+    h = mixPictureHash (h, pictureFloatBits (font.getHorizontalScale()) | ((std::uint64_t) colour.getARGB() << 32));
+    h = mixPictureHash (h, pictureFloatBits (box.getX()) | (pictureFloatBits (box.getY()) << 32));
+    h = mixPictureHash (h, pictureFloatBits (box.getWidth()) | (pictureFloatBits (box.getHeight()) << 32));
     h = mixPictureHash (h, (std::uint64_t) (std::uint32_t) justification | ((std::uint64_t) fitted << 32)
                                | ((std::uint64_t) font.isUnderlined() << 33));
-    return mixPictureHash (h, bitsOfLabelFloat (minimumScale));
+    return mixPictureHash (h, pictureFloatBits (minimumScale));
 }
 
 juce::Rectangle<float> TextDrawing::bounds() const noexcept

@@ -6,16 +6,6 @@
 
 namespace glimmerkey::pianoroll
 {
-namespace
-{
-std::uint64_t bitsOfButtonFloat (float value) noexcept
-{
-    std::uint32_t bits = 0;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
-} // namespace
-
 ToolButtonLook ToolButtonLook::of (const prefs::ThemeStore& themes, juce::Rectangle<float> button, int tool,
                                    bool active, float iconSize)
 {
@@ -40,10 +30,10 @@ bool ToolButtonLook::operator== (const ToolButtonLook& o) const noexcept
 
 std::uint64_t ToolButtonLook::hash() const noexcept
 {
-    auto h = bitsOfButtonFloat (button.getX()) | (bitsOfButtonFloat (button.getY()) << 32);
-    h = mixPictureHash (h, bitsOfButtonFloat (button.getWidth()) | (bitsOfButtonFloat (button.getHeight()) << 32));
+    auto h = pictureFloatBits (button.getX()) | (pictureFloatBits (button.getY()) << 32);
+    h = mixPictureHash (h, pictureFloatBits (button.getWidth()) | (pictureFloatBits (button.getHeight()) << 32));
     h = mixPictureHash (h, (std::uint64_t) (std::uint32_t) tool | ((std::uint64_t) active << 32));
-    h = mixPictureHash (h, bitsOfButtonFloat (iconSize) | ((std::uint64_t) buttonBg << 32));
+    h = mixPictureHash (h, pictureFloatBits (iconSize) | ((std::uint64_t) buttonBg << 32));
     h = mixPictureHash (h, (std::uint64_t) play | ((std::uint64_t) edge << 32));
     return mixPictureHash (h, highlight);
 }

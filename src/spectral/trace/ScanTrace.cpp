@@ -409,25 +409,7 @@ public:
             }
             i = end;
         }
-        std::vector<Track> pieces;
-        int from = 0;
-        cuts.push_back (n);
-        for (const int to : cuts)
-        {
-            if (to - from >= minNoteFrames)
-            {
-                Track piece;
-                piece.startFrame = t.startFrame + from;
-                piece.pitches.assign (t.pitches.begin() + from, t.pitches.begin() + to);
-                piece.saliences.assign (t.saliences.begin() + from, t.saliences.begin() + to);
-                piece.confirmed = true;
-                pieces.push_back (std::move (piece));
-            }
-            from = to;
-        }
-        if (pieces.empty())
-            pieces.push_back (t);
-        return pieces;
+        return piecesBetween (t, cuts);
     }
 
     /** Whether a segment split off at a pitch change is only the release of the segment before
@@ -525,25 +507,32 @@ public:
                     splits.push_back (i);
         std::sort (splits.begin(), splits.end());
         splits.erase (std::unique (splits.begin(), splits.end()), splits.end());
-        std::vector<Track> segments;
+        return piecesBetween (t, splits);
+    }
+
+    /** The pieces of a track between its cut frames (ascending, inside the track); pieces shorter
+        than a note are dropped, and a track with no piece left stays whole. */
+    std::vector<Track> piecesBetween (const Track& t, std::vector<int> cuts) const
+    {
+        std::vector<Track> pieces;
         int from = 0;
-        splits.push_back (n);
-        for (const int to : splits)
+        cuts.push_back ((int) t.pitches.size());
+        for (const int to : cuts)
         {
             if (to - from >= minNoteFrames)
             {
-                Track s;
-                s.startFrame = t.startFrame + from;
-                s.pitches.assign (t.pitches.begin() + from, t.pitches.begin() + to);
-                s.saliences.assign (t.saliences.begin() + from, t.saliences.begin() + to);
-                s.confirmed = true;
-                segments.push_back (std::move (s));
+                Track piece;
+                piece.startFrame = t.startFrame + from;
+                piece.pitches.assign (t.pitches.begin() + from, t.pitches.begin() + to);
+                piece.saliences.assign (t.saliences.begin() + from, t.saliences.begin() + to);
+                piece.confirmed = true;
+                pieces.push_back (std::move (piece));
             }
             from = to;
         }
-        if (segments.empty())
-            segments.push_back (t);
-        return segments;
+        if (pieces.empty())
+            pieces.push_back (t);
+        return pieces;
     }
 
     TracedNote toNote (const Track& t) const
