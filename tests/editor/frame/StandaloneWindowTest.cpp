@@ -280,7 +280,10 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
     XResizeWindow (display, current(), 1000, 700);
     XFlush (display);
     ASSERT_TRUE (waitFor ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
-    std::this_thread::sleep_for (std::chrono::seconds (1));
+    // Let the app finish starting. On a loaded machine its message thread can still be busy with its
+    // start-up a second after the window appeared, and an F11 typed then was lost in about one run in
+    // five (the window kept its size); with four seconds none was, also under full load.
+    std::this_thread::sleep_for (std::chrono::seconds (4));
 
     // The user clicks into the roll (the middle of the window) and presses F11, as on a real
     // keyboard: the events come from the X server, not from inside the app.
