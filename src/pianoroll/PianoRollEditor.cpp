@@ -11,6 +11,7 @@
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/PlayheadStrips.h"
+#include "pianoroll/core/RollOpeningState.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/core/RollTimeline.h"
@@ -27,7 +28,6 @@
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "prefs/Preferences.h"
-#include "prefs/SavedThemeList.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -39,14 +39,6 @@ namespace
 {
 constexpr int idleIntervalMs = 33;
 constexpr int playingIntervalMs = 16;
-/** Room kept free at the right of the roll for the side buttons: dialogs stop before it. */
-constexpr float sideButtonRoom = 52.0f;
-
-bool isFloatingDialog (juce::Component& child)
-{
-    // The roll's dialogs mark themselves; panels docked in the roll are not moved.
-    return child.getProperties().getWithDefault ("rollFloatingDialog", false);
-}
 } // namespace
 
 PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : mainSequence (sequence)
@@ -69,7 +61,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     deleteFx.callback = [this] { tickNoteFlashes(); };
     hooks.resetRunner = [this]
     {
-        paintMemory.runnerDrawn = paintMemory.runnerDrawnBefore = {};
+        forgetRunnerPlaces (paintMemory);
         playheadRepaintArea = {};
     };
     hooks.openRowSettings = [this] (int row, float, float y)
@@ -77,14 +69,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
                                   spellNoteName (spelling.refresh (state.scale), row, 0));
     };
-    // The tool icons are built with the paint memory. The user's chords and saved themes are read
-    // again whenever a roll opens, so one saved from another instance shows up here.
-    state.stamp.customChords.load (glimmerkey::pianoroll::CustomChordList::defaultFile());
-    glimmerkey::prefs::SavedThemeList::shared().reload();
-    state.look.expressionGradients = glimmerkey::spectral::makeExpressionGradientPresets();
-    state.panels.scanAnchorSnap = services.preferences->scanAnchorSnap;
-    state.panels.quickBarCollapsed = services.preferences->quickBarCollapsed;
-    state.panels.navBarVisible = services.preferences->navBarVisible;
+    loadOpeningState (state, *services.preferences);
     applyTheme();
     updateHeaderMetrics();
     state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
@@ -583,12 +568,9 @@ void PianoRollEditor::resized()
 
 void PianoRollEditor::childBoundsChanged (juce::Component* child)
 {
-    if (child == nullptr || movingChild || ! isFloatingDialog (*child))
+    if (child == nullptr || movingChild)
         return;
-    const int header = state.header.headerHeight;
-    const juce::Rectangle<int> room (0, header, juce::jmax (1, getWidth() - (int) std::ceil (sideButtonRoom * rollSurface.uiScale())),
-                                     juce::jmax (1, getHeight() - header));
-    if (const auto place = keepDialogInside (child->getBounds(), room))
+    if (const auto place = placeFloatingDialog (*child, { getWidth(), getHeight() }, state.header.headerHeight, rollSurface.uiScale()))
     {
         const juce::ScopedValueSetter<bool> moving (movingChild, true);
         child->setTopLeftPosition (*place);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
 
@@ -10,4 +10,10 @@ namespace glimmerkey::pianoroll
     left of the side buttons (`room`, the roll's size less the side-button strip). Nothing when it
     already fits where it is, or when it is larger than the room (it is left alone then). */
 std::optional<juce::Point<int>> keepDialogInside (juce::Rectangle<int> dialog, juce::Rectangle<int> room) noexcept;
+
+/** Where a child of a roll of `rollSize` must move: only the roll's floating dialogs (they mark
+    themselves) are kept below the header (`headerHeight`) and left of the side buttons, whose
+    strip grows with `uiScale`; panels docked in the roll are left where they are. */
+std::optional<juce::Point<int>> placeFloatingDialog (const juce::Component& child, juce::Point<int> rollSize, int headerHeight,
+                                                     float uiScale);
 } // namespace glimmerkey::pianoroll

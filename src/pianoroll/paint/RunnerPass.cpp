@@ -27,6 +27,11 @@ int runnerFrameIndex (double tempoBpm, double playheadBeat) noexcept
     return juce::jlimit (0, RunnerSprites::frameCount - 1, i);
 }
 
+void forgetRunnerPlaces (RollPaintMemory& memory) noexcept
+{
+    memory.runnerDrawn = memory.runnerDrawnBefore = {};
+}
+
 juce::Rectangle<int> runnerRepaintArea (const RollPaintMemory& memory) noexcept
 {
     auto area = memory.runnerDrawn;
