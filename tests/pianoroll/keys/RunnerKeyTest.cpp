@@ -1,9 +1,11 @@
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/support/RollPaintBench.h"
 
 #include <gtest/gtest.h>
 
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
+using glimmerkey::test::RollPaintBench;
 
 namespace
 {
@@ -59,12 +61,7 @@ TEST (RunnerKey, CtrlShiftRAsLinuxReportsItTogglesTheRunnerAndStartsItAfresh)
     EXPECT_TRUE (scene.runnerArea().isEmpty()) << "its progress is reset at once";
     const auto without = scene.bench.render();
     EXPECT_TRUE (scene.runnerArea().isEmpty()) << "nothing of the old figure is carried into the next frame";
-    int changed = 0;
-    const auto box = drawn.getSmallestIntegerContainer().getIntersection (with.getBounds());
-    for (int y = box.getY(); y < box.getBottom(); ++y)
-        for (int x = box.getX(); x < box.getRight(); ++x)
-            changed += with.getPixelAt (x, y) != without.getPixelAt (x, y);
-    EXPECT_GT (changed, 100) << "the figure is gone from the frame";
+    EXPECT_GT (RollPaintBench::pixelsChanged (with, without, drawn.getSmallestIntegerContainer()), 100) << "the figure is gone from the frame";
 }
 
 TEST (RunnerKey, OnlyCtrlShiftRTogglesTheRunner)

@@ -12,20 +12,6 @@
 
 using glimmerkey::test::RollPaintBench;
 
-namespace
-{
-int pixelsOffBy (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int levels)
-{
-    if (a.getBounds() != b.getBounds())
-        return -1;
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += RollPaintBench::distance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > levels ? 1 : 0;
-    return count;
-}
-} // namespace
-
 TEST (KeysAndHeaderRepaint, AFrameAfterAChangeEqualsAFreshRollsFrame)
 {
     struct Case
@@ -69,6 +55,6 @@ TEST (KeysAndHeaderRepaint, AFrameAfterAChangeEqualsAFreshRollsFrame)
         ASSERT_TRUE (fresh.report.contains ("drawToolIcons"));
         // A picture's ink is composited before the frame, which rounds a level or two differently;
         // a stale or misplaced label differs by far more.
-        EXPECT_EQ (pixelsOffBy (afterChange, expected, expected.getBounds(), 3), 0);
+        EXPECT_EQ (RollPaintBench::pixelsOffBy (afterChange, expected, expected.getBounds(), 3), 0);
     }
 }

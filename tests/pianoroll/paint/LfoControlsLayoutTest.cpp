@@ -42,17 +42,6 @@ struct EditedLfo
         return t != nullptr ? t->bounds : juce::Rectangle<float>();
     }
 };
-
-/** Pixels inside `box` that differ between two frames. */
-int controlPixelsChanged (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> box)
-{
-    int n = 0;
-    box = box.getIntersection (a.getBounds());
-    for (int y = box.getY(); y < box.getBottom(); ++y)
-        for (int x = box.getX(); x < box.getRight(); ++x)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y);
-    return n;
-}
 } // namespace
 
 TEST (LfoControlsLayout, TheControlsAreDrawnWhereTheLayoutPutsThem)
@@ -70,7 +59,7 @@ TEST (LfoControlsLayout, TheControlsAreDrawnWhereTheLayoutPutsThem)
         SCOPED_TRACE (id);
         const auto box = scene.boundsIn (layout, id);
         ASSERT_FALSE (box.isEmpty());
-        EXPECT_GT (controlPixelsChanged (with, without, box.getSmallestIntegerContainer()), (int) (box.getWidth() * 0.5f))
+        EXPECT_GT (RollPaintBench::pixelsChanged (with, without, box.getSmallestIntegerContainer()), (int) (box.getWidth() * 0.5f))
             << "drawn inside " << box.toString();
     }
     // The speed handle's bar stands on the middle of its rectangle: the column two pixels beside
@@ -79,8 +68,8 @@ TEST (LfoControlsLayout, TheControlsAreDrawnWhereTheLayoutPutsThem)
     const int cx = (int) handle.getCentreX();
     const juce::Rectangle<int> middle (cx - 1, (int) (handle.getY() + handle.getHeight() * 0.25f), 2,
                                        (int) (handle.getHeight() * 0.5f));
-    EXPECT_GT (controlPixelsChanged (with, without, middle), middle.getHeight());
-    EXPECT_EQ (controlPixelsChanged (with, without, middle.translated (-3, 0)), 0);
+    EXPECT_GT (RollPaintBench::pixelsChanged (with, without, middle), middle.getHeight());
+    EXPECT_EQ (RollPaintBench::pixelsChanged (with, without, middle.translated (-3, 0)), 0);
 
     // One ring per depth-envelope point, centred in its target.
     int points = 0;
@@ -88,7 +77,7 @@ TEST (LfoControlsLayout, TheControlsAreDrawnWhereTheLayoutPutsThem)
         if (std::strcmp (t.id, "lfoEnvelopePoint") == 0 && t.noteId == scene.id)
         {
             ++points;
-            EXPECT_GT (controlPixelsChanged (with, without, t.bounds.getSmallestIntegerContainer()), 20) << t.from;
+            EXPECT_GT (RollPaintBench::pixelsChanged (with, without, t.bounds.getSmallestIntegerContainer()), 20) << t.from;
         }
     EXPECT_EQ (points, 3);
 }
@@ -208,8 +197,8 @@ TEST (LfoControlsLayout, ARailIsLaidOutWhereItIsDrawnAndHitByItsIndex)
     EXPECT_EQ (bench.layout().find ("lfoRail", 0), nullptr) << "the preference is part of the layout's inputs";
     const auto without = bench.render();
     const auto box = rail->bounds.getSmallestIntegerContainer();
-    EXPECT_GT (controlPixelsChanged (with, without, box), (int) rail->bounds.getWidth());
-    EXPECT_EQ (controlPixelsChanged (with, without, box.withY (box.getBottom() + 6).withHeight (box.getHeight())), 0);
+    EXPECT_GT (RollPaintBench::pixelsChanged (with, without, box), (int) rail->bounds.getWidth());
+    EXPECT_EQ (RollPaintBench::pixelsChanged (with, without, box.withY (box.getBottom() + 6).withHeight (box.getHeight())), 0);
 }
 
 TEST (LfoControlsLayout, TheControlsHangFromTheTopOfTheCurveTheNotesPassDraws)

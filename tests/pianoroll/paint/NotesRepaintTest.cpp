@@ -46,19 +46,6 @@ void paintRepaintSketch (RollPaintBench& bench)
     bench.scrollTo (0.0, 80.0);
 }
 
-/** Pixels inside `area` (the grid, where the notes are; the header's minimap keeps its own
-    picture) that differ by more than `levels` in a channel. */
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int levels = 0)
-{
-    if (a.getBounds() != b.getBounds())
-        return -1;
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += RollPaintBench::distance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > levels ? 1 : 0;
-    return count;
-}
-
 /** The note at `index` of the sketch, changed by `edit` and put back. */
 void editNote (RollPaintBench& bench, int index, const std::function<void (model::NoteData&)>& edit)
 {
@@ -118,7 +105,7 @@ TEST (NotesRepaint, AFrameAfterAnEditEqualsAFreshRollsFrame)
         // composited before the frame: that rounds some of their pixels differently, by three
         // levels at most (about 1 % of the grid differs at all). A stale picture differs by far
         // more, along a whole outline.
-        EXPECT_EQ (differingPixels (afterEdit, expected, grid, 3), 0);
-        EXPECT_LT (differingPixels (afterEdit, expected, grid), grid.getWidth() * grid.getHeight() / 64);
+        EXPECT_EQ (RollPaintBench::pixelsOffBy (afterEdit, expected, grid, 3), 0);
+        EXPECT_LT (RollPaintBench::pixelsOffBy (afterEdit, expected, grid, 0), grid.getWidth() * grid.getHeight() / 64);
     }
 }

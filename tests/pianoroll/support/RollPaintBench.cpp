@@ -172,4 +172,25 @@ int RollPaintBench::distance (juce::Colour a, juce::Colour b)
     return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
                        std::abs (a.getBlue() - b.getBlue()));
 }
+
+int RollPaintBench::pixelsOffBy (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int levels)
+{
+    if (a.getBounds() != b.getBounds())
+        return -1;
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += distance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > levels ? 1 : 0;
+    return count;
+}
+
+int RollPaintBench::pixelsChanged (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (a.getBounds());
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
 } // namespace glimmerkey::test

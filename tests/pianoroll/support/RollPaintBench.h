@@ -104,6 +104,11 @@ public:
     }
     /** Per-channel distance of two colours (alpha ignored). */
     static int distance (juce::Colour a, juce::Colour b);
+    /** Pixels inside `area` that differ by more than `levels` in a colour channel (alpha ignored);
+        -1 when the frames differ in size. */
+    static int pixelsOffBy (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int levels);
+    /** Pixels inside `area` (cut to the frame) that differ at all, alpha included. */
+    static int pixelsChanged (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 
 private:
     TempFolder folder;
