@@ -40,21 +40,8 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from predominant_pitch import render, render_notes_alone, take_predominant  # noqa: E402
+from predominant_pitch import praat_f0, render, render_notes_alone, rows_of, take_predominant  # noqa: E402
 from voice_accuracy import find_tool, melody_scores, note_scores, run_aubio_notes, wav_duration  # noqa: E402
-
-PRAAT_SCRIPT = """form Pitch
-  sentence file
-endform
-Read from file: file$
-To Pitch (ac): 0.01, 60, 15, "no", 0.03, 0.45, 0.01, 0.35, 0.14, 2000
-n = Get number of frames
-for i to n
-  t = Get time from frame number: i
-  f = Get value in frame: i, "Hertz"
-  appendInfoLine: fixed$ (t, 5), " ", fixed$ (f, 3)
-endfor
-"""
 
 
 def reference_from_midi(path, duration, hop=0.01, bend_range=2.0, with_bends=False):
@@ -102,32 +89,8 @@ def predominant_reference(midi, duration, font):
     return notes, times, freqs, changed
 
 
-def rows_of(text):
-    rows = []
-    for line in text.splitlines():
-        parts = line.split()
-        if len(parts) < 2:
-            continue
-        try:
-            rows.append((float(parts[0]), float(parts[1])))
-        except ValueError:  # praat's "--undefined--"
-            rows.append((float(parts[0]), 0.0))
-    arr = np.array(rows) if rows else np.zeros((1, 2))
-    return arr[:, 0], np.maximum(arr[:, 1], 0.0)
-
-
 def run(cmd):
     return subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
-
-
-def praat_f0(audio):
-    with tempfile.NamedTemporaryFile("w", suffix=".praat", delete=False) as f:
-        f.write(PRAAT_SCRIPT)
-        script = f.name
-    try:
-        return rows_of(run(["praat", "--run", script, os.path.abspath(audio)]))
-    finally:
-        os.unlink(script)
 
 
 def octave_errors(ref_t, ref_f, est_t, est_f):

@@ -4,7 +4,7 @@
     scripts/voice_accuracy.py AUDIO REFERENCE [--tool PATH]
         REFERENCE is a MIDI file (a monophonic melody: its notes give the f0 and the notes to
         transcribe) or an f0 list (lines "time_seconds f0_hz", 0 = unvoiced).
-    scripts/voice_accuracy.py --suite [--tool PATH] [--out DIR]
+    scripts/voice_accuracy.py --suite [--tool PATH] [--out DIR] [--plain-reference | --stem-reference]
         renders the test sets (synthetic sweeps and vibrato, fluidsynth melodies on several GM
         instruments and a choir patch, espeak-ng speech with a flat pitch) and prints one table.
 
@@ -20,12 +20,16 @@ A rendered melody is monophonic in its MIDI only: a note's release and the rever
 louder sound for the first frames of the next note. For the rendered set (and with --font for a
 single file) the f0 reference is the predominant pitch built by predominant_pitch.py, the same for
 both trackers; --plain-reference scores against the notes' own pitches everywhere.
+--stem-reference prints three tables, against the plain, the predominant and the stem reference
+(praat's pitch of each note rendered alone, where it stays near the key: predominant_pitch.py),
+and per rendered file how many frames the stem reference moves and where (attacks, keys the
+sample plays off pitch), and how many wrong frames are two-note mixtures.
 
 Needs Debian's python3-mir-eval, python3-mido, aubio-tools, and for the suite fluidsynth,
-fluid-soundfont-gm and espeak-ng. The tool is build-*/tools/gk_voice_analyse (a Release build is much faster).
+fluid-soundfont-gm and espeak-ng; praat for --stem-reference. The tool is
+build-*/tools/gk_voice_analyse (a Release build is much faster).
 """
 import argparse
-import glob
 import os
 import shutil
 import struct
@@ -43,7 +47,8 @@ warnings.filterwarnings("ignore", module="mir_eval")
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from predominant_pitch import render, render_notes_alone, solo_sum_mismatch, take_predominant  # noqa: E402
+from predominant_pitch import (frame_levels, render, render_notes_alone, solo_sum_mismatch, stem_pitches,  # noqa: E402
+                               take_predominant, take_stem_pitch, write_wav)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -265,42 +270,105 @@ def note_scores(ref_notes, est_notes):
     return {"OnsetF": onset_f, "NoteF_noOff": f_no, "NoteF": f_off}
 
 
-def score_file(tool, audio, reference, font=None):
-    """With `font`, the SoundFont a MIDI reference was rendered with, the f0 reference is the
-    predominant pitch (predominant_pitch.py); the voicing and the notes stay the MIDI's own."""
-    ref_notes = None
+def midi_references(audio, midi, font=None, stem=False):
+    """The notes of a MIDI line rendered as `audio` and its f0 references on one 10 ms grid, by
+    kind: "plain" (the notes' own pitches); with `font`, the SoundFont it was rendered with,
+    "predominant"; and with `stem` too, "stem" (both predominant_pitch.py). Prints the checks of
+    each, and returns the notes rendered alone (None without `font`)."""
+    notes = read_midi_notes(midi)
+    times, plain = f0_from_notes(notes, wav_duration(audio))
+    refs = {"plain": plain}
+    if not font:
+        return notes, times, refs, None
+    renders = render_notes_alone(midi, font)
+    refs["predominant"] = plain.copy()
+    changed = take_predominant(notes, times, refs["predominant"], renders)
+    print("%s: the notes rendered alone add up to the full render within %.3f %% (RMS); %d of %d voiced "
+          "reference frames take the louder note's pitch"
+          % (os.path.basename(audio), 100.0 * solo_sum_mismatch(midi, font), changed, int((plain > 0).sum())),
+          file=sys.stderr)
+    if stem:
+        refs["stem"] = refs["predominant"].copy()
+        owners, taken = take_stem_pitch(notes, times, refs["stem"], renders, stem_pitches(renders))
+        print_stem_moves(os.path.basename(audio), notes, times, refs["predominant"], refs["stem"], owners, taken)
+    return notes, times, refs, renders
+
+
+def print_stem_moves(name, notes, times, before, after, owners, taken, attack=0.1, moved=20.0):
+    """Shows that the stem reference moves only attacks and keys the sample plays off pitch: of
+    the frames it moves more than `moved` cents from the predominant pitch, those in the first
+    `attack` seconds of their note, those of a note whose stem pitch after its attack sits more
+    than `moved` cents off its key (median), and the rest; and their distance from the key."""
+    onsets = np.array([n[0] for n in notes])  # read_midi_notes sorts by onset: the renders' order
+    key_hz = 440.0 * 2.0 ** ((np.array([n[2] for n in notes]) - 69) / 12.0)
+    voiced = owners >= 0
+    with np.errstate(all="ignore"):
+        shift = np.where(voiced, 1200.0 * np.log2(after / before), 0.0)
+        from_key = np.where(voiced, 1200.0 * np.log2(after / key_hz[owners]), 0.0)
+    since = times - onsets[np.clip(np.searchsorted(onsets, times, side="right") - 1, 0, None)]
+    steady = taken & (since >= attack)
+    offsets = {j: float(np.median(from_key[steady & (owners == j)])) for j in range(len(notes))
+               if (steady & (owners == j)).any()}
+    off_keys = [j for j, c in offsets.items() if abs(c) > moved]
+    moves = voiced & (np.abs(shift) > moved)
+    in_attack = moves & (since < attack)
+    on_off_key = moves & ~in_attack & np.isin(owners, off_keys)
+    print("%s: %d of %d voiced reference frames take the note's pitch alone (praat); %d move more than %.0f cents: "
+          "%d in the first %.0f ms of a note, %d on keys sounding off pitch (%s), %d elsewhere; their distance "
+          "from the key: median %+.0f cents, median size %.0f cents"
+          % (name, int(taken.sum()), int(voiced.sum()), int(moves.sum()), moved, int(in_attack.sum()), 1000 * attack,
+             int(on_off_key.sum()), " ".join("%d:%+.0f" % (notes[j][2], offsets[j]) for j in off_keys) or "none",
+             int((moves & ~in_attack & ~on_off_key).sum()),
+             float(np.median(from_key[moves])) if moves.any() else 0.0,
+             float(np.median(np.abs(from_key[moves]))) if moves.any() else 0.0), file=sys.stderr)
+
+
+def print_wrong_frames(name, tracker, times, ref, est_t, est_f, levels, within_db=6.0):
+    """Splits the frames a tracker gets wrong (as raw pitch accuracy counts them) into two-note
+    mixtures, where the two loudest notes alone (`levels`, from frame_levels) are within
+    `within_db` of each other, and frames one note dominates."""
+    ref_v, ref_c, _, est_c = mir_eval.melody.to_cent_voicing(times, ref, est_t, est_f)
+    right = (est_c != 0) & (ref_c != 0) & (np.abs(ref_c - est_c) < 50)
+    wrong = (ref_v > 0) & ~right
+    top = -np.sort(-levels, axis=1)[:, :2] if levels.shape[1] > 1 else np.zeros((len(times), 2))
+    mixture = (top[:, 1] > 0) & (top[:, 0] <= top[:, 1] * 10 ** (within_db / 20))
+    print("%s %s: %d wrong frames against the stem reference: %d two-note mixtures (the two loudest notes alone "
+          "within %.0f dB over 20 ms), %d single-note"
+          % (name, tracker, int(wrong.sum()), int((wrong & mixture).sum()), within_db, int((wrong & ~mixture).sum())),
+          file=sys.stderr)
+
+
+def score_file(tool, audio, reference, font=None, stem=False):
+    """Scores of ours and aubio as {reference kind: {tracker: scores}}. A MIDI reference is scored
+    against its "plain" f0, with `font` (the SoundFont it was rendered with) against the
+    "predominant" one instead, and with `stem` too against all three (see midi_references); the
+    voicing and the notes stay the MIDI's own. An f0 list is scored against itself ("list")."""
+    ref_notes, renders = None, None
     if reference.lower().endswith((".mid", ".midi")):
-        ref_notes = read_midi_notes(reference)
-        ref_t, ref_f = f0_from_notes(ref_notes, wav_duration(audio))
-        if font:
-            renders = render_notes_alone(reference, font)
-            changed = take_predominant(ref_notes, ref_t, ref_f, renders)
-            print("%s: the notes rendered alone add up to the full render within %.3f %% (RMS); %d of %d voiced "
-                  "reference frames take the louder note's pitch"
-                  % (os.path.basename(audio), 100.0 * solo_sum_mismatch(reference, font), changed,
-                     int((ref_f > 0).sum())), file=sys.stderr)
+        ref_notes, ref_t, refs, renders = midi_references(audio, reference, font, stem)
+        kinds = ["plain", "predominant", "stem"] if stem else ["predominant"] if font else ["plain"]
+        refs = {k: refs[k] for k in kinds}
     else:
         ref_t, ref_f = read_f0_list(reference)
-    rows = {}
-    t, f = run_ours_f0(tool, audio)
-    rows["ours"] = melody_scores(ref_t, ref_f, t, f)
-    t, f = run_aubio(audio)
-    rows["aubio"] = melody_scores(ref_t, ref_f, t, f)
+        refs = {"list": ref_f}
+    estimates = {"ours": run_ours_f0(tool, audio), "aubio": run_aubio(audio)}
+    scores = {kind: {tracker: melody_scores(ref_t, ref_f, t, f) for tracker, (t, f) in estimates.items()}
+              for kind, ref_f in refs.items()}
     if ref_notes is not None:
-        rows["ours"].update(note_scores(ref_notes, run_ours_notes(tool, audio)))
-        rows["aubio"].update(note_scores(ref_notes, run_aubio_notes(audio)))
-    return rows
+        notes = {"ours": note_scores(ref_notes, run_ours_notes(tool, audio)),
+                 "aubio": note_scores(ref_notes, run_aubio_notes(audio))}
+        for rows in scores.values():
+            for tracker, row in rows.items():
+                row.update(notes[tracker])
+    if "stem" in refs:
+        levels = frame_levels(ref_t, renders)
+        for tracker, (t, f) in estimates.items():
+            print_wrong_frames(os.path.basename(audio), tracker, ref_t, refs["stem"], t, f, levels)
+    return scores
 
 
 # ---------------------------------------------------------------------------------------------
 # The suite
-
-def write_wav(path, x, rate=48000):
-    x = np.clip(x, -1.0, 1.0)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1); w.setsampwidth(2); w.setframerate(rate)
-        w.writeframes((x * 32767).astype("<i2").tobytes())
-
 
 def write_f0(path, times, freqs):
     with open(path, "w") as f:
@@ -440,32 +508,50 @@ def main():
     parser.add_argument("--font", help="the SoundFont AUDIO was rendered with: score against the predominant pitch")
     parser.add_argument("--plain-reference", action="store_true",
                         help="score against the notes' own pitches even where another note is louder")
+    parser.add_argument("--stem-reference", action="store_true",
+                        help="score against the plain, the predominant and the stem reference, one table each")
     args = parser.parse_args()
+    if args.stem_reference and args.plain_reference:
+        parser.error("--stem-reference prints the plain table too: give one of them")
+    if args.stem_reference and not (args.suite or args.font):
+        parser.error("--stem-reference needs --font (the SoundFont AUDIO was rendered with)")
     tool = find_tool(args.tool)
 
     if not args.suite:
         if not (args.audio and args.reference):
             parser.error("AUDIO and REFERENCE, or --suite")
-        rows = score_file(tool, args.audio, args.reference, None if args.plain_reference else args.font)
-        print_table([(os.path.basename(args.audio), k, v) for k, v in rows.items()])
+        scores = score_file(tool, args.audio, args.reference, None if args.plain_reference else args.font,
+                            args.stem_reference)
+        for n, (kind, rows) in enumerate(scores.items()):
+            if args.stem_reference:
+                print("%s%s reference" % ("\n" if n else "", kind))
+            print_table([(os.path.basename(args.audio), k, v) for k, v in rows.items()])
         return
 
     out = args.out or tempfile.mkdtemp(prefix="gk-voice-accuracy-")
     os.makedirs(out, exist_ok=True)
-    table = []
+    kinds = ["plain", "predominant", "stem"] if args.stem_reference else [None]
+    tables = {kind: [] for kind in kinds}
     for set_name, items in (("synthetic", synthetic_set(out)), ("rendered", rendered_set(out)), ("speech", speech_set(out))):
-        totals = {"ours": [], "aubio": []}
+        totals = {kind: {"ours": [], "aubio": []} for kind in kinds}
         for name, wav, ref in items:
             font = FONT if set_name == "rendered" and not args.plain_reference else None
-            rows = score_file(tool, wav, ref, font)
-            for tool_name, scores in rows.items():
-                table.append((name, tool_name, scores))
-                totals[tool_name].append(scores)
-        for tool_name, scores in totals.items():
-            if scores:
-                mean = {k: float(np.mean([s[k] for s in scores])) for k in scores[0]}
-                table.append(("MEAN " + set_name, tool_name, mean))
-    print_table(table)
+            scores = score_file(tool, wav, ref, font, args.stem_reference)
+            for kind in kinds:
+                rows = scores[kind] if kind in scores else next(iter(scores.values()))
+                for tool_name, row in rows.items():
+                    tables[kind].append((name, tool_name, row))
+                    totals[kind][tool_name].append(row)
+        for kind in kinds:
+            for tool_name, rows in totals[kind].items():
+                if rows:
+                    mean = {k: float(np.mean([r[k] for r in rows])) for k in rows[0]}
+                    tables[kind].append(("MEAN " + set_name, tool_name, mean))
+    for n, (kind, table) in enumerate(tables.items()):
+        if kind:
+            print("%s%s reference (rendered set; the others are scored against their own f0 lists in every table)"
+                  % ("\n" if n else "", kind))
+        print_table(table)
     print("\nmaterial in", out)
 
 
