@@ -313,14 +313,18 @@ def print_stem_moves(name, notes, times, before, after, owners, taken, attack=0.
     moves = voiced & (np.abs(shift) > moved)
     in_attack = moves & (since < attack)
     on_off_key = moves & ~in_attack & np.isin(owners, off_keys)
+    elsewhere = moves & ~in_attack & ~on_off_key
+
+    def median(values):
+        return float(np.median(values)) if values.size else 0.0
+
     print("%s: %d of %d voiced reference frames take the note's pitch alone (praat); %d move more than %.0f cents: "
-          "%d in the first %.0f ms of a note, %d on keys sounding off pitch (%s), %d elsewhere; their distance "
-          "from the key: median %+.0f cents, median size %.0f cents"
+          "%d in the first %.0f ms of a note, %d on keys sounding off pitch (key:median cents %s), %d elsewhere "
+          "(median size %.0f cents); distance of the moved frames from the key: median %+.0f cents, size %.0f cents"
           % (name, int(taken.sum()), int(voiced.sum()), int(moves.sum()), moved, int(in_attack.sum()), 1000 * attack,
              int(on_off_key.sum()), " ".join("%d:%+.0f" % (notes[j][2], offsets[j]) for j in off_keys) or "none",
-             int((moves & ~in_attack & ~on_off_key).sum()),
-             float(np.median(from_key[moves])) if moves.any() else 0.0,
-             float(np.median(np.abs(from_key[moves]))) if moves.any() else 0.0), file=sys.stderr)
+             int(elsewhere.sum()), median(np.abs(from_key[elsewhere])), median(from_key[moves]),
+             median(np.abs(from_key[moves]))), file=sys.stderr)
 
 
 def print_wrong_frames(name, tracker, times, ref, est_t, est_f, levels, within_db=6.0):
