@@ -166,9 +166,9 @@ void refit (model::NoteData& note, double earlier, double length)
 } // namespace
 
 void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
-                                 double maxEarlierSeconds)
+                                 double maxEarlierSeconds, double maxBlendSeconds)
 {
-    constexpr double maxGapSeconds = 0.02;
+    constexpr double maxGapSeconds = 0.02, minimumHoldSeconds = 0.02;
     for (size_t n = 0; n < notes.size(); ++n)
     {
         auto& note = notes[n];
@@ -184,23 +184,51 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
         const bool follows = n > 0 && notes[n - 1].endBeat() * secondsPerBeat >= start - 0.05;
         if (n > 0 && notes[n - 1].noteNumber == note.noteNumber)
             continue;
-        double floorSeconds = std::max (start - maxEarlierSeconds, 0.0);
+        double floorSeconds = 0.0;
         if (n > 0)
-            floorSeconds = std::max (floorSeconds, follows ? notes[n - 1].startBeat * secondsPerBeat + 0.05
-                                                           : notes[n - 1].endBeat() * secondsPerBeat);
+            floorSeconds = follows ? notes[n - 1].startBeat * secondsPerBeat + 0.05 : notes[n - 1].endBeat() * secondsPerBeat;
+        // While the note before still rings, the tracker can hold a period that fits both notes
+        // (a pitch on neither) for as long as that release lasts: a slow attack under a long
+        // release, as a choir's, reads so for a quarter of a second and more. Those frames belong
+        // to the new note however long they last; the new pitch alone is trusted only near the start.
+        const double newPitchFloor = std::max (floorSeconds, start - maxEarlierSeconds);
+        const double blendFloor = std::max (floorSeconds, start - std::max (maxEarlierSeconds, maxBlendSeconds));
         auto it = std::lower_bound (track.begin(), track.end(), start, [] (const PitchSample& p, double t) { return p.seconds < t; });
         double earliest = start;
         const double pitchBefore = follows ? notes[n - 1].noteNumber + model::evaluatePitchCurve (notes[n - 1].pitchPoints, 0.5) : 0.0;
+        // The old note's own semitone counts too: its bend can be off where the engine followed a
+        // slip of the tracker.
+        const double semitoneBefore = follows ? notes[n - 1].noteNumber : 0.0;
+        auto onOldPitch = [pitchBefore, semitoneBefore] (double p) {
+            return std::abs (p - pitchBefore) < 0.5 || std::abs (p - semitoneBefore) < 0.5;
+        };
         bool onNewPitch = true;
+        double reached = start; // the last frame walked, for the gap test
         while (it != track.begin())
         {
             const auto previous = std::prev (it);
-            if (previous->seconds < floorSeconds || earliest - previous->seconds > maxGapSeconds)
+            if (reached - previous->seconds > maxGapSeconds)
                 break;
             onNewPitch = onNewPitch && std::abs (previous->pitch - pitch) < 0.5;
-            if (! onNewPitch && (! follows || std::abs (previous->pitch - pitchBefore) < 0.5))
+            if (previous->seconds < (onNewPitch || ! follows ? newPitchFloor : blendFloor))
                 break;
-            earliest = previous->seconds;
+            if (! onNewPitch && ! follows)
+                break;
+            if (! onNewPitch && onOldPitch (previous->pitch))
+            {
+                // Inside the blend the old pitch shows through for a few frames now and then; the
+                // note before is back only where its pitch holds.
+                auto held = previous;
+                while (held != track.begin() && onOldPitch (std::prev (held)->pitch)
+                       && held->seconds - std::prev (held)->seconds <= maxGapSeconds)
+                    --held;
+                if (previous->seconds - held->seconds >= minimumHoldSeconds || held == track.begin())
+                    break;
+                reached = held->seconds;
+                it = held;
+                continue;
+            }
+            earliest = reached = previous->seconds;
             it = previous;
         }
         const double earlier = (start - earliest) / secondsPerBeat;

@@ -59,8 +59,9 @@ struct NoteSegmenter
     /** Moves the start of a note that follows another on a different pitch with (almost) no pause
         back to where `track` first held its pitch without a break (at most `maxEarlierSeconds`):
         the engine decides on a note only once its attack is stable, so such a start comes late.
-        The note before is shortened to meet it. */
+        Right after another note the walk also runs through frames on neither pitch (the two notes
+        heard as one), up to `maxBlendSeconds`. The note before is shortened to meet it. */
     static void alignOnsets (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
-                             double maxEarlierSeconds = 0.1);
+                             double maxEarlierSeconds = 0.1, double maxBlendSeconds = 0.4);
 };
 } // namespace glimmerkey::voice

@@ -62,6 +62,7 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         std::vector<TrackStretch> track;
         double expectedStart;
         double secondStartBend = 0.0; ///< the engine's bend at the second note's start, easing to 0
+        double firstBend = 0.0;       ///< the engine's bend over the whole first note
     };
     const Case cases[] = {
         // Legato: the glide from 60 up to 64 belongs to the second note, so it starts where the
@@ -78,11 +79,23 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         // The engine started the new semitone as the voice left 70, bent down to it: the note is
         // the 71 it settles on, so the 70 before it is not walked through.
         { "step begun bent", 70, 71, 0.555, 0.555, { { 0.0, 0.55, 70, 70 }, { 0.55, 0.57, 70, 71 }, { 0.57, 1.0, 71, 71 } }, 0.555, -0.8 },
+        // A slow attack under a long release: the tracker holds a period that fits both notes for
+        // a quarter of a second, and the old pitch shows through it for 10 ms.
+        { "long blend", 63, 61, 0.60, 0.60,
+          { { 0.0, 0.30, 63, 63 }, { 0.30, 0.45, 43.7, 43.7 }, { 0.45, 0.46, 63, 63 }, { 0.46, 0.52, 43.7, 43.7 }, { 0.52, 1.0, 61, 61 } }, 0.30 },
+        // Where the old pitch holds again, the old note is back.
+        { "old pitch back inside the blend", 63, 61, 0.60, 0.60,
+          { { 0.0, 0.30, 63, 63 }, { 0.30, 0.35, 43.7, 43.7 }, { 0.35, 0.40, 63, 63 }, { 0.40, 0.52, 43.7, 43.7 }, { 0.52, 1.0, 61, 61 } }, 0.40 },
+        // The engine bent the first note an octave down after a slip of the tracker: its frames on
+        // its own semitone still end the walk.
+        { "old note bent an octave off", 64, 63, 0.60, 0.60,
+          { { 0.0, 0.45, 64, 64 }, { 0.45, 0.52, 43.7, 43.7 }, { 0.52, 1.0, 63, 63 } }, 0.45, 0.0, -11.2 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         std::vector<model::NoteData> notes { segmenterNote (c.firstNote, 0.0, c.firstEnd), segmenterNote (c.secondNote, c.secondStart, 1.0) };
+        notes[0].pitchPoints.front().pitch = c.firstBend;
         notes[1].pitchPoints.front().pitch = c.secondStartBend;
         notes[1].pitchPoints.push_back ({ 0.2, 0.0 });
         std::vector<NoteSegmenter::PitchSample> track;
