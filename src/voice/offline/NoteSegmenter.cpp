@@ -123,6 +123,38 @@ std::vector<model::NoteData> NoteSegmenter::split (const std::vector<model::Note
     return out;
 }
 
+void NoteSegmenter::followTrack (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
+                                 const Options& options)
+{
+    constexpr double strayLimit = 1.0, octaveSlack = 0.5;
+    std::vector<double> around;
+    for (auto& note : notes)
+    {
+        const double begin = note.startBeat * secondsPerBeat;
+        const double seconds = note.lengthBeats * secondsPerBeat;
+        for (auto& point : note.pitchPoints)
+        {
+            const double t = begin + point.time * seconds;
+            around.clear();
+            for (auto it = std::lower_bound (track.begin(), track.end(), t - options.smoothingSeconds / 2.0,
+                                             [] (const PitchSample& p, double s) { return p.seconds < s; });
+                 it != track.end() && it->seconds <= t + options.smoothingSeconds / 2.0; ++it)
+                around.push_back (it->pitch);
+            if (around.empty())
+                continue; // nothing heard here: the engine's bend is all there is
+            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
+            double heard = around[around.size() / 2];
+            for (const double octave : { -12.0, 12.0 })
+                if (std::abs (heard + octave - note.noteNumber) < octaveSlack)
+                    heard += octave;
+            // Only where the voice is heard on the note's own semitone: elsewhere (a slide, the
+            // note before still ringing) the bend may well be right and the frames not.
+            if (std::abs (heard - note.noteNumber) <= strayLimit && std::abs (note.noteNumber + point.pitch - heard) > strayLimit)
+                point.pitch = heard - note.noteNumber;
+        }
+    }
+}
+
 namespace
 {
 /** Re-expresses a note's curves after its start moved by `earlier` beats and its length became `length`. */

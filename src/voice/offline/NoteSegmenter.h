@@ -32,6 +32,14 @@ struct NoteSegmenter
     static std::vector<model::NoteData> split (const std::vector<model::NoteData>& notes, double secondsPerBeat,
                                                const std::vector<PitchSample>& track, const Options& options);
 
+    /** Brings each bend point that strays more than a semitone from `track` (its median over the
+        smoothing window, an octave slip folded back onto the note's semitone) back onto it, where
+        the track is on the note's own semitone. The
+        engine's bend chases every slip of the tracker with its glide and needs a while to come
+        back, so an octave blip leaves a swoop of several semitones in a held note. */
+    static void followTrack (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
+                             const Options& options);
+
     /** One level measurement: time in seconds, level in decibels. */
     struct LevelSample
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace glimmerkey;
@@ -49,6 +50,15 @@ struct TrackStretch
 {
     double from, to, pitchFrom, pitchTo;
 };
+
+std::vector<NoteSegmenter::PitchSample> trackFrom (const std::vector<TrackStretch>& stretches)
+{
+    std::vector<NoteSegmenter::PitchSample> track;
+    for (const auto& s : stretches)
+        for (double t = s.from; t < s.to - 1e-9; t += 0.0025)
+            track.push_back ({ t, s.pitchFrom + (s.pitchTo - s.pitchFrom) * (t - s.from) / (s.to - s.from) });
+    return track;
+}
 } // namespace
 
 TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
@@ -98,12 +108,7 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         notes[0].pitchPoints.front().pitch = c.firstBend;
         notes[1].pitchPoints.front().pitch = c.secondStartBend;
         notes[1].pitchPoints.push_back ({ 0.2, 0.0 });
-        std::vector<NoteSegmenter::PitchSample> track;
-        for (const auto& s : c.track)
-            for (double t = s.from; t < s.to - 1e-9; t += 0.0025)
-                track.push_back ({ t, s.pitchFrom + (s.pitchTo - s.pitchFrom) * (t - s.from) / (s.to - s.from) });
-
-        NoteSegmenter::alignOnsets (notes, 1.0, track);
+        NoteSegmenter::alignOnsets (notes, 1.0, trackFrom (c.track));
 
         ASSERT_EQ (notes.size(), 2u);
         EXPECT_NEAR (notes[1].startBeat, c.expectedStart, 0.01); // within the half semitone that still counts as the first pitch
@@ -182,5 +187,46 @@ TEST (NoteSegmenter, ARepeatOfOnePitchIsSplitWhereTheLevelSwellsAgain)
         }
         // The bends carry on across the cut.
         EXPECT_NEAR (notes.back().pitchAtNormalized (1.0), -0.1, 1e-6);
+    }
+}
+
+TEST (NoteSegmenter, BendsThatStrayFromThePitchHeardOnTheNoteComeBackToIt)
+{
+    // A held 60 sung a little flat. The engine's bend chased an octave blip of the tracker at 0.33
+    // and glided back; at the start the note before still rang (the tracker heard a blend of both),
+    // and near the end the voice slid up to 62.
+    const auto track = trackFrom ({ { 0.0, 0.10, 43.8, 43.8 }, { 0.10, 0.33, 59.8, 59.8 }, { 0.33, 0.36, 71.9, 71.9 },
+                                    { 0.36, 0.75, 59.8, 59.8 }, { 0.75, 0.85, 62.0, 62.0 }, { 0.85, 1.0, 59.8, 59.8 } });
+    struct Case
+    {
+        const char* name;
+        double time, engineBend, expectedBend;
+    };
+    const Case cases[] = {
+        { "the swoop up after the blip", 0.40, 6.0, -0.2 },
+        { "still coming back", 0.50, 1.9, -0.2 },
+        { "the blip itself, an octave up", 0.345, 12.0, -0.1 },
+        { "a bend that follows the voice stays", 0.20, -0.1, -0.1 },
+        { "where the blend is heard the bend stays", 0.05, -16.0, -16.0 },
+        { "a slide off the note stays", 0.80, 0.5, 0.5 },
+    };
+    auto note = segmenterNote (60, 0.0, 1.0);
+    note.pitchPoints.clear();
+    for (const auto& c : cases)
+        note.pitchPoints.push_back ({ c.time, c.engineBend });
+    std::sort (note.pitchPoints.begin(), note.pitchPoints.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+    std::vector<model::NoteData> notes { note };
+
+    NoteSegmenter::followTrack (notes, 1.0, track, {});
+
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].noteNumber, 60);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto point = std::find_if (notes[0].pitchPoints.begin(), notes[0].pitchPoints.end(),
+                                         [&] (const auto& p) { return std::abs (p.time - c.time) < 1e-9; });
+        ASSERT_NE (point, notes[0].pitchPoints.end());
+        EXPECT_NEAR (point->pitch, c.expectedBend, 1e-3);
     }
 }
