@@ -123,38 +123,6 @@ std::vector<model::NoteData> NoteSegmenter::split (const std::vector<model::Note
     return out;
 }
 
-void NoteSegmenter::followTrack (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
-                                 const Options& options)
-{
-    constexpr double strayLimit = 1.0, octaveSlack = 0.5;
-    std::vector<double> around;
-    for (auto& note : notes)
-    {
-        const double begin = note.startBeat * secondsPerBeat;
-        const double seconds = note.lengthBeats * secondsPerBeat;
-        for (auto& point : note.pitchPoints)
-        {
-            const double t = begin + point.time * seconds;
-            around.clear();
-            for (auto it = std::lower_bound (track.begin(), track.end(), t - options.smoothingSeconds / 2.0,
-                                             [] (const PitchSample& p, double s) { return p.seconds < s; });
-                 it != track.end() && it->seconds <= t + options.smoothingSeconds / 2.0; ++it)
-                around.push_back (it->pitch);
-            if (around.empty())
-                continue; // nothing heard here: the engine's bend is all there is
-            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
-            double heard = around[around.size() / 2];
-            for (const double octave : { -12.0, 12.0 })
-                if (std::abs (heard + octave - note.noteNumber) < octaveSlack)
-                    heard += octave;
-            // Only where the voice is heard on the note's own semitone: elsewhere (a slide, the
-            // note before still ringing) the bend may well be right and the frames not.
-            if (std::abs (heard - note.noteNumber) <= strayLimit && std::abs (note.noteNumber + point.pitch - heard) > strayLimit)
-                point.pitch = heard - note.noteNumber;
-        }
-    }
-}
-
 namespace
 {
 /** Re-expresses a note's curves after its start moved by `earlier` beats and its length became `length`. */
@@ -386,5 +354,69 @@ std::vector<model::NoteData> NoteSegmenter::splitAtReattacks (const std::vector<
             out.push_back (slice (note, cuts[c], cuts[c + 1], note.noteNumber));
     }
     return out;
+}
+
+void NoteSegmenter::joinMisreadNotes (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track)
+{
+    constexpr double followGapSeconds = 0.02;
+    std::vector<double> heard;
+    for (size_t n = 1; n < notes.size();)
+    {
+        auto& before = notes[n - 1];
+        const auto& note = notes[n];
+        heard.clear();
+        for (auto it = std::lower_bound (track.begin(), track.end(), note.startBeat * secondsPerBeat,
+                                         [] (const PitchSample& p, double t) { return p.seconds < t; });
+             it != track.end() && it->seconds <= note.endBeat() * secondsPerBeat; ++it)
+            heard.push_back (it->pitch);
+        const bool follows = note.startBeat - before.endBeat() <= followGapSeconds / secondsPerBeat;
+        if (heard.empty() || ! follows || note.noteNumber == before.noteNumber)
+        {
+            ++n;
+            continue;
+        }
+        std::nth_element (heard.begin(), heard.begin() + (long) heard.size() / 2, heard.end());
+        const double median = heard[heard.size() / 2];
+        if (std::abs (median - before.noteNumber) >= 0.5 || std::abs (median - note.noteNumber) < 1.0)
+        {
+            ++n;
+            continue;
+        }
+        // The old note rings on to the end of the misread one; its bends and expression hold.
+        refit (before, 0.0, note.endBeat() - before.startBeat);
+        notes.erase (notes.begin() + (long) n);
+    }
+}
+
+void NoteSegmenter::followTrack (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
+                                 const Options& options)
+{
+    constexpr double strayLimit = 1.0, octaveSlack = 0.5;
+    std::vector<double> around;
+    for (auto& note : notes)
+    {
+        const double begin = note.startBeat * secondsPerBeat;
+        const double seconds = note.lengthBeats * secondsPerBeat;
+        for (auto& point : note.pitchPoints)
+        {
+            const double t = begin + point.time * seconds;
+            around.clear();
+            for (auto it = std::lower_bound (track.begin(), track.end(), t - options.smoothingSeconds / 2.0,
+                                             [] (const PitchSample& p, double s) { return p.seconds < s; });
+                 it != track.end() && it->seconds <= t + options.smoothingSeconds / 2.0; ++it)
+                around.push_back (it->pitch);
+            if (around.empty())
+                continue; // nothing heard here: the engine's bend is all there is
+            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
+            double heard = around[around.size() / 2];
+            for (const double octave : { -12.0, 12.0 })
+                if (std::abs (heard + octave - note.noteNumber) < octaveSlack)
+                    heard += octave;
+            // Only where the voice is heard on the note's own semitone: elsewhere (a slide, the
+            // note before still ringing) the bend may well be right and the frames not.
+            if (std::abs (heard - note.noteNumber) <= strayLimit && std::abs (note.noteNumber + point.pitch - heard) > strayLimit)
+                point.pitch = heard - note.noteNumber;
+        }
+    }
 }
 } // namespace glimmerkey::voice

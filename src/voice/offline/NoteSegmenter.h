@@ -32,6 +32,12 @@ struct NoteSegmenter
     static std::vector<model::NoteData> split (const std::vector<model::NoteData>& notes, double secondsPerBeat,
                                                const std::vector<PitchSample>& track, const Options& options);
 
+    /** Joins a note to the one it directly follows where `track` over it holds that note's semitone
+        and not its own: the engine's note was decided on frames that read another pitch (an
+        octave slip, a blend of both notes), and the alignment then gave it the old note's ringing.
+        A note that reads its own semitone, a repeat of the old one included, stays. */
+    static void joinMisreadNotes (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track);
+
     /** Brings each bend point that strays more than a semitone from `track` (its median over the
         smoothing window, an octave slip folded back onto the note's semitone) back onto it, where
         the track is on the note's own semitone. The

@@ -230,3 +230,55 @@ TEST (NoteSegmenter, BendsThatStrayFromThePitchHeardOnTheNoteComeBackToIt)
         EXPECT_NEAR (point->pitch, c.expectedBend, 1e-3);
     }
 }
+
+TEST (NoteSegmenter, ANoteWhoseFramesReadTheNoteBeforeJoinsIt)
+{
+    struct Span
+    {
+        int noteNumber;
+        double start, end;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Span> notes;
+        std::vector<TrackStretch> track;
+        std::vector<Span> expected;
+    };
+    const Case cases[] = {
+        // The old note's release read an octave low gave a note of its own.
+        { "the old note an octave off", { { 67, 0.0, 0.4 }, { 55, 0.4, 0.55 }, { 64, 0.55, 1.0 } },
+          { { 0.0, 0.55, 67, 67 }, { 0.55, 1.0, 64, 64 } }, { { 67, 0.0, 0.55 }, { 64, 0.55, 1.0 } } },
+        // The engine's note was decided on a blend of both notes; the frames it now spans read the old one.
+        { "a blend's pitch", { { 60, 0.0, 0.5 }, { 53, 0.5, 0.6 }, { 65, 0.6, 1.0 } },
+          { { 0.0, 0.6, 59.8, 59.8 }, { 0.6, 1.0, 65, 65 } }, { { 60, 0.0, 0.6 }, { 65, 0.6, 1.0 } } },
+        { "a note on its own pitch stays", { { 60, 0.0, 0.5 }, { 64, 0.5, 1.0 } },
+          { { 0.0, 0.5, 60, 60 }, { 0.5, 1.0, 64, 64 } }, { { 60, 0.0, 0.5 }, { 64, 0.5, 1.0 } } },
+        { "a repeat stays", { { 60, 0.0, 0.5 }, { 60, 0.5, 1.0 } }, { { 0.0, 1.0, 60, 60 } }, { { 60, 0.0, 0.5 }, { 60, 0.5, 1.0 } } },
+        { "after a pause the note stays", { { 67, 0.0, 0.3 }, { 55, 0.4, 0.55 } }, { { 0.0, 0.55, 67, 67 } },
+          { { 67, 0.0, 0.3 }, { 55, 0.4, 0.55 } } },
+        // Frames between the two semitones may belong to either note.
+        { "a step the frames barely show stays", { { 60, 0.0, 0.5 }, { 61, 0.5, 1.0 } }, { { 0.0, 1.0, 60.45, 60.45 } },
+          { { 60, 0.0, 0.5 }, { 61, 0.5, 1.0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<model::NoteData> notes;
+        for (const auto& s : c.notes)
+            notes.push_back (segmenterNote (s.noteNumber, s.start, s.end));
+        notes.front().pitchPoints = { { 0.0, 0.3 }, { 1.0, -0.2 } };
+
+        NoteSegmenter::joinMisreadNotes (notes, 1.0, trackFrom (c.track));
+
+        ASSERT_EQ (notes.size(), c.expected.size());
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            EXPECT_EQ (notes[i].noteNumber, c.expected[i].noteNumber);
+            EXPECT_NEAR (notes[i].startBeat, c.expected[i].start, 1e-9);
+            EXPECT_NEAR (notes[i].endBeat(), c.expected[i].end, 1e-9);
+        }
+        // The joined note's bends hold where they ended.
+        EXPECT_NEAR (notes.front().pitchAtNormalized (1.0), -0.2, 1e-6);
+    }
+}
