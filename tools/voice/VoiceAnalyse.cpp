@@ -2,7 +2,7 @@
 // against a reference:
 //   gk_voice_analyse f0 FILE [--decimation N] [--hop N] [--min-confidence X]
 //       one line per frame the notes are made from (the live tracker's frames): time in seconds
-//       (window centre), f0 in Hz (0 = unvoiced), confidence, RMS level
+//       (window centre), f0 in Hz (0 = unvoiced), confidence, RMS level, onset strength
 //   gk_voice_analyse notes FILE [--decimation N]
 //       one line per note: onset and offset in seconds, MIDI pitch (note + the bend at its middle)
 #include "voice/offline/VoiceFileTranscriber.h"
@@ -60,7 +60,7 @@ int main (int argc, char** argv)
             const double t = (double) (f.position + 512) / options.analysisRate;
             const bool voiced = f.pitch > 0.0f && f.confidence >= minConfidence;
             const double hz = voiced ? 440.0 * std::pow (2.0, (f.pitch - 69.0) / 12.0) : 0.0;
-            std::printf ("%.6f %.4f %.4f %.5f\n", t, hz, f.confidence, f.rms);
+            std::printf ("%.6f %.4f %.4f %.5f %.4f\n", t, hz, f.confidence, f.rms, f.onsetStrength);
         }
         return 0;
     }

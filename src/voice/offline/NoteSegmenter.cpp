@@ -166,9 +166,9 @@ void refit (model::NoteData& note, double earlier, double length)
 } // namespace
 
 void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
-                                 double maxEarlierSeconds)
+                                 double maxEarlierSeconds, double maxBlendSeconds)
 {
-    constexpr double maxGapSeconds = 0.02;
+    constexpr double maxGapSeconds = 0.02, minimumHoldSeconds = 0.02;
     for (size_t n = 0; n < notes.size(); ++n)
     {
         auto& note = notes[n];
@@ -184,23 +184,51 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
         const bool follows = n > 0 && notes[n - 1].endBeat() * secondsPerBeat >= start - 0.05;
         if (n > 0 && notes[n - 1].noteNumber == note.noteNumber)
             continue;
-        double floorSeconds = std::max (start - maxEarlierSeconds, 0.0);
+        double floorSeconds = 0.0;
         if (n > 0)
-            floorSeconds = std::max (floorSeconds, follows ? notes[n - 1].startBeat * secondsPerBeat + 0.05
-                                                           : notes[n - 1].endBeat() * secondsPerBeat);
+            floorSeconds = follows ? notes[n - 1].startBeat * secondsPerBeat + 0.05 : notes[n - 1].endBeat() * secondsPerBeat;
+        // While the note before still rings, the tracker can hold a period that fits both notes
+        // (a pitch on neither) for as long as that release lasts: a slow attack under a long
+        // release, as a choir's, reads so for a quarter of a second and more. Those frames belong
+        // to the new note however long they last; the new pitch alone is trusted only near the start.
+        const double newPitchFloor = std::max (floorSeconds, start - maxEarlierSeconds);
+        const double blendFloor = std::max (floorSeconds, start - std::max (maxEarlierSeconds, maxBlendSeconds));
         auto it = std::lower_bound (track.begin(), track.end(), start, [] (const PitchSample& p, double t) { return p.seconds < t; });
         double earliest = start;
         const double pitchBefore = follows ? notes[n - 1].noteNumber + model::evaluatePitchCurve (notes[n - 1].pitchPoints, 0.5) : 0.0;
+        // The old note's own semitone counts too: its bend can be off where the engine followed a
+        // slip of the tracker.
+        const double semitoneBefore = follows ? notes[n - 1].noteNumber : 0.0;
+        auto onOldPitch = [pitchBefore, semitoneBefore] (double p) {
+            return std::abs (p - pitchBefore) < 0.5 || std::abs (p - semitoneBefore) < 0.5;
+        };
         bool onNewPitch = true;
+        double reached = start; // the last frame walked, for the gap test
         while (it != track.begin())
         {
             const auto previous = std::prev (it);
-            if (previous->seconds < floorSeconds || earliest - previous->seconds > maxGapSeconds)
+            if (reached - previous->seconds > maxGapSeconds)
                 break;
             onNewPitch = onNewPitch && std::abs (previous->pitch - pitch) < 0.5;
-            if (! onNewPitch && (! follows || std::abs (previous->pitch - pitchBefore) < 0.5))
+            if (previous->seconds < (onNewPitch || ! follows ? newPitchFloor : blendFloor))
                 break;
-            earliest = previous->seconds;
+            if (! onNewPitch && ! follows)
+                break;
+            if (! onNewPitch && onOldPitch (previous->pitch))
+            {
+                // Inside the blend the old pitch shows through for a few frames now and then; the
+                // note before is back only where its pitch holds.
+                auto held = previous;
+                while (held != track.begin() && onOldPitch (std::prev (held)->pitch)
+                       && held->seconds - std::prev (held)->seconds <= maxGapSeconds)
+                    --held;
+                if (previous->seconds - held->seconds >= minimumHoldSeconds || held == track.begin())
+                    break;
+                reached = held->seconds;
+                it = held;
+                continue;
+            }
+            earliest = reached = previous->seconds;
             it = previous;
         }
         const double earlier = (start - earliest) / secondsPerBeat;
@@ -326,5 +354,69 @@ std::vector<model::NoteData> NoteSegmenter::splitAtReattacks (const std::vector<
             out.push_back (slice (note, cuts[c], cuts[c + 1], note.noteNumber));
     }
     return out;
+}
+
+void NoteSegmenter::joinMisreadNotes (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track)
+{
+    constexpr double followGapSeconds = 0.02;
+    std::vector<double> heard;
+    for (size_t n = 1; n < notes.size();)
+    {
+        auto& before = notes[n - 1];
+        const auto& note = notes[n];
+        heard.clear();
+        for (auto it = std::lower_bound (track.begin(), track.end(), note.startBeat * secondsPerBeat,
+                                         [] (const PitchSample& p, double t) { return p.seconds < t; });
+             it != track.end() && it->seconds <= note.endBeat() * secondsPerBeat; ++it)
+            heard.push_back (it->pitch);
+        const bool follows = note.startBeat - before.endBeat() <= followGapSeconds / secondsPerBeat;
+        if (heard.empty() || ! follows || note.noteNumber == before.noteNumber)
+        {
+            ++n;
+            continue;
+        }
+        std::nth_element (heard.begin(), heard.begin() + (long) heard.size() / 2, heard.end());
+        const double median = heard[heard.size() / 2];
+        if (std::abs (median - before.noteNumber) >= 0.5 || std::abs (median - note.noteNumber) < 1.0)
+        {
+            ++n;
+            continue;
+        }
+        // The old note rings on to the end of the misread one; its bends and expression hold.
+        refit (before, 0.0, note.endBeat() - before.startBeat);
+        notes.erase (notes.begin() + (long) n);
+    }
+}
+
+void NoteSegmenter::followTrack (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
+                                 const Options& options)
+{
+    constexpr double strayLimit = 1.0, octaveSlack = 0.5;
+    std::vector<double> around;
+    for (auto& note : notes)
+    {
+        const double begin = note.startBeat * secondsPerBeat;
+        const double seconds = note.lengthBeats * secondsPerBeat;
+        for (auto& point : note.pitchPoints)
+        {
+            const double t = begin + point.time * seconds;
+            around.clear();
+            for (auto it = std::lower_bound (track.begin(), track.end(), t - options.smoothingSeconds / 2.0,
+                                             [] (const PitchSample& p, double s) { return p.seconds < s; });
+                 it != track.end() && it->seconds <= t + options.smoothingSeconds / 2.0; ++it)
+                around.push_back (it->pitch);
+            if (around.empty())
+                continue; // nothing heard here: the engine's bend is all there is
+            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
+            double heard = around[around.size() / 2];
+            for (const double octave : { -12.0, 12.0 })
+                if (std::abs (heard + octave - note.noteNumber) < octaveSlack)
+                    heard += octave;
+            // Only where the voice is heard on the note's own semitone: elsewhere (a slide, the
+            // note before still ringing) the bend may well be right and the frames not.
+            if (std::abs (heard - note.noteNumber) <= strayLimit && std::abs (note.noteNumber + point.pitch - heard) > strayLimit)
+                point.pitch = heard - note.noteNumber;
+        }
+    }
 }
 } // namespace glimmerkey::voice

@@ -32,6 +32,20 @@ struct NoteSegmenter
     static std::vector<model::NoteData> split (const std::vector<model::NoteData>& notes, double secondsPerBeat,
                                                const std::vector<PitchSample>& track, const Options& options);
 
+    /** Joins a note to the one it directly follows where `track` over it holds that note's semitone
+        and not its own: the engine's note was decided on frames that read another pitch (an
+        octave slip, a blend of both notes), and the alignment then gave it the old note's ringing.
+        A note that reads its own semitone, a repeat of the old one included, stays. */
+    static void joinMisreadNotes (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track);
+
+    /** Brings each bend point that strays more than a semitone from `track` (its median over the
+        smoothing window, an octave slip folded back onto the note's semitone) back onto it, where
+        the track is on the note's own semitone. The
+        engine's bend chases every slip of the tracker with its glide and needs a while to come
+        back, so an octave blip leaves a swoop of several semitones in a held note. */
+    static void followTrack (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
+                             const Options& options);
+
     /** One level measurement: time in seconds, level in decibels. */
     struct LevelSample
     {
@@ -59,8 +73,9 @@ struct NoteSegmenter
     /** Moves the start of a note that follows another on a different pitch with (almost) no pause
         back to where `track` first held its pitch without a break (at most `maxEarlierSeconds`):
         the engine decides on a note only once its attack is stable, so such a start comes late.
-        The note before is shortened to meet it. */
+        Right after another note the walk also runs through frames on neither pitch (the two notes
+        heard as one), up to `maxBlendSeconds`. The note before is shortened to meet it. */
     static void alignOnsets (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track,
-                             double maxEarlierSeconds = 0.1);
+                             double maxEarlierSeconds = 0.1, double maxBlendSeconds = 0.4);
 };
 } // namespace glimmerkey::voice

@@ -128,6 +128,8 @@ VoiceFileTranscriber::Result VoiceFileTranscriber::transcribeSamples (const floa
     for (const auto& f : result.frames)
         levels.push_back ({ (double) (f.position + PitchTracker::windowSize / 2) / rate, 20.0 * std::log10 (std::max (f.rms, 1e-9f)) });
     NoteSegmenter::alignToAttacks (result.notes, 60.0 / options.tempoBpm, levels);
+    NoteSegmenter::joinMisreadNotes (result.notes, 60.0 / options.tempoBpm, track);
+    NoteSegmenter::followTrack (result.notes, 60.0 / options.tempoBpm, track, {});
     result.notes = NoteSegmenter::splitAtReattacks (result.notes, 60.0 / options.tempoBpm, levels, {});
 
     if (options.processTakes)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace glimmerkey;
@@ -49,6 +50,15 @@ struct TrackStretch
 {
     double from, to, pitchFrom, pitchTo;
 };
+
+std::vector<NoteSegmenter::PitchSample> trackFrom (const std::vector<TrackStretch>& stretches)
+{
+    std::vector<NoteSegmenter::PitchSample> track;
+    for (const auto& s : stretches)
+        for (double t = s.from; t < s.to - 1e-9; t += 0.0025)
+            track.push_back ({ t, s.pitchFrom + (s.pitchTo - s.pitchFrom) * (t - s.from) / (s.to - s.from) });
+    return track;
+}
 } // namespace
 
 TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
@@ -62,6 +72,7 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         std::vector<TrackStretch> track;
         double expectedStart;
         double secondStartBend = 0.0; ///< the engine's bend at the second note's start, easing to 0
+        double firstBend = 0.0;       ///< the engine's bend over the whole first note
     };
     const Case cases[] = {
         // Legato: the glide from 60 up to 64 belongs to the second note, so it starts where the
@@ -78,19 +89,26 @@ TEST (NoteSegmenter, OnsetsMoveBackToWhereThePitchBegan)
         // The engine started the new semitone as the voice left 70, bent down to it: the note is
         // the 71 it settles on, so the 70 before it is not walked through.
         { "step begun bent", 70, 71, 0.555, 0.555, { { 0.0, 0.55, 70, 70 }, { 0.55, 0.57, 70, 71 }, { 0.57, 1.0, 71, 71 } }, 0.555, -0.8 },
+        // A slow attack under a long release: the tracker holds a period that fits both notes for
+        // a quarter of a second, and the old pitch shows through it for 10 ms.
+        { "long blend", 63, 61, 0.60, 0.60,
+          { { 0.0, 0.30, 63, 63 }, { 0.30, 0.45, 43.7, 43.7 }, { 0.45, 0.46, 63, 63 }, { 0.46, 0.52, 43.7, 43.7 }, { 0.52, 1.0, 61, 61 } }, 0.30 },
+        // Where the old pitch holds again, the old note is back.
+        { "old pitch back inside the blend", 63, 61, 0.60, 0.60,
+          { { 0.0, 0.30, 63, 63 }, { 0.30, 0.35, 43.7, 43.7 }, { 0.35, 0.40, 63, 63 }, { 0.40, 0.52, 43.7, 43.7 }, { 0.52, 1.0, 61, 61 } }, 0.40 },
+        // The engine bent the first note an octave down after a slip of the tracker: its frames on
+        // its own semitone still end the walk.
+        { "old note bent an octave off", 64, 63, 0.60, 0.60,
+          { { 0.0, 0.45, 64, 64 }, { 0.45, 0.52, 43.7, 43.7 }, { 0.52, 1.0, 63, 63 } }, 0.45, 0.0, -11.2 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         std::vector<model::NoteData> notes { segmenterNote (c.firstNote, 0.0, c.firstEnd), segmenterNote (c.secondNote, c.secondStart, 1.0) };
+        notes[0].pitchPoints.front().pitch = c.firstBend;
         notes[1].pitchPoints.front().pitch = c.secondStartBend;
         notes[1].pitchPoints.push_back ({ 0.2, 0.0 });
-        std::vector<NoteSegmenter::PitchSample> track;
-        for (const auto& s : c.track)
-            for (double t = s.from; t < s.to - 1e-9; t += 0.0025)
-                track.push_back ({ t, s.pitchFrom + (s.pitchTo - s.pitchFrom) * (t - s.from) / (s.to - s.from) });
-
-        NoteSegmenter::alignOnsets (notes, 1.0, track);
+        NoteSegmenter::alignOnsets (notes, 1.0, trackFrom (c.track));
 
         ASSERT_EQ (notes.size(), 2u);
         EXPECT_NEAR (notes[1].startBeat, c.expectedStart, 0.01); // within the half semitone that still counts as the first pitch
@@ -169,5 +187,98 @@ TEST (NoteSegmenter, ARepeatOfOnePitchIsSplitWhereTheLevelSwellsAgain)
         }
         // The bends carry on across the cut.
         EXPECT_NEAR (notes.back().pitchAtNormalized (1.0), -0.1, 1e-6);
+    }
+}
+
+TEST (NoteSegmenter, BendsThatStrayFromThePitchHeardOnTheNoteComeBackToIt)
+{
+    // A held 60 sung a little flat. The engine's bend chased an octave blip of the tracker at 0.33
+    // and glided back; at the start the note before still rang (the tracker heard a blend of both),
+    // and near the end the voice slid up to 62.
+    const auto track = trackFrom ({ { 0.0, 0.10, 43.8, 43.8 }, { 0.10, 0.33, 59.8, 59.8 }, { 0.33, 0.36, 71.9, 71.9 },
+                                    { 0.36, 0.75, 59.8, 59.8 }, { 0.75, 0.85, 62.0, 62.0 }, { 0.85, 1.0, 59.8, 59.8 } });
+    struct Case
+    {
+        const char* name;
+        double time, engineBend, expectedBend;
+    };
+    const Case cases[] = {
+        { "the swoop up after the blip", 0.40, 6.0, -0.2 },
+        { "still coming back", 0.50, 1.9, -0.2 },
+        { "the blip itself, an octave up", 0.345, 12.0, -0.1 },
+        { "a bend that follows the voice stays", 0.20, -0.1, -0.1 },
+        { "where the blend is heard the bend stays", 0.05, -16.0, -16.0 },
+        { "a slide off the note stays", 0.80, 0.5, 0.5 },
+    };
+    auto note = segmenterNote (60, 0.0, 1.0);
+    note.pitchPoints.clear();
+    for (const auto& c : cases)
+        note.pitchPoints.push_back ({ c.time, c.engineBend });
+    std::sort (note.pitchPoints.begin(), note.pitchPoints.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+    std::vector<model::NoteData> notes { note };
+
+    NoteSegmenter::followTrack (notes, 1.0, track, {});
+
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].noteNumber, 60);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto point = std::find_if (notes[0].pitchPoints.begin(), notes[0].pitchPoints.end(),
+                                         [&] (const auto& p) { return std::abs (p.time - c.time) < 1e-9; });
+        ASSERT_NE (point, notes[0].pitchPoints.end());
+        EXPECT_NEAR (point->pitch, c.expectedBend, 1e-3);
+    }
+}
+
+TEST (NoteSegmenter, ANoteWhoseFramesReadTheNoteBeforeJoinsIt)
+{
+    struct Span
+    {
+        int noteNumber;
+        double start, end;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Span> notes;
+        std::vector<TrackStretch> track;
+        std::vector<Span> expected;
+    };
+    const Case cases[] = {
+        // The old note's release read an octave low gave a note of its own.
+        { "the old note an octave off", { { 67, 0.0, 0.4 }, { 55, 0.4, 0.55 }, { 64, 0.55, 1.0 } },
+          { { 0.0, 0.55, 67, 67 }, { 0.55, 1.0, 64, 64 } }, { { 67, 0.0, 0.55 }, { 64, 0.55, 1.0 } } },
+        // The engine's note was decided on a blend of both notes; the frames it now spans read the old one.
+        { "a blend's pitch", { { 60, 0.0, 0.5 }, { 53, 0.5, 0.6 }, { 65, 0.6, 1.0 } },
+          { { 0.0, 0.6, 59.8, 59.8 }, { 0.6, 1.0, 65, 65 } }, { { 60, 0.0, 0.6 }, { 65, 0.6, 1.0 } } },
+        { "a note on its own pitch stays", { { 60, 0.0, 0.5 }, { 64, 0.5, 1.0 } },
+          { { 0.0, 0.5, 60, 60 }, { 0.5, 1.0, 64, 64 } }, { { 60, 0.0, 0.5 }, { 64, 0.5, 1.0 } } },
+        { "a repeat stays", { { 60, 0.0, 0.5 }, { 60, 0.5, 1.0 } }, { { 0.0, 1.0, 60, 60 } }, { { 60, 0.0, 0.5 }, { 60, 0.5, 1.0 } } },
+        { "after a pause the note stays", { { 67, 0.0, 0.3 }, { 55, 0.4, 0.55 } }, { { 0.0, 0.55, 67, 67 } },
+          { { 67, 0.0, 0.3 }, { 55, 0.4, 0.55 } } },
+        // Frames between the two semitones may belong to either note.
+        { "a step the frames barely show stays", { { 60, 0.0, 0.5 }, { 61, 0.5, 1.0 } }, { { 0.0, 1.0, 60.45, 60.45 } },
+          { { 60, 0.0, 0.5 }, { 61, 0.5, 1.0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<model::NoteData> notes;
+        for (const auto& s : c.notes)
+            notes.push_back (segmenterNote (s.noteNumber, s.start, s.end));
+        notes.front().pitchPoints = { { 0.0, 0.3 }, { 1.0, -0.2 } };
+
+        NoteSegmenter::joinMisreadNotes (notes, 1.0, trackFrom (c.track));
+
+        ASSERT_EQ (notes.size(), c.expected.size());
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            EXPECT_EQ (notes[i].noteNumber, c.expected[i].noteNumber);
+            EXPECT_NEAR (notes[i].startBeat, c.expected[i].start, 1e-9);
+            EXPECT_NEAR (notes[i].endBeat(), c.expected[i].end, 1e-9);
+        }
+        // The joined note's bends hold where they ended.
+        EXPECT_NEAR (notes.front().pitchAtNormalized (1.0), -0.2, 1e-6);
     }
 }
