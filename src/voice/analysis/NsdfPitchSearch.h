@@ -57,9 +57,17 @@ private:
     void computeFunction (const float* x) noexcept;
     float valueAtAnyLag (int lag) const noexcept;
     int findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept;
-    int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold) const noexcept;
+    int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold,
+                            const float* x, double rate) const noexcept;
+    double powerAt (const float* x, double rate, double hz) const noexcept;
+
+    /** A shorter maximum at least this strong takes over from a chosen period whose own frequency
+        is silent, that is below `silentFundamental` times the shorter period's power (-50 dB). */
+    static constexpr float minSoundingValue = 0.2f;
+    static constexpr double silentFundamental = 1e-5;
 
     juce::dsp::FFT fft { 11 };
+    std::array<float, windowSize> taper {};
     std::array<float, 4 * windowSize> spectrum {};
     std::array<double, windowSize + 1> squares {}; ///< prefix sums of x²
     std::array<float, windowSize / 2 + 1> nsdf {};
