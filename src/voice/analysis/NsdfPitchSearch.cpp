@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::voice
 {
@@ -97,19 +98,24 @@ int NsdfPitchSearch::findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) 
     return count;
 }
 
-double NsdfPitchSearch::powerAt (const float* x, double rate, double hz) const noexcept
+std::pair<double, double> NsdfPitchSearch::powersAt (const float* x, double rate, double hzA, double hzB) const noexcept
 {
-    // One frequency of the tapered buffer (Goertzel): the search asks for one or two per frame at most,
-    // far cheaper than a transform of its own.
-    const double c = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * hz / rate);
-    double s1 = 0.0, s2 = 0.0;
+    // Two frequencies of the tapered buffer (Goertzel), side by side: each recurrence waits on its
+    // own last step, so the second costs almost nothing beside the first. The search asks for a
+    // pair or two in a frame at most, far cheaper than a transform of its own.
+    const double ca = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * hzA / rate);
+    const double cb = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * hzB / rate);
+    double a1 = 0.0, a2 = 0.0, b1 = 0.0, b2 = 0.0;
     for (int n = 0; n < windowSize; ++n)
     {
-        const double s0 = x[n] * taper[(size_t) n] + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
+        const double v = x[n] * taper[(size_t) n];
+        const double a0 = v + ca * a1 - a2, b0 = v + cb * b1 - b2;
+        a2 = a1;
+        a1 = a0;
+        b2 = b1;
+        b1 = b0;
     }
-    return std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2);
+    return { std::max (0.0, a1 * a1 + a2 * a2 - ca * a1 * a2), std::max (0.0, b1 * b1 + b2 * b2 - cb * b1 * b2) };
 }
 
 int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag,
@@ -133,7 +139,6 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
     for (int k = 0; k < keyCount; ++k)
         if (keys[(size_t) k].lag == lag)
             chosenValue = keys[(size_t) k].value;
-    double ownPower = -1.0;
     for (int k = 0; k < keyCount; ++k)
     {
         const auto& key = keys[(size_t) k];
@@ -145,9 +150,8 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
                 continue;
             if (key.value >= threshold && (divisor > 2 || key.value >= 0.98f * chosenValue))
                 return key.lag;
-            if (ownPower < 0.0)
-                ownPower = powerAt (x, rate, rate / lag);
-            if (ownPower < silentFundamental * powerAt (x, rate, rate / key.lag))
+            const auto [own, shorter] = powersAt (x, rate, rate / lag, rate / key.lag);
+            if (own < silentFundamental * shorter)
                 return key.lag;
         }
     }

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <utility>
 
 namespace glimmerkey::voice
 {
@@ -59,7 +60,7 @@ private:
     int findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept;
     int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold,
                             const float* x, double rate) const noexcept;
-    double powerAt (const float* x, double rate, double hz) const noexcept;
+    std::pair<double, double> powersAt (const float* x, double rate, double hzA, double hzB) const noexcept;
 
     /** A shorter maximum at least this strong takes over from a chosen period whose own frequency
         is silent, that is below `silentFundamental` times the shorter period's power (-50 dB). */
