@@ -129,8 +129,8 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
     // strong even partials make the octave above a real rival, which only a near tie decides.
     //
     // While an old note's release overlaps a new note's attack, a common multiple of both periods
-    // (3 x P72 = 2 x P65, or twice a note whose neighbour blurs its own period) repeats better than
-    // either note, and the window's rivals score too low for the rules above. A period no partial
+    // (three periods of C5 are two of F4; or twice a note whose neighbour blurs its own period)
+    // repeats better than either note, and the window's rivals score too low for the rules above. A period no partial
     // sounds at is no note, though: when the chosen period's own frequency carries no energy (50 dB
     // below the shorter maximum's frequency, where the taper's leakage cannot reach) the shorter
     // maximum is what sounds. A real weak fundamental (a violin's low notes, a voice through a thin

@@ -14,7 +14,12 @@ namespace glimmerkey::voice
     The autocorrelation terms come from one 2048-point FFT of the zero-padded buffer rather than the
     direct sum over every lag: the direct sum in double precision costs about 0.5 M multiply-adds per
     frame, several times the FFT's cost at the hops the live analysis runs (see the tracker
-    benchmark), and both agree to within float rounding. */
+    benchmark), and both agree to within float rounding.
+
+    Whether anything sounds at a candidate period is read from two frequencies of the tapered
+    buffer by a Goertzel pair of its own rather than a JUCE transform: JUCE offers whole transforms
+    only, and the pair is one pass over the buffer, run only when a shorter maximum divides the
+    chosen period (the tracker benchmark of two notes at once shows about 3 % on such frames). */
 class NsdfPitchSearch
 {
 public:
