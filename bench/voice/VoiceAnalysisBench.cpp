@@ -28,12 +28,27 @@ std::vector<float> voiceLike (int count, double rate = 48000.0)
     }
     return x;
 }
+
+/** Two notes a fifth apart sounding together, as while one note's release overlaps the next note's
+    attack: the search finds their common period every frame and checks whether anything sounds at it. */
+std::vector<float> twoNotes (int count, double rate = 48000.0)
+{
+    std::vector<float> x ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        const double t = i / rate;
+        double v = 0.0;
+        for (int h = 1; h <= 4; ++h)
+            v += (std::sin (2.0 * M_PI * 349.23 * h * t) + std::sin (2.0 * M_PI * 523.25 * h * t + 0.7)) / h;
+        x[(size_t) i] = (float) (0.2 * v);
+    }
+    return x;
+}
 } // namespace
 
-static void VoiceTrackerFrame (benchmark::State& state)
+static void trackerFrames (benchmark::State& state, const std::vector<float>& x)
 {
     const int hop = (int) state.range (0);
-    const auto x = voiceLike (48000);
     PitchTracker tracker;
     tracker.prepare (48000.0, hop);
     tracker.settings.fastTimbreEnabled.store (true);
@@ -50,7 +65,18 @@ static void VoiceTrackerFrame (benchmark::State& state)
     state.counters["frames"] = frames;
     state.SetLabel ("per hop of " + std::to_string (hop) + " samples at 48 kHz");
 }
+
+static void VoiceTrackerFrame (benchmark::State& state)
+{
+    trackerFrames (state, voiceLike (48000));
+}
 BENCHMARK (VoiceTrackerFrame)->Arg (64)->Arg (128)->Arg (256)->Unit (benchmark::kMicrosecond);
+
+static void VoiceTrackerFrameTwoNotes (benchmark::State& state)
+{
+    trackerFrames (state, twoNotes (48000));
+}
+BENCHMARK (VoiceTrackerFrameTwoNotes)->Arg (128)->Unit (benchmark::kMicrosecond);
 
 static void VoiceRecorderBlock (benchmark::State& state)
 {

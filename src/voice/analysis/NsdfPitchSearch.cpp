@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::voice
 {
-NsdfPitchSearch::NsdfPitchSearch() = default;
+NsdfPitchSearch::NsdfPitchSearch()
+{
+    // Blackman: its side lobes stay 58 dB down, so a partial an octave above cannot fake energy at
+    // the -50 dB the subharmonic release looks for. A partial closer than three bins (140 Hz at
+    // 48 kHz) falls inside the main lobe instead: the fundamental then looks present and the period
+    // stays as it was.
+    for (int n = 0; n < windowSize; ++n)
+    {
+        const double a = 2.0 * juce::MathConstants<double>::pi * n / (windowSize - 1);
+        taper[(size_t) n] = (float) (0.42 - 0.5 * std::cos (a) + 0.08 * std::cos (2.0 * a));
+    }
+}
 
 void NsdfPitchSearch::reset() noexcept
 {
@@ -86,8 +98,28 @@ int NsdfPitchSearch::findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) 
     return count;
 }
 
+std::pair<double, double> NsdfPitchSearch::powersAt (const float* x, double rate, double hzA, double hzB) const noexcept
+{
+    // Two frequencies of the tapered buffer (Goertzel), side by side: each recurrence waits on its
+    // own last step, so the second costs almost nothing beside the first. The search asks for a
+    // pair or two in a frame at most, far cheaper than a transform of its own.
+    const double ca = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * hzA / rate);
+    const double cb = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * hzB / rate);
+    double a1 = 0.0, a2 = 0.0, b1 = 0.0, b2 = 0.0;
+    for (int n = 0; n < windowSize; ++n)
+    {
+        const double v = x[n] * taper[(size_t) n];
+        const double a0 = v + ca * a1 - a2, b0 = v + cb * b1 - b2;
+        a2 = a1;
+        a1 = a0;
+        b2 = b1;
+        b1 = b0;
+    }
+    return { std::max (0.0, a1 * a1 + a2 * a2 - ca * a1 * a2), std::max (0.0, b1 * b1 + b2 * b2 - cb * b1 * b2) };
+}
+
 int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag,
-                                         float threshold) const noexcept
+                                         float threshold, const float* x, double rate) const noexcept
 {
     // A signal with period P is just as periodic at 2P, 3P and so on, so the bonus alone would hold on
     // to a multiple picked up while two notes overlapped in the window. A maximum at half the chosen
@@ -95,6 +127,14 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
     // threshold is: a faint partial below the note (a sampled instrument's loop, a rough voice) can
     // make three periods repeat a little better than one, but what sounds is still the note, while
     // strong even partials make the octave above a real rival, which only a near tie decides.
+    //
+    // While an old note's release overlaps a new note's attack, a common multiple of both periods
+    // (three periods of C5 are two of F4; or twice a note whose neighbour blurs its own period)
+    // repeats better than either note, and the window's rivals score too low for the rules above. A period no partial
+    // sounds at is no note, though: when the chosen period's own frequency carries no energy (50 dB
+    // below the shorter maximum's frequency, where the taper's leakage cannot reach) the shorter
+    // maximum is what sounds. A real weak fundamental (a violin's low notes, a voice through a thin
+    // microphone) stays within about 35 dB of its octave, so such a note keeps its period.
     float chosenValue = 0.0f;
     for (int k = 0; k < keyCount; ++k)
         if (keys[(size_t) k].lag == lag)
@@ -102,11 +142,18 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
     for (int k = 0; k < keyCount; ++k)
     {
         const auto& key = keys[(size_t) k];
-        if (key.lag >= lag || key.value < threshold)
+        if (key.lag >= lag || key.value < std::min (threshold, minSoundingValue))
             continue;
         for (int divisor = 2; divisor <= 8; ++divisor)
-            if (std::abs ((double) key.lag * divisor - lag) <= 0.03 * lag && (divisor > 2 || key.value >= 0.98f * chosenValue))
+        {
+            if (std::abs ((double) key.lag * divisor - lag) > 0.03 * lag)
+                continue;
+            if (key.value >= threshold && (divisor > 2 || key.value >= 0.98f * chosenValue))
                 return key.lag;
+            const auto [own, shorter] = powersAt (x, rate, rate / lag, rate / key.lag);
+            if (own < silentFundamental * shorter)
+                return key.lag;
+        }
     }
     return lag;
 }
@@ -160,11 +207,18 @@ NsdfPitchSearch::Result NsdfPitchSearch::search (const float* x, double rate) no
         if (! anyNear)
             lag = 0;
         else
-            lag = releaseSubharmonic (keys, keyCount, lag, threshold);
+            lag = releaseSubharmonic (keys, keyCount, lag, threshold, x, rate);
     }
-    for (int k = 0; k < keyCount && lag == 0; ++k)
-        if (keys[(size_t) k].value >= threshold)
-            lag = keys[(size_t) k].lag;
+    if (lag == 0)
+    {
+        for (int k = 0; k < keyCount && lag == 0; ++k)
+            if (keys[(size_t) k].value >= threshold)
+                lag = keys[(size_t) k].lag;
+        // The first strong maximum can itself be the common period of two overlapping notes, and
+        // the bonus would hold on to it from here on.
+        if (lag > 0)
+            lag = releaseSubharmonic (keys, keyCount, lag, threshold, x, rate);
+    }
 
     if (! (lag > currentMinLag && lag < currentMaxLag))
     {

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <utility>
 
 namespace glimmerkey::voice
 {
@@ -13,7 +14,12 @@ namespace glimmerkey::voice
     The autocorrelation terms come from one 2048-point FFT of the zero-padded buffer rather than the
     direct sum over every lag: the direct sum in double precision costs about 0.5 M multiply-adds per
     frame, several times the FFT's cost at the hops the live analysis runs (see the tracker
-    benchmark), and both agree to within float rounding. */
+    benchmark), and both agree to within float rounding.
+
+    Whether anything sounds at a candidate period is read from two frequencies of the tapered
+    buffer by a Goertzel pair of its own rather than a JUCE transform: JUCE offers whole transforms
+    only, and the pair is one pass over the buffer, run only when a shorter maximum divides the
+    chosen period (the tracker benchmark of two notes at once shows about 3 % on such frames). */
 class NsdfPitchSearch
 {
 public:
@@ -57,9 +63,17 @@ private:
     void computeFunction (const float* x) noexcept;
     float valueAtAnyLag (int lag) const noexcept;
     int findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept;
-    int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold) const noexcept;
+    int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold,
+                            const float* x, double rate) const noexcept;
+    std::pair<double, double> powersAt (const float* x, double rate, double hzA, double hzB) const noexcept;
+
+    /** A shorter maximum at least this strong takes over from a chosen period whose own frequency
+        is silent, that is below `silentFundamental` times the shorter period's power (-50 dB). */
+    static constexpr float minSoundingValue = 0.2f;
+    static constexpr double silentFundamental = 1e-5;
 
     juce::dsp::FFT fft { 11 };
+    std::array<float, windowSize> taper {};
     std::array<float, 4 * windowSize> spectrum {};
     std::array<double, windowSize + 1> squares {}; ///< prefix sums of x²
     std::array<float, windowSize / 2 + 1> nsdf {};

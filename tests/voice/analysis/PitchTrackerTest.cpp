@@ -213,3 +213,51 @@ TEST (NsdfPitchSearch, TheFftFunctionMatchesTheDirectSum)
         EXPECT_NEAR (search.nsdfAt (lag), 2.0 * r / m, 1e-4) << "lag " << lag;
     }
 }
+
+TEST (PitchTracker, OverlappingNotesAreNotReadAsTheirCommonPeriod)
+{
+    // An old note rings on under a new note's slow attack. Their common period (for a fifth, three
+    // periods of the upper note are two of the lower; for a fourth, four are three) repeats better
+    // than either note alone, but nothing sounds at that pitch, an octave and more below both notes.
+    // The last case keeps a weak fundamental 30 dB under its octave: that note keeps its own period.
+    struct Case
+    {
+        const char* name;
+        int from, to;
+        float fundamental; ///< level of the new note's first partial, relative to the usual
+    };
+    const Case cases[] = {
+        { "fifth up", 65, 72, 1.0f },
+        { "fifth down", 72, 65, 1.0f },
+        { "fourth up", 67, 72, 1.0f },
+        { "octave down onto a weak fundamental", 72, 60, 0.02f },
+    };
+    const double rate = 48000.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto x = ringingMelody ({ { c.from, 0.5 }, { c.to, 0.8 } }, rate, { 0.0 }, 0.12, 0.15);
+        if (c.fundamental != 1.0f)
+        {
+            // Take most of the first partial (0.5 of it in the melody's tones) out of the new note.
+            const double hz = 440.0 * std::pow (2.0, (c.to - 69) / 12.0);
+            for (size_t i = (size_t) (0.7 * rate); i < x.size(); ++i)
+            {
+                const double t = (double) i / rate - 0.7;
+                const double envelope = std::min (1.0, t / 0.12) * (t < 0.8 ? 1.0 : std::exp (-(t - 0.8) / 0.15));
+                x[i] -= (float) (0.25 * (1.0 - c.fundamental) * envelope * std::sin (2.0 * M_PI * hz * t + 0.1 * c.to));
+            }
+        }
+        const auto frames = track (x, rate, 128);
+        int below = 0, own = 0;
+        for (const auto& f : frames)
+        {
+            if (f.pitch <= 0.0f || f.position < (int64_t) (0.7 * rate))
+                continue;
+            below += f.pitch < (float) std::min (c.from, c.to) - 1.0f ? 1 : 0;
+            own += std::abs (f.pitch - (float) c.to) < 0.5f ? 1 : 0;
+        }
+        EXPECT_EQ (below, 0);
+        EXPECT_GT (own, 200) << "the new note is tracked once it sounds alone";
+    }
+}
