@@ -356,6 +356,26 @@ std::vector<model::NoteData> NoteSegmenter::splitAtReattacks (const std::vector<
     return out;
 }
 
+namespace
+{
+/** Whether the frames over the last 30 ms of `note` sit (in their median) on its own semitone. */
+bool endsOnOwnSemitone (const model::NoteData& note, double secondsPerBeat, const std::vector<NoteSegmenter::PitchSample>& track,
+                        std::vector<double>& heard)
+{
+    constexpr double endSpan = 0.03;
+    const double end = note.endBeat() * secondsPerBeat;
+    heard.clear();
+    for (auto it = std::lower_bound (track.begin(), track.end(), std::max (note.startBeat * secondsPerBeat, end - endSpan),
+                                     [] (const NoteSegmenter::PitchSample& p, double t) { return p.seconds < t; });
+         it != track.end() && it->seconds <= end; ++it)
+        heard.push_back (it->pitch);
+    if (heard.empty())
+        return false;
+    std::nth_element (heard.begin(), heard.begin() + (long) heard.size() / 2, heard.end());
+    return std::abs (heard[heard.size() / 2] - note.noteNumber) < 0.5;
+}
+} // namespace
+
 void NoteSegmenter::joinMisreadNotes (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track)
 {
     constexpr double followGapSeconds = 0.02;
@@ -380,6 +400,21 @@ void NoteSegmenter::joinMisreadNotes (std::vector<model::NoteData>& notes, doubl
         if (std::abs (median - before.noteNumber) >= 0.5 || std::abs (median - note.noteNumber) < 1.0)
         {
             ++n;
+            continue;
+        }
+        // Where the frames have come onto the note's own semitone by its end and the note after it
+        // carries on that semitone without a pause, it was that note's slow attack heard under the
+        // old note's release, and the engine broke the new pitch in two where its level dipped: the
+        // note after it starts at its start. Joined to the old note instead, the new pitch would
+        // start as late as the break.
+        if (n + 1 < notes.size() && notes[n + 1].noteNumber == note.noteNumber
+            && notes[n + 1].startBeat - note.endBeat() <= followGapSeconds / secondsPerBeat
+            && endsOnOwnSemitone (note, secondsPerBeat, track, heard))
+        {
+            auto& after = notes[n + 1];
+            const double earlier = after.startBeat - note.startBeat;
+            refit (after, earlier, after.lengthBeats + earlier);
+            notes.erase (notes.begin() + (long) n);
             continue;
         }
         // The old note rings on to the end of the misread one; its bends and expression hold.

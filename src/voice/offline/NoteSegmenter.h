@@ -35,7 +35,9 @@ struct NoteSegmenter
     /** Joins a note to the one it directly follows where `track` over it holds that note's semitone
         and not its own: the engine's note was decided on frames that read another pitch (an
         octave slip, a blend of both notes), and the alignment then gave it the old note's ringing.
-        A note that reads its own semitone, a repeat of the old one included, stays. */
+        A note that reads its own semitone, a repeat of the old one included, stays. A note whose
+        frames reach its own semitone only by its end, directly followed by a note on that semitone,
+        was the new note's slow attack under the old one's release: it joins the note after it. */
     static void joinMisreadNotes (std::vector<model::NoteData>& notes, double secondsPerBeat, const std::vector<PitchSample>& track);
 
     /** Brings each bend point that strays more than a semitone from `track` (its median over the

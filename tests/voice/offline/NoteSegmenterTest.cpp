@@ -257,6 +257,12 @@ TEST (NoteSegmenter, ANoteWhoseFramesReadTheNoteBeforeJoinsIt)
         { "a repeat stays", { { 60, 0.0, 0.5 }, { 60, 0.5, 1.0 } }, { { 0.0, 1.0, 60, 60 } }, { { 60, 0.0, 0.5 }, { 60, 0.5, 1.0 } } },
         { "after a pause the note stays", { { 67, 0.0, 0.3 }, { 55, 0.4, 0.55 } }, { { 0.0, 0.55, 67, 67 } },
           { { 67, 0.0, 0.3 }, { 55, 0.4, 0.55 } } },
+        // A slow attack under the old note's release: the frames reach the new semitone only late
+        // in the note, and the engine began that semitone again where its level dipped.
+        { "an attack under the old note's release starts the note after it", { { 65, 0.0, 0.5 }, { 72, 0.5, 0.65 }, { 72, 0.65, 1.0 } },
+          { { 0.0, 0.58, 65, 65 }, { 0.58, 1.0, 72, 72 } }, { { 65, 0.0, 0.5 }, { 72, 0.5, 1.0 } } },
+        { "a misread note still on the old pitch at its end joins the old note", { { 67, 0.0, 0.4 }, { 55, 0.4, 0.55 }, { 55, 0.55, 1.0 } },
+          { { 0.0, 0.55, 67, 67 }, { 0.55, 1.0, 55, 55 } }, { { 67, 0.0, 0.55 }, { 55, 0.55, 1.0 } } },
         // Frames between the two semitones may belong to either note.
         { "a step the frames barely show stays", { { 60, 0.0, 0.5 }, { 61, 0.5, 1.0 } }, { { 0.0, 1.0, 60.45, 60.45 } },
           { { 60, 0.0, 0.5 }, { 61, 0.5, 1.0 } } },
