@@ -4,11 +4,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace glimmerkey::voice
 {
 namespace
 {
+using Track = std::vector<NoteSegmenter::PitchSample>;
+
+/** The first frame of `track` at or after `seconds`. */
+Track::const_iterator firstFrameFrom (const Track& track, double seconds)
+{
+    return std::lower_bound (track.begin(), track.end(), seconds, [] (const NoteSegmenter::PitchSample& p, double t) { return p.seconds < t; });
+}
+
+/** The median pitch of the frames of `track` from `a` to `b` seconds, or nothing where there are
+    none. `scratch` keeps its memory from call to call. */
+std::optional<double> medianPitchBetween (const Track& track, double a, double b, std::vector<double>& scratch)
+{
+    scratch.clear();
+    for (auto it = firstFrameFrom (track, a); it != track.end() && it->seconds <= b; ++it)
+        scratch.push_back (it->pitch);
+    if (scratch.empty())
+        return std::nullopt;
+    std::nth_element (scratch.begin(), scratch.begin() + (long) scratch.size() / 2, scratch.end());
+    return scratch[scratch.size() / 2];
+}
+
 /** The part of `note` between note times a and b (0..1), as its own note on `semitone`. */
 model::NoteData slice (const model::NoteData& note, double a, double b, int semitone)
 {
@@ -62,9 +84,7 @@ std::vector<model::NoteData> NoteSegmenter::split (const std::vector<model::Note
         const double begin = note.startBeat * secondsPerBeat;
         const double seconds = note.lengthBeats * secondsPerBeat;
         inside.clear();
-        const auto first = std::lower_bound (track.begin(), track.end(), begin,
-                                             [] (const PitchSample& p, double t) { return p.seconds < t; });
-        for (auto it = first; it != track.end() && it->seconds <= begin + seconds; ++it)
+        for (auto it = firstFrameFrom (track, begin); it != track.end() && it->seconds <= begin + seconds; ++it)
             inside.push_back (*it);
         if (inside.size() < 3 || seconds <= 2.0 * options.minimumSeconds)
         {
@@ -193,7 +213,7 @@ void NoteSegmenter::alignOnsets (std::vector<model::NoteData>& notes, double sec
         // to the new note however long they last; the new pitch alone is trusted only near the start.
         const double newPitchFloor = std::max (floorSeconds, start - maxEarlierSeconds);
         const double blendFloor = std::max (floorSeconds, start - std::max (maxEarlierSeconds, maxBlendSeconds));
-        auto it = std::lower_bound (track.begin(), track.end(), start, [] (const PitchSample& p, double t) { return p.seconds < t; });
+        auto it = firstFrameFrom (track, start);
         double earliest = start;
         const double pitchBefore = follows ? notes[n - 1].noteNumber + model::evaluatePitchCurve (notes[n - 1].pitchPoints, 0.5) : 0.0;
         // The old note's own semitone counts too: its bend can be off where the engine followed a
@@ -364,15 +384,8 @@ bool endsOnOwnSemitone (const model::NoteData& note, double secondsPerBeat, cons
 {
     constexpr double endSpan = 0.03;
     const double end = note.endBeat() * secondsPerBeat;
-    heard.clear();
-    for (auto it = std::lower_bound (track.begin(), track.end(), std::max (note.startBeat * secondsPerBeat, end - endSpan),
-                                     [] (const NoteSegmenter::PitchSample& p, double t) { return p.seconds < t; });
-         it != track.end() && it->seconds <= end; ++it)
-        heard.push_back (it->pitch);
-    if (heard.empty())
-        return false;
-    std::nth_element (heard.begin(), heard.begin() + (long) heard.size() / 2, heard.end());
-    return std::abs (heard[heard.size() / 2] - note.noteNumber) < 0.5;
+    const auto median = medianPitchBetween (track, std::max (note.startBeat * secondsPerBeat, end - endSpan), end, heard);
+    return median && std::abs (*median - note.noteNumber) < 0.5;
 }
 } // namespace
 
@@ -384,20 +397,10 @@ void NoteSegmenter::joinMisreadNotes (std::vector<model::NoteData>& notes, doubl
     {
         auto& before = notes[n - 1];
         const auto& note = notes[n];
-        heard.clear();
-        for (auto it = std::lower_bound (track.begin(), track.end(), note.startBeat * secondsPerBeat,
-                                         [] (const PitchSample& p, double t) { return p.seconds < t; });
-             it != track.end() && it->seconds <= note.endBeat() * secondsPerBeat; ++it)
-            heard.push_back (it->pitch);
+        const auto median = medianPitchBetween (track, note.startBeat * secondsPerBeat, note.endBeat() * secondsPerBeat, heard);
         const bool follows = note.startBeat - before.endBeat() <= followGapSeconds / secondsPerBeat;
-        if (heard.empty() || ! follows || note.noteNumber == before.noteNumber)
-        {
-            ++n;
-            continue;
-        }
-        std::nth_element (heard.begin(), heard.begin() + (long) heard.size() / 2, heard.end());
-        const double median = heard[heard.size() / 2];
-        if (std::abs (median - before.noteNumber) >= 0.5 || std::abs (median - note.noteNumber) < 1.0)
+        if (! median || ! follows || note.noteNumber == before.noteNumber
+            || std::abs (*median - before.noteNumber) >= 0.5 || std::abs (*median - note.noteNumber) < 1.0)
         {
             ++n;
             continue;
@@ -435,15 +438,10 @@ void NoteSegmenter::followTrack (std::vector<model::NoteData>& notes, double sec
         for (auto& point : note.pitchPoints)
         {
             const double t = begin + point.time * seconds;
-            around.clear();
-            for (auto it = std::lower_bound (track.begin(), track.end(), t - options.smoothingSeconds / 2.0,
-                                             [] (const PitchSample& p, double s) { return p.seconds < s; });
-                 it != track.end() && it->seconds <= t + options.smoothingSeconds / 2.0; ++it)
-                around.push_back (it->pitch);
-            if (around.empty())
+            const auto median = medianPitchBetween (track, t - options.smoothingSeconds / 2.0, t + options.smoothingSeconds / 2.0, around);
+            if (! median)
                 continue; // nothing heard here: the engine's bend is all there is
-            std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
-            double heard = around[around.size() / 2];
+            double heard = *median;
             for (const double octave : { -12.0, 12.0 })
                 if (std::abs (heard + octave - note.noteNumber) < octaveSlack)
                     heard += octave;
