@@ -158,6 +158,47 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
     return lag;
 }
 
+int NsdfPitchSearch::leaveSubharmonicOfTwoNotes (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount,
+                                                 int lag, const float* x, double rate) const noexcept
+{
+    // When a note changes, the old period fades under the threshold before the new one rises above
+    // it, and the first strong maximum left can be twice or three times one of the two periods: that
+    // note repeats there too, while the other spoils every shorter lag a little. The pitch read is
+    // then an octave or more below what sounds, and its own frequency shows it: only leakage from the
+    // notes beside it reaches there. With a second shorter maximum that does not divide the chosen
+    // lag (the other note), a chosen frequency 10 dB under the dividing period's gives way to the
+    // louder of the two shorter periods. With none, the dividing period must be new and the chosen
+    // frequency 25 dB under it: a bowed attack's young fundamental lies some 20 dB under its octave,
+    // and a leap down an octave onto a weak fundamental leaves the period just held dividing the new
+    // one; both keep the new period. Steady notes never come here (the period near the previous one
+    // wins), so a held weak fundamental is not in question.
+    KeyMaximum divisor { 0, 0.0f }, rival { 0, 0.0f };
+    for (int k = 0; k < keyCount; ++k)
+    {
+        const auto& key = keys[(size_t) k];
+        if (key.value < minSoundingValue || key.lag >= lag)
+            continue;
+        const double multiple = std::round ((double) lag / key.lag);
+        const bool divides = multiple <= 4.0 && std::abs (lag - multiple * key.lag) <= 0.03 * lag;
+        auto& slot = divides ? divisor : rival;
+        if (key.value > slot.value)
+            slot = key;
+    }
+    if (divisor.lag == 0)
+        return lag;
+    const auto [own, divisorPower] = powersAt (x, rate, rate / lag, rate / divisor.lag);
+    if (rival.lag == 0)
+    {
+        const bool fresh = std::abs (divisor.lag - previousLag) > 0.03 * previousLag;
+        return fresh && own < silentOwnFrequency * divisorPower ? divisor.lag : lag;
+    }
+    if (own >= subharmonicGap * divisorPower)
+        return lag;
+    const auto [rivalPower, unused] = powersAt (x, rate, rate / rival.lag, rate / rival.lag);
+    juce::ignoreUnused (unused);
+    return rivalPower > divisorPower ? rival.lag : divisor.lag;
+}
+
 NsdfPitchSearch::Result NsdfPitchSearch::search (const float* x, double rate) noexcept
 {
     Result result;
@@ -218,6 +259,8 @@ NsdfPitchSearch::Result NsdfPitchSearch::search (const float* x, double rate) no
         // the bonus would hold on to it from here on.
         if (lag > 0)
             lag = releaseSubharmonic (keys, keyCount, lag, threshold, x, rate);
+        if (lag > 0 && tracking)
+            lag = leaveSubharmonicOfTwoNotes (keys, keyCount, lag, x, rate);
     }
 
     if (! (lag > currentMinLag && lag < currentMaxLag))

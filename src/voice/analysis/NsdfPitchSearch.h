@@ -65,12 +65,19 @@ private:
     int findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept;
     int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold,
                             const float* x, double rate) const noexcept;
+    int leaveSubharmonicOfTwoNotes (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag,
+                                    const float* x, double rate) const noexcept;
     std::pair<double, double> powersAt (const float* x, double rate, double hzA, double hzB) const noexcept;
 
     /** A shorter maximum at least this strong takes over from a chosen period whose own frequency
         is silent, that is below `silentFundamental` times the shorter period's power (-50 dB). */
     static constexpr float minSoundingValue = 0.2f;
     static constexpr double silentFundamental = 1e-5;
+    /** After a note change, a multiple of a sounding period whose own frequency lies this far under
+        that period's is a sub-harmonic, not a new note: -10 dB while a second note shows beside
+        it, -25 dB when that period alone is new. */
+    static constexpr double subharmonicGap = 0.1;
+    static constexpr double silentOwnFrequency = 0.003;
 
     juce::dsp::FFT fft { 11 };
     std::array<float, windowSize> taper {};

@@ -230,6 +230,9 @@ TEST (PitchTracker, OverlappingNotesAreNotReadAsTheirCommonPeriod)
         { "fifth up", 65, 72, 1.0f },
         { "fifth down", 72, 65, 1.0f },
         { "fourth up", 67, 72, 1.0f },
+        // The old note's period fades under the threshold before the new one rises above it, and
+        // the new note's double period, an octave below both notes, is the first strong maximum.
+        { "fourth down", 61, 56, 1.0f },
         { "octave down onto a weak fundamental", 72, 60, 0.02f },
     };
     const double rate = 48000.0;
