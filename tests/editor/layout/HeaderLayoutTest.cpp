@@ -49,7 +49,9 @@ TEST (HeaderLayout, AWideHeaderKeepsEverythingAndANarrowOneDropsInOrderUntilItFi
         EXPECT_GE (dropped, previousDropped);
         previousDropped = dropped;
         if (dropped < 8)
+        {
             EXPECT_LE (layout.overflow, 0.0f);
+        }
     }
 
     const auto narrow = layoutHeader (typicalHeader (600));
