@@ -33,7 +33,9 @@ TEST (HostedOutputFold, ExtraOutputsGoOntoTheFirstTwoChannelsAtUnityGain)
         EXPECT_EQ (buffer.getSample (0, 23), c.first);
         EXPECT_EQ (buffer.getSample (0, 24), 0.0f);
         if (c.bufferChannels > 1)
+        {
             EXPECT_EQ (buffer.getSample (1, 15), c.second);
+        }
     }
 }
 

@@ -61,7 +61,9 @@ TEST (PianoRollEditor, RestoredViewIsClampedValueByValue)
         EXPECT_FLOAT_EQ (view.zoomY, c.wantZoomY);
         EXPECT_TRUE (std::isfinite (view.scrollX) && std::isfinite (view.scrollY));
         if (c.centred)
+        {
             EXPECT_NEAR (pitchAtGridCentre (bench), 72.0, 0.51);
+        }
         const auto range = bench.geometry().rowScrollRange();
         EXPECT_GE (view.scrollY, range.getStart());
         EXPECT_LE (view.scrollY, range.getEnd());
@@ -224,7 +226,9 @@ TEST (PianoRollEditor, StaysUsableWithHostileSizesScalesAndNotes)
         EXPECT_EQ (bench.roll().notes().size(), 3u);
         bench.roll().restoreView (4.0f, 10.0f, 3.0f, 6.0f);
         if (c.width > 0 && c.height > 0)
+        {
             EXPECT_TRUE (bench.render().isValid());
+        }
         const auto g = bench.geometry();
         EXPECT_TRUE (std::isfinite (g.xToBeat (10.0f)));
         EXPECT_TRUE (std::isfinite (g.yToPitch (10.0f)));

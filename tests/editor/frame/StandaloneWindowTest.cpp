@@ -234,6 +234,28 @@ protected:
                + std::to_string (top);
     }
 
+    /** Whether the keyboard focus is on the app's window or a window inside it. */
+    bool hasKeyboardFocus() const
+    {
+        Window focus = 0;
+        int revertTo = 0;
+        XGetInputFocus (display, &focus, &revertTo);
+        const Window app = current();
+        for (Window w = focus; app != 0 && w != 0 && w != PointerRoot && w != DefaultRootWindow (display);)
+        {
+            if (w == app)
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, w, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            w = parent;
+        }
+        return false;
+    }
+
     /** Closing the window quits the app cleanly. */
     void closeAndExpectCleanExit()
     {
@@ -300,7 +322,11 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
     XTestFakeButtonEvent (display, 1, True, CurrentTime);
     XTestFakeButtonEvent (display, 1, False, CurrentTime);
     XFlush (display);
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    // A key goes to the window that has the keyboard focus, and the app takes the focus when it
+    // handles the click: on a loaded machine that can come late, and an F11 typed before it went
+    // nowhere.
+    EXPECT_TRUE (waitFor ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10)))
+        << "the click never gave the window the keyboard focus";
 
     // Full screen covers the whole screen (the window reaches a pixel past each edge, so no
     // border shows).

@@ -73,7 +73,7 @@ TEST (BodyLayout, BandsStackAboveTheRollAndTheSynthViewSharesItsBody)
     EXPECT_EQ (b.rightGrip, juce::Rectangle<int> (994, 0, 6, 682));
     EXPECT_EQ (b.bottomGrip, juce::Rectangle<int> (0, 694, 982, 6));
 
-    for (const auto [scale, g] : { std::pair { 0.75f, 5 }, { 1.0f, 6 }, { 1.5f, 9 }, { 2.0f, 9 } })
+    for (const auto& [scale, g] : { std::pair { 0.75f, 5 }, { 1.0f, 6 }, { 1.5f, 9 }, { 2.0f, 9 } })
         EXPECT_EQ (edgeGripThickness (scale), g);
 }
 

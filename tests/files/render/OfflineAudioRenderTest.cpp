@@ -304,5 +304,7 @@ TEST_F (OfflineRender, ANormaliseThatCannotReplaceTheRenderLeavesItWhole)
     EXPECT_TRUE (OfflineAudioRender::normalise (file, 0.5f, s));
     EXPECT_EQ (temp.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "render*"), 1);
     if (soxAvailable())
+    {
         EXPECT_NEAR (readWithSox (file).peak, 0.8912509, 1.0e-4);
+    }
 }

@@ -151,7 +151,9 @@ TEST (PictureBlit, SpansCoverEveryVisiblePixelAndSkipEmptyRows)
         emptyRows += b >= e ? 1 : 0;
         for (int x = 0; x < picture.getWidth(); ++x)
             if (picture.getPixelAt (x, y).getAlpha() != 0)
+            {
                 EXPECT_TRUE (x >= b && x < e) << x << "," << y;
+            }
         if (b < e)
         {
             EXPECT_NE (picture.getPixelAt (b, y).getAlpha(), 0);

@@ -138,6 +138,8 @@ TEST (VoiceTracePainting, TheLaneCurveShowsTheLiveLevelInTheOpenExpressionLane)
         const auto after = renderLane (true);
         EXPECT_EQ (before != after, k.drawn);
         if (k.drawn)
+        {
             EXPECT_GT (after.getBlue(), after.getRed());
+        }
     }
 }

@@ -248,7 +248,9 @@ TEST (NotesFromEvidence, onsetsReattackOnlyAfterTheShortestNote)
         ASSERT_EQ (notes.size(), next == 42 ? 1u : 2u);
         EXPECT_NEAR (notes.front().startBeat, e.edgeTime (36) * 2.0, 1e-9);
         if (notes.size() == 2)
+        {
             EXPECT_NEAR (notes.back().startBeat, e.edgeTime (next) * 2.0, 1e-9);
+        }
     }
 }
 
@@ -295,7 +297,9 @@ TEST (NotesFromEvidence, theAttackThatFollowsAPitchStepBelongsToTheNoteItBegan)
         EXPECT_EQ (notes[1].noteNumber, 63);
         EXPECT_NEAR (notes[1].startBeat / 2.0, e.centreTime (150), 0.006);
         if (c.notes == 3)
+        {
             EXPECT_NEAR (notes[2].startBeat / 2.0, e.edgeTime (c.onsetFrame), 1e-9);
+        }
     }
 }
 

@@ -222,7 +222,9 @@ TEST (ScanTrace, theReleaseOfABentNoteIsNoNoteOfItsOwn)
         // The note ends where its pitch is left (the median filter places that a few frames late).
         EXPECT_NEAR (notes[0].startBeat + notes[0].lengthBeats, g.grid.frameCentreBeat (99), g.grid.frameCentreBeat (3) - g.grid.frameCentreBeat (0));
         if (c.notes == 2)
+        {
             EXPECT_EQ (notes[1].note, 59);
+        }
     }
 }
 
