@@ -29,12 +29,16 @@ __attribute__ ((noinline, no_sanitize ("undefined"))) int divideByZero()
     return 7 / zero;
 }
 
+// Overflowing the stack is the point: the compiler's warning about it is expected here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 __attribute__ ((noinline, no_sanitize ("address"))) int recurseForever (int depth)
 {
     volatile char frame[4096];
     frame[0] = (char) depth;
     return recurseForever (depth + 1) + frame[0];
 }
+#pragma GCC diagnostic pop
 
 struct FaultGuardTest : ::testing::Test
 {
