@@ -3,9 +3,63 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+/** Ends the children of this program that are still this program's image: forks that never
+    reached their exec. JUCE (in the test plug-ins too) starts helper programs with fork() and
+    allocates before the exec; under AddressSanitizer such a child can block for ever on the
+    sanitizer's allocator lock that another thread held at the fork. JUCE stops waiting for its
+    display-scale probe after 200 ms and leaves the child, which would outlive the test program,
+    spinning. Children that did exec (sox, fluidsynth) are another image and are left alone. */
+void endChildrenStuckBeforeExec()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto self = fs::read_symlink ("/proc/self/exe", error);
+    if (error)
+        return;
+    for (const auto& entry : fs::directory_iterator ("/proc", error))
+    {
+        const auto name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of ("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat (entry.path() / "stat");
+        std::string line;
+        std::getline (stat, line);
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses, the last ')' ends it.
+        const auto close = line.rfind (')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        long parent = 0;
+        if (std::sscanf (line.c_str() + close + 1, " %c %ld", &state, &parent) != 2 || parent != (long) getpid())
+            continue;
+        std::error_code exeError;
+        if (fs::read_symlink (entry.path() / "exe", exeError) != self || exeError)
+            continue;
+        const auto pid = (pid_t) std::stol (name);
+        kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+    }
+}
+} // namespace
+
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    endChildrenStuckBeforeExec();
+    return result;
 }
