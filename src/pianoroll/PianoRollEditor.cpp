@@ -6,6 +6,7 @@
 #include "pianoroll/core/EditSnapshotKeeper.h"
 #include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/ModelSwitch.h"
 #include "pianoroll/core/ModifierTipPoll.h"
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/PitchGrid.h"
@@ -34,12 +35,6 @@
 #include <cmath>
 
 using namespace glimmerkey::pianoroll;
-
-namespace
-{
-constexpr int idleIntervalMs = 33;
-constexpr int playingIntervalMs = 16;
-} // namespace
 
 PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : mainSequence (sequence)
 {
@@ -73,7 +68,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     applyTheme();
     updateHeaderMetrics();
     state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
-    startTimer (idleIntervalMs);
+    startTimer (idleTickMs);
 }
 
 PianoRollEditor::~PianoRollEditor()
@@ -152,31 +147,18 @@ void PianoRollEditor::setUiScale (float scale)
 void PianoRollEditor::setCurrentModel (glimmerkey::model::NoteSequence* model, double originBeat)
 {
     releaseAllSoundingNotes();
-    endTransientEdits();
-    // A pattern shares no ids with the sketch: the selection and hover go with the old notes.
-    state.selection = {};
     origin = std::isfinite (originBeat) ? originBeat : 0.0;
-    modelSync.setModel (model);
-    modelSync.syncNotes();
-    foldUpkeep.invalidate();
-    state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
-    state.layoutStale = true;
-    repaint();
+    modelswitch::showModel (rollContext, foldUpkeep, model);
 }
 
 void PianoRollEditor::endTransientEdits()
 {
-    gestures.cancel (rollContext);
-    state.gesture.clearTransient();
-    state.hover.hoveredNoteId = -1;
-    state.layoutStale = true;
+    modelswitch::endTransientEdits (rollContext);
 }
 
 void PianoRollEditor::syncModelSnapshot()
 {
-    const bool notesMoved = modelSync.syncNotes();
-    const bool lanesMoved = modelSync.syncLanes();
-    if (foldUpkeep.update (rollContext) || notesMoved || lanesMoved)
+    if (modelswitch::syncSnapshot (rollContext, foldUpkeep))
         repaint();
 }
 
@@ -221,11 +203,7 @@ void PianoRollEditor::togglePlayback()
 
 void PianoRollEditor::setPlaying (bool shouldPlay)
 {
-    const bool was = state.transport.playing.exchange (shouldPlay);
-    if (shouldPlay && (! was || ! isTimerRunning()))
-        startTimer (playingIntervalMs);
-    else if (! shouldPlay && was && isTimerRunning())
-        startTimer (idleIntervalMs);
+    paceForPlayback (rollContext, state.transport.playing.exchange (shouldPlay), shouldPlay);
 }
 
 int PianoRollEditor::playheadMargin() const
@@ -409,7 +387,7 @@ PianoRollEditor::StatusLine PianoRollEditor::statusLine()
 void PianoRollEditor::showToast (const juce::String& text, int durationMs)
 {
     rollContext.showToast (text, durationMs);
-    startRollTimer (idleIntervalMs);
+    startRollTimer (idleTickMs);
 }
 
 void PianoRollEditor::showWarning (const juce::String& title, const juce::String& detail)
@@ -486,7 +464,7 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (! isTimerRunning())
-        startRollTimer (idleIntervalMs);
+        startRollTimer (idleTickMs);
     wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
 }
 
@@ -507,13 +485,7 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (commandTable.performFixedKey (rollContext, key))
-        return true;
-    const auto typed = key.getTextCharacter();
-    if (typed == 0 || key.getModifiers().isAltDown())
-        return false;
-    const int action = services.shortcuts->actionForKey (typed, key.getModifiers().isCtrlDown());
-    return action >= 0 && commandTable.perform (rollContext, action);
+    return commandTable.performKeyPress (rollContext, key);
 }
 
 void PianoRollEditor::focusLost (FocusChangeType)
@@ -580,7 +552,7 @@ void PianoRollEditor::childBoundsChanged (juce::Component* child)
 void PianoRollEditor::visibilityChanged()
 {
     if (isVisible())
-        startRollTimer (isPlaying() ? playingIntervalMs : idleIntervalMs);
+        startRollTimer (isPlaying() ? playingTickMs : idleTickMs);
 }
 
 void PianoRollEditor::timerCallback()

@@ -384,7 +384,7 @@ TickResult scanStatus (Ctx c)
         else if (t.activeLayerAnalysing)
         {
             t.activeLayerAnalysing = false;
-            c.host.startRollTimer (33);
+            c.host.startRollTimer (idleTickMs);
             if (const auto failure = analyzer.failureMessage(); failure.isNotEmpty())
             {
                 // A file that could not be read must not just leave a blank layer.

@@ -23,7 +23,7 @@ void startCountIn (const RollContext& context, int beats, double intervalMs, boo
     a.countInStartsHost = startHost;
     a.afterCountIn = std::move (then);
     a.afterCountInArgument = argument;
-    context.host.startRollTimer (33);
+    context.host.startRollTimer (idleTickMs);
 }
 
 TickResult runCountIn (const RollContext& context)

@@ -1,5 +1,8 @@
 #include "pianoroll/core/RollTicker.h"
 
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+
 namespace glimmerkey::pianoroll
 {
 namespace
@@ -54,5 +57,12 @@ bool RollTicker::run (const RollContext& context) const
 std::vector<const char*> RollTicker::names() const
 {
     return steps.names();
+}
+void paceForPlayback (const RollContext& context, bool wasPlaying, bool playing)
+{
+    if (playing && (! wasPlaying || ! context.host.isRollTimerRunning()))
+        context.host.startRollTimer (playingTickMs);
+    else if (! playing && wasPlaying && context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
 }
 } // namespace glimmerkey::pianoroll

@@ -9,6 +9,14 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 
+/** The timer's pace: a tick per display frame while playback runs, half that otherwise. */
+constexpr int idleTickMs = 33;
+constexpr int playingTickMs = 16;
+
+/** Sets the pace after playback started or stopped (`wasPlaying` -> `playing`): a stopped timer
+    starts when playback starts; a running one slows down when it stops. */
+void paceForPlayback (const RollContext& context, bool wasPlaying, bool playing);
+
 /** What one step of the roll's tick reports. */
 struct TickResult
 {

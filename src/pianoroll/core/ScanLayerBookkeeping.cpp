@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"
@@ -67,7 +68,7 @@ bool addScanLayer (const RollContext& context, const NewLayer& layer)
     syncActiveScanLayer (context);
     context.state.panels.scanPanelShown = true;
     analyzer.spectralAnalysisStart (file.getFullPathName(), layer.tempo > 0.0 ? layer.tempo : 120.0, layer.anchorBeat);
-    context.host.startRollTimer (33);
+    context.host.startRollTimer (idleTickMs);
     context.host.repaintRoll();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/stamps/ChordFamilies.h"
@@ -34,7 +35,7 @@ ToolHintLine toolHint (const RollContext& context)
 
     if (context.toast.isPending())
     {
-        context.host.startRollTimer (33); // keeps the timer awake until the toast expires
+        context.host.startRollTimer (idleTickMs); // keeps the timer awake until the toast expires
         const auto text = context.toast.current (context.nowMs());
         if (text.isNotEmpty())
             return { text, -1 };

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/stamps/StampChordChoice.h"
@@ -184,7 +185,7 @@ bool stampChordStep (const RollContext& context, const RollWheel& wheel)
     stamp.inversion = choice.inversion;
     stamp.chordName = choice.name (stamp.customChords);
     if (! context.host.isRollTimerRunning())
-        context.host.startRollTimer (33);
+        context.host.startRollTimer (idleTickMs);
     return scrolled (context);
 }
 } // namespace

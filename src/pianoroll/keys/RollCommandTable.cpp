@@ -44,6 +44,17 @@ bool RollCommandTable::performFixedKey (const RollContext& context, const juce::
     return false;
 }
 
+bool RollCommandTable::performKeyPress (const RollContext& context, const juce::KeyPress& key) const
+{
+    if (performFixedKey (context, key))
+        return true;
+    const auto typed = key.getTextCharacter();
+    if (typed == 0 || key.getModifiers().isAltDown())
+        return false;
+    const int action = context.services.shortcuts->actionForKey (typed, key.getModifiers().isCtrlDown());
+    return action >= 0 && perform (context, action);
+}
+
 void registerCoreCommands (RollCommandTable& table)
 {
     using prefs::ShortcutAction;

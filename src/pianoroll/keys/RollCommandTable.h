@@ -31,6 +31,9 @@ public:
         upper-cased (with Ctrl held, JUCE on Linux reports the text character as a control code
         and the key code as the shifted key symbol). */
     bool performFixedKey (const RollContext& context, const juce::KeyPress& key) const;
+    /** A key pressed on the roll: a fixed key's row, else the action the user's shortcuts bind to
+        the typed character (never with Alt held). False when nothing took it. */
+    bool performKeyPress (const RollContext& context, const juce::KeyPress& key) const;
 
 private:
     struct FixedKey

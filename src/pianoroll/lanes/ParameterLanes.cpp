@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -53,7 +54,7 @@ int showParameterLane (const RollContext& context, int k, const juce::String& na
     if (! panel.open)
     {
         panel.open = true;
-        context.host.startRollTimer (33);
+        context.host.startRollTimer (idleTickMs);
     }
     context.host.repaintRoll();
     return laneId;

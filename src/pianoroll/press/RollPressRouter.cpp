@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 
 #include <cstring>
 
@@ -48,7 +49,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
     {
         // Keys go to the roll after every press, and the timer animates what the press starts.
         state.hover.hoveredNoteId = -1;
-        context.host.startRollTimer (33);
+        context.host.startRollTimer (idleTickMs);
     }
     bool skipping = false;
     for (const auto& e : entries.all())

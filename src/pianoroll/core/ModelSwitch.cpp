@@ -1,0 +1,39 @@
+#include "pianoroll/core/ModelSwitch.h"
+
+#include "pianoroll/core/FoldMaintenance.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTimeline.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+
+namespace glimmerkey::pianoroll::modelswitch
+{
+void endTransientEdits (const RollContext& context)
+{
+    context.gestures.cancel (context);
+    context.state.gesture.clearTransient();
+    context.state.hover.hoveredNoteId = -1;
+    context.state.layoutStale = true;
+}
+
+void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model)
+{
+    endTransientEdits (context);
+    context.state.selection = {};
+    context.model.setModel (model);
+    context.model.syncNotes();
+    fold.invalidate();
+    context.state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (context));
+    context.state.layoutStale = true;
+    context.host.repaintRoll();
+}
+
+bool syncSnapshot (const RollContext& context, FoldMaintenance& fold)
+{
+    const bool notesMoved = context.model.syncNotes();
+    const bool lanesMoved = context.model.syncLanes();
+    return fold.update (context) || notesMoved || lanesMoved;
+}
+} // namespace glimmerkey::pianoroll::modelswitch

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+class FoldMaintenance;
+
+/** What the roll does when the notes it shows are swapped or changed from outside. */
+namespace modelswitch
+{
+/** Ends whatever edit is under way (drag, hover, typed field) without applying it further. */
+void endTransientEdits (const RollContext& context);
+
+/** Shows `model` instead (a pattern or the sketch): the edit under way ends, and the selection and
+    hover go with the old notes, as a pattern shares no ids with the sketch; the rows are folded
+    afresh and the song length measured again. The caller releases sounding notes first. */
+void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model);
+
+/** Takes the notes' and lanes' latest copies and keeps the fold in step; true when anything the
+    roll shows moved. */
+bool syncSnapshot (const RollContext& context, FoldMaintenance& fold);
+} // namespace modelswitch
+} // namespace glimmerkey::pianoroll
