@@ -118,6 +118,14 @@ std::pair<double, double> NsdfPitchSearch::powersAt (const float* x, double rate
     return { std::max (0.0, a1 * a1 + a2 * a2 - ca * a1 * a2), std::max (0.0, b1 * b1 + b2 * b2 - cb * b1 * b2) };
 }
 
+int NsdfPitchSearch::multipleOf (int shorter, int lag) noexcept
+{
+    // Within 3 % of the lag only one multiple of a maximum the rules consider (at most eight
+    // periods in the lag) can fall, so the nearest decides.
+    const double multiple = std::round ((double) lag / shorter);
+    return std::abs (lag - multiple * shorter) <= 0.03 * lag ? (int) multiple : 0;
+}
+
 int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag,
                                          float threshold, const float* x, double rate) const noexcept
 {
@@ -144,16 +152,14 @@ int NsdfPitchSearch::releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxi
         const auto& key = keys[(size_t) k];
         if (key.lag >= lag || key.value < std::min (threshold, minSoundingValue))
             continue;
-        for (int divisor = 2; divisor <= 8; ++divisor)
-        {
-            if (std::abs ((double) key.lag * divisor - lag) > 0.03 * lag)
-                continue;
-            if (key.value >= threshold && (divisor > 2 || key.value >= 0.98f * chosenValue))
-                return key.lag;
-            const auto [own, shorter] = powersAt (x, rate, rate / lag, rate / key.lag);
-            if (own < silentFundamental * shorter)
-                return key.lag;
-        }
+        const int divisor = multipleOf (key.lag, lag);
+        if (divisor < 2 || divisor > 8)
+            continue;
+        if (key.value >= threshold && (divisor > 2 || key.value >= 0.98f * chosenValue))
+            return key.lag;
+        const auto [own, shorter] = powersAt (x, rate, rate / lag, rate / key.lag);
+        if (own < silentFundamental * shorter)
+            return key.lag;
     }
     return lag;
 }
@@ -178,8 +184,8 @@ int NsdfPitchSearch::leaveSubharmonicOfTwoNotes (const std::array<KeyMaximum, ma
         const auto& key = keys[(size_t) k];
         if (key.value < minSoundingValue || key.lag >= lag)
             continue;
-        const double multiple = std::round ((double) lag / key.lag);
-        const bool divides = multiple <= 4.0 && std::abs (lag - multiple * key.lag) <= 0.03 * lag;
+        const int multiple = multipleOf (key.lag, lag);
+        const bool divides = multiple >= 1 && multiple <= 4;
         auto& slot = divides ? divisor : rival;
         if (key.value > slot.value)
             slot = key;

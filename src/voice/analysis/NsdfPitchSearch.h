@@ -65,6 +65,9 @@ private:
     int findKeyMaxima (std::array<KeyMaximum, maxKeyMaxima>& keys) const noexcept;
     int releaseSubharmonic (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag, float threshold,
                             const float* x, double rate) const noexcept;
+    /** How many times `shorter` fits into `lag` (the nearest whole number), or 0 when that
+        multiple misses the lag by more than 3 %. */
+    static int multipleOf (int shorter, int lag) noexcept;
     int leaveSubharmonicOfTwoNotes (const std::array<KeyMaximum, maxKeyMaxima>& keys, int keyCount, int lag,
                                     const float* x, double rate) const noexcept;
     std::pair<double, double> powersAt (const float* x, double rate, double hzA, double hzB) const noexcept;
