@@ -44,7 +44,7 @@ enum class Instrument
     synth
 };
 
-Instrument chooseInstrument (processor::WindowFacingProcessor& p)
+Instrument chooseInstrument (processor::WindowFacingInstruments& p)
 {
     if (p.synthHost().isLoaded())
         return Instrument::hosted;
@@ -56,7 +56,7 @@ Instrument chooseInstrument (processor::WindowFacingProcessor& p)
     }
 }
 
-juce::String instrumentName (processor::WindowFacingProcessor& p, Instrument instrument)
+juce::String instrumentName (processor::WindowFacingInstruments& p, Instrument instrument)
 {
     switch (instrument)
     {
@@ -70,7 +70,7 @@ juce::String instrumentName (processor::WindowFacingProcessor& p, Instrument ins
 
 /** Hosted plug-ins told that the blocks they get next are rendered offline (or live again): they
     may then take the time they need, and pick it up when they are prepared. */
-void setHostedNonRealtime (processor::WindowFacingProcessor& p, bool offline)
+void setHostedNonRealtime (processor::WindowFacingInstruments& p, bool offline)
 {
     if (auto* instance = p.synthHost().getHostedInstance())
         instance->setNonRealtime (offline);
@@ -84,13 +84,13 @@ void setHostedNonRealtime (processor::WindowFacingProcessor& p, bool offline)
     when the hosted instrument has gone meanwhile. Message thread, under the render lock: hosted
     plug-ins are prepared where their formats want it, so the render thread never needs the
     message thread while it holds the lock the message thread may be waiting for. */
-ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingProcessor& p, Instrument instrument, double rate, int block,
-                                                   const files::AudioRenderSettings& s)
+ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingInstruments& p, processor::GlimmerkeyPlayHead& head,
+                                                   Instrument instrument, double rate, int block, const files::AudioRenderSettings& s)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (s.includeEffects && s.effectChain != nullptr)
         s.effectChain->prepare (rate, block);
-    auto* playHead = &p.playHead();
+    auto* playHead = &head;
     switch (instrument)
     {
         case Instrument::hosted:
@@ -308,7 +308,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
         const juce::ScopedLock lock (p.renderLock());
         p.forgetCCLaneOutput();
         setHostedNonRealtime (p, true);
-        instrumentCallback = prepareInstrument (p, instrument, s.sampleRate, s.blockSize, s);
+        instrumentCallback = prepareInstrument (p, p.playHead(), instrument, s.sampleRate, s.blockSize, s);
     }
     restoreInstrument = [&p, instrument, s] {
         const double rate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
@@ -316,7 +316,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
         const juce::ScopedLock lock (p.renderLock());
         p.forgetCCLaneOutput();
         setHostedNonRealtime (p, false);
-        prepareInstrument (p, instrument, rate, block, s);
+        prepareInstrument (p, p.playHead(), instrument, rate, block, s);
     };
 
     auto progress = std::make_unique<HouseModal> (forScan ? "Rendering for Scan" : "Exporting Audio",

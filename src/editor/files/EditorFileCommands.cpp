@@ -17,7 +17,7 @@ EditorFileCommands::EditorFileCommands (EditorContext& context)
     : sketches (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
       autosave (sketches, context.processor(), context.services.preferences, context.services.clock, *this),
       templates (context.processor(), context.services.fileChoosers, *this),
-      notes (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
+      notes (context.processor(), context.processor(), context.services.preferences, context.services.fileChoosers, *this),
       audio (context),
       scanAudio (context, audio),
       scanFolders (context.services.preferences, context.services.fileChoosers, context.views.synthView),

@@ -12,13 +12,14 @@
 #include "platform/FileChooserPresenter.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 
 namespace glimmerkey::files
 {
-NotesFileCommands::NotesFileCommands (processor::WindowFacingProcessor& p, prefs::Preferences& prefs,
-                                      platform::FileChooserPresenter& c, FileCommandHost& h)
-    : processor (p), preferences (prefs), choosers (c), host (h)
+NotesFileCommands::NotesFileCommands (processor::WindowFacingSketch& s, processor::WindowFacingSettings& values,
+                                      prefs::Preferences& prefs, platform::FileChooserPresenter& c, FileCommandHost& h)
+    : sketch (s), settings (values), preferences (prefs), choosers (c), host (h)
 {
 }
 
@@ -41,15 +42,15 @@ bool NotesFileCommands::importNotesFromFile (const juce::File& file)
     if (! SketchFileCommands::isUsableChosenFile (file))
         return false;
     const auto notes = readNotesFile (file);
-    if (! NotesImport::replaceNotes (processor.getMainSequence(), notes))
+    if (! NotesImport::replaceNotes (sketch.getMainSequence(), notes))
     {
         host.showInfoBox ("Import", "No notes found in: " + file.getFileName());
         return false;
     }
     // A host owns the tempo of a plug-in; a stand-alone app plays at the file's own.
-    if (processor.isStandalone())
+    if (settings.isStandalone())
         if (const auto tempo = readMidiFileTempo (file); tempo.found)
-            processor.processorSettings().tempoBpm.store (tempo.bpm);
+            settings.processorSettings().tempoBpm.store (tempo.bpm);
     host.repaintAll();
     return true;
 }
@@ -71,7 +72,7 @@ bool NotesFileCommands::exportMidiToFile (juce::File target, const MidiExportOpt
 {
     if (! target.hasFileExtension ("mid"))
         target = target.withFileExtension ("mid");
-    const auto& main = processor.getMainSequence();
+    const auto& main = sketch.getMainSequence();
     if (MidiExportFile::write (target, main.copyNotes(), main.copyCCLanes(), options))
         return true;
     host.showWarningBox ("Export MIDI", "Glimmerkey could not save the MIDI file. Check the folder permissions and free space.");

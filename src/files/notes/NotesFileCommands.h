@@ -10,7 +10,8 @@
 
 namespace glimmerkey::processor
 {
-class WindowFacingProcessor;
+class WindowFacingSettings;
+class WindowFacingSketch;
 }
 namespace glimmerkey::prefs
 {
@@ -31,8 +32,8 @@ class FileCommandHost;
 class NotesFileCommands
 {
 public:
-    NotesFileCommands (processor::WindowFacingProcessor& processor, prefs::Preferences& preferences,
-                       platform::FileChooserPresenter& choosers, FileCommandHost& host);
+    NotesFileCommands (processor::WindowFacingSketch& sketch, processor::WindowFacingSettings& settings,
+                       prefs::Preferences& preferences, platform::FileChooserPresenter& choosers, FileCommandHost& host);
     ~NotesFileCommands();
 
     /** Shows the "Import MIDI / MPE File" chooser; the chosen file goes to importNotesFromFile. */
@@ -53,7 +54,8 @@ public:
                                         const MidiExportOptions& options, juce::int64 maxAgeMs = 7LL * 24 * 3600 * 1000);
 
 private:
-    processor::WindowFacingProcessor& processor;
+    processor::WindowFacingSketch& sketch;
+    processor::WindowFacingSettings& settings;
     prefs::Preferences& preferences;
     platform::FileChooserPresenter& choosers;
     FileCommandHost& host;

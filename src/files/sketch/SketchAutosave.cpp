@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/state/ProcessorStateStore.h"
 
 #include <algorithm>
@@ -29,9 +29,9 @@ bool isTimestampTail (const juce::String& tail)
 }
 } // namespace
 
-SketchAutosave::SketchAutosave (SketchFileCommands& c, processor::WindowFacingProcessor& p, prefs::Preferences& prefs,
+SketchAutosave::SketchAutosave (SketchFileCommands& c, processor::WindowFacingSketch& p, prefs::Preferences& prefs,
                                 platform::TimeSource& t, FileCommandHost& h, juce::String tag)
-    : commands (c), processor (p), preferences (prefs), clock (t), host (h), editorTag (std::move (tag))
+    : commands (c), sketch (p), preferences (prefs), clock (t), host (h), editorTag (std::move (tag))
 {
 }
 
@@ -67,9 +67,9 @@ void SketchAutosave::pruneAutosaves (const juce::File& folder, const juce::Strin
 
 bool SketchAutosave::sketchHasNotes() const
 {
-    if (processor.getMainSequence().noteCount() > 0)
+    if (sketch.getMainSequence().noteCount() > 0)
         return true;
-    for (const auto& pattern : processor.arrangement().patterns())
+    for (const auto& pattern : sketch.arrangement().patterns())
         if (pattern != nullptr && pattern->sequence() != nullptr && pattern->sequence()->noteCount() > 0)
             return true;
     return false;
@@ -88,7 +88,7 @@ juce::String SketchAutosave::makeBase (const juce::String& boundPath) const
     if (juce::File::isAbsolutePath (boundPath))
         return juce::File (boundPath).getFileNameWithoutExtension();
 
-    auto& store = processor.stateStore();
+    auto& store = sketch.stateStore();
     juce::String name;
     {
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
@@ -114,7 +114,7 @@ void SketchAutosave::tick()
         return;
     lastCheckMs = now;
 
-    const auto version = processor.getMainSequence().version();
+    const auto version = sketch.getMainSequence().version();
     if (version == commands.autosaveBaselineVersion() || ! sketchHasNotes())
         return;
 

@@ -6,7 +6,7 @@
 
 namespace glimmerkey::processor
 {
-class WindowFacingProcessor;
+class WindowFacingSketch;
 }
 namespace glimmerkey::prefs
 {
@@ -33,7 +33,7 @@ class SketchAutosave
 {
 public:
     /** `editorTag` names the autosaves of an unbound sketch (lower-case hex, 0..ffff). */
-    SketchAutosave (SketchFileCommands& commands, processor::WindowFacingProcessor& processor,
+    SketchAutosave (SketchFileCommands& commands, processor::WindowFacingSketch& sketch,
                     prefs::Preferences& preferences, platform::TimeSource& clock, FileCommandHost& host,
                     juce::String editorTag = makeEditorTag());
 
@@ -56,7 +56,7 @@ private:
     juce::String makeBase (const juce::String& boundPath) const;
 
     SketchFileCommands& commands;
-    processor::WindowFacingProcessor& processor;
+    processor::WindowFacingSketch& sketch;
     prefs::Preferences& preferences;
     platform::TimeSource& clock;
     FileCommandHost& host;

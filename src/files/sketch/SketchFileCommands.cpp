@@ -5,7 +5,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileChooserPresenter.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/state/ProcessorStateStore.h"
 
 namespace glimmerkey::files
@@ -15,9 +15,9 @@ namespace
 const juce::String sketchPatterns ("*.gk");
 }
 
-SketchFileCommands::SketchFileCommands (processor::WindowFacingProcessor& p, prefs::Preferences& prefs,
+SketchFileCommands::SketchFileCommands (processor::WindowFacingSketch& p, prefs::Preferences& prefs,
                                         platform::FileChooserPresenter& c, FileCommandHost& h)
-    : processor (p), preferences (prefs), choosers (c), host (h)
+    : sketch (p), preferences (prefs), choosers (c), host (h)
 {
 }
 
@@ -45,24 +45,24 @@ juce::String SketchFileCommands::saveSummary (int noteCount, const juce::String&
 
 std::uint64_t SketchFileCommands::currentNoteVersion() const
 {
-    return processor.getMainSequence().version();
+    return sketch.getMainSequence().version();
 }
 
 juce::String SketchFileCommands::boundSketchPath() const
 {
-    auto& store = processor.stateStore();
+    auto& store = sketch.stateStore();
     const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
     return store.sketchFilePath;
 }
 
 void SketchFileCommands::setBinding (const juce::String& path)
 {
-    auto& store = processor.stateStore();
+    auto& store = sketch.stateStore();
     {
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
         store.sketchFilePath = path;
     }
-    processor.markStateChanged();
+    sketch.markStateChanged();
 }
 
 //==============================================================================
@@ -104,16 +104,16 @@ void SketchFileCommands::applyOpenChoice (const juce::MemoryBlock& bytes, const 
     if (choice.choice < 1 || choice.choice > 3)
         return;
 
-    auto& main = processor.getMainSequence();
+    auto& main = sketch.getMainSequence();
     main.pushUndoState();
     const bool loadNotes = choice.choice != 3;
     const bool loadSynth = choice.choice != 2;
-    processor.applySketchState (bytes.getData(), (int) bytes.getSize(), loadNotes, loadSynth, choice.addToRoll, choice.keepLook);
+    sketch.applySketchState (bytes.getData(), (int) bytes.getSize(), loadNotes, loadSynth, choice.addToRoll, choice.keepLook);
 
     if (loadNotes && ! choice.addToRoll)
     {
         setBinding (file.getFullPathName());
-        processor.stateStore().revision.markNotesSaved (currentNoteVersion());
+        sketch.stateStore().revision.markNotesSaved (currentNoteVersion());
     }
     baselineVersion = currentNoteVersion();
     host.repaintAll();
@@ -139,7 +139,7 @@ void SketchFileCommands::saveSketch()
 
     baselineVersion = currentNoteVersion();
     host.showToast ("Saved " + file.getFileName(), 2500);
-    host.showBanner ("Saved " + file.getFileName() + "  (" + saveSummary (processor.getMainSequence().noteCount(), host.loadedSynthName()) + ")",
+    host.showBanner ("Saved " + file.getFileName() + "  (" + saveSummary (sketch.getMainSequence().noteCount(), host.loadedSynthName()) + ")",
                      file.getParentDirectory().getFullPathName());
 }
 
@@ -177,11 +177,11 @@ bool SketchFileCommands::saveSketchAsFile (juce::File file)
 
 bool SketchFileCommands::writeSketchFile (const juce::File& file, bool quiet, const juce::String& kind)
 {
-    processor.beginSketchRevision (kind);
+    sketch.beginSketchRevision (kind);
     juce::MemoryBlock block;
-    processor.saveState (block);
+    sketch.saveState (block);
     const bool ok = block.getSize() > 0 && platform::AtomicFileWriter::writeBytes (file, block.getData(), block.getSize());
-    processor.endSketchRevision (ok);
+    sketch.endSketchRevision (ok);
     if (! ok && ! quiet)
         host.showWarningBox ("Save Sketch", "Failed to save sketch to:\n" + file.getFullPathName());
     return ok;
@@ -211,7 +211,7 @@ void SketchFileCommands::mergeNotesFromFile (const juce::File& file)
         return;
     }
 
-    auto& main = processor.getMainSequence();
+    auto& main = sketch.getMainSequence();
     main.pushUndoState();
     {
         // One publish for the whole merge: the audio thread never plays half of it.

@@ -8,7 +8,7 @@
 
 namespace glimmerkey::processor
 {
-class WindowFacingProcessor;
+class WindowFacingSketch;
 }
 namespace glimmerkey::prefs
 {
@@ -30,7 +30,7 @@ namespace glimmerkey::files
 class SketchFileCommands
 {
 public:
-    SketchFileCommands (processor::WindowFacingProcessor& processor, prefs::Preferences& preferences,
+    SketchFileCommands (processor::WindowFacingSketch& sketch, prefs::Preferences& preferences,
                         platform::FileChooserPresenter& choosers, FileCommandHost& host);
     ~SketchFileCommands();
 
@@ -76,7 +76,7 @@ private:
     std::uint64_t currentNoteVersion() const;
     void setBinding (const juce::String& path);
 
-    processor::WindowFacingProcessor& processor;
+    processor::WindowFacingSketch& sketch;
     prefs::Preferences& preferences;
     platform::FileChooserPresenter& choosers;
     FileCommandHost& host;

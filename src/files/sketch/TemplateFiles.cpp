@@ -7,7 +7,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileChooserPresenter.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/state/SavedStateParser.h"
 
@@ -20,10 +20,10 @@ namespace
 /** The note content a template leaves out, and an applied template takes from the instance. */
 const char* const sketchContentElements[] = { "Notes", "TriggerCues", "CCLanes" };
 
-std::unique_ptr<juce::XmlElement> currentStateXml (processor::WindowFacingProcessor& processor)
+std::unique_ptr<juce::XmlElement> currentStateXml (processor::WindowFacingSketch& sketch)
 {
     juce::MemoryBlock block;
-    processor.saveState (block);
+    sketch.saveState (block);
     return processor::state::parseStateDocument (block.getData(), (int) block.getSize());
 }
 
@@ -42,8 +42,8 @@ std::unique_ptr<juce::XmlElement> readTemplate (const juce::File& file)
 }
 } // namespace
 
-TemplateFiles::TemplateFiles (processor::WindowFacingProcessor& p, platform::FileChooserPresenter& c, FileCommandHost& h)
-    : processor (p), choosers (c), host (h)
+TemplateFiles::TemplateFiles (processor::WindowFacingSketch& p, platform::FileChooserPresenter& c, FileCommandHost& h)
+    : sketch (p), choosers (c), host (h)
 {
 }
 
@@ -84,7 +84,7 @@ bool TemplateFiles::saveTemplateFile (juce::File file)
     if (! file.hasFileExtension ("gkt"))
         file = file.withFileExtension ("gkt");
 
-    auto xml = currentStateXml (processor);
+    auto xml = currentStateXml (sketch);
     if (xml == nullptr)
     {
         host.showWarningBox ("Save Template", "Could not read the current state.");
@@ -110,7 +110,7 @@ bool TemplateFiles::applyTemplateState (const juce::File& file, bool quiet)
     if (templ == nullptr)
         return false;
 
-    const auto current = currentStateXml (processor);
+    const auto current = currentStateXml (sketch);
     int keptNotes = 0;
     for (const auto* name : sketchContentElements)
     {
@@ -129,7 +129,7 @@ bool TemplateFiles::applyTemplateState (const juce::File& file, bool quiet)
 
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*templ, block);
-    processor.restoreState (block.getData(), (int) block.getSize());
+    sketch.restoreState (block.getData(), (int) block.getSize());
     host.repaintAll();
 
     if (! quiet)
@@ -141,7 +141,7 @@ bool TemplateFiles::applyTemplateState (const juce::File& file, bool quiet)
 
 bool TemplateFiles::applyDefaultTemplateIfFresh (bool firstEditor)
 {
-    if (! firstEditor || processor.stateStore().stateRestored.load() || processor.getMainSequence().noteCount() > 0)
+    if (! firstEditor || sketch.stateStore().stateRestored.load() || sketch.getMainSequence().noteCount() > 0)
         return false;
     const auto file = templatesFolder().getChildFile ("Default.gkt");
     return file.existsAsFile() && applyTemplateState (file, true);

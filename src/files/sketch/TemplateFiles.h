@@ -4,7 +4,7 @@
 
 namespace glimmerkey::processor
 {
-class WindowFacingProcessor;
+class WindowFacingSketch;
 }
 namespace glimmerkey::platform
 {
@@ -23,7 +23,7 @@ class FileCommandHost;
 class TemplateFiles
 {
 public:
-    TemplateFiles (processor::WindowFacingProcessor& processor, platform::FileChooserPresenter& choosers, FileCommandHost& host);
+    TemplateFiles (processor::WindowFacingSketch& sketch, platform::FileChooserPresenter& choosers, FileCommandHost& host);
     ~TemplateFiles();
 
     /** Documents/"Glimmerkey Templates", created when missing. */
@@ -46,7 +46,7 @@ public:
     static constexpr juce::int64 maxTemplateBytes = 256 * 1024 * 1024;
 
 private:
-    processor::WindowFacingProcessor& processor;
+    processor::WindowFacingSketch& sketch;
     platform::FileChooserPresenter& choosers;
     FileCommandHost& host;
 

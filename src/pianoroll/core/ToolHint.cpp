@@ -20,7 +20,7 @@ namespace
 {
 using prefs::ShortcutAction;
 
-bool midiInputHeld (const processor::WindowFacingProcessor& p)
+bool midiInputHeld (const processor::WindowFacingFeeds& p)
 {
     const auto& held = p.monitors().heldNoteMask;
     return (held[0].load() | held[1].load()) != 0;

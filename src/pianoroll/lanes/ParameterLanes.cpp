@@ -12,7 +12,7 @@
 
 namespace glimmerkey::pianoroll
 {
-juce::String parameterDisplayName (processor::WindowFacingProcessor* p, int index)
+juce::String parameterDisplayName (processor::WindowFacingSettings* p, int index)
 {
     if (p == nullptr || index < 0 || index > 127)
         return {};

@@ -4,7 +4,7 @@
 
 namespace glimmerkey::processor
 {
-class WindowFacingProcessor;
+class WindowFacingSettings;
 }
 
 namespace glimmerkey::pianoroll
@@ -16,7 +16,7 @@ constexpr int parameterLaneController (int parameterIndex) noexcept { return -10
 
 /** The name of macro parameter `index` (0..127): empty outside that range, for a missing or an
     unmapped parameter; its own mapped name, else "Param " + (index + 1). */
-juce::String parameterDisplayName (processor::WindowFacingProcessor* processor, int index);
+juce::String parameterDisplayName (processor::WindowFacingSettings* processor, int index);
 
 /** Shows the CC lane of macro parameter k in the expression panel, adding it when the sketch has
     none (named `name`, else the parameter's display name, else "Param k+1"), and opens the panel. */

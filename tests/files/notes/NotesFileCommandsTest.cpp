@@ -61,7 +61,7 @@ TEST_F (NotesCommands, ImportReplacesTheNotesAndOnlyAStandaloneAppTakesTheTempo)
         WrapperScope wrapper (c.wrapper);
         GlimmerkeyAudioProcessor p;
         testsupport::RecordingHost h;
-        NotesFileCommands commands { p, prefs::Preferences::instance(), choosers, h };
+        NotesFileCommands commands { p, p, prefs::Preferences::instance(), choosers, h };
         p.getMainSequence().addNote ({});
         choosers.answers.push_back (file);
         commands.importNotesFile();
@@ -75,7 +75,7 @@ TEST_F (NotesCommands, ImportReplacesTheNotesAndOnlyAStandaloneAppTakesTheTempo)
     // A file without notes changes nothing and says so.
     const auto empty = this->file ("empty.mid");
     writeMidi (empty, 90.0, 0);
-    NotesFileCommands commands { processor, prefs::Preferences::instance(), choosers, host };
+    NotesFileCommands commands { processor, processor, prefs::Preferences::instance(), choosers, host };
     addNotes (2);
     const auto version = main().version();
     EXPECT_FALSE (commands.importNotesFromFile (empty));
@@ -85,7 +85,7 @@ TEST_F (NotesCommands, ImportReplacesTheNotesAndOnlyAStandaloneAppTakesTheTempo)
 
 TEST_F (NotesCommands, ExportAsksForAFileAndWritesAMidiFileThere)
 {
-    NotesFileCommands commands { processor, prefs::Preferences::instance(), choosers, host };
+    NotesFileCommands commands { processor, processor, prefs::Preferences::instance(), choosers, host };
     addNotes (2);
     files::MidiExportOptions options;
     options.format = files::MidiExportOptions::mpe;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+
+class SynthHost;
+class FxChain;
+class MidiGeneratorSlot;
+class BuiltInSynth;
+class BuiltInSampler;
+class SoundFontPlayer;
+
+namespace glimmerkey::hosting
+{
+class PluginScanner;
+}
+
+namespace glimmerkey::processor
+{
+struct MpeCheckResult;
+
+/** The window's view of the instrument rack: which instrument plays, the hosted one with its
+    effects and MIDI generator, the built-in ones, the plug-in scanner and the MPE check, the
+    latency the host hears, and the calls an offline render makes under the render lock. */
+class WindowFacingInstruments
+{
+public:
+    virtual ~WindowFacingInstruments() = default;
+
+    /** 0 the hosted instrument, 1 the built-in synthesiser, 2 the sampler, 3 the SoundFont player. */
+    virtual int instrumentMode() const noexcept = 0;
+    virtual void setInstrumentMode (int mode) noexcept = 0;
+    virtual SynthHost& synthHost() noexcept = 0;
+    /** The plug-in scanner, created on the first call (message thread). */
+    virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
+    virtual FxChain& fxChain() noexcept = 0;
+    virtual MidiGeneratorSlot& midiGeneratorSlot() noexcept = 0;
+    virtual BuiltInSynth& builtInSynth() noexcept = 0;
+    virtual BuiltInSampler& builtInSampler() noexcept = 0;
+    virtual SoundFontPlayer& soundFontPlayer() noexcept = 0;
+    /** Checks the hosted instrument's MPE behaviour on a hidden copy of it; false (and nothing
+        happens) without an instrument or while a check runs. `done` runs on the message thread,
+        unless the processor is destroyed first. */
+    virtual bool startMpeCheck (std::function<void (const MpeCheckResult&)> done) = 0;
+    /** Sums the effects' latency (waiting for their lock) and reports the total to the host. */
+    virtual void refreshLatency() = 0;
+    /** The editor's timer: reports the latency when it changed, without waiting for a lock. */
+    virtual void updateReportedLatency() = 0;
+
+    /** The lock prepare and release hold; an offline render holds it for the whole render. */
+    virtual juce::CriticalSection& renderLock() noexcept = 0;
+    /** Offline renders (under renderLock): a block through the built-in instrument of `mode`. */
+    virtual void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
+    /** Offline renders (under renderLock, while exportRendering keeps the audio thread out): the CC
+        lanes of the sequence that plays, for one span, as a block would send them. */
+    virtual void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept = 0;
+    /** Every CC lane sends its value again at the next block or render (under renderLock). */
+    virtual void forgetCCLaneOutput() noexcept = 0;
+};
+} // namespace glimmerkey::processor

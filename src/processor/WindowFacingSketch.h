@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <vector>
+
+namespace glimmerkey::model
+{
+class Arrangement;
+class NoteSequence;
+} // namespace glimmerkey::model
+
+namespace glimmerkey::processor
+{
+class InstanceLinks;
+class TriggerPublisher;
+
+namespace state
+{
+struct ProcessorStateStore;
+class ViewStateMirror;
+} // namespace state
+
+/** The window's view of the sketch and its saved states: the sequences and the arrangement, the
+    saved document and the window's own saved values, whole-state saves and restores, sketch-file
+    revisions, trigger cues and the links to other instances. Message thread; the saved-document
+    values are edited under the state store's document lock. */
+class WindowFacingSketch
+{
+public:
+    using NoteList = std::vector<model::NoteData>;
+
+    virtual ~WindowFacingSketch() = default;
+
+    virtual model::NoteSequence& getMainSequence() noexcept = 0;
+    virtual model::NoteSequence& getPreviewSequence() noexcept = 0;
+    virtual model::NoteSequence& getMergeSequence() noexcept = 0;
+    virtual model::NoteSequence& getPlaylistSequence() noexcept = 0;
+    virtual model::NoteSequence& getScratchSequence() noexcept = 0;
+    virtual model::Arrangement& arrangement() noexcept = 0;
+    /** Makes sure exactly one pattern plays the main sequence. */
+    virtual void ensureArrangement() = 0;
+    /** The playlist was edited: from now on the arrangement plays, re-flattened at once, and the
+        host hears that the project changed. */
+    virtual void updatePlaylistPlayback() = 0;
+    /** The notes an export or an offline render holds: what plays (the main sequence, the bound
+        pattern's notes, or the flattened playlist). */
+    virtual void collectPlaybackNotes (NoteList& out) = 0;
+
+    /** The saved document: identity, lists the window edits, restore flags and its document lock. */
+    virtual state::ProcessorStateStore& stateStore() noexcept = 0;
+    /** The window's own saved values (zoom, tools, panel sizes...), kept with the sketch. */
+    virtual state::ViewStateMirror& viewState() noexcept = 0;
+    /** The whole saved state, as a host would get it (sketch files and templates are these bytes). */
+    virtual void saveState (juce::MemoryBlock& destination) = 0;
+    /** Restores a saved state as a host would (the host hears that its project changed). */
+    virtual void restoreState (const void* data, int sizeInBytes) = 0;
+    /** Any thread: an edit changed what the host would save, where the processor cannot see it
+        (the window's own lists, the playlist, the view values). The host hears of it once, soon,
+        on the message thread; notes, lanes, states, root values and mappings are seen without it. */
+    virtual void markStateChanged() noexcept {}
+    /** Opens a sketch file's state block as the open-sketch dialog chose. */
+    virtual void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
+                                   bool addToRoll, bool keepLook) = 0;
+    /** Sketch-file saves call these around saveState, so the file carries the revision it creates. */
+    virtual void beginSketchRevision (const juce::String& kind) = 0;
+    virtual void endSketchRevision (bool succeeded) = 0;
+    /** The instrument was switched: a restored "HostedPlugin" element kept as a placeholder is no
+        longer saved. */
+    virtual void dropKeptHostedElement() = 0;
+    /** Installed by the editor: a sketch-state switch is refused while it returns true; cleared with {}. */
+    virtual void setStateSwitchBlocker (std::function<bool()> blocker) = 0;
+
+    /** Trigger cues and modulation routes (edit, then publishTriggerState), and cue learn. */
+    virtual TriggerPublisher& triggers() noexcept = 0;
+    virtual void publishTriggerState() = 0;
+    /** Following other instances' notes. */
+    virtual InstanceLinks& instanceLinks() noexcept = 0;
+};
+} // namespace glimmerkey::processor

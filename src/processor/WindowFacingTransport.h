@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <utility>
+#include <vector>
+
+namespace glimmerkey::processor
+{
+class BlockTimeline;
+class GlimmerkeyPlayHead;
+class HostTransportReader;
+class Metronome;
+class OneShotPlayer;
+class PlaybackEngine;
+class TestTone;
+class TransportState;
+class TriggerPlayback;
+struct LocalPlayback;
+struct PreviewState;
+
+/** The window's view of time and what sounds: the transport and the host's, the processor's own
+    play head, previews and the pending merge of an open generator dialog, played cues, solo,
+    and the sounds the window starts (clicks, one-shots, the test tone). Message thread; what the
+    audio thread writes is read through atomics inside the parts returned. */
+class WindowFacingTransport
+{
+public:
+    using NoteList = std::vector<model::NoteData>;
+
+    virtual ~WindowFacingTransport() = default;
+
+    /** Time signature, playback range and cycle region. */
+    virtual TransportState& transportState() noexcept = 0;
+    virtual const HostTransportReader& hostTransport() const noexcept = 0;
+    virtual const BlockTimeline& timeline() const noexcept = 0;
+    virtual GlimmerkeyPlayHead& playHead() noexcept = 0;
+    /** The bend range in use by the output mode. */
+    virtual int pitchBendRange() const noexcept = 0;
+    virtual std::pair<int, int> timeSignature() const noexcept = 0;
+
+    virtual LocalPlayback& localPlayback() noexcept = 0;
+    virtual PreviewState& previewState() noexcept = 0;
+    virtual bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner) = 0;
+    /** Owner -1 stops any preview; see GlimmerkeyAudioProcessor::stopPreview for the answer. */
+    virtual int stopPreview (int owner) = 0;
+    virtual void endPreview() = 0;
+    virtual void toggleLocalPlayback (double beat) = 0;
+    /** Pending notes of an open generator dialog, merged with the sketch for audition. */
+    virtual void setPendingNotes (const NoteList& notes) = 0;
+    virtual void refreshPendingMerge() = 0;
+    virtual void clearPendingNotes() = 0;
+    virtual bool isPendingMergeActive() const noexcept = 0;
+    virtual void requestPanic() noexcept = 0;
+    virtual void requestStop() noexcept = 0;
+
+    /** Played keys starting cues: slots and held keys, read by the roll and the dialogs. */
+    virtual TriggerPlayback& triggerPlayback() noexcept = 0;
+    /** The number of soloed notes for playback; `markChanged` asks the engine to resynchronise. */
+    virtual void setSoloCount (int count, bool markChanged) = 0;
+    virtual int getSoloCount() const noexcept = 0;
+
+    /** Its bend range and sounding voice count. */
+    virtual const PlaybackEngine& playbackEngine() noexcept = 0;
+    virtual Metronome& metronome() noexcept = 0;
+    virtual OneShotPlayer& oneShots() noexcept = 0;
+    virtual TestTone& testTone() noexcept = 0;
+};
+} // namespace glimmerkey::processor

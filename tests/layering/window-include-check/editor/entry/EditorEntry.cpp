@@ -1,0 +1,2 @@
+// Not compiled: an entry/ folder creates the editor over the processor, so the check lets it be.
+#include "processor/GlimmerkeyAudioProcessor.h"
