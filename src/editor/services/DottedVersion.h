@@ -17,8 +17,8 @@ struct DottedVersion
 
 /** The text split at every "."; each of the first four fields read like C's atoi (leading white
     space and a sign allowed, then the leading digits; 0 without digits, so "v1" counts 0) but
-    held at the int range instead of overflowing. Missing fields count 0, fields past the fourth
-    are ignored. */
+    held at the int range instead of overflowing (CheckedNumbers::leadingInt). Missing fields
+    count 0, fields past the fourth are ignored. */
 DottedVersion parseVersion (const juce::String& text);
 
 /** Whether `version` is strictly newer than `current`. */

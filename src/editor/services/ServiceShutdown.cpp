@@ -21,8 +21,9 @@ struct ServiceWatch
 
 ServiceWatch& serviceWatchList()
 {
-    static ServiceWatch w;
-    return w;
+    // Never destroyed: the owners unwatch themselves at static destruction, in any order.
+    static auto* w = new ServiceWatch();
+    return *w;
 }
 
 /** Deleted by JUCE's shutdown: stops every watched owner's threads. */

@@ -30,12 +30,22 @@ std::unique_ptr<ServiceClient> afterUpdateCheck (const HttpTestServer& server)
     return client;
 }
 
-struct ServiceClientTest : ::testing::Test
+struct UpdateCheck : ::testing::Test
 {
     test::PrivatePreferences preferences;
 };
-using UpdateCheck = ServiceClientTest;
-using UsagePing = ServiceClientTest;
+
+struct UsagePing : UpdateCheck
+{
+    HttpTestServer server { [] (const HttpTestServer::Request&) { return test::json ("{}"); } };
+
+    /** The user's choice in the preferences panel (saved at once, as the panel does). */
+    void allowUsageStatistics (bool allowed)
+    {
+        preferences.store().usageTelemetryEnabled = allowed;
+        preferences.store().save();
+    }
+};
 } // namespace
 
 TEST_F (UpdateCheck, ANewerLatestVersionRaisesTheFlagAndAnyOtherLeavesIt)
@@ -210,10 +220,7 @@ TEST (ServiceJobs, AJobPostedOnceStoppingBeganNeverRuns)
 //==============================================================================
 TEST_F (UsagePing, SendsExactlyTheFourFieldsAsJsonOncePerProcess)
 {
-    HttpTestServer server ([] (const HttpTestServer::Request&) { return test::json ("{}"); });
-    auto& p = preferences.store();
-    p.usageTelemetryEnabled = true;
-    p.save();
+    allowUsageStatistics (true);
     ServiceClient client (test::loopbackSettings (server));
     client.postUsagePingOnce();
     client.postUsagePingOnce(); // a second plug-in instance
@@ -224,6 +231,7 @@ TEST_F (UsagePing, SendsExactlyTheFourFieldsAsJsonOncePerProcess)
     EXPECT_EQ (request.method, "POST");
     EXPECT_EQ (request.header ("Content-Type"), "application/json");
 
+    const auto& p = preferences.store();
     EXPECT_TRUE (p.sessionId.containsOnly ("0123456789abcdef"));
     EXPECT_EQ (p.sessionId.length(), 32);
     const juce::String expected = "{\"session_id\": \"" + p.sessionId + "\", \"version\": \"0.9.10.1\", \"os\": \"Linux\", \"daw\": \"Unknown\"}";
@@ -239,16 +247,13 @@ TEST_F (UsagePing, SendsExactlyTheFourFieldsAsJsonOncePerProcess)
 
 TEST_F (UsagePing, NothingLeavesWhileTheUserHasNotAllowedIt)
 {
-    HttpTestServer server ([] (const HttpTestServer::Request&) { return test::json ("{}"); });
-    auto& p = preferences.store();
-    ASSERT_FALSE (p.usageTelemetryEnabled); // off until the user switches it on
+    ASSERT_FALSE (preferences.store().usageTelemetryEnabled); // off until the user switches it on
     ServiceClient client (test::loopbackSettings (server));
     client.postUsagePingOnce();
     ASSERT_TRUE (client.jobs().waitUntilIdle (0));
 
     // Switched on later in the preferences: the ping is posted then.
-    p.usageTelemetryEnabled = true;
-    p.save();
+    allowUsageStatistics (true);
     client.postUsagePingOnce();
     ASSERT_TRUE (client.jobs().waitUntilIdle (20000));
     EXPECT_EQ (server.count ("/usage"), 1);
@@ -256,20 +261,15 @@ TEST_F (UsagePing, NothingLeavesWhileTheUserHasNotAllowedIt)
 
 TEST_F (UsagePing, SwitchedOffDuringItsWaitItIsNotSentNorPostedAgain)
 {
-    HttpTestServer server ([] (const HttpTestServer::Request&) { return test::json ("{}"); });
-    auto& p = preferences.store();
-    p.usageTelemetryEnabled = true;
-    p.save();
+    allowUsageStatistics (true);
     auto settings = test::loopbackSettings (server);
     settings.pingWaitSteps = 100; // one second
     ServiceClient client (settings);
     client.postUsagePingOnce();
-    p.usageTelemetryEnabled = false;
-    p.save();
+    allowUsageStatistics (false);
     ASSERT_TRUE (client.jobs().waitUntilIdle (20000));
 
-    p.usageTelemetryEnabled = true;
-    p.save();
+    allowUsageStatistics (true);
     client.postUsagePingOnce();
     ASSERT_TRUE (client.jobs().waitUntilIdle (20000));
     EXPECT_EQ (server.count ("/usage"), 0);
@@ -277,10 +277,7 @@ TEST_F (UsagePing, SwitchedOffDuringItsWaitItIsNotSentNorPostedAgain)
 
 TEST_F (UsagePing, EndingTheClientDuringTheTenSecondWaitDropsItAtOnce)
 {
-    HttpTestServer server ([] (const HttpTestServer::Request&) { return test::json ("{}"); });
-    auto& p = preferences.store();
-    p.usageTelemetryEnabled = true;
-    p.save();
+    allowUsageStatistics (true);
     auto settings = test::loopbackSettings (server);
     settings.pingWaitSteps = 100;
     settings.pingStepMs = 100;
