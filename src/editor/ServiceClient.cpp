@@ -44,7 +44,12 @@ bool ServiceClient::post (ServiceJobs::Job job)
 
 void ServiceClient::preferencesSaved()
 {
-    usageAllowed.store (preferences.usageTelemetryEnabled);
+    // The preferences panel saves as soon as the user switches usage statistics on: the ping is
+    // posted then (once per process, as ever).
+    const bool allowed = preferences.usageTelemetryEnabled;
+    if (allowed && ! usageAllowed.exchange (allowed))
+        postUsagePingOnce();
+    usageAllowed.store (allowed);
 }
 
 //==============================================================================

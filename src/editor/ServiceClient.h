@@ -50,7 +50,9 @@ public:
 
     //==============================================================================
     /** Posts the usage ping once per process, and only while the user allows usage statistics; a
-        call while they are off leaves the ping for a later call. */
+        call while they are off leaves the ping for a later call. The processor calls it for every
+        new instance; a save of the settings that switches usage statistics on calls it too (the
+        preferences panel saves the switch at once). */
     void postUsagePingOnce();
     /** The ping itself (on a client thread): waits ten seconds, then sends the four fields unless
         the client is stopping or the user switched usage statistics off meanwhile. */

@@ -39,6 +39,8 @@ struct UsagePing : UpdateCheck
 {
     HttpTestServer server { [] (const HttpTestServer::Request&) { return test::json ("{}"); } };
 
+    ~UsagePing() override { allowUsageStatistics (false); }
+
     /** The user's choice in the preferences panel (saved at once, as the panel does). */
     void allowUsageStatistics (bool allowed)
     {
@@ -252,9 +254,8 @@ TEST_F (UsagePing, NothingLeavesWhileTheUserHasNotAllowedIt)
     client.postUsagePingOnce();
     ASSERT_TRUE (client.jobs().waitUntilIdle (0));
 
-    // Switched on later in the preferences: the ping is posted then.
+    // Switched on later in the preferences panel, which saves at once: the ping is posted then.
     allowUsageStatistics (true);
-    client.postUsagePingOnce();
     ASSERT_TRUE (client.jobs().waitUntilIdle (20000));
     EXPECT_EQ (server.count ("/usage"), 1);
 }
