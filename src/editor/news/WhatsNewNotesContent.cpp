@@ -39,14 +39,27 @@ WhatsNewDialog::NotesContent::NotesContent (juce::String version, std::vector<Re
         }
 }
 
+const juce::TextLayout& WhatsNewDialog::NotesContent::lineLayout (int version, int section, int item)
+{
+    const auto key = std::make_tuple (version, section, item);
+    auto found = lines.find (key);
+    if (found == lines.end())
+        found = lines.emplace (key, layoutReleaseLine (versions[(size_t) version].sections[(size_t) section].items[item], lineWidth)).first;
+    return found->second;
+}
+
 int WhatsNewDialog::NotesContent::layout (int width)
 {
     layoutWidth = width;
     rows.clear();
     updateButtons.clear();
-    lines.clear();
     const float e = (float) width - 6.0f;
     const float textWidth = (float) width - 4.0f - bulletIndent;
+    if (textWidth != lineWidth)
+    {
+        lines.clear();
+        lineWidth = textWidth;
+    }
     float y = 4.0f;
 
     for (size_t i = 0; i < versions.size(); ++i)
@@ -70,11 +83,8 @@ int WhatsNewDialog::NotesContent::layout (int width)
                     if (! sectionExpanded[i][j])
                         continue;
                 }
-                for (const auto& item : section.items)
-                {
-                    lines.push_back (layoutReleaseLine (item, textWidth));
-                    y += lines.back().getHeight() + itemGap;
-                }
+                for (int k = 0; k < section.items.size(); ++k)
+                    y += lineLayout ((int) i, (int) j, k).getHeight() + itemGap;
                 y += 10.0f;
             }
         }
@@ -100,7 +110,6 @@ void WhatsNewDialog::NotesContent::paint (juce::Graphics& g)
     const float w4 = (float) getWidth() - 4.0f;
     float y = 4.0f;
     int row = 0;
-    size_t line = 0;
 
     for (size_t i = 0; i < versions.size(); ++i)
     {
@@ -181,11 +190,11 @@ void WhatsNewDialog::NotesContent::paint (juce::Graphics& g)
                 if (! open)
                     continue;
             }
-            for (int k = 0; k < section.items.size() && line < lines.size(); ++k, ++line)
+            for (int k = 0; k < section.items.size(); ++k)
             {
                 g.setColour (accent.withAlpha ((juce::uint8) 140));
                 g.fillEllipse (6.0f, y + 6.5f, 3.5f, 3.5f);
-                const auto& text = lines[line];
+                const auto& text = lineLayout ((int) i, (int) j, k);
                 text.draw (g, { bulletIndent, y, w4 - bulletIndent, text.getHeight() });
                 y += text.getHeight() + itemGap;
             }

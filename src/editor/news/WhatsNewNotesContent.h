@@ -3,6 +3,8 @@
 #include "editor/news/WhatsNewDialog.h"
 #include "editor/services/NewsItems.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace glimmerkey::editor
@@ -55,7 +57,11 @@ private:
     int hoveredUpdateButton = -1;
     const float updateButtonWidth;
     int layoutWidth = 0;
-    /** The change texts shown, laid out by the last layout in the order they are painted. */
-    std::vector<juce::TextLayout> lines;
+
+    /** A change text laid out at `lineWidth`, kept so that folding and unfolding lays out only
+        the texts never shown before at this width. */
+    const juce::TextLayout& lineLayout (int version, int section, int item);
+    std::map<std::tuple<int, int, int>, juce::TextLayout> lines;
+    float lineWidth = -1.0f;
 };
 } // namespace glimmerkey::editor
