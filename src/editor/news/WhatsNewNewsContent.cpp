@@ -50,10 +50,7 @@ void WhatsNewDialog::NewsContent::layout (int width)
 
 int WhatsNewDialog::NewsContent::ctaIndexAt (juce::Point<float> p) const
 {
-    for (size_t i = 0; i < ctaBounds.size(); ++i)
-        if (! ctaBounds[i].isEmpty() && ctaBounds[i].contains (p))
-            return (int) i;
-    return -1;
+    return buttonIndexAt (ctaBounds, p);
 }
 
 void WhatsNewDialog::NewsContent::paint (juce::Graphics& g)

@@ -98,10 +98,7 @@ int WhatsNewDialog::NotesContent::layout (int width)
 
 int WhatsNewDialog::NotesContent::updateButtonAt (juce::Point<float> p) const
 {
-    for (size_t i = 0; i < updateButtons.size(); ++i)
-        if (! updateButtons[i].isEmpty() && updateButtons[i].contains (p))
-            return (int) i;
-    return -1;
+    return buttonIndexAt (updateButtons, p);
 }
 
 void WhatsNewDialog::NotesContent::paint (juce::Graphics& g)

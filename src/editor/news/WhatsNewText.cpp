@@ -70,6 +70,14 @@ void drawAccentButton (juce::Graphics& g, juce::Rectangle<float> r, const juce::
     g.drawText (label, r, juce::Justification::centred, true);
 }
 
+int buttonIndexAt (const std::vector<juce::Rectangle<float>>& buttons, juce::Point<float> p)
+{
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (! buttons[i].isEmpty() && buttons[i].contains (p))
+            return (int) i;
+    return -1;
+}
+
 juce::String whatsNewMenuItemText (int unseenNewsCount)
 {
     return unseenNewsCount >= 1 ? juce::String::fromUTF8 ("What's New   \xe2\x97\x8f") : juce::String ("What's New");

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace glimmerkey::editor
 {
 /** The height a news picture takes in a column `width` wide: its aspect kept, at least 40 and
@@ -23,6 +25,9 @@ void drawDisclosureTriangle (juce::Graphics& g, float x, float y, bool open, juc
     from the accent (darkened by 0.15 unless hovered) to the accent darkened by 0.5, a thin
     highlight along its top and the label in white. */
 void drawAccentButton (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& label, juce::Colour accent, bool hovered);
+
+/** The index of the first non-empty button rectangle that contains `p`, -1 for none. */
+int buttonIndexAt (const std::vector<juce::Rectangle<float>>& buttons, juce::Point<float> p);
 
 /** The label of the File menu's item that opens the dialog: a dot follows while news is unseen. */
 juce::String whatsNewMenuItemText (int unseenNewsCount);
