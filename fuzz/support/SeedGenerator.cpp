@@ -112,6 +112,31 @@ void themeSeeds()
     saved.file = dir.getChildFile ("theme.json");
     prefs::writeThemeFile (saved);
 }
+void onlineServiceSeeds()
+{
+    write ("updatereply", "newer.json", R"({"latest": "0.9.11", "url": "https://glimmerkey.example/download"})");
+    write ("updatereply", "foreign-url.json", R"({"latest": 1.5, "url": "https://evil.test#@glimmerkey.example/"})");
+    write ("newsreply", "items.json", R"({"entries": [{"id": "a", "title": "T", "body": "B", "date_label": "June 1", "cta_label": "Go",
+"cta_url": "https://glimmerkey.example/x", "cta_dest_label": "the blog", "image_url": "https://img.glimmerkey-cloud.example/a.png"},
+{"id": "", "title": "dropped"}]})");
+    write ("releasenotes", "versions.json", R"({"versions": [{"version": "0.9.11", "released_on": "June 2",
+"body": "Intro
+## New
+- Fix: a lead-in
+- plain
+## Fixed
+- other"}, {"version": "0.9.10.1", "body": "- one"}]})");
+
+    juce::Image picture (juce::Image::ARGB, 12, 8, true);
+    juce::PNGImageFormat png;
+    juce::JPEGImageFormat jpeg;
+    for (auto* format : std::initializer_list<juce::ImageFileFormat*> { &png, &jpeg })
+    {
+        juce::MemoryOutputStream out;
+        format->writeImageToStream (picture, out);
+        write ("newspicture", "picture." + format->getFormatName().toLowerCase(), out.getData(), out.getDataSize());
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -128,5 +153,6 @@ int main (int argc, char** argv)
     settingsSeeds();
     theorySeeds();
     themeSeeds();
+    onlineServiceSeeds();
     return 0;
 }

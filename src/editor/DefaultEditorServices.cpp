@@ -1,5 +1,6 @@
 #include "editor/DefaultEditorServices.h"
 
+#include "editor/services/OnlineServices.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
@@ -14,7 +15,8 @@ DefaultEditorServices::DefaultEditorServices (processor::WindowFacingProcessor& 
             clock,
             toastSink,
             fileChoosers,
-            jobs }
+            jobs,
+            OnlineServices::processWide() }
 {
 }
 } // namespace glimmerkey::editor

@@ -20,6 +20,8 @@ class ToastSink;
 
 namespace glimmerkey::editor
 {
+struct OnlineServices;
+
 /** Everything outside itself that the window uses, handed to its parts by reference: the editor
     makes one over the real objects (DefaultEditorServices); a test makes one over fakes. Parts
     take only the members they need, never the whole editor. */
@@ -33,5 +35,6 @@ struct EditorServices
     platform::ToastSink& toasts;
     platform::FileChooserPresenter& fileChoosers;
     platform::JobRegistry& jobs;
+    OnlineServices& online;
 };
 } // namespace glimmerkey::editor

@@ -1,6 +1,7 @@
 #include "editor/WindowRegistration.h"
 
 #include "editor/files/EditorFileCommands.h"
+#include "editor/news/OnlineTickStep.h"
 
 namespace glimmerkey::editor
 {
@@ -8,5 +9,6 @@ void registerWindowParts()
 {
     // One line per folder of the window, e.g. pianoroll::registerRollParts().
     EditorFileCommands::registerTickStep();
+    OnlineTickStep::registerTickStep();
 }
 } // namespace glimmerkey::editor

@@ -188,4 +188,20 @@ const char* CheckedNumbers::readDecimal (const char* begin, const char* end, dou
     value = nonZero && magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return p;
 }
+int CheckedNumbers::leadingInt (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = std::min (value * 10 + (*p - '0'), (long long) INT_MAX + 1);
+    return (int) (negative ? -value : std::min (value, (long long) INT_MAX));
+}
 } // namespace glimmerkey::platform

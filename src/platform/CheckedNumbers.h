@@ -24,6 +24,10 @@ struct CheckedNumbers
         Returns where the number ends (`begin` when there is none, and `value` is then 0). */
     static const char* readDecimal (const char* begin, const char* end, double& value) noexcept;
 
+    /** C's atoi reading of `text` (white space, a sign, then the leading digits; 0 without any),
+        held at the int range instead of overflowing. */
+    static int leadingInt (const juce::String& text) noexcept;
+
     /** Whether the library's reading of `text` as a double (String::getDoubleValue) would overflow
         its exponent. */
     static bool overflowsLibraryExponent (const juce::String& text) noexcept;

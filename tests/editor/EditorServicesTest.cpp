@@ -1,4 +1,5 @@
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
+#include "editor/services/OnlineServices.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -27,7 +28,8 @@ TEST (EditorServices, AWindowBuiltOverFakesUsesThemAndReachesTheProcessorThrough
     platform::FileChooserPresenter files;
     platform::JobRegistry jobs;
     const editor::EditorServices services { processor, prefs::Preferences::instance(), prefs::ThemeStore::instance(),
-                                            prefs::ShortcutRegistry::instance(), clock, toasts, files, jobs };
+                                            prefs::ShortcutRegistry::instance(), clock, toasts, files, jobs,
+                                            editor::OnlineServices::processWide() };
     GlimmerkeyAudioProcessorEditor window (services);
 
     EXPECT_EQ (&window.getServices().toasts, &toasts);

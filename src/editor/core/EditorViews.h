@@ -7,6 +7,7 @@
 #include "editor/header/HeaderScope.h"
 #include "editor/header/OutputModePill.h"
 #include "editor/header/StatusBar.h"
+#include "editor/news/UpdateBanner.h"
 #include "editor/overlays/PillCalloutHit.h"
 #include "editor/playlist/PlaylistView.h"
 #include "editor/views/ViewRegistry.h"
@@ -67,7 +68,7 @@ struct EditorViews
     BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
     ParamMappingStrip paramStrip;
     glimmerkey::views::VoicePanelSwitches voicePanel;
-    UpdateBanner updateBanner { "A new version is available" };
+    UpdateBanner updateBanner;
 
     /** The views later work registered (ViewRegistry), in registration order. */
     std::vector<AddedView> added;

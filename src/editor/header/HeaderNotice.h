@@ -4,8 +4,8 @@
 
 namespace glimmerkey::editor
 {
-/** Stand-in for the header's one-line notices (the update banner, the view-switch tip) until the
-    header's own work gives each its class: a strip with a text. */
+/** Stand-in for the header's one-line notices (the view-switch tip) until the header's own work
+    gives each its class: a strip with a text. */
 class HeaderNotice : public juce::Component
 {
 public:
@@ -22,6 +22,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderNotice)
 };
 
-using UpdateBanner = HeaderNotice;
 using ViewSwitchTip = HeaderNotice;
 } // namespace glimmerkey::editor

@@ -6,6 +6,8 @@
 #include "editor/core/EditorViews.h"
 #include "editor/deferred/PostedJob.h"
 #include "editor/news/WhatsNewDialog.h"
+#include "editor/services/NewsFeed.h"
+#include "editor/services/OnlineServices.h"
 #include "editor/timer/TickStep.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
@@ -55,11 +57,11 @@ void StartupDialogs::closeModeOnboarding()
     ctx.window.repaint();
 }
 
-void StartupDialogs::showWhatsNew (bool hasUnseenNews)
+void StartupDialogs::showWhatsNew (bool preferNews)
 {
     if (whatsNew != nullptr)
         return;
-    whatsNew = std::make_unique<WhatsNewDialog> (hasUnseenNews, version);
+    whatsNew = std::make_unique<WhatsNewDialog> (preferNews, version, ctx.services.online);
     whatsNew->onClose = [this] { closeWhatsNew(); };
     ctx.window.addAndMakeVisible (*whatsNew);
     whatsNew->setBounds (ctx.window.getLocalBounds());
@@ -79,18 +81,17 @@ void StartupDialogs::considerWhatsNew (TickContext& tick)
     if (state.whatsNewHandled || tick.nowMs - state.openedAtMs < 1400 || isModalDialogOpen() || ! prefs.showWhatsNewOnStartup)
         return;
 
-    const int unseenNews = 0; // the news store is not built yet: nothing is unseen
+    const int unseenNews = ctx.services.online.news.unseenCount();
     if (prefs.firstRun)
     {
-        prefs.lastSeenWhatsNewVersion = version;
+        rememberWhatsNewVersion (version, prefs);
         state.whatsNewHandled = true;
         return;
     }
     if (unseenNews > 0 || prefs.lastSeenWhatsNewVersion != version)
     {
         state.whatsNewHandled = true;
-        prefs.lastSeenWhatsNewVersion = version;
-        prefs.save();
+        rememberWhatsNewVersion (version, prefs);
         showWhatsNew (unseenNews > 0);
     }
 }

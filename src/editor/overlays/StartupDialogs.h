@@ -24,9 +24,12 @@ public:
 
     void showModeOnboarding();
     void closeModeOnboarding();
-    void showWhatsNew (bool hasUnseenNews);
+    /** Opens the what's-new dialog (nothing when it is open): on News when `preferNews` is set
+        and there is news, else on Release Notes. */
+    void showWhatsNew (bool preferNews);
     void closeWhatsNew();
-    /** The timer's step: the what's-new decision, once per window, not before 1400 ms. */
+    /** The timer's step: the what's-new decision, once per window, not before 1400 ms: quiet on
+        the first run, else open when news is unseen or the version is new since last shown. */
     void considerWhatsNew (TickContext& tick);
 
     bool isModalDialogOpen() const noexcept { return onboarding != nullptr || whatsNew != nullptr; }

@@ -1,8 +1,9 @@
 #include "hosting/scanner/PluginEntry.h"
 
+#include "platform/CheckedNumbers.h"
+
 #include <algorithm>
 #include <map>
-#include <limits>
 
 namespace glimmerkey::hosting
 {
@@ -38,21 +39,6 @@ void PluginEntries::dedupe (PluginEntryList& list)
 
 int PluginEntries::readTier (const juce::String& field)
 {
-    auto p = field.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = *p == '-';
-        ++p;
-    }
-    long long value = 0;
-    while (p.isDigit())
-    {
-        value = std::min<long long> (value * 10 + (*p - '0'), std::numeric_limits<int>::max());
-        ++p;
-    }
-    return (int) (negative ? -value : value);
+    return platform::CheckedNumbers::leadingInt (field);
 }
 } // namespace glimmerkey::hosting

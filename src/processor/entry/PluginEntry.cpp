@@ -18,6 +18,6 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     }();
     juce::ignoreUnused (editorInstalled);
     auto* processor = new GlimmerkeyAudioProcessor();
-    ServiceClient::instance().postUsagePingOnce();
+    glimmerkey::editor::ServiceClient::instance().postUsagePingOnce();
     return processor;
 }

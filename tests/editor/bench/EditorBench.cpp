@@ -32,9 +32,15 @@ EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper 
     prefs.runningAsPlugin = false;
     prefs.uiScale = options.uiScalePercent;
 
+    client = std::make_unique<editor::ServiceClient> (options.onlineServices, nullptr, prefs);
+    news = std::make_unique<editor::NewsFeed> (options.onlineServices, temp.get(), prefs);
+    online = std::make_unique<editor::OnlineServices> (editor::OnlineServices { *client, *news, [this] (const juce::String& address) {
+                                                                                   links.add (address);
+                                                                                   return true;
+                                                                               } });
     services = std::make_unique<editor::EditorServices> (editor::EditorServices { *proc, prefs, prefs::ThemeStore::instance(),
                                                                                   prefs::ShortcutRegistry::instance(), fakeClock,
-                                                                                  recordedToasts, fileChoosers, jobs });
+                                                                                  recordedToasts, fileChoosers, jobs, *online });
     openWindow();
 }
 
@@ -42,6 +48,8 @@ EditorBench::~EditorBench()
 {
     componentBench.reset();
     window.reset();
+    news.reset();
+    client.reset();
     proc.reset();
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = previousWrapper;
     editor::DisplayQuery::overrideForTesting (std::nullopt);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
+#include "editor/ServiceClient.h"
 #include "editor/layout/DisplayGeometry.h"
+#include "editor/services/NewsFeed.h"
+#include "editor/services/OnlineServices.h"
 #include "platform/FileChooserPresenter.h"
 #include "platform/JobRegistry.h"
 #include "platform/TimeSource.h"
@@ -77,6 +80,9 @@ public:
         bool keepOpeningSize = false;
         /** A saved state to restore into the processor before the window opens. */
         std::optional<juce::MemoryBlock> restoredState;
+        /** Where the window's online services go: nowhere unless a test points them at its own
+            server. Their caches live in the bench's folder; links are recorded, not opened. */
+        editor::ServiceSettings onlineServices = editor::ServiceSettings::offline();
     };
 
     EditorBench();
@@ -93,6 +99,10 @@ public:
     RecordingToasts& toasts() noexcept { return recordedToasts; }
     ComponentBench& input() noexcept { return *componentBench; }
     ScriptedFileChooser& choosers() noexcept { return fileChoosers; }
+    editor::ServiceClient& serviceClient() noexcept { return *client; }
+    editor::NewsFeed& newsFeed() noexcept { return *news; }
+    /** The links the window asked to open in the browser, in order. */
+    const juce::StringArray& openedLinks() const noexcept { return links; }
     const juce::File& folder() const noexcept { return temp.get(); }
 
     /** Sets the window's size (the layout runs). */
@@ -120,6 +130,10 @@ private:
     platform::JobRegistry jobs;
     juce::AudioProcessor::WrapperType previousWrapper;
     std::unique_ptr<GlimmerkeyAudioProcessor> proc;
+    std::unique_ptr<editor::ServiceClient> client;
+    std::unique_ptr<editor::NewsFeed> news;
+    juce::StringArray links;
+    std::unique_ptr<editor::OnlineServices> online;
     std::unique_ptr<editor::EditorServices> services;
     std::unique_ptr<GlimmerkeyAudioProcessorEditor> window;
     std::unique_ptr<ComponentBench> componentBench;
