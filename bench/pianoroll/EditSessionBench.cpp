@@ -3,38 +3,16 @@
 #include "pianoroll/sessions/EditSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 
+#include "CurvedSketch.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <set>
 
 using namespace glimmerkey;
 
 namespace
 {
-/** `count` notes with 16 pitch points each, as a sketch after some curve work. */
-void fillSessionSketch (model::NoteSequence& sequence, int count)
-{
-    model::NoteSequence::NoteList notes;
-    notes.reserve ((size_t) count);
-    for (int i = 0; i < count; ++i)
-    {
-        model::NoteData n;
-        n.noteNumber = 36 + i % 60;
-        n.startBeat = i * 0.25;
-        n.lengthBeats = 0.5;
-        for (int p = 0; p < 16; ++p)
-        {
-            model::PitchPoint point;
-            point.time = p / 15.0;
-            point.pitch = std::sin (p * 0.4);
-            n.pitchPoints.push_back (point);
-        }
-        notes.push_back (std::move (n));
-    }
-    sequence.replaceAllNotesWithNewIds (std::move (notes));
-}
-
 /** The first `touched` notes of the sequence, as a session's snapshot. */
 model::NoteSequence::NoteList firstNotes (const model::NoteSequence& sequence, int touched)
 {
@@ -60,7 +38,7 @@ model::NoteSequence::NoteList pullToGrid (const model::NoteSequence::NoteList& s
 void BM_EditSessionPreviewStep (benchmark::State& state)
 {
     model::NoteSequence sequence;
-    fillSessionSketch (sequence, (int) state.range (0));
+    sequence.replaceAllNotesWithNewIds (bench::curvedNotes ((int) state.range (0), 0.5));
     pianoroll::EditSession session (sequence, firstNotes (sequence, 2000));
     double strength = 0.0;
     for (auto _ : state)
@@ -76,7 +54,7 @@ BENCHMARK (BM_EditSessionPreviewStep)->Arg (2000)->Arg (20000)->Unit (benchmark:
 void BM_RollSessionPreviewStep (benchmark::State& state)
 {
     model::NoteSequence sequence;
-    fillSessionSketch (sequence, (int) state.range (0));
+    sequence.replaceAllNotesWithNewIds (bench::curvedNotes ((int) state.range (0), 0.5));
     PianoRollEditor roll (&sequence);
     roll.setBounds (0, 0, 1920, 1080);
     auto& sessions = roll.editSessions();

@@ -45,14 +45,8 @@ struct NudgeDialog : juce::Component
 };
 
 /** A roll over four curved notes, two of them selected, with the nudge dialog's launcher. */
-struct DialogSessionFixture : ::testing::Test
+struct DialogSessionFixture : RollWithCurvedNotes
 {
-    test::RollBench bench;
-    model::NoteSequence& sequence = bench.sequence();
-    std::vector<int> ids = fillCurved (sequence, 4);
-    NoteList before = sequence.copyNotes();
-    RollSessions& sessions = bench.roll().editSessions();
-    const pianoroll::RollContext& context = bench.roll().context();
     NudgeSettings remembered;
     bool rememberedAny = false;
 
@@ -86,7 +80,6 @@ struct DialogSessionFixture : ::testing::Test
     }
 
     double startOf (int id) const { return sequence.findNote (id)->startBeat; }
-    double startBefore (int id) const { return noteIn (before, id).startBeat; }
 };
 } // namespace
 

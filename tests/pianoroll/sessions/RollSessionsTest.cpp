@@ -13,16 +13,9 @@ namespace kinds = glimmerkey::pianoroll::noteEditSessions;
 
 namespace
 {
-/** A roll over four curved notes, with plain sessions opened on chosen notes. */
-struct RollSessionsFixture : ::testing::Test
+/** Plain sessions opened on chosen notes of the roll's four. */
+struct RollSessionsFixture : RollWithCurvedNotes
 {
-    test::RollBench bench;
-    model::NoteSequence& sequence = bench.sequence();
-    std::vector<int> ids = fillCurved (sequence, 4);
-    NoteList before = sequence.copyNotes();
-    RollSessions& sessions = bench.roll().editSessions();
-    const pianoroll::RollContext& context = bench.roll().context();
-
     RollSessionsFixture() { bench.tick(); }
 
     RollSessions::Session& openOn (const std::string& kind, std::set<int> noteIds)
@@ -38,7 +31,6 @@ struct RollSessionsFixture : ::testing::Test
     }
 
     double shownStart (int id) { return bench.roll().notes().findById (id)->startBeat; }
-    double startBefore (int id) const { return noteIn (before, id).startBeat; }
 };
 } // namespace
 

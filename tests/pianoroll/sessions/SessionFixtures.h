@@ -2,6 +2,10 @@
 
 #include "model/NoteSequence.h"
 #include "model/sequence/NoteSnapshotReader.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
@@ -95,4 +99,16 @@ inline model::NoteData noteIn (const NoteList& notes, int id)
     none.id = -1;
     return none;
 }
+/** A roll over four curved notes, its sessions and its context. */
+struct RollWithCurvedNotes : ::testing::Test
+{
+    RollBench bench;
+    model::NoteSequence& sequence = bench.sequence();
+    std::vector<int> ids = fillCurved (sequence, 4);
+    NoteList before = sequence.copyNotes();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+    const pianoroll::RollContext& context = bench.roll().context();
+
+    double startBefore (int id) const { return noteIn (before, id).startBeat; }
+};
 } // namespace glimmerkey::test::sessions
