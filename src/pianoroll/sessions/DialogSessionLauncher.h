@@ -70,15 +70,20 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
             return {};
         return [kind, settings] (const NoteList& snapshot) { return kind->compute (snapshot, settings); };
     };
-    // The dialog is the roll's child and owns these callbacks; each finds its session again by the
-    // dialog and does nothing once that session has closed.
+    // The dialog owns these callbacks; each finds its session again by the dialog and does
+    // nothing once that session has closed, or once the roll has gone while the closed dialog
+    // waited for its deletion.
     auto* all = &sessions;
-    dialog->onChange = [all, dialog, kind, computeFor] (const Settings& settings) {
-        if (auto* s = all->findByDialog (dialog))
+    const auto alive = sessions.lifetime();
+    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
+        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    };
+    dialog->onChange = [all, sessionOf, kind, computeFor] (const Settings& settings) {
+        if (auto* s = sessionOf())
             all->preview (*s, computeFor (settings), kind->restoreBeforePreview);
     };
-    dialog->onApply = [all, dialog, kind, computeFor] {
-        auto* s = all->findByDialog (dialog);
+    dialog->onApply = [all, sessionOf, dialog, kind, computeFor] {
+        auto* s = sessionOf();
         if (s == nullptr)
             return;
         const Settings settings = dialog->settings;
@@ -89,8 +94,8 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
             inStep = [kind, settings] { kind->alsoInApplyStep (settings); };
         all->apply (*s, computeFor (settings), inStep);
     };
-    dialog->onCancel = [all, dialog] {
-        if (auto* s = all->findByDialog (dialog))
+    dialog->onCancel = [all, sessionOf] {
+        if (auto* s = sessionOf())
             all->cancel (*s);
     };
 

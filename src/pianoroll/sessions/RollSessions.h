@@ -67,6 +67,9 @@ public:
     /** The session whose dialog this is; null once that session has closed. */
     Session* findByDialog (const juce::Component* dialog) const noexcept;
     std::size_t openCount() const noexcept { return sessions.size(); }
+    /** Lives as long as this object: a dialog waiting for its posted deletion may outlive the
+        roll, so its callbacks hold this weakly. */
+    std::weak_ptr<void> lifetime() const noexcept { return alive; }
 
     /** Opens a session of `kind` on `sequence`. An open session of that kind is cancelled first
         (its dialog deleted at once), then `takeSnapshot` copies the notes as they are now. With
@@ -111,5 +114,6 @@ private:
     juce::Component& roll;
     std::function<void()> sync;
     std::vector<std::unique_ptr<Session>> sessions;
+    std::shared_ptr<int> alive = std::make_shared<int> (0);
 };
 } // namespace glimmerkey::pianoroll

@@ -198,4 +198,23 @@ TEST (DialogSessionClosing, ClosingTheRollWithADialogOpenLeavesTheSketchAsBefore
     EXPECT_EQ (dialog, nullptr);
     EXPECT_EQ (sequence.copyNotes(), before);
     test::runPostedMessages();
+
+    // A dialog closed just before the roll goes waits for its posted deletion; if it still calls
+    // back meanwhile (its own timer), nothing happens.
+    {
+        PianoRollEditor roll (&sequence);
+        roll.state.selection.notes = { ids[1] };
+        DialogSessionKind<NudgeDialog> kind;
+        kind.name = "nudge";
+        kind.takeSnapshot = [&roll] { return pianoroll::noteEditSessions::selectedNotes (roll.context()); };
+        kind.compute = [] (const NoteList& snapshot, const NudgeSettings& s) { return nudged (snapshot, s.amount); };
+        dialog = pianoroll::openDialogSession (roll.editSessions(), sequence, roll.getLocalBounds(), 1.0f, std::move (kind));
+        dialog->onCancel();
+    }
+    ASSERT_NE (dialog, nullptr);
+    dialog->turn (3.0);
+    dialog->onApply();
+    EXPECT_EQ (sequence.copyNotes(), before);
+    test::runPostedMessages();
+    EXPECT_EQ (dialog, nullptr);
 }
