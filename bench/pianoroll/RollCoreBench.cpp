@@ -2,6 +2,8 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollModelSync.h"
 
+#include "CurvedSketch.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,33 +12,11 @@ using namespace glimmerkey;
 
 namespace
 {
-model::NoteSequence::NoteList curvedNotes (int count)
-{
-    model::NoteSequence::NoteList notes;
-    notes.reserve ((size_t) count);
-    for (int i = 0; i < count; ++i)
-    {
-        model::NoteData n;
-        n.noteNumber = 36 + i % 60;
-        n.startBeat = i * 0.25;
-        n.lengthBeats = 1.0;
-        for (int p = 0; p < 16; ++p)
-        {
-            model::PitchPoint point;
-            point.time = p / 15.0;
-            point.pitch = std::sin (p * 0.4);
-            n.pitchPoints.push_back (point);
-        }
-        notes.push_back (std::move (n));
-    }
-    return notes;
-}
-
 /** The roll's copy taking a whole sketch of curved notes after the model changed. */
 void BM_RollSyncAllNotes (benchmark::State& state)
 {
     model::NoteSequence sequence;
-    sequence.replaceAllNotesWithNewIds (curvedNotes ((int) state.range (0)));
+    sequence.replaceAllNotesWithNewIds (bench::curvedNotes ((int) state.range (0)));
     pianoroll::RollModelSync sync;
     for (auto _ : state)
     {
@@ -52,7 +32,7 @@ BENCHMARK (BM_RollSyncAllNotes)->Arg (10000)->Unit (benchmark::kMillisecond);
 void BM_RollSyncOneChangedNote (benchmark::State& state)
 {
     model::NoteSequence sequence;
-    sequence.replaceAllNotesWithNewIds (curvedNotes ((int) state.range (0)));
+    sequence.replaceAllNotesWithNewIds (bench::curvedNotes ((int) state.range (0)));
     const int id = sequence.copyNotes().at (100).id;
     pianoroll::RollModelSync sync;
     sync.setModel (&sequence);

@@ -158,6 +158,10 @@ public:
     /** Removes every note whose id is in the set; publishes once. */
     void removeNotes (const std::set<int>& ids);
     void replaceNote (int id, const NoteData& note);
+    /** Each copy overwrites the note with its id (the id stays): one lock and one publish for the
+        list. Copies whose id is gone are skipped; a note already equal to its copy is left as it
+        is, so snapshots keep sharing it. */
+    void replaceNotes (const NoteList& copies);
     std::set<int> replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes);
     /** Moves a note, keeping its whole pitch curve inside MIDI notes 0..127. */
     void moveNote (int id, int noteNumber, double startBeat);

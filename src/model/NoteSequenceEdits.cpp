@@ -47,6 +47,32 @@ void NoteSequence::replaceNote (int id, const NoteData& note)
     publishNotes();
 }
 
+void NoteSequence::replaceNotes (const NoteList& copies)
+{
+    if (copies.empty())
+        return;
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    // One id index for the whole list: a note-by-note search would be quadratic.
+    const auto& notes = store.notes();
+    std::vector<std::pair<int, std::size_t>> byId;
+    byId.reserve (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        byId.emplace_back (notes[i].id, i);
+    std::stable_sort (byId.begin(), byId.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    bool changed = false;
+    for (const auto& copy : copies)
+    {
+        const auto at = std::lower_bound (byId.begin(), byId.end(), copy.id,
+                                          [] (const auto& entry, int id) { return entry.first < id; });
+        if (at == byId.end() || at->first != copy.id || store.notes()[at->second] == copy)
+            continue;
+        store.editAt (at->second) = copy;
+        changed = true;
+    }
+    if (changed)
+        publishNotes();
+}
+
 std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);

@@ -3,7 +3,6 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/ChordReadouts.h"
 #include "pianoroll/core/CoreTimerSteps.h"
-#include "pianoroll/core/EditSnapshotKeeper.h"
 #include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/ModelSwitch.h"
@@ -28,6 +27,8 @@
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/press/RollPressRegistration.h"
+#include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/sessions/SessionsRegistration.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacingProcessor.h"
@@ -52,6 +53,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     registerCoreCommands (commandTable);
     registerRollPaintPasses (passes, paintMemory);
     registerRollPaintLayout (rollSurface.layoutSteps());
+    registerSessions (sessions, hooks);
     rollSurface.setSources (&modelSync, services.preferences);
     deleteFx.callback = [this] { tickNoteFlashes(); };
     hooks.resetRunner = [this]
@@ -74,12 +76,12 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
 PianoRollEditor::~PianoRollEditor()
 {
     gestures.cancel (rollContext);
+    // No preview outlives the roll: every open session writes back what it saw, newest first.
+    sessions.closeForRoll();
     releaseAllSoundingNotes();
     if (services.processor != nullptr)
         services.processor->clearPendingNotes();
     removeMouseListener (&foldReleaseWatcher);
-    restoreQuantizeSnapshot();
-    restoreGrooveSnapshot();
     stopTimer();
     // Scan workers may still report: nothing they call may lead into this roll any more.
     scanLayers::unwatchScanLayers (rollContext);
@@ -99,24 +101,21 @@ void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
         roll.repaint();
 }
 
-void PianoRollEditor::takeQuantizeSnapshot()
-{
-    editsnapshots::takeQuantize (rollContext);
-}
-
-void PianoRollEditor::takeGrooveSnapshot()
-{
-    editsnapshots::takeGroove (rollContext);
-}
-
 void PianoRollEditor::restoreQuantizeSnapshot()
 {
-    editsnapshots::restoreQuantize (rollContext);
+    if (auto* session = sessions.find (noteEditSessions::quantizeKind))
+        session->edit.restore();
 }
 
 void PianoRollEditor::restoreGrooveSnapshot()
 {
-    editsnapshots::restoreGroove (rollContext);
+    if (auto* session = sessions.find (noteEditSessions::grooveKind))
+        session->edit.restore();
+}
+
+void PianoRollEditor::runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change)
+{
+    sessions.runBeside (sequence, change);
 }
 
 void PianoRollEditor::linkServices (const RollServices& given)

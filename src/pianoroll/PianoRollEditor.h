@@ -19,6 +19,7 @@
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/RollPressRouter.h"
+#include "pianoroll/sessions/RollSessions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -337,12 +338,15 @@ public:
     DeleteFxTimer& deleteFxTimer() noexcept { return deleteFx; }
     ModTipPoll& modifierTipPoll() noexcept { return modTipPoll; }
 
-    /** The Quantize and Groove dialogs keep the notes from when they opened; closing the roll
-        with one still open writes them back (and the groove settings of that moment). */
-    void takeQuantizeSnapshot();
-    void takeGrooveSnapshot();
+    //==============================================================================
+    // Edit-dialog sessions (a dialog's live preview, then Apply or Cancel)
+    glimmerkey::pianoroll::RollSessions& editSessions() noexcept { return sessions; }
+    /** Write the open Quantize or Groove session's notes back as they were when it opened. */
     void restoreQuantizeSnapshot();
     void restoreGrooveSnapshot();
+    /** Runs a change of a whole sequence from outside the roll (undo, redo) with the open
+        sessions' previews stepped aside, so the history never records one. */
+    void runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change);
 
 private:
     void timerCallback() override;
@@ -389,6 +393,7 @@ private:
     FoldReleaseWatcher foldReleaseWatcher { *this };
     // Dialogs last: they go first when the roll is destroyed, before the timers they may drive.
     std::unique_ptr<glimmerkey::pianoroll::CustomNoteSettingsDialog> rowSettingsDialog;
+    glimmerkey::pianoroll::RollSessions sessions { rollContext, *this, [this] { syncModelSnapshot(); } };
     const std::atomic<bool>* outputEnabled = nullptr;
     bool movingChild = false;
     std::shared_ptr<int> alive = std::make_shared<int> (0);

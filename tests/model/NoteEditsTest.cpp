@@ -54,6 +54,39 @@ TEST_F (SequenceWithNote, RemoveAndReplace)
     EXPECT_EQ (seq.noteCount(), 2);
 }
 
+TEST (NoteSequenceReplaceNotes, WritesCopiesByIdInOnePublishSkippingMissingAndUnchangedNotes)
+{
+    NoteSequence seq;
+    const int a = seq.createNote (60, 0.0, 1.0);
+    const int b = seq.createNote (62, 1.0, 1.0);
+    const int c = seq.createNote (64, 2.0, 1.0);
+    const auto cellsBefore = seq.shareNoteCells();
+    auto copyA = *seq.findNote (a);
+    auto copyB = *seq.findNote (b);
+    copyA.velocity = 11;
+    copyA.startBeat = 5.0;
+    auto gone = copyB;
+    gone.id = 999;
+    gone.velocity = 1;
+    const auto version = seq.version();
+
+    seq.replaceNotes ({ gone, copyB, copyA });
+    EXPECT_EQ (seq.version(), version + 1) << "one publish for the list";
+    EXPECT_EQ (seq.noteCount(), 3) << "a copy of a missing note adds nothing";
+    EXPECT_TRUE (*seq.findNote (a) == copyA);
+    EXPECT_EQ (seq.findNote (a)->id, a);
+    const auto cellsAfter = seq.shareNoteCells();
+    ASSERT_EQ (cellsAfter->size(), 3u);
+    EXPECT_EQ ((*cellsAfter)[1], (*cellsBefore)[1]) << "an equal copy leaves the note shared";
+    EXPECT_EQ ((*cellsAfter)[2], (*cellsBefore)[2]);
+    EXPECT_EQ (seq.findNote (c)->noteNumber, 64);
+
+    seq.replaceNotes ({ copyB, gone });
+    seq.replaceNotes ({});
+    EXPECT_EQ (seq.version(), version + 1) << "nothing changed: nothing published";
+    EXPECT_EQ (seq.undoDepth(), 0);
+}
+
 TEST_F (SequenceWithNote, MoveKeepsTheCurveInsideTheMidiRange)
 {
     change ([] (NoteData& n) { n.pitchPoints = { pp (0, -3), pp (0.5, 5), pp (1, 0) }; });

@@ -1,4 +1,5 @@
 #include "pianoroll/core/GrooveLink.h"
+#include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/support/RollBench.h"
 
 #include "prefs/Preferences.h"
@@ -297,14 +298,16 @@ TEST (PianoRollEditor, SteppingStopsAtTheExtentsAndWhileFollowingPlayback)
 
 TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
 {
+    namespace kinds = glimmerkey::pianoroll::noteEditSessions;
     glimmerkey::model::NoteSequence sequence;
     const int id = sequence.createNote (60, 1.0, 1.0);
     const int removed = sequence.createNote (62, 2.0, 1.0);
     int added = -1;
     {
         PianoRollEditor roll (&sequence);
-        roll.takeQuantizeSnapshot();
-        roll.takeGrooveSnapshot();
+        roll.state.selection.notes = { id };
+        ASSERT_NE (kinds::openQuantize (roll.editSessions(), roll.context()), nullptr);
+        ASSERT_NE (kinds::openGroove (roll.editSessions(), roll.context()), nullptr);
         glimmerkey::dialogs::GrooveSettings preview;
         preview.enabled = true;
         preview.amount = 1.0f;
@@ -326,13 +329,14 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
     EXPECT_FALSE (sequence.findNote (removed).has_value());
     EXPECT_FALSE (sequence.groove().active) << "the groove the sequence plays is put back too";
 
-    // A cancel puts the groove of the moment the dialog opened back and empties the snapshot.
+    // A cancel puts the groove of the moment the dialog opened back and closes the session.
     PianoRollEditor roll (&sequence);
-    roll.takeGrooveSnapshot();
+    auto* groove = kinds::openGroove (roll.editSessions(), roll.context());
+    ASSERT_NE (groove, nullptr);
     roll.state.groove.current.swing = 0.4f;
-    roll.restoreGrooveSnapshot();
+    roll.editSessions().cancel (*groove);
     EXPECT_FLOAT_EQ (roll.state.groove.current.swing, 0.0f);
-    EXPECT_FALSE (roll.state.snapshots.groove.has_value());
+    EXPECT_EQ (roll.editSessions().openCount(), 0u);
 }
 
 TEST (PianoRollEditor, HoldingAltOrCtrlShowsTheSnapPillsOffUntilReleased)

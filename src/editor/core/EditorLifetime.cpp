@@ -123,13 +123,16 @@ void EditorLifetime::wireViews()
     v.pillCalloutHit.onDismiss = [c] { PillCallout::dismiss (*c); };
     v.fullscreenButton.onClick = [c] { c->parts.frame.toggleFullscreen(); };
     v.playlistButton.onClick = [c] { c->parts.panels.setPlaylistOpen (! c->services.preferences.playlistOpen); };
-    v.undoButton.onClick = [&p] {
-        if (p.getMainSequence().canUndo())
-            p.getMainSequence().undo();
+    // An open edit dialog's preview steps aside for the undo, so the history never records it.
+    v.undoButton.onClick = [&p, c] {
+        auto& sequence = p.getMainSequence();
+        if (sequence.canUndo())
+            c->views.roll.runBesideEditSessions (sequence, [&sequence] { sequence.undo(); });
     };
-    v.redoButton.onClick = [&p] {
-        if (p.getMainSequence().canRedo())
-            p.getMainSequence().redo();
+    v.redoButton.onClick = [&p, c] {
+        auto& sequence = p.getMainSequence();
+        if (sequence.canRedo())
+            c->views.roll.runBesideEditSessions (sequence, [&sequence] { sequence.redo(); });
     };
     v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
     v.paramStrip.onMpeCheck = [c] { c->parts.mpeCheck.startMpeCheck(); };

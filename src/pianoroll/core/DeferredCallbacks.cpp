@@ -106,26 +106,32 @@ FileOverview computeFileOverview (const juce::File& file)
     return overview;
 }
 
+void deliverFileOverview (const RollContext& context, int request, FileOverview&& overview)
+{
+    auto& modal = context.state.panels.scanAudio;
+    if (request != modal.latestRequest)
+        return;
+    modal.peaks = std::move (overview.peaks);
+    modal.durationSeconds = overview.durationSeconds;
+    context.host.repaintRoll();
+}
+
 void startFileOverview (const RollContext& context, const juce::File& file)
 {
     auto& modal = context.state.panels.scanAudio;
     const int request = ++modal.latestRequest;
     auto result = std::make_shared<FileOverview>();
     auto alive = context.host.lifetime();
-    auto* state = &context.state;
-    auto* host = &context.host;
+    const auto* c = &context;
     context.services.jobs->start (
         "file overview",
         [file, result] {
             *result = computeFileOverview (file);
             return juce::var();
         },
-        [alive, state, host, request, result] (const juce::var&) {
-            if (alive.expired() || request != state->panels.scanAudio.latestRequest)
-                return;
-            state->panels.scanAudio.peaks = std::move (result->peaks);
-            state->panels.scanAudio.durationSeconds = result->durationSeconds;
-            host->repaintRoll();
+        [alive, c, request, result] (const juce::var&) {
+            if (! alive.expired())
+                deliverFileOverview (*c, request, std::move (*result));
         });
 }
 

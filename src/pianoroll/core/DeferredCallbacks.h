@@ -30,8 +30,12 @@ struct FileOverview
     each bin keeping the largest magnitude of any channel. */
 FileOverview computeFileOverview (const juce::File& file);
 /** Reads the overview on the job thread and hands it to the "Scan Audio" modal, which takes only
-    the result of its latest request. */
+    the result of its latest request; nothing once the roll is gone. */
 void startFileOverview (const RollContext& context, const juce::File& file);
+/** A finished overview reaching the modal: dropped unless `request` is still its latest request
+    (a newer one was made); otherwise it replaces the modal's peaks and length, and the roll
+    repaints. */
+void deliverFileOverview (const RollContext& context, int request, FileOverview&& overview);
 
 /** The sketch-state menu: 1 "Switch now", 2 "Rename...", 3 "Keep this one (drop the others)",
     4 "Delete". */

@@ -145,9 +145,17 @@ TickResult resolveHoldMenu (const RollContext& context)
     if (! hasWaited (context, menu.stampMs, noteHoldMs))
         return { true, false };
     menu.armed = false;
-    context.state.gesture.contextMenuTargetId = menu.noteId;
-    auto show = context.hooks.showNoteContextMenu;
-    context.host.postToRoll ([show] { show(); });
+    // Delivered later, and only while the roll exists; the note is looked up again then, as it
+    // may have gone meanwhile.
+    const auto* c = &context;
+    const int noteId = menu.noteId;
+    context.host.postToRoll ([c, noteId] {
+        c->model.syncNotes();
+        if (c->model.notes().findById (noteId) == nullptr)
+            return;
+        c->state.gesture.contextMenuTargetId = noteId;
+        c->hooks.showNoteContextMenu();
+    });
     return {};
 }
 

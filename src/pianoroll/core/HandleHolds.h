@@ -11,7 +11,9 @@ namespace holds
 /** 400 ms on a curve handle (pitch point, expression point or CC-lane point) with the pointer
     still over it: the point's handles toggle between linked and independent. */
 TickResult resolveHandleHold (const RollContext& context);
-/** 250 ms held on a note: its context menu opens, even with the button still down. */
+/** More than 249 ms held on a note: the hold is disarmed and a posted message opens the note's
+    context menu, even with the button still down (once; not when the roll or the note is gone by
+    then). */
 TickResult resolveHoldMenu (const RollContext& context);
 /** 250 ms held on a note: all its pitch points are selected and their drag is armed. */
 TickResult resolveHoldSelect (const RollContext& context);

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
@@ -20,6 +21,9 @@ void endTransientEdits (const RollContext& context)
 
 void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model)
 {
+    // Open edit sessions write their notes back into the model they opened on, while it is shown.
+    if (model != context.model.model())
+        context.hooks.cancelEditSessions();
     endTransientEdits (context);
     context.state.selection = {};
     context.model.setModel (model);

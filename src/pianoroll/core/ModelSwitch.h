@@ -16,7 +16,8 @@ namespace modelswitch
 /** Ends whatever edit is under way (drag, hover, typed field) without applying it further. */
 void endTransientEdits (const RollContext& context);
 
-/** Shows `model` instead (a pattern or the sketch): the edit under way ends, and the selection and
+/** Shows `model` instead (a pattern or the sketch): open edit sessions are cancelled in the model
+    they opened on, the edit under way ends, and the selection and
     hover go with the old notes, as a pattern shares no ids with the sketch; the rows are folded
     afresh and the song length measured again. The caller releases sounding notes first. */
 void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model);

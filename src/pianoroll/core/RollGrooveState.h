@@ -4,12 +4,11 @@
 
 namespace glimmerkey::pianoroll
 {
-/** The groove the grid and playback follow, and the one saved when the Groove dialog opened (put
-    back when the roll closes with the dialog still open). */
+/** The groove the grid and playback follow; while a Groove session is open the grid draws its
+    lines stronger (the session keeps the groove it opened with). */
 struct RollGrooveState
 {
     dialogs::GrooveSettings current;
-    dialogs::GrooveSettings atDialogOpen;
     bool dialogOpen = false;
 };
 } // namespace glimmerkey::pianoroll

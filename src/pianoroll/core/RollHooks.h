@@ -5,6 +5,11 @@
 #include <functional>
 #include <limits>
 
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
 namespace glimmerkey::pianoroll
 {
 /** Operations of the roll's other folders that core steps call at fixed moments (re-fitting LFOs
@@ -40,5 +45,11 @@ struct RollHooks
     std::function<void()> buildExtractedNotes = [] {};
     /** Captures vibrato as LFOs and simplifies a note the roll just made; the LFO count. */
     std::function<int (int noteId, bool strict, bool detect)> detectLfoOnNote = [] (int, bool, bool) { return 0; };
+    /** Cancels every open edit-dialog session, its notes put back (the roll shows another model). */
+    std::function<void()> cancelEditSessions = [] {};
+    /** Runs a change of a whole sequence (undo, redo) with the open sessions' previews stepped
+        aside, so the history never records one; they come back after. */
+    std::function<void (model::NoteSequence& sequence, const std::function<void()>& change)> runBesideEditSessions =
+        [] (model::NoteSequence&, const std::function<void()>& change) { if (change) change(); };
 };
 } // namespace glimmerkey::pianoroll

@@ -126,6 +126,8 @@ struct RollPanelState
     bool scanPanelShown = false;
     int activeScanLayerId = -1;
     bool scanComparison = false;
+    /** The frequencies the scan display is limited to, in Hz; both 0: no range. */
+    double scanRangeLowHz = 0.0, scanRangeHighHz = 0.0;
     juce::String linkNotice;
     float linkNoticeAlpha = 0.0f;
     float pulsePhase = 0.0f;

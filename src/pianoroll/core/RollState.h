@@ -2,7 +2,6 @@
 
 #include "pianoroll/core/RollAuditionState.h"
 #include "pianoroll/core/RollCurveEditState.h"
-#include "pianoroll/core/RollEditSnapshots.h"
 #include "pianoroll/core/RollGestureState.h"
 #include "pianoroll/core/RollGridState.h"
 #include "pianoroll/core/RollGrooveState.h"
@@ -40,7 +39,6 @@ struct RollState
     RollToolState tool;
     RollGridState grid;
     RollGrooveState groove;
-    RollEditSnapshots snapshots;
     RollScaleState scale;
     RollLookState look;
     RollQuickSettings quick;

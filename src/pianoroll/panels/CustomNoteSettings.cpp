@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/sessions/DeferredRollCalls.h"
 #include "processor/WindowFacingProcessor.h"
 #include "processor/state/ProcessorStateStore.h"
 
@@ -18,12 +19,9 @@ namespace
 void closeLater (const RollContext& context, juce::Component& roll, std::unique_ptr<CustomNoteSettingsDialog>& holder)
 {
     // Never deleted inside its own callback: a posted message does it, if the roll still exists.
-    context.host.postToRoll ([&roll, &holder] {
-        if (holder == nullptr)
-            return;
-        roll.removeChildComponent (holder.get());
-        holder.reset();
-        roll.repaint();
+    later::closeSlotLater (later::RollRef (context), holder, roll, {}, [] (const RollContext& c, bool closed) {
+        if (closed)
+            c.host.repaintRoll();
     });
 }
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <functional>
+#include <vector>
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
+namespace glimmerkey::pianoroll
+{
+/** The model side of one edit-dialog session: the notes it works on, copied with their ids when
+    it opened, and the ways it writes them into its sequence while it is open.
+
+    The snapshot is the only source of truth: every preview and the result are computed from it,
+    and every restore writes it back. Writing is by id, and a session never adds or removes notes:
+    a note deleted since the session opened is skipped, notes added since are left alone. A preview
+    is real model content (playback plays it) but records no undo step; only keeping the result
+    records one. Message thread only. */
+class EditSession
+{
+public:
+    using NoteList = std::vector<model::NoteData>;
+    /** The session's notes computed from its snapshot: copies that carry their ids. */
+    using Compute = std::function<NoteList (const NoteList& snapshot)>;
+
+    EditSession (model::NoteSequence& sequence, NoteList snapshot);
+
+    model::NoteSequence& sequence() const noexcept { return *target; }
+    const NoteList& snapshot() const noexcept { return notes; }
+    bool isEmpty() const noexcept { return notes.empty(); }
+
+    /** Writes the snapshot back, so its notes are as they were when the session opened; one
+        publish, no undo step. */
+    void restore();
+
+    /** Writes a result computed from the snapshot in one batch: one publish, no undo step. With
+        `restoreFirst` the snapshot is written back first inside the same batch, so the notes a
+        result leaves out return to their state at opening. */
+    void preview (const Compute& compute, bool restoreFirst);
+
+    /** Writes the last preview again (after the session stepped aside for another edit). */
+    void reapplyPreview();
+
+    /** Keeps a result as exactly one undo step whose "before" holds the notes as they were when
+        the session opened: the snapshot goes back first, then commitResult(). One publish. */
+    void apply (const Compute& compute, const std::function<void()>& alsoInStep = {});
+
+    /** Writes a result computed from the snapshot inside one transaction together with whatever
+        `alsoInStep` changes: one undo step (none when nothing changed), whose "before" is the
+        sequence as it is now. The caller has put the snapshot back first. */
+    void commitResult (const Compute& compute, const std::function<void()>& alsoInStep = {});
+
+private:
+    model::NoteSequence* target;
+    NoteList notes;
+    NoteList lastPreview;
+    bool lastRestoredFirst = false;
+    bool previewed = false;
+};
+} // namespace glimmerkey::pianoroll

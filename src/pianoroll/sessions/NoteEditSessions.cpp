@@ -1,0 +1,69 @@
+#include "pianoroll/sessions/NoteEditSessions.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/GrooveLink.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+
+#include <memory>
+
+namespace glimmerkey::pianoroll::noteEditSessions
+{
+RollSessions::NoteList selectedNotes (const RollContext& context)
+{
+    context.model.syncNotes();
+    RollSessions::NoteList notes;
+    const auto& selected = context.state.selection.notes;
+    if (selected.empty())
+        return notes;
+    for (const auto& note : context.model.notes())
+        if (selected.contains (note.id))
+            notes.push_back (note);
+    return notes;
+}
+
+RollSessions::SideChanges grooveSideChanges (const RollContext& context)
+{
+    struct Grooves
+    {
+        dialogs::GrooveSettings atOpening, live;
+    };
+    auto grooves = std::make_shared<Grooves>();
+    grooves->atOpening = context.state.groove.current;
+    context.state.groove.dialogOpen = true;
+    const auto* c = &context;
+
+    RollSessions::SideChanges side;
+    side.takeBack = [c, grooves] {
+        grooves->live = c->state.groove.current;
+        // Into the sequence too: playback and the undo history see the groove of the opening.
+        grooveLink::setGroove (*c, grooves->atOpening);
+    };
+    side.putBack = [c, grooves] { grooveLink::setGroove (*c, grooves->live); };
+    side.closed = [c] {
+        c->state.groove.dialogOpen = false;
+        c->state.layoutStale = true;
+        c->host.repaintRoll();
+    };
+    return side;
+}
+
+RollSessions::Session* openQuantize (RollSessions& sessions, const RollContext& context)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    return sessions.open (quantizeKind, *sequence, [&context] { return selectedNotes (context); }, {}, true);
+}
+
+RollSessions::Session* openGroove (RollSessions& sessions, const RollContext& context)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    return sessions.open (grooveKind, *sequence, [sequence] { return sequence->copyNotes(); },
+                          [&context] { return grooveSideChanges (context); });
+}
+} // namespace glimmerkey::pianoroll::noteEditSessions

@@ -1,0 +1,204 @@
+#include "pianoroll/sessions/RollSessions.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+
+#include <algorithm>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+void takeBackSide (const RollSessions::Session& session)
+{
+    if (session.side.takeBack)
+        session.side.takeBack();
+}
+} // namespace
+
+RollSessions::RollSessions (const RollContext& rollContext, juce::Component& rollComponent, std::function<void()> syncModelSnapshot)
+    : context (rollContext), roll (rollComponent), sync (std::move (syncModelSnapshot))
+{
+}
+
+RollSessions::~RollSessions()
+{
+    // The roll closes its sessions first; this only keeps a forgotten one from leaving a preview.
+    closeForRoll();
+}
+
+RollSessions::Session* RollSessions::find (const std::string& kind) const noexcept
+{
+    for (const auto& s : sessions)
+        if (s->kind == kind)
+            return s.get();
+    return nullptr;
+}
+
+RollSessions::Session* RollSessions::findByDialog (const juce::Component* dialog) const noexcept
+{
+    if (dialog == nullptr)
+        return nullptr;
+    for (const auto& s : sessions)
+        if (s->dialog.get() == dialog)
+            return s.get();
+    return nullptr;
+}
+
+RollSessions::Session* RollSessions::open (const std::string& kind, model::NoteSequence& sequence,
+                                           const std::function<NoteList()>& takeSnapshot,
+                                           const std::function<SideChanges()>& makeSide, bool needsNotes)
+{
+    bool cancelledOne = false;
+    if (auto* old = find (kind))
+    {
+        {
+            model::NoteSequence::BatchScope batch (old->edit.sequence());
+            old->edit.restore();
+            takeBackSide (*old);
+        }
+        close (*old, true);
+        cancelledOne = true;
+    }
+    auto snapshot = takeSnapshot != nullptr ? takeSnapshot() : NoteList {};
+    if (needsNotes && snapshot.empty())
+    {
+        if (cancelledOne)
+            syncAndRepaint();
+        return nullptr;
+    }
+    sessions.push_back (std::make_unique<Session> (kind, sequence, std::move (snapshot), makeSide != nullptr ? makeSide() : SideChanges {}));
+    return sessions.back().get();
+}
+
+void RollSessions::attachDialog (Session& session, std::unique_ptr<juce::Component> dialog)
+{
+    if (session.dialog != nullptr)
+    {
+        roll.removeChildComponent (session.dialog.get());
+        session.dialog.reset();
+    }
+    session.dialog = std::move (dialog);
+    if (auto* d = session.dialog.get())
+    {
+        roll.addAndMakeVisible (d); // in front of the other children
+        d->grabKeyboardFocus();     // Return and Escape reach the dialog's own keys
+    }
+}
+
+void RollSessions::preview (Session& session, const EditSession::Compute& compute, bool restoreFirst)
+{
+    session.edit.preview (compute, restoreFirst);
+    syncAndRepaint();
+}
+
+void RollSessions::apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep)
+{
+    auto& sequence = session.edit.sequence();
+    {
+        model::NoteSequence::BatchScope batch (sequence);
+        // Every preview of the sequence steps aside, this one too, newest first: the step's
+        // "before" holds no preview, so none can come back through undo once its session ends.
+        stepAside (sequence, nullptr);
+        session.edit.commitResult (compute, alsoInStep);
+        stepBack (sequence, &session);
+    }
+    close (session, false);
+}
+
+void RollSessions::cancel (Session& session)
+{
+    {
+        model::NoteSequence::BatchScope batch (session.edit.sequence());
+        session.edit.restore();
+        takeBackSide (session);
+    }
+    close (session, false);
+}
+
+void RollSessions::cancelAll()
+{
+    // Newest first: a later session's snapshot may hold an earlier one's preview, which the
+    // earlier one's restore then replaces with what it saw.
+    while (! sessions.empty())
+        cancel (*sessions.back());
+}
+
+void RollSessions::closeForRoll()
+{
+    while (! sessions.empty())
+    {
+        auto& session = *sessions.back();
+        {
+            model::NoteSequence::BatchScope batch (session.edit.sequence());
+            session.edit.restore();
+            takeBackSide (session);
+        }
+        close (session, true);
+    }
+}
+
+void RollSessions::runBeside (model::NoteSequence& sequence, const std::function<void()>& change)
+{
+    {
+        model::NoteSequence::BatchScope batch (sequence);
+        stepAside (sequence, nullptr);
+        if (change)
+            change();
+        stepBack (sequence, nullptr);
+    }
+    syncAndRepaint();
+}
+
+void RollSessions::stepAside (model::NoteSequence& sequence, const Session* except)
+{
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
+        if (it->get() != except && &(*it)->edit.sequence() == &sequence)
+        {
+            (*it)->edit.restore();
+            takeBackSide (**it);
+        }
+}
+
+void RollSessions::stepBack (model::NoteSequence& sequence, const Session* except)
+{
+    for (const auto& s : sessions)
+        if (s.get() != except && &s->edit.sequence() == &sequence)
+        {
+            s->edit.reapplyPreview();
+            if (s->side.putBack)
+                s->side.putBack();
+        }
+}
+
+void RollSessions::close (Session& session, bool deleteDialogNow)
+{
+    auto dialog = std::move (session.dialog);
+    auto closed = std::move (session.side.closed);
+    sessions.erase (std::remove_if (sessions.begin(), sessions.end(), [&session] (const auto& s) { return s.get() == &session; }),
+                    sessions.end());
+    if (deleteDialogNow)
+    {
+        if (dialog != nullptr)
+            roll.removeChildComponent (dialog.get());
+        dialog.reset();
+    }
+    else
+        // The dialog may be inside its own callback now: it leaves the roll at once and is
+        // deleted once that callback has returned.
+        dismissDialog (dialog, roll);
+    if (closed)
+        closed();
+    if (! deleteDialogNow)
+        syncAndRepaint();
+}
+
+void RollSessions::syncAndRepaint()
+{
+    if (sync)
+        sync();
+    context.host.repaintRoll();
+}
+} // namespace glimmerkey::pianoroll

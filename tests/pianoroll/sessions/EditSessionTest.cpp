@@ -1,0 +1,128 @@
+#include "pianoroll/sessions/EditSession.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+using glimmerkey::pianoroll::EditSession;
+
+namespace
+{
+/** Three curved notes; a session holds the first two. */
+struct EditSessionFixture : ::testing::Test
+{
+    model::NoteSequence sequence;
+    std::vector<int> ids = fillCurved (sequence, 3);
+    NoteList before = sequence.copyNotes();
+    EditSession session { sequence, notesWithIds (sequence, { ids[0], ids[1] }) };
+
+    static EditSession::Compute nudge (double amount)
+    {
+        return [amount] (const NoteList& snapshot) { return nudged (snapshot, amount); };
+    }
+};
+} // namespace
+
+TEST_F (EditSessionFixture, APreviewIsWhatPlaysAtOnceWithoutAnUndoStep)
+{
+    for (double amount : { 0.5, 1.0, 0.25 })
+    {
+        SCOPED_TRACE (amount);
+        const auto version = sequence.version();
+        session.preview (nudge (amount), false);
+        EXPECT_EQ (sequence.version(), version + 1) << "one publish per preview";
+        const auto played = playedNotes (sequence);
+        // Computed from the snapshot each time, never from the last preview.
+        EXPECT_DOUBLE_EQ (noteIn (played, ids[0]).startBeat, noteIn (before, ids[0]).startBeat + amount);
+        EXPECT_DOUBLE_EQ (noteIn (played, ids[1]).pitchPoints[1].pitch, noteIn (before, ids[1]).pitchPoints[1].pitch + amount);
+        EXPECT_TRUE (noteIn (played, ids[2]) == noteIn (before, ids[2]));
+    }
+    EXPECT_EQ (sequence.undoDepth(), 0);
+}
+
+TEST_F (EditSessionFixture, RestoreGivesBackEveryCurveAndIdExactly)
+{
+    session.preview (nudge (2.0), false);
+    session.preview (nudge (-1.0), false);
+    session.restore();
+    EXPECT_EQ (sequence.copyNotes(), before);
+    const auto played = playedNotes (sequence);
+    for (int id : ids)
+        EXPECT_TRUE (noteIn (played, id) == noteIn (before, id)) << id;
+    EXPECT_EQ (sequence.undoDepth(), 0);
+}
+
+TEST_F (EditSessionFixture, ApplyIsOneUndoStepBackToTheNotesAtOpening)
+{
+    for (int i = 0; i < 5; ++i)
+        session.preview (nudge (0.1 * i), false);
+    session.apply (nudge (1.5));
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    const auto applied = sequence.copyNotes();
+    EXPECT_DOUBLE_EQ (noteIn (applied, ids[1]).startBeat, noteIn (before, ids[1]).startBeat + 1.5);
+
+    sequence.undo();
+    EXPECT_EQ (sequence.copyNotes(), before) << "one undo, however many previews ran";
+    sequence.redo();
+    EXPECT_EQ (sequence.copyNotes(), applied);
+}
+
+TEST_F (EditSessionFixture, AResultEqualToTheSnapshotRecordsNothing)
+{
+    session.preview (nudge (1.0), false);
+    session.apply ([] (const NoteList& snapshot) { return snapshot; });
+    EXPECT_EQ (sequence.undoDepth(), 0);
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+TEST_F (EditSessionFixture, NotesDeletedMeanwhileStayDeletedAndNewOnesAreLeftAlone)
+{
+    session.preview (nudge (1.0), false);
+    sequence.removeNote (ids[1]);
+    const int added = sequence.createNote (72, 8.0, 1.0);
+    const auto addedNote = *sequence.findNote (added);
+
+    for (bool apply : { false, true })
+    {
+        SCOPED_TRACE (apply ? "apply" : "restore");
+        if (apply)
+            session.apply (nudge (3.0));
+        else
+            session.restore();
+        EXPECT_FALSE (sequence.findNote (ids[1]).has_value());
+        EXPECT_TRUE (*sequence.findNote (added) == addedNote);
+        EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->startBeat, noteIn (before, ids[0]).startBeat + (apply ? 3.0 : 0.0));
+        EXPECT_EQ (sequence.noteCount(), 3);
+    }
+}
+
+TEST_F (EditSessionFixture, ARestoringPreviewReturnsTheNotesANewResultLeavesOut)
+{
+    // The second result moves only the first note: the second returns to its opening state when
+    // the preview restores first, and keeps the last preview's otherwise.
+    const auto firstOnly = [this] (const NoteList& snapshot) {
+        return nudged (NoteList { noteIn (snapshot, ids[0]) }, 2.0);
+    };
+    for (bool restoreFirst : { true, false })
+    {
+        SCOPED_TRACE (restoreFirst);
+        session.restore();
+        session.preview (nudge (1.0), restoreFirst);
+        session.preview (firstOnly, restoreFirst);
+        const auto second = *sequence.findNote (ids[1]);
+        EXPECT_EQ (second == noteIn (before, ids[1]), restoreFirst);
+        EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->startBeat, noteIn (before, ids[0]).startBeat + 2.0);
+    }
+}
+
+TEST_F (EditSessionFixture, ReapplyingPutsTheLastPreviewBackAfterARestore)
+{
+    session.reapplyPreview();
+    EXPECT_EQ (sequence.copyNotes(), before) << "nothing previewed yet: nothing to put back";
+    session.preview (nudge (1.0), true);
+    const auto previewed = sequence.copyNotes();
+    session.restore();
+    session.reapplyPreview();
+    EXPECT_EQ (sequence.copyNotes(), previewed);
+}

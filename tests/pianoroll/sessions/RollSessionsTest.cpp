@@ -1,0 +1,260 @@
+#include "pianoroll/core/GrooveLink.h"
+#include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/support/RollBench.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+using glimmerkey::pianoroll::RollSessions;
+namespace kinds = glimmerkey::pianoroll::noteEditSessions;
+
+namespace
+{
+/** Plain sessions opened on chosen notes of the roll's four. */
+struct RollSessionsFixture : RollWithCurvedNotes
+{
+    RollSessionsFixture() { bench.tick(); }
+
+    RollSessions::Session& openOn (const std::string& kind, std::set<int> noteIds)
+    {
+        auto* s = sessions.open (kind, sequence, [this, noteIds] { return notesWithIds (sequence, noteIds); });
+        EXPECT_NE (s, nullptr);
+        return *s;
+    }
+
+    static pianoroll::EditSession::Compute nudge (double amount)
+    {
+        return [amount] (const NoteList& snapshot) { return nudged (snapshot, amount); };
+    }
+
+    double shownStart (int id) { return bench.roll().notes().findById (id)->startBeat; }
+};
+} // namespace
+
+TEST_F (RollSessionsFixture, TwoSessionsOnDisjointNotesPreviewTogetherAndEndApart)
+{
+    auto& first = openOn ("first", { ids[0], ids[1] });
+    auto& second = openOn ("second", { ids[2], ids[3] });
+    sessions.preview (first, nudge (1.0), true);
+    sessions.preview (second, nudge (2.0), true);
+    EXPECT_EQ (sessions.openCount(), 2u);
+    // The roll shows both previews at once (each preview syncs the roll's copy).
+    EXPECT_DOUBLE_EQ (shownStart (ids[1]), startBefore (ids[1]) + 1.0);
+    EXPECT_DOUBLE_EQ (shownStart (ids[3]), startBefore (ids[3]) + 2.0);
+
+    sessions.apply (first, nudge (0.5));
+    EXPECT_EQ (sessions.openCount(), 1u);
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->startBeat, startBefore (ids[0]) + 0.5);
+    EXPECT_DOUBLE_EQ (sequence.findNote (ids[2])->startBeat, startBefore (ids[2]) + 2.0) << "the other preview stays";
+
+    sessions.cancel (second);
+    EXPECT_EQ (sessions.openCount(), 0u);
+    EXPECT_TRUE (*sequence.findNote (ids[2]) == noteIn (before, ids[2]));
+    EXPECT_EQ (sequence.undoDepth(), 1);
+
+    // The applied step's "before" held no preview: undo gives back the sketch as it was, and the
+    // cancelled preview does not come back.
+    sequence.undo();
+    EXPECT_EQ (sequence.copyNotes(), before);
+    sequence.redo();
+    EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->startBeat, startBefore (ids[0]) + 0.5);
+    EXPECT_TRUE (*sequence.findNote (ids[2]) == noteIn (before, ids[2]));
+}
+
+TEST_F (RollSessionsFixture, AnUndoFromOutsideNeverRecordsThePreview)
+{
+    {
+        model::EditTransaction edit (sequence);
+        sequence.moveNote (ids[3], 70, 9.0);
+    }
+    auto& session = openOn ("open", { ids[0] });
+    sessions.preview (session, nudge (1.0), true);
+
+    bench.roll().runBesideEditSessions (sequence, [this] { sequence.undo(); });
+    EXPECT_EQ (sequence.findNote (ids[3])->noteNumber, noteIn (before, ids[3]).noteNumber);
+    EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->startBeat, startBefore (ids[0]) + 1.0) << "the preview came back";
+    EXPECT_DOUBLE_EQ (shownStart (ids[3]), startBefore (ids[3]));
+
+    sessions.cancel (session);
+    bench.roll().runBesideEditSessions (sequence, [this] { sequence.redo(); });
+    EXPECT_EQ (sequence.findNote (ids[3])->noteNumber, 70);
+    EXPECT_TRUE (*sequence.findNote (ids[0]) == noteIn (before, ids[0])) << "the redo step holds no preview";
+}
+
+TEST_F (RollSessionsFixture, OverlappingSessionsEachWriteBackWhatTheySaw)
+{
+    // A whole-sketch session and a later one on one of its notes: applying the later one and then
+    // cancelling the earlier one puts the earlier one's snapshot back over the shared note.
+    auto& all = openOn ("all", { ids[0], ids[1], ids[2], ids[3] });
+    sessions.preview (all, nudge (1.0), false);
+    auto& one = openOn ("one", { ids[0] });
+    EXPECT_DOUBLE_EQ (one.edit.snapshot().front().startBeat, startBefore (ids[0]) + 1.0);
+    sessions.preview (one, nudge (0.5), true);
+    sessions.apply (one, nudge (0.25));
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    sessions.cancel (all);
+    EXPECT_EQ (sequence.copyNotes(), before);
+    sequence.undo();
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+TEST_F (RollSessionsFixture, ShowingAnotherModelCancelsSessionsInTheSequenceTheyOpenedOn)
+{
+    model::NoteSequence pattern;
+    fillCurved (pattern, 4); // the same ids as the sketch's notes
+    const auto patternBefore = pattern.copyNotes();
+    auto& session = openOn ("open", { ids[0], ids[1] });
+    sessions.preview (session, nudge (1.0), true);
+
+    bench.roll().setCurrentModel (&pattern, 0.0);
+    EXPECT_EQ (sessions.openCount(), 0u);
+    EXPECT_EQ (sequence.copyNotes(), before);
+    EXPECT_EQ (pattern.copyNotes(), patternBefore);
+
+    // Showing the same model again ends nothing.
+    auto* onPattern = sessions.open ("pattern", pattern, [&pattern] { return pattern.copyNotes(); });
+    ASSERT_NE (onPattern, nullptr);
+    bench.roll().setCurrentModel (&pattern, 0.0);
+    EXPECT_EQ (sessions.openCount(), 1u);
+    sessions.cancelAll();
+}
+
+TEST_F (RollSessionsFixture, QuantizeTakesTheSelectionAsTheModelHoldsItNow)
+{
+    bench.state().selection.notes = { ids[0], ids[2] };
+    bench.state().selection.primaryId = ids[3];
+    // Moved after the roll's last sync: the snapshot must not take the roll's older copy.
+    sequence.moveNote (ids[0], 66, 5.0);
+    auto* session = kinds::openQuantize (sessions, context);
+    ASSERT_NE (session, nullptr);
+    ASSERT_EQ (session->edit.snapshot().size(), 2u) << "the primary note alone does not count";
+    sessions.preview (*session, nudge (1.0), true);
+    sessions.cancel (*session);
+    EXPECT_EQ (sequence.findNote (ids[0])->noteNumber, 66);
+    EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->startBeat, 5.0);
+}
+
+TEST_F (RollSessionsFixture, QuantizeWithNothingSelectedOpensNothingAndEndsTheOpenOne)
+{
+    bench.state().selection.notes = { ids[1] };
+    auto* session = kinds::openQuantize (sessions, context);
+    ASSERT_NE (session, nullptr);
+    sessions.preview (*session, nudge (1.0), true);
+    bench.state().selection.notes.clear();
+    EXPECT_EQ (kinds::openQuantize (sessions, context), nullptr);
+    EXPECT_EQ (sessions.openCount(), 0u);
+    EXPECT_EQ (sequence.copyNotes(), before);
+    EXPECT_DOUBLE_EQ (shownStart (ids[1]), startBefore (ids[1]));
+}
+
+TEST_F (RollSessionsFixture, ReopeningAKindStartsFromTheRestoredNotes)
+{
+    bench.state().selection.notes = { ids[1] };
+    auto* first = kinds::openQuantize (sessions, context);
+    sessions.preview (*first, nudge (1.0), true);
+    auto* second = kinds::openQuantize (sessions, context);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (sessions.openCount(), 1u);
+    EXPECT_EQ (sessions.find (kinds::quantizeKind), second);
+    EXPECT_TRUE (second->edit.snapshot().front() == noteIn (before, ids[1]));
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+TEST_F (RollSessionsFixture, GrooveSessionsPutTheGrooveOfTheOpeningBack)
+{
+    auto& groove = bench.state().groove;
+    dialogs::GrooveSettings swung;
+    swung.enabled = true;
+    swung.swing = 0.4f;
+    swung.amount = 1.0f;
+    const auto sessionPreview = [&] (RollSessions::Session& s) {
+        pianoroll::grooveLink::setGroove (context, swung); // the whole-track preview
+        sessions.preview (s, nudge (0.5), false);
+    };
+
+    auto* session = kinds::openGroove (sessions, context);
+    ASSERT_NE (session, nullptr);
+    EXPECT_EQ (session->edit.snapshot().size(), 4u);
+    EXPECT_TRUE (groove.dialogOpen);
+    sessionPreview (*session);
+    ASSERT_TRUE (sequence.groove().active);
+    sessions.cancel (*session);
+    EXPECT_FALSE (groove.dialogOpen);
+    EXPECT_FLOAT_EQ (groove.current.swing, 0.0f);
+    EXPECT_FALSE (sequence.groove().active);
+    EXPECT_EQ (sequence.copyNotes(), before);
+
+    // Apply keeps the groove with the notes in one step whose "before" has the old groove too.
+    session = kinds::openGroove (sessions, context);
+    sessionPreview (*session);
+    sessions.apply (*session, nudge (0.5), [&] { pianoroll::grooveLink::setGroove (context, swung); });
+    EXPECT_TRUE (sequence.groove().active);
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    sequence.undo();
+    EXPECT_FALSE (sequence.groove().active);
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+TEST_F (RollSessionsFixture, AGrooveOpenedOnAnEmptySketchStillOpens)
+{
+    sequence.clearNotes();
+    auto* session = kinds::openGroove (sessions, context);
+    ASSERT_NE (session, nullptr);
+    EXPECT_TRUE (session->edit.isEmpty());
+    sessions.apply (*session, nudge (1.0));
+    EXPECT_EQ (sequence.undoDepth(), 0);
+}
+
+TEST (RollSessionsClosing, ClosingTheRollPutsEverySessionBackNewestFirstAndKeepsOtherEdits)
+{
+    for (bool quantizeFirst : { true, false })
+    {
+        SCOPED_TRACE (quantizeFirst ? "quantize opened first" : "groove opened first");
+        model::NoteSequence sequence;
+        const auto ids = fillCurved (sequence, 3);
+        const auto before = sequence.copyNotes();
+        int added = -1;
+        {
+            PianoRollEditor roll (&sequence);
+            auto& sessions = roll.editSessions();
+            const auto& context = roll.context();
+            roll.state.selection.notes = { ids[0], ids[1] };
+            const auto openQuantize = [&] {
+                auto* q = kinds::openQuantize (sessions, context);
+                sessions.preview (*q, [] (const NoteList& s) { return nudged (s, 0.5); }, true);
+            };
+            const auto openGroove = [&] {
+                auto* g = kinds::openGroove (sessions, context);
+                dialogs::GrooveSettings swung;
+                swung.enabled = true;
+                swung.swing = 0.4f;
+                pianoroll::grooveLink::setGroove (context, swung);
+                sessions.preview (*g, [] (const NoteList& s) { return nudged (s, 1.0); }, false);
+            };
+            if (quantizeFirst)
+            {
+                openQuantize();
+                openGroove();
+            }
+            else
+            {
+                openGroove();
+                openQuantize();
+            }
+            ASSERT_TRUE (sequence.groove().active);
+            // Edits made elsewhere meanwhile (a take recorded, a note deleted) are kept.
+            added = sequence.createNote (70, 12.0, 1.0);
+            sequence.removeNote (ids[2]);
+        }
+        EXPECT_FALSE (sequence.groove().active) << "the groove the sequence plays is put back too";
+        EXPECT_TRUE (*sequence.findNote (ids[0]) == noteIn (before, ids[0]));
+        EXPECT_TRUE (*sequence.findNote (ids[1]) == noteIn (before, ids[1]));
+        EXPECT_TRUE (sequence.findNote (added).has_value());
+        EXPECT_FALSE (sequence.findNote (ids[2]).has_value());
+        EXPECT_EQ (sequence.undoDepth(), 0);
+    }
+}
