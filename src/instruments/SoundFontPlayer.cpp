@@ -459,6 +459,9 @@ void SoundFontPlayer::flushForRender()
         for (int pass = 0; pass < 400 && anyActive(); ++pass)
             engine.renderFloat (renderBuffer.data(), juce::jmin (blockSize, 256));
 
+    // Nothing of an earlier render carries over: a pedal left down, a bent wheel or a pan.
+    engine.resetChannels();
+    pitchWheel.fill (8192);
     applyChannelSettings (engine);
     volume.fill (1.0f);
     expression.fill (1.0f);

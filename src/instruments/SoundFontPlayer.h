@@ -43,7 +43,8 @@ public:
     juce::uint64 renderCount() const noexcept { return renders.load(); }
     /** Before an offline render, on its thread or under the processor lock: every sounding voice
         ends quickly and the tails are rendered away, so the render starts from silence with the
-        channel settings applied afresh and no note remembered. Nothing without a font. */
+        channels at their defaults (wheel and pan centred, pedal up), the channel settings applied
+        afresh and no note remembered. Nothing without a font. */
     void flushForRender();
 
     /** Loads a font; on failure the current font, file and preset stay and `error` gets the

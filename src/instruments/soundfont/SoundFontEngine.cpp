@@ -199,6 +199,11 @@ SoundFontEngine::Channel* SoundFontEngine::channel (int number)
     return &channels[(std::size_t) number];
 }
 
+void SoundFontEngine::resetChannels() noexcept
+{
+    std::fill (channels.begin(), channels.end(), Channel {});
+}
+
 //==================================================================================================
 double SoundFontEngine::channelShift (const Channel& c) noexcept
 {
@@ -273,6 +278,23 @@ SoundFontEngine::Voice* SoundFontEngine::takeSlot (const Region& region, int pre
             bestPlayed = played;
             best = &v;
         }
+    }
+    return best != nullptr ? best : oldestSounding (stamp);
+}
+
+SoundFontEngine::Voice* SoundFontEngine::oldestSounding (uint32_t stamp)
+{
+    // With no voice in release, the oldest note gives way (one the sustain pedal holds after its
+    // note-off first, the quietest of equals), never a layer of the note being started.
+    Voice* best = nullptr;
+    for (auto& v : voices)
+    {
+        if (v.isFree() || v.playIndex == stamp)
+            continue;
+        if (best == nullptr || (v.held != best->held ? v.held > best->held
+                                : v.playIndex != best->playIndex ? v.playIndex < best->playIndex
+                                                                 : v.ampEnv.level < best->ampEnv.level))
+            best = &v;
     }
     return best;
 }
@@ -512,6 +534,23 @@ SoundFontEngine::Voice* SoundFontEngine::trySampleSwitch (Voice& v, int n)
     return SoundFontSampleSwitcher (*this).trySwitch (v, n);
 }
 
+bool SoundFontEngine::isSilent (const Voice& v) noexcept
+{
+    // Past its attack the envelope never rises again: once it is under -100 dB the voice is over
+    // (a decayed piano note the pedal holds, a release that has faded). In release the channel's
+    // gain is settled too, so the voice's whole output is what must be under -100 dB.
+    constexpr float silent = 1.0e-5f;
+    const auto& env = v.ampEnv;
+    if (env.segment < VoiceEnvelope::decay || env.segment > VoiceEnvelope::release)
+        return false;
+    if (env.level < silent)
+        return true;
+    if (env.segment != VoiceEnvelope::release)
+        return false;
+    const float loudest = v.noteGainDb + std::abs ((float) v.region->modLfoToVolume) * 0.1f;
+    return env.level * gainFromDb (loudest) < silent;
+}
+
 void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
 {
     const Region& r = *v.region;
@@ -625,7 +664,7 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
         }
         mixInto (voiceOut, produced, out, done, n, outputMode, v.panLeft, v.panRight);
 
-        if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done)
+        if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v))
         {
             v.presetIndex = -1;
             return;
