@@ -1,6 +1,5 @@
 #include "soundfont/ProgramRender.h"
 
-#include "instruments/OfflineRender.h"
 #include "instruments/SoundFontPlayer.h"
 #include "soundfont/MidiTimeline.h"
 
@@ -141,13 +140,21 @@ juce::AudioBuffer<float> ProgramRender::render (SoundFontPlayer& player, const j
         player.selectPreset (index);
         juce::AudioBuffer<float> scratch (2, 512);
         player.renderBlock (scratch, {}); // a silent block pushes the preset before the notes
-        // Only the part's own stretch of time is rendered.
-        juce::MidiBuffer shifted;
-        shifted.addEvents (part.events, part.first, part.last - part.first + 1, -part.first);
-        const int partLength = juce::jmin (length - part.first, part.last - part.first + tail);
-        const auto rendered = instruments::renderOffline (player, shifted, partLength, 512);
-        for (int ch = 0; ch < 2; ++ch)
-            out.addFrom (ch, part.first, rendered, ch, 0, partLength);
+        // Only the part's own stretch of time is rendered, block by block into the song.
+        const int partEnd = juce::jmin (length, part.last + tail);
+        juce::MidiBuffer blockMidi;
+        auto next = part.events.cbegin();
+        for (int start = part.first; start < partEnd; start += scratch.getNumSamples())
+        {
+            const int n = juce::jmin (scratch.getNumSamples(), partEnd - start);
+            juce::AudioBuffer<float> block (scratch.getArrayOfWritePointers(), 2, n);
+            blockMidi.clear();
+            for (; next != part.events.cend() && (*next).samplePosition < start + n; ++next)
+                blockMidi.addEvent ((*next).data, (*next).numBytes, juce::jmax (0, (*next).samplePosition - start));
+            player.renderBlock (block, blockMidi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.addFrom (ch, start, block, ch, 0, n);
+        }
     }
     return out;
 }

@@ -63,7 +63,7 @@ struct EditorViews
     HostedPluginEditor synthView;
     BuiltInSynthPanel synthPanel { "Glimmerkey Synth" };
     BuiltInSamplerPanel samplerPanel { "Glimmerkey Sampler" };
-    BuiltInSoundFontPanel soundFontPanel { "Glimmerkey SF Loader" };
+    BuiltInSoundFontPanel soundFontPanel;
     BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
     ParamMappingStrip paramStrip;
     glimmerkey::views::VoicePanelSwitches voicePanel;

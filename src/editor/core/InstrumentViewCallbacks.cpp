@@ -65,6 +65,20 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->parts.panels.updateAutomationPanel();
     };
 
+    v.soundFontPanel.setPlayer (&ctx.processor().soundFontPlayer());
+    v.soundFontPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
+    auto& shell = v.instrumentShell;
+    shell.onFloat = [c] { c->parts.panels.detachBuiltInPanel(); };
+    shell.onRedock = [c] { c->parts.panels.dockBuiltInPanel(); };
+    shell.onClose = [c] {
+        auto& s = c->views.instrumentShell;
+        if (s.isFloating)
+            c->parts.panels.dockBuiltInPanel();
+        s.builtInViewActive = false;
+        s.setVisible (false);
+        c->parts.panels.showSynthView();
+    };
+
     auto& synth = v.synthView;
     synth.onParamListChanged = [strip] { strip->refreshParamList(); };
     synth.onFitWindow = [c] {

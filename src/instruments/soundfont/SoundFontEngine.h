@@ -98,6 +98,7 @@ public:
     {
         double inverseQ = 1.0, a0 = 0.0, a1 = 0.0, b1 = 0.0, b2 = 0.0, z1 = 0.0, z2 = 0.0, x1 = 0.0, x2 = 0.0;
         bool active = false;
+        double cents = -1.0e9; ///< the cutoff the render last computed the coefficients for
     };
 
     struct Lfo
@@ -235,6 +236,11 @@ private:
         belongs to note-on `stamp`. */
     Voice* oldestSounding (uint32_t stamp);
     void renderVoice (Voice& voice, float* out, int n);
+    /** Reads up to m interpolated samples of the voice from its position on, moving it; the
+        number read (fewer when the region ends). */
+    int readSamples (Voice& voice, double step, float* out, int m) const noexcept;
+    /** Brings a position that passed a looping voice's loop end back inside the loop. */
+    static void wrapLoop (const Voice& voice, double& position) noexcept;
     /** Past its attack, the voice's envelope (in release, its whole output) is under -100 dB. */
     static bool isSilent (const Voice& voice) noexcept;
     float interpolate (const Voice& voice, uint32_t i, float fraction) const noexcept;

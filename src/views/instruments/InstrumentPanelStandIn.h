@@ -22,7 +22,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstrumentPanelStandIn)
 };
 
-/** The three built-in panels the editor owns; each becomes its own class when it is built. */
+/** The built-in panels the editor owns that are not built yet; each becomes its own class when it
+    is built. */
 using BuiltInSynthPanel = InstrumentPanelStandIn;
 using BuiltInSamplerPanel = InstrumentPanelStandIn;
-using BuiltInSoundFontPanel = InstrumentPanelStandIn;

@@ -1,0 +1,66 @@
+#include "views/instruments/common/InstrumentCanvas.h"
+
+#include "pianoroll/paint/QuickBarIcons.h"
+#include "prefs/Preferences.h"
+#include "uikit/UiStyleKit.h"
+
+namespace glimmerkey::views
+{
+InstrumentCanvas InstrumentCanvas::fit (float width, float height, float designWidth, float designHeight) noexcept
+{
+    InstrumentCanvas c;
+    c.scale = juce::jmin (height / designHeight, width / designWidth);
+    c.offsetX = (width - designWidth * c.scale) / 2.0f;
+    c.offsetY = 0.0f;
+    return c;
+}
+
+juce::Point<float> InstrumentCanvas::toDesign (juce::Point<float> p) const noexcept
+{
+    const float s = juce::jmax (scale, 0.001f);
+    return { (p.x - offsetX) / s, (p.y - offsetY) / s };
+}
+
+juce::AffineTransform InstrumentCanvas::transform() const noexcept
+{
+    return juce::AffineTransform::scale (scale).translated (offsetX, offsetY);
+}
+
+juce::Font scaleFontForUi (const juce::Font& font)
+{
+    const float factor = juce::jmax (prefs::Preferences::instance().uiScaleFactor(), 0.5f);
+    return font.withHeight (font.getHeight() / factor);
+}
+
+void drawInstrumentTabs (juce::Graphics& g, float left, float top, int selected, const juce::Font& font,
+                         std::array<juce::Rectangle<float>, 3>& tabs)
+{
+    static const char* const labels[] { "SYNTH", "SAMPLER", "SF LOADER" };
+    g.setFont (font);
+    for (int i = 0; i < 3; ++i)
+    {
+        const juce::Rectangle<float> r (left + 90.0f * (float) i, top, 90.0f, 24.0f);
+        tabs[(std::size_t) i] = r;
+        // A segmented control: only the outer corners are rounded.
+        juce::Path shape;
+        shape.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), 6.0f, 6.0f, i == 0, i == 2, i == 0, i == 2);
+        const bool lit = i == selected;
+        g.setColour (juce::Colour (lit ? 0x2e22c55eu : 0x10ffffffu));
+        g.fillPath (shape);
+        g.setColour (juce::Colour (lit ? 0xd922c55eu : 0x24ffffffu));
+        g.strokePath (shape, juce::PathStrokeType (1.0f));
+        g.setColour (lit ? juce::Colours::white : juce::Colour (0xff8fa0b5));
+        g.drawText (labels[i], r.toNearestInt(), juce::Justification::centred, true);
+    }
+}
+
+void drawGearButton (juce::Graphics& g, juce::Rectangle<float> box, bool hovered)
+{
+    g.setColour (juce::Colour (hovered ? 0x2effffffu : 0x10ffffffu));
+    g.fillRoundedRectangle (box, 6.0f);
+    g.setColour (juce::Colour (0x24ffffffu));
+    g.drawRoundedRectangle (box.reduced (0.5f), 6.0f, 1.0f);
+    uikit::drawSvgPathIcon (g, pianoroll::gearIconPath(), box.reduced (4.5f), hovered ? juce::Colours::white : juce::Colour (0xff8fa0b5),
+                            1.8f);
+}
+} // namespace glimmerkey::views
