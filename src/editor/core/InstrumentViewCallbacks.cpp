@@ -65,6 +65,8 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->parts.panels.updateAutomationPanel();
     };
 
+    v.samplerPanel.setSampler (&ctx.processor().builtInSampler());
+    v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     v.soundFontPanel.setPlayer (&ctx.processor().soundFontPlayer());
     v.soundFontPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     auto& shell = v.instrumentShell;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "views/instruments/InstrumentPanelStandIn.h"
+#include "views/instruments/sampler/BuiltInSamplerPanel.h"
 #include "views/instruments/shell/ShellCard.h"
 #include "views/instruments/soundfont/BuiltInSoundFontPanel.h"
 
+#include <array>
 #include <functional>
 
 /** The page of the built-in instruments: the panel of the current tab (synthesiser, sampler,

@@ -2,7 +2,10 @@
 
 #include "pianoroll/paint/QuickBarIcons.h"
 #include "prefs/Preferences.h"
+#include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+
+#include <cmath>
 
 namespace glimmerkey::views
 {
@@ -52,6 +55,45 @@ void drawInstrumentTabs (juce::Graphics& g, float left, float top, int selected,
         g.setColour (lit ? juce::Colours::white : juce::Colour (0xff8fa0b5));
         g.drawText (labels[i], r.toNearestInt(), juce::Justification::centred, true);
     }
+}
+
+void drawInstrumentKnob (juce::Graphics& g, float cx, float top, const juce::String& caption, const juce::String& valueText, float value,
+                         juce::Colour colour, bool active, const KnobCaption& style)
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    const float cy = top + 22.0f;
+    const juce::Rectangle<float> body (cx - 16.0f, cy - 16.0f, 32.0f, 32.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (active ? 0xff232c3e : 0xff1b2232), cx, cy - 20.0f,
+                                             juce::Colour (active ? 0xff141b2a : 0xff111726), cx, cy + 20.0f, false));
+    g.fillEllipse (body);
+    g.setColour (juce::Colour (active ? 0xff46546e : 0xff2c3750));
+    g.drawEllipse (body, 1.0f);
+
+    const float start = 1.25f * pi, sweep = 1.5f * pi;
+    const auto arc = [&] (float to, juce::Colour c) {
+        juce::Path p;
+        p.addCentredArc (cx, cy, 18.5f, 18.5f, 0.0f, start, to, true);
+        g.setColour (c);
+        g.strokePath (p, juce::PathStrokeType (2.4f));
+    };
+    arc (start + sweep, juce::Colour (0xff10151f));
+    float angle = start;
+    if (value >= 0.0f)
+    {
+        angle = start + juce::jmin (value, 1.0f) * sweep;
+        if (angle > start + 0.001f)
+            arc (angle, colour.withAlpha ((juce::uint8) (active ? 255 : 217)));
+    }
+    // Angles run clockwise from twelve o'clock.
+    const auto at = [&] (float radius) { return juce::Point<float> (cx + radius * std::sin (angle), cy - radius * std::cos (angle)); };
+    g.setColour (active ? juce::Colours::white : juce::Colour (0xffdfe7f2));
+    g.drawLine ({ at (11.5f), at (16.5f) }, 1.6f);
+
+    const juce::Rectangle<int> box ((int) (cx + style.box.getX()), (int) (cy + style.box.getY()), (int) style.box.getWidth(),
+                                    (int) style.box.getHeight());
+    g.setFont (scaleFontForUi (active ? uikit::uiFontSemiBold (9.5f) : uikit::uiCondensedFontSemiBold (8.5f)));
+    g.setColour (active ? colour : style.colour);
+    g.drawFittedText (active ? valueText : caption, box, juce::Justification::centred, 1, 0.7f);
 }
 
 void drawGearButton (juce::Graphics& g, juce::Rectangle<float> box, bool hovered)

@@ -28,6 +28,20 @@ juce::Font scaleFontForUi (const juce::Font& font);
 void drawInstrumentTabs (juce::Graphics& g, float left, float top, int selected, const juce::Font& font,
                          std::array<juce::Rectangle<float>, 3>& tabs);
 
+/** How a rotary knob writes its caption under it: the box relative to the knob's centre, the
+    resting caption's colour. */
+struct KnobCaption
+{
+    juce::Rectangle<float> box;
+    juce::Colour colour;
+};
+
+/** A rotary knob centred at (cx, top + 22): body, track, the value arc from 7:30 clockwise over
+    three quarters of a turn (none for a value below 0), the pointer, and under it the value text
+    while active or the caption at rest. */
+void drawInstrumentKnob (juce::Graphics& g, float cx, float top, const juce::String& caption, const juce::String& valueText, float value,
+                         juce::Colour colour, bool active, const KnobCaption& style);
+
 /** The 22 x 22 settings button with its gear icon, brighter when hovered. */
 void drawGearButton (juce::Graphics& g, juce::Rectangle<float> box, bool hovered);
 } // namespace glimmerkey::views

@@ -12,7 +12,6 @@ namespace glimmerkey::views
 namespace
 {
 using Rect = juce::Rectangle<float>;
-constexpr float pi = juce::MathConstants<float>::pi;
 const juce::Colour help (0xff7c8aa0), bendBlue (0xff38bdf8), pitchViolet (0xffa78bfa), dimLabel (0xff8fa0b5);
 
 juce::Font regular (float size) { return scaleFontForUi (uikit::uiFont (size)); }
@@ -50,52 +49,6 @@ void drawLine (juce::Graphics& g, const juce::String& text, Rect r, juce::Colour
     g.setColour (colour);
     g.setFont (regular (10.5f));
     g.drawText (text, r, juce::Justification::centredLeft, true);
-}
-
-void drawKnob (juce::Graphics& g, float cx, float top, const juce::String& label, const juce::String& valueText, float value,
-               juce::Colour colour, bool active)
-{
-    const float cy = top + 22.0f;
-    const Rect body (cx - 16.0f, cy - 16.0f, 32.0f, 32.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (active ? 0xff232c3e : 0xff1b2232), cx, cy - 20.0f,
-                                             juce::Colour (active ? 0xff141b2a : 0xff111726), cx, cy + 20.0f, false));
-    g.fillEllipse (body);
-    g.setColour (juce::Colour (active ? 0xff46546e : 0xff2c3750));
-    g.drawEllipse (body, 1.0f);
-
-    const float start = 1.25f * pi, sweep = 1.5f * pi;
-    const auto arc = [&] (float to, juce::Colour c) {
-        juce::Path p;
-        p.addCentredArc (cx, cy, 18.5f, 18.5f, 0.0f, start, to, true);
-        g.setColour (c);
-        g.strokePath (p, juce::PathStrokeType (2.4f));
-    };
-    arc (start + sweep, juce::Colour (0xff10151f));
-    float angle = start;
-    if (value >= 0.0f)
-    {
-        angle = start + juce::jmin (value, 1.0f) * sweep;
-        if (angle > start + 0.001f)
-            arc (angle, colour.withAlpha ((juce::uint8) (active ? 255 : 217)));
-    }
-    // Angles run clockwise from twelve o'clock.
-    const auto at = [&] (float radius) { return juce::Point<float> (cx + radius * std::sin (angle), cy - radius * std::cos (angle)); };
-    g.setColour (active ? juce::Colours::white : juce::Colour (0xffdfe7f2));
-    g.drawLine ({ at (11.5f), at (16.5f) }, 1.6f);
-
-    const juce::Rectangle<int> labelBox ((int) (cx - 44.0f), (int) (cy + 24.0f), 88, 12);
-    if (active)
-    {
-        g.setFont (semiBold (9.5f));
-        g.setColour (colour);
-        g.drawText (valueText, labelBox, juce::Justification::centred, true);
-    }
-    else
-    {
-        g.setFont (condensed (8.5f));
-        g.setColour (dimLabel);
-        g.drawText (label, labelBox, juce::Justification::centred, true);
-    }
 }
 
 void drawPresetList (juce::Graphics& g, const SoundFontPlayer& player, const SoundFontPanelLayout& l, const SoundFontPanelState& s,
@@ -197,7 +150,8 @@ void SoundFontPanelPainter::paint (juce::Graphics& g, const SoundFontPlayer& pla
     {
         const float cx = l.knobCentreX[(std::size_t) i];
         const bool active = s.mouse.getDistanceFrom ({ cx, SoundFontPanelLayout::knobTop + 22.0f }) < 22.0f || s.drag == drags[i];
-        drawKnob (g, cx, SoundFontPanelLayout::knobTop, labels[i], knobText (player, i), knobValue (player, i), colours[i], active);
+        drawInstrumentKnob (g, cx, SoundFontPanelLayout::knobTop, labels[i], knobText (player, i), knobValue (player, i), colours[i], active,
+                            { { -44.0f, 24.0f, 88.0f, 12.0f }, dimLabel });
     }
     drawPillButton (g, l.bendMode, player.getBendAuto() ? "AUTO" : "MANUAL", bendBlue, player.getBendAuto());
 
