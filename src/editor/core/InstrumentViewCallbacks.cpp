@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "pianoroll/lanes/ParameterLanes.h"
 #include "prefs/Preferences.h"
+#include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
 

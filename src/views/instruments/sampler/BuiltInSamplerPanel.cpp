@@ -3,6 +3,7 @@
 #include "instruments/BuiltInSampler.h"
 #include "prefs/Preferences.h"
 #include "views/instruments/common/InstrumentCanvas.h"
+#include "views/instruments/common/InstrumentFileChoice.h"
 #include "views/instruments/sampler/SamplerPanelPainter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -104,10 +105,7 @@ void BuiltInSamplerPanel::adjustControl (int id, float amount)
 
 bool BuiltInSamplerPanel::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    for (const auto& f : files)
-        if (SamplerPanelInput::isSampleFile (f))
-            return true;
-    return false;
+    return glimmerkey::views::firstAcceptedFile (files, SamplerPanelInput::isSampleFile).isNotEmpty();
 }
 
 void BuiltInSamplerPanel::fileDragEnter (const juce::StringArray&, int, int)
@@ -125,13 +123,10 @@ void BuiltInSamplerPanel::fileDragExit (const juce::StringArray&)
 void BuiltInSamplerPanel::filesDropped (const juce::StringArray& files, int, int)
 {
     state.fileDragOver = false;
-    for (const auto& f : files)
-        if (SamplerPanelInput::isSampleFile (f))
-        {
-            loadSampleFile (juce::File (f));
-            return;
-        }
-    repaint();
+    if (const auto file = glimmerkey::views::firstAcceptedFile (files, SamplerPanelInput::isSampleFile); file.isNotEmpty())
+        loadSampleFile (juce::File (file));
+    else
+        repaint();
 }
 
 void BuiltInSamplerPanel::loadSampleFile (const juce::File& file)
@@ -154,13 +149,8 @@ void BuiltInSamplerPanel::instrumentTab (int tab)
 
 void BuiltInSamplerPanel::chooseSampleFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Load Sample", juce::File(), "*.wav;*.aif;*.aiff;*.flac;*.ogg;*.mp3", true);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [safe = juce::Component::SafePointer<BuiltInSamplerPanel> (this)] (const juce::FileChooser& fc) {
-                              const auto file = fc.getResult();
-                              if (safe != nullptr && file.existsAsFile())
-                                  safe->loadSampleFile (file);
-                          });
+    glimmerkey::views::chooseInstrumentFile (chooser, "Load Sample", "*.wav;*.aif;*.aiff;*.flac;*.ogg;*.mp3", *this,
+                                             [this] (const juce::File& file) { loadSampleFile (file); });
 }
 
 void BuiltInSamplerPanel::applyGearMenuChoice (int choice)

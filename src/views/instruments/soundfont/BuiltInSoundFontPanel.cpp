@@ -2,6 +2,7 @@
 
 #include "instruments/SoundFontPlayer.h"
 #include "views/instruments/common/InstrumentCanvas.h"
+#include "views/instruments/common/InstrumentFileChoice.h"
 #include "views/instruments/soundfont/SoundFontPanelPainter.h"
 
 using glimmerkey::views::InstrumentCanvas;
@@ -91,10 +92,7 @@ void BuiltInSoundFontPanel::mouseWheelMove (const juce::MouseEvent& e, const juc
 
 bool BuiltInSoundFontPanel::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    for (const auto& f : files)
-        if (SoundFontPanelInput::isFontFile (f))
-            return true;
-    return false;
+    return glimmerkey::views::firstAcceptedFile (files, SoundFontPanelInput::isFontFile).isNotEmpty();
 }
 
 void BuiltInSoundFontPanel::fileDragEnter (const juce::StringArray&, int, int)
@@ -112,13 +110,10 @@ void BuiltInSoundFontPanel::fileDragExit (const juce::StringArray&)
 void BuiltInSoundFontPanel::filesDropped (const juce::StringArray& files, int, int)
 {
     state.fileDragOver = false;
-    for (const auto& f : files)
-        if (SoundFontPanelInput::isFontFile (f))
-        {
-            loadSoundFontFile (juce::File (f));
-            return;
-        }
-    repaint();
+    if (const auto file = glimmerkey::views::firstAcceptedFile (files, SoundFontPanelInput::isFontFile); file.isNotEmpty())
+        loadSoundFontFile (juce::File (file));
+    else
+        repaint();
 }
 
 void BuiltInSoundFontPanel::loadSoundFontFile (const juce::File& file)
@@ -143,13 +138,8 @@ void BuiltInSoundFontPanel::instrumentTab (int tab)
 
 void BuiltInSoundFontPanel::chooseFontFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Load SoundFont", juce::File(), "*.sf2", true);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [safe = juce::Component::SafePointer<BuiltInSoundFontPanel> (this)] (const juce::FileChooser& fc) {
-                              const auto file = fc.getResult();
-                              if (safe != nullptr && file.existsAsFile())
-                                  safe->loadSoundFontFile (file);
-                          });
+    glimmerkey::views::chooseInstrumentFile (chooser, "Load SoundFont", "*.sf2", *this,
+                                             [this] (const juce::File& file) { loadSoundFontFile (file); });
 }
 
 void BuiltInSoundFontPanel::showGearMenu()
