@@ -5,6 +5,7 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::views
@@ -94,6 +95,28 @@ void drawInstrumentKnob (juce::Graphics& g, float cx, float top, const juce::Str
     g.setFont (scaleFontForUi (active ? uikit::uiFontSemiBold (9.5f) : uikit::uiCondensedFontSemiBold (8.5f)));
     g.setColour (active ? colour : style.colour);
     g.drawFittedText (active ? valueText : caption, box, juce::Justification::centred, 1, 0.7f);
+}
+
+void fillVerticalBands (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom)
+{
+    const int steps = std::max ({ std::abs ((int) top.getRed() - (int) bottom.getRed()), std::abs ((int) top.getGreen() - (int) bottom.getGreen()),
+                                  std::abs ((int) top.getBlue() - (int) bottom.getBlue()), 1 });
+    const int bands = juce::jlimit (1, 64, 2 * steps);
+    const float h = area.getHeight() / (float) bands;
+    for (int i = 0; i < bands; ++i)
+    {
+        g.setColour (top.interpolatedWith (bottom, ((float) i + 0.5f) / (float) bands));
+        g.fillRect (area.getX(), area.getY() + h * (float) i, area.getWidth(), h + (i + 1 < bands ? 0.5f : 0.0f));
+    }
+}
+
+void fillRoundedVerticalBands (juce::Graphics& g, juce::Rectangle<float> area, float corner, juce::Colour top, juce::Colour bottom)
+{
+    juce::Graphics::ScopedSaveState save (g);
+    juce::Path shape;
+    shape.addRoundedRectangle (area, corner);
+    g.reduceClipRegion (shape);
+    fillVerticalBands (g, area, top, bottom);
 }
 
 void drawGearButton (juce::Graphics& g, juce::Rectangle<float> box, bool hovered)

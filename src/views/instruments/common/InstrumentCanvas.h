@@ -42,6 +42,13 @@ struct KnobCaption
 void drawInstrumentKnob (juce::Graphics& g, float cx, float top, const juce::String& caption, const juce::String& valueText, float value,
                          juce::Colour colour, bool active, const KnobCaption& style);
 
+/** A vertical gradient between two dark colours drawn as solid bands: the colours lie a few steps
+    apart, so bands that change by at most one step each look the same as a gradient fill, at a
+    fraction of its cost over a whole panel. */
+void fillVerticalBands (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom);
+/** The same inside a rounded rectangle. */
+void fillRoundedVerticalBands (juce::Graphics& g, juce::Rectangle<float> area, float corner, juce::Colour top, juce::Colour bottom);
+
 /** The 22 x 22 settings button with its gear icon, brighter when hovered. */
 void drawGearButton (juce::Graphics& g, juce::Rectangle<float> box, bool hovered);
 } // namespace glimmerkey::views

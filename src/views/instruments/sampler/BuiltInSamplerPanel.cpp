@@ -42,12 +42,16 @@ juce::Point<float> BuiltInSamplerPanel::toDesign (juce::Point<float> position) c
         .toDesign (position);
 }
 
+void BuiltInSamplerPanel::resized()
+{
+    setOpaque (getWidth() >= 100);
+}
+
 void BuiltInSamplerPanel::paint (juce::Graphics& g)
 {
     if (getWidth() < 100)
         return;
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff0c1120), 0.0f, 0.0f, juce::Colour (0xff090d18), 0.0f, (float) getHeight(), false));
-    g.fillAll();
+    glimmerkey::views::fillVerticalBands (g, getLocalBounds().toFloat(), juce::Colour (0xff0c1120), juce::Colour (0xff090d18));
     if (sampler == nullptr)
         return;
     g.addTransform (InstrumentCanvas::fit ((float) getWidth(), (float) getHeight(), SamplerPanelLayout::designWidth, SamplerPanelLayout::designHeight)

@@ -37,6 +37,8 @@ public:
     glimmerkey::views::SamplerPanelLayout currentLayout() const;
 
     void paint (juce::Graphics& g) override;
+    /** Opaque once wide enough to paint: the shell then skips the card under the panel. */
+    void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

@@ -82,12 +82,8 @@ void SampleWaveformView::draw (juce::Graphics& g, Rect a, const Zone& zone, cons
     {
         const int s0 = juce::jlimit (0, zone.length - 1, (int) ((double) i / w * v) + st.viewStart);
         const int s1 = juce::jmin (s0 + step, zone.length);
-        float lo = 0.0f, hi = 0.0f;
-        for (int s = s0; s < s1; ++s)
-        {
-            lo = juce::jmin (lo, zone.left[s]);
-            hi = juce::jmax (hi, zone.left[s]);
-        }
+        const auto range = juce::FloatVectorOperations::findMinAndMax (zone.left + s0, s1 - s0);
+        const float lo = juce::jmin (0.0f, range.getStart()), hi = juce::jmax (0.0f, range.getEnd());
         upper.lineTo (x + (float) i, mid - hi * h * 0.45f);
         lower.lineTo (x + (float) i, mid - lo * h * 0.45f);
     }

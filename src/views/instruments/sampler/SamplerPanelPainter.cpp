@@ -21,8 +21,7 @@ juce::Font condensedFont (float size) { return scaleFontForUi (uikit::uiCondense
 
 void drawSectionCard (juce::Graphics& g, Rect r, juce::Colour accent, const juce::String& title)
 {
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff0d1322), 0.0f, r.getY(), juce::Colour (0xff0a0e18), 0.0f, r.getBottom(), false));
-    g.fillRoundedRectangle (r, 8.0f);
+    fillRoundedVerticalBands (g, r, 8.0f, juce::Colour (0xff0d1322), juce::Colour (0xff0a0e18));
     g.setColour (juce::Colour (0xff242f47));
     g.drawRoundedRectangle (r.reduced (0.5f), 8.0f, 1.0f);
     g.setColour (accent);

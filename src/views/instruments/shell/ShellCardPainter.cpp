@@ -2,6 +2,7 @@
 
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
+#include "views/instruments/common/InstrumentCanvas.h"
 
 #include <cmath>
 
@@ -13,8 +14,7 @@ void ShellCardPainter::paintDocked (juce::Graphics& g, const ShellCardLayout& l,
     const auto& card = l.card;
     juce::DropShadow (juce::Colour (0x90000000), (int) std::round (20.0f * s), { 0, (int) std::round (7.0f * s) })
         .drawForRectangle (g, card.toNearestInt());
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff161d2b), 0.0f, card.getY(), juce::Colour (0xff0a0e18), 0.0f, card.getBottom(), false));
-    g.fillRoundedRectangle (card, 8.0f * s);
+    fillRoundedVerticalBands (g, card, 8.0f * s, juce::Colour (0xff161d2b), juce::Colour (0xff0a0e18));
     g.setColour (juce::Colour (0xff334155));
     g.drawRoundedRectangle (card.reduced (0.5f), 8.0f * s, 1.0f);
     const float bar = std::round (32.0f * s);

@@ -39,12 +39,16 @@ juce::Point<float> BuiltInSoundFontPanel::toDesign (juce::Point<float> position)
         .toDesign (position);
 }
 
+void BuiltInSoundFontPanel::resized()
+{
+    setOpaque (getWidth() >= 100);
+}
+
 void BuiltInSoundFontPanel::paint (juce::Graphics& g)
 {
     if (getWidth() < 100)
         return;
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff0c1120), 0.0f, 0.0f, juce::Colour (0xff090d18), 0.0f, (float) getHeight(), false));
-    g.fillAll();
+    glimmerkey::views::fillVerticalBands (g, getLocalBounds().toFloat(), juce::Colour (0xff0c1120), juce::Colour (0xff090d18));
     if (player == nullptr)
         return;
     const auto canvas = InstrumentCanvas::fit ((float) getWidth(), (float) getHeight(), SoundFontPanelLayout::designWidth,

@@ -32,6 +32,8 @@ public:
     const glimmerkey::views::SoundFontPanelState& panelState() const noexcept { return state; }
 
     void paint (juce::Graphics& g) override;
+    /** Opaque once wide enough to paint: the shell then skips the card under the panel. */
+    void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
