@@ -32,18 +32,25 @@ if [ -z "$midi" ]; then
 fi
 
 now() { date +%s.%N; }
+# Processor time (user + system) of a command, in seconds: on a shared machine it moves far less
+# with the load than the wall-clock time does.
+cpu_of() { # OUT_FILE COMMAND... ; the command's own output goes to stdout
+    /usr/bin/time -f "%U %S" -o "$1.time" "${@:2}"
+    python3 -c "import sys; u, s = open(sys.argv[1]).read().split()[-2:]; open(sys.argv[1], 'w').write(str(float(u) + float(s)))" "$1.time"
+}
 # fluidsynth's load alone (no MIDI file), then whole runs of both renderers on a MIDI file.
 t0=$(now)
-fluidsynth -ni -q -R 0 -C 0 -F "$work/peer-load.wav" -r 48000 "$font" >/dev/null 2>&1 || true
+cpu_of "$work/peer-load" fluidsynth -ni -q -R 0 -C 0 -F "$work/peer-load.wav" -r 48000 "$font" >/dev/null 2>&1 || true
 peer_load=$(python3 -c "print($(now) - $t0)")
-timed_runs() { # MIDI NAME -> "peer_total ours_total ours_fields"
+peer_load_cpu=$(cat "$work/peer-load.time")
+timed_runs() { # MIDI NAME -> "peer_total ours_total peer_cpu ours_fields"
     local t1 t2 t3 fields
     t1=$(now)
-    fluidsynth -ni -q -R 0 -C 0 -F "$work/$2-peer.wav" -r 48000 "$font" "$1" >/dev/null 2>&1
+    cpu_of "$work/peer-run" fluidsynth -ni -q -R 0 -C 0 -F "$work/$2-peer.wav" -r 48000 "$font" "$1" >/dev/null 2>&1
     t2=$(now)
     fields=$("$tool" render "$font" "$1" "$work/$2-ours.wav" 48000)
     t3=$(now)
-    echo "$(python3 -c "print($t2 - $t1, $t3 - $t2)") $fields"
+    echo "$(python3 -c "print($t2 - $t1, $t3 - $t2)") $(cat "$work/peer-run.time") $fields"
 }
 song=$(timed_runs "$midi" song)
 
@@ -55,19 +62,23 @@ status=0
 dense=$(timed_runs "$work/dense.mid" dense)
 echo
 echo "## Speed (same machine, same run; load average $(cut -d' ' -f1 /proc/loadavg))"
-python3 - "$peer_load" "$song" "$dense" <<'PY'
+python3 - "$peer_load" "$peer_load_cpu" "$song" "$dense" <<'PY'
 import sys
-peer_load = float(sys.argv[1])
-print("| MIDI | audio s | fluidsynth whole run s | ours whole run s | fluidsynth render s | ours render s | render ours / fluidsynth |")
-print("|---|---|---|---|---|---|---|")
-for name, line in (("song", sys.argv[2]), ("64 held bent notes", sys.argv[3])):
+peer_load, peer_load_cpu = float(sys.argv[1]), float(sys.argv[2])
+print("| MIDI | audio s | fluidsynth whole run s | ours whole run s | fluidsynth render s | ours render s | render ours / fluidsynth"
+      " | fluidsynth render CPU s | ours render CPU s | CPU ours / fluidsynth |")
+print("|---|---|---|---|---|---|---|---|---|---|")
+for name, line in (("song", sys.argv[3]), ("64 held bent notes", sys.argv[4])):
     parts = line.split()
-    peer_total, ours_total = float(parts[0]), float(parts[1])
-    fields = dict(zip(parts[2::2], map(float, parts[3::2])))
+    peer_total, ours_total, peer_cpu = float(parts[0]), float(parts[1]), float(parts[2])
+    fields = dict(zip(parts[3::2], map(float, parts[4::2])))
     peer_render = max(peer_total - peer_load, 1e-3)
     ours_render = fields["render_ms"] / 1000
-    print(f"| {name} | {fields['audio_s']:.1f} | {peer_total:.2f} | {ours_total:.2f} | {peer_render:.2f} | {ours_render:.2f} | {ours_render / peer_render:.2f} |")
-print("(fluidsynth's render time is its whole run less a run that only loads the font)")
+    peer_render_cpu = max(peer_cpu - peer_load_cpu, 1e-3)
+    ours_render_cpu = fields["render_cpu_ms"] / 1000
+    print(f"| {name} | {fields['audio_s']:.1f} | {peer_total:.2f} | {ours_total:.2f} | {peer_render:.2f} | {ours_render:.2f}"
+          f" | {ours_render / peer_render:.2f} | {peer_render_cpu:.2f} | {ours_render_cpu:.2f} | {ours_render_cpu / peer_render_cpu:.2f} |")
+print("(fluidsynth's render time is its whole run less a run that only loads the font; CPU is user + system time)")
 PY
 echo
 echo "## Loading the font in the player"

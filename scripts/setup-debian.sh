@@ -19,6 +19,8 @@ packages=(
     libfftw3-dev
     # An independent reader of the rendered audio files (length, rate, channels, peak).
     sox
+    # The processor time of the peer renderer in scripts/compare-soundfont.sh.
+    time
     # General MIDI SoundFonts: the small one for the tests, the large one for the benchmarks.
     timgm6mb-soundfont fluid-soundfont-gm
     # Audio-to-notes: fluidsynth renders the extraction test's melody; aubio, praat and mir_eval

@@ -18,26 +18,33 @@ constexpr float gainGlide = 1.0f - 0.995f;
 
 /** Decodes a sound file into a fresh zone with default settings; null when it cannot be decoded
     or held. Only the channels the sampler plays (the first two) are kept. */
-std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file)
+std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, const char*& error)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    error = "not an audio file the sampler can read";
     if (reader == nullptr)
         return nullptr;
     const juce::int64 frames = reader->lengthInSamples;
     const int channels = juce::jmin (2, (int) reader->numChannels);
     const double rate = reader->sampleRate;
-    if (frames <= 0 || frames > std::numeric_limits<int>::max() || channels <= 0 || ! (rate > 0.0) || ! std::isfinite (rate))
+    error = "the file holds no audio";
+    if (frames <= 0 || channels <= 0 || ! (rate > 0.0) || ! std::isfinite (rate))
         return nullptr;
-    if (frames * channels * (juce::int64) sizeof (float) > BuiltInSampler::maxDecodedBytes)
+    error = "the sample is over 1 GB decoded";
+    if (frames > std::numeric_limits<int>::max() || frames * channels * (juce::int64) sizeof (float) > BuiltInSampler::maxDecodedBytes)
         return nullptr;
+    error = "out of memory";
 
     try
     {
         auto buffer = std::make_shared<juce::AudioBuffer<float>> (channels, (int) frames);
         if (! reader->read (buffer.get(), 0, (int) frames, 0, true, channels > 1))
+        {
+            error = "not an audio file the sampler can read";
             return nullptr;
+        }
         auto zone = std::make_shared<BuiltInSampler::Zone>();
         zone->buffer = buffer;
         zone->left = buffer->getReadPointer (0);
@@ -96,15 +103,21 @@ void BuiltInSampler::publish (std::shared_ptr<const Zone> zone)
     zones.publish (std::move (zone));
 }
 
-bool BuiltInSampler::loadSample (const juce::File& file)
+bool BuiltInSampler::loadSample (const juce::File& file, juce::String* error)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    const char* reason = "file not found";
+    const auto fail = [&] {
+        if (error != nullptr)
+            *error = reason;
         return false;
+    };
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return fail();
     // The path is taken only once the file decodes, so a save never names a file other than the
     // one that sounds.
-    auto zone = decodeZone (file);
+    auto zone = decodeZone (file, reason);
     if (zone == nullptr)
-        return false;
+        return fail();
     const std::lock_guard<std::mutex> lock (zoneLock);
     publish (std::move (zone));
     return true;

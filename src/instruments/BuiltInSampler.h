@@ -44,8 +44,10 @@ public:
 
     /** Decodes and installs a sound file. False, with the current sound and path unchanged, when
         the path is empty, missing or a folder, the file does not decode, or it is empty or too
-        large to hold. */
-    bool loadSample (const juce::File& file);
+        large to hold; `error` then gets the reason ("file not found", "not an audio file the
+        sampler can read", "the file holds no audio", "the sample is over 1 GB decoded", "out of
+        memory"). */
+    bool loadSample (const juce::File& file, juce::String* error = nullptr);
     void unloadSample();
     bool hasSample() const noexcept { return sampleLoaded.load(); }
     /** The file of the current sound (empty when none). */

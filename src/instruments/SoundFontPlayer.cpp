@@ -125,7 +125,7 @@ bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
     applyChannelSettings (*font->engine);
     pending.clear();
     loadedFile = fontFile.getFullPathName();
-    loadedFileName = fontFile.getFileName();
+    loadedFileName = fontFile.getFileNameWithoutExtension();
     fonts.publish (std::move (font));
     loaded = true;
     settingsDirty = true;
@@ -135,6 +135,7 @@ bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
 void SoundFontPlayer::dropFont()
 {
     fonts.publish (nullptr);
+    soundingVoices = 0;
     loaded = false;
     loadedFile.clear();
     loadedFileName.clear();
@@ -459,6 +460,9 @@ void SoundFontPlayer::flushForRender()
         for (int pass = 0; pass < 400 && anyActive(); ++pass)
             engine.renderFloat (renderBuffer.data(), juce::jmin (blockSize, 256));
 
+    // Nothing of an earlier render carries over: a pedal left down, a bent wheel or a pan.
+    engine.resetChannels();
+    pitchWheel.fill (8192);
     applyChannelSettings (engine);
     volume.fill (1.0f);
     expression.fill (1.0f);
@@ -491,6 +495,10 @@ void SoundFontPlayer::renderBlock (juce::AudioBuffer<float>& audio, const juce::
         handleMidi (engine, metadata.data, metadata.numBytes);
     }
     renderSpan (engine, audio, position, numSamples);
+    int sounding = 0;
+    for (const auto& voice : engine.voicePool())
+        sounding += voice.isFree() ? 0 : 1;
+    soundingVoices.store (sounding, std::memory_order_relaxed);
 
     glimmerkey::instruments::SoftClipOutput::apply (audio, currentGain, targetGain.load(), 0.005f);
 }

@@ -41,9 +41,12 @@ public:
         processor's output is in that pitch-wheel mode. */
     void setMonoBendRange (int semitones, bool monoMode);
     juce::uint64 renderCount() const noexcept { return renders.load(); }
+    /** Voices sounding after the last rendered block (any thread; informational). */
+    int activeVoiceCount() const noexcept { return soundingVoices.load (std::memory_order_relaxed); }
     /** Before an offline render, on its thread or under the processor lock: every sounding voice
         ends quickly and the tails are rendered away, so the render starts from silence with the
-        channel settings applied afresh and no note remembered. Nothing without a font. */
+        channels at their defaults (wheel and pan centred, pedal up), the channel settings applied
+        afresh and no note remembered. Nothing without a font. */
     void flushForRender();
 
     /** Loads a font; on failure the current font, file and preset stay and `error` gets the
@@ -64,6 +67,7 @@ public:
     bool isLoaded() const;
     /** The loaded font's full path (empty when none). */
     juce::String file() const;
+    /** The loaded font's file name without its extension (empty when none). */
     juce::String fileName() const;
     juce::String pendingPath() const;
     /** The loaded font's path and the pending path read together (what a save writes). */
@@ -95,6 +99,8 @@ public:
     float getPressureAmount() const noexcept { return pressureAmount.load(); }
     bool getBendAuto() const noexcept { return bendAuto.load(); }
     double getFixedBendRange() const noexcept { return fixedBendRange.load(); }
+    /** The processor's MPE bend range the automatic bend follows. */
+    double getAutoBendRange() const noexcept { return autoBendRange.load(); }
     int getBendsMode() const noexcept { return bendsMode.load(); }
     int getPitchMode() const noexcept { return pitchMode.load(); }
     float getCrossfadeMs() const noexcept { return crossfadeMs.load(); }
@@ -137,6 +143,7 @@ private:
     juce::uint64 nextSerial = 1;
 
     std::atomic<juce::uint64> renders { 0 };
+    std::atomic<int> soundingVoices { 0 };
     std::atomic<int> presetIndex { 0 };
     std::atomic<bool> settingsDirty { true };
     std::atomic<float> levelDb { 0.0f }, targetGain { 1.0f }, pressureAmount { 0.0f }, crossfadeMs { 50.0f };

@@ -134,7 +134,7 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
     struct Row
     {
         const Note* note;
-        double oursHz, peerHz, levelDiff, rule;
+        double oursHz, peerHz, levelDiff, rule, releaseDiff;
     };
     std::vector<Row> rows;
     std::vector<double> levelDiffs;
@@ -152,7 +152,13 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
             pitchPair (start, window, expected, oursHz, peerHz);
         const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity);
         const double diff = energyDb (ours, start, length) - energyDb (peer, start, length) - rule;
-        rows.push_back ({ &n, oursHz, peerHz, diff, rule });
+        // The release: 0.2 to 0.5 s after the note-off, against the held level, ours less the
+        // peer's (NaN where the peer has fallen below -60 dB there and the figure means nothing).
+        const int tail = (int) ((n.end + 0.2) * rate), tailLength = (int) (0.3 * rate);
+        const double peerTail = energyDb (peer, tail, tailLength) - energyDb (peer, start, length);
+        const double oursTail = energyDb (ours, tail, tailLength) - energyDb (ours, start, length);
+        const double releaseDiff = peerTail > -60.0 ? oursTail - peerTail : std::nan ("");
+        rows.push_back ({ &n, oursHz, peerHz, diff, rule, releaseDiff });
         levelDiffs.push_back (diff);
     }
     if (rows.empty())
@@ -166,8 +172,9 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
 
     bool ok = true;
     double worstCents = 0.0, worstDb = 0.0;
-    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | gain rules dB | level dB (less rules, vs median %+.1f) | ok |\n"
-                 "|---|---|---|---|---|---|---|---|---|\n", offset);
+    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | gain rules dB | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
+                 "|---|---|---|---|---|---|---|---|---|---|\n", offset);
+    double worstRelease = 0.0;
     for (const auto& r : rows)
     {
         const bool pitched = r.oursHz > 0.0 && r.peerHz > 0.0;
@@ -178,8 +185,11 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         ok = ok && rowOk;
         worstCents = std::max (worstCents, std::abs (cents));
         worstDb = std::max (worstDb, std::abs (level));
-        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %+.2f | %+.2f | %s |\n", r.note->channel, r.note->key, r.note->start,
-                     r.oursHz, r.peerHz, cents, r.rule, level, rowOk ? "yes" : "NO");
+        const auto release = std::isnan (r.releaseDiff) ? juce::String ("-") : juce::String::formatted ("%+.2f", r.releaseDiff);
+        if (! std::isnan (r.releaseDiff))
+            worstRelease = std::max (worstRelease, std::abs (r.releaseDiff));
+        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %+.2f | %+.2f | %s | %s |\n", r.note->channel, r.note->key, r.note->start,
+                     r.oursHz, r.peerHz, cents, r.rule, level, release.toRawUTF8(), rowOk ? "yes" : "NO");
     }
 
     // Notes under a moving wheel: the pitch along the note, both renders.
@@ -209,6 +219,7 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         ok = ok && highest - lowest > 180.0;
     }
     std::printf ("\nworst pitch difference %.2f cents, worst level difference %.2f dB: %s\n", worstCents, worstDb, ok ? "PASS" : "FAIL");
+    std::printf ("worst release difference %.2f dB (0.2 to 0.5 s after the note-off, against the held level)\n", worstRelease);
     return ok;
 }
 } // namespace glimmerkey::tools

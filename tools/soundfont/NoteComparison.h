@@ -8,9 +8,10 @@
 namespace glimmerkey::tools
 {
 /** Compares two renders of one MIDI file note by note: the pitch of every pitched note that
-    sounds alone (a difference-function estimate near the key's frequency) and its level (energy of
-    both channels in dB), and the pitch along held notes under a moving pitch wheel. Prints a
-    table; returns whether every note is within the limits. */
+    sounds alone (a difference-function estimate near the key's frequency), its level (energy of
+    both channels in dB) and its release (the level 0.2 to 0.5 s after the note-off against the
+    held level, shown but not judged), and the pitch along held notes under a moving pitch wheel.
+    Prints a table; returns whether every note is within the limits. */
 class NoteComparison
 {
 public:

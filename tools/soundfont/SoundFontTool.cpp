@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -94,16 +95,18 @@ int render (const juce::File& font, const juce::File& midiFile, const juce::File
     player.setFixedBendRange (2.0);
     player.setLevelDb (-6.0f);
     const auto renderStart = std::chrono::steady_clock::now();
+    const auto cpuStart = std::clock();
     const auto audio = tools::ProgramRender::render (player, midi, rate);
     const double renderMs = millisecondsSince (renderStart);
+    const double renderCpuMs = 1000.0 * (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
     out.deleteFile();
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (out), rate, 2, 16, {}, 0));
     if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
         return 1;
-    std::printf ("load_ms %.1f render_ms %.1f audio_s %.2f peak_rss_kib %ld\n", loadMs, renderMs, audio.getNumSamples() / rate,
-                 memoryKiB().first);
+    std::printf ("load_ms %.1f render_ms %.1f render_cpu_ms %.1f audio_s %.2f peak_rss_kib %ld\n", loadMs, renderMs, renderCpuMs,
+                 audio.getNumSamples() / rate, memoryKiB().first);
     return 0;
 }
 

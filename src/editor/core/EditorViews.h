@@ -63,8 +63,8 @@ struct EditorViews
     PianoRollEditor roll;
     HostedPluginEditor synthView;
     BuiltInSynthPanel synthPanel { "Glimmerkey Synth" };
-    BuiltInSamplerPanel samplerPanel { "Glimmerkey Sampler" };
-    BuiltInSoundFontPanel soundFontPanel { "Glimmerkey SF Loader" };
+    BuiltInSamplerPanel samplerPanel;
+    BuiltInSoundFontPanel soundFontPanel;
     BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
     ParamMappingStrip paramStrip;
     glimmerkey::views::VoicePanelSwitches voicePanel;

@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "pianoroll/lanes/ParameterLanes.h"
 #include "prefs/Preferences.h"
+#include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
 
@@ -63,6 +64,22 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->views.synthView.badgeKind = kind;
         c->views.synthView.repaint();
         c->parts.panels.updateAutomationPanel();
+    };
+
+    v.samplerPanel.setSampler (&ctx.processor().builtInSampler());
+    v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
+    v.soundFontPanel.setPlayer (&ctx.processor().soundFontPlayer());
+    v.soundFontPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
+    auto& shell = v.instrumentShell;
+    shell.onFloat = [c] { c->parts.panels.detachBuiltInPanel(); };
+    shell.onRedock = [c] { c->parts.panels.dockBuiltInPanel(); };
+    shell.onClose = [c] {
+        auto& s = c->views.instrumentShell;
+        if (s.isFloating)
+            c->parts.panels.dockBuiltInPanel();
+        s.builtInViewActive = false;
+        s.setVisible (false);
+        c->parts.panels.showSynthView();
     };
 
     auto& synth = v.synthView;

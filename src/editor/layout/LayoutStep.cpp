@@ -165,7 +165,7 @@ void LayoutStep::placeBody (const BodyLayout& body)
     v.paramStrip.setBounds (body.strip);
     v.automationPanel.setBounds (body.automationPanel);
     v.synthView.setBounds (body.synthArea);
-    if (! v.instrumentShell.isPanelFloating() || v.instrumentShell.isVisible())
+    if (! v.instrumentShell.isFloating || v.instrumentShell.isVisible())
         v.instrumentShell.setBounds (body.synthArea);
     if (body.headerMargin != lastHeaderMargin)
     {

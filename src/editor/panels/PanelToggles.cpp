@@ -207,7 +207,12 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
     }
     p.setInstrumentMode (kind == 1 ? 2 : kind == 2 ? 3 : 1);
     v.paramStrip.refreshParamList();
-    v.instrumentShell.showPanel (kind);
+    if (kind == 1)
+        v.instrumentShell.showSamplerTab();
+    else if (kind == 2)
+        v.instrumentShell.showSoundFontTab();
+    else
+        v.instrumentShell.showSynthTab();
     if (unloadHosted)
     {
         v.instrumentShell.setBounds (v.synthView.getBounds());
@@ -231,8 +236,7 @@ void PanelToggles::detachBuiltInPanel()
         return;
     auto& shell = ctx.views.instrumentShell;
     floatHost = SynthBrowserActions::makeFloatContentHost();
-    floatWindow = std::make_unique<DetachedSynthWindow> (shell.currentKind() == 0 ? "Glimmerkey Synth" : "Glimmerkey Sampler",
-                                                         [this] { dockBuiltInPanel(); });
+    floatWindow = std::make_unique<DetachedSynthWindow> (BuiltInSynthShell::tabTitle (shell.currentTab), [this] { dockBuiltInPanel(); });
     floatHost->onRedock = [this] { dockBuiltInPanel(); };
     floatHost->onPin = [this] {
         auto& prefs = ctx.services.preferences;
@@ -245,8 +249,8 @@ void PanelToggles::detachBuiltInPanel()
         ctx.views.paramStrip.refreshParamList();
         ctx.views.instrumentShell.repaint();
     };
-    shell.setPanelFloating (true);
     floatHost->setPanel (&shell.currentPanel());
+    shell.setFloating (true);
     floatWindow->setContentNonOwned (floatHost.get(), false);
     floatWindow->centreWithSize (1020, 840);
     if (DisplayQuery::windowingAvailable())
@@ -259,7 +263,7 @@ void PanelToggles::dockBuiltInPanel()
         return;
     floatWindow->setVisible (false);
     floatHost->setPanel (nullptr);
-    ctx.views.instrumentShell.setPanelFloating (false);
+    ctx.views.instrumentShell.setFloating (false);
     floatWindow.reset();
     floatHost.reset();
     ctx.views.instrumentShell.toFront (false);

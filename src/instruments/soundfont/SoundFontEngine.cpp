@@ -16,7 +16,6 @@ namespace
 constexpr double pi = 3.14159265358979323846;
 
 float gainDb (float x) noexcept { return x <= 0.00001f ? -100.0f : 20.0f * std::log10 (x); }
-float gainFromDb (float db) noexcept { return db <= -100.0f ? 0.0f : std::pow (10.0f, db / 20.0f); }
 
 } // namespace
 
@@ -63,59 +62,6 @@ void setupLfo (SoundFontEngine::Lfo& lfo, float delaySeconds, int32_t freqCents,
     lfo.samplesUntilStart = (int32_t) std::min (rate * delaySeconds, 2.0e9);
     lfo.level = 0.0f;
     lfo.step = (float) (4.0 * 8.176 * std::exp2 (freqCents / 1200.0) / rate);
-}
-
-void advanceLfo (SoundFontEngine::Lfo& lfo, int n) noexcept
-{
-    if (lfo.samplesUntilStart > n)
-    {
-        lfo.samplesUntilStart -= n;
-        return;
-    }
-    lfo.samplesUntilStart = 0;
-    lfo.level += lfo.step * (float) n;
-    if (lfo.level > 1.0f)
-    {
-        lfo.step = -lfo.step;
-        lfo.level = 2.0f - lfo.level;
-    }
-    else if (lfo.level < -1.0f)
-    {
-        lfo.step = -lfo.step;
-        lfo.level = -2.0f - lfo.level;
-    }
-    // A rate so fast that one sub-block crosses more than a whole swing stays inside the triangle.
-    lfo.level = std::clamp (lfo.level, -1.0f, 1.0f);
-}
-
-/** Adds a voice's m samples (already scaled by its gain) into the output at `frame`, in the
-    layout the output mode names. A separate pass over a small buffer, so it vectorises. */
-void mixInto (const float* voice, int m, float* out, int frame, int blockLength, int32_t mode, float left, float right) noexcept
-{
-    if (mode == SoundFontEngine::interleaved)
-    {
-        float* o = out + 2 * frame;
-        for (int k = 0; k < m; ++k)
-        {
-            o[2 * k] += voice[k] * left;
-            o[2 * k + 1] += voice[k] * right;
-        }
-    }
-    else if (mode == SoundFontEngine::blocks)
-    {
-        float* l = out + frame;
-        float* r = out + blockLength + frame;
-        for (int k = 0; k < m; ++k)
-            l[k] += voice[k] * left;
-        for (int k = 0; k < m; ++k)
-            r[k] += voice[k] * right;
-    }
-    else
-    {
-        float* o = out + frame;
-        for (int k = 0; k < m; ++k)
-            o[k] += voice[k];
-    }
 }
 } // namespace
 
@@ -199,6 +145,11 @@ SoundFontEngine::Channel* SoundFontEngine::channel (int number)
     return &channels[(std::size_t) number];
 }
 
+void SoundFontEngine::resetChannels() noexcept
+{
+    std::fill (channels.begin(), channels.end(), Channel {});
+}
+
 //==================================================================================================
 double SoundFontEngine::channelShift (const Channel& c) noexcept
 {
@@ -273,6 +224,23 @@ SoundFontEngine::Voice* SoundFontEngine::takeSlot (const Region& region, int pre
             bestPlayed = played;
             best = &v;
         }
+    }
+    return best != nullptr ? best : oldestSounding (stamp);
+}
+
+SoundFontEngine::Voice* SoundFontEngine::oldestSounding (uint32_t stamp)
+{
+    // With no voice in release, the oldest note gives way (one the sustain pedal holds after its
+    // note-off first, the quietest of equals), never a layer of the note being started.
+    Voice* best = nullptr;
+    for (auto& v : voices)
+    {
+        if (v.isFree() || v.playIndex == stamp)
+            continue;
+        if (best == nullptr || (v.held != best->held ? v.held > best->held
+                                : v.playIndex != best->playIndex ? v.playIndex < best->playIndex
+                                                                 : v.ampEnv.level < best->ampEnv.level))
+            best = &v;
     }
     return best;
 }
@@ -465,26 +433,6 @@ void SoundFontEngine::setChannelVolume (int ch, float x)
 }
 
 //==================================================================================================
-float SoundFontEngine::interpolate (const Voice& v, uint32_t i, float x) const noexcept
-{
-    const Region& r = *v.region;
-    const uint32_t last = r.end > r.offset ? r.end - 1 : r.offset;
-    i = std::clamp (i, r.offset, last);
-    const bool looping = v.loops();
-    const auto next = [&] (uint32_t k) noexcept {
-        const uint32_t j = (looping && k >= v.loopEnd) ? v.loopStart : k + 1;
-        return j > last ? last : j;
-    };
-    const uint32_t i2 = next (i);
-    const float p0 = sampleAt (i > r.offset ? i - 1 : i);
-    const float p1 = sampleAt (i);
-    const float p2 = sampleAt (i2);
-    const float p3 = sampleAt (next (i2));
-    return ((p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3 + (1.5f * (p1 - p2) + 0.5f * (p3 - p0)) * x) * x
-            + 0.5f * (p2 - p0)) * x
-           + p1;
-}
-
 float SoundFontEngine::readSampleLinear (const Region& r, uint32_t loopStartPos, uint32_t loopEndPos, double position) const noexcept
 {
     if (loopStartPos < loopEndPos && position >= loopEndPos + 1.0)
@@ -510,155 +458,5 @@ float SoundFontEngine::crossfadeCurve (const Voice& v, float x) noexcept
 SoundFontEngine::Voice* SoundFontEngine::trySampleSwitch (Voice& v, int n)
 {
     return SoundFontSampleSwitcher (*this).trySwitch (v, n);
-}
-
-void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
-{
-    const Region& r = *v.region;
-    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
-    const bool filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
-    const bool pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || r.vibLfoToPitch != 0;
-    const bool gainFollows = r.modLfoToVolume != 0;
-    const bool modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
-    const bool modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
-    const bool vibLfoRuns = v.vibLfo.step != 0.0f && r.vibLfoToPitch != 0;
-
-    double step = std::exp2 (v.pitchCents / 1200.0) * v.outputFactor;
-    float gain = gainFromDb (v.noteGainDb);
-    const double end = r.end;
-
-    for (int done = 0; done < n;)
-    {
-        const int m = std::min (64, n - done);
-        if (filterFollows)
-            setupLowpass (v.lowpass,
-                          r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc + r.modEnvToFilterFc * (double) v.modEnv.level,
-                          r.initialFilterQ, rate);
-        if (pitchFollows)
-            step = std::exp2 ((r.vibLfoToPitch * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
-                               + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents)
-                              / 1200.0)
-                   * v.outputFactor;
-        if (gainFollows)
-            gain = gainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
-        const float amplitude = v.ampEnv.level;
-        SoundFontEnvelope::advance (v.ampEnv, m, rate);
-        if (modEnvRuns)
-            SoundFontEnvelope::advance (v.modEnv, m, rate);
-        if (modLfoRuns)
-            advanceLfo (v.modLfo, m);
-        if (vibLfoRuns)
-            advanceLfo (v.vibLfo, m);
-
-        float fade = 1.0f, fadeStep = 0.0f;
-        if (v.crossfadeState != 0)
-        {
-            const float g0 = crossfadeCurve (v, v.crossfadePos);
-            const float next = std::min (1.0f, v.crossfadePos + (float) m * v.crossfadeStep);
-            const float g1 = crossfadeCurve (v, next);
-            v.crossfadePos = next;
-            fade = g0;
-            fadeStep = (g1 - g0) / (float) m;
-        }
-
-        const float level = amplitude * gain;
-        const bool looping = v.loops();
-        const double loopLength = (double) v.loopEnd - v.loopStart + 1.0;
-        const double wrapAt = v.loopEnd + 1.0;
-        // Where all four taps are plain neighbours inside the region (and before the loop's end),
-        // they are read straight from the pool; elsewhere the guarded read handles the edges.
-        const int64_t last = (int64_t) r.end - 1;
-        const int64_t fastLow = (int64_t) r.offset + 1;
-        const int64_t fastHigh = (looping ? std::min<int64_t> (v.loopEnd, last) : last) - 2;
-        const int16_t* pool = samples.data();
-        constexpr float toFloat = 1.0f / 32767.0f;
-        auto& f = v.lowpass;
-        float voiceOut[64];
-        int produced = 0;
-        {
-            double position = v.position;
-            // Direct form I: the feedback path is one multiply and one subtraction long, where
-            // the transposed form chains three operations per sample (this loop is bound by it).
-            double y1 = f.z1, y2 = f.z2, x1 = f.x1, x2 = f.x2;
-            const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
-            const bool filtered = f.active;
-            float gainNow = level * fade;
-            const float gainStep = level * fadeStep;
-            for (; produced < m; ++produced)
-            {
-                if (position >= end)
-                    break;
-                const auto i = (uint32_t) position;
-                const float t = (float) (position - i);
-                float x;
-                if ((int64_t) i >= fastLow && (int64_t) i <= fastHigh)
-                {
-                    const float p0 = pool[i - 1], p1 = pool[i], p2 = pool[i + 1], p3 = pool[i + 2];
-                    x = (((p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3 + (1.5f * (p1 - p2) + 0.5f * (p3 - p0)) * t) * t + 0.5f * (p2 - p0)) * t + p1)
-                        * toFloat;
-                }
-                else
-                {
-                    x = interpolate (v, i, t);
-                }
-                if (filtered)
-                {
-                    const double y = (a0 * (x + x2) + a1 * x1 - b2 * y2) - b1 * y1;
-                    x2 = x1;
-                    x1 = x;
-                    y2 = y1;
-                    y1 = y;
-                    x = (float) y;
-                }
-                voiceOut[produced] = x * gainNow;
-                gainNow += gainStep;
-                position += step;
-                if (looping)
-                    while (position >= wrapAt)
-                        position -= loopLength;
-            }
-            v.position = position;
-            f.z1 = y1;
-            f.z2 = y2;
-            f.x1 = x1;
-            f.x2 = x2;
-        }
-        mixInto (voiceOut, produced, out, done, n, outputMode, v.panLeft, v.panRight);
-
-        if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done)
-        {
-            v.presetIndex = -1;
-            return;
-        }
-        if (v.crossfadeState != 0 && v.crossfadePos >= 1.0f)
-        {
-            if (v.crossfadeState < 0)
-            {
-                v.presetIndex = -1;
-                return;
-            }
-            v.crossfadeState = 0;
-        }
-        done += m;
-    }
-}
-
-void SoundFontEngine::renderFloat (float* buffer, int n)
-{
-    if (n <= 0)
-        return;
-    std::fill (buffer, buffer + (outputMode == mono ? n : 2 * n), 0.0f);
-    ++renderCounter;
-    const std::size_t count = voices.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Voice& v = voices[i];
-        if (v.isFree())
-            continue;
-        if (switchingEnabled != 0)
-            if (Voice* started = trySampleSwitch (v, n); started != nullptr && started < &v)
-                renderVoice (*started, buffer, n);
-        renderVoice (v, buffer, n);
-    }
 }
 } // namespace glimmerkey::instruments

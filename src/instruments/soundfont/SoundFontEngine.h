@@ -98,6 +98,7 @@ public:
     {
         double inverseQ = 1.0, a0 = 0.0, a1 = 0.0, b1 = 0.0, b2 = 0.0, z1 = 0.0, z2 = 0.0, x1 = 0.0, x2 = 0.0;
         bool active = false;
+        double cents = -1.0e9; ///< the cutoff the render last computed the coefficients for
     };
 
     struct Lfo
@@ -167,7 +168,9 @@ public:
     //==============================================================================================
     // Output and pool settings, written by the player before it publishes the font and then by
     // its render thread only.
-    int32_t maxVoices = 0; ///< 0: the pool grows on demand; otherwise released voices are stolen
+    /** 0: the pool grows on demand. Otherwise a full pool takes a voice over: the one furthest
+        into its release, else the oldest sounding note. */
+    int32_t maxVoices = 0;
     int32_t outputMode = interleaved;
     float outputSampleRate = 44100.0f;
     float globalGainDb = 0.0f;
@@ -184,6 +187,8 @@ public:
     /** Render thread: the channel, creating the table up to it. Null when memory runs out or the
         number is negative. The player creates its 16 before publishing, so rendering never grows. */
     Channel* channel (int number);
+    /** Every channel back to its defaults (wheel centred, pan centred, pedal up), the table kept. */
+    void resetChannels() noexcept;
     int32_t activeChannel = 0;
 
     void noteOn (int presetIndex, int key, float velocity);
@@ -227,7 +232,17 @@ private:
 
     void setupVoiceFromChannel (Voice& voice);
     Voice* takeSlot (const Region& region, int presetIndex, uint32_t stamp);
+    /** The sounding voice a full pool gives up when none is in release; null when every voice
+        belongs to note-on `stamp`. */
+    Voice* oldestSounding (uint32_t stamp);
     void renderVoice (Voice& voice, float* out, int n);
+    /** Reads up to m interpolated samples of the voice from its position on, moving it; the
+        number read (fewer when the region ends). */
+    int readSamples (Voice& voice, double step, float* out, int m) const noexcept;
+    /** Brings a position that passed a looping voice's loop end back inside the loop. */
+    static void wrapLoop (const Voice& voice, double& position) noexcept;
+    /** Past its attack, the voice's envelope (in release, its whole output) is under -100 dB. */
+    static bool isSilent (const Voice& voice) noexcept;
     float interpolate (const Voice& voice, uint32_t i, float fraction) const noexcept;
 
     std::vector<Voice> voices;

@@ -9,6 +9,12 @@ namespace
 {
 constexpr int32_t sustainForever = 2147483647;
 constexpr int32_t doneForever = 134217727;
+/** The amplitude envelope's decay and release fall 100 dB over their nominal time: a constant
+    rate in dB, from full scale to the -100 dB where a voice is silent. */
+constexpr double fullScaleNepers = 11.512925464970229; // ln (10^5)
+/** The quick end (a release of no length) keeps its 10 ms fade of 80 dB. */
+constexpr double quickEndNepers = 9.226;
+constexpr float silentLevel = 1.0e-5f; // -100 dB
 
 /** Whole samples of a segment, kept inside an int. */
 int32_t samplesOf (double seconds, double rate) noexcept
@@ -87,7 +93,7 @@ void SoundFontEnvelope::nextSegment (Envelope& env, double rate)
                 int32_t length = n;
                 if (env.amplitude)
                 {
-                    const double perSample = -9.226 / n;
+                    const double perSample = -fullScaleNepers / n;
                     env.exponential = true;
                     env.slope = (float) std::exp (perSample);
                     if (p.sustain > 0.0f)
@@ -116,12 +122,27 @@ void SoundFontEnvelope::nextSegment (Envelope& env, double rate)
         case Envelope::sustain:
         {
             int32_t n = samplesOf (p.release, rate);
-            if (p.release <= 0.0f || n <= 0)
-                n = std::max<int32_t> (1, samplesOf (0.01, rate));
             env.segment = Envelope::release;
-            env.samplesUntilNext = n;
             env.exponential = env.amplitude;
-            env.slope = env.amplitude ? (float) std::exp (-9.226 / n) : -env.level / (float) n;
+            if (p.release <= 0.0f || n <= 0)
+            {
+                n = std::max<int32_t> (1, samplesOf (0.01, rate));
+                env.samplesUntilNext = n;
+                env.slope = env.amplitude ? (float) std::exp (-quickEndNepers / n) : -env.level / (float) n;
+                return;
+            }
+            if (! env.amplitude)
+            {
+                env.samplesUntilNext = n;
+                env.slope = -env.level / (float) n;
+                return;
+            }
+            // From the level it has now, at 100 dB per release time, until -100 dB: a voice
+            // released from a quiet sustain ends sooner than one released at full scale.
+            const double perSample = -fullScaleNepers / n;
+            env.slope = (float) std::exp (perSample);
+            const double toSilence = env.level > silentLevel ? std::log ((double) silentLevel / env.level) / perSample : 0.0;
+            env.samplesUntilNext = (int32_t) std::clamp (std::ceil (toSilence), 1.0, 2.0e9);
             return;
         }
         default:

@@ -5,9 +5,11 @@
 namespace glimmerkey::instruments
 {
 /** The segments of a SoundFont voice's amplitude and modulation envelopes: delay, attack, hold,
-    decay, sustain, release. Lengths are whole samples at the output rate; the amplitude envelope
-    decays and releases exponentially (9.226 nepers, about 80 dB, over the segment's nominal
-    length), the modulation envelope linearly. */
+    decay, sustain, release. Lengths are whole samples at the output rate. The amplitude envelope
+    decays and releases at a constant rate in dB, 100 dB over the segment's nominal time (the
+    SoundFont 2 rule): the decay stops at the sustain level, the release at -100 dB, so a release
+    from a lower level is shorter. A release of no length (the quick end) fades 80 dB in 10 ms.
+    The modulation envelope moves linearly. */
 class SoundFontEnvelope
 {
 public:

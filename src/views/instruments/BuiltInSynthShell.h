@@ -1,32 +1,59 @@
 #pragma once
 
 #include "views/instruments/InstrumentPanelStandIn.h"
+#include "views/instruments/sampler/BuiltInSamplerPanel.h"
+#include "views/instruments/shell/ShellCard.h"
+#include "views/instruments/soundfont/BuiltInSoundFontPanel.h"
 
-/** Stand-in for the instrument shell that tabs between the three built-in panels, until the
-    instrument views' own work replaces this file. A panel can float in a window of its own: the
-    shell then keeps its place empty until the panel is docked again. */
+#include <array>
+#include <functional>
+
+/** The page of the built-in instruments: the panel of the current tab (synthesiser, sampler,
+    SoundFont player) inside a card that moves by its title bar, resizes by its corner grip and
+    offers pop-out and close buttons; while the panel floats in a window of its own, a placeholder
+    with a "Re-dock" button. The editor owns the panels and the windows; the shell asks for them
+    through its callbacks. */
 class BuiltInSynthShell : public juce::Component
 {
 public:
+    BuiltInSynthShell (juce::Component& synth, juce::Component& sampler, juce::Component& soundFont);
+    ~BuiltInSynthShell() override;
+
+    void showSynthTab() { showTab (0); }
+    void showSamplerTab() { showTab (1); }
+    void showSoundFontTab() { showTab (2); }
     /** 0 synthesiser, 1 sampler, 2 SoundFont player. */
-    BuiltInSynthShell (BuiltInSynthPanel& synth, BuiltInSamplerPanel& sampler, BuiltInSoundFontPanel& soundFont);
+    int currentTab = 0;
+    bool isFloating = false;
+    /** Set by every show-tab call; the editor reads and clears it. */
+    bool builtInViewActive = false;
+    std::function<void()> onFloat, onClose, onRedock;
 
-    void showPanel (int kind);
-    int currentKind() const noexcept { return kind; }
+    /** The panel of the current tab. */
     juce::Component& currentPanel() noexcept;
-
-    /** The current panel moved into a floating window (true) or back (false). */
-    void setPanelFloating (bool floating);
-    bool isPanelFloating() const noexcept { return floatingPanel; }
+    /** The editor has moved the current panel into a window (true), or taken it back (false). */
+    void setFloating (bool floating);
+    /** Docked: the panel of the current tab shows, the others hide. Nothing while floating. */
+    void updatePanelVisibility();
+    /** The card for the shell's size and the UI scale now. */
+    juce::Rectangle<float> cardBounds() const;
+    /** The title of a tab: "Glimmerkey Synth", "Glimmerkey Sampler", "Glimmerkey SF Loader". */
+    static juce::String tabTitle (int tab);
 
     void resized() override;
+    void paint (juce::Graphics& g) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
 
 private:
-    BuiltInSynthPanel& synth;
-    BuiltInSamplerPanel& sampler;
-    BuiltInSoundFontPanel& soundFont;
-    int kind = 0;
-    bool floatingPanel = false;
+    void showTab (int tab);
+    float scale() const;
+    glimmerkey::views::ShellCardLayout layout() const;
+
+    std::array<juce::Component*, 3> panels;
+    glimmerkey::views::ShellCardState card;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BuiltInSynthShell)
 };

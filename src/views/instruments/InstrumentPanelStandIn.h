@@ -2,9 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Stand-in for a built-in instrument's panel (synthesiser, sampler, SoundFont player) until the
-    instrument views' own work replaces it: a titled placeholder that knows whether notes also
-    leave as MIDI. */
+/** Stand-in for the built-in synthesiser's panel until the instrument views' own work replaces
+    it: a titled placeholder that knows whether notes also leave as MIDI. */
 class InstrumentPanelStandIn : public juce::Component
 {
 public:
@@ -22,7 +21,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstrumentPanelStandIn)
 };
 
-/** The three built-in panels the editor owns; each becomes its own class when it is built. */
+/** The built-in synthesiser's panel until it is built. */
 using BuiltInSynthPanel = InstrumentPanelStandIn;
-using BuiltInSamplerPanel = InstrumentPanelStandIn;
-using BuiltInSoundFontPanel = InstrumentPanelStandIn;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace glimmerkey;
 using Engine = instruments::SoundFontEngine;
 using B = test::SoundFontBuilder;
@@ -136,13 +138,53 @@ TEST (SoundFontEngine, LayersExclusiveClassesAndAFullPool)
         auto engine = prepared (B::simple(), 8);
         for (int k = 0; k < 8; ++k)
             engine->noteOn (0, 40 + k, 1.0f);
-        engine->noteOn (0, 70, 1.0f); // none in release: not played, nothing cut
-        EXPECT_EQ (playing (*engine), 8);
-        for (const auto& v : engine->voicePool())
-            EXPECT_NE (v.key, 70);
         engine->channelNoteOff (0, 41);
-        engine->noteOn (0, 71, 1.0f); // the released voice is taken over
+        engine->noteOn (0, 71, 1.0f); // the released voice is taken over before any sounding one
         EXPECT_EQ (engine->voicePool()[1].key, 71);
+        EXPECT_EQ (engine->voicePool()[0].key, 40);
+    }
+}
+
+TEST (SoundFontEngine, AFullPoolTakesOverTheOldestNote)
+{
+    const auto keys = [] (const Engine& engine) {
+        std::vector<int> held;
+        for (const auto& v : engine.voicePool())
+            if (! v.isFree())
+                held.push_back (v.key);
+        std::sort (held.begin(), held.end());
+        return held;
+    };
+    {
+        SCOPED_TRACE ("one voice a note: the oldest of eight held notes gives way");
+        auto engine = prepared (B::simple(), 8);
+        for (int k = 0; k < 8; ++k)
+            engine->noteOn (0, 40 + k, 1.0f);
+        engine->noteOn (0, 70, 1.0f);
+        EXPECT_EQ (keys (*engine), (std::vector<int> { 41, 42, 43, 44, 45, 46, 47, 70 }));
+        engine->noteOn (0, 71, 1.0f);
+        EXPECT_EQ (keys (*engine), (std::vector<int> { 42, 43, 44, 45, 46, 47, 70, 71 }));
+    }
+    {
+        SCOPED_TRACE ("two layers a note: both layers of the oldest note make room for the new one");
+        auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleID, 0) }, { B::gen (sf2::pan, 200), B::gen (sf2::sampleID, 0) } }), 4);
+        engine->noteOn (0, 60, 1.0f);
+        engine->noteOn (0, 62, 1.0f);
+        engine->noteOn (0, 64, 1.0f);
+        EXPECT_EQ (keys (*engine), (std::vector<int> { 62, 62, 64, 64 }));
+        render (*engine, 512);
+        EXPECT_EQ (playing (*engine), 4);
+    }
+    {
+        SCOPED_TRACE ("a note the pedal holds after its note-off goes before an older note still held down");
+        auto engine = prepared (B::simple(), 3);
+        engine->noteOn (0, 40, 1.0f);
+        engine->channelControl (0, 64, 127);
+        engine->noteOn (0, 41, 1.0f);
+        engine->channelNoteOff (0, 41);
+        engine->noteOn (0, 42, 1.0f);
+        engine->noteOn (0, 43, 1.0f);
+        EXPECT_EQ (keys (*engine), (std::vector<int> { 40, 42, 43 }));
     }
 }
 
@@ -208,6 +250,60 @@ TEST (SoundFontEngine, ModulatorsRunOnlyWhenTheyHaveATarget)
         render (*engine, 1024);
         EXPECT_NE (engine->voicePool()[0].modEnv.samplesUntilNext, before);
     }
+}
+
+TEST (SoundFontEngine, VolumeEnvelopeFalls100DecibelsOverItsDecayAndReleaseTimes)
+{
+    // Decay 1 s toward a sustain 40 dB down, release 1 s: the level falls at a constant 100 dB a
+    // second in both, so the decay reaches the sustain after 0.4 s and a release from the
+    // sustain ends 0.6 s after the note-off, at -100 dB.
+    auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::decayVolEnv, 0),
+                                                     B::gen (sf2::sustainVolEnv, 400), B::gen (sf2::releaseVolEnv, 0),
+                                                     B::gen (sf2::sampleID, 0) } }));
+    engine->noteOn (0, 60, 1.0f);
+    const auto rate = (int) engineRate;
+    const auto decay = render (*engine, rate);
+    const auto dbAt = [&] (const std::vector<float>& x, double seconds) {
+        return 20.0 * std::log10 (test::rms (x.data() + (int) (seconds * rate), 441) + 1e-12); // one cycle
+    };
+    const double full = dbAt (decay, 0.0);
+    const struct
+    {
+        double seconds, expectedDb;
+    } decayCases[] { { 0.1, -10.0 }, { 0.2, -20.0 }, { 0.3, -30.0 }, { 0.6, -40.0 }, { 0.85, -40.0 } };
+    for (const auto& c : decayCases)
+    {
+        SCOPED_TRACE (c.seconds);
+        EXPECT_NEAR (dbAt (decay, c.seconds) - full, c.expectedDb, 1.5);
+    }
+    engine->channelNoteOff (0, 60);
+    const auto release = render (*engine, (int) (0.55 * rate));
+    const struct
+    {
+        double seconds, expectedDb;
+    } releaseCases[] { { 0.1, -50.0 }, { 0.3, -70.0 }, { 0.45, -85.0 } };
+    for (const auto& c : releaseCases)
+    {
+        SCOPED_TRACE (c.seconds);
+        EXPECT_NEAR (dbAt (release, c.seconds) - full, c.expectedDb, 1.5);
+    }
+    EXPECT_EQ (playing (*engine), 1);
+    render (*engine, (int) (0.06 * rate));
+    EXPECT_EQ (playing (*engine), 0);
+}
+
+TEST (SoundFontEngine, AVoiceDecayedToSilenceFreesItsSlot)
+{
+    // A piano-like note: it decays to nothing within 0.1 s however long it is held or pedalled.
+    auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::decayVolEnv, -3986),
+                                                     B::gen (sf2::sustainVolEnv, 1000), B::gen (sf2::sampleID, 0) } }));
+    engine->channelControl (0, 64, 127);
+    engine->noteOn (0, 60, 1.0f);
+    engine->channelNoteOff (0, 60);
+    render (*engine, 2048);
+    EXPECT_EQ (playing (*engine), 1);
+    render (*engine, 4410);
+    EXPECT_EQ (playing (*engine), 0);
 }
 
 TEST (SoundFontEngine, ReleaseFadesOutAndFreesTheVoice)

@@ -1,0 +1,105 @@
+// The built-in instrument pages painted with the software renderer, as the window's timer repaints
+// them: the SoundFont panel over a loaded General MIDI font (the preset list full, the scrollbar
+// shown, a knob hovered) at its design size and at 1.5 times it, the instrument shell's card
+// around it, and the sampler panel over a long looped sample. The budget is 4 ms a paint.
+#include "instruments/BuiltInSampler.h"
+#include "instruments/SoundFontPlayer.h"
+#include "views/instruments/BuiltInSynthShell.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+namespace
+{
+juce::File generalMidiFont()
+{
+    for (const char* path : { "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2" })
+        if (juce::File (path).existsAsFile())
+            return juce::File (path);
+    return {};
+}
+
+void paintLoop (benchmark::State& state, juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        component.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+}
+
+/** A player holding the General MIDI font, shown by a panel. */
+struct LoadedFontPanel
+{
+    LoadedFontPanel()
+    {
+        player.prepare (48000.0, 512);
+        panel.setPlayer (&player);
+        panel.loadSoundFontFile (generalMidiFont());
+    }
+    SoundFontPlayer player;
+    BuiltInSoundFontPanel panel;
+};
+
+void soundFontPanelPaint (benchmark::State& state)
+{
+    LoadedFontPanel loaded;
+    auto& player = loaded.player;
+    auto& panel = loaded.panel;
+    if (! player.isLoaded())
+    {
+        state.SkipWithError ("no General MIDI SoundFont installed");
+        return;
+    }
+    player.setPitchMode (1);
+    const float scale = (float) state.range (0) / 100.0f;
+    panel.setSize ((int) (960 * scale), (int) (600 * scale));
+    panel.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 626.0f * scale, 102.0f * scale }, {}, 1.0f, 0.0f,
+                                       0.0f, 0.0f, 0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
+    paintLoop (state, panel);
+}
+BENCHMARK (soundFontPanelPaint)->Arg (100)->Arg (150)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
+
+void instrumentShellPaint (benchmark::State& state)
+{
+    LoadedFontPanel loaded;
+    juce::Component synth, sampler;
+    BuiltInSynthShell shell (synth, sampler, loaded.panel);
+    shell.setSize (1200, 900);
+    shell.showSoundFontTab();
+    paintLoop (state, shell);
+}
+BENCHMARK (instrumentShellPaint)->Unit (benchmark::kMillisecond);
+
+void samplerPanelPaint (benchmark::State& state)
+{
+    // A 10-second stereo sample (its waveform read column by column), looped with a crossfade.
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("gk-bench-sample.wav");
+    {
+        juce::AudioBuffer<float> audio (2, 480000);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                audio.setSample (ch, i, 0.5f * std::sin ((float) i * 0.01f * (float) (ch + 1)));
+        file.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+    BuiltInSampler sampler;
+    sampler.prepare (48000.0, 512);
+    BuiltInSamplerPanel panel;
+    panel.setSampler (&sampler);
+    panel.loadSampleFile (file);
+    file.deleteFile();
+    sampler.setLoopMode (1);
+    sampler.setLoopRange (48000, 400000);
+    sampler.setLoopCrossfade (4000);
+    panel.setSize (960, 600);
+    paintLoop (state, panel);
+}
+BENCHMARK (samplerPanelPaint)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,361 @@
+// The render half of SoundFontEngine: each voice's 64-sample sub-blocks read from the 16-bit pool
+// with Catmull-Rom interpolation and loop wrapping, low-pass filtered, scaled and mixed.
+//
+// Own DSP rather than JUCE's: the reads work on the font's 16-bit pool with per-voice loop points
+// (JUCE's interpolators read float streams and keep their own history), and the filter's cutoff
+// follows the modulators every sub-block on the audio thread, where juce::dsp::IIR::Coefficients
+// would allocate a new reference-counted object per change. The three passes (read, filter,
+// scale and mix) are split because the filter's feedback is the one serial chain: reading and
+// scaling around it then overlap freely (SoundFontRenderBench and the side-by-side with
+// fluidsynth in scripts/compare-soundfont.sh measure them).
+#include "instruments/soundfont/SoundFontEngine.h"
+
+#include "instruments/soundfont/SoundFontEnvelope.h"
+
+#include <emmintrin.h> // SSE2, which every x86-64 processor has
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::instruments
+{
+namespace
+{
+float voiceGainFromDb (float db) noexcept { return db <= -100.0f ? 0.0f : std::pow (10.0f, db / 20.0f); }
+
+void advanceLfo (SoundFontEngine::Lfo& lfo, int n) noexcept
+{
+    if (lfo.samplesUntilStart > n)
+    {
+        lfo.samplesUntilStart -= n;
+        return;
+    }
+    lfo.samplesUntilStart = 0;
+    lfo.level += lfo.step * (float) n;
+    if (lfo.level > 1.0f)
+    {
+        lfo.step = -lfo.step;
+        lfo.level = 2.0f - lfo.level;
+    }
+    else if (lfo.level < -1.0f)
+    {
+        lfo.step = -lfo.step;
+        lfo.level = -2.0f - lfo.level;
+    }
+    // A rate so fast that one sub-block crosses more than a whole swing stays inside the triangle.
+    lfo.level = std::clamp (lfo.level, -1.0f, 1.0f);
+}
+
+/** Runs the voice's low-pass over its m samples in place. Direct form I: the feedback path is one
+    multiply and one subtraction long, where the transposed form chains three operations per
+    sample, and this loop is bound by that chain. */
+void filterSamples (SoundFontEngine::Lowpass& f, float* x, int m) noexcept
+{
+    double y1 = f.z1, y2 = f.z2, x1 = f.x1, x2 = f.x2;
+    const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
+    for (int k = 0; k < m; ++k)
+    {
+        const double in = x[k];
+        const double y = (a0 * (in + x2) + a1 * x1 - b2 * y2) - b1 * y1;
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = y;
+        x[k] = (float) y;
+    }
+    f.z1 = y1;
+    f.z2 = y2;
+    f.x1 = x1;
+    f.x2 = x2;
+}
+
+/** Scales m samples by a gain that starts at `gain` and moves by `gainStep` a sample. */
+void scaleSamples (float* x, int m, float gain, float gainStep) noexcept
+{
+    if (gainStep == 0.0f)
+    {
+        for (int k = 0; k < m; ++k)
+            x[k] *= gain;
+        return;
+    }
+    for (int k = 0; k < m; ++k)
+    {
+        x[k] *= gain;
+        gain += gainStep;
+    }
+}
+
+/** Adds a voice's m samples (already scaled by its gain) into the output at `frame`, in the
+    layout the output mode names. A separate pass over a small buffer, so it vectorises. */
+void mixInto (const float* voice, int m, float* out, int frame, int blockLength, int32_t mode, float left, float right) noexcept
+{
+    if (mode == SoundFontEngine::interleaved)
+    {
+        float* o = out + 2 * frame;
+        for (int k = 0; k < m; ++k)
+        {
+            o[2 * k] += voice[k] * left;
+            o[2 * k + 1] += voice[k] * right;
+        }
+    }
+    else if (mode == SoundFontEngine::blocks)
+    {
+        float* l = out + frame;
+        float* r = out + blockLength + frame;
+        for (int k = 0; k < m; ++k)
+            l[k] += voice[k] * left;
+        for (int k = 0; k < m; ++k)
+            r[k] += voice[k] * right;
+    }
+    else
+    {
+        float* o = out + frame;
+        for (int k = 0; k < m; ++k)
+            o[k] += voice[k];
+    }
+}
+/** Catmull-Rom at fraction t between p1 and p2, from 16-bit taps as floats. */
+inline float catmullRom (float p0, float p1, float p2, float p3, float t) noexcept
+{
+    constexpr float toFloat = 1.0f / 32767.0f;
+    return (((p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3 + (1.5f * (p1 - p2) + 0.5f * (p3 - p0)) * t) * t + 0.5f * (p2 - p0)) * t + p1)
+           * toFloat;
+}
+
+/** Four taps pool[i - 1 .. i + 2] as floats, one 8-byte read. */
+inline __m128 tapsAt (const int16_t* pool, int32_t i) noexcept
+{
+    const __m128i taps = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pool + i - 1));
+    return _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_unpacklo_epi16 (taps, taps), 16));
+}
+
+/** Reads `count` samples at start, start + step, ... where every sample's four taps lie inside
+    the pool region (the caller's guarantee): four samples at a time, their taps loaded together and
+    transposed so the interpolation runs on all four at once, in the scalar form's order of
+    operations. Positions are start + j x step (one rounding each). */
+void readPlainRun (const int16_t* pool, double start, double step, float* out, int count) noexcept
+{
+    int j = 0;
+    const __m128d steps = _mm_set1_pd (step), origin = _mm_set1_pd (start);
+    const __m128 half = _mm_set1_ps (0.5f), oneHalf = _mm_set1_ps (1.5f), two = _mm_set1_ps (2.0f),
+                 twoHalf = _mm_set1_ps (2.5f), toFloat = _mm_set1_ps (1.0f / 32767.0f);
+    for (; j + 4 <= count; j += 4)
+    {
+        const __m128d lo = _mm_add_pd (origin, _mm_mul_pd (_mm_set_pd (j + 1, j), steps));
+        const __m128d hi = _mm_add_pd (origin, _mm_mul_pd (_mm_set_pd (j + 3, j + 2), steps));
+        const __m128i iLo = _mm_cvttpd_epi32 (lo), iHi = _mm_cvttpd_epi32 (hi);
+        const __m128 t = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (lo, _mm_cvtepi32_pd (iLo))),
+                                        _mm_cvtpd_ps (_mm_sub_pd (hi, _mm_cvtepi32_pd (iHi))));
+        __m128 p0 = tapsAt (pool, _mm_cvtsi128_si32 (iLo)), p1 = tapsAt (pool, _mm_cvtsi128_si32 (_mm_srli_si128 (iLo, 4))),
+               p2 = tapsAt (pool, _mm_cvtsi128_si32 (iHi)), p3 = tapsAt (pool, _mm_cvtsi128_si32 (_mm_srli_si128 (iHi, 4)));
+        _MM_TRANSPOSE4_PS (p0, p1, p2, p3); // now p0 holds the four samples' first taps, and so on
+        const __m128 a = _mm_add_ps (_mm_mul_ps (oneHalf, _mm_sub_ps (p1, p2)), _mm_mul_ps (half, _mm_sub_ps (p3, p0)));
+        const __m128 c = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (p0, _mm_mul_ps (twoHalf, p1)), _mm_mul_ps (two, p2)), _mm_mul_ps (half, p3));
+        __m128 y = _mm_mul_ps (_mm_add_ps (c, _mm_mul_ps (a, t)), t);
+        y = _mm_mul_ps (_mm_add_ps (y, _mm_mul_ps (half, _mm_sub_ps (p2, p0))), t);
+        _mm_storeu_ps (out + j, _mm_mul_ps (_mm_add_ps (y, p1), toFloat));
+    }
+    for (; j < count; ++j)
+    {
+        const double position = start + j * step;
+        const auto i = (uint32_t) position;
+        const float t = (float) (position - i);
+        out[j] = catmullRom (pool[i - 1], pool[i], pool[i + 1], pool[i + 2], t);
+    }
+}
+} // namespace
+
+float SoundFontEngine::interpolate (const Voice& v, uint32_t i, float x) const noexcept
+{
+    const Region& r = *v.region;
+    const uint32_t last = r.end > r.offset ? r.end - 1 : r.offset;
+    i = std::clamp (i, r.offset, last);
+    const bool looping = v.loops();
+    const auto next = [&] (uint32_t k) noexcept {
+        const uint32_t j = (looping && k >= v.loopEnd) ? v.loopStart : k + 1;
+        return j > last ? last : j;
+    };
+    const uint32_t i2 = next (i);
+    const float p0 = sampleAt (i > r.offset ? i - 1 : i);
+    const float p1 = sampleAt (i);
+    const float p2 = sampleAt (i2);
+    const float p3 = sampleAt (next (i2));
+    return ((p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3 + (1.5f * (p1 - p2) + 0.5f * (p3 - p0)) * x) * x
+            + 0.5f * (p2 - p0)) * x
+           + p1;
+}
+
+void SoundFontEngine::wrapLoop (const Voice& v, double& position) noexcept
+{
+    // A modulo rather than repeated subtraction: however far one step overshoots (a short loop
+    // played very high), the wrap takes the same time.
+    if (v.loops() && position >= v.loopEnd + 1.0)
+        position = v.loopStart + std::fmod (position - v.loopStart, (double) v.loopEnd - v.loopStart + 1.0);
+}
+
+int SoundFontEngine::readSamples (Voice& v, double step, float* x, int m) const noexcept
+{
+    const Region& r = *v.region;
+    const double end = r.end;
+    const bool looping = v.loops();
+    // Where all four taps are plain neighbours inside the region (and before the loop's end),
+    // they are read straight from the pool; elsewhere the guarded read handles the edges.
+    const int64_t last = (int64_t) r.end - 1;
+    const double fastLow = (double) r.offset + 1.0;
+    const double fastEnd = (double) ((looping ? std::min<int64_t> (v.loopEnd, last) : last) - 2) + 1.0;
+    const int16_t* pool = samples.data();
+
+    double position = v.position;
+    int k = 0;
+    while (k < m)
+    {
+        if (position >= fastLow && position < fastEnd)
+        {
+            // A run that stays clear of the region's edges and the loop's end, a whole step short
+            // of them, so nothing is checked per sample.
+            const double room = (fastEnd - position) / step;
+            const int run = room < (double) (m - k) ? (int) room : m - k;
+            readPlainRun (pool, position, step, x + k, run);
+            k += run;
+            position += run * step;
+            wrapLoop (v, position);
+            if (k >= m)
+                break;
+        }
+        if (position >= end)
+            break;
+        const auto i = (uint32_t) position;
+        const float t = (float) (position - i);
+        if (position >= fastLow && position < fastEnd)
+            x[k] = catmullRom (pool[i - 1], pool[i], pool[i + 1], pool[i + 2], t);
+        else
+        {
+            x[k] = interpolate (v, i, t);
+        }
+        ++k;
+        position += step;
+        wrapLoop (v, position);
+    }
+    v.position = position;
+    return k;
+}
+
+bool SoundFontEngine::isSilent (const Voice& v) noexcept
+{
+    // Past its attack the envelope never rises again: once it is under -100 dB the voice is over
+    // (a decayed piano note the pedal holds, a release that has faded). In release the channel's
+    // gain is settled too, so the voice's whole output is what must be under -100 dB.
+    constexpr float silent = 1.0e-5f;
+    const auto& env = v.ampEnv;
+    if (env.segment < VoiceEnvelope::decay || env.segment > VoiceEnvelope::release)
+        return false;
+    if (env.level < silent)
+        return true;
+    if (env.segment != VoiceEnvelope::release)
+        return false;
+    const float loudest = v.noteGainDb + std::abs ((float) v.region->modLfoToVolume) * 0.1f;
+    return env.level * voiceGainFromDb (loudest) < silent;
+}
+
+void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
+{
+    const Region& r = *v.region;
+    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    const bool filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
+    const bool pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || r.vibLfoToPitch != 0;
+    const bool gainFollows = r.modLfoToVolume != 0;
+    const bool modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
+    const bool modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
+    const bool vibLfoRuns = v.vibLfo.step != 0.0f && r.vibLfoToPitch != 0;
+
+    double step = std::exp2 (v.pitchCents / 1200.0) * v.outputFactor;
+    float gain = voiceGainFromDb (v.noteGainDb);
+    const double end = r.end;
+
+    for (int done = 0; done < n;)
+    {
+        const int m = std::min (64, n - done);
+        if (filterFollows)
+        {
+            // A cutoff that holds still (a modulation envelope in its sustain) keeps its
+            // coefficients.
+            const double cents = r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc
+                                 + r.modEnvToFilterFc * (double) v.modEnv.level;
+            if (cents != v.lowpass.cents)
+            {
+                setupLowpass (v.lowpass, cents, r.initialFilterQ, rate);
+                v.lowpass.cents = cents;
+            }
+        }
+        if (pitchFollows)
+            step = std::exp2 ((r.vibLfoToPitch * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
+                               + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents)
+                              / 1200.0)
+                   * v.outputFactor;
+        if (gainFollows)
+            gain = voiceGainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
+        const float amplitude = v.ampEnv.level;
+        SoundFontEnvelope::advance (v.ampEnv, m, rate);
+        if (modEnvRuns)
+            SoundFontEnvelope::advance (v.modEnv, m, rate);
+        if (modLfoRuns)
+            advanceLfo (v.modLfo, m);
+        if (vibLfoRuns)
+            advanceLfo (v.vibLfo, m);
+
+        float fade = 1.0f, fadeStep = 0.0f;
+        if (v.crossfadeState != 0)
+        {
+            const float g0 = crossfadeCurve (v, v.crossfadePos);
+            const float next = std::min (1.0f, v.crossfadePos + (float) m * v.crossfadeStep);
+            const float g1 = crossfadeCurve (v, next);
+            v.crossfadePos = next;
+            fade = g0;
+            fadeStep = (g1 - g0) / (float) m;
+        }
+
+        const float level = amplitude * gain;
+        float voiceOut[64];
+        const int produced = readSamples (v, step, voiceOut, m);
+        if (v.lowpass.active)
+            filterSamples (v.lowpass, voiceOut, produced);
+        scaleSamples (voiceOut, produced, level * fade, level * fadeStep);
+        mixInto (voiceOut, produced, out, done, n, outputMode, v.panLeft, v.panRight);
+
+        if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v))
+        {
+            v.presetIndex = -1;
+            return;
+        }
+        if (v.crossfadeState != 0 && v.crossfadePos >= 1.0f)
+        {
+            if (v.crossfadeState < 0)
+            {
+                v.presetIndex = -1;
+                return;
+            }
+            v.crossfadeState = 0;
+        }
+        done += m;
+    }
+}
+
+void SoundFontEngine::renderFloat (float* buffer, int n)
+{
+    if (n <= 0)
+        return;
+    std::fill (buffer, buffer + (outputMode == mono ? n : 2 * n), 0.0f);
+    ++renderCounter;
+    const std::size_t count = voices.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Voice& v = voices[i];
+        if (v.isFree())
+            continue;
+        if (switchingEnabled != 0)
+            if (Voice* started = trySampleSwitch (v, n); started != nullptr && started < &v)
+                renderVoice (*started, buffer, n);
+        renderVoice (v, buffer, n);
+    }
+}
+} // namespace glimmerkey::instruments

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "views/instruments/sampler/SamplerPanelLayout.h"
+
+namespace glimmerkey::views
+{
+/** Draws the sampler panel in design units (the caller applies the canvas transform): header,
+    waveform strip, SAMPLE row, ENVELOPE and FILTER cards with their displays and controls. */
+struct SamplerPanelPainter
+{
+    static void paint (juce::Graphics& g, const BuiltInSampler& sampler, const SamplerPanelLayout& layout, const SamplerPanelState& state);
+};
+} // namespace glimmerkey::views
