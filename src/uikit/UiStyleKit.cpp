@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 namespace glimmerkey::uikit
 {
 namespace
@@ -214,5 +216,31 @@ void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const ju
         g.fillRect (box.getX(), box.getCentreY(), slot.getX() - gap - box.getX(), 1.0f);
     if (box.getRight() - slot.getRight() > gap + 2.0f)
         g.fillRect (slot.getRight() + gap, box.getCentreY(), box.getRight() - slot.getRight() - gap, 1.0f);
+}
+const juce::String& gearIconPath()
+{
+    // Eight teeth between radius 7.4 and 10 around (12, 12); each tooth's top is an arc, so the
+    // stroke reads as rounded teeth at icon sizes.
+    static const juce::String path = [] {
+        constexpr int teeth = 8;
+        constexpr double outer = 10.0, inner = 7.4, pi = 3.14159265358979323846;
+        const auto pt = [] (double r, double a) {
+            return juce::String (12.0 + r * std::cos (a), 3) + " " + juce::String (12.0 + r * std::sin (a), 3);
+        };
+        juce::String d;
+        const double step = 2.0 * pi / teeth;
+        for (int i = 0; i < teeth; ++i)
+        {
+            const double a = i * step;
+            const double t0 = a - step * 0.2, t1 = a + step * 0.2;
+            const double r0 = a - step * 0.32, r1 = a + step * 0.32;
+            d << (i == 0 ? "M" : "L") << pt (inner, r0) << " L" << pt (outer, t0) << " A" << juce::String (outer) << " "
+              << juce::String (outer) << " 0 0 1 " << pt (outer, t1) << " L" << pt (inner, r1) << " A"
+              << juce::String (inner) << " " << juce::String (inner) << " 0 0 1 " << pt (inner, a + step - step * 0.32) << " ";
+        }
+        d << "Z M15 12 A3 3 0 1 0 9 12 A3 3 0 1 0 15 12 Z";
+        return d;
+    }();
+    return path;
 }
 } // namespace glimmerkey::uikit

@@ -14,6 +14,10 @@ juce::Colour cardMutedColour();
 
 /** Strokes SVG path data drawn on a 24 x 24 grid, scaled to the smaller side of `box` and
     centred in it. `strokeWidth` is in grid units. Draws nothing for a path without segments. */
+/** A cog on the 24-unit icon grid: eight rounded teeth spanning 2..22 and a centre ring of
+    radius 3, as SVG path data (for drawSvgPathIcon). */
+const juce::String& gearIconPath();
+
 void drawSvgPathIcon (juce::Graphics& g, const juce::String& svgPathData, juce::Rectangle<float> box,
                       juce::Colour colour, float strokeWidth);
 

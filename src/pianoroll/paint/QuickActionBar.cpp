@@ -227,7 +227,7 @@ void drawGear (const RollPaintContext& c, ShadowPictures& shadows, const QuickBa
         g.drawRoundedRectangle (r, 5.0f * s, 0.8f);
     }
     const auto glyph = perceivedBrightness (look.fill) > 0.5f ? juce::Colour (0xff1e293b) : juce::Colour (0xffe2e8f0);
-    uikit::drawSvgPathIcon (g, gearIconPath(), r.reduced (r.getWidth() * 0.24f), at (glyph, v), 1.7f * s);
+    uikit::drawSvgPathIcon (g, uikit::gearIconPath(), r.reduced (r.getWidth() * 0.24f), at (glyph, v), 1.7f * s);
 }
 
 void drawChevron (const RollPaintContext& c, const QuickBarBoxes& boxes)

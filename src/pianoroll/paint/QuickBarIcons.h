@@ -11,7 +11,4 @@ void drawQuickBarIcon (juce::Graphics& g, int row, juce::Rectangle<float> box, j
 /** The two triangles of a flip icon (vertical: mirrored up and down). */
 void drawFlipIcon (juce::Graphics& g, bool vertical, juce::Rectangle<float> box, juce::Colour colour);
 
-/** A cog on the 24-unit icon grid: eight rounded teeth spanning 2..22 and a centre ring of
-    radius 3, as SVG path data. */
-const juce::String& gearIconPath();
 } // namespace glimmerkey::pianoroll

@@ -1,6 +1,5 @@
 #include "views/instruments/common/InstrumentCanvas.h"
 
-#include "pianoroll/paint/QuickBarIcons.h"
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
@@ -125,7 +124,7 @@ void drawGearButton (juce::Graphics& g, juce::Rectangle<float> box, bool hovered
     g.fillRoundedRectangle (box, 6.0f);
     g.setColour (juce::Colour (0x24ffffffu));
     g.drawRoundedRectangle (box.reduced (0.5f), 6.0f, 1.0f);
-    uikit::drawSvgPathIcon (g, pianoroll::gearIconPath(), box.reduced (4.5f), hovered ? juce::Colours::white : juce::Colour (0xff8fa0b5),
+    uikit::drawSvgPathIcon (g, uikit::gearIconPath(), box.reduced (4.5f), hovered ? juce::Colours::white : juce::Colour (0xff8fa0b5),
                             1.8f);
 }
 } // namespace glimmerkey::views
