@@ -1,6 +1,7 @@
 #include "editor/WindowRegistration.h"
 
 #include "editor/files/EditorFileCommands.h"
+#include "pianoroll/core/RollFolders.h"
 
 namespace glimmerkey::editor
 {
@@ -8,5 +9,6 @@ void registerWindowParts()
 {
     // One line per folder of the window, e.g. pianoroll::registerRollParts().
     EditorFileCommands::registerTickStep();
+    pianoroll::registerRollParts();
 }
 } // namespace glimmerkey::editor

@@ -2,7 +2,6 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/ChordReadouts.h"
-#include "pianoroll/core/CoreTimerSteps.h"
 #include "pianoroll/core/EditSnapshotKeeper.h"
 #include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
@@ -12,22 +11,19 @@
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/PlayheadStrips.h"
+#include "pianoroll/core/RollFolders.h"
 #include "pianoroll/core/RollOpeningState.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/core/RollTimeline.h"
-#include "pianoroll/core/RollViewKeys.h"
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/gestures/AuditionBend.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
-#include "pianoroll/paint/RollPaintLayout.h"
-#include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
-#include "pianoroll/press/RollPressRegistration.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacingProcessor.h"
@@ -46,12 +42,8 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     setWantsKeyboardFocus (true);
     addMouseListener (&foldReleaseWatcher, true);
     setOpaque (true);
-    registerCoreTimerSteps (rollTicker);
-    registerRollPresses (router);
-    registerRollWheelSteps (wheelSteps);
-    registerCoreCommands (commandTable);
-    registerRollPaintPasses (passes, paintMemory);
-    registerRollPaintLayout (rollSurface.layoutSteps());
+    registerRollFolders (tables);
+    state.panels.modals.records = &tables.modals;
     rollSurface.setSources (&modelSync, services.preferences);
     deleteFx.callback = [this] { tickNoteFlashes(); };
     hooks.resetRunner = [this]
@@ -297,13 +289,13 @@ void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
 
 void PianoRollEditor::applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror)
 {
-    viewkeys::apply (rollContext, mirror);
+    tables.viewKeys.apply (rollContext, mirror);
     repaint();
 }
 
 void PianoRollEditor::storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const
 {
-    viewkeys::store (state, mirror);
+    tables.viewKeys.store (rollContext, mirror);
 }
 
 void PianoRollEditor::applyTheme()
@@ -418,7 +410,7 @@ void PianoRollEditor::showStuckNotesWarning()
 
 bool PianoRollEditor::hasModalPanel() const noexcept
 {
-    return state.panels.modals.anyOpen();
+    return tables.modals.anyOverlayOpen (state);
 }
 
 //==============================================================================
@@ -458,14 +450,14 @@ void PianoRollEditor::updateHeaderMetrics()
 
 void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 {
-    router.dispatch (rollContext, RollPress::from (e));
+    tables.presses.dispatch (rollContext, RollPress::from (e));
 }
 
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (! isTimerRunning())
         startRollTimer (idleTickMs);
-    wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
+    tables.wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
 }
 
 void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
@@ -485,7 +477,8 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
 {
-    return commandTable.performKeyPress (rollContext, key);
+    // An open modal takes every key before the roll's commands see it.
+    return tables.modals.key (rollContext, key) || tables.commands.performKeyPress (rollContext, key);
 }
 
 void PianoRollEditor::focusLost (FocusChangeType)
@@ -520,7 +513,7 @@ void PianoRollEditor::clearNoteFlashes()
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    paintRollFrame (g, rollContext, passes, paintReport, paintTimings);
+    paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
     // The runner rides the playhead: the follower repaints where it stands along with the strips.
     playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();
 }
@@ -557,7 +550,7 @@ void PianoRollEditor::visibilityChanged()
 
 void PianoRollEditor::timerCallback()
 {
-    rollTicker.run (rollContext);
+    tables.timerSteps.run (rollContext);
 }
 
 //==============================================================================

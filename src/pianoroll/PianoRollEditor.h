@@ -7,18 +7,14 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/panels/CustomNoteSettingsDialog.h"
-#include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
-#include "pianoroll/keys/RollCommandTable.h"
-#include "pianoroll/press/RollPressRouter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -109,13 +105,15 @@ public:
     const glimmerkey::pianoroll::RollContext& context() noexcept { return rollContext; }
     glimmerkey::pianoroll::RollSurface& surface() noexcept { return rollSurface; }
     const glimmerkey::pianoroll::RollNotes& notes() const noexcept { return modelSync.notes(); }
-    glimmerkey::pianoroll::RollTicker& ticker() noexcept { return rollTicker; }
-    glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return passes; }
-    glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return router; }
-    glimmerkey::pianoroll::RollWheelRouter& wheelRouter() noexcept { return wheelSteps; }
+    /** Every table the roll's folders registered into. */
+    glimmerkey::pianoroll::RollRegistries& registries() noexcept { return tables; }
+    glimmerkey::pianoroll::RollTicker& ticker() noexcept { return tables.timerSteps; }
+    glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return tables.paintPasses; }
+    glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return tables.presses; }
+    glimmerkey::pianoroll::RollWheelRouter& wheelRouter() noexcept { return tables.wheelSteps; }
     /** The row settings dialog a right press on the keys opened; null when none is open. */
     glimmerkey::pianoroll::CustomNoteSettingsDialog* rowSettings() const noexcept { return rowSettingsDialog.get(); }
-    glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return commandTable; }
+    glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return tables.commands; }
     /** Every later paint lists its passes in `report` (null: stop). */
     void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
     /** While the performance trace is on, every paint times its sections and itself into
@@ -374,14 +372,10 @@ private:
     glimmerkey::pianoroll::KeySpellingCache spelling;
     glimmerkey::pianoroll::RollHooks hooks;
     glimmerkey::pianoroll::RollGestureSlot gestures;
-    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures };
-    glimmerkey::pianoroll::RollPressRouter router;
-    glimmerkey::pianoroll::RollWheelRouter wheelSteps;
-    glimmerkey::pianoroll::RollCommandTable commandTable;
-    glimmerkey::pianoroll::RollTicker rollTicker;
+    glimmerkey::pianoroll::RollRegistries tables { rollSurface.layoutSteps() };
+    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures, tables };
     glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
-    glimmerkey::pianoroll::RollPaintMemory paintMemory;
-    glimmerkey::pianoroll::RollPaintPasses passes;
+    glimmerkey::pianoroll::RollPaintMemory& paintMemory = tables.folderStates.get<glimmerkey::pianoroll::RollPaintMemory>();
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
     glimmerkey::pianoroll::RollPaintTimings* paintTimings = nullptr;
     DeleteFxTimer deleteFx;

@@ -1,5 +1,6 @@
 #include "pianoroll/paint/RepeatSpan.h"
 
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
@@ -21,7 +22,7 @@ bool showsSegmentButtons (const RollState& state)
     const int tool = state.tool.tool;
     const bool hasSelection = state.selection.primaryId >= 0 || ! state.selection.notes.empty();
     return hasSelection && (tool == toolPencil || tool == toolPoint || tool == toolSelect) && ! state.panels.freeTransformOpen
-           && ! state.panels.modals.anyOpen() && ! state.panels.helpShown;
+           && ! isOverlayOpen (state) && ! state.panels.helpShown;
 }
 
 RepeatSpanView repeatSpanView (const RollState& state, const RollGeometry& geo, const RollNotes& notes,

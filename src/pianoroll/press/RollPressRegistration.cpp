@@ -1,16 +1,17 @@
 #include "pianoroll/press/RollPressRegistration.h"
 
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/press/QuickBarPress.h"
-#include "pianoroll/press/RollPressRouter.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
 #include "pianoroll/press/ToolPillPress.h"
 
 namespace glimmerkey::pianoroll
 {
-void registerRollPresses (RollPressRouter& router)
+void registerPress (RollRegistries& r)
 {
-    router.bind ("toolPills", pressToolPill);
-    router.bind ("rulerAndKeys", pressRulerAndKeys);
-    router.bind ("quickBar", pressQuickBar);
+    auto& presses = r.presses;
+    presses.bind ("toolPills", pressToolPill);
+    presses.bind ("rulerAndKeys", pressRulerAndKeys);
+    presses.bind ("quickBar", pressQuickBar);
 }
 } // namespace glimmerkey::pianoroll

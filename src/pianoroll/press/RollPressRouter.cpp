@@ -1,5 +1,6 @@
 #include "pianoroll/press/RollPressRouter.h"
 
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
@@ -44,7 +45,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
     state.hover.lastPointerValid = true;
     state.gesture.hold = {};
 
-    const bool modalOpen = state.panels.modals.anyOpen();
+    const bool modalOpen = context.registries.modals.anyOverlayOpen (state);
     if (modalOpen)
     {
         // Keys go to the roll after every press, and the timer animates what the press starts.

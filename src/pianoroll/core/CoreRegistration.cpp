@@ -1,0 +1,16 @@
+#include "pianoroll/core/CoreRegistration.h"
+
+#include "pianoroll/core/CoreTimerSteps.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollViewKeys.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerCore (RollRegistries& r)
+{
+    registerCoreTimerSteps (r.timerSteps);
+    r.viewKeys.add ("core", viewkeys::apply,
+                    [] (const RollContext& c, processor::state::ViewStateMirror& m) { viewkeys::store (c.state, m); });
+}
+} // namespace glimmerkey::pianoroll
