@@ -20,6 +20,7 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/gestures/AuditionBend.h"
+#include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RunnerPass.h"
@@ -51,6 +52,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
         forgetRunnerPlaces (paintMemory);
         playheadRepaintArea = {};
     };
+    hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.openRowSettings = [this] (int row, float, float y)
     {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
@@ -89,26 +91,6 @@ void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
 {
     if (roll.foldUpkeep.update (roll.rollContext))
         roll.repaint();
-}
-
-void PianoRollEditor::takeQuantizeSnapshot()
-{
-    editsnapshots::takeQuantize (rollContext);
-}
-
-void PianoRollEditor::takeGrooveSnapshot()
-{
-    editsnapshots::takeGroove (rollContext);
-}
-
-void PianoRollEditor::restoreQuantizeSnapshot()
-{
-    editsnapshots::restoreQuantize (rollContext);
-}
-
-void PianoRollEditor::restoreGrooveSnapshot()
-{
-    editsnapshots::restoreGroove (rollContext);
 }
 
 void PianoRollEditor::linkServices (const RollServices& given)
@@ -467,18 +449,20 @@ void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 {
-    gestures.drag (rollContext, RollPress::from (e));
+    pointer::dragged (rollContext, RollPress::from (e), (float) e.getDistanceFromDragStart());
 }
 
 void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 {
-    gestures.end (rollContext, RollPress::from (e));
+    pointer::released (rollContext, RollPress::from (e));
 }
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
 {
-    // An open modal takes every key before the roll's commands see it.
-    return tables.modals.key (rollContext, key) || tables.commands.performKeyPress (rollContext, key);
+    // Escape ends a drag by putting back what it changed; an open modal takes every other key
+    // before the roll's commands see it.
+    return cancelGestureOnEscape (rollContext, key) || tables.modals.key (rollContext, key)
+           || tables.commands.performKeyPress (rollContext, key);
 }
 
 void PianoRollEditor::focusLost (FocusChangeType)
@@ -558,6 +542,12 @@ void PianoRollEditor::startRollTimer (int intervalMs)
 {
     if (! isTimerRunning() || getTimerInterval() != intervalMs)
         startTimer (intervalMs);
+}
+
+void PianoRollEditor::grabRollFocus()
+{
+    if (! hasKeyboardFocus (true) && isShowing())
+        grabKeyboardFocus();
 }
 
 bool PianoRollEditor::isMouseButtonDownOnRoll() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/core/EditSnapshotKeeper.h"
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/RollContext.h"
@@ -14,6 +15,7 @@
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/panels/CustomNoteSettingsDialog.h"
+#include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,7 +50,10 @@ class PaintReport;
     The window builds the roll with the processor's main sequence, then links the services
     (linkServices) and restores the saved view (applyViewState). Until linked, the roll uses the
     process-wide stores and the real clock, and every step that needs the processor is skipped. */
-class PianoRollEditor : public juce::Component, private juce::Timer, private glimmerkey::pianoroll::RollHost
+class PianoRollEditor : public juce::Component,
+                        public juce::FileDragAndDropTarget,
+                        private juce::Timer,
+                        private glimmerkey::pianoroll::RollHost
 {
 public:
     explicit PianoRollEditor (glimmerkey::model::NoteSequence* mainSequence);
@@ -278,7 +283,21 @@ public:
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
+    /** The release steps, then a hover refresh (pointer::released). */
     void mouseUp (const juce::MouseEvent& e) override;
+    /** The pointer's hover, exit and double-click go to the folders' slots (RollRegistries). */
+    void mouseMove (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
+    void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
+    void mouseDoubleClick (const juce::MouseEvent& e) override
+    {
+        glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e));
+    }
+    /** Files dragged over the roll go to its drop targets (RollDropTargets). */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override { return tables.drops.isInterestedIn (files); }
+    void fileDragEnter (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, true); }
+    void fileDragMove (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, false); }
+    void fileDragExit (const juce::StringArray&) override { tables.drops.leave (rollContext); }
+    void filesDropped (const juce::StringArray& f, int x, int y) override { tables.drops.drop (rollContext, f, (float) x, (float) y); }
     /** Scrolls or zooms the view, or scrolls the panel or tool under the pointer. */
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     /** A pinch zooms both axes about the pointer. */
@@ -337,10 +356,10 @@ public:
 
     /** The Quantize and Groove dialogs keep the notes from when they opened; closing the roll
         with one still open writes them back (and the groove settings of that moment). */
-    void takeQuantizeSnapshot();
-    void takeGrooveSnapshot();
-    void restoreQuantizeSnapshot();
-    void restoreGrooveSnapshot();
+    void takeQuantizeSnapshot() { glimmerkey::pianoroll::editsnapshots::takeQuantize (rollContext); }
+    void takeGrooveSnapshot() { glimmerkey::pianoroll::editsnapshots::takeGroove (rollContext); }
+    void restoreQuantizeSnapshot() { glimmerkey::pianoroll::editsnapshots::restoreQuantize (rollContext); }
+    void restoreGrooveSnapshot() { glimmerkey::pianoroll::editsnapshots::restoreGroove (rollContext); }
 
 private:
     void timerCallback() override;
@@ -359,6 +378,7 @@ private:
     std::function<void()> threadSafeRepaint() override;
     juce::ModifierKeys currentModifiers() const override;
     void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { setMouseCursor (cursor); }
+    void grabRollFocus() override;
 
     void updateHeaderMetrics();
     void releaseAllSoundingNotes();

@@ -1,5 +1,6 @@
 #include "pianoroll/core/CoreRegistration.h"
 
+#include "pianoroll/core/CorePointerSlots.h"
 #include "pianoroll/core/CoreTimerSteps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -10,6 +11,9 @@ namespace glimmerkey::pianoroll
 void registerCore (RollRegistries& r)
 {
     registerCoreTimerSteps (r.timerSteps);
+    r.hover.bindMove ("tipDismissal", coreSlots::dismissTipOffItsAnchor);
+    r.hover.bindExit ("hoverTip", coreSlots::clearTipOnExit);
+    r.drops.bind ("scanAudio", coreSlots::scanAudioDrop());
     r.viewKeys.add ("core", viewkeys::apply,
                     [] (const RollContext& c, processor::state::ViewStateMirror& m) { viewkeys::store (c.state, m); });
 }

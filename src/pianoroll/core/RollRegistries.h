@@ -6,7 +6,9 @@
 #include "pianoroll/core/RollPointerRouters.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollViewKeyTable.h"
+#include "pianoroll/gestures/RollDragRouter.h"
 #include "pianoroll/gestures/RollGestureKinds.h"
+#include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/paint/RollPaintPasses.h"
@@ -21,8 +23,8 @@ class RollLayoutSteps;
     calls those once, folder by folder: a new behaviour adds its files and one line in its own
     folder's registration, and edits no central header, enum or list.
 
-    The tables keep a fixed order where the order is behaviour (presses, wheel, hover, double-click,
-    drops, the timer's steps, the paint passes, the modals): a folder binds a named slot of it. */
+    The tables keep a fixed order where the order is behaviour (presses, drags, releases, wheel,
+    hover, double-click, drops, the timer's steps, the paint passes, the modals): a folder binds a named slot of it. */
 struct RollRegistries
 {
     explicit RollRegistries (RollLayoutSteps& layout) : layoutSteps (layout) {}
@@ -36,6 +38,10 @@ struct RollRegistries
     RollPressRouter presses;
     /** The kinds of drag the folders' gestures are. */
     RollGestureKinds gestureKinds;
+    /** Pointer moves with a button held, in the drag order. */
+    RollDragRouter drags;
+    /** Mouse releases, in the release order. */
+    RollReleaseRouter releases;
     /** What each shortcut does on the roll. */
     RollCommandTable commands;
     /** The context menus' sections. */
