@@ -186,6 +186,7 @@ bool stampChordStep (const RollContext& context, const RollWheel& wheel)
     stamp.chordName = choice.name (stamp.customChords);
     if (! context.host.isRollTimerRunning())
         context.host.startRollTimer (idleTickMs);
+    context.hooks.reauditionStampChord();
     return scrolled (context);
 }
 } // namespace

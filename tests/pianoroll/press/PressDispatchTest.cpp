@@ -53,13 +53,6 @@ struct DispatchProbe
     }
 };
 
-juce::StringArray namesOf (const std::vector<const char*>& names)
-{
-    juce::StringArray out;
-    for (const auto* n : names)
-        out.add (n);
-    return out;
-}
 } // namespace
 
 TEST (PressDispatch, CandidatesAreAskedInTheirOrderAndTheFirstThatTakesThePressEndsIt)

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/ProcessorRings.h"
 
 #include <cmath>
 
@@ -224,6 +225,14 @@ const prefs::PaintReport& RollBench::paintReport()
     componentBench->render();
     rollEditor->setPaintReport (nullptr);
     return report;
+}
+
+std::vector<juce::MidiMessage> RollBench::postedMidi()
+{
+    std::vector<juce::MidiMessage> out;
+    if (processorParts != nullptr)
+        processorParts->processor.processorRings().drainEditorMidi ([&out] (const juce::MidiMessage& m) { out.push_back (m); });
+    return out;
 }
 
 std::vector<juce::MidiMessage> RollBench::midiOut()

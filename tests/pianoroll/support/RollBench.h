@@ -115,6 +115,9 @@ public:
     const prefs::PaintReport& paintReport();
     /** Runs one audio block of the real processor; the MIDI it sent out. Empty without one. */
     std::vector<juce::MidiMessage> midiOut();
+    /** What the roll posted to the real processor's editor MIDI since the last call, as posted
+        (before the engine routes it): auditions, bends, note-offs. Empty without a processor. */
+    std::vector<juce::MidiMessage> postedMidi();
 
 private:
     struct ProcessorParts;
