@@ -12,6 +12,7 @@
 #include "pianoroll/paint/NoteTimeIndex.h"
 
 #include <cmath>
+#include <limits>
 
 namespace glimmerkey::pianoroll::hits
 {
@@ -372,6 +373,114 @@ NotePart curveSegmentAt (const RollGeometry& g, const RollNotes& notes, const Ro
         }
     }
     return found;
+}
+
+LfoPeak lfoPeakPoint (const RollGeometry& g, const NoteData& note, int lfoIndex)
+{
+    LfoPeak peak;
+    if (lfoIndex < 0 || lfoIndex >= (int) note.pitchLfos.size())
+        return peak;
+    const auto& lfo = note.pitchLfos[(size_t) lfoIndex];
+    if (lfo.generatedPoints.empty())
+        return peak;
+    const auto s = noteScreen (g, note);
+    const double base = note.effectivePitch();
+    float best = std::numeric_limits<float>::max();
+    for (const auto& p : lfo.generatedPoints)
+        if (const float py = curveYOf (g, s, base, p.pitch); py < best)
+        {
+            best = py;
+            peak.time = p.time;
+        }
+    peak.exists = true;
+    peak.x = s.x + (float) peak.time * s.width;
+    peak.y = best - 18.0f;
+    const float keys = (float) g.keyboardWidth();
+    if (peak.x < keys + 16.0f && s.x + (float) lfo.endTime * s.width > keys + 24.0f)
+        peak.x = keys + 16.0f;
+    return peak;
+}
+
+NotePart lfoBandAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+{
+    for (const auto& note : notes)
+    {
+        const auto s = noteScreen (g, note);
+        const double base = note.effectivePitch();
+        for (size_t i = 0; i < note.pitchLfos.size(); ++i)
+        {
+            const auto& lfo = note.pitchLfos[i];
+            if (! insideSpan (x, s.x + (float) lfo.startTime * s.width, s.x + (float) lfo.endTime * s.width))
+                continue;
+            const double middle = (lfo.startPitch + lfo.endPitch) * 0.5;
+            const float a = curveYOf (g, s, base, middle + lfo.depth), b = curveYOf (g, s, base, middle - lfo.depth);
+            if (insideSpan (y, juce::jmin (a, b) - 4.0f, juce::jmax (a, b) + 4.0f))
+                return { note.id, (int) i };
+        }
+    }
+    return {};
+}
+
+NotePart lfoSegmentAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+{
+    float best = 144.0f;
+    NotePart found;
+    for (const auto& note : notes)
+    {
+        const auto& points = note.pitchPoints;
+        if (note.pitchLfos.empty() || points.size() < 2)
+            continue;
+        const auto s = noteScreen (g, note);
+        if (std::abs (s.centre - y) > 6.0f * s.row)
+            continue;
+        const double base = note.effectivePitch();
+        const auto xOf = [&s] (double t) { return s.x + (float) t * s.width; };
+        for (const auto& lfo : note.pitchLfos)
+        {
+            if (lfo.generatedPoints.empty() || ! insideSpan (x, xOf (lfo.startTime) - 12.0f, xOf (lfo.endTime) + 12.0f))
+                continue;
+            for (size_t i = 0; i + 1 < points.size(); ++i)
+            {
+                const double t0 = points[i].time, t1 = points[i + 1].time;
+                if (t1 < lfo.startTime - 0.01 || t0 > lfo.endTime + 0.01 || ! insideSpan (x, xOf (t0) - 12.0f, xOf (t1) + 12.0f))
+                    continue;
+                const int n = juce::jmax (6, (int) ((xOf (t1) - xOf (t0)) / 8.0f));
+                for (int k = 0; k <= n; ++k)
+                {
+                    const double t = t0 + (t1 - t0) * k / n;
+                    const float dx = x - xOf (t), dy = y - curveYOf (g, s, base, model::evaluatePitchCurve (points, t));
+                    if (const float d = dx * dx + dy * dy; d < best)
+                    {
+                        best = d;
+                        found = { note.id, (int) i };
+                    }
+                }
+            }
+        }
+    }
+    return found;
+}
+
+bool lfoBoxContains (const RollGeometry& g, const RollNotes& notes, NotePart activeLfo, float x, float y)
+{
+    const auto* note = notes.findById (activeLfo.noteId);
+    if (note == nullptr || activeLfo.index < 0 || activeLfo.index >= (int) note->pitchLfos.size())
+        return false;
+    const auto s = noteScreen (g, *note);
+    if (s.width <= 1.0f)
+        return false;
+    const auto& lfo = note->pitchLfos[(size_t) activeLfo.index];
+    const double base = note->effectivePitch();
+    float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
+    for (int k = 0; k <= 16; ++k)
+    {
+        const double t = lfo.startTime + (lfo.endTime - lfo.startTime) * k / 16.0;
+        const double curve = model::evaluatePitchCurve (note->pitchPoints, t);
+        top = juce::jmin (top, curveYOf (g, s, base, curve + lfo.depth));
+        bottom = juce::jmax (bottom, curveYOf (g, s, base, curve - lfo.depth));
+    }
+    return insideSpan (x, s.x + (float) lfo.startTime * s.width - 10.0f, s.x + (float) lfo.endTime * s.width + 10.0f)
+           && insideSpan (y, top - 22.0f, bottom + 22.0f);
 }
 
 namespace

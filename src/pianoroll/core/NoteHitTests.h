@@ -101,6 +101,27 @@ HandleHit curveHandleHitTest (const RollGeometry& geometry, const RollNotes& not
 NotePart curveSegmentAt (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection,
                         const CurveFocus& focus, float x, float y);
 
+/** The highest point of a pitch LFO's generated points, 18 px above it (kept right of the keys
+    while the LFO reaches past them), with its time; false without generated points. */
+struct LfoPeak
+{
+    bool exists = false;
+    float x = 0.0f, y = 0.0f;
+    double time = 0.0;
+};
+LfoPeak lfoPeakPoint (const RollGeometry& geometry, const model::NoteData& note, int lfoIndex);
+
+/** The pitch LFO whose band (the curve's middle over the LFO, plus and minus its depth, grown
+    4 px) lies under the pointer; ghosted notes count. */
+NotePart lfoBandAt (const RollGeometry& geometry, const RollNotes& notes, float x, float y);
+
+/** The plain curve segment (without the LFO) under a pitch LFO nearest the pointer within 12 px. */
+NotePart lfoSegmentAt (const RollGeometry& geometry, const RollNotes& notes, float x, float y);
+
+/** Whether the pointer lies in the box around the active LFO (its curve plus and minus its depth,
+    grown 10 px sideways and 22 px up and down). */
+bool lfoBoxContains (const RollGeometry& geometry, const RollNotes& notes, NotePart activeLfo, float x, float y);
+
 /** Whether a sounding note covers `beat` at `pitch` (within half a grid step of `divisions` per
     octave; below 2 or 12: semitones), with its curve within a semitone of its base there. */
 bool hasNoteAtPitchAndBeat (const RollNotes& notes, double pitch, double beat, int divisions);

@@ -63,6 +63,15 @@ bool cancelGestureOnEscape (const RollContext& context, const juce::KeyPress& ke
     return true;
 }
 
+bool isTopWindowFullScreen (const juce::Component* component)
+{
+    if (component == nullptr)
+        return false;
+    const auto* window = dynamic_cast<const juce::ResizableWindow*> (component->getTopLevelComponent());
+    // JUCE's answer is the window's own flag off the desktop and its peer's state on it.
+    return window != nullptr && window->isFullScreen();
+}
+
 bool canAuditionLocally (const RollContext& context)
 {
     if (context.services.preferences->auditionWhilePlaying)

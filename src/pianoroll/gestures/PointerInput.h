@@ -30,6 +30,11 @@ void doubleClicked (const RollContext& context, const RollPress& press);
     when it did. */
 bool cancelGestureOnEscape (const RollContext& context, const juce::KeyPress& key);
 
+/** Whether the window holding `component` fills the screen: its top-level resizable window's own
+    flag while it is not on the desktop, else its peer's state; false without a component or a
+    resizable window. */
+bool isTopWindowFullScreen (const juce::Component* component);
+
 /** Whether the roll may sound an audition by itself: always with "auditionWhilePlaying" on; else
     not while the sketch plays (unless what plays is a preview) nor while a linked host plays. */
 bool canAuditionLocally (const RollContext& context);

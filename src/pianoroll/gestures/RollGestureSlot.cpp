@@ -25,28 +25,29 @@ void RollGestureSlot::mirror (const RollContext& context) const
     context.state.timer.processorDragFlag = gesture.editsNoteTiming();
 }
 
-void RollGestureSlot::begin (const RollContext& context, std::unique_ptr<RollGesture> gesture)
+void RollGestureSlot::replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver)
 {
     if (auto old = std::move (active))
     {
         const CallScope scope (*this);
-        old->cancel (context);
+        if (handingOver)
+            old->handedOver (context);
+        else
+            old->cancel (context);
         retire (std::move (old));
     }
     active = std::move (gesture);
     mirror (context);
 }
 
+void RollGestureSlot::begin (const RollContext& context, std::unique_ptr<RollGesture> gesture)
+{
+    replace (context, std::move (gesture), false);
+}
+
 void RollGestureSlot::handOver (const RollContext& context, std::unique_ptr<RollGesture> gesture)
 {
-    if (auto old = std::move (active))
-    {
-        const CallScope scope (*this);
-        old->handedOver (context);
-        retire (std::move (old));
-    }
-    active = std::move (gesture);
-    mirror (context);
+    replace (context, std::move (gesture), true);
 }
 
 void RollGestureSlot::drag (const RollContext& context, const RollPress& press)

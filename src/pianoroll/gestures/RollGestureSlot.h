@@ -36,6 +36,7 @@ private:
         ~CallScope();
         RollGestureSlot& slot;
     };
+    void replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver);
     void retire (std::unique_ptr<RollGesture> old);
     void mirror (const RollContext& context) const;
 

@@ -232,3 +232,51 @@ TEST (NoteHitTests, GripsBadgesAndProbes)
     EXPECT_EQ (hits::stackedNoteIds (t.notes(), plain), (std::vector<int> { plain, twin }));
     EXPECT_TRUE (hits::stackedNoteIds (t.notes(), 4242).empty());
 }
+
+TEST (NoteHitTests, PitchLfosAnswerByTheirBandTheirBoxTheirPeakAndTheCurveUnderThem)
+{
+    HitBench t;
+    glimmerkey::model::NoteData n;
+    n.noteNumber = 60;
+    n.startBeat = 2.0;
+    n.lengthBeats = 4.0;
+    n.pitchPoints = { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } };
+    glimmerkey::model::PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.75;
+    lfo.startPitch = 1.0;
+    lfo.endPitch = 1.0;
+    lfo.depth = 1.0;
+    for (int k = 0; k <= 8; ++k)
+        lfo.generatedPoints.push_back ({ 0.25 + 0.5 * k / 8.0, 1.0 + (k % 2 == 0 ? 1.0 : -1.0) });
+    n.pitchLfos = { lfo };
+    n.ghosted = true; // the band and the segments under an LFO still answer for a ghosted note
+    const int id = t.bench.sequence().addNote (n);
+    t.bench.roll().syncModelSnapshot();
+    const auto g = t.g();
+
+    // The band: the middle pitch 61, plus and minus a semitone, grown 4 px.
+    EXPECT_EQ (hits::lfoBandAt (g, t.notes(), t.x (4.0), t.y (61.0)), (hits::NotePart { id, 0 }));
+    EXPECT_EQ (hits::lfoBandAt (g, t.notes(), t.x (4.0), t.y (62.0) - 3.0f), (hits::NotePart { id, 0 }));
+    EXPECT_FALSE (hits::lfoBandAt (g, t.notes(), t.x (4.0), t.y (62.0) - 5.0f).isValid());
+    EXPECT_FALSE (hits::lfoBandAt (g, t.notes(), t.x (2.5), t.y (61.0)).isValid()); // before the LFO
+
+    // The plain curve under it (60 rising to 62 at the middle), within 12 px.
+    EXPECT_EQ (hits::lfoSegmentAt (g, t.notes(), t.x (3.5), t.y (61.0)), (hits::NotePart { id, 0 }));
+    EXPECT_EQ (hits::lfoSegmentAt (g, t.notes(), t.x (4.5), t.y (61.0)), (hits::NotePart { id, 1 }));
+    EXPECT_FALSE (hits::lfoSegmentAt (g, t.notes(), t.x (4.0), t.y (68.0)).isValid());
+
+    // The box of the active LFO only.
+    EXPECT_TRUE (hits::lfoBoxContains (g, t.notes(), { id, 0 }, t.x (3.0) - 9.0f, t.y (61.0)));
+    EXPECT_FALSE (hits::lfoBoxContains (g, t.notes(), { id, 0 }, t.x (3.0) - 11.0f, t.y (61.0)));
+    EXPECT_FALSE (hits::lfoBoxContains (g, t.notes(), { id, 1 }, t.x (4.0), t.y (61.0)));
+    EXPECT_FALSE (hits::lfoBoxContains (g, t.notes(), { -1, 0 }, t.x (4.0), t.y (61.0)));
+
+    // The peak: the first of the highest generated points, 18 px above it.
+    const auto peak = hits::lfoPeakPoint (g, *t.notes().findById (id), 0);
+    ASSERT_TRUE (peak.exists);
+    EXPECT_DOUBLE_EQ (peak.time, 0.25);
+    EXPECT_FLOAT_EQ (peak.x, t.x (3.0));
+    EXPECT_FLOAT_EQ (peak.y, t.y (62.0) - 18.0f);
+    EXPECT_FALSE (hits::lfoPeakPoint (g, *t.notes().findById (id), 3).exists);
+}

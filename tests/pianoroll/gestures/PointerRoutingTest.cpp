@@ -10,6 +10,7 @@
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/SeekGesture.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/support/RollBench.h"
@@ -17,6 +18,8 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace glimmerkey::pianoroll;
 using glimmerkey::test::RollBench;
@@ -282,4 +285,89 @@ TEST (PointerRouting, TheRollAuditionsByItselfUnlessTheSketchOrTheHostPlays)
     p.localPlayback().playing = false;
     p.previewState().active = false;
     prefs.auditionWhilePlaying = saved;
+}
+
+TEST (RollHelpers, TheNavigationMarkerStandsUpToTheSongsEndAndNotPastIt)
+{
+    RollBench bench { { 1000, 600 } };
+    const double end = bench.state().view.contentBeats;
+    ASSERT_FALSE (bench.roll().navBarMarkerBounds (0.0).isEmpty());
+    EXPECT_FALSE (bench.roll().navBarMarkerBounds (end).isEmpty());
+    EXPECT_GT (bench.roll().navBarMarkerBounds (end).getX(), bench.roll().navBarMarkerBounds (end / 2.0).getX());
+    EXPECT_TRUE (bench.roll().navBarMarkerBounds (end + 0.5).isEmpty());
+    EXPECT_TRUE (bench.roll().navBarMarkerBounds (-0.5).isEmpty());
+}
+
+TEST (DragMechanisms, TheViewScrollsAtTheGridsEdgesButNeverFurtherBeforeBarOne)
+{
+    RollBench bench { { 1000, 600 } };
+    auto& view = bench.state().view;
+    bench.roll().restoreView (8.0f, 40.0f, 4.0f, 5.12f);
+    const auto grid = bench.geometry().noteGridArea();
+    const float midY = grid.getCentreY();
+
+    const struct
+    {
+        const char* name;
+        float x, y;
+        bool horizontalOnly;
+        float beats, rows;
+    } cases[] = {
+        { "in the middle", grid.getCentreX(), midY, false, 0.0f, 0.0f },
+        { "at the right edge", grid.getRight(), midY, false, 0.35f, 0.0f },
+        { "half way into the right zone", grid.getRight() - 30.0f, midY, false, 0.35f * 0.25f, 0.0f },
+        { "past the left edge", grid.getX() - 100.0f, midY, false, -0.35f, 0.0f },
+        { "at the top edge", grid.getCentreX(), grid.getY(), false, 0.0f, -0.3f },
+        { "at the bottom edge, timeline only", grid.getCentreX(), grid.getBottom(), true, 0.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bench.roll().restoreView (8.0f, 40.0f, 4.0f, 5.12f);
+        const float beatBefore = view.scrollX, rowBefore = view.scrollY;
+        const auto moved = autoScrollAtEdges (bench.roll().context(), c.x, c.y, c.horizontalOnly);
+        EXPECT_NEAR (moved.beats, c.beats, 1e-4);
+        EXPECT_NEAR (moved.rows, c.rows, 1e-4);
+        EXPECT_NEAR (view.scrollX - beatBefore, c.beats, 1e-4);
+        EXPECT_NEAR (view.scrollY - rowBefore, c.rows, 1e-4);
+    }
+
+    // At beat 0 the left edge does not take the view before bar 1.
+    bench.roll().restoreView (0.0f, 40.0f, 4.0f, 5.12f);
+    EXPECT_EQ (autoScrollAtEdges (bench.roll().context(), grid.getX(), midY, true).beats, 0.0f);
+    EXPECT_EQ (view.scrollX, 0.0f);
+}
+
+TEST (DragMechanisms, TheAuditionedNoteBendsByThePitchItIsDraggedTo)
+{
+    const struct
+    {
+        double units, semitones;
+        int bend;
+    } cases[] = { { 8192.0 / 48.0, 0.0, 8192 },  { 8192.0 / 48.0, 1.0, 8363 },   { 8192.0 / 48.0, -1.5, 7936 },
+                  { 8192.0 / 2.0, 2.5, 16383 }, { 8192.0 / 2.0, -3.0, 0 }, { 8192.0 / 48.0, std::nan (""), 8192 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.semitones);
+        EXPECT_EQ (dragAuditionBend (c.units, c.semitones), c.bend);
+    }
+    EXPECT_TRUE (bypassesTimeSnap (juce::ModifierKeys::altModifier));
+    EXPECT_TRUE (bypassesPitchSnap (juce::ModifierKeys::ctrlModifier));
+    EXPECT_TRUE (locksAxis (juce::ModifierKeys::shiftModifier));
+    EXPECT_FALSE (bypassesTimeSnap (juce::ModifierKeys::ctrlModifier));
+}
+
+TEST (RollHelpers, FullScreenIsTheTopWindowsStateAndFalseWithoutOne)
+{
+    EXPECT_FALSE (isTopWindowFullScreen (nullptr));
+    juce::Component loose;
+    EXPECT_FALSE (isTopWindowFullScreen (&loose));
+    juce::ResizableWindow window ("roll", false);
+    juce::Component inside;
+    window.setContentNonOwned (&inside, false);
+    EXPECT_FALSE (isTopWindowFullScreen (&inside));
+    window.setFullScreen (true);
+    EXPECT_TRUE (isTopWindowFullScreen (&inside));
+    EXPECT_TRUE (isTopWindowFullScreen (&window));
+    window.clearContentComponent();
 }

@@ -1,6 +1,8 @@
+#include "model/EditTransaction.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/press/PointBoxStart.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/ShortcutRegistry.h"
@@ -292,4 +294,43 @@ TEST (PressDispatch, TheProbeWritesItsReportEvenWithAModalOpen)
     EXPECT_FALSE (written.replace ("\r\n", "").containsChar ('\n'));
     EXPECT_EQ (clipboard.replace ("\n", "\r\n"), written);
     glimmerkey::platform::AppFolders::overrideRootForTesting ({});
+}
+
+TEST (PointBoxStart, PointsNeverSetByHandTakeTheCurvesValueBeforeTheBoxIsTaken)
+{
+    RollBench bench;
+    glimmerkey::model::NoteData n;
+    n.noteNumber = 60;
+    n.startBeat = 2.0;
+    n.lengthBeats = 4.0;
+    glimmerkey::model::PitchPoint end { 1.0, 0.0 };
+    end.original = true; // an automatic end point: the curve holds its last value up to it
+    n.pitchPoints = { { 0.0, 0.0 }, { 0.5, 3.0 }, end };
+    const int id = bench.sequence().addNote (n);
+    const int other = bench.addNote (72, 0.0, 1.0);
+    auto& selection = bench.state().selection;
+    selection.points.insert (id, 1);
+    selection.points.insert (id, 2);
+
+    glimmerkey::model::EditTransaction transaction (bench.sequence()); // the press's one undo step
+    const auto start = takePointBoxStart (bench.roll().context());
+    transaction.commit();
+
+    const auto fixedEnd = bench.note (id)->pitchPoints[2];
+    EXPECT_DOUBLE_EQ (fixedEnd.pitch, 3.0);
+    EXPECT_FALSE (fixedEnd.original);
+    EXPECT_EQ (bench.undoDepth(), 1);
+    ASSERT_EQ (start.notes.size(), 1u);
+    EXPECT_EQ (start.notes[0].noteId, id);
+    EXPECT_EQ (start.notes[0].selected, (std::vector<bool> { false, true, true }));
+    EXPECT_DOUBLE_EQ (start.notes[0].points[2].pitch, 3.0);
+    EXPECT_DOUBLE_EQ (start.earliestBeat, 4.0);
+    EXPECT_DOUBLE_EQ (start.latestBeat, 6.0);
+    EXPECT_DOUBLE_EQ (start.lowestPitch, 63.0);
+    EXPECT_DOUBLE_EQ (start.highestPitch, 63.0);
+
+    // Nothing selected (or only points of notes that are gone): no box.
+    selection.points.clear();
+    selection.points.insert (other, 0);
+    EXPECT_TRUE (takePointBoxStart (bench.roll().context()).isEmpty());
 }
