@@ -2,6 +2,7 @@
 
 #include "editor/files/EditorFileCommands.h"
 #include "editor/news/OnlineTickStep.h"
+#include "pianoroll/core/RollFolders.h"
 
 namespace glimmerkey::editor
 {
@@ -10,5 +11,6 @@ void registerWindowParts()
     // One line per folder of the window, e.g. pianoroll::registerRollParts().
     EditorFileCommands::registerTickStep();
     OnlineTickStep::registerTickStep();
+    pianoroll::registerRollParts();
 }
 } // namespace glimmerkey::editor

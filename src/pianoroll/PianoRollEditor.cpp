@@ -2,7 +2,6 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/ChordReadouts.h"
-#include "pianoroll/core/CoreTimerSteps.h"
 #include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/ModelSwitch.h"
@@ -11,22 +10,20 @@
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/PlayheadStrips.h"
+#include "pianoroll/core/RollFolders.h"
 #include "pianoroll/core/RollOpeningState.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/core/RollTimeline.h"
-#include "pianoroll/core/RollViewKeys.h"
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/gestures/AuditionBend.h"
+#include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
-#include "pianoroll/paint/RollPaintLayout.h"
-#include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
-#include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/sessions/SessionsRegistration.h"
 #include "prefs/Preferences.h"
@@ -47,12 +44,8 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     setWantsKeyboardFocus (true);
     addMouseListener (&foldReleaseWatcher, true);
     setOpaque (true);
-    registerCoreTimerSteps (rollTicker);
-    registerRollPresses (router);
-    registerRollWheelSteps (wheelSteps);
-    registerCoreCommands (commandTable);
-    registerRollPaintPasses (passes, paintMemory);
-    registerRollPaintLayout (rollSurface.layoutSteps());
+    registerRollFolders (tables);
+    state.panels.modals.records = &tables.modals;
     registerSessions (sessions, hooks);
     rollSurface.setSources (&modelSync, services.preferences);
     deleteFx.callback = [this] { tickNoteFlashes(); };
@@ -61,6 +54,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
         forgetRunnerPlaces (paintMemory);
         playheadRepaintArea = {};
     };
+    hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.openRowSettings = [this] (int row, float, float y)
     {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
@@ -296,13 +290,13 @@ void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
 
 void PianoRollEditor::applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror)
 {
-    viewkeys::apply (rollContext, mirror);
+    tables.viewKeys.apply (rollContext, mirror);
     repaint();
 }
 
 void PianoRollEditor::storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const
 {
-    viewkeys::store (state, mirror);
+    tables.viewKeys.store (rollContext, mirror);
 }
 
 void PianoRollEditor::applyTheme()
@@ -417,7 +411,7 @@ void PianoRollEditor::showStuckNotesWarning()
 
 bool PianoRollEditor::hasModalPanel() const noexcept
 {
-    return state.panels.modals.anyOpen();
+    return tables.modals.anyOverlayOpen (state);
 }
 
 //==============================================================================
@@ -457,14 +451,14 @@ void PianoRollEditor::updateHeaderMetrics()
 
 void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 {
-    router.dispatch (rollContext, RollPress::from (e));
+    tables.presses.dispatch (rollContext, RollPress::from (e));
 }
 
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (! isTimerRunning())
         startRollTimer (idleTickMs);
-    wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
+    tables.wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
 }
 
 void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
@@ -474,17 +468,20 @@ void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 {
-    gestures.drag (rollContext, RollPress::from (e));
+    pointer::dragged (rollContext, RollPress::from (e), (float) e.getDistanceFromDragStart());
 }
 
 void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 {
-    gestures.end (rollContext, RollPress::from (e));
+    pointer::released (rollContext, RollPress::from (e));
 }
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
 {
-    return commandTable.performKeyPress (rollContext, key);
+    // Escape ends a drag by putting back what it changed; an open modal takes every other key
+    // before the roll's commands see it.
+    return cancelGestureOnEscape (rollContext, key) || tables.modals.key (rollContext, key)
+           || tables.commands.performKeyPress (rollContext, key);
 }
 
 void PianoRollEditor::focusLost (FocusChangeType)
@@ -519,7 +516,7 @@ void PianoRollEditor::clearNoteFlashes()
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    paintRollFrame (g, rollContext, passes, paintReport, paintTimings);
+    paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
     // The runner rides the playhead: the follower repaints where it stands along with the strips.
     playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();
 }
@@ -556,7 +553,7 @@ void PianoRollEditor::visibilityChanged()
 
 void PianoRollEditor::timerCallback()
 {
-    rollTicker.run (rollContext);
+    tables.timerSteps.run (rollContext);
 }
 
 //==============================================================================
@@ -564,6 +561,12 @@ void PianoRollEditor::startRollTimer (int intervalMs)
 {
     if (! isTimerRunning() || getTimerInterval() != intervalMs)
         startTimer (intervalMs);
+}
+
+void PianoRollEditor::grabRollFocus()
+{
+    if (! hasKeyboardFocus (true) && isShowing())
+        grabKeyboardFocus();
 }
 
 bool PianoRollEditor::isMouseButtonDownOnRoll() const

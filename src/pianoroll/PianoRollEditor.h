@@ -7,18 +7,15 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/panels/CustomNoteSettingsDialog.h"
-#include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
-#include "pianoroll/keys/RollCommandTable.h"
-#include "pianoroll/press/RollPressRouter.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,7 +50,10 @@ class PaintReport;
     The window builds the roll with the processor's main sequence, then links the services
     (linkServices) and restores the saved view (applyViewState). Until linked, the roll uses the
     process-wide stores and the real clock, and every step that needs the processor is skipped. */
-class PianoRollEditor : public juce::Component, private juce::Timer, private glimmerkey::pianoroll::RollHost
+class PianoRollEditor : public juce::Component,
+                        public juce::FileDragAndDropTarget,
+                        private juce::Timer,
+                        private glimmerkey::pianoroll::RollHost
 {
 public:
     explicit PianoRollEditor (glimmerkey::model::NoteSequence* mainSequence);
@@ -110,13 +110,15 @@ public:
     const glimmerkey::pianoroll::RollContext& context() noexcept { return rollContext; }
     glimmerkey::pianoroll::RollSurface& surface() noexcept { return rollSurface; }
     const glimmerkey::pianoroll::RollNotes& notes() const noexcept { return modelSync.notes(); }
-    glimmerkey::pianoroll::RollTicker& ticker() noexcept { return rollTicker; }
-    glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return passes; }
-    glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return router; }
-    glimmerkey::pianoroll::RollWheelRouter& wheelRouter() noexcept { return wheelSteps; }
+    /** Every table the roll's folders registered into. */
+    glimmerkey::pianoroll::RollRegistries& registries() noexcept { return tables; }
+    glimmerkey::pianoroll::RollTicker& ticker() noexcept { return tables.timerSteps; }
+    glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return tables.paintPasses; }
+    glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return tables.presses; }
+    glimmerkey::pianoroll::RollWheelRouter& wheelRouter() noexcept { return tables.wheelSteps; }
     /** The row settings dialog a right press on the keys opened; null when none is open. */
     glimmerkey::pianoroll::CustomNoteSettingsDialog* rowSettings() const noexcept { return rowSettingsDialog.get(); }
-    glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return commandTable; }
+    glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return tables.commands; }
     /** Every later paint lists its passes in `report` (null: stop). */
     void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
     /** While the performance trace is on, every paint times its sections and itself into
@@ -281,7 +283,21 @@ public:
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
+    /** The release steps, then a hover refresh (pointer::released). */
     void mouseUp (const juce::MouseEvent& e) override;
+    /** The pointer's hover, exit and double-click go to the folders' slots (RollRegistries). */
+    void mouseMove (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
+    void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
+    void mouseDoubleClick (const juce::MouseEvent& e) override
+    {
+        glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e));
+    }
+    /** Files dragged over the roll go to its drop targets (RollDropTargets). */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override { return tables.drops.isInterestedIn (files); }
+    void fileDragEnter (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, true); }
+    void fileDragMove (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, false); }
+    void fileDragExit (const juce::StringArray&) override { tables.drops.leave (rollContext); }
+    void filesDropped (const juce::StringArray& f, int x, int y) override { tables.drops.drop (rollContext, f, (float) x, (float) y); }
     /** Scrolls or zooms the view, or scrolls the panel or tool under the pointer. */
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     /** A pinch zooms both axes about the pointer. */
@@ -365,6 +381,7 @@ private:
     std::function<void()> threadSafeRepaint() override;
     juce::ModifierKeys currentModifiers() const override;
     void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { setMouseCursor (cursor); }
+    void grabRollFocus() override;
 
     void updateHeaderMetrics();
     void releaseAllSoundingNotes();
@@ -378,14 +395,10 @@ private:
     glimmerkey::pianoroll::KeySpellingCache spelling;
     glimmerkey::pianoroll::RollHooks hooks;
     glimmerkey::pianoroll::RollGestureSlot gestures;
-    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures };
-    glimmerkey::pianoroll::RollPressRouter router;
-    glimmerkey::pianoroll::RollWheelRouter wheelSteps;
-    glimmerkey::pianoroll::RollCommandTable commandTable;
-    glimmerkey::pianoroll::RollTicker rollTicker;
+    glimmerkey::pianoroll::RollRegistries tables { rollSurface.layoutSteps() };
+    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures, tables };
     glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
-    glimmerkey::pianoroll::RollPaintMemory paintMemory;
-    glimmerkey::pianoroll::RollPaintPasses passes;
+    glimmerkey::pianoroll::RollPaintMemory& paintMemory = tables.folderStates.get<glimmerkey::pianoroll::RollPaintMemory>();
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
     glimmerkey::pianoroll::RollPaintTimings* paintTimings = nullptr;
     DeleteFxTimer deleteFx;

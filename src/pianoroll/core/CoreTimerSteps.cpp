@@ -1,5 +1,6 @@
 #include "pianoroll/core/CoreTimerSteps.h"
 
+#include "pianoroll/core/RollModalRecords.h"
 #include "model/NoteSequence.h"
 #include "model/TimeSignature.h"
 #include "pianoroll/core/CountIn.h"
@@ -331,7 +332,7 @@ TickResult linkNoticeFade (Ctx c)
 
 TickResult pulse (Ctx c)
 {
-    if (! c.state.panels.modals.anyOpen() || ! c.host.isRollShowing())
+    if (! isOverlayOpen (c.state) || ! c.host.isRollShowing())
         return {};
     auto& phase = c.state.panels.pulsePhase;
     phase += 0.018f;

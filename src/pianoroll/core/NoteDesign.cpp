@@ -3,6 +3,7 @@
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/ThemeStore.h"
@@ -120,5 +121,35 @@ bool applyRecordedLook (const RollContext& context, model::NoteSequence& sequenc
     applyCurrentDesign (context, sequence, noteId);
     applyRowColour (context, sequence, noteId, note->noteNumber);
     return true;
+}
+void retintNotesForTheme (const RollContext& context, std::uint32_t oldNoteColour, std::uint32_t oldFillColour)
+{
+    const auto newNote = context.services.themes->currentNoteColour();
+    // The fill: each of red, green and blue times 0.86956525, alpha kept.
+    constexpr float shade = 0.86956525f;
+    const auto newFill = juce::Colour::fromFloatRGBA (newNote.getFloatRed() * shade, newNote.getFloatGreen() * shade,
+                                                      newNote.getFloatBlue() * shade, newNote.getFloatAlpha());
+    const auto n = newNote.getARGB(), d = newFill.getARGB();
+
+    if (auto* sequence = context.model.model())
+    {
+        const auto follows = [&] (const model::NoteData& note) {
+            return ! note.hasCustomColours || note.designDefault || note.colourA == oldNoteColour || note.colourA == oldFillColour
+                   || note.colourB == oldNoteColour || note.colourB == oldFillColour;
+        };
+        // One publish for the whole sketch, however many notes follow the theme.
+        const model::NoteSequence::BatchScope batch (*sequence);
+        for (const auto& note : sequence->copyNotes())
+            if (follows (note))
+            {
+                sequence->setNoteColours (note.id, n, d);
+                sequence->setNoteDesignDefault (note.id, true);
+            }
+    }
+    auto& design = context.state.look.design;
+    design.colourA = n;
+    design.colourB = d;
+    context.model.syncNotes();
+    context.host.repaintRoll();
 }
 } // namespace glimmerkey::pianoroll::noteDesign

@@ -15,9 +15,18 @@ struct AuditionVoice
     int lastBend = -1;
 };
 
+/** A note a drag or an audition holds on the roll's output: its key and MIDI channel (1..16). */
+struct HeldNote
+{
+    int key = 60;
+    int channel = 16;
+};
+
 /** What the roll is sounding on its own and the count-in before a take. */
 struct RollAuditionState
 {
+    /** Notes a drag or audition holds; the release sends their note-offs. */
+    std::vector<HeldNote> heldNotes;
     bool scrubActive = false;
     float scrubX = 0.0f;
     double scrubBeat = -1.0;

@@ -16,6 +16,7 @@ class RollHost;
 class KeySpellingCache;
 struct RollHooks;
 class RollGestureSlot;
+struct RollRegistries;
 
 /** The references a part of the roll works with: the state, the note copy, the surface (geometry
     and layout), the services, the toast and the component's hooks. The facade makes one and hands
@@ -32,6 +33,8 @@ struct RollContext
     RollHooks& hooks;
     /** The drag in progress, started by a press handler. */
     RollGestureSlot& gestures;
+    /** Every table the roll's folders registered into, and the state each folder keeps. */
+    RollRegistries& registries;
 
     /** Shows a toast for `durationMs` (the clock is the services' clock) and repaints. */
     void showToast (const juce::String& text, int durationMs) const;

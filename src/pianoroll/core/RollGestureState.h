@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/PendingHold.h"
 #include "pianoroll/core/PerformTake.h"
+#include "pianoroll/gestures/RollGestureKind.h"
 
 #include <cstdint>
 
@@ -10,9 +11,12 @@ namespace glimmerkey::pianoroll
 /** The gesture in progress and the delayed gestures the timer resolves. */
 struct RollGestureState
 {
-    /** 0 no drag; the gesture handlers number their drags (3 and 4 tell the audio side). */
-    int dragMode = 0;
-    /** The view when drag mode 12 began, put back when it ends. */
+    /** The kind of the gesture in progress (null: none), kept by the roll's gesture slot. */
+    const RollGestureKind* activeKind = nullptr;
+    /** The largest distance in pixels from the press point a drag reached since the press: the
+        release tells a click from a drag by it. */
+    float maxDragDistance = 0.0f;
+    /** The view when a box selection began, put back when it ends. */
     float dragSavedScrollX = 0.0f, dragSavedScrollY = 0.0f;
     bool dragSavedFollowOff = false;
     bool noteDragActive = false;    ///< a note is being dragged (the timeline only grows)
@@ -35,7 +39,11 @@ struct RollGestureState
 
     PerformTake perform;
 
-    bool isDragging() const noexcept { return dragMode != 0; }
+    bool isDragging() const noexcept { return activeKind != nullptr; }
+    /** A drag moves or resizes notes in time: the audio side holds their timing steady. */
+    bool editsNoteTiming() const noexcept { return activeKind != nullptr && activeKind->editsNoteTiming; }
+    /** Whether the gesture in progress is of this kind. */
+    bool isKind (const RollGestureKind& kind) const noexcept { return activeKind == &kind; }
 
     /** Drops what a drag or a held press left armed (a pattern switch, an undo from outside). */
     void clearTransient() noexcept

@@ -43,6 +43,17 @@ struct RollHooks
     std::function<void()> refreshStatesPanel = [] {};
     /** Turns an extraction's notes into the preview the scan panel shows. */
     std::function<void()> buildExtractedNotes = [] {};
+    /** Resolves the snap tuning again (RollGridState::snapTuning) when tuning snap is on but no
+        usable tuning is held; the tuning's owner fills it. */
+    std::function<void()> refreshSnapTuning = [] {};
+    /** The stamp chord changed by the wheel while its preview sounds: the preview's notes go and
+        the new chord sounds at the remembered root; the stamp chord audition fills it. */
+    std::function<void()> reauditionStampChord = [] {};
+    /** Puts text on the system clipboard (tests catch it here). */
+    std::function<void (const juce::String&)> copyToClipboard = [] (const juce::String& text)
+    { juce::SystemClipboard::copyTextToClipboard (text); };
+    /** What the window shows at a point of the roll (the paint probe's second section). */
+    std::function<juce::String (juce::Point<int>)> describeWindowAt = [] (juce::Point<int>) { return juce::String(); };
     /** Captures vibrato as LFOs and simplifies a note the roll just made; the LFO count. */
     std::function<int (int noteId, bool strict, bool detect)> detectLfoOnNote = [] (int, bool, bool) { return 0; };
     /** Cancels every open edit-dialog session, its notes put back (the roll shows another model). */

@@ -34,6 +34,8 @@ public:
     virtual std::function<void()> threadSafeRepaint() = 0;
     /** The modifier keys and mouse buttons held now. */
     virtual juce::ModifierKeys currentModifiers() const = 0;
+    /** Takes the keyboard focus when the roll does not have it. */
+    virtual void grabRollFocus() = 0;
     /** The pointer's look over the roll. */
     virtual void setRollCursor (juce::MouseCursor::StandardCursorType cursor) = 0;
 };

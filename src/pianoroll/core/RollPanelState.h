@@ -31,17 +31,24 @@ struct ExpressionPanelState
     bool isSettled() const noexcept { return progress == target(); }
 };
 
-/** The roll's modal overlays: while one is open, input goes to it. */
+class RollModalRecords;
+
+/** The open flags of the in-roll modals whose state the roll keeps here. The input side asks the
+    modal records (RollModalRecords), which read these flags; painters ask isOverlayOpen. */
 struct RollModalFlags
 {
     bool preferences = false, design = false, camera = false, mpeDefaults = false, mpeRecord = false;
     bool tuningSnap = false, tuningSnapList = false, setPitch = false, aiConnect = false, exportModal = false;
-    bool stretchBpm = false;
+    bool stretchBpm = false, playbackSettings = false;
 
+    /** The roll's records, linked by the roll (null in a bare state). */
+    const RollModalRecords* records = nullptr;
+
+    /** Whether one of the flags above is set. */
     bool anyOpen() const noexcept
     {
         return preferences || design || camera || mpeDefaults || mpeRecord || tuningSnap || tuningSnapList
-               || setPitch || aiConnect || exportModal || stretchBpm;
+               || setPitch || aiConnect || exportModal || stretchBpm || playbackSettings;
     }
 };
 
@@ -142,7 +149,6 @@ struct RollPanelState
     // painter sets its bounds and maximum.
     ScrollableArea shortcutsPanel, colourPicker, preferencesModal;
     float designModalOffset = 0.0f;
-    bool playbackSettingsOpen = false;
     float modalOffset = 0.0f; ///< the card offset the playback settings and Tuning Snap modals share
     TuningSnapScroll tuningSnap;
     ScanPanelScroll scanPanel;

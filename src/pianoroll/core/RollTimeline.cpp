@@ -172,7 +172,10 @@ juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat
     if (minimap.getWidth() <= 0.0f || ! std::isfinite (beat))
         return {};
     const double span = juce::jmax (1.0, (double) context.state.view.contentBeats);
-    const float x = minimap.getX() + minimap.getWidth() * (float) juce::jlimit (0.0, 1.0, beat / span);
+    // The song's end beat is still on the bar; a beat past it (or before 0) has no marker.
+    if (beat < 0.0 || beat > span)
+        return {};
+    const float x = minimap.getX() + minimap.getWidth() * (float) (beat / span);
     return juce::Rectangle<float> (x - 1.5f, minimap.getY(), 3.0f, minimap.getHeight()).getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll::timeline

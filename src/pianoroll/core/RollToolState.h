@@ -18,5 +18,8 @@ struct RollToolState
     bool holdErase = false; ///< the hold-to-erase key is down
     bool triggerPattern = false; ///< the pattern shown was made as a trigger pattern
     int playbackMode = 0; ///< mirrored from the processor: 1 = TRIGGER
+    /** The expression curve shown and edited on the notes: 0 none (pitch curves), 1 pan,
+        2 pressure, 3 slide. */
+    int expressionLaneInEdit = 0;
 };
 } // namespace glimmerkey::pianoroll

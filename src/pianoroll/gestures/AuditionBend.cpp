@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/TuningRoot.h"
@@ -53,8 +54,12 @@ int tuningRootDegreeAt (const RollContext& context, double beat, int excludeId, 
 int auditionBendFor (const RollContext& context, int key)
 {
     const auto& grid = context.state.grid;
+    if (! grid.tuningSnap)
+        return centre;
+    if (grid.snapTuning == nullptr)
+        context.hooks.refreshSnapTuning(); // resolved once more before giving up
     const auto* tuning = grid.snapTuning.get();
-    if (! grid.tuningSnap || tuning == nullptr)
+    if (tuning == nullptr)
         return centre;
     const int n = grid.edo;
     const bool twelve = n < 2 || n == 12;

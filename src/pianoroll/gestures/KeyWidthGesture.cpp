@@ -23,7 +23,6 @@ void KeyWidthGesture::end (const RollContext& context, const RollPress&)
     auto& prefs = *context.services.preferences;
     prefs.pianoKeyUserWidth = context.state.header.keyboardWidth;
     prefs.save();
-    context.state.gesture.dragMode = 0;
     context.host.repaintRoll();
 }
 
@@ -31,6 +30,5 @@ void KeyWidthGesture::cancel (const RollContext& context)
 {
     context.state.header.keyboardWidth = startWidth;
     context.state.layoutStale = true;
-    context.state.gesture.dragMode = 0;
 }
 } // namespace glimmerkey::pianoroll

@@ -109,7 +109,7 @@ bool playbackModalsStep (const RollContext& context, const RollWheel& wheel)
     if (! moves (wheel.dy))
         return false;
     const float distance = 60.0f * wheel.dy;
-    if (panels.playbackSettingsOpen)
+    if (panels.modals.playbackSettings)
     {
         panels.modalOffset = juce::jmax (0.0f, panels.modalOffset - distance);
         return scrolled (context);
@@ -186,6 +186,7 @@ bool stampChordStep (const RollContext& context, const RollWheel& wheel)
     stamp.chordName = choice.name (stamp.customChords);
     if (! context.host.isRollTimerRunning())
         context.host.startRollTimer (idleTickMs);
+    context.hooks.reauditionStampChord();
     return scrolled (context);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "pianoroll/gestures/RollWheelRouter.h"
 
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/gestures/PanelWheelSteps.h"
 #include "pianoroll/core/RollHost.h"
@@ -170,8 +171,9 @@ const char* RollWheelRouter::dispatch (const RollContext& context, const RollWhe
 void registerRollWheelSteps (RollWheelRouter& router)
 {
     // While an in-roll modal is open the grid under it stays where it is.
-    router.bind ("overlays", [] (const RollContext& context, const RollWheel&)
-                 { return context.state.panels.modals.anyOpen(); });
+    router.bind ("overlays", [] (const RollContext& context, const RollWheel& wheel) {
+        return context.registries.modals.wheel (context, wheel);
+    });
     router.bind ("performLane", performLaneStep);
     router.bind ("view", viewStep);
     registerPanelWheelSteps (router);

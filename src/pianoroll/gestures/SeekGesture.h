@@ -7,10 +7,14 @@ namespace glimmerkey::pianoroll
 /** Moves the playhead to the beat of the press (snapped unless Alt, never before beat 0). */
 void seekTo (const RollContext& context, const RollPress& press);
 
+/** Dragging the play-start position along the ruler. */
+inline constexpr RollGestureKind playStartDragKind { "playStartDrag" };
+
 /** A drag along the ruler that keeps the playhead under the pointer. */
 class SeekGesture : public RollGesture
 {
 public:
+    const RollGestureKind& kind() const noexcept override { return playStartDragKind; }
     void drag (const RollContext& context, const RollPress& press) override;
     void end (const RollContext& context, const RollPress& press) override;
     void cancel (const RollContext& context) override;

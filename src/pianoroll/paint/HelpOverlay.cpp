@@ -491,6 +491,8 @@ void layoutHelpOverlayTargets (const RollState& state, const RollGeometry& geome
     const auto& registry = prefs::ShortcutRegistry::instance();
     const auto b = helpPanelBoxes (geometry);
     const auto& help = state.help;
+    // The whole panel: a press inside it never reaches what lies under the overlay.
+    layout.addTarget ("helpPanel", b.panel);
     if (! help.editorMode)
     {
         for (int i = 0; i < 8; ++i)

@@ -12,21 +12,51 @@ void NoteTimeIndex::refresh (const RollNotes& notes, std::uint64_t version)
     const void* cells = notes.sharedCells().get();
     if (version == builtVersion && cells == builtCells && notes.size() == builtSize)
         return;
+    // The same notes in the same list places as last time (ids compared), only their times may
+    // have changed.
+    bool sameList = notes.size() == builtIds.size();
+    for (std::size_t i = 0; sameList && i < notes.size(); ++i)
+        sameList = notes[i].id == builtIds[i];
+    builtIds.resize (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        builtIds[i] = notes[i].id;
     builtVersion = version;
     builtCells = cells;
     builtSize = notes.size();
 
-    byStart.clear();
-    byStart.reserve (notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i)
-    {
-        const auto& n = notes[i];
+    const auto span = [] (const model::NoteData& n, Entry& e) {
         // A note with a broken time is kept at beat 0 with no length rather than lost from view.
-        const double start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
-        const double end = std::isfinite (n.endBeat()) ? std::max (start, n.endBeat()) : start;
-        byStart.push_back ({ start, end, (int) i });
+        e.start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
+        e.end = std::isfinite (n.endBeat()) ? std::max (e.start, n.endBeat()) : e.start;
+    };
+    const auto byStartOrder = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
+
+    // The same notes in the same places (a drag step): keep the last order, refresh the times and
+    // let the few notes that moved in time slide to their place. Anything else sorts afresh.
+    if (byStart.size() == notes.size() && sameList)
+    {
+        for (auto& e : byStart)
+            span (notes[(std::size_t) e.index], e);
+        std::size_t moves = 0;
+        const std::size_t budget = 8 * byStart.size() + 64;
+        for (std::size_t i = 1; i < byStart.size() && moves <= budget; ++i)
+            for (std::size_t j = i; j > 0 && byStartOrder (byStart[j], byStart[j - 1]) && moves <= budget; --j, ++moves)
+                std::swap (byStart[j], byStart[j - 1]);
+        if (moves > budget)
+            std::sort (byStart.begin(), byStart.end(), byStartOrder);
     }
-    std::sort (byStart.begin(), byStart.end(), [] (const Entry& a, const Entry& b) { return a.start < b.start; });
+    else
+    {
+        byStart.clear();
+        byStart.reserve (notes.size());
+        for (std::size_t i = 0; i < notes.size(); ++i)
+        {
+            Entry e { 0.0, 0.0, (int) i };
+            span (notes[i], e);
+            byStart.push_back (e);
+        }
+        std::sort (byStart.begin(), byStart.end(), byStartOrder);
+    }
     latestEnd.resize (byStart.size());
     double latest = -1.0e300;
     for (std::size_t i = 0; i < byStart.size(); ++i)

@@ -30,6 +30,7 @@ private:
     std::vector<Entry> byStart;
     std::vector<double> latestEnd; ///< the greatest end among byStart[0..i]
     std::vector<int> found;
+    std::vector<int> builtIds; ///< the note ids in list order when last built
     std::uint64_t builtVersion = ~std::uint64_t {};
     const void* builtCells = nullptr;
     std::size_t builtSize = 0;

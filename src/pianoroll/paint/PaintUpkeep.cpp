@@ -2,10 +2,12 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/QuickActionBar.h"
+#include "pianoroll/paint/RepeatSpan.h"
 #include "prefs/ShortcutRegistry.h"
 
 namespace glimmerkey::pianoroll
@@ -16,6 +18,7 @@ void paintUpkeep (const RollContext& context)
     if (advanceQuickBarSlides (context.state, (double) context.nowMs()))
         context.host.repaintRoll();
     clampHelpScroll (context.state, context.surface.geometry(), prefs::ShortcutRegistry::instance());
+    syncRepeatSpan (context.state, context.model.notes());
     // A speed panel stays open only on the LFO whose envelope is being edited.
     auto& lfo = context.state.lfo;
     if (lfo.speedPanel.isSet() && ! lfo.envelopeEdit.is (lfo.speedPanel.noteId, lfo.speedPanel.index))

@@ -1,5 +1,6 @@
 #include "pianoroll/paint/RepeatSpan.h"
 
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
@@ -21,7 +22,58 @@ bool showsSegmentButtons (const RollState& state)
     const int tool = state.tool.tool;
     const bool hasSelection = state.selection.primaryId >= 0 || ! state.selection.notes.empty();
     return hasSelection && (tool == toolPencil || tool == toolPoint || tool == toolSelect) && ! state.panels.freeTransformOpen
-           && ! state.panels.modals.anyOpen() && ! state.panels.helpShown;
+           && ! isOverlayOpen (state) && ! state.panels.helpShown;
+}
+
+namespace
+{
+/** The selected notes' ids (the primary note among them), sorted. */
+std::vector<int> repeatSpanIds (const RollSelection& sel)
+{
+    std::vector<int> ids = sel.notes.toVector();
+    if (sel.primaryId >= 0 && ! sel.notes.contains (sel.primaryId))
+        ids.insert (std::lower_bound (ids.begin(), ids.end(), sel.primaryId), sel.primaryId);
+    return ids;
+}
+} // namespace
+
+void syncRepeatSpan (RollState& state, const RollNotes& notes)
+{
+    auto& span = state.repeatSpan;
+    const auto ids = repeatSpanIds (state.selection);
+    bool any = false;
+    double from = 0.0, to = 0.0;
+    for (int id : ids)
+        if (const auto* n = notes.findById (id))
+        {
+            from = any ? juce::jmin (from, n->startBeat) : n->startBeat;
+            to = any ? juce::jmax (to, n->endBeat()) : n->endBeat();
+            any = true;
+        }
+    if (ids != span.ids)
+    {
+        span.ids = ids;
+        if (any)
+        {
+            span.start = from;
+            span.end = to;
+        }
+    }
+    else if (any && (from != span.selectionStart || to != span.selectionEnd))
+    {
+        span.start += from - span.selectionStart;
+        span.end += to - span.selectionEnd;
+        if (span.end - span.start <= 0.001)
+        {
+            span.start = from;
+            span.end = to;
+        }
+    }
+    if (any)
+    {
+        span.selectionStart = from;
+        span.selectionEnd = to;
+    }
 }
 
 RepeatSpanView repeatSpanView (const RollState& state, const RollGeometry& geo, const RollNotes& notes,
@@ -30,10 +82,7 @@ RepeatSpanView repeatSpanView (const RollState& state, const RollGeometry& geo, 
     RepeatSpanView v;
     if (! showsSegmentButtons (state) || ! geo.hasGrid())
         return v;
-    const auto& sel = state.selection;
-    std::vector<int> ids = sel.notes.toVector();
-    if (sel.primaryId >= 0 && ! sel.notes.contains (sel.primaryId))
-        ids.insert (std::lower_bound (ids.begin(), ids.end(), sel.primaryId), sel.primaryId);
+    const auto ids = repeatSpanIds (state.selection);
     bool any = false;
     for (int id : ids)
         if (const auto* n = notes.findById (id))

@@ -27,6 +27,12 @@ struct RepeatSpanView
     and no transform or modal in progress. */
 bool showsSegmentButtons (const RollState& state);
 
+/** Keeps the repeat span with the selection before a paint: a new set of selected notes sets the
+    span to their range; the same notes moved or resized move each end of the span by what that
+    end of their range moved (a span that would shrink to 0.001 beat or less becomes the range
+    again). The range last seen is remembered in the span. */
+void syncRepeatSpan (RollState& state, const RollNotes& notes);
+
 RepeatSpanView repeatSpanView (const RollState& state, const RollGeometry& geometry, const RollNotes& notes,
                                juce::Rectangle<float> grid);
 

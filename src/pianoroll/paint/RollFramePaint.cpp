@@ -32,13 +32,13 @@ void withRollPaintContext (juce::Graphics& g, const RollContext& context,
 }
 
 void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report,
-                     RollPaintTimings* timings)
+                     RollPaintTimings* timings, PaintProbe* probe)
 {
     const PaintTotalTimer total (timings != nullptr ? &timings->totalPeak : nullptr,
                                  timings != nullptr ? &timings->totalMax : nullptr, timings != nullptr);
     g.fillAll (context.services.themes->background());
     paintUpkeep (context);
     timeline::updateForPaint (context);
-    withRollPaintContext (g, context, [&] (const RollPaintContext& c) { passes.run (c, nullptr, report, timings); });
+    withRollPaintContext (g, context, [&] (const RollPaintContext& c) { passes.run (c, probe, report, timings); });
 }
 } // namespace glimmerkey::pianoroll

@@ -14,6 +14,7 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 struct RollPaintContext;
 class RollPaintPasses;
+class PaintProbe;
 struct RollPaintTimings;
 
 /** Calls `use` with a paint context over `g` for the roll as it stands (its notes, lanes, spelling,
@@ -26,5 +27,5 @@ void withRollPaintContext (juce::Graphics& g, const RollContext& context,
     (may be null) lists the passes that ran; `timings` (may be null) takes each section's and the
     whole frame's time. */
 void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPaintPasses& passes, prefs::PaintReport* report,
-                     RollPaintTimings* timings = nullptr);
+                     RollPaintTimings* timings = nullptr, PaintProbe* probe = nullptr);
 } // namespace glimmerkey::pianoroll

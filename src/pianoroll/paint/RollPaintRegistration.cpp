@@ -1,5 +1,6 @@
 #include "pianoroll/paint/RollPaintRegistration.h"
 
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
@@ -19,6 +20,7 @@
 #include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/RollPaintLayout.h"
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
 #include "pianoroll/paint/ToolIcons.h"
@@ -26,6 +28,12 @@
 
 namespace glimmerkey::pianoroll
 {
+void registerPaint (RollRegistries& r)
+{
+    registerRollPaintPasses (r.paintPasses, r.folderStates.get<RollPaintMemory>());
+    registerRollPaintLayout (r.layoutSteps);
+}
+
 void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
 {
     auto* m = &memory;

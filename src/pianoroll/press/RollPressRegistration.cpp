@@ -1,16 +1,25 @@
 #include "pianoroll/press/RollPressRegistration.h"
 
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/press/GridEntryChecks.h"
+#include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/press/QuickBarPress.h"
-#include "pianoroll/press/RollPressRouter.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
 #include "pianoroll/press/ToolPillPress.h"
 
 namespace glimmerkey::pianoroll
 {
-void registerRollPresses (RollPressRouter& router)
+void registerPress (RollRegistries& r)
 {
-    router.bind ("toolPills", pressToolPill);
-    router.bind ("rulerAndKeys", pressRulerAndKeys);
-    router.bind ("quickBar", pressQuickBar);
+    auto& presses = r.presses;
+    presses.bind ("paintProbe", pressPaintProbe);
+    presses.bind ("toolPills", pressToolPill);
+    presses.bind ("rulerAndKeys", pressRulerAndKeys);
+    presses.bind ("quickBar", pressQuickBar);
+    presses.bind ("entryChecks", refusePressOutsidePlayableArea);
+
+    // The menu a right press on a selection of several notes opens; its sections are filled by
+    // the folders that run their commands.
+    r.menus.declare ("multiNote", { "clipboard", "generators", "ghost", "pitch", "look", "unison", "transform" });
 }
 } // namespace glimmerkey::pianoroll

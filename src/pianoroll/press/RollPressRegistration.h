@@ -2,8 +2,8 @@
 
 namespace glimmerkey::pianoroll
 {
-class RollPressRouter;
+struct RollRegistries;
 
 /** Binds every press handler of this folder to its candidate of the press order: one line each. */
-void registerRollPresses (RollPressRouter& router);
+void registerPress (RollRegistries& registries);
 } // namespace glimmerkey::pianoroll

@@ -1,9 +1,15 @@
 #include "pianoroll/press/RollPressRouter.h"
 
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTools.h"
 
 #include <cstring>
 
@@ -11,63 +17,206 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-// The candidates in the order a press tries them.
-constexpr const char* order[] = {
-    "paintProbe",      "scrub",           "freeTransform",   "quickDetune",      "holdErase",    "warpHint",
-    "repeatSpan",      "scanAudioModal",  "hover",           "recordArm",        "gridGestures", "lfoInPlace",
-    "quickBar",        "saveAsPattern",   "navigationBar",   "customChordMenu",  "helpOverlay",  "inRollModals",
-    "pressedNote",     "exportAndDesign", "keyboardMidiChip", "scanCancel",      "scanPanel",    "imageOverlay",
-    "noteDesign",      "shortcutsPanel",  "sideButtons",     "stripUnderGrid",   "expressionLanes", "middleButton",
-    "toolPills",       "noteGrid",        "rulerAndKeys",
+// The candidates in the order a press tries them. "focus", "hover", the three modal candidates
+// and "noteGrid" are run by the router itself.
+constexpr const char* pressOrder[] = {
+    "paintProbe",       "scrub",           "focus",           "freeTransform",     "quickDetune",
+    "holdErase",        "warpHint",        "repeatSpan",      "scanAudioModal",    "hover",
+    "recordArm",        "gridGestures",    "lfoInPlace",      "transientReset",    "quickBar",
+    "saveAsPattern",    "navigationBar",   "customChordMenu", "helpOverlay",       "inRollModals",
+    "pressedNote",      "exportAndDesign", "keyboardMidiChip", "scanCancel",       "scanPanel",
+    "imageOverlay",     "noteDesign",      "shortcutsPanel",  "sideButtons",       "gridSettingsPopup",
+    "hiddenModePanel",  "stripUnderGrid",  "expressionLaneRanges", "expressionLanes", "middleButton",
+    "toolPills",        "noteGrid",        "rulerAndKeys",
 };
+
+// The note grid's slots, in order. The first runs for every grid press; the expression curve takes
+// a plain Pencil press while a curve is shown; the rest are the entry checks and then the tools.
+constexpr const char* gridOrder[] = {
+    "hiddenModePanelInGrid", "expressionCurve", "entryChecks",  "selectionBoxHandles", "pointBoxHandles",
+    "pencilPreChecks",       "smartCopies",     "rightPress",   "highlight",           "brushPanel",
+    "camera",                "stamp",           "perform",      "brushAndCut",         "lfoSpanPoint",
+    "pointTool",             "pencilLfo",       "pencilCurve",  "pencilNote",          "pencilEmptyGrid",
+};
+
+constexpr const char* routerSteps[] = { "focus", "hover", "scanAudioModal", "inRollModals", "exportAndDesign", "noteGrid" };
+
+bool sameName (const char* a, const char* b) noexcept { return std::strcmp (a, b) == 0; }
+
+bool isRouterStep (const char* name) noexcept
+{
+    for (const auto* step : routerSteps)
+        if (sameName (step, name))
+            return true;
+    return false;
+}
+
+/** Keys go to the roll after the press, and its timer runs to animate what the press starts. */
+void focusRoll (const RollContext& context)
+{
+    context.host.grabRollFocus();
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
+}
+
+bool insideHelpPanel (const RollContext& context, const RollPress& press)
+{
+    return context.state.panels.helpShown && context.surface.layout().boundsOf ("helpPanel").contains (press.point());
+}
+
+/** The grid slots past the first two: entry checks, box handles (Pencil with the right button up)
+    and the tools. */
+bool isBoxHandleSlot (const char* name) noexcept
+{
+    return sameName (name, "selectionBoxHandles") || sameName (name, "pointBoxHandles");
+}
 } // namespace
 
-RollPressRouter::RollPressRouter() : entries (order)
+void pressPrologue (const RollContext& context, const RollPress& press)
+{
+    auto& state = context.state;
+    state.hover.lastPointer = press.point();
+    state.hover.lastPointerValid = true;
+    context.hooks.clearModifierTip();
+    auto& stamp = state.stamp;
+    if (stamp.auditionKeyCapture && ! stamp.auditionKeyChip.contains (press.point()))
+    {
+        stamp.auditionKeyCapture = false;
+        context.host.repaintRoll();
+    }
+    state.gesture.maxDragDistance = 0.0f;
+    state.gesture.hold = {};
+}
+
+RollPressRouter::RollPressRouter() : entries (pressOrder), gridSlots (gridOrder)
 {
 }
 
 bool RollPressRouter::bind (const char* name, Handler handler)
 {
-    return entries.bind (name, std::move (handler));
+    if (isRouterStep (name))
+        return false;
+    return entries.bind (name, handler) || gridSlots.bind (name, std::move (handler));
 }
 
 bool RollPressRouter::isBound (const char* name) const noexcept
 {
-    return entries.isBound (name);
+    return entries.isBound (name) || gridSlots.isBound (name);
 }
 
 const char* RollPressRouter::dispatch (const RollContext& context, const RollPress& press) const
 {
     auto& state = context.state;
-    // Prologue: every press starts with no drag distance and no pending hold.
-    state.hover.lastPointer = press.point();
-    state.hover.lastPointerValid = true;
-    state.gesture.hold = {};
+    const auto& modals = context.registries.modals;
+    gridTaker = nullptr;
+    pressPrologue (context, press);
 
-    const bool modalOpen = state.panels.modals.anyOpen();
-    if (modalOpen)
-    {
-        // Keys go to the roll after every press, and the timer animates what the press starts.
-        state.hover.hoveredNoteId = -1;
-        context.host.startRollTimer (idleTickMs);
-    }
-    bool skipping = false;
+    // Set by the focus step: the candidate the press goes on at (nullptr: every one in turn).
+    const char* resumeAt = nullptr;
+    bool helpInside = false;
+
     for (const auto& e : entries.all())
     {
-        if (modalOpen && std::strcmp (e.name, "freeTransform") == 0)
-            skipping = true;
-        if (skipping && std::strcmp (e.name, "inRollModals") == 0)
-            skipping = false;
-        if (skipping || ! e.fn)
+        if (resumeAt != nullptr)
+        {
+            if (! sameName (e.name, resumeAt))
+                continue;
+            resumeAt = nullptr;
+        }
+
+        if (sameName (e.name, "focus"))
+        {
+            const bool overlay = modals.anyOverlayOpen (state);
+            helpInside = insideHelpPanel (context, press);
+            if (overlay || helpInside)
+            {
+                focusRoll (context);
+                state.hover.hoveredNoteId = -1;
+                resumeAt = overlay ? "inRollModals" : "helpOverlay";
+            }
             continue;
-        if (e.fn (context, press))
+        }
+        if (sameName (e.name, "hover"))
+        {
+            const auto g = context.surface.geometry();
+            state.hover.hoveredNoteId = press.y >= g.noteGridArea().getY()
+                                            ? hits::noteIdAt (context, press.x, press.y)
+                                            : -1;
+            focusRoll (context);
+            continue;
+        }
+        if (sameName (e.name, "helpOverlay"))
+        {
+            if (! helpInside)
+                continue;
+            // A press inside the open help overlay's panel never reaches what lies under it.
+            if (e.fn)
+                e.fn (context, press);
+            return e.name;
+        }
+        if (sameName (e.name, "scanAudioModal") || sameName (e.name, "inRollModals") || sameName (e.name, "exportAndDesign"))
+        {
+            if (modals.press (e.name, context, press))
+                return e.name;
+            continue;
+        }
+        if (sameName (e.name, "noteGrid"))
+        {
+            if (pressNoteGrid (context, press))
+                return e.name;
+            continue;
+        }
+        if (e.fn && e.fn (context, press))
             return e.name;
     }
     return nullptr;
 }
 
+bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress& press) const
+{
+    const auto grid = context.surface.geometry().noteGridArea();
+    if (press.x < grid.getX() || press.y < grid.getY())
+        return false;
+
+    const auto& slots = gridSlots.all();
+    const auto tryOne = [&] (const NamedSteps<Handler>::Entry& slot) {
+        if (slot.fn && slot.fn (context, press))
+        {
+            gridTaker = slot.name;
+            return true;
+        }
+        return false;
+    };
+    if (tryOne (slots[0]))
+        return true;
+    // A double click is the double-click handler's.
+    if (press.clicks >= 2)
+        return true;
+
+    const bool pencil = context.state.tool.tool == toolPencil;
+    const bool otherButton = press.mods.isPopupMenu() || press.mods.isMiddleButtonDown();
+    if (pencil && ! otherButton && press.mods.isLeftButtonDown() && context.state.tool.expressionLaneInEdit != 0)
+    {
+        tryOne (slots[1]);
+        return true;
+    }
+    for (size_t i = 2; i < slots.size(); ++i)
+    {
+        if (isBoxHandleSlot (slots[i].name) && (! pencil || press.mods.isPopupMenu()))
+            continue;
+        if (tryOne (slots[i]))
+            return true;
+    }
+    return true;
+}
+
 std::vector<const char*> RollPressRouter::names() const
 {
     return entries.names();
+}
+
+std::vector<const char*> RollPressRouter::gridSlotNames() const
+{
+    return gridSlots.names();
 }
 } // namespace glimmerkey::pianoroll

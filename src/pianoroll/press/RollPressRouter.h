@@ -12,8 +12,16 @@ struct RollContext;
 
 /** The roll's one press entry: a prologue every press runs, then the candidates in their fixed
     order, the first that takes the press ending it. Each folder binds the candidates it serves
-    from its registration; an unbound candidate takes nothing. While an in-roll modal is open the
-    candidates from free transform to the help overlay are skipped: the modals come first. */
+    from its registration; an unbound candidate takes nothing.
+
+    The router runs the steps that are order, not behaviour, itself: the focus step (an open overlay
+    sends the press straight to the in-roll modals, a press inside the open help overlay straight to
+    the help overlay, which then always ends it), the hover update, the modal candidates (the open
+    modal records of that candidate, in order) and the note grid. A note-grid press (at or right of
+    the grid's left edge, at or below its top) always ends there: the hidden mode panel first, then,
+    for a single click, the expression curve in edit (a plain left press with the Pencil while a
+    curve is shown on the notes) or else the grid slots in order; a double click does nothing there
+    (the double-click handler has it). */
 class RollPressRouter
 {
 public:
@@ -21,18 +29,35 @@ public:
     using Handler = std::function<bool (const RollContext&, const RollPress&)>;
 
     RollPressRouter();
+    RollPressRouter (const RollPressRouter&) = delete;
+    RollPressRouter& operator= (const RollPressRouter&) = delete;
 
-    /** Binds a handler to the candidate of that name; false when the order has no such name. */
+    /** Binds a handler to the candidate or note-grid slot of that name; false when neither order
+        has such a name, or the name is one the router runs itself. */
     bool bind (const char* name, Handler handler);
     bool isBound (const char* name) const noexcept;
 
     /** Runs the prologue and the candidates; the name of the candidate that took the press, or
-        nullptr when none did. */
+        nullptr when none did. A press taken in the note grid reports "noteGrid". */
     const char* dispatch (const RollContext& context, const RollPress& press) const;
+    /** The last note-grid slot that took a press (nullptr when the grid took it without a slot);
+        what tests and the paint probe read. */
+    const char* lastGridSlot() const noexcept { return gridTaker; }
 
+    /** The candidates, in order. */
     std::vector<const char*> names() const;
+    /** The note grid's slots, in order. */
+    std::vector<const char*> gridSlotNames() const;
 
 private:
+    bool pressNoteGrid (const RollContext& context, const RollPress& press) const;
+
     NamedSteps<Handler> entries;
+    NamedSteps<Handler> gridSlots;
+    mutable const char* gridTaker = nullptr;
 };
+
+/** What every press does first: the pointer point, the cut tool's tip hidden, a stamp audition-key
+    capture cancelled by a press outside its chip, the drag distance and the pending hold reset. */
+void pressPrologue (const RollContext& context, const RollPress& press);
 } // namespace glimmerkey::pianoroll

@@ -24,9 +24,7 @@ constexpr int auditionChannel = 16;
 bool pressRuler (const RollContext& context, const RollPress& press)
 {
     seekTo (context, press);
-    // After begin: starting a gesture ends the one before it, drag mode included.
     context.gestures.begin (context, std::make_unique<SeekGesture>());
-    context.state.gesture.dragMode = 1;
     context.host.repaintRoll();
     return true;
 }
@@ -42,7 +40,6 @@ bool pressKeyGrip (const RollContext& context, const RollPress& press)
         return true;
     }
     context.gestures.begin (context, std::make_unique<KeyWidthGesture> (context.state.header.keyboardWidth));
-    context.state.gesture.dragMode = 15;
     return true;
 }
 

@@ -18,6 +18,9 @@ struct StampState
     int rootNoteId = -1; ///< the single selected note the tool would re-chord, -1 none
     bool previewArmed = false;
     int chordIndex = 0, inversion = 0;
+    /** The panel waits for a key to become the audition key; a press outside its chip cancels. */
+    bool auditionKeyCapture = false;
+    juce::Rectangle<float> auditionKeyChip;
     /** Small trackpad deltas collect here until they make one chord step. */
     float wheelAccumulator = 0.0f;
     int panelTab = 0;                  ///< the stamp panel's tab: 0 chords, 1 patterns

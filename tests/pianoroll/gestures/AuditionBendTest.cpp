@@ -51,6 +51,23 @@ TEST_F (AuditionBendTest, NoSnapNoTuningOrATuningThatDoesNotFitTheGridLeaveTheKe
     EXPECT_EQ (bend (64), 8192);
 }
 
+TEST_F (AuditionBendTest, AMissingTuningIsResolvedOnceMoreBeforeTheKeyIsLeftUntouched)
+{
+    grid.snapTuning = nullptr;
+    prefs.jiRootSource = 1;
+    bench.state().scale.keyChosen = true;
+    bench.state().scale.root = 0;
+    int asked = 0;
+    bench.roll().context().hooks.refreshSnapTuning = [&] { ++asked; };
+    EXPECT_EQ (bend (64), 8192);
+    EXPECT_EQ (asked, 1);
+    bench.roll().context().hooks.refreshSnapTuning = [&] { ++asked; grid.snapTuning = justMajor(); };
+    EXPECT_EQ (bend (64), bendOf (-0.1369));
+    EXPECT_EQ (asked, 2);
+    EXPECT_EQ (bend (64), bendOf (-0.1369)); // held now: not resolved again
+    EXPECT_EQ (asked, 2);
+}
+
 TEST_F (AuditionBendTest, TwelveStepKeysTakeTheTuningsDeviationFromTheirRoot)
 {
     grid.snapTuning = justMajor();

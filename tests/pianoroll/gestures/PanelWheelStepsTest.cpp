@@ -87,7 +87,7 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
               s.panels.preferencesModal = { true, {}, 0.0f, 1000.0f };
           },
           outside, 0.0f, -1.0f, [p] (auto& s) { return p (s).preferencesModal.offset; }, 120.0f },
-        { "playback settings: the shared card offset", [] (auto& s) { s.panels.playbackSettingsOpen = true; }, outside,
+        { "playback settings: the shared card offset", [] (auto& s) { s.panels.modals.playbackSettings = true; }, outside,
           0.0f, -1.0f, [p] (auto& s) { return p (s).modalOffset; }, 60.0f },
         { "tuning snap, over its list: the list", [] (auto& s) {
               s.panels.modals.tuningSnap = true;

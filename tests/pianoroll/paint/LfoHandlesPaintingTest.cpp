@@ -13,7 +13,7 @@ using glimmerkey::test::vibratoNote;
 
 namespace
 {
-const auto point = &RollPaintBench::pitchPoint;
+const auto lfoPoint = &RollPaintBench::pitchPoint;
 
 /** Pixels in a box that are mostly amber (the LFO controls' colour). */
 int amberPixels (const juce::Image& image, juce::Rectangle<int> box)
@@ -36,7 +36,7 @@ TEST (LfoHandles, DepthLabelsInSemitonesOrCents)
     EXPECT_EQ (pianoroll::lfoDepthLabel (lfo, false), juce::String (juce::CharPointer_UTF8 ("\xc2\xb1" "0.50 st")));
     EXPECT_EQ (pianoroll::lfoDepthLabel (lfo, true), juce::String (juce::CharPointer_UTF8 ("\xc2\xb1" "50.0\xc2\xa2")));
     // With a depth envelope, its largest value (held to 0..1) scales the depth.
-    lfo.depthPoints = { point (0.0, 0.2), point (1.0, 0.6) };
+    lfo.depthPoints = { lfoPoint (0.0, 0.2), lfoPoint (1.0, 0.6) };
     EXPECT_EQ (pianoroll::lfoDepthLabel (lfo, false), juce::String (juce::CharPointer_UTF8 ("\xc2\xb1" "0.30 st")));
 }
 
@@ -96,7 +96,7 @@ TEST (LfoHandles, RailsOnlyOverAShortCurveOrASelectedRunNotCoveredByAnLfo)
             note.startBeat = 2.0;
             note.lengthBeats = 4.0;
             for (int i = 0; i < k.points; ++i)
-                note.pitchPoints.push_back (point (i / (double) juce::jmax (1, k.points - 1), 0.0));
+                note.pitchPoints.push_back (lfoPoint (i / (double) juce::jmax (1, k.points - 1), 0.0));
         }
         const int id = bench.addNote (note);
         bench.state.selection.primaryId = id;

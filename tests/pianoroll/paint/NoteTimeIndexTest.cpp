@@ -78,3 +78,40 @@ TEST (NoteTimeIndex, NotesOutsideTheViewAreNeitherDrawnNorVisited)
     const auto box = bench.noteBox (bench.memory.inView.front()->id);
     EXPECT_GT (RollPaintBench::pixel (image, box.getCentre()).getAlpha(), 200);
 }
+
+TEST (NoteTimeIndex, NotesMovedInTimeAreFoundWhereTheyAreNowAfterEachStep)
+{
+    RollPaintBench bench;
+    std::vector<int> ids;
+    for (int i = 0; i < 200; ++i)
+        ids.push_back (bench.addNote (40 + i % 40, i * 0.5, 0.5));
+    bench.layout();
+    pianoroll::NoteTimeIndex index;
+    std::vector<const model::NoteData*> found;
+    const auto idsAt = [&] (double beat) {
+        index.refresh (bench.sync.notes(), bench.sync.copiedVersion());
+        index.query (bench.sync.notes(), beat, beat, found);
+        std::vector<int> out;
+        for (const auto* n : found)
+            out.push_back (n->id);
+        return out;
+    };
+    EXPECT_EQ (idsAt (10.25), (std::vector<int> { ids[20] }));
+
+    // A drag step: the same notes, one of them far earlier; then far later; then everything
+    // reversed (more than a few notes out of place).
+    for (const double to : { 3.1, 90.1 })
+    {
+        SCOPED_TRACE (to);
+        bench.sequence.setNoteTiming (ids[20], to, 0.5);
+        bench.sync.syncNotes();
+        EXPECT_TRUE (idsAt (10.25).empty());
+        const auto there = idsAt (to + 0.2);
+        EXPECT_NE (std::find (there.begin(), there.end(), ids[20]), there.end());
+    }
+    for (int i = 0; i < 200; ++i)
+        bench.sequence.setNoteTiming (ids[(size_t) i], (199 - i) * 0.5, 0.5);
+    bench.sync.syncNotes();
+    EXPECT_EQ (idsAt (0.25), (std::vector<int> { ids[199] }));
+    EXPECT_EQ (idsAt (99.75), (std::vector<int> { ids[0] }));
+}

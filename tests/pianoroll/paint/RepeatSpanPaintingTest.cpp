@@ -99,3 +99,43 @@ TEST (RepeatSpan, DraggingTheButtonShowsGhostCopiesAndTheirCount)
     }
     EXPECT_EQ (RollPaintBench::pixel (image, juce::Point<float> (geo.beatToX (3.5), y)).getAlpha(), 0);
 }
+
+TEST (RepeatSpan, TheSpanFollowsItsSelectionEndByEndAndSnapsToANewSelection)
+{
+    RollPaintBench bench;
+    const int a = bench.addNote (64, 2.0, 1.0);
+    const int b = bench.addNote (67, 3.0, 1.0);
+    const int c = bench.addNote (60, 8.0, 2.0);
+    bench.sync.syncNotes();
+    auto& state = bench.state;
+    auto& span = state.repeatSpan;
+    state.selection.notes.insert (a);
+    state.selection.notes.insert (b);
+
+    pianoroll::syncRepeatSpan (state, bench.sync.notes());
+    EXPECT_DOUBLE_EQ (span.start, 2.0);
+    EXPECT_DOUBLE_EQ (span.end, 4.0);
+
+    // A bracket added a beat of gap; moving the selection a beat later moves both ends.
+    span.end = 5.0;
+    bench.sequence.moveNote (a, 64, 3.0);
+    bench.sequence.moveNote (b, 67, 4.0);
+    bench.sync.syncNotes();
+    pianoroll::syncRepeatSpan (state, bench.sync.notes());
+    EXPECT_DOUBLE_EQ (span.start, 3.0);
+    EXPECT_DOUBLE_EQ (span.end, 6.0);
+
+    // Each end follows its own end of the range: a longer last note moves only the end.
+    bench.sequence.setNoteLength (b, 2.0);
+    bench.sync.syncNotes();
+    pianoroll::syncRepeatSpan (state, bench.sync.notes());
+    EXPECT_DOUBLE_EQ (span.start, 3.0);
+    EXPECT_DOUBLE_EQ (span.end, 7.0);
+
+    // Other notes selected: the span becomes their range.
+    state.selection.notes.clear();
+    state.selection.notes.insert (c);
+    pianoroll::syncRepeatSpan (state, bench.sync.notes());
+    EXPECT_DOUBLE_EQ (span.start, 8.0);
+    EXPECT_DOUBLE_EQ (span.end, 10.0);
+}

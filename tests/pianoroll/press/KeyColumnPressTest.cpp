@@ -1,3 +1,4 @@
+#include "pianoroll/gestures/KeyWidthGesture.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -39,7 +40,7 @@ TEST_F (KeyColumnTest, DraggingTheGripResizesTheKeysWithinTheirLimitsAndKeepsThe
     ASSERT_EQ (keysWidth(), 46);
     const auto grip = gripAt();
     bench.input().mouseDown (grip);
-    EXPECT_EQ (bench.state().gesture.dragMode, 15);
+    EXPECT_TRUE (bench.state().gesture.isKind (glimmerkey::pianoroll::splitterDragKind));
     bench.input().mouseDrag ({ 150, grip.y });
     EXPECT_EQ (keysWidth(), 150);
     EXPECT_FLOAT_EQ (bench.geometry().noteGridArea().getX(), 150.0f); // the grid starts after the keys
@@ -49,7 +50,7 @@ TEST_F (KeyColumnTest, DraggingTheGripResizesTheKeysWithinTheirLimitsAndKeepsThe
     EXPECT_EQ (keysWidth(), 28);
     bench.input().mouseUp ({ 3, grip.y });
     EXPECT_EQ (prefs.pianoKeyUserWidth, 28);
-    EXPECT_EQ (bench.state().gesture.dragMode, 0);
+    EXPECT_FALSE (bench.state().gesture.isDragging());
 
     // A double press on the grip gives the automatic width back.
     bench.input().mouseDown (gripAt(), juce::ModifierKeys::leftButtonModifier, 2);
@@ -72,5 +73,5 @@ TEST_F (KeyColumnTest, ARightPressOnAKeyOpensThatRowsSettingsAndTheGripStaysAKey
     bench.input().mouseDown (gripAt(), juce::ModifierKeys::rightButtonModifier);
     bench.input().mouseUp (gripAt());
     EXPECT_EQ (keysWidth(), 46);
-    EXPECT_EQ (bench.state().gesture.dragMode, 0);
+    EXPECT_FALSE (bench.state().gesture.isDragging());
 }

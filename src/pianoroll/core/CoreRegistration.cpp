@@ -1,0 +1,20 @@
+#include "pianoroll/core/CoreRegistration.h"
+
+#include "pianoroll/core/CorePointerSlots.h"
+#include "pianoroll/core/CoreTimerSteps.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollViewKeys.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerCore (RollRegistries& r)
+{
+    registerCoreTimerSteps (r.timerSteps);
+    r.hover.bindMove ("tipDismissal", coreSlots::dismissTipOffItsAnchor);
+    r.hover.bindExit ("hoverTip", coreSlots::clearTipOnExit);
+    r.drops.bind ("scanAudio", coreSlots::scanAudioDrop());
+    r.viewKeys.add ("core", viewkeys::apply,
+                    [] (const RollContext& c, processor::state::ViewStateMirror& m) { viewkeys::store (c.state, m); });
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,42 @@
+#include "pianoroll/core/RollFolders.h"
+
+#include "pianoroll/core/CoreRegistration.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/gestures/GesturesRegistration.h"
+#include "pianoroll/keys/KeysRegistration.h"
+#include "pianoroll/lanes/LanesRegistration.h"
+#include "pianoroll/paint/RollPaintRegistration.h"
+#include "pianoroll/panels/PanelsRegistration.h"
+#include "pianoroll/press/RollPressRegistration.h"
+#include "pianoroll/stamps/StampsRegistration.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerRollFolders (RollRegistries& r)
+{
+    // One line per folder. Inside a folder the order of its lines is its own; between folders, an
+    // ordered table's slots are named, so this order only matters to the layout's steps (later
+    // folders lay out over earlier ones).
+    registerCore (r);
+    registerPress (r);
+    registerGestures (r);
+    registerKeys (r);
+    registerPaint (r);
+    registerPanels (r);
+    registerStamps (r);
+    registerLanes (r);
+}
+
+void registerRollParts()
+{
+    // Registering every folder once declares their view keys with the view-state schema.
+    static const bool done = [] {
+        RollLayoutSteps layout;
+        RollRegistries registries (layout);
+        registerRollFolders (registries);
+        return true;
+    }();
+    (void) done;
+}
+} // namespace glimmerkey::pianoroll

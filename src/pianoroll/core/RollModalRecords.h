@@ -1,0 +1,84 @@
+#pragma once
+
+#include "pianoroll/press/RollPress.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollState;
+struct RollWheel;
+struct RollPaintContext;
+struct RollLayoutContext;
+class RollLayout;
+
+/** One modal or panel drawn inside the roll that takes input while it is open. Only `isOpen` is
+    needed; an empty input member means the open modal takes that input and does nothing with it. */
+struct RollModalRecord
+{
+    /** Whether it is open, read from the state its folder keeps. */
+    std::function<bool (const RollState&)> isOpen;
+    /** A press while open: true when taken. Empty: every press is taken. */
+    std::function<bool (const RollContext&, const RollPress&)> press;
+    /** A key while open: true when taken. Empty: every key is taken. */
+    std::function<bool (const RollContext&, const juce::KeyPress&)> key;
+    /** A wheel event while open: true when taken. Empty: every wheel event is taken. */
+    std::function<bool (const RollContext&, const RollWheel&)> wheel;
+    /** Its paint pass, drawn only while open (the pass of that name in the paint order). */
+    const char* paintPass = nullptr;
+    std::function<juce::Rectangle<int> (const RollPaintContext&)> paint;
+    /** Its hit rectangles, laid out only while open. */
+    std::function<void (const RollLayoutContext&, RollLayout&)> layout;
+};
+
+/** The roll's in-roll modals and input-taking panels, one record each, in the fixed order their
+    presses are tried. "A modal is open" and "an open modal takes the press, key or wheel" are loops
+    over the open records. Each record belongs to one press candidate of the press order (most to
+    "inRollModals"); overlays (`blocksRoll`) also keep the tools and panels from seeing input. */
+class RollModalRecords
+{
+public:
+    RollModalRecords();
+
+    /** Binds the record of that name; false when the order has no such name. */
+    bool bind (const char* name, RollModalRecord record);
+    bool isBound (const char* name) const noexcept;
+
+    /** Whether an overlay (a modal that blocks the roll) is open. */
+    bool anyOverlayOpen (const RollState& state) const;
+    /** Whether the record of that name is bound and open. */
+    bool isOpen (const char* name, const RollState& state) const;
+    /** The names of the open records, in order. */
+    std::vector<const char*> openNames (const RollState& state) const;
+
+    /** The open records of the press candidate `candidate` get the press in order; true when one
+        took it. */
+    bool press (const char* candidate, const RollContext& context, const RollPress& press) const;
+    /** An open overlay takes the key (each open record in order); true when taken. */
+    bool key (const RollContext& context, const juce::KeyPress& key) const;
+    /** An open overlay takes the wheel event; true when taken. */
+    bool wheel (const RollContext& context, const RollWheel& wheel) const;
+
+    struct Entry
+    {
+        const char* name;
+        const char* candidate; ///< the press candidate that tries it
+        bool blocksRoll;       ///< counts as an overlay
+        RollModalRecord record;
+        bool bound = false;
+    };
+    const std::vector<Entry>& all() const noexcept { return entries; }
+
+private:
+    bool isOpen (const Entry& entry, const RollState& state) const;
+    std::vector<Entry> entries;
+};
+
+/** Whether an in-roll overlay is open: the records linked to the state's panels when the roll has
+    linked them, else the modal flags of the state (a bare state, as painting's tests build). */
+bool isOverlayOpen (const RollState& state);
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,110 @@
+#include "pianoroll/core/RollPointerRouters.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+// The pointer's move, in the order its handlers claim it.
+constexpr const char* hoverOrder[] = {
+    "start",           "freeTransform",      "cameraPath",        "holdErase",        "tipDismissal",
+    "cursorHold",      "shortcutsScrollbar", "scanAudioModal",    "mpeRecordModal",   "recordArmPanel",
+    "contextHintReset", "setPitchPanel",     "scanPanel",         "navigator",        "expressionToggle",
+    "keyboardGrip",    "lfoControls",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
+    "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
+    "headerControls",  "connectionModal",    "preferencesModal",  "colourPicker",     "cameraModal",
+    "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "rulerBand",
+    "toolHover",
+};
+
+// What leaving the roll forgets, in order.
+constexpr const char* exitOrder[] = { "erasePath", "repeatSpan", "hoverTip", "performRow" };
+
+// A double-click's claimants, in order.
+constexpr const char* doubleClickOrder[] = {
+    "longPress",     "holdErase",      "scanAudioModal", "overlays",     "activeLfoEnvelope", "helpPractice",
+    "linkPanelName", "timelineStrip",  "outsideGrid",    "lfoDialog",    "segmentStraighten", "noteOrPoint",
+};
+
+// Dropped files' handlers, in order.
+constexpr const char* dropOrder[] = { "sketchAndNoteFiles", "playheadPicture", "imageOverlay", "scanAudio", "notes" };
+} // namespace
+
+RollHoverRouter::RollHoverRouter() : moves (hoverOrder), exits (exitOrder)
+{
+}
+
+bool RollHoverRouter::bindMove (const char* name, Move handler)
+{
+    return moves.bind (name, std::move (handler));
+}
+
+bool RollHoverRouter::bindExit (const char* name, Exit handler)
+{
+    return exits.bind (name, std::move (handler));
+}
+
+const char* RollHoverRouter::move (const RollContext& context, const RollPress& pointer) const
+{
+    for (const auto& e : moves.all())
+        if (e.fn && e.fn (context, pointer))
+            return e.name;
+    return nullptr;
+}
+
+void RollHoverRouter::exit (const RollContext& context) const
+{
+    for (const auto& e : exits.all())
+        if (e.fn)
+            e.fn (context);
+}
+
+RollDoubleClickRouter::RollDoubleClickRouter() : entries (doubleClickOrder)
+{
+}
+
+const char* RollDoubleClickRouter::dispatch (const RollContext& context, const RollPress& press) const
+{
+    for (const auto& e : entries.all())
+        if (e.fn && e.fn (context, press))
+            return e.name;
+    return nullptr;
+}
+
+RollDropTargets::RollDropTargets() : entries (dropOrder)
+{
+}
+
+bool RollDropTargets::isInterestedIn (const juce::StringArray& files) const
+{
+    for (const auto& e : entries.all())
+        if (e.fn && e.fn.target.accepts)
+            for (const auto& path : files)
+                if (juce::File::isAbsolutePath (path) && e.fn.target.accepts (juce::File (path)))
+                    return true;
+    return false;
+}
+
+void RollDropTargets::hover (const RollContext& context, const juce::StringArray& files, float x, float y, bool entered) const
+{
+    for (const auto& e : entries.all())
+        if (e.fn && e.fn.target.hover)
+            e.fn.target.hover (context, files, x, y, entered);
+}
+
+void RollDropTargets::leave (const RollContext& context) const
+{
+    for (const auto& e : entries.all())
+        if (e.fn && e.fn.target.leave)
+            e.fn.target.leave (context);
+}
+
+const char* RollDropTargets::drop (const RollContext& context, const juce::StringArray& files, float x, float y) const
+{
+    // Whatever the drop then does, the preview of the drag goes first.
+    leave (context);
+    for (const auto& e : entries.all())
+        if (e.fn && e.fn.target.drop && e.fn.target.drop (context, files, x, y))
+            return e.name;
+    return nullptr;
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,28 @@
+#include "pianoroll/gestures/GesturesRegistration.h"
+
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/gestures/GestureSlotSteps.h"
+#include "pianoroll/gestures/KeyAuditionGesture.h"
+#include "pianoroll/gestures/KeyWidthGesture.h"
+#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/gestures/SeekGesture.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerGestures (RollRegistries& r)
+{
+    r.gestureKinds.add (playStartDragKind);
+    r.gestureKinds.add (splitterDragKind);
+    r.gestureKinds.add (pianoKeysPlayKind);
+    r.drags.bind ("activeGesture", slotSteps::dragActiveGesture);
+    r.releases.bind ("entry", slotSteps::releaseEntry);
+    r.releases.bind ("longPress", slotSteps::releaseLongPress);
+    r.releases.bind ("activeGesture", slotSteps::releaseActiveGesture);
+    r.releases.bind ("overlay", slotSteps::releaseUnderOverlay);
+    r.doubleClicks.bind ("longPress", slotSteps::doubleClickDisarmsHold);
+    r.doubleClicks.bind ("holdErase", slotSteps::doubleClickWhileErasing);
+    r.doubleClicks.bind ("overlays", slotSteps::doubleClickUnderOverlay);
+    r.doubleClicks.bind ("outsideGrid", slotSteps::doubleClickOutsideGrid);
+    registerRollWheelSteps (r.wheelSteps);
+}
+} // namespace glimmerkey::pianoroll

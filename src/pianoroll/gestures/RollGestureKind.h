@@ -1,0 +1,18 @@
+#pragma once
+
+namespace glimmerkey::pianoroll
+{
+/** What kind of drag a gesture is. Each gesture type names its kind once, as a constant beside
+    the gesture, and registers it from its folder; code that must know what is being dragged asks
+    the kind (`editsNoteTiming`), never a number. */
+struct RollGestureKind
+{
+    /** Unique among the roll's gesture kinds ("playStartDrag", "noteMove"...). */
+    const char* name = "";
+    /** The drag moves or resizes notes in time: the audio side holds its note timing steady
+        while it runs. */
+    bool editsNoteTiming = false;
+    /** The drag shows the roll's drag cursor while it runs. */
+    bool showsDragCursor = false;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,70 @@
+#include "pianoroll/gestures/RollReleaseRouter.h"
+
+#include "pianoroll/core/GroupUpkeep.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollState.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+// The release's steps in the order they are tried.
+constexpr const char* releaseOrder[] = {
+    "entry",          "scrub",          "longPress",       "activeGesture",   "holdErase",
+    "sidePanel",      "designPanelDrag", "auditionPreview", "scanAudioModal", "overlay",
+    "scanRangeEdge",  "freeTransform",  "repeatSpan",      "quickDetune",     "scanOffset",
+    "shortcutThumb",  "hoveredSegment", "navigationDrags", "traceStroke",     "linkMerge",
+    "exportPopup",    "hoverMarks",     "lfoEnvelope",     "lfoPinMark",      "recordModal",
+    "lfoDraw",        "lfoScale",       "expressionPanelHeight", "ccTimeRange", "expressionRange",
+    "toolStrokes",    "notesAndPoints",
+};
+} // namespace
+
+RollReleaseRouter::RollReleaseRouter() : entries (releaseOrder)
+{
+}
+
+const char* RollReleaseRouter::dispatch (const RollContext& context, const RollPress& release) const
+{
+    for (const auto& e : entries.all())
+    {
+        if (! e.fn)
+            continue;
+        switch (e.fn (context, release))
+        {
+            case ReleaseOutcome::goOn:
+                break;
+            case ReleaseOutcome::thenTail:
+                releaseTail (context);
+                return e.name;
+            case ReleaseOutcome::done:
+                return e.name;
+        }
+    }
+    releaseTail (context);
+    return nullptr;
+}
+
+void releaseTail (const RollContext& context)
+{
+    groupUpkeep::runAfterModelChange (context);
+    sendHeldNoteOffs (context);
+}
+
+bool sendHeldNoteOffs (const RollContext& context)
+{
+    auto& held = context.state.audition.heldNotes;
+    auto* processor = context.services.processor;
+    if (held.empty() || processor == nullptr)
+        return false;
+    for (const auto& note : held)
+    {
+        const int channel = juce::jlimit (1, 16, note.channel);
+        processor->postEditorMidi (juce::MidiMessage::noteOff (channel, juce::jlimit (0, 127, note.key), (juce::uint8) 0));
+        processor->postEditorMidi (juce::MidiMessage::pitchWheel (channel, 8192));
+    }
+    held.clear();
+    return true;
+}
+} // namespace glimmerkey::pianoroll

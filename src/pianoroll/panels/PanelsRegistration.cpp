@@ -1,0 +1,35 @@
+#include "pianoroll/panels/PanelsRegistration.h"
+
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+/** A record whose open flag is one of the modal flags the roll's state keeps. */
+RollModalRecord flagRecord (bool RollModalFlags::*flag)
+{
+    RollModalRecord record;
+    record.isOpen = [flag] (const RollState& s) { return s.panels.modals.*flag; };
+    return record;
+}
+} // namespace
+
+void registerPanels (RollRegistries& r)
+{
+    r.addModal ("setPitch", flagRecord (&RollModalFlags::setPitch));
+    r.addModal ("stretchBpm", flagRecord (&RollModalFlags::stretchBpm));
+    r.addModal ("playbackSettings", flagRecord (&RollModalFlags::playbackSettings));
+    RollModalRecord tuningSnap;
+    tuningSnap.isOpen = [] (const RollState& s) { return s.panels.modals.tuningSnap || s.panels.modals.tuningSnapList; };
+    r.addModal ("tuningSnap", std::move (tuningSnap));
+    r.addModal ("mpeDefaults", flagRecord (&RollModalFlags::mpeDefaults));
+    r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
+    r.addModal ("preferences", flagRecord (&RollModalFlags::preferences));
+    r.addModal ("camera", flagRecord (&RollModalFlags::camera));
+    r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
+    r.addModal ("export", flagRecord (&RollModalFlags::exportModal));
+    r.addModal ("design", flagRecord (&RollModalFlags::design));
+}
+} // namespace glimmerkey::pianoroll
