@@ -17,6 +17,9 @@ packages=(
     libgif-dev
     # FFTW: the real FFTs of the audio-to-notes pitch evidence.
     libfftw3-dev
+    # FFmpeg: the video window demuxes, decodes and scales video files (and its tests encode
+    # their clips) with these.
+    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
     # An independent reader of the rendered audio files (length, rate, channels, peak).
     sox
     # The processor time of the peer renderer in scripts/compare-soundfont.sh.

@@ -3,6 +3,8 @@
 #include "support/FuzzJuce.h"
 
 #include "processor/state/RichSketch.h"
+#include "windows/support/Mp4Boxes.h"
+#include "windows/support/TestClipEncoder.h"
 
 #include "model/NoteXml.h"
 #include "prefs/SavedThemeList.h"
@@ -137,6 +139,40 @@ void onlineServiceSeeds()
         write ("newspicture", "picture." + format->getFormatName().toLowerCase(), out.getData(), out.getDataSize());
     }
 }
+
+/** Box and element trees the probe reads, and short clips of each container and codec the
+    engine opens. */
+void videoSeeds()
+{
+    using namespace test::mp4;
+    const auto boxes = [] (const char* name, const Bytes& bytes) { write ("videofile", name, bytes.data(), bytes.size()); };
+    boxes ("quicktime.mov", cat ({ ftyp(), box ("moov", trak ("vide", 30000, 1001, 1001)) }));
+    boxes ("sound-first.mp4", box ("moov", cat ({ trak ("soun", 48000, 1024), trak ("vide", 12800, 512) })));
+    boxes ("sizes64.mp4", box64 ("moov", trak ("vide", 60000, 1001)));
+    boxes ("matroska.mkv", matroska ({ { 2, 0 }, { 1, 40000000 } }));
+    struct Clip
+    {
+        const char* name;
+        const char* container;
+        const char* video;
+        const char* audio;
+    } clips[] = { { "mpeg4.mp4", "mp4", "mpeg4", "aac" }, { "h264.mp4", "mp4", "libx264", nullptr }, { "mjpeg.mkv", "matroska", "mjpeg", "pcm_s16le" } };
+    for (const auto& c : clips)
+    {
+        test::TestClip clip;
+        clip.container = c.container;
+        clip.videoCodec = c.video;
+        clip.audioCodec = c.audio != nullptr ? c.audio : "";
+        clip.width = 64;
+        clip.height = 36;
+        clip.frames = 6;
+        clip.gop = 3;
+        const auto dir = folder.getChildFile ("videofile");
+        dir.createDirectory();
+        juce::String error;
+        clip.write (dir.getChildFile (c.name), error);
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -154,5 +190,6 @@ int main (int argc, char** argv)
     theorySeeds();
     themeSeeds();
     onlineServiceSeeds();
+    videoSeeds();
     return 0;
 }

@@ -97,6 +97,11 @@ public:
     void openScanAudioEntry() { parts.files.scanAudio.openScanAudioEntry(); }
     /** "Add scan path..." of the scan paths menu. */
     void addScanPath() { parts.files.scanFolders.chooseFolder(); }
+    /** The File menu's "Import Video..." (`import` set) and "Video Window". */
+    void showVideoWindow (bool import) { parts.video.showVideoWindow (import); }
+    /** A saved state was loaded: the video window takes its remembered video again. */
+    void reapplyVideoLink() { parts.video.reapplyVideoLink(); }
+    glimmerkey::windows::VideoLink readVideoLink() const { return parts.video.readVideoLink(); }
 
     // Patterns, panels and views
     void openPatternInRoll (int patternId, double origin) { parts.panels.openPatternInRoll (patternId, origin); }

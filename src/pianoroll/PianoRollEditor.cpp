@@ -47,6 +47,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     registerRollFolders (tables);
     state.panels.modals.records = &tables.modals;
     registerSessions (sessions, hooks);
+    visualizerPanels.registerCommands (tables.commands);
     rollSurface.setSources (&modelSync, services.preferences);
     deleteFx.callback = [this] { tickNoteFlashes(); };
     hooks.resetRunner = [this]

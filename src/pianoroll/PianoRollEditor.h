@@ -17,6 +17,7 @@
 #include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/visualizers/RollVisualizers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -232,6 +233,13 @@ public:
     bool hasModalPanel() const noexcept;
 
     //==============================================================================
+    // Visualizers: up to six oscilloscope panels over the roll
+    void addVisualizer() { visualizerPanels.addVisualizer(); }
+    void closeVisualizer (glimmerkey::windows::Oscilloscope* panel) { visualizerPanels.closeVisualizer (panel); }
+    void closeAllVisualizers() { visualizerPanels.closeAllVisualizers(); }
+    glimmerkey::pianoroll::RollVisualizers& visualizers() noexcept { return visualizerPanels; }
+
+    //==============================================================================
     // Note flashes: the notes an edit made or changed flash briefly (up to 64 per call)
     void flashNotes (const std::vector<int>& ids);
     void flashNoteSet (const glimmerkey::pianoroll::NoteIdSet& ids) { flashNotes ({ ids.begin(), ids.end() }); }
@@ -404,6 +412,7 @@ private:
     DeleteFxTimer deleteFx;
     ModTipPoll modTipPoll { *this };
     FoldReleaseWatcher foldReleaseWatcher { *this };
+    glimmerkey::pianoroll::RollVisualizers visualizerPanels { rollContext, *this };
     // Dialogs last: they go first when the roll is destroyed, before the timers they may drive.
     std::unique_ptr<glimmerkey::pianoroll::CustomNoteSettingsDialog> rowSettingsDialog;
     glimmerkey::pianoroll::RollSessions sessions { rollContext, *this, [this] { syncModelSnapshot(); } };

@@ -15,6 +15,7 @@
 #include "editor/playhead/PlayHeadFollower.h"
 #include "editor/takes/EditorTakes.h"
 #include "editor/timer/EditorTimer.h"
+#include "editor/video/VideoWindowHost.h"
 #include "editor/viewstate/ViewStateSync.h"
 #include "editor/voice/VoiceFileDrop.h"
 
@@ -28,7 +29,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), mpeCheck (ctx), midiSettings (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), timer (ctx), perfTrace (ctx), context (ctx)
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), video (ctx), timer (ctx), perfTrace (ctx), context (ctx)
     {
     }
 
@@ -46,6 +47,7 @@ struct EditorParts
     VoiceFileDrop voiceFileDrop;
     EditorFileCommands files;
     EditorTakes takes;
+    VideoWindowHost video;
     BeatDisplayFeed beatFeed;
     EditorTimer timer;
     PerfTraceSession perfTrace;

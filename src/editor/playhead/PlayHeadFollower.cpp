@@ -76,6 +76,7 @@ void PlayHeadFollower::follow (TickContext& tick)
     lastPosition = now.position;
     ctx.state.playlist.beat = now.position;
     ctx.state.playlist.active = now.playing;
+    ctx.parts.video.followPlayHead (tick, now.position, now.playing);
 
     if (ctx.state.playlist.playlistMode)
     {

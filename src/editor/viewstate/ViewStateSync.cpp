@@ -92,6 +92,7 @@ void ViewStateSync::applyRestoredState()
     }
     ctx.parts.panels.openPatternInRoll (shown, ctx.parts.panels.patternOrigin (shown));
     arrangement.releaseRetiredPatterns();
+    ctx.parts.video.reapplyVideoLink();
     copyIn();
     ctx.views.roll.repaint();
 }

@@ -1,0 +1,156 @@
+// The roll's visualizer panels: how many, where, what each reads of the roll, and the processor's
+// scope feed while any is open.
+#include "pianoroll/support/RollBench.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "windows/oscilloscope/Oscilloscope.h"
+#include "processor/ProcessorSettings.h"
+
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A roll at UI scale 1.5 linked to a processor, so visualizers can open. */
+struct VisualizerBench
+{
+    GlimmerkeyAudioProcessor processor;
+    glimmerkey::test::RollBench bench { { 1200, 700, 1.5f } };
+
+    VisualizerBench()
+    {
+        glimmerkey::pianoroll::RollServices services;
+        services.clock = &bench.clock();
+        services.processor = &processor;
+        bench.roll().linkServices (services);
+        bench.roll().setUiScale (1.5f);
+    }
+    glimmerkey::pianoroll::RollVisualizers& visualizers() { return bench.roll().visualizers(); }
+    bool feedOn() { return processor.processorSettings().oscilloscopeOpen.load(); }
+};
+} // namespace
+
+TEST (RollVisualizers, SixPanelsCascadeAndASeventhChangesNothing)
+{
+    VisualizerBench v;
+    const auto grid = v.bench.geometry().noteGridArea();
+    const float s = 1.5f;
+    const int width = (int) std::min (grid.getWidth() - (float) (int) (40.0f * s), (float) (int) (420.0f * s));
+    EXPECT_EQ (v.visualizers().menuLabel(), "Visualizer  (O)");
+    for (int k = 0; k < 7; ++k)
+        v.bench.roll().addVisualizer();
+    ASSERT_EQ (v.visualizers().count(), 6);
+    EXPECT_EQ (v.visualizers().menuLabel(), "New Visualizer  (O)  -  6 open");
+    for (int k = 0; k < 6; ++k)
+    {
+        SCOPED_TRACE (k);
+        const auto bounds = v.visualizers().panel (k)->getBounds();
+        EXPECT_EQ (bounds.getX(), (int) (26.0f * s) * k + (int) (grid.getX() + grid.getWidth() / 2.0f) - width / 2);
+        EXPECT_EQ (bounds.getY(), (int) (26.0f * s) * k + (int) grid.getY() + (int) (30.0f * s));
+        EXPECT_EQ (bounds.getWidth(), width);
+        EXPECT_EQ (bounds.getHeight(), (int) (220.0f * s));
+        EXPECT_TRUE (v.visualizers().panel (k)->isTimerRunning());
+        EXPECT_EQ (v.visualizers().panel (k)->getParentComponent(), &v.bench.roll());
+    }
+    EXPECT_TRUE (v.feedOn());
+
+    // Closing all switches the feed off; the next opens a first panel again, where the first went.
+    const auto firstBounds = v.visualizers().panel (0)->getBounds();
+    v.bench.roll().closeAllVisualizers();
+    EXPECT_EQ (v.visualizers().count(), 0);
+    EXPECT_FALSE (v.feedOn());
+    v.bench.roll().addVisualizer();
+    EXPECT_EQ (v.visualizers().panel (0)->getBounds(), firstBounds);
+
+    // Without a processor nothing opens.
+    glimmerkey::test::RollBench alone;
+    alone.roll().addVisualizer();
+    EXPECT_EQ (alone.roll().visualizers().count(), 0);
+}
+
+TEST (RollVisualizers, ClosingTheLastSwitchesTheFeedOff)
+{
+    VisualizerBench v;
+    v.bench.roll().addVisualizer();
+    v.bench.roll().addVisualizer();
+    auto* first = v.visualizers().panel (0);
+    first->onClose();
+    EXPECT_EQ (v.visualizers().count(), 2); // the request arrives as a message
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (v.visualizers().count(), 1);
+    EXPECT_TRUE (v.feedOn());
+    v.visualizers().panel (0)->applyContextMenu (3);
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (v.visualizers().count(), 0);
+    EXPECT_FALSE (v.feedOn());
+}
+
+TEST (RollVisualizers, DataSourcesReadTheRoll)
+{
+    VisualizerBench v;
+    auto& seq = v.bench.sequence();
+    const int a = seq.createNote (69, 4.0, 1.0);
+    const int b = seq.createNote (57, 6.0, 2.0);
+    const int ghost = seq.createNote (60, 7.0, 1.0);
+    const int atEight = seq.createNote (62, 8.0, 1.0);
+    seq.setNoteGhosted (ghost, true);
+    v.bench.tick();
+    auto& vis = v.visualizers();
+    auto& selection = v.bench.state().selection;
+
+    EXPECT_EQ (vis.focusedNote(), std::make_pair (-1, -1));
+    selection.notes.insert (b);
+    selection.notes.insert (atEight);
+    EXPECT_EQ (vis.focusedNote(), std::make_pair (b, 57));
+    selection.primaryId = a;
+    EXPECT_EQ (vis.focusedNote(), std::make_pair (a, 69));
+    selection.primaryId = 9999; // gone: the selection decides
+    EXPECT_EQ (vis.focusedNote(), std::make_pair (b, 57));
+
+    EXPECT_FLOAT_EQ (vis.noteFrequency (a), 440.0f);
+    EXPECT_NEAR (vis.noteFrequency (b), 220.0f, 1e-3f);
+    EXPECT_EQ (vis.noteFrequency (9999), 0.0f);
+
+    // Starts after "from" and at or before "to"; ghosts left out.
+    const auto hits = vis.grooveHits (4.0, 8.0);
+    ASSERT_EQ (hits.size(), 2u);
+    EXPECT_EQ (hits[0].start, 6.0);
+    EXPECT_EQ (hits[0].end, 8.0);
+    EXPECT_EQ (hits[1].start, 8.0);
+    EXPECT_FLOAT_EQ (hits[1].velocity, 100.0f / 127.0f);
+
+    // With a primary note, a new panel starts locked to it.
+    selection.primaryId = a;
+    v.bench.roll().addVisualizer();
+    const auto& wave = vis.panel (0)->wave;
+    EXPECT_EQ (wave.lockedNoteId, a);
+    EXPECT_EQ (wave.lockedNoteNumber, 69);
+    EXPECT_FLOAT_EQ (wave.lockedHz, 440.0f);
+}
+
+TEST (RollVisualizers, StampChordPitchesAreSortedMergedAndCapped)
+{
+    auto note = [] (int number, double micro) {
+        glimmerkey::model::NoteData n;
+        n.noteNumber = number;
+        n.microPitch = micro;
+        return n;
+    };
+    const auto merged = glimmerkey::pianoroll::RollVisualizers::stampChordPitches ({ note (64, 0.0), note (60, 0.00005), note (60, 0.0) });
+    ASSERT_EQ (merged.size(), 2u);
+    EXPECT_NEAR (merged[0], 60.0, 1e-4);
+    EXPECT_EQ (merged[1], 64.0);
+    std::vector<glimmerkey::model::NoteData> many;
+    for (int i = 10; i > 0; --i)
+        many.push_back (note (50 + i, 0.0));
+    const auto capped = glimmerkey::pianoroll::RollVisualizers::stampChordPitches (many);
+    EXPECT_EQ (capped, (std::vector<double> { 51, 52, 53, 54, 55, 56, 57, 58 }));
+}
+
+TEST (RollVisualizers, TheVisualizerKeyOpensOneMore)
+{
+    VisualizerBench v;
+    auto& roll = v.bench.roll();
+    EXPECT_TRUE (roll.commands().performKeyPress (roll.context(), juce::KeyPress ('o', {}, 'o')));
+    EXPECT_EQ (roll.visualizers().count(), 1);
+}
