@@ -42,6 +42,14 @@ bool isPlainLeftPress (const RollPress& press) noexcept
            && std::isfinite (press.y);
 }
 
+/** The tools whose presses reach the note and empty-grid slots: the Pencil, and the Point tool
+    when its own press found nothing. The other tools' presses are their own slots'. */
+bool isNoteTool (const RollContext& context) noexcept
+{
+    const int tool = context.state.tool.tool;
+    return tool == toolPencil || tool == toolPoint;
+}
+
 bool modifierHeld (const RollContext& context, int gesture, const juce::ModifierKeys& m)
 {
     const auto* shortcuts = context.services.shortcuts;
@@ -100,7 +108,7 @@ bool pressSelectionBoxHandle (const RollContext& context, const RollPress& press
 
 bool pressPencilOnNote (const RollContext& context, const RollPress& press)
 {
-    if (! isPlainLeftPress (press))
+    if (! isPlainLeftPress (press) || ! isNoteTool (context))
         return false;
     const auto g = context.surface.geometry();
     const auto& notes = context.model.notes();
@@ -137,10 +145,11 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
             selection.notes.insert (id);
         }
         selection.primaryId = id;
+        const auto pressed = *note;
         context.gestures.begin (context, std::make_unique<NoteMoveGesture> (context, id, press, true));
         if (selection.notes.size() < 2)
-            noteAudition::start (context, note->noteNumber,
-                                 pitchBendValueAt (*note, juce::jlimit (0.0, 1.0, position), bendRange (context)));
+            noteAudition::start (context, pressed.noteNumber,
+                                 pitchBendValueAt (pressed, juce::jlimit (0.0, 1.0, position), bendRange (context)));
         context.host.repaintRoll();
         return true;
     }
@@ -180,7 +189,7 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
 
 bool pressPencilOnEmptyGrid (const RollContext& context, const RollPress& press)
 {
-    if (! isPlainLeftPress (press))
+    if (! isPlainLeftPress (press) || ! isNoteTool (context))
         return false;
     auto& state = context.state;
     auto& selection = state.selection;

@@ -332,7 +332,7 @@ TEST (PencilBoxSelect, CtrlDragSelectsTheNotesInTheBandAndMakesNothing)
     Roll roll;
     const int a = roll.bench.addNote (60, 4.0, 1.0);
     const int b = roll.bench.addNote (62, 5.0, 1.0);
-    const int far = roll.bench.addNote (40, 12.0, 1.0);
+    const int far = roll.bench.addNote (52, 12.0, 1.0);
     roll.bench.pressOnGrid (3.5, 64.0, ctrlLeft);
     roll.bench.dragTo (6.5, 58.0, ctrlLeft);
     roll.bench.release();
@@ -346,8 +346,8 @@ TEST (PencilBoxSelect, CtrlDragSelectsTheNotesInTheBandAndMakesNothing)
     EXPECT_FALSE (roll.bench.state().overlays.band.active);
 
     // With Shift the band adds to the selection.
-    roll.bench.pressOnGrid (11.5, 41.0, ctrlShiftLeft);
-    roll.bench.dragTo (13.5, 39.0, ctrlShiftLeft);
+    roll.bench.pressOnGrid (11.5, 53.0, ctrlShiftLeft);
+    roll.bench.dragTo (13.5, 51.0, ctrlShiftLeft);
     roll.bench.release();
     EXPECT_EQ (roll.bench.state().selection.notes.size(), 3u);
 
