@@ -19,7 +19,7 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-int keyOf (double pitch) noexcept
+int newNoteKeyOf (double pitch) noexcept
 {
     return juce::jlimit (0, 127, (int) std::lround (pitch));
 }
@@ -30,7 +30,7 @@ NewNoteGesture::NewNoteGesture (const RollContext& context, const Placement& at)
     auto* seq = sequence();
     if (seq == nullptr)
         return;
-    const int key = keyOf (at.pitch);
+    const int key = newNoteKeyOf (at.pitch);
     id = seq->createNote (key, at.startBeat, at.lengthBeats);
     if (PitchGrid (context.state.grid, context.state.scale).usesEdoGrid())
         seq->setMicroPitch (id, at.pitch - key);
@@ -84,7 +84,7 @@ bool NewNoteGesture::step (const RollContext& context, const RollPress& press)
         pitch = grid.snapToDivision (g.yToNearestPitch (press.y));
     else
         pitch = grid.snapToScale (g.yToNoteNumber (press.y));
-    const int key = keyOf (pitch);
+    const int key = newNoteKeyOf (pitch);
     seq->moveNote (id, key, juce::jmax (0.0, snapBeat (context, g.xToBeat (press.x), free)));
 
     if (fine)

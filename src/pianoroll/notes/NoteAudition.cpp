@@ -14,7 +14,7 @@ namespace glimmerkey::pianoroll::noteAudition
 {
 namespace
 {
-constexpr int defaultBendRange = 48;
+constexpr int rangeWithoutProcessor = 48;
 
 juce::uint8 sevenBits (double unit) noexcept
 {
@@ -25,7 +25,7 @@ juce::uint8 sevenBits (double unit) noexcept
 int bendFor (const RollContext& context, double semitones)
 {
     const auto* processor = context.services.processor;
-    const double units = bendUnitsPerSemitone (processor != nullptr ? processor->pitchBendRange() : defaultBendRange);
+    const double units = bendUnitsPerSemitone (processor != nullptr ? processor->pitchBendRange() : rangeWithoutProcessor);
     const double r = std::isfinite (semitones) ? std::round (units * semitones) : 0.0;
     return (int) juce::jlimit (0.0, 16383.0, 8192.0 + r);
 }

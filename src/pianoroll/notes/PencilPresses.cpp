@@ -31,9 +31,9 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-constexpr int highlightSelectGesture = 0;
-constexpr int addPitchPointsGesture = 1;
-constexpr int defaultBendRange = 48;
+constexpr int boxSelectModifier = 0;
+constexpr int pointInsertModifier = 1;
+constexpr int bendRangeWithoutProcessor = 48;
 
 bool isPlainLeftPress (const RollPress& press) noexcept
 {
@@ -56,7 +56,7 @@ bool modifierHeld (const RollContext& context, int gesture, const juce::Modifier
     if (shortcuts != nullptr)
         return shortcuts->isModifierHeld (gesture, m.isCtrlDown() || m.isCommandDown(), m.isAltDown(), m.isShiftDown());
     // Without the user's bindings the defaults hold: Ctrl box-selects, Alt adds pitch points.
-    return gesture == highlightSelectGesture ? (m.isCtrlDown() || m.isCommandDown()) : m.isAltDown();
+    return gesture == boxSelectModifier ? (m.isCtrlDown() || m.isCommandDown()) : m.isAltDown();
 }
 
 void selectOnly (RollSelection& selection, int id)
@@ -86,10 +86,10 @@ bool armResize (const RollContext& context, const RollPress& press, int id, bool
     return true;
 }
 
-int bendRange (const RollContext& context)
+int pressBendRange (const RollContext& context)
 {
     const auto* processor = context.services.processor;
-    return processor != nullptr ? processor->pitchBendRange() : defaultBendRange;
+    return processor != nullptr ? processor->pitchBendRange() : bendRangeWithoutProcessor;
 }
 } // namespace
 
@@ -130,7 +130,7 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
     const double position = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
 
     // The modifier that adds pitch points leaves the note where it is: the point goes in at the release.
-    if (modifierHeld (context, addPitchPointsGesture, m) && ! (m.isCtrlDown() || m.isCommandDown()) && ! m.isShiftDown())
+    if (modifierHeld (context, pointInsertModifier, m) && ! (m.isCtrlDown() || m.isCommandDown()) && ! m.isShiftDown())
     {
         context.host.repaintRoll();
         return true;
@@ -149,7 +149,7 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
         context.gestures.begin (context, std::make_unique<NoteMoveGesture> (context, id, press, true));
         if (selection.notes.size() < 2)
             noteAudition::start (context, pressed.noteNumber,
-                                 pitchBendValueAt (pressed, juce::jlimit (0.0, 1.0, position), bendRange (context)));
+                                 pitchBendValueAt (pressed, juce::jlimit (0.0, 1.0, position), pressBendRange (context)));
         context.host.repaintRoll();
         return true;
     }
@@ -195,7 +195,7 @@ bool pressPencilOnEmptyGrid (const RollContext& context, const RollPress& press)
     auto& selection = state.selection;
     const auto& m = press.mods;
 
-    if (modifierHeld (context, highlightSelectGesture, m))
+    if (modifierHeld (context, boxSelectModifier, m))
     {
         if (! m.isShiftDown())
         {

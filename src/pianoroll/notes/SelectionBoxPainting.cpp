@@ -10,18 +10,18 @@ namespace glimmerkey::pianoroll::selectionBoxPainting
 {
 namespace
 {
-constexpr float dash = 5.0f, dashEvery = 10.0f;
+constexpr float boxDash = 5.0f, boxDashEvery = 10.0f;
 
 /** Dashes counted from the edge's own start, so they keep their place when the box is clipped. */
-void dashedLine (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, const juce::Rectangle<float>& clip)
+void dashedBoxEdge (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, const juce::Rectangle<float>& clip)
 {
     const float length = from.getDistanceFrom (to);
     if (length <= 0.0f)
         return;
     const auto step = (to - from) / length;
-    for (float d = 0.0f; d < length; d += dashEvery)
+    for (float d = 0.0f; d < length; d += boxDashEvery)
     {
-        const auto a = from + step * d, b = from + step * juce::jmin (length, d + dash);
+        const auto a = from + step * d, b = from + step * juce::jmin (length, d + boxDash);
         if (clip.contains (a) || clip.contains (b))
             g.drawLine ({ a, b }, 1.0f);
     }
@@ -60,10 +60,10 @@ juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
         return {};
     const auto grid = c.geometry.noteGridArea();
     c.g.setColour (juce::Colour (0xCC52A0FF));
-    dashedLine (c.g, box.getTopLeft(), box.getTopRight(), grid);
-    dashedLine (c.g, box.getBottomLeft(), box.getBottomRight(), grid);
-    dashedLine (c.g, box.getTopLeft(), box.getBottomLeft(), grid);
-    dashedLine (c.g, box.getTopRight(), box.getBottomRight(), grid);
+    dashedBoxEdge (c.g, box.getTopLeft(), box.getTopRight(), grid);
+    dashedBoxEdge (c.g, box.getBottomLeft(), box.getBottomRight(), grid);
+    dashedBoxEdge (c.g, box.getTopLeft(), box.getBottomLeft(), grid);
+    dashedBoxEdge (c.g, box.getTopRight(), box.getBottomRight(), grid);
     const float l = box.getX(), r = box.getRight(), t = box.getY(), b = box.getBottom();
     const float cx = box.getCentreX(), cy = box.getCentreY();
     for (const auto p : { juce::Point<float> { l, t }, { cx, t }, { r, t }, { r, cy }, { r, b }, { cx, b }, { l, b }, { l, cy } })

@@ -14,7 +14,7 @@ namespace
 constexpr float handleReach = 6.0f;
 constexpr int boundsSamples = 20;
 
-void include (Bounds& b, double pitch) noexcept
+void includePitch (Bounds& b, double pitch) noexcept
 {
     if (! std::isfinite (pitch))
         return;
@@ -37,14 +37,14 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
         }
         b.minBeat = juce::jmin (b.minBeat, note.startBeat);
         b.maxBeat = juce::jmax (b.maxBeat, note.endBeat());
-        include (b, base);
+        includePitch (b, base);
         if (note.pitchPoints.empty())
             continue;
         for (const auto& p : note.pitchPoints)
-            include (b, base + p.pitch);
+            includePitch (b, base + p.pitch);
         if (note.lengthBeats >= 0.0001)
             for (int i = 0; i <= boundsSamples; ++i)
-                include (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
+                includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
     }
     return b;
 }

@@ -17,7 +17,7 @@
 using glimmerkey::model::NoteData;
 using glimmerkey::test::RollBench;
 
-namespace
+namespace edithistory
 {
 using Sketch = std::vector<NoteData>;
 
@@ -151,7 +151,6 @@ private:
     std::mt19937 random;
     Sketch notes;
 };
-} // namespace
 
 TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplicateAnId)
 {
@@ -245,3 +244,4 @@ TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplic
         bench.roll().syncModelSnapshot();
     }
 }
+} // namespace edithistory

@@ -10,7 +10,7 @@
 
 using glimmerkey::test::RollBench;
 
-namespace
+namespace editrobustness
 {
 /** Ids are unique, notes are inside the MIDI range, start at or after beat 0 and have a length. */
 void expectConsistent (RollBench& bench)
@@ -26,7 +26,6 @@ void expectConsistent (RollBench& bench)
         EXPECT_TRUE (std::isfinite (n.startBeat) && std::isfinite (n.lengthBeats) && std::isfinite (n.microPitch));
     }
 }
-} // namespace
 
 TEST (NoteEditRobustness, PressesOutsideTheGridMakeNoNote)
 {
@@ -141,3 +140,4 @@ TEST (NoteEditRobustness, ADragThatEndsOutsideTheWindowIsStillOneUndoStep)
     EXPECT_EQ (bench.sequence().noteCount(), 2);
     EXPECT_FALSE (bench.state().overlays.band.active);
 }
+} // namespace editrobustness

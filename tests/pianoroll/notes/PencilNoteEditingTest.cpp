@@ -11,7 +11,7 @@
 
 using glimmerkey::test::RollBench;
 
-namespace
+namespace pencilediting
 {
 const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
 const juce::ModifierKeys shiftLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
@@ -39,7 +39,6 @@ struct Roll
         return { (int) std::lround (box.getX() + fromStart), (int) std::lround (box.getCentreY()) };
     }
 };
-} // namespace
 
 TEST (PencilNewNote, APressOnEmptyGridMakesOneSelectedNoteOfTheLastLengthInOneUndoStep)
 {
@@ -412,3 +411,4 @@ TEST (PencilSelectionBox, HandlesAreFoundWithinSixPixels)
     EXPECT_EQ (selectionBoxHandleAt (g, notes, none, left, top), -1);
     EXPECT_EQ (selectionBoxHandleAt (g, notes, selection, g.beatToX (5.0), g.pitchToY (60.0) + 0.85f * g.rowHeight()), 4);
 }
+} // namespace pencilediting

@@ -6,7 +6,7 @@
 
 using glimmerkey::test::RollBench;
 
-namespace
+namespace pressaudition
 {
 const juce::ModifierKeys ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
 
@@ -33,7 +33,6 @@ juce::StringArray onChannel16 (const std::vector<juce::MidiMessage>& messages)
             out.add (describe (m));
     return out;
 }
-} // namespace
 
 TEST (PressAudition, APressOnANoteSoundsItWithItsExpressionAndTheReleaseSilencesIt)
 {
@@ -92,3 +91,4 @@ TEST (PressAudition, WithoutAProcessorTheGestureIsArmedAllTheSame)
     bench.release();
     EXPECT_EQ (bench.note (id)->noteNumber, 61);
 }
+} // namespace pressaudition
