@@ -25,6 +25,7 @@ BoxSelectGesture::BoxSelectGesture (const RollContext& context, const RollPress&
     state.gesture.dragSavedScrollY = savedScrollY;
     pressNotes = state.selection.notes;
     pressPrimary = state.selection.primaryId;
+    additive = press.mods.isShiftDown();
     state.overlays.band = { true, false, press.x, press.y, press.x, press.y };
 }
 
@@ -39,11 +40,12 @@ void BoxSelectGesture::select (const RollContext& context, const RollPress& pres
     band.x1 = press.x;
     band.y1 = press.y;
     selectionBoxes::selectNotesInBand (g, context.model.notes(), context.state.selection, band.x0, band.y0, band.x1,
-                                       band.y1, press.mods.isShiftDown());
+                                       band.y1, additive);
 }
 
 void BoxSelectGesture::drag (const RollContext& context, const RollPress& press)
 {
+    additive = press.mods.isShiftDown();
     select (context, press);
     autoScrollAtEdges (context, press.x, press.y, false);
     context.host.repaintRoll();
@@ -52,6 +54,8 @@ void BoxSelectGesture::drag (const RollContext& context, const RollPress& press)
 void BoxSelectGesture::end (const RollContext& context, const RollPress& press)
 {
     auto& state = context.state;
+    // A release carries the keys held then, and no buttons: Shift held through the drag still adds.
+    additive = additive || press.mods.isShiftDown();
     select (context, press);
     state.overlays.band.active = false;
     if (state.tool.tool == toolPencil && ! state.selection.notes.empty())

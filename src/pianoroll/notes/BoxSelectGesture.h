@@ -30,5 +30,7 @@ private:
     float savedScrollX = 0.0f, savedScrollY = 0.0f;
     NoteIdSet pressNotes;
     int pressPrimary = -1;
+    /** Shift: the band's notes join the selection instead of replacing it. */
+    bool additive = false;
 };
 } // namespace glimmerkey::pianoroll

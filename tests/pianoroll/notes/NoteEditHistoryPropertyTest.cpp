@@ -235,10 +235,12 @@ TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplic
         }
 
         const auto end = sketchOf (bench);
-        while (bench.sequence().canUndo())
+        int undone = 0;
+        for (; bench.sequence().canUndo(); ++undone)
             bench.sequence().undo();
+        EXPECT_EQ (undone, (int) undos.size());
         EXPECT_TRUE (sameSketch (sketchOf (bench), start)) << "undoing the round does not give its start back";
-        while (bench.redoDepth() > 0)
+        for (int i = 0; i < undone; ++i)
             bench.sequence().redo();
         EXPECT_TRUE (sameSketch (sketchOf (bench), end)) << "redoing the round does not give its end back";
         bench.roll().syncModelSnapshot();

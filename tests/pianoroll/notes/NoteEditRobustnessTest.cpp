@@ -97,19 +97,22 @@ TEST (NoteEditRobustness, NotesAtTheEndsOfTheMidiRangeStayInsideIt)
 TEST (NoteEditRobustness, EditsFarAlongTheTimelineWork)
 {
     RollBench bench ({ 1000, 600 });
-    bench.state().view.contentBeats = 200000;
+    // A sketch that reaches past beat 100,000, seen some 32 beats at a time there.
+    const int far = bench.addNote (48, 100020.0, 1.0);
+    bench.roll().restoreView (100000.0f, 0.0f, 100021.0f / 32.0f, bench.state().view.zoomY);
     bench.showAround (100000.0, 60.0);
     bench.pressOnGrid (100002.0, 60.0);
     bench.dragTo (100003.0, 62.0);
     bench.release();
-    ASSERT_EQ (bench.sequence().noteCount(), 1);
-    const auto note = bench.sequence().copyNotes()[0];
+    ASSERT_EQ (bench.sequence().noteCount(), 2);
+    const auto note = bench.sequence().copyNotes()[1];
     EXPECT_EQ (note.noteNumber, 62);
     EXPECT_NEAR (note.startBeat, 100003.0, 1e-6);
-    bench.pressOnNote (100003.3, 62.0);
+    bench.pressOnNote (100003.5, 62.0);
     bench.dragNoteBodyBy (1.0, 0.0);
     bench.release();
     EXPECT_NEAR (bench.note (note.id)->startBeat, 100004.0, 1e-6);
+    EXPECT_NEAR (bench.note (far)->startBeat, 100020.0, 1e-9);
     EXPECT_EQ (bench.undoDepth(), 2);
 }
 
