@@ -1,7 +1,9 @@
 // The Pencil in the real stand-alone app under a (virtual) X display, with a mouse driven from
-// outside as a user's desktop would: a click on empty grid draws a note, a drag of its body
-// moves it up two rows, and the state the app saves when its window is closed holds the moved
-// note. Skipped without a display or the XTEST extension.
+// outside as a user's desktop would: a click on empty grid draws a note and a drag of its body
+// moves it up two rows; a second note is drawn and left where it was; the state the app saves
+// when its window is closed holds the first note two rows up and the second as drawn.
+// Skipped without a display or the XTEST extension. With GK_SCREENSHOTS set to a folder, the
+// window's pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/state/SavedStateParser.h"
@@ -13,7 +15,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +123,36 @@ Window windowTitled (Display* display, Window parent, const std::string& title)
     return found;
 }
 
+/** The window's pixels, written as a PNG into the folder GK_SCREENSHOTS names (for a person
+    reviewing a run; nothing when it is not set). */
+void screenshot (Display* display, Window window, const char* name)
+{
+    const char* folder = std::getenv ("GK_SCREENSHOTS");
+    if (folder == nullptr || window == 0)
+        return;
+    XWindowAttributes a {};
+    XGetWindowAttributes (display, window, &a);
+    XImage* shot = XGetImage (display, window, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+    if (shot == nullptr)
+    {
+        std::fprintf (stderr, "no picture of the window %s\n", name);
+        return;
+    }
+    juce::Image image (juce::Image::RGB, a.width, a.height, false);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const auto p = XGetPixel (shot, x, y);
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
+        }
+    XDestroyImage (shot);
+    juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String (name) + ".png"));
+    if (out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    else
+        std::fprintf (stderr, "cannot write %s\n", out.getFile().getFullPathName().toRawUTF8());
+}
+
 /** Where a beat and pitch of the roll lie in a stand-alone window of this size, found by opening
     the same editor headlessly over a fresh processor: the real app starts from the same state. */
 struct RollSpot
@@ -154,6 +188,7 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     constexpr int width = 1000, height = 700;
     const auto spot = [] {
         glimmerkey::test::EditorBench bench ({ width, height, 100, true });
+        bench.tick (3);
         auto& roll = bench.views().roll;
         const auto g = roll.surface().geometry();
         const auto grid = g.noteGridArea();
@@ -193,20 +228,33 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
         std::this_thread::sleep_for (std::chrono::milliseconds (150));
     };
 
-    // Draw: a click on empty grid.
-    moveTo (spot.of (spot.beat, spot.pitch));
-    button (true);
-    button (false);
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
-    // Move: press on its body, drag two rows up in small steps, release.
-    const auto body = spot.of (spot.beat + 0.5, spot.pitch);
-    const auto target = spot.of (spot.beat + 0.5, spot.pitch + 2);
-    moveTo (body);
-    button (true);
-    for (int i = 1; i <= 6; ++i)
-        moveTo (body + (target - body) * i / 6);
-    button (false);
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, window(), "roll-window-opened");
+
+    const auto click = [&] (juce::Point<int> p) {
+        moveTo (p);
+        button (true);
+        button (false);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    };
+    const auto drawAndLift = [&] (double beat) {
+        // Draw: a click on empty grid. Move: press on its body, drag two rows up in small steps.
+        click (spot.of (beat, spot.pitch));
+        const auto body = spot.of (beat + 0.5, spot.pitch);
+        const auto target = spot.of (beat + 0.5, spot.pitch + 2);
+        moveTo (body);
+        button (true);
+        for (int i = 1; i <= 6; ++i)
+            moveTo (body + (target - body) * i / 6);
+        button (false);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    };
+
+    // A fresh install first asks how the synth takes MIDI: the user answers.
+    click ({ width / 2 + 85, height / 2 });
+    drawAndLift (spot.beat);
+    screenshot (display, window(), "roll-window-first-note-lifted");
+    click (spot.of (spot.beat + 4.0, spot.pitch));
+    screenshot (display, window(), "roll-window-second-note-drawn");
 
     // Closing the window saves the state and quits.
     XEvent close {};
@@ -233,8 +281,12 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     ASSERT_TRUE (state.fromBase64Encoding (saved) && state.getSize() > 0) << "no saved state";
     const auto parsed = glimmerkey::processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000);
     ASSERT_NE (parsed.mainNotes, nullptr);
-    ASSERT_EQ (parsed.mainNotes->size(), 1u) << "one note was drawn";
-    const auto& note = parsed.mainNotes->front();
-    EXPECT_EQ (note.noteNumber, spot.pitch + 2);
-    EXPECT_NEAR (note.startBeat, spot.beat, 1e-6);
+    ASSERT_EQ (parsed.mainNotes->size(), 2u) << "two notes were drawn at " << spot.of (spot.beat, spot.pitch).toString()
+                                             << " (beat " << spot.beat << ", pitch " << spot.pitch << ") and 4 beats later";
+    auto notes = *parsed.mainNotes;
+    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
+    EXPECT_EQ (notes[0].noteNumber, spot.pitch + 2);
+    EXPECT_NEAR (notes[0].startBeat, spot.beat, 1e-6);
+    EXPECT_EQ (notes[1].noteNumber, spot.pitch);
+    EXPECT_NEAR (notes[1].startBeat, spot.beat + 4.0, 1e-6);
 }
