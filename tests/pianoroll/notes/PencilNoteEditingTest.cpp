@@ -3,7 +3,9 @@
 // selects notes by a band. Every edit is one undo step; selecting makes none.
 #include "model/EditTransaction.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/notes/NoteEdges.h"
+#include "pianoroll/notes/NotePitchMoves.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -410,5 +412,68 @@ TEST (PencilSelectionBox, HandlesAreFoundWithinSixPixels)
     EXPECT_EQ (selectionBoxHandleAt (g, notes, selection, left - 7.0f, top - 7.0f), -1);
     EXPECT_EQ (selectionBoxHandleAt (g, notes, none, left, top), -1);
     EXPECT_EQ (selectionBoxHandleAt (g, notes, selection, g.beatToX (5.0), g.pitchToY (60.0) + 0.85f * g.rowHeight()), 4);
+}
+TEST (PencilNoteMove, WithPitchSnappingOffAPlainNoteTakesTheFineMoveAsMicroPitchAndCtrlBendsItsCurve)
+{
+    Roll roll;
+    roll.bench.state().grid.pitchSnap = false;
+    const float row = roll.bench.geometry().rowHeight();
+    struct Case
+    {
+        double semitones;
+        int number;
+        double micro;
+    };
+    for (const auto c : { Case { 0.3, 60, 0.3 }, Case { 0.7, 61, -0.3 } })
+    {
+        SCOPED_TRACE (c.semitones);
+        const int id = roll.bench.addNote (60, 4.0, 1.0);
+        const auto at = roll.bench.pointAt (4.5, 60.0);
+        roll.bench.pressAt (at);
+        roll.bench.dragToPoint (at - juce::Point<int> (0, (int) std::lround (c.semitones * row)));
+        roll.bench.release();
+        EXPECT_EQ (roll.bench.note (id)->noteNumber, c.number);
+        EXPECT_NEAR (roll.bench.note (id)->microPitch, c.micro, 0.5 / row + 1e-9);
+        EXPECT_TRUE (roll.bench.note (id)->pitchPoints.empty());
+        roll.bench.sequence().undo();
+        roll.bench.sequence().removeNote (id);
+        roll.bench.roll().syncModelSnapshot();
+    }
+
+    const int id = roll.bench.addNote (60, 4.0, 1.0);
+    const auto at = roll.bench.pointAt (4.5, 60.0);
+    roll.bench.pressAt (at, ctrlLeft);
+    roll.bench.dragToPoint (at - juce::Point<int> (0, (int) std::lround (0.3 * row)), ctrlLeft);
+    roll.bench.release();
+    const auto bent = *roll.bench.note (id);
+    EXPECT_EQ (bent.noteNumber, 60);
+    EXPECT_NEAR (bent.microPitch, 0.0, 1e-9);
+    ASSERT_FALSE (bent.pitchPoints.empty());
+    EXPECT_NEAR (bent.pitchPoints.front().pitch, 0.3, 0.5 / row + 1e-9);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (NotePitchMoves, APitchOnADividedOctaveSplitsIntoTheNearestNoteAndItsMicroPitch)
+{
+    glimmerkey::model::NoteSequence sequence;
+    glimmerkey::pianoroll::RollGridState grid;
+    grid.edo = 48;
+    const glimmerkey::pianoroll::PitchGrid pitches (grid, {});
+    struct Case
+    {
+        double pitch;
+        int number;
+        double micro;
+    };
+    for (const auto c : { Case { 60.5, 61, -0.5 }, Case { 60.25, 60, 0.25 }, Case { 127.9, 127, 0.0 }, Case { -3.0, 0, 0.0 } })
+    {
+        SCOPED_TRACE (c.pitch);
+        const int id = sequence.createNote (60, 0.0, 1.0);
+        glimmerkey::pianoroll::notePitchMoves::moveNoteToPitch (sequence, pitches, id, c.pitch, 2.0);
+        const auto note = *sequence.findNote (id);
+        EXPECT_EQ (note.noteNumber, c.number);
+        EXPECT_NEAR (note.microPitch, c.micro, 1e-9);
+        EXPECT_NEAR (note.startBeat, 2.0, 1e-9);
+    }
 }
 } // namespace pencilediting
