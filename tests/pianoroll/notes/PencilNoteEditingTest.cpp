@@ -396,6 +396,25 @@ TEST (PencilSelectionBox, DraggingTheRightHandleStretchesTheBoxedNotesInTimeAsOn
     EXPECT_EQ (roll.bench.undoDepth(), 1);
 }
 
+TEST (PencilSelectionBox, AfterABandThePencilShowsTheBoxWithWhiteHandles)
+{
+    Roll roll;
+    roll.bench.addNote (60, 4.0, 1.0);
+    roll.bench.addNote (64, 6.0, 1.0);
+    EXPECT_TRUE (roll.bench.paintReport().boundsOf ("drawSelectionBoundingBox").isEmpty());
+    roll.bench.pressOnGrid (3.5, 66.0, ctrlLeft);
+    roll.bench.dragTo (7.5, 58.0, ctrlLeft);
+    roll.bench.release();
+    const auto image = roll.bench.render();
+    const auto g = roll.bench.geometry();
+    // The top-left handle: an 8 px white square with an amber outline, centred on the box's corner.
+    const juce::Point<int> corner { (int) std::lround (g.beatToX (4.0)), (int) std::lround (g.pitchToY (64.0) + 0.15f * g.rowHeight()) };
+    const auto handle = image.getPixelAt (corner.x, corner.y);
+    EXPECT_GT (handle.getBrightness(), 0.95f);
+    EXPECT_LT (handle.getSaturation(), 0.1f);
+    EXPECT_FALSE (roll.bench.paintReport().boundsOf ("drawSelectionBoundingBox").isEmpty());
+}
+
 TEST (PencilSelectionBox, HandlesAreFoundWithinSixPixels)
 {
     Roll roll;
