@@ -4,9 +4,22 @@ namespace glimmerkey::model
 {
 namespace
 {
+/** Whether two note lists hold the same notes: shared cells, or, where an edit made a new cell,
+    equal notes (a drag that ends where it began made new cells and changed nothing). */
 bool sameCells (const NoteStore::SharedCells& a, const NoteStore::SharedCells& b) noexcept
 {
-    return a == b || (a != nullptr && b != nullptr && *a == *b);
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr || a->size() != b->size())
+        return false;
+    for (size_t i = 0; i < a->size(); ++i)
+    {
+        const auto& x = (*a)[i];
+        const auto& y = (*b)[i];
+        if (x != y && (x == nullptr || y == nullptr || ! (*x == *y)))
+            return false;
+    }
+    return true;
 }
 
 bool sameGroove (const SequenceGroove& a, const SequenceGroove& b) noexcept

@@ -6,6 +6,7 @@
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
+#include "pianoroll/notes/NotesRegistration.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
 #include "pianoroll/press/RollPressRegistration.h"
@@ -26,6 +27,7 @@ void registerRollFolders (RollRegistries& r)
     registerPanels (r);
     registerStamps (r);
     registerLanes (r);
+    registerNotes (r);
 }
 
 void registerRollParts()

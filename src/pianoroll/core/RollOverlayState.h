@@ -43,6 +43,15 @@ struct GamepadView
     GamepadCursor cursor;
 };
 
+/** The rubber band a box selection drags over the grid, in roll pixels (the press corner kept on
+    its beat and row while the view scrolls). */
+struct SelectionBandView
+{
+    bool active = false;
+    bool selectsPoints = false;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+};
+
 /** The modal that swaps in a linked instance's synth or restores one's own. */
 struct SynthSwapModal
 {
@@ -58,6 +67,7 @@ struct RollOverlayState
     ImageOverlay image;
     FileDragOver fileDrag;
     GamepadView gamepad;
+    SelectionBandView band;
     SynthSwapModal synthSwap;
     bool computerKeyboardMidi = false;
     /** The equation dialog's preview notes (empty: no preview). */

@@ -19,6 +19,9 @@ struct RollSelection
     int activeSegmentNote = -1;
     int activeSegmentIndex = -1;
     bool groupPointSelection = false; ///< the points were selected as a whole group
+    /** The selection is shown as a box of whole notes with its handles (a box selection with the
+        Pencil, select-all): the Pencil then scales the notes by those handles. */
+    bool wholeNoteSelection = false;
 
     bool isSelected (int id) const { return id == primaryId || notes.contains (id); }
 
@@ -54,6 +57,7 @@ struct RollSelection
         clearPoints();
         segments.clear();
         activeSegmentNote = activeSegmentIndex = -1;
+        wholeNoteSelection = false;
     }
 };
 class RollNotes;

@@ -39,6 +39,14 @@ void EditingGesture::showStep (const RollContext& context) const
     context.host.repaintRoll();
 }
 
+void EditingGesture::publishNow (const RollContext& context)
+{
+    if (! isEditing())
+        return;
+    transaction->publishStep();
+    showStep (context);
+}
+
 void EditingGesture::drag (const RollContext& context, const RollPress& press)
 {
     if (! isEditing())

@@ -51,6 +51,9 @@ protected:
 
     /** The sequence the transaction edits; null when there is none. */
     model::NoteSequence* sequence() const noexcept { return edited; }
+    /** Publishes the edits made so far and shows them (a press that edits at once, before the
+        first drag step: the pencil's new note). */
+    void publishNow (const RollContext& context);
     /** Gives the open transaction to the gesture that takes over (this one then edits nothing). */
     std::unique_ptr<model::EditTransaction> takeTransaction() noexcept;
 

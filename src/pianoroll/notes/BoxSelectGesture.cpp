@@ -1,0 +1,80 @@
+#include "pianoroll/notes/BoxSelectGesture.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/notes/SelectionBoxes.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+BoxSelectGesture::BoxSelectGesture (const RollContext& context, const RollPress& press)
+{
+    const auto g = context.surface.geometry();
+    auto& state = context.state;
+    startBeat = g.xToBeat (press.x);
+    startRow = (press.y - g.noteGridArea().getY()) / juce::jmax (1.0f, g.rowHeight()) + state.view.scrollY;
+    savedScrollX = state.view.scrollX;
+    savedScrollY = state.view.scrollY;
+    state.gesture.dragSavedScrollX = savedScrollX;
+    state.gesture.dragSavedScrollY = savedScrollY;
+    pressNotes = state.selection.notes;
+    pressPrimary = state.selection.primaryId;
+    additive = press.mods.isShiftDown();
+    state.overlays.band = { true, false, press.x, press.y, press.x, press.y };
+}
+
+void BoxSelectGesture::select (const RollContext& context, const RollPress& press)
+{
+    if (! std::isfinite (press.x) || ! std::isfinite (press.y))
+        return;
+    const auto g = context.surface.geometry();
+    auto& band = context.state.overlays.band;
+    band.x0 = g.beatToX (startBeat);
+    band.y0 = g.noteGridArea().getY() + g.rowHeight() * (float) (startRow - context.state.view.scrollY);
+    band.x1 = press.x;
+    band.y1 = press.y;
+    selectionBoxes::selectNotesInBand (g, context.model.notes(), context.state.selection, band.x0, band.y0, band.x1,
+                                       band.y1, additive);
+}
+
+void BoxSelectGesture::drag (const RollContext& context, const RollPress& press)
+{
+    additive = press.mods.isShiftDown();
+    select (context, press);
+    autoScrollAtEdges (context, press.x, press.y, false);
+    context.host.repaintRoll();
+}
+
+void BoxSelectGesture::end (const RollContext& context, const RollPress& press)
+{
+    auto& state = context.state;
+    // A release carries the keys held then, and no buttons: Shift held through the drag still adds.
+    additive = additive || press.mods.isShiftDown();
+    select (context, press);
+    state.overlays.band.active = false;
+    if (state.tool.tool == toolPencil && ! state.selection.notes.empty())
+        state.selection.wholeNoteSelection = true;
+    if (state.view.scrollX != savedScrollX || state.view.scrollY != savedScrollY)
+    {
+        state.view.scrollX = savedScrollX;
+        state.view.scrollY = savedScrollY;
+        state.layoutStale = true;
+    }
+    context.host.repaintRoll();
+}
+
+void BoxSelectGesture::cancel (const RollContext& context)
+{
+    auto& state = context.state;
+    state.overlays.band.active = false;
+    state.selection.notes = pressNotes;
+    state.selection.primaryId = pressPrimary;
+    context.host.repaintRoll();
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/gestures/RollGesture.h"
+
+namespace glimmerkey::pianoroll
+{
+/** Dragging a rubber band over the grid. */
+inline constexpr RollGestureKind boxSelectKind { "boxSelect" };
+
+/** A rubber band from the press point to the pointer: the notes it catches become the selection
+    (Shift adds them to it). The press corner stays on its beat and row while the view scrolls
+    at the edges; the release puts the view back where the band began. Selects only: no undo
+    step. With the Pencil a band that caught notes shows them as a box of whole notes. */
+class BoxSelectGesture final : public RollGesture
+{
+public:
+    BoxSelectGesture (const RollContext& context, const RollPress& press);
+
+    const RollGestureKind& kind() const noexcept override { return boxSelectKind; }
+    void drag (const RollContext& context, const RollPress& press) override;
+    void end (const RollContext& context, const RollPress& press) override;
+    void cancel (const RollContext& context) override;
+
+private:
+    void select (const RollContext& context, const RollPress& press);
+
+    double startBeat = 0.0;
+    double startRow = 0.0;
+    float savedScrollX = 0.0f, savedScrollY = 0.0f;
+    NoteIdSet pressNotes;
+    int pressPrimary = -1;
+    /** Shift: the band's notes join the selection instead of replacing it. */
+    bool additive = false;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,27 @@
+#include "pianoroll/notes/NotesRegistration.h"
+
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/notes/BoxSelectGesture.h"
+#include "pianoroll/notes/NewNoteGesture.h"
+#include "pianoroll/notes/NoteMoveGesture.h"
+#include "pianoroll/notes/NoteResizeGesture.h"
+#include "pianoroll/notes/PencilPresses.h"
+#include "pianoroll/notes/SelectionBoxPainting.h"
+#include "pianoroll/notes/SelectionStretchGesture.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerNotes (RollRegistries& r)
+{
+    r.gestureKinds.add (noteMoveKind);
+    r.gestureKinds.add (noteResizeKind);
+    r.gestureKinds.add (newNoteDragKind);
+    r.gestureKinds.add (boxSelectKind);
+    r.gestureKinds.add (selectionStretchKind);
+    r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
+    r.presses.bind ("pencilNote", pressPencilOnNote);
+    r.presses.bind ("pencilEmptyGrid", pressPencilOnEmptyGrid);
+    r.paintPasses.bind ("drawHighlightRect", selectionBoxPainting::drawHighlightRect);
+    r.paintPasses.bind ("drawSelectionBoundingBox", selectionBoxPainting::drawSelectionBoundingBox);
+}
+} // namespace glimmerkey::pianoroll

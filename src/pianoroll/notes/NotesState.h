@@ -1,0 +1,18 @@
+#pragma once
+
+namespace glimmerkey::pianoroll
+{
+/** What the note presses and drags keep between gestures (the notes folder's own state). */
+struct NotesState
+{
+    /** The length in beats a new note gets: the length of the last note pressed or resized. */
+    double lastNoteLength = 1.0;
+    /** The expression the last audition sent (0..1), sent again with the next one. */
+    double previewPressure = 1.0, previewSlide = 0.5, previewPan = 0.5;
+};
+
+/** The shortest note a press or a drag makes, in beats. */
+inline constexpr double shortestPressedLength = 0.03125;
+/** The shortest note a resize or a drag leaves, in beats. */
+inline constexpr double shortestDraggedLength = 1.0 / 64.0;
+} // namespace glimmerkey::pianoroll

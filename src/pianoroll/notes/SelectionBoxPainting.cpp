@@ -1,0 +1,81 @@
+#include "pianoroll/notes/SelectionBoxPainting.h"
+
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/notes/SelectionBoxes.h"
+#include "pianoroll/paint/RollPaintContext.h"
+
+namespace glimmerkey::pianoroll::selectionBoxPainting
+{
+namespace
+{
+constexpr float boxDash = 5.0f, boxDashEvery = 10.0f;
+
+/** Dashes counted from the edge's own start, so they keep their place when the box is clipped. */
+void dashedBoxEdge (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, const juce::Rectangle<float>& clip)
+{
+    const float length = from.getDistanceFrom (to);
+    if (length <= 0.0f)
+        return;
+    const auto step = (to - from) / length;
+    for (float d = 0.0f; d < length; d += boxDashEvery)
+    {
+        const auto a = from + step * d, b = from + step * juce::jmin (length, d + boxDash);
+        if (clip.contains (a) || clip.contains (b))
+            g.drawLine ({ a, b }, 1.0f);
+    }
+}
+} // namespace
+
+juce::Rectangle<int> drawHighlightRect (const RollPaintContext& c)
+{
+    const auto& band = c.state.overlays.band;
+    if (! band.active)
+        return {};
+    const auto grid = c.geometry.noteGridArea();
+    const auto area = juce::Rectangle<float>::leftTopRightBottom (juce::jmin (band.x0, band.x1), juce::jmin (band.y0, band.y1),
+                                                                  juce::jmax (band.x0, band.x1), juce::jmax (band.y0, band.y1));
+    juce::Graphics::ScopedSaveState save (c.g);
+    c.g.reduceClipRegion (grid.toNearestInt());
+    const auto colour = band.selectsPoints ? juce::Colour (0x21FBBF24) : juce::Colour (0x2052A0FF);
+    c.g.setColour (colour);
+    c.g.fillRect (area);
+    c.g.setColour (colour.withAlpha ((juce::uint8) (band.selectsPoints ? 0xAB : 0xAA)));
+    c.g.drawRect (area, 1.5f);
+    return area.getIntersection (grid).getSmallestIntegerContainer().expanded (2);
+}
+
+juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
+{
+    const auto& state = c.state;
+    const auto& selection = state.selection;
+    const int tool = state.tool.tool;
+    if (state.freeTransform.open || state.overlays.band.active || (selection.notes.empty() && selection.primaryId < 0))
+        return {};
+    if (! (tool == toolSelect || tool == toolStamp || (tool == toolPencil && selection.wholeNoteSelection)))
+        return {};
+    const auto box = selectionBoxes::selectionBox (c.geometry, c.notes, selection);
+    if (box.isEmpty() && box.getWidth() <= 0.0f)
+        return {};
+    const auto grid = c.geometry.noteGridArea();
+    c.g.setColour (juce::Colour (0xCC52A0FF));
+    dashedBoxEdge (c.g, box.getTopLeft(), box.getTopRight(), grid);
+    dashedBoxEdge (c.g, box.getBottomLeft(), box.getBottomRight(), grid);
+    dashedBoxEdge (c.g, box.getTopLeft(), box.getBottomLeft(), grid);
+    dashedBoxEdge (c.g, box.getTopRight(), box.getBottomRight(), grid);
+    const float l = box.getX(), r = box.getRight(), t = box.getY(), b = box.getBottom();
+    const float cx = box.getCentreX(), cy = box.getCentreY();
+    for (const auto p : { juce::Point<float> { l, t }, { cx, t }, { r, t }, { r, cy }, { r, b }, { cx, b }, { l, b }, { l, cy } })
+    {
+        if (! grid.expanded (4.0f).contains (p))
+            continue;
+        const auto square = juce::Rectangle<float> (8.0f, 8.0f).withCentre (p);
+        c.g.setColour (juce::Colours::white);
+        c.g.fillRect (square);
+        c.g.setColour (juce::Colour (0xFFFBBF24));
+        c.g.drawRect (square, 1.0f);
+    }
+    return box.expanded (6.0f).getIntersection (grid.expanded (4.0f)).getSmallestIntegerContainer();
+}
+} // namespace glimmerkey::pianoroll::selectionBoxPainting

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollPaintContext;
+
+/** The rubber band of a box selection and the box around a selection of whole notes. */
+namespace selectionBoxPainting
+{
+/** The band while it is dragged: blue for notes, amber for pitch points, a 1.5 px outline. */
+juce::Rectangle<int> drawHighlightRect (const RollPaintContext& c);
+/** The dashed box around the selected notes with its eight handles, for the Select and Stamp
+    tools, and for the Pencil while the selection is shown as whole notes. */
+juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c);
+} // namespace selectionBoxPainting
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,121 @@
+#include "pianoroll/notes/SelectionBoxes.h"
+
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollSelection.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll::selectionBoxes
+{
+namespace
+{
+constexpr float handleReach = 6.0f;
+constexpr int boundsSamples = 20;
+
+void includePitch (Bounds& b, double pitch) noexcept
+{
+    if (! std::isfinite (pitch))
+        return;
+    b.minPitch = juce::jmin (b.minPitch, pitch);
+    b.maxPitch = juce::jmax (b.maxPitch, pitch);
+}
+} // namespace
+
+Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
+{
+    Bounds b;
+    for (const auto& note : notes)
+    {
+        if (! selection.isSelected (note.id))
+            continue;
+        const double base = note.effectivePitch();
+        if (b.empty)
+        {
+            b = { note.startBeat, note.endBeat(), base, base, false };
+        }
+        b.minBeat = juce::jmin (b.minBeat, note.startBeat);
+        b.maxBeat = juce::jmax (b.maxBeat, note.endBeat());
+        includePitch (b, base);
+        if (note.pitchPoints.empty())
+            continue;
+        for (const auto& p : note.pitchPoints)
+            includePitch (b, base + p.pitch);
+        if (note.lengthBeats >= 0.0001)
+            for (int i = 0; i <= boundsSamples; ++i)
+                includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
+    }
+    return b;
+}
+
+juce::Rectangle<float> selectionBox (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection)
+{
+    const auto b = selectionBounds (notes, selection);
+    if (b.empty)
+        return {};
+    const float r = g.rowHeight();
+    const float left = g.beatToX (b.minBeat), right = g.beatToX (b.maxBeat);
+    const float top = g.pitchToY (b.maxPitch) + 0.15f * r;
+    const float bottom = g.pitchToY (b.minPitch) + 0.85f * r;
+    return { left, top, right - left, bottom - top };
+}
+
+int selectionBoxHandleAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, float x, float y)
+{
+    if (selectionBounds (notes, selection).empty)
+        return -1;
+    const auto box = selectionBox (g, notes, selection);
+    const float l = box.getX(), r = box.getRight(), t = box.getY(), btm = box.getBottom();
+    const float cx = (l + r) * 0.5f, cy = (t + btm) * 0.5f;
+    const juce::Point<float> handles[] = { { l, t }, { cx, t }, { r, t }, { r, cy }, { r, btm }, { cx, btm }, { l, btm }, { l, cy } };
+    for (int i = 0; i < 8; ++i)
+        if (std::abs (x - handles[i].x) <= handleReach && std::abs (y - handles[i].y) <= handleReach)
+            return i;
+    return -1;
+}
+
+void selectNotesInBand (const RollGeometry& g, const RollNotes& notes, RollSelection& selection, float x1, float y1,
+                        float x2, float y2, bool additive)
+{
+    if (! additive)
+    {
+        selection.notes.clear();
+        selection.clearPoints();
+        selection.segments.clear();
+    }
+    const float left = juce::jmin (x1, x2), right = juce::jmax (x1, x2);
+    const float top = juce::jmin (y1, y2), bottom = juce::jmax (y1, y2);
+    const double fromBeat = g.xToBeat (left), toBeat = g.xToBeat (right);
+    const float r = g.rowHeight();
+
+    for (const auto& note : notes)
+    {
+        if (note.ghosted || ! (note.startBeat < toBeat && note.endBeat() > fromBeat))
+            continue;
+        const auto s = hits::noteScreen (g, note);
+        bool caught = false;
+        if (! note.pitchPoints.empty())
+        {
+            const int k = juce::jmax (8, (int) (s.width * 0.125f));
+            const double base = note.effectivePitch();
+            const float baseLine = g.pitchToY (base) + r * 0.5f;
+            for (int i = 0; i <= k && ! caught; ++i)
+            {
+                const float sx = s.x + s.width * (float) i / (float) k;
+                const double beat = note.startBeat + note.lengthBeats * i / k;
+                const float sy = baseLine + g.semitonesToPixelsAt (base, note.pitchAt (beat));
+                caught = sx >= left && sx <= right && sy >= top - 0.3f * r && sy <= bottom + 0.3f * r;
+            }
+        }
+        else
+        {
+            const float bl = s.x + 2.0f, br = s.x + s.width - 2.0f, bt = s.top + 2.0f, bb = s.top + r - 2.0f;
+            caught = bl < right && br > left && bt < bottom && bb > top;
+        }
+        if (caught)
+            selection.notes.insert (note.id);
+    }
+    selection.primaryId = selection.notes.empty() ? -1 : *selection.notes.asSet().begin();
+}
+} // namespace glimmerkey::pianoroll::selectionBoxes

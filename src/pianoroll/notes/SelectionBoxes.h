@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+class RollGeometry;
+class RollNotes;
+struct RollSelection;
+
+/** The boxes around the selection: the bounds of the selected notes, the handles of the box
+    drawn around them, and the note selection a rubber band makes. */
+namespace selectionBoxes
+{
+/** Beats and pitches a selection spans; all 0 when nothing is selected. */
+struct Bounds
+{
+    double minBeat = 0.0, maxBeat = 0.0, minPitch = 0.0, maxPitch = 0.0;
+    bool empty = true;
+};
+
+/** The selected notes' bounds: their beats, and their base pitches and the pitches their curves
+    reach (each point and 21 samples along the curve). */
+Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection);
+
+/** The box around the selected notes on screen: from the row of the highest pitch (0.15 of a
+    row down) to the row of the lowest (0.85 down). Empty when nothing is selected. */
+juce::Rectangle<float> selectionBox (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection);
+
+/** The handle (0 top-left, then clockwise: 1 top, 2 top-right, 3 right, 4 bottom-right, 5
+    bottom, 6 bottom-left, 7 left) within 6 px of the point, the first in that order; -1 none or
+    nothing selected. */
+int selectionBoxHandleAt (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection, float x, float y);
+
+/** The notes a rubber band from (x1, y1) to (x2, y2) catches become the selection (with
+    `additive`, join it): a plain note when its body, 2 px inside, overlaps the band; a note with
+    pitch points when a sample of its drawn curve lies in the band (grown 0.3 of a row up and
+    down). Ghosted notes never. The primary note becomes the smallest selected id (-1 none). */
+void selectNotesInBand (const RollGeometry& geometry, const RollNotes& notes, RollSelection& selection, float x1, float y1,
+                        float x2, float y2, bool additive);
+} // namespace selectionBoxes
+} // namespace glimmerkey::pianoroll
