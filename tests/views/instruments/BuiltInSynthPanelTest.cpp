@@ -471,6 +471,8 @@ TEST_F (SynthPanelFixture, AChoiceAfterThePanelIsGoneDoesNothing)
 TEST_F (SynthPanelFixture, HoverHelpAndSourceHighlight)
 {
     synth.setFilterCutoff (1000.0);
+    juce::uint32 nowMs = 1000;
+    panel.clock = [&nowMs] { return nowMs; };
     synth.setModRoute (0, 0, 0.5, false);
     redraw();
     EXPECT_FALSE (pinkish (at (onRing (15, 29.0f, 250.0f))));
@@ -486,7 +488,9 @@ TEST_F (SynthPanelFixture, HoverHelpAndSourceHighlight)
         return ComponentBench::countPixels (bench.render(), helpArea, [] (juce::Colour c) { return closeTo (c, juce::Colour (0xff334155), 6); });
     };
     const int before = boxPixels();
-    juce::Thread::sleep (470);
+    nowMs += 449;
+    EXPECT_EQ (boxPixels(), before);
+    nowMs += 1;
     EXPECT_GT (boxPixels(), before + 100);
     // Leaving the panel hides the help but keeps the highlight.
     panel.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &panel, &panel,

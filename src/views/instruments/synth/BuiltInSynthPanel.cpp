@@ -51,12 +51,13 @@ void BuiltInSynthPanel::paint (juce::Graphics& g)
         return;
     g.addTransform (InstrumentCanvas::fit ((float) getWidth(), (float) getHeight(), SynthPanelState::designWidth, SynthPanelState::designHeight)
                         .transform());
+    state.paintTimeMs = nowMs();
     glimmerkey::views::SynthPanelPainter::paint (g, *engine, state);
 }
 
 void BuiltInSynthPanel::mouseMove (const juce::MouseEvent& e)
 {
-    SynthPanelInput::move (state, toDesign (e.position), juce::Time::getMillisecondCounter());
+    SynthPanelInput::move (state, toDesign (e.position), nowMs());
     repaint();
 }
 

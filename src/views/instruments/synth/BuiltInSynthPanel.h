@@ -30,6 +30,8 @@ public:
         asynchronously at the mouse; tests put a presenter of their own here. */
     using MenuPresenter = std::function<void (const juce::PopupMenu& menu, std::function<void (int)> onChoice)>;
     MenuPresenter menuPresenter;
+    /** The millisecond clock the hover help waits on (JUCE's when unset). */
+    std::function<juce::uint32()> clock;
 
     void showPatchMenu() override;
     void showKnobMenu (int target) override;
@@ -59,6 +61,7 @@ private:
     void presentRouteMenu (const juce::PopupMenu& menu, int target, int source);
     void present (const juce::PopupMenu& menu, std::function<void (BuiltInSynthPanel&, int)> onChoice);
     juce::Point<float> toDesign (juce::Point<float> position) const;
+    juce::uint32 nowMs() const { return clock ? clock() : juce::Time::getMillisecondCounter(); }
 
     BuiltInSynth* engine = nullptr;
     glimmerkey::views::SynthPanelState state;

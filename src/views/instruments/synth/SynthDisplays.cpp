@@ -8,6 +8,7 @@
 #include "views/instruments/common/InstrumentCanvas.h"
 
 #include <cmath>
+#include <vector>
 
 namespace glimmerkey::views::SynthDisplays
 {
@@ -17,6 +18,38 @@ using Rect = juce::Rectangle<float>;
 constexpr double fallToThousandth = 6.907755; // ln 1000
 
 
+/** Draws a graph y(x) (a path of straight segments left to right) as a line `thickness` wide,
+    filled as a ribbon whose vertical half-height follows the local slope: the same band a stroke
+    gives, without the stroker's join outline, which made up most of the cost of the filter
+    display's up to 17 curves a frame. */
+void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
+{
+    std::vector<juce::Point<float>> points;
+    points.reserve (512);
+    for (juce::Path::Iterator it (graph); it.next();)
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            points.emplace_back (it.x1, it.y1);
+    const size_t n = points.size();
+    if (n < 2)
+        return;
+    std::vector<float> half (n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto& a = points[i > 0 ? i - 1 : i];
+        const auto& b = points[i + 1 < n ? i + 1 : i];
+        const float dx = juce::jmax (b.x - a.x, 0.001f), slope = (b.y - a.y) / dx;
+        half[i] = 0.5f * thickness * std::sqrt (1.0f + slope * slope);
+    }
+    juce::Path ribbon;
+    ribbon.preallocateSpace ((int) (6 * n + 4));
+    ribbon.startNewSubPath (points[0].x, points[0].y - half[0]);
+    for (size_t i = 1; i < n; ++i)
+        ribbon.lineTo (points[i].x, points[i].y - half[i]);
+    for (size_t i = n; i-- > 0;)
+        ribbon.lineTo (points[i].x, points[i].y + half[i]);
+    ribbon.closeSubPath();
+    g.fillPath (ribbon);
+}
 } // namespace
 
 double unisonSpreadPosition (int i, int n) noexcept
@@ -50,9 +83,9 @@ void drawWaveform (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
                 wave.lineTo (p);
         }
         g.setColour (juce::Colour (0xff44dd66));
-        g.strokePath (wave, juce::PathStrokeType (2.0f));
+        drawGraphLine (g, wave, 2.0f);
         g.setColour (juce::Colour (0xff22c55e).withAlpha (0.12f));
-        g.strokePath (wave, juce::PathStrokeType (5.0f));
+        drawGraphLine (g, wave, 5.0f);
     }
     g.setColour (juce::Colour (0x20ffffffu));
     g.fillRect (bx + 3.0f, (float) (int) cy, bw - 6.0f, 1.0f);
@@ -252,7 +285,7 @@ void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
         g.fillPath (area);
         g.setColour (blue.interpolatedWith (juce::Colour (0xfff59e0b), (float) juce::jlimit (0.0, 1.0, p.drive.load() * 0.45))
                          .withAlpha (on ? 0.7f : 0.25f));
-        g.strokePath (curve, juce::PathStrokeType (1.5f));
+        drawGraphLine (g, curve, 1.5f);
     }
     if (on)
     {
@@ -263,7 +296,7 @@ void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
         {
             const double t = cutoffs[(size_t) i];
             if (std::isfinite (t) && t > 0.0 && std::abs (std::log (t / juce::jmax (cut, 1.0))) >= 0.02)
-                g.strokePath (buildFilterResponsePath (inner, type, t, res, mix), juce::PathStrokeType (1.1f));
+                drawGraphLine (g, buildFilterResponsePath (inner, type, t, res, mix), 1.1f);
         }
     }
     g.setColour (juce::Colour (0x15ffffffu));

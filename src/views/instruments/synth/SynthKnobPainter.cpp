@@ -61,11 +61,7 @@ void drawRouteRings (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelSta
 
         const auto h = SynthKnobPainter::onCircle (c, radius, handleAngle);
         const bool hot = state.mousePos.getDistanceFrom (h) < 8.0f || state.activeRouteHandle == r;
-        const float hr = hot ? 5.5f : 4.5f;
-        g.setColour (juce::Colour (0xff0d1322));
-        g.fillEllipse (h.x - hr, h.y - hr, 2.0f * hr, 2.0f * hr);
-        g.setColour (colour.withAlpha (hot ? 1.0f : alpha));
-        g.drawEllipse (h.x - hr, h.y - hr, 2.0f * hr, 2.0f * hr, 1.6f);
+        synthpaint::outlinedDisc (g, h, hot ? 11.0f : 9.0f, 1.6f, juce::Colour (0xff0d1322), colour.withAlpha (hot ? 1.0f : alpha));
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (hot ? 255 : 204)));
         synthpaint::disc (g, h, 3.0f);
         state.routeHandles.push_back ({ h.x, h.y, r, route.source });
@@ -76,11 +72,7 @@ void drawRouteRings (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelSta
         {
             const double v = juce::jlimit (0.0, 1.0, values[(size_t) i]);
             const float angle = juce::jlimit (start, end, (float) (route.bipolar ? 2.0 * v - 1.0 : v) * sweep + valueAngle);
-            const auto at = SynthKnobPainter::onCircle (c, radius, angle);
-            g.setColour (juce::Colours::white);
-            synthpaint::disc (g, at, 4.0f);
-            g.setColour (colour);
-            g.drawEllipse (at.x - 2.6f, at.y - 2.6f, 5.2f, 5.2f, 1.0f);
+            synthpaint::noteDot (g, SynthKnobPainter::onCircle (c, radius, angle), colour);
         }
     }
 }
@@ -108,14 +100,19 @@ void SynthKnobPainter::draw (juce::Graphics& g, const BuiltInSynth& synth, Synth
     }
     const bool active = index >= 0 && (state.draggedKnob == index || (state.draggedKnob < 0 && state.mousePos.getDistanceFrom (c) < 26.0f));
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (active ? 0xff141b2a : 0xff111726), cx, c.y - 24.0f,
-                                             juce::Colour (active ? 0xff232c3e : 0xff1b2232), cx, c.y + 24.0f, false));
-    g.fillEllipse (cx - 19.5f, c.y - 19.5f, 39.0f, 39.0f);
-    g.setColour (juce::Colour (active ? 0xff46546e : 0xff2c3750));
-    g.drawEllipse (cx - 19.5f, c.y - 19.5f, 39.0f, 39.0f, 1.0f);
+    // The body's gradient spans a few colour steps only: its middle colour looks the same and
+    // costs a fraction of a gradient fill, 24 times a frame.
+    synthpaint::outlinedDisc (g, c, 39.0f, 1.0f, juce::Colour (active ? 0xff1b2334 : 0xff161d2c), juce::Colour (active ? 0xff46546e : 0xff2c3750));
 
+    // Every knob's track is the same shape: stroked once, then only filled where each knob sits.
+    static const juce::Path track = [] {
+        juce::Path arc, outline;
+        arc.addCentredArc (0.0f, 0.0f, 22.5f, 22.5f, 0.0f, startAngle, endAngle, true);
+        juce::PathStrokeType (2.6f).createStrokedPath (outline, arc);
+        return outline;
+    }();
     g.setColour (juce::Colour (0xff10151f));
-    strokeArc (g, c, 22.5f, startAngle, endAngle, 2.6f);
+    g.fillPath (track, juce::AffineTransform::translation (c.x, c.y));
     float valueAngle = startAngle;
     if (arc >= 0.0f && std::isfinite (arc))
     {

@@ -62,10 +62,7 @@ void drawPadHandle (juce::Graphics& g, juce::Point<float> at, juce::Colour colou
 {
     if (end)
     {
-        g.setColour (juce::Colour (0xff0d1322));
-        synthpaint::disc (g, at, 11.0f);
-        g.setColour (colour);
-        g.drawEllipse (at.x - 5.5f, at.y - 5.5f, 11.0f, 11.0f, 1.6f);
+        synthpaint::outlinedDisc (g, at, 11.0f, 1.6f, juce::Colour (0xff0d1322), colour);
     }
     else
     {
@@ -121,11 +118,7 @@ void drawPad (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& sta
     for (int i = 0; i < count; ++i)
     {
         const double u = juce::jlimit (0.0, 1.0, inputs[(size_t) i]);
-        const auto at = plot (r, u, f (u));
-        g.setColour (juce::Colours::white);
-        synthpaint::disc (g, at, 4.0f);
-        g.setColour (colour);
-        g.drawEllipse (at.x - 2.6f, at.y - 2.6f, 5.2f, 5.2f, 1.0f);
+        synthpaint::noteDot (g, plot (r, u, f (u)), colour);
     }
 
     const auto titleFont = synthpaint::condensed (9.0f);

@@ -55,10 +55,12 @@ void drawFilterTypeSelector (juce::Graphics& g, const BuiltInSynth& synth, Synth
     g.fillRoundedRectangle (r, 6.0f);
     g.setColour (juce::Colour (0xff2c3750));
     g.drawRoundedRectangle (r.reduced (0.5f), 6.0f, 1.0f);
-    g.setFont (scaleFontForUi (uikit::uiFontSemiBold (11.0f)));
+    // The arrows are drawn: the UI fonts have no glyphs for them.
+    juce::Path arrows;
+    arrows.addTriangle (sx + 7.0f, sy + 10.0f, sx + 12.5f, sy + 6.5f, sx + 12.5f, sy + 13.5f);
+    arrows.addTriangle (sx + sw - 7.0f, sy + 10.0f, sx + sw - 12.5f, sy + 6.5f, sx + sw - 12.5f, sy + 13.5f);
     g.setColour (juce::Colour (0xff8fa0b5));
-    g.drawText (juce::String (juce::CharPointer_UTF8 ("\xe2\x97\x80")), Rect (sx, sy, 20.0f, 20.0f), juce::Justification::centred, false);
-    g.drawText (juce::String (juce::CharPointer_UTF8 ("\xe2\x96\xb6")), Rect (sx + sw - 20.0f, sy, 20.0f, 20.0f), juce::Justification::centred, false);
+    g.fillPath (arrows);
     g.setFont (synthpaint::condensed (11.0f));
     g.setColour (juce::Colour (0xffe2e8f0));
     g.drawText (SynthPanelPainter::filterTypeName (synth.settings().filterType.load()), Rect (sx + 20.0f, sy, sw - 40.0f, 20.0f),
@@ -88,7 +90,7 @@ void drawFilterToggle (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelS
 
 void drawHoverHelp (juce::Graphics& g, const SynthPanelState& state)
 {
-    if (state.hoverItem < 0 || state.draggedKnob >= 0 || juce::Time::getMillisecondCounter() - state.hoverSince < 450u)
+    if (state.hoverItem < 0 || state.draggedKnob >= 0 || state.paintTimeMs - state.hoverSince < 450u)
         return;
     const auto [title, text] = SynthKnobs::help (state.hoverItem);
     if (title.isEmpty())

@@ -40,6 +40,7 @@ struct SynthPanelState
     juce::Point<float> mousePos;
     int hoverItem = -1;
     juce::uint32 hoverSince = 0;
+    juce::uint32 paintTimeMs = 0; ///< the millisecond clock when the paint began
     int hoverSource = -1;
 
     // Gestures: at most one runs.
