@@ -2,10 +2,10 @@
 
 #include "instruments/BuiltInSynth.h"
 #include "uikit/UiFonts.h"
-#include "views/instruments/synth/SynthPaintKit.h"
 #include "uikit/UiStyleKit.h"
 #include "views/instruments/common/FilterResponse.h"
 #include "views/instruments/common/InstrumentCanvas.h"
+#include "views/instruments/synth/SynthPaintKit.h"
 
 #include <cmath>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "instruments/BuiltInSynth.h"
 #include "uikit/UiFonts.h"
-#include "views/instruments/synth/SynthPaintKit.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthModNames.h"
+#include "views/instruments/synth/SynthPaintKit.h"
 
 #include <cmath>
 
@@ -127,8 +127,10 @@ void SynthKnobPainter::draw (juce::Graphics& g, const BuiltInSynth& synth, Synth
     if (const int target = modTargetForKnob (index); target >= 0)
         drawRouteRings (g, synth, state, c, target, valueAngle);
 
+    juce::Path pointer; // a filled segment: the same bar as a drawn line, without the stroker
+    pointer.addLineSegment ({ onCircle (c, 14.5f, valueAngle), onCircle (c, 20.5f, valueAngle) }, 1.7f);
     g.setColour (active ? juce::Colours::white : juce::Colour (0xffdfe7f2));
-    g.drawLine ({ onCircle (c, 14.5f, valueAngle), onCircle (c, 20.5f, valueAngle) }, 1.7f);
+    g.fillPath (pointer);
 
     const juce::Rectangle<int> box ((int) cx - 36, (int) c.y + 27, 72, 14);
     if (active)

@@ -2,11 +2,13 @@
 
 #include "instruments/BuiltInSynth.h"
 #include "uikit/UiFonts.h"
-#include "views/instruments/synth/SynthPaintKit.h"
 #include "uikit/UiStyleKit.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthKnobPainter.h"
 #include "views/instruments/synth/SynthModNames.h"
+#include "views/instruments/synth/SynthPaintKit.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
 
@@ -20,11 +22,27 @@ constexpr float padTop = 628.0f, padWidth = 100.0f, padHeight = 96.0f;
 
 
 
+/** The move icon as every grip shows it (8 units square, stroke 2.4 grid units), outlined once:
+    seven grips a frame need not parse and stroke the same icon again. */
+const juce::Path& moveIconOutline()
+{
+    static const juce::Path outline = [] {
+        constexpr float unit = 8.0f / 24.0f;
+        auto icon = juce::Drawable::parseSVGPath (moveIcon);
+        icon.applyTransform (juce::AffineTransform::scale (unit));
+        juce::Path stroked;
+        juce::PathStrokeType (2.4f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroked, icon);
+        return stroked;
+    }();
+    return outline;
+}
+
 void drawGrip (juce::Graphics& g, Rect grip, bool hot, juce::Colour hotFill)
 {
     g.setColour (hot ? hotFill : juce::Colour (0x12ffffffu));
     g.fillRoundedRectangle (grip, 3.5f);
-    uikit::drawSvgPathIcon (g, moveIcon, grip.reduced (2.0f), hot ? juce::Colours::white : juce::Colour (0xff8496ad), 2.4f);
+    g.setColour (hot ? juce::Colours::white : juce::Colour (0xff8496ad));
+    g.fillPath (moveIconOutline(), juce::AffineTransform::translation (grip.getX() + 2.0f, grip.getY() + 2.0f));
 }
 
 struct PadInfo

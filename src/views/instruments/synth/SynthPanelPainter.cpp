@@ -2,11 +2,11 @@
 
 #include "instruments/BuiltInSynth.h"
 #include "uikit/UiFonts.h"
-#include "views/instruments/synth/SynthPaintKit.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthDisplays.h"
 #include "views/instruments/synth/SynthKnobPainter.h"
 #include "views/instruments/synth/SynthModulationPainter.h"
+#include "views/instruments/synth/SynthPaintKit.h"
 
 namespace glimmerkey::views
 {
