@@ -537,3 +537,32 @@ TEST_F (SynthPanelFixture, OutOfRangeAndBrokenStateIsShownSafelyAndLosesNothing)
     EXPECT_EQ (views::SynthKnobs::valueText (synth, 10), "0 ms");
     EXPECT_NO_FATAL_FAILURE (redraw());
 }
+
+TEST_F (SynthPanelFixture, RouteHandlesAndTheReleaseHandleTakeDoubleClicksAndTheirMenu)
+{
+    synth.setFilterCutoff (1000.0);
+    synth.setModRoute (6, 0, 0.3, false);
+    synth.setReleaseCurve (2.0);
+    redraw();
+    ASSERT_EQ (panel.panelState().routeHandles.size(), 1u);
+    const auto& h = panel.panelState().routeHandles[0];
+    const juce::Point<int> handle ((int) h.x, (int) h.y);
+
+    bench.doubleClick (handle); // flips bipolar
+    EXPECT_TRUE (synth.modRoutes()[0].bipolar);
+    bench.doubleClick (panel.panelState().releaseHandlePos.toInt());
+    EXPECT_EQ (synth.settings().releaseCurve.load(), 5.0);
+
+    // A right press on the handle opens the route's own block; "Remove" takes the route away.
+    redraw();
+    const auto& moved = panel.panelState().routeHandles[0];
+    bench.mouseDown ({ (int) moved.x, (int) moved.y }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (shown.topLevel(), (juce::StringArray { "Enabled", "Bipolar (swing around knob)", "Invert depth", "Depth 25%", "Depth 50%",
+                                                      "Depth 100%", "-", "Remove" }));
+    EXPECT_TRUE (shown.find ("Bipolar (swing around knob)")->isTicked);
+    shown.pick ("Remove");
+    EXPECT_TRUE (synth.modRoutes().empty());
+    // The same choice again, with the route gone, does nothing.
+    shown.pick ("Remove");
+    EXPECT_TRUE (synth.modRoutes().empty());
+}
