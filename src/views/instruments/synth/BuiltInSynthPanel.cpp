@@ -69,7 +69,9 @@ void BuiltInSynthPanel::mouseExit (const juce::MouseEvent&)
 
 void BuiltInSynthPanel::mouseDown (const juce::MouseEvent& e)
 {
-    grabKeyboardFocus();
+    // The focus lets the space key reach keyPressed; a panel that is not on screen cannot take it.
+    if (isShowing())
+        grabKeyboardFocus();
     if (SynthPanelInput::press (engine, state, toDesign (e.position), e.mods.isRightButtonDown(), *this))
         repaint();
 }
