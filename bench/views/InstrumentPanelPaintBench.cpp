@@ -1,8 +1,10 @@
 // The built-in instrument pages painted with the software renderer, as the window's timer repaints
 // them: the SoundFont panel over a loaded General MIDI font (the preset list full, the scrollbar
 // shown, a knob hovered) at its design size and at 1.5 times it, the instrument shell's card
-// around it, and the sampler panel over a long looped sample. The budget is 4 ms a paint.
+// around it, the sampler panel over a long looped sample, and the synthesiser panel with every
+// voice sounding, 16 routes and the filter on. The budget is 4 ms a paint.
 #include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSynth.h"
 #include "instruments/SoundFontPlayer.h"
 #include "views/instruments/BuiltInSynthShell.h"
 
@@ -102,4 +104,37 @@ void samplerPanelPaint (benchmark::State& state)
     paintLoop (state, panel);
 }
 BENCHMARK (samplerPanelPaint)->Unit (benchmark::kMillisecond);
+
+void synthPanelPaint (benchmark::State& state)
+{
+    // The worst frame the panel's timer repaints: 14 notes sounding (each with its own filter
+    // curve, envelope dot and pad dots), 16 routes with rings and live dots, a knob hovered.
+    BuiltInSynth synth;
+    synth.prepare (48000.0, 512);
+    synth.setFilterEnabled (true);
+    synth.setFilterCutoff (800.0);
+    synth.setFilterResonance (0.6);
+    synth.setUnisonVoices (0, 7);
+    synth.setPressureToCutoff (0.7);
+    for (int source = 0; source < 8; ++source)
+        for (int target : { 0, 6 })
+            synth.setModRoute (source, target, 0.4, source % 2 == 1);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    for (int channel = 2; channel <= 15; ++channel)
+    {
+        midi.addEvent (juce::MidiMessage::noteOn (channel, 48 + channel, (juce::uint8) (40 + 5 * channel)), 0);
+        midi.addEvent (juce::MidiMessage::channelPressureChange (channel, 8 * channel), 1);
+    }
+    synth.renderBlock (audio, midi);
+
+    BuiltInSynthPanel panel;
+    panel.setEngine (&synth);
+    const float scale = (float) state.range (0) / 100.0f;
+    panel.setSize ((int) (960 * scale), (int) (756 * scale));
+    panel.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 686.0f * scale, 526.0f * scale }, {}, 1.0f, 0.0f,
+                                       0.0f, 0.0f, 0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
+    paintLoop (state, panel);
+}
+BENCHMARK (synthPanelPaint)->Arg (100)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
 } // namespace

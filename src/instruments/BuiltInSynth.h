@@ -170,6 +170,11 @@ public:
     int setModRoute (int source, int target, double depth, bool bipolar);
     void setModRouteFlag (int index, bool enabled);
     void setModRouteCurve (int index, const CurvePoints& points);
+    /** Route `index`'s depth, clamped to -1..1; an index outside the list does nothing. */
+    void setModRouteDepth (int index, double depth);
+    void setModRouteBipolar (int index, bool bipolar);
+    /** Removes route `index` and its drawn response; later routes move up by one. */
+    void removeModRoute (int index);
     void clearModRoutes();
     /** Hands the current routes to the voices. */
     void publishModRoutes();
@@ -207,6 +212,25 @@ public:
     bool isNoteHeld (int note) const noexcept { return note >= 0 && note < 128 && heldNotes[(size_t) note].load(); }
     /** Voice 0..13 of the pool, or 14 for the preview voice. Render thread. */
     const SynthVoice& voice (int index) const noexcept;
+
+    // Read-outs for the window (message thread). They read voice state a render may be writing:
+    // a value can belong to a voice that has just stopped, so callers clamp what they draw.
+    static constexpr int maxReadouts = 16;
+    using Readouts = std::array<double, maxReadouts>;
+    /** What a route from `source` reads: one value for a macro; else one per sounding voice (pool
+        voices in order, then the preview voice). Returns the count. */
+    int modSourceValues (int source, Readouts& out) const;
+    /** Per sounding voice (as above): 0 velocity 0..1, 1 pan lane 0..1, 2 current cutoff in Hz. */
+    int voiceReadouts (int what, Readouts& out) const;
+    /** The sounding pool voice with the highest index, else the preview voice while it sounds;
+        null when nothing sounds. */
+    const SynthVoice* lastSoundingVoice() const noexcept;
+    /** That voice's amp-envelope stage (0 idle .. 5 release); 0 when nothing sounds. */
+    int lastVoiceEnvelopeStage() const noexcept;
+    /** The wave shape layer A was last given (0 Sine .. 4 Pulse). */
+    int waveShape() const noexcept { return params.layers[0].waveType.load(); }
+    /** "Sine", "Saw", "Triangle", "Square", "Pulse"; empty for any other value. */
+    static juce::String waveShapeName (int shape);
 
     // Saved state: the "bis" attributes of the state's root and the "BisModRoutes" element.
     /** Writes the synthesiser's attributes to the root, in their saved order. */

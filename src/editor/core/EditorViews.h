@@ -62,7 +62,7 @@ struct EditorViews
 
     PianoRollEditor roll;
     HostedPluginEditor synthView;
-    BuiltInSynthPanel synthPanel { "Glimmerkey Synth" };
+    BuiltInSynthPanel synthPanel;
     BuiltInSamplerPanel samplerPanel;
     BuiltInSoundFontPanel soundFontPanel;
     BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };

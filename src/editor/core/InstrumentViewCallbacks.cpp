@@ -66,6 +66,8 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->parts.panels.updateAutomationPanel();
     };
 
+    v.synthPanel.setEngine (&ctx.processor().builtInSynth());
+    v.synthPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     v.samplerPanel.setSampler (&ctx.processor().builtInSampler());
     v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     v.soundFontPanel.setPlayer (&ctx.processor().soundFontPlayer());

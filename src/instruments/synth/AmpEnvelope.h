@@ -42,6 +42,10 @@ public:
     double level() const noexcept { return value; }
     bool isActive() const noexcept { return current != idle; }
     bool isReleasing() const noexcept { return current == release; }
+    /** How far the shaped release has run, 0..1 (0 outside a release). */
+    double releaseFraction() const noexcept { return current == release ? releaseProgress : 0.0; }
+    /** The release is the fast fade of a voice being cut off. */
+    bool isQuickRelease() const noexcept { return quick; }
 
 private:
     Stage current = idle;

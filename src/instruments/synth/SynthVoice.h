@@ -60,6 +60,8 @@ public:
     void render (float* left, float* right, int n, const SynthRenderContext& context) noexcept;
 
     bool isSounding() const noexcept { return sounding; }
+    /** The note's velocity, 0..1. */
+    float getVelocity() const noexcept { return velocity; }
     int getNote() const noexcept { return note; }
     double getBend() const noexcept { return bend; }
     double getPressure() const noexcept { return pressure; }
@@ -78,6 +80,12 @@ public:
     static double expressionValue (const SynthModulation& m, int curve, double x, double exponent) noexcept;
     /** 1 - (1 - shaped velocity) x velocityAmount. */
     double velocityValue (const SynthModulation& m) const noexcept;
+    /** What a route from `source` reads in this voice now (0..1): the value the window shows as a
+        note's dot on a ring or a pad. Sources outside 0..13 read 0. */
+    double modSourceValue (const SynthModulation& m, int32_t source) const noexcept
+    {
+        return source >= 0 && source <= ModSource::panExpression ? routeSource (m, source) : 0.0;
+    }
 
 private:
     using Sums = std::array<double, ModTarget::count>;

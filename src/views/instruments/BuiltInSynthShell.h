@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/instruments/InstrumentPanelStandIn.h"
+#include "views/instruments/synth/BuiltInSynthPanel.h"
 #include "views/instruments/sampler/BuiltInSamplerPanel.h"
 #include "views/instruments/shell/ShellCard.h"
 #include "views/instruments/soundfont/BuiltInSoundFontPanel.h"

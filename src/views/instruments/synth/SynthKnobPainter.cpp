@@ -1,0 +1,149 @@
+#include "views/instruments/synth/SynthKnobPainter.h"
+
+#include "instruments/BuiltInSynth.h"
+#include "uikit/UiFonts.h"
+#include "views/instruments/common/InstrumentCanvas.h"
+#include "views/instruments/synth/SynthModNames.h"
+#include "views/instruments/synth/SynthPaintKit.h"
+
+#include <cmath>
+
+namespace glimmerkey::views
+{
+namespace
+{
+void strokeArc (juce::Graphics& g, juce::Point<float> c, float radius, float from, float to, float thickness)
+{
+    juce::Path p;
+    p.addCentredArc (c.x, c.y, radius, radius, 0.0f, juce::jmin (from, to), juce::jmax (from, to), true);
+    g.strokePath (p, juce::PathStrokeType (thickness));
+}
+
+
+/** The rings of the routes reaching `target`, at most three, innermost first. */
+void drawRouteRings (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, juce::Point<float> c, int target, float valueAngle)
+{
+    constexpr float start = SynthKnobPainter::startAngle, end = SynthKnobPainter::endAngle;
+    const auto& routes = synth.modRoutes();
+    const int lit = state.highlightedSource();
+    int ring = 0;
+    for (int r = 0; r < (int) routes.size() && ring < 3; ++r)
+    {
+        const auto& route = routes[(size_t) r];
+        if (route.target != target)
+            continue;
+        const float radius = 28.0f + 3.4f * (float) ring++;
+        float sweep = (float) juce::jlimit (-1.0, 1.0, route.depth) * SynthKnobPainter::radiansPerDepth;
+        if (target == 6)
+            sweep *= 0.182f;
+        const auto colour = modSourceColour (route.source);
+        float thickness = route.enabled ? 2.2f : 1.2f, alpha = route.enabled ? 0.85f : 0.18f;
+        if (lit >= 0)
+        {
+            thickness = lit == route.source ? 3.0f : 1.6f;
+            alpha = lit == route.source ? 1.0f : 0.22f;
+        }
+        g.setColour (colour.withAlpha (alpha));
+        float handleAngle;
+        if (route.bipolar)
+        {
+            const float lo = juce::jmax (valueAngle - std::abs (sweep), start), hi = juce::jmin (valueAngle + std::abs (sweep), end);
+            strokeArc (g, c, radius, lo, hi, thickness);
+            handleAngle = hi;
+            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 178));
+            synthpaint::disc (g, SynthKnobPainter::onCircle (c, radius, valueAngle), 3.0f);
+        }
+        else
+        {
+            handleAngle = juce::jlimit (start, end, valueAngle + sweep);
+            strokeArc (g, c, radius, valueAngle, handleAngle, thickness);
+        }
+
+        const auto h = SynthKnobPainter::onCircle (c, radius, handleAngle);
+        const bool hot = state.mousePos.getDistanceFrom (h) < 8.0f || state.activeRouteHandle == r;
+        synthpaint::outlinedDisc (g, h, hot ? 11.0f : 9.0f, 1.6f, juce::Colour (0xff0d1322), colour.withAlpha (hot ? 1.0f : alpha));
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (hot ? 255 : 204)));
+        synthpaint::disc (g, h, 3.0f);
+        state.routeHandles.push_back ({ h.x, h.y, r, route.source });
+
+        BuiltInSynth::Readouts values;
+        const int count = synth.modSourceValues (route.source, values);
+        for (int i = 0; i < count; ++i)
+        {
+            const double v = juce::jlimit (0.0, 1.0, values[(size_t) i]);
+            const float angle = juce::jlimit (start, end, (float) (route.bipolar ? 2.0 * v - 1.0 : v) * sweep + valueAngle);
+            synthpaint::noteDot (g, SynthKnobPainter::onCircle (c, radius, angle), colour);
+        }
+    }
+}
+} // namespace
+
+juce::Point<float> SynthKnobPainter::onCircle (juce::Point<float> c, float radius, float angle) noexcept
+{
+    return { c.x + radius * std::sin (angle), c.y - radius * std::cos (angle) };
+}
+
+void SynthKnobPainter::drawIndexed (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, int knob)
+{
+    draw (g, synth, state, cx, rowTop, SynthKnobs::caption (knob), SynthKnobs::valueText (synth, knob), SynthKnobs::arc (synth, knob));
+}
+
+void SynthKnobPainter::draw (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
+                             const juce::String& valueText, float arc)
+{
+    const juce::Point<float> c (cx, rowTop + 26.0f);
+    int index = -1;
+    if (state.knobCount < SynthKnobs::count)
+    {
+        index = state.knobCount++;
+        state.knobCentres[(size_t) index] = c;
+    }
+    const bool active = index >= 0 && (state.draggedKnob == index || (state.draggedKnob < 0 && state.mousePos.getDistanceFrom (c) < 26.0f));
+
+    // The body's gradient spans a few colour steps only: its middle colour looks the same and
+    // costs a fraction of a gradient fill, 24 times a frame.
+    synthpaint::outlinedDisc (g, c, 39.0f, 1.0f, juce::Colour (active ? 0xff1b2334 : 0xff161d2c), juce::Colour (active ? 0xff46546e : 0xff2c3750));
+
+    // Every knob's track is the same shape: stroked once, then only filled where each knob sits.
+    static const juce::Path track = [] {
+        juce::Path arc, outline;
+        arc.addCentredArc (0.0f, 0.0f, 22.5f, 22.5f, 0.0f, startAngle, endAngle, true);
+        juce::PathStrokeType (2.6f).createStrokedPath (outline, arc);
+        return outline;
+    }();
+    g.setColour (juce::Colour (0xff10151f));
+    g.fillPath (track, juce::AffineTransform::translation (c.x, c.y));
+    float valueAngle = startAngle;
+    if (arc >= 0.0f && std::isfinite (arc))
+    {
+        valueAngle = startAngle + juce::jmin (arc, 1.0f) * (endAngle - startAngle);
+        if (valueAngle > startAngle + 0.001f)
+        {
+            g.setColour (state.accentColour.withAlpha (active ? 1.0f : 0.85f));
+            strokeArc (g, c, 22.5f, startAngle, valueAngle, 2.6f);
+        }
+    }
+
+    if (const int target = modTargetForKnob (index); target >= 0)
+        drawRouteRings (g, synth, state, c, target, valueAngle);
+
+    juce::Path pointer; // a filled segment: the same bar as a drawn line, without the stroker
+    pointer.addLineSegment ({ onCircle (c, 14.5f, valueAngle), onCircle (c, 20.5f, valueAngle) }, 1.7f);
+    g.setColour (active ? juce::Colours::white : juce::Colour (0xffdfe7f2));
+    g.fillPath (pointer);
+
+    const juce::Rectangle<int> box ((int) cx - 36, (int) c.y + 27, 72, 14);
+    if (active)
+    {
+        g.setFont (scaleFontForUi (uikit::uiFontSemiBold (10.0f)));
+        g.setColour (state.accentColour);
+        g.drawFittedText (valueText, box, juce::Justification::centred, 1, 0.7f);
+    }
+    else
+    {
+        g.setFont (scaleFontForUi (uikit::uiCondensedFontSemiBold (9.0f)));
+        g.setColour (juce::Colour (0xff8496ad));
+        g.drawFittedText (caption, box, juce::Justification::centred, 1, 0.7f);
+    }
+}
+} // namespace glimmerkey::views

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "views/instruments/synth/SynthPanelState.h"
+
+class BuiltInSynth;
+
+namespace glimmerkey::views
+{
+/** One knob of the synth panel with the rings of the routes that modulate it. */
+struct SynthKnobPainter
+{
+    static constexpr float startAngle = 3.926991f, endAngle = 8.63938f; ///< 7:30 to 4:30, clockwise from 12
+    static constexpr float radiansPerDepth = 4.7123895f;
+
+    /** Draws the knob centred 26 below `rowTop`, records its centre (its index is the number of
+        knobs recorded before it) and the ends of its route rings. The value arc runs to `arc`
+        (0..1); below 0 there is none. */
+    static void draw (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
+                      const juce::String& valueText, float arc);
+    /** The knob of index `knob` (its caption, value text and arc from the engine). */
+    static void drawIndexed (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, int knob);
+    /** The point at `angle` (clockwise from 12 o'clock) on a circle. */
+    static juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle) noexcept;
+};
+} // namespace glimmerkey::views

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+class BuiltInSynth;
+
+namespace glimmerkey::views
+{
+/** The synth panel's 24 knobs, by index in drawing order: 0-5 OSCILLATOR (wave, octave, semitone,
+    level, phase, phase randomness), 6-9 UNISON (voices, detune, blend, width), 10-14 ENVELOPE,
+    15-18 FILTER (cutoff, resonance, drive, mix), 19-22 the macros and 23 glide. Every value is
+    read from and written to the engine. */
+namespace SynthKnobs
+{
+constexpr int count = 24;
+
+/** The engine's stepped values when a knob drag begins: the stepped knobs move from them. */
+struct DragStart
+{
+    int wave = 0, octave = 0, semitone = 0, voices = 1;
+};
+
+juce::String caption (int knob);
+/** 0..1: where the value arc ends. */
+float arc (const BuiltInSynth& synth, int knob);
+/** The value as the active knob writes it ("-8.0 dB", "250 ms", "1.0 kHz"). */
+juce::String valueText (const BuiltInSynth& synth, int knob);
+/** "0 ms" below 1 ms, whole milliseconds below 1 s, else seconds with two decimals. */
+juce::String formatEnvelopeTime (double seconds);
+
+DragStart captureDragStart (const BuiltInSynth& synth);
+/** One drag step: `dy` units up since the last event, `total` units up since the press. */
+void drag (BuiltInSynth& synth, int knob, float dy, float total, const DragStart& start);
+/** What a double-click sets. */
+void reset (BuiltInSynth& synth, int knob);
+
+/** The hover help of an item (knobs 0-23, the filter box 101, its type 102, the pads 106-109):
+    title and text; both empty for an item without help. */
+std::pair<juce::String, juce::String> help (int item);
+} // namespace SynthKnobs
+} // namespace glimmerkey::views

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "views/instruments/synth/SynthPanelState.h"
+
+class BuiltInSynth;
+
+namespace glimmerkey::views
+{
+/** The synth panel's MODULATION card (macros with their grips, the PRESSURE, SLIDE, PAN and
+    VELOCITY pads, glide) and the overlays drawn over the whole panel: the rings of the knobs the
+    lit source reaches, and while a grip is dragged the candidate knobs and the cable. */
+struct SynthModulationPainter
+{
+    /** Pads by the number a pad drag uses. */
+    enum Pad
+    {
+        pressure = 0,
+        slide,
+        pan,
+        velocity
+    };
+
+    static void drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+    static void drawOverlays (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state);
+
+    /** A pad's response (0..1) at input t (0..1), from the engine's values now. */
+    static double padResponse (const BuiltInSynth& synth, int pad, double t);
+    /** The VELOCITY pad's target line: "NOT MAPPED", "-> CUTOFF", "-> 3 TARGETS". */
+    static juce::String velocityTargetText (const BuiltInSynth& synth);
+    /** The grip a dragged source's cable starts at. */
+    static juce::Rectangle<float> gripOfSource (const SynthPanelState& state, int source);
+};
+} // namespace glimmerkey::views

@@ -1,0 +1,197 @@
+#include "views/instruments/synth/SynthPanelPainter.h"
+
+#include "instruments/BuiltInSynth.h"
+#include "uikit/UiFonts.h"
+#include "views/instruments/common/InstrumentCanvas.h"
+#include "views/instruments/synth/SynthDisplays.h"
+#include "views/instruments/synth/SynthKnobPainter.h"
+#include "views/instruments/synth/SynthModulationPainter.h"
+#include "views/instruments/synth/SynthPaintKit.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+constexpr float displayHeight = 146.0f, knobRowOffset = 158.0f, sectionHeight = 264.0f, columnWidth = 469.0f;
+
+
+juce::Colour sectionColour (const juce::String& title)
+{
+    if (title == "OSCILLATOR")
+        return juce::Colour (0xff22c55e);
+    if (title == "UNISON")
+        return juce::Colour (0xff22d3ee);
+    if (title == "ENVELOPE")
+        return juce::Colour (0xfffbbf24);
+    return juce::Colour (0xff38bdf8);
+}
+
+/** The dark box a display is drawn in; returns the box. */
+Rect drawDisplayBox (juce::Graphics& g, float left, float top, float width, float height)
+{
+    const Rect box (left + 14.0f, top, width - 28.0f, height);
+    g.setColour (juce::Colour (0xff0a0f1a));
+    g.fillRoundedRectangle (box, 6.0f);
+    g.setColour (juce::Colour (0xff27324a));
+    g.drawRoundedRectangle (box.reduced (0.5f), 6.0f, 1.0f);
+    return box;
+}
+
+void drawKnobRow (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float left, float width, float rowTop, int first, int count,
+                  float maxSpacing)
+{
+    const float s = juce::jmin ((width - 20.0f) / (float) count, maxSpacing);
+    const float x0 = left + (width - (float) (count - 1) * s) / 2.0f;
+    for (int i = 0; i < count; ++i)
+        SynthKnobPainter::drawIndexed (g, synth, state, x0 + s * (float) i, rowTop, first + i);
+}
+
+void drawFilterTypeSelector (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float left, float width, float sy)
+{
+    const float sw = juce::jmin (width - 20.0f, 124.0f), sx = left + (width - sw) / 2.0f;
+    const Rect r (sx, sy, sw, 20.0f);
+    g.setColour (juce::Colour (0xff0a0f1a));
+    g.fillRoundedRectangle (r, 6.0f);
+    g.setColour (juce::Colour (0xff2c3750));
+    g.drawRoundedRectangle (r.reduced (0.5f), 6.0f, 1.0f);
+    // The arrows are drawn: the UI fonts have no glyphs for them.
+    juce::Path arrows;
+    arrows.addTriangle (sx + 7.0f, sy + 10.0f, sx + 12.5f, sy + 6.5f, sx + 12.5f, sy + 13.5f);
+    arrows.addTriangle (sx + sw - 7.0f, sy + 10.0f, sx + sw - 12.5f, sy + 6.5f, sx + sw - 12.5f, sy + 13.5f);
+    g.setColour (juce::Colour (0xff8fa0b5));
+    g.fillPath (arrows);
+    g.setFont (synthpaint::condensed (11.0f));
+    g.setColour (juce::Colour (0xffe2e8f0));
+    g.drawText (SynthPanelPainter::filterTypeName (synth.settings().filterType.load()), Rect (sx + 20.0f, sy, sw - 40.0f, 20.0f),
+                juce::Justification::centred, true);
+    state.filterTypeRect = r;
+}
+
+void drawFilterToggle (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, Rect card, float titleWidth)
+{
+    const bool on = synth.settings().filterOn.load();
+    const Rect box (card.getX() + 22.0f + titleWidth + 10.0f, card.getY() + 4.5f, 13.0f, 13.0f);
+    g.setColour (juce::Colour (on ? 0xff22c55e : 0xff2d3a4f));
+    g.fillRoundedRectangle (box, 2.5f);
+    g.setColour (juce::Colour (0xff475569));
+    g.drawRoundedRectangle (box, 2.5f, 1.0f);
+    if (on)
+    {
+        juce::Path tick;
+        tick.startNewSubPath (box.getX() + 2.5f, box.getY() + 6.5f);
+        tick.lineTo (box.getX() + 5.2f, box.getY() + 10.0f);
+        tick.lineTo (box.getX() + 10.5f, box.getY() + 2.5f);
+        g.setColour (juce::Colours::white);
+        g.strokePath (tick, juce::PathStrokeType (1.5f));
+    }
+    state.filterToggleRect = { box.getX() - 4.0f, box.getY() - 4.0f, 21.0f, 21.0f };
+}
+
+void drawHoverHelp (juce::Graphics& g, const SynthPanelState& state)
+{
+    if (state.hoverItem < 0 || state.draggedKnob >= 0 || state.paintTimeMs - state.hoverSince < 450u)
+        return;
+    const auto [title, text] = SynthKnobs::help (state.hoverItem);
+    if (title.isEmpty())
+        return;
+    const auto font = scaleFontForUi (uikit::uiFont (10.5f));
+    const int lines = font.getStringWidthFloat (text) > 212.0f ? 2 : 1;
+    const float bh = 13.0f * (float) lines + 32.0f;
+    const float left = juce::jlimit (4.0f, 724.0f, state.mousePos.x + 14.0f);
+    float top = state.mousePos.y - bh - 10.0f;
+    top = top < 4.0f ? 4.0f : juce::jmin (756.0f - bh - 4.0f, top);
+    g.setColour (juce::Colour (0xf20d1322u));
+    g.fillRoundedRectangle (left, top, 232.0f, bh, 6.0f);
+    g.setColour (juce::Colour (0xff334155));
+    g.drawRoundedRectangle (left + 0.5f, top + 0.5f, 231.0f, bh - 1.0f, 6.0f, 1.0f);
+    g.setFont (synthpaint::condensed (10.5f));
+    g.setColour (juce::Colour (0xffc4d0e2));
+    g.drawText (title, juce::Rectangle<int> ((int) left + 10, (int) top + 5, 212, 13), juce::Justification::centredLeft, true);
+    g.setFont (font);
+    g.setColour (juce::Colour (0xff9fb0c8));
+    g.drawFittedText (text, juce::Rectangle<int> ((int) left + 10, (int) top + 20, 212, lines == 2 ? 26 : 13), juce::Justification::topLeft, lines, 0.9f);
+}
+} // namespace
+
+juce::String SynthPanelPainter::filterTypeName (int type)
+{
+    static const char* const names[] { "LP 12", "LP 24", "HP 12", "BP 12", "Notch", "HP 24", "BP 24", "Peak", "Comb +", "Comb -" };
+    return type >= 0 && type < 10 ? juce::String (names[type]) : juce::String ("?");
+}
+
+float SynthPanelPainter::drawSection (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, const juce::String& title, float top,
+                                      float left, float width, const std::function<float (float)>& content, float minHeight)
+{
+    const float h = minHeight <= 1.0f ? 184.0f : minHeight;
+    const Rect card (left, top, width, h);
+    fillRoundedVerticalBands (g, card, 8.0f, juce::Colour (0xff0d1322), juce::Colour (0xff0a0e18));
+    g.setColour (juce::Colour (0xff242f47));
+    g.drawRoundedRectangle (left + 0.5f, top + 0.5f, width - 1.0f, h - 1.0f, 8.0f, 1.0f);
+    g.setColour (sectionColour (title));
+    g.fillRoundedRectangle (left + 12.0f, top + 7.0f, 3.0f, 10.0f, 1.5f);
+    const auto titleFont = synthpaint::condensed (11.5f);
+    g.setFont (titleFont);
+    g.setColour (juce::Colour (0xffa8b8ce));
+    g.drawText (title, juce::Rectangle<int> ((int) left + 22, (int) top + 2, (int) width - 30, 20), juce::Justification::centredLeft, true);
+    if (title == "FILTER")
+        drawFilterToggle (g, synth, state, card, titleFont.getStringWidthFloat (title));
+    const float used = content (top + 28.0f);
+    g.setColour (juce::Colour (0xff242f47));
+    g.drawRoundedRectangle (left + 0.5f, top + 0.5f, width - 1.0f, used + 34.0f - 1.0f, 8.0f, 1.0f);
+    return used + 34.0f;
+}
+
+void SynthPanelPainter::paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
+{
+    state.knobCount = 0;
+    state.routeHandles.clear();
+
+    drawInstrumentTabs (g, 646.0f, 9.0f, 0, synthpaint::condensed (11.0f), state.tabRects);
+    state.gearRect = { 924.0f, 10.0f, 22.0f, 22.0f };
+    drawGearButton (g, state.gearRect, state.gearRect.contains (state.mousePos));
+
+    const float rightColumn = 8.0f + columnWidth + 6.0f;
+    drawSection (g, synth, state, "OSCILLATOR", 44.0f, 8.0f, columnWidth, [&] (float top) {
+        state.accentColour = sectionColour ("OSCILLATOR");
+        SynthDisplays::drawWaveform (g, synth, drawDisplayBox (g, 8.0f, top, columnWidth, displayHeight));
+        drawKnobRow (g, synth, state, 8.0f, columnWidth, top + knobRowOffset, 0, 6, 66.0f);
+        return 230.0f;
+    }, sectionHeight);
+    drawSection (g, synth, state, "UNISON", 44.0f, rightColumn, columnWidth, [&] (float top) {
+        state.accentColour = sectionColour ("UNISON");
+        SynthDisplays::drawUnison (g, synth, drawDisplayBox (g, rightColumn, top, columnWidth, displayHeight));
+        drawKnobRow (g, synth, state, rightColumn, columnWidth, top + knobRowOffset, 6, 4, 70.0f);
+        return 230.0f;
+    }, sectionHeight);
+    drawSection (g, synth, state, "ENVELOPE", 314.0f, 8.0f, columnWidth, [&] (float top) {
+        state.accentColour = sectionColour ("ENVELOPE");
+        SynthDisplays::drawEnvelopeGraph (g, synth, drawDisplayBox (g, 8.0f, top, columnWidth, displayHeight), state);
+        drawKnobRow (g, synth, state, 8.0f, columnWidth, top + knobRowOffset, 10, 5, 62.0f);
+        return 230.0f;
+    }, sectionHeight);
+    drawSection (g, synth, state, "FILTER", 314.0f, rightColumn, columnWidth, [&] (float top) {
+        state.accentColour = sectionColour ("FILTER");
+        const float filterHeight = juce::jmax (displayHeight - 30.0f, 44.0f);
+        SynthDisplays::drawFilterResponse (g, synth, drawDisplayBox (g, rightColumn, top, columnWidth, filterHeight));
+        const float sy = top + filterHeight + 12.0f;
+        drawFilterTypeSelector (g, synth, state, rightColumn, columnWidth, sy);
+        const float rowTop = juce::jmax (sy + 28.0f, top + knobRowOffset), c = rightColumn + columnWidth / 2.0f;
+        SynthKnobPainter::drawIndexed (g, synth, state, c - 31.0f, rowTop, 15);
+        SynthKnobPainter::drawIndexed (g, synth, state, c - 93.0f, rowTop, 16);
+        SynthKnobPainter::drawIndexed (g, synth, state, c + 31.0f, rowTop, 17);
+        SynthKnobPainter::drawIndexed (g, synth, state, c + 93.0f, rowTop, 18);
+        return rowTop + 72.0f - top;
+    }, sectionHeight);
+
+    SynthModulationPainter::drawCard (g, synth, state);
+
+    g.setFont (synthpaint::condensed (8.5f));
+    g.setColour (juce::Colour (0xff54627a));
+    g.drawText ("Pitch bend: +/-" + juce::String (juce::roundToInt (synth.memberBendRange())) + "st  |  Drag knobs  |  Fully MPE compatible",
+                Rect (0.0f, 738.0f, 960.0f, 18.0f), juce::Justification::centred, true);
+
+    SynthModulationPainter::drawOverlays (g, synth, state);
+    drawHoverHelp (g, state);
+}
+} // namespace glimmerkey::views

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "views/instruments/synth/SynthPanelState.h"
+
+#include <functional>
+
+class BuiltInSynth;
+
+namespace glimmerkey::views
+{
+/** Draws the synth panel in design units (the caller fits the 960 x 756 canvas into the component
+    and fills the background): tabs, settings button, the four section cards, the MODULATION card,
+    the footer, the modulation overlays and the hover help. Records in `state` the geometry the
+    presses hit-test until the next paint. */
+struct SynthPanelPainter
+{
+    static void paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+
+    /** A section card at (left, top) of `width`; `content` draws from the content top (card top
+        + 28) and returns the height it used. Returns that height + 34. */
+    static float drawSection (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, const juce::String& title, float top, float left,
+                              float width, const std::function<float (float contentTop)>& content, float minHeight);
+    /** The name of a filter type: "LP 12" .. "Comb -", "?" for any other. */
+    static juce::String filterTypeName (int type);
+};
+} // namespace glimmerkey::views
