@@ -199,7 +199,18 @@ void RollBench::doubleClick (double beat, double pitch, juce::ModifierKeys mods)
 
 bool RollBench::typeKey (const juce::String& description)
 {
-    return componentBench->pressKey (juce::KeyPress::createFromDescription (description));
+    // As the X11 peer delivers a key: a printable key typed without Ctrl or Alt carries its
+    // character (lower case unless Shift is held) as key code and text; Ctrl types none.
+    auto key = juce::KeyPress::createFromDescription (description);
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    if (! mods.isCtrlDown() && ! mods.isAltDown() && code >= 32 && code < 127)
+    {
+        const auto c = (juce::juce_wchar) code;
+        const auto typed = mods.isShiftDown() ? juce::CharacterFunctions::toUpperCase (c) : juce::CharacterFunctions::toLowerCase (c);
+        key = juce::KeyPress ((int) typed, mods, typed);
+    }
+    return componentBench->pressKey (key);
 }
 
 bool RollBench::dropFiles (const juce::StringArray& paths, double beat, double pitch)
