@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -109,6 +110,7 @@ bool press (const RollContext& context, const juce::KeyPress& key)
     audition.keyboardHeldPitches.push_back (note);
     send (context, juce::MidiMessage::pitchWheel (played.channel, 8192), played.asInput);
     send (context, juce::MidiMessage::noteOn (played.channel, note, (juce::uint8) 100), played.asInput);
+    context.host.startRollTimer (idleTickMs); // it asks for the key's release too
     context.host.repaintRoll();
     return true;
 }

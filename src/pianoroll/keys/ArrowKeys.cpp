@@ -426,6 +426,8 @@ bool press (const RollContext& context, const juce::KeyPress& key)
     auto& state = context.state;
     const auto& selection = state.selection;
     const bool ctrl = hasCtrl (mods);
+    if (keyedits::heldByDrag (context))
+        return true;
 
     if ((left || right) && ! mods.isAltDown())
     {

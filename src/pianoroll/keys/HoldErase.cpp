@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
@@ -129,6 +130,7 @@ bool keyRow (const RollContext& context, const juce::KeyPress& key)
     keys.eraseStrokeStarted = false;
     keys.holdUndoTaken = false;
     state.tool.holdErase = true;
+    context.host.startRollTimer (idleTickMs); // it asks for the key's release too
     const auto& hover = state.hover;
     if (hover.mouseInside && canEraseAt (context, hover.mouse.x, hover.mouse.y))
     {

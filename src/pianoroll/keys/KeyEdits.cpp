@@ -5,12 +5,18 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
 
 namespace glimmerkey::pianoroll::keyedits
 {
 model::NoteSequence* sequenceOf (const RollContext& context) noexcept
 {
     return context.model.model();
+}
+
+bool heldByDrag (const RollContext& context) noexcept
+{
+    return context.gestures.isActive();
 }
 
 bool asOneStep (const RollContext& context, const std::function<bool (model::NoteSequence&)>& edit)

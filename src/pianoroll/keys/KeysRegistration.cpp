@@ -6,10 +6,12 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/keys/ArrowKeys.h"
 #include "pianoroll/keys/HoldErase.h"
+#include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/keys/RollCommandTable.h"
@@ -34,6 +36,18 @@ bool keyboardNotes (const RollContext& context, const juce::KeyPress& key)
 bool releaseKeyboardNotes (const RollContext& context, bool isKeyDown)
 {
     return ! isKeyDown && ! context.state.audition.computerKeys.empty() && keyboardnotes::releaseLifted (context);
+}
+
+/** A key let go while another window had the focus sends the roll no key-up: the timer asks the
+    keyboard's state while keys are held. */
+TickResult pollHeldKeys (const RollContext& context)
+{
+    const auto& state = context.state;
+    if (! state.audition.computerKeys.empty())
+        keyboardnotes::releaseLifted (context);
+    if (state.tool.holdErase)
+        holderase::isKeyDown (context);
+    return { ! state.audition.computerKeys.empty() || state.tool.holdErase, false };
 }
 
 void registerViewToggles (RollCommandTable& table)
@@ -81,6 +95,8 @@ void registerKeys (RollRegistries& r)
     table.bindKeyRow ("inRollModals", [&r] (const RollContext& c, const juce::KeyPress& key) { return r.modals.key (c, key); });
     table.bindKeyRow ("keyboardNotes", keyboardNotes);
     table.addKeyStateStep (releaseKeyboardNotes);
+    r.timerSteps.bind ("heldKeys", pollHeldKeys);
+    playkeys::registerPlayTimerSteps (r.timerSteps);
 
     registerCoreCommands (table);
     notekeys::registerNoteKeys (table);
@@ -90,7 +106,8 @@ void registerKeys (RollRegistries& r)
     registerViewToggles (table);
     table.bindKeyRow ("delete", [] (const RollContext& c, const juce::KeyPress& key) {
         const int code = key.getKeyCode();
-        return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && notekeys::deleteSelection (c);
+        return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+               && (keyedits::heldByDrag (c) || notekeys::deleteSelection (c));
     });
 }
 } // namespace glimmerkey::pianoroll

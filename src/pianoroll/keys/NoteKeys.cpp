@@ -8,7 +8,6 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
@@ -287,7 +286,7 @@ void pruneSelection (const RollContext& context)
 bool undo (const RollContext& context, bool redo)
 {
     auto* sequence = keyedits::sequenceOf (context);
-    if (sequence == nullptr || context.gestures.isActive())
+    if (sequence == nullptr || keyedits::heldByDrag (context))
         return true; // a drag in progress owns the open step; its release or Escape ends it
     if (redo ? ! sequence->canRedo() : ! sequence->canUndo())
         return true;
@@ -311,7 +310,7 @@ void registerNoteKeys (RollCommandTable& table)
     const auto ctrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;
     const auto exactly = [] (std::initializer_list<K> keys) { return CommandKeys::exactly (keys); };
     const auto run = [] (bool (*f) (const RollContext&)) {
-        return [f] (const RollContext& c, const juce::KeyPress&) { return f (c); };
+        return [f] (const RollContext& c, const juce::KeyPress&) { return keyedits::heldByDrag (c) || f (c); };
     };
 
     table.add ("undo", "Undo", exactly ({ K ('Z', ctrl, 0) }), [] (const RollContext& c, const K&) { return undo (c, false); });
@@ -320,14 +319,14 @@ void registerNoteKeys (RollCommandTable& table)
     table.add ("selectAll", "Select All", exactly ({ K ('A', ctrl, 0) }), run (selectAll));
     table.add ("copy", "Copy", exactly ({ K ('C', ctrl, 0) }), run (copyNotes));
     table.add ("cut", "Cut", exactly ({ K ('X', ctrl, 0) }), run (cutNotes));
-    table.add ("paste", "Paste", exactly ({ K ('V', ctrl, 0) }), [] (const RollContext& c, const K&) { return pasteNotes (c, false); });
+    table.add ("paste", "Paste", exactly ({ K ('V', ctrl, 0) }), [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || pasteNotes (c, false); });
     table.add ("pasteLinked", "Paste Linked", exactly ({ K ('V', ctrlShift, 0) }),
-               [] (const RollContext& c, const K&) { return pasteNotes (c, true); });
+               [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || pasteNotes (c, true); });
     table.add ("deselectAll", "Deselect All", exactly ({ K ('D', ctrl, 0), K ('A', ctrlShift, 0) }), run (deselectAll));
     table.add ("duplicateBefore", "Duplicate Before", exactly ({ K ('B', ctrlShift, 0) }),
-               [] (const RollContext& c, const K&) { return duplicateSelection (c, true); });
+               [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || duplicateSelection (c, true); });
     table.add ("duplicateAfter", "Duplicate", exactly ({ K ('B', ctrl, 0) }),
-               [] (const RollContext& c, const K&) { return duplicateSelection (c, false); });
+               [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || duplicateSelection (c, false); });
     // "n" typed without Ctrl; left to later rows when there is no note to work on.
     table.add ("rebasePitch", "Rebase Pitch", exactly ({ K ('N', {}, 0) }), run (rebasePitch));
 }

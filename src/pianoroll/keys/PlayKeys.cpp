@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/HoldErase.h"
 #include "pianoroll/keys/RollCommandTable.h"
@@ -157,10 +158,10 @@ bool stopAllNotes (const RollContext& context, const juce::KeyPress& key)
 void releaseSelectionAudition (const RollContext& context)
 {
     auto& held = keysState (context).selectionAudition;
-    for (const auto& [note, channel] : held)
+    for (const auto& a : held)
     {
-        post (context, juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0));
-        post (context, juce::MidiMessage::pitchWheel (channel, 8192));
+        post (context, juce::MidiMessage::noteOff (a.channel, a.note, (juce::uint8) 0));
+        post (context, juce::MidiMessage::pitchWheel (a.channel, 8192));
     }
     held.clear();
 }
@@ -182,8 +183,8 @@ void auditionSelection (const RollContext& context)
     const double at = earliest->startBeat + 1.0e-6;
     const double tempo = processorTempo (*processor);
     const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
-    auto& keys = keysState (context);
-    const int generation = keys.selectionAuditionGeneration + 1;
+    auto& held = keysState (context).selectionAudition;
+    const auto now = context.nowMs();
     int channel = firstAuditionChannel;
     for (const auto& n : notes)
     {
@@ -193,30 +194,34 @@ void auditionSelection (const RollContext& context)
             continue;
         post (context, juce::MidiMessage::pitchWheel (channel, 8192));
         post (context, juce::MidiMessage::noteOn (channel, n.noteNumber, (juce::uint8) 80));
-        keys.selectionAudition.push_back ({ n.noteNumber, channel });
-        const int delayMs = juce::jlimit (40, 250, (int) std::lround (n.lengthBeats * 60000.0 / bpm));
-        const auto alive = context.host.lifetime();
-        const RollContext* ctx = &context;
-        const int note = n.noteNumber, ch = channel;
-        juce::Timer::callAfterDelay (delayMs, [alive, ctx, generation, note, ch] {
-            if (alive.expired())
-                return;
-            auto& k = keysState (*ctx);
-            if (k.selectionAuditionGeneration != generation)
-                return; // a newer audition (or a stop) took over
-            for (auto it = k.selectionAudition.begin(); it != k.selectionAudition.end(); ++it)
-                if (it->first == note && it->second == ch)
-                {
-                    post (*ctx, juce::MidiMessage::noteOff (ch, note, (juce::uint8) 0));
-                    post (*ctx, juce::MidiMessage::pitchWheel (ch, 8192));
-                    k.selectionAudition.erase (it);
-                    break;
-                }
-        });
+        // Each note sounds its own length, held to 40..250 ms; the roll's timer ends it.
+        const int lengthMs = juce::jlimit (40, 250, (int) std::lround (n.lengthBeats * 60000.0 / bpm));
+        held.push_back ({ n.noteNumber, channel, now + (std::uint32_t) lengthMs });
         ++channel;
     }
-    if (channel > firstAuditionChannel)
-        keys.selectionAuditionGeneration = generation;
+    if (! held.empty())
+        context.host.startRollTimer (idleTickMs);
+}
+
+/** The timer's step: ends the audition notes whose time is up. */
+TickResult endSelectionAudition (const RollContext& context)
+{
+    auto& held = keysState (context).selectionAudition;
+    if (held.empty())
+        return {};
+    const auto now = context.nowMs();
+    for (auto it = held.begin(); it != held.end();)
+    {
+        if ((std::int32_t) (now - it->endsAtMs) < 0)
+        {
+            ++it;
+            continue;
+        }
+        post (context, juce::MidiMessage::noteOff (it->channel, it->note, (juce::uint8) 0));
+        post (context, juce::MidiMessage::pitchWheel (it->channel, 8192));
+        it = held.erase (it);
+    }
+    return { ! held.empty(), false };
 }
 
 void stopAllAuditions (const RollContext& context)
@@ -229,7 +234,6 @@ void stopAllAuditions (const RollContext& context)
     }
     audition.heldNotes.clear();
     audition.chordAuditionActive = audition.keyPreview = audition.spaceHeld = audition.mouseAudition = false;
-    ++keysState (context).selectionAuditionGeneration;
     releaseSelectionAudition (context);
     keyboardnotes::releaseAll (context);
 }
@@ -253,5 +257,10 @@ void registerPlayKeys (RollCommandTable& table)
     table.bindKeyRow ("space", space);
     table.bindKeyRow ("stopAllNotes", stopAllNotes);
     table.addFocusLostStep (focusLost);
+}
+
+void registerPlayTimerSteps (RollTicker& ticker)
+{
+    ticker.bind ("selectionAudition", endSelectionAudition);
 }
 } // namespace glimmerkey::pianoroll::playkeys

@@ -6,6 +6,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 class RollCommandTable;
+class RollTicker;
 
 /** Space plays and stops from the roll; the roll's own short sounds (the selection audition after
     a transposition) and the clean-up that ends every sound the roll started. */
@@ -28,5 +29,7 @@ void stopAllAuditions (const RollContext& context);
 void focusLost (const RollContext& context);
 
 void registerPlayKeys (RollCommandTable& table);
+/** The timer step that ends the selection audition's notes. */
+void registerPlayTimerSteps (RollTicker& ticker);
 } // namespace playkeys
 } // namespace glimmerkey::pianoroll

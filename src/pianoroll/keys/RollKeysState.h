@@ -28,10 +28,13 @@ struct RollKeysState
     bool holdUndoTaken = false;
     bool holdEraseDragging = false;
 
-    /** Notes the selection audition sounds, as (note, channel); a generation that voids the
-        delayed note-offs of older auditions. */
-    std::vector<std::pair<int, int>> selectionAudition;
-    int selectionAuditionGeneration = 0;
+    /** A note the selection audition sounds and when (on the roll's clock) it ends. */
+    struct AuditionNote
+    {
+        int note = 60, channel = 2;
+        std::uint32_t endsAtMs = 0;
+    };
+    std::vector<AuditionNote> selectionAudition;
 
     /** The last Space the Stamp tool took (presses closer than 200 ms are ignored). */
     std::uint32_t lastStampSpaceMs = 0;

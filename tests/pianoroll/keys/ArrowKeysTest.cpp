@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 
 namespace
@@ -29,7 +28,7 @@ struct ArrowRoll
         s.primaryId = noteId;
     }
 
-    model::NoteData note() { return *bench.note (id); }
+    glimmerkey::model::NoteData note() { return *bench.note (id); }
 };
 } // namespace
 
@@ -146,7 +145,7 @@ TEST (ArrowKeys, PointsMoveInsteadOfNotesWhenSelected)
 {
     ArrowRoll r (60, 2.0, 1.0);
     auto& bench = r.bench;
-    model::PitchPoint p0 {}, p1 {};
+    glimmerkey::model::PitchPoint p0 {}, p1 {};
     p1.time = 1.0;
     bench.sequence().setPitchPoints (r.id, { p0, p1 });
     bench.tick();
@@ -161,7 +160,7 @@ TEST (ArrowKeys, PointsMoveInsteadOfNotesWhenSelected)
     bench.state().grid.gridSetting = 1; // one beat
     bench.state().selection.points.clear();
     bench.state().selection.points.insert (r.id, 1);
-    EXPECT_TRUE (pianoroll::arrowkeys::nudgeSelectionInTime (bench.roll().context(), -0.99));
+    EXPECT_TRUE (glimmerkey::pianoroll::arrowkeys::nudgeSelectionInTime (bench.roll().context(), -0.99));
     EXPECT_DOUBLE_EQ (r.note().lengthBeats, 1.0 / 64.0);
     EXPECT_DOUBLE_EQ (r.note().startBeat, 2.0);
 }
@@ -171,7 +170,7 @@ TEST (ArrowKeys, ZoomToFitFramesOneNote)
     ArrowRoll r (60, 0.0, 1.0);
     auto& bench = r.bench;
     bench.state().view.scrollX = 20.0f;
-    EXPECT_TRUE (pianoroll::arrowkeys::zoomToFit (bench.roll().context()));
+    EXPECT_TRUE (glimmerkey::pianoroll::arrowkeys::zoomToFit (bench.roll().context()));
     EXPECT_FLOAT_EQ (bench.state().view.scrollX, 0.0f);
     EXPECT_NEAR (bench.geometry().visibleBeatCount(), 3.0f, 0.2f);
     EXPECT_NEAR (bench.state().view.zoomY, 128.0f / 5.0f, 1e-4f);

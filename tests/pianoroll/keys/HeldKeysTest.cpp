@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 
 namespace
@@ -15,19 +14,19 @@ bool allUp (int) { return false; }
 /** Says which keys are physically held, for the test's length. */
 struct PhysicalKeys
 {
-    explicit PhysicalKeys (pianoroll::keyboardnotes::KeyStateFn fn) { pianoroll::keyboardnotes::keyIsDown = fn; }
-    ~PhysicalKeys() { pianoroll::keyboardnotes::keyIsDown = saved; }
-    void set (pianoroll::keyboardnotes::KeyStateFn fn) { pianoroll::keyboardnotes::keyIsDown = fn; }
-    pianoroll::keyboardnotes::KeyStateFn saved = pianoroll::keyboardnotes::keyIsDown;
+    explicit PhysicalKeys (glimmerkey::pianoroll::keyboardnotes::KeyStateFn fn) { glimmerkey::pianoroll::keyboardnotes::keyIsDown = fn; }
+    ~PhysicalKeys() { glimmerkey::pianoroll::keyboardnotes::keyIsDown = saved; }
+    void set (glimmerkey::pianoroll::keyboardnotes::KeyStateFn fn) { glimmerkey::pianoroll::keyboardnotes::keyIsDown = fn; }
+    glimmerkey::pianoroll::keyboardnotes::KeyStateFn saved = glimmerkey::pianoroll::keyboardnotes::keyIsDown;
 };
 
 struct HoverPreference
 {
-    explicit HoverPreference (bool on) : saved (prefs::Preferences::instance().holdEraseHover)
+    explicit HoverPreference (bool on) : saved (glimmerkey::prefs::Preferences::instance().holdEraseHover)
     {
-        prefs::Preferences::instance().holdEraseHover = on;
+        glimmerkey::prefs::Preferences::instance().holdEraseHover = on;
     }
-    ~HoverPreference() { prefs::Preferences::instance().holdEraseHover = saved; }
+    ~HoverPreference() { glimmerkey::prefs::Preferences::instance().holdEraseHover = saved; }
     bool saved;
 };
 
@@ -189,5 +188,18 @@ TEST (KeyboardNotes, LosingFocusSilencesHeldNotesAndTheRollsChannels)
     }
     EXPECT_TRUE (noteOff);
     EXPECT_EQ (allOff, 14); // channels 2 to 15
+    EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}
+
+TEST (KeyboardNotes, AKeyLetGoUnseenIsReleasedByTheTimer)
+{
+    PhysicalKeys keys (allDown);
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.roll().keyboardMidiOn = true;
+    bench.typeKey ("Z");
+    bench.tick();
+    EXPECT_TRUE (bench.roll().hasHeldKeyboardNotes());
+    keys.set (allUp); // released while another window had the focus: no key-up reached the roll
+    bench.tick();
     EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
 }

@@ -1,5 +1,7 @@
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/ShortcutRegistry.h"
@@ -9,13 +11,12 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 
 TEST (KeyDispatcher, GroupsRunInOrderAndUnknownNamesAreRefused)
 {
-    pianoroll::RollCommandTable table;
-    const auto slots = pianoroll::RollCommandTable::slotOrder();
+    glimmerkey::pianoroll::RollCommandTable table;
+    const auto slots = glimmerkey::pianoroll::RollCommandTable::slotOrder();
     const auto at = [&] (const char* name) {
         return std::find_if (slots.begin(), slots.end(), [&] (const char* s) { return std::strcmp (s, name) == 0; }) - slots.begin();
     };
@@ -24,9 +25,9 @@ TEST (KeyDispatcher, GroupsRunInOrderAndUnknownNamesAreRefused)
     EXPECT_LT (at ("designThemeName"), at ("keyboardNotes"));
     EXPECT_LT (at ("keyboardNotes"), at ("commands"));
     EXPECT_LT (at ("commands"), at ("space"));
-    EXPECT_FALSE (table.bindKeyRow ("noSuchSlot", [] (const pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
-    EXPECT_FALSE (table.bindKeyRow ("commands", [] (const pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
-    EXPECT_FALSE (table.add ("noSuchCommand", "x", {}, [] (const pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+    EXPECT_FALSE (table.bindKeyRow ("noSuchSlot", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+    EXPECT_FALSE (table.bindKeyRow ("commands", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+    EXPECT_FALSE (table.add ("noSuchCommand", "x", {}, [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
 }
 
 TEST (KeyDispatcher, CommandOrderDecidesBetweenRowsOfOneKeyWhateverTheRegistrationOrder)
@@ -35,12 +36,12 @@ TEST (KeyDispatcher, CommandOrderDecidesBetweenRowsOfOneKeyWhateverTheRegistrati
     auto& table = bench.roll().registries().commands;
     std::vector<juce::String> ran;
     const auto record = [&ran] (const char* name, bool consume) {
-        return [&ran, name, consume] (const pianoroll::RollContext&, const juce::KeyPress&) {
+        return [&ran, name, consume] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) {
             ran.push_back (name);
             return consume;
         };
     };
-    const auto f9 = pianoroll::CommandKeys::exactly ({ juce::KeyPress (juce::KeyPress::F9Key) });
+    const auto f9 = glimmerkey::pianoroll::CommandKeys::exactly ({ juce::KeyPress (juce::KeyPress::F9Key) });
     // "toggleRunner" comes after "save" in the order, though registered first here.
     table.add ("toggleRunner", "late", f9, record ("late", true));
     table.add ("save", "early", f9, record ("early", false));
@@ -54,7 +55,7 @@ TEST (KeyDispatcher, MenusReadTheSameRowsAsTheKeys)
 {
     RollBench bench;
     auto& table = bench.roll().registries().commands;
-    auto& shortcuts = prefs::ShortcutRegistry::instance();
+    auto& shortcuts = glimmerkey::prefs::ShortcutRegistry::instance();
     EXPECT_EQ (table.menuText ("undo", shortcuts).keys, "Ctrl+Z");
     EXPECT_EQ (table.menuText ("undo", shortcuts).label, "Undo");
     EXPECT_EQ (table.menuText ("zoomToFit", shortcuts).keys, "Z");
@@ -80,8 +81,8 @@ TEST (KeyDispatcher, AnOpenModalTakesEveryKeyBeforeAnEditCanLandUnderIt)
     const int id = bench.addNote (60, 1.0, 1.0);
     bench.state().selection.notes.insert (id);
     bool open = true;
-    pianoroll::RollModalRecord record;
-    record.isOpen = [&open] (const pianoroll::RollState&) { return open; };
+    glimmerkey::pianoroll::RollModalRecord record;
+    record.isOpen = [&open] (const glimmerkey::pianoroll::RollState&) { return open; };
     ASSERT_TRUE (bench.roll().registries().modals.bind ("aiConnect", record));
 
     for (const auto* key : { "Delete", "Ctrl+X", "Ctrl+A", "Ctrl+Z", "Right", "Space", "C" })
@@ -91,7 +92,7 @@ TEST (KeyDispatcher, AnOpenModalTakesEveryKeyBeforeAnEditCanLandUnderIt)
     }
     EXPECT_TRUE (bench.note (id).has_value());
     EXPECT_DOUBLE_EQ (bench.note (id)->startBeat, 1.0);
-    EXPECT_EQ (bench.state().tool.tool, pianoroll::toolPencil);
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil);
     EXPECT_EQ (bench.undoDepth(), 0);
 
     open = false;
@@ -117,10 +118,10 @@ TEST (KeyDispatcher, ToolKeysRememberTheToolBeforeThePencilAndShiftPTogglesThePo
 {
     RollBench bench;
     bench.typeKey ("E");
-    EXPECT_EQ (bench.state().tool.tool, pianoroll::toolSelect);
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolSelect);
     bench.typeKey ("V");
-    EXPECT_EQ (bench.state().tool.tool, pianoroll::toolPencil);
-    EXPECT_EQ (bench.state().tool.toolBeforePencil, pianoroll::toolSelect);
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil);
+    EXPECT_EQ (bench.state().tool.toolBeforePencil, glimmerkey::pianoroll::toolSelect);
 
     const bool before = bench.state().curveEdit.pitchPointsHidden;
     bench.typeKey ("Shift+P");
@@ -128,5 +129,44 @@ TEST (KeyDispatcher, ToolKeysRememberTheToolBeforeThePencilAndShiftPTogglesThePo
     EXPECT_EQ (bench.toast(), before ? "Pitch points shown  |  Shift+P to hide" : "Pitch points hidden  |  Shift+P to show");
     bench.typeKey ("Shift+P");
     EXPECT_EQ (bench.state().curveEdit.pitchPointsHidden, before);
-    EXPECT_EQ (bench.state().tool.tool, pianoroll::toolPencil); // Shift+P is not the Point tool's p
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil); // Shift+P is not the Point tool's p
+}
+
+namespace
+{
+constexpr glimmerkey::pianoroll::RollGestureKind testDragKind { "keyTestDrag" };
+
+/** A drag that holds the pointer and edits nothing. */
+struct HeldDrag final : glimmerkey::pianoroll::RollGesture
+{
+    const glimmerkey::pianoroll::RollGestureKind& kind() const noexcept override { return testDragKind; }
+    void drag (const glimmerkey::pianoroll::RollContext&, const glimmerkey::pianoroll::RollPress&) override {}
+    void end (const glimmerkey::pianoroll::RollContext&, const glimmerkey::pianoroll::RollPress&) override {}
+    void cancel (const glimmerkey::pianoroll::RollContext&) override { ++cancelled; }
+    static inline int cancelled = 0;
+};
+} // namespace
+
+TEST (KeyDispatcher, EditKeysDuringADragAreTakenAndDoNothingAndEscapeEndsTheDrag)
+{
+    RollBench bench;
+    const int id = bench.addNote (60, 1.0, 1.0);
+    bench.state().selection.notes.insert (id);
+    const auto& c = bench.roll().context();
+    c.gestures.begin (c, std::make_unique<HeldDrag>());
+    for (const auto* key : { "Delete", "Ctrl+X", "Ctrl+V", "Ctrl+B", "Ctrl+Z", "Shift+Up", "Right" })
+    {
+        SCOPED_TRACE (key);
+        EXPECT_TRUE (bench.typeKey (key));
+    }
+    EXPECT_TRUE (bench.note (id).has_value());
+    EXPECT_EQ (bench.note (id)->noteNumber, 60);
+    EXPECT_EQ (bench.undoDepth(), 0);
+
+    HeldDrag::cancelled = 0;
+    EXPECT_TRUE (bench.typeKey ("Escape"));
+    EXPECT_EQ (HeldDrag::cancelled, 1);
+    EXPECT_FALSE (c.gestures.isActive());
+    EXPECT_TRUE (bench.typeKey ("Delete"));
+    EXPECT_FALSE (bench.note (id).has_value());
 }

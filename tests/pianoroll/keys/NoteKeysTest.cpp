@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 
 namespace
@@ -35,7 +34,7 @@ struct NoteKeysRoll
     }
 
     int count() { return bench.sequence().noteCount(); }
-    const pianoroll::NoteIdSet& selected() { return bench.state().selection.notes; }
+    const glimmerkey::pianoroll::NoteIdSet& selected() { return bench.state().selection.notes; }
 };
 } // namespace
 
@@ -155,13 +154,13 @@ TEST (NoteKeys, SelectAllWithThePointToolSelectsEveryPointOfTheSelectedNotes)
 {
     NoteKeysRoll r;
     auto& bench = r.bench;
-    model::PitchPoint p0 {}, p1 {}, p2 {};
+    glimmerkey::model::PitchPoint p0 {}, p1 {}, p2 {};
     p1.time = 0.5;
     p2.time = 1.0;
     bench.sequence().setPitchPoints (r.b, { p0, p1, p2 });
     bench.tick();
     r.select ({ r.b });
-    bench.state().tool.tool = pianoroll::toolPoint;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
     bench.typeKey ("Ctrl+A");
     EXPECT_EQ (bench.state().selection.points.size(), 3u);
 }
@@ -205,7 +204,7 @@ TEST (NoteKeys, DeletingPitchPointsRemovesTheHighestIndexFirst)
 {
     NoteKeysRoll r;
     auto& bench = r.bench;
-    std::vector<model::PitchPoint> points (5);
+    std::vector<glimmerkey::model::PitchPoint> points (5);
     for (int i = 0; i < 5; ++i)
     {
         points[(size_t) i].time = i / 4.0;
@@ -213,7 +212,7 @@ TEST (NoteKeys, DeletingPitchPointsRemovesTheHighestIndexFirst)
     }
     bench.sequence().setPitchPoints (r.b, points);
     bench.tick();
-    bench.state().tool.tool = pianoroll::toolPoint;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
     bench.state().selection.points.insert (r.b, 1);
     bench.state().selection.points.insert (r.b, 3);
     EXPECT_TRUE (bench.typeKey ("Backspace"));
@@ -240,10 +239,10 @@ TEST (NoteKeys, DeleteWithoutSelectionTakesThePrimaryNote)
 TEST (NoteKeys, PasteOfTenThousandNotesIsOneUndoStep)
 {
     RollBench bench;
-    model::NoteSequence::NoteList many;
+    glimmerkey::model::NoteSequence::NoteList many;
     for (int i = 0; i < 10000; ++i)
     {
-        model::NoteData n;
+        glimmerkey::model::NoteData n;
         n.noteNumber = 30 + i % 60;
         n.startBeat = i * 0.25;
         n.lengthBeats = 0.25;
@@ -267,7 +266,7 @@ TEST (NoteKeys, RebasePitchMovesTheNoteByItsCurveStartAndFallsThroughWithoutANot
 {
     NoteKeysRoll r;
     auto& bench = r.bench;
-    model::PitchPoint p0 {}, p1 {};
+    glimmerkey::model::PitchPoint p0 {}, p1 {};
     p0.pitch = 2.0;
     p1.time = 1.0;
     p1.pitch = 3.0;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 
 namespace
@@ -46,7 +45,7 @@ TEST (PlayKeys, SpaceWithOutputOffOnlyWarnsAndTheHostsSpaceIsLeftToTheWindow)
     EXPECT_FALSE (pluginPlays (bench));
 
     bench.state().tool.spaceBarDrivesHost = false;
-    auto& host = const_cast<processor::HostTransportReader&> (bench.processor()->hostTransport());
+    auto& host = const_cast<glimmerkey::processor::HostTransportReader&> (bench.processor()->hostTransport());
     host.hostPlaying.store (true);
     EXPECT_FALSE (bench.typeKey ("Space")); // the window stops the DAW
     EXPECT_EQ (bench.state().panels.warning.title, "Stopped your DAW");
@@ -59,7 +58,7 @@ TEST (PlayKeys, SpaceWithOutputOffOnlyWarnsAndTheHostsSpaceIsLeftToTheWindow)
 TEST (PlayKeys, PerformCountsInAndASecondSpaceCancels)
 {
     RollBench bench (withProcessor());
-    bench.state().tool.tool = pianoroll::toolPerform;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;
     EXPECT_TRUE (bench.typeKey ("Space"));
     EXPECT_TRUE (bench.state().audition.countInActive);
     EXPECT_FALSE (pluginPlays (bench));
@@ -75,7 +74,7 @@ TEST (PlayKeys, PerformCountsInAndASecondSpaceCancels)
 TEST (PlayKeys, StampSpaceWithin200MsIsABounce)
 {
     RollBench bench (withProcessor());
-    bench.state().tool.tool = pianoroll::toolStamp;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
     bench.typeKey ("Space");
     EXPECT_TRUE (pluginPlays (bench));
     bench.clock().ms += 100;
@@ -120,4 +119,24 @@ TEST (PlayKeys, EscapeSilencesThroughTheProcessor)
     EXPECT_TRUE (bench.roll().hasHeldKeyboardNotes());
     EXPECT_TRUE (bench.typeKey ("Escape"));
     EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}
+
+TEST (PlayKeys, EachAuditionedNoteEndsAfterItsOwnLengthHeldToFortyMilliseconds)
+{
+    RollBench bench (withProcessor());
+    auto& selection = bench.state().selection;
+    selection.notes.insert (bench.addNote (60, 2.0, 1.0 / 64.0)); // 7.8 ms at 120: held to 40 ms
+    bench.postedMidi();
+    bench.typeKey ("Shift+Up");
+    const auto offs = [&bench] {
+        int n = 0;
+        for (const auto& m : bench.postedMidi())
+            n += m.isNoteOff() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ (offs(), 0);
+    bench.tick(); // 33 ms
+    EXPECT_EQ (offs(), 0);
+    bench.tick(); // 66 ms
+    EXPECT_EQ (offs(), 1);
 }
