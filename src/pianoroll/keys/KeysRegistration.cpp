@@ -62,6 +62,18 @@ void registerViewToggles (RollCommandTable& table)
                    c.showToast (hidden ? "Pitch points hidden  |  Shift+P to show" : "Pitch points shown  |  Shift+P to hide", 2500);
                    return true;
                });
+    // With the Perform tool, w (either case) picks what the wheel plays: none, pressure, slide, pan.
+    table.add ("performScrollTarget", "Perform Scroll Target",
+               CommandKeys::exactly ({ juce::KeyPress ('W', {}, 0), juce::KeyPress ('W', juce::ModifierKeys::shiftModifier, 0) }),
+               [] (const RollContext& c, const juce::KeyPress&) {
+                   if (c.state.tool.tool != toolPerform)
+                       return false;
+                   auto& take = c.state.gesture.perform;
+                   take.lane = (take.lane + 1) % 4;
+                   take.laneValue = 0.0;
+                   c.host.repaintRoll();
+                   return true;
+               });
     table.addAction ("cycleFollow", [] (const RollContext& c, const juce::KeyPress&) {
         auto& tool = c.state.tool;
         if (tool.followMode != 0)

@@ -170,3 +170,20 @@ TEST (KeyDispatcher, EditKeysDuringADragAreTakenAndDoNothingAndEscapeEndsTheDrag
     EXPECT_TRUE (bench.typeKey ("Delete"));
     EXPECT_FALSE (bench.note (id).has_value());
 }
+
+TEST (KeyDispatcher, WWithThePerformToolStepsTheWheelTargetElseItIsReveal)
+{
+    RollBench bench;
+    auto& take = bench.state().gesture.perform;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;
+    for (int expected : { 1, 2, 3, 0 })
+    {
+        EXPECT_TRUE (bench.typeKey ("W"));
+        EXPECT_EQ (take.lane, expected);
+        EXPECT_DOUBLE_EQ (take.laneValue, 0.0);
+    }
+    EXPECT_FALSE (bench.state().tool.reveal);
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPencil;
+    bench.typeKey ("W");
+    EXPECT_TRUE (bench.state().tool.reveal);
+}
