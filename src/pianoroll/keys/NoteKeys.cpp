@@ -118,7 +118,8 @@ bool copyNotes (const RollContext& context)
 
 namespace
 {
-/** Removes notes by id in one step; the selection and primary that named them go too. */
+/** Removes notes by id in one step (the callers then empty the selection that named them; `ids`
+    may be the selection's own set, so it is left alone here). */
 bool removeNotes (const RollContext& context, const std::set<int>& ids)
 {
     if (ids.empty())
@@ -127,11 +128,6 @@ bool removeNotes (const RollContext& context, const std::set<int>& ids)
         sequence.removeNotes (ids);
         return true;
     });
-    auto& selection = context.state.selection;
-    for (int id : ids)
-        selection.notes.erase (id);
-    if (ids.count (selection.primaryId) != 0)
-        selection.primaryId = -1;
     return true;
 }
 } // namespace
