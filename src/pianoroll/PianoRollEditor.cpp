@@ -56,6 +56,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
         playheadRepaintArea = {};
     };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
+    hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
     hooks.openRowSettings = [this] (int row, float, float y)
     {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
@@ -431,9 +432,7 @@ void PianoRollEditor::releaseKeyboardNotes()
 
 bool PianoRollEditor::keyStateChanged (bool isKeyDown)
 {
-    if (! isKeyDown)
-        keyboardnotes::releaseLifted (rollContext);
-    return false;
+    return tables.commands.keyStateChanged (rollContext, isKeyDown);
 }
 
 void PianoRollEditor::releaseAllSoundingNotes()
@@ -479,10 +478,7 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
 {
-    // Escape ends a drag by putting back what it changed; an open modal takes every other key
-    // before the roll's commands see it.
-    return cancelGestureOnEscape (rollContext, key) || tables.modals.key (rollContext, key)
-           || tables.commands.performKeyPress (rollContext, key);
+    return tables.commands.dispatch (rollContext, key);
 }
 
 void PianoRollEditor::focusLost (FocusChangeType)
@@ -490,6 +486,7 @@ void PianoRollEditor::focusLost (FocusChangeType)
     // A key or drag whose release the roll will not see must not keep sounding.
     if (! isMouseButtonDown (true))
         gestures.cancel (rollContext);
+    tables.commands.focusLost (rollContext);
 }
 
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
@@ -550,6 +547,8 @@ void PianoRollEditor::visibilityChanged()
 {
     if (isVisible())
         startRollTimer (isPlaying() ? playingTickMs : idleTickMs);
+    else
+        tables.commands.focusLost (rollContext);
 }
 
 void PianoRollEditor::timerCallback()

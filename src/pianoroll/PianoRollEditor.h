@@ -277,7 +277,7 @@ public:
 
     //==============================================================================
     // Computer-keyboard notes
-    bool keyboardMidiOn = false;
+    bool& keyboardMidiOn = state.audition.keyboardMidiOn;
     bool hasHeldKeyboardNotes() const noexcept { return ! state.audition.computerKeysHeld.empty(); }
     void releaseKeyboardNotes();
     /** Plays or releases the note of a computer key; false for a key that plays none. */

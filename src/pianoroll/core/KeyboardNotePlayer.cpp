@@ -2,7 +2,10 @@
 
 #include "pianoroll/core/ComputerKeyboardNotes.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <algorithm>
@@ -11,59 +14,142 @@ namespace glimmerkey::pianoroll::keyboardnotes
 {
 namespace
 {
-void postNoteOff (RollContext& context, int note)
+constexpr int firstChannel = 2, lastChannel = 15;
+
+/** Sounding through the editor ring, or as played input in trigger mode (note messages only), so
+    that trigger cues fire and the take records it like MIDI from a keyboard. */
+void send (const RollContext& context, const juce::MidiMessage& message, bool asInput)
 {
-    if (auto* processor = context.services.processor)
-        processor->postEditorMidi (juce::MidiMessage::noteOff (1, note));
+    auto* processor = context.services.processor;
+    if (processor == nullptr)
+        return;
+    if (! asInput)
+        processor->postEditorMidi (message);
+    else if (message.isNoteOnOrOff())
+        processor->postLiveInput (message);
 }
 
-bool keyOfNoteIsDown (int note, int octave)
+void silence (const RollContext& context, const RollAuditionState::ComputerKey& key, bool withBend)
 {
-    for (int c = 32; c < 127; ++c)
-        if (computerKeyToNote (c, 0, octave) == note
-            && juce::KeyPress::isKeyCurrentlyDown (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) c)))
-            return true;
+    send (context, juce::MidiMessage::noteOff (key.channel, key.note, (juce::uint8) 0), key.asInput);
+    if (withBend)
+        send (context, juce::MidiMessage::pitchWheel (key.channel, 8192), key.asInput);
+}
+
+bool isCurrentlyDown (int keyCode)
+{
+    // JUCE reports the key as delivered; a letter may have come in either case.
+    if (juce::KeyPress::isKeyCurrentlyDown (keyCode))
+        return true;
+    if (keyCode > 0 && keyCode < 256)
+    {
+        const auto c = (juce::juce_wchar) keyCode;
+        return juce::KeyPress::isKeyCurrentlyDown ((int) juce::CharacterFunctions::toLowerCase (c))
+               || juce::KeyPress::isKeyCurrentlyDown ((int) juce::CharacterFunctions::toUpperCase (c));
+    }
     return false;
+}
+
+void forget (RollAuditionState& audition)
+{
+    audition.computerKeys.clear();
+    audition.computerKeysHeld.clear();
+    audition.keyboardHeldPitches.clear();
+}
+
+bool shiftOctave (const RollContext& context, int direction)
+{
+    auto& state = context.state;
+    const int octave = state.quick.keyboardOctave;
+    if ((direction > 0 && octave > 7) || (direction < 0 && octave < 1))
+        return true;
+    // Notes held in the old octave would never be released by their keys again.
+    for (const auto& key : state.audition.computerKeys)
+        silence (context, key, false);
+    forget (state.audition);
+    state.quick.keyboardOctave = octave + direction;
+    context.host.repaintRoll();
+    return true;
 }
 } // namespace
 
-bool press (RollContext& context, const juce::KeyPress& key)
+KeyStateFn keyIsDown = isCurrentlyDown;
+
+bool press (const RollContext& context, const juce::KeyPress& key)
 {
     auto& state = context.state;
-    const int character = (int) juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
-    const int note = computerKeyToNote (character, 0, state.quick.keyboardOctave);
-    if (note < 0)
+    if (context.services.processor == nullptr || key.getModifiers().isCtrlDown())
         return false;
-    auto& held = state.audition.computerKeysHeld;
-    if (std::find (held.begin(), held.end(), note) != held.end())
-        return true; // key repeat
-    held.push_back (note);
-    if (auto* processor = context.services.processor)
-        processor->postEditorMidi (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100));
+    const int code = key.getKeyCode();
+    const auto typed = key.getTextCharacter();
+    if (typed == '+' || typed == '=' || code == '+' || code == '=' || code == juce::KeyPress::numberPadAdd)
+        return shiftOctave (context, 1);
+    if (typed == '-' || code == '-' || code == juce::KeyPress::numberPadSubtract)
+        return shiftOctave (context, -1);
+
+    // Key codes on Linux are the typed character, in the case typed: the layouts name upper case.
+    const int character = (int) juce::CharacterFunctions::toUpperCase (typed != 0 ? typed : (juce::juce_wchar) code);
+    const int layout = context.services.preferences != nullptr ? context.services.preferences->keyboardLayout : 0;
+    const int note = computerKeyToNote (character, layout, state.quick.keyboardOctave);
+    if (note < 0 || note > 127)
+        return false;
+    auto& audition = state.audition;
+    const auto held = std::find_if (audition.computerKeys.begin(), audition.computerKeys.end(),
+                                    [character] (const auto& k) { return k.keyCode == character; });
+    if (held != audition.computerKeys.end())
+        return true; // the key's own repeat
+
+    RollAuditionState::ComputerKey played;
+    played.keyCode = character;
+    played.note = note;
+    played.channel = juce::jlimit (firstChannel, lastChannel, audition.keyboardNextChannel);
+    audition.keyboardNextChannel = played.channel + 1 > lastChannel ? firstChannel : played.channel + 1;
+    played.asInput = state.tool.playbackMode == 1;
+    audition.computerKeys.push_back (played);
+    audition.computerKeysHeld.push_back (note);
+    audition.keyboardHeldPitches.push_back (note);
+    send (context, juce::MidiMessage::pitchWheel (played.channel, 8192), played.asInput);
+    send (context, juce::MidiMessage::noteOn (played.channel, note, (juce::uint8) 100), played.asInput);
+    context.host.startRollTimer (idleTickMs); // it asks for the key's release too
+    context.host.repaintRoll();
     return true;
 }
 
-void releaseLifted (RollContext& context)
+bool releaseLifted (const RollContext& context)
 {
-    auto& held = context.state.audition.computerKeysHeld;
-    const int octave = context.state.quick.keyboardOctave;
-    for (auto it = held.begin(); it != held.end();)
+    auto& audition = context.state.audition;
+    bool released = false;
+    for (std::size_t i = 0; i < audition.computerKeys.size();)
     {
-        if (keyOfNoteIsDown (*it, octave))
+        const auto key = audition.computerKeys[i];
+        if (keyIsDown (key.keyCode))
         {
-            ++it;
+            ++i;
             continue;
         }
-        postNoteOff (context, *it);
-        it = held.erase (it);
+        silence (context, key, true);
+        audition.computerKeys.erase (audition.computerKeys.begin() + (std::ptrdiff_t) i);
+        if (i < audition.computerKeysHeld.size())
+            audition.computerKeysHeld.erase (audition.computerKeysHeld.begin() + (std::ptrdiff_t) i);
+        if (i < audition.keyboardHeldPitches.size())
+            audition.keyboardHeldPitches.erase (audition.keyboardHeldPitches.begin() + (std::ptrdiff_t) i);
+        released = true;
     }
+    if (released)
+        context.host.repaintRoll();
+    return released;
 }
 
-void releaseAll (RollContext& context)
+void releaseAll (const RollContext& context)
 {
-    auto& held = context.state.audition.computerKeysHeld;
-    for (int note : held)
-        postNoteOff (context, note);
-    held.clear();
+    auto& audition = context.state.audition;
+    for (const auto& key : audition.computerKeys)
+        silence (context, key, true);
+    forget (audition);
+}
+
+void forgetAll (const RollContext& context)
+{
+    forget (context.state.audition);
 }
 } // namespace glimmerkey::pianoroll::keyboardnotes

@@ -53,6 +53,19 @@ struct RollAuditionState
 
     std::uint64_t heldInputKeys[2] = { 0, 0 }; ///< MIDI input notes held, bit p = pitch p
     std::vector<int> computerKeysHeld;          ///< notes held on the computer keyboard
+    /** The computer keyboard plays notes (the Keyboard MIDI panel switches it). */
+    bool keyboardMidiOn = false;
+    /** Each held computer key: its key code, the note and channel it sounds, whether it went to
+        the processor as played input (trigger mode), and the beat it started at while armed
+        (negative: not recording). Parallel to `computerKeysHeld`. */
+    struct ComputerKey
+    {
+        int keyCode = 0, note = 60, channel = 2;
+        bool asInput = false;
+        double recordStart = -1.0;
+    };
+    std::vector<ComputerKey> computerKeys;
+    int keyboardNextChannel = 2; ///< cycles 2..15
     int pianoKeyHeld = -1;                      ///< the row sounding from a press on the keys
     bool seeking = false;                       ///< a press on the ruler moves the playhead
 

@@ -33,6 +33,8 @@ struct RollHooks
     std::function<void()> resetRunner = [] {};
     /** Replaces the quick-detune voices after their count or spread changed. */
     std::function<void()> rebuildQuickDetune = [] {};
+    /** Saves the sketch through the window's save; false when the window gave the roll none. */
+    std::function<bool()> saveSketch = [] { return false; };
     /** Starts the host's transport after a count-in; false when the host offers no way to. */
     std::function<bool()> requestHostStart = [] { return false; };
     /** The pitch under the pointer (Perform), NaN when unknown. */

@@ -8,6 +8,7 @@ namespace glimmerkey::pianoroll
 struct RollToolState
 {
     int tool = toolPencil;
+    int toolBeforePencil = toolPencil; ///< the tool a switch to the Pencil left
     int followMode = 0; ///< 0 off, 1 play, 2 camera path, 3 follow note
     int followedNoteId = -1;
     bool cleanView = false;

@@ -1,12 +1,125 @@
 #include "pianoroll/keys/KeysRegistration.h"
 
+#include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/PointerInput.h"
+#include "pianoroll/keys/ArrowKeys.h"
+#include "pianoroll/keys/HoldErase.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/NoteKeys.h"
+#include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/keys/RollCommandTable.h"
 
 namespace glimmerkey::pianoroll
 {
+namespace
+{
+/** With keyboard MIDI on, letters and digits play notes or do nothing: they never reach the
+    shortcuts. Ctrl keeps the commands (Ctrl+S, Ctrl+Z ...). */
+bool keyboardNotes (const RollContext& context, const juce::KeyPress& key)
+{
+    if (! context.state.audition.keyboardMidiOn || context.services.processor == nullptr
+        || key.getModifiers().isCtrlDown())
+        return false;
+    if (keyboardnotes::press (context, key))
+        return true;
+    const auto c = key.getTextCharacter();
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool releaseKeyboardNotes (const RollContext& context, bool isKeyDown)
+{
+    return ! isKeyDown && ! context.state.audition.computerKeys.empty() && keyboardnotes::releaseLifted (context);
+}
+
+/** A key let go while another window had the focus sends the roll no key-up: the timer asks the
+    keyboard's state while keys are held. */
+TickResult pollHeldKeys (const RollContext& context)
+{
+    const auto& state = context.state;
+    if (! state.audition.computerKeys.empty())
+        keyboardnotes::releaseLifted (context);
+    if (state.tool.holdErase)
+        holderase::isKeyDown (context);
+    return { ! state.audition.computerKeys.empty() || state.tool.holdErase, false };
+}
+
+void registerViewToggles (RollCommandTable& table)
+{
+    // Without a save of the window's the key is the window's to handle.
+    table.add ("save", "Save", CommandKeys::exactly ({ juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier, 0) }),
+               [] (const RollContext& c, const juce::KeyPress&) { return c.hooks.saveSketch(); });
+    table.add ("togglePitchPoints", "Show Pitch Points", CommandKeys::exactly ({ juce::KeyPress ('P', juce::ModifierKeys::shiftModifier, 0) }),
+               [] (const RollContext& c, const juce::KeyPress&) {
+                   auto& hidden = c.state.curveEdit.pitchPointsHidden;
+                   hidden = ! hidden;
+                   c.showToast (hidden ? "Pitch points hidden  |  Shift+P to show" : "Pitch points shown  |  Shift+P to hide", 2500);
+                   return true;
+               });
+    // With the Perform tool, w (either case) picks what the wheel plays: none, pressure, slide, pan.
+    table.add ("performScrollTarget", "Perform Scroll Target",
+               CommandKeys::exactly ({ juce::KeyPress ('W', {}, 0), juce::KeyPress ('W', juce::ModifierKeys::shiftModifier, 0) }),
+               [] (const RollContext& c, const juce::KeyPress&) {
+                   if (c.state.tool.tool != toolPerform)
+                       return false;
+                   auto& take = c.state.gesture.perform;
+                   take.lane = (take.lane + 1) % 4;
+                   take.laneValue = 0.0;
+                   c.host.repaintRoll();
+                   return true;
+               });
+    table.addAction ("cycleFollow", [] (const RollContext& c, const juce::KeyPress&) {
+        auto& tool = c.state.tool;
+        if (tool.followMode != 0)
+        {
+            tool.followMode = 0;
+            tool.followedNoteId = -1;
+        }
+        else
+            tool.followMode = 1;
+        c.host.repaintRoll();
+        return true;
+    });
+    table.addAction ("toggleHelp", [] (const RollContext& c, const juce::KeyPress&) {
+        auto& shown = c.state.panels.helpShown;
+        shown = ! shown;
+        c.state.help.search.clear();
+        c.state.help.scroll = 0.0f;
+        c.state.layoutStale = true;
+        c.host.repaintRoll();
+        return true;
+    });
+}
+} // namespace
+
 void registerKeys (RollRegistries& r)
 {
-    registerCoreCommands (r.commands);
+    auto& table = r.commands;
+    // Escape ends a drag by putting back what it changed; an open modal takes every other key
+    // before the roll's commands see it (an edit must never land under a modal).
+    table.bindKeyRow ("activeGesture", cancelGestureOnEscape);
+    table.bindKeyRow ("inRollModals", [&r] (const RollContext& c, const juce::KeyPress& key) { return r.modals.key (c, key); });
+    table.bindKeyRow ("keyboardNotes", keyboardNotes);
+    table.addKeyStateStep (releaseKeyboardNotes);
+    r.timerSteps.bind ("heldKeys", pollHeldKeys);
+    playkeys::registerPlayTimerSteps (r.timerSteps);
+
+    registerCoreCommands (table);
+    notekeys::registerNoteKeys (table);
+    arrowkeys::registerArrowKeys (table);
+    playkeys::registerPlayKeys (table);
+    holderase::registerHoldErase (r);
+    registerViewToggles (table);
+    table.bindKeyRow ("delete", [] (const RollContext& c, const juce::KeyPress& key) {
+        const int code = key.getKeyCode();
+        return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+               && (keyedits::heldByDrag (c) || notekeys::deleteSelection (c));
+    });
 }
 } // namespace glimmerkey::pianoroll

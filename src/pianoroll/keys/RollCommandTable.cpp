@@ -7,78 +7,292 @@
 #include "pianoroll/keys/RunnerKey.h"
 #include "prefs/ShortcutRegistry.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace glimmerkey::pianoroll
 {
-bool RollCommandTable::perform (const RollContext& context, int action) const
-{
-    const auto it = rows.find (action);
-    return it != rows.end() && it->second && it->second (context);
-}
-
 namespace
 {
 constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier
                                  | juce::ModifierKeys::altModifier;
 
-juce::juce_wchar letterOf (int keyCode) noexcept
+// The groups, in the order a press meets them. "commands" is where the command rows run.
+constexpr const char* groupSlots[] = {
+    // open modals and what holds every key while it is open
+    "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "inRollModals",
+    "setPitchEscape", "editDialogEscape", "equationEscape",
+    // text fields
+    "colourPickerNames", "designThemeName",
+    // tool states
+    "stampRechord", "stampDismiss", "stopAllNotes", "stampAuditionKey", "keyboardNotes", "holdErase",
+    // actions
+    "commands",
+    // fixed keys
+    "space", "delete", "arrows",
+};
+
+// The command rows in the order that decides between two rows taking the same press.
+const std::vector<const char*> commandIds {
+    "toggleFreeTransform", "save",        "undo",          "redo",          "selectAll",         "quickRamp",
+    "rampDialog",          "grooveDialog", "quantizeDialog", "repeatQuantize", "simplify",        "rebasePitch",
+    "strum",               "strumDialog", "chop",          "chopDialog",    "equation",          "unison",
+    "tune",                "tuneDialog",  "joinPoints",    "copyLaneRange", "copy",              "cut",
+    "pasteIntoLane",       "paste",       "pasteLinked",   "deselectAll",   "duplicateBefore",   "duplicateAfter",
+    "togglePitchPoints",   "toolPoint",   "toolPencil",    "toolSelect",    "toolCut",           "toolBrush",
+    "toolStamp",           "toolPerform", "performScrollTarget", "toggleScanAB", "toggleHelp",   "cycleFollow",
+    "zoomToFit",           "quickJoin",   "joinSettings",  "quickLFO",      "lfoDialog",         "openLFODialog",
+    "toggleOscilloscope",  "toggleReveal", "toggleRunner",
+};
+
+int letterOf (int keyCode) noexcept
 {
     // A control code (Ctrl+A .. Ctrl+Z as text) names its letter.
     if (keyCode >= 1 && keyCode <= 26)
-        return (juce::juce_wchar) ('A' + keyCode - 1);
-    return juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) keyCode);
+        return 'A' + keyCode - 1;
+    if (keyCode > 0 && keyCode < 256)
+        return (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) keyCode);
+    return keyCode;
+}
+
+bool sameKey (const juce::KeyPress& press, const juce::KeyPress& wanted) noexcept
+{
+    return letterOf (press.getKeyCode()) == letterOf (wanted.getKeyCode())
+           && (press.getModifiers().getRawFlags() & keyModifierFlags) == (wanted.getModifiers().getRawFlags() & keyModifierFlags);
+}
+
+juce::String keyText (const juce::KeyPress& key)
+{
+    juce::String text;
+    const auto mods = key.getModifiers();
+    if (mods.isCtrlDown())
+        text << "Ctrl+";
+    if (mods.isShiftDown())
+        text << "Shift+";
+    if (mods.isAltDown())
+        text << "Alt+";
+    const int code = letterOf (key.getKeyCode());
+    if (code > 32 && code < 127)
+        return text + juce::String::charToString ((juce::juce_wchar) code);
+    return text + juce::KeyPress (code).getTextDescription();
 }
 } // namespace
 
-void RollCommandTable::addFixedKey (juce::juce_wchar letter, juce::ModifierKeys modifiers, Handler handler)
+//==============================================================================
+bool CommandKeys::matches (const juce::KeyPress& key, const prefs::ShortcutRegistry& shortcuts) const
 {
-    fixedKeys.push_back ({ letterOf ((int) letter), modifiers.getRawFlags() & keyModifierFlags, std::move (handler) });
+    for (const auto& wanted : fixed)
+        if (sameKey (key, wanted))
+            return true;
+    if (action.isEmpty())
+        return false;
+    const int number = shortcuts.actionForId (action);
+    if (number < 0)
+        return false;
+    if (ctrlOfAction)
+    {
+        const int bound = shortcuts.binding (number).key;
+        return bound != 0 && sameKey (key, juce::KeyPress (bound, juce::ModifierKeys::ctrlModifier, 0));
+    }
+    const auto mods = key.getModifiers();
+    auto typed = key.getTextCharacter();
+    // Some key events carry the printable key as the code alone; a plain or shifted one is taken
+    // as typed. Ctrl never types a character.
+    if (typed == 0 && ! mods.isCtrlDown() && key.getKeyCode() > 32 && key.getKeyCode() < 127)
+        typed = (juce::juce_wchar) key.getKeyCode();
+    return shortcuts.matches (number, typed, mods.isCtrlDown());
 }
 
-bool RollCommandTable::performFixedKey (const RollContext& context, const juce::KeyPress& key) const
+juce::String CommandKeys::text (const prefs::ShortcutRegistry& shortcuts) const
 {
-    const auto letter = letterOf (key.getKeyCode());
-    const int modifiers = key.getModifiers().getRawFlags() & keyModifierFlags;
-    for (const auto& row : fixedKeys)
-        if (row.letter == letter && row.modifiers == modifiers && row.handler)
-            return row.handler (context);
+    if (! fixed.empty())
+        return keyText (fixed.front());
+    const int number = shortcuts.actionForId (action);
+    if (number < 0 || ! shortcuts.hasKey (number))
+        return {};
+    return (ctrlOfAction ? "Ctrl+" : "") + shortcuts.keyLetter (number);
+}
+
+//==============================================================================
+RollCommandTable::RollCommandTable()
+{
+    for (const auto* name : groupSlots)
+        slots.push_back ({ name, nullptr });
+}
+
+bool RollCommandTable::bindKeyRow (const char* slot, KeyRow row)
+{
+    for (auto& s : slots)
+        if (std::strcmp (s.name, slot) == 0 && std::strcmp (slot, "commands") != 0)
+        {
+            s.row = std::move (row);
+            return true;
+        }
     return false;
 }
 
-bool RollCommandTable::performKeyPress (const RollContext& context, const juce::KeyPress& key) const
+bool RollCommandTable::isKeyRowBound (const char* slot) const
 {
-    if (performFixedKey (context, key))
-        return true;
-    const auto typed = key.getTextCharacter();
-    if (typed == 0 || key.getModifiers().isAltDown())
-        return false;
-    const int action = context.services.shortcuts->actionForKey (typed, key.getModifiers().isCtrlDown());
-    return action >= 0 && perform (context, action);
+    for (const auto& s : slots)
+        if (std::strcmp (s.name, slot) == 0)
+            return s.row != nullptr;
+    return false;
 }
 
+bool RollCommandTable::add (const juce::String& id, const juce::String& label, CommandKeys keys, Handler handler)
+{
+    const auto known = std::find_if (commandIds.begin(), commandIds.end(), [&] (const char* c) { return id == c; });
+    if (known == commandIds.end())
+        return false;
+    const auto rank = known - commandIds.begin();
+    Command row { *known, label, std::move (keys), std::move (handler) };
+    for (auto& existing : commands)
+        if (existing.id == *known)
+        {
+            existing = std::move (row);
+            return true;
+        }
+    // Kept sorted by the command order, so a press walks them in it.
+    const auto at = std::find_if (commands.begin(), commands.end(), [&] (const Command& c) {
+        return std::find_if (commandIds.begin(), commandIds.end(), [&] (const char* o) { return std::strcmp (o, c.id) == 0; })
+                   - commandIds.begin()
+               > rank;
+    });
+    commands.insert (at, std::move (row));
+    return true;
+}
+
+bool RollCommandTable::addAction (const juce::String& id, Handler handler)
+{
+    return add (id, {}, CommandKeys::ofAction (id), std::move (handler));
+}
+
+const RollCommandTable::Command* RollCommandTable::find (const juce::String& id) const
+{
+    for (const auto& c : commands)
+        if (id == c.id)
+            return &c;
+    return nullptr;
+}
+
+bool RollCommandTable::has (const juce::String& id) const
+{
+    return find (id) != nullptr;
+}
+
+bool RollCommandTable::perform (const RollContext& context, const juce::String& id) const
+{
+    const auto* c = find (id);
+    return c != nullptr && c->handler && c->handler (context, juce::KeyPress());
+}
+
+bool RollCommandTable::runCommands (const RollContext& context, const juce::KeyPress& key) const
+{
+    const auto& shortcuts = *context.services.shortcuts;
+    for (const auto& c : commands)
+        if (c.handler && c.keys.matches (key, shortcuts) && c.handler (context, key))
+            return true;
+    return false;
+}
+
+bool RollCommandTable::dispatch (const RollContext& context, const juce::KeyPress& key) const
+{
+    // A row may close the roll's view of the model or start a modal; the order is read afresh.
+    for (const auto& s : slots)
+    {
+        if (std::strcmp (s.name, "commands") == 0)
+        {
+            if (runCommands (context, key))
+                return true;
+        }
+        else if (s.row && s.row (context, key))
+            return true;
+    }
+    return false;
+}
+
+RollCommandTable::MenuText RollCommandTable::menuText (const juce::String& id, const prefs::ShortcutRegistry& shortcuts) const
+{
+    const auto* c = find (id);
+    if (c == nullptr)
+        return {};
+    MenuText text { c->label, c->keys.text (shortcuts) };
+    if (text.label.isEmpty() && c->keys.action.isNotEmpty())
+        if (const auto number = shortcuts.actionForId (c->keys.action); number >= 0)
+            text.label = shortcuts.bindingName (number);
+    return text;
+}
+
+void RollCommandTable::addMenuItem (juce::PopupMenu& menu, const RollContext& context, const juce::String& id, bool enabled) const
+{
+    const auto* c = find (id);
+    if (c == nullptr)
+        return;
+    const auto text = menuText (id, *context.services.shortcuts);
+    juce::PopupMenu::Item item (text.label);
+    item.shortcutKeyDescription = text.keys;
+    item.isEnabled = enabled;
+    const auto alive = context.host.lifetime();
+    const RollContext* ctx = &context;
+    const juce::String commandId = id;
+    item.action = [this, alive, ctx, commandId] {
+        if (! alive.expired())
+            perform (*ctx, commandId);
+    };
+    menu.addItem (std::move (item));
+}
+
+void RollCommandTable::focusLost (const RollContext& context) const
+{
+    for (const auto& step : focusSteps)
+        step (context);
+}
+
+bool RollCommandTable::keyStateChanged (const RollContext& context, bool isKeyDown) const
+{
+    bool any = false;
+    for (const auto& step : keyStateSteps)
+        any = step (context, isKeyDown) || any;
+    return any;
+}
+
+std::vector<const char*> RollCommandTable::slotOrder()
+{
+    return { std::begin (groupSlots), std::end (groupSlots) };
+}
+
+const std::vector<const char*>& RollCommandTable::commandOrder()
+{
+    return commandIds;
+}
+
+//==============================================================================
 void registerCoreCommands (RollCommandTable& table)
 {
-    using prefs::ShortcutAction;
     const auto selectTool = [] (int tool) {
-        return [tool] (const RollContext& c) {
+        return [tool] (const RollContext& c, const juce::KeyPress&) {
+            if (tool == toolPencil && c.state.tool.tool != toolPencil)
+                c.state.tool.toolBeforePencil = c.state.tool.tool;
             c.state.tool.tool = tool;
             c.state.layoutStale = true;
             c.host.repaintRoll();
             return true;
         };
     };
-    table.add ((int) ShortcutAction::toolPencil, selectTool (toolPencil));
-    table.add ((int) ShortcutAction::toolPoint, selectTool (toolPoint));
-    table.add ((int) ShortcutAction::toolSelect, selectTool (toolSelect));
-    table.add ((int) ShortcutAction::toolCut, selectTool (toolCut));
-    table.add ((int) ShortcutAction::toolBrush, selectTool (toolBrush));
-    table.add ((int) ShortcutAction::toolStamp, selectTool (toolStamp));
-    table.add ((int) ShortcutAction::toolPerform, selectTool (toolPerform));
-    table.add ((int) ShortcutAction::toggleReveal, [] (const RollContext& c) {
+    table.addAction ("toolPoint", selectTool (toolPoint));
+    table.addAction ("toolPencil", selectTool (toolPencil));
+    table.addAction ("toolSelect", selectTool (toolSelect));
+    table.addAction ("toolCut", selectTool (toolCut));
+    table.addAction ("toolBrush", selectTool (toolBrush));
+    table.addAction ("toolStamp", selectTool (toolStamp));
+    table.addAction ("toolPerform", selectTool (toolPerform));
+    table.addAction ("toggleReveal", [] (const RollContext& c, const juce::KeyPress&) {
         c.state.tool.reveal = ! c.state.tool.reveal;
         c.host.repaintRoll();
         return true;
     });
-    table.addFixedKey ('R', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier),
-                       toggleRunner);
+    table.add ("toggleRunner", "Runner",
+               CommandKeys::exactly ({ juce::KeyPress ('R', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0) }),
+               [] (const RollContext& c, const juce::KeyPress&) { return toggleRunner (c); });
 }
 } // namespace glimmerkey::pianoroll

@@ -3,47 +3,126 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <map>
 #include <vector>
+
+namespace glimmerkey::prefs
+{
+class ShortcutRegistry;
+}
 
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
 
-/** What the roll does for each shortcut action. The keys themselves live in the one shortcut
-    registry (the user rebinds them there); this table maps an action to its handler. Each folder
-    adds the rows of the actions it serves from its registration. */
+/** How a command row recognises its key press.
+
+    - `action`: a rebindable action of the shortcut registry, by its identifier ("chop"): the typed
+      character against the action's keys (ShortcutRegistry::matches), so a rebinding takes effect
+      at the next press. A letter typed with Ctrl carries no character and never matches.
+    - `ctrlOfAction`: Ctrl alone with the action's current key ("Ctrl + the chop key"); never when
+      the action has no key.
+    - `fixed`: exact presses: the same key (letters in either case) with exactly the same Ctrl,
+      Shift and Alt. */
+struct CommandKeys
+{
+    juce::String action;
+    bool ctrlOfAction = false;
+    std::vector<juce::KeyPress> fixed;
+
+    static CommandKeys ofAction (const juce::String& id) { return { id, false, {} }; }
+    static CommandKeys ctrlOf (const juce::String& id) { return { id, true, {} }; }
+    static CommandKeys exactly (std::vector<juce::KeyPress> keys) { return { {}, false, std::move (keys) }; }
+
+    /** Whether the press is one of these keys under the registry's current bindings. */
+    bool matches (const juce::KeyPress& key, const prefs::ShortcutRegistry& shortcuts) const;
+    /** How the keys show in a menu or a tip ("Ctrl+Z", "Q", "Ctrl+R"); empty without a key. */
+    juce::String text (const prefs::ShortcutRegistry& shortcuts) const;
+};
+
+/** The roll's key handling: every press that reaches the focused roll runs through ordered row
+    groups - the open modals, the text fields, the tool states, the commands, the fixed keys - and
+    the first row that takes it ends it.
+
+    Each group is a fixed list of named slots, which the folder that owns the behaviour binds from
+    its registration; an unbound slot is skipped. The commands are rows keyed by string
+    identifiers (the shortcut registry's action identifiers for the rebindable ones, "undo",
+    "copy" ... for the built-in ones), in the one order that decides between them; the menus read
+    the same rows (label, key text, what runs), so a menu item and its key never drift apart.
+    Message thread only. */
 class RollCommandTable
 {
 public:
-    /** True when the action did something (the key is then used up). */
-    using Handler = std::function<bool (const RollContext&)>;
+    /** A command: true when it was consumed. The press is empty when a menu runs it. */
+    using Handler = std::function<bool (const RollContext&, const juce::KeyPress&)>;
+    /** A key row of a group slot: true when it took the press. */
+    using KeyRow = std::function<bool (const RollContext&, const juce::KeyPress&)>;
+    /** Something to end when the roll loses the keyboard focus or a key goes up. */
+    using FocusStep = std::function<void (const RollContext&)>;
+    using KeyUpStep = std::function<bool (const RollContext&, bool isKeyDown)>;
 
-    void add (int action, Handler handler) { rows[action] = std::move (handler); }
-    bool has (int action) const { return rows.count (action) != 0; }
-    /** Runs the action's row; false without one. */
-    bool perform (const RollContext& context, int action) const;
+    RollCommandTable();
 
-    /** A key the roll answers that is not a rebindable action: a letter with exactly these
-        modifiers (of Ctrl, Shift and Alt). */
-    void addFixedKey (juce::juce_wchar letter, juce::ModifierKeys modifiers, Handler handler);
-    /** Runs the row of a fixed key; false without one. The letter is read from the key code,
-        upper-cased (with Ctrl held, JUCE on Linux reports the text character as a control code
-        and the key code as the shifted key symbol). */
-    bool performFixedKey (const RollContext& context, const juce::KeyPress& key) const;
-    /** A key pressed on the roll: a fixed key's row, else the action the user's shortcuts bind to
-        the typed character (never with Alt held). False when nothing took it. */
-    bool performKeyPress (const RollContext& context, const juce::KeyPress& key) const;
+    //==============================================================================
+    /** Binds a slot of a row group by name; false when no group has that slot. */
+    bool bindKeyRow (const char* slot, KeyRow row);
+    bool isKeyRowBound (const char* slot) const;
+
+    /** Adds the command `id` with its keys and label; false when the command order has no such
+        identifier. A second add replaces the first. */
+    bool add (const juce::String& id, const juce::String& label, CommandKeys keys, Handler handler);
+    /** A rebindable action of the shortcut registry, under its own identifier. */
+    bool addAction (const juce::String& id, Handler handler);
+    bool has (const juce::String& id) const;
+
+    /** Runs a command as a menu does (no key press); false when it is unbound or did nothing. */
+    bool perform (const RollContext& context, const juce::String& id) const;
+
+    /** The press through every group in order; true when a row took it. */
+    bool dispatch (const RollContext& context, const juce::KeyPress& key) const;
+
+    //==============================================================================
+    /** What a menu shows of a command. */
+    struct MenuText
+    {
+        juce::String label, keys;
+    };
+    MenuText menuText (const juce::String& id, const prefs::ShortcutRegistry& shortcuts) const;
+    /** Adds the command as a menu item (label, key text, runs the same handler); nothing for a
+        command that is not bound. */
+    void addMenuItem (juce::PopupMenu& menu, const RollContext& context, const juce::String& id, bool enabled = true) const;
+
+    //==============================================================================
+    /** Steps run when the roll loses the focus or is hidden (held keys, auditions). */
+    void addFocusLostStep (FocusStep step) { focusSteps.push_back (std::move (step)); }
+    void focusLost (const RollContext& context) const;
+    /** Steps run when a key goes down or up; true when one of them released something. */
+    void addKeyStateStep (KeyUpStep step) { keyStateSteps.push_back (std::move (step)); }
+    bool keyStateChanged (const RollContext& context, bool isKeyDown) const;
+
+    /** The slot names of every group, in order (tests, the documentation). */
+    static std::vector<const char*> slotOrder();
+    static const std::vector<const char*>& commandOrder();
 
 private:
-    struct FixedKey
+    struct Slot
     {
-        juce::juce_wchar letter;
-        int modifiers;
+        const char* name;
+        KeyRow row;
+    };
+    struct Command
+    {
+        const char* id;
+        juce::String label;
+        CommandKeys keys;
         Handler handler;
     };
-    std::map<int, Handler> rows;
-    std::vector<FixedKey> fixedKeys;
+    bool runCommands (const RollContext& context, const juce::KeyPress& key) const;
+    const Command* find (const juce::String& id) const;
+
+    std::vector<Slot> slots;
+    std::vector<Command> commands;
+    std::vector<FocusStep> focusSteps;
+    std::vector<KeyUpStep> keyStateSteps;
 };
 
 /** The rows of the roll's core: the tool keys, reveal and the runner's Ctrl+Shift+R. */

@@ -225,8 +225,8 @@ juce::String RollVisualizers::menuLabel() const
 
 void RollVisualizers::registerCommands (RollCommandTable& table)
 {
-    table.add ((int) prefs::ShortcutAction::toggleOscilloscope, [this] (const RollContext& c) {
-        if (c.host.currentModifiers().isShiftDown())
+    table.addAction ("toggleOscilloscope", [this] (const RollContext& c, const juce::KeyPress& key) {
+        if (key.getModifiers().isShiftDown() || c.host.currentModifiers().isShiftDown())
             closeAllVisualizers();
         else
             addVisualizer (true);

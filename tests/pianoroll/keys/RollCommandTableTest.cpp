@@ -31,8 +31,9 @@ TEST (RollCommandTable, ToolKeysFollowTheShortcutRegistryIncludingRebinding)
 
     // A character no action holds is not taken, and Ctrl blocks the actions that say so.
     EXPECT_FALSE (bench.roll().keyPressed (juce::KeyPress ('#', {}, '#')));
-    const auto cut = keyOf (prefs::ShortcutAction::toolCut);
-    EXPECT_FALSE (bench.roll().keyPressed (juce::KeyPress ((int) cut, juce::ModifierKeys::ctrlModifier, cut)));
+    // (Ctrl+C is the roll's copy; the Stamp tool's "s" with Ctrl is left to the window.)
+    const auto stamp = keyOf (prefs::ShortcutAction::toolStamp);
+    EXPECT_FALSE (bench.roll().keyPressed (juce::KeyPress ((int) stamp, juce::ModifierKeys::ctrlModifier, stamp)));
     EXPECT_EQ (state.tool.tool, pianoroll::toolPencil);
 
     // Rebinding moves the command to the new key at once.

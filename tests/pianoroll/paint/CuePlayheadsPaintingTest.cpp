@@ -17,7 +17,7 @@ using glimmerkey::test::RollPaintBench;
 
 namespace
 {
-CueVoice voice (double launch, double start, double length, double loopBack, int colour = 0)
+CueVoice cueVoice (double launch, double start, double length, double loopBack, int colour = 0)
 {
     CueVoice v;
     v.active = true;
@@ -41,13 +41,13 @@ TEST (CueVoices, PlayheadsAndSoundingBeatsFollowEachVoicesLoop)
         double playhead, sounding;
     };
     const Case cases[] = {
-        { "not launched yet", voice (10.0, 4.0, 4.0, 1.0), 9.0, true, -1.0, -1.0 },
-        { "inside its first pass", voice (10.0, 4.0, 4.0, 1.0), 12.5, true, 6.5, 6.5 },
-        { "looping back: 6.5 beats in, length 4, loop-back 1", voice (10.0, 4.0, 4.0, 1.0), 16.5, true, 7.5, 7.5 },
-        { "right at the turn it stays at the end", voice (10.0, 4.0, 4.0, 1.0), 14.05, true, 7.9999, 5.05 },
-        { "not looping while held: gone after its end", voice (10.0, 4.0, 4.0, 1.0), 16.5, false, -1.0, 7.5 },
-        { "unbounded", voice (2.0, 8.0, 0.0, 0.0), 102.0, true, 108.0, 108.0 },
-        { "loop-back past the length: loops the whole", voice (0.0, 0.0, 2.0, 3.0), 5.0, true, 1.0, 1.0 },
+        { "not launched yet", cueVoice (10.0, 4.0, 4.0, 1.0), 9.0, true, -1.0, -1.0 },
+        { "inside its first pass", cueVoice (10.0, 4.0, 4.0, 1.0), 12.5, true, 6.5, 6.5 },
+        { "looping back: 6.5 beats in, length 4, loop-back 1", cueVoice (10.0, 4.0, 4.0, 1.0), 16.5, true, 7.5, 7.5 },
+        { "right at the turn it stays at the end", cueVoice (10.0, 4.0, 4.0, 1.0), 14.05, true, 7.9999, 5.05 },
+        { "not looping while held: gone after its end", cueVoice (10.0, 4.0, 4.0, 1.0), 16.5, false, -1.0, 7.5 },
+        { "unbounded", cueVoice (2.0, 8.0, 0.0, 0.0), 102.0, true, 108.0, 108.0 },
+        { "loop-back past the length: loops the whole", cueVoice (0.0, 0.0, 2.0, 3.0), 5.0, true, 1.0, 1.0 },
     };
     for (const auto& k : cases)
     {
@@ -65,8 +65,8 @@ TEST (CuePlayheadsPainting, EachVoiceGetsAPlayheadInItsColourInsteadOfTheMainOne
     bench.state.transport.playheadBeat = 12.5;
     CuePlayback cues;
     cues.poly = true;
-    cues.voices[0] = voice (10.0, 1.0, 0.0, 0.0, 1); // at beat 3.5
-    cues.voices[3] = voice (12.0, 6.0, 0.0, 0.0, 5); // at beat 6.5
+    cues.voices[0] = cueVoice (10.0, 1.0, 0.0, 0.0, 1); // at beat 3.5
+    cues.voices[3] = cueVoice (12.0, 6.0, 0.0, 0.0, 5); // at beat 6.5
     bench.cuePlayback = &cues;
     const auto geo = bench.geometry();
     const auto grid = bench.layout().grid;
@@ -82,7 +82,7 @@ TEST (CuePlayheadsPainting, EachVoiceGetsAPlayheadInItsColourInsteadOfTheMainOne
 
     // Past the timeline's end the cue playheads still play.
     bench.state.transport.playheadBeat = 70.0;
-    cues.voices[0] = voice (68.0, 1.0, 0.0, 0.0, 1);
+    cues.voices[0] = cueVoice (68.0, 1.0, 0.0, 0.0, 1);
     cues.voices[3].active = false;
     image = bench.render();
     EXPECT_LT (RollPaintBench::distance (at (image, 3.0), pianoroll::cueColour (1)), 100);
@@ -103,13 +103,13 @@ TEST (CuePlayheadsPainting, KeysLightForTheNotesEachVoiceSounds)
 {
     RollPaintBench bench;
     bench.scrollTo (0.0, 80.0);
-    bench.addNote (62, 2.0, 1.0);  // sounded by the voice (sketch beat 2.5)
+    bench.addNote (62, 2.0, 1.0);  // sounded by the cueVoice (sketch beat 2.5)
     bench.addNote (74, 20.0, 1.0); // under the playhead itself, not sounded by any voice
     bench.state.transport.playing = true;
     bench.state.transport.playheadBeat = 20.5;
     CuePlayback cues;
     cues.poly = true;
-    cues.voices[2] = voice (20.0, 2.0, 0.0, 0.0);
+    cues.voices[2] = cueVoice (20.0, 2.0, 0.0, 0.0);
     bench.cuePlayback = &cues;
     const auto geo = bench.geometry();
     const auto keyPixel = [&] (const juce::Image& image, int pitch) {

@@ -199,7 +199,26 @@ void RollBench::doubleClick (double beat, double pitch, juce::ModifierKeys mods)
 
 bool RollBench::typeKey (const juce::String& description)
 {
-    return componentBench->pressKey (juce::KeyPress::createFromDescription (description));
+    // As the X11 peer delivers a key: a printable key typed without Ctrl or Alt carries its
+    // character (lower case unless Shift is held) as key code and text; Ctrl types none.
+    // JUCE's descriptions name these "cursor left", "spacebar" ...; a user says "Left", "Space".
+    auto text = description;
+    const auto last = text.fromLastOccurrenceOf ("+", false, false).trim();
+    for (const auto* name : { "Left", "Right", "Up", "Down" })
+        if (last.equalsIgnoreCase (name))
+            text = text.dropLastCharacters (last.length()) + "cursor " + juce::String (name).toLowerCase();
+    if (last.equalsIgnoreCase ("Space"))
+        text = text.dropLastCharacters (last.length()) + "spacebar";
+    auto key = juce::KeyPress::createFromDescription (text);
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    if (! mods.isCtrlDown() && ! mods.isAltDown() && code >= 32 && code < 127)
+    {
+        const auto c = (juce::juce_wchar) code;
+        const auto typed = mods.isShiftDown() ? juce::CharacterFunctions::toUpperCase (c) : juce::CharacterFunctions::toLowerCase (c);
+        key = juce::KeyPress ((int) typed, mods, typed);
+    }
+    return componentBench->pressKey (key);
 }
 
 bool RollBench::dropFiles (const juce::StringArray& paths, double beat, double pitch)

@@ -1,0 +1,473 @@
+#include "pianoroll/keys/ArrowKeys.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/OutputPitch.h"
+#include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollViewport.h"
+#include "pianoroll/core/TimeGrid.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/PlayKeys.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/RollKeysState.h"
+#include "prefs/Preferences.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace glimmerkey::pianoroll::arrowkeys
+{
+namespace
+{
+constexpr double minimumLength = 1.0 / 64.0;
+constexpr std::uint32_t chordStepRepeatMs = 1500;
+
+bool nothingSelected (const RollSelection& s)
+{
+    return s.notes.empty() && s.primaryId < 0 && s.points.empty() && s.segments.empty();
+}
+
+/** The selection plus the primary note. */
+std::vector<int> targetIds (const RollSelection& s)
+{
+    std::set<int> ids (s.notes.begin(), s.notes.end());
+    if (s.primaryId >= 0)
+        ids.insert (s.primaryId);
+    return { ids.begin(), ids.end() };
+}
+
+/** Selected points plus both ends of each selected segment, by note. */
+std::map<int, std::set<int>> pointsToMove (const RollSelection& s)
+{
+    std::map<int, std::set<int>> byNote;
+    for (const auto& [id, index] : s.points)
+        byNote[id].insert (index);
+    for (const auto& [id, segment] : s.segments)
+    {
+        byNote[id].insert (segment);
+        byNote[id].insert (segment + 1);
+    }
+    return byNote;
+}
+
+bool hasCtrl (const juce::ModifierKeys& m) { return m.isCtrlDown() || m.isCommandDown(); }
+
+double timeStep (const RollContext& context, const juce::ModifierKeys& mods)
+{
+    const auto grid = timeGridOf (context);
+    double step = grid.dottedStep() > 0.0 ? grid.dottedStep()
+                  : grid.divisionsPerBeat() > 0 ? 1.0 / grid.divisionsPerBeat()
+                                                 : context.state.time.beatsPerBar();
+    if (mods.isShiftDown())
+        step = 1.0;
+    if (hasCtrl (mods))
+        step *= 0.25;
+    return step;
+}
+
+/** Keeps moved notes on screen by the transposition preference. */
+void followView (const RollContext& context, int oldLow, int oldHigh, int newLow, int newHigh, int shift)
+{
+    if (shift == 0 || context.services.preferences == nullptr)
+        return;
+    const int mode = context.services.preferences->transposeFollow;
+    auto& view = context.state.view;
+    const float visible = 128.0f / std::max (0.5f, view.zoomY);
+    const auto rowOf = [] (int pitch) { return 127.0f - (float) pitch; };
+    const auto inside = [&] (int low, int high) {
+        return rowOf (high) >= view.scrollY && rowOf (low) + 1.0f <= view.scrollY + visible;
+    };
+    bool follow = mode == 2;
+    if (mode == 1 && ! inside (newLow, newHigh))
+    {
+        const bool leftAbove = rowOf (newHigh) < view.scrollY;
+        const bool leftBelow = rowOf (newLow) + 1.0f > view.scrollY + visible;
+        follow = inside (oldLow, oldHigh) || (shift > 0 && leftAbove) || (shift < 0 && leftBelow);
+    }
+    if (! follow)
+        return;
+    view.scrollY = juce::jlimit (0.0f, std::max (0.0f, 128.0f - visible), view.scrollY - (float) shift);
+}
+
+bool chordStep (const RollContext& context, int direction)
+{
+    auto& state = context.state;
+    auto& keys = context.registries.folderStates.get<RollKeysState>();
+    const auto targets = targetIds (state.selection);
+    const auto& notes = context.model.notes();
+    const PitchGrid pitchGrid (state.grid, state.scale);
+    const std::set<int> targetSet (targets.begin(), targets.end());
+    const auto now = context.nowMs();
+    const bool repeat = ! keys.lastChordStep.empty() && keys.lastChordStep == targetSet
+                        && now - keys.lastChordStepMs < chordStepRepeatMs;
+
+    struct Moved
+    {
+        int id;
+        model::NoteData note;
+    };
+    std::vector<Moved> moved;
+    for (int id : targets)
+        if (const auto* n = notes.findById (id))
+        {
+            auto copy = *n;
+            if (pitchGrid.usesEdoGrid())
+            {
+                const auto split = splitPitchForOutput (*n, direction, pitchGrid.divisions());
+                copy.noteNumber = split.key;
+                copy.microPitch = split.detune;
+            }
+            else
+                copy.noteNumber += direction;
+            if (copy.noteNumber < 0 || copy.noteNumber > 127)
+                return true; // any note leaving the keyboard keeps them all where they are
+            moved.push_back ({ id, copy });
+        }
+    if (moved.empty())
+        return true;
+
+    std::vector<int> result;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        for (auto& m : moved)
+        {
+            if (repeat)
+            {
+                sequence.moveNote (m.id, m.note.noteNumber, m.note.startBeat);
+                if (pitchGrid.usesEdoGrid())
+                    sequence.setMicroPitch (m.id, m.note.microPitch);
+                result.push_back (m.id);
+            }
+            else
+            {
+                m.note.groupId = 0;
+                result.push_back (sequence.addNote (m.note));
+            }
+        }
+        return true;
+    });
+    auto& selection = state.selection;
+    selection.notes.clear();
+    for (int id : result)
+        selection.notes.insert (id);
+    selection.primaryId = result.empty() ? -1 : *std::min_element (result.begin(), result.end());
+    selection.clearPoints();
+    selection.segments.clear();
+    keys.lastChordStep = std::set<int> (result.begin(), result.end());
+    keys.lastChordStepMs = now;
+    return true;
+}
+
+bool nudgePoints (const RollContext& context, int direction, const juce::ModifierKeys& mods)
+{
+    const auto byNote = pointsToMove (context.state.selection);
+    if (byNote.empty())
+        return false;
+    const PitchGrid pitchGrid (context.state.grid, context.state.scale);
+    const double step = direction * (mods.isAltDown() ? 0.1 : hasCtrl (mods) ? 12.0 : pitchGrid.step());
+    const auto& notes = context.model.notes();
+    std::vector<int> changed;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        for (const auto& [id, indices] : byNote)
+        {
+            const auto* n = notes.findById (id);
+            if (n == nullptr)
+                continue;
+            bool any = false;
+            for (int index : indices)
+                if (index >= 0 && index < (int) n->pitchPoints.size())
+                {
+                    const auto& p = n->pitchPoints[(std::size_t) index];
+                    sequence.movePitchPoint (id, index, p.time, p.pitch + step);
+                    any = true;
+                }
+            if (any)
+                changed.push_back (id);
+        }
+        for (int id : changed)
+            sequence.propagateToGroup (id);
+        return ! changed.empty();
+    });
+    for (int id : changed)
+        context.hooks.reanchorNoteLfos (id);
+    return true;
+}
+
+bool transpose (const RollContext& context, int direction, const juce::ModifierKeys& mods)
+{
+    auto& state = context.state;
+    const auto& notes = context.model.notes();
+    auto targets = targetIds (state.selection);
+    if (targets.empty())
+        for (const auto& n : notes)
+            targets.push_back (n.id);
+    const PitchGrid pitchGrid (state.grid, state.scale);
+    enum class Mode { edoStep, octave, scaleStep, semitone };
+    const auto mode = mods.isShiftDown() && pitchGrid.usesEdoGrid() ? Mode::edoStep
+                      : hasCtrl (mods)                                ? Mode::octave
+                      : mods.isShiftDown() && state.scale.highlight && state.scale.lock && ! pitchGrid.usesEdoGrid()
+                          ? Mode::scaleStep
+                          : Mode::semitone;
+
+    struct Plan
+    {
+        int id;
+        int key;
+        double micro;
+        double start;
+        int oldKey;
+    };
+    std::vector<Plan> plans;
+    for (int id : targets)
+    {
+        const auto* n = notes.findById (id);
+        if (n == nullptr)
+            continue;
+        Plan p { id, n->noteNumber, n->microPitch, n->startBeat, n->noteNumber };
+        switch (mode)
+        {
+            case Mode::edoStep:
+            {
+                const auto split = splitPitchForOutput (*n, direction, pitchGrid.divisions());
+                p.key = split.key;
+                p.micro = split.detune;
+                break;
+            }
+            case Mode::octave: p.key += 12 * direction; break;
+            case Mode::semitone: p.key += direction; break;
+            case Mode::scaleStep:
+                do
+                    p.key += direction;
+                while (p.key >= 0 && p.key <= 127 && ! pitchGrid.isInScale (p.key));
+                break;
+        }
+        if (p.key < 0 || p.key > 127)
+            return true; // the whole transposition stays put
+        plans.push_back (p);
+    }
+    if (plans.empty())
+        return true;
+    int oldLow = 127, oldHigh = 0, newLow = 127, newHigh = 0;
+    for (const auto& p : plans)
+    {
+        oldLow = std::min (oldLow, p.oldKey);
+        oldHigh = std::max (oldHigh, p.oldKey);
+        newLow = std::min (newLow, p.key);
+        newHigh = std::max (newHigh, p.key);
+    }
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        for (const auto& p : plans)
+        {
+            sequence.moveNote (p.id, p.key, p.start);
+            if (mode == Mode::edoStep)
+                sequence.setMicroPitch (p.id, p.micro);
+        }
+        return true;
+    });
+    followView (context, oldLow, oldHigh, newLow, newHigh, plans.front().key - plans.front().oldKey);
+    playkeys::auditionSelection (context);
+    context.host.repaintRoll();
+    return true;
+}
+
+/** A point's new time against a note's new start and length, clamped into the note. */
+double reexpressed (double absolute, double start, double length)
+{
+    return juce::jlimit (0.0, 1.0, (absolute - start) / std::max (length, 1.0e-9));
+}
+} // namespace
+
+bool nudgeSelectionInTime (const RollContext& context, double x)
+{
+    if (std::abs (x) < 1.0e-9)
+        return false;
+    auto& selection = context.state.selection;
+    const auto byNote = pointsToMove (selection);
+    const auto& notes = context.model.notes();
+    if (! byNote.empty())
+    {
+        bool any = false;
+        keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+            for (const auto& [id, indices] : byNote)
+            {
+                const auto* n = notes.findById (id);
+                if (n == nullptr || n->pitchPoints.size() < 2)
+                    continue;
+                const int last = (int) n->pitchPoints.size() - 1;
+                const double s = n->startBeat, length = n->lengthBeats, e = s + length;
+                const bool first = indices.count (0) != 0, lastSelected = indices.count (last) != 0;
+                auto points = n->pitchPoints;
+                double newStart = s, newLength = length;
+                if (first && lastSelected)
+                {
+                    newStart = std::max (0.0, s + x);
+                    sequence.setNoteTiming (id, newStart, length);
+                    any = true;
+                    sequence.propagateToGroup (id);
+                    continue;
+                }
+                if (first)
+                {
+                    newStart = std::max (0.0, s + x);
+                    newLength = std::max (e - newStart, minimumLength);
+                }
+                else if (lastSelected)
+                    newLength = std::max (e + x, s + minimumLength) - s;
+                for (int i = 0; i <= last; ++i)
+                {
+                    const auto& p = n->pitchPoints[(std::size_t) i];
+                    const bool selected = indices.count (i) != 0;
+                    double t = p.time;
+                    if (first || lastSelected)
+                        t = reexpressed (s + length * p.time + (selected ? x : 0.0), newStart, newLength);
+                    else if (selected)
+                        t = juce::jlimit (0.0, 1.0, p.time + x / std::max (length, 1.0e-9));
+                    if (first && i == 0)
+                        t = 0.0;
+                    if (lastSelected && i == last)
+                        t = 1.0;
+                    points[(std::size_t) i].time = t;
+                }
+                if (first || lastSelected)
+                    sequence.setNoteTiming (id, newStart, newLength);
+                sequence.setPitchPoints (id, points);
+                sequence.propagateToGroup (id);
+                any = true;
+            }
+            return any;
+        });
+        for (const auto& entry : byNote)
+            context.hooks.reanchorNoteLfos (entry.first);
+        return any;
+    }
+
+    const auto targets = targetIds (selection);
+    std::vector<const model::NoteData*> found;
+    for (int id : targets)
+        if (const auto* n = notes.findById (id))
+        {
+            if (n->startBeat + x < 0.0)
+                return false; // no note moves before the song's start
+            found.push_back (n);
+        }
+    if (found.empty())
+        return false;
+    std::vector<std::pair<int, std::pair<double, double>>> timings;
+    for (const auto* n : found)
+        timings.push_back ({ n->id, { n->startBeat + x, n->lengthBeats } });
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        for (const auto& [id, timing] : timings)
+            sequence.setNoteTiming (id, timing.first, timing.second);
+        for (const auto& t : timings)
+            sequence.propagateToGroup (t.first);
+        return true;
+    });
+    return true;
+}
+
+bool zoomToFit (const RollContext& context)
+{
+    const auto& notes = context.model.notes();
+    if (notes.empty())
+        return true;
+    const auto& selection = context.state.selection;
+    double start = std::numeric_limits<double>::max(), end = std::numeric_limits<double>::lowest();
+    int low = 127, high = 0;
+    bool any = false;
+    for (const auto& n : notes)
+    {
+        if (! selection.notes.empty() && ! selection.notes.contains (n.id))
+            continue;
+        any = true;
+        start = std::min (start, n.startBeat);
+        end = std::max (end, n.startBeat + n.lengthBeats);
+        low = std::min (low, n.noteNumber);
+        high = std::max (high, n.noteNumber);
+        for (const auto& p : n.pitchPoints)
+        {
+            low = std::min (low, std::max (0, n.noteNumber + (int) std::floor (p.pitch)));
+            high = std::max (high, std::min (127, n.noteNumber + (int) std::ceil (p.pitch)));
+        }
+    }
+    if (! any || end <= start || high < low)
+        return true;
+    auto& view = context.state.view;
+    const float width = std::max (1.0f, context.surface.geometry().noteGridArea().getWidth());
+    const double pixelsPerBeat = juce::jlimit (1.0, (double) std::max (width, 128.0f), width / (end - start + 2.0));
+    // Beats across the grid are contentBeats / zoomX.
+    const double beatsAcross = width / pixelsPerBeat;
+    view.zoomX = (float) juce::jlimit (1.0, std::max ((double) view.contentBeats, 128.0), view.contentBeats / beatsAcross);
+    view.zoomY = (float) juce::jlimit (1.0, 42.0, 128.0 / ((high - low) + 5.0));
+    view.scrollX = (float) std::max (0.0, start - 1.0);
+    context.state.layoutStale = true;
+    view.scrollY = context.surface.geometry().clampRowScroll ((127.0f - (float) high) - 2.0f);
+    context.host.repaintRoll();
+    return true;
+}
+
+bool press (const RollContext& context, const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const auto mods = key.getModifiers();
+    const bool left = code == juce::KeyPress::leftKey, right = code == juce::KeyPress::rightKey;
+    const bool up = code == juce::KeyPress::upKey, down = code == juce::KeyPress::downKey;
+    if (! (left || right || up || down))
+        return false;
+    auto& state = context.state;
+    const auto& selection = state.selection;
+    const bool ctrl = hasCtrl (mods);
+    if (keyedits::heldByDrag (context))
+        return true;
+
+    if ((left || right) && ! mods.isAltDown())
+    {
+        const double sign = right ? 1.0 : -1.0;
+        if (nothingSelected (selection))
+        {
+            if (ctrl)
+                return false;
+            const double beats = mods.isShiftDown() ? state.time.beatsPerBar() : 4.0 / std::max (1, state.time.denominator);
+            viewport::scrollByBeats (context, (float) (sign * beats));
+            context.host.repaintRoll();
+            return true;
+        }
+        nudgeSelectionInTime (context, sign * timeStep (context, mods));
+        return true;
+    }
+    if (left || right)
+        return true;
+
+    const int direction = up ? 1 : -1;
+    if (! ctrl && ! mods.isShiftDown() && ! mods.isAltDown())
+    {
+        // Up shows higher notes: the top row moves up by a tenth of the visible rows.
+        viewport::scrollRowsBy (context, (float) -direction);
+        context.host.repaintRoll();
+        return true;
+    }
+    if (ctrl && mods.isShiftDown() && (! selection.notes.empty() || selection.primaryId >= 0))
+        return chordStep (context, direction);
+    if ((ctrl || mods.isShiftDown() || mods.isAltDown()) && ! (selection.points.empty() && selection.segments.empty()))
+        if (nudgePoints (context, direction, mods))
+            return true;
+    if (ctrl || mods.isShiftDown())
+        return transpose (context, direction, mods);
+    return true;
+}
+
+void registerArrowKeys (RollCommandTable& table)
+{
+    table.bindKeyRow ("arrows", press);
+    table.addAction ("zoomToFit", [] (const RollContext& c, const juce::KeyPress&) { return zoomToFit (c); });
+}
+} // namespace glimmerkey::pianoroll::arrowkeys

@@ -1,0 +1,329 @@
+#include "pianoroll/keys/NoteKeys.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/RollKeysState.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace glimmerkey::pianoroll::notekeys
+{
+namespace
+{
+RollKeysState& keysState (const RollContext& context)
+{
+    return context.registries.folderStates.get<RollKeysState>();
+}
+
+/** The selected notes as the roll's copy holds them, in the sketch's order. */
+std::vector<model::NoteData> selectedNotes (const RollContext& context)
+{
+    std::vector<model::NoteData> out;
+    const auto& selection = context.state.selection;
+    if (selection.notes.empty())
+        return out;
+    out.reserve (selection.notes.size());
+    for (const auto& n : context.model.notes())
+        if (selection.notes.contains (n.id))
+            out.push_back (n);
+    return out;
+}
+
+void clearPointsAndSegments (RollSelection& selection)
+{
+    selection.clearPoints();
+    selection.segments.clear();
+    selection.activeSegmentNote = selection.activeSegmentIndex = -1;
+}
+
+/** The selection becomes the new notes, the first of them primary. */
+void selectNew (const RollContext& context, const std::vector<int>& ids)
+{
+    auto& selection = context.state.selection;
+    selection.notes.clear();
+    for (int id : ids)
+        selection.notes.insert (id);
+    selection.primaryId = ids.empty() ? -1 : ids.front();
+    clearPointsAndSegments (selection);
+}
+
+double playheadBeat (const RollContext& context)
+{
+    return std::max (0.0, context.state.transport.playheadBeat.load());
+}
+} // namespace
+
+bool selectAll (const RollContext& context)
+{
+    auto& state = context.state;
+    auto& selection = state.selection;
+    const auto& notes = context.model.notes();
+    clearPointsAndSegments (selection);
+    if (state.tool.tool == toolPoint)
+    {
+        const bool onlySelected = ! selection.notes.empty();
+        for (const auto& n : notes)
+            if (! onlySelected || selection.notes.contains (n.id))
+                for (int i = 0; i < (int) n.pitchPoints.size(); ++i)
+                    selection.points.insert (n.id, i);
+        selection.groupPointSelection = ! selection.points.empty();
+    }
+    else
+    {
+        selection.notes.clear();
+        for (const auto& n : notes)
+            if (! n.ghosted)
+                selection.notes.insert (n.id);
+        // The first note of the sketch leads, even a ghost: the order of the sketch decides.
+        selection.primaryId = notes.empty() ? -1 : notes[0].id;
+    }
+    context.host.repaintRoll();
+    return true;
+}
+
+bool deselectAll (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    selection.primaryId = -1;
+    selection.notes.clear();
+    clearPointsAndSegments (selection);
+    context.host.repaintRoll();
+    return true;
+}
+
+bool copyNotes (const RollContext& context)
+{
+    auto& clipboard = keysState (context).clipboard;
+    clipboard = selectedNotes (context);
+    if (clipboard.empty())
+        return true;
+    double origin = std::numeric_limits<double>::max();
+    for (const auto& n : clipboard)
+        origin = std::min (origin, n.startBeat);
+    for (auto& n : clipboard)
+        n.startBeat -= origin;
+    return true;
+}
+
+namespace
+{
+/** Removes notes by id in one step (the callers then empty the selection that named them; `ids`
+    may be the selection's own set, so it is left alone here). */
+bool removeNotes (const RollContext& context, const std::set<int>& ids)
+{
+    if (ids.empty())
+        return false;
+    keyedits::asOneStep (context, [&ids] (model::NoteSequence& sequence) {
+        sequence.removeNotes (ids);
+        return true;
+    });
+    return true;
+}
+} // namespace
+
+bool cutNotes (const RollContext& context)
+{
+    if (context.state.selection.notes.empty())
+        return true;
+    copyNotes (context);
+    removeNotes (context, context.state.selection.notes.asSet());
+    auto& selection = context.state.selection;
+    selection.notes.clear();
+    selection.primaryId = -1;
+    clearPointsAndSegments (selection);
+    return true;
+}
+
+bool pasteNotes (const RollContext& context, bool linked)
+{
+    const auto& clipboard = keysState (context).clipboard;
+    if (clipboard.empty() || keyedits::sequenceOf (context) == nullptr)
+        return true;
+    const double at = playheadBeat (context);
+    std::vector<int> added;
+    added.reserve (clipboard.size());
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        sequence.beginBatch();
+        for (const auto& source : clipboard)
+        {
+            auto copy = source;
+            copy.startBeat = source.startBeat + at;
+            copy.groupId = 0;
+            // A linked copy joins its source's group (the source gets one when it has none); a
+            // source deleted since the copy leaves the copy on its own.
+            if (linked)
+                copy.groupId = sequence.findNote (source.id).has_value() ? sequence.ensureGroupId (source.id) : 0;
+            added.push_back (sequence.addNote (std::move (copy)));
+        }
+        sequence.endBatch();
+        return true;
+    });
+    selectNew (context, added);
+    context.host.repaintRoll();
+    return true;
+}
+
+bool duplicateSelection (const RollContext& context, bool before)
+{
+    auto copies = selectedNotes (context);
+    if (copies.empty())
+        return true;
+    double first = std::numeric_limits<double>::max(), last = std::numeric_limits<double>::lowest();
+    for (const auto& n : copies)
+    {
+        first = std::min (first, n.startBeat);
+        last = std::max (last, n.startBeat + n.lengthBeats);
+    }
+    double offset = last - first;
+    if (before)
+    {
+        if (first - offset < -1.0e-9)
+        {
+            context.showToast ("No room before the song start for a copy", 3000);
+            return true;
+        }
+        offset = -offset;
+    }
+    std::vector<int> added;
+    added.reserve (copies.size());
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        sequence.beginBatch();
+        for (auto& copy : copies)
+        {
+            copy.startBeat += offset;
+            copy.groupId = 0;
+            added.push_back (sequence.addNote (std::move (copy)));
+        }
+        sequence.endBatch();
+        return true;
+    });
+    selectNew (context, added);
+    return true;
+}
+
+bool deleteSelection (const RollContext& context)
+{
+    auto& state = context.state;
+    auto& selection = state.selection;
+    if (! selection.points.empty() && (state.tool.tool == toolPoint || selection.groupPointSelection))
+    {
+        // Highest index first per note, so one removal never shifts the next.
+        std::map<int, std::vector<int>> byNote;
+        for (const auto& [id, index] : selection.points)
+            byNote[id].push_back (index);
+        keyedits::asOneStep (context, [&byNote] (model::NoteSequence& sequence) {
+            for (auto& [id, indices] : byNote)
+            {
+                std::sort (indices.rbegin(), indices.rend());
+                for (int index : indices)
+                    sequence.removePitchPoint (id, index);
+            }
+            return true;
+        });
+        clearPointsAndSegments (selection);
+        return true;
+    }
+    if (! selection.notes.empty())
+        removeNotes (context, selection.notes.asSet());
+    else if (selection.primaryId >= 0)
+        removeNotes (context, { selection.primaryId });
+    selection.notes.clear();
+    selection.primaryId = -1;
+    clearPointsAndSegments (selection);
+    context.host.repaintRoll();
+    return true;
+}
+
+bool rebasePitch (const RollContext& context)
+{
+    const auto& selection = context.state.selection;
+    std::vector<int> targets = selection.notes.toVector();
+    if (targets.empty() && selection.primaryId >= 0)
+        targets.push_back (selection.primaryId);
+    if (targets.empty())
+        return false;
+    keyedits::asOneStep (context, [&targets] (model::NoteSequence& sequence) {
+        bool changed = false;
+        for (int id : targets)
+            changed = sequence.rebasePitchToCurveStart (id) || changed;
+        return changed;
+    });
+    return true;
+}
+
+void pruneSelection (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    const auto& notes = context.model.notes();
+    if (selection.primaryId >= 0 && notes.findById (selection.primaryId) == nullptr)
+        selection.primaryId = -1;
+    std::vector<int> gone;
+    for (int id : selection.notes)
+        if (notes.findById (id) == nullptr)
+            gone.push_back (id);
+    for (int id : gone)
+        selection.notes.erase (id);
+    if (selection.primaryId < 0 && ! selection.notes.empty())
+        selection.primaryId = *selection.notes.begin();
+    clearPointsAndSegments (selection);
+}
+
+bool undo (const RollContext& context, bool redo)
+{
+    auto* sequence = keyedits::sequenceOf (context);
+    if (sequence == nullptr || keyedits::heldByDrag (context))
+        return true; // a drag in progress owns the open step; its release or Escape ends it
+    if (redo ? ! sequence->canRedo() : ! sequence->canUndo())
+        return true;
+    // An open edit dialog's preview steps aside, so the history never records it.
+    context.hooks.runBesideEditSessions (*sequence, [sequence, redo] {
+        if (redo)
+            sequence->redo();
+        else
+            sequence->undo();
+    });
+    context.model.syncNotes();
+    pruneSelection (context);
+    context.host.repaintRoll();
+    return true;
+}
+
+void registerNoteKeys (RollCommandTable& table)
+{
+    using K = juce::KeyPress;
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto ctrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;
+    const auto exactly = [] (std::initializer_list<K> keys) { return CommandKeys::exactly (keys); };
+    const auto run = [] (bool (*f) (const RollContext&)) {
+        return [f] (const RollContext& c, const juce::KeyPress&) { return keyedits::heldByDrag (c) || f (c); };
+    };
+
+    table.add ("undo", "Undo", exactly ({ K ('Z', ctrl, 0) }), [] (const RollContext& c, const K&) { return undo (c, false); });
+    table.add ("redo", "Redo", exactly ({ K ('Z', ctrlShift, 0), K ('Y', ctrl, 0) }),
+               [] (const RollContext& c, const K&) { return undo (c, true); });
+    table.add ("selectAll", "Select All", exactly ({ K ('A', ctrl, 0) }), run (selectAll));
+    table.add ("copy", "Copy", exactly ({ K ('C', ctrl, 0) }), run (copyNotes));
+    table.add ("cut", "Cut", exactly ({ K ('X', ctrl, 0) }), run (cutNotes));
+    table.add ("paste", "Paste", exactly ({ K ('V', ctrl, 0) }), [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || pasteNotes (c, false); });
+    table.add ("pasteLinked", "Paste Linked", exactly ({ K ('V', ctrlShift, 0) }),
+               [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || pasteNotes (c, true); });
+    table.add ("deselectAll", "Deselect All", exactly ({ K ('D', ctrl, 0), K ('A', ctrlShift, 0) }), run (deselectAll));
+    table.add ("duplicateBefore", "Duplicate Before", exactly ({ K ('B', ctrlShift, 0) }),
+               [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || duplicateSelection (c, true); });
+    table.add ("duplicateAfter", "Duplicate", exactly ({ K ('B', ctrl, 0) }),
+               [] (const RollContext& c, const K&) { return keyedits::heldByDrag (c) || duplicateSelection (c, false); });
+    // "n" typed without Ctrl; left to later rows when there is no note to work on.
+    table.add ("rebasePitch", "Rebase Pitch", exactly ({ K ('N', {}, 0) }), run (rebasePitch));
+}
+} // namespace glimmerkey::pianoroll::notekeys

@@ -1,0 +1,266 @@
+#include "pianoroll/keys/PlayKeys.h"
+
+#include "pianoroll/core/CountIn.h"
+#include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/ProcessorTempo.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/HoldErase.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/RollKeysState.h"
+#include "prefs/Preferences.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+#include <limits>
+
+namespace glimmerkey::pianoroll::playkeys
+{
+namespace
+{
+constexpr int firstAuditionChannel = 2, lastAuditionChannel = 9;
+constexpr std::uint32_t stampSpaceGuardMs = 200;
+
+RollKeysState& keysState (const RollContext& context)
+{
+    return context.registries.folderStates.get<RollKeysState>();
+}
+
+void post (const RollContext& context, const juce::MidiMessage& message)
+{
+    if (auto* processor = context.services.processor)
+        processor->postEditorMidi (message);
+}
+
+bool hostPlays (processor::WindowFacingProcessor& p)
+{
+    return p.hostTransport().hostPlaying.load();
+}
+
+bool pluginPlays (processor::WindowFacingProcessor& p)
+{
+    return p.localPlayback().playing.load();
+}
+
+/** Where play starts: the playhead marker, earlier by the follow offset while following. */
+double startBeat (const RollContext& context)
+{
+    double beat = context.state.tool.markerBeat;
+    const auto* prefs = context.services.preferences;
+    if (context.state.tool.followMode != 0 && prefs != nullptr && prefs->followOffset > 0.0)
+        beat -= prefs->followOffset;
+    return std::max (0.0, beat);
+}
+
+void warn (const RollContext& context, const juce::String& title, const juce::String& detail)
+{
+    context.state.panels.warning.show (title, detail);
+    context.host.repaintRoll();
+}
+} // namespace
+
+bool space (const RollContext& context, const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::spaceKey || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    auto* processor = context.services.processor;
+    if (processor == nullptr)
+        return false;
+    auto& state = context.state;
+    auto& audition = state.audition;
+
+    if (state.tool.tool == toolStamp)
+    {
+        auto& keys = keysState (context);
+        const auto now = context.nowMs();
+        // A chord preview held by its key owns Space; a second press in 200 ms is a bounce.
+        if (audition.keyPreview || audition.spaceHeld)
+            return true;
+        if (keys.lastStampSpaceSet && now - keys.lastStampSpaceMs < stampSpaceGuardMs)
+            return true;
+        keys.lastStampSpaceMs = now;
+        keys.lastStampSpaceSet = true;
+    }
+
+    if (! processor->processorSettings().outputEnabled.load())
+    {
+        warn (context, "Output is disabled", "Click AUTO or TRIGGER to turn it back on");
+        return true;
+    }
+    if (pluginPlays (*processor))
+    {
+        processor->toggleLocalPlayback (0.0);
+        return true;
+    }
+    if (audition.countInActive)
+    {
+        audition.countInActive = false;
+        audition.countInRemaining = 0;
+        audition.countInStartsHost = false;
+        audition.afterCountIn = nullptr;
+        context.host.repaintRoll();
+        return true;
+    }
+    const bool driveHost = state.tool.spaceBarDrivesHost;
+    const bool triggerMode = state.tool.playbackMode == 1;
+    // The host's transport is reached through the window, which owns the native window: leaving
+    // the key unconsumed hands it there (with the warning when Space was meant for the plug-in).
+    if (driveHost)
+        return false;
+    if (! triggerMode && hostPlays (*processor))
+    {
+        warn (context, "Stopped your DAW", "Space is set to PLUGIN - press Space again to play Glimmerkey");
+        return false;
+    }
+    const double from = startBeat (context);
+    if (state.tool.tool == toolPerform)
+    {
+        const double tempo = processorTempo (*processor);
+        const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
+        const double beatMs = (4.0 / std::max (1, state.time.denominator)) * (60000.0 / bpm);
+        auto* p = processor;
+        startCountIn (context, std::max (1, state.time.numerator), beatMs, false,
+                      [p] (double beat) { p->toggleLocalPlayback (beat); }, from);
+        return true;
+    }
+    processor->toggleLocalPlayback (from);
+    return true;
+}
+
+bool stopAllNotes (const RollContext& context, const juce::KeyPress& key)
+{
+    auto* processor = context.services.processor;
+    if (key != juce::KeyPress (juce::KeyPress::escapeKey) || processor == nullptr)
+        return false;
+    processor->requestPanic();
+    // The processor silences everything; the roll only forgets what it held.
+    auto& audition = context.state.audition;
+    audition.heldNotes.clear();
+    audition.voices.clear();
+    audition.soundingPreviewIds.clear();
+    audition.stampChordPitches.clear();
+    audition.chordAuditionActive = audition.keyPreview = audition.spaceHeld = false;
+    audition.pressedKey = -1;
+    keysState (context).selectionAudition.clear();
+    keyboardnotes::forgetAll (context);
+    context.host.repaintRoll();
+    return true;
+}
+
+void releaseSelectionAudition (const RollContext& context)
+{
+    auto& held = keysState (context).selectionAudition;
+    for (const auto& a : held)
+    {
+        post (context, juce::MidiMessage::noteOff (a.channel, a.note, (juce::uint8) 0));
+        post (context, juce::MidiMessage::pitchWheel (a.channel, 8192));
+    }
+    held.clear();
+}
+
+void auditionSelection (const RollContext& context)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr)
+        return;
+    releaseSelectionAudition (context);
+    const auto& selection = context.state.selection;
+    const auto& notes = context.model.notes();
+    const model::NoteData* earliest = nullptr;
+    for (const auto& n : notes)
+        if (selection.isSelected (n.id) && (earliest == nullptr || n.startBeat < earliest->startBeat))
+            earliest = &n;
+    if (earliest == nullptr)
+        return;
+    const double at = earliest->startBeat + 1.0e-6;
+    const double tempo = processorTempo (*processor);
+    const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
+    auto& held = keysState (context).selectionAudition;
+    const auto now = context.nowMs();
+    int channel = firstAuditionChannel;
+    for (const auto& n : notes)
+    {
+        if (channel > lastAuditionChannel)
+            break;
+        if (! selection.isSelected (n.id) || ! (n.startBeat <= at && at < n.startBeat + n.lengthBeats))
+            continue;
+        post (context, juce::MidiMessage::pitchWheel (channel, 8192));
+        post (context, juce::MidiMessage::noteOn (channel, n.noteNumber, (juce::uint8) 80));
+        // Each note sounds its own length, held to 40..250 ms; the roll's timer ends it.
+        const int lengthMs = juce::jlimit (40, 250, (int) std::lround (n.lengthBeats * 60000.0 / bpm));
+        held.push_back ({ n.noteNumber, channel, now + (std::uint32_t) lengthMs });
+        ++channel;
+    }
+    if (! held.empty())
+        context.host.startRollTimer (idleTickMs);
+}
+
+/** The timer's step: ends the audition notes whose time is up. */
+TickResult endSelectionAudition (const RollContext& context)
+{
+    auto& held = keysState (context).selectionAudition;
+    if (held.empty())
+        return {};
+    const auto now = context.nowMs();
+    for (auto it = held.begin(); it != held.end();)
+    {
+        if ((std::int32_t) (now - it->endsAtMs) < 0)
+        {
+            ++it;
+            continue;
+        }
+        post (context, juce::MidiMessage::noteOff (it->channel, it->note, (juce::uint8) 0));
+        post (context, juce::MidiMessage::pitchWheel (it->channel, 8192));
+        it = held.erase (it);
+    }
+    return { ! held.empty(), false };
+}
+
+void stopAllAuditions (const RollContext& context)
+{
+    auto& audition = context.state.audition;
+    for (const auto& held : audition.heldNotes)
+    {
+        post (context, juce::MidiMessage::noteOff (held.channel, held.key, (juce::uint8) 0));
+        post (context, juce::MidiMessage::pitchWheel (held.channel, 8192));
+    }
+    audition.heldNotes.clear();
+    audition.chordAuditionActive = audition.keyPreview = audition.spaceHeld = audition.mouseAudition = false;
+    releaseSelectionAudition (context);
+    keyboardnotes::releaseAll (context);
+}
+
+void focusLost (const RollContext& context)
+{
+    holderase::end (context);
+    stopAllAuditions (context);
+    auto* processor = context.services.processor;
+    if (processor == nullptr || hostPlays (*processor) || pluginPlays (*processor))
+        return;
+    for (int channel = 2; channel <= 15; ++channel)
+    {
+        post (context, juce::MidiMessage::allNotesOff (channel));
+        post (context, juce::MidiMessage::pitchWheel (channel, 8192));
+    }
+}
+
+void registerPlayKeys (RollCommandTable& table)
+{
+    table.bindKeyRow ("space", space);
+    table.bindKeyRow ("stopAllNotes", stopAllNotes);
+    table.addFocusLostStep (focusLost);
+}
+
+void registerPlayTimerSteps (RollTicker& ticker)
+{
+    ticker.bind ("selectionAudition", endSelectionAudition);
+}
+} // namespace glimmerkey::pianoroll::playkeys

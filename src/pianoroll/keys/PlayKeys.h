@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+class RollCommandTable;
+class RollTicker;
+
+/** Space plays and stops from the roll; the roll's own short sounds (the selection audition after
+    a transposition) and the clean-up that ends every sound the roll started. */
+namespace playkeys
+{
+/** Space: play or stop in the plug-in (with a count-in for the Perform tool). False when the key
+    belongs to the host's transport: the window forwards it (it owns the native window). */
+bool space (const RollContext& context, const juce::KeyPress& key);
+/** Escape with nothing else to close: the processor silences the roll's sounds. */
+bool stopAllNotes (const RollContext& context, const juce::KeyPress& key);
+
+/** Sounds the selected notes that start with the earliest of them, each on its own channel from 2
+    (at most 8), each ended after its own length (40..250 ms); an older audition ends first. */
+void auditionSelection (const RollContext& context);
+void releaseSelectionAudition (const RollContext& context);
+/** Ends every sound the roll started (auditions, scrubs, keyboard notes). */
+void stopAllAuditions (const RollContext& context);
+/** Focus lost or the roll hidden: every held sound ends; when nothing plays, all notes off on the
+    roll's channels. */
+void focusLost (const RollContext& context);
+
+void registerPlayKeys (RollCommandTable& table);
+/** The timer step that ends the selection audition's notes. */
+void registerPlayTimerSteps (RollTicker& ticker);
+} // namespace playkeys
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,177 @@
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/ArrowKeys.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+
+namespace
+{
+struct ArrowRoll
+{
+    RollBench bench;
+    int id = -1;
+
+    explicit ArrowRoll (int pitch = 64, double start = 2.0, double length = 1.0)
+    {
+        id = bench.addNote (pitch, start, length);
+        selectOnly (id);
+        bench.state().grid.gridSetting = 3; // four divisions per beat
+    }
+
+    void selectOnly (int noteId)
+    {
+        auto& s = bench.state().selection;
+        s.notes.clear();
+        s.notes.insert (noteId);
+        s.primaryId = noteId;
+    }
+
+    glimmerkey::model::NoteData note() { return *bench.note (id); }
+};
+} // namespace
+
+TEST (ArrowKeys, LeftAndRightMoveTheSelectionByTheGridStep)
+{
+    struct Case
+    {
+        const char* key;
+        double start;
+    };
+    for (const auto& c : { Case { "Right", 2.25 }, Case { "Shift+Right", 3.0 }, Case { "Ctrl+Right", 2.0625 },
+                           Case { "Left", 1.75 }, Case { "Shift+Left", 1.0 } })
+    {
+        SCOPED_TRACE (c.key);
+        ArrowRoll r;
+        EXPECT_TRUE (r.bench.typeKey (c.key));
+        EXPECT_DOUBLE_EQ (r.note().startBeat, c.start);
+        EXPECT_EQ (r.bench.undoDepth(), 1);
+    }
+}
+
+TEST (ArrowKeys, ANoteNeverMovesBeforeBeatZero)
+{
+    ArrowRoll r (60, 0.5);
+    EXPECT_TRUE (r.bench.typeKey ("Shift+Left"));
+    EXPECT_DOUBLE_EQ (r.note().startBeat, 0.5);
+    EXPECT_EQ (r.bench.undoDepth(), 0);
+}
+
+TEST (ArrowKeys, WithNothingSelectedTheViewScrollsAndCtrlLeftIsLeftToTheWindow)
+{
+    ArrowRoll r;
+    auto& s = r.bench.state();
+    s.selection.notes.clear();
+    s.selection.primaryId = -1;
+    s.view.scrollX = 8.0f;
+    const float rows = s.view.scrollY;
+    EXPECT_FALSE (r.bench.typeKey ("Ctrl+Left"));
+    EXPECT_FALSE (r.bench.typeKey ("Ctrl+Right"));
+    EXPECT_TRUE (r.bench.typeKey ("Left"));
+    EXPECT_FLOAT_EQ (s.view.scrollX, 7.0f);
+    EXPECT_TRUE (r.bench.typeKey ("Shift+Right"));
+    EXPECT_FLOAT_EQ (s.view.scrollX, 11.0f);
+    EXPECT_TRUE (r.bench.typeKey ("Up"));
+    EXPECT_LT (s.view.scrollY, rows); // higher notes come into view
+    EXPECT_EQ (r.note().startBeat, 2.0);
+    EXPECT_EQ (r.bench.undoDepth(), 0);
+}
+
+TEST (ArrowKeys, TranspositionBySemitoneOctaveAndScaleStep)
+{
+    {
+        ArrowRoll r (64);
+        EXPECT_TRUE (r.bench.typeKey ("Shift+Up"));
+        EXPECT_EQ (r.note().noteNumber, 65);
+        EXPECT_TRUE (r.bench.typeKey ("Ctrl+Down"));
+        EXPECT_EQ (r.note().noteNumber, 53);
+        EXPECT_EQ (r.bench.undoDepth(), 2);
+    }
+    {
+        ArrowRoll r (120);
+        EXPECT_TRUE (r.bench.typeKey ("Ctrl+Up")); // 132 is off the keyboard: nothing moves
+        EXPECT_EQ (r.note().noteNumber, 120);
+    }
+    struct Case
+    {
+        int from, to;
+    };
+    for (const auto& c : { Case { 64, 65 }, Case { 71, 72 }, Case { 127, 127 } })
+    {
+        SCOPED_TRACE (c.from);
+        ArrowRoll r (c.from);
+        auto& scale = r.bench.state().scale;
+        scale.highlight = scale.lock = true;
+        scale.root = 0;
+        scale.mode = 0;
+        r.bench.typeKey ("Shift+Up");
+        EXPECT_EQ (r.note().noteNumber, c.to);
+    }
+}
+
+TEST (ArrowKeys, TranspositionWithNothingSelectedMovesEveryNote)
+{
+    ArrowRoll r (60);
+    const int other = r.bench.addNote (70, 5.0, 1.0);
+    r.bench.state().selection.notes.clear();
+    r.bench.state().selection.primaryId = -1;
+    r.bench.typeKey ("Shift+Down");
+    EXPECT_EQ (r.note().noteNumber, 59);
+    EXPECT_EQ (r.bench.note (other)->noteNumber, 69);
+    EXPECT_EQ (r.bench.undoDepth(), 1);
+}
+
+TEST (ArrowKeys, ChordStepCopiesThenMovesTheCopyWithinOneAndAHalfSeconds)
+{
+    ArrowRoll r (60);
+    auto& bench = r.bench;
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Shift+Up"));
+    EXPECT_EQ (bench.sequence().noteCount(), 2);
+    bench.clock().ms += 500;
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Shift+Up"));
+    EXPECT_EQ (bench.sequence().noteCount(), 2);
+    const auto& sel = bench.state().selection.notes;
+    ASSERT_EQ (sel.size(), 1u);
+    EXPECT_EQ (bench.note (*sel.begin())->noteNumber, 62);
+    EXPECT_EQ (r.note().noteNumber, 60); // the original stays
+    bench.clock().ms += 1600;
+    bench.typeKey ("Ctrl+Shift+Up");
+    EXPECT_EQ (bench.sequence().noteCount(), 3);
+    EXPECT_EQ (bench.undoDepth(), 3);
+}
+
+TEST (ArrowKeys, PointsMoveInsteadOfNotesWhenSelected)
+{
+    ArrowRoll r (60, 2.0, 1.0);
+    auto& bench = r.bench;
+    glimmerkey::model::PitchPoint p0 {}, p1 {};
+    p1.time = 1.0;
+    bench.sequence().setPitchPoints (r.id, { p0, p1 });
+    bench.tick();
+    bench.state().selection.points.insert (r.id, 1);
+    bench.typeKey ("Shift+Up");
+    EXPECT_EQ (r.note().noteNumber, 60);
+    EXPECT_DOUBLE_EQ (r.note().pitchPoints[1].pitch, 1.0);
+    bench.typeKey ("Alt+Down");
+    EXPECT_NEAR (r.note().pitchPoints[1].pitch, 0.9, 1e-9);
+
+    // The last point dragged past the start leaves the shortest note.
+    bench.state().grid.gridSetting = 1; // one beat
+    bench.state().selection.points.clear();
+    bench.state().selection.points.insert (r.id, 1);
+    EXPECT_TRUE (glimmerkey::pianoroll::arrowkeys::nudgeSelectionInTime (bench.roll().context(), -0.99));
+    EXPECT_DOUBLE_EQ (r.note().lengthBeats, 1.0 / 64.0);
+    EXPECT_DOUBLE_EQ (r.note().startBeat, 2.0);
+}
+
+TEST (ArrowKeys, ZoomToFitFramesOneNote)
+{
+    ArrowRoll r (60, 0.0, 1.0);
+    auto& bench = r.bench;
+    bench.state().view.scrollX = 20.0f;
+    EXPECT_TRUE (glimmerkey::pianoroll::arrowkeys::zoomToFit (bench.roll().context()));
+    EXPECT_FLOAT_EQ (bench.state().view.scrollX, 0.0f);
+    EXPECT_NEAR (bench.geometry().visibleBeatCount(), 3.0f, 0.2f);
+    EXPECT_NEAR (bench.state().view.zoomY, 128.0f / 5.0f, 1e-4f);
+}

@@ -1,0 +1,205 @@
+#include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+
+namespace
+{
+bool allDown (int) { return true; }
+bool allUp (int) { return false; }
+
+/** Says which keys are physically held, for the test's length. */
+struct PhysicalKeys
+{
+    explicit PhysicalKeys (glimmerkey::pianoroll::keyboardnotes::KeyStateFn fn) { glimmerkey::pianoroll::keyboardnotes::keyIsDown = fn; }
+    ~PhysicalKeys() { glimmerkey::pianoroll::keyboardnotes::keyIsDown = saved; }
+    void set (glimmerkey::pianoroll::keyboardnotes::KeyStateFn fn) { glimmerkey::pianoroll::keyboardnotes::keyIsDown = fn; }
+    glimmerkey::pianoroll::keyboardnotes::KeyStateFn saved = glimmerkey::pianoroll::keyboardnotes::keyIsDown;
+};
+
+struct HoverPreference
+{
+    explicit HoverPreference (bool on) : saved (glimmerkey::prefs::Preferences::instance().holdEraseHover)
+    {
+        glimmerkey::prefs::Preferences::instance().holdEraseHover = on;
+    }
+    ~HoverPreference() { glimmerkey::prefs::Preferences::instance().holdEraseHover = saved; }
+    bool saved;
+};
+
+std::vector<juce::MidiMessage> noteMessages (const std::vector<juce::MidiMessage>& all)
+{
+    std::vector<juce::MidiMessage> out;
+    for (const auto& m : all)
+        if (m.isNoteOnOrOff())
+            out.push_back (m);
+    return out;
+}
+} // namespace
+
+TEST (HoldErase, HoverAndPressInOneHoldAreOneUndoStep)
+{
+    PhysicalKeys keys (allDown);
+    HoverPreference hover (true);
+    RollBench bench;
+    bench.showAround (0.0, 60.0);
+    const int a = bench.addNote (60, 1.0, 1.0), b = bench.addNote (62, 3.0, 1.0), c = bench.addNote (64, 5.0, 1.0);
+    const int d = bench.addNote (58, 7.0, 1.0);
+    const int keep = bench.addNote (70, 1.0, 1.0);
+
+    EXPECT_TRUE (bench.typeKey ("X"));
+    bench.moveTo (1.5, 60);
+    bench.moveTo (3.5, 62);
+    bench.moveTo (5.5, 64);
+    bench.pressOnGrid (7.5, 58);
+    bench.release();
+    keys.set (allUp);
+    EXPECT_TRUE (bench.roll().keyStateChanged (false));
+    EXPECT_FALSE (bench.state().tool.holdErase);
+
+    for (int id : { a, b, c, d })
+        EXPECT_FALSE (bench.note (id).has_value());
+    EXPECT_TRUE (bench.note (keep).has_value());
+    EXPECT_EQ (bench.undoDepth(), 1);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (bench.sequence().noteCount(), 5);
+
+    // The next hold is its own step.
+    keys.set (allDown);
+    bench.typeKey ("X");
+    bench.pressOnGrid (1.5, 70);
+    bench.release();
+    EXPECT_FALSE (bench.note (keep).has_value());
+    EXPECT_EQ (bench.undoDepth(), 1); // the undone step was replaced by the new hold's
+}
+
+TEST (HoldErase, WithoutTheHoverPreferenceOnlyAPressErasesAndShortNotesAreWithinReach)
+{
+    PhysicalKeys keys (allDown);
+    HoverPreference hover (false);
+    RollBench bench;
+    bench.showAround (0.0, 60.0);
+    const int a = bench.addNote (60, 1.0, 1.0);
+    const int tiny = bench.addNote (62, 3.0, 0.05);
+    bench.typeKey ("X");
+    bench.moveTo (1.5, 60);
+    EXPECT_TRUE (bench.note (a).has_value());
+
+    // A press a few pixels right of a note too short to aim at still takes it.
+    const auto box = bench.noteBox (tiny);
+    ASSERT_LT (box.getWidth(), 8.0f);
+    bench.pressAt ({ (int) box.getRight() + 3, (int) box.getCentreY() });
+    bench.release();
+    EXPECT_FALSE (bench.note (tiny).has_value());
+    EXPECT_TRUE (bench.note (a).has_value());
+}
+
+TEST (HoldErase, EndsWhenFocusGoesOrAModalIsOpenAndNeverStartsUnderOne)
+{
+    PhysicalKeys keys (allDown);
+    RollBench bench;
+    bench.typeKey ("X");
+    ASSERT_TRUE (bench.state().tool.holdErase);
+    bench.roll().focusLost (juce::Component::focusChangedByMouseClick);
+    EXPECT_FALSE (bench.state().tool.holdErase);
+
+    bench.state().panels.helpShown = true;
+    EXPECT_TRUE (bench.typeKey ("X")); // taken, but refused
+    EXPECT_FALSE (bench.state().tool.holdErase);
+}
+
+TEST (KeyboardNotes, KeysPlayOnRotatingChannelsAndReleaseWithABend)
+{
+    PhysicalKeys keys (allDown);
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.roll().keyboardMidiOn = true;
+    bench.postedMidi();
+
+    EXPECT_TRUE (bench.typeKey ("Z"));
+    EXPECT_TRUE (bench.typeKey ("S"));
+    EXPECT_TRUE (bench.typeKey ("Z")); // the held key's repeat sounds nothing new
+    auto posted = noteMessages (bench.postedMidi());
+    ASSERT_EQ (posted.size(), 2u);
+    EXPECT_EQ (posted[0].getNoteNumber(), 36);
+    EXPECT_EQ (posted[0].getChannel(), 2);
+    EXPECT_EQ (posted[0].getVelocity(), 100);
+    EXPECT_EQ (posted[1].getNoteNumber(), 37);
+    EXPECT_EQ (posted[1].getChannel(), 3);
+
+    keys.set (allUp);
+    EXPECT_TRUE (bench.roll().keyStateChanged (false));
+    const auto released = bench.postedMidi();
+    int offs = 0, bends = 0;
+    for (const auto& m : released)
+    {
+        offs += m.isNoteOff() ? 1 : 0;
+        bends += m.isPitchWheel() && m.getPitchWheelValue() == 8192 ? 1 : 0;
+    }
+    EXPECT_EQ (offs, 2);
+    EXPECT_EQ (bends, 2);
+    EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}
+
+TEST (KeyboardNotes, OctaveKeysStopAtTheEndsAndLettersNeverReachTheShortcuts)
+{
+    PhysicalKeys keys (allDown);
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.roll().keyboardMidiOn = true;
+    auto& octave = bench.state().quick.keyboardOctave;
+    for (int i = 0; i < 8; ++i)
+        bench.typeKey ("+");
+    EXPECT_EQ (octave, 8);
+    for (int i = 0; i < 10; ++i)
+        bench.typeKey ("-");
+    EXPECT_EQ (octave, 0);
+
+    // "r" is the quick ramp, "e" the Select tool: with keyboard MIDI on they play or do nothing.
+    const int tool = bench.state().tool.tool;
+    EXPECT_TRUE (bench.typeKey ("E"));
+    EXPECT_TRUE (bench.typeKey ("9"));
+    EXPECT_EQ (bench.state().tool.tool, tool);
+    // Ctrl keeps the commands.
+    const int id = bench.addNote (60, 1.0, 1.0);
+    bench.state().selection.notes.insert (id);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+X"));
+    EXPECT_FALSE (bench.note (id).has_value());
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+    EXPECT_TRUE (bench.note (id).has_value());
+}
+
+TEST (KeyboardNotes, LosingFocusSilencesHeldNotesAndTheRollsChannels)
+{
+    PhysicalKeys keys (allDown);
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.roll().keyboardMidiOn = true;
+    bench.typeKey ("Z");
+    bench.postedMidi();
+    bench.roll().focusLost (juce::Component::focusChangedByMouseClick);
+    const auto posted = bench.postedMidi();
+    bool noteOff = false;
+    int allOff = 0;
+    for (const auto& m : posted)
+    {
+        noteOff = noteOff || (m.isNoteOff() && m.getNoteNumber() == 36);
+        allOff += m.isAllNotesOff() ? 1 : 0;
+    }
+    EXPECT_TRUE (noteOff);
+    EXPECT_EQ (allOff, 14); // channels 2 to 15
+    EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}
+
+TEST (KeyboardNotes, AKeyLetGoUnseenIsReleasedByTheTimer)
+{
+    PhysicalKeys keys (allDown);
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.roll().keyboardMidiOn = true;
+    bench.typeKey ("Z");
+    bench.tick();
+    EXPECT_TRUE (bench.roll().hasHeldKeyboardNotes());
+    keys.set (allUp); // released while another window had the focus: no key-up reached the roll
+    bench.tick();
+    EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}

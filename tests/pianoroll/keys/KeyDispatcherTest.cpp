@@ -1,0 +1,189 @@
+#include "pianoroll/core/RollModalRecords.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/ShortcutRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using glimmerkey::test::RollBench;
+
+TEST (KeyDispatcher, GroupsRunInOrderAndUnknownNamesAreRefused)
+{
+    glimmerkey::pianoroll::RollCommandTable table;
+    const auto slots = glimmerkey::pianoroll::RollCommandTable::slotOrder();
+    const auto at = [&] (const char* name) {
+        return std::find_if (slots.begin(), slots.end(), [&] (const char* s) { return std::strcmp (s, name) == 0; }) - slots.begin();
+    };
+    // modals, then text fields, then tool states, then the commands, then the fixed keys.
+    EXPECT_LT (at ("inRollModals"), at ("designThemeName"));
+    EXPECT_LT (at ("designThemeName"), at ("keyboardNotes"));
+    EXPECT_LT (at ("keyboardNotes"), at ("commands"));
+    EXPECT_LT (at ("commands"), at ("space"));
+    EXPECT_FALSE (table.bindKeyRow ("noSuchSlot", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+    EXPECT_FALSE (table.bindKeyRow ("commands", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+    EXPECT_FALSE (table.add ("noSuchCommand", "x", {}, [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+}
+
+TEST (KeyDispatcher, CommandOrderDecidesBetweenRowsOfOneKeyWhateverTheRegistrationOrder)
+{
+    RollBench bench;
+    auto& table = bench.roll().registries().commands;
+    std::vector<juce::String> ran;
+    const auto record = [&ran] (const char* name, bool consume) {
+        return [&ran, name, consume] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) {
+            ran.push_back (name);
+            return consume;
+        };
+    };
+    const auto f9 = glimmerkey::pianoroll::CommandKeys::exactly ({ juce::KeyPress (juce::KeyPress::F9Key) });
+    // "toggleRunner" comes after "save" in the order, though registered first here.
+    table.add ("toggleRunner", "late", f9, record ("late", true));
+    table.add ("save", "early", f9, record ("early", false));
+    EXPECT_TRUE (bench.typeKey ("F9"));
+    ASSERT_EQ (ran.size(), 2u);
+    EXPECT_EQ (ran[0], "early"); // it fell through...
+    EXPECT_EQ (ran[1], "late");  // ...to the next row of the same key
+}
+
+TEST (KeyDispatcher, MenusReadTheSameRowsAsTheKeys)
+{
+    RollBench bench;
+    auto& table = bench.roll().registries().commands;
+    auto& shortcuts = glimmerkey::prefs::ShortcutRegistry::instance();
+    EXPECT_EQ (table.menuText ("undo", shortcuts).keys, "Ctrl+Z");
+    EXPECT_EQ (table.menuText ("undo", shortcuts).label, "Undo");
+    EXPECT_EQ (table.menuText ("zoomToFit", shortcuts).keys, "Z");
+    EXPECT_EQ (table.menuText ("zoomToFit", shortcuts).label, "Zoom to Fit");
+    EXPECT_EQ (table.menuText ("toggleRunner", shortcuts).keys, "Ctrl+Shift+R");
+
+    const int id = bench.addNote (60, 1.0, 1.0);
+    bench.state().selection.notes.insert (id);
+    juce::PopupMenu menu;
+    table.addMenuItem (menu, bench.roll().context(), "cut");
+    juce::PopupMenu::MenuItemIterator it (menu);
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.getItem().text, "Cut");
+    EXPECT_EQ (it.getItem().shortcutKeyDescription, "Ctrl+X");
+    it.getItem().action();
+    EXPECT_FALSE (bench.note (id).has_value());
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST (KeyDispatcher, AnOpenModalTakesEveryKeyBeforeAnEditCanLandUnderIt)
+{
+    RollBench bench;
+    const int id = bench.addNote (60, 1.0, 1.0);
+    bench.state().selection.notes.insert (id);
+    bool open = true;
+    glimmerkey::pianoroll::RollModalRecord record;
+    record.isOpen = [&open] (const glimmerkey::pianoroll::RollState&) { return open; };
+    ASSERT_TRUE (bench.roll().registries().modals.bind ("aiConnect", record));
+
+    for (const auto* key : { "Delete", "Ctrl+X", "Ctrl+A", "Ctrl+Z", "Right", "Space", "C" })
+    {
+        SCOPED_TRACE (key);
+        EXPECT_TRUE (bench.typeKey (key));
+    }
+    EXPECT_TRUE (bench.note (id).has_value());
+    EXPECT_DOUBLE_EQ (bench.note (id)->startBeat, 1.0);
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil);
+    EXPECT_EQ (bench.undoDepth(), 0);
+
+    open = false;
+    EXPECT_TRUE (bench.typeKey ("Delete"));
+    EXPECT_FALSE (bench.note (id).has_value());
+}
+
+TEST (KeyDispatcher, EscapeCancelsADragBeforeAnythingElseAndUnclaimedKeysGoToTheWindow)
+{
+    RollBench bench;
+    EXPECT_FALSE (bench.typeKey ("F7"));
+    EXPECT_FALSE (bench.typeKey ("Ctrl+S")); // the window saves
+    EXPECT_FALSE (bench.typeKey ("Escape")); // nothing to close, no processor to silence
+    EXPECT_FALSE (bench.typeKey ("Space"));  // no processor: the window's transport
+
+    int saved = 0;
+    bench.roll().onSave = [&saved] { ++saved; };
+    EXPECT_TRUE (bench.typeKey ("Ctrl+S"));
+    EXPECT_EQ (saved, 1);
+}
+
+TEST (KeyDispatcher, ToolKeysRememberTheToolBeforeThePencilAndShiftPTogglesThePoints)
+{
+    RollBench bench;
+    bench.typeKey ("E");
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolSelect);
+    bench.typeKey ("V");
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil);
+    EXPECT_EQ (bench.state().tool.toolBeforePencil, glimmerkey::pianoroll::toolSelect);
+
+    const bool before = bench.state().curveEdit.pitchPointsHidden;
+    bench.typeKey ("Shift+P");
+    EXPECT_NE (bench.state().curveEdit.pitchPointsHidden, before);
+    EXPECT_EQ (bench.toast(), before ? "Pitch points shown  |  Shift+P to hide" : "Pitch points hidden  |  Shift+P to show");
+    bench.typeKey ("Shift+P");
+    EXPECT_EQ (bench.state().curveEdit.pitchPointsHidden, before);
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil); // Shift+P is not the Point tool's p
+}
+
+namespace
+{
+constexpr glimmerkey::pianoroll::RollGestureKind testDragKind { "keyTestDrag" };
+
+/** A drag that holds the pointer and edits nothing. */
+struct HeldDrag final : glimmerkey::pianoroll::RollGesture
+{
+    const glimmerkey::pianoroll::RollGestureKind& kind() const noexcept override { return testDragKind; }
+    void drag (const glimmerkey::pianoroll::RollContext&, const glimmerkey::pianoroll::RollPress&) override {}
+    void end (const glimmerkey::pianoroll::RollContext&, const glimmerkey::pianoroll::RollPress&) override {}
+    void cancel (const glimmerkey::pianoroll::RollContext&) override { ++cancelled; }
+    static inline int cancelled = 0;
+};
+} // namespace
+
+TEST (KeyDispatcher, EditKeysDuringADragAreTakenAndDoNothingAndEscapeEndsTheDrag)
+{
+    RollBench bench;
+    const int id = bench.addNote (60, 1.0, 1.0);
+    bench.state().selection.notes.insert (id);
+    const auto& c = bench.roll().context();
+    c.gestures.begin (c, std::make_unique<HeldDrag>());
+    for (const auto* key : { "Delete", "Ctrl+X", "Ctrl+V", "Ctrl+B", "Ctrl+Z", "Shift+Up", "Right" })
+    {
+        SCOPED_TRACE (key);
+        EXPECT_TRUE (bench.typeKey (key));
+    }
+    EXPECT_TRUE (bench.note (id).has_value());
+    EXPECT_EQ (bench.note (id)->noteNumber, 60);
+    EXPECT_EQ (bench.undoDepth(), 0);
+
+    HeldDrag::cancelled = 0;
+    EXPECT_TRUE (bench.typeKey ("Escape"));
+    EXPECT_EQ (HeldDrag::cancelled, 1);
+    EXPECT_FALSE (c.gestures.isActive());
+    EXPECT_TRUE (bench.typeKey ("Delete"));
+    EXPECT_FALSE (bench.note (id).has_value());
+}
+
+TEST (KeyDispatcher, WWithThePerformToolStepsTheWheelTargetElseItIsReveal)
+{
+    RollBench bench;
+    auto& take = bench.state().gesture.perform;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;
+    for (int expected : { 1, 2, 3, 0 })
+    {
+        EXPECT_TRUE (bench.typeKey ("W"));
+        EXPECT_EQ (take.lane, expected);
+        EXPECT_DOUBLE_EQ (take.laneValue, 0.0);
+    }
+    EXPECT_FALSE (bench.state().tool.reveal);
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPencil;
+    bench.typeKey ("W");
+    EXPECT_TRUE (bench.state().tool.reveal);
+}

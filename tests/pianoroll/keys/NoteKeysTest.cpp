@@ -1,0 +1,279 @@
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using glimmerkey::test::RollBench;
+
+namespace
+{
+/** Three notes, the first two selected, and the playhead at beat 8. */
+struct NoteKeysRoll
+{
+    RollBench bench;
+    int a = -1, b = -1, c = -1;
+
+    NoteKeysRoll()
+    {
+        a = bench.addNote (60, 1.0, 1.0);
+        b = bench.addNote (64, 2.0, 2.0);
+        c = bench.addNote (67, 6.0, 1.0);
+        select ({ a, b });
+        bench.state().transport.playheadBeat.store (8.0);
+    }
+
+    void select (std::initializer_list<int> ids)
+    {
+        auto& s = bench.state().selection;
+        s.notes.clear();
+        for (int id : ids)
+            s.notes.insert (id);
+        s.primaryId = ids.size() > 0 ? *ids.begin() : -1;
+    }
+
+    int count() { return bench.sequence().noteCount(); }
+    const glimmerkey::pianoroll::NoteIdSet& selected() { return bench.state().selection.notes; }
+};
+} // namespace
+
+TEST (NoteKeys, CopyPasteCutDuplicateAndDeleteAreOneUndoStepEach)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+
+    EXPECT_TRUE (bench.typeKey ("Ctrl+C"));
+    EXPECT_EQ (bench.undoDepth(), 0); // copying changes nothing
+
+    EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+    EXPECT_EQ (r.count(), 5);
+    EXPECT_EQ (bench.undoDepth(), 1);
+    // Pasted at the playhead, keeping their distance, and selected instead of the originals.
+    ASSERT_EQ (r.selected().size(), 2u);
+    std::vector<double> starts;
+    for (int id : r.selected())
+        starts.push_back (bench.note (id)->startBeat);
+    std::sort (starts.begin(), starts.end());
+    EXPECT_DOUBLE_EQ (starts[0], 8.0);
+    EXPECT_DOUBLE_EQ (starts[1], 9.0);
+    EXPECT_FALSE (r.selected().contains (r.a));
+
+    EXPECT_TRUE (bench.typeKey ("Ctrl+X"));
+    EXPECT_EQ (r.count(), 3);
+    EXPECT_EQ (bench.undoDepth(), 2);
+    EXPECT_TRUE (r.selected().empty());
+    EXPECT_EQ (bench.state().selection.primaryId, -1);
+
+    r.select ({ r.c });
+    EXPECT_TRUE (bench.typeKey ("Ctrl+B"));
+    EXPECT_EQ (r.count(), 4);
+    ASSERT_EQ (r.selected().size(), 1u);
+    EXPECT_DOUBLE_EQ (bench.note (*r.selected().begin())->startBeat, 7.0); // right after the original
+
+    EXPECT_TRUE (bench.typeKey ("Delete"));
+    EXPECT_EQ (r.count(), 3);
+    EXPECT_EQ (bench.undoDepth(), 4);
+
+    // Undo walks back one key at a time; redo forward again.
+    for (int expected : { 4, 3, 5, 3 })
+    {
+        EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+        EXPECT_EQ (r.count(), expected);
+    }
+    EXPECT_EQ (bench.undoDepth(), 0);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Shift+Z"));
+    EXPECT_EQ (r.count(), 5);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Y"));
+    EXPECT_EQ (r.count(), 3);
+}
+
+TEST (NoteKeys, UndoWithShiftAlsoHeldRedoesInsteadAndSelectionIsPruned)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    bench.typeKey ("Ctrl+C");
+    bench.typeKey ("Ctrl+V");
+    const auto pasted = r.selected();
+    bench.typeKey ("Ctrl+Z");
+    // The pasted notes are gone, so is their selection.
+    EXPECT_TRUE (r.selected().empty());
+    EXPECT_EQ (bench.state().selection.primaryId, -1);
+    bench.typeKey ("Ctrl+Shift+Z");
+    EXPECT_EQ (r.count(), 5);
+}
+
+TEST (NoteKeys, NothingToDoTakesTheKeyButNoUndoStep)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    r.select ({});
+    struct Case
+    {
+        const char* key;
+    };
+    for (const auto* key : { "Ctrl+V", "Ctrl+X", "Ctrl+B", "Ctrl+Shift+B", "Delete", "Ctrl+Z", "Ctrl+Shift+Z" })
+    {
+        SCOPED_TRACE (key);
+        EXPECT_TRUE (bench.typeKey (key));
+        EXPECT_EQ (r.count(), 3);
+        EXPECT_EQ (bench.undoDepth(), 0);
+    }
+    // Copy with nothing selected empties the clipboard: a later paste does nothing.
+    r.select ({ r.a });
+    bench.typeKey ("Ctrl+C");
+    r.select ({});
+    bench.typeKey ("Ctrl+C");
+    bench.typeKey ("Ctrl+V");
+    EXPECT_EQ (r.count(), 3);
+}
+
+TEST (NoteKeys, SelectAllSkipsGhostsAndDeselectClearsEverything)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    bench.sequence().setNoteGhosted (r.a, true);
+    bench.tick();
+    EXPECT_TRUE (bench.typeKey ("Ctrl+A"));
+    EXPECT_EQ (r.selected().size(), 2u);
+    EXPECT_FALSE (r.selected().contains (r.a));
+    EXPECT_EQ (bench.state().selection.primaryId, r.a); // the sketch's first note leads, even a ghost
+
+    for (const auto* key : { "Ctrl+D", "Ctrl+Shift+A" })
+    {
+        bench.typeKey ("Ctrl+A");
+        bench.state().selection.points.insert (r.b, 0);
+        EXPECT_TRUE (bench.typeKey (key));
+        EXPECT_TRUE (r.selected().empty());
+        EXPECT_EQ (bench.state().selection.primaryId, -1);
+        EXPECT_TRUE (bench.state().selection.points.empty());
+    }
+}
+
+TEST (NoteKeys, SelectAllWithThePointToolSelectsEveryPointOfTheSelectedNotes)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    glimmerkey::model::PitchPoint p0 {}, p1 {}, p2 {};
+    p1.time = 0.5;
+    p2.time = 1.0;
+    bench.sequence().setPitchPoints (r.b, { p0, p1, p2 });
+    bench.tick();
+    r.select ({ r.b });
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
+    bench.typeKey ("Ctrl+A");
+    EXPECT_EQ (bench.state().selection.points.size(), 3u);
+}
+
+TEST (NoteKeys, DuplicateBeforeRefusesToCrossTheSongStart)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    r.select ({ r.b }); // beat 2, length 2: a copy before would start at 0
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Shift+B"));
+    EXPECT_EQ (r.count(), 4);
+    ASSERT_EQ (r.selected().size(), 1u);
+    EXPECT_DOUBLE_EQ (bench.note (*r.selected().begin())->startBeat, 0.0);
+
+    const int late = bench.addNote (50, 1.0, 2.0);
+    r.select ({ late });
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Shift+B"));
+    EXPECT_EQ (r.count(), 5);
+    EXPECT_EQ (bench.undoDepth(), 1);
+    EXPECT_EQ (bench.toast(), "No room before the song start for a copy");
+}
+
+TEST (NoteKeys, LinkedPasteSharesANewGroupWithTheSource)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    r.select ({ r.c });
+    bench.typeKey ("Ctrl+C");
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Shift+V"));
+    const int group = bench.note (r.c)->groupId;
+    EXPECT_GT (group, 0);
+    ASSERT_EQ (r.selected().size(), 1u);
+    EXPECT_EQ (bench.note (*r.selected().begin())->groupId, group);
+    bench.typeKey ("Ctrl+Shift+V");
+    EXPECT_EQ (bench.note (*r.selected().begin())->groupId, group); // the second joins the same group
+    bench.typeKey ("Ctrl+V");
+    EXPECT_EQ (bench.note (*r.selected().begin())->groupId, 0);
+}
+
+TEST (NoteKeys, DeletingPitchPointsRemovesTheHighestIndexFirst)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    std::vector<glimmerkey::model::PitchPoint> points (5);
+    for (int i = 0; i < 5; ++i)
+    {
+        points[(size_t) i].time = i / 4.0;
+        points[(size_t) i].pitch = i;
+    }
+    bench.sequence().setPitchPoints (r.b, points);
+    bench.tick();
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
+    bench.state().selection.points.insert (r.b, 1);
+    bench.state().selection.points.insert (r.b, 3);
+    EXPECT_TRUE (bench.typeKey ("Backspace"));
+    const auto left = bench.note (r.b)->pitchPoints;
+    ASSERT_EQ (left.size(), 3u);
+    EXPECT_DOUBLE_EQ (left[0].pitch, 0.0);
+    EXPECT_DOUBLE_EQ (left[1].pitch, 2.0);
+    EXPECT_DOUBLE_EQ (left[2].pitch, 4.0);
+    EXPECT_EQ (r.count(), 3);
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST (NoteKeys, DeleteWithoutSelectionTakesThePrimaryNote)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    bench.state().selection.notes.clear();
+    bench.state().selection.primaryId = r.c;
+    bench.typeKey ("Delete");
+    EXPECT_FALSE (bench.note (r.c).has_value());
+    EXPECT_EQ (r.count(), 2);
+}
+
+TEST (NoteKeys, PasteOfTenThousandNotesIsOneUndoStep)
+{
+    RollBench bench;
+    glimmerkey::model::NoteSequence::NoteList many;
+    for (int i = 0; i < 10000; ++i)
+    {
+        glimmerkey::model::NoteData n;
+        n.noteNumber = 30 + i % 60;
+        n.startBeat = i * 0.25;
+        n.lengthBeats = 0.25;
+        many.push_back (n);
+    }
+    bench.sequence().replaceAllNotes (many);
+    bench.tick();
+    bench.typeKey ("Ctrl+A");
+    bench.typeKey ("Ctrl+C");
+    bench.state().transport.playheadBeat.store (4000.0);
+    bench.typeKey ("Ctrl+V");
+    EXPECT_EQ (bench.sequence().noteCount(), 20000);
+    EXPECT_EQ (bench.undoDepth(), 1);
+    EXPECT_EQ (bench.state().selection.notes.size(), 10000u);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (bench.sequence().noteCount(), 10000);
+    EXPECT_TRUE (bench.state().selection.notes.empty());
+}
+
+TEST (NoteKeys, RebasePitchMovesTheNoteByItsCurveStartAndFallsThroughWithoutANote)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    glimmerkey::model::PitchPoint p0 {}, p1 {};
+    p0.pitch = 2.0;
+    p1.time = 1.0;
+    p1.pitch = 3.0;
+    bench.sequence().setPitchPoints (r.c, { p0, p1 });
+    bench.tick();
+    r.select ({ r.c });
+    EXPECT_TRUE (bench.typeKey ("N"));
+    EXPECT_EQ (bench.note (r.c)->noteNumber, 69);
+    EXPECT_EQ (bench.undoDepth(), 1);
+}

@@ -1,0 +1,142 @@
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/support/RollBench.h"
+#include "processor/BlockTimeline.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+
+namespace
+{
+RollBench::Options withProcessor()
+{
+    RollBench::Options o;
+    o.withProcessor = true;
+    return o;
+}
+
+bool pluginPlays (RollBench& bench) { return bench.processor()->localPlayback().playing.load(); }
+} // namespace
+
+TEST (PlayKeys, SpacePlaysFromTheMarkerAndStops)
+{
+    RollBench bench (withProcessor());
+    bench.state().tool.markerBeat = 4.0;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_TRUE (pluginPlays (bench));
+    EXPECT_DOUBLE_EQ (bench.processor()->localPlayback().position.load(), 4.0);
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_FALSE (pluginPlays (bench));
+}
+
+TEST (PlayKeys, SpaceWithOutputOffOnlyWarnsAndTheHostsSpaceIsLeftToTheWindow)
+{
+    RollBench bench (withProcessor());
+    auto& settings = bench.processor()->processorSettings();
+    settings.outputEnabled.store (false);
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_FALSE (pluginPlays (bench));
+    EXPECT_EQ (bench.state().panels.warning.title, "Output is disabled");
+    settings.outputEnabled.store (true);
+
+    bench.state().tool.spaceBarDrivesHost = true;
+    EXPECT_FALSE (bench.typeKey ("Space"));
+    EXPECT_FALSE (pluginPlays (bench));
+
+    bench.state().tool.spaceBarDrivesHost = false;
+    auto& host = const_cast<glimmerkey::processor::HostTransportReader&> (bench.processor()->hostTransport());
+    host.hostPlaying.store (true);
+    EXPECT_FALSE (bench.typeKey ("Space")); // the window stops the DAW
+    EXPECT_EQ (bench.state().panels.warning.title, "Stopped your DAW");
+    EXPECT_FALSE (pluginPlays (bench));
+    host.hostPlaying.store (false);
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_TRUE (pluginPlays (bench));
+}
+
+TEST (PlayKeys, PerformCountsInAndASecondSpaceCancels)
+{
+    RollBench bench (withProcessor());
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_TRUE (bench.state().audition.countInActive);
+    EXPECT_FALSE (pluginPlays (bench));
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_FALSE (bench.state().audition.countInActive);
+
+    bench.typeKey ("Space");
+    for (int i = 0; i < 200 && ! pluginPlays (bench); ++i)
+        bench.tick();
+    EXPECT_TRUE (pluginPlays (bench));
+}
+
+TEST (PlayKeys, StampSpaceWithin200MsIsABounce)
+{
+    RollBench bench (withProcessor());
+    bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
+    bench.typeKey ("Space");
+    EXPECT_TRUE (pluginPlays (bench));
+    bench.clock().ms += 100;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_TRUE (pluginPlays (bench));
+    bench.clock().ms += 150;
+    bench.typeKey ("Space");
+    EXPECT_FALSE (pluginPlays (bench));
+}
+
+TEST (PlayKeys, TranspositionAuditionsTheChordOnChannelsFromTwo)
+{
+    RollBench bench (withProcessor());
+    auto& selection = bench.state().selection;
+    for (int pitch : { 60, 64, 67 })
+        selection.notes.insert (bench.addNote (pitch, 2.0, 1.0));
+    selection.notes.insert (bench.addNote (72, 3.0, 1.0)); // starts later: not in the chord
+    bench.postedMidi();
+    bench.typeKey ("Shift+Up");
+    std::vector<std::pair<int, int>> ons;
+    for (const auto& m : bench.postedMidi())
+        if (m.isNoteOn())
+            ons.push_back ({ m.getNoteNumber(), m.getChannel() });
+    ASSERT_EQ (ons.size(), 3u);
+    EXPECT_EQ (ons[0], std::make_pair (61, 2));
+    EXPECT_EQ (ons[1], std::make_pair (65, 3));
+    EXPECT_EQ (ons[2], std::make_pair (68, 4));
+
+    // Transposing again ends the first chord at once.
+    bench.typeKey ("Shift+Up");
+    int offs = 0;
+    for (const auto& m : bench.postedMidi())
+        offs += m.isNoteOff() ? 1 : 0;
+    EXPECT_EQ (offs, 3);
+}
+
+TEST (PlayKeys, EscapeSilencesThroughTheProcessor)
+{
+    RollBench bench (withProcessor());
+    bench.roll().keyboardMidiOn = true;
+    bench.typeKey ("Z");
+    EXPECT_TRUE (bench.roll().hasHeldKeyboardNotes());
+    EXPECT_TRUE (bench.typeKey ("Escape"));
+    EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}
+
+TEST (PlayKeys, EachAuditionedNoteEndsAfterItsOwnLengthHeldToFortyMilliseconds)
+{
+    RollBench bench (withProcessor());
+    auto& selection = bench.state().selection;
+    selection.notes.insert (bench.addNote (60, 2.0, 1.0 / 64.0)); // 7.8 ms at 120: held to 40 ms
+    bench.postedMidi();
+    bench.typeKey ("Shift+Up");
+    const auto offs = [&bench] {
+        int n = 0;
+        for (const auto& m : bench.postedMidi())
+            n += m.isNoteOff() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ (offs(), 0);
+    bench.tick(); // 33 ms
+    EXPECT_EQ (offs(), 0);
+    bench.tick(); // 66 ms
+    EXPECT_EQ (offs(), 1);
+}
