@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto again = file.getSiblingFile ("again.json");
     if (! list.save (again))
         return 0;
+    // Escaped characters may write a file past the reading limit; anything else must read back.
+    if (again.getSize() > CustomChordList::maxFileBytes)
+        return 0;
     CustomChordList reread;
     if (! reread.load (again) || reread.chords.size() != list.chords.size())
         std::abort();

@@ -275,7 +275,7 @@ void scanCacheSeeds()
     hosting::PluginEntryList entries;
     entries.add ({ "Vital", "/opt/vst3/Vital.vst3", 0, "MPE: on", false });
     entries.add ({ "Pipe|Name", "/opt/x|y/Pipe|Name.vst3", 1, "100% sure\r\nnext", false });
-    const juce::String accented (juce::CharPointer_UTF8 ("\xc3\x9cn\xc3\xafcode"));
+    const juce::String accented (juce::CharPointer_UTF8 ("\xc3\x9c" "n" "\xc3\xaf" "code"));
     entries.add ({ accented, "/opt/" + accented + ".component", 3, "", true });
     hosting::ScanResultsCache::write (entries);
     hosting::QuickScanCache::write ("quick-v2\n/opt/vst3@0", entries);

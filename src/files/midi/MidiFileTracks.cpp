@@ -147,7 +147,7 @@ public:
             while (next < steps.size() && steps[next].time < time)
                 ++next;
             if (next == 0)
-                return time * 0.5 * map.tickLength;
+                return time * (0.5 * map.tickLength); // the library's order of operations
             const auto& s = steps[next - 1];
             return s.seconds + (time - s.time) * s.secsPerTick;
         }
