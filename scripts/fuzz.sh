@@ -2,6 +2,8 @@
 # Builds the coverage-guided fuzz programs (clang, libFuzzer, AddressSanitizer and UBSan), seeds
 # them from the project's own writers and test data, and runs each for a bounded time.
 #   scripts/fuzz.sh [seconds per program, default 600] [program ...]   e.g. scripts/fuzz.sh 60 savedstate scala
+# Every fuzz/Fuzz*.cpp is a program (e.g. soundfont, notesfile, instrumentaudio, scancaches,
+# customchords, savedstate); run some by name, or all without names.
 # GK_FUZZ_PARALLEL programs run at once (default 2). Logs, findings and the grown corpora land in
 # build-fuzz/fuzz-runs/; a finding is a file named after its program there, to replay with
 #   build-fuzz/fuzz/gk_fuzz_<program> <file>

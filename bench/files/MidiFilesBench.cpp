@@ -55,6 +55,66 @@ void MidiImportTenThousandNotes (benchmark::State& state)
 }
 BENCHMARK (MidiImportTenThousandNotes)->Unit (benchmark::kMillisecond);
 
+/** `tracks` written as a type 1 file in the temporary folder. */
+juce::File writeTracks (const std::vector<juce::MidiMessageSequence>& tracks, const char* name)
+{
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    for (const auto& t : tracks)
+        file.addTrack (t);
+    const auto target = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("gk-bench-" + juce::String (name) + "-" + juce::Uuid().toString() + ".mid");
+    juce::FileOutputStream out (target);
+    out.setPosition (0);
+    out.truncate();
+    file.writeTo (out, 1);
+    return target;
+}
+
+/** Files shaped like the ones that made the import quadratic: `state.range (0)` tempo changes
+    over a few notes, or 128 keys held on eight tracks under `state.range (0)` bends. */
+void MidiImportManyTempoChanges (benchmark::State& state)
+{
+    juce::MidiMessageSequence conductor, notes;
+    for (int i = 0; i < state.range (0); ++i)
+        conductor.addEvent (juce::MidiMessage::tempoMetaEvent (400000 + (i * 7919) % 300000), i * 5.0);
+    for (int i = 0; i < 100; ++i)
+    {
+        notes.addEvent (juce::MidiMessage::noteOn (1, 40 + i % 40, (juce::uint8) 90), i * 5.0 * state.range (0) / 100);
+        notes.addEvent (juce::MidiMessage::noteOff (1, 40 + i % 40), i * 5.0 * state.range (0) / 100 + 3);
+    }
+    const auto file = writeTracks ({ conductor, notes }, "tempo");
+    for (auto _ : state)
+        benchmark::DoNotOptimize (files::NotesFileReader::read (file));
+    file.deleteFile();
+}
+BENCHMARK (MidiImportManyTempoChanges)->Arg (9000)->Arg (40000)->Unit (benchmark::kMillisecond);
+
+void MidiImportHeldKeysUnderBends (benchmark::State& state)
+{
+    juce::MidiMessageSequence keys, bends;
+    for (int key = 0; key < 128; ++key)
+    {
+        keys.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90), 0);
+        keys.addEvent (juce::MidiMessage::noteOff (1, key), 480.0 * 16);
+    }
+    for (int i = 0; i < state.range (0); ++i)
+        bends.addEvent (juce::MidiMessage::pitchWheel (1, (i * 997) % 16384), 1 + i * 7000.0 / (double) state.range (0));
+    const auto file = writeTracks ({ bends, keys, keys, keys, keys, keys, keys, keys, keys }, "bends");
+    size_t points = 0;
+    for (auto _ : state)
+    {
+        const auto result = files::NotesFileReader::read (file);
+        points = 0;
+        for (const auto& n : result.notes)
+            points += n.pitchPoints.size();
+        benchmark::DoNotOptimize (result);
+    }
+    state.counters["pitchPoints"] = (double) points;
+    file.deleteFile();
+}
+BENCHMARK (MidiImportHeldKeysUnderBends)->Arg (10000)->Arg (50000)->Unit (benchmark::kMillisecond);
+
 /** A 20,000-note sketch whose notes all bend and carry pressure, slide and pan curves. */
 std::vector<model::NoteData> curvedSketch()
 {

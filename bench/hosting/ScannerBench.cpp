@@ -1,6 +1,7 @@
 // The plug-in scanner: a deep scan of a large tree with the file system's cache warm, and the
 // catalogue lookup that classifies every entry.
 #include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/ScanResultsCache.h"
 #include "hosting/scanner/SynthCatalogue.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -75,4 +76,16 @@ void BM_CatalogueLookup (benchmark::State& state)
         benchmark::DoNotOptimize (SynthCatalogue::find (table, names[i++ & 3]));
 }
 BENCHMARK (BM_CatalogueLookup)->Unit (benchmark::kMicrosecond);
+
+/** A scan results field of 64 KB of per cent signs and wide characters, as a damaged or hostile
+    cache holds it. */
+void BM_ScanCacheLongFieldDecode (benchmark::State& state)
+{
+    const juce::String wide (juce::CharPointer_UTF8 ("\xc3\xa9%\xe2\x82\xac%25"));
+    const auto field = juce::String::repeatedString (wide, 65536 / 10);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (glimmerkey::hosting::ScanResultsCache::unescapeField (field));
+    state.counters["bytes"] = (double) field.getNumBytesAsUTF8();
+}
+BENCHMARK (BM_ScanCacheLongFieldDecode)->Unit (benchmark::kMicrosecond);
 } // namespace

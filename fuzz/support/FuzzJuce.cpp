@@ -18,6 +18,20 @@ juce::String textOf (const std::uint8_t* data, std::size_t size)
     return platform::Utf8Text::fromFileData (data, size);
 }
 
+juce::File scratchFile (const juce::String& name, const std::uint8_t* data, std::size_t size)
+{
+    static const juce::File folder = []
+    {
+        auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("gk-fuzz-" + juce::String (juce::Time::currentTimeMillis()) + "-" + juce::String (juce::Random::getSystemRandom().nextInt()));
+        dir.createDirectory();
+        return dir;
+    }();
+    auto file = folder.getChildFile (name);
+    file.replaceWithData (data, size);
+    return file;
+}
+
 juce::MemoryBlock stateBlockOf (const std::uint8_t* data, std::size_t size)
 {
     juce::MemoryBlock block;

@@ -3,10 +3,18 @@
 #include "support/FuzzJuce.h"
 
 #include "processor/state/RichSketch.h"
+#include "support/SoundFontBuilder.h"
 #include "windows/support/Mp4Boxes.h"
 #include "windows/support/TestClipEncoder.h"
 
+#include "files/midi/MidiExportFile.h"
+#include "hosting/scanner/PluginEntry.h"
+#include "hosting/scanner/QuickScanCache.h"
+#include "hosting/scanner/ScanFiles.h"
+#include "hosting/scanner/ScanResultsCache.h"
 #include "model/NoteXml.h"
+#include "pianoroll/stamps/CustomChords.h"
+#include "platform/AppFolders.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/SettingsKeys.h"
 #include "prefs/SettingsValues.h"
@@ -173,6 +181,130 @@ void videoSeeds()
         clip.write (dir.getChildFile (c.name), error);
     }
 }
+/** Fonts from the tests' font writer: the plain looped sine, and one with the tuning, key
+    tracking, loop and address generators set (a layered preset over two instruments). */
+void soundFontSeeds()
+{
+    using B = test::SoundFontBuilder;
+    namespace sf2 = test::sf2;
+    auto plain = B::simple (2).build();
+    write ("soundfont", "simple.sf2", plain.getData(), plain.getSize());
+
+    auto tuned = B::simple (1, 64);
+    tuned.samples.push_back ({ B::sine (600, 3), 22050, 72, -20, 100, 500 });
+    tuned.instruments.push_back ({ "Tuned",
+                                   { { B::gen (sf2::coarseTune, 12), B::gen (sf2::fineTune, -30), B::gen (sf2::scaleTuning, 50) },
+                                     { B::range (sf2::keyRange, 0, 63), B::gen (sf2::sampleModes, 3), B::gen (sf2::sampleID, 1) },
+                                     { B::range (sf2::keyRange, 64, 127), B::gen (sf2::sampleModes, 1), B::gen (sf2::overridingRootKey, 69),
+                                       B::gen (sf2::modEnvToPitch, 1200), B::gen (sf2::sampleID, 0) } } });
+    tuned.presets.push_back ({ "Layered", 1, 0, { { B::gen (sf2::coarseTune, -5), B::gen (sf2::instrument, 0) }, { B::gen (sf2::instrument, 1) } } });
+    const auto bytes = tuned.build();
+    write ("soundfont", "tuned.sf2", bytes.getData(), bytes.getSize());
+}
+
+/** Sketches written by the MIDI export in each of its formats, and notes files as the import
+    reads them. The first byte picks the extension (even: .mid, odd: .mpe). */
+void notesFileSeeds()
+{
+    std::vector<model::NoteData> notes;
+    for (int i = 0; i < 4; ++i)
+        notes.push_back (testsupport::richNote (60 + i, i * 0.5));
+    for (int format = 0; format <= 4; ++format)
+    {
+        files::MidiExportOptions options;
+        options.format = format;
+        options.oneTrackPerChannel = format == 4;
+        options.tempo = 90.0 + 10 * format;
+        const auto bytes = files::MidiExportFile::render (notes, {}, options);
+        juce::MemoryBlock seed ("\0", 1);
+        seed.append (bytes.getData(), bytes.getSize());
+        write ("notesfile", "export-" + juce::String (format) + ".mid", seed.getData(), seed.getSize());
+    }
+    write ("notesfile", "sketch.mpe", "\x01" R"({"format": "Glimmerkey-MPE", "version": 2, "loopEndBeat": 8.0, "notes": [
+{"noteNumber": 62, "startBeat": 1.5, "lengthBeats": 2.0, "velocity": 90, "releaseVelocity": 30, "ghosted": true,
+ "pitchPoints": [{"time": 0.0, "pitchOffset": 0.0, "handleOutX": 0.1, "handleOutY": 0.5, "handlesBroken": true},
+                 {"time": 1.0, "pitchOffset": -2.5}],
+ "pressurePoints": [{"t": 0.0, "v": 0.2}, {"t": 1.0, "v": 0.9, "hix": -0.2, "broken": true}], "prEd": true},
+{"noteNumber": 60}, [], 7]})");
+}
+
+/** Short sounds in each format the sampler opens, written by the library's writers: mono and
+    stereo, 16 and 24 bits. The first byte picks the extension (see the fuzz program). */
+void instrumentAudioSeeds()
+{
+    juce::AudioBuffer<float> sound (2, 2400);
+    for (int i = 0; i < sound.getNumSamples(); ++i)
+    {
+        sound.setSample (0, i, (float) std::sin (i * 0.05) * 0.5f);
+        sound.setSample (1, i, (float) std::sin (i * 0.07) * 0.25f);
+    }
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::OggVorbisAudioFormat ogg;
+    struct Choice
+    {
+        juce::AudioFormat* format;
+        char selector;
+        int bits;
+    } choices[] = { { &wav, 0, 16 }, { &wav, 0, 24 }, { &aiff, 1, 16 }, { &ogg, 2, 16 } };
+    int n = 0;
+    for (const auto& c : choices)
+        for (int channels : { 1, 2 })
+        {
+            juce::MemoryBlock seed (&c.selector, 1);
+            juce::MemoryBlock file;
+            {
+                // The writer owns the stream, which appends to `file`.
+                std::unique_ptr<juce::AudioFormatWriter> writer (c.format->createWriterFor (
+                    new juce::MemoryOutputStream (file, false), 44100.0, (unsigned int) channels, c.bits, {}, c.format == &ogg ? 2 : 0));
+                if (writer == nullptr)
+                    continue;
+                writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
+            }
+            seed.append (file.getData(), file.getSize());
+            write ("instrumentaudio", "sound-" + juce::String (n++), seed.getData(), seed.getSize());
+        }
+}
+
+/** The scanner's files as its writers leave them, each behind the byte that picks it (see the
+    fuzz program). */
+void scanCacheSeeds()
+{
+    const auto data = folder.getChildFile ("scan-data");
+    platform::AppFolders::overrideRootForTesting (data);
+    hosting::PluginEntryList entries;
+    entries.add ({ "Vital", "/opt/vst3/Vital.vst3", 0, "MPE: on", false });
+    entries.add ({ "Pipe|Name", "/opt/x|y/Pipe|Name.vst3", 1, "100% sure\r\nnext", false });
+    const juce::String accented (juce::CharPointer_UTF8 ("\xc3\x9c" "n" "\xc3\xaf" "code"));
+    entries.add ({ accented, "/opt/" + accented + ".component", 3, "", true });
+    hosting::ScanResultsCache::write (entries);
+    hosting::QuickScanCache::write ("quick-v2\n/opt/vst3@0", entries);
+    hosting::ScanFiles::fxCache().replaceWithText ("/opt/vst3/Reverb.vst3\n/opt/vst3/Delay.vst3\n");
+    const std::pair<char, juce::File> files[] = { { 0, hosting::ScanFiles::scanResultsCache() },
+                                                  { 1, hosting::ScanFiles::quickScanCache() },
+                                                  { 2, hosting::ScanFiles::fxCache() } };
+    for (const auto& [selector, file] : files)
+    {
+        juce::MemoryBlock seed (&selector, 1), bytes;
+        file.loadFileAsData (bytes);
+        seed.append (bytes.getData(), bytes.getSize());
+        write ("scancaches", file.getFileName(), seed.getData(), seed.getSize());
+    }
+    write ("scancaches", "moduleinfo.json", "\x03" R"({"Name": "Reverb", "Classes": [{"CID": "0", "Category": "Audio Module Class",
+"Name": "Reverb", "Sub Categories": ["Fx", "Reverb"]}]})");
+    platform::AppFolders::overrideRootForTesting ({});
+    data.deleteRecursively();
+}
+
+void customChordSeeds()
+{
+    pianoroll::CustomChordList list;
+    list.chords.push_back ({ "Sus", { 0, 5, 7 }, "Custom", false });
+    list.chords.push_back ({ "Wide", { 0, 7, 16, 26 }, "Jazz", true });
+    const auto file = folder.getChildFile ("customchords").getChildFile ("custom_chords.json");
+    file.getParentDirectory().createDirectory();
+    list.save (file);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -191,5 +323,10 @@ int main (int argc, char** argv)
     themeSeeds();
     onlineServiceSeeds();
     videoSeeds();
+    soundFontSeeds();
+    notesFileSeeds();
+    instrumentAudioSeeds();
+    scanCacheSeeds();
+    customChordSeeds();
     return 0;
 }

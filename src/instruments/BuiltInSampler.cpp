@@ -1,5 +1,6 @@
 #include "instruments/BuiltInSampler.h"
 
+#include "instruments/CheckedAudioReader.h"
 #include "instruments/SoftClipOutput.h"
 #include "instruments/sampler/RootNoteDetector.h"
 
@@ -20,12 +21,16 @@ constexpr float gainGlide = 1.0f - 0.995f;
     or held. Only the channels the sampler plays (the first two) are kept. */
 std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, const char*& error)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    error = "not an audio file the sampler can read";
-    if (reader == nullptr)
-        return nullptr;
+    using glimmerkey::instruments::CheckedAudioReader;
+    auto opened = CheckedAudioReader::open (file);
+    switch (opened.fault)
+    {
+        case CheckedAudioReader::Fault::none: break;
+        case CheckedAudioReader::Fault::tooManyChannels: error = "the file has more than 64 channels"; return nullptr;
+        case CheckedAudioReader::Fault::declaredPastEnd: error = "the file is damaged: it is shorter than its header says"; return nullptr;
+        case CheckedAudioReader::Fault::notAudio: error = "not an audio file the sampler can read"; return nullptr;
+    }
+    const std::unique_ptr<juce::AudioFormatReader> reader = std::move (opened.reader);
     const juce::int64 frames = reader->lengthInSamples;
     const int channels = juce::jmin (2, (int) reader->numChannels);
     const double rate = reader->sampleRate;

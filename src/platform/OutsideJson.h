@@ -24,5 +24,13 @@ struct OutsideJson
 
     /** A JSON file of at most `maxBytes` (Utf8Text::loadFile), parsed as above. */
     static juce::Result parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result);
+
+    /** The JSON object `value` holds, or null. Readers ask this rather than var::isObject(), which
+        is true for arrays too while they hold no DynamicObject: a `[]` where an object belongs
+        would otherwise be taken for one and dereferenced. */
+    static juce::DynamicObject* objectIn (const juce::var& value) noexcept { return value.getDynamicObject(); }
+
+    /** Whether `value` is a JSON object (an array is not). */
+    static bool isObject (const juce::var& value) noexcept { return objectIn (value) != nullptr; }
 };
 } // namespace glimmerkey::platform

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace glimmerkey;
@@ -254,4 +255,32 @@ TEST (SoundFontPlayer, PlaysTheSmallGeneralMidiFont)
                                                  48000);
     EXPECT_GT (test::rms (out.getReadPointer (0), 20000), 0.01);
     EXPECT_LT (out.getMagnitude (0, 48000), 1.0f);
+}
+
+TEST (SoundFontPlayer, FontsTunedPastTheirRangesPlayHighKeysAndFlush)
+{
+    // Valid 704-byte fonts with a short loop under a key tracking of 12 octaves per key or a
+    // coarse tune of 1000 semitones: a high key asked for a read step of 2^33 samples and more.
+    // The notes render, and the flush before an offline render (which plays voices out) ends.
+    const juce::File data (GK_TEST_DATA_DIR "/instruments");
+    for (const auto* name : { "font-scale-tuning-loop.sf2", "font-coarse-tune-loop.sf2" })
+    {
+        SCOPED_TRACE (name);
+        SoundFontPlayer player;
+        player.prepare (playerRate, 512);
+        juce::String error;
+        ASSERT_TRUE (player.loadFile (data.getChildFile (name), &error)) << error;
+        juce::MidiBuffer events;
+        for (int key = 96; key < 128; ++key)
+            events.addEvent (juce::MidiMessage::noteOn (1, key, 1.0f), key - 96);
+        const auto out = instruments::renderOffline (player, events, 22050);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (out.getSample (ch, i)));
+
+        juce::AudioBuffer<float> block (2, 512);
+        player.renderBlock (block, events);
+        player.flushForRender();
+        EXPECT_EQ (instruments::renderOffline (player, {}, 2048).getMagnitude (0, 2048), 0.0f) << "the flush ended every voice";
+    }
 }

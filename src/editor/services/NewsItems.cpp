@@ -15,7 +15,7 @@ juce::String newsText (const juce::var& item, const char* key, int limit)
 /** The reply as a JSON object holding an array under `key`, else null. */
 const juce::Array<juce::var>* arrayUnder (const juce::String& text, const char* key, juce::var& parsed)
 {
-    if (platform::OutsideJson::parse (text, parsed).failed() || ! parsed.isObject())
+    if (platform::OutsideJson::parse (text, parsed).failed() || ! platform::OutsideJson::isObject (parsed))
         return nullptr;
     return parsed.getProperty (key, {}).getArray();
 }
@@ -31,7 +31,7 @@ std::optional<std::vector<NewsEntry>> parseNewsEntries (const juce::String& text
     std::vector<NewsEntry> entries;
     for (const auto& item : *items)
     {
-        if (! item.isObject())
+        if (! platform::OutsideJson::isObject (item))
             continue;
         NewsEntry e;
         e.id = newsText (item, "id", 64);
@@ -96,7 +96,7 @@ std::optional<std::vector<ReleaseNote>> parseReleaseNoteList (const juce::String
     std::vector<ReleaseNote> notes;
     for (const auto& item : *items)
     {
-        if (! item.isObject())
+        if (! platform::OutsideJson::isObject (item))
             continue;
         ReleaseNote note;
         note.version = newsText (item, "version", 24);

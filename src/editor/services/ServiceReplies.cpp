@@ -8,7 +8,7 @@ UpdateReply parseUpdateReply (const juce::String& text)
 {
     juce::var parsed;
     UpdateReply reply;
-    if (platform::OutsideJson::parse (text, parsed).failed() || ! parsed.isObject())
+    if (platform::OutsideJson::parse (text, parsed).failed() || ! platform::OutsideJson::isObject (parsed))
         return reply;
     reply.latest = parsed.getProperty ("latest", {}).toString();
     reply.url = parsed.getProperty ("url", {}).toString();

@@ -1,6 +1,7 @@
 #include "files/midi/MidiFileTracks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -64,32 +65,27 @@ std::vector<juce::MidiMessage> readTrack (const juce::uint8* data, int size)
     note-off gets a note-off (velocity 0) at the time of the repeat, just before it. */
 void addMissingNoteOffs (std::vector<juce::MidiMessage>& track)
 {
-    // A note-off goes in front of the next event of the same key when that is a note-on. Each
-    // note-on is the target of one insertion at most, and an inserted note-off is never the
-    // next event of another note-on's key, so the insertions are found first and made at once.
+    // A note-off goes in front of the next note event of the same key when that is a note-on.
+    // One walk keeps, per channel and key, whether a note-on still waits for its next note event:
+    // scanning ahead from every note-on took a track of unanswered note-ons quadratic time. Each
+    // note-on is the target of one insertion at most, and an inserted note-off is never the next
+    // event of another note-on's key, so the insertions are found first and made at once.
     std::vector<size_t> before;
     const size_t size = track.size();
-    for (size_t i = 0; i < size; ++i)
+    std::array<std::array<bool, 256>, 17> waiting {}; // a damaged file's data bytes may pass 127
+    for (size_t j = 0; j < size; ++j)
     {
-        const auto& m1 = track[i];
-        if (! m1.isNoteOn())
+        const auto& m = track[j];
+        const bool on = m.isNoteOn();
+        if (! on && ! m.isNoteOff())
             continue;
-        const auto note = m1.getNoteNumber();
-        const auto channel = m1.getChannel();
-        for (size_t j = i + 1; j < size; ++j)
-        {
-            const auto& m = track[j];
-            if (m.getNoteNumber() != note || m.getChannel() != channel)
-                continue;
-            if (m.isNoteOn())
-                before.push_back (j);
-            if (m.isNoteOff() || m.isNoteOn())
-                break;
-        }
+        auto& key = waiting[(size_t) m.getChannel()][(size_t) m.getNoteNumber()];
+        if (key && on)
+            before.push_back (j);
+        key = on;
     }
     if (before.empty())
         return;
-    std::sort (before.begin(), before.end());
     std::vector<juce::MidiMessage> result;
     result.reserve (size + before.size());
     size_t next = 0;
@@ -106,46 +102,86 @@ void addMissingNoteOffs (std::vector<juce::MidiMessage>& track)
     track.swap (result);
 }
 
-/** The library's tick-to-second conversion over its list of tempo and time-signature events. */
-double ticksToSeconds (double time, const std::vector<juce::MidiMessage>& tempoEvents, int timeFormat)
+/** The library's tick-to-second conversion over its list of tempo and time-signature events,
+    made once: the library walks the whole list again for every message, which a file of many
+    tempo changes turns quadratic. Events of one time form one step; a time converts from the last
+    step before it with the same arithmetic, in the same order, so the seconds are the same. */
+class TempoMap
 {
-    if (timeFormat < 0)
-        return time / (-(timeFormat >> 8) * (timeFormat & 0xff));
-
-    double lastTime = 0, correctedTime = 0;
-    const auto tickLen = 1.0 / (timeFormat & 0x7fff);
-    auto secsPerTick = 0.5 * tickLen;
-    const auto numEvents = tempoEvents.size();
-    for (size_t i = 0; i < numEvents; ++i)
+public:
+    TempoMap (const std::vector<juce::MidiMessage>& tempoEvents, int timeFormat) : format (timeFormat)
     {
-        const auto& m = tempoEvents[i];
-        const auto eventTime = m.getTimeStamp();
-        if (eventTime >= time)
-            break;
-        correctedTime += (eventTime - lastTime) * secsPerTick;
-        lastTime = eventTime;
-        if (m.isTempoMetaEvent())
-            secsPerTick = tickLen * m.getTempoSecondsPerQuarterNote();
-        while (i + 1 < numEvents)
+        if (format < 0)
+            return;
+        tickLength = 1.0 / (format & 0x7fff);
+        double lastTime = 0, correctedTime = 0;
+        auto secsPerTick = 0.5 * tickLength;
+        for (size_t i = 0; i < tempoEvents.size(); ++i)
         {
-            const auto& m2 = tempoEvents[i + 1];
-            if (m2.getTimeStamp() != eventTime)
-                break;
-            if (m2.isTempoMetaEvent())
-                secsPerTick = tickLen * m2.getTempoSecondsPerQuarterNote();
-            ++i;
+            const auto eventTime = tempoEvents[i].getTimeStamp();
+            correctedTime += (eventTime - lastTime) * secsPerTick;
+            lastTime = eventTime;
+            for (; i < tempoEvents.size() && tempoEvents[i].getTimeStamp() == eventTime; ++i)
+                if (tempoEvents[i].isTempoMetaEvent())
+                    secsPerTick = tickLength * tempoEvents[i].getTempoSecondsPerQuarterNote();
+            --i;
+            steps.push_back ({ eventTime, correctedTime, secsPerTick });
         }
     }
-    return correctedTime + (time - lastTime) * secsPerTick;
-}
 
-/** Adds a message after the last one at or before its time, as the library's sequences do. */
-void insertInTimeOrder (std::vector<juce::MidiMessage>& list, const juce::MidiMessage& m)
+    /** Seconds at `time` ticks; times that never go back (a sorted track) walk the steps once. */
+    class Cursor
+    {
+    public:
+        explicit Cursor (const TempoMap& m) : map (m) {}
+
+        double seconds (double time)
+        {
+            if (map.format < 0)
+                return time / (-(map.format >> 8) * (map.format & 0xff));
+            const auto& steps = map.steps;
+            if (next > 0 && ! (steps[next - 1].time < time)) // earlier than the last time: search again
+                next = (size_t) (std::lower_bound (steps.begin(), steps.end(), time,
+                                                   [] (const Step& s, double t) { return s.time < t; })
+                                 - steps.begin());
+            while (next < steps.size() && steps[next].time < time)
+                ++next;
+            if (next == 0)
+                return time * (0.5 * map.tickLength); // the library's order of operations
+            const auto& s = steps[next - 1];
+            return s.seconds + (time - s.time) * s.secsPerTick;
+        }
+
+    private:
+        const TempoMap& map;
+        size_t next = 0;
+    };
+
+private:
+    struct Step
+    {
+        double time, seconds, secsPerTick;
+    };
+    int format;
+    double tickLength = 0.0;
+    std::vector<Step> steps;
+};
+
+/** The events of `tracks` that `take` accepts, in the order the library's sequence keeps them:
+    by time, and in arrival order at equal times (it adds each after the last one at or before its
+    time; a stable sort gives the same order without the insertions' quadratic cost). */
+template <typename Take>
+void appendInTimeOrder (std::vector<juce::MidiMessage>& list, const std::vector<std::vector<juce::MidiMessage>>& tracks, Take&& take)
 {
-    auto i = list.size();
-    while (i > 0 && list[i - 1].getTimeStamp() > m.getTimeStamp())
-        --i;
-    list.insert (list.begin() + (std::ptrdiff_t) i, m);
+    const auto from = list.size();
+    for (const auto& track : tracks)
+        for (const auto& m : track)
+            if (take (m))
+                list.push_back (m);
+    std::stable_sort (list.begin() + (std::ptrdiff_t) from, list.end(),
+                      [] (const juce::MidiMessage& a, const juce::MidiMessage& b) { return a.getTimeStamp() < b.getTimeStamp(); });
+    std::inplace_merge (list.begin(), list.begin() + (std::ptrdiff_t) from, list.end(),
+                        [] (const juce::MidiMessage& a, const juce::MidiMessage& b) { return a.getTimeStamp() < b.getTimeStamp(); });
 }
 } // namespace
 
@@ -224,17 +260,15 @@ bool MidiFileTracks::read (const juce::MemoryBlock& bytes, MidiFileTracks& resul
     if (format != 0)
     {
         std::vector<juce::MidiMessage> tempoEvents;
-        for (const auto& track : result.tracks)
-            for (const auto& m : track)
-                if (m.isTempoMetaEvent())
-                    insertInTimeOrder (tempoEvents, m);
-        for (const auto& track : result.tracks)
-            for (const auto& m : track)
-                if (m.isTimeSignatureMetaEvent())
-                    insertInTimeOrder (tempoEvents, m);
+        appendInTimeOrder (tempoEvents, result.tracks, [] (const juce::MidiMessage& m) { return m.isTempoMetaEvent(); });
+        appendInTimeOrder (tempoEvents, result.tracks, [] (const juce::MidiMessage& m) { return m.isTimeSignatureMetaEvent(); });
+        const TempoMap map (tempoEvents, format);
         for (auto& track : result.tracks)
+        {
+            TempoMap::Cursor cursor (map);
             for (auto& m : track)
-                m.setTimeStamp (ticksToSeconds (m.getTimeStamp(), tempoEvents, format));
+                m.setTimeStamp (cursor.seconds (m.getTimeStamp()));
+        }
     }
     return true;
 }

@@ -6,18 +6,29 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <set>
 
 namespace glimmerkey::files
 {
 namespace
 {
-/** One expression value a note received, linked to the next of the same kind and note. All
-    notes share one list: a vector per note and kind, grown event by event, cost most of an
-    import's time in allocations. */
+/** One channel-wide expression value (pitch bend, channel pressure or controller 74). Every
+    note sounding on the channel takes it, so it is kept once in the channel's stream and a note
+    holds the stretch of the stream it sounded over: a copy per sounding note made 128 held keys
+    under ten thousand bends ask for gigabytes. */
 struct Sample
 {
     double beat, value;
+};
+
+/** A polyphonic aftertouch value: it belongs to one note, and is linked to that note's next.
+    `order` is the length of the channel's pressure stream when it came, which places it among the
+    channel pressure values the note also takes. */
+struct KeySample
+{
+    double beat, value;
+    size_t order;
     int next = -1;
 };
 
@@ -28,17 +39,17 @@ enum Kind
     slideKind
 };
 
-/** The samples of one kind of one note, in the order they came. */
-struct SampleChain
+/** The aftertouch values of one note, in the order they came. */
+struct KeyChain
 {
     int first = -1, last = -1;
 
     bool empty() const noexcept { return first < 0; }
 
-    void append (std::vector<Sample>& samples, double beat, double value)
+    void append (std::vector<KeySample>& samples, double beat, double value, size_t order)
     {
         const int index = (int) samples.size();
-        samples.push_back ({ beat, value, -1 });
+        samples.push_back ({ beat, value, order, -1 });
         (last >= 0 ? samples[(size_t) last].next : first) = index;
         last = index;
     }
@@ -50,7 +61,8 @@ struct SoundingNote
     int velocity = 0;
     double start = 0.0;
     double startBend = 0.0;
-    SampleChain chains[3]; ///< by Kind
+    size_t from[3] {}; ///< by Kind: where the note's stretch of each channel stream begins
+    KeyChain aftertouch;
 };
 
 struct FinishedNote
@@ -58,10 +70,12 @@ struct FinishedNote
     SoundingNote note;
     int channel = 0;
     double end = 0.0;
+    size_t to[3] {}; ///< by Kind: where the note's stretch of each channel stream ends
 };
 
 struct ChannelState
 {
+    std::vector<Sample> streams[3]; ///< by Kind, in the order the values came
     double bend = 0.0;
     double bendRange = -1.0; ///< -1: never set by RPN 0
     int rpnMsb = 127;
@@ -117,31 +131,113 @@ private:
     std::array<std::array<std::uint64_t, 2>, 17> sounding {}; ///< per channel, which stacks hold notes
 };
 
-/** A thinned curve: the first value opens it, the last closes it, and points in between are kept
-    when they lie inside the note and move far enough from the last kept one. */
-template <typename Point, typename Value, typename MakePoint>
-std::vector<Point> thinnedCurve (double firstValue, const std::vector<Sample>& samples, SampleChain chain,
-                                 Value&& valueOf, double start, double length, double valueTolerance,
-                                 MakePoint&& makePoint)
+/** The values one curve of one note is made from, in the order they came: a stretch of its
+    channel's stream, and for pressure the note's own aftertouch values among them. */
+class CurveSource
 {
-    // Two walks over the samples, the first only counting, so the curve is allocated once at its
+public:
+    CurveSource (const std::vector<Sample>& stream, size_t from, size_t to, const std::vector<KeySample>* keys = nullptr,
+                 KeyChain chain = {})
+        : shared (stream), begin (from), end (to), keySamples (keys), key (chain.first), lastKey (chain.last)
+    {
+    }
+
+    /** How many values the curve is made from, and the work of one walk over them. */
+    size_t size() const
+    {
+        size_t n = end - begin;
+        for (int k = key; k >= 0; k = (*keySamples)[(size_t) k].next)
+            ++n;
+        return n;
+    }
+
+    bool empty() const noexcept { return begin == end && key < 0; }
+
+    /** Calls `fn (beat, value)` for every value from beat `from` on, in order. When `fn` returns
+        a beat, the values before it are skipped too (found by halving the stream, not visited one
+        by one); it returns noSkip to go on with the next value. */
+    template <typename Fn>
+    void walk (double from, Fn&& fn) const
+    {
+        size_t i = begin;
+        int k = key;
+        double skipTo = from;
+        for (;;)
+        {
+            if (skipTo != noSkip)
+            {
+                i = (size_t) (std::lower_bound (shared.begin() + (std::ptrdiff_t) i, shared.begin() + (std::ptrdiff_t) end, skipTo,
+                                                [] (const Sample& s, double b) { return s.beat < b; })
+                              - shared.begin());
+                while (k >= 0 && (*keySamples)[(size_t) k].beat < skipTo)
+                    k = (*keySamples)[(size_t) k].next;
+            }
+            if (i >= end && k < 0)
+                return;
+            if (k >= 0 && (i >= end || (*keySamples)[(size_t) k].order <= i))
+            {
+                const auto& e = (*keySamples)[(size_t) k];
+                k = e.next;
+                skipTo = fn (e.beat, e.value);
+            }
+            else
+            {
+                const auto& e = shared[i++];
+                skipTo = fn (e.beat, e.value);
+            }
+        }
+    }
+
+    static constexpr double noSkip = -std::numeric_limits<double>::infinity();
+
+    double firstValue() const
+    {
+        if (key >= 0 && (begin == end || (*keySamples)[(size_t) key].order <= begin))
+            return (*keySamples)[(size_t) key].value;
+        return shared[begin].value;
+    }
+
+    /** The value that came last, or `fallback` without any. */
+    double lastValue (double fallback) const
+    {
+        if (lastKey >= 0 && (begin == end || (*keySamples)[(size_t) lastKey].order >= end))
+            return (*keySamples)[(size_t) lastKey].value;
+        return begin < end ? shared[end - 1].value : fallback;
+    }
+
+private:
+    const std::vector<Sample>& shared;
+    size_t begin, end;
+    const std::vector<KeySample>* keySamples;
+    int key, lastKey;
+};
+
+/** A thinned curve: the first value opens it, the last closes it, and points in between are kept
+    when they lie inside the note and move far enough from the last kept one. With a `spacing`
+    (a file whose curves would take more work than any real one) kept points also lie at least
+    that far apart in the note's time, and the values in between are not visited. */
+template <typename Point, typename Value, typename MakePoint>
+std::vector<Point> thinnedCurve (double firstValue, const CurveSource& source, Value&& valueOf, double start,
+                                 double length, double valueTolerance, double spacing, MakePoint&& makePoint)
+{
+    // Two walks over the values, the first only counting, so the curve is allocated once at its
     // final size.
-    double lastValue = firstValue;
+    constexpr double noSkip = CurveSource::noSkip;
     const auto walk = [&] (auto&& keep)
     {
         double keptX = 0.0, keptValue = firstValue;
-        for (int i = chain.first; i >= 0; i = samples[(size_t) i].next)
-        {
-            const auto& e = samples[(size_t) i];
-            const double value = valueOf (e.value);
-            const double x = (e.beat - start) / length;
-            lastValue = value;
-            if (x <= 0.0 || x >= 1.0 || (x - keptX < 0.004 && std::abs (value - keptValue) < valueTolerance))
-                continue;
-            keep (x, value);
-            keptX = x;
-            keptValue = value;
-        }
+        source.walk (spacing > 0.0 ? start + spacing * length : noSkip, [&] (double beat, double raw)
+                     {
+                         const double value = valueOf (raw);
+                         const double x = (beat - start) / length;
+                         if (x <= 0.0 || x >= 1.0 || x - keptX < spacing
+                             || (x - keptX < 0.004 && std::abs (value - keptValue) < valueTolerance))
+                             return noSkip;
+                         keep (x, value);
+                         keptX = x;
+                         keptValue = value;
+                         return spacing > 0.0 ? start + (keptX + spacing) * length : noSkip;
+                     });
     };
     size_t kept = 0;
     walk ([&kept] (double, double) { ++kept; });
@@ -149,7 +245,7 @@ std::vector<Point> thinnedCurve (double firstValue, const std::vector<Sample>& s
     points.reserve (kept + 2);
     points.push_back (makePoint (0.0, firstValue));
     walk ([&] (double x, double value) { points.push_back (makePoint (x, value)); });
-    points.push_back (makePoint (1.0, lastValue));
+    points.push_back (makePoint (1.0, source.empty() ? firstValue : valueOf (source.lastValue (0.0))));
     return points;
 }
 
@@ -178,6 +274,11 @@ bool hasMidiExtension (const juce::File& file)
 
 namespace
 {
+/** The values all curves of an import may be made from before long curves are spaced: far more
+    than a real performance holds (ten thousand notes with a hundred values in each of three
+    curves is three million). */
+constexpr size_t maxCurveWork = 8'000'000;
+
 /** The notes of a file's messages, gathered from all tracks in track order. */
 MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& events, double bpm)
 {
@@ -187,8 +288,7 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
 
     std::array<ChannelState, 17> channels;
     SoundingNotes sounding;
-    std::vector<Sample> samples;
-    samples.reserve (events.size());
+    std::vector<KeySample> keySamples;
     std::vector<FinishedNote> finished;
     std::set<int> channelsWithNotes;
     const double beatsPerSecond = bpm / 60.0;
@@ -219,21 +319,23 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
                     state.rpnLsb = data2;
                 else if (data1 == 6 && state.rpnMsb == 0 && state.rpnLsb == 0)
                     state.bendRange = data2;
-                else if (data1 == 74)
-                    sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.chains[slideKind].append (samples, beat, data2 / 127.0); });
+                else if (data1 == 74 && sounding.countOn (channel) > 0)
+                    state.streams[slideKind].push_back ({ beat, data2 / 127.0 });
                 break;
             case 0xe0:
                 state.bend = (double) ((data2 << 7 | data1) - 8192) / 8192.0;
-                sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.chains[bendKind].append (samples, beat, state.bend); });
+                if (sounding.countOn (channel) > 0)
+                    state.streams[bendKind].push_back ({ beat, state.bend });
                 break;
             case 0xd0:
-                sounding.forEachOnChannel (channel, [&] (SoundingNote& n) { n.chains[pressureKind].append (samples, beat, data1 / 127.0); });
+                if (sounding.countOn (channel) > 0)
+                    state.streams[pressureKind].push_back ({ beat, data1 / 127.0 });
                 break;
             case 0xa0:
             {
                 auto& stack = sounding.stack (channel, data1);
                 if (! stack.empty())
-                    stack.back().chains[pressureKind].append (samples, beat, data2 / 127.0);
+                    stack.back().aftertouch.append (keySamples, beat, data2 / 127.0, state.streams[pressureKind].size());
                 break;
             }
             case 0x90:
@@ -245,6 +347,8 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
                     n.velocity = data2;
                     n.start = beat;
                     n.startBend = state.bend;
+                    for (int kind = 0; kind < 3; ++kind)
+                        n.from[kind] = state.streams[kind].size();
                     sounding.push (channel, std::move (n));
                     break;
                 }
@@ -256,6 +360,8 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
                 {
                     f.channel = channel;
                     f.end = beat;
+                    for (int kind = 0; kind < 3; ++kind)
+                        f.to[kind] = state.streams[kind].size();
                     finished.push_back (std::move (f));
                 }
                 break;
@@ -263,6 +369,33 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
             default: break;
         }
     }
+
+    // Each note's curves are made from its stretch of its channel's streams. A real file's notes
+    // take a few million values in all at most; past that budget (held keys under a flood of
+    // bends) a long curve keeps points at a spacing that bounds its work and size, and the rest
+    // are thinned as ever.
+    const auto sourcesOf = [&] (const FinishedNote& f)
+    {
+        const auto& streams = channels[(size_t) f.channel].streams;
+        return std::array<CurveSource, 3> {
+            CurveSource (streams[bendKind], f.note.from[bendKind], f.to[bendKind]),
+            CurveSource (streams[pressureKind], f.note.from[pressureKind], f.to[pressureKind], &keySamples, f.note.aftertouch),
+            CurveSource (streams[slideKind], f.note.from[slideKind], f.to[slideKind]),
+        };
+    };
+    size_t work = 0, curves = 0;
+    for (const auto& f : finished)
+        for (const auto& source : sourcesOf (f))
+            if (! source.empty())
+            {
+                work += source.size();
+                ++curves;
+            }
+    size_t longCurve = std::numeric_limits<size_t>::max(); // values a curve may have before it is spaced
+    if (work > maxCurveWork)
+        longCurve = std::clamp<size_t> (maxCurveWork / curves, 16, 250);
+    const auto spacingFor = [longCurve] (const CurveSource& source)
+    { return source.size() > longCurve ? 1.0 / (double) longCurve : 0.0; };
 
     MidiImportResult result;
     result.notes.reserve (finished.size());
@@ -283,26 +416,27 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
         note.velocity = juce::jlimit (1, 127, s.velocity);
 
         const auto same = [] (double v) { return v; };
-        const auto& bends = s.chains[bendKind];
+        const auto sources = sourcesOf (f);
+        const auto& bends = sources[bendKind];
         if (std::abs (s.startBend) > 0.0001 || ! bends.empty())
         {
             ++result.bentNoteCount;
             note.pitchPoints = thinnedCurve<model::PitchPoint> (
-                range * s.startBend, samples, bends, [range] (double v) { return range * v; }, note.startBeat,
-                note.lengthBeats, 0.02, pitchPoint);
+                range * s.startBend, bends, [range] (double v) { return range * v; }, note.startBeat,
+                note.lengthBeats, 0.02, spacingFor (bends), pitchPoint);
         }
-        if (const auto& pressures = s.chains[pressureKind]; ! pressures.empty())
+        if (const auto& pressures = sources[pressureKind]; ! pressures.empty())
         {
-            note.pressurePoints = thinnedCurve<model::AutomationPoint> (samples[(size_t) pressures.first].value, samples,
-                                                                        pressures, same, note.startBeat,
-                                                                        note.lengthBeats, 0.015, automationPoint);
+            note.pressurePoints = thinnedCurve<model::AutomationPoint> (pressures.firstValue(), pressures, same, note.startBeat,
+                                                                        note.lengthBeats, 0.015, spacingFor (pressures),
+                                                                        automationPoint);
             note.pressureEdited = true;
         }
-        if (const auto& slides = s.chains[slideKind]; ! slides.empty())
+        if (const auto& slides = sources[slideKind]; ! slides.empty())
         {
-            note.slidePoints = thinnedCurve<model::AutomationPoint> (samples[(size_t) slides.first].value, samples,
-                                                                     slides, same, note.startBeat, note.lengthBeats,
-                                                                     0.015, automationPoint);
+            note.slidePoints = thinnedCurve<model::AutomationPoint> (slides.firstValue(), slides, same, note.startBeat,
+                                                                     note.lengthBeats, 0.015, spacingFor (slides),
+                                                                     automationPoint);
             note.slideEdited = true;
         }
     }
@@ -333,14 +467,16 @@ MidiFileTempo readMidiFileTempo (const juce::File& file)
     MidiFileTempo tempo;
     if (! hasMidiExtension (file))
         return tempo;
-    juce::MidiFile midi;
+    // The import's own reader: the library's pairs every note-on with its note-off by scanning
+    // ahead, which a track of unanswered note-ons makes quadratic.
+    MidiFileTracks midi;
     if (MidiFileLoader::load (file, midi).failed())
         return tempo;
-    for (const auto* e : *midi.getTrack (0))
+    for (const auto& m : midi.tracks.front())
     {
-        if (! e->message.isTempoMetaEvent())
+        if (! m.isTempoMetaEvent())
             continue;
-        const double seconds = e->message.getTempoSecondsPerQuarterNote();
+        const double seconds = m.getTempoSecondsPerQuarterNote();
         if (seconds > 0.0)
         {
             tempo.bpm = juce::jlimit (20.0, 999.0, 60.0 / seconds);

@@ -50,7 +50,7 @@ std::vector<model::PitchPoint> pitchPoints (const juce::var& list)
     if (const auto* a = list.getArray())
         for (const auto& item : *a)
         {
-            if (! item.isObject())
+            if (! platform::OutsideJson::isObject (item))
                 continue;
             model::PitchPoint p;
             p.time = juce::jlimit (0.0, 1.0, number (item, "time", 0.0));
@@ -72,7 +72,7 @@ std::vector<model::AutomationPoint> curvePoints (const juce::var& list)
     if (const auto* a = list.getArray())
         for (const auto& item : *a)
         {
-            if (! item.isObject())
+            if (! platform::OutsideJson::isObject (item))
                 continue;
             model::AutomationPoint p;
             p.time = juce::jlimit (0.0, 1.0, number (item, "t", 0.0));
@@ -88,6 +88,7 @@ std::vector<model::AutomationPoint> curvePoints (const juce::var& list)
     return points;
 }
 
+/** A note from `item`; every read goes through the var, so whatever `item` holds is read safely. */
 model::NoteData noteFrom (const juce::var& item)
 {
     model::NoteData note;
@@ -101,11 +102,10 @@ model::NoteData noteFrom (const juce::var& item)
     note.velocity = integer (item, "velocity", note.velocity, 1, 127);
     note.releaseVelocity = integer (item, "releaseVelocity", note.releaseVelocity, 1, 127);
     note.ghosted = flag (item, "ghosted");
-    const auto* o = item.getDynamicObject();
-    note.pitchPoints = pitchPoints (o->getProperty ("pitchPoints"));
-    note.pressurePoints = curvePoints (o->getProperty ("pressurePoints"));
-    note.slidePoints = curvePoints (o->getProperty ("slidePoints"));
-    note.panPoints = curvePoints (o->getProperty ("panPoints"));
+    note.pitchPoints = pitchPoints (item.getProperty ("pitchPoints", {}));
+    note.pressurePoints = curvePoints (item.getProperty ("pressurePoints", {}));
+    note.slidePoints = curvePoints (item.getProperty ("slidePoints", {}));
+    note.panPoints = curvePoints (item.getProperty ("panPoints", {}));
     note.pressureEdited = flag (item, "prEd");
     note.slideEdited = flag (item, "slEd");
     note.panEdited = flag (item, "paEd");
@@ -174,15 +174,18 @@ NotesFileReader::Result NotesFileReader::readMpeJson (const juce::File& file)
         return result;
     }
     juce::var document;
-    if (platform::OutsideJson::parseFile (file, maxJsonBytes, document).failed() || ! document.isObject())
+    // A top level that is not an object (an array, a number) is not a sketch file.
+    const auto* root = platform::OutsideJson::parseFile (file, maxJsonBytes, document).wasOk()
+                           ? platform::OutsideJson::objectIn (document)
+                           : nullptr;
+    if (root == nullptr)
     {
         result.error = "The file is not a readable MPE sketch file.";
         return result;
     }
-    const auto* notes = document.getDynamicObject()->getProperty ("notes").getArray();
-    if (notes != nullptr)
+    if (const auto* notes = root->getProperty ("notes").getArray())
         for (const auto& item : *notes)
-            if (item.isObject()) // anything else in the list is skipped, the rest still read
+            if (platform::OutsideJson::isObject (item)) // anything else is skipped, the rest still read
                 result.notes.push_back (noteFrom (item));
     if (result.notes.empty())
         result.error = noNotesIn (file);

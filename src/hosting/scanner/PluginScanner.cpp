@@ -330,6 +330,16 @@ void PluginScanner::startQuickScanWorker (bool force, std::function<void()> fini
     });
 }
 
+void PluginScanner::startCacheLoadWorker (std::function<void (bool)> finished)
+{
+    joinIfJoinable (quickWorker);
+    quickWorker = std::thread ([this, finished = std::move (finished)] {
+        const bool loaded = loadScanResultsCache();
+        if (finished)
+            postToMessageThread ([finished, loaded] { finished (loaded); });
+    });
+}
+
 void PluginScanner::startDeepScanWorker (std::function<void()> finished)
 {
     joinIfJoinable (deepWorker);

@@ -59,6 +59,9 @@ public:
     void runDeepScan();
     /** Fills the list from scan_results.cache; false while a scan runs, or when it lists nothing. */
     bool loadScanResultsCache();
+    /** The same on the quick-scan worker (the file may be large, and is outside text); `finished`
+        is posted to the message thread with the result. */
+    void startCacheLoadWorker (std::function<void (bool loaded)> finished);
 
     /** Starts a worker in its slot, joining the previous one first; `finished` is posted to the
         message thread as the worker's last step. */

@@ -71,7 +71,7 @@ bool RemoteGuides::parse (const juce::String& jsonText, RemoteGuideMap& out)
     RemoteGuideMap parsed = out;
     for (const auto& element : *list)
     {
-        if (! element.isObject())
+        if (! platform::OutsideJson::isObject (element))
             continue;
         const auto name = nameOf (element["name"]);
         if (name.isEmpty())

@@ -2,41 +2,69 @@
 
 #include "hosting/scanner/ScanFiles.h"
 
+#include <string>
+
 namespace glimmerkey::hosting
 {
 juce::String ScanResultsCache::escapeField (const juce::String& text)
 {
     if (! text.containsAnyOf ("%|\r\n"))
         return text;
-    return text.replace ("%", "%25").replace ("|", "%7C").replace ("\r", "%0D").replace ("\n", "%0A");
+    // One walk over the UTF-8 bytes, as in the decoding: the library's replace searches from the
+    // start again and copies the whole text for every sign it replaces.
+    const auto* in = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    std::string out;
+    out.reserve (size + size / 4);
+    for (size_t i = 0; i < size; ++i)
+    {
+        switch (in[i])
+        {
+            case '%': out += "%25"; break;
+            case '|': out += "%7C"; break;
+            case '\r': out += "%0D"; break;
+            case '\n': out += "%0A"; break;
+            default: out += in[i]; break;
+        }
+    }
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
 juce::String ScanResultsCache::unescapeField (const juce::String& text)
 {
     if (! text.containsChar ('%'))
         return text;
-    juce::String out;
-    out.preallocateBytes (text.getNumBytesAsUTF8());
-    for (int i = 0; i < text.length(); ++i)
+    // One walk over the UTF-8 bytes: a juce::String finds its i-th character by walking from the
+    // start, so decoding by index took a long field quadratic time. The four codes are ASCII, so
+    // a '%' followed by one of them in bytes is the same as in characters.
+    const auto* in = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    const auto upper = [] (char c) { return c >= 'a' && c <= 'z' ? (char) (c - 'a' + 'A') : c; };
+    std::string out;
+    out.reserve (size);
+    for (size_t i = 0; i < size; ++i)
     {
-        const auto code = text.substring (i + 1, i + 3).toUpperCase();
-        const juce::juce_wchar decoded = text[i] != '%' ? 0
-                                         : code == "25" ? '%'
-                                         : code == "7C" ? '|'
-                                         : code == "0D" ? '\r'
-                                         : code == "0A" ? '\n'
-                                                        : 0;
+        char decoded = 0;
+        if (in[i] == '%' && i + 2 < size)
+        {
+            const char a = upper (in[i + 1]), b = upper (in[i + 2]);
+            decoded = a == '2' && b == '5'   ? '%'
+                      : a == '7' && b == 'C' ? '|'
+                      : a == '0' && b == 'D' ? '\r'
+                      : a == '0' && b == 'A' ? '\n'
+                                             : 0;
+        }
         if (decoded != 0)
         {
-            out << juce::String::charToString (decoded);
+            out += decoded;
             i += 2;
         }
         else
         {
-            out << juce::String::charToString (text[i]);
+            out += in[i];
         }
     }
-    return out;
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
 PluginEntryList ScanResultsCache::read()

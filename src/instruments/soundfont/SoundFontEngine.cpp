@@ -165,9 +165,16 @@ void SoundFontEngine::calcPitchRatio (Voice& v, double shift) const noexcept
     double note = (r.transpose + v.key + r.tune / 100.0 - r.pitchKeycenter) * r.pitchKeytrack / 100.0 + r.pitchKeycenter;
     if (shift != 0.0)
         note += shift;
-    v.pitchCents = note * 100.0;
+    const double root = r.pitchKeycenter;
+    v.pitchCents = std::clamp (note, root - maxPitchShift, root + maxPitchShift) * 100.0;
     const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
     v.outputFactor = r.sampleRate / (std::exp2 (r.pitchKeycenter / 12.0) * rate);
+}
+
+double SoundFontEngine::stepAt (const Voice& v, double cents) noexcept
+{
+    const double root = v.region->pitchKeycenter * 100.0;
+    return std::exp2 (std::clamp (cents, root - maxPitchShift * 100.0, root + maxPitchShift * 100.0) / 1200.0) * v.outputFactor;
 }
 
 void SoundFontEngine::setupVoiceFromChannel (Voice& v)

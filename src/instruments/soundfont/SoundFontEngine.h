@@ -204,6 +204,12 @@ public:
     /** The channel's pitch shift in semitones: tuning plus the wheel's deflection. */
     static double channelShift (const Channel& c) noexcept;
     void calcPitchRatio (Voice& voice, double shiftSemitones) const noexcept;
+    /** How far a voice's pitch may lie from its sample's root, in semitones. Past it a sample
+        plays millions of its frames per output sample: nothing audible, and a read position so
+        far past a short loop that no wrap of finite cost keeps its precision. */
+    static constexpr double maxPitchShift = 256.0;
+    /** The voice's read step at `cents` (its pitch with modulation), the pitch held to maxPitchShift. */
+    static double stepAt (const Voice& voice, double cents) noexcept;
     /** Sample at a fractional position by linear interpolation (sample switching's reads). */
     float readSampleLinear (const Region& region, uint32_t loopStartPos, uint32_t loopEndPos, double position) const noexcept;
     /** Low-pass coefficients for a cutoff in absolute cents and a Q in centibels (state kept). */

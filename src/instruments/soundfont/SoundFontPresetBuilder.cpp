@@ -169,9 +169,11 @@ void SoundFontPresetBuilder::mergeGenerators (Region& r, const Region& p)
     r.ampEnv.sustain = sumClamped (r.ampEnv.sustain, p.ampEnv.sustain, 0.0f, 1440.0f);
     // Centibels taken as hundredths of a decibel: the instrument's level rule, not the format's.
     r.attenuation = std::clamp ((r.attenuation + p.attenuation) * 0.01f, 0.0f, 14.4f);
-    r.transpose += p.transpose;
-    r.tune += p.tune;
-    r.pitchKeytrack += p.pitchKeytrack;
+    // The format's ranges for the tuning generators: a font's sums past them (a coarse tune of
+    // 1000 semitones, a key tracking of 12 octaves per key) play nothing a user could hear.
+    r.transpose = sumClamped (r.transpose, p.transpose, -120, 120);
+    r.tune = sumClamped (r.tune, p.tune, -99, 99);
+    r.pitchKeytrack = sumClamped (r.pitchKeytrack, p.pitchKeytrack, 0, 1200);
 }
 
 void SoundFontPresetBuilder::convertEnvelope (Envelope& e, bool amplitude)
@@ -333,6 +335,8 @@ void SoundFontPresetBuilder::addRegion (std::vector<Region>& out, const Region& 
     r.loopStart = (uint32_t) loopStart;
     r.loopEnd = (uint32_t) loopEnd;
 
+    if (r.pitchKeycenter > 127)
+        r.pitchKeycenter = 127;
     if (r.pitchKeycenter < 0)
         // 255 marks an unpitched sample; the format plays those (and any other value past 127) at 60.
         r.pitchKeycenter = sample.originalPitch <= 127 ? sample.originalPitch : 60;

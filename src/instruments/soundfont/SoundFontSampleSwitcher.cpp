@@ -43,7 +43,7 @@ double wrapIntoLoop (double position, uint32_t loopStart, uint32_t loopEnd) noex
 }
 } // namespace
 
-double SoundFontSampleSwitcher::stepOf (const Voice& v) const { return std::exp2 (v.pitchCents / 1200.0) * v.outputFactor; }
+double SoundFontSampleSwitcher::stepOf (const Voice& v) const { return SoundFontEngine::stepAt (v, v.pitchCents); }
 
 double SoundFontSampleSwitcher::readAt (const Voice& v, double position) const
 {

@@ -268,7 +268,7 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
     const bool modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
     const bool vibLfoRuns = v.vibLfo.step != 0.0f && r.vibLfoToPitch != 0;
 
-    double step = std::exp2 (v.pitchCents / 1200.0) * v.outputFactor;
+    double step = stepAt (v, v.pitchCents);
     float gain = voiceGainFromDb (v.noteGainDb);
     const double end = r.end;
 
@@ -288,10 +288,8 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
             }
         }
         if (pitchFollows)
-            step = std::exp2 ((r.vibLfoToPitch * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
-                               + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents)
-                              / 1200.0)
-                   * v.outputFactor;
+            step = stepAt (v, r.vibLfoToPitch * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
+                                  + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents);
         if (gainFollows)
             gain = voiceGainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
         const float amplitude = v.ampEnv.level;

@@ -1,5 +1,6 @@
 #include "instruments/synth/WavetableFileReader.h"
 
+#include "instruments/CheckedAudioReader.h"
 #include "instruments/synth/Wavetable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -16,14 +17,17 @@ WavetableFileReader::Result WavetableFileReader::read (const juce::File& file)
         result.error = "The wavetable file was not found.";
         return result;
     }
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || reader->numChannels < 1)
+    auto opened = CheckedAudioReader::open (file);
+    switch (opened.fault)
     {
-        result.error = "Not an audio file the synth can read (WAV, AIFF, FLAC, Ogg Vorbis or MP3).";
-        return result;
+        case CheckedAudioReader::Fault::none: break;
+        case CheckedAudioReader::Fault::tooManyChannels: result.error = "The wavetable file has more than 64 channels."; return result;
+        case CheckedAudioReader::Fault::declaredPastEnd: result.error = "The wavetable file is damaged: it is shorter than its header says."; return result;
+        case CheckedAudioReader::Fault::notAudio:
+            result.error = "Not an audio file the synth can read (WAV, AIFF, FLAC, Ogg Vorbis or MP3).";
+            return result;
     }
+    const std::unique_ptr<juce::AudioFormatReader> reader = std::move (opened.reader);
     constexpr juce::int64 shortest = Wavetable::frameSize;
     constexpr juce::int64 longest = (juce::int64) Wavetable::maxFrames * Wavetable::frameSize;
     const auto length = reader->lengthInSamples;

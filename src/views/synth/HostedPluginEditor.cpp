@@ -326,13 +326,15 @@ void HostedPluginEditor::visibilityChanged()
     if (! isVisible() || ! browserVisible || pluginEditor != nullptr || scanner == nullptr)
         return;
     // The first look at the browser fills it from what the scanner knows, else from the last deep
-    // scan's file, else with a quick scan.
+    // scan's file (read on the scanner's worker: it may be large), else with a quick scan.
     if (column (0).getEntries().size() > 1)
         return;
-    const bool known = scanner->hasEntries() || scanner->loadScanResultsCache();
     refreshSynthList();
-    if (! known)
-        startPluginScan (false);
+    if (! scanner->hasEntries())
+    {
+        actions.loadCacheOrScan();
+        syncScanButtons();
+    }
 }
 
 //==============================================================================

@@ -24,6 +24,28 @@ void SynthBrowserActions::startPluginScan (bool force)
     });
 }
 
+void SynthBrowserActions::loadCacheOrScan()
+{
+    if (scanner == nullptr || quickScanRunning)
+        return;
+    quickScanRunning = true;
+    quickButton = { "Loading...", false };
+    juce::WeakReference<SynthBrowserActions> self (this);
+    scanner->startCacheLoadWorker ([self] (bool loaded) {
+        auto* actions = self.get();
+        if (actions == nullptr)
+            return;
+        actions->quickScanRunning = false;
+        if (loaded)
+            actions->quickScanFinished();
+        else
+        {
+            actions->startPluginScan (false);
+            refresh (*actions);
+        }
+    });
+}
+
 void SynthBrowserActions::finishDeepScanConfirm (bool yes)
 {
     if (! yes || scanner == nullptr || deepScanRunning)

@@ -40,6 +40,10 @@ public:
 
     /** "Quick Scan" (forced). Ignored while a quick scan of this view runs or without a scanner. */
     void startPluginScan (bool force);
+    /** The browser's first look when the scanner knows nothing yet: the last deep scan's file,
+        read on the scanner's worker (it may be large), else a quick scan. The quick button waits
+        meanwhile. */
+    void loadCacheOrScan();
     /** The answer to "Deep Scan?": yes starts the deep scan unless one runs. */
     void finishDeepScanConfirm (bool yes);
     void quickScanFinished();

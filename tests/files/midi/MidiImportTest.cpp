@@ -5,6 +5,8 @@
 #include "files/midi/MidiImport.h"
 #include "files/notes/NotesFileReader.h"
 
+#include <cmath>
+
 namespace glimmerkey::test
 {
 using files::MidiImportResult;
@@ -309,5 +311,183 @@ TEST (MidiFileImport, SeededFuzzNeverCrashesAndReportsEveryFailure)
                 ASSERT_TRUE (std::isfinite (p.pitch));
         }
     }
+}
+} // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+namespace
+{
+/** A file of the library's writer from tracks in ticks (480 per beat). */
+juce::File writeTracks (const TempFolder& folder, const char* name, std::initializer_list<const juce::MidiMessageSequence*> tracks)
+{
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    for (const auto* t : tracks)
+        file.addTrack (*t);
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (file.writeTo (out, 1));
+    const auto target = folder / name;
+    EXPECT_TRUE (target.replaceWithData (out.getData(), out.getDataSize()));
+    return target;
+}
+} // namespace
+
+TEST (MidiImport, AftertouchAndChannelPressureKeepTheirOrderInOneCurve)
+{
+    // Channel pressure reaches every sounding note, aftertouch only its key: each note's pressure
+    // curve takes both, in the order they came.
+    Track t;
+    t.at (0, on (1, 60)).at (0, on (1, 64));
+    t.at (0.25, juce::MidiMessage::channelPressureChange (1, 10));
+    t.at (0.5, juce::MidiMessage::aftertouchChange (1, 60, 100));
+    t.at (0.75, juce::MidiMessage::channelPressureChange (1, 40));
+    t.at (1, off (1, 60)).at (1, off (1, 64));
+    const auto result = import ({ t });
+    ASSERT_EQ (result.notes.size(), 2u);
+    const auto values = [] (const model::NoteData& n)
+    {
+        juce::StringArray out;
+        for (const auto& p : n.pressurePoints)
+            out.add (juce::String (p.time, 2) + "=" + juce::String (juce::roundToInt (p.value * 127)));
+        return out.joinIntoString (" ");
+    };
+    for (const auto& n : result.notes)
+    {
+        SCOPED_TRACE (n.noteNumber);
+        EXPECT_TRUE (n.pressureEdited);
+        EXPECT_EQ (values (n), n.noteNumber == 60 ? "0.00=10 0.25=10 0.50=100 0.75=40 1.00=40" : "0.00=10 0.25=10 0.75=40 1.00=40");
+    }
+}
+
+TEST (MidiFileImport, HeldKeysUnderAFloodOfBendsStayBoundedAndKeepTheirEnds)
+{
+    // Eight tracks hold the same 128 keys (1,024 notes) while 10,000 bends swing the wheel from
+    // end to end: each note takes every bend, ten million values in all. The bends are kept once
+    // for the channel; the long curves keep points at most 1/250 of their note apart and still
+    // open and close on the file's values.
+    TempFolder folder;
+    juce::MidiMessageSequence keys;
+    for (int key = 0; key < 128; ++key)
+    {
+        keys.addEvent (on (1, key), 0);
+        keys.addEvent (off (1, key), 480.0 * 8);
+    }
+    juce::MidiMessageSequence bends;
+    bends.addEvent (juce::MidiMessage::pitchWheel (1, 8192), 0);
+    for (int i = 1; i <= 10000; ++i)
+        bends.addEvent (juce::MidiMessage::pitchWheel (1, i == 10000 ? 16383 : (i % 2 == 0 ? 0 : 16383)), 1 + i * 0.38);
+    const auto file = writeTracks (folder, "held.mid", { &bends, &keys, &keys, &keys, &keys, &keys, &keys, &keys, &keys });
+
+    const auto result = NotesFileReader::read (file);
+    ASSERT_TRUE (result.error.isEmpty()) << result.error;
+    ASSERT_EQ (result.notes.size(), 1024u);
+    for (const auto& n : result.notes)
+    {
+        ASSERT_LE (n.pitchPoints.size(), 252u);
+        ASSERT_GE (n.pitchPoints.size(), 200u) << "the swings are still drawn";
+        EXPECT_DOUBLE_EQ (n.pitchPoints.front().pitch, 0.0);
+        EXPECT_NEAR (n.pitchPoints.back().pitch, 2.0, 0.001) << "the last bend closes the curve";
+        for (size_t i = 2; i + 1 < n.pitchPoints.size(); ++i)
+            ASSERT_GE (n.pitchPoints[i].time - n.pitchPoints[i - 1].time, 1.0 / 250.0 - 1e-9);
+    }
+}
+
+TEST (MidiFileTracks, ManyTempoChangesConvertAsTheLibraryDoes)
+{
+    // Tempo changes in two tracks (some at one tick, some at a note's tick), time signatures
+    // among them, and notes between: every message gets the library's seconds.
+    juce::MidiMessageSequence conductor, second, notes;
+    for (int i = 0; i < 1500; ++i)
+    {
+        conductor.addEvent (juce::MidiMessage::tempoMetaEvent (300000 + (i * 7919) % 400000), i * 7.0);
+        if (i % 5 == 0)
+            conductor.addEvent (juce::MidiMessage::timeSignatureMetaEvent (3 + i % 2, 4), i * 7.0);
+        if (i % 3 == 0)
+            second.addEvent (juce::MidiMessage::tempoMetaEvent (400000 + i), i * 7.0 + (i % 2) * 3.0);
+        notes.addEvent (on (1, 40 + i % 40), i * 7.0 + 1);
+        notes.addEvent (off (1, 40 + i % 40), i * 7.0 + 3);
+    }
+    juce::MidiFile library;
+    library.setTicksPerQuarterNote (96);
+    for (const auto* t : { &conductor, &second, &notes })
+        library.addTrack (*t);
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (library.writeTo (out, 1));
+    const juce::MemoryBlock bytes = out.getMemoryBlock();
+
+    juce::MidiFile expected;
+    juce::MemoryInputStream in (bytes, false);
+    ASSERT_TRUE (expected.readFrom (in));
+    expected.convertTimestampTicksToSeconds();
+    files::MidiFileTracks own;
+    ASSERT_TRUE (files::MidiFileTracks::read (bytes, own));
+    ASSERT_EQ ((int) own.tracks.size(), expected.getNumTracks());
+    for (int t = 0; t < expected.getNumTracks(); ++t)
+    {
+        const auto& track = *expected.getTrack (t);
+        ASSERT_EQ ((int) own.tracks[(size_t) t].size(), track.getNumEvents());
+        for (int i = 0; i < track.getNumEvents(); ++i)
+            ASSERT_EQ (own.tracks[(size_t) t][(size_t) i].getTimeStamp(), track.getEventTime (i)) << "track " << t << " event " << i;
+    }
+}
+
+TEST (MidiFileTracks, UnansweredNoteOnsGetTheLibrarysNoteOffs)
+{
+    // Note-ons that never end, keys struck again with and without a note-off between, on two
+    // channels and with controllers of the same number between: the note-offs the library adds
+    // land where it puts them.
+    juce::MidiMessageSequence track;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int channel = 1 + i % 2, key = (i * 37) % 128;
+        track.addEvent (on (channel, key), i * 2.0);
+        if (i % 7 == 0)
+            track.addEvent (juce::MidiMessage::controllerEvent (channel, key, 5), i * 2.0 + 1);
+        if (i % 11 == 0)
+            track.addEvent (off (channel, key), i * 2.0 + 1);
+    }
+    juce::MidiFile library;
+    library.setTicksPerQuarterNote (480);
+    library.addTrack (track);
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (library.writeTo (out, 1));
+    const juce::MemoryBlock bytes = out.getMemoryBlock();
+
+    juce::MidiFile expected;
+    juce::MemoryInputStream in (bytes, false);
+    ASSERT_TRUE (expected.readFrom (in));
+    expected.convertTimestampTicksToSeconds();
+    files::MidiFileTracks own;
+    ASSERT_TRUE (files::MidiFileTracks::read (bytes, own));
+    const auto& reference = *expected.getTrack (0);
+    ASSERT_EQ ((int) own.tracks[0].size(), reference.getNumEvents());
+    for (int i = 0; i < reference.getNumEvents(); ++i)
+    {
+        const auto& a = own.tracks[0][(size_t) i];
+        const auto& b = reference.getEventPointer (i)->message;
+        ASSERT_EQ (juce::String::toHexString (a.getRawData(), a.getRawDataSize()), juce::String::toHexString (b.getRawData(), b.getRawDataSize())) << i;
+        ASSERT_EQ (a.getTimeStamp(), b.getTimeStamp()) << i;
+    }
+}
+} // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+TEST (MidiFileImport, FilesThatMadeTheImportQuadraticAreReadInOnePass)
+{
+    // 128 keys held to the end on 21 tracks under thousands of bends (459 MB before the bends
+    // were shared; no key is released, so no note comes of it), and 9,000 tempo changes (seconds
+    // worked out from every earlier change for every message before).
+    const juce::File data (GK_TEST_DATA_DIR "/files");
+    const auto held = NotesFileReader::read (data.getChildFile ("bends-over-held-keys.mid"));
+    EXPECT_TRUE (held.notes.empty());
+    EXPECT_EQ (held.error, "No notes found in: bends-over-held-keys.mid");
+
+    const auto tempo = NotesFileReader::read (data.getChildFile ("many-tempo-changes.mid"));
+    ASSERT_TRUE (tempo.error.isEmpty()) << tempo.error;
+    ASSERT_FALSE (tempo.notes.empty());
+    for (const auto& n : tempo.notes)
+        EXPECT_TRUE (std::isfinite (n.startBeat) && n.startBeat >= 0.0);
 }
 } // namespace glimmerkey::test

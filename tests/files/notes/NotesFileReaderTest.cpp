@@ -58,7 +58,7 @@ TEST (NotesFileReader, MissingKeysTakeDefaultsAndHostileValuesAreTamed)
     TempFolder folder;
     const auto result = readText (
         folder, "a.mpe",
-        R"({"notes": [7, "text", {"noteNumber": 60},
+        R"({"notes": [7, "text", [], [{"noteNumber": 61}], {"noteNumber": 60},
             {"noteNumber": 300, "startBeat": -4, "lengthBeats": -1, "velocity": 0, "releaseVelocity": 500,
              "slidePoints": [{"t": 1.5, "v": 2}, {"t": -1, "v": -1, "broken": true}], "ghosted": false},
             {"noteNumber": 1e400, "startBeat": 1e300, "lengthBeats": "long"}]})");
@@ -108,6 +108,11 @@ TEST (NotesFileReader, UnreadableFilesAreReportedByName)
         { "nested.mpe", "", "not a readable MPE sketch file" },
         { "empty.mpe", R"({"notes": []})", "No notes found in: empty.mpe" },
         { "nolist.mpe", R"({"format": "Glimmerkey-MPE"})", "No notes found in: nolist.mpe" },
+        // Arrays where objects belong: JSON arrays pass var::isObject() but hold no object.
+        { "array.mpe", "[]", "not a readable MPE sketch file" },
+        { "notes-at-top.mpe", R"([{"noteNumber": 60}])", "not a readable MPE sketch file" },
+        { "note-array.mpe", R"({"notes": [[]]})", "No notes found in: note-array.mpe" },
+        { "note-arrays.mpe", R"({"notes": [[{"noteNumber": 60}], [[]]]})", "No notes found in: note-arrays.mpe" },
         { "json.mid", canonical, "This is not a MIDI file." }, // a JSON document named .mid is tried as MIDI
     };
     for (const auto& c : cases)

@@ -131,6 +131,50 @@ TEST (ScanResultsCache, LoadsOddNamesAndSkipsBrokenLines)
     EXPECT_TRUE (scanner->hasDeepScanResults());
 }
 
+TEST (ScanResultsCache, LongFieldsOfEscapesAndWideCharactersDecodeInOnePass)
+{
+    // A 64 KB name of '%' signs (the file that took a minute to open the browser), and fields
+    // mixing escapes with characters of two, three and four bytes: each decodes to what was
+    // written, and escapes cut short or unknown stay as they are.
+    const juce::String wide (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9"));
+    // Built in one go: the library's repeatedString appends piece by piece, finding the end each time.
+    const auto repeated = [] (const juce::String& piece, int times)
+    {
+        juce::StringArray pieces;
+        pieces.ensureStorageAllocated (times);
+        for (int i = 0; i < times; ++i)
+            pieces.add (piece);
+        return pieces.joinIntoString ({});
+    };
+    struct Case
+    {
+        const char* name;
+        juce::String field, decoded;
+    };
+    const Case cases[] = {
+        { "64 KB of per cent signs", repeated ("%", 65536), repeated ("%", 65536) },
+        { "escapes among wide characters", repeated (wide + "%7c%0D%0a%25", 4000), repeated (wide + "|\r\n%", 4000) },
+        { "a wide character after a per cent sign", "%" + wide + "%2", "%" + wide + "%2" },
+        { "an escape at the very end", "x%7C", "x|" },
+        { "an unknown escape", "%41%7", "%41%7" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (hosting::ScanResultsCache::unescapeField (c.field), c.decoded);
+    }
+
+    // Through the file: the hostile cache's line, and a written one round trip.
+    test::ScannerSandbox box;
+    hosting::ScanFiles::scanResultsCache().replaceWithText ("0|" + repeated ("%", 64000) + "|/opt/Long.vst3|\r\n");
+    const auto read = hosting::ScanResultsCache::read();
+    ASSERT_EQ (read.size(), 1);
+    EXPECT_EQ (read[0].name.length(), 64000);
+    const auto written = test::ScannerSandbox::list ({ { repeated (wide + "%|", 3000), "/opt/" + wide + ".vst3", 1, "", false } });
+    ASSERT_TRUE (hosting::ScanResultsCache::write (written));
+    EXPECT_EQ (hosting::ScanResultsCache::read(), written);
+}
+
 TEST (PluginScanner, AColumnChoiceReclassifiesTheListAtOnce)
 {
     test::ScannerSandbox box;

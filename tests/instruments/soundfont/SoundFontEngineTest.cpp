@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace glimmerkey;
 using Engine = instruments::SoundFontEngine;
@@ -317,4 +318,51 @@ TEST (SoundFontEngine, ReleaseFadesOutAndFreesTheVoice)
     EXPECT_LT (test::rms (tail.data() + 20000, 1024), 0.001);
     render (*engine, 4096);
     EXPECT_EQ (playing (*engine), 0);
+}
+
+TEST (SoundFontEngine, TuningOutOfRangeIsHeldWithinReachOfTheRoot)
+{
+    // Generators past the format's ranges, summed over preset and instrument, and modulation on
+    // top: the pitch a voice plays stays within maxPitchShift of its root, and its step is finite.
+    auto loopSample = [] (B b)
+    {
+        b.samples[0].data = B::sine (80, 1);
+        b.samples[0].loopEnd = 80;
+        return b;
+    };
+    struct Case
+    {
+        const char* name;
+        B font;
+    };
+    auto coarse = loopSample (withInstrumentZones ({ { B::gen (sf2::coarseTune, 1000), B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } }));
+    coarse.presets[0].zones = { { B::gen (sf2::coarseTune, 1000), B::gen (sf2::instrument, 0) } };
+    const Case cases[] = {
+        { "scale tuning 1200", loopSample (withInstrumentZones ({ { B::gen (sf2::scaleTuning, 1200), B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } })) },
+        { "coarse tune 1000 twice", coarse },
+        { "modulation envelope to pitch", loopSample (withInstrumentZones ({ { B::gen (sf2::scaleTuning, 1200), B::gen (sf2::modEnvToPitch, 12000),
+                                                                              B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } })) },
+        { "root key past the keyboard", loopSample (withInstrumentZones ({ { B::gen (sf2::overridingRootKey, 30000), B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } })) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = prepared (c.font);
+        ASSERT_NE (engine, nullptr);
+        engine->activeChannel = 0;
+        for (int key : { 0, 96, 127 })
+            engine->noteOn (0, key, 1.0f);
+        const auto out = render (*engine, 4096);
+        EXPECT_TRUE (std::all_of (out.begin(), out.end(), [] (float x) { return std::isfinite (x); }));
+        for (const auto& v : engine->voicePool())
+        {
+            if (v.isFree())
+                continue;
+            const double root = v.region->pitchKeycenter;
+            EXPECT_LE (std::abs (v.pitchCents / 100.0 - root), Engine::maxPitchShift);
+            EXPECT_TRUE (std::isfinite (Engine::stepAt (v, v.pitchCents + 1.0e9)));
+            EXPECT_LE (Engine::stepAt (v, 1.0e9), std::exp2 (Engine::maxPitchShift / 12.0) * 44100.0 / engineRate * (1.0 + 1.0e-9));
+            EXPECT_TRUE (std::isfinite (v.position));
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // a real scanner, and the floating window's controls.
 #include "views/synth/HostedPluginEditor.h"
 
+#include "hosting/scanner/ScanResultsCache.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
@@ -19,9 +20,9 @@ using namespace glimmerkey;
 
 namespace
 {
-struct SynthView : ::testing::Test
+struct SynthViewSetup : ::testing::Test
 {
-    SynthView()
+    SynthViewSetup()
     {
         test::installHostXErrorHandler(); // the floating window is a real window under a display
         platform::AppFolders::overrideRootForTesting (root.get());
@@ -30,14 +31,16 @@ struct SynthView : ::testing::Test
         hosting::PluginScanner::resetSharedQuickResultForTesting();
         root.get().getChildFile ("vst3/Vital.vst3").createDirectory();
         view.setSize (1000, 700);
-        // Shown as the editor shows it: the first look at the browser runs a quick scan, which
-        // each test lets finish before it starts.
-        view.setScanner (scanner.get());
-        view.setVisible (true);
-        EXPECT_TRUE (waitFor ([this] { return view.getQuickScanButton().isEnabled(); }));
     }
 
-    ~SynthView() override
+    /** Shown as the editor shows it. */
+    void show()
+    {
+        view.setScanner (scanner.get());
+        view.setVisible (true);
+    }
+
+    ~SynthViewSetup() override
     {
         test::runPostedMessages();
         view.setScanner (nullptr); // the view outlives the scanner here, unlike in the editor
@@ -68,6 +71,17 @@ struct SynthView : ::testing::Test
     HostedPluginEditor view;
     test::ComponentBench bench { view };
 };
+
+struct SynthView : SynthViewSetup
+{
+    SynthView()
+    {
+        // The first look at the browser runs a quick scan, which each test lets finish before it
+        // starts.
+        show();
+        EXPECT_TRUE (waitFor ([this] { return view.getQuickScanButton().isEnabled(); }));
+    }
+};
 } // namespace
 
 TEST_F (SynthView, ScanButtonsSearchAndColumnsShowTheCatalogue)
@@ -92,6 +106,34 @@ TEST_F (SynthView, ScanButtonsSearchAndColumnsShowTheCatalogue)
     EXPECT_TRUE (bench.pressKey (juce::KeyPress (juce::KeyPress::escapeKey), &view.getSearchBox()));
     ASSERT_TRUE (waitFor ([&] { return view.getSearchBox().getText().isEmpty(); }));
     EXPECT_EQ (names (0).size(), 3);
+}
+
+using SynthViewFirstLook = SynthViewSetup;
+
+TEST_F (SynthViewFirstLook, TheLastDeepScansFileFillsTheBrowserFromTheScannersWorker)
+{
+    // The file lists a synth the scan folder no longer holds, so only the file can show it. The
+    // file may be large outside text: showing the browser returns at once while the scanner's
+    // worker reads it, and the quick button waits meanwhile.
+    root.get().getChildFile ("vst3/Vital.vst3").deleteRecursively();
+    hosting::PluginEntryList cached;
+    cached.add ({ "Vital", "/opt/vst3/Vital.vst3", 0, "", false });
+    ASSERT_TRUE (hosting::ScanResultsCache::write (cached));
+    show();
+    EXPECT_EQ (view.getQuickScanButton().getButtonText(), "Loading...");
+    EXPECT_FALSE (view.getQuickScanButton().isEnabled());
+    ASSERT_TRUE (waitFor ([this] { return view.getQuickScanButton().isEnabled(); }));
+    EXPECT_EQ (view.getQuickScanButton().getButtonText(), "Quick Scan");
+    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth", "Vital"));
+    EXPECT_TRUE (scanner->hasDeepScanResults());
+}
+
+TEST_F (SynthViewFirstLook, WithoutTheFileTheFirstLookRunsAQuickScan)
+{
+    show();
+    ASSERT_TRUE (waitFor ([this] { return view.getQuickScanButton().isEnabled(); }));
+    EXPECT_EQ (names (0), juce::StringArray ("Glimmerkey Synth", "Vital"));
+    EXPECT_FALSE (scanner->hasDeepScanResults());
 }
 
 TEST_F (SynthView, DeepScanAsksFirstAndCancelStartsNothing)
