@@ -9,6 +9,7 @@
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
 #include "editor/services/ServiceSettings.h"
+#include "hosting/FxChain.h"
 #include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
@@ -428,6 +429,13 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     synth.removePluginEditor();
     p.synthHost().unload();
     p.dropKeptHostedElement();
+    for (int slot = 0; slot < FxChain::numSlots; ++slot)
+        p.fxChain().unloadSlot (slot);
+    p.refreshLatency();
+    p.setInstrumentMode (1);
+    auto& strip = ctx.views.paramStrip;
+    strip.refreshParamList();
+    strip.setSynthInfo ("Glimmerkey Synth", "Fully MPE compatible out of the box", 0);
     if (! roll.isVisible())
         ctx.parts.panels.showBuiltInInstrument (0, false);
     roll.repaint();

@@ -2,6 +2,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/header/HeaderMenus.h"
 #include "editor/header/MetronomeVolumePopup.h"
+#include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
@@ -126,6 +127,8 @@ TEST (HeaderMenus, NewWorkspaceCancelledChangesNothingConfirmedClearsTheSketch)
     EXPECT_EQ (main.noteCount(), 0);
     EXPECT_TRUE (main.copyCCLanes().empty());
     EXPECT_TRUE (bench.views().roll.loopMarkerGhosted);
+    EXPECT_EQ (bench.processor().instrumentMode(), 1); // the built-in synth takes over
+    EXPECT_FALSE (bench.processor().synthHost().isLoaded());
 }
 
 TEST (HeaderMenus, AnUnreadableOverlayImageChangesNothing)
