@@ -60,6 +60,14 @@ void ComponentBench::click (juce::Point<int> point, juce::ModifierKeys mods)
     mouseUp (point);
 }
 
+void ComponentBench::rightClick (juce::Point<int> point, juce::ModifierKeys mods)
+{
+    mouseDown (point, mods);
+    if (auto* target = pressed.getComponent())
+        target->mouseUp (eventFor (*target, point, mods, 1, false));
+    pressed = nullptr;
+}
+
 void ComponentBench::doubleClick (juce::Point<int> point, juce::ModifierKeys mods)
 {
     click (point, mods);

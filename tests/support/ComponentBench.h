@@ -35,6 +35,8 @@ public:
     void mouseDrag (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     void mouseUp (juce::Point<int> point);
     void click (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** A right-button press and release; the release carries the button, as the framework's does. */
+    void rightClick (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::rightButtonModifier);
     /** A second click at the same point, delivered as the double click it makes. */
     void doubleClick (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     /** A wheel step over `point`. */

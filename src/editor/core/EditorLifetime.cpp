@@ -104,8 +104,6 @@ void EditorLifetime::addViews()
     v.fullscreenButton.setVisible (ctx.isStandalone());
     w.addChildComponent (v.headerScope);
     w.addChildComponent (v.statusBar);
-    v.undoButton.setTooltip ("Undo");
-    v.redoButton.setTooltip ("Redo");
 
     w.addAndMakeVisible (v.roll);
     w.addChildComponent (v.synthView);
@@ -121,20 +119,7 @@ void EditorLifetime::wireViews()
     auto& p = ctx.processor();
     auto* c = &ctx;
     v.pillCalloutHit.onDismiss = [c] { PillCallout::dismiss (*c); };
-    v.fullscreenButton.onClick = [c] { c->parts.frame.toggleFullscreen(); };
-    v.playlistButton.onClick = [c] { c->parts.panels.setPlaylistOpen (! c->services.preferences.playlistOpen); };
-    // An open edit dialog's preview steps aside for the undo, so the history never records it.
-    v.undoButton.onClick = [&p, c] {
-        auto& sequence = p.getMainSequence();
-        if (sequence.canUndo())
-            c->views.roll.runBesideEditSessions (sequence, [&sequence] { sequence.undo(); });
-    };
-    v.redoButton.onClick = [&p, c] {
-        auto& sequence = p.getMainSequence();
-        if (sequence.canRedo())
-            c->views.roll.runBesideEditSessions (sequence, [&sequence] { sequence.redo(); });
-    };
-    v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
+    ctx.parts.header.install();
     v.paramStrip.onMpeCheck = [c] { c->parts.mpeCheck.startMpeCheck(); };
     v.synthView.onMpeCheckRequest = [c] { c->parts.mpeCheck.startMpeCheck(); };
     v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };

@@ -3,6 +3,8 @@
 #include "editor/files/EditorFileCommands.h"
 #include "editor/frame/WindowFrame.h"
 #include "editor/header/BeatDisplayFeed.h"
+#include "editor/header/HeaderControls.h"
+#include "editor/header/HeaderMenus.h"
 #include "editor/keys/EditorKeyCommands.h"
 #include "editor/layout/LayoutStep.h"
 #include "editor/overlays/MidiSettingsSession.h"
@@ -29,7 +31,8 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), mpeCheck (ctx), midiSettings (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), video (ctx), timer (ctx), perfTrace (ctx), context (ctx)
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), video (ctx), menus (ctx), header (ctx), timer (ctx), perfTrace (ctx),
+          context (ctx)
     {
     }
 
@@ -48,6 +51,8 @@ struct EditorParts
     EditorFileCommands files;
     EditorTakes takes;
     VideoWindowHost video;
+    HeaderMenus menus;
+    HeaderControls header;
     BeatDisplayFeed beatFeed;
     EditorTimer timer;
     PerfTraceSession perfTrace;

@@ -111,6 +111,8 @@ struct TickCache
 {
     bool undoEnabled = false, redoEnabled = false;
     int loopTipInputs = -1;
+    int statusTicks = 0;            ///< counts ticks to refresh the play-head readout every 15
+    juce::String playheadReadout;   ///< the play-head chord readout as last refreshed
     bool internalPlaying = false, hostPlaying = false;
     bool recordPulse = false, recording = false;
     double tempo = -1.0;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "editor/header/BpmDisplay.h"
+#include "editor/header/FileButton.h"
 #include "editor/header/MetronomeButton.h"
-#include "editor/header/HeaderButton.h"
-#include "editor/header/HeaderNotice.h"
+#include "editor/header/NavButtons.h"
+#include "editor/header/PressButtons.h"
+#include "editor/header/SynthTabButton.h"
+#include "editor/header/TransportButtons.h"
+#include "editor/header/UndoRedoButton.h"
+#include "editor/header/ViewSwitchTip.h"
 #include "editor/header/HeaderScope.h"
 #include "editor/header/OutputModePill.h"
 #include "editor/header/StatusBar.h"
@@ -37,26 +42,26 @@ struct EditorViews
     FxMixerPanel fxMixer;
     AutomationSidePanel automationPanel;
 
-    SynthTabButton synthTab { "SYNTH" };
-    ViewSwitchTip viewSwitchTip { "Switch views here" };
-    FileButton fileButton { "File" };
-    UndoRedoButton undoButton { "Undo" };
-    UndoRedoButton redoButton { "Redo" };
-    SettingsButton settingsButton { "Set" };
-    FullscreenButton fullscreenButton { "Full" };
-    MixerNavButton mixerButton { "FX" };
-    PlaylistNavButton playlistButton { "List" };
+    SynthTabButton synthTab;
+    ViewSwitchTip viewSwitchTip;
+    FileButton fileButton;
+    UndoRedoButton undoButton { false };
+    UndoRedoButton redoButton { true };
+    SettingsButton settingsButton;
+    FullscreenButton fullscreenButton;
+    MixerNavButton mixerButton;
+    PlaylistNavButton playlistButton;
     PlaylistView playlist;
-    FollowButton followButton { "Fol" };
-    RevealButton revealButton { "Rev" };
+    FollowButton followButton;
+    RevealButton revealButton;
     HeaderScope headerScope;
-    RecordButton recordButton { "Rec" };
-    MicButton micButton { "Mic" };
-    PlayButton playButton { "Play" };
-    SoundButton soundButton { "Snd" };
+    RecordButton recordButton;
+    MicButton micButton;
+    PlayButton playButton;
+    SoundButton soundButton;
     BpmDisplay tempoDisplay;
-    MetronomeButton metronomeButton { "Met" };
-    LoopButton loopButton { "Loop" };
+    MetronomeButton metronomeButton;
+    LoopButton loopButton;
     OutputModePill outputModePill;
     StatusBar statusBar;
 

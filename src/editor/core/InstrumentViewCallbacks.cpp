@@ -50,9 +50,6 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     v.automationPanel.onLayoutRequest = [c] { c->relayout(); };
     v.automationPanel.glowLevel = glow;
 
-    v.mixerButton.onClick = [c] { c->parts.panels.hideEffectMixer(); };
-    v.mixerButton.isLitQuery = [&prefs] { return prefs.mixerPanelOpen; };
-    v.playlistButton.isLitQuery = [&prefs] { return prefs.playlistOpen; };
 
     strip->onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (2); };
     strip->onCloseMixer = [c] { c->parts.panels.hideEffectMixer(); };

@@ -27,19 +27,19 @@ void BeatDisplayFeed::feed (const processor::BeatTickRing& ring, bool playing, d
         ++beatFeedRead;
         if (! playing)
             continue;
-        display.beat = tick.beat;
+        display.beatIndex = tick.beat;
         display.beatsPerBar = tick.beatsPerBar;
         display.repaint();
-        metronome.lastTickMs = tick.timeMs;
+        metronome.lastBeatMs = tick.timeMs;
         metronome.downbeat = tick.beat == 0;
     }
 
-    if (! playing && display.beat >= 0)
+    if (! playing && display.beatIndex >= 0)
     {
-        display.beat = -1;
+        display.beatIndex = -1;
         display.repaint();
     }
-    if (metronome.lit && nowMs - metronome.lastTickMs < MetronomeButton::flashMs)
+    if (metronome.metronomeOn && nowMs - metronome.lastBeatMs < MetronomeButton::repaintMs)
         metronome.repaint();
 }
 } // namespace glimmerkey::editor

@@ -4,6 +4,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/header/LoopClick.h"
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
 #include "model/NoteSequence.h"
@@ -27,27 +28,15 @@ bool hasFraction (double tempo)
 }
 } // namespace
 
-void HeaderTickSteps::loopButtonTip (TickContext& t)
-{
-    auto& roll = t.ctx.views.roll;
-    const int inputs = (roll.loopFlagsVisible() ? 1 : 0) | (roll.ownsLoop() ? 2 : 0)
-                       | (t.ctx.processor().hostTransport().hostPlaying.load() ? 4 : 0);
-    if (inputs == t.ctx.state.tick.loopTipInputs)
-        return;
-    t.ctx.state.tick.loopTipInputs = inputs;
-    t.ctx.views.loopButton.setTooltip (roll.loopButtonTip());
-    t.ctx.views.loopButton.repaint();
-}
-
 void HeaderTickSteps::undoRedo (TickContext& t)
 {
     auto& main = t.ctx.processor().getMainSequence();
     auto& cache = t.ctx.state.tick;
-    auto mirror = [] (bool now, bool& cached, HeaderButton& button) {
-        if (now == cached)
+    auto mirror = [] (bool now, bool& cached, UndoRedoButton& button) {
+        if (now == cached && now == button.enabled)
             return;
         cached = now;
-        button.dimmed = ! now;
+        button.enabled = now;
         button.repaint();
     };
     mirror (main.canUndo(), cache.undoEnabled, t.ctx.views.undoButton);
@@ -70,21 +59,19 @@ void HeaderTickSteps::recordButton (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.recordButton;
-    auto& cache = t.ctx.state.tick;
-    const bool recording = p.midiRecorder().isRecording();
-    const bool pulse = recording && p.hostTransport().hostPlaying.load();
-    if (pulse != cache.recordPulse || recording != cache.recording)
+    const bool armed = p.processorSettings().recordingArmed.load();
+    const bool recording = armed && (p.hostTransport().hostPlaying.load() || p.localPlayback().playing.load());
+    const bool hovered = button.isMouseOver();
+    if (armed != button.armed || recording != button.recording || hovered != button.hovered)
     {
-        cache.recordPulse = pulse;
-        cache.recording = recording;
-        button.lit = recording;
+        button.armed = armed;
+        button.recording = recording;
+        button.hovered = hovered;
         button.repaint();
     }
-    if (pulse)
+    if (recording)
     {
-        button.phase += 0.25f;
-        if (button.phase > juce::MathConstants<float>::twoPi)
-            button.phase -= juce::MathConstants<float>::twoPi;
+        button.pulsePhase = RecordButton::advancePulse (button.pulsePhase);
         button.repaint();
     }
 }
@@ -120,12 +107,13 @@ void HeaderTickSteps::playingStrip (TickContext& t)
 void HeaderTickSteps::tempoDisplay (TickContext& t)
 {
     const double tempo = t.ctx.processor().timeline().windowTempo.load();
-    if (! (tempo > 0.0))
+    if (! (tempo > 0.0) || ! std::isfinite (tempo))
         return;
     auto& display = t.ctx.views.tempoDisplay;
-    double& target = display.dragging ? display.dragTempo : display.shownTempo;
-    if (display.externalMode && ! display.dragging)
+    // A tempo set on the display in a host stays as typed: the host owns the real one.
+    if (! display.followsSource && display.hostLocked)
         return;
+    double& target = display.followsSource ? display.sourceBpm : display.ownBpm;
     if (target == tempo)
         return;
     const bool fractionChanged = hasFraction (target) != hasFraction (tempo);
@@ -150,15 +138,14 @@ void HeaderTickSteps::followAndReveal (TickContext& t)
     auto& follow = t.ctx.views.followButton;
     auto& reveal = t.ctx.views.revealButton;
     const int mode = roll.followMode >= 1 && roll.followMode <= 3 ? roll.followMode : 0;
-    if (follow.mode != mode)
+    if (follow.followMode != mode)
     {
-        follow.mode = mode;
-        follow.lit = mode != 0;
+        follow.followMode = mode;
         follow.repaint();
     }
-    if (reveal.lit != roll.revealOn)
+    if (reveal.revealOn != roll.revealOn)
     {
-        reveal.lit = roll.revealOn;
+        reveal.revealOn = roll.revealOn;
         reveal.repaint();
     }
 }
@@ -167,17 +154,28 @@ void HeaderTickSteps::soundButton (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.soundButton;
-    const bool muted = p.processorSettings().audioMuted.load();
-    const float level = p.monitors().outputPeak.load();
-    bool signal = button.lit;
-    if (level > 0.004f)
-        signal = true;
-    else if (level <= 0.0008f)
-        signal = false;
-    if (muted == button.dimmed && signal == button.lit)
+    const bool outputOn = ! p.processorSettings().audioMuted.load();
+    const bool signal = SoundButton::nextSignalLit (button.signalLit, p.monitors().outputPeak.load());
+    if (outputOn == button.outputOn && signal == button.signalLit)
         return;
-    button.dimmed = muted;
-    button.lit = signal;
+    button.outputOn = outputOn;
+    button.signalLit = signal;
+    button.repaint();
+}
+
+void HeaderTickSteps::loopButtonTip (TickContext& t)
+{
+    auto& roll = t.ctx.views.roll;
+    auto& button = t.ctx.views.loopButton;
+    const bool on = ! roll.loopMarkerGhosted;
+    const bool offer = LoopClick::selectionOffer (roll);
+    const bool host = roll.hostLoop;
+    if (on == button.loopOn && offer == button.selectionLoopAvailable && host == button.hostLoopInCharge)
+        return;
+    button.loopOn = on;
+    button.selectionLoopAvailable = offer;
+    button.hostLoopInCharge = host;
+    button.setTooltip (roll.loopButtonTip());
     button.repaint();
 }
 } // namespace glimmerkey::editor

@@ -8,6 +8,7 @@ struct TickContext;
     widget only when what it shows changed. */
 struct HeaderTickSteps
 {
+    /** The loop button's lamp, its selection offer and its tooltip. */
     static void loopButtonTip (TickContext& tick);
     static void undoRedo (TickContext& tick);
     static void transportStrip (TickContext& tick);
@@ -19,5 +20,6 @@ struct HeaderTickSteps
     static void beatDisplay (TickContext& tick);
     static void followAndReveal (TickContext& tick);
     static void soundButton (TickContext& tick);
+
 };
 } // namespace glimmerkey::editor

@@ -1,28 +1,31 @@
 #pragma once
 
-#include "editor/header/HeaderButton.h"
+#include "editor/header/TransportButtons.h"
 
 namespace glimmerkey::editor
 {
-/** The header's metronome button: while it is on (`lit`) it flashes on each beat the beat feed
-    hands it, brighter and warmer on the downbeat, fading out within `flashMs`. */
-class MetronomeButton : public HeaderButton
+/** The metronome switch: while on it flashes on each beat the beat feed hands it, stronger on
+    the downbeat, fading out within `flashMs`. A right release opens its sound pop-up. */
+class MetronomeButton : public ReleaseButton
 {
 public:
-    static constexpr double flashMs = 220.0;
+    static constexpr double flashMs = 180.0;
+    /** How long after a beat the feed keeps repainting, so the fade runs to its end. */
+    static constexpr double repaintMs = 220.0;
 
-    using HeaderButton::HeaderButton;
+    MetronomeButton();
 
+    bool metronomeOn = false;
     /** When the last beat was heard (juce::Time::getMillisecondCounterHiRes()) and whether it
         began a bar. */
-    double lastTickMs = -1.0e9;
+    double lastBeatMs = -1.0e9;
     bool downbeat = false;
 
     /** The clock the flash fades on; tests set their own. */
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    /** True while a flash is still visible. */
-    bool isFlashing (double nowMs) const noexcept { return lit && nowMs - lastTickMs < flashMs && nowMs >= lastTickMs; }
+    /** The flash's fill alpha at `nowMs`; 0 when nothing is drawn. */
+    float flashAlpha (double nowMs) const noexcept;
 
     void paint (juce::Graphics& g) override;
 };

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <vector>
+
 namespace glimmerkey::editor
 {
 /** What the output-mode pill shows, as the editor's timer polls it from the processor. */
@@ -21,12 +24,23 @@ struct OutputModeValues
     bool operator!= (const OutputModeValues& o) const noexcept { return ! operator== (o); }
 };
 
-/** Stand-in for the header's output-mode pill until the header's own work replaces this file:
-    the pill's texts are final, its look is plain. */
+/** The header's output-mode pill: names the output mode and the bend range the synth has to
+    match; a press (any button) opens the MIDI settings on their first tab. */
 class OutputModePill : public juce::Component
 {
 public:
     OutputModePill() = default;
+
+    std::function<void()> onClick;
+
+    /** The label as runs of text, each with its share of the pill's alpha (the master wheel's
+        part is dimmer). */
+    struct Run
+    {
+        juce::String text;
+        float alpha = 1.0f;
+    };
+    static std::vector<Run> runsFor (const OutputModeValues& values, bool shortForm);
 
     /** "MULTI 1-8: 48st", "PW: 12st", "PW: 2st   MPE: 48st" or "MPE: 48st"; the short form is the
         bend range alone ("48st"). */
@@ -38,6 +52,9 @@ public:
     juce::String currentText() const { return textFor (values, shortForm); }
 
     void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent&) override { repaint(); }
+    void mouseExit (const juce::MouseEvent&) override { repaint(); }
 
 private:
     OutputModeValues values;

@@ -4,35 +4,56 @@
 
 namespace glimmerkey::editor
 {
-/** Stand-in for the status bar over the roll until the header's own work replaces this file: one
-    line with an optional prefix (the chord readout's U+266B) and an icon. */
+/** The hint line over the roll: a pill with the current help text (a header control's hover
+    description or the roll's tool hint), or a box that names the chord played or held (the
+    chord marker as prefix). New content shows at once; cleared content fades out. It takes no
+    clicks. */
 class StatusBar : public juce::Component
 {
 public:
-    StatusBar() = default;
+    StatusBar();
 
-    void set (const juce::String& prefix, const juce::String& text, int icon);
-    void clear();
-    const juce::String& getPrefix() const noexcept { return prefix; }
-    const juce::String& getText() const noexcept { return text; }
-    bool isEmpty() const noexcept { return text.isEmpty(); }
+    /** U+266B: the prefix of a chord readout. */
+    static juce::String chordMarker();
 
-    /** Where the editor's horizontal centre lies in the bar's own coordinates. */
-    void setEditorCentreX (float x) { editorCentreX = x; }
-    float getEditorCentreX() const noexcept { return editorCentreX; }
-    /** The rectangle of the text (bar coordinates); empty when nothing is shown. */
-    juce::Rectangle<int> textArea() const;
+    void setStatus (const juce::String& prefix, const juce::String& text, int icon);
+    void clearStatus();
+    bool isChordReadout() const { return shownPrefix == chordMarker(); }
+    /** One editor tick: the emphasis eases toward the hover, the content fades in or out. */
+    void tick();
 
-    bool hover = false;
-    /** The editor's timer calls this every tick (hover and fade animation). */
-    void tick() {}
+    const juce::String& getPrefix() const noexcept { return shownPrefix; }
+    const juce::String& getText() const noexcept { return shownText; }
+    int getIcon() const noexcept { return shownIcon; }
+    float getFade() const noexcept { return fade; }
+    float getEmphasis() const noexcept { return emphasis; }
+    juce::Rectangle<float> getBoxBounds() const noexcept { return boxBounds; }
+    float getChordBoxWidth() const noexcept { return chordBoxWidth; }
+
+    /** Where the chord box centres, in the bar's coordinates (below 0: the bar's centre). */
+    void setEditorCentreX (float x) { anchorX = x; }
+    float getEditorCentreX() const noexcept { return anchorX; }
+
+    bool mouseOverBox = false;
 
     void paint (juce::Graphics& g) override;
 
+    /** The chord box's two lines: parts starting "Key" go to the second; an empty first is "—". */
+    static std::pair<juce::String, juce::String> chordLines (const juce::String& text);
+
 private:
-    juce::String prefix, text;
-    int icon = 0;
-    float editorCentreX = 0.0f;
+    void paintChordBox (juce::Graphics& g);
+    void paintHintPill (juce::Graphics& g);
+
+    juce::String shownPrefix, shownText;
+    juce::Rectangle<float> boxBounds;
+    float emphasis = 0.0f;
+    int shownIcon = 0;
+    float fade = 0.0f;
+    float anchorX = -1.0f;
+    juce::String targetText, targetPrefix;
+    int targetIcon = 0;
+    float chordBoxWidth = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)
 };

@@ -108,6 +108,8 @@ void LayoutStep::placeHeader (const HeaderLayout& header)
     v.recordButton.setBounds (header.record);
     v.metronomeButton.setBounds (header.metronome);
     v.loopButton.setBounds (header.loop);
+    // In the header the transport buttons draw only their icons on the header's own background.
+    v.recordButton.flat = v.micButton.flat = v.playButton.flat = v.soundButton.flat = v.metronomeButton.flat = true;
     v.tempoDisplay.setBounds (header.tempo);
     v.followButton.setBounds (header.follow);
     v.revealButton.setBounds (header.reveal);

@@ -4,6 +4,8 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "prefs/Preferences.h"
+#include "processor/WindowFacingProcessor.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/RoutingDialog.h"
 
@@ -11,7 +13,12 @@ namespace glimmerkey::editor
 {
 MidiSettingsSession::MidiSettingsSession (EditorContext& context) : ctx (context) {}
 
-MidiSettingsSession::~MidiSettingsSession() = default;
+MidiSettingsSession::~MidiSettingsSession()
+{
+    // The window may outlive this session by a message (it is deleted later): it must not call back.
+    if (window != nullptr)
+        window->stopCallingBack();
+}
 
 int MidiSettingsSession::resolvePage (int requested, int remembered) noexcept
 {
@@ -28,7 +35,11 @@ void MidiSettingsSession::showMidiSettings (int page)
         window = std::make_unique<RoutingDialog>();
         auto* context = &ctx;
         window->onClose = [context] { context->parts.midiSettings.closeMidiSettings(); };
+        window->onInputToggled = [this] (const juce::String& name, bool enable) { toggleInput (name, enable); };
+        window->onOutputChosen = [this] (const juce::String& name) { chooseOutput (name); };
     }
+    refreshMidiSettings();
+    window->onRefresh = [this] { refreshMidiSettings(); };
     lastPage = resolvePage (page, lastPage);
     window->setPage (lastPage);
     window->onTabChanged = [this] (int shown) { lastPage = shown; };
@@ -38,11 +49,123 @@ void MidiSettingsSession::showMidiSettings (int page)
     window->grabKeyboardFocus();
 }
 
+juce::StringArray MidiSettingsSession::enabledInputNames (const std::vector<MidiPortInfo>& inputs) const
+{
+    juce::StringArray names;
+    for (const auto& id : ports->enabledInputs (ctx.processor()))
+    {
+        // A port that vanished keeps its identifier in the processor until it is closed.
+        const auto name = MidiPortDirectory::nameOf (inputs, id);
+        names.add (name.isNotEmpty() ? name : id);
+    }
+    return names;
+}
+
+void MidiSettingsSession::refreshMidiSettings()
+{
+    if (window == nullptr)
+        return;
+    auto& w = *window;
+    const auto inputs = ports->inputs();
+    juce::StringArray names;
+    for (const auto& port : inputs)
+        names.add (port.name);
+    if (names != w.inputNames)
+    {
+        const auto old = w.inputNames;
+        w.inputNames = names;
+        for (int i = 0; i < names.size(); ++i)
+        {
+            if (old.contains (names[i]))
+                continue;
+            // The newly connected port scrolls into view and is highlighted for a moment.
+            if (i > w.inputScroll + 3)
+                w.inputScroll = i - 3;
+            else if (i < w.inputScroll)
+                w.inputScroll = i;
+            w.inputScroll = names.size() < 5 ? 0 : juce::jlimit (0, names.size() - 4, w.inputScroll);
+            w.newInputIndex = i;
+            w.newInputTime = juce::Time::getMillisecondCounter();
+            break;
+        }
+        if (w.inputScroll > juce::jmax (0, names.size() - RoutingDialog::visibleInputRows))
+            w.inputScroll = juce::jmax (0, names.size() - RoutingDialog::visibleInputRows);
+        if (w.newInputIndex >= names.size())
+            w.newInputIndex = -1;
+        w.repaint();
+    }
+    const auto outputs = ports->outputs();
+    w.outputNames.clear();
+    for (const auto& port : outputs)
+        w.outputNames.add (port.name);
+    const auto openId = ports->openOutput (ctx.processor());
+    const auto openName = MidiPortDirectory::nameOf (outputs, openId);
+    w.outputName = openId.isEmpty() ? juce::String() : (openName.isNotEmpty() ? openName : openId);
+    w.enabledInputs = enabledInputNames (inputs);
+}
+
+void MidiSettingsSession::toggleInput (const juce::String& name, bool enable)
+{
+    if (window == nullptr)
+        return;
+    auto& roll = ctx.views.roll;
+    if (enable && name == window->outputName)
+    {
+        roll.showWarning ("That port is our MIDI OUTPUT", "Enabling it as an input too would loop our own MIDI back into itself forever. "
+                                                           "Pick a different port, or change the output.");
+        return;
+    }
+    auto& prefs = ctx.services.preferences;
+    prefs.midiInputsChosen = true;
+    prefs.save();
+    const auto inputs = ports->inputs();
+    auto id = MidiPortDirectory::identifierOf (inputs, name);
+    if (id.isEmpty() && ! enable)
+        id = name; // a port that vanished is closed by the identifier it was listed under
+    const bool ok = id.isNotEmpty() && ports->setInputEnabled (ctx.processor(), id, enable);
+    // Closing a port that is not open succeeds.
+    if (ok || ! enable)
+        window->failedInputs.removeString (name);
+    else
+    {
+        window->failedInputs.addIfNotAlreadyThere (name);
+        roll.showWarning ("Could not open " + name, "Another program holds that port - usually your DAW. Free it there, then enable it here again.");
+    }
+    window->enabledInputs = enabledInputNames (inputs);
+    window->repaint();
+}
+
+void MidiSettingsSession::chooseOutput (const juce::String& name)
+{
+    if (window == nullptr)
+        return;
+    auto& roll = ctx.views.roll;
+    if (name.isNotEmpty() && window->enabledInputs.contains (name))
+    {
+        roll.showWarning ("That port is already a MIDI INPUT", "Sending to a port we also listen on would loop our own MIDI back into "
+                                                                "itself. Turn it off as an input first.");
+        return;
+    }
+    const auto id = name.isEmpty() ? juce::String() : MidiPortDirectory::identifierOf (ports->outputs(), name);
+    const bool ok = name.isEmpty() || (id.isNotEmpty() && ports->setOutput (ctx.processor(), id));
+    if (name.isEmpty())
+        ports->setOutput (ctx.processor(), {});
+    window->outputOpenFailed = name.isNotEmpty() && ! ok;
+    window->outputName = ok ? name : juce::String();
+    if (! ok)
+        roll.showWarning ("Could not open " + name, "Another program may hold that port. Free it and try again.");
+    else if (name.isNotEmpty())
+        roll.showWarning ("MIDI out: " + name, "MPE goes straight to the port, around the host. Thin it below if the receiver chokes on dense data.");
+    window->repaint();
+}
+
 void MidiSettingsSession::closeMidiSettings()
 {
     if (window == nullptr)
         return;
-    // Deleted on a later message: the window's own close call returns first.
+    // Deleted on a later message: the window's own close call returns first. Until then it
+    // refreshes nothing.
+    window->stopCallingBack();
     uikit::removeAndDeleteLater (ctx.window, window);
     if (ctx.state.tab == Tab::synth)
         ctx.views.synthView.restorePluginView();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/midi/MidiPortDirectory.h"
+
 #include <memory>
 
 class RoutingDialog;
@@ -21,6 +23,17 @@ public:
     void showMidiSettings (int page);
     void closeMidiSettings();
 
+    /** Copies the ports, which are open and which failed into the open window; nothing while
+        it is closed. A newly connected input is highlighted and scrolled into view. */
+    void refreshMidiSettings();
+    /** An input row clicked: refused when the port is our output, else opened or closed. */
+    void toggleInput (const juce::String& name, bool enable);
+    /** An output row clicked (empty: none): refused when the port is one of our inputs. */
+    void chooseOutput (const juce::String& name);
+
+    /** Where the ports come from (the system's unless a test put its fake here). */
+    void setPortDirectory (MidiPortDirectory& directory) noexcept { ports = &directory; }
+
     RoutingDialog* dialog() const noexcept { return window.get(); }
     int rememberedPage() const noexcept { return lastPage; }
     /** The page an open asks for, resolved as `showMidiSettings` does. */
@@ -28,7 +41,10 @@ public:
 
 private:
     EditorContext& ctx;
+    juce::StringArray enabledInputNames (const std::vector<MidiPortInfo>& inputs) const;
+
     std::unique_ptr<RoutingDialog> window;
     int lastPage = 0;
+    MidiPortDirectory* ports = &MidiPortDirectory::system();
 };
 } // namespace glimmerkey::editor

@@ -9,12 +9,16 @@
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
 #include "editor/timer/TickStep.h"
+#include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/WindowFacingProcessor.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/ModeOnboardingDialog.h"
+#include "editor/header/HeaderTickSteps.h"
+#include "editor/timer/TickStep.h"
+#include "platform/TimeSource.h"
 
 namespace glimmerkey::editor
 {
@@ -32,14 +36,14 @@ void StartupDialogs::showModeOnboarding()
     onboarding = std::make_unique<ModeOnboardingDialog>();
     auto* editor = &ctx.window;
     auto* context = &ctx;
-    onboarding->onChoice = [editor = juce::Component::SafePointer<juce::Component> (editor), context] (int mode) {
+    onboarding->onChoose = [editor = juce::Component::SafePointer<juce::Component> (editor), context] (int mode) {
         if (editor == nullptr)
             return;
         auto& p = context->processor();
-        p.processorSettings().midiOutputMode.exchange (mode);
-        auto values = context->views.outputModePill.getValues();
-        values.pitchWheel = mode == 1;
-        context->views.outputModePill.setValues (values);
+        p.processorSettings().midiOutputMode.exchange (mode == 1 ? 1 : 0);
+        // The pill takes every value from the processor again: the bend range differs by mode.
+        TickContext now { *context, false, context->services.clock.nowMs(), context->services.clock.nowSeconds() };
+        HeaderTickSteps::outputModePill (now);
         context->relayout();
         p.stateStore().onboardingChoiceReceived.store (true);
         postWhileAlive (context->window, [context] (juce::AudioProcessorEditor&) {

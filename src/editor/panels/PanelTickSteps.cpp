@@ -7,6 +7,9 @@
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
 #include "hosting/SynthHost.h"
+#include "pianoroll/core/ChordReadouts.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
 #include "prefs/Preferences.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
@@ -93,27 +96,45 @@ void PanelTickSteps::statusBar (TickContext& t)
     auto& ctx = t.ctx;
     auto& bar = ctx.views.statusBar;
     auto& roll = ctx.views.roll;
+    auto& p = ctx.processor();
+    auto& cache = ctx.state.tick;
     const auto& prefs = ctx.services.preferences;
-    const juce::String chord = juce::String::fromUTF8 ("\xe2\x99\xab");
+    const auto chord = StatusBar::chordMarker();
+    const bool rollShown = ctx.state.tab == Tab::roll;
 
-    if (ctx.state.pinnedStatus.isNotEmpty())
-        bar.set ({}, ctx.state.pinnedStatus, 0);
-    else if (prefs.showChordReadout && roll.chordReadout().isNotEmpty())
-        bar.set (chord, roll.chordReadout(), 0);
-    else
-    {
+    const auto held = prefs.showChordReadout && (rollShown || ctx.state.tab == Tab::synth)
+                          ? pianoroll::heldChordText (roll.context())
+                          : juce::String();
+    const auto toolHint = [&] {
         const auto line = roll.statusLine();
-        bar.set ({}, line.text, line.icon);
+        bar.setStatus ({}, line.text, line.icon);
+    };
+    if (ctx.state.pinnedStatus.isNotEmpty())
+        bar.setStatus ({}, ctx.state.pinnedStatus, 0);
+    else if (held.isNotEmpty())
+        bar.setStatus (chord, held, 0);
+    else if (! rollShown)
+        bar.clearStatus();
+    else if (p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load())
+    {
+        if (cache.statusTicks++ % 15 == 0)
+            cache.playheadReadout = pianoroll::playheadChordText (roll.context());
+        if (prefs.showChordReadout && cache.playheadReadout.isNotEmpty())
+            bar.setStatus (chord, cache.playheadReadout, 0);
+        else
+            toolHint();
     }
+    else
+        toolHint();
 
-    const auto textArea = bar.textArea();
-    bar.hover = bar.getPrefix() == chord && ctx.window.isShowing() && ! textArea.isEmpty()
-                && textArea.contains (bar.getMouseXYRelative());
+    const auto box = bar.getBoxBounds();
+    bar.mouseOverBox = bar.isChordReadout() && ! box.isEmpty() && ctx.window.isShowing()
+                       && box.contains (bar.getMouseXYRelative().toFloat());
     bar.tick();
     auto& panels = ctx.parts.panels;
     panels.placeStatusBar (panels.statusAnchor());
-    bar.setVisible (prefs.showStatusHints && ! roll.hasModalPanel() && ! ctx.parts.isAnyOverlayOpen()
-                    && ctx.state.tab == Tab::roll && ! panels.statusAnchor().isEmpty());
+    bar.setVisible (prefs.showStatusHints && ! roll.hasModalPanel() && ! ctx.parts.isAnyOverlayOpen() && rollShown
+                    && ! panels.statusAnchor().isEmpty());
 }
 
 void PanelTickSteps::hostedInstrument (TickContext& t)

@@ -96,9 +96,9 @@ void PlayHeadFollower::follow (TickContext& tick)
     followPlaylist();
 
     auto& play = ctx.views.playButton;
-    if (play.lit != now.playing)
+    if (play.playing != now.playing)
     {
-        play.lit = now.playing;
+        play.playing = now.playing;
         play.repaint();
     }
 }

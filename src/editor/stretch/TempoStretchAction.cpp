@@ -51,8 +51,8 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
         if (ctx.isStandalone())
         {
             p.processorSettings().tempoBpm.exchange (toBpm);
-            ctx.views.tempoDisplay.shownTempo = toBpm;
-            ctx.views.tempoDisplay.dragging = false;
+            ctx.views.tempoDisplay.ownBpm = toBpm;
+            ctx.views.tempoDisplay.followsSource = false;
         }
         else
             roll.showToast ("MIDI stretched - now set your DAW tempo to " + juce::String (toBpm, 2), 6000);

@@ -37,6 +37,14 @@ VideoWindowHost::~VideoWindowHost()
     windows::waitForVideoJobs (500);
 }
 
+void VideoWindowHost::closeVideoWindow()
+{
+    if (videoWindow == nullptr)
+        return;
+    videoWindow->holdVideo();
+    videoWindow.reset();
+}
+
 //==============================================================================
 windows::VideoLink VideoWindowHost::readVideoLink() const
 {

@@ -33,6 +33,8 @@ public:
     /** Shows the window, creating it when needed; with `import` it asks for a video file first
         and opens it ("Import Video..."; without: "Video Window"). */
     void showVideoWindow (bool import);
+    /** "Close Video": the video holds still, then the window goes; the remembered video stays. */
+    void closeVideoWindow();
     /** After a saved state was loaded: the window takes its remembered video again, or closes
         when the state has none. */
     void reapplyVideoLink();

@@ -4,21 +4,33 @@
 
 #include <functional>
 
-/** Stand-in for the output-mode onboarding until the MIDI routing views' own work replaces this
-    file: a card over the window with two choices, MPE (0) and Pitch Wheel (1). */
+/** Asks a new plug-in instance how to send MIDI to the synth: two large cards, "MPE (Polyphonic)"
+    (0) and "Pitch Wheel" (1). A press on a card chooses; there is no way out without a choice
+    (no close button, presses elsewhere and keys do nothing). */
 class ModeOnboardingDialog : public juce::Component
 {
 public:
     ModeOnboardingDialog();
 
     /** Called with 0 (MPE) or 1 (pitch wheel). */
-    std::function<void (int mode)> onChoice;
+    std::function<void (int mode)> onChoose;
 
-    void resized() override;
+    juce::Rectangle<float> mpeCard, pitchWheelCard;
+    bool mpeHovered = false, pitchWheelHovered = false;
+
+    /** The panel for a window of this size (also where the cards are laid). */
+    static juce::Rectangle<float> panelFor (juce::Rectangle<int> window, float scale);
+    /** Places the cards as paint does, so a press never depends on a paint having happened. */
+    void layoutCards();
+
+    void resized() override { layoutCards(); }
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
 private:
-    juce::TextButton mpe { "MPE" }, pitchWheel { "Pitch Wheel" };
+    void paintCard (juce::Graphics& g, bool mpe);
+    float scale() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeOnboardingDialog)
 };

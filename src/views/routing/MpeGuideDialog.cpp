@@ -2,10 +2,7 @@
 
 MpeGuideDialog::MpeGuideDialog (const juce::String& guideTitle, const juce::String& text) : title (guideTitle)
 {
-    const auto separator = text.containsChar ((juce::juce_wchar) 0x1f) ? juce::String::charToString (0x1f) : juce::String (",");
-    steps.addTokens (text, separator, {});
-    steps.trim();
-    steps.removeEmptyStrings();
+    steps = stepsFor (text);
     noMpe = text.contains ("No MPE");
     setWantsKeyboardFocus (true);
     closeButton.onClick = [this] {
@@ -15,9 +12,26 @@ MpeGuideDialog::MpeGuideDialog (const juce::String& guideTitle, const juce::Stri
     addAndMakeVisible (closeButton);
 }
 
+juce::StringArray MpeGuideDialog::stepsFor (const juce::String& text)
+{
+    // A synth without MPE support gets the plug-in's own pitch-wheel set-up.
+    if (text.contains ("No MPE") && (text.contains ("basic MIDI only") || text.contains ("(original)")))
+        return { "Switch to Pitchwheel mode in MIDI Settings", "Set the plugin's pitch bend range to match Glimmerkey's Pitch Wheel range" };
+    const auto separator = text.containsChar ((juce::juce_wchar) 0x1f) ? juce::String::charToString (0x1f) : juce::String (",");
+    juce::StringArray parts;
+    parts.addTokens (text, separator, {});
+    parts.trim();
+    parts.removeEmptyStrings();
+    if (parts.isEmpty())
+        parts.add (text);
+    return parts;
+}
+
 bool MpeGuideDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
+    const auto mods = key.getModifiers();
+    const bool plainReturn = key.getKeyCode() == juce::KeyPress::returnKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+    if (key != juce::KeyPress::escapeKey && ! plainReturn)
         return false;
     if (onClose)
         onClose();

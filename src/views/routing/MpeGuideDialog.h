@@ -12,6 +12,11 @@ class MpeGuideDialog : public juce::Component
 public:
     MpeGuideDialog (const juce::String& title, const juce::String& text);
 
+    /** The numbered steps of a guide text: two fixed pitch-wheel steps for a synth that has only
+        basic MIDI; else the parts between U+001F (or, without one, between commas), trimmed, empty
+        ones dropped; the whole text when nothing is left. */
+    static juce::StringArray stepsFor (const juce::String& text);
+
     const juce::String& getTitle() const noexcept { return title; }
     const juce::StringArray& getSteps() const noexcept { return steps; }
     bool isNoMpeGuide() const noexcept { return noMpe; }

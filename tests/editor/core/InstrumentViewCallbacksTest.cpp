@@ -65,14 +65,14 @@ TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
     EXPECT_EQ (prefs.mixerPanelY, 70);
 
     prefs.mixerPanelOpen = true;
-    EXPECT_TRUE (v.mixerButton.isLitQuery());
+    EXPECT_TRUE (v.mixerButton.isActive());
     v.mixerButton.onClick(); // hides the mixer
     EXPECT_FALSE (prefs.mixerPanelOpen);
-    EXPECT_FALSE (v.mixerButton.isLitQuery());
+    EXPECT_FALSE (v.mixerButton.isActive());
 
     const bool open = prefs.playlistOpen;
     v.playlistButton.onClick();
-    EXPECT_EQ (v.playlistButton.isLitQuery(), ! open);
+    EXPECT_EQ (v.playlistButton.isActive(), ! open);
     EXPECT_EQ (v.playlist.isVisible(), ! open);
     v.playlistButton.onClick();
     EXPECT_EQ (prefs.playlistOpen, open);

@@ -20,21 +20,30 @@ struct BeatFeedRig : ::testing::Test
     BeatTickRing ring;
     BeatDisplayFeed feed;
     editor::BpmDisplay display;
-    editor::MetronomeButton metronome { "Met" };
+    editor::MetronomeButton metronome;
 
     void SetUp() override
     {
         display.setSize (90, 28);
         metronome.setSize (40, 28);
-        metronome.lit = true;
+        metronome.metronomeOn = true;
     }
 
     void run (bool playing, double nowMs) { feed.feed (ring, playing, nowMs, display, metronome); }
 
-    /** Bright pixels in the display's bottom rows, under the tempo text, where the lit beat dot sits. */
-    static int brightDots (const juce::Image& image)
+    /** Pixels of the display's bottom rows, under the tempo text where the beat dots sit, that
+        differ from the same display with no beat. */
+    int brightDots (const juce::Image& image)
     {
-        return ComponentBench::countPixels (image, { 0, 22, image.getWidth(), 4 }, [] (juce::Colour c) { return c.getBrightness() > 0.8f; });
+        const int kept = display.beatIndex;
+        display.beatIndex = -1;
+        const auto stopped = ComponentBench (display).render();
+        display.beatIndex = kept;
+        int changed = 0;
+        for (int y = 22; y < 26; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                changed += image.getPixelAt (x, y) != stopped.getPixelAt (x, y) ? 1 : 0;
+        return changed;
     }
 };
 
@@ -44,18 +53,18 @@ TEST_F (BeatFeedRig, ABeatIsShownOnlyOnceItIsHeard)
     ring.publish ({ 1500.0, 1, 3 });
 
     run (true, 999.0);
-    EXPECT_EQ (display.beat, -1);
+    EXPECT_EQ (display.beatIndex, -1);
     EXPECT_EQ (feed.consumed(), 0u);
 
     run (true, 1200.0); // the downbeat is heard, the next beat is still ahead
-    EXPECT_EQ (display.beat, 0);
+    EXPECT_EQ (display.beatIndex, 0);
     EXPECT_EQ (display.beatsPerBar, 3);
     EXPECT_EQ (feed.consumed(), 1u);
-    EXPECT_DOUBLE_EQ (metronome.lastTickMs, 1000.0);
+    EXPECT_DOUBLE_EQ (metronome.lastBeatMs, 1000.0);
     EXPECT_TRUE (metronome.downbeat);
 
     run (true, 1500.0);
-    EXPECT_EQ (display.beat, 1);
+    EXPECT_EQ (display.beatIndex, 1);
     EXPECT_FALSE (metronome.downbeat);
     EXPECT_EQ (feed.consumed(), 2u);
 }
@@ -64,16 +73,16 @@ TEST_F (BeatFeedRig, StoppingClearsTheBeatAndTicksWhileStoppedChangeNothing)
 {
     ring.publish ({ 10.0, 2, 4 });
     run (true, 20.0);
-    ASSERT_EQ (display.beat, 2);
+    ASSERT_EQ (display.beatIndex, 2);
 
     ring.publish ({ 30.0, 3, 4 });
     run (false, 40.0);
-    EXPECT_EQ (display.beat, -1);
-    EXPECT_DOUBLE_EQ (metronome.lastTickMs, 10.0);
+    EXPECT_EQ (display.beatIndex, -1);
+    EXPECT_DOUBLE_EQ (metronome.lastBeatMs, 10.0);
     EXPECT_EQ (feed.consumed(), 2u); // consumed without effect
 
     run (true, 50.0); // playing again: nothing new to show until the next beat
-    EXPECT_EQ (display.beat, -1);
+    EXPECT_EQ (display.beatIndex, -1);
 }
 
 TEST_F (BeatFeedRig, AfterAStallOnlyTheNewestEightTicksAreConsidered)
@@ -82,8 +91,8 @@ TEST_F (BeatFeedRig, AfterAStallOnlyTheNewestEightTicksAreConsidered)
         ring.publish ({ 100.0 * i, i % 4, 4 });
     run (true, 5000.0);
     EXPECT_EQ (feed.consumed(), 20u);
-    EXPECT_EQ (display.beat, 19 % 4);
-    EXPECT_DOUBLE_EQ (metronome.lastTickMs, 1900.0);
+    EXPECT_EQ (display.beatIndex, 19 % 4);
+    EXPECT_DOUBLE_EQ (metronome.lastBeatMs, 1900.0);
 }
 
 TEST_F (BeatFeedRig, TheUserSeesTheBeatDotsAndAFlashThatFades)
@@ -97,21 +106,21 @@ TEST_F (BeatFeedRig, TheUserSeesTheBeatDotsAndAFlashThatFades)
 
     double now = 1010.0;
     metronome.clock = [&now] { return now; };
-    const auto plain = [] (bool lit) {
-        editor::MetronomeButton still { "Met" };
+    const auto plain = [] (bool on) {
+        editor::MetronomeButton still;
         still.setSize (40, 28);
-        still.lit = lit;
+        still.metronomeOn = on;
         return ComponentBench (still).render();
     };
     const auto idle = plain (true);
-    const auto flash = ComponentBench (metronome).render();
-    const auto centre = juce::Point<int> { 4, 4 };
-    EXPECT_GT (ComponentBench::pixel (flash, centre).getRed(), ComponentBench::pixel (idle, centre).getRed() + 80); // the warm downbeat
+    const auto centre = juce::Point<int> { 4, 4 }; // a corner of the flash, clear of the glyph
+    EXPECT_NE (ComponentBench::pixel (ComponentBench (metronome).render(), centre), ComponentBench::pixel (idle, centre));
+    EXPECT_NEAR (metronome.flashAlpha (1090.0), 0.275f, 1.0e-4f); // half-way through a downbeat's fade
 
-    now = 1000.0 + editor::MetronomeButton::flashMs + 1.0; // faded out
+    now = 1000.0 + editor::MetronomeButton::flashMs; // faded out
     EXPECT_EQ (ComponentBench::pixel (ComponentBench (metronome).render(), centre), ComponentBench::pixel (idle, centre));
 
-    metronome.lit = false; // a metronome that is off never flashes
+    metronome.metronomeOn = false; // a metronome that is off never flashes
     now = 1010.0;
     EXPECT_EQ (ComponentBench::pixel (ComponentBench (metronome).render(), centre), ComponentBench::pixel (plain (false), centre));
 }
@@ -123,10 +132,10 @@ TEST (BeatDisplayFeed, TheWindowsTickShowsTheProcessorsBeat)
     p.localPlayback().playing.store (true);
     p.metronome().beatTicks.publish ({ juce::Time::getMillisecondCounterHiRes() - 1.0, 2, 7 });
     bench.tick();
-    EXPECT_EQ (bench.views().tempoDisplay.beat, 2);
+    EXPECT_EQ (bench.views().tempoDisplay.beatIndex, 2);
     EXPECT_EQ (bench.views().tempoDisplay.beatsPerBar, 7);
 
     p.localPlayback().playing.store (false);
     bench.tick();
-    EXPECT_EQ (bench.views().tempoDisplay.beat, -1);
+    EXPECT_EQ (bench.views().tempoDisplay.beatIndex, -1);
 }

@@ -140,6 +140,8 @@ TEST (HeaderLayout, OutputModePillTexts)
     v.multiChannel = true;
     v.firstChannel = 2;
     v.lastChannel = 9;
+    EXPECT_EQ (OutputModePill::textFor (v, false), "PW: 12st"); // the channel range only splits MPE output
+    v.pitchWheel = false;
     EXPECT_EQ (OutputModePill::textFor (v, false), "MULTI 2-9: 12st");
     EXPECT_EQ (OutputModePill::textFor (v, true), "12st");
 }

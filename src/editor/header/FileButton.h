@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace glimmerkey::editor
+{
+/** The header's File button: acts on press (any mouse button), so the menu opens at once. */
+class FileButton : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    FileButton();
+
+    juce::String label { "FILE" };
+    std::function<void()> onClick;
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileButton)
+};
+} // namespace glimmerkey::editor

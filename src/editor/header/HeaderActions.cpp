@@ -1,0 +1,140 @@
+#include "editor/header/HeaderActions.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "model/NoteSequence.h"
+#include "prefs/Preferences.h"
+#include "processor/Metronome.h"
+#include "processor/LocalPlayback.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::editor
+{
+namespace
+{
+void history (EditorContext& ctx, bool redo)
+{
+    auto& sequence = ctx.processor().getMainSequence();
+    // The button's lamp may be a tick old: ask the history again.
+    if (redo ? ! sequence.canRedo() : ! sequence.canUndo())
+        return;
+    // An open edit dialog's preview steps aside for the undo, so the history never records it.
+    ctx.views.roll.runBesideEditSessions (sequence, [&sequence, redo] { redo ? (void) sequence.redo() : (void) sequence.undo(); });
+    ctx.views.roll.clearNoteFlashes();
+    ctx.views.roll.repaint();
+}
+} // namespace
+
+void HeaderActions::undo (EditorContext& ctx)
+{
+    history (ctx, false);
+}
+
+void HeaderActions::redo (EditorContext& ctx)
+{
+    history (ctx, true);
+}
+
+void HeaderActions::toggleFollow (EditorContext& ctx)
+{
+    auto& roll = ctx.views.roll;
+    if (roll.followMode != 0)
+    {
+        roll.followMode = 0;
+        roll.state.tool.followedNoteId = -1;
+    }
+    else
+        roll.followMode = 1;
+    auto& button = ctx.views.followButton;
+    button.followMode = roll.followMode >= 1 && roll.followMode <= 3 ? roll.followMode : 0;
+    button.repaint();
+}
+
+void HeaderActions::toggleReveal (EditorContext& ctx)
+{
+    auto& roll = ctx.views.roll;
+    roll.revealOn = ! roll.revealOn;
+    ctx.views.revealButton.revealOn = roll.revealOn;
+    ctx.views.revealButton.repaint();
+    roll.repaint();
+}
+
+void HeaderActions::toggleRecordArm (EditorContext& ctx, bool fromButton)
+{
+    auto& p = ctx.processor();
+    auto& armed = p.processorSettings().recordingArmed;
+    if (fromButton && ! armed.load() && p.previewState().active.load())
+        p.stopPreview (-1);
+    const bool now = ! armed.load();
+    armed.exchange (now);
+    auto& button = ctx.views.recordButton;
+    button.armed = now;
+    button.repaint();
+    if (fromButton && ctx.views.roll.isShowing())
+        ctx.views.roll.grabKeyboardFocus();
+}
+
+void HeaderActions::toggleVoiceInput (EditorContext& ctx)
+{
+    auto& button = ctx.views.micButton;
+    const bool on = ! button.active;
+    ctx.views.voicePanel.voiceInputSwitch = on;
+    button.active = on;
+    button.repaint();
+}
+
+void HeaderActions::toggleSound (EditorContext& ctx)
+{
+    auto& muted = ctx.processor().processorSettings().audioMuted;
+    const bool nowMuted = ! muted.load();
+    muted.exchange (nowMuted);
+    ctx.views.soundButton.outputOn = ! nowMuted;
+    ctx.views.soundButton.repaint();
+    ctx.views.roll.repaint();
+}
+
+void HeaderActions::toggleMetronome (EditorContext& ctx)
+{
+    auto& on = ctx.processor().metronome().midiClickOn;
+    const bool now = ! on.load();
+    on.exchange (now);
+    ctx.views.metronomeButton.metronomeOn = now;
+    ctx.views.metronomeButton.repaint();
+}
+
+void HeaderActions::setTempo (EditorContext& ctx, double bpm)
+{
+    if (! std::isfinite (bpm))
+        return;
+    ctx.processor().processorSettings().tempoBpm.exchange (bpm);
+    ctx.relayout();
+}
+
+void HeaderActions::openStretch (EditorContext& ctx)
+{
+    if (! ctx.views.roll.isVisible())
+        ctx.parts.panels.refreshSynthSlot();
+    ctx.views.roll.state.panels.modals.stretchBpm = true;
+    ctx.views.roll.repaint();
+}
+
+void HeaderActions::togglePlaylist (EditorContext& ctx)
+{
+    ctx.processor().ensureArrangement();
+    ctx.parts.panels.setPlaylistOpen (! ctx.services.preferences.playlistOpen);
+}
+
+void HeaderActions::dismissViewTip (EditorContext& ctx)
+{
+    auto& prefs = ctx.services.preferences;
+    prefs.viewTipDismissed = true;
+    prefs.save();
+    if (ctx.views.viewSwitchTip.isVisible())
+        ctx.views.viewSwitchTip.setVisible (false);
+}
+} // namespace glimmerkey::editor

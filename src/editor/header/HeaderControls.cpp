@@ -1,0 +1,138 @@
+#include "editor/header/HeaderControls.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/header/HeaderActions.h"
+#include "editor/header/HeaderMenus.h"
+#include "prefs/Preferences.h"
+#include "editor/header/LoopClick.h"
+#include "editor/header/MetronomeVolumePopup.h"
+#include "processor/Metronome.h"
+#include "processor/WindowFacingProcessor.h"
+#include "uikit/GlassCallOutLookAndFeel.h"
+
+namespace glimmerkey::editor
+{
+HeaderControls::HeaderControls (EditorContext& context)
+    : ctx (context), hints ([&context] (const juce::String& text) { context.state.pinnedStatus = text; })
+{
+}
+
+HeaderControls::~HeaderControls()
+{
+    // A call-out still up goes on a later message (its own callback owns it): it must not be
+    // drawn with the look that goes now.
+    if (auto* box = dynamic_cast<juce::CallOutBox*> (openCallOut.getComponent()))
+    {
+        box->setLookAndFeel (nullptr);
+        box->dismiss();
+    }
+}
+
+void HeaderControls::install()
+{
+    installToolbar();
+    installTransport();
+}
+
+void HeaderControls::installToolbar()
+{
+    auto& v = ctx.views;
+    auto* c = &ctx;
+    v.synthTab.onClick = [c] { c->parts.panels.refreshSynthSlot(); };
+    v.synthTab.onRightClick = [c] { c->parts.menus.showSynthTabMenu(); };
+    hints.add (v.synthTab, "Switch between Piano Roll and Synth view - right-click to unload");
+    v.viewSwitchTip.onDismiss = [c] { HeaderActions::dismissViewTip (*c); };
+    v.viewSwitchTip.onClick = [c] { c->parts.panels.refreshSynthSlot(); };
+
+    v.fileButton.onClick = [c] { c->parts.menus.showFileMenu(); };
+    hints.add (v.fileButton, "File menu - load, save, import, undo/redo");
+    v.undoButton.onClick = [c] { HeaderActions::undo (*c); };
+    v.undoButton.setTooltip ("Undo (Ctrl+Z)");
+    hints.add (v.undoButton, "Undo last action (Ctrl+Z)");
+    v.redoButton.onClick = [c] { HeaderActions::redo (*c); };
+    v.redoButton.setTooltip ("Redo (Ctrl+Shift+Z)");
+    hints.add (v.redoButton, "Redo last undone action (Ctrl+Shift+Z)");
+
+    v.settingsButton.onClick = [c] { c->parts.menus.showSettingsMenu(); };
+    v.fullscreenButton.onClick = [c] {
+        c->parts.frame.toggleFullscreen();
+        c->views.fullscreenButton.repaint();
+    };
+    v.fullscreenButton.isFullscreen = [c] { return c->state.frame.fullscreen; };
+
+    auto& prefs = ctx.services.preferences;
+    v.mixerButton.onClick = [c] { c->parts.panels.hideEffectMixer(); };
+    v.mixerButton.isActive = [&prefs] { return prefs.mixerPanelOpen; };
+    v.playlistButton.onClick = [c] { HeaderActions::togglePlaylist (*c); };
+    v.playlistButton.isActive = [&prefs] { return prefs.playlistOpen; };
+
+    v.followButton.onClick = [c] { HeaderActions::toggleFollow (*c); };
+    hints.add (v.followButton, "Follow playback - click: on/off. Right-click a note > Follow Note to set a camera path");
+    v.revealButton.onClick = [c] { HeaderActions::toggleReveal (*c); };
+    hints.add (v.revealButton, "Reveal mode - highlights active notes during playback");
+}
+
+void HeaderControls::installTransport()
+{
+    auto& v = ctx.views;
+    auto* c = &ctx;
+    v.recordButton.onClick = [c] { HeaderActions::toggleRecordArm (*c, true); };
+    v.recordButton.onRightClick = [c] { c->parts.menus.showRecordMenu(); };
+    v.recordButton.setTooltip (juce::String::fromUTF8 ("Arm MIDI recording \xe2\x80\x94 right-click for record options"));
+    hints.add (v.recordButton, "Record - capture MIDI input as you play");
+
+    v.micButton.onClick = [c] { HeaderActions::toggleVoiceInput (*c); };
+    v.micButton.setTooltip ("Voice input on/off - right-click for voice settings");
+    hints.add (v.micButton, "Mic - voice input on/off: sing or play into Glimmerkey and it writes notes. Right-click for voice settings");
+
+    v.playButton.onClick = [c] { c->views.roll.togglePlayback(); };
+    hints.add (v.playButton, "Play/Pause - toggle local playback from the playhead marker");
+    v.soundButton.onClick = [c] { HeaderActions::toggleSound (*c); };
+    hints.add (v.soundButton, "Mute/unmute audio output");
+
+    auto& tempo = v.tempoDisplay;
+    const bool inHost = ! ctx.isStandalone();
+    tempo.hostLocked = inHost;
+    tempo.hostControlled = inHost;
+    if (inHost)
+        tempo.setTooltip ("Tempo - follows your DAW");
+    tempo.onTempoChanged = [c] (double bpm) { HeaderActions::setTempo (*c, bpm); };
+    tempo.onStretchRequested = [c] { HeaderActions::openStretch (*c); };
+    tempo.onLockedClick = [c] { c->views.roll.showToast ("Tempo follows your DAW - change it there", 4000); };
+
+    v.metronomeButton.onClick = [c] { HeaderActions::toggleMetronome (*c); };
+    v.metronomeButton.onRightClick = [this] { showMetronomePopup(); };
+    v.metronomeButton.metronomeOn = ctx.processor().metronome().midiClickOn.load();
+    hints.add (v.metronomeButton, "Metronome - toggle click track during playback. Right-click: sound (click / tone / MIDI note), volume");
+
+    v.loopButton.onClick = [c] { LoopClick::run (*c); };
+    v.loopButton.setTooltip (v.roll.loopButtonTip());
+    hints.add (v.loopButton, "Loop - click: loop on/off. Drag on the ruler to set the range, right-click the ruler for loop options");
+
+    v.outputModePill.onClick = [c] { c->parts.midiSettings.showMidiSettings (0); };
+}
+
+uikit::GlassCallOutLookAndFeel& HeaderControls::callOutLook()
+{
+    if (glassLook == nullptr)
+        glassLook = std::make_unique<uikit::GlassCallOutLookAndFeel>();
+    return *glassLook;
+}
+
+void HeaderControls::showMetronomePopup()
+{
+    auto& m = ctx.processor().metronome();
+    auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { m.midiClickChannel.load(), m.midiClickNote.load() });
+    auto* metronome = &m;
+    popup->onMidiClickChanged = [metronome] (const MetronomeVolumePopup::MidiClick& click) {
+        metronome->midiClickChannel.exchange (click.channel);
+        metronome->midiClickNote.exchange (click.note);
+    };
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (popup), ctx.views.metronomeButton.getBounds(), &ctx.window);
+    box.setLookAndFeel (&callOutLook());
+    openCallOut = &box;
+}
+} // namespace glimmerkey::editor

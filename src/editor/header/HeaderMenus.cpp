@@ -1,0 +1,443 @@
+#include "editor/header/HeaderMenus.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/header/HeaderActions.h"
+#include "editor/report/WindowReport.h"
+#include "editor/services/NewsFeed.h"
+#include "editor/services/OnlineServices.h"
+#include "editor/services/ServiceSettings.h"
+#include "hosting/FxChain.h"
+#include "hosting/SynthHost.h"
+#include "model/Arrangement.h"
+#include "model/NoteSequence.h"
+#include "platform/FileChooserPresenter.h"
+#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/triggers/TriggerPublisher.h"
+#include "processor/WindowFacingProcessor.h"
+#include "spectral/ScanLayerSet.h"
+#include "uikit/ConfirmDialog.h"
+#include "uikit/RemoveAndDeleteLater.h"
+
+namespace glimmerkey::editor
+{
+namespace
+{
+const juce::String tick = juce::String::fromUTF8 ("\xe2\x9c\x93 ");
+
+/** The maker's page for problem reports (on its first domain). */
+juce::String problemReportPage()
+{
+    return "https://" + makerDomains()[0] + "/support";
+}
+} // namespace
+
+HeaderMenus::HeaderMenus (EditorContext& context) : ctx (context), alive (std::make_shared<HeaderMenus*> (this))
+{
+}
+
+HeaderMenus::~HeaderMenus()
+{
+    *alive = nullptr;
+    if (confirm != nullptr)
+        ctx.window.removeChildComponent (confirm.get());
+}
+
+//==============================================================================
+juce::PopupMenu HeaderMenus::fileMenu() const
+{
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+    auto& main = p.getMainSequence();
+    juce::PopupMenu m;
+    m.addItem (16, "New Workspace");
+    m.addItem (20, "Open Sketch (.gk)...");
+    m.addItem (21, "Save Sketch  (Ctrl+S)");
+    m.addItem (31, "Save Sketch As...");
+    m.addItem (26, "Open Template...");
+    m.addItem (27, "Save as Template...");
+    m.addItem (23, "Export...");
+    m.addSeparator();
+    m.addItem (4, "Undo        Ctrl+Z", main.canUndo());
+    m.addItem (5, "Redo        Ctrl+Y", main.canRedo());
+    m.addSeparator();
+    m.addItem (1, "Import MIDI / MPE...");
+    m.addItem (13, "Merge MIDI / MPE...");
+    m.addItem (7, "Scan Audio (Spectrogram)...");
+    m.addItem (8, "Clear All Scans", ! p.scanLayers().layers().empty());
+    m.addItem (10, "Import Image...");
+    m.addItem (11, "Clear Image", roll.state.overlays.image.shown);
+    m.addItem (41, "Import Video...");
+    const bool video = ctx.parts.video.readVideoLink().path.isNotEmpty() || ctx.parts.video.window() != nullptr;
+    m.addItem (40, "Video Window", video);
+    m.addItem (42, "Close Video", video);
+    m.addSeparator();
+    const int visualizers = roll.visualizers().count();
+    m.addItem (17, visualizers == 0 ? juce::String ("Visualizer  (O)")
+                                    : "New Visualizer  (O)  -  " + juce::String (visualizers) + " open");
+    m.addItem (45, "Equation to MIDI...  (Y)");
+    m.addSeparator();
+    m.addItem (14, "Help...");
+    m.addItem (28, ctx.services.online.news.unseenCount() > 0 ? juce::String::fromUTF8 ("What's New   \xe2\x97\x8f") : juce::String ("What's New"));
+    m.addItem (29, "Report a Problem...");
+    m.addItem (46, "Copy Window Report");
+    return m;
+}
+
+juce::PopupMenu HeaderMenus::settingsMenu() const
+{
+    const bool standalone = ctx.isStandalone();
+    juce::PopupMenu m;
+    m.addItem (3, "User Preferences...");
+    m.addItem (6, "MIDI Settings...");
+    if (standalone)
+        m.addItem (7, "Audio Settings...");
+    m.addItem (4, "Recording Settings...");
+    m.addSeparator();
+    m.addItem (2, "Change Design");
+    m.addItem (1, "Customize Shortcuts");
+    m.addSeparator();
+    m.addItem (5, "Camera Settings...");
+    if (standalone)
+        m.addItem (8, (ctx.state.frame.fullscreen ? tick : juce::String()) + "Fullscreen  (F11)");
+    return m;
+}
+
+juce::String HeaderMenus::laneText (const model::CCAutomationLane& lane)
+{
+    if (lane.name.isNotEmpty())
+        return lane.name;
+    if (lane.controller == -1)
+        return "Pitch Bend";
+    if (lane.controller == -2)
+        return "Aftertouch";
+    return model::NoteSequence::midiControllerName (lane.controller);
+}
+
+juce::PopupMenu HeaderMenus::recordMenu (const std::vector<model::CCAutomationLane>& lanes) const
+{
+    juce::PopupMenu m;
+    const bool armed = ctx.processor().processorSettings().recordingArmed.load();
+    m.addItem (1, (armed ? tick : juce::String()) + "Notes");
+    m.addSeparator();
+    m.addItem (20, "Recording Settings...");
+    if (! lanes.empty())
+    {
+        m.addSeparator();
+        m.addSectionHeader ("CC Automation");
+        for (size_t i = 0; i < lanes.size(); ++i)
+            m.addItem (100 + (int) i, (lanesArmed.count (lanes[i].laneId) != 0 ? tick : juce::String()) + laneText (lanes[i]));
+    }
+    return m;
+}
+
+juce::PopupMenu HeaderMenus::synthTabMenu() const
+{
+    auto& host = ctx.processor().synthHost();
+    juce::PopupMenu m;
+    if (! host.isLoaded())
+        return m;
+    m.addSectionHeader (host.loadedPluginName());
+    m.addSeparator();
+    m.addItem (1, "Unload Synth");
+    return m;
+}
+
+//==============================================================================
+void HeaderMenus::show (juce::PopupMenu menu, juce::Component& target, std::function<void (HeaderMenus&, int)> handler)
+{
+    if (menu.getNumItems() == 0)
+        return;
+    std::weak_ptr<HeaderMenus*> weak = alive;
+    auto result = [weak, handler] (int id) {
+        if (auto self = weak.lock(); self != nullptr && *self != nullptr)
+            handler (**self, id);
+    };
+    if (presentMenu)
+        presentMenu (menu, target, std::move (result));
+    else
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (result));
+}
+
+void HeaderMenus::showFileMenu()
+{
+    show (fileMenu(), ctx.views.fileButton, [] (HeaderMenus& m, int id) { m.handleFileMenuResult (id); });
+}
+
+void HeaderMenus::showSettingsMenu()
+{
+    show (settingsMenu(), ctx.views.settingsButton, [] (HeaderMenus& m, int id) { m.handleSettingsMenuResult (id); });
+}
+
+void HeaderMenus::showRecordMenu()
+{
+    auto lanes = ctx.processor().getMainSequence().copyCCLanes();
+    auto menu = recordMenu (lanes);
+    show (std::move (menu), ctx.views.recordButton, [lanes] (HeaderMenus& m, int id) { m.handleRecordMenuResult (id, lanes); });
+}
+
+void HeaderMenus::showSynthTabMenu()
+{
+    show (synthTabMenu(), ctx.views.synthTab, [] (HeaderMenus& m, int id) { m.handleSynthTabMenuResult (id); });
+}
+
+void HeaderMenus::showRollIfHidden()
+{
+    if (! ctx.views.roll.isVisible())
+        ctx.parts.panels.refreshSynthSlot();
+}
+
+//==============================================================================
+void HeaderMenus::handleFileMenuResult (int id)
+{
+    auto& parts = ctx.parts;
+    auto& roll = ctx.views.roll;
+    switch (id)
+    {
+        case 16:
+            showConfirm (std::make_unique<uikit::ConfirmDialog> ("New Workspace?",
+                                                                 "Clears all notes, curves, expression lanes and trigger cues, and unloads the "
+                                                                 "hosted synth. Cannot be undone.",
+                                                                 "New Workspace", 1, "Cancel"),
+                         [] (HeaderMenus& m, bool yes) { m.resetWorkspace (yes); });
+            break;
+        case 20: parts.files.sketches.openSketch(); break;
+        case 21: parts.files.sketches.saveSketch(); break;
+        case 31: parts.files.sketches.saveSketchAs(); break;
+        case 26: parts.files.templates.openTemplate(); break;
+        case 27: parts.files.templates.saveTemplate(); break;
+        case 23:
+            showRollIfHidden();
+            roll.state.panels.modals.exportModal = true;
+            roll.repaint();
+            break;
+        case 4: HeaderActions::undo (ctx); break;
+        case 5: HeaderActions::redo (ctx); break;
+        case 1: parts.files.notes.importNotesFile(); break;
+        case 13: parts.files.sketches.mergeNotesFile(); break;
+        case 7: parts.files.scanAudio.openScanAudioEntry(); break;
+        case 8:
+            showConfirm (std::make_unique<uikit::ConfirmDialog> ("Clear all scan layers?",
+                                                                 "Every spectrogram layer in this session will be removed. Your notes and "
+                                                                 "synth are not affected.",
+                                                                 "Clear All", 1, "Cancel"),
+                         [] (HeaderMenus& m, bool yes) { m.finishClearScans (yes); });
+            break;
+        case 10:
+        {
+            platform::FileChooserPresenter::Request request;
+            request.title = "Import Image for Overlay";
+            request.patterns = "*.png;*.jpg;*.jpeg;*.bmp;*.gif";
+            const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+            if (desktop.isDirectory())
+                request.startingPoint = desktop;
+            std::weak_ptr<HeaderMenus*> weak = alive;
+            ctx.services.fileChoosers.chooseFile (request, [weak] (const juce::File& file) {
+                if (auto self = weak.lock(); self != nullptr && *self != nullptr)
+                    (*self)->applyOverlayImage (file);
+            });
+            break;
+        }
+        case 11:
+        {
+            auto& image = roll.state.overlays.image;
+            image.shown = false;
+            image.picture = {};
+            image.scaleX = image.scaleY = 1.0f;
+            roll.repaint();
+            break;
+        }
+        case 41: parts.video.showVideoWindow (true); break;
+        case 40: parts.video.showVideoWindow (false); break;
+        case 42: parts.video.closeVideoWindow(); break;
+        case 17:
+            roll.addVisualizer();
+            roll.repaint();
+            break;
+        case 14:
+            showRollIfHidden();
+            roll.state.panels.helpShown = true;
+            roll.repaint();
+            break;
+        case 28: parts.startup.showWhatsNew (true); break;
+        case 29:
+            if (ctx.services.online.openLink)
+                ctx.services.online.openLink (problemReportPage());
+            break;
+        case 46:
+            juce::SystemClipboard::copyTextToClipboard (WindowReport::makeWindowReport (ctx));
+            roll.showToast ("Window report copied - paste it to us (" + makerDomains()[0] + ")", 5000);
+            break;
+        default: break;
+    }
+    ctx.views.fileButton.repaint();
+}
+
+void HeaderMenus::handleSettingsMenuResult (int id)
+{
+    auto& roll = ctx.views.roll;
+    auto& modals = roll.state.panels.modals;
+    switch (id)
+    {
+        case 3:
+            showRollIfHidden();
+            modals.preferences = true;
+            roll.repaint();
+            break;
+        case 6: ctx.parts.midiSettings.showMidiSettings (-1); break;
+        case 4:
+            showRollIfHidden();
+            modals.mpeRecord = true;
+            roll.repaint();
+            break;
+        case 2:
+            showRollIfHidden();
+            modals.design = true;
+            roll.repaint();
+            break;
+        case 5:
+            showRollIfHidden();
+            modals.camera = true;
+            roll.repaint();
+            break;
+        case 8:
+            if (ctx.isStandalone())
+                ctx.parts.frame.toggleFullscreen();
+            break;
+        default: break; // 7 (Audio Settings...) has no action of its own
+    }
+    ctx.views.settingsButton.repaint();
+}
+
+void HeaderMenus::handleRecordMenuResult (int id, const std::vector<model::CCAutomationLane>& lanes)
+{
+    auto& roll = ctx.views.roll;
+    if (id == 1)
+        HeaderActions::toggleRecordArm (ctx, false);
+    else if (id == 20)
+    {
+        showRollIfHidden();
+        roll.state.panels.modals.mpeRecord = true;
+    }
+    else if (id >= 100 && (size_t) (id - 100) < lanes.size())
+    {
+        const int laneId = lanes[(size_t) (id - 100)].laneId;
+        if (! lanesArmed.erase (laneId))
+            lanesArmed.insert (laneId);
+    }
+    roll.repaint();
+}
+
+void HeaderMenus::handleSynthTabMenuResult (int id)
+{
+    if (id != 1)
+        return;
+    auto& synth = ctx.views.synthView;
+    synth.setDetached (false);
+    synth.removePluginEditor();
+    ctx.processor().synthHost().unload();
+    ctx.parts.panels.refreshSynthSlot();
+    ctx.views.synthTab.setLabel ("Synth");
+    ctx.window.repaint();
+}
+
+//==============================================================================
+void HeaderMenus::showConfirm (std::unique_ptr<uikit::ConfirmDialog> dialog, std::function<void (HeaderMenus&, bool)> result)
+{
+    closeConfirm();
+    ctx.views.synthView.hidePluginView();
+    confirm = std::move (dialog);
+    std::weak_ptr<HeaderMenus*> weak = alive;
+    confirm->onResult = [weak, result] (bool yes) {
+        if (auto self = weak.lock(); self != nullptr && *self != nullptr)
+            result (**self, yes);
+    };
+    ctx.window.addAndMakeVisible (*confirm);
+    confirm->setBounds (ctx.window.getLocalBounds());
+    confirm->toFront (true);
+}
+
+void HeaderMenus::closeConfirm()
+{
+    if (confirm == nullptr)
+        return;
+    // The answer arrives from inside the dialog: it goes on a later message.
+    uikit::removeAndDeleteLater (ctx.window, confirm);
+    ctx.views.synthView.restorePluginView();
+}
+
+void HeaderMenus::finishClearScans (bool confirmed)
+{
+    closeConfirm();
+    if (confirmed)
+        pianoroll::scanLayers::clearScanLayers (ctx.views.roll.context());
+}
+
+void HeaderMenus::applyOverlayImage (const juce::File& file)
+{
+    if (file == juce::File() || file.isDirectory() || ! file.existsAsFile())
+        return;
+    auto picture = juce::ImageFileFormat::loadFrom (file);
+    if (! picture.isValid())
+        return;
+    auto& roll = ctx.views.roll;
+    auto& image = roll.state.overlays.image;
+    image.picture = picture;
+    image.shown = true;
+    image.anchorBeat = roll.scrollX;
+    image.anchorRow = 60.0;
+    image.scaleX = image.scaleY = 1.0f;
+    image.opacity = 0.5f;
+    roll.repaint();
+}
+
+void HeaderMenus::resetWorkspace (bool confirmed)
+{
+    closeConfirm();
+    if (! confirmed)
+        return;
+    auto& p = ctx.processor();
+    auto& roll = ctx.views.roll;
+
+    auto& arrangement = p.arrangement();
+    arrangement.reset (16.0);
+    p.ensureArrangement();
+    if (auto* own = arrangement.findPatternWithoutSequence())
+        ctx.parts.panels.openPatternInRoll (own->id, 0.0);
+    arrangement.releaseRetiredPatterns();
+
+    auto& main = p.getMainSequence();
+    main.clearNotes();
+
+    roll.scrollX = 0.0f;
+    roll.zoomX = juce::jlimit (1.0f, 8.0f, roll.zoomX);
+    roll.loopEndBeat = -1.0;
+    roll.loopEndManual = false;
+    roll.loopMarkerGhosted = true;
+    roll.loopWrapStart = 0.0;
+
+    main.setCCLanes ({});
+    pianoroll::scanLayers::clearScanLayers (roll.context());
+    p.triggers().cues().clear();
+    p.publishTriggerState();
+
+    auto& synth = ctx.views.synthView;
+    synth.setDetached (false);
+    synth.removePluginEditor();
+    p.synthHost().unload();
+    p.dropKeptHostedElement();
+    for (int slot = 0; slot < FxChain::numSlots; ++slot)
+        p.fxChain().unloadSlot (slot);
+    p.refreshLatency();
+    p.setInstrumentMode (1);
+    auto& strip = ctx.views.paramStrip;
+    strip.refreshParamList();
+    strip.setSynthInfo ("Glimmerkey Synth", "Fully MPE compatible out of the box", 0);
+    if (! roll.isVisible())
+        ctx.parts.panels.showBuiltInInstrument (0, false);
+    roll.repaint();
+}
+} // namespace glimmerkey::editor

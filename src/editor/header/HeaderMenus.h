@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/CCAutomationLane.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace glimmerkey::uikit
+{
+class ConfirmDialog;
+}
+
+namespace glimmerkey::editor
+{
+struct EditorContext;
+
+/** The header's pop-up menus (File, Settings, record options, synth tab): each built fresh when it
+    opens, shown asynchronously, and its result run only while the window still exists. The
+    builders and the result handlers are apart so a test can read a menu and choose from it. */
+class HeaderMenus
+{
+public:
+    explicit HeaderMenus (EditorContext& context);
+    ~HeaderMenus();
+
+    juce::PopupMenu fileMenu() const;
+    juce::PopupMenu settingsMenu() const;
+    /** The record menu over a copy of the CC lanes taken now; the ids refer to that copy. */
+    juce::PopupMenu recordMenu (const std::vector<model::CCAutomationLane>& lanes) const;
+    /** Empty while no hosted instrument is loaded. */
+    juce::PopupMenu synthTabMenu() const;
+
+    void showFileMenu();
+    void showSettingsMenu();
+    void showRecordMenu();
+    void showSynthTabMenu();
+
+    void handleFileMenuResult (int id);
+    void handleSettingsMenuResult (int id);
+    void handleRecordMenuResult (int id, const std::vector<model::CCAutomationLane>& lanes);
+    void handleSynthTabMenuResult (int id);
+
+    /** The New Workspace dialog's answer. */
+    void resetWorkspace (bool confirmed);
+    /** The Clear Scans dialog's answer. */
+    void finishClearScans (bool confirmed);
+    /** The overlay image chooser's answer (a default file: cancelled). */
+    void applyOverlayImage (const juce::File& file);
+
+    /** Shows a menu at a control and hands its result on; empty: the framework's asynchronous
+        pop-up. Tests put a presenter here that records the menu and picks an item. */
+    std::function<void (const juce::PopupMenu& menu, juce::Component& target, std::function<void (int)> result)> presentMenu;
+
+    /** The confirmation shown now (null: none). */
+    uikit::ConfirmDialog* confirmation() const noexcept { return confirm.get(); }
+    /** The CC lanes (by id) armed for recording. */
+    const std::set<int>& armedLanes() const noexcept { return lanesArmed; }
+
+    /** The text of a CC lane in the record menu: its name, or what its controller is. */
+    static juce::String laneText (const model::CCAutomationLane& lane);
+
+private:
+    void show (juce::PopupMenu menu, juce::Component& target, std::function<void (HeaderMenus&, int)> handler);
+    void showConfirm (std::unique_ptr<uikit::ConfirmDialog> dialog, std::function<void (HeaderMenus&, bool)> result);
+    void closeConfirm();
+    void showRollIfHidden();
+
+    EditorContext& ctx;
+    std::unique_ptr<uikit::ConfirmDialog> confirm;
+    std::set<int> lanesArmed;
+    std::shared_ptr<HeaderMenus*> alive;
+};
+} // namespace glimmerkey::editor

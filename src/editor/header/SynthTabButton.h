@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace glimmerkey::editor
+{
+/** The synth tab: a left release inside returns to the roll, a right press opens its menu. */
+class SynthTabButton : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    SynthTabButton();
+
+    void setLabel (const juce::String& newLabel);
+    const juce::String& getLabel() const noexcept { return label; }
+
+    std::function<void()> onClick, onRightClick;
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    juce::String label { "SYNTH" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthTabButton)
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,302 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "editor/header/HeaderMenus.h"
+#include "editor/header/MetronomeVolumePopup.h"
+#include "hosting/SynthHost.h"
+#include "model/NoteSequence.h"
+#include "processor/Metronome.h"
+#include "processor/ProcessorSettings.h"
+#include "support/ComponentBench.h"
+#include "uikit/ConfirmDialog.h"
+#include "views/routing/RoutingDialog.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using test::EditorBench;
+
+namespace
+{
+struct SeenMenuItem
+{
+    int id;
+    juce::String text;
+    bool enabled;
+};
+
+std::vector<SeenMenuItem> seenItemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<SeenMenuItem> items;
+    juce::PopupMenu::MenuItemIterator it (menu);
+    while (it.next())
+        if (! it.getItem().isSeparator && ! it.getItem().isSectionHeader)
+            items.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isEnabled });
+    return items;
+}
+
+const SeenMenuItem* findSeenItem (const std::vector<SeenMenuItem>& items, int id)
+{
+    for (auto& i : items)
+        if (i.id == id)
+            return &i;
+    return nullptr;
+}
+
+juce::String tickedText (const char* text)
+{
+    return juce::String::fromUTF8 ("\xe2\x9c\x93 ") + text;
+}
+} // namespace
+
+TEST (HeaderMenus, EveryFileMenuItemReachesItsTarget)
+{
+    EditorBench bench;
+    auto& menus = bench.parts().menus;
+    auto& roll = bench.views().roll;
+    struct Case
+    {
+        int id;
+        const char* text;
+        std::function<bool()> reached;
+    };
+    const auto chooser = [&bench] (const char* title) {
+        return [&bench, title] { return bench.choosers().lastRequest.title == title; };
+    };
+    const Case cases[] = {
+        { 20, "Open Sketch (.gk)...", chooser ("Open Sketch") },
+        { 31, "Save Sketch As...", chooser ("Save Sketch") },
+        { 26, "Open Template...", chooser ("Open Template") },
+        { 27, "Save as Template...", chooser ("Save Template") },
+        { 1, "Import MIDI / MPE...", chooser ("Import MIDI / MPE File") },
+        { 13, "Merge MIDI / MPE...", chooser ("Merge MIDI / MPE File") },
+        { 7, "Scan Audio (Spectrogram)...", [&] { return bench.parts().files.scanAudio.entryContent() != nullptr; } },
+        { 10, "Import Image...", chooser ("Import Image for Overlay") },
+        { 23, "Export...", [&] { return roll.state.panels.modals.exportModal; } },
+        { 17, "Visualizer  (O)", [&] { return roll.visualizers().count() == 1; } },
+        { 14, "Help...", [&] { return roll.state.panels.helpShown; } },
+        { 28, "What's New", [&] { return bench.parts().startup.whatsNewDialog() != nullptr; } },
+        { 29, "Report a Problem...", [&] { return bench.openedLinks().size() == 1 && bench.openedLinks()[0].startsWith ("https://"); } },
+        { 46, "Copy Window Report", [&] { return roll.currentToast().startsWith ("Window report copied - paste it to us"); } },
+        { 16, "New Workspace", [&] { return menus.confirmation() != nullptr; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto items = seenItemsOf (menus.fileMenu());
+        const auto* item = findSeenItem (items, c.id);
+        ASSERT_NE (item, nullptr);
+        EXPECT_EQ (item->text, c.text);
+        EXPECT_TRUE (item->enabled);
+        menus.handleFileMenuResult (c.id);
+        EXPECT_TRUE (c.reached());
+    }
+    // After one visualizer the item counts them.
+    EXPECT_EQ (findSeenItem (seenItemsOf (menus.fileMenu()), 17)->text, "New Visualizer  (O)  -  1 open");
+}
+
+TEST (HeaderMenus, FileItemsWithNothingToActOnAreDisabled)
+{
+    EditorBench bench;
+    const auto items = seenItemsOf (bench.parts().menus.fileMenu());
+    for (int id : { 4, 5, 8, 11, 40, 42 })
+    {
+        SCOPED_TRACE (id);
+        ASSERT_NE (findSeenItem (items, id), nullptr);
+        EXPECT_FALSE (findSeenItem (items, id)->enabled);
+    }
+    EXPECT_EQ (items.size(), 24u);
+}
+
+TEST (HeaderMenus, NewWorkspaceCancelledChangesNothingConfirmedClearsTheSketch)
+{
+    EditorBench bench;
+    auto& menus = bench.parts().menus;
+    auto& main = bench.processor().getMainSequence();
+    main.addNote ({});
+    menus.handleFileMenuResult (16);
+    ASSERT_NE (menus.confirmation(), nullptr);
+    EXPECT_TRUE (menus.confirmation()->isVisible());
+    menus.resetWorkspace (false);
+    EXPECT_EQ (menus.confirmation(), nullptr);
+    EXPECT_EQ (main.noteCount(), 1);
+
+    main.addCCLane (1, "Mod");
+    menus.handleFileMenuResult (16);
+    menus.resetWorkspace (true);
+    bench.runPostedMessages();
+    EXPECT_EQ (main.noteCount(), 0);
+    EXPECT_TRUE (main.copyCCLanes().empty());
+    EXPECT_TRUE (bench.views().roll.loopMarkerGhosted);
+    EXPECT_EQ (bench.processor().instrumentMode(), 1); // the built-in synth takes over
+    EXPECT_FALSE (bench.processor().synthHost().isLoaded());
+}
+
+TEST (HeaderMenus, AnUnreadableOverlayImageChangesNothing)
+{
+    EditorBench bench;
+    auto& menus = bench.parts().menus;
+    auto& image = bench.views().roll.state.overlays.image;
+    const auto bad = bench.folder().getChildFile ("not-a-picture.png");
+    bad.replaceWithText ("this is text");
+    for (const auto& file : { juce::File(), bench.folder(), bad, bench.folder().getChildFile ("missing.png") })
+    {
+        menus.applyOverlayImage (file);
+        EXPECT_FALSE (image.shown);
+    }
+    const auto good = bench.folder().getChildFile ("dot.png");
+    {
+        juce::Image picture (juce::Image::ARGB, 4, 4, true);
+        juce::FileOutputStream out (good);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+    menus.applyOverlayImage (good);
+    EXPECT_TRUE (image.shown);
+    EXPECT_FLOAT_EQ (image.opacity, 0.5f);
+    EXPECT_TRUE (findSeenItem (seenItemsOf (menus.fileMenu()), 11)->enabled);
+    menus.handleFileMenuResult (11);
+    EXPECT_FALSE (image.shown);
+}
+
+TEST (HeaderMenus, TheSettingsMenuDependsOnTheWrapper)
+{
+    struct Case
+    {
+        bool standalone;
+        std::vector<int> ids;
+    };
+    const Case cases[] = { { false, { 3, 6, 4, 2, 1, 5 } }, { true, { 3, 6, 7, 4, 2, 1, 5, 8 } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.standalone);
+        EditorBench::Options options;
+        options.standalone = c.standalone;
+        EditorBench bench (options);
+        const auto items = seenItemsOf (bench.parts().menus.settingsMenu());
+        std::vector<int> ids;
+        for (auto& i : items)
+            ids.push_back (i.id);
+        EXPECT_EQ (ids, c.ids);
+    }
+}
+
+TEST (HeaderMenus, SettingsItemsOpenTheirPanels)
+{
+    EditorBench bench;
+    auto& menus = bench.parts().menus;
+    auto& modals = bench.views().roll.state.panels.modals;
+    menus.handleSettingsMenuResult (3);
+    EXPECT_TRUE (modals.preferences);
+    menus.handleSettingsMenuResult (4);
+    EXPECT_TRUE (modals.mpeRecord);
+    menus.handleSettingsMenuResult (2);
+    EXPECT_TRUE (modals.design);
+    menus.handleSettingsMenuResult (5);
+    EXPECT_TRUE (modals.camera);
+    menus.handleSettingsMenuResult (6);
+    ASSERT_NE (bench.parts().midiSettings.dialog(), nullptr);
+    menus.handleSettingsMenuResult (0); // dismissed: nothing
+}
+
+TEST (HeaderMenus, TheRecordMenuListsTheLanesAsTheyWereWhenItOpened)
+{
+    EditorBench bench;
+    auto& menus = bench.parts().menus;
+    auto& main = bench.processor().getMainSequence();
+
+    auto texts = [&] {
+        std::vector<juce::String> t;
+        for (auto& i : seenItemsOf (menus.recordMenu (main.copyCCLanes())))
+            t.push_back (i.text);
+        return t;
+    };
+    EXPECT_EQ (texts(), (std::vector<juce::String> { "Notes", "Recording Settings..." }));
+
+    main.addCCLane (-2, "");
+    main.addCCLane (1, "Vel");
+    main.addCCLane (-1, "");
+    main.addCCLane (74, "");
+    auto lanes = main.copyCCLanes();
+    menus.handleRecordMenuResult (101, lanes); // arm "Vel"
+    menus.handleRecordMenuResult (1, lanes);   // notes armed, no preview stop needed
+    EXPECT_EQ (texts(), (std::vector<juce::String> { tickedText ("Notes"), "Recording Settings...", "Aftertouch", tickedText ("Vel"), "Pitch Bend",
+                                                     model::NoteSequence::midiControllerName (74) }));
+
+    menus.handleRecordMenuResult (100 + (int) lanes.size(), lanes); // beyond the copied list: ignored
+    menus.handleRecordMenuResult (101, lanes);
+    EXPECT_TRUE (menus.armedLanes().empty());
+    menus.handleRecordMenuResult (20, lanes);
+    EXPECT_TRUE (bench.views().roll.state.panels.modals.mpeRecord);
+}
+
+TEST (HeaderMenus, TheSynthTabMenuExistsOnlyWithAHostedSynth)
+{
+    EditorBench bench;
+    EXPECT_EQ (bench.parts().menus.synthTabMenu().getNumItems(), 0);
+    bench.parts().menus.handleSynthTabMenuResult (1); // nothing loaded: harmless
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "Synth");
+}
+
+TEST (MetronomePopup, StepsClampAndNamesFollowTheStepper)
+{
+    struct Case
+    {
+        int which, start, delta, expected;
+    };
+    const Case cases[] = {
+        { 0, 120, 1, 120 }, { 0, 115, 12, 120 }, { 0, 5, -12, 0 }, { 0, 60, -1, 59 },
+        { 1, 16, 1, 16 },   { 1, 3, -4, 1 },     { 1, 1, -1, 1 },  { 1, 10, 4, 14 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.which) + " " + juce::String (c.start) + " " + juce::String (c.delta));
+        editor::MetronomeVolumePopup::MidiClick click;
+        (c.which == 0 ? click.note : click.channel) = c.start;
+        editor::MetronomeVolumePopup popup (click);
+        int told = 0;
+        popup.onMidiClickChanged = [&told] (const auto&) { ++told; };
+        popup.stepMidiClick (c.which, c.delta);
+        EXPECT_EQ (c.which == 0 ? popup.midiClick.note : popup.midiClick.channel, c.expected);
+        EXPECT_EQ (told, 1);
+    }
+    EXPECT_EQ (editor::MetronomeVolumePopup::noteName (69), "A4");
+    EXPECT_EQ (editor::MetronomeVolumePopup::noteName (60), "C4");
+    EXPECT_EQ (editor::MetronomeVolumePopup::noteName (0), "C-1");
+    EXPECT_EQ (editor::MetronomeVolumePopup::noteName (120), "C9");
+}
+
+TEST (MetronomePopup, ClicksActOnlyOnTheButtonsOnceDrawnAndTheWheelOnlyOverTheValues)
+{
+    editor::MetronomeVolumePopup popup ({ 16, 69 });
+    test::ComponentBench bench (popup);
+    bench.click ({ 40, 32 }); // before any paint nothing is hit
+    EXPECT_EQ (popup.midiClick.note, 69);
+    bench.render();
+    bench.click (popup.plusButtons[0].getCentre().toInt());
+    EXPECT_EQ (popup.midiClick.note, 70);
+    bench.click (popup.minusButtons[1].getCentre().toInt(), juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ (popup.midiClick.channel, 12);
+    bench.wheel (popup.plusButtons[0].getCentre().toInt(), 0.0f, 1.0f);
+    EXPECT_EQ (popup.midiClick.note, 70);
+    bench.wheel (popup.valueAreas[0].getCentre().toInt(), 0.0f, -1.0f);
+    EXPECT_EQ (popup.midiClick.note, 69);
+    bench.click ({ 10, 8 }); // the heading
+    EXPECT_EQ (popup.midiClick.note, 69);
+    EXPECT_EQ (popup.midiClick.channel, 12);
+}
+
+TEST (MetronomePopup, TheRightClickOnTheButtonWritesTheProcessorsClick)
+{
+    EditorBench bench;
+    auto& m = bench.processor().metronome();
+    bench.parts().header.showMetronomePopup();
+    editor::MetronomeVolumePopup* popup = nullptr;
+    for (auto* child : bench.editor().getChildren())
+        if (auto* callOut = dynamic_cast<juce::CallOutBox*> (child))
+            for (auto* inner : callOut->getChildren())
+                if (auto* p = dynamic_cast<editor::MetronomeVolumePopup*> (inner))
+                    popup = p;
+    ASSERT_NE (popup, nullptr);
+    EXPECT_EQ (popup->midiClick.note, m.midiClickNote.load());
+    popup->stepMidiClick (0, 1);
+    EXPECT_EQ (m.midiClickNote.load(), popup->midiClick.note);
+}

@@ -1,0 +1,202 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "editor/header/HeaderControls.h"
+#include "editor/header/HeaderMenus.h"
+#include "model/NoteSequence.h"
+#include "processor/LocalPlayback.h"
+#include "processor/Metronome.h"
+#include "processor/ProcessorSettings.h"
+#include "views/routing/RoutingDialog.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using test::EditorBench;
+
+namespace
+{
+/** Records every menu the header opens instead of showing it. */
+struct HeaderMenuRecorder
+{
+    juce::StringArray texts;
+    juce::Component* target = nullptr;
+    std::function<void (int)> choose;
+
+    explicit HeaderMenuRecorder (editor::HeaderMenus& menus)
+    {
+        menus.presentMenu = [this] (const juce::PopupMenu& menu, juce::Component& at, std::function<void (int)> result) {
+            texts.clear();
+            juce::PopupMenu::MenuItemIterator items (menu);
+            while (items.next())
+                if (! items.getItem().isSeparator)
+                    texts.add (items.getItem().text);
+            target = &at;
+            choose = std::move (result);
+        };
+    }
+};
+
+juce::Point<int> centreOf (const juce::Component& c)
+{
+    return c.getBounds().getCentre();
+}
+} // namespace
+
+TEST (HeaderWiring, EveryShownHeaderControlReachesItsAction)
+{
+    EditorBench bench ({ 1400, 850, 100, true });
+    auto& v = bench.views();
+    auto& p = bench.processor();
+    auto& input = bench.input();
+    HeaderMenuRecorder menus (bench.parts().menus);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> gesture;
+        std::function<bool()> happened;
+    };
+    const Case cases[] = {
+        { "follow", [&] { input.click (centreOf (v.followButton)); }, [&] { return v.roll.followMode == 1 && v.followButton.followMode == 1; } },
+        { "reveal", [&] { input.click (centreOf (v.revealButton)); }, [&] { return v.roll.revealOn && v.revealButton.revealOn; } },
+        { "record", [&] { input.click (centreOf (v.recordButton)); }, [&] { return p.processorSettings().recordingArmed.load() && v.recordButton.armed; } },
+        { "mic", [&] { input.click (centreOf (v.micButton)); }, [&] { return v.voicePanel.voiceInputSwitch && v.micButton.active; } },
+        { "play", [&] { input.click (centreOf (v.playButton)); }, [&] { return p.localPlayback().playing.load(); } },
+        { "metronome", [&] { input.click (centreOf (v.metronomeButton)); }, [&] { return p.metronome().midiClickOn.load() && v.metronomeButton.metronomeOn; } },
+        { "loop", [&] { input.click (centreOf (v.loopButton)); }, [&] { return ! v.roll.loopMarkerGhosted && v.loopButton.loopOn; } },
+        { "tempo +", [&] { input.click (v.tempoDisplay.getBounds().getCentre().withX (v.tempoDisplay.getRight() - 5)); },
+          [&] { return p.processorSettings().tempoBpm.load() == v.tempoDisplay.ownBpm && ! v.tempoDisplay.followsSource; } },
+        { "pill", [&] { input.click (centreOf (v.outputModePill)); }, [&] { return bench.parts().midiSettings.dialog() != nullptr; } },
+        { "file", [&] { input.click (centreOf (v.fileButton)); }, [&] { return menus.target == &v.fileButton && menus.texts[0] == "New Workspace"; } },
+        { "settings", [&] { input.click (centreOf (v.settingsButton)); },
+          [&] { return menus.target == &v.settingsButton && menus.texts[0] == "User Preferences..."; } },
+        { "record options", [&] { input.rightClick (centreOf (v.recordButton)); },
+          [&] { return menus.target == &v.recordButton && menus.texts.contains ("Recording Settings..."); } },
+        { "playlist", [&] { input.click (centreOf (v.playlistButton)); }, [&] { return v.playlist.isVisible(); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bench.parts().midiSettings.closeMidiSettings();
+        bench.resize (1400, 850);
+        c.gesture();
+        EXPECT_TRUE (c.happened());
+    }
+}
+
+TEST (HeaderWiring, TheHiddenButtonsStillReachTheirActions)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    auto& p = bench.processor();
+    v.soundButton.onClick();
+    EXPECT_TRUE (p.processorSettings().audioMuted.load());
+    EXPECT_FALSE (v.soundButton.outputOn);
+    v.soundButton.onClick();
+    EXPECT_FALSE (p.processorSettings().audioMuted.load());
+
+    prefs::Preferences::instance().mixerPanelOpen = true;
+    v.mixerButton.onClick();
+    EXPECT_FALSE (v.mixerButton.isActive());
+}
+
+TEST (HeaderWiring, UndoAndRedoFollowTheHistoryOnTheNextTick)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    auto& main = bench.processor().getMainSequence();
+    bench.tick();
+    EXPECT_FALSE (v.undoButton.enabled);
+    main.pushUndoState();
+    main.addNote ({});
+    bench.tick();
+    ASSERT_TRUE (v.undoButton.enabled);
+    bench.input().click (centreOf (v.undoButton));
+    EXPECT_EQ (main.noteCount(), 0);
+    bench.tick();
+    EXPECT_FALSE (v.undoButton.enabled);
+    EXPECT_TRUE (v.redoButton.enabled);
+    bench.input().click (centreOf (v.redoButton));
+    EXPECT_EQ (main.noteCount(), 1);
+}
+
+TEST (HeaderWiring, ArmingWhileAPreviewPlaysStopsItFirst)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    ASSERT_TRUE (p.startPreview ({ model::NoteData {} }, 0.0, 1.0, false, 1));
+    bench.input().click (centreOf (bench.views().recordButton));
+    EXPECT_FALSE (p.previewState().active.load());
+    EXPECT_TRUE (p.processorSettings().recordingArmed.load());
+}
+
+TEST (HeaderWiring, InAHostTheTempoFollowsTheDawAndSaysSo)
+{
+    EditorBench bench; // a plug-in host, not a stand-alone wrapper
+    auto& tempo = bench.views().tempoDisplay;
+    EXPECT_EQ (tempo.getTooltip(), "Tempo - follows your DAW");
+    const double before = bench.processor().processorSettings().tempoBpm.load();
+    bench.input().wheel (centreOf (tempo), 0.0f, 1.0f);
+    EXPECT_EQ (bench.processor().processorSettings().tempoBpm.load(), before);
+    EXPECT_EQ (bench.views().roll.currentToast(), "Tempo follows your DAW - change it there");
+}
+
+TEST (HeaderWiring, TheLoopButtonLoopsTheSelectionOrTheLastBarOrSwitches)
+{
+    EditorBench bench;
+    auto& roll = bench.views().roll;
+    auto& loop = bench.views().loopButton;
+    const auto press = [&] { bench.input().click (centreOf (loop)); };
+
+    // No selection, no manual end, loop ghosted: a loop to the end of the last bar.
+    press();
+    EXPECT_FALSE (roll.loopMarkerGhosted);
+    EXPECT_DOUBLE_EQ (roll.loopEndBeat, roll.lastBarEndBeat());
+    EXPECT_TRUE (roll.currentToast().startsWith ("Loop "));
+
+    // On, no selection to offer: off with "Loop off".
+    press();
+    EXPECT_TRUE (roll.loopMarkerGhosted);
+    EXPECT_EQ (roll.currentToast(), "Loop off");
+
+    // Manual end and ghosted: back on, naming the range.
+    roll.loopStartBeat = 0.0;
+    press();
+    EXPECT_FALSE (roll.loopMarkerGhosted);
+    EXPECT_EQ (roll.currentToast(), "Loop on  0.0 - " + juce::String (roll.playbackEndBeat(), 1) + " b");
+
+    // A ruler selection that differs from the loop: the loop takes it and the offer dot goes.
+    roll.state.marks.selectionActive = true;
+    roll.state.marks.selectionStart = 2.0;
+    roll.state.marks.selectionEnd = 6.0;
+    bench.tick();
+    EXPECT_TRUE (loop.selectionLoopAvailable);
+    press();
+    EXPECT_DOUBLE_EQ (roll.loopStartBeat, 2.0);
+    EXPECT_DOUBLE_EQ (roll.loopEndBeat, 6.0);
+    EXPECT_FALSE (loop.selectionLoopAvailable);
+}
+
+TEST (HeaderWiring, HoverDescriptionsNameEachHintedControl)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    const auto& hints = bench.parts().header.hoverHints();
+    const std::pair<juce::Component*, const char*> cases[] = {
+        { &v.fileButton, "File menu - load, save, import, undo/redo" },
+        { &v.undoButton, "Undo last action (Ctrl+Z)" },
+        { &v.redoButton, "Redo last undone action (Ctrl+Shift+Z)" },
+        { &v.synthTab, "Switch between Piano Roll and Synth view - right-click to unload" },
+        { &v.followButton, "Follow playback - click: on/off. Right-click a note > Follow Note to set a camera path" },
+        { &v.revealButton, "Reveal mode - highlights active notes during playback" },
+        { &v.recordButton, "Record - capture MIDI input as you play" },
+        { &v.playButton, "Play/Pause - toggle local playback from the playhead marker" },
+        { &v.soundButton, "Mute/unmute audio output" },
+        { &v.settingsButton, "" },
+    };
+    for (const auto& [control, text] : cases)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_EQ (hints.textFor (*control), text);
+    }
+}

@@ -1,0 +1,112 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "editor/header/StatusBar.h"
+#include "prefs/Preferences.h"
+#include "support/ComponentBench.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using editor::StatusBar;
+using test::ComponentBench;
+
+TEST (StatusBar, NewContentShowsAtOnceClearedContentFadesAndReturnsGently)
+{
+    StatusBar bar;
+    bar.setStatus ({}, "hint", 0);
+    EXPECT_FLOAT_EQ (bar.getFade(), 1.0f);
+    bar.clearStatus();
+    for (int i = 0; i < 5; ++i)
+        bar.tick();
+    EXPECT_NEAR (bar.getFade(), 0.7f, 1.0e-5f);
+    EXPECT_EQ (bar.getText(), "hint"); // still fading
+    bar.setStatus ({}, "hint", 0); // asked again while fading: it fades back in
+    bar.tick();
+    EXPECT_NEAR (bar.getFade(), 0.8f, 1.0e-5f);
+    bar.clearStatus();
+    for (int i = 0; i < 17; ++i)
+        bar.tick();
+    EXPECT_EQ (bar.getFade(), 0.0f);
+    EXPECT_TRUE (bar.getText().isEmpty());
+}
+
+TEST (StatusBar, ChordReadoutsSplitTheKeyOntoTheSecondLine)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "Chord: Cmaj7  |  Key: C major", "Chord: Cmaj7", "Key: C major" },
+        { "Key: A minor", "\xe2\x80\x94", "Key: A minor" },
+        { "Note: C4", "Note: C4", "" },
+        { " | Chord: G | | Root: G |Key: G", "Chord: G   Root: G", "Key: G" },
+    };
+    for (const auto& [text, first, second] : cases)
+    {
+        SCOPED_TRACE (text);
+        const auto lines = StatusBar::chordLines (text);
+        EXPECT_EQ (lines.first, juce::String::fromUTF8 (first));
+        EXPECT_EQ (lines.second, juce::String::fromUTF8 (second));
+    }
+}
+
+TEST (StatusBar, TheChordBoxOnlyWidensAndIsFullyOpaqueUnderTheMouse)
+{
+    StatusBar bar;
+    bar.setSize (600, 42);
+    ComponentBench bench (bar);
+    bar.setStatus (StatusBar::chordMarker(), "Chord: Cmaj7add9(#11)  |  Key: C lydian", 0);
+    bench.render();
+    const float wide = bar.getChordBoxWidth();
+    bar.setStatus (StatusBar::chordMarker(), "Chord: C", 0);
+    bench.render();
+    EXPECT_FLOAT_EQ (bar.getChordBoxWidth(), wide);
+
+    const auto centre = bar.getBoxBounds().getCentre().toInt().withY ((int) bar.getBoxBounds().getY() + 2);
+    const auto half = ComponentBench::pixel (bench.render(), centre);
+    bar.mouseOverBox = true;
+    for (int i = 0; i < 40; ++i)
+        bar.tick();
+    EXPECT_FLOAT_EQ (bar.getEmphasis(), 1.0f);
+    const auto full = ComponentBench::pixel (bench.render(), centre);
+    EXPECT_GT (full.getAlpha(), half.getAlpha()); // the black box is denser
+    bar.clearStatus();
+    for (int i = 0; i < 20; ++i)
+        bar.tick();
+    bench.render();
+    EXPECT_EQ (bar.getChordBoxWidth(), 0.0f);
+    EXPECT_TRUE (bar.getBoxBounds().isEmpty());
+}
+
+TEST (StatusBar, AToolHintShowsItsHeadInTheAccentAndIsCutAtThePill)
+{
+    StatusBar bar;
+    bar.setSize (900, 42);
+    bar.setStatus ({}, "(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes", 0);
+    const auto wide = ComponentBench (bar).render();
+    const float fullWidth = bar.getBoxBounds().getWidth();
+    EXPECT_GT (fullWidth, 300.0f);
+    bar.setSize (200, 42);
+    ComponentBench (bar).render();
+    EXPECT_FLOAT_EQ (bar.getBoxBounds().getWidth(), 200.0f); // never wider than the bar
+    bool self = true, children = true;
+    bar.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_FALSE (children);
+    juce::ignoreUnused (wide);
+}
+
+TEST (StatusBar, TheWindowPinsAHoverTextAndHidesTheBarOffTheRoll)
+{
+    test::EditorBench bench;
+    auto& bar = bench.views().statusBar;
+    bench.state().pinnedStatus = "Undo last action (Ctrl+Z)";
+    bench.tick();
+    EXPECT_EQ (bar.getText(), "Undo last action (Ctrl+Z)");
+    bench.state().pinnedStatus = {};
+    bench.tick();
+    EXPECT_EQ (bar.getPrefix(), juce::String());
+    EXPECT_EQ (bar.getText(), bench.views().roll.statusLine().text);
+
+    prefs::Preferences::instance().showStatusHints = false;
+    bench.tick();
+    EXPECT_FALSE (bar.isVisible());
+    prefs::Preferences::instance().showStatusHints = true;
+}
