@@ -182,16 +182,16 @@ void pictureSeeds()
         write (target, "hostile-8000.gif", hostile::gif8000, sizeof (hostile::gif8000));
     }
 
-    write ("svgpicture", "shapes.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
+    write ("svgpicture", "shapes.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
 <g transform="translate(2,1) rotate(10)"><rect x="1" y="1" width="10" height="8" rx="2" fill="#ff8800" stroke="black" stroke-width="0.5"/>
 <circle cx="20" cy="10" r="6" fill="currentColor" opacity="0.5"/><ellipse cx="30" cy="5" rx="4" ry="2"/>
 <line x1="0" y1="19" x2="39" y2="0" stroke="red" stroke-dasharray="2,1"/><polyline points="0,1 5,9 9,2" fill="none" stroke="blue"/>
-<polygon points="30,19 35,12 39,19"/></g></svg>)");
-    write ("svgpicture", "paths.svg", R"(<svg width="24" height="24"><defs><linearGradient id="g" x1="0" x2="1"><stop offset="0" stop-color="red"/>
+<polygon points="30,19 35,12 39,19"/></g></svg>)svg");
+    write ("svgpicture", "paths.svg", R"svg(<svg width="24" height="24"><defs><linearGradient id="g" x1="0" x2="1"><stop offset="0" stop-color="red"/>
 <stop offset="100%" stop-color="blue" stop-opacity="0.4"/></linearGradient><radialGradient id="r" cx="0.5" cy="0.5" r="0.5">
 <stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></radialGradient></defs>
 <path d="M2 2 L22 2 Q22 12 12 22 C5 20 2 12 2 2 Z M6 6 h4 v4 h-4 z" fill="url(#g)" fill-rule="evenodd"/>
-<path d="M12 1 a11 11 0 1 0 0.1 0" fill="url(#r)" style="stroke:#123456;stroke-width:2"/><use xlink:href="#g"/></svg>)");
+<path d="M12 1 a11 11 0 1 0 0.1 0" fill="url(#r)" style="stroke:#123456;stroke-width:2"/><use xlink:href="#g"/></svg>)svg");
     write ("svgpicture", "hostile-clip-path.svg", hostile::svgClipPath);
 }
 
