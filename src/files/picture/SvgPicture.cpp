@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace glimmerkey::files
 {
@@ -43,6 +44,11 @@ SvgRead readSvgPicture (const juce::String& text)
                 return svgRefused ("SVG pictures with clip paths cannot be shown.");
             if (svgTagIs (node, "image"))
                 return svgRefused ("SVG pictures that contain images cannot be shown.");
+            // JUCE's path reader steps one character past an H or V command whose number is
+            // missing, which at the end of the data is past the end of the text: a character it
+            // skips (neither a command nor a number) ends every path's data instead.
+            if (auto data = node.attribute ("d"))
+                data.set_value ((std::string (data.value()) + " !").c_str());
         }
         // Depth first without recursion.
         if (node.first_child())

@@ -18,8 +18,9 @@ struct SvgRead
     refused: JUCE 7 draws a clip path through an edge-table intersection that copies between
     overlapping memory, so a small file can corrupt the process while the picture is drawn. A
     document with an image element is refused as well: JUCE's SVG reader decodes an embedded
-    picture with its own unguarded readers and opens any other link as a file path. A picture
-    without a positive, finite size is refused too. */
+    picture with its own unguarded readers and opens any other link as a file path. Path data is
+    ended with a character JUCE's path reader skips, since the reader steps past the end of data
+    that stops after an H or V command. A picture without a positive, finite size is refused. */
 SvgRead readSvgPicture (const juce::String& text);
 
 /** At most this many elements are turned into drawables. */

@@ -44,3 +44,30 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         EXPECT_TRUE (read.problem.contains (c.problem)) << read.problem;
     }
 }
+
+TEST (SvgPicture, PathDataThatStopsAfterACommandDrawsWhatCameBefore)
+{
+    // JUCE's path reader used to step past the end of data that stops after an H or V command.
+    const auto drawn = [] (const char* data) {
+        auto read = readSvgPicture (juce::String (R"svg(<svg width="20" height="20" viewBox="0 0 20 20"><path fill="#0000ff" d=")svg") + data
+                                    + "\"/></svg>");
+        EXPECT_NE (read.drawable, nullptr) << read.problem;
+        juce::Image image (juce::Image::ARGB, 20, 20, true);
+        if (read.drawable != nullptr)
+        {
+            juce::Graphics g (image);
+            read.drawable->draw (g, 1.0f);
+        }
+        return image;
+    };
+    const auto whole = drawn ("M0 0 H20 V10 H0 Z");
+    EXPECT_EQ (whole.getPixelAt (10, 5), juce::Colours::blue);
+    EXPECT_EQ (whole.getPixelAt (10, 15).getAlpha(), 0);
+    for (const char* cut : { "M0 0 H20 V10 H0 Z h", "M0 0 H20 V10 H0 Z v ", "M0 0 H20 V10 H0 Z H,", "M0 0 H20 V10 H0 Z h !" })
+    {
+        SCOPED_TRACE (cut);
+        const auto image = drawn (cut);
+        EXPECT_EQ (image.getPixelAt (10, 5), juce::Colours::blue);
+        EXPECT_EQ (image.getPixelAt (10, 15).getAlpha(), 0);
+    }
+}
