@@ -12,6 +12,9 @@
 #include "hosting/scanner/QuickScanCache.h"
 #include "hosting/scanner/ScanFiles.h"
 #include "hosting/scanner/ScanResultsCache.h"
+#include "files/gif/GifBuilder.h"
+#include "files/picture/HostilePictures.h"
+
 #include "model/NoteXml.h"
 #include "pianoroll/stamps/CustomChords.h"
 #include "platform/AppFolders.h"
@@ -146,6 +149,58 @@ void onlineServiceSeeds()
         format->writeImageToStream (picture, out);
         write ("newspicture", "picture." + format->getFormatName().toLowerCase(), out.getData(), out.getDataSize());
     }
+}
+
+/** Pictures of each raster format as the libraries write them (the GIFs by giflib: one still,
+    one animation with transparency, disposal and an interlaced frame), the small pictures that
+    once ended the process, and SVG documents with the shapes, fills and transforms JUCE reads. */
+void pictureSeeds()
+{
+    juce::Image picture (juce::Image::ARGB, 12, 8, true);
+    picture.clear ({ 2, 2, 6, 3 }, juce::Colours::orange);
+    juce::PNGImageFormat png;
+    juce::JPEGImageFormat jpeg;
+    for (auto* format : std::initializer_list<juce::ImageFileFormat*> { &png, &jpeg })
+    {
+        juce::MemoryOutputStream out;
+        format->writeImageToStream (picture, out);
+        write ("picture", "picture." + format->getFormatName().toLowerCase(), out.getData(), out.getDataSize());
+    }
+
+    testsupport::GifBuilder still (3, 2, { 0x000000, 0xff8800, 0x00ff00 });
+    still.frames.push_back ({ 0, 0, 3, 2, { 0, 1, 2, 2, 1, 0 } });
+    testsupport::GifBuilder animation (6, 5, { 0x000000, 0xffffff, 0xff0000, 0x0000ff });
+    animation.frames.push_back ({ 0, 0, 6, 5, std::vector<std::uint8_t> (30, 1), false, true, 5, -1, 0 });
+    animation.frames.push_back ({ 1, 1, 3, 3, { 2, 3, 2, 3, 0, 3, 2, 3, 2 }, false, true, 2, 0, 2 });
+    animation.frames.push_back ({ 2, 0, 2, 4, { 3, 3, 2, 2, 1, 1, 0, 0 }, true, true, 0, -1, 3 });
+    for (const auto& [name, gif] : { std::pair { "still.gif", &still }, std::pair { "animation.gif", &animation } })
+    {
+        const auto bytes = gif->bytes();
+        for (const char* target : { "picture", "gifdecoder", "newspicture" })
+            write (target, name, bytes.data(), bytes.size());
+    }
+
+    namespace hostile = test::hostile;
+    write ("picture", "hostile-24b.png", hostile::png24, sizeof (hostile::png24));
+    write ("picture", "hostile-24b.jpg", hostile::jpeg24, sizeof (hostile::jpeg24));
+    write ("picture", "hostile-decoy.jpg", hostile::jpegDecoy, sizeof (hostile::jpegDecoy));
+    for (const char* target : { "picture", "gifdecoder" })
+    {
+        write (target, "hostile-huge-frame.gif", hostile::gifHugeFrame, sizeof (hostile::gifHugeFrame));
+        write (target, "hostile-8000.gif", hostile::gif8000, sizeof (hostile::gif8000));
+    }
+
+    write ("svgpicture", "shapes.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
+<g transform="translate(2,1) rotate(10)"><rect x="1" y="1" width="10" height="8" rx="2" fill="#ff8800" stroke="black" stroke-width="0.5"/>
+<circle cx="20" cy="10" r="6" fill="currentColor" opacity="0.5"/><ellipse cx="30" cy="5" rx="4" ry="2"/>
+<line x1="0" y1="19" x2="39" y2="0" stroke="red" stroke-dasharray="2,1"/><polyline points="0,1 5,9 9,2" fill="none" stroke="blue"/>
+<polygon points="30,19 35,12 39,19"/></g></svg>)svg");
+    write ("svgpicture", "paths.svg", R"svg(<svg width="24" height="24"><defs><linearGradient id="g" x1="0" x2="1"><stop offset="0" stop-color="red"/>
+<stop offset="100%" stop-color="blue" stop-opacity="0.4"/></linearGradient><radialGradient id="r" cx="0.5" cy="0.5" r="0.5">
+<stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></radialGradient></defs>
+<path d="M2 2 L22 2 Q22 12 12 22 C5 20 2 12 2 2 Z M6 6 h4 v4 h-4 z" fill="url(#g)" fill-rule="evenodd"/>
+<path d="M12 1 a11 11 0 1 0 0.1 0" fill="url(#r)" style="stroke:#123456;stroke-width:2"/><use xlink:href="#g"/></svg>)svg");
+    write ("svgpicture", "hostile-clip-path.svg", hostile::svgClipPath);
 }
 
 /** Box and element trees the probe reads, and short clips of each container and codec the
@@ -328,5 +383,6 @@ int main (int argc, char** argv)
     instrumentAudioSeeds();
     scanCacheSeeds();
     customChordSeeds();
+    pictureSeeds();
     return 0;
 }

@@ -175,7 +175,7 @@ processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summarise
     summary.states = main.getStates();
 
     // "dirty" follows the notes (seen above) and "tempoBpm" the host's tempo, which the host owns.
-    const auto root = StateWriter::writeRootElement (stateParts());
+    const auto root = StateWriter::writeRootElementForComparison (stateParts());
     for (int i = 0; i < root->getNumAttributes(); ++i)
     {
         const auto& name = root->getAttributeName (i);

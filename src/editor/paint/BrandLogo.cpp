@@ -43,7 +43,7 @@ juce::Drawable* BrandLogo::get (juce::Colour accent, juce::Colour ink, juce::Col
                 break;
             }
 
-    drawable = juce::Drawable::createFromSVG (*svg);
+    drawable = juce::Drawable::createFromSVG (*svg); // built-in SVG: the program's own artwork
     if (drawable == nullptr)
         return nullptr;
     cachedAccent = accent;

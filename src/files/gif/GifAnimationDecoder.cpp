@@ -81,7 +81,7 @@ std::vector<int> gifDisplayRows (int height, bool interlaced)
     return rows;
 }
 
-bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFrame>& frames)
+bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFrame>& frames, int maxFrames)
 {
     const auto* bytes = static_cast<const GifByteType*> (data);
     if (bytes == nullptr || size <= 12 || std::memcmp (bytes, "GIF", 3) != 0)
@@ -142,7 +142,7 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
         const int w = desc.Width, h = desc.Height;
         if (w < 0 || h < 0 || (std::size_t) w * (std::size_t) h > (std::size_t) GifLimits::maxSide * GifLimits::maxSide)
             break;
-        if (budget < canvasBytes || frames.size() - framesBefore >= (std::size_t) GifLimits::maxFrames)
+        if (budget < canvasBytes || frames.size() - framesBefore >= (std::size_t) juce::jlimit (0, GifLimits::maxFrames, maxFrames))
             break;
 
         juce::Image saved;

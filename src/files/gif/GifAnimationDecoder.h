@@ -28,8 +28,9 @@ struct GifLimits
     (graphic-control delays, transparency, disposal modes 2 and 3, interlaced rows), through
     giflib. Malformed data never fails loudly: a bad header gives false, and a block that does not
     fit or data that does not decode ends the walk with the frames appended so far. Returns true
-    when at least one frame was appended. */
-bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFrame>& frames);
+    when at least one frame was appended. At most `maxFrames` frames are decoded (a still picture
+    takes the first). */
+bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFrame>& frames, int maxFrames = GifLimits::maxFrames);
 
 /** The display row of each stored row of an image `height` rows high (interlaced order when
     `interlaced`). */

@@ -1,7 +1,7 @@
 #include "pianoroll/paint/PlayheadPicture.h"
 
-#include "model/XmlInput.h"
-#include "pianoroll/paint/ImageHeaderSize.h"
+#include "files/picture/PictureReader.h"
+#include "files/picture/SvgPicture.h"
 #include "platform/AppFolders.h"
 
 #include <cmath>
@@ -27,57 +27,61 @@ bool PlayheadPicture::loadNamed (const juce::String& name)
     if (name.trim().isEmpty())
     {
         clear();
+        lastProblem = {};
         return true;
     }
     const auto folder = pictureFolder();
     const auto file = juce::File::isAbsolutePath (name) ? juce::File (name) : folder.getChildFile (name);
     if (! file.isAChildOf (folder))
-        return false;
+        return refuse ("The playhead picture must be in the folder " + folder.getFullPathName() + ".");
     return loadFromFile (file);
+}
+
+bool PlayheadPicture::refuse (const juce::String& problem)
+{
+    lastProblem = problem;
+    return false;
 }
 
 bool PlayheadPicture::loadFromFile (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || file.isDirectory() || ! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return false;
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > maxFileBytes)
-        return false;
+    if (file.getFullPathName().isEmpty() || file.isDirectory() || ! file.existsAsFile())
+        return refuse ("The picture file was not found.");
 
+    files::PictureLimits limits;
+    limits.maxBytes = maxFileBytes;
+    limits.maxSide = maxSide;
+    limits.maxPixels = maxPixels;
     if (file.getFileExtension().equalsIgnoreCase (".svg"))
+    {
+        if (file.getSize() > maxFileBytes)
+            return refuse ("The picture file is larger than 10 MB.");
+        juce::MemoryBlock bytes;
+        if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > maxFileBytes)
+            return refuse ("The picture file could not be read.");
         return loadSvgText (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    }
 
-    const auto declared = imageHeaderSize (bytes);
-    if (! declared || declared->x <= 0 || declared->y <= 0 || declared->x > maxSide || declared->y > maxSide
-        || (juce::int64) declared->x * declared->y > maxPixels)
-        return false;
-    auto decoded = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
-    if (! decoded.isValid() || decoded.getWidth() <= 0 || decoded.getHeight() <= 0)
-        return false;
+    auto read = files::readPictureFile (file, limits);
+    if (! read.ok())
+        return refuse (read.problem);
     clear();
-    ratio = (float) decoded.getWidth() / (float) decoded.getHeight();
-    image = decoded.convertedToFormat (juce::Image::ARGB);
+    lastProblem = {};
+    ratio = (float) read.image.getWidth() / (float) read.image.getHeight();
+    image = read.image.convertedToFormat (juce::Image::ARGB);
     return true;
 }
 
 bool PlayheadPicture::loadSvgText (const juce::String& text)
 {
-    const auto svg = text.replace ("currentColor", "#000000", true).toStdString();
-    const model::xml::XmlInput input (svg.data(), svg.size());
-    if (! input.isValid())
-        return false;
-    const auto element = model::xml::XmlInput::toElement (input.root());
-    if (element == nullptr)
-        return false;
-    auto parsed = juce::Drawable::createFromSVG (*element);
-    if (parsed == nullptr)
-        return false;
-    const auto bounds = parsed->getDrawableBounds();
-    if (! (bounds.getWidth() > 0.0f) || ! (bounds.getHeight() > 0.0f))
-        return false;
+    auto read = files::readSvgPicture (text.replace ("currentColor", "#000000", true));
+    if (read.drawable == nullptr)
+        return refuse (read.problem);
+    const auto bounds = read.drawable->getDrawableBounds();
     clear();
+    lastProblem = {};
     ratio = bounds.getWidth() / bounds.getHeight();
-    drawable = std::move (parsed);
+    drawable = std::move (read.drawable);
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace glimmerkey::pianoroll
 {
 /** A picture in place of the playhead's marker (PNG, JPEG, GIF or SVG): rendered at about twice
     the size it is shown at, the last two renders kept, drawn in its own colours or as a silhouette
-    in one colour. A load that fails keeps the previous picture. Message thread. */
+    in one colour. A load that fails keeps the previous picture and says why (problem()). Every
+    file goes through the project's guarded picture readers. Message thread. */
 class PlayheadPicture
 {
 public:
@@ -29,6 +30,9 @@ public:
     bool loadNamed (const juce::String& name);
     /** SVG text; "currentColor" becomes black so that the tint can recolour it. */
     bool loadSvgText (const juce::String& text);
+
+    /** Why the last load failed, for the user; empty after a load that succeeded. */
+    const juce::String& problem() const noexcept { return lastProblem; }
 
     bool hasPicture() const noexcept { return drawable != nullptr || image.isValid(); }
     float aspect() const noexcept { return ratio; }
@@ -53,6 +57,7 @@ private:
         juce::Image rendered;
     };
     const juce::Image* renderFor (int key);
+    bool refuse (const juce::String& problem);
 
     std::unique_ptr<juce::Drawable> drawable;
     juce::Image image;
@@ -61,5 +66,6 @@ private:
     float ratio = 1.0f;
     int renders = 0;
     juce::Point<int> lastSize;
+    juce::String lastProblem;
 };
 } // namespace glimmerkey::pianoroll

@@ -111,6 +111,16 @@ model::NoteSequence::NoteList InstanceLinks::notesForLinks() const
     return main.copyNotes();
 }
 
+int InstanceLinks::noteCountForLinks() const
+{
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        if (linkSource != nullptr && share != nullptr)
+            return (int) share->savedNotes.size();
+    }
+    return main.noteCount();
+}
+
 void InstanceLinks::saveSynthSnapshot (InstanceRegistry::Instance source, std::unique_ptr<juce::XmlElement> hostedState,
                                        int instrumentMode, std::vector<SavedMapping> mappings)
 {

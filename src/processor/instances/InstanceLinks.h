@@ -66,6 +66,8 @@ public:
 
     /** The notes other instances see: this instance's own, even while it follows another. */
     model::NoteSequence::NoteList notesForLinks() const;
+    /** How many notes notesForLinks() holds, without copying them. */
+    int noteCountForLinks() const;
 
     /** Keeps this instance's instrument set-up while `source`'s copied one is in use. */
     void saveSynthSnapshot (InstanceRegistry::Instance source, std::unique_ptr<juce::XmlElement> hostedState,

@@ -116,6 +116,11 @@ std::unique_ptr<juce::XmlElement> StateWriter::writeRootElement (const StatePart
     return build (p, Content::attributesOnly).root;
 }
 
+std::unique_ptr<juce::XmlElement> StateWriter::writeRootElementForComparison (const StateParts& p)
+{
+    return build (p, Content::attributesForComparison).root;
+}
+
 void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
 {
     const auto document = build (p, Content::notesAsText);
@@ -180,11 +185,13 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
 StateWriter::Document StateWriter::build (const StateParts& p, Content content)
 {
     const bool notesAsElements = content != Content::notesAsText;
+    const bool forComparison = content == Content::attributesForComparison;
+    const bool attributesOnly = content == Content::attributesOnly || forComparison;
     auto& store = p.sketch.store();
     // The hosted plug-ins are asked first, outside the document lock: off the message thread
     // their state calls wait for the message thread, which a restore may hold in that lock.
     std::unique_ptr<juce::XmlElement> hostedInstrument, effectChain, midiGenerator;
-    if (content != Content::attributesOnly)
+    if (! attributesOnly)
     {
         hostedInstrument = p.instruments.synthHost().saveState();
         effectChain = p.instruments.fxChain().saveState();
@@ -219,11 +226,13 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     // stale fingerprint.
     const auto fingerprintVersion = fingerprintModel.version();
     Document document;
-    document.notes = p.sketch.links().notesForLinks();
+    if (! forComparison)
+        document.notes = p.sketch.links().notesForLinks();
     const auto& savedNotes = document.notes;
-    const auto patternNotes = fingerprintsMain ? model::NoteSequence::NoteList {} : fingerprintModel.copyNotes();
+    const auto patternNotes = fingerprintsMain || forComparison ? model::NoteSequence::NoteList {} : fingerprintModel.copyNotes();
     const auto& fingerprintNotes = fingerprintsMain ? savedNotes : patternNotes;
-    a.noteCount = (int) fingerprintNotes.size();
+    a.noteCount = ! forComparison ? (int) fingerprintNotes.size()
+                  : fingerprintsMain ? p.sketch.links().noteCountForLinks() : fingerprintModel.noteCount();
 
     model::NotesDocumentInfo info;
     info.appVersion = savedStateVersion;
@@ -235,7 +244,12 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     const bool hashedWhileWritten = ! notesAsElements && fingerprintsMain && a.noteCount <= model::maxHashedNotes
                                     && a.noteCount <= maxFingerprintNotes
                                     && ! store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern).has_value();
-    if (hashedWhileWritten)
+    if (forComparison)
+    {
+        // The fingerprint's cache is keyed by this version and pattern too: the same notes.
+        a.nativeSha256 = juce::String ((juce::int64) fingerprintVersion) + "/" + juce::String (a.boundPattern);
+    }
+    else if (hashedWhileWritten)
     {
         document.pendingFingerprint = Document::PendingFingerprint { info, fingerprintVersion, a.boundPattern };
         a.nativeSha256 = juce::String::repeatedString ("0", (int) fingerprintPlaceholderLength);
@@ -250,7 +264,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.instruments.builtInSynth().saveStateAttributes (r); });
     // Identity and "dirty" come from the revision record, which knows a save that is under way.
     store.revision.writeAttributes (*root, mainSequence.version());
-    if (content == Content::attributesOnly)
+    if (attributesOnly)
     {
         document.root = std::move (root);
         return document;

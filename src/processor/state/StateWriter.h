@@ -27,11 +27,17 @@ public:
         state, without writing and reading back the whole document. */
     static std::unique_ptr<juce::XmlElement> writeRootElement (const StateParts& processor);
 
+    /** writeRootElement() for telling whether the saved state changed: "nativeSha256" holds the
+        version of the notes it would fingerprint (and the bound pattern) instead of their hash,
+        which would mean writing and hashing every note after each edit and each restore. */
+    static std::unique_ptr<juce::XmlElement> writeRootElementForComparison (const StateParts& processor);
+
 private:
     struct Document;
     enum class Content
     {
         attributesOnly,
+        attributesForComparison,
         notesAsElements,
         notesAsText ///< the notes element left empty, for writeBinary to fill
     };

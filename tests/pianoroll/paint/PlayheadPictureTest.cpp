@@ -1,8 +1,11 @@
+#include "files/picture/HostilePictures.h"
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "platform/AppFolders.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using glimmerkey::pianoroll::PlayheadPicture;
 
@@ -154,4 +157,41 @@ TEST (PlayheadPicture, TheSettingsNameAPictureInItsFolderOnly)
     EXPECT_TRUE (picture.loadNamed (""));
     EXPECT_FALSE (picture.hasPicture()) << "no name: the standard playhead";
     glimmerkey::platform::AppFolders::overrideRootForTesting ({});
+}
+
+TEST (PlayheadPicture, HostileFilesAreRefusedWithTheReasonAndKeepThePicture)
+{
+    namespace hostile = glimmerkey::test::hostile;
+    glimmerkey::test::TempFolder folder;
+    PlayheadPicture picture;
+    const auto good = folder / "good.png";
+    const auto png = pngOf (6, 3, juce::Colours::blue);
+    ASSERT_TRUE (good.replaceWithData (png.getData(), png.getSize()));
+
+    struct Case
+    {
+        const char* file;
+        juce::MemoryBlock bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "picture-24b.png", hostile::block (hostile::png24), "damaged or cut short" },
+        { "picture-24b.jpg", hostile::block (hostile::jpeg24), "damaged or cut short" },
+        { "picture-huge-frame.gif", hostile::block (hostile::gifHugeFrame), "too large" },
+        { "picture-8000.gif", hostile::block (hostile::gif8000), "too large" },
+        { "picture-decoy-size.jpg", hostile::block (hostile::jpegDecoy), "too large" },
+        { "picture-clip-path.svg", juce::MemoryBlock (hostile::svgClipPath, std::strlen (hostile::svgClipPath)), "clip paths" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        ASSERT_TRUE (picture.loadFromFile (good));
+        EXPECT_TRUE (picture.problem().isEmpty());
+        const auto file = folder / c.file;
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        EXPECT_FALSE (picture.loadFromFile (file));
+        EXPECT_TRUE (picture.problem().contains (c.problem)) << picture.problem();
+        EXPECT_TRUE (picture.hasPicture()) << "the previous picture stays";
+        EXPECT_FLOAT_EQ (picture.aspect(), 2.0f);
+    }
 }

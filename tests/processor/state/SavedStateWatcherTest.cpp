@@ -46,6 +46,10 @@ TEST (SavedStateWatcher, EachEditIsAnnouncedOnceAndNothingElseIs)
         std::function<void (GlimmerkeyAudioProcessor&)> make;
     } edits[] = {
         { "a note added", [] (auto& q) { q.getMainSequence().addNote (testsupport::richNote (60, 0.0)); } },
+        // The notes are compared by their version, not by a hash of what they hold: an edit that
+        // keeps their count must still be seen.
+        { "a note's velocity changed",
+          [] (auto& q) { q.getMainSequence().setNoteVelocity (q.getMainSequence().copyNotes().front().id, 17); } },
         { "a CC lane added", [] (auto& q) { q.getMainSequence().addCCLane (74, "Bright"); } },
         { "a sketch state logged", [] (auto& q) { q.getMainSequence().logCurrentAsState ("A"); } },
         { "the instrument changed", [] (auto& q) { q.setInstrumentMode (3); } },

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "files/picture/PictureHeader.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+
+namespace glimmerkey::files
+{
+/** What a caller lets an outside picture cost. */
+struct PictureLimits
+{
+    juce::int64 maxBytes = 10 * 1024 * 1024;
+    int maxSide = 4096;
+    juce::int64 maxPixels = 16 * 1024 * 1024;
+    /** A progressive JPEG costs a pass over the whole picture per scan. */
+    int maxJpegScans = 100;
+};
+
+/** A decoded picture, or why there is none in words a user can act on. */
+struct PictureRead
+{
+    juce::Image image;
+    juce::String problem;
+
+    bool ok() const noexcept { return image.isValid(); }
+};
+
+/** The one way a picture from outside (a file the user chose or named in the settings, a
+    download) becomes a juce::Image: a PNG, JPEG or GIF (its first frame) within the limits,
+    checked by scanPictureHeader before anything is decoded, and decoded by libpng's simplified
+    reader, by libjpeg with an error handler that jumps out as libjpeg requires, and by giflib.
+
+    JUCE's own readers are never given outside bytes: over Debian's libpng and libjpeg their error
+    handlers return where those libraries need a jump (a damaged file ends the process), they size
+    a GIF from the frame descriptor after a check could only see the screen, and their GIF reader
+    indexes before its buffer. */
+PictureRead readPicture (const void* data, std::size_t size, const PictureLimits& limits = {});
+
+/** readPicture of a file's bytes; a larger file than the limits allow is not read at all. */
+PictureRead readPictureFile (const juce::File& file, const PictureLimits& limits = {});
+} // namespace glimmerkey::files

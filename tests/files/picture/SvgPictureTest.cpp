@@ -1,0 +1,73 @@
+#include "files/picture/HostilePictures.h"
+#include "files/picture/SvgPicture.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::files::readSvgPicture;
+
+TEST (SvgPicture, ReadsShapesAndDrawsThem)
+{
+    auto read = readSvgPicture (R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="10"><rect x="0" y="0" width="30" height="10" fill="#ff0000"/></svg>)svg");
+    ASSERT_NE (read.drawable, nullptr) << read.problem;
+    EXPECT_TRUE (read.problem.isEmpty());
+    EXPECT_FLOAT_EQ (read.drawable->getDrawableBounds().getWidth() / read.drawable->getDrawableBounds().getHeight(), 3.0f);
+    juce::Image image (juce::Image::ARGB, 30, 10, true);
+    {
+        juce::Graphics g (image);
+        read.drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+    }
+    EXPECT_EQ (image.getPixelAt (15, 5), juce::Colours::red);
+}
+
+TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "a clip path (JUCE's edge table copies overlapping memory)", glimmerkey::test::hostile::svgClipPath, "clip paths" },
+        { "a clip path in another namespace spelling", R"svg(<svg xmlns:s="http://www.w3.org/2000/svg"><s:CLIPPATH id="c"><rect width="2" height="2"/></s:CLIPPATH><rect width="9" height="9" clip-path="url(#c)"/></svg>)svg", "clip paths" },
+        { "an embedded picture (JUCE's unguarded decoders)", R"svg(<svg width="9" height="9"><image width="9" height="9" xlink:href="data:image/png;base64,iVBORw0KGgo="/></svg>)svg", "contain images" },
+        { "a linked file (opened as any path)", R"svg(<svg width="9" height="9"><g><image width="9" height="9" xlink:href="/dev/zero"/></g></svg>)svg", "contain images" },
+        { "not XML", "<svg><rect", "not a readable SVG" },
+        { "another document", "<html><body/></html>", "not a readable SVG" },
+        { "nothing to show", "<svg width=\"10\" height=\"10\"></svg>", "no size" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto read = readSvgPicture (c.text);
+        EXPECT_EQ (read.drawable, nullptr);
+        EXPECT_TRUE (read.problem.contains (c.problem)) << read.problem;
+    }
+}
+
+TEST (SvgPicture, PathDataThatStopsAfterACommandDrawsWhatCameBefore)
+{
+    // JUCE's path reader used to step past the end of data that stops after an H or V command.
+    const auto drawn = [] (const char* data) {
+        auto read = readSvgPicture (juce::String (R"svg(<svg width="20" height="20" viewBox="0 0 20 20"><path fill="#0000ff" d=")svg") + data
+                                    + "\"/></svg>");
+        EXPECT_NE (read.drawable, nullptr) << read.problem;
+        juce::Image image (juce::Image::ARGB, 20, 20, true);
+        if (read.drawable != nullptr)
+        {
+            juce::Graphics g (image);
+            read.drawable->draw (g, 1.0f);
+        }
+        return image;
+    };
+    const auto whole = drawn ("M0 0 H20 V10 H0 Z");
+    EXPECT_EQ (whole.getPixelAt (10, 5), juce::Colours::blue);
+    EXPECT_EQ (whole.getPixelAt (10, 15).getAlpha(), 0);
+    for (const char* cut : { "M0 0 H20 V10 H0 Z h", "M0 0 H20 V10 H0 Z v ", "M0 0 H20 V10 H0 Z H,", "M0 0 H20 V10 H0 Z h !" })
+    {
+        SCOPED_TRACE (cut);
+        const auto image = drawn (cut);
+        EXPECT_EQ (image.getPixelAt (10, 5), juce::Colours::blue);
+        EXPECT_EQ (image.getPixelAt (10, 15).getAlpha(), 0);
+    }
+}

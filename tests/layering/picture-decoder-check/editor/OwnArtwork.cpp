@@ -1,0 +1,2 @@
+// The program's own artwork: allowed.
+drawable = juce::Drawable::createFromSVG (*svg); // built-in SVG

@@ -1,0 +1,2 @@
+// The guarded reader itself: allowed.
+auto drawable = juce::Drawable::createFromSVG (*element);
