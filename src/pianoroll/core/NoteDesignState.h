@@ -23,6 +23,15 @@ struct NoteDesignState
     int expressionLane = -1;
 };
 
+/** The note the Note Design panel edits, shared by the panel and the menus it opens (fetched with
+    `folderStates.get<NoteDesignPanelState>()`). */
+struct NoteDesignPanelState
+{
+    int noteId = -1;
+    /** The panel shows its notes as using the default design; any design edit clears it. */
+    bool showsDefault = false;
+};
+
 /** The expression new notes start with: fixed values (Manual) or the last ones edited (Auto). */
 struct NewNoteExpression
 {

@@ -20,6 +20,7 @@ struct HeldNote
 {
     int key = 60;
     int channel = 16;
+    int bend = 8192; ///< the 14-bit bend it was sounded with
 };
 
 /** What the roll is sounding on its own and the count-in before a take. */

@@ -6,6 +6,7 @@
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
+#include "pianoroll/menus/MenusRegistration.h"
 #include "pianoroll/notes/NotesRegistration.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
@@ -28,6 +29,7 @@ void registerRollFolders (RollRegistries& r)
     registerStamps (r);
     registerLanes (r);
     registerNotes (r);
+    registerMenus (r);
 }
 
 void registerRollParts()

@@ -23,7 +23,8 @@ struct RollSelection
         Pencil, select-all): the Pencil then scales the notes by those handles. */
     bool wholeNoteSelection = false;
 
-    bool isSelected (int id) const { return id == primaryId || notes.contains (id); }
+    /** An empty primary is -1, so "no note" (-1) is never selected. */
+    bool isSelected (int id) const { return id >= 0 && (id == primaryId || notes.contains (id)); }
 
     /** A selected point, or an end point of the active segment. */
     bool isPointSelected (int noteId, int index) const;

@@ -1,5 +1,7 @@
 #include "pianoroll/notes/NoteMoveGesture.h"
 
+#include "pianoroll/gestures/RollReleaseRouter.h"
+
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -8,6 +10,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotePitchMoves.h"
 
@@ -175,6 +178,8 @@ bool NoteMoveGesture::finish (const RollContext& context, const RollPress&)
 void NoteMoveGesture::rolledBack (const RollContext& context)
 {
     noteAudition::stop (context);
+    // A cancelled move of several notes ends their audition here: no release will.
+    sendHeldNoteOffs (context);
     // Copies a duplicate made are gone again: the selection goes back to what the press left.
     context.state.selection.notes = pressSelection;
     context.state.selection.primaryId = pressPrimary;

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <functional>
+
+namespace glimmerkey::model
+{
+struct NoteData;
+}
+
 namespace glimmerkey::pianoroll
 {
+struct RollContext;
+
 /** What the note presses and drags keep between gestures (the notes folder's own state). */
 struct NotesState
 {
@@ -9,6 +18,9 @@ struct NotesState
     double lastNoteLength = 1.0;
     /** The expression the last audition sent (0..1), sent again with the next one. */
     double previewPressure = 1.0, previewSlide = 0.5, previewPan = 0.5;
+    /** Sends a note's live expression on a channel before the selection audition's note-on there.
+        The expression panel binds it; until then the selection audition sounds without it. */
+    std::function<void (const RollContext&, const model::NoteData&, int channel)> sendAuditionExpression;
 };
 
 /** The shortest note a press or a drag makes, in beats. */

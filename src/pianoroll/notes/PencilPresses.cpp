@@ -20,6 +20,7 @@
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/notes/NoteResizeGesture.h"
 #include "pianoroll/notes/NotesState.h"
+#include "pianoroll/notes/SelectionAudition.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
 #include "prefs/ShortcutRegistry.h"
@@ -150,6 +151,8 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
         if (selection.notes.size() < 2)
             noteAudition::start (context, pressed.noteNumber,
                                  pitchBendValueAt (pressed, juce::jlimit (0.0, 1.0, position), pressBendRange (context)));
+        else
+            selectionAudition::start (context, press.x);
         context.host.repaintRoll();
         return true;
     }
@@ -182,6 +185,10 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
     {
         const double offset = noteAudition::linearCurveValueAt (pressed, position);
         noteAudition::startWithNoteExpression (context, pressed, pressed.noteNumber, noteAudition::bendFor (context, offset));
+    }
+    else
+    {
+        selectionAudition::start (context, press.x);
     }
     context.host.repaintRoll();
     return true;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+/** Which Bezier handle of the selected expression points a press grabs. Near a point both of its
+    handles sit under the pointer; the one that points towards the pointer is the one meant. */
+namespace handlePick
+{
+inline constexpr float pickRadius = 10.0f;
+
+struct Candidate
+{
+    int pointIndex = -1;
+    bool outHandle = false;
+    juce::Point<float> point;  ///< the curve point on screen
+    juce::Point<float> handle; ///< the handle's end on screen
+};
+
+struct Choice
+{
+    int pointIndex = -1; ///< -1: no handle is near enough
+    bool outHandle = false;
+    bool found() const noexcept { return pointIndex >= 0; }
+};
+
+/** Scores each candidate within `radius` of its point by 3 x cos(angle between handle and
+    pointer, seen from the point) - distance, and returns the best; an equal score keeps the
+    earlier candidate. */
+Choice pick (const std::vector<Candidate>& candidates, juce::Point<float> pointer, float radius = pickRadius);
+} // namespace handlePick
+} // namespace glimmerkey::pianoroll
