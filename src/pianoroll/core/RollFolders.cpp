@@ -3,6 +3,7 @@
 #include "pianoroll/core/CoreRegistration.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
@@ -28,6 +29,7 @@ void registerRollFolders (RollRegistries& r)
     registerStamps (r);
     registerLanes (r);
     registerNotes (r);
+    registerGamepad (r);
 }
 
 void registerRollParts()
