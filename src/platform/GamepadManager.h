@@ -16,8 +16,8 @@ class GamepadManager : private juce::Timer
 {
 public:
     using Listener = std::function<void (const GamepadState&, const ButtonEdges&)>;
-    /** Fills the touchpad fields of the state from the open controller (SDL cannot fake a
-        touchpad, so tests replace it). */
+    /** Fills the touchpad fields of the state from the open controller, after the buttons are
+        read (SDL cannot fake a touchpad, so tests replace it, finger and click). */
     using TouchpadSource = std::function<void (void* controller, GamepadState& state)>;
 
     /** The process-wide manager, made on first use and never destroyed. */

@@ -228,28 +228,34 @@ TEST (GamepadManagerSdl, StartingTwiceInitialisesSdlOnceAndStopShutsItDown)
     manager.stop();
 }
 
-TEST (GamepadManagerSdl, TouchpadFingersComeFromTheTouchpadReading)
+TEST (GamepadManagerSdl, TouchpadFingersAndClickComeFromTheTouchpadReading)
 {
+    // SDL's virtual controller has no touchpad: the reading stands in for one, finger and click.
     Polled p;
-    p.manager.touchpadSource = [] (void* controller, GamepadState& s) {
+    bool clicked = false;
+    p.manager.touchpadSource = [&clicked] (void* controller, GamepadState& s) {
         ASSERT_NE (controller, nullptr);
         s.touchpadCount = 1;
         s.touch0Down = true;
         s.touch0X = 0.25f;
         s.touch0Y = 0.75f;
         s.touch1Down = false;
+        s.touchpadButton = clicked;
     };
     VirtualGamepad pad;
     ASSERT_TRUE (p.manager.start());
     p.poll();
-    pad.setButton (SDL_CONTROLLER_BUTTON_TOUCHPAD, true);
+    clicked = true;
     p.poll();
     const auto& s = p.calls.back().state;
     EXPECT_EQ (s.touchpadCount, 1);
     EXPECT_TRUE (s.touch0Down);
     EXPECT_FLOAT_EQ (s.touch0X, 0.25f);
+    EXPECT_FLOAT_EQ (s.touch0Y, 0.75f);
     EXPECT_FALSE (s.touch1Down);
     EXPECT_TRUE (p.calls.back().edges.touchpadPressed);
+    p.poll();
+    EXPECT_FALSE (p.calls.back().edges.touchpadPressed);
 }
 
 TEST (GamepadManagerSdl, AVirtualControllerHasNoTouchpadSoItsFingersReadUp)
