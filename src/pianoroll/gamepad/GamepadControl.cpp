@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/gamepad/GamepadQuickMenu.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/notes/NotesState.h"
@@ -256,7 +257,11 @@ void boxSelect (const RollContext& context, const platform::GamepadState& pad)
     auto& selection = context.state.selection;
     if (pad.leftTrigger <= triggerDown)
     {
+        // The box ends: what it caught is offered the quick actions.
+        const bool ended = view.boxSelect;
         view.boxSelect = false;
+        if (ended && ! selection.notes.empty())
+            gamepadmenu::show (context);
         return;
     }
     if (! view.boxSelect)
@@ -338,6 +343,8 @@ void handleFrame (const RollContext& context, const platform::GamepadState& pad,
     boxSelect (context, pad);
     if (edges.xPressed)
         context.registries.commands.dispatch (context, juce::KeyPress (juce::KeyPress::spaceKey));
+    if (edges.yPressed && ! context.state.selection.notes.empty())
+        gamepadmenu::show (context);
     if (edges.touchpadPressed)
     {
         platform::GamepadManager::instance().recentreSticks();

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/gamepad/GamepadControl.h"
+#include "pianoroll/gamepad/GamepadQuickMenu.h"
 #include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/GamepadManager.h"
@@ -150,6 +151,76 @@ TEST (GamepadRoll, TheShouldersStepThroughTheToolsAndWrapAround)
     r.bench.state().tool.tool = glimmerkey::pianoroll::toolCamera;
     r.tap (SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     EXPECT_EQ (r.bench.state().tool.tool, glimmerkey::pianoroll::toolPoint);
+}
+
+TEST (GamepadRollFrames, ATouchpadClickRecentresTheSticksAndSaysSo)
+{
+    RollBench bench { { 1000, 600 } };
+    GamepadState pad;
+    pad.connected = true;
+    ButtonEdges click;
+    click.touchpadPressed = true;
+    gamepadcontrol::handleFrame (bench.roll().context(), pad, click);
+    EXPECT_EQ (bench.roll().currentToast(), "Sticks re-centred - keep them still for a moment");
+}
+
+TEST (GamepadRollFrames, ABoxDrawnOverNothingSelectsNothing)
+{
+    RollBench bench { { 1000, 600 } };
+    bench.showAround (2.0, 60.0);
+    const int away = bench.addNote (40, 30.0, 1.0);
+    GamepadState pad;
+    pad.connected = true;
+    pad.dpadRight = true;
+    ButtonEdges right;
+    right.dpadRightPressed = true;
+    auto& roll = bench.roll();
+    gamepadcontrol::handleFrame (roll.context(), pad, right);
+    pad.dpadRight = false;
+    pad.leftTrigger = 1.0f;
+    gamepadcontrol::handleFrame (roll.context(), pad, {});
+    EXPECT_TRUE (bench.state().overlays.gamepad.boxSelect);
+    EXPECT_FALSE (bench.state().selection.isSelected (away));
+    pad.leftTrigger = 0.0f;
+    gamepadcontrol::handleFrame (roll.context(), pad, {});
+    EXPECT_FALSE (bench.state().overlays.gamepad.boxSelect);
+    EXPECT_TRUE (bench.state().selection.notes.empty());
+}
+
+juce::StringArray menuTexts (const juce::PopupMenu& menu)
+{
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().isSeparator ? juce::String ("-") : it.getItem().text);
+    return texts;
+}
+
+TEST (GamepadQuickMenu, NamesTheSelectedNotesAndActsOnThem)
+{
+    namespace menu = glimmerkey::pianoroll::gamepadmenu;
+    RollBench bench { { 1000, 600 } };
+    auto& roll = bench.roll();
+    EXPECT_EQ (menu::build (roll.context()).getNumItems(), 0) << "no selection, no menu";
+
+    const int one = bench.addNote (60, 1.0, 1.0);
+    const int two = bench.addNote (62, 2.0, 1.0);
+    auto& selection = bench.state().selection;
+    selection.notes.insert (one);
+    EXPECT_EQ (menuTexts (menu::build (roll.context())),
+               juce::StringArray ({ "Delete 1 note", "Copy 1 note", "-", "Ghost 1 note", "Simplify Pitch Points", "-", "Join notes" }));
+    selection.notes.insert (two);
+    EXPECT_EQ (menuTexts (menu::build (roll.context()))[0], "Delete 2 notes");
+
+    const int undoBefore = bench.undoDepth();
+    menu::run (roll.context(), menu::ghostNotes);
+    EXPECT_TRUE (bench.note (one)->ghosted && bench.note (two)->ghosted);
+    EXPECT_EQ (bench.undoDepth(), undoBefore);
+
+    menu::run (roll.context(), 0); // dismissed
+    EXPECT_EQ (bench.sequence().copyNotes().size(), 2u);
+    menu::run (roll.context(), menu::deleteNotes);
+    EXPECT_TRUE (bench.sequence().copyNotes().empty());
+    EXPECT_TRUE (selection.notes.empty());
 }
 
 TEST (GamepadRollUnplugged, PullingTheControllerOutMidGestureLetsGoAndHidesTheCursor)
