@@ -7,6 +7,7 @@
 #include "editor/core/InstrumentViewCallbacks.h"
 #include "editor/deferred/PostedJob.h"
 #include "editor/header/HeaderTickSteps.h"
+#include "editor/midi/GamepadLink.h"
 #include "editor/overlays/PillCallout.h"
 #include "editor/report/WindowReport.h"
 #include "editor/stretch/TempoStretchAction.h"
@@ -78,6 +79,7 @@ void EditorLifetime::open()
 
     ctx.state.openedAtMs = ctx.services.clock.nowMs();
     ctx.parts.timer.start();
+    gamepadlink::connect (ctx);
     postStartUpCalls();
     ctx.relayout();
 }
@@ -265,6 +267,7 @@ void EditorLifetime::close()
     settings.probeEnabled.store (false);
     p.triggers().cancelCueLearn();
 
+    gamepadlink::disconnect (ctx);
     ctx.parts.timer.stop();
     v.headerScope.stopDisplay();
     p.recordedNoteDrain().setWindowHooks ({});

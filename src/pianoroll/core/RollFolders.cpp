@@ -3,6 +3,7 @@
 #include "pianoroll/core/CoreRegistration.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
@@ -30,6 +31,7 @@ void registerRollFolders (RollRegistries& r)
     registerLanes (r);
     registerNotes (r);
     registerMenus (r);
+    registerGamepad (r);
 }
 
 void registerRollParts()

@@ -1,0 +1,67 @@
+// The window connects the game controller to the roll in the stand-alone app only, starts it
+// when the preference asks, and lets it go when it closes.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "pianoroll/core/RollState.h"
+#include "platform/GamepadManager.h"
+#include "platform/GamepadSignal.h"
+#include "platform/support/VirtualGamepad.h"
+#include "prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+namespace gamepadlink
+{
+using glimmerkey::platform::GamepadManager;
+using glimmerkey::test::EditorBench;
+
+struct PreferenceOn
+{
+    PreferenceOn() { glimmerkey::prefs::Preferences::instance().gamepadEnabled = true; }
+    ~PreferenceOn() { glimmerkey::prefs::Preferences::instance().gamepadEnabled = false; }
+};
+
+TEST (GamepadLink, TheStandaloneWindowForwardsTheControllerToTheRollAndLetsGoWhenItCloses)
+{
+    EditorBench::Options options;
+    options.standalone = true;
+    EditorBench bench (options);
+    PreferenceOn on;
+    bench.closeWindow();
+    auto& manager = GamepadManager::instance();
+    EXPECT_FALSE (manager.listener);
+    bench.reopenWindow();
+    ASSERT_TRUE (manager.listener);
+    ASSERT_TRUE (manager.isRunning());
+
+    glimmerkey::test::VirtualGamepad pad;
+    for (int i = 0; i <= glimmerkey::platform::gamepadsignal::calibrationPolls; ++i)
+        manager.poll();
+    pad.setButton (SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    manager.poll();
+    EXPECT_TRUE (bench.views().roll.state.overlays.gamepad.cursor.active) << "the roll's cursor shows";
+
+    bench.closeWindow();
+    EXPECT_FALSE (manager.listener);
+    EXPECT_FALSE (manager.isRunning());
+}
+
+TEST (GamepadLink, InsideAHostTheWindowLeavesTheControllerAlone)
+{
+    EditorBench bench;
+    PreferenceOn on;
+    bench.closeWindow();
+    bench.reopenWindow();
+    auto& manager = GamepadManager::instance();
+    EXPECT_FALSE (manager.listener);
+    EXPECT_FALSE (manager.isRunning());
+}
+
+TEST (GamepadLink, WithThePreferenceOffTheStandaloneWindowDoesNotStartIt)
+{
+    EditorBench::Options options;
+    options.standalone = true;
+    EditorBench bench (options);
+    EXPECT_FALSE (GamepadManager::instance().isRunning());
+}
+} // namespace gamepadlink

@@ -1,0 +1,259 @@
+// A game controller driving the roll, from an SDL virtual controller through the manager to the
+// roll's handling: the cursor, placing, grabbing and lengthening notes, the tools, and a
+// controller pulled out in the middle of a gesture.
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/gamepad/GamepadControl.h"
+#include "pianoroll/gamepad/GamepadQuickMenu.h"
+#include "pianoroll/gamepad/GamepadRegistration.h"
+#include "pianoroll/support/RollBench.h"
+#include "platform/GamepadManager.h"
+#include "platform/GamepadSignal.h"
+#include "platform/support/VirtualGamepad.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gamepadroll
+{
+using glimmerkey::platform::ButtonEdges;
+using glimmerkey::platform::GamepadManager;
+using glimmerkey::platform::GamepadState;
+using glimmerkey::test::RollBench;
+using glimmerkey::test::VirtualGamepad;
+namespace gamepadcontrol = glimmerkey::pianoroll::gamepadcontrol;
+
+/** A roll 1000 x 600 around middle C, a manager forwarding to it as the stand-alone window does,
+    and a virtual controller plugged in and past its calibration. */
+struct PadRoll
+{
+    RollBench bench { { 1000, 600 } };
+    GamepadManager manager;
+    std::unique_ptr<VirtualGamepad> pad = std::make_unique<VirtualGamepad>();
+    int calls = 0;
+
+    PadRoll()
+    {
+        bench.showAround (2.0, 60.0);
+        auto& roll = bench.roll();
+        manager.listener = [this, &roll] (const GamepadState& s, const ButtonEdges& e) {
+            ++calls;
+            roll.registries().folderStates.get<glimmerkey::pianoroll::GamepadFrameInput>().handle (roll.context(), s, e);
+        };
+        EXPECT_TRUE (manager.start());
+        poll (glimmerkey::platform::gamepadsignal::calibrationPolls + 1);
+    }
+    ~PadRoll() { manager.stop(); }
+
+    /** Polls as the manager's timer does, 16 ms apart. */
+    void poll (int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            bench.clock().ms += 16;
+            manager.poll();
+        }
+    }
+    void tap (SDL_GameControllerButton button)
+    {
+        pad->setButton (button, true);
+        poll();
+        pad->setButton (button, false);
+        poll();
+    }
+    const glimmerkey::pianoroll::GamepadCursor& cursor() { return bench.state().overlays.gamepad.cursor; }
+    double step() { return gamepadcontrol::stepFor (bench.geometry().pixelsPerBeat()); }
+};
+
+TEST (GamepadRollStep, TheCursorStepFollowsTheZoom)
+{
+    const std::pair<double, double> cases[] = { { 250.0, 1.0 / 16.0 }, { 150.0, 1.0 / 8.0 }, { 100.0, 0.25 },
+                                                { 41.0, 0.25 },        { 40.0, 1.0 },        { 6.0, 1.0 },
+                                                { 5.9, 4.0 } };
+    for (const auto& [pixels, step] : cases)
+        EXPECT_EQ (gamepadcontrol::stepFor (pixels), step) << pixels;
+}
+
+TEST (GamepadRoll, TheDpadMovesTheCursorAndAPlacesANoteThereThenGrabsIt)
+{
+    PadRoll r;
+    EXPECT_FALSE (r.cursor().active);
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_TRUE (r.cursor().active) << "a d-pad press shows the cursor in the view";
+    const double beat = r.cursor().beat;
+    const int row = r.cursor().row;
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_NEAR (r.cursor().beat, beat + r.step(), 1e-9);
+    EXPECT_EQ (r.cursor().row, row + 1);
+
+    r.tap (SDL_CONTROLLER_BUTTON_A);
+    auto notes = r.bench.sequence().copyNotes();
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].noteNumber, row + 1);
+    EXPECT_NEAR (notes[0].startBeat, r.cursor().snappedBeat, 1e-9);
+    EXPECT_NEAR (notes[0].lengthBeats, 1.0, 1e-9) << "the last used length";
+    EXPECT_TRUE (r.bench.state().selection.isSelected (notes[0].id));
+    EXPECT_EQ (r.bench.undoDepth(), 1);
+
+    r.tap (SDL_CONTROLLER_BUTTON_A); // the same spot again: grabs it, places no second note
+    EXPECT_EQ (r.bench.sequence().copyNotes().size(), 1u);
+    EXPECT_EQ (r.bench.undoDepth(), 1);
+
+    r.tap (SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE (r.bench.sequence().copyNotes().empty()) << "B deletes the selected note";
+}
+
+TEST (GamepadRoll, TheLeftStickMovesTheCursorAndItHidesFiveSecondsLater)
+{
+    PadRoll r;
+    r.pad->setAxis (SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    r.poll();
+    ASSERT_TRUE (r.cursor().active);
+    const double beat = r.cursor().beat;
+    r.poll (10);
+    EXPECT_NEAR (r.cursor().beat, beat + 10 * 0.05, 1e-6);
+    r.pad->setAxis (SDL_CONTROLLER_AXIS_LEFTX, 0.0f);
+    r.poll();
+    r.bench.clock().ms += 5001;
+    r.poll();
+    EXPECT_FALSE (r.cursor().active);
+}
+
+TEST (GamepadRoll, HoldingAOnAPlacedNoteLetsTheDpadLengthenItButNeverBelowOneStep)
+{
+    PadRoll r;
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    r.pad->setButton (SDL_CONTROLLER_BUTTON_A, true);
+    r.poll (12);
+    EXPECT_EQ (r.bench.state().overlays.gamepad.mode, 1);
+    const int id = r.bench.sequence().copyNotes().at (0).id;
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_NEAR (r.bench.note (id)->lengthBeats, 1.0 + r.step(), 1e-9);
+    for (int i = 0; i < 40; ++i)
+        r.tap (SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_NEAR (r.bench.note (id)->lengthBeats, r.step(), 1e-9);
+    r.pad->setButton (SDL_CONTROLLER_BUTTON_A, false);
+    r.poll();
+    EXPECT_EQ (r.bench.state().overlays.gamepad.mode, 0);
+}
+
+TEST (GamepadRoll, TheShouldersStepThroughTheToolsAndWrapAround)
+{
+    PadRoll r;
+    r.bench.state().tool.tool = glimmerkey::pianoroll::toolPencil;
+    r.tap (SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ (r.bench.state().tool.tool, glimmerkey::pianoroll::toolStamp);
+    r.tap (SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    EXPECT_EQ (r.bench.state().tool.tool, glimmerkey::pianoroll::toolPencil);
+    r.bench.state().tool.tool = glimmerkey::pianoroll::toolCamera;
+    r.tap (SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    EXPECT_EQ (r.bench.state().tool.tool, glimmerkey::pianoroll::toolPoint);
+}
+
+TEST (GamepadRollFrames, ATouchpadClickRecentresTheSticksAndSaysSo)
+{
+    RollBench bench { { 1000, 600 } };
+    GamepadState pad;
+    pad.connected = true;
+    ButtonEdges click;
+    click.touchpadPressed = true;
+    gamepadcontrol::handleFrame (bench.roll().context(), pad, click);
+    EXPECT_EQ (bench.roll().currentToast(), "Sticks re-centred - keep them still for a moment");
+}
+
+TEST (GamepadRollFrames, ABoxDrawnOverNothingSelectsNothing)
+{
+    RollBench bench { { 1000, 600 } };
+    bench.showAround (2.0, 60.0);
+    const int away = bench.addNote (40, 30.0, 1.0);
+    GamepadState pad;
+    pad.connected = true;
+    pad.dpadRight = true;
+    ButtonEdges right;
+    right.dpadRightPressed = true;
+    auto& roll = bench.roll();
+    gamepadcontrol::handleFrame (roll.context(), pad, right);
+    pad.dpadRight = false;
+    pad.leftTrigger = 1.0f;
+    gamepadcontrol::handleFrame (roll.context(), pad, {});
+    EXPECT_TRUE (bench.state().overlays.gamepad.boxSelect);
+    EXPECT_FALSE (bench.state().selection.isSelected (away));
+    pad.leftTrigger = 0.0f;
+    gamepadcontrol::handleFrame (roll.context(), pad, {});
+    EXPECT_FALSE (bench.state().overlays.gamepad.boxSelect);
+    EXPECT_TRUE (bench.state().selection.notes.empty());
+}
+
+juce::StringArray menuTexts (const juce::PopupMenu& menu)
+{
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().isSeparator ? juce::String ("-") : it.getItem().text);
+    return texts;
+}
+
+TEST (GamepadQuickMenu, NamesTheSelectedNotesAndActsOnThem)
+{
+    namespace menu = glimmerkey::pianoroll::gamepadmenu;
+    RollBench bench { { 1000, 600 } };
+    auto& roll = bench.roll();
+    EXPECT_EQ (menu::build (roll.context()).getNumItems(), 0) << "no selection, no menu";
+
+    const int one = bench.addNote (60, 1.0, 1.0);
+    const int two = bench.addNote (62, 2.0, 1.0);
+    auto& selection = bench.state().selection;
+    selection.notes.insert (one);
+    EXPECT_EQ (menuTexts (menu::build (roll.context())),
+               juce::StringArray ({ "Delete 1 note", "Copy 1 note", "-", "Ghost 1 note", "Simplify Pitch Points", "-", "Join notes" }));
+    selection.notes.insert (two);
+    EXPECT_EQ (menuTexts (menu::build (roll.context()))[0], "Delete 2 notes");
+
+    const int undoBefore = bench.undoDepth();
+    menu::run (roll.context(), menu::ghostNotes);
+    EXPECT_TRUE (bench.note (one)->ghosted && bench.note (two)->ghosted);
+    EXPECT_EQ (bench.undoDepth(), undoBefore);
+
+    menu::run (roll.context(), 0); // dismissed
+    EXPECT_EQ (bench.sequence().copyNotes().size(), 2u);
+    menu::run (roll.context(), menu::deleteNotes);
+    EXPECT_TRUE (bench.sequence().copyNotes().empty());
+    EXPECT_TRUE (selection.notes.empty());
+}
+
+TEST (GamepadRollUnplugged, PullingTheControllerOutMidGestureLetsGoAndHidesTheCursor)
+{
+    PadRoll r;
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    r.pad->setButton (SDL_CONTROLLER_BUTTON_A, true);
+    r.pad->setAxis (SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);
+    r.poll (12); // a note placed and being lengthened, a box being drawn
+    auto& view = r.bench.state().overlays.gamepad;
+    ASSERT_EQ (view.mode, 1);
+    ASSERT_TRUE (view.boxSelect);
+    const auto before = r.bench.sequence().copyNotes();
+    ASSERT_EQ (before.size(), 1u);
+
+    r.pad->unplug();
+    r.poll (3);
+    EXPECT_FALSE (view.cursor.active);
+    EXPECT_EQ (view.mode, 0);
+    EXPECT_FALSE (view.boxSelect);
+    const auto after = r.bench.sequence().copyNotes();
+    ASSERT_EQ (after.size(), 1u) << "the note placed stays, nothing is added or lost";
+    EXPECT_EQ (after[0].lengthBeats, before[0].lengthBeats);
+    EXPECT_EQ (r.bench.undoDepth(), 1);
+    r.bench.render(); // paints with the controller gone
+
+    // A new controller starts afresh: its first A is a press, not the end of the old hold.
+    r.pad = std::make_unique<VirtualGamepad>();
+    r.poll (glimmerkey::platform::gamepadsignal::calibrationPolls + 1);
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    r.tap (SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ (r.bench.sequence().copyNotes().size(), 2u);
+    EXPECT_EQ (view.mode, 0);
+}
+} // namespace gamepadroll
