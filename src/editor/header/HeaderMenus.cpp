@@ -9,6 +9,7 @@
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
 #include "editor/services/ServiceSettings.h"
+#include "files/picture/PictureReader.h"
 #include "hosting/FxChain.h"
 #include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
@@ -380,10 +381,15 @@ void HeaderMenus::applyOverlayImage (const juce::File& file)
 {
     if (file == juce::File() || file.isDirectory() || ! file.existsAsFile())
         return;
-    auto picture = juce::ImageFileFormat::loadFrom (file);
-    if (! picture.isValid())
-        return;
+    // The user's file is outside input: it goes through the guarded reader, and a refusal says why.
+    auto read = files::readPictureFile (file);
     auto& roll = ctx.views.roll;
+    if (! read.ok())
+    {
+        roll.showToast (read.problem, 5000);
+        return;
+    }
+    const auto picture = read.image;
     auto& image = roll.state.overlays.image;
     image.picture = picture;
     image.shown = true;

@@ -2,6 +2,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/header/HeaderMenus.h"
 #include "editor/header/MetronomeVolumePopup.h"
+#include "files/picture/HostilePictures.h"
 #include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
 #include "processor/Metronome.h"
@@ -142,6 +143,18 @@ TEST (HeaderMenus, AnUnreadableOverlayImageChangesNothing)
     {
         menus.applyOverlayImage (file);
         EXPECT_FALSE (image.shown);
+    }
+    // Files that ended the process or asked for gigabytes through JUCE's own readers are refused
+    // with the reason on the roll.
+    auto& roll = bench.views().roll;
+    for (const auto& hostile : { test::hostile::block (test::hostile::png24), test::hostile::block (test::hostile::jpeg24),
+                                 test::hostile::block (test::hostile::gifHugeFrame), test::hostile::block (test::hostile::jpegDecoy) })
+    {
+        const auto file = bench.folder().getChildFile ("hostile.img");
+        ASSERT_TRUE (file.replaceWithData (hostile.getData(), hostile.getSize()));
+        menus.applyOverlayImage (file);
+        EXPECT_FALSE (image.shown);
+        EXPECT_TRUE (roll.currentToast().isNotEmpty());
     }
     const auto good = bench.folder().getChildFile ("dot.png");
     {
