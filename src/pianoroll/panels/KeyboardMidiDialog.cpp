@@ -266,7 +266,7 @@ void KeyboardMidiDialog::mouseDown (const juce::MouseEvent& e)
     if (at.y < 46.0f * scale() && ! l.toggle.contains (at) && ! l.close.contains (at))
     {
         dragging = true;
-        dragger.startDraggingComponent (this, e);
+        dragOffset = e.getPosition();
         return;
     }
     if (l.toggle.contains (at))
@@ -296,8 +296,10 @@ void KeyboardMidiDialog::mouseDown (const juce::MouseEvent& e)
 
 void KeyboardMidiDialog::mouseDrag (const juce::MouseEvent& e)
 {
+    // Followed from the event itself rather than the pointer's screen position, so that the
+    // panel moves the same under any mouse source; no limits, as the panel may be parked anywhere.
     if (dragging)
-        dragger.dragComponent (this, e, nullptr);
+        setTopLeftPosition (getPosition() + e.getPosition() - dragOffset);
 }
 
 void KeyboardMidiDialog::mouseUp (const juce::MouseEvent&)

@@ -54,7 +54,8 @@ private:
     void paintStrip (juce::Graphics& g, float y, bool upper, bool black, int keyboardLayout, int shownOctave,
                      const std::set<int>& lit) const;
 
-    juce::ComponentDragger dragger;
+    /** Where in the panel the title drag was grabbed. */
+    juce::Point<int> dragOffset;
     bool dragging = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardMidiDialog)

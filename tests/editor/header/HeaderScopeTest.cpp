@@ -1,4 +1,7 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
 #include "editor/header/HeaderScope.h"
+#include "pianoroll/PianoRollEditor.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
@@ -377,4 +380,31 @@ TEST (HeaderScope, ClicksOpenAVisualizerAndTheMenuStoresItsChoices)
     const auto before = p.headerScopeRangeMs;
     pick (0);
     EXPECT_EQ (p.headerScopeRangeMs, before);
+}
+
+TEST (HeaderScope, TheEditorWiresItToTheRollAndHidingItLaysTheHeaderOutAgain)
+{
+    ScopePrefs prefs;
+    test::EditorBench bench;
+    auto& scope = bench.views().headerScope;
+    auto& roll = bench.views().roll;
+
+    test::ComponentBench scopeBench (scope);
+    scope.setBounds (scope.getBounds().withSize (120, 24));
+    scopeBench.click ({ 10, 12 });
+    EXPECT_EQ (roll.visualizers().count(), 1);
+
+    std::function<void (int)> pick;
+    scope.presentMenu = [&] (const juce::PopupMenu&, std::function<void (int)> result) { pick = std::move (result); };
+    scopeBench.rightClick ({ 10, 12 });
+    ASSERT_TRUE (pick);
+    int hideId = 0;
+    const auto menu = editor::headerScopeMenu (prefs.p);
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == "Hide from header")
+            hideId = it.getItem().itemID;
+    pick (hideId);
+    EXPECT_FALSE (prefs.p.headerScopeShown);
+    EXPECT_FALSE (scope.isVisible());
+    EXPECT_FALSE (scope.isRunning());
 }
