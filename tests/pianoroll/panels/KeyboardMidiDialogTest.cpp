@@ -180,6 +180,7 @@ TEST (KeyboardMidiDialog, DraggingTheTitleMovesThePanel)
     PanelRig rig;
     juce::Component parent;
     parent.setBounds (0, 0, 1000, 800);
+    parent.setVisible (true); // presses are routed to children only inside a visible parent
     parent.addAndMakeVisible (rig.panel);
     rig.panel.setTopLeftPosition (100, 100);
     test::ComponentBench bench (parent);
