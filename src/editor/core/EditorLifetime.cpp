@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/core/InstrumentViewCallbacks.h"
 #include "editor/deferred/PostedJob.h"
+#include "editor/header/HeaderScopeWiring.h"
 #include "editor/header/HeaderTickSteps.h"
 #include "editor/midi/GamepadLink.h"
 #include "editor/overlays/PillCallout.h"
@@ -105,6 +106,7 @@ void EditorLifetime::addViews()
     w.addChildComponent (v.fullscreenButton);
     v.fullscreenButton.setVisible (ctx.isStandalone());
     w.addChildComponent (v.headerScope);
+    wireHeaderScope (ctx);
     w.addChildComponent (v.statusBar);
 
     w.addAndMakeVisible (v.roll);

@@ -183,6 +183,7 @@ HeaderLayout layoutHeader (const HeaderInput& in)
 {
     const Metrics m (in);
     Working w { in, m, {}, m.b, tempoDisplayWidth (in.tempo, m.s), 0 };
+    w.flags.headerScopeShown = in.scopeWanted;
     w.tempoFull = w.tempoW;
     w.reduce();
 

@@ -24,6 +24,8 @@ struct HeaderInput
     /** The output-mode pill's text widths, full and short form. */
     float pillTextLong = 0.0f, pillTextShort = 0.0f;
     bool followActive = false, revealActive = false;
+    /** The user keeps the output scope in the header ("Hide from header" clears it). */
+    bool scopeWanted = true;
 };
 
 /** Which header elements survived the space check (recomputed from scratch on every layout). */

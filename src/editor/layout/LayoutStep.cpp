@@ -48,6 +48,7 @@ HeaderInput LayoutStep::headerInput() const
     in.pillTextShort = pillFont.getStringWidthFloat (OutputModePill::textFor (views.outputModePill.getValues(), true));
     in.followActive = views.roll.followMode != 0;
     in.revealActive = views.roll.revealOn;
+    in.scopeWanted = prefs::Preferences::instance().headerScopeShown;
     return in;
 }
 
@@ -142,7 +143,9 @@ void LayoutStep::placeHeaderScope (const HeaderLayout& header)
     else
     {
         scope.stopDisplay();
-        settings.oscilloscopeOpen.store (false); // the oscilloscope window keeps it on once it exists
+        // Open Visualizer panels read the same feed: it stays on for them.
+        if (! (scope.isVisualizerOpen && scope.isVisualizerOpen()))
+            settings.oscilloscopeOpen.store (false);
     }
 }
 

@@ -94,6 +94,11 @@ std::vector<double> RollVisualizers::chordPitches() const
         if (! pitches.empty())
             return pitches;
     }
+    return playheadPitches();
+}
+
+std::vector<double> RollVisualizers::playheadPitches() const
+{
     std::vector<double> pitches;
     for (const auto& sounding : soundingNotesAtPlayhead (ctx.model.notes(), ctx.state.transport.playing.load(), playheadBeat(), {},
                                                          ctx.state.selection.notes, ctx.state.selection.primaryId))

@@ -52,6 +52,8 @@ public:
     float noteFrequency (int noteId) const;
     std::pair<int, int> focusedNote() const;
     std::vector<double> chordPitches() const;
+    /** Pitches sounding under the play head (bends included), whatever the tool. */
+    std::vector<double> playheadPitches() const;
     std::vector<windows::GrooveHit> grooveHits (double from, double to) const;
 
     /** The stamp tool's offered chord as pitches: each note's number + micro pitch + pitch offset at
