@@ -154,7 +154,7 @@ void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::Note
         }
         catch (const std::system_error&)
         {
-            write(); // no thread to be had: written here, after the first part's turn would do too
+            write(); // no thread to be had: this part is written here, before the first
         }
     }
 
