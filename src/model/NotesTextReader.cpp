@@ -5,13 +5,21 @@
 #include "model/XmlSpanFinder.h"
 #include "model/XmlTextElement.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace glimmerkey::model
 {
 namespace
 {
+/** Pieces of the content parsed one at a time: small enough to stay in the cache. */
+constexpr std::size_t notesPieceSize = 1 << 16;
+
 /** Where the next start tag named exactly `tag` begins at or after `from` (`end` when none does). */
 const char* findStartTag (const char* from, const char* end, const std::string& tag) noexcept
 {
@@ -27,15 +35,15 @@ const char* findStartTag (const char* from, const char* end, const std::string& 
     }
     return end;
 }
-} // namespace
 
-std::optional<std::vector<NoteData>> readNotesText (const char* content, std::size_t size, int maxNotes, int maxDepth)
+/** The whole list read piece after piece, the cuts moved on where a parse says they fell inside
+    something. */
+std::optional<std::vector<NoteData>> readInOrder (const char* content, std::size_t size, int maxNotes, int maxDepth)
 {
     // The content is parsed in pieces of some 64 kB, each cut just before a start tag of the
     // first child's name. A cut found that way could fall inside a comment, an instruction or an
     // element; but a piece that parses whole, as a fragment, ends where an element or comment
     // ends, so every cut is checked by the parse itself (and a failed one moved on a little).
-    constexpr std::size_t pieceSize = 1 << 16;
     constexpr int maxAttempts = 8;
     const char* const end = content + size;
 
@@ -54,7 +62,7 @@ std::optional<std::vector<NoteData>> readNotesText (const char* content, std::si
     std::vector<char> buffer; // each piece is parsed in place in a copy: the text stays as it is
     for (const char* piece = content; piece != end;)
     {
-        const char* cut = (std::size_t) (end - piece) <= pieceSize ? end : findStartTag (piece + pieceSize, end, tag);
+        const char* cut = (std::size_t) (end - piece) <= notesPieceSize ? end : findStartTag (piece + notesPieceSize, end, tag);
         for (int attempt = 0;; ++attempt)
         {
             buffer.assign (piece, cut);
@@ -91,5 +99,110 @@ std::optional<std::vector<NoteData>> readNotesText (const char* content, std::si
         piece = cut;
     }
     return notes;
+}
+
+/** The content's first child's tag name, or nothing when the content holds no element. */
+std::optional<std::string> firstChildTag (const char* content, const char* end)
+{
+    xml::XmlSpanFinder finder (content, end);
+    if (! finder.skipSpaceAndComments())
+        return std::nullopt;
+    const char* const firstTag = finder.position() + 1;
+    const char* tagEnd = firstTag;
+    while (tagEnd != end && ! (*tagEnd == ' ' || *tagEnd == '\t' || *tagEnd == '\n' || *tagEnd == '\r' || *tagEnd == '/' || *tagEnd == '>'))
+        ++tagEnd;
+    return std::string (firstTag, tagEnd);
+}
+
+/** The list read in pieces cut at the first guess, on several threads at once: a big restore's
+    parse is most of its time. Nothing when any cut proves wrong, an element nests too deep or
+    anything beside the elements shows, or there are more than `maxNotes` notes: the reading in
+    order then decides, so the result is always exactly its result. */
+std::optional<std::vector<NoteData>> readSideBySide (const std::vector<const char*>& cuts, int maxNotes, int maxDepth, unsigned threads)
+{
+    const std::size_t pieces = cuts.size() - 1;
+    std::vector<std::vector<NoteData>> read (pieces);
+    std::atomic<std::size_t> nextPiece { 0 };
+    std::atomic<int> notesRead { 0 }; // bounds the memory a list of too many notes takes here
+    std::atomic<bool> refused { false };
+
+    const auto work = [&]
+    {
+        pugi::xml_document document;
+        xml::XmlTextTree tree;
+        std::vector<char> buffer;
+        try
+        {
+            for (std::size_t i; ! refused.load (std::memory_order_relaxed) && (i = nextPiece.fetch_add (1)) < pieces;)
+            {
+                buffer.assign (cuts[i], cuts[i + 1]);
+                if (! document.load_buffer_inplace (buffer.data(), buffer.size(), xml::XmlInput::parseOptions | pugi::parse_fragment,
+                                                    pugi::encoding_utf8))
+                {
+                    refused = true;
+                    return;
+                }
+                auto& notes = read[i];
+                for (auto element = document.first_child(); element; element = element.next_sibling())
+                {
+                    if (element.type() != pugi::node_element || notesRead.fetch_add (1, std::memory_order_relaxed) >= maxNotes
+                        || xml::XmlInput::readInto (element, tree) > maxDepth)
+                    {
+                        refused = true;
+                        return;
+                    }
+                    notes.push_back (readNoteXml (tree.root()));
+                }
+            }
+        }
+        catch (...)
+        {
+            refused = true; // the reading in order meets the same and lets it go on to the caller
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    helpers.reserve (threads - 1);
+    try
+    {
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back (work);
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads to be had: the ones started and this one share the pieces.
+    }
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+    if (refused)
+        return std::nullopt;
+
+    std::vector<NoteData> notes;
+    notes.reserve ((std::size_t) notesRead.load());
+    for (auto& piece : read)
+        std::move (piece.begin(), piece.end(), std::back_inserter (notes));
+    return notes;
+}
+} // namespace
+
+std::optional<std::vector<NoteData>> readNotesText (const char* content, std::size_t size, int maxNotes, int maxDepth)
+{
+    // A list of several pieces is first read side by side, cut before start tags of the first
+    // child's name; where that fails for any reason, the reading in order decides.
+    constexpr unsigned maxThreads = 4;
+    const char* const end = content + size;
+    if (const unsigned threads = std::min (maxThreads, std::thread::hardware_concurrency()); threads > 1 && size > notesPieceSize)
+    {
+        if (const auto tag = firstChildTag (content, end))
+        {
+            std::vector<const char*> cuts { content };
+            while (cuts.back() != end)
+                cuts.push_back ((std::size_t) (end - cuts.back()) <= notesPieceSize ? end : findStartTag (cuts.back() + notesPieceSize, end, *tag));
+            if (auto notes = readSideBySide (cuts, maxNotes, maxDepth, (unsigned) std::min<std::size_t> (threads, cuts.size() - 1)))
+                return notes;
+        }
+    }
+    return readInOrder (content, size, maxNotes, maxDepth);
 }
 } // namespace glimmerkey::model

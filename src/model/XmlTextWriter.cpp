@@ -95,6 +95,12 @@ void XmlTextWriter::grow (std::size_t numBytes)
     capacity = block->getSize();
 }
 
+void XmlTextWriter::appendChildrenText (std::string_view childrenText)
+{
+    jassert (! stack.empty() && stack.back().hasChildren && ! stack.back().lastWasText && mirror == nullptr);
+    append (childrenText.data(), childrenText.size());
+}
+
 void XmlTextWriter::reserveMore (std::size_t numBytes)
 {
     if (used + numBytes > capacity)

@@ -56,6 +56,12 @@ public:
         gives the saved state and the hashed notes document. nullptr stops it. */
     void mirrorTo (XmlTextWriter* other) noexcept { mirror = other; }
 
+    /** Appends, as it stands, the text another writer of this layout wrote for children of an
+        element at this same depth after a first child: so the element open here must have had
+        a child already (the last not a text), and nothing is mirrored. Long lists of children
+        can then be written in parts side by side. */
+    void appendChildrenText (std::string_view childrenText);
+
     /** Makes room for `numBytes` more in one step, so a long text whose size can be foreseen
         does not grow (and copy itself) by doubling on the way. */
     void reserveMore (std::size_t numBytes);

@@ -64,6 +64,8 @@ TEST (NotesTextReader, PiecesReadAsTheWholeElementReads)
         { "white space", " \n\t ", true },
         { "one note", noteText (1), true },
         { "many notes, over many pieces", noteList (600), true },
+        { "more pieces than threads read them", noteList (4000), true },
+        { "comments holding note tags in a long list", noteList (4000, "<!-- <Note nn=\"1\"/> -->\n", 3), true },
         { "comments between them", noteList (600, "<!-- a comment -->\n", 7), true },
         { "comments holding note tags", noteList (600, "<!-- <Note nn=\"1\"/> <Note a='\"'> -->\n", 5), true },
         { "instructions between them", noteList (600, "<?pi <Note/> ?>", 3), true },

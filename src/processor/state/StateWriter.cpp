@@ -15,9 +15,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace glimmerkey::processor::state
 {
@@ -62,7 +66,7 @@ std::size_t placeholderPosition (std::string_view rootStartTag)
 /** The "Note" elements of the state's text, and of the hashed notes document when there is one.
     Tens of megabytes: once a part of the notes is written, the room for the rest is foreseen
     from it, so the host's block is not copied again and again while it doubles. */
-void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
+void writeNotesInOrder (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
 {
     const auto notesStart = out.text().size();
     const auto sampleCount = std::max ((std::size_t) 1, notes.size() / 32);
@@ -78,6 +82,120 @@ void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::Note
             out.reserveMore (bytesPerNote * (notes.size() - sampleCount) / 8 * 9 + (1 << 16));
         }
     }
+}
+
+/** A run of notes written apart from the main writers, as they write them at the notes' depth
+    after the note before the run; what comes out is appended to them as it stands. */
+struct NotesPart
+{
+    NotesPart (const model::NoteSequence::NoteList& notes, std::size_t first, std::size_t last, bool forDocument)
+    {
+        // Two open elements stand for the root and its "Notes" (the notes document nests its
+        // notes as deep), and the note before the run makes the state after it the same.
+        static const model::xml::XmlName outerTag ("Outer"), innerTag ("Inner");
+        for (auto* writer : { &state, &document })
+        {
+            writer->open (outerTag);
+            writer->open (innerTag);
+        }
+        if (forDocument)
+            state.mirrorTo (&document);
+        model::writeNoteXml (state, notes[first - 1]);
+        stateFrom = state.text().size();
+        documentFrom = document.text().size();
+        for (auto i = first; i < last; ++i)
+            model::writeNoteXml (state, notes[i]);
+        state.mirrorTo (nullptr);
+    }
+
+    std::string_view stateText() const noexcept { return state.text().substr (stateFrom); }
+    std::string_view documentText() const noexcept { return document.text().substr (documentFrom); }
+
+    model::xml::XmlTextWriter state { model::xml::XmlTextWriter::Layout::singleLine };
+    model::xml::XmlTextWriter document { model::xml::XmlTextWriter::Layout::indented };
+    std::size_t stateFrom = 0, documentFrom = 0;
+};
+
+/** The notes as writeNotesInOrder writes them, byte for byte; a long list is written in parts on
+    several threads at once (formatting the numbers is most of a big save's time), the first part
+    straight into the writers, the others then appended in order and hashed. */
+void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
+{
+    constexpr std::size_t minNotesPerPart = 1024;
+    constexpr unsigned maxThreads = 4;
+    const auto threads = (std::size_t) std::min (maxThreads, std::thread::hardware_concurrency());
+    const auto partCount = std::min (threads, notes.size() / minNotesPerPart);
+    if (partCount < 2)
+    {
+        writeNotesInOrder (out, notes, hasher);
+        return;
+    }
+
+    const auto partEnd = [&] (std::size_t part) { return notes.size() * part / partCount; };
+    std::vector<std::optional<NotesPart>> parts (partCount);
+    std::vector<std::exception_ptr> failures (partCount);
+    std::vector<std::thread> helpers;
+    helpers.reserve (partCount - 1);
+    for (std::size_t part = 1; part < partCount; ++part)
+    {
+        const auto write = [&, part] {
+            try
+            {
+                parts[part].emplace (notes, partEnd (part), partEnd (part + 1), hasher != nullptr);
+            }
+            catch (...)
+            {
+                failures[part] = std::current_exception();
+            }
+        };
+        try
+        {
+            helpers.emplace_back (write);
+        }
+        catch (const std::system_error&)
+        {
+            write(); // no thread to be had: this part is written here, before the first
+        }
+    }
+
+    try
+    {
+        const model::NoteSequence::NoteList::const_iterator firstEnd = notes.begin() + (std::ptrdiff_t) partEnd (1);
+        for (auto note = notes.begin(); note != firstEnd; ++note)
+        {
+            model::writeNoteXml (out, *note);
+            if (hasher != nullptr)
+                hasher->hashWritten();
+        }
+    }
+    catch (...)
+    {
+        failures[0] = std::current_exception();
+    }
+    for (auto& helper : helpers)
+        helper.join();
+    for (const auto& failure : failures)
+        if (failure != nullptr)
+            std::rethrow_exception (failure);
+
+    std::size_t rest = 1 << 16; // and the smaller elements after the notes
+    for (std::size_t part = 1; part < partCount; ++part)
+        rest += parts[part]->stateText().size();
+    out.reserveMore (rest);
+
+    auto* const mirror = hasher != nullptr ? &hasher->notesWriter() : nullptr;
+    out.mirrorTo (nullptr);
+    for (std::size_t part = 1; part < partCount; ++part)
+    {
+        out.appendChildrenText (parts[part]->stateText());
+        if (mirror != nullptr)
+        {
+            mirror->appendChildrenText (parts[part]->documentText());
+            hasher->hashWritten();
+        }
+        parts[part].reset();
+    }
+    out.mirrorTo (mirror);
 }
 
 void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)

@@ -2,10 +2,13 @@
 // fingerprint and the elements written only when they hold something.
 #include "RichSketch.h"
 #include "StateTestSupport.h"
+#include "model/NoteXml.h"
 #include "processor/state/StateWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
@@ -214,5 +217,53 @@ TEST (StateWriter, AFingerprintMadeWhileTheNotesAreStreamedIsTheOneMadeOnItsOwn)
         juce::MemoryBlock reused ("leftover", 8);
         streamedFirst.getStateInformation (reused);
         EXPECT_TRUE (reused == expected);
+    }
+}
+
+TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheSame)
+{
+    // Enough notes that they are written, and read back, in parts side by side.
+    GlimmerkeyAudioProcessor streamedFirst, treeFirst;
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 4321; ++i)
+    {
+        auto n = richNote (30 + i % 70, i * 0.37);
+        n.velocity = 1 + i % 127;
+        n.microPitch = (i % 11 - 5) * 0.0173;
+        n.pitchPoints[1].pitch = std::sin (i * 0.7) * 3.0;
+        n.pressurePoints[1].time = 0.5 + (i % 13) * 1.0e-6;
+        notes.push_back (n);
+    }
+    for (auto* p : { &streamedFirst, &treeFirst })
+    {
+        buildRichSketch (*p);
+        p->getMainSequence().setNotesWithNewIds (notes);
+    }
+
+    for (const bool fingerprintCached : { false, true })
+    {
+        SCOPED_TRACE (fingerprintCached);
+        const auto streamed = saveState (streamedFirst);
+        const auto tree = processor::state::StateWriter::write (treeFirst.stateParts());
+        EXPECT_EQ (streamed.xml->getStringAttribute ("nativeSha256"), tree->getStringAttribute ("nativeSha256"));
+        ASSERT_EQ (streamed.xml->getChildByName ("Notes")->getNumChildElements(), (int) notes.size());
+
+        juce::MemoryBlock expected;
+        juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (streamedFirst.stateParts()), expected);
+        EXPECT_EQ (streamed.block.getSize(), expected.getSize());
+        EXPECT_TRUE (streamed.block == expected);
+
+        GlimmerkeyAudioProcessor restored;
+        restoreState (restored, streamed.block);
+        // As the whole element read through the library's parse reads.
+        const auto read = restored.getMainSequence().copyNotes();
+        const auto whole = model::readNotesXml (*streamed.xml->getChildByName ("Notes"), (int) notes.size());
+        ASSERT_EQ (read.size(), whole.size());
+        for (size_t i = 0; i < read.size(); ++i)
+        {
+            auto withSameId = read[i];
+            withSameId.id = whole[i].id;
+            ASSERT_TRUE (withSameId == whole[i]) << "note " << i;
+        }
     }
 }
