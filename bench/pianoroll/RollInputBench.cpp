@@ -103,7 +103,8 @@ void BM_RollHitTestUnderPointer (benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        const auto p = scene.pointAt (scene.targetBeat + 0.1 * (i++ % 8), scene.targetPitch + (i % 3));
+        const auto p = scene.pointAt (scene.targetBeat + 0.1 * (i % 8), scene.targetPitch + (i % 3));
+        ++i;
         benchmark::DoNotOptimize (pianoroll::hits::noteIdAt (c, p.x, p.y));
     }
 }
@@ -118,7 +119,8 @@ void BM_RollHitTestWalkingEveryNote (benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        const auto p = scene.pointAt (scene.targetBeat + 0.1 * (i++ % 8), scene.targetPitch + (i % 3));
+        const auto p = scene.pointAt (scene.targetBeat + 0.1 * (i % 8), scene.targetPitch + (i % 3));
+        ++i;
         benchmark::DoNotOptimize (pianoroll::hits::noteIdAt (g, c.model.notes(), c.state.selection, p.x, p.y));
     }
 }

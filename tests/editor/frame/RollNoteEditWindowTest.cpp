@@ -187,7 +187,11 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
 
     constexpr int width = 1000, height = 700;
     const auto spot = [] {
-        glimmerkey::test::EditorBench bench ({ width, height, 100, true });
+        glimmerkey::test::EditorBench::Options options;
+        options.width = width;
+        options.height = height;
+        options.standalone = true;
+        glimmerkey::test::EditorBench bench (options);
         bench.tick (3);
         auto& roll = bench.views().roll;
         const auto g = roll.surface().geometry();

@@ -44,7 +44,9 @@ juce::Point<int> centreOf (const juce::Component& c)
 
 TEST (HeaderWiring, EveryShownHeaderControlReachesItsAction)
 {
-    EditorBench bench ({ 1400, 850, 100, true });
+    EditorBench::Options options;
+    options.standalone = true;
+    EditorBench bench (options);
     auto& v = bench.views();
     auto& p = bench.processor();
     auto& input = bench.input();

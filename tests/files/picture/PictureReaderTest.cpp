@@ -152,7 +152,9 @@ TEST (PictureReader, DamagedDataNeverTakesTheProcessDown)
             const auto picture = readPicture (whole.getData(), cut); // a cut file: refused, or what arrived
             EXPECT_TRUE (picture.ok() || picture.problem.isNotEmpty());
             if (picture.ok())
+            {
                 EXPECT_LE (picture.image.getWidth(), 40);
+            }
         }
         for (size_t at = 0; at < whole.getSize(); ++at)
             for (juce::uint8 flip : { 0x01, 0x80, 0xff })

@@ -219,7 +219,9 @@ TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplic
                     EXPECT_TRUE (lost.empty());
                     // A Shift move copies the selection: new ids, none lost.
                     if (kind != RandomEditor::move)
+                    {
                         EXPECT_TRUE (gained.empty());
+                    }
                 }
                 if (kind == RandomEditor::draw)
                 {
@@ -227,9 +229,13 @@ TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplic
                     EXPECT_LE (gained.size(), 1u);
                 }
                 if (kind == RandomEditor::erase)
+                {
                     EXPECT_TRUE (gained.empty());
+                }
                 if (kind == RandomEditor::paste)
+                {
                     EXPECT_TRUE (lost.empty());
+                }
             }
             before = after;
         }
