@@ -24,7 +24,8 @@ void BM_PencilPressHitTest (benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        const auto p = scene.pointAt (scene.targetBeat + 0.1 * (i++ % 8), scene.targetPitch + (i % 3));
+        const auto p = scene.pointAt (scene.targetBeat + 0.1 * (i % 8), scene.targetPitch + (i % 3));
+        ++i;
         benchmark::DoNotOptimize (pianoroll::noteEdges::pickEdges (c, p.x, p.y));
         benchmark::DoNotOptimize (pianoroll::hits::noteIdAt (c, p.x, p.y));
     }

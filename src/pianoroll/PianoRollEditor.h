@@ -234,9 +234,6 @@ public:
 
     //==============================================================================
     // Visualizers: up to six oscilloscope panels over the roll
-    void addVisualizer() { visualizerPanels.addVisualizer(); }
-    void closeVisualizer (glimmerkey::windows::Oscilloscope* panel) { visualizerPanels.closeVisualizer (panel); }
-    void closeAllVisualizers() { visualizerPanels.closeAllVisualizers(); }
     glimmerkey::pianoroll::RollVisualizers& visualizers() noexcept { return visualizerPanels; }
 
     //==============================================================================

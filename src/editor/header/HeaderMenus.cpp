@@ -255,7 +255,7 @@ void HeaderMenus::handleFileMenuResult (int id)
         case 40: parts.video.showVideoWindow (false); break;
         case 42: parts.video.closeVideoWindow(); break;
         case 17:
-            roll.addVisualizer();
+            roll.visualizers().addVisualizer();
             roll.repaint();
             break;
         case 14:

@@ -13,7 +13,7 @@ void wireHeaderScope (EditorContext& ctx)
     scope.setInputs (std::make_unique<windows::ProcessorScopeInputs> (ctx.processor()));
     scope.soundingPitches = [roll] { return roll->visualizers().playheadPitches(); };
     scope.onOpenVisualizer = [roll] {
-        roll->addVisualizer();
+        roll->visualizers().addVisualizer();
         roll->repaint();
     };
     scope.isVisualizerOpen = [roll] { return roll->visualizers().count() > 0; };

@@ -58,7 +58,16 @@ void StartupDialogs::showModeOnboarding()
 void StartupDialogs::closeModeOnboarding()
 {
     uikit::removeAndDeleteLater (ctx.window, onboarding);
+    giveKeysBackToTheRoll();
     ctx.window.repaint();
+}
+
+void StartupDialogs::giveKeysBackToTheRoll()
+{
+    // The dialog had the keyboard; once it goes nothing in the window would, and keys such as F11
+    // and Space would end at the top-level window that does not know them.
+    if (ctx.views.roll.isShowing())
+        ctx.views.roll.grabKeyboardFocus();
 }
 
 void StartupDialogs::showWhatsNew (bool preferNews)
@@ -75,6 +84,7 @@ void StartupDialogs::showWhatsNew (bool preferNews)
 void StartupDialogs::closeWhatsNew()
 {
     uikit::removeAndDeleteLater (ctx.window, whatsNew);
+    giveKeysBackToTheRoll();
     ctx.window.repaint();
 }
 

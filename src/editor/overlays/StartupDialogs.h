@@ -37,6 +37,7 @@ public:
     WhatsNewDialog* whatsNewDialog() const noexcept { return whatsNew.get(); }
 
 private:
+    void giveKeysBackToTheRoll();
     EditorContext& ctx;
     std::unique_ptr<ModeOnboardingDialog> onboarding;
     std::unique_ptr<WhatsNewDialog> whatsNew;

@@ -38,7 +38,7 @@ TEST (RollVisualizers, SixPanelsCascadeAndASeventhChangesNothing)
     const int width = (int) std::min (grid.getWidth() - (float) (int) (40.0f * s), (float) (int) (420.0f * s));
     EXPECT_EQ (v.visualizers().menuLabel(), "Visualizer  (O)");
     for (int k = 0; k < 7; ++k)
-        v.bench.roll().addVisualizer();
+        v.bench.roll().visualizers().addVisualizer();
     ASSERT_EQ (v.visualizers().count(), 6);
     EXPECT_EQ (v.visualizers().menuLabel(), "New Visualizer  (O)  -  6 open");
     for (int k = 0; k < 6; ++k)
@@ -56,23 +56,23 @@ TEST (RollVisualizers, SixPanelsCascadeAndASeventhChangesNothing)
 
     // Closing all switches the feed off; the next opens a first panel again, where the first went.
     const auto firstBounds = v.visualizers().panel (0)->getBounds();
-    v.bench.roll().closeAllVisualizers();
+    v.bench.roll().visualizers().closeAllVisualizers();
     EXPECT_EQ (v.visualizers().count(), 0);
     EXPECT_FALSE (v.feedOn());
-    v.bench.roll().addVisualizer();
+    v.bench.roll().visualizers().addVisualizer();
     EXPECT_EQ (v.visualizers().panel (0)->getBounds(), firstBounds);
 
     // Without a processor nothing opens.
     glimmerkey::test::RollBench alone;
-    alone.roll().addVisualizer();
+    alone.roll().visualizers().addVisualizer();
     EXPECT_EQ (alone.roll().visualizers().count(), 0);
 }
 
 TEST (RollVisualizers, ClosingTheLastSwitchesTheFeedOff)
 {
     VisualizerBench v;
-    v.bench.roll().addVisualizer();
-    v.bench.roll().addVisualizer();
+    v.bench.roll().visualizers().addVisualizer();
+    v.bench.roll().visualizers().addVisualizer();
     auto* first = v.visualizers().panel (0);
     first->onClose();
     EXPECT_EQ (v.visualizers().count(), 2); // the request arrives as a message
@@ -121,7 +121,7 @@ TEST (RollVisualizers, DataSourcesReadTheRoll)
 
     // With a primary note, a new panel starts locked to it.
     selection.primaryId = a;
-    v.bench.roll().addVisualizer();
+    v.bench.roll().visualizers().addVisualizer();
     const auto& wave = vis.panel (0)->wave;
     EXPECT_EQ (wave.lockedNoteId, a);
     EXPECT_EQ (wave.lockedNoteNumber, 69);
