@@ -113,13 +113,8 @@ public:
     const glimmerkey::pianoroll::RollNotes& notes() const noexcept { return modelSync.notes(); }
     /** Every table the roll's folders registered into. */
     glimmerkey::pianoroll::RollRegistries& registries() noexcept { return tables; }
-    glimmerkey::pianoroll::RollTicker& ticker() noexcept { return tables.timerSteps; }
-    glimmerkey::pianoroll::RollPaintPasses& paintPasses() noexcept { return tables.paintPasses; }
-    glimmerkey::pianoroll::RollPressRouter& pressRouter() noexcept { return tables.presses; }
-    glimmerkey::pianoroll::RollWheelRouter& wheelRouter() noexcept { return tables.wheelSteps; }
     /** The row settings dialog a right press on the keys opened; null when none is open. */
     glimmerkey::pianoroll::CustomNoteSettingsDialog* rowSettings() const noexcept { return rowSettingsDialog.get(); }
-    glimmerkey::pianoroll::RollCommandTable& commands() noexcept { return tables.commands; }
     /** Every later paint lists its passes in `report` (null: stop). */
     void setPaintReport (glimmerkey::prefs::PaintReport* report) noexcept { paintReport = report; }
     /** While the performance trace is on, every paint times its sections and itself into
@@ -274,7 +269,6 @@ public:
 
     //==============================================================================
     // Computer-keyboard notes
-    bool& keyboardMidiOn = state.audition.keyboardMidiOn;
     bool hasHeldKeyboardNotes() const noexcept { return ! state.audition.computerKeysHeld.empty(); }
     void releaseKeyboardNotes();
     /** Plays or releases the note of a computer key; false for a key that plays none. */
@@ -293,10 +287,7 @@ public:
     /** The pointer's hover, exit and double-click go to the folders' slots (RollRegistries). */
     void mouseMove (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
     void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
-    void mouseDoubleClick (const juce::MouseEvent& e) override
-    {
-        glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e));
-    }
+    void mouseDoubleClick (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
     /** Files dragged over the roll go to its drop targets (RollDropTargets). */
     bool isInterestedInFileDrag (const juce::StringArray& files) override { return tables.drops.isInterestedIn (files); }
     void fileDragEnter (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, true); }

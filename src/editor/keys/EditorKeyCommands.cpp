@@ -86,7 +86,7 @@ const std::vector<EditorKeyCommands::Row>& EditorKeyCommands::rows()
               return Outcome::handled;
           } },
         { "keyboardNotes",
-          [] (const juce::KeyPress&, EditorContext& ctx) { return ctx.state.tab == Tab::synth && ctx.views.roll.keyboardMidiOn; },
+          [] (const juce::KeyPress&, EditorContext& ctx) { return ctx.state.tab == Tab::synth && ctx.views.roll.state.audition.keyboardMidiOn; },
           [] (const juce::KeyPress& k, EditorContext& ctx) {
               return ctx.views.roll.handleKeyboardNote (k) ? Outcome::handled : Outcome::next;
           } },
@@ -108,7 +108,7 @@ bool EditorKeyCommands::keyPressed (const juce::KeyPress& key)
 
 bool EditorKeyCommands::keyStateChanged (bool isKeyDown)
 {
-    if (ctx.state.tab == Tab::synth && ctx.views.roll.keyboardMidiOn)
+    if (ctx.state.tab == Tab::synth && ctx.views.roll.state.audition.keyboardMidiOn)
         return ctx.views.roll.keyStateChanged (isKeyDown);
     return false;
 }

@@ -87,7 +87,7 @@ void PanelTickSteps::keyboardNotesOnSynthTab (TickContext& t)
 {
     auto& roll = t.ctx.views.roll;
     if (t.ctx.state.tab == Tab::synth && roll.hasHeldKeyboardNotes()
-        && (! roll.keyboardMidiOn || ! juce::Process::isForegroundProcess()))
+        && (! roll.state.audition.keyboardMidiOn || ! juce::Process::isForegroundProcess()))
         roll.releaseKeyboardNotes();
 }
 

@@ -59,11 +59,11 @@ TEST (RollModalRecords, AModalIsOpenWhenAnyRecordSaysSoAndTakesEveryPressKeyAndW
     EXPECT_TRUE (bench.roll().keyPressed (juce::KeyPress ('2')));
     EXPECT_EQ (state.tool.tool, tool);
     const float scrollY = state.view.scrollY;
-    EXPECT_STREQ (bench.roll().wheelRouter().dispatch (bench.roll().context(), { 500.0f, 300.0f, 0.0f, -1.0f, false, false, {} }),
+    EXPECT_STREQ (bench.roll().registries().wheelSteps.dispatch (bench.roll().context(), { 500.0f, 300.0f, 0.0f, -1.0f, false, false, {} }),
                   "playbackModals");
     state.panels.modals.playbackSettings = false;
     state.panels.modals.camera = true;
-    EXPECT_STREQ (bench.roll().wheelRouter().dispatch (bench.roll().context(), { 500.0f, 300.0f, 0.0f, -1.0f, false, false, {} }),
+    EXPECT_STREQ (bench.roll().registries().wheelSteps.dispatch (bench.roll().context(), { 500.0f, 300.0f, 0.0f, -1.0f, false, false, {} }),
                   "overlays");
     EXPECT_EQ (state.view.scrollY, scrollY);
 }

@@ -115,7 +115,7 @@ TEST (KeyboardNotes, KeysPlayOnRotatingChannelsAndReleaseWithABend)
 {
     PhysicalKeys keys (allDown);
     RollBench bench ({ 1000, 600, 1.0f, true });
-    bench.roll().keyboardMidiOn = true;
+    bench.roll().state.audition.keyboardMidiOn = true;
     bench.postedMidi();
 
     EXPECT_TRUE (bench.typeKey ("Z"));
@@ -147,7 +147,7 @@ TEST (KeyboardNotes, OctaveKeysStopAtTheEndsAndLettersNeverReachTheShortcuts)
 {
     PhysicalKeys keys (allDown);
     RollBench bench ({ 1000, 600, 1.0f, true });
-    bench.roll().keyboardMidiOn = true;
+    bench.roll().state.audition.keyboardMidiOn = true;
     auto& octave = bench.state().quick.keyboardOctave;
     for (int i = 0; i < 8; ++i)
         bench.typeKey ("+");
@@ -174,7 +174,7 @@ TEST (KeyboardNotes, LosingFocusSilencesHeldNotesAndTheRollsChannels)
 {
     PhysicalKeys keys (allDown);
     RollBench bench ({ 1000, 600, 1.0f, true });
-    bench.roll().keyboardMidiOn = true;
+    bench.roll().state.audition.keyboardMidiOn = true;
     bench.typeKey ("Z");
     bench.postedMidi();
     bench.roll().focusLost (juce::Component::focusChangedByMouseClick);
@@ -195,7 +195,7 @@ TEST (KeyboardNotes, AKeyLetGoUnseenIsReleasedByTheTimer)
 {
     PhysicalKeys keys (allDown);
     RollBench bench ({ 1000, 600, 1.0f, true });
-    bench.roll().keyboardMidiOn = true;
+    bench.roll().state.audition.keyboardMidiOn = true;
     bench.typeKey ("Z");
     bench.tick();
     EXPECT_TRUE (bench.roll().hasHeldKeyboardNotes());

@@ -114,7 +114,7 @@ TEST (PlayKeys, TranspositionAuditionsTheChordOnChannelsFromTwo)
 TEST (PlayKeys, EscapeSilencesThroughTheProcessor)
 {
     RollBench bench (withProcessor());
-    bench.roll().keyboardMidiOn = true;
+    bench.roll().state.audition.keyboardMidiOn = true;
     bench.typeKey ("Z");
     EXPECT_TRUE (bench.roll().hasHeldKeyboardNotes());
     EXPECT_TRUE (bench.typeKey ("Escape"));

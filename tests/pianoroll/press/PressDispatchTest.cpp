@@ -44,7 +44,7 @@ struct DispatchProbe
     const char* press (juce::Point<int> at, juce::ModifierKeys mods = left, int clicks = 1)
     {
         asked.clear();
-        return bench.roll().pressRouter().dispatch (bench.roll().context(),
+        return bench.roll().registries().presses.dispatch (bench.roll().context(),
                                                     { (float) at.x, (float) at.y, mods, clicks });
     }
     juce::Point<int> inGrid() { return bench.pointAt (8.0, 60.0); }
@@ -258,12 +258,12 @@ TEST (PressDispatch, PressesOutsideThePlayableAreaAreRefusedWithTheirToast)
         SCOPED_TRACE (c.name);
         bench.clock().ms += 10000; // the last toast has gone
         const int notesBefore = bench.sequence().noteCount();
-        bench.roll().pressRouter().dispatch (bench.roll().context(), { std::round (c.x), std::round (c.y), c.mods, 1 });
+        bench.roll().registries().presses.dispatch (bench.roll().context(), { std::round (c.x), std::round (c.y), c.mods, 1 });
         EXPECT_EQ (bench.toast(), c.toast);
         if (c.toast.isNotEmpty())
         {
             EXPECT_EQ (bench.sequence().noteCount(), notesBefore);
-            EXPECT_STREQ (bench.roll().pressRouter().lastGridSlot(), "entryChecks");
+            EXPECT_STREQ (bench.roll().registries().presses.lastGridSlot(), "entryChecks");
         }
     }
 }
@@ -281,7 +281,7 @@ TEST (PressDispatch, TheProbeWritesItsReportEvenWithAModalOpen)
     const auto at = bench.pointAt (2.5, 60.0);
     const juce::ModifierKeys all (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier
                                   | juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier);
-    EXPECT_STREQ (bench.roll().pressRouter().dispatch (bench.roll().context(), { (float) at.x, (float) at.y, all, 1 }), "paintProbe");
+    EXPECT_STREQ (bench.roll().registries().presses.dispatch (bench.roll().context(), { (float) at.x, (float) at.y, all, 1 }), "paintProbe");
 
     const auto file = glimmerkey::platform::AppFolders::documents().getChildFile ("paint_probe.txt");
     ASSERT_TRUE (file.existsAsFile());

@@ -39,10 +39,10 @@ TEST (RulerAndKeysPress, KeysWithoutAProcessorTakeNothingAndGridPressesEndInTheG
 {
     RollBench bench;
     const auto grid = bench.geometry().noteGridArea();
-    EXPECT_EQ (bench.roll().pressRouter().dispatch (bench.roll().context(),
+    EXPECT_EQ (bench.roll().registries().presses.dispatch (bench.roll().context(),
                                                      { grid.getX() - 10.0f, grid.getCentreY(), juce::ModifierKeys::leftButtonModifier, 1 }),
                nullptr);
-    EXPECT_STREQ (bench.roll().pressRouter().dispatch (bench.roll().context(),
+    EXPECT_STREQ (bench.roll().registries().presses.dispatch (bench.roll().context(),
                                                         { grid.getCentreX(), grid.getCentreY(), juce::ModifierKeys::leftButtonModifier, 1 }),
                   "noteGrid");
     EXPECT_EQ (bench.state().audition.pianoKeyHeld, -1);

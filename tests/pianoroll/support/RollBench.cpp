@@ -66,7 +66,7 @@ void RollBench::tick (int count)
     {
         steppedClock.ms += 33;
         rollEditor->syncModelSnapshot();
-        rollEditor->ticker().run (rollEditor->context());
+        rollEditor->registries().timerSteps.run (rollEditor->context());
     }
 }
 

@@ -151,6 +151,6 @@ TEST (RollVisualizers, TheVisualizerKeyOpensOneMore)
 {
     VisualizerBench v;
     auto& roll = v.bench.roll();
-    EXPECT_TRUE (roll.commands().dispatch (roll.context(), juce::KeyPress ('o', {}, 'o')));
+    EXPECT_TRUE (roll.registries().commands.dispatch (roll.context(), juce::KeyPress ('o', {}, 'o')));
     EXPECT_EQ (roll.visualizers().count(), 1);
 }
