@@ -93,6 +93,8 @@ public:
     /** Queues an MPE configuration message (member count clamped to 0..15) for the next block that
         reaches the instrument; nothing when none is loaded. */
     void setPendingMpeMembers (int memberCount);
+    /** The member count waiting for the next block (-1: none). */
+    int getPendingMpeMembers() const noexcept { return pendingMpeMembers.load(); }
 
     /** Any thread (host automation of a macro): sets a parameter of the instrument through the
         audio gate, so a removal can never free it under the call. False when it did not reach one. */

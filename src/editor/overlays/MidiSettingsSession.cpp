@@ -37,8 +37,14 @@ void MidiSettingsSession::showMidiSettings (int page)
         window->onClose = [context] { context->parts.midiSettings.closeMidiSettings(); };
         window->onInputToggled = [this] (const juce::String& name, bool enable) { toggleInput (name, enable); };
         window->onOutputChosen = [this] (const juce::String& name) { chooseOutput (name); };
+        window->onApply = [this] { applySettings(); };
+        window->onPassthroughChanged = [this] (bool on) { setPassthrough (on); };
+        window->onRateChanged = [this] (int rate) { setOutputRate (rate); };
+        window->onHostMuteChanged = [this] { setHostMidiMuted(); };
+        window->onPerNoteBendsChanged = [this] (bool on) { setPerNoteBends (on); };
     }
     refreshMidiSettings();
+    fillSettings();
     window->onRefresh = [this] { refreshMidiSettings(); };
     lastPage = resolvePage (page, lastPage);
     window->setPage (lastPage);
@@ -70,11 +76,13 @@ void MidiSettingsSession::refreshMidiSettings()
     juce::StringArray names;
     for (const auto& port : inputs)
         names.add (port.name);
-    if (names != w.inputNames)
+    const bool listChanged = names != w.inputNames;
+    if (listChanged)
     {
         const auto old = w.inputNames;
         w.inputNames = names;
-        for (int i = 0; i < names.size(); ++i)
+        // At the first listing every port is "new": nothing is highlighted then.
+        for (int i = 0; ! old.isEmpty() && i < names.size(); ++i)
         {
             if (old.contains (names[i]))
                 continue;
@@ -94,6 +102,7 @@ void MidiSettingsSession::refreshMidiSettings()
             w.newInputIndex = -1;
         w.repaint();
     }
+    refreshActivity (inputs, listChanged);
     const auto outputs = ports->outputs();
     w.outputNames.clear();
     for (const auto& port : outputs)

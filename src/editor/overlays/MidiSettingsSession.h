@@ -28,8 +28,18 @@ public:
     void refreshMidiSettings();
     /** An input row clicked: refused when the port is our output, else opened or closed. */
     void toggleInput (const juce::String& name, bool enable);
-    /** An output row clicked (empty: none): refused when the port is one of our inputs. */
+    /** A port picked from the output menu (empty: none): refused when the port is one of our inputs. */
     void chooseOutput (const juce::String& name);
+
+    /** The window's settings copies and environment from the processor and the preferences. */
+    void fillSettings();
+    /** The "MPE & PITCH" copies into the processor; a loaded instrument gets the MPE
+        configuration that the new mode (or multi-channel switch) needs. */
+    void applySettings();
+    void setPassthrough (bool on);
+    void setOutputRate (int rate);
+    void setHostMidiMuted();
+    void setPerNoteBends (bool on);
 
     /** Where the ports come from (the system's unless a test put its fake here). */
     void setPortDirectory (MidiPortDirectory& directory) noexcept { ports = &directory; }
@@ -42,6 +52,7 @@ public:
 private:
     EditorContext& ctx;
     juce::StringArray enabledInputNames (const std::vector<MidiPortInfo>& inputs) const;
+    void refreshActivity (const std::vector<MidiPortInfo>& inputs, bool listChanged);
 
     std::unique_ptr<RoutingDialog> window;
     int lastPage = 0;

@@ -55,6 +55,9 @@ public:
     void stampBlockTime (std::uint32_t nowMs) noexcept { lastBlockTime.store (nowMs, std::memory_order_relaxed); }
     std::uint32_t getLastBlockTime() const noexcept { return lastBlockTime.load (std::memory_order_relaxed); }
 
+    /** About how many messages wait for the next block (any thread). */
+    std::size_t waitingCount() const noexcept { return queue.sizeApprox(); }
+
     int getDroppedCount() const noexcept { return droppedCount.load (std::memory_order_relaxed); }
 
     /** Opens the queue without a hardware port: for the computer keyboard and for tests. */
