@@ -17,6 +17,8 @@
 #include "platform/FileChooserPresenter.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/TransportState.h"
+#include "processor/state/ProcessorStateStore.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "processor/WindowFacingProcessor.h"
 #include "spectral/ScanLayerSet.h"
@@ -418,12 +420,26 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     auto& main = p.getMainSequence();
     main.clearNotes();
 
+    auto& view = roll.state.view;
+    view.contentBeats = view.timelineHighWater = pianoroll::RollViewState::initialContentBeats;
     roll.scrollX = 0.0f;
     roll.zoomX = juce::jlimit (1.0f, 8.0f, roll.zoomX);
     roll.loopEndBeat = -1.0;
     roll.loopEndManual = false;
     roll.loopMarkerGhosted = true;
     roll.loopWrapStart = 0.0;
+    auto& store = p.stateStore();
+    {
+        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
+        store.document.loopEndBeat = -1.0;
+        store.document.loopEndManual = false;
+        store.sketchFilePath.clear();
+    }
+    // Playback runs on with the loop marker ghosted; the cycle is switched off where it was.
+    auto& transport = p.transportState();
+    transport.setPlaybackRange (0.0, roll.playbackEndBeat());
+    const auto range = transport.writtenRange();
+    transport.setCycleRegion (false, range.cycleStart, range.cycleEnd);
 
     main.setCCLanes ({});
     pianoroll::scanLayers::clearScanLayers (roll.context());
@@ -444,6 +460,10 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     strip.setSynthInfo ("Glimmerkey Synth", "Fully MPE compatible out of the box", 0);
     if (! roll.isVisible())
         ctx.parts.panels.showBuiltInInstrument (0, false);
+
+    // A new sketch: a new identity with no revision history, counted as saved as it is.
+    store.revision.setIdentity ({ model::newSketchUuid() });
+    store.revision.markNotesSaved (main.version());
     roll.repaint();
 }
 } // namespace glimmerkey::editor

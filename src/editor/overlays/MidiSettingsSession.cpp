@@ -96,8 +96,8 @@ void MidiSettingsSession::refreshMidiSettings()
             w.newInputTime = juce::Time::getMillisecondCounter();
             break;
         }
-        if (w.inputScroll > juce::jmax (0, names.size() - RoutingDialog::visibleInputRows))
-            w.inputScroll = juce::jmax (0, names.size() - RoutingDialog::visibleInputRows);
+        if (w.inputScroll > juce::jmax (0, names.size() - RoutingDialog::maxVisibleInputRows))
+            w.inputScroll = juce::jmax (0, names.size() - RoutingDialog::maxVisibleInputRows);
         if (w.newInputIndex >= names.size())
             w.newInputIndex = -1;
         w.repaint();

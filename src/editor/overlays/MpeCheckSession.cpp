@@ -56,7 +56,7 @@ void MpeCheckSession::startMpeCheck()
 
     ctx.state.mpeCheck.running = true;
     ensureMpeCheckDialog();
-    checkDialog->onButton = nullptr;
+    checkDialog->onAction = nullptr;
     shownButtons.clear();
     showReport (*checkDialog, processor::MpeCheckReport::whileRunning (name));
 
@@ -117,7 +117,7 @@ void MpeCheckSession::showMpeCheckResult (const processor::MpeCheckResult& resul
     shownButtons = report.buttons;
     offeredRange = report.matchRange;
     showReport (*checkDialog, report);
-    checkDialog->onButton = [context = &ctx] (int index) { context->parts.mpeCheck.pressed (index); };
+    checkDialog->onAction = [context = &ctx] (int index) { context->parts.mpeCheck.pressed (index); };
 }
 
 void MpeCheckSession::pressed (int buttonIndex)

@@ -64,5 +64,7 @@ struct RollHooks
         aside, so the history never records one; they come back after. */
     std::function<void (model::NoteSequence& sequence, const std::function<void()>& change)> runBesideEditSessions =
         [] (model::NoteSequence&, const std::function<void()>& change) { if (change) change(); };
+    /** The roll's component, for panels that become its children (null without one). */
+    std::function<juce::Component*()> rollComponent = [] { return static_cast<juce::Component*> (nullptr); };
 };
 } // namespace glimmerkey::pianoroll

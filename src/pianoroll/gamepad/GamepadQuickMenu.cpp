@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -71,7 +72,8 @@ void run (const RollContext& context, int item)
 void show (const RollContext& context)
 {
     auto menu = build (context);
-    auto* roll = dynamic_cast<juce::Component*> (&context.host);
+    // The roll's host interface is a private base of the component: a cast cannot reach it.
+    auto* roll = context.hooks.rollComponent();
     if (menu.getNumItems() == 0 || roll == nullptr)
         return;
     const auto g = context.surface.geometry();

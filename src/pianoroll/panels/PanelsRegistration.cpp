@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/panels/KeyboardMidiPanel.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -31,5 +32,6 @@ void registerPanels (RollRegistries& r)
     r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
     r.addModal ("export", flagRecord (&RollModalFlags::exportModal));
     r.addModal ("design", flagRecord (&RollModalFlags::design));
+    keyboardmidipanel::registerPanel (r);
 }
 } // namespace glimmerkey::pianoroll

@@ -67,6 +67,8 @@ public:
     /** The session whose dialog this is; null once that session has closed. */
     Session* findByDialog (const juce::Component* dialog) const noexcept;
     std::size_t openCount() const noexcept { return sessions.size(); }
+    /** The roll the dialogs are children of. */
+    juce::Component& rollComponent() const noexcept { return roll; }
     /** Lives as long as this object: a dialog waiting for its posted deletion may outlive the
         roll, so its callbacks hold this weakly. */
     std::weak_ptr<void> lifetime() const noexcept { return alive; }

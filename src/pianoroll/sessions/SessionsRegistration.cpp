@@ -11,5 +11,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     hooks.runBesideEditSessions = [&sessions] (model::NoteSequence& sequence, const std::function<void()>& change) {
         sessions.runBeside (sequence, change);
     };
+    hooks.rollComponent = [&sessions] { return &sessions.rollComponent(); };
 }
 } // namespace glimmerkey::pianoroll

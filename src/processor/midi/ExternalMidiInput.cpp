@@ -8,9 +8,7 @@ ExternalMidiInput::~ExternalMidiInput()
 {
     const juce::ScopedLock lock (portsLock);
     anyInputOpen.store (false);
-    for (auto& input : openInputs)
-        input->stop();
-    openInputs.clear();
+    openInputs.clear(); // each port stops as it is destroyed
 }
 
 bool ExternalMidiInput::shouldQueue (const juce::MidiMessage& message) noexcept
@@ -79,17 +77,16 @@ bool ExternalMidiInput::setInputEnabled (const juce::String& identifier, bool en
         if (identifier.isEmpty() || enabledInputIds.contains (identifier))
             return true;
 
-        for (const auto& device : juce::MidiInput::getAvailableDevices())
+        for (const auto& device : devices->inputs())
         {
             if (device.identifier != identifier)
                 continue;
 
-            auto input = juce::MidiInput::openDevice (identifier, &callback);
+            auto input = devices->openInput (identifier, callback);
             if (input == nullptr)
                 return false;
 
-            input->start();
-            openInputs.push_back (std::move (input));
+            openInputs.emplace_back (identifier, std::move (input));
             enabledInputIds.add (identifier);
             anyInputOpen.store (true);
             return true;
@@ -99,9 +96,8 @@ bool ExternalMidiInput::setInputEnabled (const juce::String& identifier, bool en
 
     for (size_t i = 0; i < openInputs.size(); ++i)
     {
-        if (openInputs[i]->getIdentifier() == identifier)
+        if (openInputs[i].first == identifier)
         {
-            openInputs[i]->stop();
             openInputs.erase (openInputs.begin() + (std::ptrdiff_t) i);
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/midi/MidiDeviceSystem.h"
 #include "processor/midi/MidiEventRing.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -33,9 +34,14 @@ public:
         `midi` must have room reserved (MidiBuffer::ensureSize) so that this does not allocate. */
     int drainInto (juce::MidiBuffer& midi) noexcept;
 
+    /** Where ports are listed and opened (the system's unless a test put its stand-in here).
+        Message thread, while no port is open. */
+    void setDeviceSystem (MidiDeviceSystem& system) noexcept { devices = &system; }
+
     /** Opens (or closes) the input port with this identifier, with `callback` receiving its
         messages. Enabling an empty identifier does nothing and succeeds; enabling an unknown
-        port fails and changes nothing. */
+        port fails and changes nothing. A port that vanished while open is still closed by its
+        identifier. */
     bool setInputEnabled (const juce::String& identifier, bool enable, juce::MidiInputCallback& callback);
 
     /** The identifiers of the open ports, in the order they were enabled. */
@@ -86,7 +92,8 @@ private:
     int numWatched = 0;
 
     mutable juce::CriticalSection portsLock;
-    std::vector<std::unique_ptr<juce::MidiInput>> openInputs;
+    MidiDeviceSystem* devices = &MidiDeviceSystem::system();
+    std::vector<std::pair<juce::String, std::unique_ptr<MidiDeviceSystem::OpenInput>>> openInputs;
     juce::StringArray enabledInputIds;
 };
 } // namespace glimmerkey::processor

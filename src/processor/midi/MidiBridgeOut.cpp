@@ -19,17 +19,17 @@ bool MidiBridgeOut::openDevice (const juce::String& identifier)
     if (identifier.isEmpty())
         return true;
 
-    for (const auto& device : juce::MidiOutput::getAvailableDevices())
+    for (const auto& device : devices->outputs())
     {
         if (device.identifier != identifier)
             continue;
 
-        output = juce::MidiOutput::openDevice (identifier);
+        output = devices->openOutput (identifier);
         if (output == nullptr)
             return false;
 
         auto* port = output.get();
-        return startWith ([port] (const juce::MidiMessage& m) { port->sendMessageNow (m); }, identifier);
+        return startWith ([port] (const juce::MidiMessage& m) { port->sendNow (m); }, identifier);
     }
     return false;
 }

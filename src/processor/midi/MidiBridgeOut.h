@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/midi/ControllerThinner.h"
+#include "processor/midi/MidiDeviceSystem.h"
 #include "processor/midi/MidiEventRing.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -28,6 +29,10 @@ public:
 
     MidiBridgeOut();
     ~MidiBridgeOut() override;
+
+    /** Where ports are listed and opened (the system's unless a test put its stand-in here).
+        Message thread, while no port is open. */
+    void setDeviceSystem (MidiDeviceSystem& system) noexcept { devices = &system; }
 
     /** Closes the current port, then opens the output port with this identifier. An empty
         identifier leaves the bridge closed and succeeds; an unknown port fails. */
@@ -77,7 +82,8 @@ private:
     std::atomic<int> overflowCount { 0 };
     std::atomic<int> oversizeCount { 0 };
 
-    std::unique_ptr<juce::MidiOutput> output;
+    MidiDeviceSystem* devices = &MidiDeviceSystem::system();
+    std::unique_ptr<MidiDeviceSystem::OpenOutput> output;
     Sender sender;
     mutable juce::CriticalSection idLock;
     juce::String outputId;

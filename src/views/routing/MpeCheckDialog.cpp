@@ -1,35 +1,18 @@
 #include "views/routing/MpeCheckDialog.h"
 
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-constexpr int cardWidth = 520;
-constexpr int lineHeight = 40;
-constexpr int titleHeight = 44;
-constexpr int buttonRowHeight = 48;
-constexpr int padding = 18;
-
-juce::Colour markerColour (MpeCheckDialog::Kind kind)
-{
-    switch (kind)
-    {
-        case MpeCheckDialog::Kind::good: return juce::Colour (0xff34d399);
-        case MpeCheckDialog::Kind::problem: return juce::Colour (0xfff87171);
-        case MpeCheckDialog::Kind::hint: return juce::Colour (0xfffbbf24);
-        case MpeCheckDialog::Kind::working: break;
-    }
-    return juce::Colour (0xff60a5fa);
-}
-} // namespace
+using glimmerkey::uikit::uiFont;
+using glimmerkey::uikit::uiFontSemiBold;
 
 MpeCheckDialog::MpeCheckDialog()
 {
     setWantsKeyboardFocus (true);
-    closeButton.setTooltip ("Close");
-    closeButton.onClick = [this] { close(); };
-    addAndMakeVisible (closeButton);
 }
 
 MpeCheckDialog::~MpeCheckDialog()
@@ -37,50 +20,28 @@ MpeCheckDialog::~MpeCheckDialog()
     stopTimer();
 }
 
-void MpeCheckDialog::setContent (const juce::String& newTitle, std::vector<Line> newLines, const juce::StringArray& labels)
+void MpeCheckDialog::setContent (const juce::String& newTitle, std::vector<Line> newLines, const juce::StringArray& newLabels)
 {
     title = newTitle;
     lines = std::move (newLines);
-    // A button's own action may set new content: the old buttons go on a later message.
-    auto retired = std::make_shared<std::vector<std::unique_ptr<juce::TextButton>>> (std::move (buttons));
-    for (auto& b : *retired)
-        removeChildComponent (b.get());
-    buttons.clear();
-    if (! retired->empty())
-        juce::MessageManager::callAsync ([retired] {});
-    for (int i = 0; i < labels.size(); ++i)
-    {
-        auto button = std::make_unique<juce::TextButton> (labels[i]);
-        button->onClick = [this, i] {
-            if (onButton)
-                onButton (i);
-        };
-        addAndMakeVisible (*button);
-        buttons.push_back (std::move (button));
-    }
+    labels = newLabels;
+    hovered = -1;
+    hits.clear(); // the old buttons' areas must not take a press before the next paint
     const bool working = std::any_of (lines.begin(), lines.end(), [] (const Line& l) { return l.kind == Kind::working; });
     if (working && ! closed)
         startTimer (33);
     else
         stopTimer();
-    resized();
     repaint();
 }
 
-juce::StringArray MpeCheckDialog::getButtonLabels() const
+juce::Rectangle<float> MpeCheckDialog::buttonArea (const juce::String& label) const
 {
-    juce::StringArray labels;
-    for (const auto& b : buttons)
-        labels.add (b->getButtonText());
-    return labels;
-}
-
-juce::Button* MpeCheckDialog::findButton (const juce::String& label) const
-{
-    for (const auto& b : buttons)
-        if (b->getButtonText() == label)
-            return b.get();
-    return nullptr;
+    const int id = label == "Close" ? closeId : labels.indexOf (label);
+    for (const auto& hit : hits)
+        if (id >= 0 && hit.id == id)
+            return hit.area;
+    return {};
 }
 
 void MpeCheckDialog::close()
@@ -95,65 +56,169 @@ void MpeCheckDialog::close()
 
 void MpeCheckDialog::timerCallback()
 {
-    pulse = std::fmod (pulse + 0.12f, juce::MathConstants<float>::twoPi);
-    repaint (cardBounds());
+    repaint();
+}
+
+int MpeCheckDialog::rowLines (const juce::String& text, float cardWidth, float s)
+{
+    const float room = 0.95f * (cardWidth - 36.0f * s - 22.0f * s);
+    const float width = uiFont (13.0f).getStringWidthFloat (text);
+    int count = room > 0.0f ? (int) std::ceil (width / room) : 4;
+    if (text.containsChar ('\n'))
+        ++count;
+    return juce::jlimit (1, 4, count);
+}
+
+//==============================================================================
+void MpeCheckDialog::paint (juce::Graphics& g)
+{
+    const auto& theme = glimmerkey::prefs::ThemeStore::instance();
+    const bool light = theme.isLight();
+    const float s = glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+    const float W = (float) getWidth(), H = (float) getHeight();
+    g.fillAll (juce::Colour (light ? 0x66000000 : 0xb8060a12));
+
+    const float c = juce::jmin (W - 40.0f, 480.0f * s);
+    std::vector<float> rowHeights;
+    float height = (14.0f + 34.0f + 16.0f + 32.0f + 20.0f) * s;
+    for (const auto& line : lines)
+    {
+        rowHeights.push_back ((float) rowLines (line.text, c, s) * 18.0f * s);
+        height += rowHeights.back() + 6.0f * s;
+    }
+    card = { (W - c) * 0.5f, (H - height) * 0.42f, c, height };
+    hits.clear();
+
+    const auto top = light ? theme.panelShade().brighter (0.08f) : juce::Colour (0xf20e1220);
+    const auto bottom = light ? theme.panelShade().darker (0.04f) : juce::Colour (0xf2060a12);
+    g.setGradientFill (juce::ColourGradient (top, card.getX(), card.getY(), bottom, card.getX(), card.getBottom(), false));
+    g.fillRoundedRectangle (card, 6.0f);
+    g.setColour (light ? theme.surfaceRaised() : juce::Colour (0xff334155));
+    g.drawRoundedRectangle (card, 6.0f, 1.0f);
+
+    const auto textColour = light ? theme.textPrimary() : juce::Colour (0xffe2e8f0);
+    g.setColour (light ? theme.textPrimary() : juce::Colours::white);
+    g.setFont (uiFontSemiBold (18.0f));
+    g.drawText (title, juce::Rectangle<float> (card.getX() + 18.0f * s, card.getY() + 14.0f * s, c - 36.0f * s, 24.0f * s),
+                juce::Justification::centredLeft, true);
+
+    float y = card.getY() + 48.0f * s;
+    const auto accent = theme.accent();
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const auto& line = lines[i];
+        const juce::Rectangle<float> icon (card.getX() + 18.0f * s, y + 2.0f * s, 14.0f * s, 14.0f * s);
+        switch (line.kind)
+        {
+            case Kind::good:
+            {
+                // Drawn as a path: the embedded UI fonts have no check-mark glyph.
+                juce::Path tick;
+                tick.startNewSubPath (icon.getRelativePoint (0.15f, 0.55f));
+                tick.lineTo (icon.getRelativePoint (0.4f, 0.8f));
+                tick.lineTo (icon.getRelativePoint (0.88f, 0.2f));
+                g.setColour (juce::Colour (0xff4ade80));
+                g.strokePath (tick, juce::PathStrokeType (2.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                break;
+            }
+            case Kind::problem:
+                g.setColour (juce::Colour (0xfff59e0b));
+                g.fillEllipse (icon.reduced (3.0f * s));
+                break;
+            case Kind::hint:
+                g.setColour (juce::Colour (0xff64748b));
+                g.fillEllipse (icon.reduced (5.0f * s));
+                break;
+            case Kind::working:
+            {
+                // The arc's start turns once every 700 ms.
+                const float turn = (float) (juce::Time::getMillisecondCounter() % 700) / 700.0f * juce::MathConstants<float>::twoPi;
+                juce::Path arc;
+                arc.addCentredArc (icon.getCentreX(), icon.getCentreY(), 5.0f * s, 5.0f * s, 0.0f, turn, turn + 4.2f, true);
+                g.setColour (accent);
+                g.strokePath (arc, juce::PathStrokeType (1.6f * s));
+                break;
+            }
+        }
+        g.setColour (textColour.withMultipliedAlpha (line.kind == Kind::hint ? 0.7f : 1.0f));
+        g.setFont (uiFont (13.0f));
+        const float textX = icon.getX() + 22.0f * s;
+        g.drawFittedText (line.text, juce::Rectangle<float> (textX, y, card.getRight() - 18.0f * s - textX, rowHeights[i]).toNearestInt(),
+                          juce::Justification::topLeft, 4, 0.9f);
+        y += rowHeights[i] + 6.0f * s;
+    }
+
+    // Buttons from the right edge leftwards, so that they read in label order.
+    const float buttonY = card.getBottom() - 16.0f * s - 32.0f * s;
+    const auto labelFont = uiFontSemiBold (13.0f);
+    float right = card.getRight() - 18.0f * s;
+    for (int i = labels.size(); --i >= 0;)
+    {
+        const float w = labelFont.getStringWidthFloat (labels[i]) + 28.0f * s;
+        const juce::Rectangle<float> button (right - w, buttonY, w, 32.0f * s);
+        hits.push_back ({ button, i });
+        right -= w + 8.0f * s;
+        const bool over = hovered == i;
+        if (i == 0)
+        {
+            g.setGradientFill (juce::ColourGradient (over ? accent : accent.darker (0.15f), button.getX(), button.getY(),
+                                                     accent.darker (0.5f), button.getX(), button.getBottom(), false));
+            g.fillRoundedRectangle (button, 5.0f);
+            g.setColour (juce::Colours::white);
+        }
+        else
+        {
+            g.setColour (juce::Colour (over ? 0xff94a3b8 : 0xff475569));
+            g.drawRoundedRectangle (button, 5.0f, 1.0f);
+            g.setColour (over ? juce::Colours::white : textColour);
+        }
+        g.setFont (labelFont.withExtraKerningFactor (0.01f));
+        g.drawText (labels[i], button, juce::Justification::centred, false);
+    }
+    const juce::Rectangle<float> closeButton (right - 72.0f * s, buttonY, 72.0f * s, 32.0f * s);
+    hits.push_back ({ closeButton, closeId });
+    g.setColour (hovered == closeId ? (light ? theme.textPrimary() : juce::Colours::white) : juce::Colour (0xff64748b));
+    g.setFont (uiFont (13.0f));
+    g.drawText ("Close", closeButton, juce::Justification::centred, false);
+}
+
+int MpeCheckDialog::hitAt (juce::Point<float> point) const
+{
+    for (const auto& hit : hits)
+        if (hit.area.contains (point))
+            return hit.id;
+    return -1;
+}
+
+void MpeCheckDialog::mouseMove (const juce::MouseEvent& e)
+{
+    const int id = hitAt (e.position);
+    setMouseCursor (id >= 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    if (id != hovered)
+    {
+        hovered = id;
+        repaint();
+    }
+}
+
+void MpeCheckDialog::mouseDown (const juce::MouseEvent& e)
+{
+    const int id = hitAt (e.position);
+    if (id == closeId)
+        close();
+    else if (id >= 0)
+    {
+        if (onAction)
+            onAction (id);
+    }
+    else if (! card.contains (e.position))
+        close();
 }
 
 bool MpeCheckDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
+    const auto mods = key.getModifiers();
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown())
         close();
-        return true;
-    }
-    return false;
-}
-
-juce::Rectangle<int> MpeCheckDialog::cardBounds() const
-{
-    const int height = titleHeight + (int) lines.size() * lineHeight + buttonRowHeight + 2 * padding;
-    return getLocalBounds().withSizeKeepingCentre (juce::jmin (cardWidth, getWidth() - 20), juce::jmin (height, getHeight() - 20));
-}
-
-void MpeCheckDialog::resized()
-{
-    const auto card = cardBounds().reduced (padding);
-    closeButton.setBounds (card.getRight() - 26, card.getY(), 26, 26);
-    auto row = card.withTop (card.getBottom() - buttonRowHeight + 12);
-    const int gap = 8;
-    for (auto& b : buttons)
-    {
-        const int width = juce::jmax (90, b->getBestWidthForHeight (row.getHeight()) + 16);
-        b->setBounds (row.removeFromLeft (width));
-        row.removeFromLeft (gap);
-    }
-}
-
-void MpeCheckDialog::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::black.withAlpha (0.7f));
-    const auto card = cardBounds();
-    g.setColour (juce::Colour (0xff111827));
-    g.fillRoundedRectangle (card.toFloat(), 10.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.15f));
-    g.drawRoundedRectangle (card.toFloat(), 10.0f, 1.0f);
-
-    auto area = card.reduced (padding);
-    g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (17.0f, juce::Font::bold));
-    g.drawFittedText (title, area.removeFromTop (titleHeight).withTrimmedRight (32), juce::Justification::centredLeft, 1);
-
-    g.setFont (juce::Font (14.0f));
-    for (const auto& line : lines)
-    {
-        auto row = area.removeFromTop (lineHeight);
-        auto dot = row.removeFromLeft (18).withSizeKeepingCentre (10, 10).toFloat();
-        auto colour = markerColour (line.kind);
-        if (line.kind == Kind::working)
-            colour = colour.withAlpha (0.45f + 0.55f * (0.5f + 0.5f * std::sin (pulse)));
-        g.setColour (colour);
-        g.fillEllipse (dot);
-        g.setColour (juce::Colours::white.withAlpha (0.9f));
-        g.drawFittedText (line.text, row.withTrimmedLeft (6), juce::Justification::centredLeft, 2);
-    }
+    return true; // the card is modal: no key reaches the window behind it
 }

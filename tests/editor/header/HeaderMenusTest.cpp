@@ -7,6 +7,8 @@
 #include "model/NoteSequence.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/TransportState.h"
+#include "processor/state/ProcessorStateStore.h"
 #include "support/ComponentBench.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/RoutingDialog.h"
@@ -130,6 +132,34 @@ TEST (HeaderMenus, NewWorkspaceCancelledChangesNothingConfirmedClearsTheSketch)
     EXPECT_TRUE (bench.views().roll.loopMarkerGhosted);
     EXPECT_EQ (bench.processor().instrumentMode(), 1); // the built-in synth takes over
     EXPECT_FALSE (bench.processor().synthHost().isLoaded());
+}
+
+TEST (HeaderMenus, NewWorkspaceStartsANewSketchWithTheLoopAndCycleOff)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& roll = bench.views().roll;
+    auto& store = p.stateStore();
+    const auto oldId = store.revision.identity().sketchId;
+    store.sketchFilePath = "/tmp/old.gk";
+    roll.state.view.contentBeats = 512;
+    roll.loopEndBeat = 32.0;
+    roll.loopMarkerGhosted = false;
+    p.transportState().setCycleRegion (true, 4.0, 8.0);
+    p.getMainSequence().addNote ({});
+
+    bench.parts().menus.resetWorkspace (true);
+    bench.runPostedMessages();
+    EXPECT_TRUE (store.sketchFilePath.isEmpty());
+    EXPECT_NE (store.revision.identity().sketchId, oldId);
+    EXPECT_TRUE (store.revision.identity().revisionId.isEmpty());
+    EXPECT_EQ (store.revision.savedNotesVersion(), p.getMainSequence().version()); // counts as saved
+    EXPECT_EQ (roll.state.view.contentBeats, 64);
+    const auto range = p.transportState().writtenRange();
+    EXPECT_FALSE (range.cycleOn);
+    EXPECT_DOUBLE_EQ (range.start, 0.0);
+    EXPECT_DOUBLE_EQ (range.end, 999999.0);
+    EXPECT_DOUBLE_EQ (store.document.loopEndBeat, -1.0);
 }
 
 TEST (HeaderMenus, AnUnreadableOverlayImageChangesNothing)

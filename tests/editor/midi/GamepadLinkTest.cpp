@@ -64,4 +64,32 @@ TEST (GamepadLink, WithThePreferenceOffTheStandaloneWindowDoesNotStartIt)
     EditorBench bench (options);
     EXPECT_FALSE (GamepadManager::instance().isRunning());
 }
+
+TEST (GamepadLink, TheGameControllerSwitchStartsAndStopsTheManagerAndTakesTheCursorAway)
+{
+    EditorBench::Options options;
+    options.standalone = true;
+    EditorBench bench (options);
+    auto& manager = GamepadManager::instance();
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    auto& pad = bench.views().roll.state.overlays.gamepad;
+    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, true);
+    EXPECT_TRUE (prefs.gamepadEnabled);
+    EXPECT_TRUE (manager.isRunning());
+
+    pad.cursor.active = pad.drivesRoll = true;
+    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, false);
+    EXPECT_FALSE (prefs.gamepadEnabled);
+    EXPECT_FALSE (manager.isRunning());
+    EXPECT_FALSE (pad.cursor.active || pad.drivesRoll);
+}
+
+TEST (GamepadLink, InsideAHostTheSwitchOnlyStoresTheChoice)
+{
+    EditorBench bench;
+    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, true);
+    EXPECT_TRUE (glimmerkey::prefs::Preferences::instance().gamepadEnabled);
+    EXPECT_FALSE (GamepadManager::instance().isRunning());
+    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, false);
+}
 } // namespace gamepadlink

@@ -49,12 +49,14 @@ struct CheckedWindow
 
     void pressCheckMpe() { click (bench.views().paramStrip.getCheckMpeButton()); }
 
+    /** Presses a button of the card where the window draws it ("Close" too). */
     void press (const juce::String& label)
     {
         ASSERT_NE (dialog(), nullptr);
-        auto* button = dialog()->findButton (label);
-        ASSERT_NE (button, nullptr) << label;
-        click (*button);
+        bench.input().render();
+        const auto area = dialog()->buttonArea (label);
+        ASSERT_FALSE (area.isEmpty()) << label;
+        bench.input().click (bench.editor().getLocalArea (dialog(), area.toNearestInt()).getCentre());
     }
 
     bool awaitResult() { return test::pumpUntil ([this] { return ! running(); }, 30000); }
@@ -71,7 +73,7 @@ struct CheckedWindow
 int greenMarkerPixels (const juce::Image& image)
 {
     return test::ComponentBench::countPixels (image, image.getBounds(), [] (juce::Colour c) {
-        return std::abs (c.getRed() - 0x34) < 12 && std::abs (c.getGreen() - 0xd3) < 12 && std::abs (c.getBlue() - 0x99) < 12;
+        return std::abs (c.getRed() - 0x4a) < 12 && std::abs (c.getGreen() - 0xde) < 12 && std::abs (c.getBlue() - 0x80) < 12;
     });
 }
 } // namespace
@@ -115,7 +117,7 @@ TEST (MpeCheckSession, CheckMpeShowsTheRunningCheckThenAMatchingRange)
     ASSERT_TRUE (w.awaitResult());
     EXPECT_TRUE (w.showsLine ("Bend range matches: Glimmerkey's 48 semitones land exactly."));
 
-    w.click (w.dialog()->getCloseButton());
+    w.press ("Close");
     EXPECT_EQ (w.dialog(), nullptr);
     w.bench.runPostedMessages();
     EXPECT_FALSE (w.bench.views().synthView.isPluginViewHidden());
