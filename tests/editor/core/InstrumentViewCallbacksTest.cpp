@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
 #include "processor/SketchDocument.h"
+#include "support/ComponentBench.h"
 #include "views/routing/RoutingDialog.h"
 
 #include <gtest/gtest.h>
@@ -112,9 +113,12 @@ TEST (InstrumentViewCallbacks, TheStripOpensTheMidiSettingsOnTheOutputPageAndThe
     EXPECT_TRUE (bench.parts().isAnyOverlayOpen());
 
     // The user turns to "MPE & PITCH" and closes the window with its own button.
-    window->getPageButton (0).onClick();
+    test::ComponentBench input (*window);
+    input.render();
+    input.click (window->hitAreas().tabs[0].getCentre().toInt());
     EXPECT_EQ (settings.rememberedPage(), 0);
-    window->getCloseButton().onClick();
+    input.render();
+    input.click (window->hitAreas().close.getCentre().toInt());
     EXPECT_EQ (settings.dialog(), nullptr);
     bench.runPostedMessages();
     EXPECT_FALSE (bench.parts().isAnyOverlayOpen());

@@ -1,7 +1,9 @@
 // The window connects the game controller to the roll in the stand-alone app only, starts it
 // when the preference asks, and lets it go when it closes.
 #include "editor/bench/EditorBench.h"
+#include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
+#include "editor/midi/GamepadLink.h"
 #include "pianoroll/core/RollState.h"
 #include "platform/GamepadManager.h"
 #include "platform/GamepadSignal.h"
@@ -65,6 +67,11 @@ TEST (GamepadLink, WithThePreferenceOffTheStandaloneWindowDoesNotStartIt)
     EXPECT_FALSE (GamepadManager::instance().isRunning());
 }
 
+glimmerkey::editor::EditorContext windowContext (EditorBench& bench)
+{
+    return { bench.editor().getServices(), bench.state(), bench.views(), bench.editor(), bench.parts() };
+}
+
 TEST (GamepadLink, TheGameControllerSwitchStartsAndStopsTheManagerAndTakesTheCursorAway)
 {
     EditorBench::Options options;
@@ -73,12 +80,12 @@ TEST (GamepadLink, TheGameControllerSwitchStartsAndStopsTheManagerAndTakesTheCur
     auto& manager = GamepadManager::instance();
     auto& prefs = glimmerkey::prefs::Preferences::instance();
     auto& pad = bench.views().roll.state.overlays.gamepad;
-    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, true);
+    glimmerkey::editor::gamepadlink::setEnabled (windowContext (bench), true);
     EXPECT_TRUE (prefs.gamepadEnabled);
     EXPECT_TRUE (manager.isRunning());
 
     pad.cursor.active = pad.drivesRoll = true;
-    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, false);
+    glimmerkey::editor::gamepadlink::setEnabled (windowContext (bench), false);
     EXPECT_FALSE (prefs.gamepadEnabled);
     EXPECT_FALSE (manager.isRunning());
     EXPECT_FALSE (pad.cursor.active || pad.drivesRoll);
@@ -87,9 +94,9 @@ TEST (GamepadLink, TheGameControllerSwitchStartsAndStopsTheManagerAndTakesTheCur
 TEST (GamepadLink, InsideAHostTheSwitchOnlyStoresTheChoice)
 {
     EditorBench bench;
-    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, true);
+    glimmerkey::editor::gamepadlink::setEnabled (windowContext (bench), true);
     EXPECT_TRUE (glimmerkey::prefs::Preferences::instance().gamepadEnabled);
     EXPECT_FALSE (GamepadManager::instance().isRunning());
-    glimmerkey::editor::gamepadlink::setEnabled (bench.parts().context, false);
+    glimmerkey::editor::gamepadlink::setEnabled (windowContext (bench), false);
 }
 } // namespace gamepadlink

@@ -5,7 +5,7 @@
 #include "pianoroll/panels/KeyboardMidiDialog.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "prefs/Preferences.h"
-#include "support/RollBench.h"
+#include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
 
