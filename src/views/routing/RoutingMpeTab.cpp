@@ -9,15 +9,6 @@ using namespace glimmerkey::views::routing;
 using glimmerkey::uikit::uiFont;
 using glimmerkey::uikit::uiFontSemiBold;
 
-namespace glimmerkey::views::routing
-{
-/** Width of a text in a font, in pixels. */
-static float mpeTabTextWidth (const juce::Font& font, const juce::String& text)
-{
-    return font.getStringWidthFloat (text);
-}
-} // namespace glimmerkey::views::routing
-
 const std::array<int, 4>& RoutingDialog::presetsFor (int row)
 {
     static const std::array<int, 4> bends { 2, 12, 24, 48 }, wheel { 1, 2, 7, 12 };
@@ -85,7 +76,7 @@ float RoutingDialog::paintMpeTab (juce::Graphics& g, float x, float y, float wid
     const auto labelFont = uiFont (12.0f);
     if (outputMode == 1)
     {
-        const float column = juce::jmax (mpeTabTextWidth (labelFont, "Bend Range") + 12.0f * u, 120.0f * u);
+        const float column = juce::jmax (labelFont.getStringWidthFloat ("Bend Range") + 12.0f * u, 120.0f * u);
         g.setColour (labelOn);
         g.setFont (labelFont);
         g.drawText ("Bend Range", juce::Rectangle<float> (x, y, column, 20.0f * u), juce::Justification::centredLeft, true);
@@ -104,8 +95,8 @@ float RoutingDialog::paintMpeTab (juce::Graphics& g, float x, float y, float wid
         return y + 18.0f * u;
     }
 
-    const float wheelW = juce::jmax (mpeTabTextWidth (labelFont, "Global Wheel") + 8.0f * u, 100.0f * u);
-    const float column = juce::jmax (mpeTabTextWidth (labelFont, "MPE Bend Range") + 12.0f * u, 150.0f * u, wheelW + 42.0f * u);
+    const float wheelW = juce::jmax (labelFont.getStringWidthFloat ("Global Wheel") + 8.0f * u, 100.0f * u);
+    const float column = juce::jmax (labelFont.getStringWidthFloat ("MPE Bend Range") + 12.0f * u, 150.0f * u, wheelW + 42.0f * u);
     g.setColour (labelOn);
     g.setFont (labelFont);
     g.drawText ("MPE Bend Range", juce::Rectangle<float> (x, y, column, 20.0f * u), juce::Justification::centredLeft, true);
@@ -140,7 +131,7 @@ float RoutingDialog::paintMpeTab (juce::Graphics& g, float x, float y, float wid
     g.setColour (multiChannelOut ? labelOn : labelOff);
     g.setFont (labelFont);
     g.drawText ("Multi-channel", juce::Rectangle<float> (x, y, wheelW + 40.0f * u, 20.0f * u), juce::Justification::centredLeft, true);
-    const juce::Rectangle<float> multiSwitch (x + mpeTabTextWidth (labelFont, "Multi-channel") + 10.0f * u, y + 2.0f * u, 30.0f * u, 15.0f * u);
+    const juce::Rectangle<float> multiSwitch (x + labelFont.getStringWidthFloat ("Multi-channel") + 10.0f * u, y + 2.0f * u, 30.0f * u, 15.0f * u);
     paintSwitch (g, multiSwitch, multiChannelOut, acc.withAlpha (0.4f), juce::Colour (0xff1e293b), acc, 1.0f * u);
     hits.multiSwitch = multiSwitch.expanded (4.0f * u);
     if (multiChannelOut)

@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
 #include "processor/SketchDocument.h"
+#include "processor/state/ProcessorStateStore.h"
 #include "support/ComponentBench.h"
 #include "views/routing/RoutingDialog.h"
 
@@ -100,6 +101,8 @@ TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
 TEST (InstrumentViewCallbacks, TheStripOpensTheMidiSettingsOnTheOutputPageAndThePageIsRemembered)
 {
     EditorBench bench;
+    // The output-mode onboarding would open over everything on a slow run.
+    bench.processor().stateStore().onboardingChoiceReceived.store (true);
     auto& settings = bench.parts().midiSettings;
     ASSERT_TRUE (bench.views().paramStrip.onOpenMidiSettings);
 
