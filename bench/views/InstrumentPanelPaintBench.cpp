@@ -135,6 +135,7 @@ void synthPanelPaint (benchmark::State& state)
     panel.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 686.0f * scale, 526.0f * scale }, {}, 1.0f, 0.0f,
                                        0.0f, 0.0f, 0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
     paintLoop (state, panel);
+    state.counters["settled_renders"] = (double) panel.settledLayerRenders();
 }
 BENCHMARK (synthPanelPaint)->Arg (100)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
 } // namespace

@@ -566,3 +566,104 @@ TEST_F (SynthPanelFixture, RouteHandlesAndTheReleaseHandleTakeDoubleClicksAndThe
     shown.pick ("Remove");
     EXPECT_TRUE (synth.modRoutes().empty());
 }
+
+TEST_F (SynthPanelFixture, TheKeptSettledLayerMatchesAFreshDrawingAfterEveryChange)
+{
+    // A second panel on the same engine draws everything anew each paint: after each change the
+    // kept layer must give the very same pixels, so an image kept past a change shows up here.
+    BuiltInSynthPanel fresh;
+    fresh.setSettledLayerKept (false);
+    fresh.setSize (960, 756);
+    fresh.setEngine (&synth);
+    // One clock for both, so the hover help shows on both or neither.
+    panel.clock = fresh.clock = [] { return juce::uint32 (1000); };
+    ComponentBench freshBench { fresh };
+    const auto differing = [] (const juce::Image& a, const juce::Image& b) {
+        if (a.getBounds() != b.getBounds())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    synth.setModRoute (5, 0, 0.5, false);
+    synth.setModRoute (0, 13, 0.4, true);
+    playNote();
+    redraw();
+    EXPECT_EQ (differing (image, freshBench.render()), 0);
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] {
+        { "knob value (cutoff)", [&] { synth.setFilterCutoff (3000.0); } },
+        { "knob value (level)", [&] { synth.setLevelDb (-20.0); } },
+        { "macro value", [&] { synth.setMacroValue (0, 0.8); } },
+        { "wave shape and table", [&] { synth.setWave (1, 0); } },
+        { "unison voices", [&] { synth.setUnisonVoices (0, 5); } },
+        { "release curve", [&] { synth.setReleaseCurve (1.5); } },
+        { "filter type", [&] { synth.setFilterType (3); } },
+        { "filter switched on", [&] { synth.setFilterEnabled (true); } },
+        { "pressure pad amount", [&] { synth.setPressureToCutoff (0.6); } },
+        { "pressure pad curve", [&] { synth.setPressureCurve (3.0); } },
+        { "velocity target line", [&] { synth.setVelocityToCutoff (2.0); } },
+        { "pan pad", [&] { synth.setPan (0.5); } },
+        { "bend range in the footer", [&] { synth.setBendRanges (24, 2, false); } },
+        { "route depth", [&] { synth.setModRouteDepth (0, -0.7); } },
+        { "route switched off", [&] { synth.setModRouteFlag (0, false); } },
+        { "route added", [&] { synth.setModRoute (4, 16, 0.6, false); } },
+        { "route removed", [&] { synth.removeModRoute (0); } },
+        { "knob hovered", [&] { bench.mouseMove (cutoff); freshBench.mouseMove (cutoff); } },
+        { "gear hovered", [&] { bench.mouseMove ({ 935, 21 }); freshBench.mouseMove ({ 935, 21 }); } },
+        { "knob dragged", [&] {
+             bench.drag (resonance, resonance - juce::Point<int> (0, 30));
+             bench.mouseMove ({ 400, 20 });
+             freshBench.mouseMove ({ 400, 20 });
+         } },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.change);
+        const auto before = image;
+        c.apply();
+        redraw();
+        EXPECT_GT (differing (before, image), 0) << "the change shows";
+        const auto freshImage = freshBench.render();
+        EXPECT_EQ (differing (image, freshImage), 0);
+        if (differing (image, freshImage) != 0 && juce::SystemStats::getEnvironmentVariable ("GK_DUMP", {}).isNotEmpty())
+        {
+            juce::PNGImageFormat png;
+            juce::FileOutputStream a (juce::File ("/tmp/sp/kept.png")), b (juce::File ("/tmp/sp/fresh.png"));
+            a.setPosition (0), a.truncate(), b.setPosition (0), b.truncate();
+            png.writeImageToStream (image, a);
+            png.writeImageToStream (freshImage, b);
+        }
+    }
+
+    // At twice the pixels, as on a scaled screen, and after a resize.
+    EXPECT_EQ (differing (bench.render (2.0f), freshBench.render (2.0f)), 0);
+    panel.setSize (1200, 800);
+    fresh.setSize (1200, 800);
+    EXPECT_EQ (differing (bench.render(), freshBench.render()), 0);
+}
+
+TEST_F (SynthPanelFixture, ARepaintWithOnlyTheNotesMovingReusesTheSettledLayer)
+{
+    synth.setModRoute (5, 0, 0.5, false);
+    redraw();
+    const int renders = panel.settledLayerRenders();
+    // A note comes in: its dots and play position are drawn over the kept layer.
+    playNote();
+    redraw();
+    redraw();
+    EXPECT_EQ (panel.settledLayerRenders(), renders);
+    EXPECT_GT (ComponentBench::countPixels (image, { 22, 345, 440, 140 }, [] (juce::Colour c) { return closeTo (c, juce::Colour (0xfff9b51c), 12); }), 15);
+    // A setting changes: drawn again once.
+    synth.setSustain (0.3);
+    redraw();
+    redraw();
+    EXPECT_EQ (panel.settledLayerRenders(), renders + 1);
+}

@@ -23,10 +23,21 @@ struct SynthPanelState
         int route = -1, source = -1;
     };
 
-    // Geometry recorded by the last paint.
+    /** A drawn route ring: its sounding notes' dots go on it with every frame. */
+    struct LiveRing
+    {
+        juce::Point<float> centre;
+        float radius = 0.0f, sweep = 0.0f, valueAngle = 0.0f;
+        int source = -1;
+        bool bipolar = false;
+    };
+
+    // Geometry recorded by the last paint of the panel's settled layer (which is kept while
+    // nothing it shows changes).
     std::array<juce::Point<float>, SynthKnobs::count> knobCentres {};
     int knobCount = 0;
     std::vector<RouteHandle> routeHandles;
+    std::vector<LiveRing> liveRings;
     std::array<juce::Rectangle<float>, 4> macroGripRects {};
     std::array<juce::Rectangle<float>, 4> padRects {}; ///< velocity, pressure, slide, pan
     std::array<juce::Rectangle<float>, 3> gripRects {}; ///< velocity, pressure, slide
