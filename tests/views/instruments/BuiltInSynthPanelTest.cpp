@@ -567,17 +567,27 @@ TEST_F (SynthPanelFixture, RouteHandlesAndTheReleaseHandleTakeDoubleClicksAndThe
     EXPECT_TRUE (synth.modRoutes().empty());
 }
 
-TEST_F (SynthPanelFixture, TheKeptSettledLayerMatchesAFreshDrawingAfterEveryChange)
+TEST_F (SynthPanelFixture, TheKeptLayersMatchAFreshDrawingAfterEveryChange)
 {
-    // A second panel on the same engine draws everything anew each paint: after each change the
-    // kept layer must give the very same pixels, so an image kept past a change shows up here.
-    BuiltInSynthPanel fresh;
-    fresh.setSettledLayerKept (false);
-    fresh.setSize (960, 756);
-    fresh.setEngine (&synth);
-    // One clock for both, so the hover help shows on both or neither.
-    panel.clock = fresh.clock = [] { return juce::uint32 (1000); };
-    ComponentBench freshBench { fresh };
+    // A new panel on the same engine, keeping nothing, draws everything anew: after each change
+    // the panel that keeps its settled layer (and its notes' filter curves) must give the very
+    // same pixels, so anything kept past a change shows up here.
+    juce::Point<int> pointer;
+    panel.clock = [] { return juce::uint32 (1000); }; // the hover help waits on both alike
+    const auto freshRender = [&] (float scale = 1.0f) {
+        BuiltInSynthPanel fresh;
+        fresh.setSettledLayerKept (false);
+        fresh.clock = panel.clock;
+        fresh.setSize (panel.getWidth(), panel.getHeight());
+        fresh.setEngine (&synth);
+        ComponentBench freshBench { fresh };
+        freshBench.mouseMove (pointer);
+        return freshBench.render (scale);
+    };
+    const auto moveTo = [&] (juce::Point<int> p) {
+        pointer = p;
+        bench.mouseMove (p);
+    };
     const auto differing = [] (const juce::Image& a, const juce::Image& b) {
         if (a.getBounds() != b.getBounds())
             return -1;
@@ -587,12 +597,19 @@ TEST_F (SynthPanelFixture, TheKeptSettledLayerMatchesAFreshDrawingAfterEveryChan
                 count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
         return count;
     };
+    const auto pressNote = [&] (int pressure) {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::channelPressureChange (2, pressure), 0);
+        synth.renderBlock (audio, midi);
+    };
 
+    moveTo ({ 400, 20 });
     synth.setModRoute (5, 0, 0.5, false);
     synth.setModRoute (0, 13, 0.4, true);
     playNote();
     redraw();
-    EXPECT_EQ (differing (image, freshBench.render()), 0);
+    EXPECT_EQ (differing (image, freshRender()), 0);
 
     const struct
     {
@@ -608,6 +625,8 @@ TEST_F (SynthPanelFixture, TheKeptSettledLayerMatchesAFreshDrawingAfterEveryChan
         { "filter type", [&] { synth.setFilterType (3); } },
         { "filter switched on", [&] { synth.setFilterEnabled (true); } },
         { "pressure pad amount", [&] { synth.setPressureToCutoff (0.6); } },
+        { "a note's pressure moves its cutoff", [&] { pressNote (100); } },
+        { "and moves it again", [&] { pressNote (40); } },
         { "pressure pad curve", [&] { synth.setPressureCurve (3.0); } },
         { "velocity target line", [&] { synth.setVelocityToCutoff (2.0); } },
         { "pan pad", [&] { synth.setPan (0.5); } },
@@ -616,12 +635,11 @@ TEST_F (SynthPanelFixture, TheKeptSettledLayerMatchesAFreshDrawingAfterEveryChan
         { "route switched off", [&] { synth.setModRouteFlag (0, false); } },
         { "route added", [&] { synth.setModRoute (4, 16, 0.6, false); } },
         { "route removed", [&] { synth.removeModRoute (0); } },
-        { "knob hovered", [&] { bench.mouseMove (cutoff); freshBench.mouseMove (cutoff); } },
-        { "gear hovered", [&] { bench.mouseMove ({ 935, 21 }); freshBench.mouseMove ({ 935, 21 }); } },
+        { "knob hovered", [&] { moveTo (cutoff); } },
+        { "gear hovered", [&] { moveTo ({ 935, 21 }); } },
         { "knob dragged", [&] {
              bench.drag (resonance, resonance - juce::Point<int> (0, 30));
-             bench.mouseMove ({ 400, 20 });
-             freshBench.mouseMove ({ 400, 20 });
+             moveTo ({ 400, 20 });
          } },
     };
     for (const auto& c : changes)
@@ -631,23 +649,13 @@ TEST_F (SynthPanelFixture, TheKeptSettledLayerMatchesAFreshDrawingAfterEveryChan
         c.apply();
         redraw();
         EXPECT_GT (differing (before, image), 0) << "the change shows";
-        const auto freshImage = freshBench.render();
-        EXPECT_EQ (differing (image, freshImage), 0);
-        if (differing (image, freshImage) != 0 && juce::SystemStats::getEnvironmentVariable ("GK_DUMP", {}).isNotEmpty())
-        {
-            juce::PNGImageFormat png;
-            juce::FileOutputStream a (juce::File ("/tmp/sp/kept.png")), b (juce::File ("/tmp/sp/fresh.png"));
-            a.setPosition (0), a.truncate(), b.setPosition (0), b.truncate();
-            png.writeImageToStream (image, a);
-            png.writeImageToStream (freshImage, b);
-        }
+        EXPECT_EQ (differing (image, freshRender()), 0);
     }
 
     // At twice the pixels, as on a scaled screen, and after a resize.
-    EXPECT_EQ (differing (bench.render (2.0f), freshBench.render (2.0f)), 0);
+    EXPECT_EQ (differing (bench.render (2.0f), freshRender (2.0f)), 0);
     panel.setSize (1200, 800);
-    fresh.setSize (1200, 800);
-    EXPECT_EQ (differing (bench.render(), freshBench.render()), 0);
+    EXPECT_EQ (differing (bench.render(), freshRender()), 0);
 }
 
 TEST_F (SynthPanelFixture, ARepaintWithOnlyTheNotesMovingReusesTheSettledLayer)

@@ -7,7 +7,9 @@
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthPaintKit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace glimmerkey::views::SynthDisplays
@@ -18,11 +20,11 @@ using Rect = juce::Rectangle<float>;
 constexpr double fallToThousandth = 6.907755; // ln 1000
 
 
-/** Draws a graph y(x) (a path of straight segments left to right) as a line `thickness` wide,
-    filled as a ribbon whose vertical half-height follows the local slope: the same band a stroke
-    gives, without the stroker's join outline, which made up most of the cost of the filter
+/** The outline of a graph y(x) (a path of straight segments left to right) drawn as a line
+    `thickness` wide: a ribbon whose vertical half-height follows the local slope, the same band a
+    stroke gives without the stroker's join outline, which made up most of the cost of the filter
     display's up to 17 curves a frame. */
-void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
+juce::Path graphLineRibbon (const juce::Path& graph, float thickness)
 {
     std::vector<juce::Point<float>> points;
     points.reserve (512);
@@ -31,7 +33,7 @@ void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
             points.emplace_back (it.x1, it.y1);
     const size_t n = points.size();
     if (n < 2)
-        return;
+        return {};
     std::vector<float> half (n);
     for (size_t i = 0; i < n; ++i)
     {
@@ -48,7 +50,12 @@ void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
     for (size_t i = n; i-- > 0;)
         ribbon.lineTo (points[i].x, points[i].y + half[i]);
     ribbon.closeSubPath();
-    g.fillPath (ribbon);
+    return ribbon;
+}
+
+void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
+{
+    g.fillPath (graphLineRibbon (graph, thickness));
 }
 } // namespace
 
@@ -354,7 +361,7 @@ void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
     }
 }
 
-void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
+void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, Rect box, std::vector<KeptCurve>& kept)
 {
     const auto& p = synth.settings();
     const Rect inner = box.reduced (3.0f);
@@ -365,14 +372,37 @@ void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, Rect b
     {
         BuiltInSynth::Readouts cutoffs;
         const int count = synth.voiceReadouts (2, cutoffs);
-        const ResponseColumns columns ((int) inner.getWidth());
+        std::optional<ResponseColumns> columns;
+        std::vector<KeptCurve> drawn;
         g.setColour (juce::Colour (0x737dd3fcu));
         for (int i = 0; i < count; ++i)
         {
             const double t = cutoffs[(size_t) i];
-            if (std::isfinite (t) && t > 0.0 && std::abs (std::log (t / juce::jmax (cut, 1.0))) >= 0.02)
-                drawGraphLine (g, responsePath (columns, inner, type, t, res, mix), 1.1f);
+            if (! (std::isfinite (t) && t > 0.0 && std::abs (std::log (t / juce::jmax (cut, 1.0))) >= 0.02))
+                continue;
+            // A held note whose cutoff has not moved keeps the curve it had last frame.
+            KeptCurve curve { type, t, res, mix, inner, {} };
+            const auto same = std::find_if (kept.begin(), kept.end(), [&] (const KeptCurve& k) {
+                return k.type == curve.type && k.cutoff == curve.cutoff && k.resonance == curve.resonance && k.mix == curve.mix && k.inner == curve.inner;
+            });
+            if (same != kept.end())
+            {
+                curve.ribbon = same->ribbon;
+            }
+            else
+            {
+                if (! columns)
+                    columns.emplace ((int) inner.getWidth());
+                curve.ribbon = graphLineRibbon (responsePath (*columns, inner, type, t, res, mix), 1.1f);
+            }
+            g.fillPath (curve.ribbon);
+            drawn.push_back (std::move (curve));
         }
+        kept = std::move (drawn);
+    }
+    else
+    {
+        kept.clear();
     }
     g.setColour (juce::Colour (0x15ffffffu));
     g.fillRect (inner.getX(), (float) (int) inner.getCentreY(), inner.getWidth(), 1.0f);

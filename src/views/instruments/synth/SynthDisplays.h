@@ -23,8 +23,9 @@ void drawEnvelopePlayPosition (juce::Graphics& g, const BuiltInSynth& synth, juc
 /** The filter's response from its settings. */
 void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box);
 /** Over the response in the same box: one curve per sounding note whose cutoff has moved, then
-    the 0 dB line and the cutoff line. */
-void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box);
+    the 0 dB line and the cutoff line. `kept` holds the curves drawn last time, reused for notes
+    whose cutoff is the same. */
+void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box, std::vector<KeptCurve>& kept);
 /** The response across `inner` on a log axis from 20 Hz, -24..18 dB, one point per unit. */
 juce::Path buildFilterResponsePath (juce::Rectangle<float> inner, int type, double cutoff, double resonance, double mix);
 /** The unison position of voice i of n, -1..1 (positive ones x 0.97). */

@@ -208,13 +208,12 @@ void SynthPanelPainter::paintSettled (juce::Graphics& g, const BuiltInSynth& syn
     g.setColour (juce::Colour (0xff54627a));
     g.drawText ("Pitch bend: +/-" + juce::String (juce::roundToInt (synth.memberBendRange())) + "st  |  Drag knobs  |  Fully MPE compatible",
                 Rect (0.0f, 738.0f, 960.0f, 18.0f), juce::Justification::centred, true);
-
 }
 
-void SynthPanelPainter::paintLive (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state)
+void SynthPanelPainter::paintLive (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
 {
     SynthDisplays::drawEnvelopePlayPosition (g, synth, synthEnvelopeBox());
-    SynthDisplays::drawFilterVoiceCurves (g, synth, synthFilterBox());
+    SynthDisplays::drawFilterVoiceCurves (g, synth, synthFilterBox(), state.filterCurves);
     SynthKnobPainter::drawLiveRingDots (g, synth, state);
     SynthModulationPainter::drawLiveDots (g, synth);
     SynthModulationPainter::drawOverlays (g, synth, state);

@@ -20,8 +20,9 @@ struct SynthPanelPainter
     static void paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
     /** What moves with the sounding notes and the clock, over the settled layer: the notes' dots
         on rings and pads, the envelope's play position, the per-note filter curves, the
-        overlays and the hover help. Reads the geometry the settled layer recorded. */
-    static void paintLive (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state);
+        overlays and the hover help. Reads the geometry the settled layer recorded; keeps the
+        per-note filter curves for the next frame. */
+    static void paintLive (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
 
     /** A section card at (left, top) of `width`; `content` draws from the content top (card top
         + 28) and returns the height it used. Returns that height + 34. */

@@ -9,6 +9,15 @@
 
 namespace glimmerkey::views
 {
+/** A per-note filter curve as drawn (its filled outline) and what it was drawn for. */
+struct KeptCurve
+{
+    int type = 0;
+    double cutoff = 0.0, resonance = 0.0, mix = 0.0;
+    juce::Rectangle<float> inner;
+    juce::Path ribbon;
+};
+
 /** What the synth panel remembers between events: the pointer, the gesture under way, and the
     geometry the last paint drew, which presses hit-test (design units of the 960 x 756 canvas).
     Every sound value lives in the engine. */
@@ -46,6 +55,9 @@ struct SynthPanelState
     juce::Point<float> releaseHandlePos { -100.0f, -100.0f };
     juce::Rectangle<float> releaseArea;
     juce::Colour accentColour { 0xff22c55e };
+
+    /** The per-note filter curves the last paint drew. */
+    std::vector<KeptCurve> filterCurves;
 
     // The pointer and hover help.
     juce::Point<float> mousePos;
