@@ -147,4 +147,13 @@ void synthPanelPaint (benchmark::State& state)
 }
 BENCHMARK (synthPanelPaint)->Arg (100)->Arg (150)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
 
+/** The same with the settled layer drawn anew each time, as while a knob is dragged. */
+void synthPanelPaintEveryLayer (benchmark::State& state)
+{
+    BusySynthPanel busy ((float) state.range (0) / 100.0f);
+    busy.panel.setSettledLayerKept (false);
+    paintLoop (state, busy.panel);
+}
+BENCHMARK (synthPanelPaintEveryLayer)->Arg (100)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
+
 } // namespace
