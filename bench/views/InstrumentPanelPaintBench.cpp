@@ -105,36 +105,55 @@ void samplerPanelPaint (benchmark::State& state)
 }
 BENCHMARK (samplerPanelPaint)->Unit (benchmark::kMillisecond);
 
+/** The synthesiser panel in the worst frame its timer repaints: 14 notes sounding (each with its
+    own filter curve, envelope dot and pad dots), 16 routes with rings and live dots, a knob
+    hovered. */
+struct BusySynthPanel
+{
+    explicit BusySynthPanel (float scale)
+    {
+        synth.prepare (48000.0, 512);
+        synth.setFilterEnabled (true);
+        synth.setFilterCutoff (800.0);
+        synth.setFilterResonance (0.6);
+        synth.setUnisonVoices (0, 7);
+        synth.setPressureToCutoff (0.7);
+        for (int source = 0; source < 8; ++source)
+            for (int target : { 0, 6 })
+                synth.setModRoute (source, target, 0.4, source % 2 == 1);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        for (int channel = 2; channel <= 15; ++channel)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (channel, 48 + channel, (juce::uint8) (40 + 5 * channel)), 0);
+            midi.addEvent (juce::MidiMessage::channelPressureChange (channel, 8 * channel), 1);
+        }
+        synth.renderBlock (audio, midi);
+
+        panel.setEngine (&synth);
+        panel.setSize ((int) (960 * scale), (int) (756 * scale));
+        panel.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 686.0f * scale, 526.0f * scale }, {}, 1.0f, 0.0f,
+                                           0.0f, 0.0f, 0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
+    }
+    BuiltInSynth synth;
+    BuiltInSynthPanel panel;
+};
+
 void synthPanelPaint (benchmark::State& state)
 {
-    // The worst frame the panel's timer repaints: 14 notes sounding (each with its own filter
-    // curve, envelope dot and pad dots), 16 routes with rings and live dots, a knob hovered.
-    BuiltInSynth synth;
-    synth.prepare (48000.0, 512);
-    synth.setFilterEnabled (true);
-    synth.setFilterCutoff (800.0);
-    synth.setFilterResonance (0.6);
-    synth.setUnisonVoices (0, 7);
-    synth.setPressureToCutoff (0.7);
-    for (int source = 0; source < 8; ++source)
-        for (int target : { 0, 6 })
-            synth.setModRoute (source, target, 0.4, source % 2 == 1);
-    juce::AudioBuffer<float> audio (2, 512);
-    juce::MidiBuffer midi;
-    for (int channel = 2; channel <= 15; ++channel)
-    {
-        midi.addEvent (juce::MidiMessage::noteOn (channel, 48 + channel, (juce::uint8) (40 + 5 * channel)), 0);
-        midi.addEvent (juce::MidiMessage::channelPressureChange (channel, 8 * channel), 1);
-    }
-    synth.renderBlock (audio, midi);
-
-    BuiltInSynthPanel panel;
-    panel.setEngine (&synth);
-    const float scale = (float) state.range (0) / 100.0f;
-    panel.setSize ((int) (960 * scale), (int) (756 * scale));
-    panel.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 686.0f * scale, 526.0f * scale }, {}, 1.0f, 0.0f,
-                                       0.0f, 0.0f, 0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
-    paintLoop (state, panel);
+    BusySynthPanel busy ((float) state.range (0) / 100.0f);
+    paintLoop (state, busy.panel);
+    state.counters["settled_renders"] = (double) busy.panel.settledLayerRenders();
 }
-BENCHMARK (synthPanelPaint)->Arg (100)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
+BENCHMARK (synthPanelPaint)->Arg (100)->Arg (150)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
+
+/** The same with the settled layer drawn anew each time, as while a knob is dragged. */
+void synthPanelPaintEveryLayer (benchmark::State& state)
+{
+    BusySynthPanel busy ((float) state.range (0) / 100.0f);
+    busy.panel.setSettledLayerKept (false);
+    paintLoop (state, busy.panel);
+}
+BENCHMARK (synthPanelPaintEveryLayer)->Arg (100)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/deferred/PostedJob.h"
 #include "editor/frame/DisplayQuery.h"
+#include "editor/frame/FrameFocus.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -31,7 +32,8 @@ private:
     WindowFrame& frame;
 };
 
-WindowFrame::WindowFrame (EditorContext& context) : ctx (context), flush (std::make_unique<DragFlush> (*this))
+WindowFrame::WindowFrame (EditorContext& context)
+    : ctx (context), flush (std::make_unique<DragFlush> (*this)), focus (std::make_unique<FrameFocus> (context.window))
 {
 }
 
@@ -277,19 +279,14 @@ void WindowFrame::toggleFullscreen()
         return;
     // Switching the native title bar gives the window a new desktop peer, which drops keyboard
     // focus: without it the next F11 or Escape would never reach the window.
-    juce::Component::SafePointer<juce::Component> focused (juce::Component::getCurrentlyFocusedComponent());
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr || ! ctx.window.isParentOf (focused))
         focused = &ctx.window;
     if (ctx.state.frame.fullscreen)
         leaveFullscreen (*top);
     else
         enterFullscreen (*top);
-    const auto refocus = [focused] (juce::Component&) {
-        if (focused != nullptr && focused->isShowing() && ! focused->hasKeyboardFocus (false))
-            focused->grabKeyboardFocus();
-    };
-    refocus (*top);
-    postWhileAlive (*top, refocus);
+    focus->returnFocusAfterPeerChange (*focused);
 }
 
 void WindowFrame::enterFullscreen (juce::Component& top)

@@ -9,6 +9,7 @@
 namespace glimmerkey::editor
 {
 struct EditorContext;
+class FrameFocus;
 
 /** How the window sizes itself: the size it opens at and its resize limits, the grips and their
     rate-limited resize drag, the fit around a hosted plug-in's editor, the shrink to a host's
@@ -66,6 +67,7 @@ private:
     EditorContext& ctx;
     std::unique_ptr<WindowGrip> corner, rightGrip, bottomGrip;
     std::unique_ptr<DragFlush> flush;
+    std::unique_ptr<FrameFocus> focus;
     DisplayArea openingArea;
     bool hasOpeningDisplay = false;
 };

@@ -566,3 +566,112 @@ TEST_F (SynthPanelFixture, RouteHandlesAndTheReleaseHandleTakeDoubleClicksAndThe
     shown.pick ("Remove");
     EXPECT_TRUE (synth.modRoutes().empty());
 }
+
+TEST_F (SynthPanelFixture, TheKeptLayersMatchAFreshDrawingAfterEveryChange)
+{
+    // A new panel on the same engine, keeping nothing, draws everything anew: after each change
+    // the panel that keeps its settled layer (and its notes' filter curves) must give the very
+    // same pixels, so anything kept past a change shows up here.
+    juce::Point<int> pointer;
+    panel.clock = [] { return juce::uint32 (1000); }; // the hover help waits on both alike
+    const auto freshRender = [&] (float scale = 1.0f) {
+        BuiltInSynthPanel fresh;
+        fresh.setSettledLayerKept (false);
+        fresh.clock = panel.clock;
+        fresh.setSize (panel.getWidth(), panel.getHeight());
+        fresh.setEngine (&synth);
+        ComponentBench freshBench { fresh };
+        freshBench.mouseMove (pointer);
+        return freshBench.render (scale);
+    };
+    const auto moveTo = [&] (juce::Point<int> p) {
+        pointer = p;
+        bench.mouseMove (p);
+    };
+    const auto differing = [] (const juce::Image& a, const juce::Image& b) {
+        if (a.getBounds() != b.getBounds())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+    const auto pressNote = [&] (int pressure) {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::channelPressureChange (2, pressure), 0);
+        synth.renderBlock (audio, midi);
+    };
+
+    moveTo ({ 400, 20 });
+    synth.setModRoute (5, 0, 0.5, false);
+    synth.setModRoute (0, 13, 0.4, true);
+    playNote();
+    redraw();
+    EXPECT_EQ (differing (image, freshRender()), 0);
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] {
+        { "knob value (cutoff)", [&] { synth.setFilterCutoff (3000.0); } },
+        { "knob value (level)", [&] { synth.setLevelDb (-20.0); } },
+        { "macro value", [&] { synth.setMacroValue (0, 0.8); } },
+        { "wave shape and table", [&] { synth.setWave (1, 0); } },
+        { "unison voices", [&] { synth.setUnisonVoices (0, 5); } },
+        { "release curve", [&] { synth.setReleaseCurve (1.5); } },
+        { "filter type", [&] { synth.setFilterType (3); } },
+        { "filter switched on", [&] { synth.setFilterEnabled (true); } },
+        { "pressure pad amount", [&] { synth.setPressureToCutoff (0.6); } },
+        { "a note's pressure moves its cutoff", [&] { pressNote (100); } },
+        { "and moves it again", [&] { pressNote (40); } },
+        { "pressure pad curve", [&] { synth.setPressureCurve (3.0); } },
+        { "velocity target line", [&] { synth.setVelocityToCutoff (2.0); } },
+        { "pan pad", [&] { synth.setPan (0.5); } },
+        { "bend range in the footer", [&] { synth.setBendRanges (24, 2, false); } },
+        { "route depth", [&] { synth.setModRouteDepth (0, -0.7); } },
+        { "route switched off", [&] { synth.setModRouteFlag (0, false); } },
+        { "route added", [&] { synth.setModRoute (4, 16, 0.6, false); } },
+        { "route removed", [&] { synth.removeModRoute (0); } },
+        { "knob hovered", [&] { moveTo (cutoff); } },
+        { "gear hovered", [&] { moveTo ({ 935, 21 }); } },
+        { "knob dragged", [&] {
+             bench.drag (resonance, resonance - juce::Point<int> (0, 30));
+             moveTo ({ 400, 20 });
+         } },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.change);
+        const auto before = image;
+        c.apply();
+        redraw();
+        EXPECT_GT (differing (before, image), 0) << "the change shows";
+        EXPECT_EQ (differing (image, freshRender()), 0);
+    }
+
+    // At twice the pixels, as on a scaled screen, and after a resize.
+    EXPECT_EQ (differing (bench.render (2.0f), freshRender (2.0f)), 0);
+    panel.setSize (1200, 800);
+    EXPECT_EQ (differing (bench.render(), freshRender()), 0);
+}
+
+TEST_F (SynthPanelFixture, ARepaintWithOnlyTheNotesMovingReusesTheSettledLayer)
+{
+    synth.setModRoute (5, 0, 0.5, false);
+    redraw();
+    const int renders = panel.settledLayerRenders();
+    // A note comes in: its dots and play position are drawn over the kept layer.
+    playNote();
+    redraw();
+    redraw();
+    EXPECT_EQ (panel.settledLayerRenders(), renders);
+    EXPECT_GT (ComponentBench::countPixels (image, { 22, 345, 440, 140 }, [] (juce::Colour c) { return closeTo (c, juce::Colour (0xfff9b51c), 12); }), 15);
+    // A setting changes: drawn again once.
+    synth.setSustain (0.3);
+    redraw();
+    redraw();
+    EXPECT_EQ (panel.settledLayerRenders(), renders + 1);
+}

@@ -28,6 +28,7 @@ BuiltInSynthPanel::~BuiltInSynthPanel()
 void BuiltInSynthPanel::setEngine (BuiltInSynth* synth)
 {
     engine = synth;
+    settledLayer.invalidate();
     repaint();
 }
 
@@ -46,13 +47,19 @@ void BuiltInSynthPanel::paint (juce::Graphics& g)
 {
     if (getWidth() < 100)
         return;
-    glimmerkey::views::fillVerticalBands (g, getLocalBounds().toFloat(), juce::Colour (0xff0c1120), juce::Colour (0xff090d18));
     if (engine == nullptr)
+    {
+        glimmerkey::views::fillVerticalBands (g, getLocalBounds().toFloat(), juce::Colour (0xff0c1120), juce::Colour (0xff090d18));
         return;
+    }
+    state.paintTimeMs = nowMs();
+    if (settledLayerKept)
+        settledLayer.draw (g, getWidth(), getHeight(), *engine, state);
+    else
+        glimmerkey::views::SynthSettledLayer::paintDirect (g, getWidth(), getHeight(), *engine, state);
     g.addTransform (InstrumentCanvas::fit ((float) getWidth(), (float) getHeight(), SynthPanelState::designWidth, SynthPanelState::designHeight)
                         .transform());
-    state.paintTimeMs = nowMs();
-    glimmerkey::views::SynthPanelPainter::paint (g, *engine, state);
+    glimmerkey::views::SynthPanelPainter::paintLive (g, *engine, state);
 }
 
 void BuiltInSynthPanel::mouseMove (const juce::MouseEvent& e)

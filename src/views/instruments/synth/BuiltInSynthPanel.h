@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/instruments/synth/SynthPanelInput.h"
+#include "views/instruments/synth/SynthSettledLayer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,6 +45,15 @@ public:
     const glimmerkey::views::SynthPanelState& panelState() const noexcept { return state; }
 
     void paint (juce::Graphics& g) override;
+    /** Whether the settled layer is kept as an image between paints (on by default); off, every
+        paint draws it anew, which tests compare the kept image against. */
+    void setSettledLayerKept (bool kept)
+    {
+        settledLayerKept = kept;
+        settledLayer.invalidate();
+    }
+    /** How many times the kept settled layer has been rendered. */
+    int settledLayerRenders() const noexcept { return settledLayer.renderCount(); }
     /** Opaque once wide enough to paint: the shell then skips the card under the panel. */
     void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -65,6 +75,8 @@ private:
 
     BuiltInSynth* engine = nullptr;
     glimmerkey::views::SynthPanelState state;
+    glimmerkey::views::SynthSettledLayer settledLayer;
+    bool settledLayerKept = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BuiltInSynthPanel)
 };

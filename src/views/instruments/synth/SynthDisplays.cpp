@@ -7,7 +7,9 @@
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthPaintKit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace glimmerkey::views::SynthDisplays
@@ -18,11 +20,11 @@ using Rect = juce::Rectangle<float>;
 constexpr double fallToThousandth = 6.907755; // ln 1000
 
 
-/** Draws a graph y(x) (a path of straight segments left to right) as a line `thickness` wide,
-    filled as a ribbon whose vertical half-height follows the local slope: the same band a stroke
-    gives, without the stroker's join outline, which made up most of the cost of the filter
+/** The outline of a graph y(x) (a path of straight segments left to right) drawn as a line
+    `thickness` wide: a ribbon whose vertical half-height follows the local slope, the same band a
+    stroke gives without the stroker's join outline, which made up most of the cost of the filter
     display's up to 17 curves a frame. */
-void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
+juce::Path graphLineRibbon (const juce::Path& graph, float thickness)
 {
     std::vector<juce::Point<float>> points;
     points.reserve (512);
@@ -31,7 +33,7 @@ void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
             points.emplace_back (it.x1, it.y1);
     const size_t n = points.size();
     if (n < 2)
-        return;
+        return {};
     std::vector<float> half (n);
     for (size_t i = 0; i < n; ++i)
     {
@@ -48,7 +50,12 @@ void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
     for (size_t i = n; i-- > 0;)
         ribbon.lineTo (points[i].x, points[i].y + half[i]);
     ribbon.closeSubPath();
-    g.fillPath (ribbon);
+    return ribbon;
+}
+
+void drawGraphLine (juce::Graphics& g, const juce::Path& graph, float thickness)
+{
+    g.fillPath (graphLineRibbon (graph, thickness));
 }
 } // namespace
 
@@ -149,23 +156,50 @@ void drawUnison (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
                 false);
 }
 
-void drawEnvelopeGraph (juce::Graphics& g, const BuiltInSynth& synth, Rect box, SynthPanelState& state)
+namespace
+{
+/** Where the envelope graph puts its stages inside a display box. */
+struct EnvelopeLayout
+{
+    double S = 0.0, c = 0.0;
+    float gx = 0.0f, gw = 0.0f, wa = 0.0f, wh = 0.0f, wdc = 0.0f, ws = 0.0f, wr = 0.0f;
+    float xd = 0.0f, xs = 0.0f, xr = 0.0f, top = 0.0f, bottom = 0.0f, span = 0.0f;
+
+    float y (double level) const { return bottom - span * (float) level; }
+};
+
+EnvelopeLayout envelopeLayout (const BuiltInSynth& synth, Rect box)
 {
     const auto& p = synth.settings();
     const double A = juce::jmax (0.0, p.attack.load()), H = juce::jmax (0.0, p.hold.load()), D = juce::jmax (0.0, p.decay.load()),
-                 R = juce::jmax (0.0, p.release.load()), S = juce::jlimit (0.0, 1.0, p.sustain.load()), c = p.releaseCurve.load();
-    const float gx = box.getX() + 3.0f, gy = box.getY() + 3.0f, gw = box.getWidth() - 6.0f, gh = box.getHeight() - 6.0f;
+                 R = juce::jmax (0.0, p.release.load());
+    EnvelopeLayout l;
+    l.S = juce::jlimit (0.0, 1.0, p.sustain.load());
+    l.c = p.releaseCurve.load();
+    l.gx = box.getX() + 3.0f;
+    l.gw = box.getWidth() - 6.0f;
+    const float gy = box.getY() + 3.0f, gh = box.getHeight() - 6.0f;
     double T = A + H + D + R + 0.2;
     if (T < 0.001)
         T = 1.0;
+    const float gw = l.gw;
     float wa = A <= 0.0001 ? 0.0f : juce::jmax ((float) (A / T) * gw, 4.0f);
     float wh = juce::jmax ((float) (H / T) * gw, H > 0.0001 ? 4.0f : 0.0f);
     float wdc = juce::jmax ((float) (D / T) * gw, 4.0f), ws = juce::jmax ((float) (0.2 / T) * gw, 4.0f), wr = juce::jmax ((float) (R / T) * gw, 4.0f);
     const float fit = gw / (wa + wh + wdc + ws + wr);
-    wa *= fit, wh *= fit, wdc *= fit, ws *= fit, wr *= fit;
-    const float xd = gx + wa + wh, xs = xd + wdc, xr = xs + ws;
-    const float top = gy + 2.0f, bottom = gy + gh, span = gh - 4.0f;
-    const auto y = [&] (double level) { return bottom - span * (float) level; };
+    l.wa = wa * fit, l.wh = wh * fit, l.wdc = wdc * fit, l.ws = ws * fit, l.wr = wr * fit;
+    l.xd = l.gx + l.wa + l.wh, l.xs = l.xd + l.wdc, l.xr = l.xs + l.ws;
+    l.top = gy + 2.0f, l.bottom = gy + gh, l.span = gh - 4.0f;
+    return l;
+}
+} // namespace
+
+void drawEnvelopeGraph (juce::Graphics& g, const BuiltInSynth& synth, Rect box, SynthPanelState& state)
+{
+    const auto l = envelopeLayout (synth, box);
+    const double S = l.S, c = l.c;
+    const float gx = l.gx, wa = l.wa, wh = l.wh, wdc = l.wdc, wr = l.wr, xd = l.xd, xr = l.xr, top = l.top, bottom = l.bottom, span = l.span;
+    const auto y = [&] (double level) { return l.y (level); };
 
     juce::Path path;
     path.startNewSubPath (gx, bottom);
@@ -206,7 +240,14 @@ void drawEnvelopeGraph (juce::Graphics& g, const BuiltInSynth& synth, Rect box, 
     {
         state.releaseHandlePos = { -100.0f, -100.0f };
     }
+}
 
+void drawEnvelopePlayPosition (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
+{
+    const auto l = envelopeLayout (synth, box);
+    const double S = l.S;
+    const float gx = l.gx, gw = l.gw, wa = l.wa, wh = l.wh, wdc = l.wdc, ws = l.ws, wr = l.wr, xd = l.xd, xs = l.xs, xr = l.xr;
+    const float bottom = l.bottom, span = l.span;
     if (const auto* v = synth.lastSoundingVoice(); v != nullptr && v->ampEnvelope().stage() != 0)
     {
         const auto& env = v->ampEnvelope();
@@ -244,18 +285,43 @@ void drawEnvelopeGraph (juce::Graphics& g, const BuiltInSynth& synth, Rect box, 
     g.drawText ("R", Rect ((float) (int) xr, labelTop, (float) (int) wr, 10.0f), juce::Justification::centred, false);
 }
 
-juce::Path buildFilterResponsePath (Rect inner, int type, double cutoff, double resonance, double mix)
+namespace
 {
-    const int n = (int) inner.getWidth();
+/** The frequency of each column of a response display and its warping: the same for every
+    curve drawn across the same width. */
+struct ResponseColumns
+{
+    explicit ResponseColumns (int n)
+    {
+        frequency.resize ((size_t) juce::jmax (0, n));
+        warped.resize (frequency.size());
+        for (int i = 0; i < n; ++i)
+        {
+            frequency[(size_t) i] = 20.0 * std::pow (1000.0, (double) i / n);
+            warped[(size_t) i] = FilterMagnitude::warp (frequency[(size_t) i], 48000.0);
+        }
+    }
+    std::vector<double> frequency, warped;
+};
+
+juce::Path responsePath (const ResponseColumns& columns, Rect inner, int type, double cutoff, double resonance, double mix)
+{
+    const int n = (int) columns.frequency.size();
     const float cy = inner.getCentreY();
+    const FilterMagnitude filter (type, cutoff, resonance, 48000.0);
     juce::Path path;
     path.preallocateSpace (3 * n + 8);
     for (int i = 0; i < n; ++i)
     {
-        const double f = 20.0 * std::pow (1000.0, (double) i / n);
-        const double m = std::pow (10.0, filterMagnitudeDb (type, cutoff, resonance, f, 48000.0) / 20.0);
-        const double mixed = mix * m + (1.0 - mix);
-        const double level = juce::jlimit (-24.0, 18.0, 20.0 * std::log10 (juce::jmax (mixed, 0.001)));
+        const double db = filter.db (columns.frequency[(size_t) i], columns.warped[(size_t) i]);
+        // Unmixed, the level is the filter's own (and at most 60 dB down, as the mix's floor has it).
+        double level = juce::jmax (db, -60.0);
+        if (mix != 1.0)
+        {
+            const double mixed = mix * std::pow (10.0, db / 20.0) + (1.0 - mix);
+            level = 20.0 * std::log10 (juce::jmax (mixed, 0.001));
+        }
+        level = juce::jlimit (-24.0, 18.0, level);
         const juce::Point<float> p (inner.getX() + (float) i, cy - inner.getHeight() * 0.45f * (float) (level / 24.0));
         if (i == 0)
             path.startNewSubPath (p);
@@ -263,6 +329,12 @@ juce::Path buildFilterResponsePath (Rect inner, int type, double cutoff, double 
             path.lineTo (p);
     }
     return path;
+}
+} // namespace
+
+juce::Path buildFilterResponsePath (Rect inner, int type, double cutoff, double resonance, double mix)
+{
+    return responsePath (ResponseColumns ((int) inner.getWidth()), inner, type, cutoff, resonance, mix);
 }
 
 void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
@@ -287,17 +359,50 @@ void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
                          .withAlpha (on ? 0.7f : 0.25f));
         drawGraphLine (g, curve, 1.5f);
     }
+}
+
+void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, Rect box, std::vector<KeptCurve>& kept)
+{
+    const auto& p = synth.settings();
+    const Rect inner = box.reduced (3.0f);
+    const double cut = p.cutoff.load(), res = p.resonance.load(), mix = juce::jlimit (0.0, 1.0, p.filterMix.load());
+    const int type = p.filterType.load();
+    const bool on = p.filterOn.load();
     if (on)
     {
         BuiltInSynth::Readouts cutoffs;
         const int count = synth.voiceReadouts (2, cutoffs);
+        std::optional<ResponseColumns> columns;
+        std::vector<KeptCurve> drawn;
         g.setColour (juce::Colour (0x737dd3fcu));
         for (int i = 0; i < count; ++i)
         {
             const double t = cutoffs[(size_t) i];
-            if (std::isfinite (t) && t > 0.0 && std::abs (std::log (t / juce::jmax (cut, 1.0))) >= 0.02)
-                drawGraphLine (g, buildFilterResponsePath (inner, type, t, res, mix), 1.1f);
+            if (! (std::isfinite (t) && t > 0.0 && std::abs (std::log (t / juce::jmax (cut, 1.0))) >= 0.02))
+                continue;
+            // A held note whose cutoff has not moved keeps the curve it had last frame.
+            KeptCurve curve { type, t, res, mix, inner, {} };
+            const auto same = std::find_if (kept.begin(), kept.end(), [&] (const KeptCurve& k) {
+                return k.type == curve.type && k.cutoff == curve.cutoff && k.resonance == curve.resonance && k.mix == curve.mix && k.inner == curve.inner;
+            });
+            if (same != kept.end())
+            {
+                curve.ribbon = same->ribbon;
+            }
+            else
+            {
+                if (! columns)
+                    columns.emplace ((int) inner.getWidth());
+                curve.ribbon = graphLineRibbon (responsePath (*columns, inner, type, t, res, mix), 1.1f);
+            }
+            g.fillPath (curve.ribbon);
+            drawn.push_back (std::move (curve));
         }
+        kept = std::move (drawn);
+    }
+    else
+    {
+        kept.clear();
     }
     g.setColour (juce::Colour (0x15ffffffu));
     g.fillRect (inner.getX(), (float) (int) inner.getCentreY(), inner.getWidth(), 1.0f);

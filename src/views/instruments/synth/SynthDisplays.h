@@ -14,11 +14,18 @@ namespace SynthDisplays
 void drawWaveform (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box);
 /** One bar per unison voice at its detune position, height by the blend's gain; stereo dots. */
 void drawUnison (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box);
-/** The amp envelope with its release-curve handle and the newest voice's position; records the
-    release area and handle in `state`. */
+/** The amp envelope with its release-curve handle; records the release area and handle in
+    `state`. */
 void drawEnvelopeGraph (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box, SynthPanelState& state);
-/** The filter's response, plus one curve per sounding note whose cutoff has moved. */
+/** Over the envelope graph in the same box: the newest voice's position and the stage letters
+    under the graph (drawn after the position, which may reach into them). */
+void drawEnvelopePlayPosition (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box);
+/** The filter's response from its settings. */
 void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box);
+/** Over the response in the same box: one curve per sounding note whose cutoff has moved, then
+    the 0 dB line and the cutoff line. `kept` holds the curves drawn last time, reused for notes
+    whose cutoff is the same. */
+void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, juce::Rectangle<float> box, std::vector<KeptCurve>& kept);
 /** The response across `inner` on a log axis from 20 Hz, -24..18 dB, one point per unit. */
 juce::Path buildFilterResponsePath (juce::Rectangle<float> inner, int type, double cutoff, double resonance, double mix);
 /** The unison position of voice i of n, -1..1 (positive ones x 0.97). */

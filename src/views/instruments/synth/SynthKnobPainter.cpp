@@ -66,17 +66,27 @@ void drawRouteRings (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelSta
         synthpaint::disc (g, h, 3.0f);
         state.routeHandles.push_back ({ h.x, h.y, r, route.source });
 
-        BuiltInSynth::Readouts values;
-        const int count = synth.modSourceValues (route.source, values);
-        for (int i = 0; i < count; ++i)
-        {
-            const double v = juce::jlimit (0.0, 1.0, values[(size_t) i]);
-            const float angle = juce::jlimit (start, end, (float) (route.bipolar ? 2.0 * v - 1.0 : v) * sweep + valueAngle);
-            synthpaint::noteDot (g, SynthKnobPainter::onCircle (c, radius, angle), colour);
-        }
+        state.liveRings.push_back ({ c, radius, sweep, valueAngle, route.source, route.bipolar });
     }
 }
 } // namespace
+
+void SynthKnobPainter::drawLiveRingDots (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state)
+{
+    constexpr float start = SynthKnobPainter::startAngle, end = SynthKnobPainter::endAngle;
+    for (const auto& ring : state.liveRings)
+    {
+        BuiltInSynth::Readouts values;
+        const int count = synth.modSourceValues (ring.source, values);
+        const auto colour = modSourceColour (ring.source);
+        for (int i = 0; i < count; ++i)
+        {
+            const double v = juce::jlimit (0.0, 1.0, values[(size_t) i]);
+            const float angle = juce::jlimit (start, end, (float) (ring.bipolar ? 2.0 * v - 1.0 : v) * ring.sweep + ring.valueAngle);
+            synthpaint::noteDot (g, onCircle (ring.centre, ring.radius, angle), colour);
+        }
+    }
+}
 
 juce::Point<float> SynthKnobPainter::onCircle (juce::Point<float> c, float radius, float angle) noexcept
 {

@@ -13,10 +13,13 @@ struct SynthKnobPainter
     static constexpr float radiansPerDepth = 4.7123895f;
 
     /** Draws the knob centred 26 below `rowTop`, records its centre (its index is the number of
-        knobs recorded before it) and the ends of its route rings. The value arc runs to `arc`
+        knobs recorded before it), the ends of its route rings and the rings themselves for
+        drawLiveRingDots. The value arc runs to `arc`
         (0..1); below 0 there is none. */
     static void draw (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
                       const juce::String& valueText, float arc);
+    /** The dots of the sounding notes on the route rings the last knob drawing recorded. */
+    static void drawLiveRingDots (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state);
     /** The knob of index `knob` (its caption, value text and arc from the engine). */
     static void drawIndexed (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, int knob);
     /** The point at `angle` (clockwise from 12 o'clock) on a circle. */

@@ -127,18 +127,6 @@ void drawPad (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& sta
             break;
     }
 
-    BuiltInSynth::Readouts inputs;
-    int count = 0;
-    if (info.pad == SynthModulationPainter::pressure || info.pad == SynthModulationPainter::slide)
-        count = synth.modSourceValues (info.pad == SynthModulationPainter::pressure ? 5 : 6, inputs);
-    else
-        count = synth.voiceReadouts (info.pad == SynthModulationPainter::velocity ? 0 : 1, inputs);
-    for (int i = 0; i < count; ++i)
-    {
-        const double u = juce::jlimit (0.0, 1.0, inputs[(size_t) i]);
-        synthpaint::noteDot (g, plot (r, u, f (u)), colour);
-    }
-
     const auto titleFont = synthpaint::condensed (9.0f);
     const float titleWidth = titleFont.getStringWidthFloat (info.title);
     g.setFont (titleFont);
@@ -150,6 +138,25 @@ void drawPad (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& sta
         state.gripRects[(size_t) info.gripSlot] = grip;
         drawGrip (g, grip, grip.expanded (3.0f).contains (state.mousePos), juce::Colour (0x30ffffffu));
     }
+}
+
+/** A pad's sounding notes on its curve, then its target line (over the dots, as it reads). */
+void drawLivePad (juce::Graphics& g, const BuiltInSynth& synth, const PadInfo& info)
+{
+    const Rect r (info.x, padTop, padWidth, padHeight);
+    const juce::Colour colour (info.colour);
+    BuiltInSynth::Readouts inputs;
+    int count = 0;
+    if (info.pad == SynthModulationPainter::pressure || info.pad == SynthModulationPainter::slide)
+        count = synth.modSourceValues (info.pad == SynthModulationPainter::pressure ? 5 : 6, inputs);
+    else
+        count = synth.voiceReadouts (info.pad == SynthModulationPainter::velocity ? 0 : 1, inputs);
+    for (int i = 0; i < count; ++i)
+    {
+        const double u = juce::jlimit (0.0, 1.0, inputs[(size_t) i]);
+        synthpaint::noteDot (g, plot (r, u, SynthModulationPainter::padResponse (synth, info.pad, u)), colour);
+    }
+
     const juce::String target = info.pad == SynthModulationPainter::pan       ? juce::String ("-> VOICE PAN")
                                 : info.pad == SynthModulationPainter::velocity ? SynthModulationPainter::velocityTargetText (synth)
                                                                                : juce::String ("-> CUTOFF");
@@ -244,6 +251,12 @@ void SynthModulationPainter::drawCard (juce::Graphics& g, const BuiltInSynth& sy
 
     g.setColour (juce::Colour (0xff242f47));
     g.drawRoundedRectangle (8.5f, 584.5f, 943.0f, 116.0f + 34.0f - 1.0f, 8.0f, 1.0f);
+}
+
+void SynthModulationPainter::drawLiveDots (juce::Graphics& g, const BuiltInSynth& synth)
+{
+    for (const auto& info : pads)
+        drawLivePad (g, synth, info);
 }
 
 void SynthModulationPainter::drawOverlays (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state)

@@ -21,6 +21,8 @@ struct SynthModulationPainter
     };
 
     static void drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+    /** Over the card: the pads' dots of the sounding notes and the pads' target lines. */
+    static void drawLiveDots (juce::Graphics& g, const BuiltInSynth& synth);
     static void drawOverlays (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state);
 
     /** A pad's response (0..1) at input t (0..1), from the engine's values now. */

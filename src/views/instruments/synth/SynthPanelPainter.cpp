@@ -27,10 +27,20 @@ juce::Colour sectionColour (const juce::String& title)
     return juce::Colour (0xff38bdf8);
 }
 
-/** The dark box a display is drawn in; returns the box. */
-Rect drawDisplayBox (juce::Graphics& g, float left, float top, float width, float height)
+/** The box a display is drawn in: in the card at (left, top) of the column's width. */
+Rect synthDisplayBox (float left, float top, float height)
 {
-    const Rect box (left + 14.0f, top, width - 28.0f, height);
+    return { left + 14.0f, top, columnWidth - 28.0f, height };
+}
+
+// The envelope and filter displays, where the live layer draws over them.
+constexpr float synthLowerContentTop = 314.0f + 28.0f, synthFilterHeight = displayHeight - 30.0f > 44.0f ? displayHeight - 30.0f : 44.0f;
+Rect synthEnvelopeBox() { return synthDisplayBox (8.0f, synthLowerContentTop, displayHeight); }
+Rect synthFilterBox() { return synthDisplayBox (8.0f + columnWidth + 6.0f, synthLowerContentTop, synthFilterHeight); }
+
+/** The dark box a display is drawn in; returns the box. */
+Rect drawDisplayBox (juce::Graphics& g, Rect box)
+{
     g.setColour (juce::Colour (0xff0a0f1a));
     g.fillRoundedRectangle (box, 6.0f);
     g.setColour (juce::Colour (0xff27324a));
@@ -144,8 +154,15 @@ float SynthPanelPainter::drawSection (juce::Graphics& g, const BuiltInSynth& syn
 
 void SynthPanelPainter::paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
 {
+    paintSettled (g, synth, state);
+    paintLive (g, synth, state);
+}
+
+void SynthPanelPainter::paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
+{
     state.knobCount = 0;
     state.routeHandles.clear();
+    state.liveRings.clear();
 
     drawInstrumentTabs (g, 646.0f, 9.0f, 0, synthpaint::condensed (11.0f), state.tabRects);
     state.gearRect = { 924.0f, 10.0f, 22.0f, 22.0f };
@@ -154,27 +171,28 @@ void SynthPanelPainter::paint (juce::Graphics& g, const BuiltInSynth& synth, Syn
     const float rightColumn = 8.0f + columnWidth + 6.0f;
     drawSection (g, synth, state, "OSCILLATOR", 44.0f, 8.0f, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("OSCILLATOR");
-        SynthDisplays::drawWaveform (g, synth, drawDisplayBox (g, 8.0f, top, columnWidth, displayHeight));
+        SynthDisplays::drawWaveform (g, synth, drawDisplayBox (g, synthDisplayBox (8.0f, top, displayHeight)));
         drawKnobRow (g, synth, state, 8.0f, columnWidth, top + knobRowOffset, 0, 6, 66.0f);
         return 230.0f;
     }, sectionHeight);
     drawSection (g, synth, state, "UNISON", 44.0f, rightColumn, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("UNISON");
-        SynthDisplays::drawUnison (g, synth, drawDisplayBox (g, rightColumn, top, columnWidth, displayHeight));
+        SynthDisplays::drawUnison (g, synth, drawDisplayBox (g, synthDisplayBox (rightColumn, top, displayHeight)));
         drawKnobRow (g, synth, state, rightColumn, columnWidth, top + knobRowOffset, 6, 4, 70.0f);
         return 230.0f;
     }, sectionHeight);
     drawSection (g, synth, state, "ENVELOPE", 314.0f, 8.0f, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("ENVELOPE");
-        SynthDisplays::drawEnvelopeGraph (g, synth, drawDisplayBox (g, 8.0f, top, columnWidth, displayHeight), state);
+        jassert (top == synthLowerContentTop);
+        SynthDisplays::drawEnvelopeGraph (g, synth, drawDisplayBox (g, synthEnvelopeBox()), state);
         drawKnobRow (g, synth, state, 8.0f, columnWidth, top + knobRowOffset, 10, 5, 62.0f);
         return 230.0f;
     }, sectionHeight);
     drawSection (g, synth, state, "FILTER", 314.0f, rightColumn, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("FILTER");
-        const float filterHeight = juce::jmax (displayHeight - 30.0f, 44.0f);
-        SynthDisplays::drawFilterResponse (g, synth, drawDisplayBox (g, rightColumn, top, columnWidth, filterHeight));
-        const float sy = top + filterHeight + 12.0f;
+        jassert (top == synthLowerContentTop);
+        SynthDisplays::drawFilterResponse (g, synth, drawDisplayBox (g, synthFilterBox()));
+        const float sy = top + synthFilterHeight + 12.0f;
         drawFilterTypeSelector (g, synth, state, rightColumn, columnWidth, sy);
         const float rowTop = juce::jmax (sy + 28.0f, top + knobRowOffset), c = rightColumn + columnWidth / 2.0f;
         SynthKnobPainter::drawIndexed (g, synth, state, c - 31.0f, rowTop, 15);
@@ -190,7 +208,14 @@ void SynthPanelPainter::paint (juce::Graphics& g, const BuiltInSynth& synth, Syn
     g.setColour (juce::Colour (0xff54627a));
     g.drawText ("Pitch bend: +/-" + juce::String (juce::roundToInt (synth.memberBendRange())) + "st  |  Drag knobs  |  Fully MPE compatible",
                 Rect (0.0f, 738.0f, 960.0f, 18.0f), juce::Justification::centred, true);
+}
 
+void SynthPanelPainter::paintLive (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
+{
+    SynthDisplays::drawEnvelopePlayPosition (g, synth, synthEnvelopeBox());
+    SynthDisplays::drawFilterVoiceCurves (g, synth, synthFilterBox(), state.filterCurves);
+    SynthKnobPainter::drawLiveRingDots (g, synth, state);
+    SynthModulationPainter::drawLiveDots (g, synth);
     SynthModulationPainter::drawOverlays (g, synth, state);
     drawHoverHelp (g, state);
 }

@@ -15,6 +15,14 @@ namespace glimmerkey::views
 struct SynthPanelPainter
 {
     static void paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+    /** What stays put while no setting, route, pointer position or gesture changes: everything
+        but the live layer. Records the geometry in `state`. */
+    static void paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+    /** What moves with the sounding notes and the clock, over the settled layer: the notes' dots
+        on rings and pads, the envelope's play position, the per-note filter curves, the
+        overlays and the hover help. Reads the geometry the settled layer recorded; keeps the
+        per-note filter curves for the next frame. */
+    static void paintLive (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
 
     /** A section card at (left, top) of `width`; `content` draws from the content top (card top
         + 28) and returns the height it used. Returns that height + 34. */

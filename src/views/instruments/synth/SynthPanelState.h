@@ -9,6 +9,15 @@
 
 namespace glimmerkey::views
 {
+/** A per-note filter curve as drawn (its filled outline) and what it was drawn for. */
+struct KeptCurve
+{
+    int type = 0;
+    double cutoff = 0.0, resonance = 0.0, mix = 0.0;
+    juce::Rectangle<float> inner;
+    juce::Path ribbon;
+};
+
 /** What the synth panel remembers between events: the pointer, the gesture under way, and the
     geometry the last paint drew, which presses hit-test (design units of the 960 x 756 canvas).
     Every sound value lives in the engine. */
@@ -23,10 +32,21 @@ struct SynthPanelState
         int route = -1, source = -1;
     };
 
-    // Geometry recorded by the last paint.
+    /** A drawn route ring: its sounding notes' dots go on it with every frame. */
+    struct LiveRing
+    {
+        juce::Point<float> centre;
+        float radius = 0.0f, sweep = 0.0f, valueAngle = 0.0f;
+        int source = -1;
+        bool bipolar = false;
+    };
+
+    // Geometry recorded by the last paint of the panel's settled layer (which is kept while
+    // nothing it shows changes).
     std::array<juce::Point<float>, SynthKnobs::count> knobCentres {};
     int knobCount = 0;
     std::vector<RouteHandle> routeHandles;
+    std::vector<LiveRing> liveRings;
     std::array<juce::Rectangle<float>, 4> macroGripRects {};
     std::array<juce::Rectangle<float>, 4> padRects {}; ///< velocity, pressure, slide, pan
     std::array<juce::Rectangle<float>, 3> gripRects {}; ///< velocity, pressure, slide
@@ -35,6 +55,9 @@ struct SynthPanelState
     juce::Point<float> releaseHandlePos { -100.0f, -100.0f };
     juce::Rectangle<float> releaseArea;
     juce::Colour accentColour { 0xff22c55e };
+
+    /** The per-note filter curves the last paint drew. */
+    std::vector<KeptCurve> filterCurves;
 
     // The pointer and hover help.
     juce::Point<float> mousePos;
