@@ -1,5 +1,7 @@
 #include "pianoroll/notes/NewNoteGesture.h"
 
+#include "pianoroll/tuning/TuningSnapActions.h"
+
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/PitchGrid.h"
@@ -123,7 +125,8 @@ bool NewNoteGesture::finish (const RollContext& context, const RollPress&)
     if (lengthChanged)
         if (const auto note = sequence()->findNote (id))
             context.registries.folderStates.get<NotesState>().lastNoteLength = juce::jmax (shortestPressedLength, note->lengthBeats);
-    return false;
+    // The new note lands on the snap tuning inside the same undo step.
+    return tuningactions::tuneSnapNotes (context, *sequence(), { id }) > 0;
 }
 
 void NewNoteGesture::rolledBack (const RollContext& context)

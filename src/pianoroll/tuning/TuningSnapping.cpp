@@ -1,0 +1,403 @@
+#include "pianoroll/tuning/TuningSnapping.h"
+
+#include "model/NoteSequence.h"
+#include "theory/GridDegrees.h"
+#include "theory/NoteRetuning.h"
+#include "theory/TuningApplication.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace glimmerkey::pianoroll::tuningsnap
+{
+namespace
+{
+int positiveMod (long long x, int n) noexcept
+{
+    const long long r = x % n;
+    return (int) (r < 0 ? r + n : r);
+}
+
+theory::EdoGrid gridOf (const SnapSettings& settings) noexcept
+{
+    return { settings.divisions, 60.0 };
+}
+
+/** The EDO form of the rule: the note (or each point) moves to the tuned pitch of its grid step. */
+bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const std::vector<model::NoteData>& notes,
+                    const std::optional<std::set<int>>& points)
+{
+    if (points.has_value() && points->empty())
+        return false;
+    const auto& tuning = *settings.tuning;
+    const int n = settings.divisions;
+    const auto degreeCents = tuning.scaleDegreeCents (n);
+    if ((int) degreeCents.size() != n)
+        return false;
+
+    const auto grid = gridOf (settings);
+    const double refOffset = tuning.referenceOffsetSemitones (settings.referenceHz);
+    const double base = note.noteNumber + note.microPitch;
+    auto& pp = note.pitchPoints;
+
+    if (! points.has_value() && isUnbent (note))
+    {
+        const int step = theory::noteGridDegree (note, degreeCents, grid, tuning, refOffset);
+        theory::SnapRootContext rootContext;
+        rootContext.tuning = &tuning;
+        rootContext.rootKeyOverride = settings.rootOverride;
+        rootContext.grid = grid;
+        rootContext.notes = &notes;
+        rootContext.note = note;
+        rootContext.shift = refOffset;
+        int rootStep = theory::snapRootDegreeAt (rootContext, note.startBeat);
+        if (rootStep < 0)
+            rootStep = positiveMod (step, n);
+        const int r = tuning.rootDegree (grid, rootStep);
+        const double target = theory::degreePitch (degreeCents, grid, step, r, refOffset) - base;
+
+        if (pp.empty())
+        {
+            if (std::abs (target) <= 1e-4)
+                return false;
+            model::PitchPoint first, last;
+            first.time = 0.0;
+            first.pitch = target;
+            last.time = 1.0;
+            last.pitch = target;
+            pp.push_back (first);
+            pp.push_back (last);
+            return true;
+        }
+        bool moved = false;
+        for (auto& point : pp)
+            if (std::abs (point.pitch - target) > 1e-4)
+            {
+                point.pitch = target;
+                moved = true;
+            }
+        return moved;
+    }
+
+    const double stepSemitones = 12.0 / n;
+    // Roots are read from the curve as it was: the copy is not refreshed between points.
+    const auto original = pp;
+    bool moved = false;
+    for (size_t i = 0; i < original.size(); ++i)
+    {
+        if (points.has_value() && points->count ((int) i) == 0)
+            continue;
+        const double p = base + original[i].pitch;
+        int degree = 0;
+        if (tuning.rootDependent)
+        {
+            if (settings.rootOverride >= 0)
+                degree = grid.degreeOfPitchClass (settings.rootOverride);
+            else
+            {
+                const double b = note.startBeat + note.lengthBeats * original[i].time;
+                const bool atEnd = note.lengthBeats > 0.0 && b >= note.startBeat + note.lengthBeats - 1e-9;
+                degree = theory::otherNoteCoversBeat (notes, b, note)
+                             ? theory::lowestNoteDegreeAt (notes, b, grid, note.id, refOffset, &tuning, atEnd)
+                             : -1;
+            }
+            if (degree < 0)
+                degree = positiveMod (std::llround ((p - refOffset - 60.0) / stepSemitones), n);
+        }
+        const int r = tuning.rootDegree (grid, degree);
+        const double rootPitch = stepSemitones * r + 60.0;
+        const double c = (p - refOffset - rootPitch) * 100.0;
+        const double best = theory::nearestPeriodicCents (degreeCents, c);
+        const double value = best / 100.0 + rootPitch + refOffset - base;
+        if (std::abs (value - pp[i].pitch) > 1e-4)
+        {
+            pp[i].pitch = value;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+/** A working copy of a sequence's notes: notes are snapped in it and written back in one go.
+    The root searches see only the notes around the one being snapped (found through an index by
+    start), so a bulk snap stays linear in the number of notes. */
+class SnapWork
+{
+public:
+    explicit SnapWork (std::vector<model::NoteData> copy) : notes (std::move (copy)), before (notes)
+    {
+        order.resize (notes.size());
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            order[i] = i;
+            index.emplace (notes[i].id, i);
+            longest = std::max (longest, notes[i].lengthBeats);
+        }
+        std::sort (order.begin(), order.end(), [this] (size_t a, size_t b) { return notes[a].startBeat < notes[b].startBeat; });
+        starts.reserve (order.size());
+        for (auto i : order)
+            starts.push_back (notes[i].startBeat);
+        changed.assign (notes.size(), 0);
+    }
+
+    const model::NoteData* find (int id) const
+    {
+        const auto it = index.find (id);
+        return it == index.end() ? nullptr : &notes[it->second];
+    }
+
+    /** Snaps note `id` with its roots looked up among `fresh` notes (true) or the notes as they
+        were when the work began (false). */
+    bool snap (int id, const SnapSettings& settings, bool fresh, const std::optional<std::set<int>>& points = std::nullopt)
+    {
+        const auto it = index.find (id);
+        if (it == index.end())
+            return false;
+        auto& note = notes[it->second];
+        gatherAround (note, fresh ? notes : before);
+        const bool moved = settings.twelveTone()
+                               ? theory::tuneNoteDataToTuning (note, *settings.tuning, around, settings.referenceHz,
+                                                               settings.rootOverride, points)
+                               : snapOnEdoGrid (note, settings, around, points);
+        if (moved)
+            changed[it->second] = 1;
+        return moved;
+    }
+
+    /** Re-snaps the unbent notes overlapping a beat range, each seeing those re-snapped before it. */
+    void snapRange (const SnapSettings& settings, double startBeat, double endBeat, const std::set<int>& except)
+    {
+        if (startBeat >= endBeat || ! settings.rootsFollowBass())
+            return;
+        auto resnap = settings;
+        resnap.rootOverride = -1;
+        for (auto& note : notes)
+        {
+            if (except.count (note.id) != 0 || note.startBeat + note.lengthBeats <= startBeat || note.startBeat >= endBeat)
+                continue;
+            if (! isUnbent (note))
+                continue;
+            snap (note.id, resnap, true);
+        }
+    }
+
+    /** Writes the changed notes back, publishing once; the number written. */
+    int commit (model::NoteSequence& sequence)
+    {
+        if (std::find (changed.begin(), changed.end(), 1) == changed.end())
+            return 0;
+        int count = 0;
+        std::vector<size_t> freshCurves; // notes that had no curve and carry anchors to shift
+        sequence.rewriteAllNotes ([&] (model::NoteSequence::NoteList& list) {
+            const bool sameOrder = list.size() == notes.size();
+            for (size_t i = 0; i < notes.size(); ++i)
+            {
+                if (changed[i] == 0)
+                    continue;
+                model::NoteData* target = nullptr;
+                if (sameOrder && list[i].id == notes[i].id)
+                    target = &list[i];
+                else
+                    for (auto& candidate : list)
+                        if (candidate.id == notes[i].id)
+                        {
+                            target = &candidate;
+                            break;
+                        }
+                if (target == nullptr)
+                    continue;
+                ++count;
+                if (target->pitchPoints.empty() && (! target->pitchLfos.empty() || target->chopOn))
+                {
+                    freshCurves.push_back (i);
+                    continue;
+                }
+                const bool added = target->pitchPoints.size() != notes[i].pitchPoints.size();
+                target->pitchPoints = notes[i].pitchPoints;
+                if (! added)
+                {
+                    target->alignAutoEndPoints();
+                    target->followLfoAnchors();
+                }
+            }
+        });
+        // A new curve on a note with LFOs or chops goes through the sequence's own inserts, which
+        // move their anchors along.
+        for (auto i : freshCurves)
+            for (const auto& point : notes[i].pitchPoints)
+                sequence.insertPitchPoint (notes[i].id, point.time, point.pitch);
+        return count;
+    }
+
+    std::vector<model::NoteData>& all() noexcept { return notes; }
+
+private:
+    void gatherAround (const model::NoteData& note, const std::vector<model::NoteData>& source)
+    {
+        around.clear();
+        const double from = note.startBeat - longest - 1e-6, to = note.startBeat + note.lengthBeats + 1e-6;
+        auto it = std::lower_bound (starts.begin(), starts.end(), from);
+        for (; it != starts.end() && *it <= to; ++it)
+        {
+            const auto& other = source[order[(size_t) (it - starts.begin())]];
+            if (other.startBeat + other.lengthBeats >= note.startBeat - 1e-6)
+                around.push_back (other);
+        }
+    }
+
+    std::vector<model::NoteData> notes, before, around;
+    std::unordered_map<int, size_t> index;
+    std::vector<size_t> order;
+    std::vector<double> starts;
+    std::vector<char> changed;
+    double longest = 0.0;
+};
+} // namespace
+
+bool SnapSettings::gridFits() const
+{
+    if (twelveTone())
+        return true;
+    return tuning != nullptr && tuning->fitsDegreeCount (divisions);
+}
+
+bool isUnbent (const model::NoteData& note) noexcept
+{
+    for (const auto& point : note.pitchPoints)
+        if (std::abs (point.pitch - note.pitchPoints.front().pitch) > 1e-6)
+            return false;
+    return true;
+}
+
+double firstPointValue (const model::NoteData& note) noexcept
+{
+    return note.pitchPoints.empty() ? 0.0 : note.pitchPoints.front().pitch;
+}
+
+bool snapNote (model::NoteData& note, const SnapSettings& settings, const std::vector<model::NoteData>& notes,
+               const std::optional<std::set<int>>& points)
+{
+    if (settings.tuning == nullptr)
+        return false;
+    if (settings.twelveTone())
+        return theory::tuneNoteDataToTuning (note, *settings.tuning, notes, settings.referenceHz, settings.rootOverride,
+                                             points);
+    return snapOnEdoGrid (note, settings, notes, points);
+}
+
+double gridResetOffset (const model::NoteData& note, const SnapSettings& settings)
+{
+    const double a = firstPointValue (note);
+    if (settings.twelveTone())
+        return std::round (a);
+    double shift = 0.0;
+    if (settings.tuning != nullptr)
+        shift = settings.tuning->referenceOffsetSemitones (settings.referenceHz);
+    else if (std::abs (settings.referenceHz - 440.0) > 0.01)
+        shift = 12.0 * std::log2 (settings.referenceHz / 440.0);
+    return theory::noteOffsetToGridDegree (note, gridOf (settings), shift, settings.tuning);
+}
+
+int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const SnapSettings& settings, bool snapOn)
+{
+    int count = 0;
+    if (snapOn && settings.gridFits())
+    {
+        if (settings.tuning == nullptr)
+            return 0;
+        // A dry run on copies: the live notes are not touched and nothing is published.
+        SnapWork work (notes);
+        for (const auto& note : notes)
+        {
+            if (! isUnbent (note))
+                continue;
+            const double was = firstPointValue (note);
+            work.snap (note.id, settings, false);
+            if (const auto* after = work.find (note.id); after != nullptr && std::abs (firstPointValue (*after) - was) > 1e-4)
+                ++count;
+        }
+        return count;
+    }
+    for (const auto& note : notes)
+        if (! note.pitchPoints.empty() && isUnbent (note)
+            && std::abs (firstPointValue (note) - gridResetOffset (note, settings)) > 1e-4)
+            ++count;
+    return count;
+}
+
+int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, const std::set<int>& ids)
+{
+    if (settings.tuning == nullptr || ids.empty() || ! settings.gridFits())
+        return 0;
+    SnapWork work (sequence.copyNotes());
+    double lo = 1e18, hi = -1e18;
+    for (const int id : ids)
+    {
+        const auto* note = work.find (id);
+        if (note == nullptr)
+            continue;
+        lo = std::min (lo, note->startBeat);
+        hi = std::max (hi, note->startBeat + note->lengthBeats);
+        work.snap (id, settings, false);
+    }
+    work.snapRange (settings, lo, hi, ids);
+    return work.commit (sequence);
+}
+
+int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& settings, double startBeat, double endBeat,
+                      const std::set<int>& except)
+{
+    if (settings.tuning == nullptr || startBeat >= endBeat || ! settings.gridFits() || ! settings.rootsFollowBass())
+        return 0;
+    SnapWork work (sequence.copyNotes());
+    work.snapRange (settings, startBeat, endBeat, except);
+    return work.commit (sequence);
+}
+
+int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points)
+{
+    if (settings.tuning == nullptr || points.empty() || ! settings.gridFits())
+        return 0;
+    SnapWork work (sequence.copyNotes());
+    for (const auto& [id, indices] : points)
+        if (id >= 0)
+        {
+            std::set<int> valid;
+            for (const int i : indices)
+                if (i >= 0)
+                    valid.insert (i);
+            if (! valid.empty())
+                work.snap (id, settings, false, valid);
+        }
+    return work.commit (sequence);
+}
+
+int resetNotesToGrid (model::NoteSequence& sequence, const SnapSettings& settings)
+{
+    const auto offGrid = [&settings] (const model::NoteData& note, double& target) {
+        if (note.pitchPoints.empty() || ! isUnbent (note))
+            return false;
+        target = gridResetOffset (note, settings);
+        return std::abs (firstPointValue (note) - target) > 1e-4;
+    };
+    double target = 0.0;
+    const auto copy = sequence.copyNotes();
+    if (std::none_of (copy.begin(), copy.end(), [&] (const model::NoteData& n) { return offGrid (n, target); }))
+        return 0;
+    int count = 0;
+    sequence.rewriteAllNotes ([&] (model::NoteSequence::NoteList& list) {
+        for (auto& note : list)
+        {
+            if (! offGrid (note, target))
+                continue;
+            for (auto& point : note.pitchPoints)
+                point.pitch = target;
+            note.alignAutoEndPoints();
+            note.followLfoAnchors();
+            ++count;
+        }
+    });
+    return count;
+}
+} // namespace glimmerkey::pianoroll::tuningsnap
