@@ -22,6 +22,7 @@
 #include "theory/TuningLabels.h"
 
 #include <cmath>
+#include <map>
 
 namespace glimmerkey::pianoroll::tuningactions
 {
@@ -124,6 +125,48 @@ int tuneSnapNotes (const RollContext& context, model::NoteSequence& sequence, co
     if (! settings.gridFits())
         return 0;
     return tuningsnap::snapNotes (sequence, settings, ids);
+}
+
+namespace
+{
+int snapPointsNow (const RollContext& context, model::NoteSequence& sequence, const std::map<int, std::set<int>>& points)
+{
+    if (! context.state.grid.tuningSnap || points.empty() || ! ensureResolved (context))
+        return 0;
+    const auto settings = settingsOf (context);
+    return settings.gridFits() ? tuningsnap::snapPoints (sequence, settings, points) : 0;
+}
+} // namespace
+
+int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence)
+{
+    std::map<int, std::set<int>> points;
+    const auto& selection = context.state.selection;
+    for (const auto& [id, index] : selection.points)
+        if (id >= 0 && index >= 0)
+            points[id].insert (index);
+    for (const auto& [id, segment] : selection.segments)
+        if (id >= 0 && segment >= 0)
+            points[id].insert ({ segment, segment + 1 });
+    return snapPointsNow (context, sequence, points);
+}
+
+int tuneSnapPointAtTime (const RollContext& context, model::NoteSequence& sequence, int noteId, double time)
+{
+    if (! context.state.grid.tuningSnap)
+        return 0;
+    const auto note = sequence.findNote (noteId);
+    if (! note.has_value() || note->pitchPoints.empty())
+        return 0;
+    int nearest = -1;
+    double distance = 1e-6;
+    for (size_t i = 0; i < note->pitchPoints.size(); ++i)
+        if (const double d = std::abs (note->pitchPoints[i].time - time); d < distance)
+        {
+            distance = d;
+            nearest = (int) i;
+        }
+    return nearest < 0 ? 0 : snapPointsNow (context, sequence, { { noteId, { nearest } } });
 }
 
 int countNotesOnEarlierTuning (const RollContext& context)

@@ -35,6 +35,11 @@ void refreshSnapTuning (const RollContext& context);
     a tuning is resolved and it fits the grid; the number of notes changed. */
 int tuneSnapNotes (const RollContext& context, model::NoteSequence& sequence, const std::set<int>& ids);
 
+/** Snaps the selected pitch points and both ends of each selected curve segment. */
+int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence);
+/** Snaps the point of a note lying at a curve time (0..1), if one lies there. */
+int tuneSnapPointAtTime (const RollContext& context, model::NoteSequence& sequence, int noteId, double time);
+
 /** Notes whose pitch no longer matches what the current setting would give them. */
 int countNotesOnEarlierTuning (const RollContext& context);
 /** Recounts those notes; with the modal closed and some left over, says so in a toast. */

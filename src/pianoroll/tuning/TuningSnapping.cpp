@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace glimmerkey::pianoroll::tuningsnap
@@ -25,14 +26,27 @@ theory::EdoGrid gridOf (const SnapSettings& settings) noexcept
 }
 
 /** The EDO form of the rule: the note (or each point) moves to the tuned pitch of its grid step. */
+/** Writes what the root searches read of a note (its place, pitch and pitch curve) into `into`,
+    reusing its storage: a full copy would carry every expression curve along. */
+void copyForRootSearch (const model::NoteData& n, model::NoteData& into)
+{
+    into.id = n.id;
+    into.noteNumber = n.noteNumber;
+    into.microPitch = n.microPitch;
+    into.startBeat = n.startBeat;
+    into.lengthBeats = n.lengthBeats;
+    into.pitchPoints = n.pitchPoints;
+    into.pitchLfos = n.pitchLfos;
+}
+
 bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const std::vector<model::NoteData>& notes,
-                    const std::optional<std::set<int>>& points)
+                    const std::optional<std::set<int>>& points, const std::vector<double>& degreeCents,
+                    theory::SnapRootContext& rootContext)
 {
     if (points.has_value() && points->empty())
         return false;
     const auto& tuning = *settings.tuning;
     const int n = settings.divisions;
-    const auto degreeCents = tuning.scaleDegreeCents (n);
     if ((int) degreeCents.size() != n)
         return false;
 
@@ -44,12 +58,11 @@ bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const s
     if (! points.has_value() && isUnbent (note))
     {
         const int step = theory::noteGridDegree (note, degreeCents, grid, tuning, refOffset);
-        theory::SnapRootContext rootContext;
         rootContext.tuning = &tuning;
         rootContext.rootKeyOverride = settings.rootOverride;
         rootContext.grid = grid;
         rootContext.notes = &notes;
-        rootContext.note = note;
+        copyForRootSearch (note, rootContext.note);
         rootContext.shift = refOffset;
         int rootStep = theory::snapRootDegreeAt (rootContext, note.startBeat);
         if (rootStep < 0)
@@ -125,8 +138,11 @@ bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const s
 class SnapWork
 {
 public:
-    explicit SnapWork (std::vector<model::NoteData> copy) : notes (std::move (copy)), before (notes)
+    SnapWork (std::vector<model::NoteData> copy, const SnapSettings& settings) : notes (std::move (copy))
     {
+        if (settings.tuning != nullptr && ! settings.twelveTone())
+            degreeCents = settings.tuning->scaleDegreeCents (settings.divisions);
+        pointsBefore.resize (notes.size());
         order.resize (notes.size());
         for (size_t i = 0; i < notes.size(); ++i)
         {
@@ -155,11 +171,13 @@ public:
         if (it == index.end())
             return false;
         auto& note = notes[it->second];
-        gatherAround (note, fresh ? notes : before);
+        if (changed[it->second] == 0)
+            pointsBefore[it->second] = note.pitchPoints; // kept in case the note moves
+        gatherAround (note, fresh);
         const bool moved = settings.twelveTone()
                                ? theory::tuneNoteDataToTuning (note, *settings.tuning, around, settings.referenceHz,
                                                                settings.rootOverride, points)
-                               : snapOnEdoGrid (note, settings, around, points);
+                               : snapOnEdoGrid (note, settings, around, points, degreeCents, rootContext);
         if (moved)
             changed[it->second] = 1;
         return moved;
@@ -233,20 +251,42 @@ public:
     std::vector<model::NoteData>& all() noexcept { return notes; }
 
 private:
-    void gatherAround (const model::NoteData& note, const std::vector<model::NoteData>& source)
+    /** Fills `around` with the notes near `note`, as they are now (fresh) or as they were when
+        the work began. Its entries are reused from call to call: only the fields the root
+        searches read are written, and the entries left over become notes that sound nowhere. */
+    void gatherAround (const model::NoteData& note, bool fresh)
     {
-        around.clear();
+        size_t count = 0;
         const double from = note.startBeat - longest - 1e-6, to = note.startBeat + note.lengthBeats + 1e-6;
         auto it = std::lower_bound (starts.begin(), starts.end(), from);
         for (; it != starts.end() && *it <= to; ++it)
         {
-            const auto& other = source[order[(size_t) (it - starts.begin())]];
-            if (other.startBeat + other.lengthBeats >= note.startBeat - 1e-6)
-                around.push_back (other);
+            const size_t i = order[(size_t) (it - starts.begin())];
+            const auto& other = notes[i];
+            if (other.startBeat + other.lengthBeats < note.startBeat - 1e-6)
+                continue;
+            if (count == around.size())
+                around.emplace_back();
+            auto& slot = around[count++];
+            copyForRootSearch (other, slot);
+            if (! fresh && changed[i] != 0)
+                slot.pitchPoints = pointsBefore[i];
+        }
+        for (size_t j = count; j < around.size(); ++j)
+        {
+            auto& slot = around[j];
+            slot.id = std::numeric_limits<int>::min();
+            slot.startBeat = -1.0e300;
+            slot.lengthBeats = 0.0;
+            slot.pitchPoints.clear();
+            slot.pitchLfos.clear();
         }
     }
 
-    std::vector<model::NoteData> notes, before, around;
+    std::vector<model::NoteData> notes, around;
+    std::vector<std::vector<model::PitchPoint>> pointsBefore;
+    theory::SnapRootContext rootContext;
+    std::vector<double> degreeCents;
     std::unordered_map<int, size_t> index;
     std::vector<size_t> order;
     std::vector<double> starts;
@@ -283,7 +323,8 @@ bool snapNote (model::NoteData& note, const SnapSettings& settings, const std::v
     if (settings.twelveTone())
         return theory::tuneNoteDataToTuning (note, *settings.tuning, notes, settings.referenceHz, settings.rootOverride,
                                              points);
-    return snapOnEdoGrid (note, settings, notes, points);
+    theory::SnapRootContext rootContext;
+    return snapOnEdoGrid (note, settings, notes, points, settings.tuning->scaleDegreeCents (settings.divisions), rootContext);
 }
 
 double gridResetOffset (const model::NoteData& note, const SnapSettings& settings)
@@ -307,7 +348,7 @@ int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const 
         if (settings.tuning == nullptr)
             return 0;
         // A dry run on copies: the live notes are not touched and nothing is published.
-        SnapWork work (notes);
+        SnapWork work (notes, settings);
         for (const auto& note : notes)
         {
             if (! isUnbent (note))
@@ -330,7 +371,7 @@ int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, cons
 {
     if (settings.tuning == nullptr || ids.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (sequence.copyNotes());
+    SnapWork work (sequence.copyNotes(), settings);
     double lo = 1e18, hi = -1e18;
     for (const int id : ids)
     {
@@ -350,7 +391,7 @@ int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& setting
 {
     if (settings.tuning == nullptr || startBeat >= endBeat || ! settings.gridFits() || ! settings.rootsFollowBass())
         return 0;
-    SnapWork work (sequence.copyNotes());
+    SnapWork work (sequence.copyNotes(), settings);
     work.snapRange (settings, startBeat, endBeat, except);
     return work.commit (sequence);
 }
@@ -359,7 +400,7 @@ int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, con
 {
     if (settings.tuning == nullptr || points.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (sequence.copyNotes());
+    SnapWork work (sequence.copyNotes(), settings);
     for (const auto& [id, indices] : points)
         if (id >= 0)
         {

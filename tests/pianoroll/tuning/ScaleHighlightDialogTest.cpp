@@ -101,3 +101,21 @@ TEST (KeyGuess, EqualBinsGiveCMajorAndNoNotesGiveNoGuess)
     EXPECT_EQ (guess.root, 0);
     EXPECT_EQ (guess.scaleIndex, 0);
 }
+
+TEST_F (ScaleHighlightPanel, KeyboardMidiPanelSwitchesAndMovesTheOctave)
+{
+    pianoroll::keyboardmidi::open (ctx(), bench.roll());
+    auto& panel = *folder().keyboardDialog;
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_EQ (panel.getWidth(), 380);
+    EXPECT_EQ (panel.getRight(), bench.roll().getWidth() - 20);
+    panel.onToggle (true);
+    EXPECT_TRUE (bench.state().audition.keyboardMidiOn);
+    panel.onOctave (11);
+    EXPECT_EQ (bench.state().quick.keyboardOctave, 8);
+    pianoroll::keyboardmidi::open (ctx(), bench.roll()); // a second opening keeps the same panel
+    EXPECT_EQ (folder().keyboardDialog.get(), &panel);
+    panel.onClose();
+    EXPECT_EQ (folder().keyboardDialog, nullptr);
+    EXPECT_TRUE (bench.state().audition.keyboardMidiOn); // the setting outlives the panel
+}

@@ -178,3 +178,25 @@ TEST_F (TuningSnapActions, ImportedScalaScaleBecomesTheSnapTuning)
     EXPECT_EQ (bench.toast(),
                "Keyboard map: 1/1 on C5, A5 = 440.00 Hz (rows snap to the nearest degree; the key-by-key map is not used)");
 }
+
+TEST_F (TuningSnapActions, SelectedPointsAndSegmentEndsSnapTheOthersStay)
+{
+    chooseTuning ("31-EDO", 31);
+    const int id = bench.addNote (60, 0.0, 2.0);
+    for (const auto& [t, p] : { std::pair { 0.0, 0.1 }, { 0.4, 0.7 }, { 0.7, 1.1 }, { 1.0, 2.1 } })
+        bench.sequence().insertPitchPoint (id, t, p);
+    bench.state().selection.points.insert (id, 0);
+    bench.state().selection.segments.insert (id, 2); // points 2 and 3
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapSelectedPoints (ctx(), bench.sequence()), 1);
+    const auto note = *bench.note (id);
+    const double step = 12.0 / 31;
+    EXPECT_NEAR (note.pitchPoints[0].pitch, 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ (note.pitchPoints[1].pitch, 0.7);
+    EXPECT_NEAR (note.pitchPoints[2].pitch, 3 * step, 1e-9);
+    EXPECT_NEAR (note.pitchPoints[3].pitch, 5 * step, 1e-9);
+
+    // A point at a curve time; a time between points finds none.
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapPointAtTime (ctx(), bench.sequence(), id, 0.55), 0);
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapPointAtTime (ctx(), bench.sequence(), id, 0.4), 1);
+    EXPECT_NEAR (bench.note (id)->pitchPoints[1].pitch, 2 * step, 1e-9);
+}
