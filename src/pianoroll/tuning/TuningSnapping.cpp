@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 
 namespace glimmerkey::pianoroll::tuningsnap
@@ -132,18 +133,68 @@ bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const s
     return moved;
 }
 
-/** A working copy of a sequence's notes: notes are snapped in it and written back in one go.
-    The root searches see only the notes around the one being snapped (found through an index by
+/** What snapping reads and writes of a note: its place, pitch and pitch curve (its LFOs too, which
+    shape the curve the root searches read). A full copy would carry every expression curve. */
+struct NotePlace
+{
+    int id = 0, noteNumber = 60;
+    double microPitch = 0.0, startBeat = 0.0, lengthBeats = 1.0;
+    std::vector<model::PitchPoint> pitchPoints;
+    std::vector<model::PitchLfo> pitchLfos;
+
+    static NotePlace of (const model::NoteData& n)
+    {
+        return { n.id, n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, n.pitchPoints, n.pitchLfos };
+    }
+    /** Writes the place into a note, reusing its storage. */
+    void into (model::NoteData& n) const
+    {
+        n.id = id;
+        n.noteNumber = noteNumber;
+        n.microPitch = microPitch;
+        n.startBeat = startBeat;
+        n.lengthBeats = lengthBeats;
+        n.pitchPoints = pitchPoints;
+        n.pitchLfos = pitchLfos;
+    }
+    bool unbent() const noexcept
+    {
+        for (const auto& point : pitchPoints)
+            if (std::abs (point.pitch - pitchPoints.front().pitch) > 1e-6)
+                return false;
+        return true;
+    }
+    double firstValue() const noexcept { return pitchPoints.empty() ? 0.0 : pitchPoints.front().pitch; }
+};
+
+std::vector<NotePlace> placesOf (const std::vector<model::NoteData>& notes)
+{
+    std::vector<NotePlace> places;
+    places.reserve (notes.size());
+    for (const auto& n : notes)
+        places.push_back (NotePlace::of (n));
+    return places;
+}
+
+std::vector<NotePlace> placesOf (model::NoteSequence& sequence)
+{
+    std::lock_guard<std::mutex> lock (sequence.mutex());
+    return placesOf (sequence.notesLocked());
+}
+
+/** A working copy of the notes' places: notes are snapped in it and written back in one go. The
+    root searches see only the notes around the one being snapped (found through an index by
     start), so a bulk snap stays linear in the number of notes. */
 class SnapWork
 {
 public:
-    SnapWork (std::vector<model::NoteData> copy, const SnapSettings& settings) : notes (std::move (copy))
+    SnapWork (std::vector<NotePlace> copy, const SnapSettings& settings) : notes (std::move (copy))
     {
         if (settings.tuning != nullptr && ! settings.twelveTone())
             degreeCents = settings.tuning->scaleDegreeCents (settings.divisions);
         pointsBefore.resize (notes.size());
         order.resize (notes.size());
+        index.reserve (notes.size());
         for (size_t i = 0; i < notes.size(); ++i)
         {
             order[i] = i;
@@ -157,7 +208,7 @@ public:
         changed.assign (notes.size(), 0);
     }
 
-    const model::NoteData* find (int id) const
+    const NotePlace* find (int id) const
     {
         const auto it = index.find (id);
         return it == index.end() ? nullptr : &notes[it->second];
@@ -170,16 +221,20 @@ public:
         const auto it = index.find (id);
         if (it == index.end())
             return false;
-        auto& note = notes[it->second];
-        if (changed[it->second] == 0)
-            pointsBefore[it->second] = note.pitchPoints; // kept in case the note moves
-        gatherAround (note, fresh);
+        auto& place = notes[it->second];
+        gatherAround (place, fresh);
+        place.into (working);
         const bool moved = settings.twelveTone()
-                               ? theory::tuneNoteDataToTuning (note, *settings.tuning, around, settings.referenceHz,
+                               ? theory::tuneNoteDataToTuning (working, *settings.tuning, around, settings.referenceHz,
                                                                settings.rootOverride, points)
-                               : snapOnEdoGrid (note, settings, around, points, degreeCents, rootContext);
+                               : snapOnEdoGrid (working, settings, around, points, degreeCents, rootContext);
         if (moved)
+        {
+            if (changed[it->second] == 0)
+                pointsBefore[it->second] = std::move (place.pitchPoints); // the roots of a later note may need them
+            place.pitchPoints = working.pitchPoints;
             changed[it->second] = 1;
+        }
         return moved;
     }
 
@@ -190,11 +245,11 @@ public:
             return;
         auto resnap = settings;
         resnap.rootOverride = -1;
-        for (auto& note : notes)
+        for (const auto& note : notes)
         {
             if (except.count (note.id) != 0 || note.startBeat + note.lengthBeats <= startBeat || note.startBeat >= endBeat)
                 continue;
-            if (! isUnbent (note))
+            if (! note.unbent())
                 continue;
             snap (note.id, resnap, true);
         }
@@ -248,13 +303,11 @@ public:
         return count;
     }
 
-    std::vector<model::NoteData>& all() noexcept { return notes; }
-
 private:
     /** Fills `around` with the notes near `note`, as they are now (fresh) or as they were when
         the work began. Its entries are reused from call to call: only the fields the root
         searches read are written, and the entries left over become notes that sound nowhere. */
-    void gatherAround (const model::NoteData& note, bool fresh)
+    void gatherAround (const NotePlace& note, bool fresh)
     {
         size_t count = 0;
         const double from = note.startBeat - longest - 1e-6, to = note.startBeat + note.lengthBeats + 1e-6;
@@ -268,7 +321,7 @@ private:
             if (count == around.size())
                 around.emplace_back();
             auto& slot = around[count++];
-            copyForRootSearch (other, slot);
+            other.into (slot);
             if (! fresh && changed[i] != 0)
                 slot.pitchPoints = pointsBefore[i];
         }
@@ -283,14 +336,16 @@ private:
         }
     }
 
-    std::vector<model::NoteData> notes, around;
+    std::vector<NotePlace> notes;
+    std::vector<model::NoteData> around;
+    model::NoteData working;
     std::vector<std::vector<model::PitchPoint>> pointsBefore;
     theory::SnapRootContext rootContext;
-    std::vector<double> degreeCents;
     std::unordered_map<int, size_t> index;
     std::vector<size_t> order;
     std::vector<double> starts;
     std::vector<char> changed;
+    std::vector<double> degreeCents;
     double longest = 0.0;
 };
 } // namespace
@@ -348,14 +403,14 @@ int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const 
         if (settings.tuning == nullptr)
             return 0;
         // A dry run on copies: the live notes are not touched and nothing is published.
-        SnapWork work (notes, settings);
+        SnapWork work (placesOf (notes), settings);
         for (const auto& note : notes)
         {
             if (! isUnbent (note))
                 continue;
             const double was = firstPointValue (note);
             work.snap (note.id, settings, false);
-            if (const auto* after = work.find (note.id); after != nullptr && std::abs (firstPointValue (*after) - was) > 1e-4)
+            if (const auto* after = work.find (note.id); after != nullptr && std::abs (after->firstValue() - was) > 1e-4)
                 ++count;
         }
         return count;
@@ -371,7 +426,7 @@ int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, cons
 {
     if (settings.tuning == nullptr || ids.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (sequence.copyNotes(), settings);
+    SnapWork work (placesOf (sequence), settings);
     double lo = 1e18, hi = -1e18;
     for (const int id : ids)
     {
@@ -391,7 +446,7 @@ int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& setting
 {
     if (settings.tuning == nullptr || startBeat >= endBeat || ! settings.gridFits() || ! settings.rootsFollowBass())
         return 0;
-    SnapWork work (sequence.copyNotes(), settings);
+    SnapWork work (placesOf (sequence), settings);
     work.snapRange (settings, startBeat, endBeat, except);
     return work.commit (sequence);
 }
@@ -400,7 +455,7 @@ int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, con
 {
     if (settings.tuning == nullptr || points.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (sequence.copyNotes(), settings);
+    SnapWork work (placesOf (sequence), settings);
     for (const auto& [id, indices] : points)
         if (id >= 0)
         {
