@@ -9,13 +9,13 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-juce::Colour scaled (juce::Colour c, float f)
+juce::Colour scaledHighlightColour (juce::Colour c, float f)
 {
     return juce::Colour::fromFloatRGBA (juce::jmin (1.0f, c.getFloatRed() * f), juce::jmin (1.0f, c.getFloatGreen() * f),
                                         juce::jmin (1.0f, c.getFloatBlue() * f), c.getFloatAlpha());
 }
 
-float textWidth (const juce::Font& font, const juce::String& text)
+float highlightTextWidth (const juce::Font& font, const juce::String& text)
 {
     return font.getStringWidthFloat (text);
 }
@@ -81,7 +81,7 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
     const auto labelFont = uikit::uiFont (14.0f);
     float a = 0.0f;
     for (const char* t : { "Scale", "Predictor", "Fold to Scale", "Name rows 1-7" })
-        a = juce::jmax (a, std::ceil (textWidth (labelFont, t)));
+        a = juce::jmax (a, std::ceil (highlightTextWidth (labelFont, t)));
     a += 8.0f * s;
     toggleSwitchX = u + a;
 
@@ -120,10 +120,10 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
     const auto cell = [&] (juce::Rectangle<float> r, const juce::String& label, bool selected, bool hovered) {
         if (selected)
         {
-            g.setGradientFill (juce::ColourGradient (scaled (acc, 0.9090909f), r.getX(), r.getY(), scaled (acc, 0.71428573f), r.getX(),
+            g.setGradientFill (juce::ColourGradient (scaledHighlightColour (acc, 0.9090909f), r.getX(), r.getY(), scaledHighlightColour (acc, 0.71428573f), r.getX(),
                                                      r.getBottom(), false));
             g.fillRoundedRectangle (r, 4.0f);
-            g.setColour (scaled (acc, 2.0f / 3.0f));
+            g.setColour (scaledHighlightColour (acc, 2.0f / 3.0f));
             g.drawRoundedRectangle (r, 4.0f, 0.8f);
             g.setColour (juce::Colours::white.withAlpha (0.15f));
             g.fillRect (r.getX() + 3.0f * s, r.getY(), r.getWidth() - 6.0f * s, 1.0f);
@@ -148,7 +148,7 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
         g.drawText (label, r, juce::Justification::centred, false);
     };
 
-    const float scaleLabelWidth = std::ceil (textWidth (labelFont, "Scale")) + 8.0f * s;
+    const float scaleLabelWidth = std::ceil (highlightTextWidth (labelFont, "Scale")) + 8.0f * s;
     toggleRow (u, 50.0f * s, scaleLabelWidth, "Scale", enabled, acc);
     scaleSwitchX = u + scaleLabelWidth;
     scaleRowRect = { u, 50.0f * s, v, 28.0f * s };
@@ -159,8 +159,8 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
 
     if (enabled)
     {
-        const float l = std::ceil (textWidth (labelFont, "Lock to Scale")) + 8.0f * s;
-        const float x = u + v - (10.0f * s + l + 44.0f * s + 8.0f * s + std::ceil (textWidth (uikit::uiFontSemiBold (11.0f), "Off")));
+        const float l = std::ceil (highlightTextWidth (labelFont, "Lock to Scale")) + 8.0f * s;
+        const float x = u + v - (10.0f * s + l + 44.0f * s + 8.0f * s + std::ceil (highlightTextWidth (uikit::uiFontSemiBold (11.0f), "Off")));
         toggleRow (x, 50.0f * s, l, "Lock to Scale", lockToScale, juce::Colour (0xFFFBBF24));
         lockRowRect = { x, 50.0f * s, u + v - x, 28.0f * s };
         scaleRowRect = scaleRowRect.withRight (x - 4.0f * s);
@@ -187,7 +187,7 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
         {
             g.setColour (juce::Colour (0xFF64748B));
             g.setFont (uikit::uiFont (10.0f));
-            const float x = u + textWidth (uikit::uiCondensedFontSemiBold (10.0f), "ROOT NOTE") + 8.0f * s;
+            const float x = u + highlightTextWidth (uikit::uiCondensedFontSemiBold (10.0f), "ROOT NOTE") + 8.0f * s;
             g.drawText ("guessed from your notes", juce::Rectangle<float> (x, y4, 0.6f * v, 14.0f * s), juce::Justification::centredLeft, true);
         }
         flatRect = { u + v - 24.0f * s, y4 - s, 24.0f * s, 15.0f * s };
@@ -297,10 +297,10 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
         p.lineTo (x, y + 3);
         p.quadraticTo (x, y, x + 3, y);
         p.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (doneHovered ? acc : scaled (acc, 0.9090909f), x, y,
-                                                 doneHovered ? scaled (acc, 0.8333333f) : scaled (acc, 0.71428573f), x, y + h, false));
+        g.setGradientFill (juce::ColourGradient (doneHovered ? acc : scaledHighlightColour (acc, 0.9090909f), x, y,
+                                                 doneHovered ? scaledHighlightColour (acc, 0.8333333f) : scaledHighlightColour (acc, 0.71428573f), x, y + h, false));
         g.fillPath (p);
-        g.setColour (scaled (acc, 2.0f / 3.0f));
+        g.setColour (scaledHighlightColour (acc, 2.0f / 3.0f));
         g.strokePath (p, juce::PathStrokeType (0.8f));
         g.setColour (juce::Colours::white.withAlpha (0.18f));
         g.fillRect (x + 4.0f * s, y, 96.0f * s - 11.0f * s, 1.2f);

@@ -22,7 +22,7 @@ namespace
 {
 /** The roll's other parts ask for the snap tuning through its hook; it is bound once the roll
     runs (a registration sees no roll yet). */
-void bindHook (const RollContext& context)
+void bindTuningHook (const RollContext& context)
 {
     auto& st = tuningactions::stateOf (context);
     if (st.hookBound)
@@ -40,7 +40,7 @@ void registerTuning (RollRegistries& r)
     RollModalRecord modal;
     modal.isOpen = [] (const RollState& s) { return s.panels.modals.tuningSnap || s.panels.modals.tuningSnapList; };
     modal.press = [] (const RollContext& context, const RollPress& press) {
-        bindHook (context);
+        bindTuningHook (context);
         return tuningmodal::press (context, press);
     };
     modal.paintPass = "drawTuningSnapModal";
@@ -62,7 +62,7 @@ void registerTuning (RollRegistries& r)
     r.viewKeys.add (
         "tuning",
         [] (const RollContext& context, const processor::state::ViewStateMirror& m) {
-            bindHook (context);
+            bindTuningHook (context);
             auto& grid = context.state.grid;
             grid.tuningSnap = m.get (keys::tuneSnapOn);
             tuningactions::stateOf (context).tuningIndex = m.get (keys::tuneSnapIdx);
@@ -89,7 +89,7 @@ void registerTuning (RollRegistries& r)
 
     // Every eighth tick while the snap follows an MTS-ESP master: has its tuning changed?
     r.timerSteps.bind ("tuningMaster", [] (const RollContext& context) {
-        bindHook (context);
+        bindTuningHook (context);
         auto& st = tuningactions::stateOf (context);
         if (st.tuningIndex == TuningSnapState::mtsEspTuningIndex && ++st.mtsTicks % 8 == 0)
             tuningactions::checkMtsTuningChange (context);

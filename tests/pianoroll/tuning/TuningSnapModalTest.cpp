@@ -1,6 +1,7 @@
 // The Tuning Snap modal as a user meets it: drawn over the roll, its presses, its words.
 #include "TuningSnapFixture.h"
 
+#include "platform/FileChooserPresenter.h"
 #include "platform/MtsEspStandIn.h"
 #include "support/ComponentBench.h"
 
@@ -167,4 +168,48 @@ TEST_F (TuningSnapModal, MasterRowFollowsTheMtsEspMaster)
     EXPECT_NEAR (bench.state().grid.snapTuning->keyTable[64], 64.2, 1e-9);
     EXPECT_NEAR (firstPoint (notes[0].id), -0.14, 1e-6); // snapped notes stay where they were
     folder().mts.reset(); // the client leaves before its master does
+}
+
+namespace
+{
+/** Answers every file chooser with one file, at once. */
+struct OneFileChooser : platform::FileChooserPresenter
+{
+    juce::File answer;
+    juce::String title, patterns;
+    void chooseFile (const Request& request, Answer reply) override
+    {
+        title = request.title;
+        patterns = request.patterns;
+        reply (answer);
+    }
+};
+} // namespace
+
+TEST_F (TuningSnapModal, ImportButtonOpensTheChooserAndNamesAnUnreadableFile)
+{
+    OneFileChooser chooser;
+    chooser.answer = userFolder.temp.get().getChildFile ("broken.scl");
+    ASSERT_TRUE (chooser.answer.replaceWithText ("! nothing\n"));
+    ctx().services.fileChoosers = &chooser;
+    pianoroll::tuningactions::openModal (ctx());
+    pressAt (layout().importButtonBounds);
+    EXPECT_EQ (chooser.title, "Import a Scala scale (.scl) or keyboard map (.kbm)");
+    EXPECT_EQ (chooser.patterns, "*.scl;*.kbm");
+    EXPECT_EQ (bench.toast(), "Not a readable Scala file: broken.scl");
+    EXPECT_FALSE (bench.state().grid.tuningSnap);
+    ctx().services.fileChoosers = nullptr;
+}
+
+TEST_F (TuningSnapModal, WheelOverTheListScrollsIt)
+{
+    bench.roll().setSize (1000, 420); // a list shorter than its tunings
+    pianoroll::tuningactions::openModal (ctx());
+    auto l = layout();
+    ASSERT_TRUE (l.listScrollable);
+    bench.input().mouseMove (l.listBounds.getCentre().toInt());
+    bench.input().wheel (l.listBounds.getCentre().toInt(), 0.0f, -1.0f);
+    EXPECT_GT (bench.state().panels.tuningSnap.listOffset, 0.0f);
+    l = layout();
+    EXPECT_GT (l.listScroll, 0.0f);
 }
