@@ -1,7 +1,5 @@
 #include "pianoroll/notes/NewNoteGesture.h"
 
-#include "pianoroll/tuning/TuningSnapActions.h"
-
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/PitchGrid.h"
@@ -14,6 +12,7 @@
 #include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotesState.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>
 

@@ -1,7 +1,5 @@
 #include "pianoroll/notes/NoteMoveGesture.h"
 
-#include "pianoroll/tuning/TuningSnapActions.h"
-
 #include "pianoroll/gestures/RollReleaseRouter.h"
 
 #include "model/NoteSequence.h"
@@ -15,6 +13,7 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotePitchMoves.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>
 

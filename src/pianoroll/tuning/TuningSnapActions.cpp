@@ -169,6 +169,14 @@ int tuneSnapPointAtTime (const RollContext& context, model::NoteSequence& sequen
     return nearest < 0 ? 0 : snapPointsNow (context, sequence, { { noteId, { nearest } } });
 }
 
+int tuneSnapNotesInRange (const RollContext& context, model::NoteSequence& sequence, double startBeat, double endBeat,
+                          const std::set<int>& except)
+{
+    if (! context.state.grid.tuningSnap || ! (startBeat < endBeat) || ! ensureResolved (context))
+        return 0;
+    return tuningsnap::snapNotesInRange (sequence, settingsOf (context), startBeat, endBeat, except);
+}
+
 int countNotesOnEarlierTuning (const RollContext& context)
 {
     auto* sequence = keyedits::sequenceOf (context);

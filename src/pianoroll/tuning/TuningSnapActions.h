@@ -35,6 +35,11 @@ void refreshSnapTuning (const RollContext& context);
     a tuning is resolved and it fits the grid; the number of notes changed. */
 int tuneSnapNotes (const RollContext& context, model::NoteSequence& sequence, const std::set<int>& ids);
 
+/** Re-snaps the unbent notes overlapping [startBeat, endBeat) other than `except` when the
+    tuning's roots follow the bass (a change of notes there may have moved their roots). */
+int tuneSnapNotesInRange (const RollContext& context, model::NoteSequence& sequence, double startBeat, double endBeat,
+                          const std::set<int>& except);
+
 /** Snaps the selected pitch points and both ends of each selected curve segment. */
 int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence);
 /** Snaps the point of a note lying at a curve time (0..1), if one lies there. */

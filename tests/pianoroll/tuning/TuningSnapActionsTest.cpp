@@ -200,3 +200,20 @@ TEST_F (TuningSnapActions, SelectedPointsAndSegmentEndsSnapTheOthersStay)
     EXPECT_EQ (pianoroll::tuningactions::tuneSnapPointAtTime (ctx(), bench.sequence(), id, 0.4), 1);
     EXPECT_NEAR (bench.note (id)->pitchPoints[1].pitch, 2 * step, 1e-9);
 }
+
+// A root-dependent tuning following the bass: when the bass under a chord changes, the chord's
+// unbent notes are re-snapped against the new bass.
+TEST_F (TuningSnapActions, NotesOverARangeFollowANewBass)
+{
+    chooseTuning ("5-Limit Major");
+    const int bass = bench.addNote (60, 0.0, 2.0);
+    const int third = bench.addNote (64, 0.0, 2.0);
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    const double overC = firstPoint (third);
+    EXPECT_NEAR (overC, -0.1369, 1e-3); // 5/4 over C
+
+    bench.sequence().moveNote (bass, 57, 0.0); // the bass becomes A: E is now a fifth above it
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapNotesInRange (ctx(), bench.sequence(), 0.0, 2.0, { bass }), 1);
+    EXPECT_NEAR (firstPoint (third), 0.0196, 1e-3); // 3/2 over A, in tune against A's own bend
+    EXPECT_NE (firstPoint (third), overC);
+}
