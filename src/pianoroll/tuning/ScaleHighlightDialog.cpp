@@ -4,6 +4,7 @@
 #include "theory/KeySpelling.h"
 #include "theory/ScaleTable.h"
 #include "uikit/UiFonts.h"
+#include "uikit/UiStyleKit.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -71,9 +72,8 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
         for (float dy : { 8.0f, 14.0f })
             g.fillEllipse (W / 2.0f + dx * s, dy * s, 3.0f * s, 3.0f * s);
     closeRect = { W - 34.0f * s, 8.0f * s, 24.0f * s, 24.0f * s };
-    g.setColour (closeHovered ? juce::Colours::white : juce::Colour (0xFF64748B));
-    g.setFont (uikit::uiFontSemiBold (14.0f));
-    g.drawText (juce::String::charToString ((juce::juce_wchar) 0x2715), closeRect, juce::Justification::centred, false);
+    // The embedded UI fonts have no multiplication sign: the kit's own cross is drawn instead.
+    uikit::drawCloseIcon (g, closeRect.reduced (5.0f * s), closeHovered);
     g.setColour (acc);
     g.setFont (uikit::uiFont (10.5f));
     g.drawText ("Live preview on the roll", juce::Rectangle<float> (u, 32.0f * s, v, 13.0f * s), juce::Justification::centredLeft, true);
@@ -206,7 +206,8 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
                 g.drawRoundedRectangle (r, 3.0f * s, 0.8f);
             }
             g.setColour (selected ? juce::Colours::white : juce::Colour (0xFF94A3B8));
-            g.setFont (uikit::uiFontSemiBold (11.0f));
+            // The embedded UI fonts lack the sharp and flat signs; the system's sans-serif face has them.
+            g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 13.0f * s, juce::Font::bold));
             g.drawText (juce::String::charToString (glyph), r, juce::Justification::centred, false);
         };
         accidental (sharpRect, 0x266F, ! preferFlats);

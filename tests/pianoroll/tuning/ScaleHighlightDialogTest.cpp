@@ -54,6 +54,7 @@ TEST_F (ScaleHighlightPanel, TurningItOnLightsTheKeyAndGrowsThePanel)
     bench.input().click (onRoll (dialog().rootCell (2)));
     EXPECT_EQ (bench.state().scale.root, 2);
     image = bench.render();
+    keepPicture (image, "scale-highlight-panel");
     const auto cell = dialog().rootCell (2).translated ((float) dialog().getX(), (float) dialog().getY());
     const auto centre = ComponentBench::pixel (image, cell.getCentre().toInt().translated (6, 6));
     EXPECT_GT (centre.getBrightness(), 0.25f);

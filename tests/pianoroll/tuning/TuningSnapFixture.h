@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace glimmerkey::test
 {
 /** A roll over its own user folder (custom tunings and preferences land there). */
@@ -57,6 +59,21 @@ protected:
         bench.sequence().insertPitchPoint (id, 0.0, from);
         bench.sequence().insertPitchPoint (id, 1.0, to);
         return id;
+    }
+
+    /** Writes a picture into the folder GK_SCREENSHOTS names, for a person reviewing a change. */
+    static void keepPicture (const juce::Image& image, const juce::String& name)
+    {
+        const char* folder = std::getenv ("GK_SCREENSHOTS");
+        if (folder == nullptr || *folder == 0)
+            return;
+        juce::FileOutputStream out (juce::File (juce::String (folder)).getChildFile (name + ".png"));
+        if (out.openedOk())
+        {
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
     }
 
     double firstPoint (int id) { return pianoroll::tuningsnap::firstPointValue (*bench.note (id)); }

@@ -42,6 +42,7 @@ TEST_F (TuningSnapModal, OpensOverADimmedRollAndItsSwitchShowsTheSnap)
     ASSERT_NE (bench.state().grid.snapTuning, nullptr); // the first list entry, resolved
     EXPECT_EQ (bench.state().grid.snapTuning->name, theory::builtInTunings().front().name);
     image = bench.render();
+    keepPicture (image, "tuning-snap-modal");
     EXPECT_TRUE (nearColour (ComponentBench::pixel (image, knobOn), juce::Colours::white, 30));
 
     // Outside the card closes it; the grid is no longer dimmed there.
