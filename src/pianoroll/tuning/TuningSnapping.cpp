@@ -9,7 +9,6 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
-#include <unordered_map>
 
 namespace glimmerkey::pianoroll::tuningsnap
 {
@@ -198,9 +197,10 @@ public:
         for (size_t i = 0; i < notes.size(); ++i)
         {
             order[i] = i;
-            index.emplace (notes[i].id, i);
+            index.emplace_back (notes[i].id, i);
             longest = std::max (longest, notes[i].lengthBeats);
         }
+        std::sort (index.begin(), index.end());
         std::sort (order.begin(), order.end(), [this] (size_t a, size_t b) { return notes[a].startBeat < notes[b].startBeat; });
         starts.reserve (order.size());
         for (auto i : order)
@@ -210,18 +210,19 @@ public:
 
     const NotePlace* find (int id) const
     {
-        const auto it = index.find (id);
-        return it == index.end() ? nullptr : &notes[it->second];
+        const auto i = slotOf (id);
+        return i < 0 ? nullptr : &notes[(size_t) i];
     }
 
     /** Snaps note `id` with its roots looked up among `fresh` notes (true) or the notes as they
         were when the work began (false). */
     bool snap (int id, const SnapSettings& settings, bool fresh, const std::optional<std::set<int>>& points = std::nullopt)
     {
-        const auto it = index.find (id);
-        if (it == index.end())
+        const auto found = slotOf (id);
+        if (found < 0)
             return false;
-        auto& place = notes[it->second];
+        const auto at = (size_t) found;
+        auto& place = notes[at];
         gatherAround (place, fresh);
         place.into (working);
         const bool moved = settings.twelveTone()
@@ -230,10 +231,10 @@ public:
                                : snapOnEdoGrid (working, settings, around, points, degreeCents, rootContext);
         if (moved)
         {
-            if (changed[it->second] == 0)
-                pointsBefore[it->second] = std::move (place.pitchPoints); // the roots of a later note may need them
+            if (changed[at] == 0)
+                pointsBefore[at] = std::move (place.pitchPoints); // the roots of a later note may need them
             place.pitchPoints = working.pitchPoints;
-            changed[it->second] = 1;
+            changed[at] = 1;
         }
         return moved;
     }
@@ -304,6 +305,13 @@ public:
     }
 
 private:
+    /** Where the note with that id lies in `notes`; -1 when none has it. */
+    long slotOf (int id) const
+    {
+        const auto it = std::lower_bound (index.begin(), index.end(), std::pair<int, size_t> { id, 0 });
+        return it != index.end() && it->first == id ? (long) it->second : -1;
+    }
+
     /** Fills `around` with the notes near `note`, as they are now (fresh) or as they were when
         the work began. Its entries are reused from call to call: only the fields the root
         searches read are written, and the entries left over become notes that sound nowhere. */
@@ -341,7 +349,7 @@ private:
     model::NoteData working;
     std::vector<std::vector<model::PitchPoint>> pointsBefore;
     theory::SnapRootContext rootContext;
-    std::unordered_map<int, size_t> index;
+    std::vector<std::pair<int, size_t>> index; ///< (id, slot), sorted by id
     std::vector<size_t> order;
     std::vector<double> starts;
     std::vector<char> changed;
