@@ -2,6 +2,7 @@
 // scales and keyboard maps, and what each does to the notes and the undo history.
 #include "TuningSnapFixture.h"
 
+#include "processor/state/ViewStateMirror.h"
 #include "theory/CustomTunings.h"
 
 using namespace glimmerkey;
@@ -216,4 +217,22 @@ TEST_F (TuningSnapActions, NotesOverARangeFollowANewBass)
     EXPECT_EQ (pianoroll::tuningactions::tuneSnapNotesInRange (ctx(), bench.sequence(), 0.0, 2.0, { bass }), 1);
     EXPECT_NEAR (firstPoint (third), 0.0196, 1e-3); // 3/2 over A, in tune against A's own bend
     EXPECT_NE (firstPoint (third), overC);
+}
+
+// The snap choice is saved with the window's view and comes back resolved.
+TEST_F (TuningSnapActions, SnapChoiceRoundTripsThroughTheSavedView)
+{
+    processor::state::ViewStateMirror mirror;
+    chooseTuning ("Pythagorean");
+    bench.state().grid.tuningReferenceHz = 432.0;
+    bench.roll().storeViewState (mirror);
+
+    test::RollBench other ({ 1000, 700 });
+    other.roll().applyViewState (mirror);
+    const auto& grid = other.state().grid;
+    EXPECT_TRUE (grid.tuningSnap);
+    EXPECT_DOUBLE_EQ (grid.tuningReferenceHz, 432.0);
+    ASSERT_NE (grid.snapTuning, nullptr);
+    EXPECT_EQ (grid.snapTuning->name, "Pythagorean");
+    EXPECT_EQ (pianoroll::tuningactions::stateOf (other.roll().context()).tuningIndex, indexOf ("Pythagorean"));
 }
