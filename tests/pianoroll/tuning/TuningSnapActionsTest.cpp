@@ -236,3 +236,21 @@ TEST_F (TuningSnapActions, SnapChoiceRoundTripsThroughTheSavedView)
     EXPECT_EQ (grid.snapTuning->name, "Pythagorean");
     EXPECT_EQ (pianoroll::tuningactions::stateOf (other.roll().context()).tuningIndex, indexOf ("Pythagorean"));
 }
+
+// The Pencil: a note moved with the mouse lands on the snap tuning in the move's own undo step.
+TEST_F (TuningSnapActions, MovedNoteLandsOnTheTuningInOneStep)
+{
+    chooseTuning ("5-Limit Major");
+    bench.addNote (60, 4.0, 2.0); // the bass
+    const int id = bench.addNote (62, 4.0, 1.0);
+    const int depth = bench.undoDepth();
+    bench.pressOnNote (4.5, 62);
+    bench.dragNoteBodyTo (64);
+    bench.release();
+    ASSERT_EQ (bench.note (id)->noteNumber, 64);
+    EXPECT_NEAR (firstPoint (id), -0.1369, 1e-3); // a pure third over the C under it
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (bench.note (id)->noteNumber, 62);
+    EXPECT_TRUE (bench.note (id)->pitchPoints.empty());
+}
