@@ -27,25 +27,14 @@ bool otherNoteCovers (const std::vector<model::NoteData>& notes, int ownId, doub
 }
 } // namespace
 
-bool tuneNoteToTuning (model::NoteSequence& sequence, int noteId, const TuningDefinition& tuning,
-                       const std::vector<model::NoteData>& notes, double referenceHz, int root,
-                       const std::optional<std::set<int>>& points)
+bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning,
+                           const std::vector<model::NoteData>& notes, double referenceHz, int root,
+                           const std::optional<std::set<int>>& points)
 {
     if (points.has_value() && points->empty())
         return false;
 
-    const auto current = sequence.copyNotes();
-    const model::NoteData* found = nullptr;
-    for (const auto& n : current)
-        if (n.id == noteId)
-        {
-            found = &n;
-            break;
-        }
-    if (found == nullptr)
-        return false;
-
-    const auto& note = *found;
+    const int noteId = note.id;
     const int nn = note.noteNumber;
     const double s = tuning.referenceOffsetSemitones (referenceHz);
     const bool rootDependent = tuning.rootDependent;
@@ -67,41 +56,45 @@ bool tuneNoteToTuning (model::NoteSequence& sequence, int noteId, const TuningDe
         return tuning.centsOffset (key, keyRoot, referenceHz) / 100.0;
     };
 
-    model::NoteSequence::BatchScope batch (sequence);
-
-    if (note.pitchPoints.empty())
+    auto& pp = note.pitchPoints;
+    if (pp.empty())
     {
         const double h = offsetOf (nn, r);
         if (points.has_value() || std::abs (h) <= 1e-4)
             return false;
-        sequence.insertPitchPoint (noteId, 0.0, h);
-        sequence.insertPitchPoint (noteId, 1.0, h);
+        model::PitchPoint first, last;
+        first.time = 0.0;
+        first.pitch = h;
+        last.time = 1.0;
+        last.pitch = h;
+        pp.push_back (first);
+        pp.push_back (last);
         return true;
     }
 
     bool flat = true;
-    for (const auto& point : note.pitchPoints)
-        flat = flat && std::abs (point.pitch - note.pitchPoints.front().pitch) <= 1e-6;
+    for (const auto& point : pp)
+        flat = flat && std::abs (point.pitch - pp.front().pitch) <= 1e-6;
 
     bool moved = false;
     if (! points.has_value() && flat)
     {
         const int k = soundingKey (note, s);
         const double target = k - nn + offsetOf (k, r);
-        for (size_t j = 0; j < note.pitchPoints.size(); ++j)
-            if (std::abs (note.pitchPoints[j].pitch - target) > 1e-4)
+        for (auto& point : pp)
+            if (std::abs (point.pitch - target) > 1e-4)
             {
-                sequence.movePitchPoint (noteId, (int) j, note.pitchPoints[j].time, target);
+                point.pitch = target;
                 moved = true;
             }
         return moved;
     }
 
     // Each point's root first, from the curve as it was before any move.
-    std::vector<int> roots (note.pitchPoints.size(), 0);
-    for (size_t j = 0; j < note.pitchPoints.size(); ++j)
+    std::vector<int> roots (pp.size(), 0);
+    for (size_t j = 0; j < pp.size(); ++j)
     {
-        const auto& point = note.pitchPoints[j];
+        const auto& point = pp[j];
         if (! rootDependent)
             roots[j] = 0;
         else if (root >= 0)
@@ -115,21 +108,51 @@ bool tuneNoteToTuning (model::NoteSequence& sequence, int noteId, const TuningDe
         }
     }
 
-    for (size_t j = 0; j < note.pitchPoints.size(); ++j)
+    for (size_t j = 0; j < pp.size(); ++j)
     {
         if (points.has_value() && points->count ((int) j) == 0)
             continue;
-        const auto& point = note.pitchPoints[j];
+        auto& point = pp[j];
         const int k = roundToInt32 (nn + point.pitch - s);
         const double pitch = (rootDependent && pitchClassOf (k) == roots[j])
                                  ? k - nn + s
                                  : tuning.nearestTunedOffset (nn, nn + point.pitch, roots[j], referenceHz);
         if (std::abs (pitch - point.pitch) > 1e-4)
         {
-            sequence.movePitchPoint (noteId, (int) j, point.time, pitch);
+            point.pitch = pitch;
             moved = true;
         }
     }
     return moved;
+}
+
+bool tuneNoteToTuning (model::NoteSequence& sequence, int noteId, const TuningDefinition& tuning,
+                       const std::vector<model::NoteData>& notes, double referenceHz, int root,
+                       const std::optional<std::set<int>>& points)
+{
+    if (points.has_value() && points->empty())
+        return false;
+    const auto found = sequence.findNote (noteId);
+    if (! found.has_value())
+        return false;
+
+    auto tuned = *found;
+    if (! tuneNoteDataToTuning (tuned, tuning, notes, referenceHz, root, points))
+        return false;
+
+    // The rule only rewrites values or, for a note without a curve, adds a flat one: replay that
+    // as the sequence's own point edits so their bookkeeping (anchors, end points) runs.
+    model::NoteSequence::BatchScope batch (sequence);
+    const auto& before = found->pitchPoints;
+    if (before.empty())
+    {
+        for (const auto& point : tuned.pitchPoints)
+            sequence.insertPitchPoint (noteId, point.time, point.pitch);
+        return true;
+    }
+    for (size_t j = 0; j < before.size() && j < tuned.pitchPoints.size(); ++j)
+        if (tuned.pitchPoints[j].pitch != before[j].pitch)
+            sequence.movePitchPoint (noteId, (int) j, before[j].time, tuned.pitchPoints[j].pitch);
+    return true;
 }
 } // namespace glimmerkey::theory

@@ -22,4 +22,10 @@ namespace glimmerkey::theory
 bool tuneNoteToTuning (model::NoteSequence& sequence, int noteId, const TuningDefinition& tuning,
                        const std::vector<model::NoteData>& notes, double referenceHz, int root,
                        const std::optional<std::set<int>>& points = std::nullopt);
+
+/** The same rule applied to a copy of a note, in place: no sequence is touched. A note without a
+    curve gets a flat two-point curve. Bulk callers tune many copies and write them back at once. */
+bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning,
+                           const std::vector<model::NoteData>& notes, double referenceHz, int root,
+                           const std::optional<std::set<int>>& points = std::nullopt);
 } // namespace glimmerkey::theory

@@ -2,6 +2,7 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 #include "windows/oscilloscope/ScopeInputs.h"
 
 namespace glimmerkey::editor
@@ -18,5 +19,7 @@ void wireHeaderScope (EditorContext& ctx)
     };
     scope.isVisualizerOpen = [roll] { return roll->visualizers().count() > 0; };
     scope.onHide = [&ctx] { ctx.relayout(); };
+    pianoroll::tuningactions::attachRoll (roll->context(), *roll);
+    scope.onTuningSnap = [roll] { pianoroll::tuningactions::openModal (roll->context()); };
 }
 } // namespace glimmerkey::editor

@@ -13,6 +13,7 @@
 #include "pianoroll/panels/PanelsRegistration.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
+#include "pianoroll/tuning/TuningRegistration.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -32,6 +33,7 @@ void registerRollFolders (RollRegistries& r)
     registerNotes (r);
     registerMenus (r);
     registerGamepad (r);
+    registerTuning (r);
 }
 
 void registerRollParts()

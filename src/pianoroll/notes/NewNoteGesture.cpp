@@ -12,6 +12,7 @@
 #include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotesState.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>
 
@@ -123,7 +124,8 @@ bool NewNoteGesture::finish (const RollContext& context, const RollPress&)
     if (lengthChanged)
         if (const auto note = sequence()->findNote (id))
             context.registries.folderStates.get<NotesState>().lastNoteLength = juce::jmax (shortestPressedLength, note->lengthBeats);
-    return false;
+    // The new note lands on the snap tuning inside the same undo step.
+    return tuningactions::tuneSnapNotes (context, *sequence(), { id }) > 0;
 }
 
 void NewNoteGesture::rolledBack (const RollContext& context)

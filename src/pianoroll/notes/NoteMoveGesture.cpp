@@ -13,6 +13,7 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotePitchMoves.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>
 
@@ -172,7 +173,13 @@ bool NoteMoveGesture::step (const RollContext& context, const RollPress& press)
 bool NoteMoveGesture::finish (const RollContext& context, const RollPress&)
 {
     noteAudition::stop (context);
-    return false;
+    // Notes that moved land on the snap tuning inside the move's undo step.
+    std::set<int> moved;
+    for (const auto& [id, from] : origins)
+        if (const auto note = sequence()->findNote (id))
+            if (note->noteNumber != from.noteNumber || note->startBeat != from.start || note->microPitch != from.micro)
+                moved.insert (id);
+    return tuningactions::tuneSnapNotes (context, *sequence(), moved) > 0;
 }
 
 void NoteMoveGesture::rolledBack (const RollContext& context)

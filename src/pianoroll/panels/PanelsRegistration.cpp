@@ -22,9 +22,6 @@ void registerPanels (RollRegistries& r)
     r.addModal ("setPitch", flagRecord (&RollModalFlags::setPitch));
     r.addModal ("stretchBpm", flagRecord (&RollModalFlags::stretchBpm));
     r.addModal ("playbackSettings", flagRecord (&RollModalFlags::playbackSettings));
-    RollModalRecord tuningSnap;
-    tuningSnap.isOpen = [] (const RollState& s) { return s.panels.modals.tuningSnap || s.panels.modals.tuningSnapList; };
-    r.addModal ("tuningSnap", std::move (tuningSnap));
     r.addModal ("mpeDefaults", flagRecord (&RollModalFlags::mpeDefaults));
     r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
     r.addModal ("preferences", flagRecord (&RollModalFlags::preferences));

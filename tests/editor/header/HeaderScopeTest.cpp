@@ -408,3 +408,26 @@ TEST (HeaderScope, TheEditorWiresItToTheRollAndHidingItLaysTheHeaderOutAgain)
     EXPECT_FALSE (scope.isVisible());
     EXPECT_FALSE (scope.isRunning());
 }
+
+TEST (HeaderScope, TuningSnapItemOpensTheRollsTuningSnapCard)
+{
+    ScopePrefs prefs;
+    test::EditorBench bench;
+    auto& scope = bench.views().headerScope;
+    auto& roll = bench.views().roll;
+    test::ComponentBench scopeBench (scope);
+    scope.setBounds (scope.getBounds().withSize (120, 24));
+
+    std::function<void (int)> pick;
+    scope.presentMenu = [&] (const juce::PopupMenu&, std::function<void (int)> result) { pick = std::move (result); };
+    scopeBench.rightClick ({ 10, 12 });
+    ASSERT_TRUE (pick);
+    int tuningId = 0;
+    const auto menu = editor::headerScopeMenu (prefs.p);
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == "Tuning Snap...")
+            tuningId = it.getItem().itemID;
+    ASSERT_NE (tuningId, 0);
+    pick (tuningId);
+    EXPECT_TRUE (roll.state.panels.modals.tuningSnap);
+}

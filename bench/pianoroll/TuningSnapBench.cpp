@@ -1,0 +1,77 @@
+// Snapping and retuning 20,000 notes to a snap tuning: the 12-tone grid under a just tuning whose
+// roots follow the bass (chords of four), and a 31-step grid under 31-EDO.
+#include "model/NoteSequence.h"
+#include "pianoroll/tuning/TuningSnapping.h"
+#include "theory/TuningDefinition.h"
+
+#include <benchmark/benchmark.h>
+
+namespace glimmerkey
+{
+namespace
+{
+model::NoteSequence::NoteList chords (int count)
+{
+    model::NoteSequence::NoteList list;
+    list.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.id = i + 1;
+        n.noteNumber = 40 + (i * 7) % 48;
+        n.startBeat = (i / 4) * 0.5;
+        n.lengthBeats = 1.0;
+        list.push_back (n);
+    }
+    return list;
+}
+
+theory::TuningDefinition builtIn (const char* name)
+{
+    for (auto& d : theory::builtInTunings())
+        if (d.name == name)
+            return d;
+    return theory::TuningDefinition::edo (12);
+}
+
+void runSnap (benchmark::State& state, const theory::TuningDefinition& tuning, int divisions)
+{
+    const auto notes = chords ((int) state.range (0));
+    std::set<int> ids;
+    for (const auto& n : notes)
+        ids.insert (n.id);
+    pianoroll::tuningsnap::SnapSettings settings { &tuning, divisions, 440.0, -1 };
+    model::NoteSequence sequence;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        sequence.replaceAllNotes (notes); // every note starts off the tuning again
+        state.ResumeTiming();
+        benchmark::DoNotOptimize (pianoroll::tuningsnap::snapNotes (sequence, settings, ids));
+    }
+}
+
+void BM_RetuneJustBassRoots (benchmark::State& state)
+{
+    runSnap (state, builtIn ("5-Limit Major"), 12);
+}
+BENCHMARK (BM_RetuneJustBassRoots)->Arg (20000)->Unit (benchmark::kMillisecond);
+
+void BM_Retune31Edo (benchmark::State& state)
+{
+    runSnap (state, theory::TuningDefinition::edo (31), 31);
+}
+BENCHMARK (BM_Retune31Edo)->Arg (20000)->Unit (benchmark::kMillisecond);
+
+/** The count the modal shows: a dry run over every note. */
+void BM_CountOnEarlierTuning (benchmark::State& state)
+{
+    const auto notes = chords ((int) state.range (0));
+    const auto tuning = builtIn ("5-Limit Major");
+    pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
+    for (auto _ : state)
+        benchmark::DoNotOptimize (pianoroll::tuningsnap::countNotesOnEarlierTuning (notes, settings, true));
+}
+BENCHMARK (BM_CountOnEarlierTuning)->Arg (20000)->Unit (benchmark::kMillisecond);
+} // namespace
+} // namespace glimmerkey

@@ -1,0 +1,293 @@
+#include "pianoroll/tuning/ScaleHighlightPanel.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/tuning/ScaleSnap.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/tuning/TuningSnapState.h"
+#include "prefs/Preferences.h"
+#include "theory/KeySpelling.h"
+#include "theory/ScaleTable.h"
+
+#include <array>
+#include <cmath>
+
+namespace glimmerkey::pianoroll::scalehighlight
+{
+namespace
+{
+constexpr std::array<double, 12> majorProfile { 6.35, 2.23, 3.48, 2.33, 4.38, 4.09, 2.52, 5.19, 2.39, 3.66, 2.29, 2.88 };
+constexpr std::array<double, 12> minorProfile { 6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17 };
+
+double correlation (const std::array<double, 12>& histogram, int root, const std::array<double, 12>& profile)
+{
+    double hMean = 0.0, pMean = 0.0;
+    for (int k = 0; k < 12; ++k)
+    {
+        hMean += histogram[(size_t) ((root + k) % 12)];
+        pMean += profile[(size_t) k];
+    }
+    hMean /= 12.0;
+    pMean /= 12.0;
+    double num = 0.0, hh = 0.0, pp = 0.0;
+    for (int k = 0; k < 12; ++k)
+    {
+        const double h = histogram[(size_t) ((root + k) % 12)] - hMean, p = profile[(size_t) k] - pMean;
+        num += h * p;
+        hh += h * h;
+        pp += p * p;
+    }
+    return hh <= 0.0 || pp <= 0.0 ? 0.0 : num / std::sqrt (hh * pp);
+}
+
+float uiScaleOf (const RollContext& context)
+{
+    return context.services.preferences != nullptr ? context.services.preferences->uiScaleFactor() : 1.0f;
+}
+
+bool lockRowShown (const RollContext& context)
+{
+    const int edo = context.state.grid.edo;
+    return edo < 2 || edo == 12;
+}
+
+void copyBack (const RollContext& context, const ScaleHighlightDialog& d)
+{
+    auto& scale = context.state.scale;
+    scale.highlight = d.enabled;
+    if (scale.keyChosen)
+    {
+        scale.root = d.rootPitchClass;
+        scale.flats = d.preferFlats;
+        scale.mode = d.scaleIndex;
+    }
+    scale.predictor = d.predictor;
+    scale.lock = d.lockToScale;
+    scale.fold = d.foldToScale;
+    scale.degreeLabels = d.nameRows;
+    if (context.services.preferences != nullptr)
+        context.services.preferences->scaleWashBrightness = juce::jlimit (0.0f, 3.0f, d.brightness);
+}
+} // namespace
+
+KeyGuess guessKey (const std::vector<model::NoteData>& notes)
+{
+    std::array<double, 12> histogram {};
+    bool any = false;
+    for (const auto& note : notes)
+        if (! note.ghosted && note.lengthBeats > 0.0)
+        {
+            histogram[(size_t) (((note.noteNumber % 12) + 12) % 12)] += note.lengthBeats;
+            any = true;
+        }
+    KeyGuess guess;
+    if (! any)
+        return guess;
+    double best = -2.0;
+    for (int r = 0; r < 12; ++r)
+    {
+        if (const double c = correlation (histogram, r, majorProfile); c > best + 1e-12)
+        {
+            best = c;
+            guess.root = r;
+            guess.scaleIndex = 0;
+        }
+        if (const double c = correlation (histogram, r, minorProfile); c > best + 1e-12)
+        {
+            best = c;
+            guess.root = r;
+            guess.scaleIndex = 1;
+        }
+    }
+    guess.guessed = true;
+    return guess;
+}
+
+bool isOpen (const RollContext& context)
+{
+    return tuningactions::stateOf (context).scaleDialog != nullptr;
+}
+
+void open (const RollContext& context, juce::Component& roll)
+{
+    auto& st = tuningactions::stateOf (context);
+    context.state.panels.helpShown = false;
+    if (st.scaleDialog != nullptr)
+    {
+        // Its changes were applied live: it goes at once.
+        roll.removeChildComponent (st.scaleDialog.get());
+        st.scaleDialog.reset();
+    }
+    st.scaleDialog = std::make_unique<ScaleHighlightDialog>();
+    auto& d = *st.scaleDialog;
+    const auto& scale = context.state.scale;
+    d.rootPitchClass = scale.root;
+    d.scaleIndex = scale.mode;
+    d.preferFlats = scale.flats;
+    if (! scale.keyChosen && ! scale.highlight)
+        if (auto* sequence = keyedits::sequenceOf (context))
+            if (const auto guess = guessKey (sequence->copyNotes()); guess.guessed)
+            {
+                d.rootPitchClass = guess.root;
+                d.scaleIndex = guess.scaleIndex;
+                d.preferFlats = theory::keyPrefersFlats (guess.root, theory::scaleTableMask (guess.scaleIndex));
+                d.keyWasGuessed = true;
+            }
+    d.enabled = scale.highlight;
+    d.predictor = scale.predictor;
+    d.lockToScale = scale.lock;
+    d.foldToScale = scale.fold;
+    d.nameRows = scale.degreeLabels;
+    d.brightness = context.services.preferences != nullptr ? context.services.preferences->scaleWashBrightness : 1.0f;
+    d.showOutOfScale = lockRowShown (context);
+    const float s = uiScaleOf (context);
+    d.setUiScale (s);
+
+    const RollContext* ctx = &context;
+    juce::Component* rollPtr = &roll;
+    const int openedRoot = d.rootPitchClass, openedScale = d.scaleIndex;
+    d.onChange = [ctx, openedRoot, openedScale] {
+        auto& state = tuningactions::stateOf (*ctx);
+        if (state.scaleDialog == nullptr)
+            return;
+        auto& dialog = *state.scaleDialog;
+        if (dialog.rootPitchClass != openedRoot || dialog.scaleIndex != openedScale)
+        {
+            dialog.keyWasGuessed = false;
+            ctx->state.scale.keyChosen = true;
+        }
+        else if (dialog.enabled)
+            ctx->state.scale.keyChosen = true;
+        copyBack (*ctx, dialog);
+        ctx->host.repaintRoll();
+    };
+    d.onClose = [ctx, rollPtr] { close (*ctx, *rollPtr); };
+    d.onEnabledChanged = [ctx, rollPtr] (bool on) {
+        auto& state = tuningactions::stateOf (*ctx);
+        if (state.scaleDialog == nullptr)
+            return;
+        auto& dialog = *state.scaleDialog;
+        const int h = ScaleHighlightDialog::heightFor (on, dialog.showOutOfScale, uiScaleOf (*ctx));
+        int top = juce::jmin (dialog.getY(), rollPtr->getHeight() - h - 4);
+        top = juce::jmax (top, ctx->state.header.headerHeight);
+        dialog.setBounds (dialog.getX(), top, dialog.getWidth(), h);
+    };
+    d.countOutOfScale = [ctx] (int root, int scaleIndex, bool& ofSelection) {
+        return scalesnap::countNotesOutsideScale (*ctx, root, scaleIndex, ofSelection);
+    };
+    d.onOutOfScaleAction = [ctx] (bool deleteNotes) { scalesnap::snapNotesToScale (*ctx, deleteNotes); };
+    st.scaleRootAtOpen = scale.root;
+
+    const int w = (int) (360.0f * s);
+    const int h = ScaleHighlightDialog::heightFor (d.enabled, d.showOutOfScale, s);
+    d.setBounds (juce::jmax (10, roll.getWidth() - w - 20), juce::jmax (30, roll.getHeight() - h - 70), w, h);
+    roll.addAndMakeVisible (d);
+    d.toFront (false);
+}
+
+void preview (const RollContext& context)
+{
+    auto& st = tuningactions::stateOf (context);
+    if (st.scaleDialog != nullptr && st.scaleDialog->onChange)
+        st.scaleDialog->onChange();
+}
+
+void close (const RollContext& context, juce::Component& roll)
+{
+    auto& st = tuningactions::stateOf (context);
+    if (st.scaleDialog == nullptr)
+        return;
+    copyBack (context, *st.scaleDialog);
+    const auto& grid = context.state.grid;
+    if (grid.tuningSnap && context.services.preferences != nullptr && context.services.preferences->jiRootSource == 1
+        && context.state.scale.root != st.scaleRootAtOpen)
+        tuningactions::showTuningFollowNotice (context);
+    if (context.services.preferences != nullptr)
+        context.services.preferences->save();
+    dismissDialog (st.scaleDialog, roll);
+    context.host.repaintRoll();
+}
+} // namespace glimmerkey::pianoroll::scalehighlight
+
+namespace glimmerkey::pianoroll::keyboardmidi
+{
+namespace
+{
+void refreshHeld (const RollContext& context)
+{
+    auto& st = tuningactions::stateOf (context);
+    const auto& held = context.state.audition.computerKeysHeld;
+    st.keyboardHeld = std::set<int> (held.begin(), held.end());
+}
+
+void placePanel (const RollContext& context, juce::Component& roll, juce::Component& panel)
+{
+    const float s = context.services.preferences != nullptr ? context.services.preferences->uiScaleFactor() : 1.0f;
+    const int w = (int) (380.0f * s), h = (int) (420.0f * s);
+    panel.setBounds (juce::jmax (10, roll.getWidth() - w - 20), juce::jmax (30, roll.getHeight() - h - 70), w, h);
+}
+} // namespace
+
+void setEnabled (const RollContext& context, bool on)
+{
+    auto& audition = context.state.audition;
+    if (audition.keyboardMidiOn && ! on && context.services.processor != nullptr)
+        keyboardnotes::releaseAll (context);
+    audition.keyboardMidiOn = on;
+    context.state.overlays.computerKeyboardMidi = on;
+    refreshHeld (context);
+    auto& st = tuningactions::stateOf (context);
+    if (st.keyboardDialog != nullptr)
+        st.keyboardDialog->repaint();
+    context.host.repaintRoll();
+}
+
+void setOctave (const RollContext& context, int octave)
+{
+    if (context.services.processor != nullptr)
+        keyboardnotes::releaseAll (context);
+    context.state.quick.keyboardOctave = juce::jlimit (0, 8, octave);
+    refreshHeld (context);
+    auto& st = tuningactions::stateOf (context);
+    if (st.keyboardDialog != nullptr)
+        st.keyboardDialog->repaint();
+    context.host.repaintRoll();
+}
+
+void open (const RollContext& context, juce::Component& roll)
+{
+    auto& st = tuningactions::stateOf (context);
+    context.state.panels.helpShown = false;
+    if (st.keyboardDialog != nullptr)
+    {
+        st.keyboardDialog->toFront (true);
+        return;
+    }
+    refreshHeld (context);
+    st.keyboardDialog = std::make_unique<KeyboardMidiDialog>();
+    auto& d = *st.keyboardDialog;
+    d.enabled = &context.state.audition.keyboardMidiOn;
+    d.octave = &context.state.quick.keyboardOctave;
+    d.heldKeys = &st.keyboardHeld;
+    const RollContext* ctx = &context;
+    juce::Component* rollPtr = &roll;
+    d.onToggle = [ctx] (bool on) { setEnabled (*ctx, on); };
+    d.onOctave = [ctx] (int octave) { setOctave (*ctx, octave); };
+    d.onClose = [ctx, rollPtr] {
+        dismissDialog (tuningactions::stateOf (*ctx).keyboardDialog, *rollPtr);
+        ctx->host.repaintRoll();
+    };
+    roll.addAndMakeVisible (d);
+    d.toFront (false);
+    placePanel (context, roll, d);
+}
+} // namespace glimmerkey::pianoroll::keyboardmidi

@@ -1,0 +1,99 @@
+#include "pianoroll/tuning/TuningRegistration.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/tuning/TuningSnapModal.h"
+#include "pianoroll/tuning/TuningSnapState.h"
+#include "prefs/PreferenceAccessors.h"
+#include "prefs/Preferences.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateMirror.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+/** The roll's other parts ask for the snap tuning through its hook; it is bound once the roll
+    runs (a registration sees no roll yet). */
+void bindTuningHook (const RollContext& context)
+{
+    auto& st = tuningactions::stateOf (context);
+    if (st.hookBound)
+        return;
+    st.hookBound = true;
+    const RollContext* ctx = &context;
+    context.hooks.refreshSnapTuning = [ctx] { tuningactions::refreshSnapTuning (*ctx); };
+}
+} // namespace
+
+void registerTuning (RollRegistries& r)
+{
+    auto& folder = r.folderStates.get<TuningSnapState>();
+
+    RollModalRecord modal;
+    modal.isOpen = [] (const RollState& s) { return s.panels.modals.tuningSnap || s.panels.modals.tuningSnapList; };
+    modal.press = [] (const RollContext& context, const RollPress& press) {
+        bindTuningHook (context);
+        return tuningmodal::press (context, press);
+    };
+    modal.paintPass = "drawTuningSnapModal";
+    modal.paint = [&folder] (const RollPaintContext& c) { return tuningmodal::paintPass (c, folder); };
+    r.addModal ("tuningSnap", std::move (modal));
+
+    // The hover keeps the rectangles the wheel step scrolls by in line with the card.
+    r.hover.bindMove ("tuningSnapModal", [] (const RollContext& context, const RollPress&) {
+        if (! context.state.panels.modals.tuningSnap)
+            return false;
+        tuningmodal::storeScrollAreas (context, tuningmodal::layOut (tuningmodal::inputsOf (context)));
+        context.host.repaintRoll();
+        return true;
+    });
+
+    // The snap choice is saved with the sketch's view; a negative root source means "as the
+    // preference says".
+    namespace keys = processor::state::viewkeys;
+    r.viewKeys.add (
+        "tuning",
+        [] (const RollContext& context, const processor::state::ViewStateMirror& m) {
+            bindTuningHook (context);
+            auto& grid = context.state.grid;
+            grid.tuningSnap = m.get (keys::tuneSnapOn);
+            tuningactions::stateOf (context).tuningIndex = m.get (keys::tuneSnapIdx);
+            const double hz = m.get (keys::tuneSnapHz);
+            grid.tuningReferenceHz = std::isfinite (hz) ? juce::jlimit (380.0, 480.0, hz) : 440.0;
+            const int source = m.get (keys::tuneRootSrc);
+            if (source >= 0)
+            {
+                grid.tuningRootMode = source;
+                if (context.services.preferences != nullptr)
+                    context.services.preferences->jiRootSource = source;
+            }
+            else if (context.services.preferences != nullptr)
+                grid.tuningRootMode = context.services.preferences->jiRootSource;
+            tuningactions::refreshSnapTuning (context);
+        },
+        [] (const RollContext& context, processor::state::ViewStateMirror& m) {
+            m.set (keys::tuneSnapOn, context.state.grid.tuningSnap);
+            m.set (keys::tuneSnapIdx, tuningactions::stateOf (context).tuningIndex);
+            m.set (keys::tuneSnapHz, context.state.grid.tuningReferenceHz);
+            m.set (keys::tuneRootSrc, context.services.preferences != nullptr ? context.services.preferences->jiRootSource
+                                                                             : context.state.grid.tuningRootMode);
+        });
+
+    // Every eighth tick while the snap follows an MTS-ESP master: has its tuning changed?
+    r.timerSteps.bind ("tuningMaster", [] (const RollContext& context) {
+        bindTuningHook (context);
+        auto& st = tuningactions::stateOf (context);
+        if (st.tuningIndex == TuningSnapState::mtsEspTuningIndex && ++st.mtsTicks % 8 == 0)
+            tuningactions::checkMtsTuningChange (context);
+        return TickResult {};
+    });
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/MtsEspClient.h"
+#include "pianoroll/panels/KeyboardMidiDialog.h"
+#include "pianoroll/tuning/ScaleHighlightDialog.h"
+#include "uikit/ConfirmDialog.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <set>
+
+namespace glimmerkey::pianoroll
+{
+/** What the tuning folder keeps between calls: the chosen entry of the tuning list, the count of
+    notes left on an earlier tuning, the MTS-ESP client and the open scale-highlight panel. The
+    on/off switch, the resolved tuning, the reference A and the pitch division live in the roll's
+    grid state, which painters read. */
+struct TuningSnapState
+{
+    /** The list choice that follows an MTS-ESP master instead of a listed tuning. */
+    static constexpr int mtsEspTuningIndex = 900000;
+
+    int tuningIndex = 0;
+    int notesOnEarlierTuning = 0;
+    bool followCountTaken = false;
+    double mtsFingerprint = 0.0;
+    int mtsTicks = 0;
+    bool hookBound = false;
+
+    /** Made on first use; it registers with the MTS-ESP library for as long as the roll lives. */
+    std::unique_ptr<platform::MtsEspClient> mts;
+    platform::MtsEspClient& mtsClient()
+    {
+        if (mts == nullptr)
+            mts = std::make_unique<platform::MtsEspClient>();
+        return *mts;
+    }
+
+    /** The reference-frequency entry field while it is open. */
+    std::unique_ptr<juce::TextEditor> referenceEditor;
+    std::shared_ptr<bool> referenceEntryFinished;
+
+    /** The roll component fields and prompts are laid on; null until the window attaches it. */
+    juce::Component::SafePointer<juce::Component> roll;
+    /** The conform prompt or the custom division entry while one is open. */
+    std::unique_ptr<uikit::ConfirmDialog> prompt;
+
+    /** The scale-highlight panel while it is open, and the key root when it opened. */
+    std::unique_ptr<ScaleHighlightDialog> scaleDialog;
+    int scaleRootAtOpen = 0;
+
+    /** The computer-keyboard MIDI panel while it is open, and the held notes it shows. */
+    std::unique_ptr<KeyboardMidiDialog> keyboardDialog;
+    std::set<int> keyboardHeld;
+};
+} // namespace glimmerkey::pianoroll

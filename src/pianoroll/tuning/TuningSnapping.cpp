@@ -1,0 +1,507 @@
+#include "pianoroll/tuning/TuningSnapping.h"
+
+#include "model/NoteSequence.h"
+#include "theory/GridDegrees.h"
+#include "theory/NoteRetuning.h"
+#include "theory/TuningApplication.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace glimmerkey::pianoroll::tuningsnap
+{
+namespace
+{
+int positiveMod (long long x, int n) noexcept
+{
+    const long long r = x % n;
+    return (int) (r < 0 ? r + n : r);
+}
+
+theory::EdoGrid gridOf (const SnapSettings& settings) noexcept
+{
+    return { settings.divisions, 60.0 };
+}
+
+/** The EDO form of the rule: the note (or each point) moves to the tuned pitch of its grid step. */
+/** Writes what the root searches read of a note (its place, pitch and pitch curve) into `into`,
+    reusing its storage: a full copy would carry every expression curve along. */
+void copyForRootSearch (const model::NoteData& n, model::NoteData& into)
+{
+    into.id = n.id;
+    into.noteNumber = n.noteNumber;
+    into.microPitch = n.microPitch;
+    into.startBeat = n.startBeat;
+    into.lengthBeats = n.lengthBeats;
+    into.pitchPoints = n.pitchPoints;
+    into.pitchLfos = n.pitchLfos;
+}
+
+bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const std::vector<model::NoteData>& notes,
+                    const std::optional<std::set<int>>& points, const std::vector<double>& degreeCents,
+                    theory::SnapRootContext& rootContext)
+{
+    if (points.has_value() && points->empty())
+        return false;
+    const auto& tuning = *settings.tuning;
+    const int n = settings.divisions;
+    if ((int) degreeCents.size() != n)
+        return false;
+
+    const auto grid = gridOf (settings);
+    const double refOffset = tuning.referenceOffsetSemitones (settings.referenceHz);
+    const double base = note.noteNumber + note.microPitch;
+    auto& pp = note.pitchPoints;
+
+    if (! points.has_value() && isUnbent (note))
+    {
+        const int step = theory::noteGridDegree (note, degreeCents, grid, tuning, refOffset);
+        rootContext.tuning = &tuning;
+        rootContext.rootKeyOverride = settings.rootOverride;
+        rootContext.grid = grid;
+        rootContext.notes = &notes;
+        copyForRootSearch (note, rootContext.note);
+        rootContext.shift = refOffset;
+        int rootStep = theory::snapRootDegreeAt (rootContext, note.startBeat);
+        if (rootStep < 0)
+            rootStep = positiveMod (step, n);
+        const int r = tuning.rootDegree (grid, rootStep);
+        const double target = theory::degreePitch (degreeCents, grid, step, r, refOffset) - base;
+
+        if (pp.empty())
+        {
+            if (std::abs (target) <= 1e-4)
+                return false;
+            model::PitchPoint first, last;
+            first.time = 0.0;
+            first.pitch = target;
+            last.time = 1.0;
+            last.pitch = target;
+            pp.push_back (first);
+            pp.push_back (last);
+            return true;
+        }
+        bool moved = false;
+        for (auto& point : pp)
+            if (std::abs (point.pitch - target) > 1e-4)
+            {
+                point.pitch = target;
+                moved = true;
+            }
+        return moved;
+    }
+
+    const double stepSemitones = 12.0 / n;
+    // Roots are read from the curve as it was: the copy is not refreshed between points.
+    const auto original = pp;
+    bool moved = false;
+    for (size_t i = 0; i < original.size(); ++i)
+    {
+        if (points.has_value() && points->count ((int) i) == 0)
+            continue;
+        const double p = base + original[i].pitch;
+        int degree = 0;
+        if (tuning.rootDependent)
+        {
+            if (settings.rootOverride >= 0)
+                degree = grid.degreeOfPitchClass (settings.rootOverride);
+            else
+            {
+                const double b = note.startBeat + note.lengthBeats * original[i].time;
+                const bool atEnd = note.lengthBeats > 0.0 && b >= note.startBeat + note.lengthBeats - 1e-9;
+                degree = theory::otherNoteCoversBeat (notes, b, note)
+                             ? theory::lowestNoteDegreeAt (notes, b, grid, note.id, refOffset, &tuning, atEnd)
+                             : -1;
+            }
+            if (degree < 0)
+                degree = positiveMod (std::llround ((p - refOffset - 60.0) / stepSemitones), n);
+        }
+        const int r = tuning.rootDegree (grid, degree);
+        const double rootPitch = stepSemitones * r + 60.0;
+        const double c = (p - refOffset - rootPitch) * 100.0;
+        const double best = theory::nearestPeriodicCents (degreeCents, c);
+        const double value = best / 100.0 + rootPitch + refOffset - base;
+        if (std::abs (value - pp[i].pitch) > 1e-4)
+        {
+            pp[i].pitch = value;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+/** What snapping reads and writes of a note: its place, pitch and pitch curve (its LFOs too, which
+    shape the curve the root searches read). A full copy would carry every expression curve. */
+struct NotePlace
+{
+    int id = 0, noteNumber = 60;
+    double microPitch = 0.0, startBeat = 0.0, lengthBeats = 1.0;
+    std::vector<model::PitchPoint> pitchPoints;
+    std::vector<model::PitchLfo> pitchLfos;
+
+    static NotePlace of (const model::NoteData& n)
+    {
+        return { n.id, n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, n.pitchPoints, n.pitchLfos };
+    }
+    /** Writes the place into a note, reusing its storage. */
+    void into (model::NoteData& n) const
+    {
+        n.id = id;
+        n.noteNumber = noteNumber;
+        n.microPitch = microPitch;
+        n.startBeat = startBeat;
+        n.lengthBeats = lengthBeats;
+        n.pitchPoints = pitchPoints;
+        n.pitchLfos = pitchLfos;
+    }
+    bool unbent() const noexcept
+    {
+        for (const auto& point : pitchPoints)
+            if (std::abs (point.pitch - pitchPoints.front().pitch) > 1e-6)
+                return false;
+        return true;
+    }
+    double firstValue() const noexcept { return pitchPoints.empty() ? 0.0 : pitchPoints.front().pitch; }
+};
+
+std::vector<NotePlace> placesOf (const std::vector<model::NoteData>& notes)
+{
+    std::vector<NotePlace> places;
+    places.reserve (notes.size());
+    for (const auto& n : notes)
+        places.push_back (NotePlace::of (n));
+    return places;
+}
+
+std::vector<NotePlace> placesOf (model::NoteSequence& sequence)
+{
+    std::lock_guard<std::mutex> lock (sequence.mutex());
+    return placesOf (sequence.notesLocked());
+}
+
+/** A working copy of the notes' places: notes are snapped in it and written back in one go. The
+    root searches see only the notes around the one being snapped (found through an index by
+    start), so a bulk snap stays linear in the number of notes. */
+class SnapWork
+{
+public:
+    SnapWork (std::vector<NotePlace> copy, const SnapSettings& settings) : notes (std::move (copy))
+    {
+        if (settings.tuning != nullptr && ! settings.twelveTone())
+            degreeCents = settings.tuning->scaleDegreeCents (settings.divisions);
+        pointsBefore.resize (notes.size());
+        order.resize (notes.size());
+        index.reserve (notes.size());
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            order[i] = i;
+            index.emplace_back (notes[i].id, i);
+            longest = std::max (longest, notes[i].lengthBeats);
+        }
+        std::sort (index.begin(), index.end());
+        std::sort (order.begin(), order.end(), [this] (size_t a, size_t b) { return notes[a].startBeat < notes[b].startBeat; });
+        starts.reserve (order.size());
+        for (auto i : order)
+            starts.push_back (notes[i].startBeat);
+        changed.assign (notes.size(), 0);
+    }
+
+    const NotePlace* find (int id) const
+    {
+        const auto i = slotOf (id);
+        return i < 0 ? nullptr : &notes[(size_t) i];
+    }
+
+    /** Snaps note `id` with its roots looked up among `fresh` notes (true) or the notes as they
+        were when the work began (false). */
+    bool snap (int id, const SnapSettings& settings, bool fresh, const std::optional<std::set<int>>& points = std::nullopt)
+    {
+        const auto found = slotOf (id);
+        if (found < 0)
+            return false;
+        const auto at = (size_t) found;
+        auto& place = notes[at];
+        gatherAround (place, fresh);
+        place.into (working);
+        const bool moved = settings.twelveTone()
+                               ? theory::tuneNoteDataToTuning (working, *settings.tuning, around, settings.referenceHz,
+                                                               settings.rootOverride, points)
+                               : snapOnEdoGrid (working, settings, around, points, degreeCents, rootContext);
+        if (moved)
+        {
+            if (changed[at] == 0)
+                pointsBefore[at] = std::move (place.pitchPoints); // the roots of a later note may need them
+            place.pitchPoints = working.pitchPoints;
+            changed[at] = 1;
+        }
+        return moved;
+    }
+
+    /** Re-snaps the unbent notes overlapping a beat range, each seeing those re-snapped before it. */
+    void snapRange (const SnapSettings& settings, double startBeat, double endBeat, const std::set<int>& except)
+    {
+        if (startBeat >= endBeat || ! settings.rootsFollowBass())
+            return;
+        auto resnap = settings;
+        resnap.rootOverride = -1;
+        for (const auto& note : notes)
+        {
+            if (except.count (note.id) != 0 || note.startBeat + note.lengthBeats <= startBeat || note.startBeat >= endBeat)
+                continue;
+            if (! note.unbent())
+                continue;
+            snap (note.id, resnap, true);
+        }
+    }
+
+    /** Writes the changed notes back, publishing once; the number written. */
+    int commit (model::NoteSequence& sequence)
+    {
+        if (std::find (changed.begin(), changed.end(), 1) == changed.end())
+            return 0;
+        int count = 0;
+        std::vector<size_t> freshCurves; // notes that had no curve and carry anchors to shift
+        sequence.rewriteAllNotes ([&] (model::NoteSequence::NoteList& list) {
+            const bool sameOrder = list.size() == notes.size();
+            for (size_t i = 0; i < notes.size(); ++i)
+            {
+                if (changed[i] == 0)
+                    continue;
+                model::NoteData* target = nullptr;
+                if (sameOrder && list[i].id == notes[i].id)
+                    target = &list[i];
+                else
+                    for (auto& candidate : list)
+                        if (candidate.id == notes[i].id)
+                        {
+                            target = &candidate;
+                            break;
+                        }
+                if (target == nullptr)
+                    continue;
+                ++count;
+                if (target->pitchPoints.empty() && (! target->pitchLfos.empty() || target->chopOn))
+                {
+                    freshCurves.push_back (i);
+                    continue;
+                }
+                const bool added = target->pitchPoints.size() != notes[i].pitchPoints.size();
+                target->pitchPoints = notes[i].pitchPoints;
+                if (! added)
+                {
+                    target->alignAutoEndPoints();
+                    target->followLfoAnchors();
+                }
+            }
+        });
+        // A new curve on a note with LFOs or chops goes through the sequence's own inserts, which
+        // move their anchors along.
+        for (auto i : freshCurves)
+            for (const auto& point : notes[i].pitchPoints)
+                sequence.insertPitchPoint (notes[i].id, point.time, point.pitch);
+        return count;
+    }
+
+private:
+    /** Where the note with that id lies in `notes`; -1 when none has it. */
+    long slotOf (int id) const
+    {
+        const auto it = std::lower_bound (index.begin(), index.end(), std::pair<int, size_t> { id, 0 });
+        return it != index.end() && it->first == id ? (long) it->second : -1;
+    }
+
+    /** Fills `around` with the notes near `note`, as they are now (fresh) or as they were when
+        the work began. Its entries are reused from call to call: only the fields the root
+        searches read are written, and the entries left over become notes that sound nowhere. */
+    void gatherAround (const NotePlace& note, bool fresh)
+    {
+        size_t count = 0;
+        const double from = note.startBeat - longest - 1e-6, to = note.startBeat + note.lengthBeats + 1e-6;
+        auto it = std::lower_bound (starts.begin(), starts.end(), from);
+        for (; it != starts.end() && *it <= to; ++it)
+        {
+            const size_t i = order[(size_t) (it - starts.begin())];
+            const auto& other = notes[i];
+            if (other.startBeat + other.lengthBeats < note.startBeat - 1e-6)
+                continue;
+            if (count == around.size())
+                around.emplace_back();
+            auto& slot = around[count++];
+            other.into (slot);
+            if (! fresh && changed[i] != 0)
+                slot.pitchPoints = pointsBefore[i];
+        }
+        for (size_t j = count; j < around.size(); ++j)
+        {
+            auto& slot = around[j];
+            slot.id = std::numeric_limits<int>::min();
+            slot.startBeat = -1.0e300;
+            slot.lengthBeats = 0.0;
+            slot.pitchPoints.clear();
+            slot.pitchLfos.clear();
+        }
+    }
+
+    std::vector<NotePlace> notes;
+    std::vector<model::NoteData> around;
+    model::NoteData working;
+    std::vector<std::vector<model::PitchPoint>> pointsBefore;
+    theory::SnapRootContext rootContext;
+    std::vector<std::pair<int, size_t>> index; ///< (id, slot), sorted by id
+    std::vector<size_t> order;
+    std::vector<double> starts;
+    std::vector<char> changed;
+    std::vector<double> degreeCents;
+    double longest = 0.0;
+};
+} // namespace
+
+bool SnapSettings::gridFits() const
+{
+    if (twelveTone())
+        return true;
+    return tuning != nullptr && tuning->fitsDegreeCount (divisions);
+}
+
+bool isUnbent (const model::NoteData& note) noexcept
+{
+    for (const auto& point : note.pitchPoints)
+        if (std::abs (point.pitch - note.pitchPoints.front().pitch) > 1e-6)
+            return false;
+    return true;
+}
+
+double firstPointValue (const model::NoteData& note) noexcept
+{
+    return note.pitchPoints.empty() ? 0.0 : note.pitchPoints.front().pitch;
+}
+
+bool snapNote (model::NoteData& note, const SnapSettings& settings, const std::vector<model::NoteData>& notes,
+               const std::optional<std::set<int>>& points)
+{
+    if (settings.tuning == nullptr)
+        return false;
+    if (settings.twelveTone())
+        return theory::tuneNoteDataToTuning (note, *settings.tuning, notes, settings.referenceHz, settings.rootOverride,
+                                             points);
+    theory::SnapRootContext rootContext;
+    return snapOnEdoGrid (note, settings, notes, points, settings.tuning->scaleDegreeCents (settings.divisions), rootContext);
+}
+
+double gridResetOffset (const model::NoteData& note, const SnapSettings& settings)
+{
+    const double a = firstPointValue (note);
+    if (settings.twelveTone())
+        return std::round (a);
+    double shift = 0.0;
+    if (settings.tuning != nullptr)
+        shift = settings.tuning->referenceOffsetSemitones (settings.referenceHz);
+    else if (std::abs (settings.referenceHz - 440.0) > 0.01)
+        shift = 12.0 * std::log2 (settings.referenceHz / 440.0);
+    return theory::noteOffsetToGridDegree (note, gridOf (settings), shift, settings.tuning);
+}
+
+int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const SnapSettings& settings, bool snapOn)
+{
+    int count = 0;
+    if (snapOn && settings.gridFits())
+    {
+        if (settings.tuning == nullptr)
+            return 0;
+        // A dry run on copies: the live notes are not touched and nothing is published.
+        SnapWork work (placesOf (notes), settings);
+        for (const auto& note : notes)
+        {
+            if (! isUnbent (note))
+                continue;
+            const double was = firstPointValue (note);
+            work.snap (note.id, settings, false);
+            if (const auto* after = work.find (note.id); after != nullptr && std::abs (after->firstValue() - was) > 1e-4)
+                ++count;
+        }
+        return count;
+    }
+    for (const auto& note : notes)
+        if (! note.pitchPoints.empty() && isUnbent (note)
+            && std::abs (firstPointValue (note) - gridResetOffset (note, settings)) > 1e-4)
+            ++count;
+    return count;
+}
+
+int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, const std::set<int>& ids)
+{
+    if (settings.tuning == nullptr || ids.empty() || ! settings.gridFits())
+        return 0;
+    SnapWork work (placesOf (sequence), settings);
+    double lo = 1e18, hi = -1e18;
+    for (const int id : ids)
+    {
+        const auto* note = work.find (id);
+        if (note == nullptr)
+            continue;
+        lo = std::min (lo, note->startBeat);
+        hi = std::max (hi, note->startBeat + note->lengthBeats);
+        work.snap (id, settings, false);
+    }
+    work.snapRange (settings, lo, hi, ids);
+    return work.commit (sequence);
+}
+
+int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& settings, double startBeat, double endBeat,
+                      const std::set<int>& except)
+{
+    if (settings.tuning == nullptr || startBeat >= endBeat || ! settings.gridFits() || ! settings.rootsFollowBass())
+        return 0;
+    SnapWork work (placesOf (sequence), settings);
+    work.snapRange (settings, startBeat, endBeat, except);
+    return work.commit (sequence);
+}
+
+int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points)
+{
+    if (settings.tuning == nullptr || points.empty() || ! settings.gridFits())
+        return 0;
+    SnapWork work (placesOf (sequence), settings);
+    for (const auto& [id, indices] : points)
+        if (id >= 0)
+        {
+            std::set<int> valid;
+            for (const int i : indices)
+                if (i >= 0)
+                    valid.insert (i);
+            if (! valid.empty())
+                work.snap (id, settings, false, valid);
+        }
+    return work.commit (sequence);
+}
+
+int resetNotesToGrid (model::NoteSequence& sequence, const SnapSettings& settings)
+{
+    const auto offGrid = [&settings] (const model::NoteData& note, double& target) {
+        if (note.pitchPoints.empty() || ! isUnbent (note))
+            return false;
+        target = gridResetOffset (note, settings);
+        return std::abs (firstPointValue (note) - target) > 1e-4;
+    };
+    double target = 0.0;
+    const auto copy = sequence.copyNotes();
+    if (std::none_of (copy.begin(), copy.end(), [&] (const model::NoteData& n) { return offGrid (n, target); }))
+        return 0;
+    int count = 0;
+    sequence.rewriteAllNotes ([&] (model::NoteSequence::NoteList& list) {
+        for (auto& note : list)
+        {
+            if (! offGrid (note, target))
+                continue;
+            for (auto& point : note.pitchPoints)
+                point.pitch = target;
+            note.alignAutoEndPoints();
+            note.followLfoAnchors();
+            ++count;
+        }
+    });
+    return count;
+}
+} // namespace glimmerkey::pianoroll::tuningsnap

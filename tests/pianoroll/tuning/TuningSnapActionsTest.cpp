@@ -1,0 +1,256 @@
+// The Tuning Snap actions: retune and reset, the reference A, the pitch division, importing Scala
+// scales and keyboard maps, and what each does to the notes and the undo history.
+#include "TuningSnapFixture.h"
+
+#include "processor/state/ViewStateMirror.h"
+#include "theory/CustomTunings.h"
+
+using namespace glimmerkey;
+using glimmerkey::test::TuningSnapRoll;
+
+namespace
+{
+class TuningSnapActions : public TuningSnapRoll
+{
+};
+} // namespace
+
+TEST_F (TuningSnapActions, RetuneMovesUnbentNotesInOneStepAndKeepsBentOnesAsDrawn)
+{
+    chooseTuning ("31-EDO", 31);
+    const int a = bench.addNote (61, 0.0, 1.0);
+    bench.addNote (64, 1.0, 1.0);
+    bench.addNote (66, 2.0, 1.0);
+    const int bent1 = addBent (62, 3.0, 0.0, 1.0);
+    const int bent2 = addBent (65, 4.0, 0.3, -0.4);
+    const int depth = bench.undoDepth();
+
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    EXPECT_EQ (bench.toast(), "Retuned 3 notes to 31-EDO  (2 bent kept as drawn)");
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    EXPECT_NEAR (firstPoint (a), 60.0 + 3 * 12.0 / 31 - 61.0, 1e-9); // 61 -> step 3 of 31
+    EXPECT_DOUBLE_EQ (bench.note (bent1)->pitchPoints.back().pitch, 1.0);
+    EXPECT_DOUBLE_EQ (bench.note (bent2)->pitchPoints.front().pitch, 0.3);
+
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_TRUE (bench.note (a)->pitchPoints.empty());
+}
+
+TEST_F (TuningSnapActions, RetuneWithSnapOffTurnsItOnInTheSamePress)
+{
+    chooseTuning ("5-Limit Major");
+    bench.state().grid.tuningSnap = false;
+    bench.addNote (64, 0.0, 1.0);
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    EXPECT_TRUE (bench.state().grid.tuningSnap);
+    EXPECT_EQ (bench.toast(), "Retuned 1 note to 5-Limit Major");
+}
+
+TEST_F (TuningSnapActions, ResetWithSnapOffPutsFlatBendsBackOnTheGrid)
+{
+    const int id = addBent (60, 0.0, 0.4, 0.4);
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    EXPECT_EQ (bench.toast(), "Reset 1 note to 12-TET");
+    EXPECT_DOUBLE_EQ (firstPoint (id), 0.0);
+}
+
+TEST_F (TuningSnapActions, NothingToRetuneSaysSo)
+{
+    chooseTuning ("5-Limit Major");
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    EXPECT_EQ (bench.toast(), "No notes to retune");
+    addBent (62, 0.0, 0.0, 2.0);
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    EXPECT_EQ (bench.toast(), "Only bent notes here - their drawn curves are kept");
+}
+
+// A new reference A does not move notes already tuned: they keep sounding where they were and
+// the user is told how many follow the old tuning.
+TEST_F (TuningSnapActions, ReferenceChangeKeepsSoundingPitchesAndCountsThem)
+{
+    chooseTuning ("5-Limit Major");
+    const int id = bench.addNote (64, 0.0, 1.0);
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    const double tuned = firstPoint (id);
+
+    pianoroll::tuningactions::setReferencePitch (ctx(), 442.0);
+    EXPECT_DOUBLE_EQ (firstPoint (id), tuned);
+    EXPECT_EQ (bench.toast(), "1 note follows the old tuning - open Tuning Snap to update");
+    EXPECT_EQ (folder().notesOnEarlierTuning, 1);
+
+    pianoroll::tuningactions::setReferencePitch (ctx(), 1000.0);
+    EXPECT_DOUBLE_EQ (bench.state().grid.tuningReferenceHz, 480.0);
+    pianoroll::tuningactions::setReferencePitch (ctx(), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ (bench.state().grid.tuningReferenceHz, 480.0);
+}
+
+TEST_F (TuningSnapActions, TypedReferenceIsReadOnceAndZeroIsIgnored)
+{
+    const struct
+    {
+        const char* text;
+        double stored;
+    } table[] = { { "0", 440.0 }, { ".", 440.0 }, { "1000", 480.0 }, { "432.5", 432.5 } };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.text);
+        bench.state().grid.tuningReferenceHz = 440.0;
+        pianoroll::tuningactions::openReferenceEditor (ctx(), bench.roll(), { 10, 10, 80, 22 });
+        auto* field = folder().referenceEditor.get();
+        ASSERT_NE (field, nullptr);
+        field->setText (row.text, false);
+        field->onReturnKey();
+        field->onReturnKey(); // a second Return does nothing
+        EXPECT_DOUBLE_EQ (bench.state().grid.tuningReferenceHz, row.stored);
+        EXPECT_FALSE (field->isVisible());
+    }
+}
+
+TEST_F (TuningSnapActions, ConformPutsKeysAndMicroPitchOnTheNewGrid)
+{
+    const int id = bench.addNote (61, 0.0, 1.0);
+    bench.state().grid.edo = 19;
+    pianoroll::tuningactions::conformNotesToGrid (ctx());
+    const auto note = *bench.note (id);
+    EXPECT_EQ (note.noteNumber, 61);
+    EXPECT_NEAR (note.microPitch, 0.2632, 1e-4);
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST_F (TuningSnapActions, ChoosingTheSameDivisionOrABadOneChangesNothing)
+{
+    pianoroll::tuningactions::choosePitchDivision (ctx(), 1);
+    pianoroll::tuningactions::choosePitchDivision (ctx(), 129);
+    EXPECT_EQ (bench.state().grid.edo, 12);
+    pianoroll::tuningactions::choosePitchDivision (ctx(), 12);
+    EXPECT_EQ (folder().prompt, nullptr);
+    pianoroll::tuningactions::choosePitchDivision (ctx(), 19); // no notes: no prompt either
+    EXPECT_EQ (bench.state().grid.edo, 19);
+    EXPECT_EQ (folder().prompt, nullptr);
+
+    bench.addNote (61, 0.0, 1.0);
+    pianoroll::tuningactions::choosePitchDivision (ctx(), 31);
+    ASSERT_NE (folder().prompt, nullptr);
+    folder().prompt->onResult (false); // keep everything sounding as it is
+    EXPECT_DOUBLE_EQ (bench.sequence().copyNotes().front().microPitch, 0.0);
+}
+
+TEST_F (TuningSnapActions, ImportShowsWhatIsWrongWithAFileAndKeepsTheSettings)
+{
+    auto& grid = bench.state().grid;
+    const auto folderRoot = theory::tuningsFolder().getParentDirectory();
+    const auto kbm = folderRoot.getChildFile ("my.kbm");
+    ASSERT_TRUE (kbm.replaceWithText ("! short\n12\n0\n127\n60\n69\n"));
+    pianoroll::tuningactions::importTuningFile (ctx(), kbm);
+    EXPECT_EQ (bench.toast(), "Not a readable keyboard map: my.kbm");
+    EXPECT_FALSE (grid.tuningSnap);
+
+    const auto scl = folderRoot.getChildFile ("bad.scl");
+    ASSERT_TRUE (scl.replaceWithText ("! bad\nnothing here\nmany\n"));
+    pianoroll::tuningactions::importTuningFile (ctx(), scl);
+    EXPECT_EQ (bench.toast(), "Not a readable Scala file: bad.scl");
+    EXPECT_FALSE (grid.tuningSnap);
+    EXPECT_TRUE (theory::loadCustomTunings().empty());
+
+    // A folder or a missing file does nothing at all.
+    pianoroll::tuningactions::importTuningFile (ctx(), folderRoot);
+    pianoroll::tuningactions::importTuningFile (ctx(), folderRoot.getChildFile ("gone.scl"));
+    EXPECT_EQ (bench.toast(), "Not a readable Scala file: bad.scl");
+}
+
+TEST_F (TuningSnapActions, ImportedScalaScaleBecomesTheSnapTuning)
+{
+    juce::String text = "! nineteen.scl\nNineteen\n19\n!\n";
+    for (int i = 1; i <= 19; ++i)
+        text << juce::String (i * 1200.0 / 19.0, 5) << "\n";
+    const auto file = theory::tuningsFolder().getParentDirectory().getChildFile ("nineteen.scl");
+    ASSERT_TRUE (file.replaceWithText (text));
+    pianoroll::tuningactions::importTuningFile (ctx(), file);
+    EXPECT_EQ (bench.toast(), "Tuning Snap: Nineteen  (19 notes)");
+    EXPECT_TRUE (bench.state().grid.tuningSnap);
+    EXPECT_EQ (folder().tuningIndex, (int) theory::builtInTunings().size());
+    ASSERT_NE (bench.state().grid.snapTuning, nullptr);
+    EXPECT_EQ (bench.state().grid.snapTuning->name, "Nineteen");
+
+    // A keyboard map over it: only the map's toast.
+    const auto map = file.getSiblingFile ("a.kbm");
+    ASSERT_TRUE (map.replaceWithText ("! a.kbm\n0\n0\n127\n60\n69\n440.0\n19\n"));
+    pianoroll::tuningactions::importTuningFile (ctx(), map);
+    EXPECT_EQ (bench.toast(),
+               "Keyboard map: 1/1 on C5, A5 = 440.00 Hz (rows snap to the nearest degree; the key-by-key map is not used)");
+}
+
+TEST_F (TuningSnapActions, SelectedPointsAndSegmentEndsSnapTheOthersStay)
+{
+    chooseTuning ("31-EDO", 31);
+    const int id = bench.addNote (60, 0.0, 2.0);
+    for (const auto& [t, p] : { std::pair { 0.0, 0.1 }, { 0.4, 0.7 }, { 0.7, 1.1 }, { 1.0, 2.1 } })
+        bench.sequence().insertPitchPoint (id, t, p);
+    bench.state().selection.points.insert (id, 0);
+    bench.state().selection.segments.insert (id, 2); // points 2 and 3
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapSelectedPoints (ctx(), bench.sequence()), 1);
+    const auto note = *bench.note (id);
+    const double step = 12.0 / 31;
+    EXPECT_NEAR (note.pitchPoints[0].pitch, 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ (note.pitchPoints[1].pitch, 0.7);
+    EXPECT_NEAR (note.pitchPoints[2].pitch, 3 * step, 1e-9);
+    EXPECT_NEAR (note.pitchPoints[3].pitch, 5 * step, 1e-9);
+
+    // A point at a curve time; a time between points finds none.
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapPointAtTime (ctx(), bench.sequence(), id, 0.55), 0);
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapPointAtTime (ctx(), bench.sequence(), id, 0.4), 1);
+    EXPECT_NEAR (bench.note (id)->pitchPoints[1].pitch, 2 * step, 1e-9);
+}
+
+// A root-dependent tuning following the bass: when the bass under a chord changes, the chord's
+// unbent notes are re-snapped against the new bass.
+TEST_F (TuningSnapActions, NotesOverARangeFollowANewBass)
+{
+    chooseTuning ("5-Limit Major");
+    const int bass = bench.addNote (60, 0.0, 2.0);
+    const int third = bench.addNote (64, 0.0, 2.0);
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    const double overC = firstPoint (third);
+    EXPECT_NEAR (overC, -0.1369, 1e-3); // 5/4 over C
+
+    bench.sequence().moveNote (bass, 57, 0.0); // the bass becomes A: E is now a fifth above it
+    EXPECT_EQ (pianoroll::tuningactions::tuneSnapNotesInRange (ctx(), bench.sequence(), 0.0, 2.0, { bass }), 1);
+    EXPECT_NEAR (firstPoint (third), 0.0196, 1e-3); // 3/2 over A, in tune against A's own bend
+    EXPECT_NE (firstPoint (third), overC);
+}
+
+// The snap choice is saved with the window's view and comes back resolved.
+TEST_F (TuningSnapActions, SnapChoiceRoundTripsThroughTheSavedView)
+{
+    processor::state::ViewStateMirror mirror;
+    chooseTuning ("Pythagorean");
+    bench.state().grid.tuningReferenceHz = 432.0;
+    bench.roll().storeViewState (mirror);
+
+    test::RollBench other ({ 1000, 700 });
+    other.roll().applyViewState (mirror);
+    const auto& grid = other.state().grid;
+    EXPECT_TRUE (grid.tuningSnap);
+    EXPECT_DOUBLE_EQ (grid.tuningReferenceHz, 432.0);
+    ASSERT_NE (grid.snapTuning, nullptr);
+    EXPECT_EQ (grid.snapTuning->name, "Pythagorean");
+    EXPECT_EQ (pianoroll::tuningactions::stateOf (other.roll().context()).tuningIndex, indexOf ("Pythagorean"));
+}
+
+// The Pencil: a note moved with the mouse lands on the snap tuning in the move's own undo step.
+TEST_F (TuningSnapActions, MovedNoteLandsOnTheTuningInOneStep)
+{
+    chooseTuning ("5-Limit Major");
+    bench.addNote (60, 4.0, 2.0); // the bass
+    const int id = bench.addNote (62, 4.0, 1.0);
+    const int depth = bench.undoDepth();
+    bench.pressOnNote (4.5, 62);
+    bench.dragNoteBodyTo (64);
+    bench.release();
+    ASSERT_EQ (bench.note (id)->noteNumber, 64);
+    EXPECT_NEAR (firstPoint (id), -0.1369, 1e-3); // a pure third over the C under it
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (bench.note (id)->noteNumber, 62);
+    EXPECT_TRUE (bench.note (id)->pitchPoints.empty());
+}
