@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::model
 {
@@ -64,5 +66,11 @@ struct RollHooks
         aside, so the history never records one; they come back after. */
     std::function<void (model::NoteSequence& sequence, const std::function<void()>& change)> runBesideEditSessions =
         [] (model::NoteSequence&, const std::function<void()>& change) { if (change) change(); };
+    /** Flashes notes about to go (the delete animation), drawn from copies so a removed note
+        still fades out where it was. */
+    std::function<void (const std::vector<int>& ids)> flashNotes = [] (const std::vector<int>&) {};
+    /** The ruler's loop range (start, end) while the loop is on, (0, 0) while it is off; with
+        `switchOff` the loop is switched off after reading it. */
+    std::function<std::pair<double, double> (bool switchOff)> loopRange = [] (bool) { return std::pair { 0.0, 0.0 }; };
 };
 } // namespace glimmerkey::pianoroll

@@ -17,7 +17,19 @@ constexpr const char* releaseOrder[] = {
     "shortcutThumb",  "hoveredSegment", "navigationDrags", "traceStroke",     "linkMerge",
     "exportPopup",    "hoverMarks",     "lfoEnvelope",     "lfoPinMark",      "recordModal",
     "lfoDraw",        "lfoScale",       "expressionPanelHeight", "ccTimeRange", "expressionRange",
-    "toolStrokes",    "notesAndPoints",
+    "toolStrokes",
+    // the tool strokes, auditions and lanes, in the order a release meets them
+    "keyPreview", "auditionNote", "heldNoteOffs", "silenceAll", "stampPanelDrags", "brushPanelDrags",
+    "stampStroke", "performNote", "performRecording", "performPanelSlider", "gradientStop", "preferenceDrags",
+    "newNoteDrag", "toolCursor", "brushStroke", "cameraPointDrag", "velocityDrag", "ccHandle", "ccBend",
+    "expressionBend", "ccPointDrags", "expressionPointDrag", "expressionMultiMove", "expressionHandle",
+    "notesAndPoints",
+    // the notes, points, menus and the loop range
+    "selectionMove", "selectionStretch", "ghostPaint", "quickDeleteNote", "quickDeletePoint", "pointMenu",
+    "noteMenu", "playStartDrag", "loopMarkerHover", "loopEndClick", "triggerCueDrag", "erasePaint", "cutLine",
+    "addPitchPoint", "rubberBand", "viewDrag", "createNoteClick", "segmentClick", "timeRange", "handleClick",
+    "lfoRangeDrags", "tuningSnapAfterMove", "noteResizeEnd", "noteLaneDrags", "pointDragEnd", "pointEndDrag",
+    "noteMoveReset", "scanStripStop", "settingsDrags", "segmentHold",
 };
 } // namespace
 

@@ -12,8 +12,10 @@
 #include "pianoroll/keys/ArrowKeys.h"
 #include "pianoroll/keys/HoldErase.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/LauncherRows.h"
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/keys/PlayKeys.h"
+#include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/keys/RollCommandTable.h"
 
 namespace glimmerkey::pianoroll
@@ -115,7 +117,9 @@ void registerKeys (RollRegistries& r)
     arrowkeys::registerArrowKeys (table);
     playkeys::registerPlayKeys (table);
     holderase::registerHoldErase (r);
+    previews::registerPreviewAuditions (r);
     registerViewToggles (table);
+    registerLauncherRows (table);
     table.bindKeyRow ("delete", [] (const RollContext& c, const juce::KeyPress& key) {
         const int code = key.getKeyCode();
         return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
