@@ -3,11 +3,21 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/LauncherRows.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/ShortcutRegistry.h"
 
 #include <gtest/gtest.h>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+/** The keys below are the shipped bindings: earlier tests may have rebound some. */
+void useDefaultKeys()
+{
+    glimmerkey::prefs::ShortcutRegistry::instance().resetForTesting();
+}
+} // namespace
 
 TEST (LauncherRows, EveryRowOfTheDispatchOrderIsBound)
 {
@@ -54,6 +64,7 @@ TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
         { "Ctrl+L", true },
         { "`", false },           // scan A/B: nothing to swap
     };
+    useDefaultKeys();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.key);
@@ -73,6 +84,7 @@ TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
 
 TEST (LauncherRows, TheJoinKeyJoinsPointsOnlyWithThePointToolAndSeveralPoints)
 {
+    useDefaultKeys();
     RollBench bench;
     const int id = bench.addNote (60, 1.0, 1.0);
     bench.state().tool.tool = pr::toolPoint;
@@ -85,6 +97,7 @@ TEST (LauncherRows, TheJoinKeyJoinsPointsOnlyWithThePointToolAndSeveralPoints)
 
 TEST (LauncherRows, TheStampKeyPickerTakesTheNextKey)
 {
+    useDefaultKeys();
     RollBench bench;
     auto& stamp = bench.state().stamp;
 
