@@ -17,6 +17,7 @@
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/StampKeyRows.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -120,6 +121,7 @@ void registerKeys (RollRegistries& r)
     previews::registerPreviewAuditions (r);
     registerViewToggles (table);
     registerLauncherRows (table);
+    registerStampKeyRows (table);
     table.bindKeyRow ("delete", [] (const RollContext& c, const juce::KeyPress& key) {
         const int code = key.getKeyCode();
         return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)

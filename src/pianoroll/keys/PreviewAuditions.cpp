@@ -2,14 +2,13 @@
 
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/core/RollHost.h"
 #include "pianoroll/gestures/RollReleaseRouter.h"
-#include "pianoroll/stamps/StampChordOffer.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/notes/NotesState.h"
 #include "processor/WindowFacingProcessor.h"
@@ -212,10 +211,6 @@ void registerPreviewAuditions (RollRegistries& r)
         r.hover.move (context, release);
         context.host.repaintRoll();
         return ReleaseOutcome::done;
-    });
-    r.hover.bindMove ("stampChordPreview", [] (const RollContext& context, const RollPress&) {
-        updateStampAudition (context, stampOfferedChord (context));
-        return false;
     });
 }
 } // namespace glimmerkey::pianoroll::previews

@@ -39,14 +39,15 @@ void auditionAtBeat (const RollContext& context, double beat);
 /** Ends the scrub and the stamp hover sounds. */
 void stopPreview (const RollContext& context);
 
-/** The Stamp tool's hover: sounds the chord it would place (`ghostNotes`, the first of each key)
-    on the highest free channels from 15 down at velocity 80, only when it differs from what
-    sounds; no notes silences it. */
+/** The Stamp tool's chord under a press and its drag: sounds the chord it would place
+    (`ghostNotes`, the first of each key) on the highest free channels from 15 down at velocity 80,
+    only when it differs from what sounds; no notes silences it. The Stamp press and drag call it
+    with the chord the tool offers there. */
 void updateStampAudition (const RollContext& context, const std::vector<model::NoteData>& ghostNotes);
 void releaseStampHoverNotes (const RollContext& context);
 
-/** Binds the scrub's drag and release steps and the Stamp tool's hover. The Alt+right press that
-    starts a scrub (setting the audition's `scrubActive`) belongs to the right-button press. */
+/** Binds the scrub's drag and release steps. The Alt+right press that starts a scrub (setting the
+    audition's `scrubActive`) belongs to the right-button press. */
 void registerPreviewAuditions (RollRegistries& r);
 } // namespace previews
 } // namespace glimmerkey::pianoroll

@@ -23,6 +23,9 @@ struct StampStrokeState
     /** The note the stamp panel offers to re-chord, and the chord it was stamped with. */
     int rechordNoteId = -1;
     std::uint64_t rechordHash = 0;
+    /** The re-chord offer Escape dismissed: not offered again for this note and chord. */
+    int dismissedNoteId = -1;
+    std::uint64_t dismissedHash = 0;
 };
 
 /** The chosen chord's semitones above the root with its inversion applied: each inversion lifts
