@@ -57,6 +57,8 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
+    hooks.flashNotes = [this] (const std::vector<int>& ids) { flashNotes (ids); };
+    hooks.loopRange = [this] (bool off) { return std::exchange (loopMarkerGhosted, loopMarkerGhosted || off) ? std::pair (0.0, 0.0) : std::pair (loopStartBeat, loopEndEffective()); };
     hooks.openRowSettings = [this] (int row, float, float y)
     {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,

@@ -84,6 +84,23 @@ int finishPerformTake (const RollContext& context, double endBeat)
     last.pitch = take.samples.back().pitch - pitch;
     points.push_back (last);
     sequence->setPitchPoints (id, points);
+    sequence->setNoteVelocity (id, 100);
+    // The performed expression lane becomes the note's curve of that kind, sample for sample.
+    if (take.lane >= 1 && take.lane <= 3)
+    {
+        const auto add = [sequence, id, lane = take.lane] (double time, double value) {
+            value = juce::jlimit (0.0, 1.0, value);
+            if (lane == 1)
+                sequence->addPressurePoint (id, time, value);
+            else if (lane == 2)
+                sequence->addSlidePoint (id, time, value);
+            else
+                sequence->addPanPoint (id, time, value);
+        };
+        for (const auto& s : take.samples)
+            add (juce::jlimit (0.0, 1.0, (s.beat - start) / span), s.value);
+        add (1.0, take.samples.back().value);
+    }
     context.hooks.detectLfoOnNote (id, false, true);
     edit.commit();
     context.model.syncNotes();

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::model
 {
@@ -66,5 +68,11 @@ struct RollHooks
         [] (model::NoteSequence&, const std::function<void()>& change) { if (change) change(); };
     /** The roll's component, for panels that become its children (null without one). */
     std::function<juce::Component*()> rollComponent = [] { return static_cast<juce::Component*> (nullptr); };
+    /** Flashes notes about to go (the delete animation), drawn from copies so a removed note
+        still fades out where it was. */
+    std::function<void (const std::vector<int>& ids)> flashNotes = [] (const std::vector<int>&) {};
+    /** The ruler's loop range (start, end) while the loop is on, (0, 0) while it is off; with
+        `switchOff` the loop is switched off after reading it. */
+    std::function<std::pair<double, double> (bool switchOff)> loopRange = [] (bool) { return std::pair { 0.0, 0.0 }; };
 };
 } // namespace glimmerkey::pianoroll

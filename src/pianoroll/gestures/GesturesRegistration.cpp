@@ -4,6 +4,7 @@
 #include "pianoroll/gestures/GestureSlotSteps.h"
 #include "pianoroll/gestures/KeyAuditionGesture.h"
 #include "pianoroll/gestures/KeyWidthGesture.h"
+#include "pianoroll/gestures/PerformRelease.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/gestures/SeekGesture.h"
 
@@ -19,6 +20,8 @@ void registerGestures (RollRegistries& r)
     r.releases.bind ("longPress", slotSteps::releaseLongPress);
     r.releases.bind ("activeGesture", slotSteps::releaseActiveGesture);
     r.releases.bind ("overlay", slotSteps::releaseUnderOverlay);
+    r.releases.bind ("performNote", releasePerformNote);
+    r.releases.bind ("performRecording", releasePerformRecording);
     r.doubleClicks.bind ("longPress", slotSteps::doubleClickDisarmsHold);
     r.doubleClicks.bind ("holdErase", slotSteps::doubleClickWhileErasing);
     r.doubleClicks.bind ("overlays", slotSteps::doubleClickUnderOverlay);

@@ -12,9 +12,12 @@
 #include "pianoroll/keys/ArrowKeys.h"
 #include "pianoroll/keys/HoldErase.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/LauncherRows.h"
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/keys/PlayKeys.h"
+#include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/StampKeyRows.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -115,7 +118,10 @@ void registerKeys (RollRegistries& r)
     arrowkeys::registerArrowKeys (table);
     playkeys::registerPlayKeys (table);
     holderase::registerHoldErase (r);
+    previews::registerPreviewAuditions (r);
     registerViewToggles (table);
+    registerLauncherRows (table);
+    registerStampKeyRows (table);
     table.bindKeyRow ("delete", [] (const RollContext& c, const juce::KeyPress& key) {
         const int code = key.getKeyCode();
         return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)

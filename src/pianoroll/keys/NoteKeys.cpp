@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace glimmerkey::pianoroll::notekeys
@@ -62,6 +63,16 @@ double playheadBeat (const RollContext& context)
 {
     return std::max (0.0, context.state.transport.playheadBeat.load());
 }
+
+/** The loop range when it is on and runs forwards; copies measure from its start and
+    duplicates step by its length. */
+std::optional<std::pair<double, double>> activeLoopRange (const RollContext& context)
+{
+    const auto range = context.hooks.loopRange (false);
+    if (range.first < range.second)
+        return range;
+    return std::nullopt;
+}
 } // namespace
 
 bool selectAll (const RollContext& context)
@@ -98,6 +109,8 @@ bool deselectAll (const RollContext& context)
     selection.primaryId = -1;
     selection.notes.clear();
     clearPointsAndSegments (selection);
+    // Deselecting also lets go of the loop range a selection may have set.
+    context.hooks.loopRange (true);
     context.host.repaintRoll();
     return true;
 }
@@ -111,6 +124,9 @@ bool copyNotes (const RollContext& context)
     double origin = std::numeric_limits<double>::max();
     for (const auto& n : clipboard)
         origin = std::min (origin, n.startBeat);
+    // With a loop range on, the copy keeps each note's distance to the loop start.
+    if (const auto loop = activeLoopRange (context))
+        origin = loop->first;
     for (auto& n : clipboard)
         n.startBeat -= origin;
     return true;
@@ -124,6 +140,7 @@ bool removeNotes (const RollContext& context, const std::set<int>& ids)
 {
     if (ids.empty())
         return false;
+    context.hooks.flashNotes ({ ids.begin(), ids.end() });
     keyedits::asOneStep (context, [&ids] (model::NoteSequence& sequence) {
         sequence.removeNotes (ids);
         return true;
@@ -150,7 +167,12 @@ bool pasteNotes (const RollContext& context, bool linked)
     const auto& clipboard = keysState (context).clipboard;
     if (clipboard.empty() || keyedits::sequenceOf (context) == nullptr)
         return true;
-    const double at = playheadBeat (context);
+    // A copy measured from a loop start after some of its notes holds negative starts: the paste
+    // moves later as far as needed so that no note lands before the song start.
+    double earliest = std::numeric_limits<double>::max();
+    for (const auto& n : clipboard)
+        earliest = std::min (earliest, n.startBeat);
+    const double at = std::max (playheadBeat (context), -earliest);
     std::vector<int> added;
     added.reserve (clipboard.size());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
@@ -186,6 +208,8 @@ bool duplicateSelection (const RollContext& context, bool before)
         last = std::max (last, n.startBeat + n.lengthBeats);
     }
     double offset = last - first;
+    if (const auto loop = activeLoopRange (context))
+        offset = loop->second - loop->first;
     if (before)
     {
         if (first - offset < -1.0e-9)

@@ -11,6 +11,8 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/HoldErase.h"
+#include "pianoroll/keys/PreviewAuditions.h"
+#include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "prefs/Preferences.h"
@@ -65,6 +67,51 @@ void warn (const RollContext& context, const juce::String& title, const juce::St
     context.state.panels.warning.show (title, detail);
     context.host.repaintRoll();
 }
+void silenceAuditionChannels (const RollContext& context)
+{
+    for (int channel = 2; channel <= 15; ++channel)
+    {
+        post (context, juce::MidiMessage::controllerEvent (channel, 123, 0));
+        post (context, juce::MidiMessage::pitchWheel (channel, 8192));
+    }
+}
+
+/** Space with the Stamp tool: a sounding preview (or held audition notes) stops; otherwise, with
+    the chord preview on, the preview starts and the timer runs it. Play and stop follow either way. */
+void toggleStampChordPreview (const RollContext& context)
+{
+    auto& audition = context.state.audition;
+    if (audition.chordAuditionActive)
+    {
+        audition.chordAuditionActive = false;
+        audition.stampChordPitches.clear();
+    }
+    if (audition.mouseAudition || ! audition.heldNotes.empty())
+    {
+        audition.mouseAudition = audition.spaceHeld = audition.keyPreview = false;
+        sendHeldNoteOffs (context);
+        auto* processor = context.services.processor;
+        if (processor != nullptr && ! hostPlays (*processor) && ! pluginPlays (*processor))
+            silenceAuditionChannels (context);
+        return;
+    }
+    if (! context.state.stamp.chordPreviewOn)
+        return;
+    audition.mouseAudition = audition.spaceHeld = true;
+    audition.spaceHeldStampMs = context.nowMs();
+    context.host.startRollTimer (33);
+}
+
+/** The Space preview lasts while Space is held: letting it go ends it and its notes. */
+bool endSpacePreview (const RollContext& context, bool)
+{
+    auto& audition = context.state.audition;
+    if (! audition.spaceHeld || juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+        return false;
+    audition.spaceHeld = audition.mouseAudition = false;
+    sendHeldNoteOffs (context);
+    return true;
+}
 } // namespace
 
 bool space (const RollContext& context, const juce::KeyPress& key)
@@ -88,6 +135,7 @@ bool space (const RollContext& context, const juce::KeyPress& key)
             return true;
         keys.lastStampSpaceMs = now;
         keys.lastStampSpaceSet = true;
+        toggleStampChordPreview (context);
     }
 
     if (! processor->processorSettings().outputEnabled.load())
@@ -235,6 +283,7 @@ void stopAllAuditions (const RollContext& context)
     audition.heldNotes.clear();
     audition.chordAuditionActive = audition.keyPreview = audition.spaceHeld = audition.mouseAudition = false;
     releaseSelectionAudition (context);
+    previews::stopPreview (context);
     keyboardnotes::releaseAll (context);
 }
 
@@ -256,6 +305,7 @@ void registerPlayKeys (RollCommandTable& table)
 {
     table.bindKeyRow ("space", space);
     table.bindKeyRow ("stopAllNotes", stopAllNotes);
+    table.addKeyStateStep (endSpacePreview);
     table.addFocusLostStep (focusLost);
 }
 

@@ -6,6 +6,7 @@
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/notes/NoteResizeGesture.h"
 #include "pianoroll/notes/PencilPresses.h"
+#include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/notes/SelectionBoxPainting.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
 
@@ -21,6 +22,12 @@ void registerNotes (RollRegistries& r)
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
     r.presses.bind ("pencilNote", pressPencilOnNote);
     r.presses.bind ("pencilEmptyGrid", pressPencilOnEmptyGrid);
+    // The right-button press that arms a quick delete (the "rightPress" slot) is not built yet;
+    // its releases are.
+    r.releases.bind ("quickDeleteNote", releaseQuickDeleteNote);
+    r.releases.bind ("quickDeletePoint", releaseQuickDeletePoint);
+    r.releases.bind ("pointMenu", releasePointMenu);
+    r.releases.bind ("noteMenu", releaseNoteMenu);
     r.paintPasses.bind ("drawHighlightRect", selectionBoxPainting::drawHighlightRect);
     r.paintPasses.bind ("drawSelectionBoundingBox", selectionBoxPainting::drawSelectionBoundingBox);
 }

@@ -17,6 +17,8 @@ struct StampState
     juce::String chordName { "Major" };
     int rootNoteId = -1; ///< the single selected note the tool would re-chord, -1 none
     bool previewArmed = false;
+    /** Space with the Stamp tool sounds the chord it would place (on until switched off). */
+    bool chordPreviewOn = true;
     int chordIndex = 0, inversion = 0;
     /** The panel waits for a key to become the audition key; a press outside its chip cancels. */
     bool auditionKeyCapture = false;

@@ -1,7 +1,7 @@
-// The Pencil in the real stand-alone app under a (virtual) X display, with a mouse driven from
-// outside as a user's desktop would: a click on empty grid draws a note and a drag of its body
-// moves it up two rows; a second note is drawn and left where it was; the state the app saves
-// when its window is closed holds the first note two rows up and the second as drawn.
+// The Pencil in the real stand-alone app under a (virtual) X display, with a mouse and keys driven
+// from outside as a user's desktop would: a click on empty grid draws a note and a drag of its body
+// moves it up two rows; a second note is drawn, dragged up too, and Ctrl+Z puts it back; the state
+// the app saves when its window is closed holds the first note two rows up and the second as drawn.
 // Skipped without a display or the XTEST extension. With GK_SCREENSHOTS set to a folder, the
 // window's pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
@@ -13,6 +13,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -240,6 +241,15 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
         button (false);
         std::this_thread::sleep_for (std::chrono::milliseconds (400));
     };
+    const auto typeCtrl = [&] (KeySym letter) {
+        const auto ctrl = XKeysymToKeycode (display, XK_Control_L), key = XKeysymToKeycode (display, letter);
+        XTestFakeKeyEvent (display, ctrl, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, False, CurrentTime);
+        XTestFakeKeyEvent (display, ctrl, False, CurrentTime);
+        XFlush (display);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    };
     const auto drawAndLift = [&] (double beat) {
         // Draw: a click on empty grid. Move: press on its body, drag two rows up in small steps.
         click (spot.of (beat, spot.pitch));
@@ -257,8 +267,11 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     click ({ width / 2 + 85, height / 2 });
     drawAndLift (spot.beat);
     screenshot (display, window(), "roll-window-first-note-lifted");
-    click (spot.of (spot.beat + 4.0, spot.pitch));
-    screenshot (display, window(), "roll-window-second-note-drawn");
+    // The second note is lifted too, and Ctrl+Z takes back that drag alone: it lies as drawn.
+    drawAndLift (spot.beat + 4.0);
+    screenshot (display, window(), "roll-window-second-note-lifted");
+    typeCtrl (XK_z);
+    screenshot (display, window(), "roll-window-second-lift-undone");
 
     // Closing the window saves the state and quits.
     XEvent close {};

@@ -75,13 +75,19 @@ TEST (PlayKeys, StampSpaceWithin200MsIsABounce)
 {
     RollBench bench (withProcessor());
     bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
-    bench.typeKey ("Space");
+    // Each Space is let go again: the chord preview it starts lasts while Space is held.
+    const auto tapSpace = [&bench] {
+        const bool taken = bench.typeKey ("Space");
+        bench.roll().keyStateChanged (false);
+        return taken;
+    };
+    tapSpace();
     EXPECT_TRUE (pluginPlays (bench));
     bench.clock().ms += 100;
-    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_TRUE (tapSpace());
     EXPECT_TRUE (pluginPlays (bench));
     bench.clock().ms += 150;
-    bench.typeKey ("Space");
+    tapSpace();
     EXPECT_FALSE (pluginPlays (bench));
 }
 

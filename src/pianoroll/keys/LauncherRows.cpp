@@ -1,0 +1,132 @@
+#include "pianoroll/keys/LauncherRows.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "prefs/PreferenceAccessors.h"
+#include "spectral/ScanLayerSet.h"
+
+#include <iterator>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+using K = juce::KeyPress;
+using Guard = bool (*) (const RollContext&);
+
+constexpr const char* waiting[] = {
+    "toggleFreeTransform", "quickRamp", "rampDialog", "grooveDialog", "quantizeDialog", "repeatQuantize",
+    "simplify",            "strum",     "strumDialog", "chop",        "chopDialog",     "equation",
+    "unison",              "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
+    "quickJoin",           "joinSettings", "quickLFO", "lfoDialog",   "openLFODialog",
+};
+
+bool severalPointsWithPointTool (const RollContext& c)
+{
+    return c.state.tool.tool == toolPoint && c.state.selection.points.size() > 1;
+}
+bool freeTransformKeyOn (const RollContext& c)
+{
+    return c.services.preferences == nullptr || prefs::PreferenceAccessors (*c.services.preferences).freeTransformShortcut();
+}
+
+/** A row waiting for its launcher takes its key and changes nothing, as the launcher will when
+    its guard (a selection, a closed dialog) fails: the key must not reach a later row. */
+bool takeKey (const RollContext&, const K&)
+{
+    return true;
+}
+
+/** A waiting row that passes its key on to later rows unless `guard` holds. */
+RollCommandTable::Handler takeWhen (Guard guard)
+{
+    return [guard] (const RollContext& c, const K&) { return guard (c); };
+}
+
+void addIfMissing (RollCommandTable& table, const char* id, const juce::String& label, CommandKeys keys,
+                   RollCommandTable::Handler handler)
+{
+    if (! table.has (id))
+        table.add (id, label, std::move (keys), std::move (handler));
+}
+
+bool stampKeyPicker (const RollContext& context, const K& key)
+{
+    auto& stamp = context.state.stamp;
+    if (! stamp.auditionKeyCapture)
+        return false;
+    if (stamp.auditionKeyChip.getWidth() <= 0.0f || stamp.auditionKeyChip.getHeight() <= 0.0f)
+    {
+        // The picker was never drawn: it cannot be what the user is typing at.
+        stamp.auditionKeyCapture = false;
+        return false;
+    }
+    stamp.auditionKeyCapture = false;
+    if (key.getKeyCode() != K::escapeKey && context.services.preferences != nullptr)
+        prefs::PreferenceAccessors (*context.services.preferences).setStampAuditionKey (key.getTextDescription());
+    context.host.repaintRoll();
+    return true;
+}
+} // namespace
+
+void registerLauncherRows (RollCommandTable& table)
+{
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    const auto ofAction = CommandKeys::ofAction;
+    const auto ctrlOf = CommandKeys::ctrlOf;
+    const auto exactly = [] (std::initializer_list<K> keys) { return CommandKeys::exactly (keys); };
+
+    table.bindKeyRow ("stampKeyPicker", stampKeyPicker);
+
+    // Free Transform opens on the selection (or applies) with Ctrl+T unless switched off.
+    addIfMissing (table, "toggleFreeTransform", "Free Transform", exactly ({ K ('T', ctrl, 0) }),
+                  [] (const RollContext& c, const K&) { return freeTransformKeyOn (c); });
+    addIfMissing (table, "quickRamp", "Quick Ramp", ofAction ("quickRamp"), takeKey);
+    addIfMissing (table, "rampDialog", "Ramp...", ctrlOf ("quickRamp"), takeKey);
+    addIfMissing (table, "grooveDialog", "Groove...", exactly ({ K ('G', shift, 0) }), takeKey);
+    addIfMissing (table, "quantizeDialog", "Quantize...", exactly ({ K ('Q', shift, 0) }), takeKey);
+    addIfMissing (table, "repeatQuantize", "Quantize Again", exactly ({ K ('Q', {}, 0) }), takeKey);
+    // Ctrl+Q passes on when no simplify launcher ran.
+    addIfMissing (table, "simplify", "Simplify...", exactly ({ K ('Q', ctrl, 0) }),
+                  [] (const RollContext&, const K&) { return false; });
+    addIfMissing (table, "strum", "Strum", ofAction ("strum"), takeKey);
+    addIfMissing (table, "strumDialog", "Strum...", ctrlOf ("strum"), takeKey);
+    addIfMissing (table, "chop", "Chop", ofAction ("chop"), takeKey);
+    addIfMissing (table, "chopDialog", "Chop...", ctrlOf ("chop"), takeKey);
+    addIfMissing (table, "equation", "Equation...", ofAction ("equation"), takeKey);
+    addIfMissing (table, "unison", "Unison...", ofAction ("unison"), takeKey);
+    addIfMissing (table, "tune", "Tune", ofAction ("tune"), takeKey);
+    addIfMissing (table, "tuneDialog", "Tune...", ctrlOf ("tune"), takeKey);
+    // The join key joins pitch points with the Point tool, else it is the note join further on.
+    addIfMissing (table, "joinPoints", "Join Points", ofAction ("quickJoin"), takeWhen (severalPointsWithPointTool));
+    // The lane clipboard passes Ctrl+C and Ctrl+V on to the notes while no lane range applies.
+    addIfMissing (table, "copyLaneRange", "Copy Lane Range", exactly ({ K ('C', ctrl, 0) }),
+                  [] (const RollContext&, const K&) { return false; });
+    addIfMissing (table, "pasteIntoLane", "Paste Into Lane", exactly ({ K ('V', ctrl, 0) }),
+                  [] (const RollContext&, const K&) { return false; });
+    addIfMissing (table, "quickJoin", "Join", ofAction ("quickJoin"), takeKey);
+    addIfMissing (table, "joinSettings", "Join Settings...", ctrlOf ("quickJoin"), takeKey);
+    addIfMissing (table, "quickLFO", "LFO", ofAction ("quickLFO"), takeKey);
+    addIfMissing (table, "lfoDialog", "LFO...", ctrlOf ("quickLFO"), takeKey);
+    addIfMissing (table, "openLFODialog", "LFO Generator...", ofAction ("openLFODialog"), takeKey);
+
+    // Swaps the two compared scan layers; passes the key on when there is nothing to swap.
+    addIfMissing (table, "toggleScanAB", "Scan Layer A/B", ofAction ("toggleScanAB"), [] (const RollContext& c, const K&) {
+        auto* layers = c.services.scanLayers;
+        if (layers == nullptr || ! layers->swapComparison())
+            return false;
+        c.host.repaintRoll();
+        return true;
+    });
+}
+
+const char* const* waitingLauncherIds (int& count) noexcept
+{
+    count = (int) std::size (waiting);
+    return waiting;
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,216 @@
+#include "pianoroll/keys/PreviewAuditions.h"
+
+#include "pianoroll/core/OutputPitch.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/keys/PlayKeys.h"
+#include "pianoroll/notes/NotesState.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::pianoroll::previews
+{
+namespace
+{
+constexpr int lowestChannel = 2, highestChannel = 15;
+constexpr int maxScrubNotes = 12;
+
+PreviewAuditionState& previewState (const RollContext& context)
+{
+    return context.registries.folderStates.get<PreviewAuditionState>();
+}
+
+void post (const RollContext& context, const juce::MidiMessage& message)
+{
+    if (auto* processor = context.services.processor)
+        processor->postEditorMidi (message);
+}
+
+void silence (const RollContext& context, int channel, int key)
+{
+    post (context, juce::MidiMessage::noteOff (channel, juce::jlimit (0, 127, key), (juce::uint8) 0));
+    post (context, juce::MidiMessage::pitchWheel (channel, 8192));
+}
+
+void sendExpression (const RollContext& context, const model::NoteData& note, int channel)
+{
+    const auto& expression = context.registries.folderStates.get<NotesState>().sendAuditionExpression;
+    if (expression)
+        expression (context, note, channel);
+}
+
+bool sounds (const model::NoteData& n, double beat) noexcept
+{
+    return n.startBeat <= beat && beat < n.startBeat + n.lengthBeats;
+}
+} // namespace
+
+void auditionAtBeat (const RollContext& context, double beat)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr || ! std::isfinite (beat))
+        return;
+    playkeys::releaseSelectionAudition (context);
+    auto& preview = previewState (context);
+    const int range = processor->pitchBendRange();
+
+    struct Wanted
+    {
+        const model::NoteData* note;
+        int bend;
+    };
+    std::vector<Wanted> wanted;
+    for (const auto& n : context.model.notes())
+    {
+        if ((int) wanted.size() >= maxScrubNotes)
+            break;
+        if (sounds (n, beat))
+            wanted.push_back ({ &n, pitchBendValueAt (n, (beat - n.startBeat) / std::max (n.lengthBeats, 1.0e-9), range) });
+    }
+
+    std::vector<PreviewAuditionState::ScrubNote> kept;
+    std::vector<Wanted> fresh;
+    for (const auto& w : wanted)
+    {
+        const auto it = std::find_if (preview.scrub.begin(), preview.scrub.end(), [&w] (const auto& s) {
+            return s.noteId == w.note->id && s.key == w.note->noteNumber;
+        });
+        if (it == preview.scrub.end())
+        {
+            fresh.push_back (w);
+            continue;
+        }
+        auto keep = *it;
+        if (keep.bend != w.bend)
+        {
+            post (context, juce::MidiMessage::pitchWheel (keep.channel, w.bend));
+            keep.bend = w.bend;
+        }
+        kept.push_back (keep);
+    }
+    for (const auto& s : preview.scrub)
+        if (std::none_of (kept.begin(), kept.end(), [&s] (const auto& k) { return k.noteId == s.noteId && k.channel == s.channel; }))
+            silence (context, s.channel, s.key);
+
+    const auto taken = [&] (int channel) {
+        return std::any_of (kept.begin(), kept.end(), [channel] (const auto& k) { return k.channel == channel; })
+               || std::any_of (preview.stampHover.begin(), preview.stampHover.end(), [channel] (const auto& h) { return h.channel == channel; });
+    };
+    for (const auto& w : fresh)
+    {
+        int channel = lowestChannel;
+        while (channel <= highestChannel && taken (channel))
+            ++channel;
+        if (channel > highestChannel)
+            break; // every channel sounds already: the rest stay silent
+        post (context, juce::MidiMessage::pitchWheel (channel, w.bend));
+        sendExpression (context, *w.note, channel);
+        post (context, juce::MidiMessage::noteOn (channel, w.note->noteNumber, (juce::uint8) 90));
+        kept.push_back ({ w.note->id, channel, w.note->noteNumber, w.bend });
+    }
+    preview.scrub = std::move (kept);
+    preview.lastScrubBeat = beat;
+}
+
+void releaseStampHoverNotes (const RollContext& context)
+{
+    auto& preview = previewState (context);
+    for (const auto& h : preview.stampHover)
+        silence (context, h.channel, h.key);
+    preview.stampHover.clear();
+    preview.stampHoverHash = 0;
+}
+
+void stopPreview (const RollContext& context)
+{
+    releaseStampHoverNotes (context);
+    auto& preview = previewState (context);
+    preview.lastScrubBeat = -1.0;
+    for (const auto& s : preview.scrub)
+        silence (context, s.channel, s.key);
+    preview.scrub.clear();
+}
+
+void updateStampAudition (const RollContext& context, const std::vector<model::NoteData>& ghostNotes)
+{
+    auto* processor = context.services.processor;
+    const auto& state = context.state;
+    if (state.tool.tool != toolStamp || state.stamp.panelTab != 0 || processor == nullptr)
+        return;
+    if (ghostNotes.empty())
+    {
+        releaseStampHoverNotes (context);
+        return;
+    }
+    const int range = processor->pitchBendRange();
+    struct Entry
+    {
+        const model::NoteData* note;
+        int bend;
+    };
+    std::vector<Entry> chord;
+    for (const auto& n : ghostNotes)
+        if (std::none_of (chord.begin(), chord.end(), [&n] (const Entry& e) { return e.note->noteNumber == n.noteNumber; }))
+            chord.push_back ({ &n, pitchBendValueAt (n, 0.0, range) });
+
+    std::uint64_t h = 14695981039346656037ull;
+    for (const auto& e : chord)
+        h = (h ^ (std::uint64_t) ((std::int64_t) (e.note->noteNumber + 1) * 131 + e.bend)) * 1099511628211ull;
+
+    auto& preview = previewState (context);
+    if (h == preview.stampHoverHash && ! preview.stampHover.empty())
+        return;
+    releaseStampHoverNotes (context);
+    preview.stampHoverHash = h;
+    const auto scrubbing = [&preview] (int channel) {
+        return std::any_of (preview.scrub.begin(), preview.scrub.end(), [channel] (const auto& s) { return s.channel == channel; });
+    };
+    int channel = highestChannel + 1;
+    for (const auto& e : chord)
+    {
+        --channel;
+        while (channel >= lowestChannel && scrubbing (channel))
+            --channel;
+        if (channel < lowestChannel)
+            break;
+        post (context, juce::MidiMessage::pitchWheel (channel, e.bend));
+        sendExpression (context, *e.note, channel);
+        post (context, juce::MidiMessage::noteOn (channel, e.note->noteNumber, (juce::uint8) 80));
+        preview.stampHover.push_back ({ e.note->noteNumber, channel });
+    }
+}
+
+void registerPreviewAuditions (RollRegistries& r)
+{
+    r.drags.bind ("scrub", [] (const RollContext& context, const RollPress& drag) {
+        auto& audition = context.state.audition;
+        if (! audition.scrubActive)
+            return DragOutcome::goOn;
+        audition.scrubX = drag.x;
+        auditionAtBeat (context, context.surface.geometry().xToBeat (drag.x));
+        return DragOutcome::taken;
+    });
+    // The scrub ends before anything else a release might commit; the hover help follows the
+    // pointer again at once.
+    r.releases.bind ("scrub", [&r] (const RollContext& context, const RollPress& release) {
+        auto& audition = context.state.audition;
+        if (! audition.scrubActive)
+            return ReleaseOutcome::goOn;
+        audition.scrubActive = false;
+        audition.scrubX = -1.0f;
+        stopPreview (context);
+        sendHeldNoteOffs (context);
+        r.hover.move (context, release);
+        context.host.repaintRoll();
+        return ReleaseOutcome::done;
+    });
+}
+} // namespace glimmerkey::pianoroll::previews

@@ -1,0 +1,88 @@
+#include "pianoroll/keys/StampKeyRows.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/StampAuditionKey.h"
+#include "pianoroll/stamps/StampStroke.h"
+#include "prefs/Preferences.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+void stopChordAudition (const RollContext& context)
+{
+    auto& audition = context.state.audition;
+    audition.chordAuditionActive = false;
+    audition.stampChordPitches.clear();
+}
+
+bool stampRechord (const RollContext& context, const juce::KeyPress& key)
+{
+    // Taken so that Return never reaches a later row; the re-chord itself waits for the Stamp tool.
+    return key.getKeyCode() == juce::KeyPress::returnKey && context.state.tool.tool == toolStamp
+           && context.state.stamp.rootNoteId >= 0;
+}
+
+bool stampDismiss (const RollContext& context, const juce::KeyPress& key)
+{
+    auto& stamp = context.state.stamp;
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || stamp.rootNoteId < 0)
+        return false;
+    auto& stroke = context.registries.folderStates.get<StampStrokeState>();
+    stroke.dismissedNoteId = stamp.rootNoteId;
+    stroke.dismissedHash = stampSettingsHash (stamp);
+    stamp.rootNoteId = -1;
+    stopChordAudition (context);
+    context.host.repaintRoll();
+    return true;
+}
+
+bool stampAuditionKey (const RollContext& context, const juce::KeyPress& key)
+{
+    const auto& state = context.state;
+    if (state.tool.tool != toolStamp || context.services.processor == nullptr || state.panels.helpShown)
+        return false;
+    const auto* prefs = context.services.preferences;
+    const auto binding = stampAuditionKeyPress (prefs != nullptr ? prefs->stampAuditionKey : juce::String());
+    if (! isStampAuditionKey (key, binding))
+        return false;
+    auto& audition = context.state.audition;
+    if (! audition.keyPreview)
+    {
+        audition.previewKeyCode = key.getKeyCode();
+        audition.keyPreview = true;
+        audition.spaceHeld = false;
+        sendHeldNoteOffs (context);
+        // The chord itself sounds from the Stamp tool's chord player, which is not built yet.
+        context.host.repaintRoll();
+    }
+    return true;
+}
+
+/** The audition key let go ends the preview it held. */
+bool endKeyPreview (const RollContext& context, bool)
+{
+    auto& audition = context.state.audition;
+    if (! audition.keyPreview || juce::KeyPress::isKeyCurrentlyDown (audition.previewKeyCode))
+        return false;
+    audition.keyPreview = false;
+    stopChordAudition (context);
+    sendHeldNoteOffs (context);
+    return true;
+}
+} // namespace
+
+void registerStampKeyRows (RollCommandTable& table)
+{
+    table.bindKeyRow ("stampRechord", stampRechord);
+    table.bindKeyRow ("stampDismiss", stampDismiss);
+    table.bindKeyRow ("stampAuditionKey", stampAuditionKey);
+    table.addKeyStateStep (endKeyPreview);
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "pianoroll/gestures/RollReleaseRouter.h"
+
+#include <cstdint>
+
+namespace glimmerkey::pianoroll
+{
+/** A right-button press armed for a quick delete (of a note or a pitch point), and the menus a
+    held press asks for instead. The right-button press that arms them fills this state. */
+struct QuickDeleteState
+{
+    /** A tap shorter than this deletes; a longer hold opens the menu. */
+    static constexpr std::uint32_t tapMs = 250;
+
+    bool noteArmed = false;
+    int noteId = -1;
+    float noteX = 0.0f, noteY = 0.0f;
+    std::uint32_t notePressMs = 0;
+
+    bool pointArmed = false;
+    int pointNoteId = -1, pointIndex = -1;
+    float pointX = 0.0f, pointY = 0.0f;
+    std::uint32_t pointPressMs = 0;
+
+    bool noteMenuPending = false;
+    int noteMenuNoteId = -1;
+    float noteMenuX = 0.0f, noteMenuY = 0.0f;
+
+    bool pointMenuPending = false;
+    int pointMenuNoteId = -1, pointMenuIndex = -1;
+    float pointMenuX = 0.0f, pointMenuY = 0.0f;
+};
+
+/** Deletes the pressed pitch point, or every selected point when it is one of them, as one undo
+    step. A note's first and last points are its start and end: they stay, and a toast says so. */
+void deletePitchPoints (const RollContext& context, int noteId, int pointIndex);
+
+/** A quick tap on a note deletes it with the delete flash (one undo step); a hold asks for the
+    note menu. */
+ReleaseOutcome releaseQuickDeleteNote (const RollContext& context, const RollPress& release);
+/** The same for a pitch point. */
+ReleaseOutcome releaseQuickDeletePoint (const RollContext& context, const RollPress& release);
+/** Opens the note menu a held press asked for. */
+ReleaseOutcome releaseNoteMenu (const RollContext& context, const RollPress& release);
+/** Ends the point menu request a held press made (the point menu is not built yet). */
+ReleaseOutcome releasePointMenu (const RollContext& context, const RollPress& release);
+} // namespace glimmerkey::pianoroll

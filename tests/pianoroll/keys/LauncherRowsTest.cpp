@@ -1,0 +1,119 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/LauncherRows.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/ShortcutRegistry.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+/** The keys below are the shipped bindings: earlier tests may have rebound some. */
+void useDefaultKeys()
+{
+    glimmerkey::prefs::ShortcutRegistry::instance().resetForTesting();
+}
+} // namespace
+
+TEST (LauncherRows, EveryRowOfTheDispatchOrderIsBound)
+{
+    RollBench bench;
+    const auto& table = bench.roll().registries().commands;
+    for (const char* id : pr::RollCommandTable::commandOrder())
+    {
+        SCOPED_TRACE (id);
+        EXPECT_TRUE (table.has (id));
+    }
+    int count = 0;
+    const auto* waiting = pr::waitingLauncherIds (count);
+    EXPECT_GT (count, 0);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE (table.has (waiting[i])) << waiting[i];
+}
+
+TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
+{
+    struct Case
+    {
+        const char* key;
+        bool taken;
+    };
+    // With one note selected and the Pencil tool: each key the dispatch order gives to a launcher.
+    const Case cases[] = {
+        { "R", true },            // quick ramp
+        { "Ctrl+R", true },       // the ramp dialog
+        { "Shift+G", true },      // groove
+        { "Shift+Q", true },      // quantize
+        { "Q", true },            // quantize again
+        { "Ctrl+Q", false },      // simplify: passed on while no simplify launcher runs
+        { "G", true },            // strum
+        { "Ctrl+G", true },
+        { "K", true },            // chop
+        { "Ctrl+K", true },
+        { "Y", true },            // equation
+        { "U", true },            // unison
+        { "T", true },            // tune
+        { "Ctrl+T", true },       // free transform
+        { "J", true },            // join
+        { "Ctrl+J", true },
+        { "L", true },            // LFO
+        { "Ctrl+L", true },
+        { "`", false },           // scan A/B: nothing to swap
+    };
+    useDefaultKeys();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        RollBench bench;
+        const int id = bench.addNote (60, 1.0, 1.0);
+        bench.state().selection.notes.insert (id);
+        bench.state().selection.primaryId = id;
+        const auto before = bench.sequence().copyNotes();
+        const auto tool = bench.state().tool.tool;
+        EXPECT_EQ (bench.typeKey (c.key), c.taken);
+        EXPECT_EQ (bench.undoDepth(), 0);
+        EXPECT_EQ (bench.sequence().noteCount(), (int) before.size());
+        EXPECT_EQ (bench.state().tool.tool, tool);
+        EXPECT_EQ (bench.note (id)->startBeat, 1.0);
+    }
+}
+
+TEST (LauncherRows, TheJoinKeyJoinsPointsOnlyWithThePointToolAndSeveralPoints)
+{
+    useDefaultKeys();
+    RollBench bench;
+    const int id = bench.addNote (60, 1.0, 1.0);
+    bench.state().tool.tool = pr::toolPoint;
+    bench.state().selection.points.insert (id, 0);
+    bench.state().selection.points.insert (id, 1);
+    EXPECT_TRUE (bench.typeKey ("J"));
+    EXPECT_EQ (bench.state().tool.tool, pr::toolPoint);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST (LauncherRows, TheStampKeyPickerTakesTheNextKey)
+{
+    useDefaultKeys();
+    RollBench bench;
+    auto& stamp = bench.state().stamp;
+
+    // Escape closes the picker and keeps the key.
+    stamp.auditionKeyCapture = true;
+    stamp.auditionKeyChip = { 10.0f, 10.0f, 80.0f, 20.0f };
+    const auto before = bench.roll().context().services.preferences->stampAuditionKey;
+    EXPECT_TRUE (bench.typeKey ("Escape"));
+    EXPECT_FALSE (stamp.auditionKeyCapture);
+    EXPECT_EQ (bench.roll().context().services.preferences->stampAuditionKey, before);
+
+    // A picker that was never drawn lets the key through (here to undo, which has nothing).
+    stamp.auditionKeyCapture = true;
+    stamp.auditionKeyChip = {};
+    bench.state().tool.tool = pr::toolPencil;
+    EXPECT_TRUE (bench.typeKey ("P")); // the Point tool's key reaches the tools
+    EXPECT_FALSE (stamp.auditionKeyCapture);
+    EXPECT_EQ (bench.state().tool.tool, pr::toolPoint);
+}

@@ -1,0 +1,197 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/PreviewAuditions.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+#include <vector>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+RollBench::Options previewBench()
+{
+    RollBench::Options o;
+    o.withProcessor = true;
+    return o;
+}
+
+/** (key, channel, velocity) of each note-on, and (key, channel) of each note-off, in order. */
+struct HeardPreviews
+{
+    std::vector<std::tuple<int, int, int>> ons;
+    std::vector<std::pair<int, int>> offs;
+    int bendsToCentre = 0;
+};
+
+HeardPreviews heardPreviews (RollBench& bench)
+{
+    HeardPreviews h;
+    for (const auto& m : bench.postedMidi())
+    {
+        if (m.isNoteOn())
+            h.ons.emplace_back (m.getNoteNumber(), m.getChannel(), m.getVelocity());
+        else if (m.isNoteOff())
+            h.offs.emplace_back (m.getNoteNumber(), m.getChannel());
+        else if (m.isPitchWheel() && m.getPitchWheelValue() == 8192)
+            ++h.bendsToCentre;
+    }
+    return h;
+}
+
+glimmerkey::model::NoteData ghostNote (int key)
+{
+    glimmerkey::model::NoteData n;
+    n.noteNumber = key;
+    n.lengthBeats = 1.0;
+    return n;
+}
+} // namespace
+
+TEST (PreviewAuditions, ScrubbingSoundsTheNotesUnderTheBeatOnTheLowestFreeChannels)
+{
+    RollBench bench (previewBench());
+    bench.addNote (60, 0.0, 4.0);
+    bench.addNote (64, 1.0, 1.0);
+    bench.addNote (67, 2.0, 2.0);
+    const auto& context = bench.roll().context();
+    bench.postedMidi();
+
+    pr::previews::auditionAtBeat (context, 1.5);
+    auto h = heardPreviews (bench);
+    EXPECT_EQ (h.ons, (std::vector<std::tuple<int, int, int>> { { 60, 2, 90 }, { 64, 3, 90 } }));
+    EXPECT_TRUE (h.offs.empty());
+
+    // 60 sounds on, 64 ends, 67 takes the channel 64 left.
+    pr::previews::auditionAtBeat (context, 2.5);
+    h = heardPreviews (bench);
+    EXPECT_EQ (h.ons, (std::vector<std::tuple<int, int, int>> { { 67, 3, 90 } }));
+    EXPECT_EQ (h.offs, (std::vector<std::pair<int, int>> { { 64, 3 } }));
+
+    pr::previews::stopPreview (context);
+    h = heardPreviews (bench);
+    EXPECT_EQ (h.offs.size(), 2u);
+    EXPECT_EQ (h.bendsToCentre, 2);
+    pr::previews::stopPreview (context); // twice: nothing more to end
+    EXPECT_TRUE (heardPreviews (bench).offs.empty());
+}
+
+TEST (PreviewAuditions, AScrubSoundsAtMostTwelveNotesAndNothingFarOrWithoutAProcessor)
+{
+    RollBench bench (previewBench());
+    for (int i = 0; i < 20; ++i)
+        bench.addNote (40 + i, 0.0, 2.0);
+    const auto& context = bench.roll().context();
+    bench.postedMidi();
+    pr::previews::auditionAtBeat (context, 1.0);
+    const auto h = heardPreviews (bench);
+    EXPECT_EQ (h.ons.size(), 12u);
+    for (const auto& [key, channel, velocity] : h.ons)
+    {
+        EXPECT_GE (channel, 2);
+        EXPECT_LE (channel, 15);
+    }
+    pr::previews::stopPreview (context);
+    bench.postedMidi();
+    for (double beat : { -1.0, 1.0e6, std::numeric_limits<double>::quiet_NaN() })
+    {
+        pr::previews::auditionAtBeat (context, beat);
+        EXPECT_TRUE (heardPreviews (bench).ons.empty());
+    }
+
+    RollBench silent; // no processor: nothing sounds and nothing breaks
+    silent.addNote (60, 0.0, 1.0);
+    pr::previews::auditionAtBeat (silent.roll().context(), 0.5);
+    pr::previews::stopPreview (silent.roll().context());
+}
+
+TEST (PreviewAuditions, AScrubReleaseStopsTheScrub)
+{
+    RollBench bench (previewBench());
+    bench.addNote (60, 0.0, 8.0);
+    bench.showAround (1.5, 60.0);
+    auto& audition = bench.state().audition;
+    bench.pressOnGrid (2.0, 72.0, juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::altModifier);
+    audition.scrubActive = true; // as the Alt+right press starts it
+    bench.postedMidi();
+    bench.dragTo (3.0, 72.0, juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::altModifier);
+    EXPECT_EQ (heardPreviews (bench).ons.size(), 1u);
+    bench.release();
+    const auto h = heardPreviews (bench);
+    EXPECT_EQ (h.offs, (std::vector<std::pair<int, int>> { { 60, 2 } }));
+    EXPECT_FALSE (audition.scrubActive);
+    EXPECT_EQ (bench.sequence().noteCount(), 1);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST (PreviewAuditions, TheStampHoverSoundsEachChordOnceFromTheTopChannelsDown)
+{
+    RollBench bench (previewBench());
+    bench.state().tool.tool = pr::toolStamp;
+    const auto& context = bench.roll().context();
+    bench.postedMidi();
+
+    const std::vector<glimmerkey::model::NoteData> chord { ghostNote (60), ghostNote (64), ghostNote (64), ghostNote (67) };
+    pr::previews::updateStampAudition (context, chord);
+    auto h = heardPreviews (bench);
+    EXPECT_EQ (h.ons, (std::vector<std::tuple<int, int, int>> { { 60, 15, 80 }, { 64, 14, 80 }, { 67, 13, 80 } }));
+
+    pr::previews::updateStampAudition (context, chord); // the same chord: it keeps sounding
+    EXPECT_TRUE (heardPreviews (bench).ons.empty());
+
+    pr::previews::updateStampAudition (context, { ghostNote (62) });
+    h = heardPreviews (bench);
+    EXPECT_EQ (h.offs.size(), 3u);
+    EXPECT_EQ (h.ons, (std::vector<std::tuple<int, int, int>> { { 62, 15, 80 } }));
+
+    pr::previews::updateStampAudition (context, {});
+    EXPECT_EQ (heardPreviews (bench).offs, (std::vector<std::pair<int, int>> { { 62, 15 } }));
+
+    // Only the Stamp tool on its chords tab hovers a chord.
+    bench.state().stamp.panelTab = 1;
+    pr::previews::updateStampAudition (context, chord);
+    bench.state().stamp.panelTab = 0;
+    bench.state().tool.tool = pr::toolPencil;
+    pr::previews::updateStampAudition (context, chord);
+    EXPECT_TRUE (heardPreviews (bench).ons.empty());
+}
+
+TEST (PreviewAuditions, ScrubAndStampHoverNeverShareAChannel)
+{
+    RollBench bench (previewBench());
+    bench.state().tool.tool = pr::toolStamp;
+    for (int i = 0; i < 12; ++i)
+        bench.addNote (40 + i, 0.0, 2.0);
+    const auto& context = bench.roll().context();
+    pr::previews::updateStampAudition (context, { ghostNote (80), ghostNote (84), ghostNote (87) }); // 15, 14, 13
+    bench.postedMidi();
+    pr::previews::auditionAtBeat (context, 1.0);
+    const auto h = heardPreviews (bench);
+    EXPECT_EQ (h.ons.size(), 11u); // channels 2..12: the twelfth note finds none free
+    for (const auto& [key, channel, velocity] : h.ons)
+        EXPECT_LE (channel, 12);
+}
+
+TEST (PreviewAuditions, StampSpaceStartsTheChordPreviewWhileSpaceIsHeld)
+{
+    RollBench bench (previewBench());
+    bench.state().tool.tool = pr::toolStamp;
+    auto& audition = bench.state().audition;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_TRUE (audition.spaceHeld);
+    bench.roll().keyStateChanged (false); // Space let go
+    EXPECT_FALSE (audition.spaceHeld);
+
+    // With the chord preview switched off, Space only plays and stops.
+    bench.clock().ms += 500;
+    bench.state().stamp.chordPreviewOn = false;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_FALSE (audition.spaceHeld);
+}

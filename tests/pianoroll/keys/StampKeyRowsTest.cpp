@@ -1,0 +1,82 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+RollBench::Options stampKeysBench()
+{
+    RollBench::Options o;
+    o.withProcessor = true;
+    return o;
+}
+} // namespace
+
+TEST (StampKeyRows, EscapeDismissesTheRechordOfferBeforeItStopsAllNotes)
+{
+    RollBench bench (stampKeysBench());
+    auto& stamp = bench.state().stamp;
+    bench.state().tool.tool = pr::toolStamp;
+    stamp.rootNoteId = bench.addNote (60, 1.0, 1.0);
+    bench.state().audition.chordAuditionActive = true;
+    EXPECT_TRUE (bench.typeKey ("Escape"));
+    const auto& stroke = bench.roll().registries().folderStates.get<pr::StampStrokeState>();
+    EXPECT_EQ (stroke.dismissedNoteId, bench.sequence().copyNotes()[0].id);
+    EXPECT_EQ (stroke.dismissedHash, pr::stampSettingsHash (stamp));
+    EXPECT_EQ (stamp.rootNoteId, -1);
+    EXPECT_FALSE (bench.state().audition.chordAuditionActive);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST (StampKeyRows, ReturnIsTakenOnlyWithTheStampToolAndARootNote)
+{
+    struct Case
+    {
+        const char* name;
+        int tool;
+        bool root, taken;
+    };
+    const Case cases[] = {
+        { "Stamp with a root", pr::toolStamp, true, true },
+        { "Stamp without a root", pr::toolStamp, false, false },
+        { "Pencil with a root", pr::toolPencil, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollBench bench (stampKeysBench());
+        bench.state().tool.tool = c.tool;
+        bench.state().stamp.rootNoteId = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
+        EXPECT_EQ (bench.typeKey ("Return"), c.taken);
+        EXPECT_EQ (bench.undoDepth(), 0);
+    }
+}
+
+TEST (StampKeyRows, TheAuditionKeyHoldsThePreviewUntilItIsLetGo)
+{
+    RollBench bench (stampKeysBench());
+    bench.state().tool.tool = pr::toolStamp;
+    auto& audition = bench.state().audition;
+    // The default audition key is Shift+Space; plain Space is play and stop.
+    EXPECT_TRUE (bench.typeKey ("Shift+Space"));
+    EXPECT_TRUE (audition.keyPreview);
+    EXPECT_TRUE (bench.typeKey ("Shift+Space")); // held: taken, nothing more
+    bench.roll().keyStateChanged (false);
+    EXPECT_FALSE (audition.keyPreview);
+
+    // Other tools, or no processor, leave the key to later rows.
+    bench.state().tool.tool = pr::toolPencil;
+    bench.typeKey ("Shift+Space");
+    EXPECT_FALSE (audition.keyPreview);
+    RollBench silent;
+    silent.state().tool.tool = pr::toolStamp;
+    silent.typeKey ("Shift+Space");
+    EXPECT_FALSE (silent.state().audition.keyPreview);
+}

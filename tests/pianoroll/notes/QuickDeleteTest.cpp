@@ -1,0 +1,180 @@
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/notes/QuickDelete.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+struct QuickDeleteRoll
+{
+    RollBench bench;
+    int note = -1;
+
+    QuickDeleteRoll()
+    {
+        note = bench.addNote (60, 4.0, 2.0);
+        bench.showAround (3.5, 60.0);
+        // The flash draws only in a window on screen: the request is what the bench can see.
+        auto& flash = bench.roll().context().hooks.flashNotes;
+        flash = [this, drawn = flash] (const std::vector<int>& ids) {
+            flashed.insert (flashed.end(), ids.begin(), ids.end());
+            drawn (ids);
+        };
+    }
+
+    std::vector<int> flashed;
+
+    pr::QuickDeleteState& quick() { return bench.roll().registries().folderStates.get<pr::QuickDeleteState>(); }
+
+    /** The release of a right-button press: the press that arms a quick delete (in the user's
+        right-click mode) is another part's, so the test arms it and lets the roll's release chain
+        run as the mouse-up does. */
+    void releaseRightButton()
+    {
+        const auto at = bench.pointAt (5.0, 60.0);
+        bench.roll().registries().releases.dispatch (bench.roll().context(),
+                                                     { (float) at.x, (float) at.y, juce::ModifierKeys::rightButtonModifier, 1 });
+    }
+
+    /** A right-button press armed for a quick delete of the note, let go after `heldMs`. */
+    void tapNote (int id, std::uint32_t heldMs)
+    {
+        auto& q = quick();
+        q.noteArmed = true;
+        q.noteId = id;
+        q.notePressMs = bench.clock().ms;
+        q.noteX = 10.0f;
+        q.noteY = 20.0f;
+        bench.clock().ms += heldMs;
+        releaseRightButton();
+    }
+
+    /** The same for a pitch point of the note. */
+    void tapPoint (int index, std::uint32_t heldMs)
+    {
+        auto& q = quick();
+        q.pointArmed = true;
+        q.pointNoteId = note;
+        q.pointIndex = index;
+        q.pointPressMs = bench.clock().ms;
+        bench.clock().ms += heldMs;
+        releaseRightButton();
+    }
+
+    void givePoints (int count)
+    {
+        std::vector<glimmerkey::model::PitchPoint> points;
+        for (int i = 0; i < count; ++i)
+        {
+            glimmerkey::model::PitchPoint p;
+            p.time = count > 1 ? i / (double) (count - 1) : 0.0;
+            p.pitch = 0.1 * i;
+            points.push_back (p);
+        }
+        bench.sequence().setPitchPoints (note, points);
+    }
+
+    std::vector<double> pointPitches()
+    {
+        std::vector<double> out;
+        const auto n = bench.note (note);
+        for (const auto& p : n->pitchPoints)
+            out.push_back (p.pitch);
+        return out;
+    }
+};
+} // namespace
+
+TEST (QuickDelete, ATapDeletesTheNoteWithTheFlashAndAHoldAsksForTheMenu)
+{
+    struct Case
+    {
+        std::uint32_t heldMs;
+        bool deleted;
+    };
+    for (const auto& c : { Case { 200, true }, Case { 249, true }, Case { 250, false }, Case { 300, false } })
+    {
+        SCOPED_TRACE (c.heldMs);
+        QuickDeleteRoll r;
+        r.bench.state().selection.notes.insert (r.note);
+        r.bench.state().selection.primaryId = r.note;
+        r.tapNote (r.note, c.heldMs);
+        EXPECT_EQ (r.bench.note (r.note).has_value(), ! c.deleted);
+        EXPECT_EQ (r.bench.undoDepth(), c.deleted ? 1 : 0);
+        EXPECT_EQ (r.flashed, c.deleted ? std::vector<int> { r.note } : std::vector<int> {});
+        EXPECT_EQ (r.bench.state().selection.notes.contains (r.note), ! c.deleted);
+        EXPECT_EQ (r.bench.state().selection.primaryId, c.deleted ? -1 : r.note);
+        // The hold's menu opens for the note at once, in the same release.
+        EXPECT_EQ (r.bench.state().gesture.contextMenuTargetId, c.deleted ? -1 : r.note);
+        EXPECT_FALSE (r.quick().noteArmed);
+        EXPECT_FALSE (r.quick().noteMenuPending);
+    }
+}
+
+TEST (QuickDelete, ANoteGoneBeforeTheReleaseIsNoUndoStep)
+{
+    QuickDeleteRoll r;
+    r.tapNote (r.note + 1000, 100);
+    EXPECT_TRUE (r.bench.note (r.note).has_value());
+    EXPECT_EQ (r.bench.undoDepth(), 0);
+}
+
+TEST (QuickDelete, PointDeletionKeepsTheEndPoints)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> selected; // points selected before the tap
+        int tapped;
+        std::vector<double> left;
+        const char* toast;
+        int undoSteps;
+    };
+    const Case cases[] = {
+        { "the first point", {}, 0, { 0.0, 0.1, 0.2, 0.3, 0.4 }, "End points define the note - delete the note instead", 0 },
+        { "the last point", {}, 4, { 0.0, 0.1, 0.2, 0.3, 0.4 }, "End points define the note - delete the note instead", 0 },
+        { "an inner point", {}, 2, { 0.0, 0.1, 0.3, 0.4 }, "", 1 },
+        { "the first and third selected", { 0, 2 }, 2, { 0.0, 0.1, 0.3, 0.4 }, "End points stay - they are the note's start and end", 1 },
+        { "two inner points selected", { 1, 3 }, 1, { 0.0, 0.2, 0.4 }, "", 1 },
+        { "an unselected point with others selected", { 1, 3 }, 2, { 0.0, 0.1, 0.3, 0.4 }, "", 1 },
+        { "an index past the curve", {}, 9, { 0.0, 0.1, 0.2, 0.3, 0.4 }, "End points define the note - delete the note instead", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuickDeleteRoll r;
+        r.givePoints (5);
+        for (int i : c.selected)
+            r.bench.state().selection.points.insert (r.note, i);
+        r.tapPoint (c.tapped, 100);
+        EXPECT_EQ (r.pointPitches().size(), c.left.size());
+        const auto pitches = r.pointPitches();
+        for (size_t i = 0; i < std::min (pitches.size(), c.left.size()); ++i)
+            EXPECT_NEAR (pitches[i], c.left[i], 1.0e-9);
+        EXPECT_EQ (r.bench.toast(), c.toast);
+        EXPECT_EQ (r.bench.undoDepth(), c.undoSteps);
+    }
+}
+
+TEST (QuickDelete, AHeldPointPressEndsItsMenuRequestWithoutDeleting)
+{
+    QuickDeleteRoll r;
+    r.givePoints (5);
+    r.tapPoint (2, 400);
+    EXPECT_EQ (r.pointPitches().size(), 5u);
+    EXPECT_FALSE (r.quick().pointMenuPending);
+    EXPECT_EQ (r.bench.undoDepth(), 0);
+}
+
+

@@ -1,0 +1,158 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/notes/NotesState.h"
+#include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampState.h"
+#include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+/** The Stamp tool with a Major triad (the Triads family's first chord). */
+struct StampRoll
+{
+    RollBench bench;
+
+    StampRoll()
+    {
+        bench.state().tool.tool = pr::toolStamp;
+        bench.state().stamp.chordFamily = 2;
+        bench.state().stamp.chordIndex = 0;
+        bench.showAround (6.0, 64.0);
+    }
+
+    pr::StampStrokeState& stroke() { return bench.roll().registries().folderStates.get<pr::StampStrokeState>(); }
+    double& lastNoteLength() { return bench.roll().registries().folderStates.get<pr::NotesState>().lastNoteLength; }
+
+    /** A stroke from `start` on `root` released at `end`, as the Stamp press arms it. */
+    void stamp (double start, int root, double end)
+    {
+        bench.showAround (start - 0.5, root);
+        bench.pressOnGrid (start, root);
+        stroke().active = true;
+        stroke().startBeat = start;
+        stroke().rootNote = root;
+        bench.dragTo (end, root);
+        bench.release();
+    }
+
+    std::vector<int> selectedKeys()
+    {
+        std::vector<int> keys;
+        for (int id : bench.state().selection.notes)
+            keys.push_back (bench.note (id)->noteNumber);
+        std::sort (keys.begin(), keys.end());
+        return keys;
+    }
+};
+} // namespace
+
+TEST (StampStroke, TheStrokeSetsTheChordLengthUnlessItIsShorterThanAQuarterBeat)
+{
+    struct Case
+    {
+        const char* name;
+        double end;             // where the stroke from beat 4 is released
+        double expectedLength;  // of each chord note
+        double lastNoteLength;  // what new notes get afterwards
+    };
+    // The remembered stamp length starts at 1; the Pencil's next length at 3.
+    const Case cases[] = {
+        { "a drag of 2 beats", 6.0, 2.0, 2.0 },
+        { "a drag of 0.2 beat uses the remembered length", 4.2, 1.0, 3.0 },
+        { "a click uses the remembered length", 4.0, 1.0, 3.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StampRoll r;
+        r.lastNoteLength() = 3.0;
+        r.stamp (4.0, 60, c.end);
+        EXPECT_EQ (r.selectedKeys(), (std::vector<int> { 60, 64, 67 }));
+        for (int id : r.bench.state().selection.notes)
+        {
+            EXPECT_DOUBLE_EQ (r.bench.note (id)->startBeat, 4.0);
+            EXPECT_NEAR (r.bench.note (id)->lengthBeats, c.expectedLength, 1.0e-9);
+            EXPECT_EQ (r.bench.note (id)->velocity, 100);
+        }
+        EXPECT_DOUBLE_EQ (r.lastNoteLength(), c.lastNoteLength);
+        EXPECT_EQ (r.bench.undoDepth(), 1);
+        EXPECT_FALSE (r.stroke().active);
+        // The first chord note leads and is the one the panel offers to re-chord.
+        EXPECT_EQ (r.stroke().rechordNoteId, r.bench.state().selection.primaryId);
+        r.bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (r.bench.sequence().noteCount(), 0);
+    }
+}
+
+TEST (StampStroke, ALongStrokeIsRememberedForTheNextShortOne)
+{
+    StampRoll r;
+    r.stamp (0.0, 48, 3.0);
+    r.stamp (8.0, 48, 8.0);
+    for (int id : r.bench.state().selection.notes)
+        EXPECT_DOUBLE_EQ (r.bench.note (id)->lengthBeats, 3.0);
+    EXPECT_EQ (r.bench.undoDepth(), 2);
+}
+
+TEST (StampStroke, InversionsLiftTheLowestNotesAnOctave)
+{
+    pr::StampState stamp;
+    stamp.chordFamily = 2;
+    stamp.chordIndex = 0;
+    const std::vector<std::vector<int>> expected { { 0, 4, 7 }, { 4, 7, 12 }, { 7, 12, 16 }, { 7, 12, 16 } };
+    for (int inversion = 0; inversion < (int) expected.size(); ++inversion)
+    {
+        SCOPED_TRACE (inversion);
+        stamp.inversion = inversion; // past the last inversion holds at the last
+        EXPECT_EQ (pr::currentStampIntervals (stamp), expected[(size_t) inversion]);
+    }
+    EXPECT_NE (pr::stampSettingsHash (stamp), 0u);
+}
+
+TEST (StampStroke, KeysOutsideTheMidiRangeAreLeftOutAndABadChordPlacesNothing)
+{
+    pr::StampState stamp;
+    stamp.chordFamily = 2;
+    stamp.chordIndex = 0;
+    const auto high = pr::makeStampChordNotes (stamp, 124, 0.0, 1.0);
+    ASSERT_EQ (high.size(), 1u); // 124; 128 and 131 do not exist
+    EXPECT_EQ (high[0].noteNumber, 124);
+
+    stamp.chordIndex = 9999;
+    EXPECT_TRUE (pr::makeStampChordNotes (stamp, 60, 0.0, 1.0).empty());
+    stamp.chordFamily = pr::StampChordChoice::customFamily; // no custom chords saved
+    stamp.chordIndex = 0;
+    EXPECT_TRUE (pr::makeStampChordNotes (stamp, 60, 0.0, 1.0).empty());
+
+    // A stroke with such a chord releases cleanly: no notes, no undo step.
+    StampRoll r;
+    r.bench.state().stamp.chordIndex = 9999;
+    r.stamp (4.0, 60, 6.0);
+    EXPECT_EQ (r.bench.sequence().noteCount(), 0);
+    EXPECT_EQ (r.bench.undoDepth(), 0);
+}
+
+TEST (StampStroke, OtherToolsAndUnarmedReleasesPlaceNothing)
+{
+    StampRoll r;
+    r.bench.showAround (3.5, 60);
+    r.bench.pressOnGrid (4.0, 60);
+    r.bench.dragTo (6.0, 60);
+    r.bench.release(); // not armed
+    EXPECT_EQ (r.bench.sequence().noteCount(), 0);
+
+    r.bench.state().tool.tool = pr::toolSelect;
+    r.stamp (4.0, 60, 6.0);
+    EXPECT_EQ (r.bench.sequence().noteCount(), 0);
+}
+
