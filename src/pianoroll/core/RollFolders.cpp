@@ -3,9 +3,11 @@
 #include "pianoroll/core/CoreRegistration.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/CurvesRegistration.h"
 #include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
+#include "pianoroll/lfo/LfoRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
 #include "pianoroll/menus/MenusRegistration.h"
 #include "pianoroll/notes/NotesRegistration.h"
@@ -32,6 +34,8 @@ void registerRollFolders (RollRegistries& r)
     registerNotes (r);
     registerMenus (r);
     registerGamepad (r);
+    registerCurves (r);
+    registerLfo (r);
 }
 
 void registerRollParts()

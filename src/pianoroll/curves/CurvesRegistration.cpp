@@ -1,0 +1,19 @@
+#include "pianoroll/curves/CurvesRegistration.h"
+
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/CurvePresses.h"
+#include "pianoroll/curves/HandleDragGesture.h"
+#include "pianoroll/curves/PointDragGesture.h"
+#include "pianoroll/curves/SegmentBendGesture.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerCurves (RollRegistries& r)
+{
+    r.gestureKinds.add (pitchPointDragKind);
+    r.gestureKinds.add (curveHandleDragKind);
+    r.gestureKinds.add (segmentBendKind);
+    r.presses.bind ("pointTool", pressPointTool);
+    r.presses.bind ("pencilCurve", pressPitchCurve);
+}
+} // namespace glimmerkey::pianoroll

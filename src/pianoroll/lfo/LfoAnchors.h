@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <vector>
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollHooks;
+
+/** Keeping pitch LFOs on the curve they decorate: after the curve under an LFO changed (points
+    dragged, the note stretched, split or joined) the LFO's range goes back to its anchor points
+    and its points are rendered again against the curve as it is now. */
+namespace lfoAnchors
+{
+/** Where an LFO's range lies on `points`: its anchor points when both are valid, else the points
+    nearest its ends (within 0.05), else its stored ends; unchanged when the result is empty. */
+std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::vector<model::PitchPoint>& points) noexcept;
+
+/** The note with every pitch LFO but `skip` re-anchored and rendered again; false when it has
+    none to refit. */
+bool refit (model::NoteData& note, int skip = -1);
+
+/** Refits the LFOs of the notes `ids` in the sequence, in one replacement of the changed notes. */
+void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids);
+
+/** The roll's operation: refits one note, leaving alone the LFO the LFO dialog has open. */
+void reanchorNoteLfos (const RollContext& context, int noteId);
+
+/** Gives the roll's hooks the refit, so every edit of the roll's other folders keeps LFOs on their curve. */
+void bindHooks (const RollContext& context, RollHooks& hooks);
+} // namespace lfoAnchors
+} // namespace glimmerkey::pianoroll
