@@ -1,6 +1,7 @@
 #include "pianoroll/curves/CurvesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/HandleDragGesture.h"
 #include "pianoroll/curves/PointDragGesture.h"
@@ -15,5 +16,6 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (segmentBendKind);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
+    r.hover.bindMove ("toolHover", hoverCurveTools);
 }
 } // namespace glimmerkey::pianoroll

@@ -5,7 +5,7 @@
 namespace glimmerkey::pianoroll
 {
 /** What the curve presses keep between presses: the last segment press (a second press close in
-    time and place flattens the segment) and a segment click waiting for its release. */
+    time and place flattens the segment) a segment click waiting for its release, and the tail handle hovered. */
 struct CurvesState
 {
     std::uint32_t lastSegmentPressMs = 0;
@@ -13,5 +13,7 @@ struct CurvesState
     bool lastSegmentPressValid = false;
     int pendingSegmentNote = -1;
     int pendingSegmentIndex = -1;
+    /** The note whose tail handle the Point tool hovers (-1 none). */
+    int tailHandleNoteId = -1;
 };
 } // namespace glimmerkey::pianoroll
