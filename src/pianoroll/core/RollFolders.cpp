@@ -13,6 +13,7 @@
 #include "pianoroll/notes/NotesRegistration.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
+#include "pianoroll/pitchtext/PitchTextRegistration.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
 
@@ -36,6 +37,7 @@ void registerRollFolders (RollRegistries& r)
     registerGamepad (r);
     registerCurves (r);
     registerLfo (r);
+    registerPitchText (r);
 }
 
 void registerRollParts()
