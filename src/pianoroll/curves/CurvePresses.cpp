@@ -18,6 +18,7 @@
 #include "pianoroll/curves/CurvesState.h"
 #include "pianoroll/curves/HandleDragGesture.h"
 #include "pianoroll/curves/PointDragGesture.h"
+#include "pianoroll/curves/PointMenu.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
@@ -194,6 +195,28 @@ bool pressPencilSegment (const RollContext& context, const RollPress& press)
     return false;
 }
 
+/** A right press on a pitch point: an unselected point becomes the only selected one, then its
+    menu opens. */
+bool pressPointMenu (const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isPopupMenu())
+        return false;
+    const auto point = curveGeometry::pointAt (context, press.x, press.y);
+    if (! point.isValid())
+        return false;
+    auto& selection = context.state.selection;
+    if (! selection.points.contains (point.noteId, point.index))
+    {
+        selection.clearPoints();
+        selection.segments.clear();
+        selection.points.insert (point.noteId, point.index);
+    }
+    makePrimary (context, point.noteId);
+    context.host.repaintRoll();
+    pointMenu::show (context, point.noteId, point.index);
+    return true;
+}
+
 bool pressPoint (const RollContext& context, const RollPress& press)
 {
     auto& selection = context.state.selection;
@@ -218,6 +241,8 @@ bool pressPitchCurve (const RollContext& context, const RollPress& press)
 {
     if (! validPress (press) || context.model.model() == nullptr)
         return false;
+    if (pressPointMenu (context, press))
+        return true;
     // A handle, unless a point lies under the press too (the point wins without Alt).
     const auto handle = curveGeometry::handleAt (context, press.x, press.y);
     if (handle.found() && (press.mods.isAltDown() || ! curveGeometry::pointAt (context, press.x, press.y).isValid()))
@@ -247,6 +272,8 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
     auto& selection = context.state.selection;
     const auto& m = press.mods;
     const bool expressionEdit = context.state.tool.expressionLaneInEdit != 0;
+    if (! expressionEdit && pressPointMenu (context, press))
+        return true;
 
     // A handle wins over everything; over a point it keeps its pair as it is.
     const auto handle = curveGeometry::handleAt (context, press.x, press.y);

@@ -15,5 +15,7 @@ struct CurvesState
     int pendingSegmentIndex = -1;
     /** The note whose tail handle the Point tool hovers (-1 none). */
     int tailHandleNoteId = -1;
+    /** The absolute pitch Copy Pitch keeps for Paste Pitch (-1: nothing copied). */
+    double copiedPitch = -1.0;
 };
 } // namespace glimmerkey::pianoroll
