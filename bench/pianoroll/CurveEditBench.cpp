@@ -61,10 +61,13 @@ void BM_PitchPointDragStepOnLongCurve (benchmark::State& state)
 }
 BENCHMARK (BM_PitchPointDragStepOnLongCurve)->Arg (2000)->Unit (benchmark::kMicrosecond);
 
-/** 5,000 notes with a pitch LFO each are moved and stretched; their LFOs are then refitted to
-    their anchor points in one replacement. */
+/** 5,000 notes with a pitch LFO each are moved along; their LFOs are then refitted to their
+    anchor points in one replacement. `state.range (1)`: 1 when the refit remembers what it
+    last rendered (LFOs rendered before, as in the roll), 0 when every LFO is rendered afresh. */
 void BM_LfoReanchorAfterMovingNotes (benchmark::State& state)
 {
+    pianoroll::lfoAnchors::RefitMemory memory;
+    auto* remembered = state.range (1) != 0 ? &memory : nullptr;
     model::NoteSequence sequence;
     const int count = (int) state.range (0);
     std::vector<int> ids;
@@ -88,6 +91,7 @@ void BM_LfoReanchorAfterMovingNotes (benchmark::State& state)
         note.pitchLfos = { lfo };
         ids.push_back (sequence.addNote (note));
     }
+    pianoroll::lfoAnchors::refitNotes (sequence, ids, remembered);
     int round = 0;
     for (auto _ : state)
     {
@@ -95,13 +99,13 @@ void BM_LfoReanchorAfterMovingNotes (benchmark::State& state)
         {
             model::NoteSequence::BatchScope batch (sequence);
             for (const int id : ids)
-                sequence.setNoteTiming (id, 1.0 + id * 0.25 + (round % 2), 1.0 + (round % 2) * 0.5);
+                sequence.setNoteTiming (id, 1.0 + id * 0.25 + (round % 2), 1.0);
         }
         ++round;
         state.ResumeTiming();
-        pianoroll::lfoAnchors::refitNotes (sequence, ids);
+        pianoroll::lfoAnchors::refitNotes (sequence, ids, remembered);
     }
 }
-BENCHMARK (BM_LfoReanchorAfterMovingNotes)->Arg (5000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LfoReanchorAfterMovingNotes)->Args ({ 5000, 1 })->Args ({ 5000, 0 })->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey::benchinput

@@ -9,6 +9,8 @@
 #include "voice/takes/LfoRenderer.h"
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace glimmerkey::pianoroll::lfoAnchors
 {
@@ -77,14 +79,72 @@ bool refit (model::NoteData& note, int skip)
     return changed;
 }
 
-void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids)
+std::uint64_t fingerprintOf (const model::NoteData& note) noexcept
 {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h] (double value) {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    const auto points = [&mix] (const std::vector<model::PitchPoint>& list) {
+        mix ((double) list.size());
+        for (const auto& p : list)
+        {
+            mix (p.time);
+            mix (p.pitch);
+            mix (p.handleInX);
+            mix (p.handleInY);
+            mix (p.handleOutX);
+            mix (p.handleOutY);
+            mix ((p.broken ? 1.0 : 0.0) + (p.original ? 2.0 : 0.0));
+        }
+    };
+    points (note.pitchPoints);
+    for (const auto& lfo : note.pitchLfos)
+    {
+        for (const double v : { lfo.startTime, lfo.endTime, lfo.startPitch, lfo.endPitch, (double) lfo.startAnchor,
+                                (double) lfo.endAnchor, lfo.cycles, lfo.depth, (double) lfo.tied, (double) lfo.perpendicular,
+                                (double) lfo.syncMode, (double) lfo.keepEnd })
+            mix (v);
+        points (lfo.shapePoints);
+        points (lfo.depthPoints);
+        points (lfo.speedPoints);
+        points (lfo.generatedPoints);
+    }
+    return h;
+}
+
+void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory)
+{
+    // Read from the shared cells: only the notes that need a new rendering are copied.
+    const auto cells = sequence.shareNoteCells();
+    if (cells == nullptr)
+        return;
+    std::unordered_map<int, const model::NoteData*> byId;
+    byId.reserve (ids.size());
+    for (const int id : ids)
+        byId.emplace (id, nullptr);
+    for (const auto& cell : *cells)
+        if (cell != nullptr)
+            if (const auto found = byId.find (cell->id); found != byId.end() && found->second == nullptr)
+                found->second = cell.get();
     model::NoteSequence::NoteList changed;
     for (const int id : ids)
     {
-        auto note = sequence.findNote (id);
-        if (note && refit (*note))
-            changed.push_back (std::move (*note));
+        const auto* current = byId[id];
+        if (current == nullptr || current->pitchLfos.empty())
+            continue;
+        if (memory != nullptr)
+            if (const auto known = memory->fingerprints.find (id);
+                known != memory->fingerprints.end() && known->second == fingerprintOf (*current))
+                continue;
+        auto note = *current;
+        if (! refit (note))
+            continue;
+        if (memory != nullptr)
+            memory->fingerprints[id] = fingerprintOf (note);
+        changed.push_back (std::move (note));
     }
     sequence.replaceNotes (changed);
 }

@@ -2,6 +2,8 @@
 
 #include "model/NoteData.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace glimmerkey::model
@@ -27,8 +29,20 @@ std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::
     none to refit. */
 bool refit (model::NoteData& note, int skip = -1);
 
-/** Refits the LFOs of the notes `ids` in the sequence, in one replacement of the changed notes. */
-void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids);
+/** What the last refit of each note rendered from (a fingerprint of its curve and LFOs), so a
+    note whose curve and LFOs are as they were - moved or stretched, which LFO times, being
+    fractions of the note, do not see - is not rendered again. */
+struct RefitMemory
+{
+    std::unordered_map<int, std::uint64_t> fingerprints;
+};
+
+/** The fingerprint of everything an LFO refit reads and writes of a note. */
+std::uint64_t fingerprintOf (const model::NoteData& note) noexcept;
+
+/** Refits the LFOs of the notes `ids` in the sequence, in one replacement of the changed notes;
+    with `memory`, notes unchanged since their last refit are skipped. */
+void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory = nullptr);
 
 /** The roll's operation: refits one note, leaving alone the LFO the LFO dialog has open. */
 void reanchorNoteLfos (const RollContext& context, int noteId);

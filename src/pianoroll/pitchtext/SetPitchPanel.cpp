@@ -36,7 +36,7 @@ double frequencyOf (double pitch, double referenceHz) { return std::pow (2.0, (p
 double numberIn (const juce::String& text)
 {
     const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly ("0123456789.+-eE") || t.containsAnyOf ("eE") && ! t.containsAnyOf ("0123456789"))
+    if (t.isEmpty() || ! t.containsOnly ("0123456789.+-eE") || ! t.containsAnyOf ("0123456789"))
         return std::numeric_limits<double>::quiet_NaN();
     const double value = t.getDoubleValue();
     return std::isfinite (value) ? value : std::numeric_limits<double>::quiet_NaN();

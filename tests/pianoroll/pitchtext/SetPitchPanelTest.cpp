@@ -122,7 +122,7 @@ TEST (SetPitchPanel, WholeNotesTakeTheKeyAndFinePitchOrAFlatCurve)
 
 TEST (SetPitchPanel, BadInputSaysWhyAndChangesNothing)
 {
-    for (const juce::String text : { juce::String(), juce::String ("H4"), juce::String ("NaN"), juce::String (",,,"),
+    for (const auto& text : { juce::String(), juce::String ("H4"), juce::String ("NaN"), juce::String (",,,"),
                                      juce::String ("C-1"), juce::String ("G9 +5000"), juce::String::repeatedString ("x", 10000) })
     {
         SCOPED_TRACE (text.substring (0, 12));
