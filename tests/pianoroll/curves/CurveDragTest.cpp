@@ -324,3 +324,29 @@ TEST (CurveDrags, APitchLfoFollowsItsAnchorPointWhenItIsDragged)
     EXPECT_NEAR (n.pitchLfos[0].generatedPoints.back().time, 0.875, 1e-6);
 }
 } // namespace curvedrags
+
+namespace curvedrags
+{
+TEST (CurveDrags, HoldingAHandleStillTogglesItsPairAndAMoveDoesNot)
+{
+    CurvedNote roll ({ point (0, 0), point (0.5, 0, -0.1, -1.0, 0.1, 1.0), point (1, 0) });
+    roll.bench.state().selection.points.insert (roll.id, 1);
+    roll.bench.tick();
+    const auto g = roll.bench.geometry();
+    const auto p = roll.pointOnScreen (1);
+    const juce::Point<int> handle { p.x + (int) std::lround (g.pixelsPerBeat() * 2.0 * 0.1), p.y - (int) std::lround (g.rowHeight()) };
+    // A plain press breaks nothing by itself; held still for 400 ms, the linked pair lets go.
+    roll.bench.pressAt (handle);
+    roll.bench.tick (14);
+    EXPECT_EQ (roll.bench.toast(), "Handles independent");
+    EXPECT_TRUE (roll.at (1).broken);
+    roll.bench.release();
+    // Held again, it links the pair back, the other handle mirroring the pressed one.
+    roll.bench.pressAt (handle);
+    roll.bench.tick (14);
+    roll.bench.release();
+    EXPECT_EQ (roll.bench.toast(), "Handles linked");
+    EXPECT_FALSE (roll.at (1).broken);
+    EXPECT_NEAR (roll.at (1).handleInY, -roll.at (1).handleOutY, 1e-9);
+}
+} // namespace curvedrags
