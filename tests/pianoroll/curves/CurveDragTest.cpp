@@ -350,3 +350,35 @@ TEST (CurveDrags, HoldingAHandleStillTogglesItsPairAndAMoveDoesNot)
     EXPECT_NEAR (roll.at (1).handleInY, -roll.at (1).handleOutY, 1e-9);
 }
 } // namespace curvedrags
+
+namespace curvedrags
+{
+TEST (CurveDrags, TheCurveDrawnAfterADragPassesWhereTheModelSaysTheCurveIs)
+{
+    CurvedNote roll;
+    const auto was = roll.pointOnScreen (1);
+    const auto before = roll.bench.render();
+    roll.bench.pressAt (was);
+    roll.bench.dragTo (5.0, 64.0);
+    roll.bench.release();
+    roll.bench.tick();
+    const auto after = roll.bench.render();
+    ASSERT_NEAR (roll.at (1).pitch, 4.0, 1e-9);
+    const auto now = roll.pointOnScreen (1);
+    // Pixels that changed in a small box: the point and its curve left their old place and are
+    // drawn where the model now puts them; the empty grid two beats earlier did not change.
+    const auto changedAround = [&before, &after] (juce::Point<int> at) {
+        int count = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                count += before.getPixelAt (at.x + dx, at.y + dy) != after.getPixelAt (at.x + dx, at.y + dy) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (changedAround (now), 20);
+    EXPECT_GT (changedAround (was), 20);
+    EXPECT_EQ (changedAround (roll.bench.pointAt (3.0, 62.0)), 0);
+    // And what is drawn at the new place is the point's own colour.
+    const auto marker = after.getPixelAt (now.x, now.y);
+    EXPECT_GT (marker.getRed(), marker.getBlue() + 100);
+}
+} // namespace curvedrags
