@@ -25,6 +25,7 @@
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/sessions/SessionsRegistration.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -47,14 +48,11 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     registerRollFolders (tables);
     state.panels.modals.records = &tables.modals;
     registerSessions (sessions, hooks);
+    lfoAnchors::bindHooks (rollContext, hooks);
     visualizerPanels.registerCommands (tables.commands);
     rollSurface.setSources (&modelSync, services.preferences);
     deleteFx.callback = [this] { tickNoteFlashes(); };
-    hooks.resetRunner = [this]
-    {
-        forgetRunnerPlaces (paintMemory);
-        playheadRepaintArea = {};
-    };
+    hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
     hooks.flashNotes = [this] (const std::vector<int>& ids) { flashNotes (ids); };

@@ -3,14 +3,17 @@
 #include "pianoroll/core/CoreRegistration.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/CurvesRegistration.h"
 #include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
+#include "pianoroll/lfo/LfoRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
 #include "pianoroll/menus/MenusRegistration.h"
 #include "pianoroll/notes/NotesRegistration.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
+#include "pianoroll/pitchtext/PitchTextRegistration.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
@@ -34,6 +37,9 @@ void registerRollFolders (RollRegistries& r)
     registerMenus (r);
     registerGamepad (r);
     registerTuning (r);
+    registerCurves (r);
+    registerLfo (r);
+    registerPitchText (r);
 }
 
 void registerRollParts()

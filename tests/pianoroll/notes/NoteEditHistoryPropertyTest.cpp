@@ -75,7 +75,9 @@ public:
                 }
                 break;
             case resize:
-                if (const auto* n = visibleNote())
+                // Only a note without a pitch curve has a plain end edge: a bent note's end is
+                // its last pitch point, which drags the point instead.
+                if (const auto* n = visibleNote(); n != nullptr && n->pitchPoints.empty())
                 {
                     const auto box = bench.noteBox (n->id);
                     if (box.getWidth() > 14.0f)

@@ -1,0 +1,134 @@
+#include "pianoroll/curves/CurveHover.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/curves/CurvesState.h"
+#include "pianoroll/press/RollPress.h"
+#include "prefs/ShortcutRegistry.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+const juce::String handleHint = "Drag to adjust bezier handle  |  Alt+Click point: reset handles";
+
+/** The note whose tail handle (8 to 28 px right of its last point) lies under the pointer. */
+int tailHandleAt (const RollContext& context, float x, float y)
+{
+    const auto g = context.surface.geometry();
+    for (const auto& note : context.model.notes())
+    {
+        if (note.pitchPoints.empty())
+            continue;
+        const auto end = curveGeometry::pointOnScreen (g, note, (int) note.pitchPoints.size() - 1);
+        if (x >= end.x + 8.0f && x <= end.x + 28.0f && std::abs (y - end.y) <= 0.7f * g.rowHeight())
+            return note.id;
+    }
+    return -1;
+}
+
+juce::String pencilKey (const RollContext& context)
+{
+    if (const auto* shortcuts = context.services.shortcuts)
+        return shortcuts->keyLetter ((int) prefs::ShortcutAction::toolPencil);
+    return "P";
+}
+
+void setHover (const RollContext& context, hits::NotePart point)
+{
+    auto& hovered = context.state.hover.pitchPoint;
+    if (hovered.ownerId != point.noteId || hovered.index != point.index)
+    {
+        hovered = { point.noteId, point.index };
+        context.host.repaintRoll();
+    }
+}
+
+bool hoverPointTool (const RollContext& context, const RollPress& move)
+{
+    auto& curves = context.registries.folderStates.get<CurvesState>();
+    const int tail = tailHandleAt (context, move.x, move.y);
+    if (tail != curves.tailHandleNoteId)
+    {
+        curves.tailHandleNoteId = tail;
+        context.host.repaintRoll();
+    }
+    setHover (context, curveGeometry::pointAt (context, move.x, move.y));
+    auto& help = context.state.hover.hoverHelp;
+    if (tail < 0 && curveGeometry::handleAt (context, move.x, move.y).found())
+    {
+        context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+        help = handleHint;
+        return true;
+    }
+    const bool onObject = tail >= 0 || hits::noteIdAt (context, move.x, move.y) >= 0;
+    context.host.setRollCursor (onObject ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::CrosshairCursor);
+    help = {};
+    return true;
+}
+
+bool hoverPencil (const RollContext& context, const RollPress& move)
+{
+    const auto point = curveGeometry::pointAt (context, move.x, move.y);
+    setHover (context, point);
+    auto& help = context.state.hover.hoverHelp;
+    const auto key = "(" + pencilKey (context) + ") Pencil  |  ";
+    if (point.isValid())
+    {
+        context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+        help = key + "Pitch Point: Drag to bend  |  Alt/MidBtn+Drag: Bezier  |  Alt/MidBtn Click: Remove bezier  |  Ctrl+Drag: Free (unsnapped)";
+        return true;
+    }
+    const int primary = context.state.selection.primaryId;
+    if (primary >= 0)
+    {
+        const auto hit = hits::curveHandleHitTest (context.surface.geometry(), context.model.notes(), context.state.selection,
+                                                   curveGeometry::focusOf (context), primary, move.x, move.y);
+        if (hit.index >= 0)
+        {
+            context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+            help = handleHint;
+            return true;
+        }
+    }
+    if (curveGeometry::segmentAt (context, move.x, move.y).isValid())
+    {
+        context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+        help = key + "Segment: Hold+Drag to move note  |  Alt/MidBtn+Drag: Bend curve";
+        return true;
+    }
+    if (hits::noteIdAt (context, move.x, move.y) >= 0)
+    {
+        context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+        help = key + "Note: Drag to move  |  Shift+Drag: Duplicate  |  DblClick: Add pitch point";
+        return true;
+    }
+    context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+    help = key + "Click: Place note  |  DblClick note: Add pitch point";
+    return true;
+}
+} // namespace
+
+bool hoverCurveTools (const RollContext& context, const RollPress& move)
+{
+    if (! std::isfinite (move.x) || ! std::isfinite (move.y) || ! context.surface.geometry().noteGridArea().contains (move.x, move.y))
+        return false;
+    const int tool = context.state.tool.tool;
+    if (tool == toolPoint)
+        return hoverPointTool (context, move);
+    if (tool == toolPencil && context.state.tool.expressionLaneInEdit == 0)
+        return hoverPencil (context, move);
+    return false;
+}
+} // namespace glimmerkey::pianoroll

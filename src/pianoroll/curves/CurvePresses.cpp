@@ -1,0 +1,403 @@
+#include "pianoroll/curves/CurvePresses.h"
+
+#include "model/CurveEvaluation.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/curves/CurvesState.h"
+#include "pianoroll/curves/HandleDragGesture.h"
+#include "pianoroll/curves/PointDragGesture.h"
+#include "pianoroll/curves/PointMenu.h"
+#include "pianoroll/curves/SegmentBendGesture.h"
+#include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/notes/NoteAudition.h"
+#include "platform/Clock.h"
+#include "prefs/ShortcutRegistry.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+constexpr std::uint32_t segmentDoubleClickMs = 400;
+constexpr float segmentDoubleClickPx = 20.0f;
+constexpr int addPitchPointsGesture = 1;
+
+bool validPress (const RollPress& press) noexcept { return std::isfinite (press.x) && std::isfinite (press.y); }
+
+bool addsPitchPoints (const RollContext& context, const juce::ModifierKeys& m)
+{
+    if (const auto* shortcuts = context.services.shortcuts)
+        return shortcuts->isModifierHeld (addPitchPointsGesture, bypassesPitchSnap (m), m.isAltDown(), m.isShiftDown());
+    return m.isAltDown();
+}
+
+void makePrimary (const RollContext& context, int noteId) { context.state.selection.primaryId = noteId; }
+
+/** Arms the hold that toggles a point's handles between linked and independent. */
+void armHandleHold (const RollContext& context, int noteId, int index, bool inHandle, const RollPress& press)
+{
+    auto& hold = context.state.gesture.hold;
+    if (! press.mods.isLeftButtonDown() || press.mods.isAnyModifierKeyDown() || press.clicks != 1)
+    {
+        hold.cancel();
+        return;
+    }
+    hold = { 1, noteId, index, inHandle, false, context.nowMs(), press.x, press.y };
+    context.state.hover.pitchPoint = { noteId, index };
+}
+
+/** Automatic end points among the selected take the value the curve shows, so a drag starts
+    from what the user sees. */
+void fixSelectedOriginPoints (const RollContext& context)
+{
+    auto* seq = context.model.model();
+    if (seq == nullptr)
+        return;
+    bool changed = false;
+    for (const auto& [noteId, index] : context.state.selection.points)
+    {
+        const auto* note = context.model.notes().findById (noteId);
+        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size() || ! note->pitchPoints[(size_t) index].original)
+            continue;
+        seq->setPitchPointValue (noteId, index, model::evaluatePitchCurve (note->pitchPoints, note->pitchPoints[(size_t) index].time));
+        changed = true;
+    }
+    if (changed)
+        context.model.syncNotes();
+}
+
+void auditionPoint (const RollContext& context, const model::NoteData& note, double value)
+{
+    noteAudition::startWithNoteExpression (context, note, note.noteNumber,
+                                           noteAudition::bendFor (context, value + note.microPitch));
+}
+
+bool beginHandleDrag (const RollContext& context, const RollPress& press, int noteId, int index, bool inHandle,
+                      bool breakPair, bool pull)
+{
+    makePrimary (context, noteId);
+    context.gestures.begin (context, std::make_unique<HandleDragGesture> (context, HandleDragGesture::Press { noteId, index, inHandle, pull }, press));
+    if (breakPair)
+        if (auto* seq = context.model.model())
+            seq->setPitchPointBroken (noteId, index, true);
+    if (! pull)
+        armHandleHold (context, noteId, index, inHandle, press);
+    context.host.repaintRoll();
+    return true;
+}
+
+/** Starts the drag of point `index` of `noteId`; `fixToCurve` gives an automatic end point the
+    curve's value first. The gesture opens the press's transaction before any edit. */
+bool beginPointDrag (const RollContext& context, const RollPress& press, int noteId, int index, bool fixToCurve,
+                     bool selectedPointsDrag)
+{
+    const auto* note = context.model.notes().findById (noteId);
+    if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size())
+        return false;
+    const auto copy = *note;
+    PointDragGesture::Press pressed { noteId, index, copy.pitchPoints[(size_t) index].time,
+                                      copy.pitchPoints[(size_t) index].pitch, selectedPointsDrag, false };
+    context.gestures.begin (context, std::make_unique<PointDragGesture> (context, pressed, press));
+    if (fixToCurve)
+        fixSelectedOriginPoints (context);
+    if (fixToCurve && copy.pitchPoints[(size_t) index].original)
+        if (auto* seq = context.model.model())
+        {
+            seq->setPitchPointValue (noteId, index, curveGeometry::shownValue (copy, index));
+            context.model.syncNotes();
+        }
+    auditionPoint (context, copy, curveGeometry::shownValue (copy, index));
+    context.state.gesture.hold.cancel();
+    context.host.repaintRoll();
+    return true;
+}
+
+bool startSegmentBend (const RollContext& context, const RollPress& press, hits::NotePart segment)
+{
+    auto& selection = context.state.selection;
+    if (! press.mods.isShiftDown())
+    {
+        selection.clearPoints();
+        selection.segments.clear();
+    }
+    selection.segments.insert (segment.noteId, segment.index);
+    selection.points.insert (segment.noteId, segment.index);
+    selection.points.insert (segment.noteId, segment.index + 1);
+    makePrimary (context, segment.noteId);
+    context.gestures.begin (context, std::make_unique<SegmentBendGesture> (context, segment.noteId, segment.index));
+    context.model.syncNotes();
+    context.host.repaintRoll();
+    return true;
+}
+
+/** Alt on a point pulls fresh handles out of it; Alt on a segment bends it. */
+bool pressAlt (const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isAltDown() || context.state.tool.expressionLaneInEdit != 0)
+        return false;
+    auto& selection = context.state.selection;
+    const auto point = curveGeometry::pointAt (context, press.x, press.y);
+    if (point.isValid())
+    {
+        selection.clearPoints();
+        selection.segments.clear();
+        selection.points.insert (point.noteId, point.index);
+        return beginHandleDrag (context, press, point.noteId, point.index, false, false, true);
+    }
+    const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
+    if (segment.isValid())
+        return startSegmentBend (context, press, segment);
+    return false;
+}
+
+/** The Pencil on a segment: a selected one drags the selected points; another is selected with
+    its two end points and the press goes on to the note. */
+bool pressPencilSegment (const RollContext& context, const RollPress& press)
+{
+    if (context.state.tool.tool != toolPencil || press.mods.isAltDown() || context.state.tool.expressionLaneInEdit != 0
+        || ! press.mods.isLeftButtonDown())
+        return false;
+    const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
+    if (! segment.isValid() || curveGeometry::pointAt (context, press.x, press.y).isValid())
+        return false;
+    auto& selection = context.state.selection;
+    if (selection.isSegmentSelected (segment.noteId, segment.index) && ! press.mods.isShiftDown())
+    {
+        makePrimary (context, segment.noteId);
+        return beginPointDrag (context, press, segment.noteId, segment.index, true, true);
+    }
+    auto& state = context.registries.folderStates.get<CurvesState>();
+    state.pendingSegmentNote = segment.noteId;
+    state.pendingSegmentIndex = segment.index;
+    if (! press.mods.isShiftDown())
+    {
+        makePrimary (context, segment.noteId);
+        selection.segments.clear();
+        selection.clearPoints();
+        selection.segments.insert (segment.noteId, segment.index);
+        selection.points.insert (segment.noteId, segment.index);
+        selection.points.insert (segment.noteId, segment.index + 1);
+    }
+    return false;
+}
+
+/** A right press on a pitch point: an unselected point becomes the only selected one, then its
+    menu opens. */
+bool pressPointMenu (const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isPopupMenu())
+        return false;
+    const auto point = curveGeometry::pointAt (context, press.x, press.y);
+    if (! point.isValid())
+        return false;
+    auto& selection = context.state.selection;
+    if (! selection.points.contains (point.noteId, point.index))
+    {
+        selection.clearPoints();
+        selection.segments.clear();
+        selection.points.insert (point.noteId, point.index);
+    }
+    makePrimary (context, point.noteId);
+    context.host.repaintRoll();
+    pointMenu::show (context, point.noteId, point.index);
+    return true;
+}
+
+bool pressPoint (const RollContext& context, const RollPress& press)
+{
+    auto& selection = context.state.selection;
+    if (press.mods.isShiftDown() || selection.notes.size() >= 2 || context.state.tool.expressionLaneInEdit != 0)
+        return false;
+    const auto point = curveGeometry::pointAt (context, press.x, press.y);
+    if (! point.isValid())
+        return false;
+    makePrimary (context, point.noteId);
+    if (context.state.tool.tool != toolPoint && ! selection.points.contains (point.noteId, point.index))
+    {
+        selection.clearPoints();
+        selection.segments.clear();
+    }
+    selection.points.insert (point.noteId, point.index);
+    selection.groupPointSelection = false;
+    return beginPointDrag (context, press, point.noteId, point.index, true, false);
+}
+} // namespace
+
+bool pressPitchCurve (const RollContext& context, const RollPress& press)
+{
+    if (! validPress (press) || context.model.model() == nullptr)
+        return false;
+    if (pressPointMenu (context, press))
+        return true;
+    // A handle, unless a point lies under the press too (the point wins without Alt).
+    const auto handle = curveGeometry::handleAt (context, press.x, press.y);
+    if (handle.found() && (press.mods.isAltDown() || ! curveGeometry::pointAt (context, press.x, press.y).isValid()))
+        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, press.mods.isAltDown(), false);
+    if (pressAlt (context, press) || pressPencilSegment (context, press) || pressPoint (context, press))
+        return true;
+
+    // The Point tool on a note with selected points drags its lowest selected point.
+    auto& selection = context.state.selection;
+    if (context.state.tool.tool == toolPoint && ! selection.points.empty() && context.state.tool.expressionLaneInEdit == 0)
+    {
+        const int id = hits::noteIdAt (context, press.x, press.y);
+        const auto [first, last] = selection.points.ofNote (id);
+        if (id >= 0 && first != last)
+        {
+            makePrimary (context, id);
+            return beginPointDrag (context, press, id, first->second, false, false);
+        }
+    }
+    return false;
+}
+
+bool pressPointTool (const RollContext& context, const RollPress& press)
+{
+    if (context.state.tool.tool != toolPoint || ! validPress (press) || context.model.model() == nullptr)
+        return false;
+    auto& selection = context.state.selection;
+    const auto& m = press.mods;
+    const bool expressionEdit = context.state.tool.expressionLaneInEdit != 0;
+    if (! expressionEdit && pressPointMenu (context, press))
+        return true;
+
+    // A handle wins over everything; over a point it keeps its pair as it is.
+    const auto handle = curveGeometry::handleAt (context, press.x, press.y);
+    if (handle.found())
+    {
+        const bool overPoint = curveGeometry::pointAt (context, press.x, press.y).isValid();
+        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle,
+                                ! overPoint || m.isAltDown(), false);
+    }
+
+    if (! expressionEdit)
+    {
+        const auto point = curveGeometry::pointAt (context, press.x, press.y);
+        const bool shiftOk = ! m.isShiftDown() || (selection.points.size() >= 2 && point.isValid()
+                                                    && selection.points.contains (point.noteId, point.index));
+        if (point.isValid() && shiftOk)
+        {
+            makePrimary (context, point.noteId);
+            if (m.isAltDown() || m.isMiddleButtonDown())
+            {
+                if (! m.isShiftDown())
+                {
+                    selection.clearPoints();
+                    selection.segments.clear();
+                }
+                selection.points.insert (point.noteId, point.index);
+                selection.groupPointSelection = false;
+                return beginHandleDrag (context, press, point.noteId, point.index, false, false, true);
+            }
+            if (! m.isShiftDown() && ! selection.points.contains (point.noteId, point.index))
+            {
+                selection.clearPoints();
+                selection.segments.clear();
+            }
+            selection.points.insert (point.noteId, point.index);
+            return beginPointDrag (context, press, point.noteId, point.index, true, false);
+        }
+
+        if (m.isAltDown() || ! m.isShiftDown())
+        {
+            const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
+            if (segment.isValid())
+            {
+                auto& state = context.registries.folderStates.get<CurvesState>();
+                const auto now = context.nowMs();
+                const bool doubleClick = state.lastSegmentPressValid
+                                         && platform::Clock::elapsedMs (state.lastSegmentPressMs, now) < segmentDoubleClickMs
+                                         && std::hypot (press.x - state.lastSegmentX, press.y - state.lastSegmentY) < segmentDoubleClickPx;
+                state.lastSegmentPressMs = now;
+                state.lastSegmentX = press.x;
+                state.lastSegmentY = press.y;
+                state.lastSegmentPressValid = ! doubleClick;
+                if (doubleClick)
+                {
+                    // Flattening is one edit; the transaction of a command keeps it one undo step.
+                    auto* seq = context.model.model();
+                    model::EditTransaction flatten (*seq);
+                    seq->setPitchPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
+                    seq->setPitchPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+                    context.hooks.reanchorNoteLfos (segment.noteId);
+                    flatten.commit();
+                    context.model.syncNotes();
+                    context.host.repaintRoll();
+                    return true;
+                }
+                if (m.isAltDown())
+                    return startSegmentBend (context, press, segment);
+                state.pendingSegmentNote = segment.noteId;
+                state.pendingSegmentIndex = segment.index;
+                context.host.repaintRoll();
+                return true;
+            }
+        }
+
+        // The Add Pitch Points modifier adds a point to a selected note under the press.
+        if (addsPitchPoints (context, m))
+        {
+            const int id = hits::noteIdAt (context, press.x, press.y);
+            const auto* note = id >= 0 ? context.model.notes().findById (id) : nullptr;
+            if (note != nullptr && selection.isSelected (id))
+            {
+                const auto g = context.surface.geometry();
+                const auto screen = hits::noteScreen (g, *note);
+                double t = screen.width > 0.0f ? juce::jlimit (0.0, 1.0, (double) (press.x - screen.x) / screen.width) : 0.0;
+                if (! m.isShiftDown() && note->lengthBeats > 0.0)
+                    t = juce::jlimit (0.0, 1.0, (snapBeat (context, note->startBeat + t * note->lengthBeats, false) - note->startBeat)
+                                                    / note->lengthBeats);
+                double offset = g.pixelsToSemitonesAt (note->effectivePitch(), press.y - screen.centre);
+                const auto& grid = context.state.grid;
+                const PitchGrid pitchGrid (grid, context.state.scale);
+                if (! bypassesPitchSnap (m) && grid.pitchSnap)
+                    offset = pitchGrid.snapDelta (note->effectivePitch(), offset);
+                const auto& scale = context.state.scale;
+                if (! bypassesPitchSnap (m) && scale.highlight && scale.lock && ! pitchGrid.usesEdoGrid())
+                    offset = pitchGrid.snapToScale ((int) std::lround (offset) + note->noteNumber) - note->noteNumber;
+                auto* seq = context.model.model();
+                model::EditTransaction add (*seq);
+                const bool wasEmpty = note->pitchPoints.empty();
+                if (wasEmpty && t > 0.01)
+                    seq->insertPitchPoint (id, 0.0, 0.0);
+                seq->insertPitchPoint (id, t, offset);
+                if (wasEmpty && t < 0.99)
+                {
+                    const int end = seq->insertPitchPoint (id, 1.0, offset);
+                    if (const auto after = seq->findNote (id); after && end >= 0 && end < (int) after->pitchPoints.size())
+                    {
+                        auto points = after->pitchPoints;
+                        points[(size_t) end].original = true;
+                        seq->setPitchPoints (id, points);
+                    }
+                }
+                context.hooks.reanchorNoteLfos (id);
+                add.commit();
+                context.model.syncNotes();
+                context.host.repaintRoll();
+                return true;
+            }
+        }
+    }
+
+    // A note under the press becomes the primary; the later presses decide what happens to it.
+    const int id = hits::noteIdAt (context, press.x, press.y);
+    if (id >= 0 && ! m.isShiftDown())
+        makePrimary (context, id);
+    return false;
+}
+} // namespace glimmerkey::pianoroll

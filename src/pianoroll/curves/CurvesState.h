@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace glimmerkey::pianoroll
+{
+/** What the curve presses keep between presses: the last segment press (a second press close in
+    time and place flattens the segment) a segment click waiting for its release, and the tail handle hovered. */
+struct CurvesState
+{
+    std::uint32_t lastSegmentPressMs = 0;
+    float lastSegmentX = 0.0f, lastSegmentY = 0.0f;
+    bool lastSegmentPressValid = false;
+    int pendingSegmentNote = -1;
+    int pendingSegmentIndex = -1;
+    /** The note whose tail handle the Point tool hovers (-1 none). */
+    int tailHandleNoteId = -1;
+    /** The absolute pitch Copy Pitch keeps for Paste Pitch (-1: nothing copied). */
+    double copiedPitch = -1.0;
+};
+} // namespace glimmerkey::pianoroll

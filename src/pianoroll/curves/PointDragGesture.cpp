@@ -1,0 +1,299 @@
+#include "pianoroll/curves/PointDragGesture.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/curves/CurveValueLimits.h"
+#include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/notes/NoteAudition.h"
+#include "theory/TuningDefinition.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+constexpr double shortestNote = 1.0 / 64.0;
+constexpr double endGap = 1.0 / 128.0;
+
+
+/** The shortest length that keeps a point `offset` beats from the fixed edge off that edge. */
+double keepClearOf (double offset) noexcept { return juce::jmax (offset / 0.998, offset + endGap); }
+
+void scaleHandles (std::vector<model::PitchPoint>& points, double ratio)
+{
+    for (auto& p : points)
+    {
+        p.handleInX *= ratio;
+        p.handleOutX *= ratio;
+    }
+}
+
+void reanchor (const RollContext& context, int noteId)
+{
+    if (! context.hooks.lfoDialogEditsNote (noteId))
+        context.hooks.reanchorNoteLfos (noteId);
+}
+} // namespace
+
+PointDragGesture::PointDragGesture (const RollContext& context, const Press& p, const RollPress& press)
+    : EditingGesture (context), pressed (p), downX (press.x), anchorY (press.y)
+{
+    const auto& notes = context.model.notes();
+    for (const auto& [noteId, index] : context.state.selection.points)
+    {
+        const auto* note = notes.findById (noteId);
+        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size())
+            continue;
+        pressNotes[noteId] = { note->startBeat, note->lengthBeats };
+        pressValues[{ noteId, index }] = { note->pitchPoints[(size_t) index].time, curveGeometry::shownValue (*note, index) };
+    }
+    if (const auto* note = notes.findById (pressed.noteId))
+        pressNotes.emplace (pressed.noteId, std::make_pair (note->startBeat, note->lengthBeats));
+    auto& drag = context.state.curveEdit.pointDrag;
+    drag.active = true;
+    drag.index = pressed.index;
+    context.state.curveEdit.dragEditedIds = { pressed.noteId };
+}
+
+bool PointDragGesture::movesAsGroup (const RollContext& context) const
+{
+    const int tool = context.state.tool.tool;
+    const auto count = context.state.selection.points.size();
+    return (tool == toolPencil || tool == toolPoint) && ! pressed.timeOnly
+           && (count > 2 || (count == 2 && pressed.selectedPointsDrag));
+}
+
+bool PointDragGesture::step (const RollContext& context, const RollPress& press)
+{
+    auto* seq = sequence();
+    const auto found = seq != nullptr ? seq->findNote (pressed.noteId) : std::nullopt;
+    if (! found || pressed.index < 0 || pressed.index >= (int) found->pitchPoints.size() || ! std::isfinite (press.x)
+        || ! std::isfinite (press.y))
+        return false;
+    const auto& note = *found;
+    const auto g = context.surface.geometry();
+    const auto screen = hits::noteScreen (g, note);
+    if (screen.width <= 0.0f || note.lengthBeats <= 0.0)
+        return false;
+
+    double t = (press.x - screen.x) / screen.width;
+    if (! bypassesTimeSnap (press.mods))
+        t = (snapBeat (context, t * note.lengthBeats + note.startBeat, false) - note.startBeat) / note.lengthBeats;
+
+    const bool ctrl = bypassesPitchSnap (press.mods);
+    const double raw = g.pixelsToSemitones (press.y - anchorY) + pressed.startValue;
+    const auto limited = curveValues::limit (context, note.noteNumber, note.effectivePitch(), raw, ctrl);
+    const int range = curveGeometry::bendRange (context);
+    context.state.hover.gestureHint = limited.heldByBendRange
+                                          ? curveValues::bendLimitHint (range, theory::noteNameWithOctave (note.noteNumber))
+                                          : juce::String();
+    const double value = pressed.timeOnly ? pressed.startValue : limited.value;
+
+    if (movesAsGroup (context))
+        return groupStep (context, press, value);
+
+    const int last = (int) note.pitchPoints.size() - 1;
+    const bool rebase = pressed.index == 0 && last > 0;
+    if (pressed.index == last && last > 0)
+        moveLastPoint (note, t, value);
+    else if (pressed.index == 0 && last > 0)
+        moveFirstPoint (note, t, value);
+    else
+    {
+        if (! bypassesTimeSnap (press.mods) && last > 0)
+        {
+            const auto& points = note.pitchPoints;
+            const double lo = pressed.index > 0 ? points[(size_t) pressed.index - 1].time + 1e-4 : 0.0;
+            const double hi = pressed.index < last ? points[(size_t) pressed.index + 1].time - 1e-4 : 1.0;
+            t = lo <= hi ? juce::jlimit (lo, hi, t) : points[(size_t) pressed.index].time;
+        }
+        const int moved = seq->movePitchPoint (pressed.noteId, pressed.index, juce::jlimit (0.0, 1.0, t), value);
+        if (moved >= 0 && moved != pressed.index)
+        {
+            auto& selection = context.state.selection;
+            if (selection.points.size() == 1)
+            {
+                selection.clearPoints();
+                selection.points.insert (pressed.noteId, moved);
+            }
+            pressed.index = moved;
+            context.state.curveEdit.pointDrag.index = moved;
+        }
+    }
+    tail (context, note, value, rebase, ctrl);
+    return true;
+}
+
+void PointDragGesture::moveLastPoint (const model::NoteData& note, double t, double value)
+{
+    auto points = note.pitchPoints;
+    const double length = note.lengthBeats;
+    double newLength = juce::jmax (shortestNote, length * t);
+    if (t <= 1.0 && points.size() >= 2)
+    {
+        const double previous = points[points.size() - 2].time * length;
+        newLength = juce::jmax (newLength, keepClearOf (previous));
+    }
+    std::vector<model::PitchPoint> kept;
+    kept.reserve (points.size());
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+    {
+        auto p = points[i];
+        const double time = p.time * length / newLength;
+        if (time > 0.999)
+            continue;
+        p.time = juce::jlimit (0.0, 0.999, time);
+        kept.push_back (p);
+    }
+    auto end = points.back();
+    end.time = 1.0;
+    end.pitch = value;
+    end.original = false;
+    kept.push_back (end);
+    if (length > 1e-4)
+        scaleHandles (kept, length / newLength);
+    sequence()->setNoteLength (pressed.noteId, newLength);
+    sequence()->setPitchPoints (pressed.noteId, kept);
+}
+
+void PointDragGesture::moveFirstPoint (const model::NoteData& note, double t, double value)
+{
+    const auto& points = note.pitchPoints;
+    const double start = note.startBeat, length = note.lengthBeats, end = start + length;
+    double newStart = 0.0, newLength = 0.0;
+    if (t < 0.0)
+    {
+        newStart = juce::jmax (0.0, start + length * t);
+        newLength = juce::jmax (shortestNote, end - newStart);
+    }
+    else
+    {
+        newLength = juce::jmax (shortestNote, end - (start + length * t));
+        const double clear = end - (start + points[1].time * length);
+        newLength = juce::jmax (newLength, keepClearOf (clear));
+        newStart = end - newLength;
+    }
+    std::vector<model::PitchPoint> kept;
+    kept.reserve (points.size());
+    auto first = points.front();
+    first.time = 0.0;
+    first.pitch = value;
+    first.original = false;
+    kept.push_back (first);
+    for (size_t i = 1; i < points.size(); ++i)
+    {
+        auto p = points[i];
+        const double beat = start + p.time * length;
+        const double time = (beat - newStart) / newLength;
+        const bool isLast = i + 1 == points.size();
+        if (time < 0.001 || (! isLast && time > 0.999))
+            continue;
+        p.time = juce::jlimit (0.001, 1.0, time);
+        p.handleInX *= length / newLength;
+        p.handleOutX *= length / newLength;
+        kept.push_back (p);
+    }
+    sequence()->setNoteTiming (pressed.noteId, newStart, newLength);
+    sequence()->setPitchPoints (pressed.noteId, kept);
+}
+
+bool PointDragGesture::groupStep (const RollContext& context, const RollPress& press, double value)
+{
+    auto* seq = sequence();
+    const auto g = context.surface.geometry();
+    const auto& grid = context.state.grid;
+    const bool ctrl = bypassesPitchSnap (press.mods);
+    const int range = curveGeometry::bendRange (context);
+    double dt = g.pixelsPerBeat() > 0.0f ? (press.x - downX) / g.pixelsPerBeat() : 0.0;
+    if (! bypassesTimeSnap (press.mods) && pressNotes.count (pressed.noteId) != 0)
+    {
+        const auto [start, length] = pressNotes.at (pressed.noteId);
+        const double beat = start + pressed.startTime * length;
+        dt = snapBeat (context, beat + dt, false) - beat;
+    }
+    double dv = value - pressed.startValue;
+    if (! ctrl && grid.pitchSnap)
+    {
+        const double step = PitchGrid (grid, context.state.scale).step();
+        dv = std::round (g.pixelsToSemitones (press.y - anchorY) / step) * step;
+    }
+
+    model::NoteSequence::BatchScope batch (*seq);
+    for (const auto& [noteId, timing] : pressNotes)
+    {
+        const auto note = seq->findNote (noteId);
+        if (! note)
+            continue;
+        const auto [start, length] = timing;
+        const int last = (int) note->pitchPoints.size() - 1;
+        std::vector<model::NoteSequence::PitchPointMove> moves;
+        bool firstSelected = false, lastSelected = false;
+        for (const auto& [key, at] : pressValues)
+            if (key.first == noteId)
+            {
+                firstSelected |= key.second == 0;
+                lastSelected |= key.second == last;
+            }
+        const bool wholeNote = firstSelected && lastSelected && std::abs (dt) > 0.001;
+        if (wholeNote)
+            seq->setNoteTiming (noteId, juce::jmax (0.0, start + dt), length);
+        for (const auto& [key, at] : pressValues)
+        {
+            if (key.first != noteId || key.second > last)
+                continue;
+            double v = juce::jlimit ((double) -range, (double) range, at.second + dv);
+            v = juce::jlimit ((double) -note->noteNumber, (double) (127 - note->noteNumber), v);
+            const double time = wholeNote ? at.first : juce::jlimit (0.0, 1.0, at.first + (length > 0.0 ? dt / length : 0.0));
+            moves.push_back ({ v, time, key.second });
+        }
+        if (! moves.empty())
+            seq->movePitchPoints (noteId, moves);
+    }
+    noteAudition::bend (context, noteAudition::bendFor (context, value));
+    for (const auto& entry : pressNotes)
+        reanchor (context, entry.first);
+    return true;
+}
+
+void PointDragGesture::tail (const RollContext& context, const model::NoteData& note, double value, bool rebase, bool ctrl)
+{
+    auto* seq = sequence();
+    if (rebase && ! ctrl)
+    {
+        const int before = note.noteNumber;
+        if (seq->rebasePitchToCurveStart (pressed.noteId))
+            if (const auto after = seq->findNote (pressed.noteId))
+                pressed.startValue -= after->noteNumber - before;
+    }
+    noteAudition::bend (context, noteAudition::bendFor (context, value + note.microPitch));
+    reanchor (context, pressed.noteId);
+}
+
+bool PointDragGesture::finish (const RollContext& context, const RollPress&)
+{
+    noteAudition::stop (context);
+    context.state.curveEdit.pointDrag = {};
+    context.state.curveEdit.dragEditedIds.clear();
+    context.state.hover.gestureHint = {};
+    return false;
+}
+
+void PointDragGesture::rolledBack (const RollContext& context)
+{
+    noteAudition::stop (context);
+    context.state.curveEdit.pointDrag = {};
+    context.state.curveEdit.dragEditedIds.clear();
+    context.state.hover.gestureHint = {};
+}
+} // namespace glimmerkey::pianoroll

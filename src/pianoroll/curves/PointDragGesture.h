@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pianoroll/gestures/EditingGesture.h"
+
+#include <map>
+#include <utility>
+
+namespace glimmerkey::pianoroll
+{
+/** Dragging pitch points: one point, or the selected points together. */
+inline constexpr RollGestureKind pitchPointDragKind { "pitchPointDrag", true, true };
+
+/** A press on a pitch point drags it in time and pitch. Every step places the point from where it
+    was at the press plus the pointer's travel. The first or last point dragged past the note's
+    edge stretches the note, so a curve can be drawn longer or shorter than its note; the value
+    stays inside the MIDI range and the bend range, and the hint says which limit held it. With
+    more than two points selected (or two when the press asked for it) the selection moves as a
+    group. Alt frees the time from the grid, Ctrl the pitch. */
+class PointDragGesture final : public EditingGesture
+{
+public:
+    struct Press
+    {
+        int noteId = -1;
+        int index = -1;
+        double startTime = 0.0, startValue = 0.0;
+        bool selectedPointsDrag = false; ///< the press was on a selected segment: move the selection
+        bool timeOnly = false;
+    };
+
+    PointDragGesture (const RollContext& context, const Press& pressed, const RollPress& press);
+
+    const RollGestureKind& kind() const noexcept override { return pitchPointDragKind; }
+
+private:
+    bool step (const RollContext& context, const RollPress& press) override;
+    bool finish (const RollContext& context, const RollPress& press) override;
+    void rolledBack (const RollContext& context) override;
+
+    bool movesAsGroup (const RollContext& context) const;
+    bool groupStep (const RollContext& context, const RollPress& press, double value);
+    void moveLastPoint (const model::NoteData& note, double t, double value);
+    void moveFirstPoint (const model::NoteData& note, double t, double value);
+    void tail (const RollContext& context, const model::NoteData& note, double value, bool rebase, bool ctrl);
+
+    Press pressed;
+    float downX, anchorY;
+    /** (start, length) of each note with selected points, and (time, value) of each selected point, at the press. */
+    std::map<int, std::pair<double, double>> pressNotes;
+    std::map<std::pair<int, int>, std::pair<double, double>> pressValues;
+};
+} // namespace glimmerkey::pianoroll

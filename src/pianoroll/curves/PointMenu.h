@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pianoroll/core/PointSelection.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+
+/** The menu over one pitch point: delete the point (or the selected points), set, copy or paste
+    their pitch, smooth their handles or remove the smoothing. What it acts on is captured when it
+    opens; every action looks the notes up again and skips what has gone. */
+namespace pointMenu
+{
+struct Plan
+{
+    int noteId = -1, index = -1;
+    PointSelection captured;
+    bool wholeSelection = false;
+    bool hadHandles = false;
+    int deleteSelectedId = -1; ///< -1: no second delete item
+    int base = 2;              ///< Set Pitch; then Copy, Paste, Smooth at base + 1, + 2, + 3
+};
+
+Plan planFor (const RollContext& context, int noteId, int index);
+juce::PopupMenu menuOf (const Plan& plan, double copiedPitch);
+/** Runs the item `chosen` (0: dismissed, nothing happens). */
+void choose (const RollContext& context, const Plan& plan, int chosen);
+/** Builds the menu for the point and shows it at the pointer; the choice comes later. */
+void show (const RollContext& context, int noteId, int index);
+
+/** Gives the points smooth handles along the curve (or, with `remove`, takes them away), as one
+    undo step; LFOs of the touched notes are fitted again. */
+void smoothPoints (const RollContext& context, const std::vector<std::pair<int, int>>& targets, bool remove);
+} // namespace pointMenu
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,169 @@
+#include "pianoroll/lfo/LfoAnchors.h"
+
+#include "model/CurveEvaluation.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "voice/takes/LfoRenderer.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace glimmerkey::pianoroll::lfoAnchors
+{
+namespace
+{
+constexpr double nearEnough = 0.05;
+
+/** The time of the point nearest `t` (the first of equally near ones), or `t` when none lies within reach. */
+double nearestTime (const std::vector<model::PitchPoint>& points, double t) noexcept
+{
+    double best = t, bestDistance = 0.0;
+    bool found = false;
+    for (const auto& p : points)
+    {
+        const double d = std::abs (p.time - t);
+        if (! found || d < bestDistance)
+        {
+            best = p.time;
+            bestDistance = d;
+            found = true;
+        }
+    }
+    return found && bestDistance <= nearEnough ? best : t;
+}
+} // namespace
+
+std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::vector<model::PitchPoint>& points) noexcept
+{
+    const int n = (int) points.size();
+    double e = lfo.startTime, f = lfo.endTime;
+    if (lfo.startAnchor >= 0 && lfo.startAnchor < n && lfo.endAnchor >= 0 && lfo.endAnchor < n)
+    {
+        e = points[(size_t) lfo.startAnchor].time;
+        f = points[(size_t) lfo.endAnchor].time;
+    }
+    else if (n > 0)
+    {
+        e = nearestTime (points, lfo.startTime);
+        f = nearestTime (points, lfo.endTime);
+    }
+    if (! (f > e))
+        return { lfo.startTime, lfo.endTime };
+    return { e, f };
+}
+
+bool refit (model::NoteData& note, int skip)
+{
+    if (note.pitchLfos.empty())
+        return false;
+    const auto points = note.pitchPoints;
+    const auto base = [&points] (double x) { return model::evaluatePitchCurve (points, x); };
+    bool changed = false;
+    for (int i = 0; i < (int) note.pitchLfos.size(); ++i)
+    {
+        if (i == skip)
+            continue;
+        auto& lfo = note.pitchLfos[(size_t) i];
+        const auto [e, f] = anchoredRange (lfo, points);
+        lfo.startTime = e;
+        lfo.endTime = f;
+        lfo.startPitch = model::evaluatePitchCurve (points, e);
+        lfo.endPitch = model::evaluatePitchCurve (points, f);
+        lfo.generatedPoints = voice::renderLfoToPitchPoints (lfo, base);
+        changed = true;
+    }
+    return changed;
+}
+
+std::uint64_t fingerprintOf (const model::NoteData& note) noexcept
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h] (double value) {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    const auto points = [&mix] (const std::vector<model::PitchPoint>& list) {
+        mix ((double) list.size());
+        for (const auto& p : list)
+        {
+            mix (p.time);
+            mix (p.pitch);
+            mix (p.handleInX);
+            mix (p.handleInY);
+            mix (p.handleOutX);
+            mix (p.handleOutY);
+            mix ((p.broken ? 1.0 : 0.0) + (p.original ? 2.0 : 0.0));
+        }
+    };
+    points (note.pitchPoints);
+    for (const auto& lfo : note.pitchLfos)
+    {
+        for (const double v : { lfo.startTime, lfo.endTime, lfo.startPitch, lfo.endPitch, (double) lfo.startAnchor,
+                                (double) lfo.endAnchor, lfo.cycles, lfo.depth, (double) lfo.tied, (double) lfo.perpendicular,
+                                (double) lfo.syncMode, (double) lfo.keepEnd })
+            mix (v);
+        points (lfo.shapePoints);
+        points (lfo.depthPoints);
+        points (lfo.speedPoints);
+        points (lfo.generatedPoints);
+    }
+    return h;
+}
+
+void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory)
+{
+    // Read from the shared cells: only the notes that need a new rendering are copied.
+    const auto cells = sequence.shareNoteCells();
+    if (cells == nullptr)
+        return;
+    std::unordered_map<int, const model::NoteData*> byId;
+    byId.reserve (ids.size());
+    for (const int id : ids)
+        byId.emplace (id, nullptr);
+    for (const auto& cell : *cells)
+        if (cell != nullptr)
+            if (const auto found = byId.find (cell->id); found != byId.end() && found->second == nullptr)
+                found->second = cell.get();
+    model::NoteSequence::NoteList changed;
+    for (const int id : ids)
+    {
+        const auto* current = byId[id];
+        if (current == nullptr || current->pitchLfos.empty())
+            continue;
+        if (memory != nullptr)
+            if (const auto known = memory->fingerprints.find (id);
+                known != memory->fingerprints.end() && known->second == fingerprintOf (*current))
+                continue;
+        auto note = *current;
+        if (! refit (note))
+            continue;
+        if (memory != nullptr)
+            memory->fingerprints[id] = fingerprintOf (note);
+        changed.push_back (std::move (note));
+    }
+    sequence.replaceNotes (changed);
+}
+
+void reanchorNoteLfos (const RollContext& context, int noteId)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return;
+    const auto& edit = context.state.curveEdit;
+    const int skip = edit.lfoDialogNoteId == noteId ? edit.lfoDialogIndex : -1;
+    auto note = sequence->findNote (noteId);
+    if (! note || ! refit (*note, skip))
+        return;
+    sequence->replaceNotes ({ *note });
+}
+
+void bindHooks (const RollContext& context, RollHooks& hooks)
+{
+    hooks.reanchorNoteLfos = [&context] (int noteId) { reanchorNoteLfos (context, noteId); };
+}
+} // namespace glimmerkey::pianoroll::lfoAnchors

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollHooks;
+
+/** Keeping pitch LFOs on the curve they decorate: after the curve under an LFO changed (points
+    dragged, the note stretched, split or joined) the LFO's range goes back to its anchor points
+    and its points are rendered again against the curve as it is now. */
+namespace lfoAnchors
+{
+/** Where an LFO's range lies on `points`: its anchor points when both are valid, else the points
+    nearest its ends (within 0.05), else its stored ends; unchanged when the result is empty. */
+std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::vector<model::PitchPoint>& points) noexcept;
+
+/** The note with every pitch LFO but `skip` re-anchored and rendered again; false when it has
+    none to refit. */
+bool refit (model::NoteData& note, int skip = -1);
+
+/** What the last refit of each note rendered from (a fingerprint of its curve and LFOs), so a
+    note whose curve and LFOs are as they were - moved or stretched, which LFO times, being
+    fractions of the note, do not see - is not rendered again. */
+struct RefitMemory
+{
+    std::unordered_map<int, std::uint64_t> fingerprints;
+};
+
+/** The fingerprint of everything an LFO refit reads and writes of a note. */
+std::uint64_t fingerprintOf (const model::NoteData& note) noexcept;
+
+/** Refits the LFOs of the notes `ids` in the sequence, in one replacement of the changed notes;
+    with `memory`, notes unchanged since their last refit are skipped. */
+void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory = nullptr);
+
+/** The roll's operation: refits one note, leaving alone the LFO the LFO dialog has open. */
+void reanchorNoteLfos (const RollContext& context, int noteId);
+
+/** Gives the roll's hooks the refit, so every edit of the roll's other folders keeps LFOs on their curve. */
+void bindHooks (const RollContext& context, RollHooks& hooks);
+} // namespace lfoAnchors
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,98 @@
+#include "pianoroll/lfo/LfoPresses.h"
+
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/lfo/LfoGestures.h"
+#include "pianoroll/press/RollPress.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+constexpr float tabReachPx = 4.0f;
+constexpr float depthHandleReachPx = 8.0f;
+
+const HitTarget* tabAt (const RollContext& context, float x, float y)
+{
+    for (const auto& target : context.surface.layout().targets)
+        if (juce::String (target.id) == "lfoRail" && target.bounds.expanded (tabReachPx).contains (x, y))
+            return &target;
+    return nullptr;
+}
+
+bool pressTab (const RollContext& context, const RollPress& press)
+{
+    const auto& lfo = context.state.lfo;
+    if (press.mods.isRightButtonDown() || press.mods.isMiddleButtonDown() || lfo.envelopeEdit.isSet()
+        || context.state.gesture.isKind (lfoDrawKind) || curveGeometry::handleAt (context, press.x, press.y).found())
+        return false;
+    const auto* tab = tabAt (context, press.x, press.y);
+    if (tab == nullptr)
+        return false;
+    const int noteId = tab->noteId, first = tab->from, last = tab->to;
+    auto gesture = std::make_unique<LfoDrawGesture> (context, noteId, press);
+    auto* draw = gesture.get();
+    context.gestures.begin (context, std::move (gesture));
+    if (draw->create (context, first, last))
+        context.host.repaintRoll();
+    return true;
+}
+
+bool pressSpeedHandle (const RollContext& context, const RollPress& press)
+{
+    if (press.mods.isRightButtonDown())
+        return false;
+    for (const auto& target : context.surface.layout().targets)
+        if (juce::String (target.id) == "lfoSpeedHandle" && target.bounds.contains (press.x, press.y))
+        {
+            context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, target.noteId, target.index,
+                                                                               LfoScaleGesture::Mode::cycles, press));
+            context.host.repaintRoll();
+            return true;
+        }
+    return false;
+}
+
+bool pressDepthHandle (const RollContext& context, const RollPress& press)
+{
+    if (press.mods.isRightButtonDown())
+        return false;
+    const auto g = context.surface.geometry();
+    const auto& selection = context.state.selection;
+    for (const auto& note : context.model.notes())
+    {
+        if (note.pitchLfos.empty() || ! (selection.isSelected (note.id) || context.state.lfo.envelopeEdit.noteId == note.id))
+            continue;
+        for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
+        {
+            const auto peak = hits::lfoPeakPoint (g, note, k);
+            if (peak.exists && std::hypot (press.x - peak.x, press.y - peak.y) <= depthHandleReachPx)
+            {
+                context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, note.id, k,
+                                                                                   LfoScaleGesture::Mode::depth, press));
+                context.host.repaintRoll();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool pressPitchLfo (const RollContext& context, const RollPress& press)
+{
+    if (! std::isfinite (press.x) || ! std::isfinite (press.y) || context.model.model() == nullptr)
+        return false;
+    return pressTab (context, press) || pressSpeedHandle (context, press) || pressDepthHandle (context, press);
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,15 @@
+#include "pianoroll/lfo/LfoRegistration.h"
+
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lfo/LfoGestures.h"
+#include "pianoroll/lfo/LfoPresses.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerLfo (RollRegistries& r)
+{
+    r.gestureKinds.add (lfoDrawKind);
+    r.gestureKinds.add (lfoScaleKind);
+    r.presses.bind ("pencilLfo", pressPitchLfo);
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,384 @@
+// Shaping a note's pitch curve with the mouse: a press on a pitch point drags it (past the note's
+// edges the note stretches), a handle press drags the handle, Alt on a point pulls new handles,
+// Alt on a segment bends it. Each drag is one undo step; Escape puts everything back.
+#include "model/CurveEvaluation.h"
+#include "dialogs/engines/FactoryLfoShapes.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+using glimmerkey::model::PitchPoint;
+
+namespace curvedrags
+{
+const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
+const juce::ModifierKeys altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+const juce::ModifierKeys ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+const juce::ModifierKeys shiftLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+
+PitchPoint point (double time, double pitch, double inX = 0, double inY = 0, double outX = 0, double outY = 0)
+{
+    PitchPoint p;
+    p.time = time;
+    p.pitch = pitch;
+    p.handleInX = inX;
+    p.handleInY = inY;
+    p.handleOutX = outX;
+    p.handleOutY = outY;
+    return p;
+}
+
+/** A roll with one note (60, beats 4..6) whose curve has points at 0, 0.5 and 1. */
+struct CurvedNote
+{
+    RollBench bench { { 1000, 600 } };
+    int id = -1;
+
+    explicit CurvedNote (std::vector<PitchPoint> points = { point (0, 0), point (0.5, 0), point (1, 0) })
+    {
+        bench.showAround (3.0, 60.0);
+        bench.state().grid.gridSetting = 4; // eighths
+        id = bench.addNote (60, 4.0, 2.0);
+        bench.sequence().setPitchPoints (id, points);
+        bench.tick();
+    }
+    glimmerkey::model::NoteData note() { return *bench.note (id); }
+    const PitchPoint& at (int i) { return current.emplace (note()).pitchPoints.at ((size_t) i); }
+    /** Where point i is drawn. */
+    juce::Point<int> pointOnScreen (int i)
+    {
+        const auto n = note();
+        const auto& p = n.pitchPoints.at ((size_t) i);
+        return bench.pointAt (n.startBeat + p.time * n.lengthBeats, n.noteNumber + p.pitch);
+    }
+    std::optional<glimmerkey::model::NoteData> current;
+};
+
+TEST (CurveDrags, MiddlePointFollowsThePointerOnTheGridInOneUndoStep)
+{
+    CurvedNote roll;
+    roll.bench.pressAt (roll.pointOnScreen (1));
+    roll.bench.dragTo (5.5, 63.0);
+    roll.bench.release();
+    EXPECT_NEAR (roll.at (1).time, 0.75, 1e-9);
+    EXPECT_NEAR (roll.at (1).pitch, 3.0, 1e-9);
+    EXPECT_EQ (roll.note().lengthBeats, 2.0);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+    roll.bench.typeKey ("Ctrl+Z");
+    EXPECT_NEAR (roll.at (1).time, 0.5, 1e-9);
+    EXPECT_NEAR (roll.at (1).pitch, 0.0, 1e-9);
+}
+
+TEST (CurveDrags, EscapePutsThePointBack)
+{
+    CurvedNote roll;
+    roll.bench.pressAt (roll.pointOnScreen (1));
+    roll.bench.dragTo (5.5, 64.0);
+    roll.bench.typeKey ("Escape");
+    roll.bench.release();
+    EXPECT_NEAR (roll.at (1).pitch, 0.0, 1e-9);
+    EXPECT_EQ (roll.bench.undoDepth(), 0);
+}
+
+TEST (CurveDrags, SnappingTable)
+{
+    struct Case
+    {
+        const char* what;
+        juce::ModifierKeys mods;
+        int edo;
+        double toBeat, toPitch;
+        double time, pitch;
+    };
+    const Case cases[] = {
+        { "grid: time and pitch snap", left, 12, 5.27, 62.3, 0.625, 2.0 },
+        { "Alt frees the time", altLeft, 12, 5.27, 62.0, -1.0, 2.0 },
+        { "Ctrl frees the pitch", ctrlLeft, 12, 5.25, 62.5, 0.625, 2.5 },
+        { "19-EDO steps", left, 19, 5.25, 62.3, 0.625, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CurvedNote roll;
+        roll.bench.state().grid.edo = c.edo;
+        roll.bench.state().grid.gridSetting = 4; // eighths
+        roll.bench.pressAt (roll.pointOnScreen (1));
+        roll.bench.dragTo (c.toBeat, c.toPitch, c.mods);
+        roll.bench.release();
+        const auto& p = roll.at (1);
+        if (c.time >= 0)
+            EXPECT_NEAR (p.time, c.time, 1e-9);
+        else
+            EXPECT_GT (std::abs (p.time - 0.625), 0.001);
+        if (c.edo == 12)
+            EXPECT_NEAR (p.pitch, c.pitch, 0.06);
+        else
+        {
+            // On the division's grid: an exact number of steps from the note's pitch.
+            const double steps = p.pitch / (12.0 / c.edo);
+            EXPECT_NEAR (steps, std::round (steps), 1e-6);
+            EXPECT_NE (std::round (steps), 0.0);
+        }
+    }
+}
+
+TEST (CurveDrags, LastPointPastTheEndLengthensTheNoteAndKeepsTheOthersOnTheirBeats)
+{
+    CurvedNote roll;
+    roll.bench.pressAt (roll.pointOnScreen (2));
+    roll.bench.dragTo (7.0, 60.0);
+    roll.bench.dragTo (8.0, 60.0);
+    roll.bench.release();
+    const auto n = roll.note();
+    EXPECT_NEAR (n.lengthBeats, 4.0, 1e-9);
+    ASSERT_EQ (n.pitchPoints.size(), 3u);
+    EXPECT_NEAR (n.startBeat + n.pitchPoints[1].time * n.lengthBeats, 5.0, 1e-9);
+    EXPECT_EQ (n.pitchPoints[2].time, 1.0);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (CurveDrags, LastPointLeftStopsBeforeThePreviousPoint)
+{
+    CurvedNote roll;
+    roll.bench.pressAt (roll.pointOnScreen (2));
+    roll.bench.dragTo (4.2, 60.0, altLeft);
+    roll.bench.release();
+    const auto n = roll.note();
+    // The previous point (beat 5) stays 1/128 beat clear of the end.
+    EXPECT_NEAR (n.lengthBeats, 1.0 + 1.0 / 128.0, 1e-9);
+    EXPECT_EQ (n.pitchPoints.size(), 3u);
+}
+
+TEST (CurveDrags, FirstPointLeftMovesTheStartEarlier)
+{
+    CurvedNote roll;
+    roll.bench.pressAt (roll.pointOnScreen (0));
+    roll.bench.dragTo (3.0, 60.0);
+    roll.bench.release();
+    const auto n = roll.note();
+    EXPECT_NEAR (n.startBeat, 3.0, 1e-9);
+    EXPECT_NEAR (n.lengthBeats, 3.0, 1e-9);
+    EXPECT_NEAR (n.startBeat + n.pitchPoints[1].time * n.lengthBeats, 5.0, 1e-9);
+}
+
+TEST (CurveDrags, TheBendRangeAndTheMidiRangeHoldThePointAndTheHintSaysWhy)
+{
+    {
+        CurvedNote roll;
+        const auto p = roll.pointOnScreen (1);
+        roll.bench.pressAt (p);
+        roll.bench.dragToPoint ({ p.x, -4000 });
+        EXPECT_TRUE (roll.bench.state().hover.gestureHint.startsWith ("Max bend reached: +/-48 st from C5")) << roll.bench.state().hover.gestureHint;
+        roll.bench.release();
+        EXPECT_NEAR (roll.at (1).pitch, 48.0, 1e-9);
+        EXPECT_TRUE (roll.bench.state().hover.gestureHint.isEmpty());
+    }
+    {
+        RollBench bench { { 1000, 600 } };
+        bench.showAround (3.0, 120.0);
+        const int id = bench.addNote (120, 4.0, 2.0);
+        bench.sequence().setPitchPoints (id, { point (0, 0), point (0.5, 0), point (1, 0) });
+        bench.tick();
+        const auto p = bench.pointAt (5.0, 120.0);
+        bench.pressAt (p);
+        bench.dragToPoint ({ p.x, -4000 });
+        bench.release();
+        EXPECT_NEAR (bench.note (id)->pitchPoints[1].pitch, 7.0, 1e-9);
+    }
+}
+
+TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltBreaksThePair)
+{
+    for (const bool alt : { false, true })
+    {
+        SCOPED_TRACE (alt ? "Alt" : "plain");
+        CurvedNote roll ({ point (0, 0), point (0.5, 0, -0.1, -1.0, 0.1, 1.0), point (1, 0) });
+        roll.bench.state().selection.points.insert (roll.id, 1);
+        roll.bench.tick();
+        const auto g = roll.bench.geometry();
+        const auto p = roll.pointOnScreen (1);
+        const juce::Point<int> handle { p.x + (int) std::lround (g.pixelsPerBeat() * 2.0 * 0.1), p.y - (int) std::lround (g.rowHeight()) };
+        roll.bench.pressAt (handle, alt ? altLeft : left);
+        roll.bench.dragToPoint (handle + juce::Point<int> { 0, -(int) std::lround (g.rowHeight()) }, alt ? altLeft : left);
+        roll.bench.release();
+        const auto& q = roll.at (1);
+        EXPECT_NEAR (q.handleOutY, 2.0, 0.05);
+        EXPECT_EQ (q.broken, alt);
+        EXPECT_NEAR (q.handleInY, alt ? -1.0 : -2.0, 0.05);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
+}
+
+TEST (CurveDrags, AltOnAPointSelectsItAloneAndPullsHandlesTheWayTheDragGoes)
+{
+    CurvedNote roll;
+    roll.bench.state().selection.points.insert (roll.id, 0);
+    const auto g = roll.bench.geometry();
+    const auto p = roll.pointOnScreen (1);
+    roll.bench.pressAt (p, altLeft);
+    roll.bench.dragToPoint (p + juce::Point<int> { -30, -20 }, altLeft);
+    roll.bench.release();
+    const auto& q = roll.at (1);
+    EXPECT_NEAR (q.handleInX, -30.0 / (g.pixelsPerBeat() * 2.0), 1.0 / (g.pixelsPerBeat() * 2.0));
+    EXPECT_NEAR (q.handleOutX, -q.handleInX, 1e-9);
+    EXPECT_NEAR (q.handleOutY, -q.handleInY, 1e-9);
+    EXPECT_EQ (roll.bench.state().selection.points.size(), 1u);
+    EXPECT_TRUE (roll.bench.state().selection.points.contains (roll.id, 1));
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (CurveDrags, AltOnASegmentBendsItTowardThePointerAndBreaksBothEnds)
+{
+    for (const bool shift : { false, true })
+    {
+        CurvedNote roll;
+        roll.bench.state().selection.points.insert (roll.id, 2);
+        const auto mods = shift ? juce::ModifierKeys (altLeft.getRawFlags() | juce::ModifierKeys::shiftModifier) : altLeft;
+        roll.bench.pressAt (roll.bench.pointAt (4.5, 60.0), mods);
+        roll.bench.dragTo (4.5, 62.0, mods);
+        roll.bench.release();
+        const auto n = roll.note();
+        EXPECT_TRUE (n.pitchPoints[0].broken);
+        EXPECT_TRUE (n.pitchPoints[1].broken);
+        const double onePixel = 1.0 / (roll.bench.geometry().pixelsPerBeat() * 2.0);
+        EXPECT_NEAR (n.pitchPoints[0].handleOutX, 0.25, onePixel);
+        EXPECT_NEAR (n.pitchPoints[0].handleOutY, 2.0, 0.05);
+        EXPECT_NEAR (n.pitchPoints[1].handleInX, -0.25, onePixel);
+        EXPECT_EQ (n.pitchPoints[1].handleOutX, 0.0);
+        const auto& sel = roll.bench.state().selection;
+        EXPECT_TRUE (sel.isSegmentSelected (roll.id, 0));
+        EXPECT_EQ (sel.points.contains (roll.id, 2), shift);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
+}
+
+TEST (CurveDrags, WithTwoNotesSelectedAPointPressDoesNotDragThePoint)
+{
+    CurvedNote roll;
+    const int other = roll.bench.addNote (64, 8.0, 1.0);
+    roll.bench.state().selection.notes.insert (roll.id);
+    roll.bench.state().selection.notes.insert (other);
+    roll.bench.pressAt (roll.pointOnScreen (1));
+    roll.bench.dragTo (5.0, 62.0);
+    roll.bench.release();
+    EXPECT_NEAR (roll.at (1).pitch, 0.0, 1e-9);
+}
+
+TEST (CurveDrags, PointToolDoubleClickOnASegmentFlattensIt)
+{
+    CurvedNote roll ({ point (0, 0, 0, 0, 0.2, 1.0), point (0.5, 2, -0.2, 1.0, 0.2, -1.0), point (1, 0) });
+    roll.bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
+    const auto on = roll.bench.pointAt (4.25, 60.0 + glimmerkey::model::evaluatePitchCurve (roll.note().pitchPoints, 0.125));
+    roll.bench.pressAt (on);
+    roll.bench.release();
+    roll.bench.clock().ms += 300;
+    roll.bench.pressAt (on + juce::Point<int> { 5, 0 });
+    roll.bench.release();
+    const auto n = roll.note();
+    EXPECT_EQ (n.pitchPoints[0].handleOutX, 0.0);
+    EXPECT_EQ (n.pitchPoints[0].handleOutY, 0.0);
+    EXPECT_EQ (n.pitchPoints[1].handleInX, 0.0);
+    EXPECT_NEAR (n.pitchPoints[1].handleOutX, 0.2, 1e-9);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (CurveDrags, ANoteWithTwoThousandPointsDragsAndUndoes)
+{
+    std::vector<PitchPoint> points;
+    for (int i = 0; i < 2000; ++i)
+        points.push_back (point (i / 1999.0, (i % 7) * 0.1));
+    CurvedNote roll (points);
+    roll.bench.pressAt (roll.pointOnScreen (1000));
+    roll.bench.dragTo (5.0, 61.0, altLeft);
+    roll.bench.release();
+    EXPECT_EQ (roll.note().pitchPoints.size(), 2000u);
+    roll.bench.typeKey ("Ctrl+Z");
+    EXPECT_NEAR (roll.at (1000).pitch, (1000 % 7) * 0.1, 1e-9);
+}
+
+TEST (CurveDrags, APitchLfoFollowsItsAnchorPointWhenItIsDragged)
+{
+    CurvedNote roll ({ point (0, 0), point (0.25, 0), point (0.75, 0), point (1, 0) });
+    glimmerkey::model::PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.75;
+    lfo.startAnchor = 1;
+    lfo.endAnchor = 2;
+    lfo.cycles = 2;
+    lfo.depth = 1;
+    lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    roll.bench.sequence().addPitchLfo (roll.id, lfo);
+    roll.bench.tick();
+    roll.bench.pressAt (roll.pointOnScreen (2));
+    roll.bench.dragTo (5.75, 62.0);
+    roll.bench.release();
+    const auto n = roll.note();
+    ASSERT_EQ (n.pitchLfos.size(), 1u);
+    EXPECT_NEAR (n.pitchLfos[0].endTime, 0.875, 1e-9);
+    EXPECT_NEAR (n.pitchLfos[0].endPitch, 2.0, 1e-9);
+    ASSERT_FALSE (n.pitchLfos[0].generatedPoints.empty());
+    EXPECT_NEAR (n.pitchLfos[0].generatedPoints.back().time, 0.875, 1e-6);
+}
+} // namespace curvedrags
+
+namespace curvedrags
+{
+TEST (CurveDrags, HoldingAHandleStillTogglesItsPairAndAMoveDoesNot)
+{
+    CurvedNote roll ({ point (0, 0), point (0.5, 0, -0.1, -1.0, 0.1, 1.0), point (1, 0) });
+    roll.bench.state().selection.points.insert (roll.id, 1);
+    roll.bench.tick();
+    const auto g = roll.bench.geometry();
+    const auto p = roll.pointOnScreen (1);
+    const juce::Point<int> handle { p.x + (int) std::lround (g.pixelsPerBeat() * 2.0 * 0.1), p.y - (int) std::lround (g.rowHeight()) };
+    // A plain press breaks nothing by itself; held still for 400 ms, the linked pair lets go.
+    roll.bench.pressAt (handle);
+    roll.bench.tick (14);
+    EXPECT_EQ (roll.bench.toast(), "Handles independent");
+    EXPECT_TRUE (roll.at (1).broken);
+    roll.bench.release();
+    // Held again, it links the pair back, the other handle mirroring the pressed one.
+    roll.bench.pressAt (handle);
+    roll.bench.tick (14);
+    roll.bench.release();
+    EXPECT_EQ (roll.bench.toast(), "Handles linked");
+    EXPECT_FALSE (roll.at (1).broken);
+    EXPECT_NEAR (roll.at (1).handleInY, -roll.at (1).handleOutY, 1e-9);
+}
+} // namespace curvedrags
+
+namespace curvedrags
+{
+TEST (CurveDrags, TheCurveDrawnAfterADragPassesWhereTheModelSaysTheCurveIs)
+{
+    CurvedNote roll;
+    const auto was = roll.pointOnScreen (1);
+    const auto before = roll.bench.render();
+    roll.bench.pressAt (was);
+    roll.bench.dragTo (5.0, 64.0);
+    roll.bench.release();
+    roll.bench.tick();
+    const auto after = roll.bench.render();
+    ASSERT_NEAR (roll.at (1).pitch, 4.0, 1e-9);
+    const auto now = roll.pointOnScreen (1);
+    // Pixels that changed in a small box: the point and its curve left their old place and are
+    // drawn where the model now puts them; the empty grid two beats earlier did not change.
+    const auto changedAround = [&before, &after] (juce::Point<int> at) {
+        int count = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                count += before.getPixelAt (at.x + dx, at.y + dy) != after.getPixelAt (at.x + dx, at.y + dy) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (changedAround (now), 20);
+    EXPECT_GT (changedAround (was), 20);
+    EXPECT_EQ (changedAround (roll.bench.pointAt (3.0, 62.0)), 0);
+    // And what is drawn at the new place is the point's own colour.
+    const auto marker = after.getPixelAt (now.x, now.y);
+    EXPECT_GT (marker.getRed(), marker.getBlue() + 100);
+}
+} // namespace curvedrags

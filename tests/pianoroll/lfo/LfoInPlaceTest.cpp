@@ -1,0 +1,272 @@
+// Pitch LFOs made and shaped in the roll: a press on an add-LFO tab makes a sine LFO over the
+// span and the drag up gives its depth (released tiny, nothing is left); the speed handle drags
+// the cycles. After any edit of the curve an LFO sits on its anchor points again.
+#include "dialogs/engines/FactoryLfoShapes.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/LfoDefaults.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/lfo/LfoAnchors.h"
+#include "pianoroll/lfo/LfoGestures.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+using glimmerkey::model::PitchPoint;
+using glimmerkey::model::PitchLfo;
+
+namespace lfoinplace
+{
+const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
+const juce::ModifierKeys altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+
+PitchPoint at (double time, double pitch)
+{
+    PitchPoint p;
+    p.time = time;
+    p.pitch = pitch;
+    return p;
+}
+
+/** A roll with the add-LFO tabs shown and one selected note with a two-point curve. */
+struct TabRoll
+{
+    RollBench bench { { 1000, 600 } };
+    int id = -1;
+    bool genesisBefore;
+
+    explicit TabRoll (double lengthBeats)
+    {
+        auto& prefs = glimmerkey::prefs::Preferences::instance();
+        genesisBefore = prefs.showLfoGenesis;
+        prefs.showLfoGenesis = true;
+        glimmerkey::pianoroll::LfoDefaults::instance() = {};
+        bench.showAround (3.0, 60.0);
+        id = bench.addNote (60, 4.0, lengthBeats);
+        bench.sequence().setPitchPoints (id, { at (0, 0), at (1, 0) });
+        bench.state().selection.primaryId = id;
+        bench.state().layoutStale = true;
+        bench.tick();
+    }
+    ~TabRoll()
+    {
+        glimmerkey::prefs::Preferences::instance().showLfoGenesis = genesisBefore;
+        glimmerkey::pianoroll::LfoDefaults::instance() = {};
+    }
+    std::optional<juce::Point<int>> tab()
+    {
+        bench.state().layoutStale = true;
+        for (const auto& t : bench.roll().surface().layout().targets)
+            if (juce::String (t.id) == "lfoRail" && t.noteId == id)
+                return t.bounds.getCentre().roundToInt();
+        return std::nullopt;
+    }
+    std::vector<PitchLfo> lfos() { return bench.note (id)->pitchLfos; }
+};
+
+TEST (LfoInPlace, ATabDragUpMakesASineLfoOfThatDepthInOneUndoStep)
+{
+    TabRoll roll (0.5);
+    const auto tab = roll.tab();
+    ASSERT_TRUE (tab.has_value());
+    const float row = roll.bench.geometry().rowHeight();
+    roll.bench.pressAt (*tab);
+    roll.bench.dragToPoint (*tab + juce::Point<int> { 0, -(int) std::lround (row * 2.05f) });
+    roll.bench.release();
+    const auto lfos = roll.lfos();
+    ASSERT_EQ (lfos.size(), 1u);
+    EXPECT_NEAR (lfos[0].cycles, 2.0, 1e-9); // 4 per beat over half a beat
+    EXPECT_NEAR (lfos[0].depth, 2.0, 0.13);
+    EXPECT_FALSE (lfos[0].generatedPoints.empty());
+    EXPECT_EQ (lfos[0].startAnchor, 0);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+    roll.bench.typeKey ("Ctrl+Z");
+    EXPECT_TRUE (roll.lfos().empty());
+}
+
+TEST (LfoInPlace, ReleasedTinyLeavesNothing)
+{
+    TabRoll roll (0.5);
+    const auto tab = roll.tab();
+    ASSERT_TRUE (tab.has_value());
+    roll.bench.pressAt (*tab);
+    roll.bench.dragToPoint (*tab + juce::Point<int> { 3, 0 });
+    roll.bench.release();
+    EXPECT_TRUE (roll.lfos().empty());
+    EXPECT_EQ (roll.bench.undoDepth(), 0);
+}
+
+TEST (LfoInPlace, CyclesFollowTheSpanAndTheRememberedRate)
+{
+    struct Case
+    {
+        const char* what;
+        double length;
+        double rememberedRate; // 0: nothing remembered
+        double cycles;
+    };
+    const Case cases[] = { { "half a beat", 0.5, 0.0, 2.0 }, { "a tenth of a beat: at least one", 0.1, 0.0, 1.0 },
+                           { "remembered 6 per beat", 0.5, 6.0, 3.0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TabRoll roll (c.length);
+        if (c.rememberedRate > 0.0)
+        {
+            auto& defaults = glimmerkey::pianoroll::LfoDefaults::instance();
+            defaults.remembered = true;
+            defaults.rate = c.rememberedRate;
+            defaults.shape = glimmerkey::dialogs::lfoShapeSine();
+        }
+        roll.bench.state().view.zoomX = 40.0f; // a tenth of a beat wide enough for its tab
+        roll.bench.showAround (3.9, 60.0);
+        const auto tab = roll.tab();
+        ASSERT_TRUE (tab.has_value());
+        roll.bench.pressAt (*tab);
+        roll.bench.dragToPoint (*tab + juce::Point<int> { 0, -40 });
+        roll.bench.release();
+        ASSERT_EQ (roll.lfos().size(), 1u);
+        EXPECT_NEAR (roll.lfos()[0].cycles, c.cycles, 1e-9);
+    }
+}
+
+TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)
+{
+    struct Case
+    {
+        const char* what;
+        int dx;
+        juce::ModifierKeys mods;
+        double cycles;
+    };
+    const Case cases[] = { { "48 px right: two more", 48, left, 6.0 },
+                           { "36 px with Alt", 36, altLeft, 5.5 },
+                           { "far left: a quarter at least", -2000, altLeft, 0.25 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TabRoll roll (2.0);
+        PitchLfo lfo;
+        lfo.startTime = 0.0;
+        lfo.endTime = 1.0;
+        lfo.startAnchor = 0;
+        lfo.endAnchor = 1;
+        lfo.cycles = 4.0;
+        lfo.depth = 1.0;
+        lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        roll.bench.sequence().addPitchLfo (roll.id, lfo);
+        glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
+        roll.bench.tick();
+        roll.bench.state().layoutStale = true;
+        std::optional<juce::Point<int>> handle;
+        for (const auto& t : roll.bench.roll().surface().layout().targets)
+            if (juce::String (t.id) == "lfoSpeedHandle" && t.noteId == roll.id)
+                handle = t.bounds.getCentre().roundToInt();
+        ASSERT_TRUE (handle.has_value());
+        roll.bench.pressAt (*handle, c.mods);
+        roll.bench.dragToPoint (*handle + juce::Point<int> { c.dx, 0 }, c.mods);
+        roll.bench.release();
+        ASSERT_EQ (roll.lfos().size(), 1u);
+        EXPECT_NEAR (roll.lfos()[0].cycles, c.cycles, 1e-9);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
+}
+
+TEST (LfoInPlace, SnapNearInteger)
+{
+    using glimmerkey::pianoroll::snapNearInteger;
+    EXPECT_EQ (snapNearInteger (2.05), 2.0);
+    EXPECT_EQ (snapNearInteger (2.2), 2.2);
+    EXPECT_EQ (snapNearInteger (0.95), 1.0);
+    EXPECT_EQ (snapNearInteger (0.5), 0.5);
+    EXPECT_EQ (snapNearInteger (0.001), 0.001);
+}
+
+TEST (LfoAnchors, RangeSearchTable)
+{
+    namespace anchors = glimmerkey::pianoroll::lfoAnchors;
+    const std::vector<PitchPoint> points { at (0, 0), at (0.3, 1), at (0.62, 2), at (1, 0) };
+    struct Case
+    {
+        const char* what;
+        double t0, t1;
+        int a0, a1;
+        double e, f;
+    };
+    const Case cases[] = {
+        { "anchored", 0.1, 0.2, 1, 2, 0.3, 0.62 },
+        { "nearest within 0.05", 0.28, 0.6, -1, -1, 0.3, 0.62 },
+        { "too far: stored ends", 0.4, 0.8, -1, 7, 0.4, 0.8 },
+        { "empty range: unchanged", 0.29, 0.31, -1, -1, 0.29, 0.31 },
+        { "reversed anchors: unchanged", 0.1, 0.9, 2, 1, 0.1, 0.9 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PitchLfo lfo;
+        lfo.startTime = c.t0;
+        lfo.endTime = c.t1;
+        lfo.startAnchor = c.a0;
+        lfo.endAnchor = c.a1;
+        const auto [e, f] = anchors::anchoredRange (lfo, points);
+        EXPECT_DOUBLE_EQ (e, c.e);
+        EXPECT_DOUBLE_EQ (f, c.f);
+    }
+    PitchLfo lfo;
+    lfo.startTime = 0.2;
+    lfo.endTime = 0.4;
+    const auto [e, f] = anchors::anchoredRange (lfo, {});
+    EXPECT_DOUBLE_EQ (e, 0.2);
+    EXPECT_DOUBLE_EQ (f, 0.4);
+}
+
+TEST (LfoAnchors, LfosFollowResizesSplitsAndMovesOfTheirNotes)
+{
+    namespace anchors = glimmerkey::pianoroll::lfoAnchors;
+    glimmerkey::model::NoteSequence sequence;
+    glimmerkey::model::NoteData note;
+    note.noteNumber = 60;
+    note.startBeat = 1.0;
+    note.lengthBeats = 2.0;
+    note.pitchPoints = { at (0, 0), at (0.25, 1), at (0.75, 1), at (1, 0) };
+    PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.75;
+    lfo.startAnchor = 1;
+    lfo.endAnchor = 2;
+    lfo.depth = 0.5;
+    lfo.cycles = 3.0;
+    lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    note.pitchLfos = { lfo };
+    const int id = sequence.addNote (note);
+
+    // Points moved: the LFO's range and end pitches follow.
+    auto moved = note.pitchPoints;
+    moved[2].time = 0.9;
+    moved[2].pitch = 3.0;
+    sequence.setPitchPoints (id, moved);
+    anchors::refitNotes (sequence, { id });
+    auto after = *sequence.findNote (id);
+    EXPECT_DOUBLE_EQ (after.pitchLfos[0].endTime, 0.9);
+    EXPECT_DOUBLE_EQ (after.pitchLfos[0].endPitch, 3.0);
+    EXPECT_NEAR (after.pitchLfos[0].generatedPoints.back().time, 0.9, 1e-6);
+
+    // Resized and moved: times are fractions of the note, so the range keeps its points.
+    sequence.setNoteTiming (id, 5.0, 4.0);
+    anchors::refitNotes (sequence, { id });
+    after = *sequence.findNote (id);
+    EXPECT_NEAR (after.pitchLfos[0].startTime, after.pitchPoints[1].time, 1e-9);
+    EXPECT_NEAR (after.pitchLfos[0].endTime, after.pitchPoints[2].time, 1e-9);
+
+    // A note with no LFO, a missing id and an LFO on a one-tick note change nothing and do not fail.
+    glimmerkey::model::NoteData tiny = note;
+    tiny.lengthBeats = 1.0 / 960.0;
+    const int tinyId = sequence.addNote (tiny);
+    anchors::refitNotes (sequence, { tinyId, 12345 });
+    EXPECT_EQ (sequence.findNote (tinyId)->pitchLfos.size(), 1u);
+}
+} // namespace lfoinplace
