@@ -11,6 +11,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <algorithm>
 #include <limits>
@@ -141,8 +142,20 @@ bool removeNotes (const RollContext& context, const std::set<int>& ids)
     if (ids.empty())
         return false;
     context.hooks.flashNotes ({ ids.begin(), ids.end() });
-    keyedits::asOneStep (context, [&ids] (model::NoteSequence& sequence) {
+    keyedits::asOneStep (context, [&context, &ids] (model::NoteSequence& sequence) {
+        // The span the notes leave: a tuning whose roots follow the bass may now root the
+        // notes that sounded with them elsewhere.
+        double first = std::numeric_limits<double>::max(), last = std::numeric_limits<double>::lowest();
+        if (context.state.grid.tuningSnap)
+            for (int id : ids)
+                if (const auto note = sequence.findNote (id))
+                {
+                    first = std::min (first, note->startBeat);
+                    last = std::max (last, note->startBeat + note->lengthBeats);
+                }
         sequence.removeNotes (ids);
+        if (first <= last)
+            tuningactions::tuneSnapNotesInRange (context, sequence, first, last, {});
         return true;
     });
     return true;
@@ -189,6 +202,7 @@ bool pasteNotes (const RollContext& context, bool linked)
             added.push_back (sequence.addNote (std::move (copy)));
         }
         sequence.endBatch();
+        tuningactions::tuneSnapNotes (context, sequence, { added.begin(), added.end() });
         return true;
     });
     selectNew (context, added);
@@ -230,6 +244,7 @@ bool duplicateSelection (const RollContext& context, bool before)
             added.push_back (sequence.addNote (std::move (copy)));
         }
         sequence.endBatch();
+        tuningactions::tuneSnapNotes (context, sequence, { added.begin(), added.end() });
         return true;
     });
     selectNew (context, added);

@@ -12,6 +12,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 #include "theory/ChordShapes.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& 
             sequence.setNoteVelocity (id, n.velocity);
             made.push_back (id);
         }
+        tuningactions::tuneSnapNotes (context, sequence, { made.begin(), made.end() });
         return ! made.empty();
     });
     for (int id : made)

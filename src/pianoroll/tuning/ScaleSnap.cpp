@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
@@ -109,6 +110,7 @@ void snapNotesToScale (const RollContext& context, bool deleteInstead)
 
     if (deleteInstead)
     {
+        context.hooks.flashNotes (ids);
         keyedits::asOneStep (context, [&] (model::NoteSequence& s) {
             double lo = 1e18, hi = -1e18;
             std::set<int> touchedGroups;
