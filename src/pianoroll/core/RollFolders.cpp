@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollFolders.h"
 
+#include "pianoroll/commands/CommandsRegistration.h"
 #include "pianoroll/core/CoreRegistration.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -32,6 +33,7 @@ void registerRollFolders (RollRegistries& r)
     registerNotes (r);
     registerMenus (r);
     registerGamepad (r);
+    registerCommands (r);
 }
 
 void registerRollParts()

@@ -18,6 +18,7 @@ constexpr const char* releaseOrder[] = {
     "exportPopup",    "hoverMarks",     "lfoEnvelope",     "lfoPinMark",      "recordModal",
     "lfoDraw",        "lfoScale",       "expressionPanelHeight", "ccTimeRange", "expressionRange",
     "toolStrokes",    "notesAndPoints",
+    "noteMenu",
 };
 } // namespace
 
