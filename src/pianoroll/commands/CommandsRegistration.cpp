@@ -1,8 +1,11 @@
 #include "pianoroll/commands/CommandsRegistration.h"
 
+#include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/commands/RightPress.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/RollPress.h"
 
 namespace glimmerkey::pianoroll
@@ -15,5 +18,17 @@ void registerCommands (RollRegistries& r)
         return notemenu::showPending (context) ? ReleaseOutcome::thenTail : ReleaseOutcome::goOn;
     });
     rightpress::registerMultiNoteSections (r);
+
+    // The flips: rows of the command table, so the multi-note menu and the flip button run the same.
+    r.commands.add ("flipHorizontal", "Flip Horizontal (Reverse)", {}, [] (const RollContext& c, const juce::KeyPress&) {
+        return keyedits::heldByDrag (c) || flip::horizontal (c);
+    });
+    r.commands.add ("flipVertical", "Flip Vertical", {}, [] (const RollContext& c, const juce::KeyPress&) {
+        return keyedits::heldByDrag (c) || flip::vertical (c);
+    });
+    r.menus.add ("multiNote", "transform", [] (const RollContext& context, const RollMenuRequest&, juce::PopupMenu& menu) {
+        context.registries.commands.addMenuItem (menu, context, "flipVertical");
+        context.registries.commands.addMenuItem (menu, context, "flipHorizontal");
+    });
 }
 } // namespace glimmerkey::pianoroll
