@@ -101,6 +101,7 @@ bool deleteIds (const RollContext& context, const std::vector<int>& ids)
         return false;
     const std::set<int> gone (ids.begin(), ids.end());
     keyedits::asOneStep (context, [&gone] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         sequence.removeNotes (gone);
         return true;
     });
@@ -131,6 +132,7 @@ void pasteNotes (const RollContext& context)
     const double at = std::max (0.0, context.state.transport.playheadBeat.load());
     std::vector<int> added;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         for (const auto& source : board)
         {
             auto copy = source;
@@ -155,6 +157,7 @@ void toggleGhost (const RollContext& context, const std::vector<int>& ids)
         return n != nullptr && n->ghosted;
     });
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         bool changed = false;
         for (const int id : ids)
             if (const auto* n = notes.findById (id); n != nullptr && n->ghosted != ! unghost)
@@ -169,22 +172,26 @@ void toggleGhost (const RollContext& context, const std::vector<int>& ids)
 void setOpacity (const RollContext& context, const std::vector<int>& ids, double level)
 {
     const float value = (float) juce::jlimit (0.0, 1.0, level);
-    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        bool changed = false;
-        for (const int id : ids)
-            if (auto note = sequence.findNote (id); note.has_value() && note->opacity != value)
-            {
-                note->opacity = value;
-                sequence.replaceNote (id, *note);
-                changed = true;
-            }
-        return changed;
+    std::vector<model::NoteData> copies;
+    for (const int id : ids)
+        if (const auto* n = context.model.notes().findById (id); n != nullptr && n->opacity != value)
+        {
+            copies.push_back (*n);
+            copies.back().opacity = value;
+        }
+    if (copies.empty())
+        return;
+    // One write for the list: the notes are replaced by id in a single publish.
+    keyedits::asOneStep (context, [&copies] (model::NoteSequence& sequence) {
+        sequence.replaceNotes (copies);
+        return true;
     });
 }
 
 void setChannel (const RollContext& context, const std::vector<int>& ids, int channel)
 {
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         bool changed = false;
         for (const int id : ids)
             if (auto note = sequence.findNote (id); note.has_value() && note->outputChannel != channel)
@@ -210,6 +217,7 @@ void pastePitchOnto (const RollContext& context, const std::vector<int>& ids)
     if (pitch < 0.0)
         return;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         bool changed = false;
         for (const int id : ids)
         {
@@ -237,6 +245,7 @@ void pastePitchOnto (const RollContext& context, const std::vector<int>& ids)
 void alignNoteOnOf (const RollContext& context, const std::vector<int>& ids)
 {
     keyedits::asOneStep (context, [&ids] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         bool changed = false;
         for (const int id : ids)
             changed = sequence.rebasePitchToCurveStart (id) || changed;
@@ -250,6 +259,7 @@ void lfoEdit (const RollContext& context, const NoteMenuContext& m, bool bake)
     if (m.lfoIndex < 0 || note == nullptr || m.lfoIndex >= (int) note->pitchLfos.size())
         return;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         if (bake)
             sequence.bakePitchLfo (m.noteId, m.lfoIndex);
         else
@@ -265,6 +275,7 @@ void chopEdit (const RollContext& context, int clicked, bool bake)
         return;
     std::set<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         if (! bake)
         {
             sequence.clearChop (clicked);
@@ -293,6 +304,7 @@ void resetColours (const RollContext& context, int clicked)
 {
     auto ids = selectionAndClicked (context, clicked);
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         bool changed = false;
         for (const int id : ids)
             if (const auto note = sequence.findNote (id); note.has_value() && note->hasCustomColours)
@@ -378,6 +390,7 @@ bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bo
     std::vector<int> copies;
     copies.reserve (sources.size());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         for (const auto* source : sources)
         {
             auto copy = *source;
@@ -403,6 +416,7 @@ int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
     if (gone.empty())
         return 0;
     keyedits::asOneStep (context, [&gone] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         sequence.removeNotes (gone);
         return true;
     });
@@ -425,6 +439,7 @@ bool convertToStandardMidi (const RollContext& context, const std::vector<int>& 
         return false;
     std::vector<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
         for (const auto& source : bent)
         {
             sequence.removeNote (source.id);

@@ -1,6 +1,7 @@
 #include "pianoroll/commands/RazorCut.h"
 
 #include "model/CurveEvaluation.h"
+#include "model/NoteSplit.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -15,7 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <set>
 
 namespace glimmerkey::pianoroll::razor
 {
@@ -77,27 +78,24 @@ double crossCurve (const Line& line, const RollGeometry& geometry, const model::
 }
 
 /** The right piece gets the note number nearest to where its curve starts, keeping its sound. */
-void rebaseRightPiece (model::NoteSequence& sequence, int id)
+void rebaseRightPiece (model::NoteData& note)
 {
-    auto note = sequence.findNote (id);
-    if (! note.has_value() || note->pitchPoints.empty())
+    if (note.pitchPoints.empty())
         return;
-    const int v = (int) std::round (model::evaluatePitchCurve (note->pitchPoints, 0.0));
-    if (v == 0 || note->noteNumber + v < 0 || note->noteNumber + v > 127)
+    const int v = (int) std::round (model::evaluatePitchCurve (note.pitchPoints, 0.0));
+    if (v == 0 || note.noteNumber + v < 0 || note.noteNumber + v > 127)
         return;
-    note->noteNumber += v;
-    for (auto& p : note->pitchPoints)
+    note.noteNumber += v;
+    for (auto& p : note.pitchPoints)
         p.pitch -= v;
-    for (auto& lfo : note->pitchLfos)
+    for (auto& lfo : note.pitchLfos)
     {
         lfo.startPitch -= v;
         lfo.endPitch -= v;
         for (auto& p : lfo.generatedPoints)
             p.pitch -= v;
     }
-    sequence.replaceNote (id, *note);
 }
-
 } // namespace
 
 int cutNotesAlongLine (const RollContext& context, float x1, float y1, float x2, float y2, Keep keep)
@@ -127,51 +125,43 @@ int cutNotesAlongLine (const RollContext& context, float x1, float y1, float x2,
     if (cuts.empty())
         return 0;
 
-    std::vector<int> lefts, rights;
-    double lastLeftLength = -1.0;
-    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        for (const auto& [id, beat] : cuts)
-        {
-            const auto pieces = sequence.splitNote (id, beat);
-            if (pieces.leftId < 0)
-                continue;
-            rebaseRightPiece (sequence, pieces.rightId);
-            lefts.push_back (pieces.leftId);
-            rights.push_back (pieces.rightId);
-            if (const auto l = sequence.findNote (pieces.leftId))
-                lastLeftLength = l->lengthBeats;
-        }
-        if (keep != Keep::both)
-            for (const int id : keep == Keep::rightSide ? lefts : rights)
-                sequence.removeNote (id);
-        // The pieces of a cut leave their smart-copy group; a group left with one member is none.
-        if (! lefts.empty())
-            sequence.dissolveSingleNoteGroups();
-        return ! lefts.empty();
-    });
-    if (lefts.empty())
-        return 0;
-    for (size_t k = 0; k < lefts.size(); ++k)
-        if (keep == Keep::both)
-        {
-            context.hooks.reanchorNoteLfos (lefts[k]);
-            context.hooks.reanchorNoteLfos (rights[k]);
-        }
-        else
-            context.hooks.reanchorNoteLfos (keep == Keep::rightSide ? rights[k] : lefts[k]);
-    context.registries.folderStates.get<NotesState>().lastNoteLength = std::max (0.03125, lastLeftLength);
-    if (keep != Keep::both)
+    // Every cut is worked out on copies and the notes replaced at once: one publish however many
+    // notes the line crosses.
+    std::set<int> cutIds;
+    std::vector<model::NoteData> pieces;
+    double lastLeftLength = 0.0;
+    for (const auto& [id, beat] : cuts)
     {
-        auto& selection = context.state.selection;
-        for (const int id : keep == Keep::rightSide ? lefts : rights)
-        {
-            selection.notes.erase (id);
-            if (selection.primaryId == id)
-                selection.primaryId = -1;
-        }
+        const auto* note = context.model.notes().findById (id);
+        if (note == nullptr || ! cutIds.insert (id).second)
+            continue;
+        auto halves = model::splitNoteData (*note, beat);
+        rebaseRightPiece (halves.second);
+        lastLeftLength = halves.first.lengthBeats;
+        if (keep != Keep::rightSide)
+            pieces.push_back (std::move (halves.first));
+        if (keep != Keep::leftSide)
+            pieces.push_back (std::move (halves.second));
+    }
+    std::set<int> made;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        made = sequence.replaceNotesWithNew (cutIds, pieces);
+        // The pieces of a cut leave their smart-copy group; a group left with one member is none.
+        sequence.dissolveSingleNoteGroups();
+        return true;
+    });
+    for (const int id : made)
+        context.hooks.reanchorNoteLfos (id);
+    context.registries.folderStates.get<NotesState>().lastNoteLength = std::max (0.03125, lastLeftLength);
+    auto& selection = context.state.selection;
+    for (const int id : cutIds)
+    {
+        selection.notes.erase (id);
+        if (selection.primaryId == id)
+            selection.primaryId = -1;
     }
     context.model.syncNotes();
     context.host.repaintRoll();
-    return (int) lefts.size();
+    return (int) cutIds.size();
 }
 } // namespace glimmerkey::pianoroll::razor
