@@ -7,11 +7,13 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "processor/WindowFacingProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,6 +340,31 @@ void removeDuplicatesCommand (const RollContext& context)
                               : "Removed " + juce::String (n) + (n == 1 ? " duplicate note" : " duplicate notes"),
                        4000);
 }
+/** The note with the selection when the note is part of it, else the note alone. */
+NoteIdSet soloSet (const RollContext& context, int noteId)
+{
+    auto set = context.state.selection.notes.contains (noteId) ? context.state.selection.notes : NoteIdSet {};
+    set.insert (noteId);
+    return set;
+}
+
+/** Solo is how the sketch plays, not what it holds: it takes no undo step. */
+void applySolo (const RollContext& context, const NoteIdSet& set)
+{
+    auto* processor = context.services.processor;
+    auto* sequence = keyedits::sequenceOf (context);
+    if (processor == nullptr || sequence == nullptr)
+        return;
+    sequence->setSoloFromSet (set.asSet());
+    processor->setSoloCount (set.empty() ? 0 : sequence->countSoloNotes(), true);
+    context.model.syncNotes();
+    if (set.empty())
+        context.showToast ("Solo off", 1500);
+    else if (set.size() == 1)
+        context.showToast ("Solo: every other note is muted. Right-click to unsolo.", 3000);
+    else
+        context.showToast ("Solo " + juce::String ((int) set.size()) + " notes: every other note is muted. Right-click to unsolo.", 3000);
+}
 } // namespace
 
 const std::vector<model::NoteData>& clipboard (const RollContext& context)
@@ -364,12 +391,24 @@ NoteIdSet stackedDuplicateIds (const RollContext& context)
 
 juce::String soloLabel (const RollContext& context, int noteId)
 {
-    auto set = context.state.selection.notes.contains (noteId) ? context.state.selection.notes : NoteIdSet {};
-    set.insert (noteId);
+    const auto set = soloSet (context, noteId);
     bool anyUnsoloed = false;
     for (const auto& n : context.model.notes())
         anyUnsoloed = anyUnsoloed || (set.contains (n.id) && ! n.solo);
     return juce::String (anyUnsoloed ? "Solo " : "Unsolo ") + (set.size() == 1 ? juce::String ("Note") : juce::String ((int) set.size()) + " notes");
+}
+
+void toggleSolo (const RollContext& context, int noteId)
+{
+    const auto set = soloSet (context, noteId);
+    for (const auto& n : context.model.notes())
+        if (set.contains (n.id) && ! n.solo)
+        {
+            applySolo (context, set);
+            return;
+        }
+    // Every note of the set sounds alone already (or none is left): all solo ends.
+    applySolo (context, {});
 }
 
 bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bool linked)
@@ -532,6 +571,7 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
             case duplicate:        duplicateNotes (context, selectionOrClicked (context, clicked), false); break;
             case duplicateLinked:  duplicateNotes (context, selectionOrClicked (context, clicked), true); break;
             case removeDuplicates: removeDuplicatesCommand (context); break;
+            case solo:             toggleSolo (context, clicked); break;
             case selectUnderneath:
                 if (m.underneathNoteId >= 0 && exists (context, m.underneathNoteId))
                 {

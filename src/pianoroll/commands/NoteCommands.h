@@ -27,6 +27,8 @@ std::optional<double> rulerRange (const RollContext& context);
 NoteIdSet stackedDuplicateIds (const RollContext& context);
 /** "Solo Note", "Unsolo 3 notes" ...: what the solo item does for the note and the selection. */
 juce::String soloLabel (const RollContext& context, int noteId);
+/** Solos the note's set, or ends every solo when that set is soloed already. Needs the processor. */
+void toggleSolo (const RollContext& context, int noteId);
 
 /** Copies the notes after themselves (or to the ruler's range); linked copies share a group
     with their sources. Nothing (no undo step) when the notes span no time. */

@@ -219,7 +219,7 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     rowItem (menu, saveAsPattern, "Save as Pattern...", "saveAsPattern");
     rowItem (menu, freeTransform, "Free Transform...  (Ctrl+T)", "toggleFreeTransform");
     menu.addSeparator();
-    rowItem (menu, solo, notecommands::soloLabel (context, m.noteId), "toggleSolo");
+    menu.addItem (solo, notecommands::soloLabel (context, m.noteId), context.services.processor != nullptr);
     return menu;
 }
 

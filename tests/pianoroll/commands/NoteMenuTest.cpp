@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -416,5 +417,39 @@ TEST (NoteCommands, RemoveDuplicatesSaysWhatItDid)
     pr::notecommands::run (roll.context(), pr::NoteMenuContext { a }, pr::notemenu::removeDuplicates);
     EXPECT_EQ (roll.b().toast(), "No duplicates to remove");
     EXPECT_EQ (roll.b().undoDepth(), 1);
+}
+} // namespace notemenutest
+
+namespace notemenutest
+{
+TEST (NoteCommands, SoloTogglesTheNotesSetAndTheProcessorsCount)
+{
+    RollBench bench (RollBench::Options { 1000, 600, 1.0f, true });
+    const auto& c = bench.roll().context();
+    const int a = bench.addNote (60, 0.0, 1.0);
+    const int b = bench.addNote (62, 1.0, 1.0);
+    const int alone = bench.addNote (64, 2.0, 1.0);
+    auto& selection = bench.state().selection.notes;
+    selection.insert (a);
+    selection.insert (b);
+    EXPECT_EQ (pr::notecommands::soloLabel (c, a), "Solo 2 notes");
+    EXPECT_EQ (pr::notecommands::soloLabel (c, alone), "Solo Note") << "a note outside the selection solos alone";
+
+    pr::notecommands::run (c, pr::NoteMenuContext { a }, pr::notemenu::solo);
+    EXPECT_TRUE (bench.note (a)->solo && bench.note (b)->solo);
+    EXPECT_FALSE (bench.note (alone)->solo);
+    EXPECT_EQ (bench.processor()->getSoloCount(), 2);
+    EXPECT_EQ (bench.toast(), "Solo 2 notes: every other note is muted. Right-click to unsolo.");
+    EXPECT_EQ (pr::notecommands::soloLabel (c, a), "Unsolo 2 notes");
+
+    pr::notecommands::run (c, pr::NoteMenuContext { a }, pr::notemenu::solo);
+    EXPECT_FALSE (bench.note (a)->solo || bench.note (b)->solo);
+    EXPECT_EQ (bench.processor()->getSoloCount(), 0);
+    EXPECT_EQ (bench.toast(), "Solo off");
+
+    selection.clear();
+    pr::notecommands::run (c, pr::NoteMenuContext { alone }, pr::notemenu::solo);
+    EXPECT_TRUE (bench.note (alone)->solo);
+    EXPECT_EQ (bench.processor()->getSoloCount(), 1);
 }
 } // namespace notemenutest
