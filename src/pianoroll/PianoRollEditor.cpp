@@ -25,6 +25,7 @@
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/sessions/SessionsRegistration.h"
 #include "prefs/Preferences.h"
@@ -49,6 +50,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     state.panels.modals.records = &tables.modals;
     registerSessions (sessions, hooks);
     lfoAnchors::bindHooks (rollContext, hooks);
+    notemenu::bindHooks (rollContext, hooks);
     visualizerPanels.registerCommands (tables.commands);
     rollSurface.setSources (&modelSync, services.preferences);
     deleteFx.callback = [this] { tickNoteFlashes(); };

@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollFolders.h"
 
+#include "pianoroll/commands/CommandsRegistration.h"
 #include "pianoroll/core/CoreRegistration.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -40,6 +41,7 @@ void registerRollFolders (RollRegistries& r)
     registerCurves (r);
     registerLfo (r);
     registerPitchText (r);
+    registerCommands (r);
 }
 
 void registerRollParts()

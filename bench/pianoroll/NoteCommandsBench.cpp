@@ -1,0 +1,82 @@
+// The note commands over many notes: a command of the note menu over 5,000 selected notes, its
+// undo not timed, and a razor line across 2,000 stacked notes.
+#include "RollInputBench.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/commands/Flip.h"
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/RazorCut.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+
+namespace glimmerkey::benchinput
+{
+namespace
+{
+void selectAll (RollInputScene& scene)
+{
+    auto& selection = scene.context().state.selection.notes;
+    for (const auto& note : scene.roll->notes())
+        selection.insert (note.id);
+}
+
+/** One command of the note menu over every selected note; the undo between runs is not timed. */
+void runMenuCommand (benchmark::State& state, int command)
+{
+    RollInputScene scene ((int) state.range (0));
+    const auto& c = scene.context();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        selectAll (scene);
+        state.ResumeTiming();
+        pianoroll::notecommands::run (c, pianoroll::NoteMenuContext { scene.target }, command);
+        state.PauseTiming();
+        scene.sequence.undo();
+        c.model.syncNotes();
+        state.ResumeTiming();
+    }
+}
+
+void BM_NoteMenuGhost (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::ghost); }
+void BM_NoteMenuDuplicate (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::duplicate); }
+void BM_NoteMenuOpacity (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::opacity50); }
+BENCHMARK (BM_NoteMenuGhost)->Arg (5000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_NoteMenuDuplicate)->Arg (5000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_NoteMenuOpacity)->Arg (5000)->Unit (benchmark::kMillisecond);
+
+void BM_FlipHorizontal (benchmark::State& state)
+{
+    RollInputScene scene ((int) state.range (0));
+    selectAll (scene);
+    for (auto _ : state)
+        pianoroll::flip::horizontal (scene.context());
+}
+BENCHMARK (BM_FlipHorizontal)->Arg (5000)->Unit (benchmark::kMillisecond);
+
+/** A vertical line through 2,000 notes stacked at one beat; the undo between runs is not timed. */
+void BM_RazorAcrossNotes (benchmark::State& state)
+{
+    model::NoteSequence sequence;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        sequence.createNote (i % 128, 0.0, 4.0);
+    RollInputScene scene (1);
+    scene.sequence.replaceAllNotes (sequence.copyNotes());
+    const auto& c = scene.context();
+    c.model.syncNotes();
+    const auto geometry = scene.roll->surface().geometry();
+    const float x = geometry.beatToX (2.0);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (pianoroll::razor::cutNotesAlongLine (c, x, 0.0f, x, 10000.0f));
+        state.PauseTiming();
+        scene.sequence.undo();
+        c.model.syncNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_RazorAcrossNotes)->Arg (2000)->Unit (benchmark::kMillisecond);
+} // namespace
+} // namespace glimmerkey::benchinput

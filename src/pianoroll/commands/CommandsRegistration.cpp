@@ -1,0 +1,36 @@
+#include "pianoroll/commands/CommandsRegistration.h"
+
+#include "pianoroll/commands/Flip.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/RightPress.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/notes/QuickDelete.h"
+#include "pianoroll/press/RollPress.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerCommands (RollRegistries& r)
+{
+    r.presses.bind ("rightPress", rightpress::press);
+    // The note menu opens when the button comes up, whichever press armed it: a right press
+    // (here) or a quick-delete press held too long (notes/).
+    r.releases.bind ("noteMenu", [] (const RollContext& context, const RollPress& release) {
+        return notemenu::showPending (context) ? ReleaseOutcome::thenTail : releaseNoteMenu (context, release);
+    });
+    rightpress::registerMultiNoteSections (r);
+
+    // The flips: rows of the command table, so the multi-note menu and the flip button run the same.
+    r.commands.add ("flipHorizontal", "Flip Horizontal (Reverse)", {}, [] (const RollContext& c, const juce::KeyPress&) {
+        return keyedits::heldByDrag (c) || flip::horizontal (c);
+    });
+    r.commands.add ("flipVertical", "Flip Vertical", {}, [] (const RollContext& c, const juce::KeyPress&) {
+        return keyedits::heldByDrag (c) || flip::vertical (c);
+    });
+    r.menus.add ("multiNote", "transform", [] (const RollContext& context, const RollMenuRequest&, juce::PopupMenu& menu) {
+        context.registries.commands.addMenuItem (menu, context, "flipVertical");
+        context.registries.commands.addMenuItem (menu, context, "flipHorizontal");
+    });
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,595 @@
+#include "pianoroll/commands/NoteCommands.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/engines/StackedDuplicates.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/RollKeysState.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace glimmerkey::pianoroll::notecommands
+{
+namespace
+{
+NoteCommandsState& own (const RollContext& context)
+{
+    return context.registries.folderStates.get<NoteCommandsState>();
+}
+
+NoteIdSet setOf (const std::vector<int>& ids)
+{
+    NoteIdSet out;
+    for (const int id : ids)
+        out.insert (id);
+    return out;
+}
+
+bool exists (const RollContext& context, int id)
+{
+    return context.model.notes().findById (id) != nullptr;
+}
+
+/** The selected ids, or the clicked note alone when nothing is selected. */
+std::vector<int> selectionOrClicked (const RollContext& context, int clicked)
+{
+    const auto& selection = context.state.selection.notes;
+    if (! selection.empty())
+        return selection.toVector();
+    if (clicked >= 0)
+        return { clicked };
+    return {};
+}
+
+/** The selected ids with the clicked note added. */
+std::vector<int> selectionAndClicked (const RollContext& context, int clicked)
+{
+    auto ids = context.state.selection.notes;
+    if (clicked >= 0)
+        ids.insert (clicked);
+    return ids.toVector();
+}
+
+/** The clicked note becomes the selection unless it is part of it already. */
+void makeClickedSelected (const RollContext& context, int clicked)
+{
+    auto& selection = context.state.selection;
+    if (clicked < 0 || selection.notes.contains (clicked) || ! exists (context, clicked))
+        return;
+    selection.notes.clear();
+    selection.notes.insert (clicked);
+    selection.primaryId = clicked;
+}
+
+void clearSelection (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    selection.notes.clear();
+    selection.primaryId = -1;
+    selection.clearPoints();
+    selection.segments.clear();
+    selection.activeSegmentNote = selection.activeSegmentIndex = -1;
+}
+
+void selectOnly (const RollContext& context, const std::vector<int>& ids)
+{
+    clearSelection (context);
+    auto& selection = context.state.selection;
+    for (const int id : ids)
+        selection.notes.insert (id);
+    selection.primaryId = ids.empty() ? -1 : *std::min_element (ids.begin(), ids.end());
+}
+
+/** Runs a row of the command table (the same one its key and the quick bar reach). */
+void runRow (const RollContext& context, const char* row)
+{
+    context.registries.commands.perform (context, row);
+}
+
+bool deleteIds (const RollContext& context, const std::vector<int>& ids)
+{
+    if (ids.empty())
+        return false;
+    const std::set<int> gone (ids.begin(), ids.end());
+    keyedits::asOneStep (context, [&gone] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        sequence.removeNotes (gone);
+        return true;
+    });
+    clearSelection (context);
+    return true;
+}
+
+void copyNotes (const RollContext& context, const std::vector<int>& ids)
+{
+    auto& board = context.registries.folderStates.get<RollKeysState>().clipboard;
+    board.clear();
+    const auto wanted = setOf (ids);
+    for (const auto& n : context.model.notes())
+        if (wanted.contains (n.id))
+            board.push_back (n);
+    double origin = std::numeric_limits<double>::max();
+    for (const auto& n : board)
+        origin = std::min (origin, n.startBeat);
+    for (auto& n : board)
+        n.startBeat -= origin;
+}
+
+void pasteNotes (const RollContext& context)
+{
+    const auto& board = clipboard (context);
+    if (board.empty())
+        return;
+    const double at = std::max (0.0, context.state.transport.playheadBeat.load());
+    std::vector<int> added;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        for (const auto& source : board)
+        {
+            auto copy = source;
+            copy.startBeat = source.startBeat + at;
+            copy.groupId = 0;
+            added.push_back (sequence.addNote (std::move (copy)));
+        }
+        return true;
+    });
+    clearSelection (context);
+    auto& selection = context.state.selection;
+    for (const int id : added)
+        selection.notes.insert (id);
+    selection.primaryId = added.empty() ? -1 : added.front();
+}
+
+void toggleGhost (const RollContext& context, const std::vector<int>& ids)
+{
+    const auto& notes = context.model.notes();
+    const bool unghost = std::any_of (ids.begin(), ids.end(), [&notes] (int id) {
+        const auto* n = notes.findById (id);
+        return n != nullptr && n->ghosted;
+    });
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        bool changed = false;
+        for (const int id : ids)
+            if (const auto* n = notes.findById (id); n != nullptr && n->ghosted != ! unghost)
+            {
+                sequence.setNoteGhosted (id, ! unghost);
+                changed = true;
+            }
+        return changed;
+    });
+}
+
+void setOpacity (const RollContext& context, const std::vector<int>& ids, double level)
+{
+    const float value = (float) juce::jlimit (0.0, 1.0, level);
+    std::vector<model::NoteData> copies;
+    for (const int id : ids)
+        if (const auto* n = context.model.notes().findById (id); n != nullptr && n->opacity != value)
+        {
+            copies.push_back (*n);
+            copies.back().opacity = value;
+        }
+    if (copies.empty())
+        return;
+    // One write for the list: the notes are replaced by id in a single publish.
+    keyedits::asOneStep (context, [&copies] (model::NoteSequence& sequence) {
+        sequence.replaceNotes (copies);
+        return true;
+    });
+}
+
+void setChannel (const RollContext& context, const std::vector<int>& ids, int channel)
+{
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        bool changed = false;
+        for (const int id : ids)
+            if (auto note = sequence.findNote (id); note.has_value() && note->outputChannel != channel)
+            {
+                sequence.setNoteOutputChannel (id, channel);
+                changed = true;
+            }
+        return changed;
+    });
+}
+
+void copyPitchOf (const RollContext& context, int clicked)
+{
+    const auto* note = context.model.notes().findById (clicked);
+    if (note == nullptr)
+        return; // the note went while the menu was open: the stored pitch stays
+    own (context).copiedPitch = note->noteNumber + (note->pitchPoints.empty() ? 0.0 : note->pitchPoints.front().pitch);
+}
+
+void pastePitchOnto (const RollContext& context, const std::vector<int>& ids)
+{
+    const double pitch = own (context).copiedPitch;
+    if (pitch < 0.0)
+        return;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        bool changed = false;
+        for (const int id : ids)
+        {
+            const auto note = sequence.findNote (id);
+            if (! note.has_value())
+                continue;
+            if (note->pitchPoints.empty())
+            {
+                // std::round takes halves away from zero.
+                const int target = juce::jlimit (0, 127, (int) std::round (pitch));
+                if (target != note->noteNumber)
+                    sequence.moveNote (id, target, note->startBeat);
+                changed = changed || target != note->noteNumber;
+                continue;
+            }
+            const double offset = pitch - note->noteNumber;
+            for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
+                sequence.movePitchPoint (id, i, note->pitchPoints[(size_t) i].time, offset);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+void alignNoteOnOf (const RollContext& context, const std::vector<int>& ids)
+{
+    keyedits::asOneStep (context, [&ids] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        bool changed = false;
+        for (const int id : ids)
+            changed = sequence.rebasePitchToCurveStart (id) || changed;
+        return changed;
+    });
+}
+
+void lfoEdit (const RollContext& context, const NoteMenuContext& m, bool bake)
+{
+    const auto* note = context.model.notes().findById (m.noteId);
+    if (m.lfoIndex < 0 || note == nullptr || m.lfoIndex >= (int) note->pitchLfos.size())
+        return;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        if (bake)
+            sequence.bakePitchLfo (m.noteId, m.lfoIndex);
+        else
+            sequence.removePitchLfo (m.noteId, m.lfoIndex);
+        return true;
+    });
+}
+
+void chopEdit (const RollContext& context, int clicked, bool bake)
+{
+    const auto* note = context.model.notes().findById (clicked);
+    if (note == nullptr || ! note->chopOn)
+        return;
+    std::set<int> made;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        if (! bake)
+        {
+            sequence.clearChop (clicked);
+            return true;
+        }
+        made = sequence.bakeChoppedNote (clicked);
+        // A long slice keeps ten points spread over its curve: its start, eight between, its end.
+        for (const int id : made)
+            if (const auto slice = sequence.findNote (id); slice.has_value() && slice->pitchPoints.size() >= 13)
+            {
+                const auto& points = slice->pitchPoints;
+                const int n = (int) points.size();
+                std::vector<model::PitchPoint> kept { points.front() };
+                for (int k = 1; k <= 8; ++k)
+                    kept.push_back (points[(size_t) juce::jlimit (1, n - 2, (int) (k / 9.0 * (n - 1)))]);
+                kept.push_back (points.back());
+                sequence.setPitchPoints (id, kept);
+            }
+        return ! made.empty();
+    });
+    if (! made.empty())
+        selectOnly (context, { made.begin(), made.end() });
+}
+
+void resetColours (const RollContext& context, int clicked)
+{
+    auto ids = selectionAndClicked (context, clicked);
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        bool changed = false;
+        for (const int id : ids)
+            if (const auto note = sequence.findNote (id); note.has_value() && note->hasCustomColours)
+            {
+                sequence.clearNoteColours (id);
+                changed = true;
+            }
+        return changed;
+    });
+}
+
+void followNote (const RollContext& context, int clicked)
+{
+    auto& tool = context.state.tool;
+    if (tool.followMode == 3 && tool.followedNoteId == clicked)
+    {
+        tool.followMode = 0;
+        tool.followedNoteId = -1;
+        return;
+    }
+    tool.followMode = 3;
+    tool.followedNoteId = clicked;
+}
+
+void removeDuplicatesCommand (const RollContext& context)
+{
+    const auto& selection = context.state.selection.notes;
+    const NoteIdSet limit = selection.size() >= 2 ? selection : NoteIdSet {};
+    const int n = removeStackedDuplicates (context, limit);
+    context.showToast (n == 0 ? juce::String ("No duplicates to remove")
+                              : "Removed " + juce::String (n) + (n == 1 ? " duplicate note" : " duplicate notes"),
+                       4000);
+}
+/** The note with the selection when the note is part of it, else the note alone. */
+NoteIdSet soloSet (const RollContext& context, int noteId)
+{
+    auto set = context.state.selection.notes.contains (noteId) ? context.state.selection.notes : NoteIdSet {};
+    set.insert (noteId);
+    return set;
+}
+
+/** Solo is how the sketch plays, not what it holds: it takes no undo step. */
+void applySolo (const RollContext& context, const NoteIdSet& set)
+{
+    auto* processor = context.services.processor;
+    auto* sequence = keyedits::sequenceOf (context);
+    if (processor == nullptr || sequence == nullptr)
+        return;
+    sequence->setSoloFromSet (set.asSet());
+    processor->setSoloCount (set.empty() ? 0 : sequence->countSoloNotes(), true);
+    context.model.syncNotes();
+    if (set.empty())
+        context.showToast ("Solo off", 1500);
+    else if (set.size() == 1)
+        context.showToast ("Solo: every other note is muted. Right-click to unsolo.", 3000);
+    else
+        context.showToast ("Solo " + juce::String ((int) set.size()) + " notes: every other note is muted. Right-click to unsolo.", 3000);
+}
+} // namespace
+
+const std::vector<model::NoteData>& clipboard (const RollContext& context)
+{
+    return context.registries.folderStates.get<RollKeysState>().clipboard;
+}
+
+std::optional<double> rulerRange (const RollContext&)
+{
+    // The roll keeps no ruler time range yet; copies then go right after their sources.
+    return std::nullopt;
+}
+
+NoteIdSet stackedDuplicateIds (const RollContext& context)
+{
+    StackedDuplicates finder;
+    const auto& selection = context.state.selection;
+    finder.refresh (context.model.notes(), context.model.copiedVersion(), selection.notes, selection.primaryId);
+    NoteIdSet all = finder.duplicates();
+    for (const int id : finder.kept())
+        all.insert (id);
+    return all;
+}
+
+juce::String soloLabel (const RollContext& context, int noteId)
+{
+    const auto set = soloSet (context, noteId);
+    bool anyUnsoloed = false;
+    for (const auto& n : context.model.notes())
+        anyUnsoloed = anyUnsoloed || (set.contains (n.id) && ! n.solo);
+    return juce::String (anyUnsoloed ? "Solo " : "Unsolo ") + (set.size() == 1 ? juce::String ("Note") : juce::String ((int) set.size()) + " notes");
+}
+
+void toggleSolo (const RollContext& context, int noteId)
+{
+    const auto set = soloSet (context, noteId);
+    for (const auto& n : context.model.notes())
+        if (set.contains (n.id) && ! n.solo)
+        {
+            applySolo (context, set);
+            return;
+        }
+    // Every note of the set sounds alone already (or none is left): all solo ends.
+    applySolo (context, {});
+}
+
+bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bool linked)
+{
+    const auto wanted = setOf (ids);
+    std::vector<const model::NoteData*> sources;
+    double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+    for (const auto& n : context.model.notes())
+        if (wanted.contains (n.id))
+        {
+            sources.push_back (&n);
+            lo = std::min (lo, n.startBeat);
+            hi = std::max (hi, n.startBeat + n.lengthBeats);
+        }
+    if (sources.empty() || ! (lo < hi))
+        return false;
+    const double target = rulerRange (context).value_or (hi);
+    std::vector<int> copies;
+    copies.reserve (sources.size());
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        for (const auto* source : sources)
+        {
+            auto copy = *source;
+            copy.startBeat = std::max (0.0, source->startBeat + target - lo);
+            copy.groupId = linked ? sequence.ensureGroupId (source->id) : 0;
+            copies.push_back (sequence.addNote (std::move (copy)));
+        }
+        return true;
+    });
+    selectOnly (context, copies);
+    return true;
+}
+
+int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
+{
+    StackedDuplicates finder;
+    const auto& selection = context.state.selection;
+    finder.refresh (context.model.notes(), context.model.copiedVersion(), selection.notes, selection.primaryId);
+    std::set<int> gone;
+    for (const int id : finder.duplicates())
+        if (limit.empty() || limit.contains (id))
+            gone.insert (id);
+    if (gone.empty())
+        return 0;
+    keyedits::asOneStep (context, [&gone] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        sequence.removeNotes (gone);
+        return true;
+    });
+    for (const int id : gone)
+        context.state.selection.notes.erase (id);
+    if (gone.count (context.state.selection.primaryId) > 0)
+        context.state.selection.primaryId = -1;
+    return (int) gone.size();
+}
+
+bool convertToStandardMidi (const RollContext& context, const std::vector<int>& ids)
+{
+    const auto wanted = setOf (ids);
+    std::vector<model::NoteData> bent;
+    for (const auto& n : context.model.notes())
+        if (wanted.contains (n.id) && ! n.pitchPoints.empty())
+            bent.push_back (n);
+    clearSelection (context);
+    if (bent.empty())
+        return false;
+    std::vector<int> made;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        for (const auto& source : bent)
+        {
+            sequence.removeNote (source.id);
+            const int velocity = juce::jlimit (1, 127, source.velocity);
+            const double start = source.startBeat, end = start + source.lengthBeats;
+            struct Sample
+            {
+                double time;
+                int pitch;
+            };
+            auto pitchAt = [&source] (double beat) {
+                return juce::jlimit (0, 127, source.noteNumber + (int) std::round (source.pitchAt (beat)));
+            };
+            std::vector<Sample> samples;
+            // Counted steps, so a long note cannot drift from the 0.05-beat grid.
+            for (int k = 0; start + k * 0.05 < end; ++k)
+                samples.push_back ({ start + k * 0.05, pitchAt (start + k * 0.05) });
+            samples.push_back ({ end, pitchAt (end - 0.001) });
+            Sample current = samples.front();
+            for (size_t k = 1; k < samples.size(); ++k)
+            {
+                const bool last = k + 1 == samples.size();
+                if (samples[k].pitch == current.pitch && ! last)
+                    continue;
+                const double span = samples[k].time - current.time;
+                if (span > 0.01)
+                {
+                    model::NoteData piece;
+                    piece.noteNumber = current.pitch;
+                    piece.startBeat = current.time;
+                    piece.lengthBeats = span;
+                    piece.velocity = velocity;
+                    piece.hasCustomColours = source.hasCustomColours;
+                    piece.colourA = source.colourA;
+                    piece.colourB = source.colourB;
+                    piece.outputChannel = source.outputChannel;
+                    made.push_back (sequence.addNote (std::move (piece)));
+                }
+                if (! last)
+                    current = samples[k];
+            }
+        }
+        return true;
+    });
+    auto& selection = context.state.selection;
+    for (const int id : made)
+        selection.notes.insert (id);
+    selection.primaryId = made.empty() ? -1 : made.front();
+    return true;
+}
+
+void run (const RollContext& context, const NoteMenuContext& m, int chosen)
+{
+    using namespace notemenu;
+    if (chosen <= 0 || keyedits::heldByDrag (context))
+        return;
+    context.model.syncNotes();
+    const int clicked = m.noteId;
+    if (chosen >= channelAuto && chosen <= channelAuto + 15)
+        setChannel (context, selectionAndClicked (context, clicked), chosen - channelAuto);
+    else if (chosen >= opacity100 && chosen <= opacityReset)
+    {
+        const double levels[] = { 1.0, 0.75, 0.5, 0.25, 0.1, 1.0 };
+        setOpacity (context, selectionAndClicked (context, clicked), levels[chosen - opacity100]);
+    }
+    else
+        switch (chosen)
+        {
+            case deleteNotes:      deleteIds (context, selectionOrClicked (context, clicked)); break;
+            case ghost:            toggleGhost (context, selectionOrClicked (context, clicked)); break;
+            case follow:           followNote (context, clicked); break;
+            case resetColour:      resetColours (context, clicked); break;
+            case bakeLfo:          lfoEdit (context, m, true); break;
+            case deleteLfo:        lfoEdit (context, m, false); break;
+            case pastePitch:       pastePitchOnto (context, selectionAndClicked (context, clicked)); break;
+            case copy:             copyNotes (context, selectionOrClicked (context, clicked)); break;
+            case cut:
+            {
+                const auto ids = selectionOrClicked (context, clicked);
+                copyNotes (context, ids);
+                deleteIds (context, ids);
+                break;
+            }
+            case paste:            pasteNotes (context); break;
+            case bakeChop:         chopEdit (context, clicked, true); break;
+            case deleteChop:       chopEdit (context, clicked, false); break;
+            case alignNoteOn:      alignNoteOnOf (context, selectionAndClicked (context, clicked)); break;
+            case convertToMidi:    convertToStandardMidi (context, selectionAndClicked (context, clicked)); break;
+            case copyPitch:        copyPitchOf (context, clicked); break;
+            case duplicate:        duplicateNotes (context, selectionOrClicked (context, clicked), false); break;
+            case duplicateLinked:  duplicateNotes (context, selectionOrClicked (context, clicked), true); break;
+            case removeDuplicates: removeDuplicatesCommand (context); break;
+            case solo:             toggleSolo (context, clicked); break;
+            case selectUnderneath:
+                if (m.underneathNoteId >= 0 && exists (context, m.underneathNoteId))
+                {
+                    selectOnly (context, { m.underneathNoteId });
+                    context.showToast ("Selected the note underneath (it draws on top while selected)", 4000);
+                }
+                break;
+            // Dialogs and modes of other folders, through the rows their keys run.
+            case lfo: case editLfo: runRow (context, chosen == lfo ? "lfoDialog" : "openLFODialog"); break;
+            case joinPoints:       runRow (context, "joinPoints"); break;
+            case tune:             runRow (context, "tuneDialog"); break;
+            case unison:           runRow (context, "unison"); break;
+            case freeTransform:    runRow (context, "toggleFreeTransform"); break;
+            case simplify:         makeClickedSelected (context, clicked); runRow (context, "simplify"); break;
+            case chop: case editChop: makeClickedSelected (context, clicked); runRow (context, "chopDialog"); break;
+            case quantize:         makeClickedSelected (context, clicked); runRow (context, "quantizeDialog"); break;
+            default: return;
+        }
+    context.host.repaintRoll();
+}
+} // namespace glimmerkey::pianoroll::notecommands

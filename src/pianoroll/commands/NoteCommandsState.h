@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace glimmerkey::pianoroll
+{
+/** What the note menu worked out when it was built, handed to its commands with the chosen id.
+    The commands look every note up again: the menu may answer long after it opened. */
+struct NoteMenuContext
+{
+    int noteId = -1;
+    int underneathNoteId = -1;
+    int pointRangeFirst = -1, pointRangeLast = -1;
+    bool wholeNoteRange = false; ///< fewer than two pitch points: the range of a curve still to come
+    int lfoIndex = -1;
+    int segmentFirst = -1, segmentLast = -1;
+};
+
+/** A right press on a note whose menu opens at the release. */
+struct PendingNoteMenu
+{
+    bool armed = false;
+    int noteId = -1;
+    float x = 0.0f, y = 0.0f;
+};
+
+/** The note commands' own state, kept by the roll between presses and menus. */
+struct NoteCommandsState
+{
+    PendingNoteMenu pending;
+    /** The pitch "Copy Pitch" stored (MIDI note plus curve start); negative when none. */
+    double copiedPitch = -1.0;
+
+    /** Shows a built menu and hands its answer to the callback. Empty: the menu opens at the
+        mouse pointer. A test sets it to read the menu and answer for the user. */
+    using Presenter = std::function<void (const juce::PopupMenu&, std::function<void (int)>)>;
+    Presenter present;
+};
+} // namespace glimmerkey::pianoroll

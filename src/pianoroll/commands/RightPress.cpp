@@ -1,0 +1,211 @@
+#include "pianoroll/commands/RightPress.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/menus/RollMenuCallbacks.h"
+#include "pianoroll/press/RollPress.h"
+
+#include <algorithm>
+
+namespace glimmerkey::pianoroll::rightpress
+{
+namespace
+{
+constexpr const char* multiNoteMenu = "multiNote";
+
+/** Whether the press lies inside the box of the selected notes, their bends included. */
+bool insideSelectionBounds (const RollContext& context, float x, float y)
+{
+    const auto& notes = context.model.notes();
+    const auto geometry = context.surface.geometry();
+    double start = 1.0e300, end = -1.0e300, low = 1.0e300, high = -1.0e300;
+    for (const int id : context.state.selection.notes)
+        if (const auto* n = notes.findById (id))
+        {
+            start = std::min (start, n->startBeat);
+            end = std::max (end, n->startBeat + n->lengthBeats);
+            double lo = n->noteNumber, hi = n->noteNumber;
+            for (const auto& p : n->pitchPoints)
+            {
+                lo = std::min (lo, n->noteNumber + p.pitch);
+                hi = std::max (hi, n->noteNumber + p.pitch);
+            }
+            low = std::min (low, lo);
+            high = std::max (high, hi);
+        }
+    if (start > end)
+        return false;
+    const float top = geometry.noteRowToY ((int) std::ceil (high));
+    const float bottom = geometry.noteRowToY ((int) std::floor (low)) + geometry.rowHeight();
+    return x >= geometry.beatToX (start) && x <= geometry.beatToX (end) && y >= top && y <= bottom;
+}
+
+void clearSelection (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    selection.notes.clear();
+    selection.primaryId = -1;
+    selection.clearPoints();
+    selection.segments.clear();
+    selection.activeSegmentNote = selection.activeSegmentIndex = -1;
+}
+
+void showGhostMenu (const RollContext& context, int ghostId)
+{
+    juce::PopupMenu menu;
+    menu.addItem (unghostNote, "Unghost Note");
+    menu.addItem (deleteGhost, "Delete Note");
+    notemenu::present (context, menu, menuCallbacks::forMenu (later::RollRef (context), { unghostNote, deleteGhost },
+                                                              [ghostId] (const RollContext& c, int chosen) {
+                                                                  runGhostItem (c, ghostId, chosen);
+                                                              }));
+}
+
+void showMultiNoteMenu (const RollContext& context, int noteId, float x, float y)
+{
+    auto menu = context.registries.menus.build (multiNoteMenu, context, RollMenuRequest { x, y, noteId, -1 });
+    // The items carry their own actions (each holds the roll weakly); the answer itself is unused.
+    notemenu::present (context, menu, [] (int) {});
+}
+
+/** A multi-note item's action: runs on the selection as it is when chosen, while the roll exists. */
+std::function<void()> onSelection (const RollContext& context, std::function<void (const RollContext&, std::vector<int>)> act)
+{
+    return [roll = later::RollRef (context), act = std::move (act)] {
+        const auto* c = roll.get();
+        if (c == nullptr || keyedits::heldByDrag (*c))
+            return;
+        c->model.syncNotes();
+        std::vector<int> ids;
+        for (const int id : c->state.selection.notes)
+            if (c->model.notes().findById (id) != nullptr)
+                ids.push_back (id);
+        act (*c, std::move (ids));
+        c->host.repaintRoll();
+    };
+}
+} // namespace
+
+void runGhostItem (const RollContext& context, int noteId, int chosen)
+{
+    context.model.syncNotes();
+    if (context.model.notes().findById (noteId) == nullptr)
+        return;
+    auto& selection = context.state.selection;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        if (chosen == unghostNote)
+            sequence.setNoteGhosted (noteId, false);
+        else
+            sequence.removeNote (noteId);
+        return true;
+    });
+    if (chosen == unghostNote)
+    {
+        clearSelection (context);
+        selection.notes.insert (noteId);
+        selection.primaryId = noteId;
+    }
+    else
+    {
+        selection.notes.erase (noteId);
+        if (selection.primaryId == noteId)
+            selection.primaryId = -1;
+    }
+    context.host.repaintRoll();
+}
+
+bool press (const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isPopupMenu() || press.mods.isLeftButtonDown())
+        return false;
+    // The Stamp tool's right press re-chords and erases: that is the stamp folder's.
+    if (context.state.tool.tool == toolStamp)
+        return false;
+    auto& selection = context.state.selection;
+    auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
+    const int noteId = hits::noteIdAt (context, press.x, press.y);
+
+    if (noteId < 0)
+    {
+        const int ghostId = hits::noteIdAt (context, press.x, press.y, false, true);
+        if (const auto* ghost = context.model.notes().findById (ghostId); ghost != nullptr && ghost->ghosted)
+        {
+            showGhostMenu (context, ghostId);
+            return true;
+        }
+    }
+
+    const bool many = selection.notes.size() >= 2;
+    if (many && noteId >= 0
+        && (selection.notes.contains (noteId) || insideSelectionBounds (context, press.x, press.y)))
+    {
+        showMultiNoteMenu (context, *selection.notes.begin(), press.x, press.y);
+        return true;
+    }
+
+    if (noteId < 0)
+    {
+        clearSelection (context);
+        pending = {};
+        context.host.repaintRoll();
+        return true;
+    }
+
+    if (! selection.notes.contains (noteId))
+    {
+        clearSelection (context);
+        selection.notes.insert (noteId);
+        selection.primaryId = noteId;
+    }
+    pending = { true, noteId, press.x, press.y };
+    context.host.repaintRoll();
+    return true;
+}
+
+void registerMultiNoteSections (RollRegistries& r)
+{
+    r.menus.add (multiNoteMenu, "clipboard", [] (const RollContext& context, const RollMenuRequest&, juce::PopupMenu& menu) {
+        const int n = (int) context.state.selection.notes.size();
+        menu.addItem ("Delete " + juce::String (n) + " notes", onSelection (context, [] (const RollContext& c, std::vector<int> ids) {
+                          notecommands::run (c, NoteMenuContext {}, notemenu::deleteNotes);
+                          (void) ids;
+                      }));
+        menu.addItem ("Copy  (Ctrl+C)", onSelection (context, [] (const RollContext& c, std::vector<int>) {
+                          notecommands::run (c, NoteMenuContext {}, notemenu::copy);
+                      }));
+        menu.addItem ("Cut  (Ctrl+X)", onSelection (context, [] (const RollContext& c, std::vector<int>) {
+                          notecommands::run (c, NoteMenuContext {}, notemenu::cut);
+                      }));
+        juce::PopupMenu::Item paste ("Paste  (Ctrl+V)");
+        paste.setEnabled (! notecommands::clipboard (context).empty());
+        paste.setAction (onSelection (context, [] (const RollContext& c, std::vector<int>) {
+            notecommands::run (c, NoteMenuContext {}, notemenu::paste);
+        }));
+        menu.addItem (std::move (paste));
+    });
+    r.menus.add (multiNoteMenu, "ghost", [] (const RollContext& context, const RollMenuRequest&, juce::PopupMenu& menu) {
+        const auto& notes = context.model.notes();
+        bool anyGhosted = false;
+        for (const int id : context.state.selection.notes)
+            if (const auto* n = notes.findById (id); n != nullptr && n->ghosted)
+                anyGhosted = true;
+        const int n = (int) context.state.selection.notes.size();
+        menu.addItem ((anyGhosted ? "Unghost " : "Ghost ") + juce::String (n) + " notes",
+                      onSelection (context, [] (const RollContext& c, std::vector<int>) {
+                          notecommands::run (c, NoteMenuContext {}, notemenu::ghost);
+                      }));
+    });
+}
+} // namespace glimmerkey::pianoroll::rightpress
