@@ -117,6 +117,7 @@ TEST (QuickDelete, ATapDeletesTheNoteWithTheFlashAndAHoldAsksForTheMenu)
         EXPECT_EQ (r.bench.state().selection.primaryId, c.deleted ? -1 : r.note);
         // The hold's menu opens for the note at once, in the same release.
         EXPECT_EQ (r.bench.state().gesture.contextMenuTargetId, c.deleted ? -1 : r.note);
+        EXPECT_EQ (r.bench.noteMenusCaught, c.deleted ? 0 : 1);
         EXPECT_FALSE (r.quick().noteArmed);
         EXPECT_FALSE (r.quick().noteMenuPending);
     }

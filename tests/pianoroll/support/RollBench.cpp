@@ -1,5 +1,6 @@
 #include "pianoroll/support/RollBench.h"
 
+#include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -41,6 +42,10 @@ RollBench::RollBench (Options o) : options (o)
     rollEditor->setBounds (0, 0, options.width, options.height);
     rollEditor->setVisible (true);
     componentBench = std::make_unique<ComponentBench> (*rollEditor);
+    // A real pop-up menu needs a window manager, which the test display lacks: the bench catches
+    // the note menu (a test that reads the menu sets its own presenter).
+    rollEditor->context().registries.folderStates.get<pianoroll::NoteCommandsState>().present =
+        [this] (const juce::PopupMenu&, std::function<void (int)>) { ++noteMenusCaught; };
 }
 
 RollBench::~RollBench()

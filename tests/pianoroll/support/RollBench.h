@@ -57,6 +57,8 @@ public:
     pianoroll::RollState& state() noexcept { return rollEditor->state; }
     pianoroll::RollGeometry geometry() { return rollEditor->surface().geometry(); }
     SteppedClock& clock() noexcept { return steppedClock; }
+    /** Note menus the roll opened and the bench caught instead of showing. */
+    int noteMenusCaught = 0;
     ComponentBench& input() noexcept { return *componentBench; }
     /** The real processor; null without `withProcessor`. */
     GlimmerkeyAudioProcessor* processor() noexcept;
