@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glimmerkey::dialogs
+{
+/** One operation of a compiled equation; operands refer to other nodes by index (-1 = none). */
+struct EquationNode
+{
+    enum class Kind : std::uint8_t
+    {
+        Number,
+        VarX,
+        SliderA,
+        SliderB,
+        SliderC,
+        SliderD,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Modulo,
+        Power,
+        Negate,
+        Not,
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual,
+        Equal,
+        NotEqual,
+        And,
+        Or,
+        Conditional,
+        Call1,
+        Call2,
+        Call3,
+        VariableRef,
+        ParameterRef,
+        FunctionCall,
+        ListItem
+    };
+
+    Kind kind = Kind::Number;
+    std::uint8_t functionId = 0;
+    double value = 0.0;
+    std::int32_t a = -1, b = -1, c = -1;
+};
+
+/** Ids of the built-in functions ("ln" shares the id of "log"). */
+namespace equationFn
+{
+enum : std::uint8_t
+{
+    Sin, Cos, Tan, Asin, Acos, Atan, Sinh, Cosh, Tanh, Abs, Sqrt, Cbrt, Exp, Log, Log10, Log2,
+    Floor, Ceil, Round, Frac, Sign, Min, Max, Pow, Mod, Atan2, Clamp, If
+};
+}
+
+struct VariableDef
+{
+    std::string name, text;
+    std::int32_t root = -1;
+};
+
+struct FunctionDef
+{
+    std::string name;
+    std::vector<std::string> parameters;
+    std::string body;
+    std::int32_t root = -1;
+};
+
+struct ListDef
+{
+    std::string name;
+    std::vector<std::string> items;
+    std::vector<std::int32_t> roots;
+};
+
+/** An equation text compiled into a pool of nodes, with the parser's scratch state. Built by
+    equationCompile, read by the evaluator; only the visit counter changes after compiling. */
+struct CompiledEquation
+{
+    std::vector<EquationNode> nodes;
+    std::vector<std::int32_t> callArguments;
+    std::int32_t visits = 0;
+    std::vector<VariableDef> variables;
+    std::vector<FunctionDef> functions;
+    std::vector<ListDef> lists;
+    const std::vector<std::string>* currentParameters = nullptr;
+    std::string source;
+    std::string error;
+    /** Where the first error was found: a byte offset into `errorSource`, the text then being
+        parsed (one definition, list item, the condition or the y expression); -1 for errors of the
+        statements themselves. The dialog uses it to point at the fault. */
+    std::int64_t errorOffset = -1;
+    std::string errorSource;
+    std::string contextLabel;
+    std::uint64_t position = 0;
+    std::int32_t yRoot = -1;
+    std::int32_t conditionRoot = -1;
+    std::int32_t depth = 0;
+    bool usesA = false, usesB = false, usesC = false, usesD = false;
+
+    /** Parses one expression text and returns its root node, or -1 with the error recorded. */
+    std::int32_t parseText (const std::string& text);
+
+    /** Records a message (behind the context label) unless an earlier one is recorded. */
+    void setError (const std::string& message);
+
+    bool ok() const noexcept { return error.empty(); }
+
+    int parameterIndex (const std::string& name) const;
+    int variableIndex (const std::string& name) const;
+    int functionIndex (const std::string& name) const;
+    int listIndex (const std::string& name) const;
+    static bool isBuiltinName (const std::string& name);
+
+    /** How many recursive parser steps may be open at once. Every production that calls back into
+        the grammar (unary chains, powers, blocks, indices and arguments included) counts, so a long
+        text of "-", "{" or "sin " cannot overflow the stack; a bracket level takes about three. */
+    static constexpr int maxParserFrames = 1000;
+    /** The nesting of whole expressions a text may reach. */
+    static constexpr int maxNesting = 200;
+
+    /** Scratch count of open recursive parser steps. */
+    std::int32_t parserFrames = 0;
+};
+} // namespace glimmerkey::dialogs

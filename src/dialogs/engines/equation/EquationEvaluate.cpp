@@ -1,0 +1,272 @@
+#include "dialogs/engines/equation/EquationEvaluate.h"
+
+#include "dialogs/engines/equation/EquationGen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace glimmerkey::dialogs
+{
+namespace
+{
+constexpr double equationNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Operands recurse, so a tall tree (a long run of "x+x+x..." or "xxxx...") deepens the call stack
+// even without references; past this many open evaluations the value is NaN instead of a crash.
+constexpr int maxEvaluationFrames = 3000;
+
+double builtin1 (std::uint8_t id, double v)
+{
+    switch (id)
+    {
+        case equationFn::Sin: return std::sin (v);
+        case equationFn::Cos: return std::cos (v);
+        case equationFn::Tan: return std::tan (v);
+        case equationFn::Asin: return (v < -1.0 || v > 1.0) ? equationNaN : std::asin (v);
+        case equationFn::Acos: return (v < -1.0 || v > 1.0) ? equationNaN : std::acos (v);
+        case equationFn::Atan: return std::atan (v);
+        case equationFn::Sinh: return std::sinh (v);
+        case equationFn::Cosh: return std::cosh (v);
+        case equationFn::Tanh: return std::tanh (v);
+        case equationFn::Abs: return std::fabs (v);
+        case equationFn::Sqrt: return v < 0.0 ? equationNaN : std::sqrt (v);
+        case equationFn::Cbrt: return std::cbrt (v);
+        case equationFn::Exp: return std::exp (v);
+        case equationFn::Log: return v <= 0.0 ? equationNaN : std::log (v);
+        case equationFn::Log10: return v <= 0.0 ? equationNaN : std::log10 (v);
+        case equationFn::Log2: return v <= 0.0 ? equationNaN : std::log2 (v);
+        case equationFn::Floor: return std::floor (v);
+        case equationFn::Ceil: return std::ceil (v);
+        case equationFn::Round: return std::round (v);
+        case equationFn::Frac: return v - std::floor (v);
+        case equationFn::Sign: return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
+        default: return equationNaN;
+    }
+}
+
+double builtin2 (std::uint8_t id, double a, double b)
+{
+    switch (id)
+    {
+        case equationFn::Min: return a > b ? b : a;
+        case equationFn::Max: return b > a ? b : a;
+        case equationFn::Pow: return std::pow (a, b);
+        case equationFn::Mod: return flooredMod (a, b);
+        case equationFn::Atan2: return std::atan2 (a, b);
+        default: return equationNaN;
+    }
+}
+
+bool holds (double v) noexcept { return v != 0.0 && ! std::isnan (v); }
+
+struct Evaluator
+{
+    CompiledEquation& eq;
+    const EquationPoint& point;
+    int frames = 0;
+
+    double run (std::int32_t node, const double* params, std::int32_t depth)
+    {
+        if (frames >= maxEvaluationFrames)
+            return equationNaN;
+        ++frames;
+        const auto value = step (node, params, depth);
+        --frames;
+        return value;
+    }
+
+    double step (std::int32_t node, const double* params, std::int32_t depth)
+    {
+        using Kind = EquationNode::Kind;
+        for (;;)
+        {
+            if (node < 0 || (std::size_t) node >= eq.nodes.size() || depth > maxEquationReferenceDepth)
+                return equationNaN;
+            if (++eq.visits > maxEquationVisitsPerSample)
+            {
+                eq.visits = maxEquationVisitsPerSample + 1;
+                return equationNaN;
+            }
+            const auto& n = eq.nodes[(std::size_t) node];
+            switch (n.kind)
+            {
+                case Kind::Number: return n.value;
+                case Kind::VarX: return point.x;
+                case Kind::SliderA: return point.a;
+                case Kind::SliderB: return point.b;
+                case Kind::SliderC: return point.c;
+                case Kind::SliderD: return point.d;
+                case Kind::Add: return run (n.a, params, depth) + run (n.b, params, depth);
+                case Kind::Subtract: return run (n.a, params, depth) - run (n.b, params, depth);
+                case Kind::Multiply: return run (n.a, params, depth) * run (n.b, params, depth);
+                case Kind::Divide:
+                {
+                    const auto divisor = run (n.b, params, depth);
+                    if (divisor == 0.0)
+                        return equationNaN;
+                    return run (n.a, params, depth) / divisor;
+                }
+                case Kind::Modulo:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return flooredMod (a, run (n.b, params, depth));
+                }
+                case Kind::Power:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return std::pow (a, run (n.b, params, depth));
+                }
+                case Kind::Negate: return -run (n.a, params, depth);
+                case Kind::Not: return run (n.a, params, depth) == 0.0 ? 1.0 : 0.0;
+                case Kind::Less:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return a < run (n.b, params, depth) ? 1.0 : 0.0;
+                }
+                case Kind::LessEqual:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return a <= run (n.b, params, depth) ? 1.0 : 0.0;
+                }
+                case Kind::Greater:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return a > run (n.b, params, depth) ? 1.0 : 0.0;
+                }
+                case Kind::GreaterEqual:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return a >= run (n.b, params, depth) ? 1.0 : 0.0;
+                }
+                case Kind::Equal:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return std::fabs (a - run (n.b, params, depth)) < 1e-9 ? 1.0 : 0.0;
+                }
+                case Kind::NotEqual:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return std::fabs (a - run (n.b, params, depth)) >= 1e-9 ? 1.0 : 0.0;
+                }
+                case Kind::And:
+                    if (run (n.a, params, depth) == 0.0)
+                        return 0.0;
+                    return run (n.b, params, depth) == 0.0 ? 0.0 : 1.0;
+                case Kind::Or:
+                    if (run (n.a, params, depth) != 0.0)
+                        return 1.0;
+                    return run (n.b, params, depth) != 0.0 ? 1.0 : 0.0;
+                case Kind::Conditional:
+                    node = holds (run (n.a, params, depth)) ? n.b : n.c;
+                    continue;
+                case Kind::Call1: return builtin1 (n.functionId, run (n.a, params, depth));
+                case Kind::Call2:
+                {
+                    const auto a = run (n.a, params, depth);
+                    return builtin2 (n.functionId, a, run (n.b, params, depth));
+                }
+                case Kind::Call3:
+                {
+                    if (n.functionId == equationFn::If)
+                    {
+                        node = holds (run (n.a, params, depth)) ? n.b : n.c;
+                        continue;
+                    }
+                    if (n.functionId != equationFn::Clamp)
+                        return equationNaN;
+                    const auto v = run (n.a, params, depth);
+                    const auto lo = run (n.b, params, depth);
+                    const auto hi = run (n.c, params, depth);
+                    const auto t = v < lo ? lo : v;
+                    return hi < t ? hi : t;
+                }
+                case Kind::VariableRef:
+                {
+                    const auto index = (std::size_t) n.value;
+                    if (index >= eq.variables.size())
+                        return equationNaN;
+                    node = eq.variables[index].root;
+                    params = nullptr;
+                    ++depth;
+                    continue;
+                }
+                case Kind::ParameterRef:
+                {
+                    const auto index = (std::size_t) n.value;
+                    return (params == nullptr || index >= 4) ? equationNaN : params[index];
+                }
+                case Kind::FunctionCall:
+                {
+                    const auto index = (std::size_t) n.value;
+                    if (index >= eq.functions.size())
+                        return equationNaN;
+                    double slots[4] = { equationNaN, equationNaN, equationNaN, equationNaN };
+                    const auto count = std::min<std::int32_t> (n.c, 4);
+                    for (std::int32_t k = 0; k < count; ++k)
+                    {
+                        const auto arg = (std::size_t) (n.b + k);
+                        slots[k] = arg < eq.callArguments.size() ? run (eq.callArguments[arg], params, depth) : equationNaN;
+                    }
+                    return run (eq.functions[index].root, slots, depth + 1);
+                }
+                case Kind::ListItem:
+                {
+                    const auto index = (std::size_t) n.value;
+                    if (index >= eq.lists.size())
+                        return equationNaN;
+                    const auto& roots = eq.lists[index].roots;
+                    const auto at = run (n.a, params, depth);
+                    if (roots.empty() || ! std::isfinite (at))
+                        return equationNaN;
+                    const auto count = (double) roots.size();
+                    auto m = std::fmod (std::floor (at), count);
+                    if (m < 0.0)
+                        m += count;
+                    const auto item = (std::size_t) std::clamp (m, 0.0, count - 1.0);
+                    node = roots[item];
+                    params = nullptr;
+                    ++depth;
+                    continue;
+                }
+            }
+            return equationNaN;
+        }
+    }
+};
+} // namespace
+
+double flooredMod (double a, double b) noexcept
+{
+    if (b == 0.0)
+        return equationNaN;
+    const auto r = std::fmod (a, b);
+    if (r == 0.0 || (r < 0.0) == (b < 0.0))
+        return r;
+    return r + b;
+}
+
+double equationEvaluate (CompiledEquation& eq, std::int32_t node, const EquationPoint& point, const double* parameters,
+                         std::int32_t depth)
+{
+    Evaluator evaluator { eq, point };
+    return evaluator.run (node, parameters, depth);
+}
+
+double equationSampleAt (CompiledEquation& eq, const EquationGen::Settings& s, double beat)
+{
+    EquationPoint point;
+    point.x = s.beatsMode ? s.xFrom + (beat - s.startBeat) : s.xFrom + (beat - s.startBeat) / s.lengthBeats * (s.xTo - s.xFrom);
+    point.a = s.a;
+    point.b = s.b;
+    point.c = s.c;
+    point.d = s.d;
+    if (! eq.error.empty() || eq.yRoot < 0)
+        return equationNaN;
+    eq.visits = 0;
+    Evaluator evaluator { eq, point };
+    if (eq.conditionRoot >= 0 && ! holds (evaluator.run (eq.conditionRoot, nullptr, 0)))
+        return equationNaN;
+    return evaluator.run (eq.yRoot, nullptr, 0);
+}
+} // namespace glimmerkey::dialogs
