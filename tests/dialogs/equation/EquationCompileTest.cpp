@@ -148,3 +148,11 @@ TEST (EquationCompile, EveryPresetCompilesAndHasAValue)
     EXPECT_NEAR (equationY (presets[13].formula, 2.0), 12.0 / 12, 1e-12);
     EXPECT_TRUE (std::isnan (equationY (presets[11].formula, 0.2)));
 }
+
+// Found by the fuzz program: a definition holding a huge number made the reference check convert
+// that number to an index.
+TEST (EquationCompile, HugeNumbersInDefinitionsAreNotTakenForReferences)
+{
+    EXPECT_EQ (equationError ("y = K(x mod 1)\nK(d) = 1e44 -(.1d) - 2"), "");
+    EXPECT_EQ (equationError ("u = 1e300\nc = (1e308, -1e308)\ny = u + c[0]"), "");
+}

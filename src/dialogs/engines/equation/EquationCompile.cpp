@@ -130,13 +130,14 @@ void checkSelfReference (CompiledEquation& eq)
                 continue;
             seen[(std::size_t) at] = 1;
             const auto& n = eq.nodes[(std::size_t) at];
-            const auto target = (std::size_t) n.value;
+            // Only reference nodes keep an index in their value; a number's value may be anything.
+            const auto target = [&n] { return (std::size_t) n.value; };
             switch (n.kind)
             {
-                case EquationNode::Kind::VariableRef: edges[def].push_back (target); break;
-                case EquationNode::Kind::ListItem: edges[def].push_back (nv + nf + target); break;
+                case EquationNode::Kind::VariableRef: edges[def].push_back (target()); break;
+                case EquationNode::Kind::ListItem: edges[def].push_back (nv + nf + target()); break;
                 case EquationNode::Kind::FunctionCall:
-                    edges[def].push_back (nv + target);
+                    edges[def].push_back (nv + target());
                     for (std::int32_t k = 0; k < n.c; ++k)
                         pending.push_back (eq.callArguments[(std::size_t) (n.b + k)]);
                     continue;
