@@ -62,8 +62,18 @@ bool holds (double v) noexcept { return v != 0.0 && ! std::isnan (v); }
 
 struct Evaluator
 {
+    // The visit counter and the node pool are read at every node: kept here rather than reached
+    // through the record each time, and the count written back when the evaluation ends.
+    Evaluator (CompiledEquation& e, const EquationPoint& p) : eq (e), point (p), nodes (e.nodes.data()), nodeCount (e.nodes.size()), visits (e.visits) {}
+    ~Evaluator() { eq.visits = visits; }
+    Evaluator (const Evaluator&) = delete;
+    Evaluator& operator= (const Evaluator&) = delete;
+
     CompiledEquation& eq;
     const EquationPoint& point;
+    const EquationNode* nodes;
+    std::size_t nodeCount;
+    std::int32_t visits;
     int frames = 0;
 
     double run (std::int32_t node, const double* params, std::int32_t depth)
@@ -81,14 +91,14 @@ struct Evaluator
         using Kind = EquationNode::Kind;
         for (;;)
         {
-            if (node < 0 || (std::size_t) node >= eq.nodes.size() || depth > maxEquationReferenceDepth)
+            if (node < 0 || (std::size_t) node >= nodeCount || depth > maxEquationReferenceDepth)
                 return equationNaN;
-            if (++eq.visits > maxEquationVisitsPerSample)
+            if (++visits > maxEquationVisitsPerSample)
             {
-                eq.visits = maxEquationVisitsPerSample + 1;
+                visits = maxEquationVisitsPerSample + 1;
                 return equationNaN;
             }
-            const auto& n = eq.nodes[(std::size_t) node];
+            const auto& n = nodes[(std::size_t) node];
             switch (n.kind)
             {
                 case Kind::Number: return n.value;
@@ -249,7 +259,7 @@ double flooredMod (double a, double b) noexcept
 double equationEvaluate (CompiledEquation& eq, std::int32_t node, const EquationPoint& point, const double* parameters,
                          std::int32_t depth)
 {
-    Evaluator evaluator { eq, point };
+    Evaluator evaluator (eq, point);
     return evaluator.run (node, parameters, depth);
 }
 
@@ -264,7 +274,7 @@ double equationSampleAt (CompiledEquation& eq, const EquationGen::Settings& s, d
     if (! eq.error.empty() || eq.yRoot < 0)
         return equationNaN;
     eq.visits = 0;
-    Evaluator evaluator { eq, point };
+    Evaluator evaluator (eq, point);
     if (eq.conditionRoot >= 0 && ! holds (evaluator.run (eq.conditionRoot, nullptr, 0)))
         return equationNaN;
     return evaluator.run (eq.yRoot, nullptr, 0);
