@@ -11,17 +11,17 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-const char* const equationHelpText =
+const char* const eqEquationHelpText =
     "One statement per line:  K(d) = 4.7e^(-12d) - 2.2   u = x mod 4   c = (0, 7, 12)  (c[i] wraps)   y = ...   "
     "Piecewise: { a if cond, b otherwise } - no otherwise = silence.  defined for cond.  sin cos tan abs sqrt log exp "
     "floor ceil round min max mod clamp, pi e, |x|, a b c d = sliders";
 
-const char* const stepLabels[] = { "1/4", "1/8", "1/16", "1/32" };
-constexpr double stepValues[] = { 1.0, 0.5, 0.25, 0.125 };
-const char* const snapLabels[] = { "Off", "Semitone", "Scale / grid" };
+const char* const eqStepLabels[] = { "1/4", "1/8", "1/16", "1/32" };
+constexpr double eqStepValues[] = { 1.0, 0.5, 0.25, 0.125 };
+const char* const eqSnapLabels[] = { "Off", "Semitone", "Scale / grid" };
 
 /** Three decimals, then trailing zeros and a trailing point dropped: 2.5, 4, 0.125. */
-juce::String fieldNumber (double v)
+juce::String eqFieldNumber (double v)
 {
     auto text = juce::String (v, 3);
     if (text.containsChar ('.'))
@@ -35,7 +35,7 @@ juce::String fieldNumber (double v)
 }
 
 /** A field's number, read only when the text holds nothing but digits, signs, points, e and spaces. */
-bool readFieldNumber (const juce::String& text, double& out)
+bool eqReadFieldNumber (const juce::String& text, double& out)
 {
     if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE "))
         return false;
@@ -43,13 +43,13 @@ bool readFieldNumber (const juce::String& text, double& out)
     return std::isfinite (out);
 }
 
-void setIfDifferent (juce::TextEditor& field, const juce::String& text)
+void eqSetIfDifferent (juce::TextEditor& field, const juce::String& text)
 {
     if (field.getText() != text)
         field.setText (text, false);
 }
 
-void styleField (juce::TextEditor& field)
+void eqStyleField (juce::TextEditor& field)
 {
     field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0a0e18));
     field.setColour (juce::TextEditor::textColourId, juce::Colour (0xffe2e8f0));
@@ -58,7 +58,7 @@ void styleField (juce::TextEditor& field)
     field.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x4c22c55e));
 }
 
-juce::Font monospaced (float height, bool bold)
+juce::Font eqMonospaced (float height, bool bold)
 {
     return juce::Font (juce::Font::getDefaultMonospacedFontName(), height, bold ? juce::Font::bold : juce::Font::plain);
 }
@@ -94,7 +94,7 @@ EquationDialog::EquationDialog (const EquationGen::Settings& initial) : settings
     equationEditor.setMultiLine (true, true);
     equationEditor.setReturnKeyStartsNewLine (true);
     equationEditor.setJustification (juce::Justification::topLeft);
-    equationEditor.setFont (monospaced (14.0f * s, false));
+    equationEditor.setFont (eqMonospaced (14.0f * s, false));
     equationEditor.setTextToShowWhenEmpty ("y = sin(x)", juce::Colour (0xff475569));
     equationEditor.setSelectAllWhenFocused (false);
     equationEditor.setText (juce::String::fromUTF8 (settings.text.c_str()), false);
@@ -111,7 +111,7 @@ EquationDialog::EquationDialog (const EquationGen::Settings& initial) : settings
                                       &xFromField,     &xToField,      &perUnitField, &jumpField, &clipField };
     for (auto* field : allFields)
     {
-        styleField (*field);
+        eqStyleField (*field);
         field->addListener (this);
         addChildComponent (*field);
     }
@@ -181,16 +181,16 @@ void EquationDialog::settingsChanged()
 void EquationDialog::pushSettingsToControls()
 {
     const auto bar = barLengthBeats <= 1e-9 ? 1e-9 : barLengthBeats;
-    setIfDifferent (equationEditor, juce::String::fromUTF8 (settings.text.c_str()));
-    setIfDifferent (startBarField, fieldNumber (settings.startBeat / bar + 1.0));
-    setIfDifferent (lengthField, fieldNumber (settings.lengthBeats / bar));
-    setIfDifferent (spanField, fieldNumber (settings.fitToSpan ? settings.spanSemitones : settings.semitonesPerUnit));
-    setIfDifferent (centreField, pitchToText ? pitchToText (settings.centrePitch) : fieldNumber (settings.centrePitch));
-    setIfDifferent (xFromField, fieldNumber (settings.xFrom));
-    setIfDifferent (xToField, fieldNumber (settings.xTo));
-    setIfDifferent (perUnitField, fieldNumber (settings.semitonesPerUnit));
-    setIfDifferent (jumpField, fieldNumber (settings.jumpSemitones));
-    setIfDifferent (clipField, fieldNumber (settings.clipSemitones));
+    eqSetIfDifferent (equationEditor, juce::String::fromUTF8 (settings.text.c_str()));
+    eqSetIfDifferent (startBarField, eqFieldNumber (settings.startBeat / bar + 1.0));
+    eqSetIfDifferent (lengthField, eqFieldNumber (settings.lengthBeats / bar));
+    eqSetIfDifferent (spanField, eqFieldNumber (settings.fitToSpan ? settings.spanSemitones : settings.semitonesPerUnit));
+    eqSetIfDifferent (centreField, pitchToText ? pitchToText (settings.centrePitch) : eqFieldNumber (settings.centrePitch));
+    eqSetIfDifferent (xFromField, eqFieldNumber (settings.xFrom));
+    eqSetIfDifferent (xToField, eqFieldNumber (settings.xTo));
+    eqSetIfDifferent (perUnitField, eqFieldNumber (settings.semitonesPerUnit));
+    eqSetIfDifferent (jumpField, eqFieldNumber (settings.jumpSemitones));
+    eqSetIfDifferent (clipField, eqFieldNumber (settings.clipSemitones));
     const double values[] = { settings.a, settings.b, settings.c, settings.d };
     for (std::size_t i = 0; i < sliders.size(); ++i)
         sliders[i].setValue (values[i], juce::dontSendNotification);
@@ -455,7 +455,7 @@ void EquationDialog::mouseDown (const juce::MouseEvent& e)
     for (std::size_t k = 0; k < stepChips.size(); ++k)
         if (stepChips[k].contains (p))
         {
-            settings.stepBeats = stepValues[k];
+            settings.stepBeats = eqStepValues[k];
             settingsChanged();
             return;
         }
@@ -495,17 +495,17 @@ void EquationDialog::textEditorTextChanged (juce::TextEditor& field)
     }
     else if (&field == &startBarField)
     {
-        if (readFieldNumber (text, v) && v >= 1.0)
+        if (eqReadFieldNumber (text, v) && v >= 1.0)
             settings.startBeat = (v - 1.0) * barLengthBeats;
     }
     else if (&field == &lengthField)
     {
-        if (readFieldNumber (text, v) && v > 0.0)
+        if (eqReadFieldNumber (text, v) && v > 0.0)
             settings.lengthBeats = v * barLengthBeats;
     }
     else if (&field == &spanField)
     {
-        if (readFieldNumber (text, v) && v != 0.0)
+        if (eqReadFieldNumber (text, v) && v != 0.0)
             (settings.fitToSpan ? settings.spanSemitones : settings.semitonesPerUnit) = v;
     }
     else if (&field == &centreField)
@@ -518,26 +518,26 @@ void EquationDialog::textEditorTextChanged (juce::TextEditor& field)
     }
     else if (&field == &xFromField)
     {
-        if (readFieldNumber (text, v))
+        if (eqReadFieldNumber (text, v))
             settings.xFrom = v;
     }
     else if (&field == &xToField)
     {
-        if (readFieldNumber (text, v))
+        if (eqReadFieldNumber (text, v))
             settings.xTo = v;
     }
     else if (&field == &perUnitField)
     {
-        if (readFieldNumber (text, v) && v != 0.0)
+        if (eqReadFieldNumber (text, v) && v != 0.0)
             settings.semitonesPerUnit = v;
     }
     else if (&field == &jumpField)
     {
-        settings.jumpSemitones = std::max (0.0, readFieldNumber (text, v) ? v : settings.jumpSemitones);
+        settings.jumpSemitones = std::max (0.0, eqReadFieldNumber (text, v) ? v : settings.jumpSemitones);
     }
     else if (&field == &clipField)
     {
-        settings.clipSemitones = std::max (0.0, readFieldNumber (text, v) ? v : settings.clipSemitones);
+        settings.clipSemitones = std::max (0.0, eqReadFieldNumber (text, v) ? v : settings.clipSemitones);
     }
     settingsChanged();
 }
@@ -692,7 +692,7 @@ void EquationDialog::paint (juce::Graphics& g)
     const auto shown = shownSliders();
     const char* letters[] = { "a", "b", "c", "d" };
     g.setColour (juce::Colour (0xff94a3b8));
-    g.setFont (monospaced (12.0f * s, true));
+    g.setFont (eqMonospaced (12.0f * s, true));
     for (std::size_t i = 0; i < sliders.size(); ++i)
         if (shown[i])
         {
@@ -746,11 +746,11 @@ void EquationDialog::paint (juce::Graphics& g)
     drawToggleChip (g, spanFitChip, "Span (fit)", settings.fitToSpan);
     drawToggleChip (g, perUnitChip, "1 y = N st", ! settings.fitToSpan);
     for (std::size_t k = 0; k < stepChips.size(); ++k)
-        drawToggleChip (g, stepChips[k], stepLabels[k], std::abs (settings.stepBeats - stepValues[k]) <= 1e-9);
+        drawToggleChip (g, stepChips[k], eqStepLabels[k], std::abs (settings.stepBeats - eqStepValues[k]) <= 1e-9);
     for (std::size_t k = 0; k < snapChips.size(); ++k)
-        drawToggleChip (g, snapChips[k], snapLabels[k], settings.snapMode == (int) k);
+        drawToggleChip (g, snapChips[k], eqSnapLabels[k], settings.snapMode == (int) k);
     g.setColour (juce::Colour (0xff64748b));
     g.setFont (uikit::uiFont (9.5f));
-    g.drawFittedText (equationHelpText, helpArea.toNearestInt(), juce::Justification::topLeft, 3, 1.0f);
+    g.drawFittedText (eqEquationHelpText, helpArea.toNearestInt(), juce::Justification::topLeft, 3, 1.0f);
 }
 } // namespace glimmerkey::dialogs

@@ -54,13 +54,13 @@ const EquationBuiltin* findEquationBuiltin (std::string_view name)
     return nullptr;
 }
 
-bool isAsciiLetter (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit (char c) { return c >= '0' && c <= '9'; }
-bool isAsciiAlnum (char c) { return isAsciiLetter (c) || isAsciiDigit (c); }
-bool isCSpace (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-char asciiLower (char c) { return (c >= 'A' && c <= 'Z') ? (char) (c - 'A' + 'a') : c; }
+bool eqIsAsciiLetter (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool eqIsAsciiDigit (char c) { return c >= '0' && c <= '9'; }
+bool eqIsAsciiAlnum (char c) { return eqIsAsciiLetter (c) || eqIsAsciiDigit (c); }
+bool eqIsCSpace (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+char eqAsciiLower (char c) { return (c >= 'A' && c <= 'Z') ? (char) (c - 'A' + 'a') : c; }
 
-std::string shownCharacter (char c)
+std::string eqShownCharacter (char c)
 {
     const auto u = (unsigned char) c;
     if (u >= 0x20 && u < 0x7f)
@@ -100,7 +100,7 @@ public:
         skipSpace();
         if (! atEnd())
         {
-            fail ("unexpected '" + shownCharacter (peek()) + "'");
+            fail ("unexpected '" + eqShownCharacter (peek()) + "'");
             return -1;
         }
         return root;
@@ -134,7 +134,7 @@ private:
     }
     void skipSpace()
     {
-        while (! atEnd() && isCSpace (peek()))
+        while (! atEnd() && eqIsCSpace (peek()))
             ++eq.position;
     }
     void fail (const std::string& message) { eq.setError (message); }
@@ -144,10 +144,10 @@ private:
         if (at + word.size() > src.size())
             return false;
         for (std::size_t i = 0; i < word.size(); ++i)
-            if (asciiLower (src[at + i]) != word[i])
+            if (eqAsciiLower (src[at + i]) != word[i])
                 return false;
         const auto after = at + word.size();
-        return after >= src.size() || ! (isAsciiAlnum (src[after]) || src[after] == '_');
+        return after >= src.size() || ! (eqIsAsciiAlnum (src[after]) || src[after] == '_');
     }
     /** After skipping space: consumes the keyword when it stands here as a whole word. */
     bool acceptKeyword (std::string_view word)
@@ -330,9 +330,9 @@ private:
         if (atEnd())
             return false;
         const char c = peek();
-        if (isAsciiDigit (c) || c == '.' || c == '(' || c == '{')
+        if (eqIsAsciiDigit (c) || c == '.' || c == '(' || c == '{')
             return true;
-        if (! isAsciiLetter (c))
+        if (! eqIsAsciiLetter (c))
             return false;
         for (auto word : equationKeywords)
             if (keywordAt ((std::size_t) eq.position, word))
@@ -455,11 +455,11 @@ private:
             }
             return add (Kind::Call1, inner, -1, -1, 0.0, equationFn::Abs);
         }
-        if (isAsciiDigit (c) || c == '.')
+        if (eqIsAsciiDigit (c) || c == '.')
             return number();
-        if (isAsciiLetter (c))
+        if (eqIsAsciiLetter (c))
             return name();
-        fail ("unexpected '" + shownCharacter (c) + "'");
+        fail ("unexpected '" + eqShownCharacter (c) + "'");
         return -1;
     }
 
@@ -467,16 +467,16 @@ private:
     {
         const auto start = (std::size_t) eq.position;
         auto end = start;
-        while (end < src.size() && (isAsciiDigit (src[end]) || src[end] == '.'))
+        while (end < src.size() && (eqIsAsciiDigit (src[end]) || src[end] == '.'))
             ++end;
         if (end < src.size() && (src[end] == 'e' || src[end] == 'E'))
         {
             auto e = end + 1;
             if (e < src.size() && (src[e] == '+' || src[e] == '-'))
                 ++e;
-            if (e < src.size() && isAsciiDigit (src[e]))
+            if (e < src.size() && eqIsAsciiDigit (src[e]))
             {
-                while (e < src.size() && isAsciiDigit (src[e]))
+                while (e < src.size() && eqIsAsciiDigit (src[e]))
                     ++e;
                 end = e;
             }
@@ -529,21 +529,21 @@ private:
         else
         {
             end = afterBar;
-            while (end < src.size() && isAsciiAlnum (src[end]))
+            while (end < src.size() && eqIsAsciiAlnum (src[end]))
                 ++end;
             raw = src.substr (afterBar, end - afterBar);
         }
         std::string sub;
         for (char ch : raw)
-            if (! isCSpace (ch) && ch != '{' && ch != '}')
-                sub += asciiLower (ch);
+            if (! eqIsCSpace (ch) && ch != '{' && ch != '}')
+                sub += eqAsciiLower (ch);
         if (sub.empty())
             return n;
         const auto combined = n + "_" + sub;
-        if (! isAsciiLetter (combined[0]))
+        if (! eqIsAsciiLetter (combined[0]))
             return n;
         for (char ch : combined)
-            if (! (isAsciiAlnum (ch) || ch == '_'))
+            if (! (eqIsAsciiAlnum (ch) || ch == '_'))
                 return n;
         if (! isDefinedName (combined))
             return n;
@@ -638,11 +638,11 @@ private:
     {
         const auto start = (std::size_t) eq.position;
         auto end = start;
-        while (end < src.size() && isAsciiAlnum (src[end]))
+        while (end < src.size() && eqIsAsciiAlnum (src[end]))
             ++end;
         std::string n;
         for (auto i = start; i < end; ++i)
-            n += asciiLower (src[i]);
+            n += eqAsciiLower (src[i]);
 
         if (! isKnownName (n))
         {

@@ -9,13 +9,13 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-struct Typographic
+struct eqTypographic
 {
     std::string_view utf8, ascii;
 };
 
 // Matched in this order against the text at a byte of 0x80 or more.
-constexpr std::array<Typographic, 33> typographicCharacters { {
+constexpr std::array<eqTypographic, 33> eqTypographicCharacters { {
     { "\xCF\x80", " pi " },       { "\xCF\x84", " tau " },      { "\xC2\xB7", "*" },
     { "\xC3\x97", "*" },          { "\xE2\x8B\x85", "*" },      { "\xE2\x88\x99", "*" },
     { "\xC3\xB7", "/" },          { "\xE2\x88\x92", "-" },      { "\xE2\x80\x93", "-" },
@@ -29,21 +29,21 @@ constexpr std::array<Typographic, 33> typographicCharacters { {
     { "\xE2\x82\x99", "_n" },   { "\xE2\x80\x99", "'" },     { "\xC2\xA0", " " },
 } };
 
-bool isSpaceChar (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isLetterChar (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isNameChar (char c) { return isLetterChar (c) || (c >= '0' && c <= '9') || c == '_'; }
+bool eqIsSpaceChar (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool eqIsLetterChar (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool eqIsNameChar (char c) { return eqIsLetterChar (c) || (c >= '0' && c <= '9') || c == '_'; }
 
-std::string trimmed (const std::string& s)
+std::string eqTrimmed (const std::string& s)
 {
     std::size_t from = 0, to = s.size();
-    while (from < to && isSpaceChar (s[from]))
+    while (from < to && eqIsSpaceChar (s[from]))
         ++from;
-    while (to > from && isSpaceChar (s[to - 1]))
+    while (to > from && eqIsSpaceChar (s[to - 1]))
         --to;
     return s.substr (from, to - from);
 }
 
-std::string lowerCase (std::string s)
+std::string eqLowerCase (std::string s)
 {
     for (auto& c : s)
         if (c >= 'A' && c <= 'Z')
@@ -51,36 +51,36 @@ std::string lowerCase (std::string s)
     return s;
 }
 
-std::string withoutSpaceAndBraces (const std::string& s)
+std::string eqWithoutSpaceAndBraces (const std::string& s)
 {
     std::string out;
     for (char c : s)
-        if (! isSpaceChar (c) && c != '{' && c != '}')
+        if (! eqIsSpaceChar (c) && c != '{' && c != '}')
             out += c;
     return out;
 }
 
-std::string withoutSpace (const std::string& s)
+std::string eqWithoutSpace (const std::string& s)
 {
     std::string out;
     for (char c : s)
-        if (! isSpaceChar (c))
+        if (! eqIsSpaceChar (c))
             out += c;
     return out;
 }
 
-bool isEquationName (const std::string& s)
+bool eqIsEquationName (const std::string& s)
 {
-    if (s.empty() || ! isLetterChar (s[0]))
+    if (s.empty() || ! eqIsLetterChar (s[0]))
         return false;
     for (char c : s)
-        if (! isNameChar (c))
+        if (! eqIsNameChar (c))
             return false;
     return true;
 }
 
 /** The first "=" outside brackets that is neither part of "<=", "==", ">=", "!=" nor "==". */
-std::size_t assignmentSign (const std::string& s)
+std::size_t eqAssignmentSign (const std::string& s)
 {
     int depth = 0;
     for (std::size_t i = 0; i < s.size(); ++i)
@@ -101,7 +101,7 @@ std::size_t assignmentSign (const std::string& s)
     return std::string::npos;
 }
 
-void statementError (CompiledEquation& eq, const std::string& message)
+void eqStatementError (CompiledEquation& eq, const std::string& message)
 {
     eq.contextLabel.clear();
     eq.setError (message);
@@ -110,7 +110,7 @@ void statementError (CompiledEquation& eq, const std::string& message)
 }
 
 /** Definitions that reach themselves through references; the name of the first one found. */
-void checkSelfReference (CompiledEquation& eq)
+void eqCheckSelfReference (CompiledEquation& eq)
 {
     const auto nv = eq.variables.size(), nf = eq.functions.size(), nl = eq.lists.size();
     const auto total = nv + nf + nl;
@@ -191,7 +191,7 @@ void checkSelfReference (CompiledEquation& eq)
                 continue;
             if (state[to] == 1)
             {
-                statementError (eq, "'" + nameOf (to) + "' refers to itself - a definition can't use its own name");
+                eqStatementError (eq, "'" + nameOf (to) + "' refers to itself - a definition can't use its own name");
                 return;
             }
             if (state[to] == 0)
@@ -248,7 +248,7 @@ std::string normaliseEquationText (const std::string& text)
         }
         const std::string_view rest (text.data() + i, text.size() - i);
         bool matched = false;
-        for (const auto& t : typographicCharacters)
+        for (const auto& t : eqTypographicCharacters)
             if (rest.substr (0, t.utf8.size()) == t.utf8)
             {
                 out.append (t.ascii);
@@ -284,18 +284,18 @@ CompiledEquation equationCompile (const std::string& text)
 
     if (text.size() > maxEquationTextBytes)
     {
-        statementError (eq, "the equation is too long (4000 characters at most)");
+        eqStatementError (eq, "the equation is too long (4000 characters at most)");
         return finish();
     }
 
     std::vector<std::string> statements;
     for (const auto& line : splitTopLevel (normaliseEquationText (text), "\n\r;"))
         for (const auto& piece : splitTopLevel (line, ","))
-            if (auto s = trimmed (piece); ! s.empty())
+            if (auto s = eqTrimmed (piece); ! s.empty())
                 statements.push_back (std::move (s));
     if (statements.empty())
     {
-        statementError (eq, "type an equation, for example y = sin(x)");
+        eqStatementError (eq, "type an equation, for example y = sin(x)");
         return finish();
     }
 
@@ -303,7 +303,7 @@ CompiledEquation equationCompile (const std::string& text)
     bool hasCondition = false;
     for (const auto& statement : statements)
     {
-        const auto lower = lowerCase (statement);
+        const auto lower = eqLowerCase (statement);
         bool isCondition = false;
         for (std::string_view prefix : { "defined for ", "for ", "where ", "when " })
             if (lower.compare (0, prefix.size(), prefix) == 0)
@@ -320,13 +320,13 @@ CompiledEquation equationCompile (const std::string& text)
         {
             if (! yText.empty())
             {
-                statementError (eq, "more than one equation for y - define the others with a name");
+                eqStatementError (eq, "more than one equation for y - define the others with a name");
                 return;
             }
             yText = statement;
         };
 
-        const auto sign = assignmentSign (statement);
+        const auto sign = eqAssignmentSign (statement);
         if (sign == std::string::npos)
         {
             setBareY();
@@ -334,15 +334,15 @@ CompiledEquation equationCompile (const std::string& text)
                 return finish();
             continue;
         }
-        const auto left = trimmed (statement.substr (0, sign));
-        const auto right = trimmed (statement.substr (sign + 1));
-        const auto leftLower = lowerCase (left);
-        const auto leftKey = withoutSpace (leftLower);
+        const auto left = eqTrimmed (statement.substr (0, sign));
+        const auto right = eqTrimmed (statement.substr (sign + 1));
+        const auto leftLower = eqLowerCase (left);
+        const auto leftKey = eqWithoutSpace (leftLower);
         if (leftKey == "y" || leftKey == "f(x)" || leftKey == "f(t)" || leftKey == "y(x)" || leftKey == "pitch")
         {
             if (! yText.empty())
             {
-                statementError (eq, "y is defined twice");
+                eqStatementError (eq, "y is defined twice");
                 return finish();
             }
             yText = right;
@@ -351,23 +351,23 @@ CompiledEquation equationCompile (const std::string& text)
 
         const auto open = leftLower.find ('(');
         if (open != std::string::npos && ! leftLower.empty() && leftLower.back() == ')'
-            && isEquationName (withoutSpaceAndBraces (leftLower.substr (0, open))))
+            && eqIsEquationName (eqWithoutSpaceAndBraces (leftLower.substr (0, open))))
         {
             FunctionDef fn;
-            fn.name = withoutSpaceAndBraces (leftLower.substr (0, open));
+            fn.name = eqWithoutSpaceAndBraces (leftLower.substr (0, open));
             for (const auto& p : splitTopLevel (leftLower.substr (open + 1, leftLower.size() - open - 2), ","))
             {
-                const auto param = trimmed (p);
-                if (! isEquationName (param))
+                const auto param = eqTrimmed (p);
+                if (! eqIsEquationName (param))
                 {
-                    statementError (eq, "a function's inputs must be names: " + left);
+                    eqStatementError (eq, "a function's inputs must be names: " + left);
                     return finish();
                 }
                 fn.parameters.push_back (param);
             }
             if (fn.parameters.empty() || fn.parameters.size() > 4)
             {
-                statementError (eq, "a function takes 1 to 4 inputs: " + left);
+                eqStatementError (eq, "a function takes 1 to 4 inputs: " + left);
                 return finish();
             }
             fn.body = right;
@@ -375,8 +375,8 @@ CompiledEquation equationCompile (const std::string& text)
             continue;
         }
 
-        const auto defName = withoutSpaceAndBraces (leftLower);
-        if (! isEquationName (defName))
+        const auto defName = eqWithoutSpaceAndBraces (leftLower);
+        if (! eqIsEquationName (defName))
         {
             setBareY();
             if (! eq.ok())
@@ -385,7 +385,7 @@ CompiledEquation equationCompile (const std::string& text)
         }
         if (defName == "x" || defName == "t" || defName == "pi" || defName == "e" || defName == "tau")
         {
-            statementError (eq, "'" + left + "' cannot be redefined");
+            eqStatementError (eq, "'" + left + "' cannot be redefined");
             return finish();
         }
         if (right.size() > 1 && ((right.front() == '(' && right.back() == ')') || (right.front() == '[' && right.back() == ']')))
@@ -396,7 +396,7 @@ CompiledEquation equationCompile (const std::string& text)
                 ListDef list;
                 list.name = defName;
                 for (const auto& item : items)
-                    list.items.push_back (trimmed (item));
+                    list.items.push_back (eqTrimmed (item));
                 eq.lists.push_back (std::move (list));
                 continue;
             }
@@ -405,7 +405,7 @@ CompiledEquation equationCompile (const std::string& text)
     }
     if (yText.empty())
     {
-        statementError (eq, "no y = ... line");
+        eqStatementError (eq, "no y = ... line");
         return finish();
     }
 
@@ -436,7 +436,7 @@ CompiledEquation equationCompile (const std::string& text)
         }
     }
     eq.contextLabel.clear();
-    checkSelfReference (eq);
+    eqCheckSelfReference (eq);
     if (! eq.ok())
         return finish();
     if (hasCondition)

@@ -14,9 +14,9 @@ constexpr double equationNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Operands recurse, so a tall tree (a long run of "x+x+x..." or "xxxx...") deepens the call stack
 // even without references; past this many open evaluations the value is NaN instead of a crash.
-constexpr int maxEvaluationFrames = 3000;
+constexpr int eqMaxEvaluationFrames = 3000;
 
-double builtin1 (std::uint8_t id, double v)
+double eqBuiltin1 (std::uint8_t id, double v)
 {
     switch (id)
     {
@@ -45,7 +45,7 @@ double builtin1 (std::uint8_t id, double v)
     }
 }
 
-double builtin2 (std::uint8_t id, double a, double b)
+double eqBuiltin2 (std::uint8_t id, double a, double b)
 {
     switch (id)
     {
@@ -58,16 +58,16 @@ double builtin2 (std::uint8_t id, double a, double b)
     }
 }
 
-bool holds (double v) noexcept { return v != 0.0 && ! std::isnan (v); }
+bool eqHolds (double v) noexcept { return v != 0.0 && ! std::isnan (v); }
 
-struct Evaluator
+struct eqEvaluator
 {
     // The visit counter and the node pool are read at every node: kept here rather than reached
     // through the record each time, and the count written back when the evaluation ends.
-    Evaluator (CompiledEquation& e, const EquationPoint& p) : eq (e), point (p), nodes (e.nodes.data()), nodeCount (e.nodes.size()), visits (e.visits) {}
-    ~Evaluator() { eq.visits = visits; }
-    Evaluator (const Evaluator&) = delete;
-    Evaluator& operator= (const Evaluator&) = delete;
+    eqEvaluator (CompiledEquation& e, const EquationPoint& p) : eq (e), point (p), nodes (e.nodes.data()), nodeCount (e.nodes.size()), visits (e.visits) {}
+    ~eqEvaluator() { eq.visits = visits; }
+    eqEvaluator (const eqEvaluator&) = delete;
+    eqEvaluator& operator= (const eqEvaluator&) = delete;
 
     CompiledEquation& eq;
     const EquationPoint& point;
@@ -78,7 +78,7 @@ struct Evaluator
 
     double run (std::int32_t node, const double* params, std::int32_t depth)
     {
-        if (frames >= maxEvaluationFrames)
+        if (frames >= eqMaxEvaluationFrames)
             return equationNaN;
         ++frames;
         const auto value = step (node, params, depth);
@@ -168,19 +168,19 @@ struct Evaluator
                         return 1.0;
                     return run (n.b, params, depth) != 0.0 ? 1.0 : 0.0;
                 case Kind::Conditional:
-                    node = holds (run (n.a, params, depth)) ? n.b : n.c;
+                    node = eqHolds (run (n.a, params, depth)) ? n.b : n.c;
                     continue;
-                case Kind::Call1: return builtin1 (n.functionId, run (n.a, params, depth));
+                case Kind::Call1: return eqBuiltin1 (n.functionId, run (n.a, params, depth));
                 case Kind::Call2:
                 {
                     const auto a = run (n.a, params, depth);
-                    return builtin2 (n.functionId, a, run (n.b, params, depth));
+                    return eqBuiltin2 (n.functionId, a, run (n.b, params, depth));
                 }
                 case Kind::Call3:
                 {
                     if (n.functionId == equationFn::If)
                     {
-                        node = holds (run (n.a, params, depth)) ? n.b : n.c;
+                        node = eqHolds (run (n.a, params, depth)) ? n.b : n.c;
                         continue;
                     }
                     if (n.functionId != equationFn::Clamp)
@@ -259,7 +259,7 @@ double flooredMod (double a, double b) noexcept
 double equationEvaluate (CompiledEquation& eq, std::int32_t node, const EquationPoint& point, const double* parameters,
                          std::int32_t depth)
 {
-    Evaluator evaluator (eq, point);
+    eqEvaluator evaluator (eq, point);
     return evaluator.run (node, parameters, depth);
 }
 
@@ -274,8 +274,8 @@ double equationSampleAt (CompiledEquation& eq, const EquationGen::Settings& s, d
     if (! eq.error.empty() || eq.yRoot < 0)
         return equationNaN;
     eq.visits = 0;
-    Evaluator evaluator (eq, point);
-    if (eq.conditionRoot >= 0 && ! holds (evaluator.run (eq.conditionRoot, nullptr, 0)))
+    eqEvaluator evaluator (eq, point);
+    if (eq.conditionRoot >= 0 && ! eqHolds (evaluator.run (eq.conditionRoot, nullptr, 0)))
         return equationNaN;
     return evaluator.run (eq.yRoot, nullptr, 0);
 }

@@ -13,12 +13,12 @@ namespace
 {
 using EquationGen::Settings;
 
-constexpr double noPitch = std::numeric_limits<double>::quiet_NaN();
-constexpr double shortestNote = 1.0 / 64.0;
-const char* const tooComplexMessage = "too complex to sample - shorten the range or simplify";
+constexpr double eqNoPitch = std::numeric_limits<double>::quiet_NaN();
+constexpr double eqShortestNote = 1.0 / 64.0;
+const char* const eqTooComplexMessage = "too complex to sample - shorten the range or simplify";
 
 /** One run of equationToNotes: the compiled text, the y scale and the run's budget. */
-struct EquationRun
+struct eqEquationRun
 {
     const Settings& s;
     const EquationGen::PitchSnap& snap;
@@ -32,7 +32,7 @@ struct EquationRun
         if (overBudget || ++samples > EquationGen::maxRunSamples)
         {
             overBudget = true;
-            return noPitch;
+            return eqNoPitch;
         }
         const auto y = equationSampleAt (eq, s, beat);
         visits += std::min<std::int64_t> (eq.visits, maxEquationVisitsPerSample);
@@ -71,7 +71,7 @@ struct EquationRun
     double pitchAtBeat (double beat)
     {
         const auto y = sampleAt (beat);
-        return std::isfinite (y) ? mapYToPitch (y) : noPitch;
+        return std::isfinite (y) ? mapYToPitch (y) : eqNoPitch;
     }
 
     bool refineJump (double beat0, double pitch0, double beat1, double pitch1, int level, std::vector<PiecePoint>& out)
@@ -92,9 +92,9 @@ struct EquationRun
 };
 
 /** Turns a piece into one bending note; false when the note limit refuses it. */
-bool flushGlidePiece (std::vector<PiecePoint>& piece, std::vector<model::NoteData>& notes, int velocity)
+bool eqFlushGlidePiece (std::vector<PiecePoint>& piece, std::vector<model::NoteData>& notes, int velocity)
 {
-    const bool makesNote = piece.size() >= 2 && piece.back().beat - piece.front().beat >= shortestNote;
+    const bool makesNote = piece.size() >= 2 && piece.back().beat - piece.front().beat >= eqShortestNote;
     if (makesNote && notes.size() >= EquationGen::maxNotes)
     {
         piece.clear();
@@ -176,7 +176,7 @@ std::vector<PiecePoint> simplifyPiecePoints (const std::vector<PiecePoint>& poin
 EquationGen::Result equationToNotes (const Settings& s, const EquationGen::PitchSnap& snap)
 {
     EquationGen::Result result;
-    EquationRun run { s, snap, equationCompile (s), 0.0, 0.0 };
+    eqEquationRun run { s, snap, equationCompile (s), 0.0, 0.0 };
     if (! run.eq.error.empty() || run.eq.yRoot < 0)
     {
         result.message = run.eq.error;
@@ -198,7 +198,7 @@ EquationGen::Result equationToNotes (const Settings& s, const EquationGen::Pitch
         return result;
     }
 
-    const auto step = s.notesMode ? std::max (s.stepBeats, shortestNote) : 1.0 / 48.0;
+    const auto step = s.notesMode ? std::max (s.stepBeats, eqShortestNote) : 1.0 / 48.0;
     // A NaN step (an unset field) must not reach the count below.
     if (! std::isfinite (step))
     {
@@ -208,7 +208,7 @@ EquationGen::Result equationToNotes (const Settings& s, const EquationGen::Pitch
     const auto count = (std::size_t) std::max (2.0, std::ceil (s.lengthBeats / step - 1e-9) + (s.notesMode ? 0.0 : 1.0));
     if ((std::int64_t) count > EquationGen::maxRunSamples)
     {
-        result.message = tooComplexMessage;
+        result.message = eqTooComplexMessage;
         return result;
     }
     std::vector<double> beats (count), ys (count);
@@ -222,7 +222,7 @@ EquationGen::Result equationToNotes (const Settings& s, const EquationGen::Pitch
             finite.push_back (ys[m]);
         if (run.overBudget)
         {
-            result.message = tooComplexMessage;
+            result.message = eqTooComplexMessage;
             return result;
         }
     }
@@ -270,7 +270,7 @@ EquationGen::Result equationToNotes (const Settings& s, const EquationGen::Pitch
             note.startBeat = beats[m];
             note.lengthBeats = std::min (s.startBeat + s.lengthBeats - beats[m], step);
             note.velocity = s.velocity;
-            if (note.lengthBeats >= shortestNote)
+            if (note.lengthBeats >= eqShortestNote)
                 notes.push_back (std::move (note));
         }
         if (notes.empty())
@@ -279,16 +279,16 @@ EquationGen::Result equationToNotes (const Settings& s, const EquationGen::Pitch
     }
 
     std::vector<PiecePoint> piece, refined;
-    double previousBeat = 0.0, previousPitch = noPitch;
+    double previousBeat = 0.0, previousPitch = eqNoPitch;
     bool overLimit = false;
     for (std::size_t m = 0; m < count && ! overLimit; ++m)
     {
         const auto beat = beats[m];
-        auto p = std::isfinite (ys[m]) ? run.mapYToPitch (ys[m]) : noPitch;
+        auto p = std::isfinite (ys[m]) ? run.mapYToPitch (ys[m]) : eqNoPitch;
         if (std::isnan (p) || ! run.usable (p))
         {
-            overLimit = ! flushGlidePiece (piece, notes, s.velocity);
-            p = noPitch;
+            overLimit = ! eqFlushGlidePiece (piece, notes, s.velocity);
+            p = eqNoPitch;
         }
         else if (std::isnan (previousPitch) || s.jumpSemitones <= 0.0 || std::fabs (p - previousPitch) <= s.jumpSemitones)
         {
@@ -303,21 +303,21 @@ EquationGen::Result equationToNotes (const Settings& s, const EquationGen::Pitch
             }
             else
             {
-                overLimit = ! flushGlidePiece (piece, notes, s.velocity);
+                overLimit = ! eqFlushGlidePiece (piece, notes, s.velocity);
             }
             piece.push_back ({ beat, run.snapPitch (p) });
         }
         if (run.overBudget)
         {
             notes.clear();
-            result.message = tooComplexMessage;
+            result.message = eqTooComplexMessage;
             return result;
         }
         previousBeat = beat;
         previousPitch = p;
     }
     if (! overLimit)
-        overLimit = ! flushGlidePiece (piece, notes, s.velocity);
+        overLimit = ! eqFlushGlidePiece (piece, notes, s.velocity);
     if (overLimit)
     {
         notes.clear();
