@@ -75,6 +75,9 @@ public:
     /** How many of the sliders a, b, c, d the formula reads (counted even when it fails to compile). */
     int usedSliderCount() const;
 
+    /** The UI scale the dialog lays itself out and writes its text at. */
+    float uiScale() const noexcept { return s; }
+
     /** What the status line reads, and whether it is the red failure message. */
     juce::String statusText() const;
     bool statusIsFailure() const { return ! message.empty(); }

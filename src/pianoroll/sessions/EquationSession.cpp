@@ -156,7 +156,8 @@ void layoutEquationDialog (const RollContext& context)
     auto& st = stateOf (context);
     if (st.dialog == nullptr || st.roll == nullptr)
         return;
-    const float s = context.surface.uiScale();
+    // The dialog's text follows the preferences' UI scale: its size and place do too.
+    const float s = st.dialog->uiScale();
     const int w = (int) (460.0f * s);
     const int h = st.dialog->preferredHeight();
     int x = st.dialog->getX(), y = st.dialog->getY();
