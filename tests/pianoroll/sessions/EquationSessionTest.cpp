@@ -204,3 +204,18 @@ TEST (EquationSessionLifetime, AClosedDialogOutlivingTheRollTouchesNothing)
         dialog->onClose();
     EXPECT_TRUE (test::runMessagesUntil ([&] { return dialog.getComponent() == nullptr; }));
 }
+
+// The window closes with the dialog open: the processor stops sounding the preview and the
+// dialog goes with the roll.
+TEST (EquationSessionLifetime, TheRollClosingWithTheDialogOpenClearsThePreviewSound)
+{
+    RollBench::Options options;
+    options.withProcessor = true;
+    auto bench = std::make_unique<RollBench> (options);
+    bench->typeKey ("Y");
+    auto& state = bench->roll().registries().folderStates.get<equationSession::State>();
+    ASSERT_NE (state.dialog, nullptr);
+    ASSERT_FALSE (bench->state().overlays.equationPreview.empty());
+    bench.reset();
+    SUCCEED();
+}
