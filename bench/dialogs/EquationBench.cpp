@@ -25,7 +25,7 @@ std::string thousandCharacterEquation()
     return text;
 }
 
-dialogs::EquationGen::Settings settingsFor (const std::string& text)
+dialogs::EquationGen::Settings equationSettingsFor (const std::string& text)
 {
     dialogs::EquationGen::Settings s;
     s.text = text;
@@ -36,7 +36,7 @@ dialogs::EquationGen::Settings settingsFor (const std::string& text)
 // The dialog compiles the text at each keystroke: goal ≤ 1 ms for 1,000 characters.
 static void BM_EquationCompile1000Characters (benchmark::State& state)
 {
-    const auto s = settingsFor (thousandCharacterEquation());
+    const auto s = equationSettingsFor (thousandCharacterEquation());
     for (auto _ : state)
     {
         auto eq = dialogs::equationCompile (s);
@@ -48,7 +48,7 @@ BENCHMARK (BM_EquationCompile1000Characters)->Unit (benchmark::kMicrosecond);
 // 10,000 samples of the same text: goal ≤ 2 ms.
 static void BM_EquationEvaluate10000Steps (benchmark::State& state)
 {
-    const auto s = settingsFor (thousandCharacterEquation());
+    const auto s = equationSettingsFor (thousandCharacterEquation());
     auto eq = dialogs::equationCompile (s);
     for (auto _ : state)
     {
@@ -64,7 +64,7 @@ BENCHMARK (BM_EquationEvaluate10000Steps)->Unit (benchmark::kMicrosecond);
 static void BM_EquationEvaluatePreset10000Steps (benchmark::State& state)
 {
     const auto& preset = dialogs::equationPresets()[(std::size_t) state.range (0)];
-    auto s = settingsFor (preset.formula);
+    auto s = equationSettingsFor (preset.formula);
     s.beatsMode = preset.beats;
     auto eq = dialogs::equationCompile (s);
     state.SetLabel (preset.name);
@@ -93,7 +93,7 @@ static void BM_EquationToNotesCostliestRun (benchmark::State& state)
     std::string text = "y = v0 + x\n";
     for (int i = 0; i < 15; ++i)
         text += "v" + std::to_string (i) + " = v" + std::to_string (i + 1) + " + v" + std::to_string (i + 1) + "\n";
-    auto s = settingsFor (text + "v15 = 1");
+    auto s = equationSettingsFor (text + "v15 = 1");
     s.lengthBeats = 4096;
     for (auto _ : state)
         benchmark::DoNotOptimize (dialogs::equationToNotes (s, {}).message.size());
