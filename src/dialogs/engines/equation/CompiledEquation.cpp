@@ -1,8 +1,8 @@
 // The expression parser of the equation language.
 //
-// Written here rather than taken from a library: the general expression libraries Debian carries
-// (muparser, exprtk, tinyexpr-style evaluators) read conventional infix text only. This language
-// needs what they cannot be configured to do: multiplication left out ("2 pi x", "3(x+1)"),
+// Written here rather than taken from a library: the expression library Debian carries
+// (muparser, libmuparser-dev) reads conventional infix text with its own messages only. This
+// language needs what it cannot be configured to do: multiplication left out ("2 pi x", "3(x+1)"),
 // run-together names split against the definitions of the text ("ax" is a times x), function calls
 // without parentheses ("sin x"), piecewise "{ ... }" blocks, "... if ... else ..." tails, lists
 // with "_" and "[ ]" indices, user functions defined in the same text, and its own messages and
