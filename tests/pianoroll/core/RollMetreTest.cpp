@@ -1,5 +1,6 @@
 // The roll's metre utilities: where the sketch's beat 0 lies on the host's timeline and how long
 // one beat of the metre is.
+#include "pianoroll/core/GridColumn.h"
 #include "pianoroll/core/RollTimeState.h"
 #include "pianoroll/core/TimeSignatures.h"
 
@@ -32,4 +33,13 @@ TEST (RollMetre, BarOffsetAndBeatUnit)
         EXPECT_DOUBLE_EQ (barOffsetBeats (time), c.offset);
         EXPECT_DOUBLE_EQ (beatUnitLength (time), c.unit);
     }
+}
+
+TEST (RollLayout, GridColumnReachesTheRollsBottom)
+{
+    const juce::Rectangle<float> grid (40.0f, 120.0f, 600.0f, 300.0f);
+    EXPECT_EQ (gridToBottomArea (grid, 700), juce::Rectangle<float> (40.0f, 120.0f, 600.0f, 580.0f));
+    // A grid whose top lies below the roll's bottom edge gives no height, at that edge.
+    EXPECT_EQ (gridToBottomArea (grid.withY (800.0f), 700), juce::Rectangle<float> (40.0f, 700.0f, 600.0f, 0.0f));
+    EXPECT_EQ (gridToBottomArea (grid, 0), juce::Rectangle<float> (40.0f, 0.0f, 600.0f, 0.0f));
 }
