@@ -40,7 +40,10 @@ struct EquationNode
         VariableRef,
         ParameterRef,
         FunctionCall,
-        ListItem
+        ListItem,
+        /** A plain subtree run as one flat program; `value` is the program's index, `a` the
+            subtree's own root, which is walked instead when a budget could run out inside it. */
+        Program
     };
 
     Kind kind = Kind::Number;
@@ -58,6 +61,37 @@ enum : std::uint8_t
     Floor, Ceil, Round, Frac, Sign, Min, Max, Pow, Mod, Atan2, Clamp, If
 };
 }
+
+/** One step of a flat program: operands come from a small value stack, in the order the tree
+    walk would visit them. */
+struct EquationOp
+{
+    enum class Code : std::uint8_t
+    {
+        Constant, X, A, B, C, D, Parameter, Add, Subtract, Multiply, DivideCheck, Divide, Modulo, Power,
+        Negate, Not, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual, Call1, Call2, Clamp
+    };
+
+    Code code = Code::Constant;
+    std::uint8_t functionId = 0;
+    /** DivideCheck: ops to jump over when the divisor is 0; Parameter: the input's index. */
+    std::int32_t skip = 0;
+    /** Visits the tree walk would not make: the dividend's nodes when a DivideCheck jumps, or the
+        nodes a folded constant's own zero divisors spared. */
+    std::int32_t unvisited = 0;
+    double value = 0.0;
+};
+
+/** A stretch of `code` evaluating one plain subtree, with what that subtree costs the tree walk. */
+struct EquationProgram
+{
+    std::int32_t root = -1, start = 0, length = 0;
+    /** Nodes in the subtree (the visits when no divisor is 0) and its height in evaluation frames. */
+    std::int32_t nodeCount = 0, height = 0;
+};
+
+/** The most values a flat program keeps on its stack at once. */
+constexpr int maxEquationProgramStack = 32;
 
 struct VariableDef
 {
@@ -86,6 +120,8 @@ struct CompiledEquation
 {
     std::vector<EquationNode> nodes;
     std::vector<std::int32_t> callArguments;
+    std::vector<EquationOp> code;
+    std::vector<EquationProgram> programs;
     std::int32_t visits = 0;
     std::vector<VariableDef> variables;
     std::vector<FunctionDef> functions;

@@ -1,6 +1,7 @@
 #include "dialogs/engines/equation/EquationCompile.h"
 
 #include "dialogs/engines/equation/EquationGen.h"
+#include "dialogs/engines/equation/EquationPrograms.h"
 
 #include <array>
 #include <string_view>
@@ -271,7 +272,7 @@ CompiledEquation equationCompile (const EquationGen::Settings& settings)
     return equationCompile (settings.text);
 }
 
-CompiledEquation equationCompile (const std::string& text)
+CompiledEquation equationCompileTree (const std::string& text)
 {
     CompiledEquation eq;
     auto finish = [&eq]() -> CompiledEquation
@@ -449,5 +450,12 @@ CompiledEquation equationCompile (const std::string& text)
     }
     eq.yRoot = eq.parseText (yText);
     return finish();
+}
+
+CompiledEquation equationCompile (const std::string& text)
+{
+    auto eq = equationCompileTree (text);
+    equationBuildPrograms (eq);
+    return eq;
 }
 } // namespace glimmerkey::dialogs

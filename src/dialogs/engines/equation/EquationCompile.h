@@ -20,6 +20,10 @@ constexpr std::size_t maxEquationTextBytes = 4000;
 CompiledEquation equationCompile (const EquationGen::Settings& settings);
 CompiledEquation equationCompile (const std::string& text);
 
+/** The same without flat programs: every sample walks the tree node by node. Slower; the
+    reference the programs must match value for value and visit for visit. */
+CompiledEquation equationCompileTree (const std::string& text);
+
 /** Cuts at every separator outside brackets; the last piece is always returned, even empty. */
 std::vector<std::string> splitTopLevel (const std::string& text, const std::string& separators);
 

@@ -86,6 +86,70 @@ struct eqEvaluator
         return value;
     }
 
+    double runProgram (const EquationProgram& program, const double* params, std::int32_t& unvisited) const
+    {
+        using Code = EquationOp::Code;
+        double stack[maxEquationProgramStack];
+        int top = -1;
+        const auto* op = eq.code.data() + program.start;
+        const auto* const end = op + program.length;
+        for (; op < end; ++op)
+        {
+            switch (op->code)
+            {
+                case Code::Constant:
+                    stack[++top] = op->value;
+                    unvisited += op->unvisited;
+                    break;
+                case Code::X: stack[++top] = point.x; break;
+                case Code::A: stack[++top] = point.a; break;
+                case Code::B: stack[++top] = point.b; break;
+                case Code::C: stack[++top] = point.c; break;
+                case Code::D: stack[++top] = point.d; break;
+                case Code::Parameter:
+                {
+                    const auto index = (std::size_t) op->value;
+                    stack[++top] = (params == nullptr || index >= 4) ? equationNaN : params[index];
+                    break;
+                }
+                case Code::Add: --top; stack[top] = stack[top] + stack[top + 1]; break;
+                case Code::Subtract: --top; stack[top] = stack[top] - stack[top + 1]; break;
+                case Code::Multiply: --top; stack[top] = stack[top] * stack[top + 1]; break;
+                case Code::DivideCheck:
+                    if (stack[top] == 0.0)
+                    {
+                        stack[top] = equationNaN;
+                        unvisited += op->unvisited;
+                        op += op->skip - 1;
+                    }
+                    break;
+                // The dividend is on top, the divisor below it.
+                case Code::Divide: --top; stack[top] = stack[top + 1] / stack[top]; break;
+                case Code::Modulo: --top; stack[top] = flooredMod (stack[top], stack[top + 1]); break;
+                case Code::Power: --top; stack[top] = std::pow (stack[top], stack[top + 1]); break;
+                case Code::Negate: stack[top] = -stack[top]; break;
+                case Code::Not: stack[top] = stack[top] == 0.0 ? 1.0 : 0.0; break;
+                case Code::Less: --top; stack[top] = stack[top] < stack[top + 1] ? 1.0 : 0.0; break;
+                case Code::LessEqual: --top; stack[top] = stack[top] <= stack[top + 1] ? 1.0 : 0.0; break;
+                case Code::Greater: --top; stack[top] = stack[top] > stack[top + 1] ? 1.0 : 0.0; break;
+                case Code::GreaterEqual: --top; stack[top] = stack[top] >= stack[top + 1] ? 1.0 : 0.0; break;
+                case Code::Equal: --top; stack[top] = std::fabs (stack[top] - stack[top + 1]) < 1e-9 ? 1.0 : 0.0; break;
+                case Code::NotEqual: --top; stack[top] = std::fabs (stack[top] - stack[top + 1]) >= 1e-9 ? 1.0 : 0.0; break;
+                case Code::Call1: stack[top] = eqBuiltin1 (op->functionId, stack[top]); break;
+                case Code::Call2: --top; stack[top] = eqBuiltin2 (op->functionId, stack[top], stack[top + 1]); break;
+                case Code::Clamp:
+                {
+                    top -= 2;
+                    const auto v = stack[top], lo = stack[top + 1], hi = stack[top + 2];
+                    const auto t = v < lo ? lo : v;
+                    stack[top] = hi < t ? hi : t;
+                    break;
+                }
+            }
+        }
+        return stack[0];
+    }
+
     double step (std::int32_t node, const double* params, std::int32_t depth)
     {
         using Kind = EquationNode::Kind;
@@ -219,6 +283,26 @@ struct eqEvaluator
                         slots[k] = arg < eq.callArguments.size() ? run (eq.callArguments[arg], params, depth) : equationNaN;
                     }
                     return run (eq.functions[index].root, slots, depth + 1);
+                }
+                case Kind::Program:
+                {
+                    const auto index = (std::size_t) n.value;
+                    if (index >= eq.programs.size())
+                        return equationNaN;
+                    const auto& program = eq.programs[index];
+                    // The flat run only when the walk could not have met a budget inside the
+                    // subtree; otherwise the subtree itself is walked, as this same visit.
+                    if (frames - 1 + program.height > eqMaxEvaluationFrames
+                        || visits - 1 + program.nodeCount > maxEquationVisitsPerSample)
+                    {
+                        --visits;
+                        node = program.root;
+                        continue;
+                    }
+                    std::int32_t unvisited = 0;
+                    const auto value = runProgram (program, params, unvisited);
+                    visits += program.nodeCount - 1 - unvisited;
+                    return value;
                 }
                 case Kind::ListItem:
                 {
