@@ -5,6 +5,9 @@
 #include "dialogs/engines/equation/EquationEvaluate.h"
 #include "dialogs/engines/equation/EquationGen.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -26,8 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto compiled = equationCompile (settings);
     if (! compiled.error.empty())
         return 0;
+    // The flat programs must give the tree walk's value and visit count, bit for bit.
+    auto walk = equationCompileTree (settings.text);
     for (double beat : { 0.0, 0.5, 3.25, 16.0, -1.0e300 })
-        (void) equationSampleAt (compiled, settings, beat);
+    {
+        const auto fast = equationSampleAt (compiled, settings, beat);
+        const auto slow = equationSampleAt (walk, settings, beat);
+        const bool same = (std::isnan (fast) && std::isnan (slow)) || std::memcmp (&fast, &slow, sizeof fast) == 0;
+        if (! same || compiled.visits != walk.visits)
+            std::abort();
+    }
 
     // A short range keeps each input quick; both output modes and a snap function run.
     settings.lengthBeats = 2.0;
