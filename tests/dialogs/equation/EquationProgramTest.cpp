@@ -109,7 +109,8 @@ TEST (EquationPrograms, ZeroDivisorsAndFoldedConstantsCountTheSameVisits)
 {
     for (const auto* text : { "y = (1 + 2) / (x - x)", "y = (x * x + 1) / (2 - 2) + x", "y = 1 / (1 / 0)",
                               "y = ((1 / 0) < 1) + x", "y = 2 pi x + -0.5 + sin(3 / 0) * x", "y = x / (x / 0)",
-                              "y = clamp(x / 8, -1, 1) * (1 - abs(frac(x) - 0.5))" })
+                              "y = clamp(x / 8, -1, 1) * (1 - abs(frac(x) - 0.5))", "y = x / 4 - 2 / x + (3 - x) * x ^ 2 - (0 / 0) * x",
+                              "y = x / -0 + x / (1 - 1) + 2 ^ x" })
         EXPECT_TRUE (expectProgramsMatchTheWalk (text));
 }
 

@@ -69,7 +69,10 @@ struct EquationOp
     enum class Code : std::uint8_t
     {
         Constant, X, A, B, C, D, Parameter, Add, Subtract, Multiply, DivideCheck, Divide, Modulo, Power,
-        Negate, Not, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual, Call1, Call2, Clamp
+        Negate, Not, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual, Call1, Call2, Clamp,
+        // The same with a constant operand carried in `value`: "K" after the name when the
+        // constant is the right operand, before it when it is the left one.
+        AddK, SubtractK, MultiplyK, DivideK, PowerK, KAdd, KSubtract, KMultiply
     };
 
     Code code = Code::Constant;

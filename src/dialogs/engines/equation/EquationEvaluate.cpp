@@ -137,6 +137,14 @@ struct eqEvaluator
                 case Code::NotEqual: --top; stack[top] = std::fabs (stack[top] - stack[top + 1]) >= 1e-9 ? 1.0 : 0.0; break;
                 case Code::Call1: stack[top] = eqBuiltin1 (op->functionId, stack[top]); break;
                 case Code::Call2: --top; stack[top] = eqBuiltin2 (op->functionId, stack[top], stack[top + 1]); break;
+                case Code::AddK: stack[top] = stack[top] + op->value; break;
+                case Code::SubtractK: stack[top] = stack[top] - op->value; break;
+                case Code::MultiplyK: stack[top] = stack[top] * op->value; break;
+                case Code::DivideK: stack[top] = stack[top] / op->value; break;
+                case Code::PowerK: stack[top] = std::pow (stack[top], op->value); break;
+                case Code::KAdd: stack[top] = op->value + stack[top]; break;
+                case Code::KSubtract: stack[top] = op->value - stack[top]; break;
+                case Code::KMultiply: stack[top] = op->value * stack[top]; break;
                 case Code::Clamp:
                 {
                     top -= 2;

@@ -3,6 +3,7 @@
 #include "dialogs/engines/equation/EquationEvaluate.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace glimmerkey::dialogs
 {
@@ -171,6 +172,19 @@ struct eqProgramBuilder
             {
                 // The walk reads the divisor first and skips the dividend when it is 0.
                 emit (n.b);
+                if (const auto k = takeConstant(); k.has_value())
+                {
+                    if (*k != 0.0)
+                    {
+                        emit (n.a);
+                        op.code = Code::DivideK;
+                        op.value = *k;
+                        break;
+                    }
+                    EquationOp zero;
+                    zero.value = *k;
+                    eq.code.push_back (zero);
+                }
                 const auto check = eq.code.size();
                 EquationOp test;
                 test.code = Code::DivideCheck;
@@ -181,6 +195,33 @@ struct eqProgramBuilder
                 eq.code.push_back (op);
                 eq.code[check].skip = (std::int32_t) (eq.code.size() - check);
                 return;
+            }
+            case Kind::Add:
+            case Kind::Subtract:
+            case Kind::Multiply:
+            case Kind::Power:
+            {
+                // A constant operand rides in the op instead of taking a step of its own.
+                emit (n.a);
+                const auto left = n.kind != Kind::Power ? takeConstant() : std::optional<double>();
+                emit (n.b);
+                const auto right = left.has_value() ? std::optional<double>() : takeConstant();
+                if (left.has_value())
+                {
+                    op.code = n.kind == Kind::Add ? Code::KAdd : n.kind == Kind::Subtract ? Code::KSubtract : Code::KMultiply;
+                    op.value = *left;
+                }
+                else if (right.has_value())
+                {
+                    op.code = n.kind == Kind::Add        ? Code::AddK
+                              : n.kind == Kind::Subtract ? Code::SubtractK
+                              : n.kind == Kind::Multiply ? Code::MultiplyK
+                                                         : Code::PowerK;
+                    op.value = *right;
+                }
+                else
+                    op.code = eqProgramCode (n.kind);
+                break;
             }
             default:
             {
@@ -193,6 +234,16 @@ struct eqProgramBuilder
             }
         }
         eq.code.push_back (op);
+    }
+
+    /** Removes and returns the last op when it pushes a constant that spared no visits. */
+    std::optional<double> takeConstant()
+    {
+        if (eq.code.empty() || eq.code.back().code != Code::Constant || eq.code.back().unvisited != 0)
+            return {};
+        const auto value = eq.code.back().value;
+        eq.code.pop_back();
+        return value;
     }
 
     /** The node to read in place of `node`: a program node for a plain subtree of two nodes or more. */
