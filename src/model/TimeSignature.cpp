@@ -1,5 +1,7 @@
 #include "model/TimeSignature.h"
 
+#include <cmath>
+
 namespace glimmerkey::model
 {
 std::uint32_t packTimeSignature (int numerator, int denominator) noexcept
@@ -25,11 +27,17 @@ bool isValidTimeSignature (int numerator, int denominator) noexcept
 
 double beatsPerBar (int numerator, int denominator) noexcept
 {
-    return denominator != 0 ? numerator * 4.0 / denominator : 4.0;
+    return numerator > 0 && denominator > 0 ? numerator * 4.0 / denominator : 4.0;
+}
+
+double barOffsetBeats (int numerator, int denominator, double loopStartBar) noexcept
+{
+    const auto offset = beatsPerBar (numerator, denominator) * (loopStartBar - 1.0);
+    return std::isfinite (offset) ? offset : 0.0;
 }
 
 double beatUnitLength (int denominator) noexcept
 {
-    return denominator != 0 ? 4.0 / denominator : 1.0;
+    return denominator > 0 ? 4.0 / denominator : 1.0;
 }
 } // namespace glimmerkey::model

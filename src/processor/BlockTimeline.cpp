@@ -1,4 +1,5 @@
 #include "processor/BlockTimeline.h"
+#include "model/TimeSignature.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ BlockTimeline::BlockTimeline (LocalPlayback& local, PreviewState& preview) : loc
 
 double BlockTimeline::beatsPerBar (int numerator, int denominator) noexcept
 {
-    return denominator > 0 ? numerator * 4.0 / denominator : 4.0;
+    return model::beatsPerBar (numerator, denominator);
 }
 
 double BlockTimeline::wrapIntoLoops (double p, const Settings& s) const noexcept
@@ -63,7 +64,6 @@ BlockTimeline::Block BlockTimeline::advance (const HostTransport& host, const Se
                                              double sampleRate, int previewGeneration) noexcept
 {
     Block block;
-    const double bar = beatsPerBar (s.numerator, s.denominator);
 
     if (s.triggerPlayback)
     {
@@ -72,7 +72,7 @@ BlockTimeline::Block BlockTimeline::advance (const HostTransport& host, const Se
     }
     else
     {
-        double p = host.ppq - (s.loopStartBar - 1.0) * bar;
+        double p = host.ppq - model::barOffsetBeats (s.numerator, s.denominator, s.loopStartBar);
         if (! std::isfinite (p))
             p = 0.0;
         if (p >= 0.0)

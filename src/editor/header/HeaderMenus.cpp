@@ -24,6 +24,7 @@
 #include "spectral/ScanLayerSet.h"
 #include "uikit/ConfirmDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
+#include "pianoroll/sessions/EquationSession.h"
 
 namespace glimmerkey::editor
 {
@@ -256,6 +257,10 @@ void HeaderMenus::handleFileMenuResult (int id)
         case 41: parts.video.showVideoWindow (true); break;
         case 40: parts.video.showVideoWindow (false); break;
         case 42: parts.video.closeVideoWindow(); break;
+        case 45:
+            showRollIfHidden();
+            pianoroll::equationSession::openEquationDialog (roll.context());
+            break;
         case 17:
             roll.visualizers().addVisualizer();
             roll.repaint();

@@ -15,6 +15,7 @@
 #include "processor/state/ViewStateMirror.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacingProcessor.h"
+#include "model/TimeSignature.h"
 
 #include <cmath>
 
@@ -217,7 +218,7 @@ void PlayHeadFollower::repaintStripes (TickContext&)
         && (! playing || p.processorSettings().playbackMode.load() == 1))
     {
         const auto [num, den] = p.timeSignature();
-        const double beat = host.hostPpq.load() - (p.processorSettings().loopStartBar.load() - 1.0) * num * 4.0 / juce::jmax (1, den);
+        const double beat = host.hostPpq.load() - model::barOffsetBeats (num, den, p.processorSettings().loopStartBar.load());
         if (beat >= 0.0)
             x = (int) std::lround (roll.beatToX (beat));
     }

@@ -1,4 +1,5 @@
 #include "editor/playhead/PlayHeadMath.h"
+#include "model/TimeSignature.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,8 @@ PlayPosition playPosition (const TransportSnapshot& t)
     if (t.playlistPlayback)
         return out;
 
-    if (t.hostPlaying && t.denominator > 0)
-        out.position -= (t.loopStartBar - 1.0) * (double) t.numerator * 4.0 / (double) t.denominator;
+    if (t.hostPlaying)
+        out.position -= model::barOffsetBeats (t.numerator, t.denominator, t.loopStartBar);
 
     if (t.cycleOn && t.cycleStart < t.cycleEnd)
     {

@@ -22,6 +22,7 @@
 #include "windows/video/media/VideoFileChecks.h"
 #include "windows/video/media/VideoJobs.h"
 #include "windows/video/window/VideoWindowContent.h"
+#include "model/TimeSignature.h"
 
 namespace glimmerkey::editor
 {
@@ -284,7 +285,7 @@ void VideoWindowHost::followPlayHead (const TickContext& tick, double position, 
     in.hostPositionReported = host.hostPositionReported.load();
     in.hostCursor = host.hostPpq.load();
     const auto [num, den] = p.timeSignature();
-    in.hostCursorBeat = in.hostCursor - (p.processorSettings().loopStartBar.load() - 1.0) * processor::BlockTimeline::beatsPerBar (num, den);
+    in.hostCursorBeat = in.hostCursor - model::barOffsetBeats (num, den, p.processorSettings().loopStartBar.load());
 
     VideoClockChoice::CursorMemory cursor { state.playHead.hostCursorKnown, state.playHead.hostCursorMoved, state.playHead.hostCursor };
     const auto choice = VideoClockChoice::choose (in, cursor);

@@ -182,7 +182,7 @@ TickResult hostFollow (Ctx c)
     auto& state = c.state;
     if (p == nullptr || state.transport.playing.load() || p->isStandalone() || ! p->hostTransport().hostPositionReported.load())
         return {};
-    const double beat = p->hostTransport().hostPpq.load() - (state.time.startBar - 1.0) * state.time.beatsPerBar();
+    const double beat = p->hostTransport().hostPpq.load() - barOffsetBeats (state.time);
     if (! std::isfinite (beat) || std::abs (beat - state.transport.lastHostBeat) <= 1.0e-6)
         return {};
     const auto g = c.surface.geometry();

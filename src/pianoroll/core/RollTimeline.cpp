@@ -9,6 +9,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 #include "prefs/Preferences.h"
+#include "pianoroll/core/TimeSignatures.h"
 
 #include <cmath>
 
@@ -106,7 +107,7 @@ int songEndBeat (const RollContext& context)
         if (state.transport.playing.load())
             v = state.transport.playheadBeat.load();
         else if (p->hostTransport().hostPositionReported.load())
-            v = p->hostTransport().hostPpq.load() - (state.time.startBar - 1.0) * bpb;
+            v = p->hostTransport().hostPpq.load() - barOffsetBeats (state.time);
         a = juce::jmax (a, held (v));
     }
     return songEndBeat (state.view, a, bpb, context.services.preferences->autoExpandTimeline);

@@ -9,6 +9,16 @@
 
 namespace glimmerkey::pianoroll
 {
+double barOffsetBeats (const RollTimeState& time) noexcept
+{
+    return model::barOffsetBeats (time.numerator, time.denominator, time.startBar);
+}
+
+double beatUnitLength (const RollTimeState& time) noexcept
+{
+    return model::beatUnitLength (time.denominator);
+}
+
 bool applyTimeSignature (const RollContext& context, std::uint32_t packed, bool fromHost)
 {
     const auto sig = model::unpackTimeSignature (packed);

@@ -19,6 +19,7 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "prefs/Preferences.h"
+#include "pianoroll/core/TimeSignatures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -436,7 +437,7 @@ bool press (const RollContext& context, const juce::KeyPress& key)
         {
             if (ctrl)
                 return false;
-            const double beats = mods.isShiftDown() ? state.time.beatsPerBar() : 4.0 / std::max (1, state.time.denominator);
+            const double beats = mods.isShiftDown() ? state.time.beatsPerBar() : beatUnitLength (state.time);
             viewport::scrollByBeats (context, (float) (sign * beats));
             context.host.repaintRoll();
             return true;

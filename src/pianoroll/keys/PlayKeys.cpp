@@ -20,6 +20,7 @@
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
+#include "pianoroll/core/TimeSignatures.h"
 
 #include <cmath>
 #include <limits>
@@ -173,7 +174,7 @@ bool space (const RollContext& context, const juce::KeyPress& key)
     {
         const double tempo = processorTempo (*processor);
         const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
-        const double beatMs = (4.0 / std::max (1, state.time.denominator)) * (60000.0 / bpm);
+        const double beatMs = beatUnitLength (state.time) * (60000.0 / bpm);
         auto* p = processor;
         startCountIn (context, std::max (1, state.time.numerator), beatMs, false,
                       [p] (double beat) { p->toggleLocalPlayback (beat); }, from);

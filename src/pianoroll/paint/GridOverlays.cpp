@@ -1,5 +1,6 @@
 #include "pianoroll/paint/GridOverlays.h"
 
+#include "pianoroll/core/GridColumn.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
@@ -25,8 +26,7 @@ const juce::Colour cyan (0xff00e5ff);
 /** The grid area with its top kept and its bottom taken down to the component's edge. */
 juce::Rectangle<float> gridToBottom (const RollPaintContext& c)
 {
-    const auto grid = c.layout.grid;
-    return grid.withHeight (juce::jmax (0.0f, (float) c.geometry.height() - grid.getY()));
+    return gridToBottomArea (c.layout.grid, c.geometry.height());
 }
 
 /** A small rounded label box centred on x with its top at y. */

@@ -11,6 +11,7 @@
 #include "processor/WindowFacingProcessor.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "pianoroll/core/TimeSignatures.h"
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ double hostPositionBeat (const RollPaintContext& c)
     if (c.processor == nullptr)
         return -1.0;
     const auto& transport = c.processor->hostTransport();
-    return transport.hostPpq.load (std::memory_order_relaxed) - c.state.time.beatsPerBar() * (c.state.time.startBar - 1.0);
+    return transport.hostPpq.load (std::memory_order_relaxed) - barOffsetBeats (c.state.time);
 }
 
 bool hostPlaying (const RollPaintContext& c)

@@ -67,8 +67,9 @@ public:
     /** The session whose dialog this is; null once that session has closed. */
     Session* findByDialog (const juce::Component* dialog) const noexcept;
     std::size_t openCount() const noexcept { return sessions.size(); }
-    /** The roll the dialogs are children of. */
+    /** The roll the sessions' dialogs are shown in, and its context. */
     juce::Component& rollComponent() const noexcept { return roll; }
+    const RollContext& rollContext() const noexcept { return context; }
     /** Lives as long as this object: a dialog waiting for its posted deletion may outlive the
         roll, so its callbacks hold this weakly. */
     std::weak_ptr<void> lifetime() const noexcept { return alive; }

@@ -1,6 +1,7 @@
 #include "pianoroll/sessions/SessionsRegistration.h"
 
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 namespace glimmerkey::pianoroll
@@ -8,6 +9,9 @@ namespace glimmerkey::pianoroll
 void registerSessions (RollSessions& sessions, RollHooks& hooks)
 {
     hooks.cancelEditSessions = [&sessions] { sessions.cancelAll(); };
+    // The equation dialog previews without touching the sketch, so it needs no session of its
+    // own: only the roll to show it in and the roll's commands.
+    equationSession::registerEquationSession (sessions.rollContext(), sessions.rollComponent());
     hooks.runBesideEditSessions = [&sessions] (model::NoteSequence& sequence, const std::function<void()>& change) {
         sessions.runBeside (sequence, change);
     };

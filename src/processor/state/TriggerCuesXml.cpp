@@ -41,7 +41,7 @@ void readTriggerCues (const juce::XmlElement& element, std::vector<TriggerCue>& 
 
         const int count = (int) cues.size();
         TriggerCue cue;
-        cue.note = values::readInt (*c, "note", 60);
+        cue.note = juce::jlimit (0, 127, values::readInt (*c, "note", 60));
         cue.beat = values::readDouble (*c, "beat", 0.0);
         cue.endBeat = values::readDouble (*c, "endBeat", -1.0);
         cue.allOctaves = values::readFlag (*c, "allOctaves", false);

@@ -62,6 +62,19 @@ void giveCurve (TriggerModRoute& route, const juce::XmlElement& root, int curveI
         route.curve = TriggerModRoute::straightCurve();
 }
 
+/** Saved states come from hosts and files: keep every field inside what the dialog can show and
+    the audio thread can act on (an unknown source or target reads as none). */
+void keepInRange (TriggerModRoute& r)
+{
+    r.source = (r.source >= 0 && r.source <= 6) ? r.source : 0;
+    r.target = (r.target >= 0 && r.target <= 5) ? r.target : 0;
+    r.controller = juce::jlimit (0, 127, r.controller);
+    r.targetController = juce::jlimit (0, 127, r.targetController);
+    r.anchor = juce::jlimit (0.0, 1.0, r.anchor);
+    r.bind = (r.bind >= 0 && r.bind <= 2) ? r.bind : 0;
+    r.boundCue = r.bind == 1 ? juce::jlimit (-1, 15, r.boundCue) : -1;
+}
+
 std::vector<TriggerModRoute> readCurrentForm (const juce::XmlElement& root, int maxRoutes)
 {
     const int count = juce::jlimit (0, juce::jmax (0, maxRoutes), values::readInt (root, routePrefix + "Count", 0));
@@ -82,6 +95,7 @@ std::vector<TriggerModRoute> readCurrentForm (const juce::XmlElement& root, int 
         r.outMax = values::readDouble (root, routeAttribute (n, "OutMax"), defaults.outMax);
         r.bind = values::readInt (root, routeAttribute (n, "Bind"), defaults.bind);
         r.boundCue = values::readInt (root, routeAttribute (n, "BndCue"), defaults.boundCue);
+        keepInRange (r);
         giveCurve (r, root, n);
         routes.push_back (std::move (r));
     }
@@ -106,6 +120,7 @@ std::vector<TriggerModRoute> readFourRouteForm (const juce::XmlElement& root)
         r.anchor = values::readDouble (root, routeAttribute (n, "Anchor"), defaults.anchor);
         r.outMin = values::readDouble (root, routeAttribute (n, "OutMin"), defaults.outMin);
         r.outMax = values::readDouble (root, routeAttribute (n, "OutMax"), defaults.outMax);
+        keepInRange (r);
         giveCurve (r, root, n);
         routes.push_back (std::move (r));
     }
@@ -135,7 +150,8 @@ std::vector<TriggerModRoute> readSwitchForm (const juce::XmlElement& root)
         r.target = s.kind;
         if (s.overrideName != nullptr)
             r.override = values::readFlag (root, s.overrideName, false);
-        giveCurve (r, root, (int) routes.size());
+        // This form saved no curves: each switch routes its expression straight onto itself.
+        r.curve = TriggerModRoute::straightCurve();
         routes.push_back (std::move (r));
     }
     return routes;

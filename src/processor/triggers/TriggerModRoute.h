@@ -47,6 +47,14 @@ struct TriggerModRoute
     double outMax = 12.0;      ///< OutMax
     juce::String label;
 
+    /** The output range that suits the target: -12..12 semitones for pitch, 0..127 for pressure,
+        slide, a controller and velocity, 0..1 otherwise. */
+    void resetOutputRange() noexcept
+    {
+        outMin = target == 1 ? -12.0 : 0.0;
+        outMax = target == 1 ? 12.0 : (target >= 2 && target <= 5 ? 127.0 : 1.0);
+    }
+
     /** The straight curve (0, 0) to (1, 1) a route gets when its saved curve is empty. */
     static std::vector<model::AutomationPoint> straightCurve()
     {

@@ -5,6 +5,7 @@
 #include "files/picture/HostilePictures.h"
 #include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/sessions/EquationSession.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/TransportState.h"
@@ -76,6 +77,7 @@ TEST (HeaderMenus, EveryFileMenuItemReachesItsTarget)
         { 10, "Import Image...", chooser ("Import Image for Overlay") },
         { 23, "Export...", [&] { return roll.state.panels.modals.exportModal; } },
         { 17, "Visualizer  (O)", [&] { return roll.visualizers().count() == 1; } },
+        { 45, "Equation to MIDI...  (Y)", [&] { return pianoroll::equationSession::isEquationDialogOpen (roll.context()); } },
         { 14, "Help...", [&] { return roll.state.panels.helpShown; } },
         { 28, "What's New", [&] { return bench.parts().startup.whatsNewDialog() != nullptr; } },
         { 29, "Report a Problem...", [&] { return bench.openedLinks().size() == 1 && bench.openedLinks()[0].startsWith ("https://"); } },

@@ -44,13 +44,13 @@ TEST (TriggerRouteXml, TriggerRouteForms)
         std::vector<TriggerModRoute> routes (20);
         for (size_t i = 0; i < routes.size(); ++i)
         {
-            routes[i].source = (int) i;
+            routes[i].controller = (int) i;
             routes[i].enabled = i % 2 == 0;
         }
         writeTriggerRouteAttributes (routes, root);
         const auto read = readRoutes (root);
         ASSERT_EQ (read.size(), 16u);
-        EXPECT_EQ (read[15].source, 15);
+        EXPECT_EQ (read[15].controller, 15);
         EXPECT_FALSE (read[1].enabled);
         for (const auto& r : read)
             expectStraight (r.curve);
@@ -177,4 +177,36 @@ TEST (TriggerRouteXml, CurveElementsAreWrittenForCurvesOfTwoPointsOrMore)
     expectStraight (read[0].curve);
     EXPECT_DOUBLE_EQ (read[2].curve[1].handleInX, -0.25);
     EXPECT_TRUE (read[2].curve[1].broken);
+}
+
+// Values a hand-edited or damaged state carries are kept inside what the dialog and the audio
+// thread can act on.
+TEST (TriggerRouteXml, OutOfRangeFieldsAreKeptInRange)
+{
+    const auto root = rootWith ({ { "triggerModRouteCount", "2" }, { "triggerModRoute0Src", "9" }, { "triggerModRoute0Tgt", "-4" },
+                                  { "triggerModRoute0CC", "300" }, { "triggerModRoute0TgtCC", "-1" }, { "triggerModRoute0Anchor", "7" },
+                                  { "triggerModRoute0Bind", "0" }, { "triggerModRoute0BndCue", "4" }, { "triggerModRoute1Src", "5" },
+                                  { "triggerModRoute1Bind", "1" }, { "triggerModRoute1BndCue", "40" } });
+    const auto routes = readRoutes (root);
+    ASSERT_EQ (routes.size(), 2u);
+    EXPECT_EQ (routes[0].source, 0);
+    EXPECT_EQ (routes[0].target, 0);
+    EXPECT_EQ (routes[0].controller, 127);
+    EXPECT_EQ (routes[0].targetController, 0);
+    EXPECT_DOUBLE_EQ (routes[0].anchor, 1.0);
+    EXPECT_EQ (routes[0].boundCue, -1);
+    EXPECT_EQ (routes[1].source, 5);
+    EXPECT_EQ (routes[1].bind, 1);
+    EXPECT_EQ (routes[1].boundCue, 15);
+}
+
+TEST (TriggerRouteXml, SwitchFormRoutesGetTheStraightCurve)
+{
+    auto root = rootWith ({ { "triggerModPitch", "1" } });
+    auto* curve = root.createNewChildElement ("triggerModRoute0Curve");
+    for (double t : { 0.0, 0.5, 1.0 })
+        curve->createNewChildElement ("Pt")->setAttribute ("t", t);
+    const auto routes = readRoutes (root);
+    ASSERT_EQ (routes.size(), 1u);
+    EXPECT_EQ (routes[0].curve.size(), 2u);
 }
