@@ -126,7 +126,7 @@ TEST_F (TuningSnapPointDrag, AHandleDragSnapsNothing)
     bench.pressAt (handle);
     bench.dragToPoint (handle + juce::Point<int> { 0, -(int) std::lround (g.rowHeight()) });
     bench.release();
-    const auto& q = bench.note (id)->pitchPoints.at (1);
+    const auto q = bench.note (id)->pitchPoints.at (1);
     EXPECT_NEAR (q.handleOutY, 2.0, 0.05); // the handle did move
     EXPECT_NEAR (q.pitch, 0.4, 1e-9);
 }
