@@ -16,7 +16,7 @@ const char* const tickOrder[] = {
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
     "bandHeight", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade",
     "pulse", "pendingHandleHold", "holdMenu", "holdSelect", "spaceHeldStamp", "stampChordAudition",
-    "stampAuditionAtRoot", "stampAuditionAtHover", "selectionAudition", "heldKeys", "countIn", "perform", "midiInputKeys", "scanStatus",
+    "stampAuditionAtRoot", "stampAuditionAtHover", "selectionAudition", "heldKeys", "keyboardPanelKeys", "countIn", "perform", "midiInputKeys", "scanStatus",
     "idleStop"
 };
 } // namespace

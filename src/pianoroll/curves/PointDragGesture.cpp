@@ -15,6 +15,7 @@
 #include "pianoroll/curves/CurveValueLimits.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/notes/NoteAudition.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 #include "theory/TuningDefinition.h"
 
 #include <cmath>
@@ -100,6 +101,7 @@ bool PointDragGesture::step (const RollContext& context, const RollPress& press)
                                           : juce::String();
     const double value = pressed.timeOnly ? pressed.startValue : limited.value;
 
+    moved = true;
     if (movesAsGroup (context))
         return groupStep (context, press, value);
 
@@ -282,11 +284,16 @@ void PointDragGesture::tail (const RollContext& context, const model::NoteData& 
 
 bool PointDragGesture::finish (const RollContext& context, const RollPress&)
 {
+    // The tuning snap lands inside this drag's transaction, so the drag and its snap undo together.
+    const bool snapped = moved && sequence() != nullptr
+                         && tuningactions::tuneSnapEditedPoints (
+                                context, *sequence(), { pressed.noteId, pressed.index, pressed.selectedPointsDrag, false })
+                                > 0;
     noteAudition::stop (context);
     context.state.curveEdit.pointDrag = {};
     context.state.curveEdit.dragEditedIds.clear();
     context.state.hover.gestureHint = {};
-    return false;
+    return snapped;
 }
 
 void PointDragGesture::rolledBack (const RollContext& context)

@@ -45,6 +45,7 @@ private:
 
     Press pressed;
     float downX, anchorY;
+    bool moved = false; ///< a step placed the point: a press without travel is no drag to snap
     /** (start, length) of each note with selected points, and (time, value) of each selected point, at the press. */
     std::map<int, std::pair<double, double>> pressNotes;
     std::map<std::pair<int, int>, std::pair<double, double>> pressValues;

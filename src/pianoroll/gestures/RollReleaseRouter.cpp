@@ -20,7 +20,9 @@ namespace
 // lane steps ("velocityDrag" to "expressionHandle", "noteLaneDrags"), "ghostPaint", "erasePaint",
 // "cutLine", "loopMarkerHover", "loopEndClick", "triggerCueDrag", "timeRange", "createNoteClick",
 // and the pitch-curve and tuning steps ("addPitchPoint", "segmentClick", "handleClick",
-// "lfoRangeDrags", "tuningSnapAfterMove", "pointDragEnd", "pointEndDrag", "segmentHold").
+// "lfoRangeDrags", "pointDragEnd", "pointEndDrag", "segmentHold"). "tuningSnapAfterMove" stays
+// unbound for good: the pitch-point drag snaps its points inside its own transaction at
+// "activeGesture", so the drag and the snap are one undo step.
 constexpr const char* releaseOrder[] = {
     "entry",          "scrub",          "longPress",       "activeGesture",   "holdErase",
     "sidePanel",      "designPanelDrag", "auditionPreview", "scanAudioModal", "overlay",

@@ -44,6 +44,7 @@ const std::vector<const char*> commandIds {
     "zoomToFit",           "quickJoin",   "joinSettings",  "quickLFO",      "lfoDialog",         "openLFODialog",
     "toggleOscilloscope",  "toggleReveal", "toggleRunner",
     "flipHorizontal",      "flipVertical",
+    "computerKeyboard",    "scaleHighlight",
 };
 
 int letterOf (int keyCode) noexcept

@@ -149,5 +149,12 @@ void open (const RollContext& context)
 void registerPanel (RollRegistries& registries)
 {
     registries.presses.bind ("keyboardMidiChip", pressBanner);
+    // Right after the held keys are polled, so a key shows lit on the tick it went down.
+    registries.timerSteps.bind ("keyboardPanelKeys", [] (const RollContext& context) {
+        auto& s = panelState (context);
+        if (s.panel != nullptr && s.context != nullptr)
+            s.copyRollValues();
+        return TickResult {};
+    });
 }
 } // namespace glimmerkey::pianoroll::keyboardmidipanel

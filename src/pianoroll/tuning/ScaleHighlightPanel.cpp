@@ -2,7 +2,6 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/DialogOwnership.h"
-#include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -217,77 +216,3 @@ void close (const RollContext& context, juce::Component& roll)
     context.host.repaintRoll();
 }
 } // namespace glimmerkey::pianoroll::scalehighlight
-
-namespace glimmerkey::pianoroll::keyboardmidi
-{
-namespace
-{
-void refreshHeld (const RollContext& context)
-{
-    auto& st = tuningactions::stateOf (context);
-    const auto& held = context.state.audition.computerKeysHeld;
-    st.keyboardHeld = std::set<int> (held.begin(), held.end());
-}
-
-void placePanel (const RollContext& context, juce::Component& roll, juce::Component& panel)
-{
-    const float s = context.services.preferences != nullptr ? context.services.preferences->uiScaleFactor() : 1.0f;
-    const int w = (int) (380.0f * s), h = (int) (420.0f * s);
-    panel.setBounds (juce::jmax (10, roll.getWidth() - w - 20), juce::jmax (30, roll.getHeight() - h - 70), w, h);
-}
-} // namespace
-
-void setEnabled (const RollContext& context, bool on)
-{
-    auto& audition = context.state.audition;
-    if (audition.keyboardMidiOn && ! on && context.services.processor != nullptr)
-        keyboardnotes::releaseAll (context);
-    audition.keyboardMidiOn = on;
-    context.state.overlays.computerKeyboardMidi = on;
-    refreshHeld (context);
-    auto& st = tuningactions::stateOf (context);
-    if (st.keyboardDialog != nullptr)
-        st.keyboardDialog->repaint();
-    context.host.repaintRoll();
-}
-
-void setOctave (const RollContext& context, int octave)
-{
-    if (context.services.processor != nullptr)
-        keyboardnotes::releaseAll (context);
-    context.state.quick.keyboardOctave = juce::jlimit (0, 8, octave);
-    refreshHeld (context);
-    auto& st = tuningactions::stateOf (context);
-    if (st.keyboardDialog != nullptr)
-        st.keyboardDialog->repaint();
-    context.host.repaintRoll();
-}
-
-void open (const RollContext& context, juce::Component& roll)
-{
-    auto& st = tuningactions::stateOf (context);
-    context.state.panels.helpShown = false;
-    if (st.keyboardDialog != nullptr)
-    {
-        st.keyboardDialog->toFront (true);
-        return;
-    }
-    refreshHeld (context);
-    st.keyboardDialog = std::make_unique<KeyboardMidiDialog>();
-    auto& d = *st.keyboardDialog;
-    d.enabled = &context.state.audition.keyboardMidiOn;
-    d.octave = &context.state.quick.keyboardOctave;
-    d.heldKeys = &st.keyboardHeld;
-    const RollContext* ctx = &context;
-    juce::Component* rollPtr = &roll;
-    d.onToggle = [ctx] (bool on) { setEnabled (*ctx, on); };
-    d.onOctave = [ctx] (int octave) { setOctave (*ctx, octave); };
-    d.onClose = [ctx, rollPtr] {
-        dismissDialog (tuningactions::stateOf (*ctx).keyboardDialog, *rollPtr);
-        ctx->host.repaintRoll();
-    };
-    roll.addAndMakeVisible (d);
-    d.toFront (false);
-    placePanel (context, roll, d);
-}
-} // namespace glimmerkey::pianoroll::keyboardmidi

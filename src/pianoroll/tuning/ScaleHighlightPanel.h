@@ -32,13 +32,4 @@ void preview (const RollContext& context);
 void close (const RollContext& context, juce::Component& roll);
 bool isOpen (const RollContext& context);
 } // namespace scalehighlight
-
-/** The roll's side of the computer-keyboard MIDI panel: the switch and the octave take effect at
-    once (held keys are let go first), and the panel stays until it is closed. */
-namespace keyboardmidi
-{
-void open (const RollContext& context, juce::Component& roll);
-void setEnabled (const RollContext& context, bool on);
-void setOctave (const RollContext& context, int octave);
-} // namespace keyboardmidi
 } // namespace glimmerkey::pianoroll

@@ -5,6 +5,9 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/panels/KeyboardMidiPanel.h"
+#include "pianoroll/tuning/ScaleHighlightPanel.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapModal.h"
@@ -86,6 +89,20 @@ void registerTuning (RollRegistries& r)
             m.set (keys::tuneRootSrc, context.services.preferences != nullptr ? context.services.preferences->jiRootSource
                                                                              : context.state.grid.tuningRootMode);
         });
+
+    // The two panels that change roll settings rather than notes, as rows the roll's menus list.
+    r.commands.add ("computerKeyboard", "Computer Keyboard", CommandKeys {}, [] (const RollContext& context, const juce::KeyPress&) {
+        keyboardmidipanel::open (context);
+        return keyboardmidipanel::openPanel (context) != nullptr;
+    });
+    r.commands.add ("scaleHighlight", "Scale Highlight", CommandKeys {}, [] (const RollContext& context, const juce::KeyPress&) {
+        auto* roll = context.hooks.rollComponent();
+        if (roll == nullptr)
+            return false;
+        scalehighlight::open (context, *roll);
+        context.host.repaintRoll();
+        return true;
+    });
 
     // Every eighth tick while the snap follows an MTS-ESP master: has its tuning changed?
     r.timerSteps.bind ("tuningMaster", [] (const RollContext& context) {

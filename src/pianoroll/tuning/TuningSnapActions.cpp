@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/TuningRoot.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/tuning/TuningSnapState.h"
@@ -149,6 +150,19 @@ int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& seq
         if (id >= 0 && segment >= 0)
             points[id].insert ({ segment, segment + 1 });
     return snapPointsNow (context, sequence, points);
+}
+
+int tuneSnapEditedPoints (const RollContext& context, model::NoteSequence& sequence, const EditedPoints& edited)
+{
+    if (edited.handleDrag)
+        return 0;
+    const auto selected = context.state.selection.points.size();
+    const bool pointTool = context.state.tool.tool == toolPencil || context.state.tool.tool == toolPoint;
+    if (pointTool && selected > 1 && (selected > 2 || edited.groupDrag))
+        return tuneSnapSelectedPoints (context, sequence);
+    if (edited.noteId < 0 || edited.index < 0)
+        return 0;
+    return snapPointsNow (context, sequence, { { edited.noteId, { edited.index } } });
 }
 
 int tuneSnapPointAtTime (const RollContext& context, model::NoteSequence& sequence, int noteId, double time)

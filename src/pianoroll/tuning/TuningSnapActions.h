@@ -42,6 +42,19 @@ int tuneSnapNotesInRange (const RollContext& context, model::NoteSequence& seque
 
 /** Snaps the selected pitch points and both ends of each selected curve segment. */
 int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence);
+/** What a finished pitch-point drag moved: the pressed point (its index after the drag), whether
+    the press moved the selected points together, and whether it was a handle that moved. */
+struct EditedPoints
+{
+    int noteId = -1;
+    int index = -1;
+    bool groupDrag = false;
+    bool handleDrag = false;
+};
+/** After a pitch-point drag: the selected points when they moved together (more than two, or two
+    the press moved as a group, with the Pencil or the Point tool), else the pressed point. A
+    handle drag changes no point's value, so it snaps nothing. */
+int tuneSnapEditedPoints (const RollContext& context, model::NoteSequence& sequence, const EditedPoints& edited);
 /** Snaps the point of a note lying at a curve time (0..1), if one lies there. */
 int tuneSnapPointAtTime (const RollContext& context, model::NoteSequence& sequence, int noteId, double time);
 

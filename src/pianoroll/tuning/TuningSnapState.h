@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/MtsEspClient.h"
-#include "pianoroll/panels/KeyboardMidiDialog.h"
 #include "pianoroll/tuning/ScaleHighlightDialog.h"
 #include "uikit/ConfirmDialog.h"
 
@@ -49,9 +48,5 @@ struct TuningSnapState
     /** The scale-highlight panel while it is open, and the key root when it opened. */
     std::unique_ptr<ScaleHighlightDialog> scaleDialog;
     int scaleRootAtOpen = 0;
-
-    /** The computer-keyboard MIDI panel while it is open, and the held notes it shows. */
-    std::unique_ptr<KeyboardMidiDialog> keyboardDialog;
-    std::set<int> keyboardHeld;
 };
 } // namespace glimmerkey::pianoroll

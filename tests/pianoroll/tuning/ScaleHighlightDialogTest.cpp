@@ -2,6 +2,8 @@
 // shows and does as a result.
 #include "TuningSnapFixture.h"
 
+#include "pianoroll/panels/KeyboardMidiDialog.h"
+#include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "pianoroll/tuning/ScaleHighlightPanel.h"
 #include "support/ComponentBench.h"
 
@@ -105,8 +107,10 @@ TEST (KeyGuess, EqualBinsGiveCMajorAndNoNotesGiveNoGuess)
 
 TEST_F (ScaleHighlightPanel, KeyboardMidiPanelSwitchesAndMovesTheOctave)
 {
-    pianoroll::keyboardmidi::open (ctx(), bench.roll());
-    auto& panel = *folder().keyboardDialog;
+    pianoroll::keyboardmidipanel::open (ctx());
+    auto* opened = pianoroll::keyboardmidipanel::openPanel (ctx());
+    ASSERT_NE (opened, nullptr);
+    auto& panel = *opened;
     EXPECT_TRUE (panel.isVisible());
     EXPECT_EQ (panel.getWidth(), 380);
     EXPECT_EQ (panel.getRight(), bench.roll().getWidth() - 20);
@@ -114,9 +118,9 @@ TEST_F (ScaleHighlightPanel, KeyboardMidiPanelSwitchesAndMovesTheOctave)
     EXPECT_TRUE (bench.state().audition.keyboardMidiOn);
     panel.onOctave (11);
     EXPECT_EQ (bench.state().quick.keyboardOctave, 8);
-    pianoroll::keyboardmidi::open (ctx(), bench.roll()); // a second opening keeps the same panel
-    EXPECT_EQ (folder().keyboardDialog.get(), &panel);
+    pianoroll::keyboardmidipanel::open (ctx()); // a second opening keeps the same panel
+    EXPECT_EQ (pianoroll::keyboardmidipanel::openPanel (ctx()), &panel);
     panel.onClose();
-    EXPECT_EQ (folder().keyboardDialog, nullptr);
+    EXPECT_EQ (pianoroll::keyboardmidipanel::openPanel (ctx()), nullptr);
     EXPECT_TRUE (bench.state().audition.keyboardMidiOn); // the setting outlives the panel
 }
