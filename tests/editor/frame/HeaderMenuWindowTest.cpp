@@ -179,9 +179,13 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     if (! XTestQueryExtension (display, &xtestEvent, &xtestError, &major, &minor))
         GTEST_SKIP() << "the X server has no XTEST extension";
     const auto previousHandler = XSetErrorHandler (&quietErrors);
-    // A desktop's window manager makes these before any app starts; the app looks them up once.
-    XInternAtom (display, "WM_PROTOCOLS", False);
-    XInternAtom (display, "WM_DELETE_WINDOW", False);
+    // A desktop's window manager makes these atoms before any app starts; JUCE looks them up once
+    // without making them and then sets and reads window properties named by them. On a bare X
+    // server they do not exist: every window JUCE makes (a menu's pop-up too) is then given a
+    // property named by atom 0, which the server refuses with BadAtom (fatal under Xlib's default
+    // error handler). Made here, as a window manager would, the pop-up opens as on a desktop.
+    for (const char* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" })
+        XInternAtom (display, atom, False);
     XFlush (display);
 
     // Where the file button lies in a stand-alone window of this size: the same editor opened
