@@ -5,6 +5,7 @@
 // or the XTEST extension.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
+#include "processor/DefaultUiScale.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -192,10 +193,19 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     // Where the file button lies in a stand-alone window of this size: the same editor opened
     // headlessly over a fresh processor (the real app starts from the same state).
     constexpr int width = 1000, height = 700;
-    const auto fileButton = [] {
+    // The app takes its scale from the screen's pixels and size in millimetres, by the same rule.
+    const int screen = DefaultScreen (display);
+    glimmerkey::processor::DefaultUiScale::Display shown;
+    shown.totalArea = shown.userArea = { DisplayWidth (display, screen), DisplayHeight (display, screen) };
+    shown.widthMm = DisplayWidthMM (display, screen);
+    shown.heightMm = DisplayHeightMM (display, screen);
+    shown.isMain = true;
+    const int scalePercent = glimmerkey::processor::DefaultUiScale::detectedScalePercent ({ shown });
+    const auto fileButton = [scalePercent] {
         glimmerkey::test::EditorBench::Options options;
         options.width = width;
         options.height = height;
+        options.uiScalePercent = scalePercent;
         options.standalone = true;
         glimmerkey::test::EditorBench bench (options);
         bench.tick (3);
@@ -253,7 +263,8 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     };
     click (fileButton);
     ASSERT_TRUE (eventually (menuShown, std::chrono::seconds (10)))
-        << "no pop-up window appeared after a click on the file button at " << fileButton.toString();
+        << "no pop-up window appeared after a click on the file button at " << fileButton.toString()
+        << " (scale " << scalePercent << " %)";
 
     // Up from no highlighted item takes the last one, "Copy Window Report"; Return runs it.
     type (XK_Up);
