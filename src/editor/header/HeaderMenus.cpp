@@ -18,6 +18,7 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/TransportState.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "processor/WindowFacingProcessor.h"
@@ -432,7 +433,8 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     roll.loopEndBeat = -1.0;
     roll.loopEndManual = false;
     roll.loopMarkerGhosted = true;
-    roll.loopWrapStart = 0.0;
+    roll.loopWrapStart = roll.loopStartBeat = 0.0;
+    roll.loopCount = 0.0;
     auto& store = p.stateStore();
     {
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
@@ -440,6 +442,10 @@ void HeaderMenus::resetWorkspace (bool confirmed)
         store.document.loopEndManual = false;
         store.sketchFilePath.clear();
     }
+    // The processor's own copies: a state saved before the window closes again must not bring
+    // back the old sketch's live loop marker or its count of passes.
+    p.viewState().set (processor::state::viewkeys::loopMarkerGhosted, true);
+    p.processorSettings().loopCount.store (0.0);
     // Playback runs on with the loop marker ghosted; the cycle is switched off where it was.
     auto& transport = p.transportState();
     transport.setPlaybackRange (0.0, roll.playbackEndBeat());

@@ -9,7 +9,9 @@
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/TransportState.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
+#include "processor/state/ViewStateMirror.h"
 #include "support/ComponentBench.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/RoutingDialog.h"
@@ -147,6 +149,11 @@ TEST (HeaderMenus, NewWorkspaceStartsANewSketchWithTheLoopAndCycleOff)
     roll.state.view.contentBeats = 512;
     roll.loopEndBeat = 32.0;
     roll.loopMarkerGhosted = false;
+    roll.loopStartBeat = roll.loopWrapStart = 8.0;
+    roll.loopCount = 3.0;
+    // What the processor keeps of that loop, as a save made now would write it.
+    p.viewState().set (processor::state::viewkeys::loopMarkerGhosted, false);
+    p.processorSettings().loopCount.store (3.0);
     p.transportState().setCycleRegion (true, 4.0, 8.0);
     p.getMainSequence().addNote ({});
 
@@ -162,6 +169,10 @@ TEST (HeaderMenus, NewWorkspaceStartsANewSketchWithTheLoopAndCycleOff)
     EXPECT_DOUBLE_EQ (range.start, 0.0);
     EXPECT_DOUBLE_EQ (range.end, 999999.0);
     EXPECT_DOUBLE_EQ (store.document.loopEndBeat, -1.0);
+    EXPECT_TRUE (p.viewState().get (processor::state::viewkeys::loopMarkerGhosted));
+    EXPECT_DOUBLE_EQ (p.processorSettings().loopCount.load(), 0.0); // loops for ever again
+    EXPECT_DOUBLE_EQ (roll.loopStartBeat, 0.0);
+    EXPECT_DOUBLE_EQ (roll.loopCount, 0.0);
 }
 
 TEST (HeaderMenus, AnUnreadableOverlayImageChangesNothing)

@@ -1,0 +1,281 @@
+// The File menu of the real stand-alone app under a (virtual) X display, opened and used with a
+// mouse and keys driven from outside as a user's desktop would: a click on the file button opens
+// the menu as a pop-up window of its own, Up picks its last item ("Copy Window Report") and Return
+// runs it; the desktop's clipboard then holds the report of that window. Skipped without a display
+// or the XTEST extension.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "processor/DefaultUiScale.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace menuwindow
+{
+bool eventually (const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (done())
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    return done();
+}
+
+int quietErrors (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/** The app as a child process with its own home folder; killed if the test leaves it running. */
+struct AppProcess
+{
+    explicit AppProcess (const std::string& home)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
+                env.emplace_back (*e);
+        env.push_back ("HOME=" + home);
+        env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back (e.data());
+        envp.push_back (nullptr);
+        std::string binary = GK_STANDALONE_BINARY;
+        char* argv[] = { binary.data(), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy (&actions);
+    }
+    ~AppProcess()
+    {
+        if (running())
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+    bool running()
+    {
+        if (pid <= 0 || exited)
+            return false;
+        int status = 0;
+        if (waitpid (pid, &status, WNOHANG) == pid)
+        {
+            exited = true;
+            return false;
+        }
+        return true;
+    }
+    pid_t pid = -1;
+    bool exited = false;
+};
+
+/** The shown top-level windows: the titled one, and those that bypass the window manager
+    (pop-ups such as menus). */
+struct TopWindows
+{
+    Window titled = 0;
+    std::set<Window> popups;
+};
+
+TopWindows topWindows (Display* display, const std::string& title)
+{
+    TopWindows found;
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        if (attributes.override_redirect)
+            found.popups.insert (children[i]);
+        XTextProperty name {};
+        if (XGetWMName (display, children[i], &name) != 0 && name.value != nullptr
+            && std::string (reinterpret_cast<const char*> (name.value), name.nitems) == title)
+            found.titled = children[i];
+        if (name.value != nullptr)
+            XFree (name.value);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+/** The clipboard's text as UTF-8, asked of its owner as any desktop program asks (empty when no
+    one owns it or the owner does not answer in time). */
+std::string clipboardText (Display* display)
+{
+    const Atom clipboard = XInternAtom (display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom (display, "UTF8_STRING", False);
+    const Atom into = XInternAtom (display, "GK_TEST_PASTE", False);
+    if (XGetSelectionOwner (display, clipboard) == None)
+        return {};
+    const Window asker = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection (display, clipboard, utf8, into, asker, CurrentTime);
+    XFlush (display);
+    std::string text;
+    XEvent event {};
+    const bool answered = eventually ([&] { return XCheckTypedWindowEvent (display, asker, SelectionNotify, &event) != 0; },
+                                      std::chrono::seconds (10));
+    if (answered && event.xselection.property != None)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, asker, into, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count, &after, &data)
+                == Success
+            && data != nullptr)
+            text.assign (reinterpret_cast<const char*> (data), count);
+        if (data != nullptr)
+            XFree (data);
+    }
+    XDestroyWindow (display, asker);
+    return text;
+}
+} // namespace menuwindow
+
+TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowReport)
+{
+    using namespace menuwindow;
+    const char* name = std::getenv ("DISPLAY");
+    Display* display = name != nullptr && *name != 0 ? XOpenDisplay (nullptr) : nullptr;
+    if (display == nullptr)
+        GTEST_SKIP() << "no X display";
+    const std::unique_ptr<Display, int (*) (Display*)> closeDisplay (display, XCloseDisplay);
+    int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
+    if (! XTestQueryExtension (display, &xtestEvent, &xtestError, &major, &minor))
+        GTEST_SKIP() << "the X server has no XTEST extension";
+    const auto previousHandler = XSetErrorHandler (&quietErrors);
+    // A desktop's window manager makes these atoms before any app starts; JUCE looks them up once
+    // without making them and then sets and reads window properties named by them. On a bare X
+    // server they do not exist: every window JUCE makes (a menu's pop-up too) is then given a
+    // property named by atom 0, which the server refuses with BadAtom (fatal under Xlib's default
+    // error handler). Made here, as a window manager would, the pop-up opens as on a desktop.
+    for (const char* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" })
+        XInternAtom (display, atom, False);
+    XFlush (display);
+
+    // Where the file button lies in a stand-alone window of this size: the same editor opened
+    // headlessly over a fresh processor (the real app starts from the same state).
+    constexpr int width = 1000, height = 700;
+    // The app takes its scale from the screen's pixels and size in millimetres, by the same rule.
+    const int screen = DefaultScreen (display);
+    glimmerkey::processor::DefaultUiScale::Display shown;
+    shown.totalArea = shown.userArea = { DisplayWidth (display, screen), DisplayHeight (display, screen) };
+    shown.widthMm = DisplayWidthMM (display, screen);
+    shown.heightMm = DisplayHeightMM (display, screen);
+    shown.isMain = true;
+    const int scalePercent = glimmerkey::processor::DefaultUiScale::detectedScalePercent ({ shown });
+    const auto fileButton = [scalePercent] {
+        glimmerkey::test::EditorBench::Options options;
+        options.width = width;
+        options.height = height;
+        options.uiScalePercent = scalePercent;
+        options.standalone = true;
+        glimmerkey::test::EditorBench bench (options);
+        bench.tick (3);
+        auto& button = bench.views().fileButton;
+        return bench.editor().getLocalArea (&button, button.getLocalBounds()).getCentre();
+    }();
+
+    glimmerkey::test::TempFolder home;
+    AppProcess app (home.get().getFullPathName().toStdString());
+    ASSERT_GT (app.pid, 0);
+    const std::string title = "Glimmerkey MIDI FX";
+    const auto window = [&] { return topWindows (display, title).titled; };
+    ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
+    std::this_thread::sleep_for (std::chrono::seconds (2));
+    XResizeWindow (display, window(), width, height);
+    XFlush (display);
+    ASSERT_TRUE (eventually ([&] {
+        XWindowAttributes a {};
+        XGetWindowAttributes (display, window(), &a);
+        return a.width == width && a.height == height;
+    }, std::chrono::seconds (10)));
+    // As in the other window tests: a busy machine's app is still starting a while after its window shows.
+    std::this_thread::sleep_for (std::chrono::seconds (4));
+
+    const auto click = [&] (juce::Point<int> p) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, window(), DefaultRootWindow (display), p.x, p.y, &x, &y, &child);
+        XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
+        XFlush (display);
+        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XFlush (display);
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XFlush (display);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    };
+    const auto type = [&] (KeySym symbol) {
+        const auto key = XKeysymToKeycode (display, symbol);
+        XTestFakeKeyEvent (display, key, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, False, CurrentTime);
+        XFlush (display);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    };
+
+    // A fresh install first asks how the synth takes MIDI: the user answers.
+    click ({ width / 2 + 85, height / 2 });
+    const auto before = topWindows (display, title).popups;
+    const auto menuShown = [&] {
+        for (auto w : topWindows (display, title).popups)
+            if (before.count (w) == 0)
+                return true;
+        return false;
+    };
+    click (fileButton);
+    ASSERT_TRUE (eventually (menuShown, std::chrono::seconds (10)))
+        << "no pop-up window appeared after a click on the file button at " << fileButton.toString()
+        << " (scale " << scalePercent << " %)";
+
+    // Up from no highlighted item takes the last one, "Copy Window Report"; Return runs it.
+    type (XK_Up);
+    type (XK_Return);
+    EXPECT_TRUE (eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10))) << "the menu stayed open";
+
+    std::string report;
+    eventually ([&] { report = clipboardText (display); return ! report.empty(); }, std::chrono::seconds (10));
+    EXPECT_EQ (report.rfind ("Glimmerkey window report\n", 0), 0u) << "the clipboard holds: " << report;
+    EXPECT_NE (report.find ("editor 1000x700"), std::string::npos) << report;
+    EXPECT_NE (report.find ("wrapper Standalone"), std::string::npos) << report;
+
+    XSetErrorHandler (previousHandler);
+}
