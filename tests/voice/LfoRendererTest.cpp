@@ -1,9 +1,13 @@
 #include "TakeFixtures.h"
 
+#include "model/CurveEvaluation.h"
 #include "voice/takes/LFODetect.h"
 #include "voice/takes/LfoRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 
 using namespace glimmerkey;
 using namespace glimmerkey::testing;
@@ -20,6 +24,64 @@ model::PitchLfo sineLfo (double t0, double t1, double cycles, double depth)
     lfo.depth = depth;
     lfo.shapePoints = voice::LFODetect::sineShape();
     return lfo;
+}
+/** A table of LFOs through every branch of the renderer (free, aligned and fitted; kept end,
+    perpendicular, speed and depth envelopes, a curved base), hashed bit for bit. */
+std::uint64_t renderTableHash()
+{
+    using glimmerkey::model::PitchLfo;
+    using glimmerkey::model::PitchPoint;
+    const auto pt = [] (double t, double v, double ix = 0, double iy = 0, double ox = 0, double oy = 0, bool broken = false) {
+        PitchPoint p;
+        p.time = t;
+        p.pitch = v;
+        p.handleInX = ix;
+        p.handleInY = iy;
+        p.handleOutX = ox;
+        p.handleOutY = oy;
+        p.broken = broken;
+        return p;
+    };
+    const std::vector<PitchPoint> sine { pt (0, 0, 0, 0, 0.1, 0.3), pt (0.25, 1, -0.1, 0, 0.1, 0), pt (0.5, 0, -0.1, 0.3, 0.1, -0.3),
+                                         pt (0.75, -1, -0.1, 0, 0.1, 0), pt (1, 0, -0.1, -0.3, 0, 0) };
+    const std::vector<PitchPoint> saw { pt (0, 0), pt (0.48, 1, 0, 0, 0, 0, true), pt (0.52, -1), pt (1, 0) };
+    const std::vector<PitchPoint> curve { pt (0, 0), pt (0.3, 1, -0.05, 0.2, 0.05, -0.2), pt (0.7, -0.5), pt (1, 0.25) };
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h] (double value) {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    for (int shapeKind = 0; shapeKind < 2; ++shapeKind)
+        for (int mode = 0; mode < 3; ++mode)
+            for (int variant = 0; variant < 6; ++variant)
+                for (const double cycles : { 0.6, 2.0, 3.3 })
+                {
+                    PitchLfo lfo;
+                    lfo.startTime = 0.2;
+                    lfo.endTime = 0.85;
+                    lfo.startPitch = 0.5;
+                    lfo.endPitch = -0.25;
+                    lfo.cycles = cycles;
+                    lfo.depth = 0.7;
+                    lfo.syncMode = mode;
+                    lfo.shapePoints = shapeKind == 0 ? sine : saw;
+                    lfo.keepEnd = variant == 1;
+                    lfo.perpendicular = variant == 2;
+                    if (variant == 3)
+                        lfo.speedPoints = { pt (0, 0.5), pt (1, 2.0) };
+                    if (variant == 4)
+                        lfo.depthPoints = { pt (0, 0.2), pt (0.5, 1.0), pt (1, 0.4) };
+                    const auto base = [&curve] (double x) { return glimmerkey::model::evaluatePitchCurve (curve, x); };
+                    const auto points = variant == 5 ? glimmerkey::voice::renderLfoToPitchPoints (lfo, base)
+                                                     : glimmerkey::voice::renderLfoToPitchPoints (lfo);
+                    mix ((double) points.size());
+                    for (const auto& p : points)
+                        for (const double v : { p.time, p.pitch, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY,
+                                                (double) p.broken, (double) p.original })
+                            mix (v);
+                }
+    return h;
 }
 } // namespace
 
@@ -142,4 +204,11 @@ TEST (LfoRenderer, BaseCurveCarriesTheWave)
     ASSERT_FALSE (points.empty());
     for (const auto& p : points)
         EXPECT_NEAR (p.pitch - base (p.time), std::round ((p.pitch - base (p.time)) / 0.5) * 0.5, 1e-9);
+}
+
+TEST (LfoRenderer, RenderingsStayBitIdenticalAcrossBranches)
+{
+    // Pinned from a reference rendering: any change in a rendered bit shows here, so the
+    // renderer can be made faster only without changing what it draws.
+    EXPECT_EQ (renderTableHash(), 6609389310813968166ull);
 }

@@ -35,6 +35,65 @@ double nearestTime (const std::vector<model::PitchPoint>& points, double t) noex
     }
     return found && bestDistance <= nearEnough ? best : t;
 }
+
+/** Re-anchors and renders every LFO of `lfos` but `skip` against `points`; false when there is none. */
+bool refitLfos (std::vector<model::PitchLfo>& lfos, const std::vector<model::PitchPoint>& points, int skip)
+{
+    if (lfos.empty())
+        return false;
+    const auto base = [&points] (double x) { return model::evaluatePitchCurve (points, x); };
+    bool changed = false;
+    for (int i = 0; i < (int) lfos.size(); ++i)
+    {
+        if (i == skip)
+            continue;
+        auto& lfo = lfos[(size_t) i];
+        const auto [e, f] = anchoredRange (lfo, points);
+        lfo.startTime = e;
+        lfo.endTime = f;
+        lfo.startPitch = model::evaluatePitchCurve (points, e);
+        lfo.endPitch = model::evaluatePitchCurve (points, f);
+        lfo.generatedPoints = voice::renderLfoToPitchPoints (lfo, base);
+        changed = true;
+    }
+    return changed;
+}
+
+std::uint64_t fingerprintOf (const std::vector<model::PitchPoint>& curve, const std::vector<model::PitchLfo>& lfos) noexcept
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h] (double value) {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    const auto points = [&mix] (const std::vector<model::PitchPoint>& list) {
+        mix ((double) list.size());
+        for (const auto& p : list)
+        {
+            mix (p.time);
+            mix (p.pitch);
+            mix (p.handleInX);
+            mix (p.handleInY);
+            mix (p.handleOutX);
+            mix (p.handleOutY);
+            mix ((p.broken ? 1.0 : 0.0) + (p.original ? 2.0 : 0.0));
+        }
+    };
+    points (curve);
+    for (const auto& lfo : lfos)
+    {
+        for (const double v : { lfo.startTime, lfo.endTime, lfo.startPitch, lfo.endPitch, (double) lfo.startAnchor,
+                                (double) lfo.endAnchor, lfo.cycles, lfo.depth, (double) lfo.tied, (double) lfo.perpendicular,
+                                (double) lfo.syncMode, (double) lfo.keepEnd })
+            mix (v);
+        points (lfo.shapePoints);
+        points (lfo.depthPoints);
+        points (lfo.speedPoints);
+        points (lfo.generatedPoints);
+    }
+    return h;
+}
 } // namespace
 
 std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::vector<model::PitchPoint>& points) noexcept
@@ -58,66 +117,19 @@ std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::
 
 bool refit (model::NoteData& note, int skip)
 {
-    if (note.pitchLfos.empty())
-        return false;
-    const auto points = note.pitchPoints;
-    const auto base = [&points] (double x) { return model::evaluatePitchCurve (points, x); };
-    bool changed = false;
-    for (int i = 0; i < (int) note.pitchLfos.size(); ++i)
-    {
-        if (i == skip)
-            continue;
-        auto& lfo = note.pitchLfos[(size_t) i];
-        const auto [e, f] = anchoredRange (lfo, points);
-        lfo.startTime = e;
-        lfo.endTime = f;
-        lfo.startPitch = model::evaluatePitchCurve (points, e);
-        lfo.endPitch = model::evaluatePitchCurve (points, f);
-        lfo.generatedPoints = voice::renderLfoToPitchPoints (lfo, base);
-        changed = true;
-    }
-    return changed;
+    return refitLfos (note.pitchLfos, note.pitchPoints, skip);
 }
 
 std::uint64_t fingerprintOf (const model::NoteData& note) noexcept
 {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h] (double value) {
-        std::uint64_t bits = 0;
-        std::memcpy (&bits, &value, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    };
-    const auto points = [&mix] (const std::vector<model::PitchPoint>& list) {
-        mix ((double) list.size());
-        for (const auto& p : list)
-        {
-            mix (p.time);
-            mix (p.pitch);
-            mix (p.handleInX);
-            mix (p.handleInY);
-            mix (p.handleOutX);
-            mix (p.handleOutY);
-            mix ((p.broken ? 1.0 : 0.0) + (p.original ? 2.0 : 0.0));
-        }
-    };
-    points (note.pitchPoints);
-    for (const auto& lfo : note.pitchLfos)
-    {
-        for (const double v : { lfo.startTime, lfo.endTime, lfo.startPitch, lfo.endPitch, (double) lfo.startAnchor,
-                                (double) lfo.endAnchor, lfo.cycles, lfo.depth, (double) lfo.tied, (double) lfo.perpendicular,
-                                (double) lfo.syncMode, (double) lfo.keepEnd })
-            mix (v);
-        points (lfo.shapePoints);
-        points (lfo.depthPoints);
-        points (lfo.speedPoints);
-        points (lfo.generatedPoints);
-    }
-    return h;
+    return fingerprintOf (note.pitchPoints, note.pitchLfos);
 }
 
 void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory)
 {
-    // Read from the shared cells: only the notes that need a new rendering are copied.
+    // Read from the shared cells and refit into one reused list of LFOs: a note is copied only
+    // when its refit differs from what it holds, so a move that leaves every curve as it was
+    // copies and writes nothing.
     const auto cells = sequence.shareNoteCells();
     if (cells == nullptr)
         return;
@@ -130,6 +142,7 @@ void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, Ref
             if (const auto found = byId.find (cell->id); found != byId.end() && found->second == nullptr)
                 found->second = cell.get();
     model::NoteSequence::NoteList changed;
+    std::vector<model::PitchLfo> lfos;
     for (const int id : ids)
     {
         const auto* current = byId[id];
@@ -139,11 +152,16 @@ void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, Ref
             if (const auto known = memory->fingerprints.find (id);
                 known != memory->fingerprints.end() && known->second == fingerprintOf (*current))
                 continue;
-        auto note = *current;
-        if (! refit (note))
+        lfos = current->pitchLfos;
+        if (! refitLfos (lfos, current->pitchPoints, -1))
             continue;
         if (memory != nullptr)
-            memory->fingerprints[id] = fingerprintOf (note);
+            memory->fingerprints[id] = fingerprintOf (current->pitchPoints, lfos);
+        if (lfos == current->pitchLfos)
+            continue;
+        auto note = *current;
+        note.pitchLfos = std::move (lfos);
+        lfos = {};
         changed.push_back (std::move (note));
     }
     sequence.replaceNotes (changed);

@@ -100,18 +100,24 @@ std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::functi
         phase[(size_t) i + 1] = phase[(size_t) i] + speedAt ((i + 0.5) / N) * e / N;
     const double T = phase[(size_t) N];
 
-    auto shape = lfo.shapePoints;
-    const double estimate = (std::ceil (T + f) + 1.0) * (double) shape.size();
+    const double estimate = (std::ceil (T + f) + 1.0) * (double) lfo.shapePoints.size();
     if (! std::isfinite (estimate) || estimate > (double) maxRenderedLfoPoints)
         return {};
 
+    // The shape is copied only when phase alignment adds points to it: many LFOs are rendered
+    // at once after an edit, and the free-running ones read it as it is.
+    std::vector<PitchPoint> aligned;
+    const std::vector<PitchPoint>* shapeList = &lfo.shapePoints;
     if (mode >= 1)
     {
+        aligned = lfo.shapePoints;
         if (const double startFraction = f - std::floor (f); startFraction > 1e-6)
-            model::insertCurvePoint (shape, startFraction);
+            model::insertCurvePoint (aligned, startFraction);
         if (const double endFraction = (T + f) - std::floor (T + f); endFraction > 1e-6 && endFraction < 0.999999)
-            model::insertCurvePoint (shape, endFraction);
+            model::insertCurvePoint (aligned, endFraction);
+        shapeList = &aligned;
     }
+    const auto& shape = *shapeList;
 
     if (! base)
     {
@@ -189,11 +195,12 @@ std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::functi
 
     if (result.size() > 2)
     {
-        std::vector<PitchPoint> distinct { result.front() };
+        // Points at the time of the last one kept are dropped, in place.
+        size_t kept = 0;
         for (size_t k = 1; k < result.size(); ++k)
-            if (std::abs (result[k].time - distinct.back().time) > 1e-6)
-                distinct.push_back (result[k]);
-        result = std::move (distinct);
+            if (std::abs (result[k].time - result[kept].time) > 1e-6)
+                result[++kept] = result[k];
+        result.resize (kept + 1);
     }
     return result;
 }

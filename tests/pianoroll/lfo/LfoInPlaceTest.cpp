@@ -269,4 +269,89 @@ TEST (LfoAnchors, LfosFollowResizesSplitsAndMovesOfTheirNotes)
     anchors::refitNotes (sequence, { tinyId, 12345 });
     EXPECT_EQ (sequence.findNote (tinyId)->pitchLfos.size(), 1u);
 }
+
+TEST (LfoAnchors, BatchedRefitMatchesOneNoteRefitsAndWritesOnlyChangedNotes)
+{
+    namespace anchors = glimmerkey::pianoroll::lfoAnchors;
+    PitchLfo anchored;
+    anchored.startTime = 0.25;
+    anchored.endTime = 0.75;
+    anchored.startAnchor = 1;
+    anchored.endAnchor = 2;
+    anchored.depth = 0.5;
+    anchored.cycles = 3.0;
+    anchored.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    PitchLfo loose = anchored; // found by its nearest points, with a speed envelope
+    loose.startAnchor = loose.endAnchor = -1;
+    loose.startTime = 0.27;
+    loose.endTime = 0.98;
+    loose.speedPoints = { at (0, 0.5), at (1, 2.0) };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<PitchLfo> lfos;
+        bool bendCurve; // the curve under the LFOs changes, not only the note's place
+    };
+    const Case cases[] = { { "moved only", { anchored }, false },
+                           { "curve bent", { anchored }, true },
+                           { "two LFOs, curve bent", { anchored, loose }, true },
+                           { "two LFOs, moved only", { anchored, loose }, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const bool remembered : { false, true })
+        {
+            SCOPED_TRACE (remembered ? "with memory" : "afresh");
+            anchors::RefitMemory memory;
+            glimmerkey::model::NoteSequence sequence;
+            glimmerkey::model::NoteData note;
+            note.noteNumber = 60;
+            note.startBeat = 1.0;
+            note.lengthBeats = 2.0;
+            note.pitchPoints = { at (0, 0), at (0.25, 1), at (0.75, 1), at (1, 0) };
+            note.pitchLfos = c.lfos;
+            const int id = sequence.addNote (note);
+            glimmerkey::model::NoteData plain = note; // a note without LFOs is never copied
+            plain.pitchLfos.clear();
+            plain.startBeat = 4.0;
+            const int plainId = sequence.addNote (plain);
+            anchors::refitNotes (sequence, { id, plainId }, remembered ? &memory : nullptr);
+
+            sequence.setNoteTiming (id, 7.0, 2.0);
+            if (c.bendCurve)
+            {
+                auto bent = sequence.findNote (id)->pitchPoints;
+                bent[2].time = 0.9;
+                bent[2].pitch = 2.5;
+                bent[1].handleOutY = 0.4;
+                sequence.setPitchPoints (id, bent);
+            }
+            auto expected = *sequence.findNote (id);
+            anchors::refit (expected);
+            const auto before = sequence.shareNoteCells();
+            const auto version = sequence.version();
+            anchors::refitNotes (sequence, { id, plainId, 999 }, remembered ? &memory : nullptr);
+            const auto after = sequence.shareNoteCells();
+
+            EXPECT_TRUE (*sequence.findNote (id) == expected);
+            EXPECT_EQ (sequence.findNote (id)->pitchLfos.size(), c.lfos.size());
+            EXPECT_FALSE (sequence.findNote (id)->pitchLfos.front().generatedPoints.empty());
+            ASSERT_EQ (before->size(), after->size());
+            EXPECT_EQ ((*before)[1].get(), (*after)[1].get());
+            if (c.bendCurve)
+            {
+                EXPECT_NE ((*before)[0].get(), (*after)[0].get());
+                EXPECT_NE (sequence.version(), version);
+                EXPECT_DOUBLE_EQ (sequence.findNote (id)->pitchLfos[0].endTime, 0.9);
+            }
+            else
+            {
+                // The refit came out as the note holds it: nothing copied, nothing published.
+                EXPECT_EQ ((*before)[0].get(), (*after)[0].get());
+                EXPECT_EQ (sequence.version(), version);
+            }
+        }
+    }
+}
 } // namespace lfoinplace
