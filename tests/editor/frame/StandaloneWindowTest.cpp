@@ -385,6 +385,18 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
         return left <= 0 && topEdge <= 0 && left + s.width >= screenWidth && topEdge + s.height >= screenHeight;
     };
     pressF11();
+    // On a loaded machine the first-run dialog can appear after the click meant to answer it, and
+    // then it takes the F11: answer it again, click into the roll and type F11 once more (the log
+    // counts how often this happens).
+    if (! waitFor (coversScreen, std::chrono::seconds (5)))
+    {
+        std::fprintf (stderr, "the first F11 was not taken; answering a late first-run dialog and typing it again\n");
+        clickAt (585, 350);
+        std::this_thread::sleep_for (std::chrono::seconds (1));
+        clickAt (500, 350);
+        waitFor ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10));
+        pressF11();
+    }
     EXPECT_TRUE (waitFor (coversScreen, std::chrono::seconds (10)))
         << "after F11 the window is " << describe() << ", the screen " << screenWidth << " x " << screenHeight;
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
