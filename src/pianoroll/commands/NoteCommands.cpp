@@ -72,19 +72,9 @@ void makeClickedSelected (const RollContext& context, int clicked)
     selection.primaryId = clicked;
 }
 
-void clearSelection (const RollContext& context)
-{
-    auto& selection = context.state.selection;
-    selection.notes.clear();
-    selection.primaryId = -1;
-    selection.clearPoints();
-    selection.segments.clear();
-    selection.activeSegmentNote = selection.activeSegmentIndex = -1;
-}
-
 void selectOnly (const RollContext& context, const std::vector<int>& ids)
 {
-    clearSelection (context);
+    context.state.selection.clear();
     auto& selection = context.state.selection;
     for (const int id : ids)
         selection.notes.insert (id);
@@ -107,7 +97,7 @@ bool deleteIds (const RollContext& context, const std::vector<int>& ids)
         sequence.removeNotes (gone);
         return true;
     });
-    clearSelection (context);
+    context.state.selection.clear();
     return true;
 }
 
@@ -144,7 +134,7 @@ void pasteNotes (const RollContext& context)
         }
         return true;
     });
-    clearSelection (context);
+    context.state.selection.clear();
     auto& selection = context.state.selection;
     for (const int id : added)
         selection.notes.insert (id);
@@ -473,7 +463,7 @@ bool convertToStandardMidi (const RollContext& context, const std::vector<int>& 
     for (const auto& n : context.model.notes())
         if (wanted.contains (n.id) && ! n.pitchPoints.empty())
             bent.push_back (n);
-    clearSelection (context);
+    context.state.selection.clear();
     if (bent.empty())
         return false;
     std::vector<int> made;

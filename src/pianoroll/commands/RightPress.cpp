@@ -52,16 +52,6 @@ bool insideSelectionBounds (const RollContext& context, float x, float y)
     return x >= geometry.beatToX (start) && x <= geometry.beatToX (end) && y >= top && y <= bottom;
 }
 
-void clearSelection (const RollContext& context)
-{
-    auto& selection = context.state.selection;
-    selection.notes.clear();
-    selection.primaryId = -1;
-    selection.clearPoints();
-    selection.segments.clear();
-    selection.activeSegmentNote = selection.activeSegmentIndex = -1;
-}
-
 void showGhostMenu (const RollContext& context, int ghostId)
 {
     juce::PopupMenu menu;
@@ -113,7 +103,7 @@ void runGhostItem (const RollContext& context, int noteId, int chosen)
     });
     if (chosen == unghostNote)
     {
-        clearSelection (context);
+        context.state.selection.clear();
         selection.notes.insert (noteId);
         selection.primaryId = noteId;
     }
@@ -157,7 +147,7 @@ bool press (const RollContext& context, const RollPress& press)
 
     if (noteId < 0)
     {
-        clearSelection (context);
+        context.state.selection.clear();
         pending = {};
         context.host.repaintRoll();
         return true;
@@ -165,7 +155,7 @@ bool press (const RollContext& context, const RollPress& press)
 
     if (! selection.notes.contains (noteId))
     {
-        clearSelection (context);
+        context.state.selection.clear();
         selection.notes.insert (noteId);
         selection.primaryId = noteId;
     }
