@@ -140,13 +140,7 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     const auto window = [&] { return topWindows (display, title).titled; };
     ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
     std::this_thread::sleep_for (std::chrono::seconds (2));
-    XResizeWindow (display, window(), width, height);
-    XFlush (display);
-    ASSERT_TRUE (eventually ([&] {
-        XWindowAttributes a {};
-        XGetWindowAttributes (display, window(), &a);
-        return a.width == width && a.height == height;
-    }, std::chrono::seconds (10)));
+    ASSERT_TRUE (resizeAppWindow (display, width, height));
     // As in the other window tests: a busy machine's app is still starting a while after its window shows.
     std::this_thread::sleep_for (std::chrono::seconds (4));
 

@@ -109,13 +109,7 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     const auto window = [&] { return appWindow (display); };
     ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
     std::this_thread::sleep_for (std::chrono::seconds (2));
-    XResizeWindow (display, window(), width, height);
-    XFlush (display);
-    ASSERT_TRUE (eventually ([&] {
-        XWindowAttributes a {};
-        XGetWindowAttributes (display, window(), &a);
-        return a.width == width && a.height == height;
-    }, std::chrono::seconds (10)));
+    ASSERT_TRUE (resizeAppWindow (display, width, height));
     // As in the full-screen test: a busy machine's app is still starting a while after its window shows.
     std::this_thread::sleep_for (std::chrono::seconds (4));
 

@@ -130,6 +130,19 @@ Window appWindow (Display* display)
     return windowTitled (display, DefaultRootWindow (display), appTitle);
 }
 
+bool resizeAppWindow (Display* display, int width, int height)
+{
+    XResizeWindow (display, appWindow (display), (unsigned) width, (unsigned) height);
+    XFlush (display);
+    return eventually (
+        [&] {
+            XWindowAttributes a {};
+            XGetWindowAttributes (display, appWindow (display), &a);
+            return a.width == width && a.height == height;
+        },
+        std::chrono::seconds (10));
+}
+
 bool hasNativeTitleBar (Display* display, Window window)
 {
     const Atom hints = XInternAtom (display, "_MOTIF_WM_HINTS", True);

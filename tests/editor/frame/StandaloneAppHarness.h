@@ -59,6 +59,10 @@ Window windowTitled (Display* display, Window parent, const std::string& title);
     it up again for every step. */
 Window appWindow (Display* display);
 
+/** Gives the app's window a new size from outside (as a window manager's drag does) and waits up
+    to ten seconds for the window to have it. */
+bool resizeAppWindow (Display* display, int width, int height);
+
 /** Whether the window asks for a title bar of the desktop's own (the window the app's first ticks
     make), read from the decoration hints JUCE gives its windows. */
 bool hasNativeTitleBar (Display* display, Window window);
