@@ -5,102 +5,24 @@
 // or the XTEST extension.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
+#include "editor/frame/StandaloneAppHarness.h"
 #include "processor/DefaultUiScale.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <functional>
 #include <memory>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace menuwindow
 {
-bool eventually (const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (done())
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-    return done();
-}
-
-int quietErrors (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-/** The app as a child process with its own home folder; killed if the test leaves it running. */
-struct AppProcess
-{
-    explicit AppProcess (const std::string& home)
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
-                env.emplace_back (*e);
-        env.push_back ("HOME=" + home);
-        env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back (e.data());
-        envp.push_back (nullptr);
-        std::string binary = GK_STANDALONE_BINARY;
-        char* argv[] = { binary.data(), nullptr };
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy (&actions);
-    }
-    ~AppProcess()
-    {
-        if (running())
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, nullptr, 0);
-        }
-    }
-    bool running()
-    {
-        if (pid <= 0 || exited)
-            return false;
-        int status = 0;
-        if (waitpid (pid, &status, WNOHANG) == pid)
-        {
-            exited = true;
-            return false;
-        }
-        return true;
-    }
-    pid_t pid = -1;
-    bool exited = false;
-};
-
 /** The shown top-level windows: the titled one, and those that bypass the window manager
     (pop-ups such as menus). */
 struct TopWindows
@@ -144,6 +66,7 @@ std::string clipboardText (Display* display)
     const Atom into = XInternAtom (display, "GK_TEST_PASTE", False);
     if (XGetSelectionOwner (display, clipboard) == None)
         return {};
+    using glimmerkey::test::appwindow::eventually;
     const Window asker = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
     XConvertSelection (display, clipboard, utf8, into, asker, CurrentTime);
     XFlush (display);
@@ -172,23 +95,20 @@ std::string clipboardText (Display* display)
 TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowReport)
 {
     using namespace menuwindow;
-    const char* name = std::getenv ("DISPLAY");
-    Display* display = name != nullptr && *name != 0 ? XOpenDisplay (nullptr) : nullptr;
+    using namespace glimmerkey::test::appwindow;
+    Display* display = openTestDisplay();
     if (display == nullptr)
         GTEST_SKIP() << "no X display";
     const std::unique_ptr<Display, int (*) (Display*)> closeDisplay (display, XCloseDisplay);
-    int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
-    if (! XTestQueryExtension (display, &xtestEvent, &xtestError, &major, &minor))
+    if (! hasXTest (display))
         GTEST_SKIP() << "the X server has no XTEST extension";
-    const auto previousHandler = XSetErrorHandler (&quietErrors);
+    const auto previousHandler = XSetErrorHandler (&quietXErrors);
     // A desktop's window manager makes these atoms before any app starts; JUCE looks them up once
     // without making them and then sets and reads window properties named by them. On a bare X
     // server they do not exist: every window JUCE makes (a menu's pop-up too) is then given a
     // property named by atom 0, which the server refuses with BadAtom (fatal under Xlib's default
     // error handler). Made here, as a window manager would, the pop-up opens as on a desktop.
-    for (const char* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" })
-        XInternAtom (display, atom, False);
-    XFlush (display);
+    makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
 
     // Where the file button lies in a stand-alone window of this size: the same editor opened
     // headlessly over a fresh processor (the real app starts from the same state).
@@ -216,44 +136,30 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     glimmerkey::test::TempFolder home;
     AppProcess app (home.get().getFullPathName().toStdString());
     ASSERT_GT (app.pid, 0);
-    const std::string title = "Glimmerkey MIDI FX";
+    const std::string title = appTitle;
     const auto window = [&] { return topWindows (display, title).titled; };
     ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
     std::this_thread::sleep_for (std::chrono::seconds (2));
-    XResizeWindow (display, window(), width, height);
-    XFlush (display);
-    ASSERT_TRUE (eventually ([&] {
-        XWindowAttributes a {};
-        XGetWindowAttributes (display, window(), &a);
-        return a.width == width && a.height == height;
-    }, std::chrono::seconds (10)));
+    ASSERT_TRUE (resizeAppWindow (display, width, height));
     // As in the other window tests: a busy machine's app is still starting a while after its window shows.
     std::this_thread::sleep_for (std::chrono::seconds (4));
 
     const auto click = [&] (juce::Point<int> p) {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates (display, window(), DefaultRootWindow (display), p.x, p.y, &x, &y, &child);
-        XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
-        XFlush (display);
+        movePointer (display, window(), p.x, p.y);
         std::this_thread::sleep_for (std::chrono::milliseconds (60));
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XFlush (display);
+        pressButton (display, true);
         std::this_thread::sleep_for (std::chrono::milliseconds (150));
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XFlush (display);
+        pressButton (display, false);
         std::this_thread::sleep_for (std::chrono::milliseconds (400));
     };
     const auto type = [&] (KeySym symbol) {
-        const auto key = XKeysymToKeycode (display, symbol);
-        XTestFakeKeyEvent (display, key, True, CurrentTime);
-        XTestFakeKeyEvent (display, key, False, CurrentTime);
-        XFlush (display);
+        tapKey (display, symbol);
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
     };
 
     // A fresh install first asks how the synth takes MIDI: the user answers.
-    click ({ width / 2 + 85, height / 2 });
+    const auto answer = firstRunAnswer (width, height);
+    click ({ answer.x, answer.y });
     const auto before = topWindows (display, title).popups;
     const auto menuShown = [&] {
         for (auto w : topWindows (display, title).popups)

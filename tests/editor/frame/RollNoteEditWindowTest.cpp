@@ -5,6 +5,7 @@
 // Skipped without a display or the XTEST extension. With GK_SCREENSHOTS set to a folder, the
 // window's pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
+#include "editor/frame/StandaloneAppHarness.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/state/SavedStateParser.h"
 #include "support/TempFolder.h"
@@ -19,111 +20,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <functional>
-#include <spawn.h>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace rollwindow
 {
-bool eventually (const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (done())
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-    return done();
-}
-
-int quietErrors (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-/** The app as a child process with its own home folder; killed if the test leaves it running. */
-struct AppProcess
-{
-    explicit AppProcess (const std::string& home)
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
-                env.emplace_back (*e);
-        env.push_back ("HOME=" + home);
-        env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back (e.data());
-        envp.push_back (nullptr);
-        std::string binary = GK_STANDALONE_BINARY;
-        char* argv[] = { binary.data(), nullptr };
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy (&actions);
-    }
-    ~AppProcess()
-    {
-        if (running())
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, nullptr, 0);
-        }
-    }
-    bool running()
-    {
-        if (pid <= 0 || exited)
-            return false;
-        int status = 0;
-        if (waitpid (pid, &status, WNOHANG) == pid)
-        {
-            exited = true;
-            return false;
-        }
-        return true;
-    }
-    pid_t pid = -1;
-    bool exited = false;
-};
-
-Window windowTitled (Display* display, Window parent, const std::string& title)
-{
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, parent, &root, &up, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i)
-    {
-        XWindowAttributes attributes {};
-        XTextProperty name {};
-        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-            && XGetWMName (display, children[i], &name) != 0 && name.value != nullptr
-            && std::string (reinterpret_cast<const char*> (name.value), name.nitems) == title)
-            found = children[i];
-        if (name.value != nullptr)
-            XFree (name.value);
-    }
-    if (children != nullptr)
-        XFree (children);
-    return found;
-}
-
 /** The window's pixels, written as a PNG into the folder GK_SCREENSHOTS names (for a person
     reviewing a run; nothing when it is not set). */
 void screenshot (Display* display, Window window, const char* name)
@@ -173,18 +76,15 @@ struct RollSpot
 TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
 {
     using namespace rollwindow;
-    const char* name = std::getenv ("DISPLAY");
-    Display* display = name != nullptr && *name != 0 ? XOpenDisplay (nullptr) : nullptr;
+    using namespace glimmerkey::test::appwindow;
+    Display* display = openTestDisplay();
     if (display == nullptr)
         GTEST_SKIP() << "no X display";
     const std::unique_ptr<Display, int (*) (Display*)> closeDisplay (display, XCloseDisplay);
-    int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
-    if (! XTestQueryExtension (display, &xtestEvent, &xtestError, &major, &minor))
+    if (! hasXTest (display))
         GTEST_SKIP() << "the X server has no XTEST extension";
-    const auto previousHandler = XSetErrorHandler (&quietErrors);
-    XInternAtom (display, "WM_PROTOCOLS", False);
-    XInternAtom (display, "WM_DELETE_WINDOW", False);
-    XFlush (display);
+    const auto previousHandler = XSetErrorHandler (&quietXErrors);
+    makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
 
     constexpr int width = 1000, height = 700;
     const auto spot = [] {
@@ -206,30 +106,19 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     glimmerkey::test::TempFolder home;
     AppProcess app (home.get().getFullPathName().toStdString());
     ASSERT_GT (app.pid, 0);
-    const auto window = [&] { return windowTitled (display, DefaultRootWindow (display), "Glimmerkey MIDI FX"); };
+    const auto window = [&] { return appWindow (display); };
     ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
     std::this_thread::sleep_for (std::chrono::seconds (2));
-    XResizeWindow (display, window(), width, height);
-    XFlush (display);
-    ASSERT_TRUE (eventually ([&] {
-        XWindowAttributes a {};
-        XGetWindowAttributes (display, window(), &a);
-        return a.width == width && a.height == height;
-    }, std::chrono::seconds (10)));
+    ASSERT_TRUE (resizeAppWindow (display, width, height));
     // As in the full-screen test: a busy machine's app is still starting a while after its window shows.
     std::this_thread::sleep_for (std::chrono::seconds (4));
 
     const auto moveTo = [&] (juce::Point<int> p) {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates (display, window(), DefaultRootWindow (display), p.x, p.y, &x, &y, &child);
-        XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
-        XFlush (display);
+        movePointer (display, window(), p.x, p.y);
         std::this_thread::sleep_for (std::chrono::milliseconds (60));
     };
     const auto button = [&] (bool down) {
-        XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
-        XFlush (display);
+        pressButton (display, down);
         std::this_thread::sleep_for (std::chrono::milliseconds (150));
     };
 
@@ -264,7 +153,8 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     };
 
     // A fresh install first asks how the synth takes MIDI: the user answers.
-    click ({ width / 2 + 85, height / 2 });
+    const auto answer = firstRunAnswer (width, height);
+    click ({ answer.x, answer.y });
     drawAndLift (spot.beat);
     screenshot (display, window(), "roll-window-first-note-lifted");
     // The second note is lifted too, and Ctrl+Z takes back that drag alone: it lies as drawn.
@@ -274,15 +164,7 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     screenshot (display, window(), "roll-window-second-lift-undone");
 
     // Closing the window saves the state and quits.
-    XEvent close {};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window();
-    close.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent (display, window(), False, NoEventMask, &close);
-    XFlush (display);
+    sendClose (display, window());
     ASSERT_TRUE (eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));
     XSetErrorHandler (previousHandler);
 

@@ -1,138 +1,23 @@
 // The real stand-alone app under a (virtual) X display, driven from outside as a user's desktop
 // would: it opens its window inside the screen, takes a new size, goes full screen on F11 and
 // back, and quits cleanly when the window is closed. Skipped without a display.
+#include "editor/frame/StandaloneAppHarness.h"
 #include "support/TempFolder.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
-extern char** environ;
-
-namespace
+namespace standalonewindow
 {
-using Clock = std::chrono::steady_clock;
-
-bool waitFor (std::function<bool()> done, std::chrono::milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end)
-    {
-        if (done())
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-    return done();
-}
-
-/** The stand-alone app as a child process with its own home folder (its settings stay there). */
-class App
-{
-public:
-    explicit App (const std::string& home)
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
-                env.emplace_back (*e);
-        env.push_back ("HOME=" + home);
-        env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back (e.data());
-        envp.push_back (nullptr);
-
-        std::string binary = GK_STANDALONE_BINARY;
-        char* argv[] = { binary.data(), nullptr };
-        // The app's own output (JUCE's notes on missing window-manager atoms) is not the test's.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy (&actions);
-    }
-
-    ~App()
-    {
-        if (running())
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, nullptr, 0);
-        }
-    }
-
-    bool running()
-    {
-        if (pid <= 0 || exited)
-            return false;
-        int status = 0;
-        if (waitpid (pid, &status, WNOHANG) == pid)
-        {
-            exited = true;
-            exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-            return false;
-        }
-        return true;
-    }
-
-    pid_t pid = -1;
-    bool exited = false;
-    int exitCode = -1;
-};
-
-/** Windows come and go while the app starts: a query about one that just went is not fatal. */
-int ignoreXErrors (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-/** A mapped top-level window of that title, or 0. */
-Window findWindow (Display* display, Window parent, const char* title)
-{
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, parent, &root, &up, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i)
-    {
-        XWindowAttributes attributes {};
-        XTextProperty name {};
-        // The name is UTF-8 text, which XFetchName refuses: compare its bytes.
-        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-            && XGetWMName (display, children[i], &name) != 0 && name.value != nullptr)
-        {
-            if (std::string (reinterpret_cast<const char*> (name.value), name.nitems) == title)
-                found = children[i];
-        }
-        if (name.value != nullptr)
-            XFree (name.value);
-    }
-    if (children != nullptr)
-        XFree (children);
-    return found;
-}
+using namespace glimmerkey::test::appwindow;
 
 struct Size
 {
@@ -146,43 +31,26 @@ Size sizeOf (Display* display, Window window)
     return { attributes.width, attributes.height };
 }
 
-void sendClose (Display* display, Window window)
-{
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (display, window, False, NoEventMask, &event);
-    XFlush (display);
-}
-
 /** The stand-alone app started under the display, its window shown. */
 class StandaloneWindow : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const char* name = std::getenv ("DISPLAY");
-        display = name != nullptr && *name != 0 ? XOpenDisplay (nullptr) : nullptr;
+        display = openTestDisplay();
         if (display == nullptr)
             GTEST_SKIP() << "no X display";
-        previousHandler = XSetErrorHandler (&ignoreXErrors);
+        previousHandler = XSetErrorHandler (&quietXErrors);
         screenWidth = DisplayWidth (display, DefaultScreen (display));
         screenHeight = DisplayHeight (display, DefaultScreen (display));
 
         // A desktop's window manager makes these before any app starts; the app looks them up once
         // and ignores close requests that use atoms it did not find.
-        XInternAtom (display, "WM_PROTOCOLS", False);
-        XInternAtom (display, "WM_DELETE_WINDOW", False);
-        XInternAtom (display, "_MOTIF_WM_HINTS", False);
-        XFlush (display);
+        makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_MOTIF_WM_HINTS" });
 
-        app = std::make_unique<App> (home.get().getFullPathName().toStdString());
+        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
         ASSERT_GT (app->pid, 0);
-        ASSERT_TRUE (waitFor ([&] { return ! app->running() || current() != 0; }, std::chrono::seconds (60)))
+        ASSERT_TRUE (eventually ([&] { return ! app->running() || current() != 0; }, std::chrono::seconds (60)))
             << "the window never appeared";
         // Its first ticks give it a native title bar (a new X window) and re-apply the opening size:
         // wait until the window has stayed the same for a while, however slowly a busy machine runs them.
@@ -206,7 +74,7 @@ protected:
         using clock = std::chrono::steady_clock;
         // A resize or a close sent to the first window while the app replaces it is lost with it:
         // wait for the window with the native title bar first.
-        waitFor ([&] { return ! app->running() || hasNativeTitleBar(); }, std::chrono::seconds (60));
+        eventually ([&] { return ! app->running() || hasNativeTitleBar (display, current()); }, std::chrono::seconds (60));
         const auto giveUp = clock::now() + std::chrono::seconds (30);
         auto lastWindow = current();
         auto lastSize = size();
@@ -227,7 +95,7 @@ protected:
 
     /** The app gives its window a native title bar on its first ticks, which can make a new X
         window: every step looks the window up again. */
-    Window current() const { return findWindow (display, DefaultRootWindow (display), "Glimmerkey MIDI FX"); }
+    Window current() const { return appWindow (display); }
     Size size() const { return sizeOf (display, current()); }
     std::string describe() const
     {
@@ -237,32 +105,6 @@ protected:
         const auto s = size();
         return std::to_string (s.width) + " x " + std::to_string (s.height) + " at " + std::to_string (left) + ", "
                + std::to_string (top);
-    }
-
-    /** Whether the app's window asks for a title bar of the desktop's own (the window the first
-        ticks make), read from the decoration hints JUCE gives its windows. */
-    bool hasNativeTitleBar() const
-    {
-        const Window window = current();
-        const Atom hints = XInternAtom (display, "_MOTIF_WM_HINTS", True);
-        if (window == 0 || hints == None)
-            return false;
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        bool titled = false;
-        if (XGetWindowProperty (display, window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
-                                &data) == Success
-            && data != nullptr)
-        {
-            // flags, functions, decorations, ...: the title decoration is bit 8.
-            const auto* fields = reinterpret_cast<const long*> (data);
-            titled = format == 32 && count >= 3 && (fields[2] & 8) != 0;
-        }
-        if (data != nullptr)
-            XFree (data);
-        return titled;
     }
 
     /** Whether the keyboard focus is on the app's window or a window inside it. */
@@ -294,13 +136,13 @@ protected:
         sendClose (display, first);
         // On a busy machine X can drop the first close: sent again, as a user clicks again, it must
         // still end the app within the time.
-        if (! waitFor ([&] { return ! app->running(); }, std::chrono::seconds (10)))
+        if (! eventually ([&] { return ! app->running(); }, std::chrono::seconds (10)))
         {
             std::fprintf (stderr, "the first close was not taken; closing again (window %lx, now %lx)\n",
                           (unsigned long) first, (unsigned long) current());
             sendClose (display, current());
         }
-        EXPECT_TRUE (waitFor ([&] { return ! app->running(); }, std::chrono::seconds (30)));
+        EXPECT_TRUE (eventually ([&] { return ! app->running(); }, std::chrono::seconds (30)));
         EXPECT_TRUE (app->exited);
         EXPECT_EQ (app->exitCode, 0);
     }
@@ -309,12 +151,15 @@ protected:
     XErrorHandler previousHandler = nullptr;
     int screenWidth = 0, screenHeight = 0;
     glimmerkey::test::TempFolder home;
-    std::unique_ptr<App> app;
+    std::unique_ptr<AppProcess> app;
 };
-} // namespace
+} // namespace standalonewindow
+
+using standalonewindow::StandaloneWindow;
 
 TEST_F (StandaloneWindow, OpensTakesANewSizeAndQuitsWhenClosed)
 {
+    using namespace glimmerkey::test::appwindow;
     // On a fresh install it opens at least at its minimum size, inside the screen.
     const auto opened = size();
     EXPECT_GE (opened.width, 600);
@@ -325,7 +170,7 @@ TEST_F (StandaloneWindow, OpensTakesANewSizeAndQuitsWhenClosed)
     // A new size from outside (as a window manager's drag sends it) is taken and kept.
     XResizeWindow (display, current(), 1000, 700);
     XFlush (display);
-    EXPECT_TRUE (waitFor ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
+    EXPECT_TRUE (eventually ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
     EXPECT_EQ (size().width, 1000);
     EXPECT_EQ (size().height, 700);
@@ -335,13 +180,13 @@ TEST_F (StandaloneWindow, OpensTakesANewSizeAndQuitsWhenClosed)
 
 TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTheWindow)
 {
-    int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
-    if (! XTestQueryExtension (display, &xtestEvent, &xtestError, &major, &minor))
+    using namespace glimmerkey::test::appwindow;
+    if (! hasXTest (display))
         GTEST_SKIP() << "the X server has no XTEST extension";
 
     XResizeWindow (display, current(), 1000, 700);
     XFlush (display);
-    ASSERT_TRUE (waitFor ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
+    ASSERT_TRUE (eventually ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
     // Let the app finish starting. On a loaded machine its message thread can still be busy with its
     // start-up a second after the window appeared, and an F11 typed then was lost in about one run in
     // five (the window kept its size); with four seconds none was, also under full load.
@@ -349,30 +194,22 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
 
     // The user clicks into the roll (the middle of the window) and presses F11, as on a real
     // keyboard: the events come from the X server, not from inside the app.
-    const auto pressF11 = [&] {
-        const auto key = XKeysymToKeycode (display, XK_F11);
-        XTestFakeKeyEvent (display, key, True, CurrentTime);
-        XTestFakeKeyEvent (display, key, False, CurrentTime);
-        XFlush (display);
-    };
+    const auto pressF11 = [&] { tapKey (display, XK_F11); };
     const auto clickAt = [&] (int windowX, int windowY) {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates (display, current(), DefaultRootWindow (display), windowX, windowY, &x, &y, &child);
-        XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XFlush (display);
+        movePointer (display, current(), windowX, windowY);
+        pressButton (display, true);
+        pressButton (display, false);
     };
+    const auto answer = firstRunAnswer (1000, 700);
     // A fresh install first asks how the synth takes MIDI: the user answers (the pitch-wheel
     // choice, right of the middle), then clicks into the roll.
-    clickAt (585, 350);
+    clickAt (answer.x, answer.y);
     std::this_thread::sleep_for (std::chrono::seconds (1));
     clickAt (500, 350);
     // A key goes to the window that has the keyboard focus, and the app takes the focus when it
     // handles the click: on a loaded machine that can come late, and an F11 typed before it went
     // nowhere.
-    EXPECT_TRUE (waitFor ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10)))
+    EXPECT_TRUE (eventually ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10)))
         << "the click never gave the window the keyboard focus";
 
     // Full screen covers the whole screen (the window reaches a pixel past each edge, so no
@@ -388,20 +225,20 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
     // On a loaded machine the first-run dialog can appear after the click meant to answer it, and
     // then it takes the F11: answer it again, click into the roll and type F11 once more (the log
     // counts how often this happens).
-    if (! waitFor (coversScreen, std::chrono::seconds (5)))
+    if (! eventually (coversScreen, std::chrono::seconds (5)))
     {
         std::fprintf (stderr, "the first F11 was not taken; answering a late first-run dialog and typing it again\n");
-        clickAt (585, 350);
+        clickAt (answer.x, answer.y);
         std::this_thread::sleep_for (std::chrono::seconds (1));
         clickAt (500, 350);
-        waitFor ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10));
+        eventually ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10));
         pressF11();
     }
-    EXPECT_TRUE (waitFor (coversScreen, std::chrono::seconds (10)))
+    EXPECT_TRUE (eventually (coversScreen, std::chrono::seconds (10)))
         << "after F11 the window is " << describe() << ", the screen " << screenWidth << " x " << screenHeight;
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
     // Full screen gives the window a new desktop peer: it must still have the keyboard.
-    EXPECT_TRUE (waitFor ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10)))
+    EXPECT_TRUE (eventually ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10)))
         << "the full-screen window lost the keyboard focus";
 
     const auto restored = [&] { auto s = size(); return s.width == 1000 && s.height == 700; };
@@ -409,12 +246,12 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
     // Known fault, being looked into: since the real header came in, this second F11 is sometimes
     // not taken although the window has the X focus. It is typed once more so the rest of the
     // round trip stays checked; the message in the log counts how often it happens.
-    if (! waitFor (restored, std::chrono::seconds (5)))
+    if (! eventually (restored, std::chrono::seconds (5)))
     {
         std::fprintf (stderr, "the second F11 was not taken; typing it again\n");
         pressF11();
     }
-    EXPECT_TRUE (waitFor (restored, std::chrono::seconds (10))) << "after F11 again the window is " << describe();
+    EXPECT_TRUE (eventually (restored, std::chrono::seconds (10))) << "after F11 again the window is " << describe();
 
     std::this_thread::sleep_for (std::chrono::seconds (1));
     closeAndExpectCleanExit();

@@ -1,0 +1,209 @@
+#include "StandaloneAppHarness.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace glimmerkey::test::appwindow
+{
+bool eventually (const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (done())
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    return done();
+}
+
+int quietXErrors (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+Display* openTestDisplay()
+{
+    const char* name = std::getenv ("DISPLAY");
+    return name != nullptr && *name != 0 ? XOpenDisplay (nullptr) : nullptr;
+}
+
+bool hasXTest (Display* display)
+{
+    int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
+    return XTestQueryExtension (display, &xtestEvent, &xtestError, &major, &minor);
+}
+
+void makeAtoms (Display* display, std::initializer_list<const char*> names)
+{
+    for (const char* atom : names)
+        XInternAtom (display, atom, False);
+    XFlush (display);
+}
+
+AppProcess::AppProcess (const std::string& home)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
+            env.emplace_back (*e);
+    env.push_back ("HOME=" + home);
+    env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+
+    std::string binary = GK_STANDALONE_BINARY;
+    char* argv[] = { binary.data(), nullptr };
+    // The app's own output (JUCE's notes on missing window-manager atoms) is not the test's.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy (&actions);
+}
+
+AppProcess::~AppProcess()
+{
+    if (running())
+    {
+        kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+    }
+}
+
+bool AppProcess::running()
+{
+    if (pid <= 0 || exited)
+        return false;
+    int status = 0;
+    if (waitpid (pid, &status, WNOHANG) == pid)
+    {
+        exited = true;
+        exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        return false;
+    }
+    return true;
+}
+
+Window windowTitled (Display* display, Window parent, const std::string& title)
+{
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, parent, &root, &up, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+    {
+        XWindowAttributes attributes {};
+        XTextProperty name {};
+        // The name is UTF-8 text, which XFetchName refuses: compare its bytes.
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+            && XGetWMName (display, children[i], &name) != 0 && name.value != nullptr
+            && std::string (reinterpret_cast<const char*> (name.value), name.nitems) == title)
+            found = children[i];
+        if (name.value != nullptr)
+            XFree (name.value);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+Window appWindow (Display* display)
+{
+    return windowTitled (display, DefaultRootWindow (display), appTitle);
+}
+
+bool resizeAppWindow (Display* display, int width, int height)
+{
+    XResizeWindow (display, appWindow (display), (unsigned) width, (unsigned) height);
+    XFlush (display);
+    return eventually (
+        [&] {
+            XWindowAttributes a {};
+            XGetWindowAttributes (display, appWindow (display), &a);
+            return a.width == width && a.height == height;
+        },
+        std::chrono::seconds (10));
+}
+
+bool hasNativeTitleBar (Display* display, Window window)
+{
+    const Atom hints = XInternAtom (display, "_MOTIF_WM_HINTS", True);
+    if (window == 0 || hints == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool titled = false;
+    if (XGetWindowProperty (display, window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data)
+            == Success
+        && data != nullptr)
+    {
+        // flags, functions, decorations, ...: the title decoration is bit 8.
+        const auto* fields = reinterpret_cast<const long*> (data);
+        titled = format == 32 && count >= 3 && (fields[2] & 8) != 0;
+    }
+    if (data != nullptr)
+        XFree (data);
+    return titled;
+}
+
+void sendClose (Display* display, Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display, window, False, NoEventMask, &event);
+    XFlush (display);
+}
+
+void movePointer (Display* display, Window window, int x, int y)
+{
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent (display, DefaultScreen (display), rootX, rootY, CurrentTime);
+    XFlush (display);
+}
+
+void pressButton (Display* display, bool down)
+{
+    XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+    XFlush (display);
+}
+
+void tapKey (Display* display, unsigned long keySym)
+{
+    const auto key = XKeysymToKeycode (display, (KeySym) keySym);
+    XTestFakeKeyEvent (display, key, True, CurrentTime);
+    XTestFakeKeyEvent (display, key, False, CurrentTime);
+    XFlush (display);
+}
+
+Spot firstRunAnswer (int windowWidth, int windowHeight)
+{
+    return { windowWidth / 2 + 85, windowHeight / 2 };
+}
+} // namespace glimmerkey::test::appwindow

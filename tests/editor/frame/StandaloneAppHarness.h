@@ -1,0 +1,90 @@
+// What the tests that drive the real stand-alone app under a (virtual) X display share: the app as
+// a child process with a home of its own, finding its window, faking the user's mouse and keys from
+// outside through XTEST, and waiting for what the app does in its own time.
+#pragma once
+
+// GoogleTest before Xlib: Xlib's macros (None, Bool, ...) break GoogleTest's headers that follow them.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <sys/types.h>
+
+namespace glimmerkey::test::appwindow
+{
+/** The title of the app's window. */
+inline constexpr const char* appTitle = "Glimmerkey MIDI FX";
+
+/** Polls until done() holds or the time is up; done() is asked once more at the end. */
+bool eventually (const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+/** Windows come and go while the app starts: a query about one that just went is not fatal. */
+int quietXErrors (Display*, XErrorEvent*);
+
+/** The display DISPLAY names, or nullptr when it names none (the tests then skip). */
+Display* openTestDisplay();
+
+/** Whether the X server can fake input (XTEST). */
+bool hasXTest (Display* display);
+
+/** Makes these atoms as a desktop's window manager would before any app starts: JUCE looks them
+    up once without making them and then relies on them. */
+void makeAtoms (Display* display, std::initializer_list<const char*> names);
+
+/** The stand-alone app as a child process with its own home folder (its settings stay there);
+    killed if the test leaves it running. */
+class AppProcess
+{
+public:
+    explicit AppProcess (const std::string& home);
+    ~AppProcess();
+    AppProcess (const AppProcess&) = delete;
+    AppProcess& operator= (const AppProcess&) = delete;
+
+    bool running();
+
+    pid_t pid = -1;
+    bool exited = false;
+    int exitCode = -1;
+};
+
+/** A mapped child window of parent with that title, or 0. */
+Window windowTitled (Display* display, Window parent, const std::string& title);
+
+/** The app's shown top-level window, or 0. Its first ticks can replace it by a new X window: look
+    it up again for every step. */
+Window appWindow (Display* display);
+
+/** Gives the app's window a new size from outside (as a window manager's drag does) and waits up
+    to ten seconds for the window to have it. */
+bool resizeAppWindow (Display* display, int width, int height);
+
+/** Whether the window asks for a title bar of the desktop's own (the window the app's first ticks
+    make), read from the decoration hints JUCE gives its windows. */
+bool hasNativeTitleBar (Display* display, Window window);
+
+/** Asks the window to close, as a window manager's close button does. */
+void sendClose (Display* display, Window window);
+
+/** Moves the pointer to a point given in the window's own coordinates. */
+void movePointer (Display* display, Window window, int x, int y);
+
+/** Presses or releases the first mouse button where the pointer is. */
+void pressButton (Display* display, bool down);
+
+/** Presses and releases a key. */
+void tapKey (Display* display, unsigned long keySym);
+
+struct Spot
+{
+    int x = 0, y = 0;
+};
+
+/** Where a fresh install's first-run dialog (how the synth takes MIDI) has its pitch-wheel
+    answer, in a window of that size: right of the middle. */
+Spot firstRunAnswer (int windowWidth, int windowHeight);
+} // namespace glimmerkey::test::appwindow
