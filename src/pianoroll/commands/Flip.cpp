@@ -61,6 +61,23 @@ std::vector<model::NoteData> selectedCopies (const RollContext& context)
     return out;
 }
 
+/** Mirrors what pitch and expression LFOs share: their span, anchors (through the curve's index
+    map) and point lists. */
+template <typename Lfo>
+void mirrorLfoSpan (Lfo& lfo, const std::vector<int>& anchorMap)
+{
+    const double start = lfo.startTime;
+    lfo.startTime = 1.0 - lfo.endTime;
+    lfo.endTime = 1.0 - start;
+    const int first = lfo.startAnchor;
+    lfo.startAnchor = remap (anchorMap, lfo.endAnchor);
+    lfo.endAnchor = remap (anchorMap, first);
+    mirror (lfo.shapePoints);
+    mirror (lfo.depthPoints);
+    mirror (lfo.speedPoints);
+    mirror (lfo.generatedPoints);
+}
+
 bool writeBack (const RollContext& context, const std::vector<model::NoteData>& notes)
 {
     keyedits::asOneStep (context, [&notes] (model::NoteSequence& sequence) {
@@ -82,32 +99,13 @@ void reverseNote (model::NoteData& note, double lo, double hi)
     const std::vector<int> laneMaps[] = { mirror (note.pressurePoints), mirror (note.slidePoints), mirror (note.panPoints) };
     for (auto& lfo : note.pitchLfos)
     {
-        const double start = lfo.startTime;
-        lfo.startTime = 1.0 - lfo.endTime;
-        lfo.endTime = 1.0 - start;
+        mirrorLfoSpan (lfo, pitchMap);
         std::swap (lfo.startPitch, lfo.endPitch);
-        const int first = lfo.startAnchor;
-        lfo.startAnchor = remap (pitchMap, lfo.endAnchor);
-        lfo.endAnchor = remap (pitchMap, first);
-        mirror (lfo.shapePoints);
-        mirror (lfo.depthPoints);
-        mirror (lfo.speedPoints);
-        mirror (lfo.generatedPoints);
     }
     for (auto& lfo : note.expressionLfos)
     {
-        const auto& map = laneMaps[juce::jlimit (0, 2, lfo.type)];
-        const double start = lfo.startTime;
-        lfo.startTime = 1.0 - lfo.endTime;
-        lfo.endTime = 1.0 - start;
+        mirrorLfoSpan (lfo, laneMaps[juce::jlimit (0, 2, lfo.type)]);
         std::swap (lfo.startValue, lfo.endValue);
-        const int first = lfo.startAnchor;
-        lfo.startAnchor = remap (map, lfo.endAnchor);
-        lfo.endAnchor = remap (map, first);
-        mirror (lfo.shapePoints);
-        mirror (lfo.depthPoints);
-        mirror (lfo.speedPoints);
-        mirror (lfo.generatedPoints);
     }
     if (note.chopOn)
     {

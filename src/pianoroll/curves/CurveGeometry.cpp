@@ -1,14 +1,18 @@
 #include "pianoroll/curves/CurveGeometry.h"
 
 #include "model/CurveEvaluation.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/press/RollPress.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
 
 namespace glimmerkey::pianoroll::curveGeometry
 {
@@ -79,5 +83,13 @@ hits::NotePart segmentAt (const RollContext& context, float x, float y)
     if (! part.isValid())
         part = hits::lfoSegmentAt (g, notes, x, y);
     return part;
+}
+
+std::optional<model::NoteData> noteWithPoint (model::NoteSequence* sequence, int noteId, int index, const RollPress& press)
+{
+    auto found = sequence != nullptr ? sequence->findNote (noteId) : std::nullopt;
+    if (! found || index < 0 || index >= (int) found->pitchPoints.size() || ! std::isfinite (press.x) || ! std::isfinite (press.y))
+        return std::nullopt;
+    return found;
 }
 } // namespace glimmerkey::pianoroll::curveGeometry

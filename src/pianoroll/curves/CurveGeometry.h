@@ -5,9 +5,17 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
+struct RollPress;
 class RollGeometry;
 
 /** Where a note's pitch points and handles lie on screen, and the limits a curve drag keeps to.
@@ -16,6 +24,10 @@ namespace curveGeometry
 {
 /** The value a point stands for: an automatic end point holds the curve's value there. */
 double shownValue (const model::NoteData& note, int index) noexcept;
+
+/** A copy of the note whose pitch point a drag holds, while that point still exists and the
+    pointer has a finite place; none otherwise (the note or point went, or a broken event). */
+std::optional<model::NoteData> noteWithPoint (model::NoteSequence* sequence, int noteId, int index, const RollPress& press);
 
 /** The point's place on screen (x along the note, y from the note's row centre). */
 juce::Point<float> pointOnScreen (const RollGeometry& geometry, const model::NoteData& note, int index) noexcept;

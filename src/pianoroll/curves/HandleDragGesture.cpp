@@ -35,9 +35,8 @@ HandleDragGesture::HandleDragGesture (const RollContext& context, const Press& p
 bool HandleDragGesture::step (const RollContext& context, const RollPress& press)
 {
     auto* seq = sequence();
-    const auto found = seq != nullptr ? seq->findNote (pressed.noteId) : std::nullopt;
-    if (! found || pressed.index < 0 || pressed.index >= (int) found->pitchPoints.size() || ! std::isfinite (press.x)
-        || ! std::isfinite (press.y))
+    const auto found = curveGeometry::noteWithPoint (seq, pressed.noteId, pressed.index, press);
+    if (! found)
         return false;
     const auto& note = *found;
     bool justDecided = false;
