@@ -22,12 +22,12 @@ const char* const syncNames[] = { "Off", "2 beat", "1 bar", "2 bar", "4 bar", "8
 const char* const popOutPath = "M21 13v6a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h6 M21 3 12 12 M15 3h6v6";
 const char* const dockPath = "M21 13v6a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h6 M21 3 12 12 M12 6v6h6";
 
-juce::Colour accentColour()
+juce::Colour triggerAccent()
 {
     return prefs::ThemeStore::instance().accent();
 }
 
-void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r, const juce::Font& font,
+void drawDialogText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r, const juce::Font& font,
                juce::Colour colour, juce::Justification j = juce::Justification::centred)
 {
     g.setColour (colour);
@@ -151,7 +151,7 @@ void MidiTriggerDialog::drawIconButton (juce::Graphics& g, const juce::String& p
 
 void MidiTriggerDialog::paint (juce::Graphics& g)
 {
-    const auto accent = accentColour();
+    const auto accent = triggerAccent();
     const float W = (float) getWidth(), H = (float) getHeight();
     const auto all = getLocalBounds().toFloat();
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff11161f), 0.0f, juce::Colour (0xff0a0d15), H));
@@ -164,14 +164,14 @@ void MidiTriggerDialog::paint (juce::Graphics& g)
     paintHeader (g, accent);
     paintCueList (g, accent);
     paintMatrix (g, accent);
-    drawText (g, "Note-On = Start  |  Note-Off = Stop  |  Drag markers to set range", { 14 * s, H - 18 * s, W - 28 * s, 14 * s },
+    drawDialogText (g, "Note-On = Start  |  Note-Off = Stop  |  Drag markers to set range", { 14 * s, H - 18 * s, W - 28 * s, 14 * s },
               uikit::uiFont (9.0f), juce::Colour (0xff64748b));
 }
 
 void MidiTriggerDialog::paintHeader (juce::Graphics& g, juce::Colour accent)
 {
     const float W = (float) getWidth();
-    drawText (g, "MIDI Trigger Setup", { 14 * s, 10 * s, W - 56 * s, 24 * s }, uikit::uiFontSemiBold (16.0f), juce::Colours::white,
+    drawDialogText (g, "MIDI Trigger Setup", { 14 * s, 10 * s, W - 56 * s, 24 * s }, uikit::uiFontSemiBold (16.0f), juce::Colours::white,
               juce::Justification::centredLeft);
     if (! poppedOut)
     {
@@ -187,22 +187,22 @@ void MidiTriggerDialog::paintHeader (juce::Graphics& g, juce::Colour accent)
 
     const auto label = uikit::uiFont (11.0f);
     const auto pill = uikit::uiFontSemiBold (9.5f);
-    drawText (g, "Loop While Held", { 14 * s, 36 * s, 130 * s, 22 * s }, label, juce::Colour (0xff94a3b8), juce::Justification::centredLeft);
+    drawDialogText (g, "Loop While Held", { 14 * s, 36 * s, 130 * s, 22 * s }, label, juce::Colour (0xff94a3b8), juce::Justification::centredLeft);
     loopHeldRect = { 144 * s, 37 * s, 46 * s, 20 * s };
     drawTogglePill (g, loopHeldRect, loopWhileHeld, loopHeldRect.contains (mouse), accent);
-    drawText (g, loopWhileHeld ? "ON" : "OFF", loopHeldRect, pill, loopWhileHeld ? juce::Colours::white : uikit::cardMutedColour());
-    drawText (g, "Tie At Loop", { 204 * s, 36 * s, 80 * s, 22 * s }, label, juce::Colour (0xff94a3b8), juce::Justification::centredLeft);
+    drawDialogText (g, loopWhileHeld ? "ON" : "OFF", loopHeldRect, pill, loopWhileHeld ? juce::Colours::white : uikit::cardMutedColour());
+    drawDialogText (g, "Tie At Loop", { 204 * s, 36 * s, 80 * s, 22 * s }, label, juce::Colour (0xff94a3b8), juce::Justification::centredLeft);
     tieRect = { 284 * s, 37 * s, 46 * s, 20 * s };
     drawTogglePill (g, tieRect, tieAtLoop, tieRect.contains (mouse), accent);
-    drawText (g, tieAtLoop ? "ON" : "OFF", tieRect, pill, tieAtLoop ? juce::Colours::white : uikit::cardMutedColour());
+    drawDialogText (g, tieAtLoop ? "ON" : "OFF", tieRect, pill, tieAtLoop ? juce::Colours::white : uikit::cardMutedColour());
 
     monoPolyRect = { W - 114 * s, 37 * s, 100 * s, 20 * s };
     const bool poly = processor != nullptr && processor->processorSettings().triggerPolyMode.load() != 0;
     const auto mono = monoPolyRect.withWidth (50 * s), polyHalf = mono.translated (50 * s, 0);
     drawTogglePill (g, mono, ! poly, mono.contains (mouse), accent);
     drawTogglePill (g, polyHalf, poly, polyHalf.contains (mouse), accent);
-    drawText (g, "MONO", mono, pill, ! poly ? juce::Colours::white : uikit::cardMutedColour());
-    drawText (g, "POLY", polyHalf, pill, poly ? juce::Colours::white : uikit::cardMutedColour());
+    drawDialogText (g, "MONO", mono, pill, ! poly ? juce::Colours::white : uikit::cardMutedColour());
+    drawDialogText (g, "POLY", polyHalf, pill, poly ? juce::Colours::white : uikit::cardMutedColour());
 }
 
 void MidiTriggerDialog::paintCueList (juce::Graphics& g, juce::Colour accent)
@@ -236,7 +236,7 @@ void MidiTriggerDialog::paintCueList (juce::Graphics& g, juce::Colour accent)
         g.fillRoundedRectangle (addCueRect, 4.0f);
         g.setColour (accent.withAlpha (hover ? 0.8f : 0.5f));
         g.drawRoundedRectangle (addCueRect, 4.0f, hover ? 1.1f : 0.8f);
-        drawText (g, "+ Add Trigger", addCueRect, uikit::uiFontSemiBold (11.0f), accent);
+        drawDialogText (g, "+ Add Trigger", addCueRect, uikit::uiFontSemiBold (11.0f), accent);
     }
     if (range > 0.0f && listScroll < range - 1.0f)
     {
@@ -272,11 +272,11 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
     g.setColour (cue.enabled ? colour : juce::Colour (0xff475569));
     g.fillEllipse (hit.enable);
     if (cue.enabled)
-        drawText (g, juce::String::charToString ((juce::juce_wchar) 0x2713), hit.enable, uikit::uiFontSemiBold (10.0f), juce::Colours::white);
+        drawDialogText (g, juce::String::charToString ((juce::juce_wchar) 0x2713), hit.enable, uikit::uiFontSemiBold (10.0f), juce::Colours::white);
 
     hit.name = { 46 * s, T + 3 * s, 180 * s, 24 * s };
     const auto name = cue.name.isNotEmpty() ? cue.name : "Trigger " + juce::String (i + 1);
-    drawText (g, name, hit.name, uikit::uiFontSemiBold (12.0f),
+    drawDialogText (g, name, hit.name, uikit::uiFontSemiBold (12.0f),
               playing ? colour : (cue.enabled ? juce::Colours::white : juce::Colour (0xff94a3b8)), juce::Justification::centredLeft);
 
     const juce::Colour red (0xffef4444);
@@ -287,18 +287,18 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
         g.fillRoundedRectangle (hit.learn, 3.0f);
         g.setColour (red.withAlpha (0.5f));
         g.drawRoundedRectangle (hit.learn, 3.0f, 0.8f);
-        drawText (g, "WAITING", hit.learn, uikit::uiFontSemiBold (10.0f), red);
+        drawDialogText (g, "WAITING", hit.learn, uikit::uiFontSemiBold (10.0f), red);
     }
     else if (learnedCue == i)
     {
-        drawText (g, "Learned", hit.learn, uikit::uiFontSemiBold (9.0f), juce::Colour (0xff22c55e));
+        drawDialogText (g, "Learned", hit.learn, uikit::uiFontSemiBold (9.0f), juce::Colour (0xff22c55e));
     }
     hit.remove = { W - 56 * s, T + 5 * s, 22 * s, 20 * s };
-    drawText (g, juce::String::charToString ((juce::juce_wchar) 0x2715), hit.remove, uikit::uiFontSemiBold (14.0f), red.withAlpha (0.5f));
+    drawDialogText (g, juce::String::charToString ((juce::juce_wchar) 0x2715), hit.remove, uikit::uiFontSemiBold (14.0f), red.withAlpha (0.5f));
 
     const float Y = T + 27 * s, boxY = T + 38 * s;
     const auto caption = uikit::uiFontSemiBold (8.5f);
-    drawText (g, "KEY", { 22 * s, Y, 74 * s, 10 * s }, caption, uikit::cardMutedColour(), juce::Justification::centredLeft);
+    drawDialogText (g, "KEY", { 22 * s, Y, 74 * s, 10 * s }, caption, uikit::cardMutedColour(), juce::Justification::centredLeft);
     hit.key = { 22 * s, boxY, 74 * s, 20 * s };
     if (learning)
     {
@@ -307,7 +307,7 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
         g.fillRoundedRectangle (hit.key, 4.0f);
         g.setColour (red.withAlpha (0.5f + 0.4f * p));
         g.drawRoundedRectangle (hit.key, 4.0f, 1.2f);
-        drawText (g, "LISTENING...", hit.key, uikit::uiFontSemiBold (9.5f), red);
+        drawDialogText (g, "LISTENING...", hit.key, uikit::uiFontSemiBold (9.5f), red);
     }
     else if (cue.anyKey)
     {
@@ -315,7 +315,7 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
         g.fillRoundedRectangle (hit.key, 4.0f);
         g.setColour (colour.withAlpha (0.5f));
         g.drawRoundedRectangle (hit.key, 4.0f, 0.8f);
-        drawText (g, "ANY KEY", hit.key, uikit::uiFontSemiBold (11.0f), colour);
+        drawDialogText (g, "ANY KEY", hit.key, uikit::uiFontSemiBold (11.0f), colour);
     }
     else
     {
@@ -325,31 +325,31 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
             g.setColour (colour.withAlpha (0.45f));
             g.drawRoundedRectangle (hit.key.reduced (0.5f), 2.0f, 0.8f);
         }
-        drawText (g, keyText (cue), hit.key, uikit::uiFontSemiBold (12.0f), cue.enabled ? juce::Colours::white : juce::Colour (0xff94a3b8));
+        drawDialogText (g, keyText (cue), hit.key, uikit::uiFontSemiBold (12.0f), cue.enabled ? juce::Colours::white : juce::Colour (0xff94a3b8));
     }
 
     hit.oct = { 107 * s, T + 41 * s, 18 * s, 18 * s };
     if (! cue.anyKey)
     {
-        drawText (g, "OCT", { 102 * s, Y, 24 * s, 10 * s }, uikit::uiFont (10.0f), juce::Colour (0xff64748b));
+        drawDialogText (g, "OCT", { 102 * s, Y, 24 * s, 10 * s }, uikit::uiFont (10.0f), juce::Colour (0xff64748b));
         auto box = hit.oct;
         uikit::drawCard (g, box, cue.allOctaves, hit.oct.contains (mouse), accent);
         if (cue.allOctaves)
-            drawText (g, juce::String::charToString ((juce::juce_wchar) 0x2713), hit.oct, uikit::uiFontSemiBold (12.0f), accent);
+            drawDialogText (g, juce::String::charToString ((juce::juce_wchar) 0x2713), hit.oct, uikit::uiFontSemiBold (12.0f), accent);
     }
 
     float x = (cue.anyKey ? 102.0f : 132.0f) * s;
     const auto value = uikit::uiFont (11.0f);
     const auto box = [&] (juce::Rectangle<float>& r, float w, const juce::String& cap, const juce::Font& capFont, juce::Colour capColour) {
         r = { x, boxY, w * s, 20 * s };
-        drawText (g, cap, { x, Y, w * s, 10 * s }, capFont, capColour, juce::Justification::centredLeft);
+        drawDialogText (g, cap, { x, Y, w * s, 10 * s }, capFont, capColour, juce::Justification::centredLeft);
         uikit::drawInsetBox (g, r, juce::Colours::transparentBlack);
         x += (w + 6.0f) * s;
     };
     box (hit.start, 66, "START", caption, uikit::cardMutedColour());
-    drawText (g, formatBarBeat (cue.beat), hit.start, value, uikit::cardTextColour());
+    drawDialogText (g, formatBarBeat (cue.beat), hit.start, value, uikit::cardTextColour());
     box (hit.end, 66, "END", caption, uikit::cardMutedColour());
-    drawText (g, cue.endBeat < 0 ? juce::String ("Loop End") : formatBarBeat (cue.endBeat), hit.end, value, uikit::cardTextColour());
+    drawDialogText (g, cue.endBeat < 0 ? juce::String ("Loop End") : formatBarBeat (cue.endBeat), hit.end, value, uikit::cardTextColour());
     const bool autoBack = cue.loopBack < 0;
     box (hit.loopBack, 66, "LOOP BACK", uikit::uiFont (10.0f), autoBack ? juce::Colour (0xff475569) : accent);
     if (! autoBack)
@@ -357,7 +357,7 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
         g.setColour (accent.withAlpha (0.35f));
         g.drawRoundedRectangle (hit.loopBack.reduced (0.5f), 2.0f, 0.8f);
     }
-    drawText (g, autoBack ? juce::String ("Auto") : formatBarBeat (cue.loopBack), hit.loopBack, value,
+    drawDialogText (g, autoBack ? juce::String ("Auto") : formatBarBeat (cue.loopBack), hit.loopBack, value,
               autoBack ? juce::Colour (0xff64748b) : juce::Colours::white.withAlpha (0.85f));
     const int sync = juce::jlimit (0, 7, cue.sync);
     box (hit.sync, 50, "SYNC", uikit::uiFont (10.0f), sync == 0 ? juce::Colour (0xff475569) : accent);
@@ -366,7 +366,7 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
         g.setColour (accent.withAlpha (0.35f));
         g.drawRoundedRectangle (hit.sync.reduced (0.5f), 2.0f, 0.8f);
     }
-    drawText (g, syncNames[sync], hit.sync, value, sync != 0 ? uikit::cardTextColour() : juce::Colour (0xff94a3b8));
+    drawDialogText (g, syncNames[sync], hit.sync, value, sync != 0 ? uikit::cardTextColour() : juce::Colour (0xff94a3b8));
 }
 
 // Tooltips ----------------------------------------------------------------------------------------

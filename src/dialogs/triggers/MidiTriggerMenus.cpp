@@ -10,13 +10,13 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-bool near (double a, double b)
+bool beatsNear (double a, double b)
 {
     return std::abs (a - b) < 0.01;
 }
 
 /** A prompt's number: text that is no number reads as 0. */
-double readNumber (const juce::String& text)
+double promptNumber (const juce::String& text)
 {
     return text.trim().getDoubleValue();
 }
@@ -50,7 +50,7 @@ juce::PopupMenu MidiTriggerDialog::endMenu (int i) const
     {
         const double value = s0 + endBars[k] * B;
         menu.addItem (k + 1, endBars[k] == 1 ? juce::String ("+1 Bar") : "+" + juce::String (endBars[k]) + " Bars", true,
-                      e > 0 && near (e, value));
+                      e > 0 && beatsNear (e, value));
     }
     menu.addSeparator();
     menu.addItem (200, "Custom (beat)...");
@@ -99,13 +99,13 @@ juce::PopupMenu MidiTriggerDialog::loopBackMenu (int i) const
     for (int j = 0; j < 3; ++j)
     {
         const bool enabled = fromEnd[j] > s0;
-        menu.addItem (50 + j, fromEndNames[j], enabled, k >= 0 && enabled && near (k, fromEnd[j]));
+        menu.addItem (50 + j, fromEndNames[j], enabled, k >= 0 && enabled && beatsNear (k, fromEnd[j]));
     }
     menu.addSeparator();
     for (int j = 0; j < 4; ++j)
     {
         const double value = s0 + loopBackBars[j] * B;
-        menu.addItem (j + 1, "Bar " + juce::String (loopBackBars[j] + 1), true, k >= 0 && near (k, value));
+        menu.addItem (j + 1, "Bar " + juce::String (loopBackBars[j] + 1), true, k >= 0 && beatsNear (k, value));
     }
     menu.addSeparator();
     menu.addItem (200, "Custom (beat)...");
@@ -223,7 +223,7 @@ void MidiTriggerDialog::showKeyMenu (int i)
 
 void MidiTriggerDialog::startPromptResult (int i, const juce::String& text)
 {
-    const double value = readNumber (text);
+    const double value = promptNumber (text);
     if (i < 0 || i >= (int) cues.size() || ! std::isfinite (value) || value < 0.0)
         return;
     cues[(std::size_t) i].beat = value;
@@ -232,7 +232,7 @@ void MidiTriggerDialog::startPromptResult (int i, const juce::String& text)
 
 void MidiTriggerDialog::endPromptResult (int i, const juce::String& text)
 {
-    const double value = readNumber (text);
+    const double value = promptNumber (text);
     if (i < 0 || i >= (int) cues.size() || ! std::isfinite (value))
         return;
     auto& cue = cues[(std::size_t) i];
@@ -245,7 +245,7 @@ void MidiTriggerDialog::endPromptResult (int i, const juce::String& text)
 
 void MidiTriggerDialog::loopBackPromptResult (int i, const juce::String& text)
 {
-    const double value = readNumber (text);
+    const double value = promptNumber (text);
     if (i < 0 || i >= (int) cues.size() || ! std::isfinite (value))
         return;
     auto& cue = cues[(std::size_t) i];

@@ -11,14 +11,14 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-const char* const presetNames[] = { "Linear", "Invert", "S-Curve", "Steps" };
+const char* const curvePresetNames[] = { "Linear", "Invert", "S-Curve", "Steps" };
 
-float textWidth (const juce::Font& font, const juce::String& text)
+float curveTextWidth (const juce::Font& font, const juce::String& text)
 {
     return font.getStringWidthFloat (text);
 }
 
-juce::Colour lightened (juce::Colour c)
+juce::Colour lightenedLabel (juce::Colour c)
 {
     const auto up = [] (juce::uint8 v) { return (juce::uint8) juce::roundToInt (255.0 - (255.0 - v) * 0.8333); };
     return juce::Colour (up (c.getRed()), up (c.getGreen()), up (c.getBlue()), c.getAlpha());
@@ -124,10 +124,10 @@ void ModCurveEditor::resized()
 {
     const float W = (float) getWidth(), H = (float) getHeight();
     headerHeight = (int) (42 * s);
-    rangeLabelWidth = (int) std::ceil (textWidth (uikit::uiFont (12.0f), "Output Range:") + 2 * s);
+    rangeLabelWidth = (int) std::ceil (curveTextWidth (uikit::uiFont (12.0f), "Output Range:") + 2 * s);
     const auto axisFont = uikit::uiFontSemiBold (9.0f);
-    axisTextWidth = (int) std::ceil (juce::jmax (textWidth (axisFont, formatAxisNumber (outMax) + unitSuffix()),
-                                                 textWidth (axisFont, formatAxisNumber (outMin) + unitSuffix())));
+    axisTextWidth = (int) std::ceil (juce::jmax (curveTextWidth (axisFont, formatAxisNumber (outMax) + unitSuffix()),
+                                                 curveTextWidth (axisFont, formatAxisNumber (outMin) + unitSuffix())));
     gutterWidth = juce::jmax ((int) (28 * s), axisTextWidth + (int) (4 * s));
     const int w = (int) (W - 28 * s) - gutterWidth;
     canvas.setBounds (gutterWidth + (int) (14 * s), (int) (42 * s), juce::jmax (0, w), juce::jmax (0, juce::jmin ((int) (H - 210 * s), w)));
@@ -221,7 +221,7 @@ void ModCurveEditor::paint (juce::Graphics& g)
         g.drawText (outputName, juce::Rectangle<float> (120 * s, 12 * s).withCentre (pivot), juce::Justification::centred, true);
     }
     const auto maxText = formatAxisNumber (outMax) + unitSuffix(), minText = formatAxisNumber (outMin) + unitSuffix();
-    const float J = juce::jmax ((float) axisTextWidth, std::ceil (textWidth (axisFont, maxText)), std::ceil (textWidth (axisFont, minText)));
+    const float J = juce::jmax ((float) axisTextWidth, std::ceil (curveTextWidth (axisFont, maxText)), std::ceil (curveTextWidth (axisFont, minText)));
     g.setColour (juce::Colour (0xffa0aec0));
     g.drawText (maxText, juce::Rectangle<float> (c.getX() - 2 * s - J, c.getY(), J, 12 * s), juce::Justification::centredRight, true);
     g.drawText (minText, juce::Rectangle<float> (c.getX() - 2 * s - J, c.getBottom() - 12 * s, J, 12 * s), juce::Justification::centredRight, true);
@@ -253,7 +253,7 @@ void ModCurveEditor::paint (juce::Graphics& g)
         g.drawRoundedRectangle (r, 3 * s, 0.6f);
         g.setColour (hover ? juce::Colours::white : juce::Colour (0xff94a3b8));
         g.setFont (uikit::uiFontSemiBold (11.0f));
-        g.drawText (presetNames[i], r, juce::Justification::centred, true);
+        g.drawText (curvePresetNames[i], r, juce::Justification::centred, true);
     }
     const auto button = [&] (juce::Rectangle<float> r, juce::Colour base, const char* text) {
         const bool hover = isMouseOver (true) && r.contains (mouse);
@@ -261,7 +261,7 @@ void ModCurveEditor::paint (juce::Graphics& g)
         g.fillRoundedRectangle (r, 4 * s);
         g.setColour (base.withAlpha ((juce::uint8) 0x99));
         g.drawRoundedRectangle (r, 4 * s, 1.0f);
-        g.setColour (lightened (base));
+        g.setColour (lightenedLabel (base));
         g.setFont (uikit::uiFontSemiBold (12.0f));
         g.drawText (text, r, juce::Justification::centred, true);
     };

@@ -10,7 +10,7 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-constexpr float hitRadius = 7.0f;
+constexpr float canvasHitRadius = 7.0f;
 }
 
 WaveformCanvas::WaveformCanvas() : curveColour (prefs::ThemeStore::instance().accent())
@@ -57,7 +57,7 @@ juce::Point<double> WaveformCanvas::snapped (juce::Point<double> at) const
 int WaveformCanvas::pointAt (juce::Point<float> p) const
 {
     for (int i = 0; i < (int) points.size(); ++i)
-        if (toScreen (points[(std::size_t) i].time, points[(std::size_t) i].value).getDistanceFrom (p) <= hitRadius)
+        if (toScreen (points[(std::size_t) i].time, points[(std::size_t) i].value).getDistanceFrom (p) <= canvasHitRadius)
             return i;
     return -1;
 }

@@ -16,8 +16,9 @@ constexpr double equationNaN = std::numeric_limits<double>::quiet_NaN();
 // even without references; past this many open evaluations the value is NaN instead of a crash.
 constexpr int eqMaxEvaluationFrames = 3000;
 
-/** Every power of the language, walked or flat: a square is one multiplication (exact, and what
-    the library's pow rounds to) instead of a call, the commonest power in formulas. */
+/** Every power of the language, walked or flat: a square, the commonest power in formulas, is one
+    correctly rounded multiplication instead of a library call. Walk and programs share it, so they
+    agree bit for bit. */
 inline double eqPower (double a, double b) noexcept
 {
     return b == 2.0 ? a * a : std::pow (a, b);
