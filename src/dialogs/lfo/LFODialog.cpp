@@ -1,6 +1,7 @@
 #include "dialogs/lfo/LFODialog.h"
 
 #include "dialogs/engines/FactoryLfoShapes.h"
+#include "dialogs/lfo/LfoCurveJson.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"

@@ -110,6 +110,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
+    /** The open preset panel lies above the canvases and buttons. */
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
     // State the parts of the dialog share (public for the owner's tests and the painting).
