@@ -226,6 +226,7 @@ LFODialog::LFODialog() : libraryRoot (documentsRoot())
     presetBox.setLookAndFeel (&houseLook);
     presetBox.onChange = [this] { applyPreset (presetBox.getSelectedId()); };
     addChildComponent (presetBox);
+    addChildComponent (panelShield);
     refreshPresetList();
 
     // Announced asynchronously: the first run of the handlers writes the labels and renders once

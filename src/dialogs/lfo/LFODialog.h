@@ -94,6 +94,7 @@ public:
         juce::Path thumbnail;
     };
     void rebuildPresetPanel();
+    void setPresetPanelOpen (bool open);
 
     /** The combo-box and menu look of the preset list and the saved-shape menu. */
     class HouseComboLnF : public juce::LookAndFeel_V4
@@ -167,6 +168,18 @@ private:
     void drawGridSpinner (juce::Graphics&, juce::Rectangle<float> r, bool rowsIcon, int value) const;
     void paintTab (juce::Graphics&, juce::Rectangle<int> r, int index, juce::Colour colour, bool active, bool segment) const;
 
+    /** Over the children while the preset panel is open: hands presses and the wheel to the dialog. */
+    struct PanelShield : juce::Component
+    {
+        explicit PanelShield (LFODialog& owner) : dialog (owner) {}
+        void mouseDown (const juce::MouseEvent& e) override { dialog.mouseDown (e.getEventRelativeTo (&dialog)); }
+        void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& w) override
+        {
+            dialog.mouseWheelMove (e.getEventRelativeTo (&dialog), w);
+        }
+        LFODialog& dialog;
+    };
+    PanelShield panelShield { *this };
     juce::ComponentDragger dragger;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     std::unique_ptr<juce::FileChooser> chooser;

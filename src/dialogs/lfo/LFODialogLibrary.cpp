@@ -171,9 +171,20 @@ bool LFODialog::loadPresetFile (int id)
     return true;
 }
 
+void LFODialog::setPresetPanelOpen (bool open)
+{
+    presetPanelOpen = open;
+    // The open panel takes every press (outside it closes it) and the wheel: a transparent
+    // shield over the children hands them to the dialog.
+    panelShield.setBounds (getLocalBounds());
+    panelShield.setVisible (open);
+    if (open)
+        panelShield.toFront (false);
+}
+
 void LFODialog::rebuildPresetPanel()
 {
-    presetPanelOpen = ! presetPanelOpen;
+    setPresetPanelOpen (! presetPanelOpen);
     if (! presetPanelOpen)
     {
         repaint();
@@ -201,7 +212,7 @@ bool LFODialog::pressPresetPanel (const juce::MouseEvent& e)
     const auto p = e.getPosition();
     if (! presetPanelBounds.contains (p))
     {
-        presetPanelOpen = false;
+        setPresetPanelOpen (false);
         repaint();
         return false;
     }
@@ -216,7 +227,7 @@ bool LFODialog::pressPresetPanel (const juce::MouseEvent& e)
     }
     presetBox.setSelectedId (presetEntries[(size_t) index].id, juce::dontSendNotification);
     applyPreset (presetEntries[(size_t) index].id);
-    presetPanelOpen = false;
+    setPresetPanelOpen (false);
     repaint();
     return true;
 }

@@ -25,7 +25,7 @@ JsonObjectRead parseJsonObject (const juce::String& text)
     const auto result = juce::JSON::parse (text, parsed);
     if (result.failed())
         read.error = "The file is not valid JSON: " + result.getErrorMessage();
-    else if (! parsed.isObject())
+    else if (parsed.getDynamicObject() == nullptr)
         read.error = "The file does not hold a JSON object.";
     else
         read.object = parsed;
