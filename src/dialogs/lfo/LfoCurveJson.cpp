@@ -1,5 +1,7 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 
+#include "platform/OutsideJson.h"
+
 #include <cmath>
 
 namespace glimmerkey::dialogs
@@ -22,7 +24,8 @@ JsonObjectRead parseJsonObject (const juce::String& text)
         return read;
     }
     juce::var parsed;
-    const auto result = juce::JSON::parse (text, parsed);
+    // Outside text: nesting depth and risky numbers are checked before the library parses it.
+    const auto result = platform::OutsideJson::parse (text, parsed);
     if (result.failed())
         read.error = "The file is not valid JSON: " + result.getErrorMessage();
     else if (parsed.getDynamicObject() == nullptr)
