@@ -1,0 +1,47 @@
+#include "pianoroll/lfogen/LfoGeneratorRegistration.h"
+
+#include "dialogs/lfo/LFODialog.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/lfogen/LfoGeneratorState.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
+#include "pianoroll/lfogen/LfoTemplates.h"
+#include "pianoroll/sessions/RollSessions.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
+{
+    const auto& context = sessions.rollContext();
+    auto& commands = context.registries.commands;
+    auto* all = &sessions;
+    const auto openDialog = [all] (const RollContext& c, const juce::KeyPress&) {
+        lfoSpanSession::openForSelection (*all, c);
+        return true;
+    };
+    commands.add ("lfoDialog", "LFO...", CommandKeys::ctrlOf ("quickLFO"), openDialog);
+    commands.addAction ("openLFODialog", openDialog);
+    // Quick LFO repeats the last LFO on the selection; before there is one it opens the generator.
+    commands.addAction ("quickLFO", [all] (const RollContext& c, const juce::KeyPress&) {
+        if (! c.registries.folderStates.get<LfoGeneratorState>().hasLastLfo)
+            lfoSpanSession::openForSelection (*all, c);
+        else
+            lfoTemplates::quickApplyLfo (c);
+        return true;
+    });
+    commands.bindKeyRow ("lfoDialogEscape", [all] (const RollContext&, const juce::KeyPress& key) {
+        auto* dialog = lfoSpanSession::openDialog (*all);
+        if (key != juce::KeyPress (juce::KeyPress::escapeKey) || dialog == nullptr || ! dialog->onCancel)
+            return false;
+        dialog->onCancel();
+        return true;
+    });
+    const auto* state = &context.state;
+    hooks.lfoDialogEditsNote = [state] (int noteId) {
+        return state->curveEdit.lfoRange.open && state->curveEdit.lfoRange.noteId == noteId;
+    };
+}
+} // namespace glimmerkey::pianoroll
