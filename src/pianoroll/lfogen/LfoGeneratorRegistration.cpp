@@ -5,8 +5,10 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
+#include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -34,10 +36,17 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     });
     commands.bindKeyRow ("lfoDialogEscape", [all] (const RollContext&, const juce::KeyPress& key) {
         auto* dialog = lfoSpanSession::openDialog (*all);
+        if (dialog == nullptr)
+            dialog = lfoLaneSession::openDialog (*all);
         if (key != juce::KeyPress (juce::KeyPress::escapeKey) || dialog == nullptr || ! dialog->onCancel)
             return false;
         dialog->onCancel();
         return true;
+    });
+    context.registries.timerSteps.bind ("lfoDialogSync", [] (const RollContext& c) {
+        if (const auto& follow = c.registries.folderStates.get<LfoGeneratorState>().followNote)
+            follow();
+        return TickResult {};
     });
     const auto* state = &context.state;
     hooks.lfoDialogEditsNote = [state] (int noteId) {

@@ -2,6 +2,8 @@
 
 #include "model/NoteData.h"
 
+#include <functional>
+
 namespace glimmerkey::pianoroll
 {
 /** What the roll keeps of the LFO generator between its sessions: the LFO of the last Apply or
@@ -10,5 +12,7 @@ struct LfoGeneratorState
 {
     model::PitchLfo lastLfo;
     bool hasLastLfo = false;
+    /** While a pitch-span generator is open: carries edits of the note made in the roll into it. */
+    std::function<void()> followNote;
 };
 } // namespace glimmerkey::pianoroll

@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
+#include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
 #include "prefs/Preferences.h"
 #include "voice/takes/LfoRenderer.h"
@@ -39,6 +40,7 @@ struct Span
     std::vector<int> otherNotes;
     std::vector<std::pair<int, int>> extraSpans;
     std::vector<PitchPoint> rendered;
+    double appliedEndValue = 1e9; ///< the value the preview gave an automatic end point
 };
 
 /** The note's curve as it is once it has its two ends (the model's own completion, run on a copy). */
@@ -81,6 +83,64 @@ void closeRollState (const RollContext& context)
     edit.lfoRange = {};
     edit.lfoDialogNoteId = edit.lfoDialogIndex = -1;
     context.state.panels.lfoGeneratorOpen = false;
+}
+
+/** Edits the user made to the note in the roll while the generator is open (points moved outside
+    the span, the span's ends dragged) are carried into the points the span counts in; the
+    generator then renders against the curve as it is. Points the preview put inside the span are
+    not compared, nor the value the preview gave an automatic end point. */
+void followNoteEdits (const RollContext& context, Span& span, dialogs::LFODialog& dialog)
+{
+    const auto* note = context.model.notes().findById (span.noteId);
+    if (note == nullptr || span.first < 0 || span.first >= span.last)
+        return;
+    const auto& L = note->pitchPoints;
+    auto& C = span.basePoints;
+    const int n = (int) L.size(), m = (int) C.size(), d = n - m;
+    if (d < 0 || span.last >= m)
+        return;
+    bool changed = false;
+    for (int i = 0; i < n; ++i)
+    {
+        if (i > span.first && i < span.last + d)
+            continue;
+        const int j = i <= span.first ? i : i - d;
+        if (j < 0 || j >= m)
+            continue;
+        const auto& live = L[(size_t) i];
+        auto& copy = C[(size_t) j];
+        if (j == span.first || j == span.last)
+        {
+            if (std::abs (live.time - copy.time) > 1e-9)
+            {
+                copy.time = live.time;
+                changed = true;
+            }
+            const bool ownEndWrite = j == span.last && std::abs (live.pitch - span.appliedEndValue) < 1e-6;
+            if (std::abs (live.pitch - copy.pitch) > 1e-9 && ! ownEndWrite)
+            {
+                copy.pitch = live.pitch;
+                copy.original = false;
+                changed = true;
+            }
+        }
+        else if (std::abs (live.time - copy.time) > 1e-9 || std::abs (live.pitch - copy.pitch) > 1e-9)
+        {
+            copy = live;
+            changed = true;
+        }
+    }
+    if (! changed)
+        return;
+    span.startTime = C[(size_t) span.first].time;
+    span.endTime = C[(size_t) span.last].time;
+    span.startValue = C[(size_t) span.first].pitch;
+    span.endValue = C[(size_t) span.last].pitch;
+    context.state.curveEdit.lfoRange.startTime = span.startTime;
+    context.state.curveEdit.lfoRange.endTime = span.endTime;
+    context.state.curveEdit.lfoRange.originalPoints = C;
+    dialog.setBaseCurve ([points = C] (double x) { return model::evaluatePitchCurve (points, x); });
+    dialog.setAnchors (span.startTime, span.startValue, span.endTime, span.endValue);
 }
 
 enum class Ending
@@ -209,9 +269,17 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     if (sequence == nullptr)
         return nullptr;
     context.model.syncNotes();
-    const auto* shown = context.model.notes().findById (noteId);
-    if (shown == nullptr)
+    if (context.model.notes().findById (noteId) == nullptr)
         return nullptr;
+    // Every LFO generator shares one place in the roll: one open now is cancelled first, so the
+    // note is read without its preview.
+    lfoLaneSession::cancelOpenGenerators (sessions);
+    context.model.syncNotes();
+    const auto* found = context.model.notes().findById (noteId);
+    if (found == nullptr)
+        return nullptr;
+    const auto shownNote = *found;
+    const auto* shown = &shownNote;
     auto span = std::make_shared<Span>();
     span->basePoints = shown->pitchPoints;
     if (span->basePoints.size() < 2)
@@ -253,8 +321,10 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     }();
     const auto* c = &context;
     RollSessions::SideChanges side;
-    side.closed = [c] { closeRollState (*c); };
-    // Every LFO generator shares one place in the roll: a pitch-span session open now is cancelled.
+    side.closed = [c] {
+        closeRollState (*c);
+        c->registries.folderStates.get<LfoGeneratorState>().followNote = nullptr;
+    };
     auto* session = sessions.open (
         kind, *sequence,
         [sequence, snapshotIds] {
@@ -314,9 +384,9 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
                 if (note == nullptr)
                     return {};
                 auto n = *note;
-                double endValue = 1e9;
                 const auto before = n.pitchPoints.size();
-                n.pitchPoints = splice (span->basePoints, span->first, span->last, span->rendered, tied, endValue);
+                span->appliedEndValue = 1e9;
+                n.pitchPoints = splice (span->basePoints, span->first, span->last, span->rendered, tied, span->appliedEndValue);
                 // The edited LFO shows through the points while the dialog is open.
                 if (span->editIndex >= 0 && span->editIndex < (int) n.pitchLfos.size())
                     n.pitchLfos[(size_t) span->editIndex].generatedPoints.clear();
@@ -372,6 +442,11 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     dialog->onCancel = [all, sessionOf] {
         if (auto* s = sessionOf())
             all->cancel (*s);
+    };
+
+    c->registries.folderStates.get<LfoGeneratorState>().followNote = [sessionOf, span, dialog, c] {
+        if (sessionOf() != nullptr)
+            followNoteEdits (*c, *span, *dialog);
     };
 
     const auto roll = sessions.rollComponent().getLocalBounds();

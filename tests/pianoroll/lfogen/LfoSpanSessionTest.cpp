@@ -268,3 +268,30 @@ TEST_F (LfoSessionFixture, SpliceKeepsTiedEndsAndReplacesUntiedOnes)
     EXPECT_EQ (span::splice (original, 2, 1, rendered, true, endValue).size(), 3u) << "a reversed span changes nothing";
     EXPECT_EQ (span::splice (original, 0, 2, {}, true, endValue).size(), 3u) << "nothing rendered keeps the inner points";
 }
+
+TEST_F (LfoSessionFixture, EditsOfTheNoteInTheRollReachTheOpenGenerator)
+{
+    auto* dialog = span::open (sessions, context, ids[0], 0, 1);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+    auto live = *sequence.findNote (ids[0]);
+    const int n = (int) live.pitchPoints.size();
+    ASSERT_GT (n, 3);
+
+    // A point after the span moves: the generator's base curve follows.
+    sequence.setPitchPointValue (ids[0], n - 1, 3.0);
+    bench.tick();
+    ASSERT_TRUE (dialog->baseCurve != nullptr);
+    EXPECT_NEAR (dialog->baseCurve (1.0), 3.0, 1e-9);
+    EXPECT_EQ (dialog->endPitch, 1.0) << "the span's end stays";
+
+    // The span's end point moves: the generator's range end follows.
+    live = *sequence.findNote (ids[0]);
+    const int spanEnd = (int) live.pitchPoints.size() - 2;
+    sequence.setPitchPointValue (ids[0], spanEnd, -2.0);
+    bench.tick();
+    EXPECT_EQ (dialog->endPitch, -2.0);
+    dialog->onCancel();
+    test::runPostedMessages();
+}
