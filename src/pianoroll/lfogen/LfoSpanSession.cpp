@@ -38,6 +38,9 @@ struct Span
     bool normalizeFirst = false;              ///< the note's curve gets its two ends at Apply
     std::vector<PitchPoint> basePoints;       ///< the note's points the span counts in
     std::vector<int> otherNotes;
+    /** Each other note's marked spans (selected segments, selected points or the whole curve),
+        read from the selection when the generator opened. */
+    std::vector<std::vector<std::pair<int, int>>> otherSpans;
     std::vector<std::pair<int, int>> extraSpans;
     std::vector<PitchPoint> rendered;
     double appliedEndValue = 1e9; ///< the value the preview gave an automatic end point
@@ -180,8 +183,9 @@ void endIn (model::NoteSequence& sequence, const Span& span, const model::PitchL
     }
     sequence.propagateToGroup (id);
 
-    for (const int other : span.otherNotes)
+    for (size_t k = 0; k < span.otherNotes.size(); ++k)
     {
+        const int other = span.otherNotes[k];
         auto note = sequence.findNote (other);
         if (! note)
             continue;
@@ -191,8 +195,10 @@ void endIn (model::NoteSequence& sequence, const Span& span, const model::PitchL
             note = sequence.findNote (other);
         }
         const int before = (int) note->pitchLfos.size();
-        // The other notes' marked spans; the roll's selection is read where the session opened.
-        for (const auto& lfo : lfoTemplates::recordsFor (*note, record, { { 0, (int) note->pitchPoints.size() - 1 } }))
+        auto spans = k < span.otherSpans.size() ? span.otherSpans[k] : std::vector<std::pair<int, int>> {};
+        if (spans.empty() || spans.front().second >= (int) note->pitchPoints.size())
+            spans = { { 0, (int) note->pitchPoints.size() - 1 } };
+        for (const auto& lfo : lfoTemplates::recordsFor (*note, record, spans))
             sequence.addPitchLfo (other, lfo);
         if (ending == Ending::bake)
             if (const auto after = sequence.findNote (other))
@@ -313,6 +319,12 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
             if (n.id != noteId && selection.isSelected (n.id))
                 span->otherNotes.push_back (n.id);
     std::sort (span->otherNotes.begin(), span->otherNotes.end());
+    for (const int other : span->otherNotes)
+    {
+        const auto* note = context.model.notes().findById (other);
+        span->otherSpans.push_back (note != nullptr && note->pitchPoints.size() >= 2 ? lfoTemplates::spansFor (*note, selection)
+                                                                                    : std::vector<std::pair<int, int>> {});
+    }
 
     const auto snapshotIds = [span] {
         std::vector<int> ids { span->noteId };

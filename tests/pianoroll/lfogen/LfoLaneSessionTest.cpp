@@ -221,5 +221,5 @@ TEST_F (LaneLfoFixture, OneGeneratorAtATimeAndTheMenuReadsAsItShould)
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         texts.add (it.getItem().isSeparator ? "-" : it.getItem().text + "=" + juce::String (it.getItem().itemID));
     EXPECT_EQ (texts.joinIntoString ("|"), "Edit LFO...=1|Bake LFO to Points=2|-|Delete LFO=3");
-    EXPECT_EQ (menus::build (menus::Kind::pitch).getNumItems(), 4);
+    EXPECT_EQ (menus::build (menus::Kind::pitch).getNumItems(), 3) << "three items and a separator";
 }
