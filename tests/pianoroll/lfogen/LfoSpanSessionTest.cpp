@@ -1,11 +1,13 @@
 // The LFO generator on a note's pitch points: live preview on the notes the roll shows and the
 // engine plays, Cancel back to exactly what was, one undo step for Apply, Bake and Delete.
+#include "dialogs/engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LFODialog.h"
 #include "model/CurveEvaluation.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
 #include "pianoroll/sessions/SessionFixtures.h"
@@ -294,4 +296,64 @@ TEST_F (LfoSessionFixture, EditsOfTheNoteInTheRollReachTheOpenGenerator)
     EXPECT_EQ (dialog->endPitch, -2.0);
     dialog->onCancel();
     test::runPostedMessages();
+}
+
+TEST (LfoTemplates, QuickTemplateRoundsCyclesAndSpansFollowTheSelection)
+{
+    const std::pair<double, double> rounding[] = { { 2.5, 3.0 }, { 0.2, 1.0 }, { 3.49, 3.0 }, { 7.0, 7.0 } };
+    for (const auto& [in, out] : rounding)
+    {
+        model::PitchLfo lfo;
+        lfo.cycles = in;
+        EXPECT_EQ (pianoroll::lfoTemplates::quickTemplate (lfo).cycles, out) << in;
+    }
+
+    model::NoteData note;
+    note.id = 5;
+    for (int i = 0; i < 5; ++i)
+        note.pitchPoints.push_back ({ i / 4.0, 0.0 });
+    pianoroll::RollSelection selection;
+    using Spans = std::vector<std::pair<int, int>>;
+    EXPECT_EQ (pianoroll::lfoTemplates::spansFor (note, selection), (Spans { { 0, 4 } })) << "nothing marked: the whole curve";
+    selection.points.insert (5, 2);
+    EXPECT_EQ (pianoroll::lfoTemplates::spansFor (note, selection), (Spans { { 0, 4 } })) << "one point makes no span";
+    selection.points.insert (5, 1);
+    selection.points.insert (5, 3);
+    EXPECT_EQ (pianoroll::lfoTemplates::spansFor (note, selection), (Spans { { 1, 3 } }));
+    selection.segments.insert (5, 0);
+    selection.segments.insert (5, 1);
+    selection.segments.insert (5, 3);
+    EXPECT_EQ (pianoroll::lfoTemplates::spansFor (note, selection), (Spans { { 0, 2 }, { 3, 4 } })) << "runs of segments first";
+
+    model::PitchLfo lfo;
+    lfo.shapePoints = dialogs::lfoShapeSine();
+    EXPECT_EQ (pianoroll::lfoTemplates::recordsFor (note, lfo, { { 0, 2 }, { 3, 4 }, { 4, 9 } }).size(), 2u) << "a span past the points is skipped";
+    model::PitchLfo existing;
+    existing.startTime = 0.1;
+    existing.endTime = 0.3;
+    note.pitchLfos.push_back (existing);
+    EXPECT_EQ (pianoroll::lfoTemplates::recordsFor (note, lfo, { { 0, 2 }, { 3, 4 } }).size(), 1u) << "an existing LFO wins its span";
+}
+
+TEST_F (LfoSessionFixture, QuickLfoCompletesACurveWithoutPointsFirst)
+{
+    const int id = sequence.createNote (50, 12.0, 1.0);
+    bench.tick();
+    auto& generator = context.registries.folderStates.get<pianoroll::LfoGeneratorState>();
+    generator.lastLfo.shapePoints = dialogs::lfoShapeSine();
+    generator.lastLfo.cycles = 2.0;
+    generator.lastLfo.depth = 1.0;
+    generator.hasLastLfo = true;
+    context.state.selection.clear();
+    context.state.selection.notes.insert (id);
+    ASSERT_TRUE (context.registries.commands.perform (context, "quickLFO"));
+    const auto note = *sequence.findNote (id);
+    ASSERT_GE (note.pitchPoints.size(), 2u);
+    ASSERT_EQ (note.pitchLfos.size(), 1u);
+    EXPECT_EQ (note.pitchLfos[0].startTime, note.pitchPoints.front().time);
+    EXPECT_EQ (note.pitchLfos[0].endTime, note.pitchPoints.back().time);
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    sequence.undo();
+    EXPECT_TRUE (sequence.findNote (id)->pitchLfos.empty());
+    EXPECT_TRUE (sequence.findNote (id)->pitchPoints.empty()) << "the completed ends are part of the one step";
 }
