@@ -276,3 +276,33 @@ TEST_F (LFODialogFixture, WaveImportReplacesTheActiveCurveOrSaysWhyNot)
     EXPECT_TRUE ((shapes.getChildFile ("Shape 01.gkshape")).existsAsFile());
     EXPECT_TRUE ((shapes.getChildFile ("Shape 02.gkshape")).existsAsFile());
 }
+
+TEST_F (LFODialogFixture, TheTitleStripDragsThePanelAndTheWheelScrollsOnlyTheOpenPanel)
+{
+    juce::Component parent;
+    parent.setSize (1200, 900);
+    parent.setVisible (true);
+    parent.addAndMakeVisible (dialog);
+    dialog.setTopLeftPosition (100, 100);
+    ComponentBench outer (parent);
+    outer.drag ({ 300, 100 + 37 }, { 350, 100 + 57 });
+    EXPECT_EQ (dialog.getPosition(), juce::Point<int> (150, 120)) << "a press at y 37 drags";
+    outer.drag ({ 330, 120 + 38 }, { 400, 200 });
+    EXPECT_EQ (dialog.getPosition(), juce::Point<int> (150, 120)) << "at y 38 it does not";
+
+    const auto folder = dialogs::lfoPresetsFolder (root.get());
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE (dialogs::writeLfoPresetFile (folder.getChildFile ("P" + juce::String (i)), dialogs::LfoPreset {}));
+    bench.click (dialog.presetButtonBounds.getCentre());
+    ASSERT_TRUE (dialog.presetPanelOpen);
+    bench.render();
+    const auto panel = dialog.presetPanelBounds;
+    bench.wheel ({ panel.getRight() + 5, 5 }, 0.0f, -1.0f);
+    EXPECT_EQ (dialog.presetScroll, 0.0f) << "the wheel outside the panel does nothing";
+    bench.wheel (panel.getCentre(), 0.0f, -1.0f);
+    EXPECT_EQ (dialog.presetScroll, 120.0f);
+    bench.wheel (panel.getCentre(), 0.0f, -100.0f);
+    EXPECT_EQ (dialog.presetScroll, (float) (10 * 60 - panel.getHeight() + 12)) << "held at the last row";
+    bench.click ({ 5, 5 });
+    EXPECT_FALSE (dialog.presetPanelOpen) << "a press outside closes it";
+}
