@@ -97,6 +97,12 @@ void followNoteEdits (const RollContext& context, Span& span, dialogs::LFODialog
     const auto* note = context.model.notes().findById (span.noteId);
     if (note == nullptr || span.first < 0 || span.first >= span.last)
         return;
+    if (std::abs (note->lengthBeats - dialog.noteBeats) > 1e-9)
+    {
+        // The note was resized: the rate readout counts the span's beats anew.
+        dialog.noteBeats = note->lengthBeats;
+        dialog.updateRateLabel (1.0);
+    }
     const auto& L = note->pitchPoints;
     auto& C = span.basePoints;
     const int n = (int) L.size(), m = (int) C.size(), d = n - m;

@@ -306,3 +306,27 @@ TEST_F (LFODialogFixture, TheTitleStripDragsThePanelAndTheWheelScrollsOnlyTheOpe
     bench.click ({ 5, 5 });
     EXPECT_FALSE (dialog.presetPanelOpen) << "a press outside closes it";
 }
+
+TEST_F (LFODialogFixture, ASavedShapeIsConvertedToTheActiveTabsRange)
+{
+    std::vector<model::PitchPoint> envelope (3);
+    envelope[1].time = 0.5;
+    envelope[1].pitch = 0.5;
+    envelope[1].handleOutY = 0.1;
+    envelope[2].time = 1.0;
+    envelope[2].pitch = 1.0;
+    const std::vector<dialogs::SavedShapeEntry> entries { { root / "Depth 01.gkshape", "Depth 01", envelope, true } };
+    dialog.handleShapeLibraryChoice (1, entries);
+    ASSERT_EQ (dialog.shapeCanvas.points.size(), 3u);
+    EXPECT_EQ (dialog.shapeCanvas.points[0].pitch, -1.0);
+    EXPECT_EQ (dialog.shapeCanvas.points[1].pitch, 0.0);
+    EXPECT_EQ (dialog.shapeCanvas.points[1].handleOutY, 0.2);
+    EXPECT_EQ (dialog.selectedShape, -1);
+
+    dialog.setActiveTab (1);
+    dialog.handleShapeLibraryChoice (1, entries);
+    EXPECT_EQ (dialog.depthCanvas.points[1].pitch, 0.5) << "an envelope onto an envelope tab stays as it is";
+    dialog.handleShapeLibraryChoice (0, entries);
+    dialog.handleShapeLibraryChoice (7, entries);
+    EXPECT_EQ (dialog.depthCanvas.points[1].pitch, 0.5) << "a dismissed menu or an unknown item changes nothing";
+}

@@ -294,8 +294,15 @@ TEST_F (LfoSessionFixture, EditsOfTheNoteInTheRollReachTheOpenGenerator)
     sequence.setPitchPointValue (ids[0], spanEnd, -2.0);
     bench.tick();
     EXPECT_EQ (dialog->endPitch, -2.0);
-    dialog->onCancel();
+
+    sequence.setNoteLengthStretched (ids[0], 4.0);
+    bench.tick();
+    EXPECT_EQ (dialog->noteBeats, 4.0) << "the rate readout follows a resized note";
+
+    bench.typeKey ("Escape");
     test::runPostedMessages();
+    EXPECT_EQ (span::openDialog (sessions), nullptr) << "Escape in the roll cancels";
+    EXPECT_EQ (sequence.undoDepth(), 0);
 }
 
 TEST (LfoTemplates, QuickTemplateRoundsCyclesAndSpansFollowTheSelection)
