@@ -9,6 +9,7 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoLaneSession.h"
+#include "pianoroll/lfogen/LfoMenus.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -25,7 +26,19 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
         return true;
     };
     commands.add ("lfoDialog", "LFO...", CommandKeys::ctrlOf ("quickLFO"), openDialog);
-    commands.addAction ("openLFODialog", openDialog);
+    // The generator opens on the LFO the user last pressed, when there is one (the note menu's
+    // "Edit LFO..."), else as the LFO command does.
+    commands.addAction ("openLFODialog", [all] (const RollContext& c, const juce::KeyPress&) {
+        const auto pressed = c.state.lfo.envelopeEdit;
+        if (pressed.isSet())
+        {
+            lfoMenus::handle (*all, c, lfoMenus::Kind::pitch, pressed.noteId, pressed.index, lfoMenus::editItem);
+            if (lfoSpanSession::openDialog (*all) != nullptr)
+                return true;
+        }
+        lfoSpanSession::openForSelection (*all, c);
+        return true;
+    });
     // Quick LFO repeats the last LFO on the selection; before there is one it opens the generator.
     commands.addAction ("quickLFO", [all] (const RollContext& c, const juce::KeyPress&) {
         if (! c.registries.folderStates.get<LfoGeneratorState>().hasLastLfo)

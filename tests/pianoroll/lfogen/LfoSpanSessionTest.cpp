@@ -192,8 +192,14 @@ TEST_F (LfoSessionFixture, EditingAnExistingLfoHidesItUntilCancelAndDeleteRemove
     EXPECT_TRUE (*sequence.findNote (ids[0]) == original);
     EXPECT_EQ (sequence.undoDepth(), 0);
 
-    dialog = openOnFirst();
+    // "LFO Generator..." on the LFO the user pressed edits that LFO, whatever is selected.
+    context.state.selection.clear();
+    context.state.lfo.envelopeEdit = { ids[0], 0 };
+    ASSERT_TRUE (context.registries.commands.perform (context, "openLFODialog"));
+    dialog = span::openDialog (sessions);
     ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->deleteButton.isVisible());
+    context.state.lfo.envelopeEdit.clear();
     dialog->onDelete();
     test::runPostedMessages();
     EXPECT_EQ (sequence.undoDepth(), 1);
