@@ -227,6 +227,7 @@ LFODialog::LFODialog() : libraryRoot (documentsRoot())
     presetBox.onChange = [this] { applyPreset (presetBox.getSelectedId()); };
     addChildComponent (presetBox);
     addChildComponent (panelShield);
+    tooltips.setLookAndFeel (&tipLook);
     refreshPresetList();
 
     // Announced asynchronously: the first run of the handlers writes the labels and renders once
@@ -240,6 +241,7 @@ LFODialog::~LFODialog()
     *alive = false;
     stopTimer();
     presetBox.setLookAndFeel (nullptr);
+    tooltips.setLookAndFeel (nullptr);
     cyclesSlider.setLookAndFeel (nullptr);
     depthSlider.setLookAndFeel (nullptr);
 }

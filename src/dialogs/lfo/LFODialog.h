@@ -4,6 +4,7 @@
 #include "dialogs/lfo/LfoShapeFiles.h"
 #include "dialogs/widgets/GlowButton.h"
 #include "dialogs/widgets/PitchPointSliderLookAndFeel.h"
+#include "dialogs/widgets/TipLnF.h"
 #include "dialogs/widgets/WaveformCanvas.h"
 #include "dialogs/widgets/WaveformIconButton.h"
 #include "model/NoteData.h"
@@ -149,6 +150,9 @@ public:
     juce::Label rateLabel;
     GlowButton applyButton, bakeButton, cancelButton, deleteButton, saveButton, savedButton, addShapeButton;
     juce::ComboBox presetBox;
+    /** The value boxes' and tool labels' tips, shown inside the dialog in the dialogs' tip look. */
+    VoridAzuze::TipLnF tipLook;
+    juce::TooltipWindow tooltips { this, 700 };
 
 private:
     void timerCallback() override;
