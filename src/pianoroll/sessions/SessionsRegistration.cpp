@@ -1,6 +1,7 @@
 #include "pianoroll/sessions/SessionsRegistration.h"
 
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/lfogen/LfoGeneratorRegistration.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 
@@ -16,5 +17,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
         sessions.runBeside (sequence, change);
     };
     hooks.rollComponent = [&sessions] { return &sessions.rollComponent(); };
+    registerLfoGenerator (sessions, hooks);
 }
 } // namespace glimmerkey::pianoroll
