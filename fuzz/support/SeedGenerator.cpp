@@ -125,6 +125,15 @@ void themeSeeds()
     saved.file = dir.getChildFile ("theme.json");
     prefs::writeThemeFile (saved);
 }
+void lfoFileSeeds()
+{
+    write ("lfopreset", "full.gklfop", R"({"version": 2, "cycles": 6.5, "depth": 3, "noteBeats": 4, "tiedEndpoints": false,
+"perpMode": true, "speedAnchor": 1, "shape": [{"t": 0, "v": 0, "hix": 0, "hiy": 0, "hox": 0.1, "hoy": 0.5, "hb": false},
+{"t": 0.5, "v": 1}, {"t": 1, "v": 0}], "depthEnv": [{"t": 0, "v": 1}, {"t": 1, "v": 0.2}], "speedEnv": null})");
+    write ("lfopreset", "only-cycles.gklfop", R"({"cycles": 8})");
+    write ("lfowave", "ramp.gkwav", R"({"points": [{"t": 0, "v": 0}, {"t": 1, "v": 1, "hix": -0.2, "hiy": 0.1}], "version": 1})");
+    write ("lfowave", "shape.gkshape", R"({"points": [{"t": 0, "v": -1}, {"t": 0.5, "v": 1}, {"t": 1, "v": -1}], "range01": false})");
+}
 void onlineServiceSeeds()
 {
     write ("updatereply", "newer.json", R"({"latest": "0.9.11", "url": "https://glimmerkey.example/download"})");
@@ -376,6 +385,7 @@ int main (int argc, char** argv)
     settingsSeeds();
     theorySeeds();
     themeSeeds();
+    lfoFileSeeds();
     onlineServiceSeeds();
     videoSeeds();
     soundFontSeeds();

@@ -67,7 +67,7 @@ void ModCurveEditor::setRoute (const processor::TriggerModRoute& route, int targ
     // Loading is no edit: the owner hears only of the user's changes.
     const auto keep = std::move (canvas.onChange);
     canvas.onChange = nullptr;
-    canvas.setPoints (route.curve.empty() ? processor::TriggerModRoute::straightCurve() : route.curve);
+    showCurve (route.curve.empty() ? processor::TriggerModRoute::straightCurve() : route.curve);
     canvas.onChange = keep;
     minLabel.setText (formatAxisNumber (outMin), juce::dontSendNotification);
     maxLabel.setText (formatAxisNumber (outMax), juce::dontSendNotification);
@@ -100,9 +100,37 @@ juce::String ModCurveEditor::formatAxisNumber (double value)
     return juce::String (value, 1);
 }
 
+std::vector<model::AutomationPoint> ModCurveEditor::points() const
+{
+    std::vector<model::AutomationPoint> curve;
+    curve.reserve (canvas.points.size());
+    for (const auto& p : canvas.points)
+        curve.push_back ({ p.time, p.pitch, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY, p.broken });
+    return curve;
+}
+
+void ModCurveEditor::showCurve (const std::vector<model::AutomationPoint>& curve)
+{
+    std::vector<model::PitchPoint> shown;
+    shown.reserve (curve.size());
+    for (const auto& p : curve)
+    {
+        model::PitchPoint q;
+        q.time = p.time;
+        q.pitch = p.value;
+        q.handleInX = p.handleInX;
+        q.handleInY = p.handleInY;
+        q.handleOutX = p.handleOutX;
+        q.handleOutY = p.handleOutY;
+        q.broken = p.broken;
+        shown.push_back (q);
+    }
+    canvas.setPoints (std::move (shown));
+}
+
 double ModCurveEditor::curveAt (double x) const
 {
-    const auto& p = canvas.getPoints();
+    const auto p = points();
     if (p.size() < 2)
         return 0.0;
     return juce::jlimit (0.0, 1.0, processor::evaluateCurve (p, x));
@@ -154,7 +182,7 @@ void ModCurveEditor::mouseDown (const juce::MouseEvent& e)
     {
         if (presetRects[(std::size_t) i].contains (p))
         {
-            canvas.setPoints (modCurvePresetPoints ((ModCurvePreset) i, targetKind == 1, outMin, outMax));
+            showCurve (modCurvePresetPoints ((ModCurvePreset) i, targetKind == 1, outMin, outMax));
             repaint();
             return;
         }

@@ -44,7 +44,9 @@ public:
     bool dragging = false;
 
     void setRoute (const processor::TriggerModRoute& route, int target);
-    const std::vector<model::AutomationPoint>& points() const noexcept { return canvas.getPoints(); }
+    /** The curve as a route keeps it (the canvas edits it as a handled curve of the same shape). */
+    std::vector<model::AutomationPoint> points() const;
+    void showCurve (const std::vector<model::AutomationPoint>& curve);
     void updateCanvasGrid();
     static juce::String formatAxisNumber (double value);
     juce::String unitSuffix() const { return targetKind == 1 ? " st" : ""; }

@@ -1,6 +1,7 @@
 #include "pianoroll/sessions/SessionsRegistration.h"
 
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/lfogen/LfoGeneratorRegistration.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/sessions/TriggerPanel.h"
@@ -18,5 +19,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
         sessions.runBeside (sequence, change);
     };
     hooks.rollComponent = [&sessions] { return &sessions.rollComponent(); };
+    registerLfoGenerator (sessions, hooks);
 }
 } // namespace glimmerkey::pianoroll

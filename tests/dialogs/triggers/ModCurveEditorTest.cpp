@@ -118,7 +118,7 @@ TEST_F (CurveEditorFixture, TheHeaderDragsThePanelAndTheCanvasEdits)
     bench.rightClick (c.getCentre());
     EXPECT_EQ (editor.points().size(), 2u);
     // The two ends always stay.
-    const auto end = editor.canvas.toScreen (1.0, 1.0).toInt() + c.getPosition();
+    const auto end = juce::Point<float> (editor.canvas.xOf (1.0), editor.canvas.yOf (1.0)).toInt() + c.getPosition();
     bench.rightClick (end);
     EXPECT_EQ (editor.points().size(), 2u);
     EXPECT_EQ (changes, 2);

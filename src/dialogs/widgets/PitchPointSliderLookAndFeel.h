@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::dialogs
+{
+/** The dialogs' thin horizontal slider: a hairline track, the value part in the theme accent and a
+    small lit thumb that glows while dragged. Keeps no state; reads the accent at each draw. */
+class PitchPointSliderLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                           float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+};
+} // namespace glimmerkey::dialogs

@@ -1,0 +1,69 @@
+#include "pianoroll/lfogen/LfoGeneratorRegistration.h"
+
+#include "dialogs/lfo/LFODialog.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/lfogen/LfoGeneratorState.h"
+#include "pianoroll/lfogen/LfoLaneSession.h"
+#include "pianoroll/lfogen/LfoMenus.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
+#include "pianoroll/lfogen/LfoTemplates.h"
+#include "pianoroll/sessions/RollSessions.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
+{
+    const auto& context = sessions.rollContext();
+    auto& commands = context.registries.commands;
+    auto* all = &sessions;
+    const auto openDialog = [all] (const RollContext& c, const juce::KeyPress&) {
+        lfoSpanSession::openForSelection (*all, c);
+        return true;
+    };
+    commands.add ("lfoDialog", "LFO...", CommandKeys::ctrlOf ("quickLFO"), openDialog);
+    // The generator opens on the LFO the user last pressed, when there is one (the note menu's
+    // "Edit LFO..."), else as the LFO command does.
+    commands.addAction ("openLFODialog", [all] (const RollContext& c, const juce::KeyPress&) {
+        const auto pressed = c.state.lfo.envelopeEdit;
+        if (pressed.isSet())
+        {
+            lfoMenus::handle (*all, c, lfoMenus::Kind::pitch, pressed.noteId, pressed.index, lfoMenus::editItem);
+            if (lfoSpanSession::openDialog (*all) != nullptr)
+                return true;
+        }
+        lfoSpanSession::openForSelection (*all, c);
+        return true;
+    });
+    // Quick LFO repeats the last LFO on the selection; before there is one it opens the generator.
+    commands.addAction ("quickLFO", [all] (const RollContext& c, const juce::KeyPress&) {
+        if (! c.registries.folderStates.get<LfoGeneratorState>().hasLastLfo)
+            lfoSpanSession::openForSelection (*all, c);
+        else
+            lfoTemplates::quickApplyLfo (c);
+        return true;
+    });
+    commands.bindKeyRow ("lfoDialogEscape", [all] (const RollContext&, const juce::KeyPress& key) {
+        auto* dialog = lfoSpanSession::openDialog (*all);
+        if (dialog == nullptr)
+            dialog = lfoLaneSession::openDialog (*all);
+        if (key != juce::KeyPress (juce::KeyPress::escapeKey) || dialog == nullptr || ! dialog->onCancel)
+            return false;
+        dialog->onCancel();
+        return true;
+    });
+    context.registries.timerSteps.bind ("lfoDialogSync", [] (const RollContext& c) {
+        if (const auto& follow = c.registries.folderStates.get<LfoGeneratorState>().followNote)
+            follow();
+        return TickResult {};
+    });
+    const auto* state = &context.state;
+    hooks.lfoDialogEditsNote = [state] (int noteId) {
+        return state->curveEdit.lfoRange.open && state->curveEdit.lfoRange.noteId == noteId;
+    };
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,356 @@
+#include "pianoroll/lfogen/LfoLaneSession.h"
+
+#include "dialogs/lfo/LFODialog.h"
+#include "model/CurveEvaluation.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/ProcessorTempo.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
+#include "voice/takes/LfoRenderer.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace glimmerkey::pianoroll::lfoLaneSession
+{
+namespace
+{
+using model::AutomationPoint;
+using model::PitchPoint;
+using NoteList = RollSessions::NoteList;
+
+/** What a lane session knows beside its snapshot. */
+struct LaneSpan
+{
+    bool ccLane = false;
+    int noteId = -1, laneType = 0, laneId = -1;
+    int first = -1, last = -1;
+    int editIndex = -1;
+    std::vector<AutomationPoint> original;
+    std::vector<model::CCLaneLfo> originalLfos; ///< the CC lane's LFOs at opening
+    double spanStart = 0.0, spanEnd = 1.0, startValue = 0.5, endValue = 0.5;
+    std::vector<PitchPoint> rendered;
+    std::vector<AutomationPoint> lastPreview; ///< the CC lane's points while previewed
+};
+
+std::vector<AutomationPoint>& curveOf (model::NoteData& note, int laneType)
+{
+    return laneType == 1 ? note.pressurePoints : laneType == 2 ? note.slidePoints : note.panPoints;
+}
+
+bool& editedFlagOf (model::NoteData& note, int laneType)
+{
+    return laneType == 1 ? note.pressureEdited : laneType == 2 ? note.slideEdited : note.panEdited;
+}
+
+/** The LFO in the dialog's units over the span (0..1 for a CC lane), rendered anew. */
+model::PitchLfo pitchLfoOf (const LaneSpan& span, const dialogs::LFODialog& dialog)
+{
+    auto lfo = dialog.currentLfo();
+    lfo.startTime = span.ccLane ? 0.0 : span.spanStart;
+    lfo.endTime = span.ccLane ? 1.0 : span.spanEnd;
+    lfo.startPitch = span.startValue * 12.0 - 6.0;
+    lfo.endPitch = span.endValue * 12.0 - 6.0;
+    lfo.startAnchor = lfo.endAnchor = -1;
+    lfo.syncMode = 0;
+    return lfo;
+}
+
+std::vector<AutomationPoint> converted (const LaneSpan& span, const std::vector<PitchPoint>& rendered)
+{
+    std::vector<AutomationPoint> out;
+    out.reserve (rendered.size());
+    for (const auto& r : rendered)
+        out.push_back (span.ccLane ? toLanePoint (r, span.spanStart, span.spanEnd - span.spanStart) : toLanePoint (r));
+    return out;
+}
+
+void placeAndAttach (RollSessions& sessions, RollSessions::Session& session, std::unique_ptr<dialogs::LFODialog> owned)
+{
+    auto* dialog = owned.get();
+    const auto roll = sessions.rollComponent().getLocalBounds();
+    const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
+    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
+    sessions.attachDialog (session, std::move (owned));
+}
+
+/** Wires the three callbacks of a lane dialog (no Bake, no Delete). `preview` writes a render,
+    `inApply` adds the record inside Apply's one undo step. */
+void wire (RollSessions& sessions, dialogs::LFODialog& dialog, std::shared_ptr<LaneSpan> span,
+           std::function<EditSession::Compute()> previewCompute, std::function<void (const LaneSpan&, const dialogs::LFODialog&)> inApply)
+{
+    auto* all = &sessions;
+    auto* d = &dialog;
+    const auto alive = sessions.lifetime();
+    const auto sessionOf = [all, alive, d]() -> RollSessions::Session* { return alive.expired() ? nullptr : all->findByDialog (d); };
+    dialog.onPreview = [all, sessionOf, span, previewCompute] (std::vector<PitchPoint> rendered) {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        span->rendered = std::move (rendered);
+        all->preview (*s, previewCompute(), true);
+    };
+    dialog.onApply = [all, sessionOf, span, d, inApply] {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        const auto snapshotSpan = *span;
+        // The record and its render are made now, from the dialog as the user left it.
+        auto record = std::make_shared<LaneSpan> (snapshotSpan);
+        record->rendered = voice::renderLfoToPitchPoints (pitchLfoOf (*record, *d), d->baseCurve);
+        all->apply (*s, [] (const NoteList& snapshot) { return snapshot; }, [record, inApply, d] { inApply (*record, *d); });
+    };
+    dialog.onCancel = [all, sessionOf] {
+        if (auto* s = sessionOf())
+            all->cancel (*s);
+    };
+}
+
+std::unique_ptr<dialogs::LFODialog> makeDialog (const RollContext& context, const LaneSpan& span, double noteBeats)
+{
+    auto dialog = std::make_unique<dialogs::LFODialog>();
+    dialog->disableSpeedAnchor();
+    dialog->spanStart = span.ccLane ? 0.0 : span.spanStart;
+    dialog->spanEnd = span.ccLane ? 1.0 : span.spanEnd;
+    dialog->startPitch = span.startValue * 12.0 - 6.0;
+    dialog->endPitch = span.endValue * 12.0 - 6.0;
+    dialog->noteBeats = noteBeats;
+    if (context.services.processor != nullptr)
+        dialog->tempoBpm = processorTempo (*context.services.processor);
+    dialog->updateRateLabel (1.0);
+    return dialog;
+}
+} // namespace
+
+AutomationPoint toLanePoint (const PitchPoint& r, double a, double d)
+{
+    AutomationPoint p;
+    p.time = a + d * r.time;
+    p.value = juce::jlimit (0.0, 1.0, (r.pitch + 6.0) / 12.0);
+    p.handleInX = d * r.handleInX;
+    p.handleOutX = d * r.handleOutX;
+    p.handleInY = r.handleInY / 12.0;
+    p.handleOutY = r.handleOutY / 12.0;
+    p.broken = r.broken;
+    return p;
+}
+
+std::vector<AutomationPoint> splice (const std::vector<AutomationPoint>& O, int f, int l, const std::vector<PitchPoint>& R, double a,
+                                     double d)
+{
+    if (f < 0 || l >= (int) O.size() || f >= l)
+        return O;
+    std::vector<AutomationPoint> N (O.begin(), O.begin() + f);
+    if (R.size() < 2)
+    {
+        N.push_back (O[(size_t) f]);
+        N.push_back (O[(size_t) l]);
+    }
+    else
+        for (const auto& r : R)
+            N.push_back (toLanePoint (r, a, d));
+    N.insert (N.end(), O.begin() + l + 1, O.end());
+    return N;
+}
+
+void cancelOpenGenerators (RollSessions& sessions)
+{
+    for (const auto* kind : { &lfoSpanSession::kind, &expressionKind, &ccLaneKind })
+        if (auto* open = sessions.find (*kind))
+            sessions.cancel (*open);
+}
+
+dialogs::LFODialog* openDialog (RollSessions& sessions)
+{
+    for (const auto* kind : { &expressionKind, &ccLaneKind })
+        if (auto* s = sessions.find (*kind))
+            return dynamic_cast<dialogs::LFODialog*> (s->dialog.get());
+    return nullptr;
+}
+
+dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext& context, int noteId, int laneType, int first, int last,
+                                      int editIndex)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    cancelOpenGenerators (sessions);
+    context.model.syncNotes();
+    const auto* shownNote = context.model.notes().findById (noteId);
+    if (shownNote == nullptr)
+        return nullptr;
+    auto note = *shownNote;
+    const auto points = curveOf (note, laneType);
+    if (first < 0 || last >= (int) points.size() || first >= last)
+        return nullptr;
+    context.state.panels.helpShown = false;
+
+    auto span = std::make_shared<LaneSpan>();
+    span->noteId = noteId;
+    span->laneType = laneType;
+    span->editIndex = editIndex >= 0 && editIndex < (int) note.expressionLfos.size() ? editIndex : -1;
+    span->first = first;
+    span->last = last;
+    span->original = points;
+    span->spanStart = points[(size_t) first].time;
+    span->spanEnd = points[(size_t) last].time;
+    span->startValue = points[(size_t) first].value;
+    span->endValue = points[(size_t) last].value;
+
+    auto* session = sessions.open (expressionKind, *sequence, [sequence, noteId] {
+        NoteList notes;
+        if (auto n = sequence->findNote (noteId))
+            notes.push_back (*n);
+        return notes;
+    }, {}, true);
+    if (session == nullptr)
+        return nullptr;
+
+    auto owned = makeDialog (context, *span, note.lengthBeats);
+    auto* dialog = owned.get();
+    dialog->setBaseCurve ([copy = points] (double x) { return model::evaluateExpressionCurve (copy, x) * 12.0 - 6.0; });
+    auto* sequencePtr = sequence;
+    wire (
+        sessions, *dialog, span,
+        [span] () -> EditSession::Compute {
+            return [span] (const NoteList& snapshot) -> NoteList {
+                for (auto n : snapshot)
+                    if (n.id == span->noteId)
+                    {
+                        auto& curve = curveOf (n, span->laneType);
+                        curve = splice (curve, span->first, span->last, span->rendered, 0.0, 1.0);
+                        std::stable_sort (curve.begin(), curve.end(), [] (const auto& x, const auto& y) { return x.time < y.time; });
+                        editedFlagOf (n, span->laneType) = true;
+                        if (span->editIndex >= 0 && span->editIndex < (int) n.expressionLfos.size())
+                            n.expressionLfos.erase (n.expressionLfos.begin() + span->editIndex);
+                        return { n };
+                    }
+                return {};
+            };
+        },
+        [sequencePtr] (const LaneSpan& s, const dialogs::LFODialog& d) {
+            model::ExpressionLfo lfo;
+            lfo.type = s.laneType == 1 ? 0 : s.laneType == 2 ? 1 : 2;
+            lfo.startTime = s.spanStart;
+            lfo.endTime = s.spanEnd;
+            lfo.startValue = s.startValue;
+            lfo.endValue = s.endValue;
+            lfo.startAnchor = s.first;
+            lfo.endAnchor = s.last;
+            lfo.cycles = d.cycles();
+            lfo.depth = d.depth();
+            lfo.tied = d.shapeCanvas.linkEnds;
+            lfo.perpendicular = d.perpMode;
+            lfo.shapePoints = d.shapeCanvas.points;
+            lfo.depthPoints = d.depthCanvas.points;
+            lfo.speedPoints = d.speedCanvas.points;
+            lfo.generatedPoints = converted (s, s.rendered);
+            if (s.editIndex >= 0)
+                sequencePtr->removeExpressionLfo (s.noteId, s.editIndex);
+            sequencePtr->addExpressionLfo (s.noteId, lfo);
+            sequencePtr->propagateToGroup (s.noteId);
+        });
+    placeAndAttach (sessions, *session, std::move (owned));
+    dialog->updateCyclesLabel();
+    return dialog;
+}
+
+dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& context, int laneId, int first, int last, int editIndex)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    cancelOpenGenerators (sessions);
+    const auto lanes = sequence->copyCCLanes();
+    const auto it = std::find_if (lanes.begin(), lanes.end(), [laneId] (const auto& lane) { return lane.laneId == laneId; });
+    if (it == lanes.end())
+        return nullptr;
+    const auto& P = it->points;
+    if (first < 0 || last >= (int) P.size() || first >= last || P[(size_t) last].time - P[(size_t) first].time < 0.01)
+        return nullptr;
+    context.state.panels.helpShown = false;
+
+    auto span = std::make_shared<LaneSpan>();
+    span->ccLane = true;
+    span->laneId = laneId;
+    span->first = first;
+    span->last = last;
+    span->original = P;
+    span->spanStart = P[(size_t) first].time;
+    span->spanEnd = P[(size_t) last].time;
+    span->startValue = P[(size_t) first].value;
+    span->endValue = P[(size_t) last].value;
+    span->lastPreview = P;
+    span->originalLfos = it->lfos;
+    span->editIndex = editIndex >= 0 && editIndex < (int) it->lfos.size() ? editIndex : -1;
+
+    const auto* c = &context;
+    // A preview shows the lane without the LFO being edited; stepping aside puts it back.
+    const auto writeLane = [sequence, laneId, c, span] (const std::vector<AutomationPoint>& points, bool previewing = true) {
+        if (auto* lane = sequence->editCCLane (laneId))
+        {
+            lane->points = points;
+            lane->lfos = span->originalLfos;
+            if (previewing && span->editIndex >= 0 && span->editIndex < (int) lane->lfos.size())
+                lane->lfos.erase (lane->lfos.begin() + span->editIndex);
+        }
+        c->model.syncLanes();
+        c->host.repaintRoll();
+    };
+    // The lane is no note: its preview is the session's side change, stepped aside and put back
+    // with the notes' previews, so no undo step ever holds it.
+    RollSessions::SideChanges side;
+    side.takeBack = [span, writeLane] { writeLane (span->original, false); };
+    side.putBack = [span, writeLane] { writeLane (span->lastPreview); };
+    auto* session = sessions.open (ccLaneKind, *sequence, [] { return NoteList {}; }, [side] { return side; }, false);
+    if (session == nullptr)
+        return nullptr;
+
+    auto owned = makeDialog (context, *span, span->spanEnd - span->spanStart);
+    auto* dialog = owned.get();
+    const double a = span->spanStart, d = span->spanEnd - span->spanStart;
+    dialog->setBaseCurve ([copy = P, a, d] (double x) {
+        return model::evaluateExpressionCurve (copy, a + d * juce::jlimit (0.0, 1.0, x)) * 12.0 - 6.0;
+    });
+    wire (
+        sessions, *dialog, span,
+        [span, writeLane] () -> EditSession::Compute {
+            span->lastPreview = splice (span->original, span->first, span->last, span->rendered, span->spanStart,
+                                        span->spanEnd - span->spanStart);
+            writeLane (span->lastPreview);
+            return {};
+        },
+        [sequence, laneId, c] (const LaneSpan& s, const dialogs::LFODialog& dlg) {
+            auto* lane = sequence->editCCLane (laneId);
+            if (lane == nullptr)
+                return;
+            model::CCLaneLfo lfo;
+            lfo.startTime = s.spanStart;
+            lfo.endTime = s.spanEnd;
+            lfo.startValue = s.startValue;
+            lfo.endValue = s.endValue;
+            lfo.startAnchor = s.first;
+            lfo.endAnchor = s.last;
+            lfo.cycles = dlg.cycles();
+            lfo.depth = dlg.depth();
+            lfo.tied = dlg.shapeCanvas.linkEnds;
+            lfo.perpendicular = dlg.perpMode;
+            lfo.shapePoints = dlg.shapeCanvas.points;
+            lfo.depthPoints = dlg.depthCanvas.points;
+            lfo.speedPoints = dlg.speedCanvas.points;
+            lfo.generatedPoints = converted (s, s.rendered);
+            if (s.editIndex >= 0 && s.editIndex < (int) lane->lfos.size())
+                lane->lfos.erase (lane->lfos.begin() + s.editIndex);
+            lane->lfos.push_back (std::move (lfo));
+            c->model.syncLanes();
+        });
+    placeAndAttach (sessions, *session, std::move (owned));
+    dialog->updateCyclesLabel();
+    return dialog;
+}
+} // namespace glimmerkey::pianoroll::lfoLaneSession

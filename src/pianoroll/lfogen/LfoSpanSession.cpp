@@ -1,0 +1,499 @@
+#include "pianoroll/lfogen/LfoSpanSession.h"
+
+#include "dialogs/lfo/LFODialog.h"
+#include "model/CurveEvaluation.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/LfoDefaults.h"
+#include "pianoroll/core/ProcessorTempo.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lfogen/LfoGeneratorState.h"
+#include "pianoroll/lfogen/LfoLaneSession.h"
+#include "pianoroll/lfogen/LfoTemplates.h"
+#include "prefs/Preferences.h"
+#include "voice/takes/LfoRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace glimmerkey::pianoroll::lfoSpanSession
+{
+namespace
+{
+using model::PitchPoint;
+using NoteList = RollSessions::NoteList;
+
+/** What one pitch-span session knows beside its snapshot. */
+struct Span
+{
+    int noteId = -1, first = -1, last = -1;
+    int editIndex = -1;
+    double startTime = 0.0, endTime = 1.0, startValue = 0.0, endValue = 0.0;
+    bool normalizeFirst = false;              ///< the note's curve gets its two ends at Apply
+    std::vector<PitchPoint> basePoints;       ///< the note's points the span counts in
+    std::vector<int> otherNotes;
+    /** Each other note's marked spans (selected segments, selected points or the whole curve),
+        read from the selection when the generator opened. */
+    std::vector<std::vector<std::pair<int, int>>> otherSpans;
+    std::vector<std::pair<int, int>> extraSpans;
+    std::vector<PitchPoint> rendered;
+    double appliedEndValue = 1e9; ///< the value the preview gave an automatic end point
+};
+
+/** The note's curve as it is once it has its two ends (the model's own completion, run on a copy). */
+std::vector<PitchPoint> withCurveEnds (const model::NoteData& note)
+{
+    model::NoteSequence scratch;
+    scratch.replaceAllNotesWithNewIds ({ note });
+    const auto copies = scratch.copyNotes();
+    if (copies.empty())
+        return note.pitchPoints;
+    scratch.normalizePitchCurveEnds (copies.front().id);
+    return scratch.findNote (copies.front().id)->pitchPoints;
+}
+
+const model::NoteData* findIn (const NoteList& notes, int id)
+{
+    for (const auto& n : notes)
+        if (n.id == id)
+            return &n;
+    return nullptr;
+}
+
+/** The LFO record the session keeps: the span, its anchors, the dialog's settings and the render. */
+model::PitchLfo recordOf (const Span& span, const dialogs::LFODialog& dialog)
+{
+    auto lfo = dialog.currentLfo();
+    lfo.startTime = span.startTime;
+    lfo.endTime = span.endTime;
+    lfo.startPitch = span.startValue;
+    lfo.endPitch = span.endValue;
+    lfo.startAnchor = span.first;
+    lfo.endAnchor = span.last;
+    lfo.generatedPoints = span.rendered;
+    return lfo;
+}
+
+void closeRollState (const RollContext& context)
+{
+    auto& edit = context.state.curveEdit;
+    edit.lfoRange = {};
+    edit.lfoDialogNoteId = edit.lfoDialogIndex = -1;
+    context.state.panels.lfoGeneratorOpen = false;
+}
+
+/** Edits the user made to the note in the roll while the generator is open (points moved outside
+    the span, the span's ends dragged) are carried into the points the span counts in; the
+    generator then renders against the curve as it is. Points the preview put inside the span are
+    not compared, nor the value the preview gave an automatic end point. */
+void followNoteEdits (const RollContext& context, Span& span, dialogs::LFODialog& dialog)
+{
+    const auto* note = context.model.notes().findById (span.noteId);
+    if (note == nullptr || span.first < 0 || span.first >= span.last)
+        return;
+    if (std::abs (note->lengthBeats - dialog.noteBeats) > 1e-9)
+    {
+        // The note was resized: the rate readout counts the span's beats anew.
+        dialog.noteBeats = note->lengthBeats;
+        dialog.updateRateLabel (1.0);
+    }
+    const auto& L = note->pitchPoints;
+    auto& C = span.basePoints;
+    const int n = (int) L.size(), m = (int) C.size(), d = n - m;
+    if (d < 0 || span.last >= m)
+        return;
+    bool changed = false;
+    for (int i = 0; i < n; ++i)
+    {
+        if (i > span.first && i < span.last + d)
+            continue;
+        const int j = i <= span.first ? i : i - d;
+        if (j < 0 || j >= m)
+            continue;
+        const auto& live = L[(size_t) i];
+        auto& copy = C[(size_t) j];
+        if (j == span.first || j == span.last)
+        {
+            if (std::abs (live.time - copy.time) > 1e-9)
+            {
+                copy.time = live.time;
+                changed = true;
+            }
+            const bool ownEndWrite = j == span.last && std::abs (live.pitch - span.appliedEndValue) < 1e-6;
+            if (std::abs (live.pitch - copy.pitch) > 1e-9 && ! ownEndWrite)
+            {
+                copy.pitch = live.pitch;
+                copy.original = false;
+                changed = true;
+            }
+        }
+        else if (std::abs (live.time - copy.time) > 1e-9 || std::abs (live.pitch - copy.pitch) > 1e-9)
+        {
+            copy = live;
+            changed = true;
+        }
+    }
+    if (! changed)
+        return;
+    span.startTime = C[(size_t) span.first].time;
+    span.endTime = C[(size_t) span.last].time;
+    span.startValue = C[(size_t) span.first].pitch;
+    span.endValue = C[(size_t) span.last].pitch;
+    context.state.curveEdit.lfoRange.startTime = span.startTime;
+    context.state.curveEdit.lfoRange.endTime = span.endTime;
+    context.state.curveEdit.lfoRange.originalPoints = C;
+    dialog.setBaseCurve ([points = C] (double x) { return model::evaluatePitchCurve (points, x); });
+    dialog.setAnchors (span.startTime, span.startValue, span.endTime, span.endValue);
+}
+
+enum class Ending
+{
+    apply,
+    bake,
+    remove
+};
+
+/** The model edits of an ending, run inside the session's one undo step with the notes as they
+    were at opening. */
+void endIn (model::NoteSequence& sequence, const Span& span, const model::PitchLfo& record, Ending ending)
+{
+    const int id = span.noteId;
+    if (span.normalizeFirst)
+        sequence.normalizePitchCurveEnds (id);
+    if (span.editIndex >= 0)
+        sequence.removePitchLfo (id, span.editIndex);
+    if (ending == Ending::remove)
+        return;
+    sequence.addPitchLfo (id, record);
+    if (ending == Ending::bake)
+    {
+        if (const auto note = sequence.findNote (id); note && ! note->pitchLfos.empty())
+            sequence.bakePitchLfo (id, (int) note->pitchLfos.size() - 1);
+    }
+    else if (const auto note = sequence.findNote (id))
+    {
+        // Further spans of the same note get the LFO too, rendered over the curve at opening.
+        const auto& P = note->pitchPoints;
+        std::vector<std::pair<int, int>> more;
+        for (size_t k = 1; k < span.extraSpans.size(); ++k)
+            if (span.extraSpans[k].first < (int) P.size() && span.extraSpans[k].second < (int) P.size())
+                more.push_back (span.extraSpans[k]);
+        for (const auto& extra : lfoTemplates::recordsFor (*note, record, more))
+            sequence.addPitchLfo (id, extra);
+    }
+    sequence.propagateToGroup (id);
+
+    for (size_t k = 0; k < span.otherNotes.size(); ++k)
+    {
+        const int other = span.otherNotes[k];
+        auto note = sequence.findNote (other);
+        if (! note)
+            continue;
+        if (note->pitchPoints.size() < 2)
+        {
+            sequence.normalizePitchCurveEnds (other);
+            note = sequence.findNote (other);
+        }
+        const int before = (int) note->pitchLfos.size();
+        auto spans = k < span.otherSpans.size() ? span.otherSpans[k] : std::vector<std::pair<int, int>> {};
+        if (spans.empty() || spans.front().second >= (int) note->pitchPoints.size())
+            spans = { { 0, (int) note->pitchPoints.size() - 1 } };
+        for (const auto& lfo : lfoTemplates::recordsFor (*note, record, spans))
+            sequence.addPitchLfo (other, lfo);
+        if (ending == Ending::bake)
+            if (const auto after = sequence.findNote (other))
+                for (int k = (int) after->pitchLfos.size() - 1; k >= before; --k)
+                    sequence.bakePitchLfo (other, k);
+        sequence.propagateToGroup (other);
+    }
+}
+} // namespace
+
+std::vector<PitchPoint> splice (const std::vector<PitchPoint>& O, int first, int last, const std::vector<PitchPoint>& R, bool tied,
+                                double& endValue)
+{
+    std::vector<PitchPoint> N;
+    // Nothing rendered (no depth, an empty span): the curve as it is, which is also what Apply
+    // leaves - the record's empty render does not replace the curve.
+    if (first < 0 || last >= (int) O.size() || first >= last || R.empty())
+        return O;
+    const double a = O[(size_t) first].time, b = O[(size_t) last].time;
+    N.reserve (O.size() + R.size());
+    N.insert (N.end(), O.begin(), O.begin() + first);
+    if (tied)
+    {
+        auto F = O[(size_t) first];
+        if (! R.empty())
+        {
+            F.handleOutX = R.front().handleOutX;
+            F.handleOutY = R.front().handleOutY;
+            if (! F.broken)
+                F.handleInX = F.handleInY = 0.0;
+            F.broken = true;
+        }
+        N.push_back (F);
+        for (const auto& p : R)
+            if (p.time > a + 0.001 && p.time < b - 0.001)
+                N.push_back (p);
+        auto L = O[(size_t) last];
+        if (! R.empty())
+        {
+            if (R.back().time >= b - 0.001)
+            {
+                L.handleInX = R.back().handleInX;
+                L.handleInY = R.back().handleInY;
+                if (! L.broken)
+                    L.handleOutX = L.handleOutY = 0.0;
+                L.broken = true;
+            }
+            if (L.original)
+            {
+                L.original = false;
+                L.pitch = model::evaluatePitchCurve (R, b);
+                endValue = L.pitch;
+            }
+        }
+        N.push_back (L);
+    }
+    else
+        N.insert (N.end(), R.begin(), R.end());
+    N.insert (N.end(), O.begin() + last + 1, O.end());
+    std::stable_sort (N.begin(), N.end(), [] (const PitchPoint& x, const PitchPoint& y) { return x.time < y.time; });
+    return N;
+}
+
+dialogs::LFODialog* openDialog (RollSessions& sessions)
+{
+    auto* session = sessions.find (kind);
+    return session != nullptr ? dynamic_cast<dialogs::LFODialog*> (session->dialog.get()) : nullptr;
+}
+
+dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, int noteId, int first, int last,
+                          std::vector<std::pair<int, int>> extraSpans)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    context.model.syncNotes();
+    if (context.model.notes().findById (noteId) == nullptr)
+        return nullptr;
+    // Every LFO generator shares one place in the roll: one open now is cancelled first, so the
+    // note is read without its preview.
+    lfoLaneSession::cancelOpenGenerators (sessions);
+    context.model.syncNotes();
+    const auto* found = context.model.notes().findById (noteId);
+    if (found == nullptr)
+        return nullptr;
+    const auto shownNote = *found;
+    const auto* shown = &shownNote;
+    auto span = std::make_shared<Span>();
+    span->basePoints = shown->pitchPoints;
+    if (span->basePoints.size() < 2)
+    {
+        span->basePoints = withCurveEnds (*shown);
+        span->normalizeFirst = true;
+    }
+    if (first < 0 || last >= (int) span->basePoints.size() || first >= last)
+        return nullptr;
+    context.state.panels.helpShown = false;
+
+    span->noteId = noteId;
+    span->first = first;
+    span->last = last;
+    span->extraSpans = std::move (extraSpans);
+    const auto& P = span->basePoints;
+    span->startTime = P[(size_t) first].time;
+    span->endTime = P[(size_t) last].time;
+    span->startValue = P[(size_t) first].pitch;
+    span->endValue = P[(size_t) last].pitch;
+    for (int k = 0; k < (int) shown->pitchLfos.size(); ++k)
+        if (std::abs (shown->pitchLfos[(size_t) k].startTime - span->startTime) < 0.005
+            && std::abs (shown->pitchLfos[(size_t) k].endTime - span->endTime) < 0.005)
+        {
+            span->editIndex = k;
+            break;
+        }
+    const auto& selection = context.state.selection;
+    if (span->editIndex < 0 && selection.isSelected (noteId))
+        for (const auto& n : context.model.notes())
+            if (n.id != noteId && selection.isSelected (n.id))
+                span->otherNotes.push_back (n.id);
+    std::sort (span->otherNotes.begin(), span->otherNotes.end());
+    for (const int other : span->otherNotes)
+    {
+        const auto* note = context.model.notes().findById (other);
+        span->otherSpans.push_back (note != nullptr && note->pitchPoints.size() >= 2 ? lfoTemplates::spansFor (*note, selection)
+                                                                                    : std::vector<std::pair<int, int>> {});
+    }
+
+    const auto snapshotIds = [span] {
+        std::vector<int> ids { span->noteId };
+        ids.insert (ids.end(), span->otherNotes.begin(), span->otherNotes.end());
+        return ids;
+    }();
+    const auto* c = &context;
+    RollSessions::SideChanges side;
+    side.closed = [c] {
+        closeRollState (*c);
+        c->registries.folderStates.get<LfoGeneratorState>().followNote = nullptr;
+    };
+    auto* session = sessions.open (
+        kind, *sequence,
+        [sequence, snapshotIds] {
+            NoteList notes;
+            for (const int id : snapshotIds)
+                if (auto n = sequence->findNote (id))
+                    notes.push_back (*n);
+            return notes;
+        },
+        [side] { return side; }, true);
+    if (session == nullptr)
+        return nullptr;
+
+    auto& edit = context.state.curveEdit;
+    edit.lfoRange.open = true;
+    edit.lfoRange.noteId = noteId;
+    edit.lfoRange.first = first;
+    edit.lfoRange.last = last;
+    edit.lfoRange.startTime = span->startTime;
+    edit.lfoRange.endTime = span->endTime;
+    edit.lfoRange.originalPoints = P;
+    edit.lfoDialogNoteId = noteId;
+    edit.lfoDialogIndex = span->editIndex;
+    context.state.panels.lfoGeneratorOpen = true;
+
+    auto owned = std::make_unique<dialogs::LFODialog>();
+    auto* dialog = owned.get();
+    dialog->spanStart = span->startTime;
+    dialog->startPitch = span->startValue;
+    dialog->spanEnd = span->endTime;
+    dialog->endPitch = span->endValue;
+    dialog->noteCount = (int) span->otherNotes.size() + 1;
+    dialog->noteBeats = shown->lengthBeats;
+    if (context.services.processor != nullptr)
+        dialog->tempoBpm = processorTempo (*context.services.processor);
+    dialog->updateRateLabel (1.0);
+    dialog->setBaseCurve ([points = P] (double x) { return model::evaluatePitchCurve (points, x); });
+    if (span->editIndex >= 0)
+        dialog->loadSettings (shown->pitchLfos[(size_t) span->editIndex]);
+    dialog->setEditingExisting (span->editIndex >= 0);
+
+    auto* all = &sessions;
+    const auto alive = sessions.lifetime();
+    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
+        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    };
+    dialog->onPreview = [all, sessionOf, span, dialog] (std::vector<PitchPoint> rendered) {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        span->rendered = std::move (rendered);
+        const bool tied = dialog->shapeCanvas.linkEnds;
+        all->preview (
+            *s,
+            [span, tied] (const NoteList& snapshot) -> NoteList {
+                const auto* note = findIn (snapshot, span->noteId);
+                if (note == nullptr)
+                    return {};
+                auto n = *note;
+                const auto before = n.pitchPoints.size();
+                span->appliedEndValue = 1e9;
+                n.pitchPoints = splice (span->basePoints, span->first, span->last, span->rendered, tied, span->appliedEndValue);
+                // The edited LFO shows through the points while the dialog is open.
+                if (span->editIndex >= 0 && span->editIndex < (int) n.pitchLfos.size())
+                    n.pitchLfos[(size_t) span->editIndex].generatedPoints.clear();
+                if (n.pitchPoints.size() != before)
+                {
+                    // Other LFOs keep naming the same points (the edited one is left alone).
+                    for (int k = 0; k < (int) n.pitchLfos.size(); ++k)
+                    {
+                        if (k == span->editIndex)
+                            continue;
+                        auto& lfo = n.pitchLfos[(size_t) k];
+                        const int shift = (int) n.pitchPoints.size() - (int) before;
+                        if (lfo.startAnchor > span->last)
+                            lfo.startAnchor += shift;
+                        if (lfo.endAnchor > span->last)
+                            lfo.endAnchor += shift;
+                    }
+                }
+                return { n };
+            },
+            true);
+    };
+    const auto finish = [all, sessionOf, span, dialog, c] (Ending ending) {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        const auto record = recordOf (*span, *dialog);
+        if (ending != Ending::remove)
+        {
+            auto& generator = c->registries.folderStates.get<LfoGeneratorState>();
+            generator.lastLfo = record;
+            generator.hasLastLfo = true;
+            if (const auto* note = findIn (s->edit.snapshot(), span->noteId); note != nullptr && record.shapePoints.size() > 1)
+                LfoDefaults::instance().remember (record, note->lengthBeats);
+        }
+        auto* sequence = &s->edit.sequence();
+        all->apply (*s, [] (const NoteList& snapshot) { return snapshot; }, [sequence, span, record, ending] {
+            endIn (*sequence, *span, record, ending);
+        });
+        if (ending != Ending::remove)
+        {
+            c->state.selection.clear();
+            c->model.syncNotes();
+            c->host.repaintRoll();
+        }
+    };
+    dialog->onApply = [finish] { finish (Ending::apply); };
+    dialog->onBake = [finish] { finish (Ending::bake); };
+    dialog->onDelete = [finish, span] {
+        if (span->editIndex >= 0)
+            finish (Ending::remove);
+    };
+    dialog->onCancel = [all, sessionOf] {
+        if (auto* s = sessionOf())
+            all->cancel (*s);
+    };
+
+    c->registries.folderStates.get<LfoGeneratorState>().followNote = [sessionOf, span, dialog, c] {
+        if (sessionOf() != nullptr)
+            followNoteEdits (*c, *span, *dialog);
+    };
+
+    const auto roll = sessions.rollComponent().getLocalBounds();
+    const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
+    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
+    sessions.attachDialog (*session, std::move (owned));
+    dialog->updateCyclesLabel();
+    return dialog;
+}
+
+dialogs::LFODialog* openForSelection (RollSessions& sessions, const RollContext& context)
+{
+    context.model.syncNotes();
+    const auto& selection = context.state.selection;
+    const model::NoteData* note = context.model.notes().findById (selection.primaryId);
+    if (note == nullptr)
+        for (const auto& n : context.model.notes())
+            if (selection.notes.contains (n.id))
+            {
+                note = &n;
+                break;
+            }
+    if (note == nullptr)
+        return nullptr;
+    const int id = note->id;
+    // A curve without its two ends gets them at Apply; until then the span is the whole curve.
+    auto spans = lfoTemplates::spansFor (*note, selection);
+    if (note->pitchPoints.size() < 2)
+        spans = { { 0, 1 } };
+    return open (sessions, context, id, spans.front().first, spans.front().second, spans);
+}
+} // namespace glimmerkey::pianoroll::lfoSpanSession

@@ -1,0 +1,225 @@
+// The LFO generator on a note's expression curve and on a CC lane, and the LFO menus' actions:
+// previews in the model, Cancel back to exactly what was, Apply and the menu actions one undo
+// step each.
+#include "dialogs/lfo/LFODialog.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/lfogen/LfoLaneSession.h"
+#include "pianoroll/lfogen/LfoMenus.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+namespace lane = glimmerkey::pianoroll::lfoLaneSession;
+namespace menus = glimmerkey::pianoroll::lfoMenus;
+
+namespace
+{
+struct LaneLfoFixture : ::testing::Test
+{
+    RollBench bench;
+    model::NoteSequence& sequence = bench.sequence();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+    const pianoroll::RollContext& context = bench.roll().context();
+    int noteId = -1, laneId = -1;
+    model::NoteData noteBefore;
+    std::vector<model::CCAutomationLane> lanesBefore;
+
+    LaneLfoFixture()
+    {
+        model::NoteData n;
+        n.noteNumber = 60;
+        n.lengthBeats = 2.0;
+        n.panPoints = { { 0.0, 0.5 }, { 0.3, 0.7 }, { 0.6, 0.2 }, { 1.0, 0.5 } };
+        n.pressurePoints = { { 0.0, 0.8 }, { 1.0, 0.8 } };
+        sequence.replaceAllNotesWithNewIds ({ n });
+        noteId = sequence.copyNotes().front().id;
+        laneId = sequence.addCCLane (1, "Mod");
+        for (const auto& [t, v] : { std::pair { 0.0, 0.5 }, { 4.0, 0.5 }, { 5.0, 0.9 }, { 6.0, 0.5 }, { 8.0, 0.1 } })
+            sequence.addCCLanePoint (laneId, t, v);
+        sequence.clearHistory();
+        noteBefore = *sequence.findNote (noteId);
+        lanesBefore = sequence.copyCCLanes();
+        bench.tick();
+    }
+
+    model::CCAutomationLane laneNow() const
+    {
+        for (const auto& l : sequence.copyCCLanes())
+            if (l.laneId == laneId)
+                return l;
+        return {};
+    }
+
+    static void settle() { test::runPostedMessages(); }
+};
+
+bool sameLane (const model::CCAutomationLane& a, const model::CCAutomationLane& b)
+{
+    if (a.points.size() != b.points.size() || a.lfos.size() != b.lfos.size())
+        return false;
+    for (size_t i = 0; i < a.points.size(); ++i)
+        if (a.points[i].time != b.points[i].time || a.points[i].value != b.points[i].value)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST_F (LaneLfoFixture, ExpressionPreviewStaysInRangeAndCancelRestores)
+{
+    auto* dialog = lane::openOnExpression (sessions, context, noteId, 3, 0, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    EXPECT_FALSE (dialog->speedAnchorEnabled) << "an expression LFO has no speed anchor";
+    EXPECT_EQ (dialog->startPitch, 0.0) << "pan 0.5 is 0 semitones";
+    dialog->depthSlider.setValue (20.0, juce::sendNotificationSync);
+    const auto played = noteIn (playedNotes (sequence), noteId);
+    ASSERT_GT (played.panPoints.size(), 4u);
+    bool reachesLimit = false;
+    for (const auto& p : played.panPoints)
+    {
+        ASSERT_GE (p.value, 0.0);
+        ASSERT_LE (p.value, 1.0);
+        reachesLimit = reachesLimit || p.value == 0.0 || p.value == 1.0;
+    }
+    EXPECT_TRUE (reachesLimit) << "a swing past 6 semitones is held at the lane's ends";
+    EXPECT_EQ (played.pressurePoints.size(), 2u) << "other curves untouched";
+
+    dialog->onCancel();
+    settle();
+    EXPECT_TRUE (*sequence.findNote (noteId) == noteBefore);
+    EXPECT_EQ (sequence.undoDepth(), 0);
+}
+
+TEST_F (LaneLfoFixture, ExpressionApplyAddsTheRecordAndTheMenuEditsBakesAndDeletesIt)
+{
+    auto* dialog = lane::openOnExpression (sessions, context, noteId, 3, 1, 2);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    EXPECT_EQ (dialog->onBake, nullptr) << "lane LFOs are not baked from the dialog";
+    dialog->onApply();
+    settle();
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    auto note = *sequence.findNote (noteId);
+    EXPECT_EQ (note.panPoints.size(), noteBefore.panPoints.size()) << "the curve's own points are back";
+    ASSERT_EQ (note.expressionLfos.size(), 1u);
+    EXPECT_EQ (note.expressionLfos[0].type, 2);
+    EXPECT_EQ (note.expressionLfos[0].startAnchor, 1);
+    EXPECT_FALSE (note.expressionLfos[0].generatedPoints.empty());
+    const auto withLfo = note;
+
+    // Edit from the menu, then Cancel: the record is exactly as it was.
+    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::editItem);
+    dialog = lane::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    EXPECT_TRUE (noteIn (playedNotes (sequence), noteId).expressionLfos.empty()) << "left out while it is edited";
+    dialog->onCancel();
+    settle();
+    EXPECT_TRUE (*sequence.findNote (noteId) == withLfo);
+    EXPECT_EQ (sequence.undoDepth(), 1);
+
+    // Edit and Apply replaces it in one step; undo gives the old record back.
+    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::editItem);
+    dialog = lane::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->cyclesSlider.setValue (9.0, juce::sendNotificationSync);
+    dialog->onApply();
+    settle();
+    EXPECT_EQ (sequence.undoDepth(), 2);
+    ASSERT_EQ (sequence.findNote (noteId)->expressionLfos.size(), 1u);
+    EXPECT_NEAR (sequence.findNote (noteId)->expressionLfos[0].cycles, 9.0, 1e-9);
+    sequence.undo();
+    EXPECT_TRUE (*sequence.findNote (noteId) == withLfo);
+
+    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::bakeItem);
+    EXPECT_EQ (sequence.undoDepth(), 2);
+    note = *sequence.findNote (noteId);
+    EXPECT_TRUE (note.expressionLfos.empty());
+    EXPECT_GT (note.panPoints.size(), noteBefore.panPoints.size()) << "the LFO is in the points now";
+    sequence.undo();
+    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::deleteItem);
+    note = *sequence.findNote (noteId);
+    EXPECT_TRUE (note.expressionLfos.empty());
+    EXPECT_EQ (note.panPoints.size(), noteBefore.panPoints.size());
+}
+
+TEST_F (LaneLfoFixture, CcLanePreviewMapsTheSpanAndApplyIsOneUndoStep)
+{
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, laneId, 1, 1), nullptr);
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, laneId + 99, 0, 1), nullptr);
+    auto* dialog = lane::openOnCcLane (sessions, context, laneId, 1, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    EXPECT_EQ (dialog->spanStart, 0.0);
+    EXPECT_EQ (dialog->spanEnd, 1.0);
+    EXPECT_EQ (dialog->noteBeats, 2.0) << "beat 4 to beat 6";
+    dialog->depthSlider.setValue (3.0, juce::sendNotificationSync);
+    const auto previewed = laneNow();
+    ASSERT_GT (previewed.points.size(), 5u);
+    EXPECT_EQ (previewed.points.front().time, 0.0) << "points before the span keep their place";
+    EXPECT_EQ (previewed.points.back().time, 8.0) << "and after it";
+    for (size_t i = 1; i + 1 < previewed.points.size(); ++i)
+    {
+        EXPECT_GE (previewed.points[i].time, 4.0);
+        EXPECT_LE (previewed.points[i].time, 6.0);
+    }
+
+    dialog->onCancel();
+    settle();
+    EXPECT_TRUE (sameLane (laneNow(), lanesBefore.front()));
+    EXPECT_EQ (sequence.undoDepth(), 0);
+
+    dialog = lane::openOnCcLane (sessions, context, laneId, 1, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->onApply();
+    settle();
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    const auto applied = laneNow();
+    EXPECT_EQ (applied.points.size(), lanesBefore.front().points.size());
+    ASSERT_EQ (applied.lfos.size(), 1u);
+    EXPECT_EQ (applied.lfos[0].startTime, 4.0);
+    EXPECT_EQ (applied.lfos[0].endTime, 6.0);
+    EXPECT_FALSE (applied.lfos[0].generatedPoints.empty());
+    sequence.undo();
+    EXPECT_TRUE (laneNow().lfos.empty()) << "undo removes the segment in one step";
+    sequence.redo();
+
+    menus::handle (sessions, context, menus::Kind::ccLane, laneId, 0, menus::editItem);
+    dialog = lane::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    EXPECT_TRUE (laneNow().lfos.empty()) << "left out while it is edited";
+    dialog->onCancel();
+    settle();
+    ASSERT_EQ (laneNow().lfos.size(), 1u) << "Cancel puts it back";
+    menus::handle (sessions, context, menus::Kind::ccLane, laneId, 0, menus::deleteItem);
+    EXPECT_TRUE (laneNow().lfos.empty());
+    EXPECT_EQ (sequence.undoDepth(), 2);
+}
+
+TEST_F (LaneLfoFixture, OneGeneratorAtATimeAndTheMenuReadsAsItShould)
+{
+    auto* first = lane::openOnExpression (sessions, context, noteId, 3, 0, 3);
+    ASSERT_NE (first, nullptr);
+    settle();
+    first->depthSlider.setValue (5.0, juce::sendNotificationSync);
+    auto* second = lane::openOnCcLane (sessions, context, laneId, 1, 3);
+    ASSERT_NE (second, nullptr);
+    settle();
+    EXPECT_TRUE (*sequence.findNote (noteId) == noteBefore) << "the earlier generator was cancelled, its preview undone";
+    second->onCancel();
+    settle();
+
+    const auto menu = menus::build (menus::Kind::ccLane);
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().isSeparator ? "-" : it.getItem().text + "=" + juce::String (it.getItem().itemID));
+    EXPECT_EQ (texts.joinIntoString ("|"), "Edit LFO...=1|Bake LFO to Points=2|-|Delete LFO=3");
+    EXPECT_EQ (menus::build (menus::Kind::pitch).getNumItems(), 3) << "three items and a separator";
+}
