@@ -34,6 +34,7 @@ struct ProcessorSettings
     std::atomic<int> triggerNote { -1 };              ///< with no cues, the key that triggers (-1 any)
     std::atomic<bool> triggerLoopWhileHeld { true };
     std::atomic<bool> triggerTieAtLoop { false };
+    std::atomic<bool> triggerModMatrixOpen { false }; ///< the trigger dialog's MOD MATRIX is open
     std::atomic<int> instrumentMode { 1 }; ///< 0 none, 1 synthesiser, 2 sampler, 3 SoundFont player
     std::atomic<int> voiceBus { 0 };
     std::atomic<int> recordOffsetMs { 0 };

@@ -1,4 +1,5 @@
 #include "pianoroll/paint/PlaybackCursor.h"
+#include "uikit/CueColours.h"
 
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
@@ -50,9 +51,7 @@ bool hostPlaying (const RollPaintContext& c)
 
 juce::Colour cueColour (int colorIndex) noexcept
 {
-    static const juce::uint32 colours[] = { 0xff22d3ee, 0xfff59e0b, 0xffa78bfa, 0xff34d399,
-                                            0xfff472b6, 0xff60a5fa, 0xfffbbf24, 0xfffb923c };
-    return juce::Colour (colours[((colorIndex % 8) + 8) % 8]);
+    return uikit::cueColour (colorIndex);
 }
 
 void drawPlayheadMarker (const RollPaintContext& c, RollPaintMemory& memory, float x, juce::Colour colour,

@@ -4,6 +4,7 @@
 #include "pianoroll/lfogen/LfoGeneratorRegistration.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/sessions/TriggerPanel.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -13,6 +14,7 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     // The equation dialog previews without touching the sketch, so it needs no session of its
     // own: only the roll to show it in and the roll's commands.
     equationSession::registerEquationSession (sessions.rollContext(), sessions.rollComponent());
+    triggerPanel::registerTriggerPanel (sessions.rollContext(), sessions.rollComponent());
     hooks.runBesideEditSessions = [&sessions] (model::NoteSequence& sequence, const std::function<void()>& change) {
         sessions.runBeside (sequence, change);
     };

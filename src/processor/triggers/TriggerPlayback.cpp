@@ -645,6 +645,11 @@ void TriggerPlayback::leaveTriggerPlayback (juce::MidiBuffer& output, PlaybackEn
 
 void TriggerPlayback::finishBlock() noexcept
 {
+    const int values[] = { inputs.pitchBend, inputs.channelPressure, inputs.slide, inputs.channelOneBend, inputs.velocity };
+    for (std::size_t i = 0; i < liveInputs.size(); ++i)
+        liveInputs[i].store (values[i], std::memory_order_relaxed);
+    for (std::size_t i = 0; i < liveControllers.size(); ++i)
+        liveControllers[i].store (inputs.controllers[i], std::memory_order_relaxed);
     cues = nullptr;
     routes = nullptr;
     cueGuard.release();
@@ -663,5 +668,21 @@ int TriggerPlayback::takeLearnedRouteSource (int& controller) noexcept
     const int kind = learnedSource.exchange (-1);
     controller = learnedController.load();
     return kind;
+}
+} // namespace glimmerkey::processor
+
+namespace glimmerkey::processor
+{
+RouteSourceValues TriggerPlayback::liveRouteInputs() const noexcept
+{
+    RouteSourceValues v;
+    v.pitchBend = liveInputs[0].load (std::memory_order_relaxed);
+    v.channelPressure = liveInputs[1].load (std::memory_order_relaxed);
+    v.slide = liveInputs[2].load (std::memory_order_relaxed);
+    v.channelOneBend = liveInputs[3].load (std::memory_order_relaxed);
+    v.velocity = liveInputs[4].load (std::memory_order_relaxed);
+    for (std::size_t i = 0; i < liveControllers.size(); ++i)
+        v.controllers[i] = liveControllers[i].load (std::memory_order_relaxed);
+    return v;
 }
 } // namespace glimmerkey::processor

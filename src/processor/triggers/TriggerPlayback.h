@@ -125,6 +125,8 @@ public:
 
     /** Audio thread (and tests): the live values the routes read. */
     const RouteSourceValues& routeInputs() const noexcept { return inputs; }
+    /** Message thread: the live values the routes read, as the last block left them. */
+    RouteSourceValues liveRouteInputs() const noexcept;
     const TriggerSlot& slot (int index) const noexcept { return slots[(std::size_t) (index & 7)]; }
 
 private:
@@ -183,6 +185,9 @@ private:
     std::atomic<int> learnedController { 0 };
     static constexpr int maxControllerRoutes = 16;
     std::array<int, maxControllerRoutes> lastControllerSent {};
+    // The route inputs copied for the window at the end of every block.
+    std::array<std::atomic<int>, 5> liveInputs {};
+    std::array<std::atomic<int>, 128> liveControllers {};
 
     // The host MIDI that stays, built while the cues are matched.
     juce::MidiBuffer keptMidi;

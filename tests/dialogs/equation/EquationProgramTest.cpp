@@ -130,3 +130,22 @@ TEST (EquationPrograms, BudgetsRunningOutInsideASubtreeGiveTheWalksNaN)
     const auto tall = "y = " + chain + "p\np = " + chain + "q\nq = " + chain + "r\nr = " + chain + "(x * x + 1)";
     EXPECT_TRUE (expectProgramsMatchTheWalk (tall));
 }
+
+TEST (EquationPrograms, InlinedReferencesListsAndCallsKeepTheWalksLimits)
+{
+    // A chain of references longer than the walk allows: the programs must give its NaN too.
+    std::string chain = "y = v0 + x\n";
+    for (int i = 0; i < 70; ++i)
+        chain += "v" + std::to_string (i) + " = v" + std::to_string (i + 1) + " + 1\n";
+    EXPECT_TRUE (expectProgramsMatchTheWalk (chain + "v70 = x"));
+    for (const auto* text : {
+             // Calls inside calls, deeper than a program holds.
+             "y = f(x, 1) + f(x, 2)\nf(p, q) = g(p) + q\ng(p) = h(p) * 2\nh(p) = k(p) - 1\nk(p) = m(p) / 2\nm(p) = p + x",
+             // List items: indexes that wrap, are negative or are no number, items that are lists.
+             "y = c[x] + c[-x] + c[x / (x - x)] + c[1e300] + c[floor(4x) mod 8] / 12\nc = (0, 3, 7, d[x], 12)\nd = (x, -x)",
+             // Conditions that pick references, and references to conditions.
+             "y = { s if x mod 2 < 1, c[x] otherwise } + if(x > 0, s, -s)\ns = { x if x > 1, 0 }\nc = (s, 2 s)",
+             // Parameters inside an argument and a variable read from a function.
+             "y = f(x, x / (x - 1))\nf(p, q) = p * s + q / p\ns = x ^ 2 + 1" })
+        EXPECT_TRUE (expectProgramsMatchTheWalk (text)) << dialogs::equationCompileTree (text).error;
+}

@@ -72,7 +72,13 @@ struct EquationOp
         Negate, Not, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual, Call1, Call2, Clamp,
         // The same with a constant operand carried in `value`: "K" after the name when the
         // constant is the right operand, before it when it is the left one.
-        AddK, SubtractK, MultiplyK, DivideK, PowerK, KAdd, KSubtract, KMultiply
+        AddK, SubtractK, MultiplyK, DivideK, PowerK, KAdd, KSubtract, KMultiply,
+        // Branches: `skip` ops on, `unvisited` the visits of the part jumped over. JumpUnless pops
+        // a condition; ListJump pops an index and is followed by one Jump per item (`value` items).
+        JumpUnless, Jump, ListJump,
+        // A user function inlined: EnterCall pops `value` arguments into a parameter frame that
+        // the body's Parameter ops read; LeaveCall returns to the caller's parameters.
+        EnterCall, LeaveCall
     };
 
     Code code = Code::Constant;
@@ -91,10 +97,15 @@ struct EquationProgram
     std::int32_t root = -1, start = 0, length = 0;
     /** Nodes in the subtree (the visits when no divisor is 0) and its height in evaluation frames. */
     std::int32_t nodeCount = 0, height = 0;
+    /** The longest chain of variable and list references inside: the walk's reference depth limit
+        can only be met when the program starts this close to it. */
+    std::int32_t referenceDepth = 0;
 };
 
 /** The most values a flat program keeps on its stack at once. */
 constexpr int maxEquationProgramStack = 32;
+/** The most user-function calls a flat program holds inside one another. */
+constexpr int maxEquationProgramCalls = 4;
 
 struct VariableDef
 {

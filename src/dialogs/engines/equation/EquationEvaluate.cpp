@@ -16,6 +16,14 @@ constexpr double equationNaN = std::numeric_limits<double>::quiet_NaN();
 // even without references; past this many open evaluations the value is NaN instead of a crash.
 constexpr int eqMaxEvaluationFrames = 3000;
 
+/** Every power of the language, walked or flat: a square, the commonest power in formulas, is one
+    correctly rounded multiplication instead of a library call. Walk and programs share it, so they
+    agree bit for bit. */
+inline double eqPower (double a, double b) noexcept
+{
+    return b == 2.0 ? a * a : std::pow (a, b);
+}
+
 double eqBuiltin1 (std::uint8_t id, double v)
 {
     switch (id)
@@ -51,7 +59,7 @@ double eqBuiltin2 (std::uint8_t id, double a, double b)
     {
         case equationFn::Min: return a > b ? b : a;
         case equationFn::Max: return b > a ? b : a;
-        case equationFn::Pow: return std::pow (a, b);
+        case equationFn::Pow: return eqPower (a, b);
         case equationFn::Mod: return flooredMod (a, b);
         case equationFn::Atan2: return std::atan2 (a, b);
         default: return equationNaN;
@@ -91,6 +99,9 @@ struct eqEvaluator
         using Code = EquationOp::Code;
         double stack[maxEquationProgramStack];
         int top = -1;
+        double frames[maxEquationProgramCalls][4];
+        const double* callers[maxEquationProgramCalls];
+        int calls = 0;
         const auto* op = eq.code.data() + program.start;
         const auto* const end = op + program.length;
         for (; op < end; ++op)
@@ -126,7 +137,7 @@ struct eqEvaluator
                 // The dividend is on top, the divisor below it.
                 case Code::Divide: --top; stack[top] = stack[top + 1] / stack[top]; break;
                 case Code::Modulo: --top; stack[top] = flooredMod (stack[top], stack[top + 1]); break;
-                case Code::Power: --top; stack[top] = std::pow (stack[top], stack[top + 1]); break;
+                case Code::Power: --top; stack[top] = eqPower (stack[top], stack[top + 1]); break;
                 case Code::Negate: stack[top] = -stack[top]; break;
                 case Code::Not: stack[top] = stack[top] == 0.0 ? 1.0 : 0.0; break;
                 case Code::Less: --top; stack[top] = stack[top] < stack[top + 1] ? 1.0 : 0.0; break;
@@ -141,10 +152,58 @@ struct eqEvaluator
                 case Code::SubtractK: stack[top] = stack[top] - op->value; break;
                 case Code::MultiplyK: stack[top] = stack[top] * op->value; break;
                 case Code::DivideK: stack[top] = stack[top] / op->value; break;
-                case Code::PowerK: stack[top] = std::pow (stack[top], op->value); break;
+                case Code::PowerK: stack[top] = eqPower (stack[top], op->value); break;
                 case Code::KAdd: stack[top] = op->value + stack[top]; break;
                 case Code::KSubtract: stack[top] = op->value - stack[top]; break;
                 case Code::KMultiply: stack[top] = op->value * stack[top]; break;
+                case Code::EnterCall:
+                {
+                    // As the walk: up to four arguments in order, the parameters beyond them NaN.
+                    auto* frame = frames[calls];
+                    for (int k = 0; k < 4; ++k)
+                        frame[k] = equationNaN;
+                    for (int k = (int) op->value - 1; k >= 0; --k)
+                        frame[k] = stack[top--];
+                    callers[calls++] = params;
+                    params = frame;
+                    break;
+                }
+                case Code::LeaveCall: params = callers[--calls]; break;
+                case Code::JumpUnless:
+                {
+                    const auto condition = stack[top--];
+                    if (! eqHolds (condition))
+                    {
+                        unvisited += op->unvisited;
+                        op += op->skip - 1;
+                    }
+                    break;
+                }
+                case Code::Jump:
+                    unvisited += op->unvisited;
+                    op += op->skip - 1;
+                    break;
+                case Code::ListJump:
+                {
+                    // As the walk: a non-finite index visits no item; otherwise the floored index
+                    // wraps into the list and only that item runs.
+                    const auto at = stack[top--];
+                    if (! std::isfinite (at))
+                    {
+                        stack[++top] = equationNaN;
+                        unvisited += op->unvisited;
+                        op += op->skip - 1;
+                        break;
+                    }
+                    const auto count = op->value;
+                    auto m = std::fmod (std::floor (at), count);
+                    if (m < 0.0)
+                        m += count;
+                    op += 1 + (std::ptrdiff_t) std::clamp (m, 0.0, count - 1.0);
+                    unvisited += op->unvisited;
+                    op += op->skip - 1;
+                    break;
+                }
                 case Code::Clamp:
                 {
                     top -= 2;
@@ -197,7 +256,7 @@ struct eqEvaluator
                 case Kind::Power:
                 {
                     const auto a = run (n.a, params, depth);
-                    return std::pow (a, run (n.b, params, depth));
+                    return eqPower (a, run (n.b, params, depth));
                 }
                 case Kind::Negate: return -run (n.a, params, depth);
                 case Kind::Not: return run (n.a, params, depth) == 0.0 ? 1.0 : 0.0;
@@ -301,7 +360,8 @@ struct eqEvaluator
                     // The flat run only when the walk could not have met a budget inside the
                     // subtree; otherwise the subtree itself is walked, as this same visit.
                     if (frames - 1 + program.height > eqMaxEvaluationFrames
-                        || visits - 1 + program.nodeCount > maxEquationVisitsPerSample)
+                        || visits - 1 + program.nodeCount > maxEquationVisitsPerSample
+                        || depth + program.referenceDepth > maxEquationReferenceDepth)
                     {
                         --visits;
                         node = program.root;

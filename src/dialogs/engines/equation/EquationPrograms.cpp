@@ -15,10 +15,19 @@ using Code = EquationOp::Code;
 // Programs are emitted recursively; a taller plain subtree is split into programs below it.
 constexpr std::int32_t eqProgramMaxHeight = 256;
 
+// References are inlined, so one definition can be copied into every program that reads it: the
+// code a text may grow to is capped, and a bigger program is left to the walk.
+constexpr std::int32_t eqProgramMaxInlinedNodes = 1024;
+constexpr std::size_t eqProgramMaxCode = 1 << 16;
+
 struct eqProgramInfo
 {
     bool plain = false, constant = false;
-    std::int32_t nodeCount = 1, height = 1, stack = 1;
+    /** Reads a function's parameter: cannot sit behind a reference, which the walk reads without. */
+    bool usesParams = false;
+    std::int32_t nodeCount = 1, height = 1, stack = 1, referenceDepth = 0;
+    /** User-function calls inside one another. */
+    std::int32_t calls = 0;
 };
 
 bool eqProgramLeaf (Kind k) noexcept
@@ -83,56 +92,181 @@ struct eqProgramBuilder
     std::vector<eqProgramInfo> info;
     std::vector<std::int32_t> programNode;
 
-    explicit eqProgramBuilder (CompiledEquation& e) : eq (e), info (e.nodes.size()), programNode (e.nodes.size(), -1) {}
+    /** The definitions' roots as parsed: rewriting points the definitions at programs later. */
+    std::vector<std::int32_t> variableRoots, functionRoots, callArguments;
+    std::vector<std::vector<std::int32_t>> listRoots;
+
+    explicit eqProgramBuilder (CompiledEquation& e)
+        : eq (e), info (e.nodes.size()), programNode (e.nodes.size(), -1), callArguments (e.callArguments)
+    {
+        for (const auto& v : e.variables)
+            variableRoots.push_back (v.root);
+        for (const auto& f : e.functions)
+            functionRoots.push_back (f.root);
+        for (const auto& l : e.lists)
+            listRoots.push_back (l.roots);
+    }
+
+    /** The arguments a call evaluates (the walk reads at most four). */
+    std::int32_t evaluatedArguments (const EquationNode& call) const { return std::clamp<std::int32_t> (call.c, 0, 4); }
+
+    bool plainNode (std::int32_t o) const noexcept
+    {
+        return o >= 0 && (std::size_t) o < info.size() && info[(std::size_t) o].plain;
+    }
+
+    /** What a node costs as part of a program, when all it reads is plain already. */
+    std::optional<eqProgramInfo> measureNode (const EquationNode& n) const
+    {
+        const auto at = [this] (std::int32_t o) -> const eqProgramInfo& { return info[(std::size_t) o]; };
+        eqProgramInfo in;
+        in.plain = true;
+        if (eqProgramLeaf (n.kind))
+        {
+            in.constant = n.kind == Kind::Number;
+            in.usesParams = n.kind == Kind::ParameterRef;
+            return in;
+        }
+        const bool choice = n.kind == Kind::Conditional || (n.kind == Kind::Call3 && n.functionId == equationFn::If);
+        if (choice)
+        {
+            // The condition runs one frame down; the chosen branch runs in the node's own frame.
+            if (! plainNode (n.a) || ! plainNode (n.b) || ! plainNode (n.c))
+                return {};
+            const auto &a = at (n.a), &b = at (n.b), &c = at (n.c);
+            in.constant = a.constant && b.constant && c.constant;
+            in.usesParams = a.usesParams || b.usesParams || c.usesParams;
+            in.nodeCount = 1 + a.nodeCount + b.nodeCount + c.nodeCount;
+            in.height = std::max ({ 1 + a.height, b.height, c.height });
+            in.stack = std::max ({ a.stack, b.stack, c.stack });
+            in.referenceDepth = std::max ({ a.referenceDepth, b.referenceDepth, c.referenceDepth });
+            in.calls = std::max ({ a.calls, b.calls, c.calls });
+            return in;
+        }
+        if (n.kind == Kind::VariableRef)
+        {
+            // The definition runs in the reference's frame, one reference deeper, without parameters.
+            const auto index = (std::size_t) n.value;
+            if (index >= variableRoots.size() || ! plainNode (variableRoots[index]) || at (variableRoots[index]).usesParams)
+                return {};
+            const auto& t = at (variableRoots[index]);
+            in = t;
+            in.nodeCount = 1 + t.nodeCount;
+            in.referenceDepth = 1 + t.referenceDepth;
+            return in;
+        }
+        if (n.kind == Kind::FunctionCall)
+        {
+            // Each argument runs one frame down with the caller's parameters; the body one frame
+            // down, one reference deeper, with its own.
+            const auto index = (std::size_t) n.value;
+            if (index >= functionRoots.size() || ! plainNode (functionRoots[index]))
+                return {};
+            const auto& body = at (functionRoots[index]);
+            in.nodeCount = 1 + body.nodeCount;
+            in.height = 1 + body.height;
+            in.stack = body.stack;
+            in.referenceDepth = 1 + body.referenceDepth;
+            in.calls = 1 + body.calls;
+            in.constant = ! body.usesParams && body.constant;
+            for (std::int32_t k = 0; k < evaluatedArguments (n); ++k)
+            {
+                const auto arg = (std::size_t) (n.b + k);
+                if (arg >= callArguments.size() || ! plainNode (callArguments[arg]))
+                    return {};
+                const auto& a = at (callArguments[arg]);
+                in.constant = in.constant && a.constant;
+                in.usesParams = in.usesParams || a.usesParams;
+                in.nodeCount += a.nodeCount;
+                in.height = std::max (in.height, 1 + a.height);
+                in.stack = std::max (in.stack, k + a.stack);
+                in.referenceDepth = std::max (in.referenceDepth, a.referenceDepth);
+                in.calls = std::max (in.calls, a.calls);
+            }
+            return in;
+        }
+        if (n.kind == Kind::ListItem)
+        {
+            const auto index = (std::size_t) n.value;
+            if (index >= listRoots.size() || listRoots[index].empty() || ! plainNode (n.a))
+                return {};
+            const auto& a = at (n.a);
+            in.constant = a.constant;
+            in.usesParams = a.usesParams;
+            in.nodeCount = 1 + a.nodeCount;
+            in.height = 1 + a.height;
+            in.stack = a.stack;
+            in.calls = a.calls;
+            std::int32_t deepest = 0;
+            for (const auto r : listRoots[index])
+            {
+                if (! plainNode (r) || at (r).usesParams)
+                    return {};
+                const auto& t = at (r);
+                in.constant = in.constant && t.constant;
+                in.nodeCount += t.nodeCount;
+                in.height = std::max (in.height, t.height);
+                in.stack = std::max (in.stack, t.stack);
+                deepest = std::max (deepest, t.referenceDepth);
+                in.calls = std::max (in.calls, t.calls);
+            }
+            in.referenceDepth = std::max (a.referenceDepth, 1 + deepest);
+            return in;
+        }
+        const auto count = eqProgramOperands (n);
+        if (count < 0)
+            return {};
+        const std::int32_t operands[3] = { n.a, n.b, n.c };
+        std::int32_t height = 0;
+        in.constant = true;
+        for (int k = 0; k < count; ++k)
+        {
+            if (! plainNode (operands[k]))
+                return {};
+            const auto& oi = at (operands[k]);
+            in.constant = in.constant && oi.constant;
+            in.usesParams = in.usesParams || oi.usesParams;
+            in.nodeCount += oi.nodeCount;
+            in.referenceDepth = std::max (in.referenceDepth, oi.referenceDepth);
+            in.calls = std::max (in.calls, oi.calls);
+            height = std::max (height, oi.height);
+        }
+        in.height = height + 1;
+        // Stack depth in emission order: a divisor is emitted before its dividend.
+        const auto need = [&at] (std::int32_t o) { return at (o).stack; };
+        if (count == 1)
+            in.stack = need (n.a);
+        else if (n.kind == Kind::Divide)
+            in.stack = std::max (need (n.b), 1 + need (n.a));
+        else if (count == 2)
+            in.stack = std::max (need (n.a), 1 + need (n.b));
+        else
+            in.stack = std::max ({ need (n.a), 1 + need (n.b), 2 + need (n.c) });
+        return in;
+    }
 
     void measure()
     {
-        // Operands are created before the node that reads them, so one pass in order sees them done.
-        for (std::size_t i = 0; i < eq.nodes.size(); ++i)
+        // Operands come before the nodes that read them, but a reference may name a definition
+        // parsed later: passes repeat until nothing more turns plain (a cycle of references never
+        // does). A few passes settle any real text; what is left after them is simply walked.
+        for (int pass = 0; pass < 8; ++pass)
         {
-            const auto& n = eq.nodes[i];
-            auto& in = info[i];
-            if (eqProgramLeaf (n.kind))
+            bool changed = false;
+            for (std::size_t i = 0; i < eq.nodes.size(); ++i)
             {
-                in.plain = true;
-                in.constant = n.kind == Kind::Number;
-                continue;
+                if (info[i].plain)
+                    continue;
+                const auto in = measureNode (eq.nodes[i]);
+                if (! in.has_value() || in->height > eqProgramMaxHeight || in->stack > maxEquationProgramStack
+                    || in->referenceDepth > maxEquationReferenceDepth || in->calls > maxEquationProgramCalls
+                    || (in->referenceDepth > 0 && in->nodeCount > eqProgramMaxInlinedNodes))
+                    continue;
+                info[i] = *in;
+                changed = true;
             }
-            const auto count = eqProgramOperands (n);
-            if (count < 0)
-                continue;
-            const std::int32_t operands[3] = { n.a, n.b, n.c };
-            bool plain = true, constant = true;
-            std::int32_t nodes = 1, height = 0;
-            for (int k = 0; k < count; ++k)
-            {
-                const auto o = operands[k];
-                if (o < 0 || (std::size_t) o >= i || ! info[(std::size_t) o].plain)
-                {
-                    plain = false;
-                    break;
-                }
-                const auto& oi = info[(std::size_t) o];
-                constant = constant && oi.constant;
-                nodes += oi.nodeCount;
-                height = std::max (height, oi.height);
-            }
-            if (! plain)
-                continue;
-            // Stack depth in emission order: a divisor is emitted before its dividend.
-            const auto need = [this] (std::int32_t o) { return info[(std::size_t) o].stack; };
-            std::int32_t stack = 0;
-            if (count == 1)
-                stack = need (n.a);
-            else if (n.kind == Kind::Divide)
-                stack = std::max (need (n.b), 1 + need (n.a));
-            else if (count == 2)
-                stack = std::max (need (n.a), 1 + need (n.b));
-            else
-                stack = std::max ({ need (n.a), 1 + need (n.b), 2 + need (n.c) });
-            if (height + 1 > eqProgramMaxHeight || stack > maxEquationProgramStack)
-                continue;
-            in = { true, constant, nodes, height + 1, stack };
+            if (! changed)
+                break;
         }
     }
 
@@ -172,7 +306,7 @@ struct eqProgramBuilder
             {
                 // The walk reads the divisor first and skips the dividend when it is 0.
                 emit (n.b);
-                if (const auto k = takeConstant(); k.has_value())
+                if (const auto k = constantOperand (n.b); k.has_value())
                 {
                     if (*k != 0.0)
                     {
@@ -203,9 +337,9 @@ struct eqProgramBuilder
             {
                 // A constant operand rides in the op instead of taking a step of its own.
                 emit (n.a);
-                const auto left = n.kind != Kind::Power ? takeConstant() : std::optional<double>();
+                const auto left = n.kind != Kind::Power ? constantOperand (n.a) : std::optional<double>();
                 emit (n.b);
-                const auto right = left.has_value() ? std::optional<double>() : takeConstant();
+                const auto right = left.has_value() ? std::optional<double>() : constantOperand (n.b);
                 if (left.has_value())
                 {
                     op.code = n.kind == Kind::Add ? Code::KAdd : n.kind == Kind::Subtract ? Code::KSubtract : Code::KMultiply;
@@ -223,6 +357,62 @@ struct eqProgramBuilder
                     op.code = eqProgramCode (n.kind);
                 break;
             }
+            case Kind::Conditional:
+            case Kind::Call3:
+                if (n.kind == Kind::Conditional || n.functionId == equationFn::If)
+                {
+                    emit (n.a);
+                    const auto test = pushJump (Code::JumpUnless, info[(std::size_t) n.b].nodeCount);
+                    emit (n.b);
+                    const auto over = pushJump (Code::Jump, info[(std::size_t) n.c].nodeCount);
+                    landJump (test);
+                    emit (n.c);
+                    landJump (over);
+                    return;
+                }
+                emitOperands (n);
+                op.code = Code::Clamp;
+                break;
+            case Kind::VariableRef:
+                emit (variableRoots[(std::size_t) n.value]);
+                return;
+            case Kind::FunctionCall:
+            {
+                const auto count = evaluatedArguments (n);
+                for (std::int32_t k = 0; k < count; ++k)
+                    emit (callArguments[(std::size_t) (n.b + k)]);
+                op.code = Code::EnterCall;
+                op.value = count;
+                eq.code.push_back (op);
+                emit (functionRoots[(std::size_t) n.value]);
+                EquationOp leave;
+                leave.code = Code::LeaveCall;
+                eq.code.push_back (leave);
+                return;
+            }
+            case Kind::ListItem:
+            {
+                const auto& roots = listRoots[(std::size_t) n.value];
+                std::int32_t all = 0;
+                for (const auto r : roots)
+                    all += info[(std::size_t) r].nodeCount;
+                emit (n.a);
+                const auto table = pushJump (Code::ListJump, all);
+                eq.code[table].value = (double) roots.size();
+                std::vector<std::size_t> entries, ends;
+                for (const auto r : roots)
+                    entries.push_back (pushJump (Code::Jump, all - info[(std::size_t) r].nodeCount));
+                for (std::size_t k = 0; k < roots.size(); ++k)
+                {
+                    landJump (entries[k]);
+                    emit (roots[k]);
+                    ends.push_back (pushJump (Code::Jump, 0));
+                }
+                landJump (table);
+                for (const auto e : ends)
+                    landJump (e);
+                return;
+            }
             default:
             {
                 const std::int32_t operands[3] = { n.a, n.b, n.c };
@@ -236,10 +426,32 @@ struct eqProgramBuilder
         eq.code.push_back (op);
     }
 
-    /** Removes and returns the last op when it pushes a constant that spared no visits. */
-    std::optional<double> takeConstant()
+    void emitOperands (const EquationNode& n)
     {
-        if (eq.code.empty() || eq.code.back().code != Code::Constant || eq.code.back().unvisited != 0)
+        const std::int32_t operands[3] = { n.a, n.b, n.c };
+        for (int k = 0; k < eqProgramOperands (n); ++k)
+            emit (operands[k]);
+    }
+
+    /** A jump whose target is set by landJump; its index. */
+    std::size_t pushJump (Code code, std::int32_t unvisited)
+    {
+        EquationOp op;
+        op.code = code;
+        op.unvisited = unvisited;
+        eq.code.push_back (op);
+        return eq.code.size() - 1;
+    }
+
+    /** Points the jump at `at` to the next op emitted. */
+    void landJump (std::size_t at) { eq.code[at].skip = (std::int32_t) (eq.code.size() - at); }
+
+    /** Removes and returns the constant `node` was just emitted as, when it spared no visits (the
+        last op is only that constant when the node itself is constant: a branch can end in one). */
+    std::optional<double> constantOperand (std::int32_t node)
+    {
+        if (! info[(std::size_t) node].constant || eq.code.empty() || eq.code.back().code != Code::Constant
+            || eq.code.back().unvisited != 0)
             return {};
         const auto value = eq.code.back().value;
         eq.code.pop_back();
@@ -250,7 +462,7 @@ struct eqProgramBuilder
     std::int32_t programFor (std::int32_t node)
     {
         if (node < 0 || (std::size_t) node >= info.size() || ! info[(std::size_t) node].plain
-            || info[(std::size_t) node].nodeCount < 2)
+            || info[(std::size_t) node].nodeCount < 2 || eq.code.size() > eqProgramMaxCode)
             return node;
         auto& made = programNode[(std::size_t) node];
         if (made >= 0)
@@ -262,6 +474,7 @@ struct eqProgramBuilder
         program.length = (std::int32_t) eq.code.size() - program.start;
         program.nodeCount = info[(std::size_t) node].nodeCount;
         program.height = info[(std::size_t) node].height;
+        program.referenceDepth = info[(std::size_t) node].referenceDepth;
         EquationNode n;
         n.kind = Kind::Program;
         n.a = node;
