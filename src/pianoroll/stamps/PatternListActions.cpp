@@ -121,7 +121,8 @@ bool pressPatternList (const RollContext& context, const RollPress& press, const
             if (auto* roll = context.hooks.rollComponent())
                 for (auto* child : roll->getChildren())
                     if (child->getName() == "stampSearch")
-                        child->grabKeyboardFocus();
+                        if (child->isShowing())
+                            child->grabKeyboardFocus();
             return true;
         case Kind::tagAll:
             stamp.patternTagFilter = {};

@@ -47,7 +47,8 @@ void askForTag (const RollContext& context)
                                      dialog.pendingTags.add (tag);
                                  // The name field takes the keys again once the prompt is gone.
                                  if (dialog.nameEditor != nullptr && dialog.pendingName.isEmpty())
-                                     dialog.nameEditor->grabKeyboardFocus();
+                                     if (dialog.nameEditor->isShowing())
+                                         dialog.nameEditor->grabKeyboardFocus();
                                  c.host.repaintRoll();
                              }),
                              false);
@@ -131,7 +132,8 @@ bool showSaveStampDialog (const RollContext& context)
         editor->setBounds (juce::Rectangle<float> (panel.getX() + 20.0f, panel.getY() + 128.0f, 280.0f, 24.0f).toNearestInt());
         roll->addAndMakeVisible (*editor);
         dialog.nameEditor = std::move (editor);
-        dialog.nameEditor->grabKeyboardFocus();
+        if (dialog.nameEditor->isShowing())
+            dialog.nameEditor->grabKeyboardFocus();
     }
     context.host.repaintRoll();
     return true;
@@ -192,7 +194,8 @@ bool saveStampDialogPress (const RollContext& context, const RollPress& press)
     if (juce::Rectangle<float> (x0 + 20.0f, y0 + 128.0f, 280.0f, 24.0f).contains (p))
     {
         if (dialog.nameEditor != nullptr)
-            dialog.nameEditor->grabKeyboardFocus();
+            if (dialog.nameEditor->isShowing())
+                dialog.nameEditor->grabKeyboardFocus();
         return true;
     }
     for (const auto& chip : saveStampChips (dialog, panel))

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace glimmerkey::pianoroll
 {
@@ -305,8 +306,64 @@ void applyStampRechord (const RollContext& context)
     context.host.repaintRoll();
 }
 
+void checkStampRechord (const RollContext& context)
+{
+    auto& a = auditionOf (context);
+    auto& stamp = context.state.stamp;
+    const auto* root = stampRoot (context);
+    if (root == nullptr)
+    {
+        a.rechordHash = 0;
+        stamp.settingsChanged = false;
+        return;
+    }
+    constexpr std::uint64_t P = 0x100000001B3ull;
+    const auto bits = [] (double d) {
+        std::uint64_t b = 0;
+        std::memcpy (&b, &d, sizeof (b));
+        return b;
+    };
+    std::uint64_t h = 0x14650FB0739D0383ull;
+    for (const auto& n : buildChordNotesForRoot (context.state, *root))
+    {
+        h = (h ^ (std::uint64_t) (n.noteNumber + 1)) * P;
+        h = (h ^ bits (n.startBeat - root->startBeat)) * P;
+        h = (h ^ bits (n.lengthBeats)) * P;
+    }
+    if (! stampReplacesRoot (stamp))
+        h = (h ^ (std::uint64_t) (root->noteNumber + 1)) * P;
+    h = (h ^ bits (root->lengthBeats)) * P;
+    if (h == a.rechordHash && ! stamp.settingsChanged)
+        return;
+    const bool sound = a.rechordHash != 0 || stamp.settingsChanged;
+    a.rechordHash = h;
+    stamp.settingsChanged = false;
+    if (sound)
+        reauditionStampChord (context);
+}
+
 void registerStampAudition (RollRegistries& r)
 {
+    r.timerSteps.bind ("stampAuditionAtRoot", [] (const RollContext& context) {
+        checkStampRechord (context);
+        return TickResult {};
+    });
+    // Space held past 300 ms turns the play-along into a held audition of the chord.
+    r.timerSteps.bind ("spaceHeldStamp", [] (const RollContext& context) {
+        auto& audition = context.state.audition;
+        if (context.state.tool.tool != toolStamp || ! audition.spaceHeld)
+            return TickResult {};
+        if (context.nowMs() - audition.spaceHeldStampMs < 300u)
+            return TickResult { true };
+        if (! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+            return TickResult {};
+        audition.spaceHeld = audition.mouseAudition = false;
+        previews::releaseStampHoverNotes (context);
+        audition.previewKeyCode = juce::KeyPress::spaceKey;
+        audition.keyPreview = true;
+        auditionStampChord (context, true);
+        return TickResult { true };
+    });
     r.timerSteps.bind ("stampChordAudition", [] (const RollContext& context) {
         updateChordAudition (context);
         const auto& a = auditionOf (context);

@@ -19,7 +19,13 @@ struct StampAuditionState
     std::uint64_t hash = 0;
     int generation = 0;
     std::vector<model::NoteData> notes;
+    /** The chord of the chosen root as last seen, so a change of it sounds the chord again. */
+    std::uint64_t rechordHash = 0;
 };
+
+/** The watch on the chord around the chosen root: when it changed (another chord, inversion or
+    option, or the root moved), the chord sounds again. The first sighting only remembers it. */
+void checkStampRechord (const RollContext& context);
 
 /** The notes the Stamp tool would place or sound now: the chord built on the root note when one is
     chosen, else the chord at the pointer (snapped beat, `stampLength`); false when there are none. */

@@ -69,7 +69,8 @@ bool pressChords (const RollContext& context, const RollPress& press, const Stam
             stamp.auditionKeyCapture = ! stamp.auditionKeyCapture;
             stamp.auditionKeyChip = item.bounds;
             if (auto* c = context.hooks.rollComponent())
-                c->grabKeyboardFocus();
+                if (c->isShowing())
+                    c->grabKeyboardFocus();
             break;
         case Kind::auditionReset:
             if (auto* prefs = context.services.preferences)

@@ -11,6 +11,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/press/RollPress.h"
+#include "pianoroll/stamps/ChordBuildOverlay.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampAudition.h"
@@ -135,7 +136,12 @@ void registerStamps (RollRegistries& r)
     r.commands.add ("saveAsPattern", "Save as Pattern...", CommandKeys::exactly ({}),
                     [] (const RollContext& context, const juce::KeyPress&) { return showSaveStampDialog (context); });
 
-    r.paintPasses.bind ("drawStampPreview", [&stroke] (const RollPaintContext& paint) { return paintStampGhost (paint, stroke); });
+    r.paintPasses.bind ("drawStampPreview", [&stroke] (const RollPaintContext& paint) {
+        // The chord build (or its hint on a hovered note) stands in for the ghost.
+        if (! stroke.active && paintChordBuild (paint))
+            return paint.layout.grid.toNearestInt();
+        return paintStampGhost (paint, stroke);
+    });
     r.paintPasses.bind ("drawCustomStampGhost", [&stroke] (const RollPaintContext& paint) { return paintPatternGhost (paint, stroke); });
     r.paintPasses.bind ("drawStampPanel", [&editor, &dialog] (const RollPaintContext& paint) {
         auto area = paintStampPanel (paint);
@@ -154,5 +160,6 @@ void registerStamps (RollRegistries& r)
         return TickResult {};
     });
     registerStampAudition (r);
+    registerChordBuildLayout (r);
 }
 } // namespace glimmerkey::pianoroll

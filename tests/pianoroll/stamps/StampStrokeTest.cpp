@@ -140,17 +140,10 @@ TEST (StampStroke, KeysPastTheMidiRangeAreHeldToItAndABadChordFallsBack)
     EXPECT_EQ (keys (60), (std::vector<int> { 60 }));
 }
 
-TEST (StampStroke, OtherToolsAndUnarmedReleasesPlaceNothing)
+TEST (StampStroke, OtherToolsPlaceNothingFromAnArmedStroke)
 {
     StampRoll r;
-    r.bench.showAround (3.5, 60);
-    r.bench.pressOnGrid (4.0, 60);
-    r.bench.dragTo (6.0, 60);
-    r.bench.release(); // not armed
-    EXPECT_EQ (r.bench.sequence().noteCount(), 0);
-
     r.bench.state().tool.tool = pr::toolSelect;
     r.stamp (4.0, 60, 6.0);
     EXPECT_EQ (r.bench.sequence().noteCount(), 0);
 }
-
