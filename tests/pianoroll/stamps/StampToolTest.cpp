@@ -241,7 +241,7 @@ TEST (StampTool, GhostsFollowThePointerWithoutTouchingTheSketch)
     pr::choosePattern (t.stamp(), index);
     t.bench.moveTo (8.0, 55.0);
     const auto onPattern = pixelsNear (8.0, 58.0);
-    t.bench.moveTo (14.0, 50.0);
+    t.bench.moveTo (14.0, 64.0);
     EXPECT_NE (pixelsNear (8.0, 58.0), onPattern) << "the pattern ghost moved with the pointer";
 
     EXPECT_EQ (t.bench.sequence().version(), version);
