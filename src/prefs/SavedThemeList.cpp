@@ -145,4 +145,14 @@ void SavedThemeList::apply (int index)
     store.setCustomTheme (custom);
     store.setCurrentIndex (ThemeStore::customThemeIndex);
 }
+
+void SavedThemeList::remove (int index)
+{
+    if (! juce::isPositiveAndBelow (index, static_cast<int> (themes.size())))
+        return;
+    const auto& file = themes[(size_t) index].file;
+    if (file.existsAsFile())
+        file.deleteFile();
+    themes.erase (themes.begin() + index);
+}
 } // namespace glimmerkey::prefs

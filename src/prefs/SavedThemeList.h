@@ -48,6 +48,8 @@ public:
 
     /** Copies an entry's name and colours into the Custom skin and selects it. */
     void apply (int index);
+    /** Deletes an entry's file (when it exists) and the entry; an index outside the list is ignored. */
+    void remove (int index);
 
     const std::vector<SavedTheme>& entries() const noexcept { return themes; }
 

@@ -45,6 +45,7 @@ const std::vector<const char*> commandIds {
     "toggleOscilloscope",  "toggleReveal", "toggleRunner",
     "flipHorizontal",      "flipVertical",
     "computerKeyboard",    "scaleHighlight",
+    "saveAsPattern",
 };
 
 int letterOf (int keyCode) noexcept

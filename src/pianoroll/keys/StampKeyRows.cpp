@@ -8,6 +8,7 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/StampAuditionKey.h"
+#include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "prefs/Preferences.h"
 
@@ -15,18 +16,13 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-void stopChordAudition (const RollContext& context)
-{
-    auto& audition = context.state.audition;
-    audition.chordAuditionActive = false;
-    audition.stampChordPitches.clear();
-}
-
 bool stampRechord (const RollContext& context, const juce::KeyPress& key)
 {
-    // Taken so that Return never reaches a later row; the re-chord itself waits for the Stamp tool.
-    return key.getKeyCode() == juce::KeyPress::returnKey && context.state.tool.tool == toolStamp
-           && context.state.stamp.rootNoteId >= 0;
+    if (key.getKeyCode() != juce::KeyPress::returnKey || context.state.tool.tool != toolStamp
+        || context.state.stamp.rootNoteId < 0)
+        return false;
+    applyStampRechord (context);
+    return true;
 }
 
 bool stampDismiss (const RollContext& context, const juce::KeyPress& key)
@@ -59,7 +55,7 @@ bool stampAuditionKey (const RollContext& context, const juce::KeyPress& key)
         audition.keyPreview = true;
         audition.spaceHeld = false;
         sendHeldNoteOffs (context);
-        // The chord itself sounds from the Stamp tool's chord player, which is not built yet.
+        auditionStampChord (context, false);
         context.host.repaintRoll();
     }
     return true;

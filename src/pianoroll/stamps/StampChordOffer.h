@@ -8,8 +8,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 
-/** The notes of the chord the Stamp tool offers now (its root note's chord, the chord on the note
-    under the pointer, or its ghost chord at the pointer). Stand-in until the Stamp tool's preview
-    is built: the tool offers no chord yet, so this is empty. */
+/** The notes of the chord the Stamp tool offers now on the Chords tab (its root note's chord, or
+    its ghost chord at the pointer); empty on the Patterns tab and while another gesture runs. */
 std::vector<model::NoteData> stampOfferedChord (const RollContext& context);
 } // namespace glimmerkey::pianoroll

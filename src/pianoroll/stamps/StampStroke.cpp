@@ -26,58 +26,6 @@ constexpr double shortestStrokeBeats = 0.25;
 constexpr double shortestNoteBeats = 1.0 / 32.0;
 } // namespace
 
-std::vector<int> currentStampIntervals (const StampState& stamp)
-{
-    const int family = stamp.chordFamily;
-    const int chord = stamp.chordIndex;
-    if (StampChordChoice::noteCount (family, chord, stamp.customChords) <= 0)
-        return {};
-    std::vector<int> intervals;
-    if (family == StampChordChoice::customFamily)
-        intervals = stamp.customChords.chords[(size_t) chord].intervals;
-    else
-        intervals = theory::ChordShapeTable::shapes (family)[(size_t) chord].offsets;
-    std::sort (intervals.begin(), intervals.end());
-    const int inversions = juce::jlimit (0, juce::jmax (0, (int) intervals.size() - 1), stamp.inversion);
-    for (int i = 0; i < inversions; ++i)
-    {
-        intervals.front() += 12;
-        std::sort (intervals.begin(), intervals.end());
-    }
-    return intervals;
-}
-
-std::uint64_t stampSettingsHash (const StampState& stamp)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h] (std::int64_t v) { h = (h ^ (std::uint64_t) v) * 1099511628211ull; };
-    mix (stamp.chordFamily);
-    mix (stamp.chordIndex);
-    mix (stamp.inversion);
-    for (int interval : currentStampIntervals (stamp))
-        mix (interval);
-    return h;
-}
-
-std::vector<model::NoteData> makeStampChordNotes (const StampState& stamp, int rootNote, double startBeat,
-                                                  double lengthBeats)
-{
-    std::vector<model::NoteData> notes;
-    for (int interval : currentStampIntervals (stamp))
-    {
-        const int key = rootNote + interval;
-        if (key < 0 || key > 127)
-            continue;
-        model::NoteData n;
-        n.noteNumber = key;
-        n.startBeat = startBeat;
-        n.lengthBeats = lengthBeats;
-        n.velocity = 100;
-        notes.push_back (n);
-    }
-    return notes;
-}
-
 ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& release)
 {
     auto& stroke = context.registries.folderStates.get<StampStrokeState>();
@@ -96,7 +44,7 @@ ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& 
     auto& selection = state.selection;
     selection.notes.clear();
     selection.primaryId = -1;
-    const auto chord = makeStampChordNotes (state.stamp, stroke.rootNote, stroke.startBeat, length);
+    const auto chord = makeStampChordNotes (state, stroke.rootNote, stroke.startBeat, length);
     std::vector<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         for (const auto& n : chord)

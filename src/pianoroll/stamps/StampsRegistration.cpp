@@ -1,13 +1,165 @@
 #include "pianoroll/stamps/StampsRegistration.h"
 
+#include "model/NoteSequence.h"
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/press/RollPress.h"
+#include "pianoroll/stamps/ChordBuildOverlay.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
+#include "pianoroll/stamps/SaveStampDialog.h"
+#include "pianoroll/stamps/StampAudition.h"
+#include "pianoroll/stamps/StampPaint.h"
+#include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/stamps/StampPress.h"
+#include "pianoroll/stamps/StampSearchField.h"
 #include "pianoroll/stamps/StampStroke.h"
 
 namespace glimmerkey::pianoroll
 {
+namespace
+{
+/** The panel's rectangles as the hover, the wheel and the ghosts read them, and its search field. */
+void notePanel (const RollContext& context)
+{
+    auto& stamp = context.state.stamp;
+    const auto panel = currentStampPanel (context);
+    stamp.panelBounds = panel.bounds;
+    stamp.listBounds = stamp.panelTab == 1 && ! panel.collapsed ? panel.bounds : juce::Rectangle<float>();
+    syncStampSearchField (context, panel);
+}
+
+bool hoverStamp (const RollContext& context, const RollPress& pointer)
+{
+    auto& stamp = context.state.stamp;
+    if (context.state.tool.tool != toolStamp)
+    {
+        if (! stamp.panelBounds.isEmpty())
+            notePanel (context);
+        return false;
+    }
+    stamp.ghostX = pointer.x;
+    stamp.ghostY = pointer.y;
+    notePanel (context);
+    context.host.repaintRoll();
+    if (stamp.panelBounds.contains (pointer.point()))
+    {
+        context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+        return true;
+    }
+    return false;
+}
+
+DragOutcome dragStamp (const RollContext& context, const RollPress& drag)
+{
+    if (dragCustomChordEditor (context, drag))
+        return DragOutcome::taken;
+    auto& stamp = context.state.stamp;
+    auto& panelDrag = context.registries.folderStates.get<StampPanelDrag>();
+    if (panelDrag.panel)
+    {
+        stamp.panelOffsetX += drag.x - panelDrag.last.x;
+        stamp.panelOffsetY += drag.y - panelDrag.last.y;
+        panelDrag.last = drag.point();
+        notePanel (context);
+        return DragOutcome::taken;
+    }
+    if (panelDrag.gate)
+    {
+        if (const auto* gate = currentStampPanel (context).find (StampPanelItem::Kind::gate))
+            stamp.arpGate = juce::jlimit (0.05, 1.0, (double) ((drag.x - gate->bounds.getX()) / gate->bounds.getWidth()));
+        return DragOutcome::taken;
+    }
+    auto& stroke = context.registries.folderStates.get<StampStrokeState>();
+    if (stroke.active && context.state.tool.tool == toolStamp)
+    {
+        stamp.ghostX = drag.x;
+        stamp.ghostY = drag.y;
+        return DragOutcome::taken;
+    }
+    return DragOutcome::goOn;
+}
+
+DragOutcome eraseWithStamp (const RollContext& context, const RollPress& drag)
+{
+    auto& stroke = context.registries.folderStates.get<StampStrokeState>();
+    if (! stroke.erasing || context.state.tool.tool != toolStamp)
+        return DragOutcome::goOn;
+    const int id = hits::noteIdAt (context, drag.x, drag.y);
+    if (id >= 0)
+    {
+        keyedits::asOneStep (context, [id] (model::NoteSequence& sequence) {
+            sequence.removeNote (id);
+            return true;
+        });
+        auto& selection = context.state.selection;
+        selection.notes.erase (id);
+        if (selection.primaryId == id)
+            selection.primaryId = -1;
+    }
+    return DragOutcome::taken;
+}
+
+ReleaseOutcome releaseStampDrags (const RollContext& context, const RollPress&)
+{
+    auto& panelDrag = context.registries.folderStates.get<StampPanelDrag>();
+    panelDrag.panel = panelDrag.gate = false;
+    context.registries.folderStates.get<CustomChordEditorState>().dragging = false;
+    context.registries.folderStates.get<StampStrokeState>().erasing = false;
+    context.state.stamp.gestureActive = false;
+    return ReleaseOutcome::goOn;
+}
+} // namespace
+
 void registerStamps (RollRegistries& r)
 {
-    // The Stamp press that arms the stroke belongs to the Stamp tool's press slot ("stamp").
+    auto& stroke = r.folderStates.get<StampStrokeState>();
+    auto& editor = r.folderStates.get<CustomChordEditorState>();
+    auto& dialog = r.folderStates.get<SaveStampDialogState>();
+
+    r.presses.bind ("stamp", [] (const RollContext& context, const RollPress& press) {
+        return pressStamp (context, press) || rightPressStamp (context, press);
+    });
+    r.presses.bind ("saveAsPattern", saveStampDialogPress);
+    r.presses.bind ("customChordMenu", pressCustomChordMenu);
+    r.releases.bind ("stampPanelDrags", releaseStampDrags);
     r.releases.bind ("stampStroke", releaseStampStroke);
+    r.drags.bind ("panelSliders", dragStamp);
+    r.drags.bind ("rightButtonErase", eraseWithStamp);
+    r.hover.bindMove ("stampChordPreview", hoverStamp);
+    r.commands.add ("saveAsPattern", "Save as Pattern...", CommandKeys::exactly ({}),
+                    [] (const RollContext& context, const juce::KeyPress&) { return showSaveStampDialog (context); });
+
+    r.paintPasses.bind ("drawStampPreview", [&stroke] (const RollPaintContext& paint) {
+        // The chord build (or its hint on a hovered note) stands in for the ghost.
+        if (! stroke.active && paintChordBuild (paint))
+            return paint.layout.grid.toNearestInt();
+        return paintStampGhost (paint, stroke);
+    });
+    r.paintPasses.bind ("drawCustomStampGhost", [&stroke] (const RollPaintContext& paint) { return paintPatternGhost (paint, stroke); });
+    r.paintPasses.bind ("drawStampPanel", [&editor, &dialog] (const RollPaintContext& paint) {
+        auto area = paintStampPanel (paint);
+        if (paint.state.tool.tool == toolStamp && editor.open && paint.state.stamp.panelTab == 0)
+            paintCustomChordEditor (paint, editor);
+        if (paint.state.tool.tool == toolStamp && dialog.open)
+            paintSaveStampDialog (paint, dialog);
+        return area;
+    });
+    r.paintPasses.bind ("drawSaveStampDialog", [&dialog] (const RollPaintContext& paint) {
+        paintSaveStampDialog (paint, dialog);
+        return juce::Rectangle<int> (0, 0, paint.geometry.width(), paint.geometry.height());
+    }, [&dialog] (const RollPaintContext& paint) { return dialog.open && paint.state.tool.tool != toolStamp; });
+    r.timerSteps.bind ("stampTarget", [] (const RollContext& context) {
+        notePanel (context);
+        return TickResult {};
+    });
+    registerStampAudition (r);
+    registerChordBuildLayout (r);
 }
 } // namespace glimmerkey::pianoroll

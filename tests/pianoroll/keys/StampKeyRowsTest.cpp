@@ -55,7 +55,8 @@ TEST (StampKeyRows, ReturnIsTakenOnlyWithTheStampToolAndARootNote)
         bench.state().tool.tool = c.tool;
         bench.state().stamp.rootNoteId = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
         EXPECT_EQ (bench.typeKey ("Return"), c.taken);
-        EXPECT_EQ (bench.undoDepth(), 0);
+        // With a root, Return builds the chord around it: one undo step.
+        EXPECT_EQ (bench.undoDepth(), c.taken ? 1 : 0);
     }
 }
 

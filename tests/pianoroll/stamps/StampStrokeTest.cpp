@@ -65,11 +65,11 @@ TEST (StampStroke, TheStrokeSetsTheChordLengthUnlessItIsShorterThanAQuarterBeat)
         double expectedLength;  // of each chord note
         double lastNoteLength;  // what new notes get afterwards
     };
-    // The remembered stamp length starts at 1; the Pencil's next length at 3.
+    // The remembered stamp length starts at 4; the Pencil's next length at 3.
     const Case cases[] = {
         { "a drag of 2 beats", 6.0, 2.0, 2.0 },
-        { "a drag of 0.2 beat uses the remembered length", 4.2, 1.0, 3.0 },
-        { "a click uses the remembered length", 4.0, 1.0, 3.0 },
+        { "a drag of 0.2 beat uses the remembered length", 4.2, 4.0, 3.0 },
+        { "a click uses the remembered length", 4.0, 4.0, 3.0 },
     };
     for (const auto& c : cases)
     {
@@ -104,55 +104,46 @@ TEST (StampStroke, ALongStrokeIsRememberedForTheNextShortOne)
     EXPECT_EQ (r.bench.undoDepth(), 2);
 }
 
-TEST (StampStroke, InversionsLiftTheLowestNotesAnOctave)
+TEST (StampStroke, InversionsMoveTheChordBelowItsRoot)
 {
     pr::StampState stamp;
     stamp.chordFamily = 2;
     stamp.chordIndex = 0;
-    const std::vector<std::vector<int>> expected { { 0, 4, 7 }, { 4, 7, 12 }, { 7, 12, 16 }, { 7, 12, 16 } };
+    const std::vector<std::vector<int>> expected { { 0, 4, 7 }, { -8, -5, 0 }, { -5, 0, 4 }, { -5, 0, 4 } };
     for (int inversion = 0; inversion < (int) expected.size(); ++inversion)
     {
         SCOPED_TRACE (inversion);
         stamp.inversion = inversion; // past the last inversion holds at the last
         EXPECT_EQ (pr::currentStampIntervals (stamp), expected[(size_t) inversion]);
     }
+    EXPECT_EQ (pr::invertChordIntervals ({ 0, 4, 7, 10 }, 3), (std::vector<int> { -2, 0, 4, 7 }));
     EXPECT_NE (pr::stampSettingsHash (stamp), 0u);
 }
 
-TEST (StampStroke, KeysOutsideTheMidiRangeAreLeftOutAndABadChordPlacesNothing)
+TEST (StampStroke, KeysPastTheMidiRangeAreHeldToItAndABadChordFallsBack)
 {
-    pr::StampState stamp;
-    stamp.chordFamily = 2;
-    stamp.chordIndex = 0;
-    const auto high = pr::makeStampChordNotes (stamp, 124, 0.0, 1.0);
-    ASSERT_EQ (high.size(), 1u); // 124; 128 and 131 do not exist
-    EXPECT_EQ (high[0].noteNumber, 124);
-
-    stamp.chordIndex = 9999;
-    EXPECT_TRUE (pr::makeStampChordNotes (stamp, 60, 0.0, 1.0).empty());
-    stamp.chordFamily = pr::StampChordChoice::customFamily; // no custom chords saved
-    stamp.chordIndex = 0;
-    EXPECT_TRUE (pr::makeStampChordNotes (stamp, 60, 0.0, 1.0).empty());
-
-    // A stroke with such a chord releases cleanly: no notes, no undo step.
     StampRoll r;
-    r.bench.state().stamp.chordIndex = 9999;
-    r.stamp (4.0, 60, 6.0);
-    EXPECT_EQ (r.bench.sequence().noteCount(), 0);
-    EXPECT_EQ (r.bench.undoDepth(), 0);
+    auto& state = r.bench.state();
+    const auto keys = [&state] (int root) {
+        std::vector<int> k;
+        for (const auto& n : pr::makeStampChordNotes (state, root, 0.0, 1.0))
+            k.push_back (n.noteNumber);
+        return k;
+    };
+    EXPECT_EQ (keys (124), (std::vector<int> { 124, 127, 127 })) << "held to 127, not merged";
+    EXPECT_TRUE (keys (128).empty()) << "a root outside the range places nothing";
+
+    state.stamp.chordIndex = 9999; // past the end: the family's last chord
+    EXPECT_EQ (keys (60).size(), pr::stampChordIntervals (state.stamp).size());
+    state.stamp.chordFamily = pr::StampChordChoice::customFamily; // no custom chords saved: family 0's first
+    state.stamp.chordIndex = 0;
+    EXPECT_EQ (keys (60), (std::vector<int> { 60 }));
 }
 
-TEST (StampStroke, OtherToolsAndUnarmedReleasesPlaceNothing)
+TEST (StampStroke, OtherToolsPlaceNothingFromAnArmedStroke)
 {
     StampRoll r;
-    r.bench.showAround (3.5, 60);
-    r.bench.pressOnGrid (4.0, 60);
-    r.bench.dragTo (6.0, 60);
-    r.bench.release(); // not armed
-    EXPECT_EQ (r.bench.sequence().noteCount(), 0);
-
     r.bench.state().tool.tool = pr::toolSelect;
     r.stamp (4.0, 60, 6.0);
     EXPECT_EQ (r.bench.sequence().noteCount(), 0);
 }
-

@@ -1,0 +1,385 @@
+#include "pianoroll/stamps/StampAudition.h"
+
+#include "model/CurveEvaluation.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/NoteDesign.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/PreviewAuditions.h"
+#include "pianoroll/notes/NotesState.h"
+#include "pianoroll/sessions/DeferredRollCalls.h"
+#include "pianoroll/stamps/StampChordModel.h"
+#include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+constexpr int previewOwner = 1;
+
+StampAuditionState& auditionOf (const RollContext& context)
+{
+    return context.registries.folderStates.get<StampAuditionState>();
+}
+
+bool songPlays (processor::WindowFacingProcessor& p)
+{
+    return p.hostTransport().hostPlaying.load() || p.localPlayback().playing.load();
+}
+
+/** The root note a chord is built on, when the Stamp tool has one. */
+const model::NoteData* stampRoot (const RollContext& context)
+{
+    const auto& state = context.state;
+    const auto& stamp = state.stamp;
+    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stamp.rootNoteId < 0
+        || context.registries.folderStates.get<StampStrokeState>().active || stampChordIntervals (stamp).size() < 2)
+        return nullptr;
+    const auto& selection = state.selection;
+    if (selection.notes.size() > 1 || (selection.notes.size() == 1 && ! selection.notes.contains (stamp.rootNoteId)))
+        return nullptr;
+    return context.model.notes().findById (stamp.rootNoteId);
+}
+
+std::uint64_t auditionHashOf (const RollContext& context)
+{
+    const auto& stamp = context.state.stamp;
+    const int row = context.surface.geometry().yToNoteNumber (stamp.ghostY);
+    return stampSettingsHash (stamp) * 0x100000001B3ull + (std::uint64_t) (row + 1);
+}
+
+void startTimer (const RollContext& context)
+{
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (33);
+}
+
+void setShownPitches (const RollContext& context, const std::vector<model::NoteData>& notes)
+{
+    auto& pitches = context.state.audition.stampChordPitches;
+    pitches.clear();
+    for (const auto& n : notes)
+        pitches.push_back (n.noteNumber);
+}
+
+void releaseLater (later::RollRef roll, int generation, int delayMs)
+{
+    juce::Timer::callAfterDelay (delayMs, [roll, generation] {
+        const auto* context = roll.get();
+        if (context == nullptr || auditionOf (*context).generation != generation)
+            return;
+        if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+            return releaseLater (roll, generation, 100);
+        sendHeldNoteOffs (*context);
+    });
+}
+} // namespace
+
+bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteData>& out, double& start, double& length)
+{
+    out.clear();
+    const auto& state = context.state;
+    const auto g = context.surface.geometry();
+    if (const auto* root = stampRoot (context))
+    {
+        out = buildChordNotesForRoot (state, *root);
+        if (! stampReplacesRoot (state.stamp))
+        {
+            auto copy = *root;
+            copy.id = -1;
+            copy.groupId = 0;
+            out.push_back (copy);
+        }
+    }
+    else
+    {
+        const auto grid = context.surface.layout().grid;
+        float y = state.stamp.ghostY;
+        if (y < grid.getY() || y < 0.0f)
+            y = grid.getCentreY();
+        const double beat = std::max (0.0, snapBeat (context, g.xToBeat (state.stamp.ghostX), false));
+        const double len = context.registries.folderStates.get<StampStrokeState>().rememberedLength;
+        out = makeStampChordNotes (state, g.yToNoteNumber (y), beat, len);
+    }
+    if (out.empty())
+        return false;
+    start = out.front().startBeat;
+    double end = start;
+    for (const auto& n : out)
+    {
+        start = std::min (start, n.startBeat);
+        end = std::max (end, n.startBeat + n.lengthBeats);
+    }
+    length = end - start;
+    return length > 0.0;
+}
+
+void sendChordNoteOns (const RollContext& context, const std::vector<model::NoteData>& notes)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr)
+        return;
+    const int range = juce::jlimit (1, 96, processor->pitchBendRange());
+    const auto& expression = context.registries.folderStates.get<NotesState>().sendAuditionExpression;
+    std::vector<int> sounded;
+    for (const auto& n : notes)
+    {
+        if (sounded.size() >= 8)
+            break;
+        if (std::find (sounded.begin(), sounded.end(), n.noteNumber) != sounded.end())
+            continue;
+        const int channel = (int) sounded.size() + 2;
+        sounded.push_back (n.noteNumber);
+        const double offset = model::evaluatePitchCurve (n.pitchPoints, 0.0) + n.microPitch;
+        const int bend = juce::jlimit (0, 16383, (int) std::lround (8192.0 / range * offset) + 8192);
+        processor->postEditorMidi (juce::MidiMessage::pitchWheel (channel, bend));
+        if (expression)
+            expression (context, n, channel);
+        processor->postEditorMidi (juce::MidiMessage::noteOn (channel, juce::jlimit (0, 127, n.noteNumber), (juce::uint8) 80));
+        context.state.audition.heldNotes.push_back ({ n.noteNumber, channel, bend });
+    }
+}
+
+bool startChordPreview (const RollContext& context, bool byKey, bool force)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr || (songPlays (*processor) && ! force))
+        return false;
+    std::vector<model::NoteData> notes;
+    double start = 0.0, length = 0.0;
+    if (! buildStampGhostNotes (context, notes, start, length))
+        return false;
+    sendHeldNoteOffs (context);
+    auto& a = auditionOf (context);
+    a.localHeld = false;
+    const bool mouseDown = ! byKey && juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+    a.mouseHeld = mouseDown;
+    model::NoteSequence::NoteList list (notes.begin(), notes.end());
+    if (! processor->startPreview (list, start, std::max (length, 0.25), byKey || mouseDown, previewOwner))
+        return false;
+    a.previewActive = true;
+    a.keyHeld = byKey;
+    a.startMs = context.nowMs();
+    a.hash = byKey ? auditionHashOf (context) : 0;
+    a.notes = notes;
+    setShownPitches (context, notes);
+    startTimer (context);
+    return true;
+}
+
+void stopChordAudition (const RollContext& context)
+{
+    auto& a = auditionOf (context);
+    if (auto* processor = context.services.processor)
+        processor->stopPreview (previewOwner);
+    if (a.localHeld)
+        sendHeldNoteOffs (context);
+    a.previewActive = a.localHeld = a.keyHeld = a.mouseHeld = false;
+    a.hash = 0;
+    a.notes.clear();
+    auto& audition = context.state.audition;
+    audition.chordAuditionActive = false;
+    if (! audition.stampChordPitches.empty())
+    {
+        audition.stampChordPitches.clear();
+        context.host.repaintRoll();
+    }
+}
+
+void auditionStampChord (const RollContext& context, bool force)
+{
+    if (startChordPreview (context, true, force))
+        return;
+    auto* processor = context.services.processor;
+    if (force && processor != nullptr && processor->localPlayback().playing.load())
+        processor->toggleLocalPlayback (0.0);
+    stopChordAudition (context);
+    if (processor == nullptr)
+        return;
+    std::vector<model::NoteData> notes;
+    double start = 0.0, length = 0.0;
+    if (! buildStampGhostNotes (context, notes, start, length))
+        return;
+    auto& a = auditionOf (context);
+    ++a.generation;
+    sendChordNoteOns (context, notes);
+    a.localHeld = a.keyHeld = true;
+    a.hash = auditionHashOf (context);
+    setShownPitches (context, notes);
+    startTimer (context);
+}
+
+void reauditionStampChord (const RollContext& context)
+{
+    auto& a = auditionOf (context);
+    if (a.keyHeld)
+        return auditionStampChord (context, false);
+    if (! context.state.stamp.chordPreviewOn)
+        return;
+    if (startChordPreview (context, false, false))
+        return;
+    if (context.services.processor == nullptr)
+        return;
+    std::vector<model::NoteData> notes;
+    double start = 0.0, length = 0.0;
+    if (! buildStampGhostNotes (context, notes, start, length))
+        return;
+    sendHeldNoteOffs (context);
+    sendChordNoteOns (context, notes);
+    ++a.generation;
+    releaseLater (later::RollRef (context), a.generation, 450);
+}
+
+void updateChordAudition (const RollContext& context)
+{
+    auto& a = auditionOf (context);
+    if (! a.previewActive && ! a.localHeld)
+        return;
+    if (context.state.tool.tool != toolStamp)
+        return stopChordAudition (context);
+    if (a.keyHeld)
+    {
+        if (! juce::KeyPress::isKeyCurrentlyDown (context.state.audition.previewKeyCode))
+            return stopChordAudition (context);
+        if (stampRoot (context) == nullptr && auditionHashOf (context) != a.hash)
+            auditionStampChord (context, false);
+        return;
+    }
+    if (a.mouseHeld && ! juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        a.mouseHeld = false;
+    if (! a.mouseHeld && context.nowMs() - a.startMs >= 600u)
+        stopChordAudition (context);
+}
+
+void applyStampRechord (const RollContext& context)
+{
+    const auto* found = stampRoot (context);
+    if (found == nullptr)
+        return;
+    auto& state = context.state;
+    const auto root = *found;
+    const auto chord = buildChordNotesForRoot (state, root);
+    if (chord.empty())
+        return;
+    auto& selection = state.selection;
+    selection.clear();
+    const bool replaces = stampReplacesRoot (state.stamp);
+    std::vector<int> made;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        model::NoteSequence::BatchScope batch (sequence);
+        if (replaces)
+            sequence.removeNote (root.id);
+        for (const auto& n : chord)
+        {
+            const int id = sequence.addNote (n);
+            if (id < 0)
+                continue;
+            noteDesign::applyRowColour (context, sequence, id, n.noteNumber);
+            made.push_back (id);
+        }
+        tuningactions::tuneSnapNotes (context, sequence, { made.begin(), made.end() });
+        return true;
+    });
+    for (int id : made)
+        selection.notes.insert (id);
+    if (! replaces)
+        selection.notes.insert (root.id);
+    selection.primaryId = replaces ? (made.empty() ? -1 : made.front()) : root.id;
+    state.stamp.rootNoteId = -1;
+    context.host.repaintRoll();
+}
+
+void checkStampRechord (const RollContext& context)
+{
+    auto& a = auditionOf (context);
+    auto& stamp = context.state.stamp;
+    const auto* root = stampRoot (context);
+    if (root == nullptr)
+    {
+        a.rechordHash = 0;
+        stamp.settingsChanged = false;
+        return;
+    }
+    constexpr std::uint64_t P = 0x100000001B3ull;
+    const auto bits = [] (double d) {
+        std::uint64_t b = 0;
+        std::memcpy (&b, &d, sizeof (b));
+        return b;
+    };
+    std::uint64_t h = 0x14650FB0739D0383ull;
+    for (const auto& n : buildChordNotesForRoot (context.state, *root))
+    {
+        h = (h ^ (std::uint64_t) (n.noteNumber + 1)) * P;
+        h = (h ^ bits (n.startBeat - root->startBeat)) * P;
+        h = (h ^ bits (n.lengthBeats)) * P;
+    }
+    if (! stampReplacesRoot (stamp))
+        h = (h ^ (std::uint64_t) (root->noteNumber + 1)) * P;
+    h = (h ^ bits (root->lengthBeats)) * P;
+    if (h == a.rechordHash && ! stamp.settingsChanged)
+        return;
+    const bool sound = a.rechordHash != 0 || stamp.settingsChanged;
+    a.rechordHash = h;
+    stamp.settingsChanged = false;
+    if (sound)
+        reauditionStampChord (context);
+}
+
+void registerStampAudition (RollRegistries& r)
+{
+    r.timerSteps.bind ("stampAuditionAtRoot", [] (const RollContext& context) {
+        checkStampRechord (context);
+        return TickResult {};
+    });
+    // Space held past 300 ms turns the play-along into a held audition of the chord.
+    r.timerSteps.bind ("spaceHeldStamp", [] (const RollContext& context) {
+        auto& audition = context.state.audition;
+        if (context.state.tool.tool != toolStamp || ! audition.spaceHeld)
+            return TickResult {};
+        if (context.nowMs() - audition.spaceHeldStampMs < 300u)
+            return TickResult { true };
+        if (! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+            return TickResult {};
+        audition.spaceHeld = audition.mouseAudition = false;
+        previews::releaseStampHoverNotes (context);
+        audition.previewKeyCode = juce::KeyPress::spaceKey;
+        audition.keyPreview = true;
+        auditionStampChord (context, true);
+        return TickResult { true };
+    });
+    r.timerSteps.bind ("stampChordAudition", [] (const RollContext& context) {
+        updateChordAudition (context);
+        const auto& a = auditionOf (context);
+        return TickResult { a.previewActive || a.localHeld };
+    });
+    // The Space play-along: the chord the tool offers sounds while the preview runs.
+    r.timerSteps.bind ("stampAuditionAtHover", [] (const RollContext& context) {
+        const auto& state = context.state;
+        if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! state.stamp.chordPreviewOn)
+            return TickResult {};
+        std::vector<model::NoteData> notes;
+        double start = 0.0, length = 0.0;
+        if (! buildStampGhostNotes (context, notes, start, length))
+            notes.clear();
+        previews::updateStampAudition (context, notes);
+        return TickResult { true };
+    });
+}
+} // namespace glimmerkey::pianoroll

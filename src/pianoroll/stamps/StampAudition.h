@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollRegistries;
+
+/** How the Stamp tool is sounding its chord: a preview through the processor's preview sequence,
+    or notes sent straight to the instrument (channels 2..9), held by a key or for a short while. */
+struct StampAuditionState
+{
+    bool previewActive = false, localHeld = false, keyHeld = false, mouseHeld = false;
+    std::uint32_t startMs = 0;
+    std::uint64_t hash = 0;
+    int generation = 0;
+    std::vector<model::NoteData> notes;
+    /** The chord of the chosen root as last seen, so a change of it sounds the chord again. */
+    std::uint64_t rechordHash = 0;
+};
+
+/** The watch on the chord around the chosen root: when it changed (another chord, inversion or
+    option, or the root moved), the chord sounds again. The first sighting only remembers it. */
+void checkStampRechord (const RollContext& context);
+
+/** The notes the Stamp tool would place or sound now: the chord built on the root note when one is
+    chosen, else the chord at the pointer (snapped beat, `stampLength`); false when there are none. */
+bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteData>& out, double& start, double& length);
+
+/** Sounds the distinct pitches of `notes` straight away, the k-th on channel k + 2 (at most eight),
+    each with its bend and expression, at velocity 80; they join the roll's held notes. */
+void sendChordNoteOns (const RollContext& context, const std::vector<model::NoteData>& notes);
+
+/** Plays the ghost chord through the processor's preview; false when it cannot (no processor, the
+    song plays, nothing to play). */
+bool startChordPreview (const RollContext& context, bool byKey, bool force);
+/** The audition key went down: the chord sounds until the key is let go. */
+void auditionStampChord (const RollContext& context, bool force);
+/** Ends any chord audition. */
+void stopChordAudition (const RollContext& context);
+/** Sounds the chord again after the selection or the root note changed. */
+void reauditionStampChord (const RollContext& context);
+/** One timer step of the audition (33 ms). */
+void updateChordAudition (const RollContext& context);
+
+/** The chord build's commit: the chord around the root note in one undo step. */
+void applyStampRechord (const RollContext& context);
+
+void registerStampAudition (RollRegistries& r);
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollPaintContext;
+struct StampStrokeState;
+
+/** The chord ghost at the pointer (or the chord being placed) with its label. */
+juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const StampStrokeState& stroke);
+/** The chosen pattern's ghost at the pointer on the Patterns tab, with its label. */
+juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const StampStrokeState& stroke);
+/** The stamp panel (or its collapsed bar). */
+juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint);
+} // namespace glimmerkey::pianoroll

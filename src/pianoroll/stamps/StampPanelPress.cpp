@@ -1,0 +1,235 @@
+#include "pianoroll/stamps/StampPanelPress.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/keys/StampAuditionKey.h"
+#include "pianoroll/keys/PreviewAuditions.h"
+#include "pianoroll/menus/RollMenuCallbacks.h"
+#include "pianoroll/press/RollPress.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
+#include "pianoroll/stamps/PatternChoice.h"
+#include "pianoroll/stamps/PatternListActions.h"
+#include "pianoroll/stamps/SaveStampDialog.h"
+#include "pianoroll/stamps/StampAudition.h"
+#include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampChordModel.h"
+#include "pianoroll/stamps/StampLibrary.h"
+#include "platform/ExternalOpener.h"
+#include "prefs/PreferenceAccessors.h"
+#include "prefs/Preferences.h"
+
+#include <algorithm>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+using Kind = StampPanelItem::Kind;
+
+void holdChoice (StampState& stamp)
+{
+    const int count = StampChordChoice::chordCount (stamp.chordFamily, stamp.customChords);
+    stamp.chordIndex = count == 0 ? -1 : juce::jlimit (0, count - 1, stamp.chordIndex);
+    stamp.inversion = std::min (stamp.inversion, std::max (0, (int) stampChordIntervals (stamp).size() - 1));
+    stamp.chordName = currentStampChordName (stamp);
+}
+
+void startPanelDrag (const RollContext& context, const RollPress& press)
+{
+    auto& drag = context.registries.folderStates.get<StampPanelDrag>();
+    drag.panel = true;
+    drag.last = press.point();
+    context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+}
+
+void togglePreview (const RollContext& context)
+{
+    auto& stamp = context.state.stamp;
+    stamp.chordPreviewOn = ! stamp.chordPreviewOn;
+    if (! stamp.chordPreviewOn)
+    {
+        previews::releaseStampHoverNotes (context);
+        stopChordAudition (context);
+    }
+    context.showToast (stamp.chordPreviewOn ? "Chord preview on" : "Chord preview off (the song still plays)", 1600);
+}
+
+bool pressChords (const RollContext& context, const RollPress& press, const StampPanelItem& item)
+{
+    auto& stamp = context.state.stamp;
+    switch (item.kind)
+    {
+        case Kind::auditionKey:
+            stamp.auditionKeyCapture = ! stamp.auditionKeyCapture;
+            stamp.auditionKeyChip = item.bounds;
+            if (auto* c = context.hooks.rollComponent())
+                if (c->isShowing())
+                    c->grabKeyboardFocus();
+            break;
+        case Kind::auditionReset:
+            if (auto* prefs = context.services.preferences)
+            {
+                prefs::PreferenceAccessors (*prefs).setStampAuditionKey ({});
+                context.showToast ("Audition key: " + stampAuditionKeyText (stampAuditionKeyPress ({})) + "  Back to the default.", 2500);
+            }
+            break;
+        case Kind::family:
+            stamp.chordFamily = item.value;
+            holdChoice (stamp);
+            stamp.settingsChanged = true;
+            break;
+        case Kind::chord:
+            stamp.chordIndex = item.value;
+            holdChoice (stamp);
+            stamp.settingsChanged = true;
+            break;
+        case Kind::inversion:
+            stamp.inversion = item.value;
+            stamp.settingsChanged = true;
+            break;
+        case Kind::create: openCustomChordEditor (context, -1); break;
+        case Kind::arp: stamp.arpOn = ! stamp.arpOn; break;
+        case Kind::bass: stamp.bassOn = ! stamp.bassOn; break;
+        case Kind::bassMode:
+            stamp.bassBelow = ! stamp.bassBelow;
+            stamp.settingsChanged = true;
+            break;
+        case Kind::bassInArp: stamp.bassInArp = ! stamp.bassInArp; break;
+        case Kind::rate: stamp.arpRate = item.value; break;
+        case Kind::octave: stamp.arpOctaves = item.value; break;
+        case Kind::timing: stamp.arpTiming = item.value; break;
+        case Kind::direction: stamp.arpPattern = item.value; break;
+        case Kind::gate:
+        {
+            stamp.arpGate = juce::jlimit (0.05, 1.0, (double) ((press.x - item.bounds.getX()) / item.bounds.getWidth()));
+            auto& drag = context.registries.folderStates.get<StampPanelDrag>();
+            drag.gate = true;
+            drag.last = press.point();
+            break;
+        }
+        default: return true;
+    }
+    context.host.repaintRoll();
+    return true;
+}
+} // namespace
+
+StampPanelInputs stampPanelInputs (const RollState&, const RollGeometry& geometry, const RollLayout& layout,
+                                   const prefs::Preferences* preferences)
+{
+    StampPanelInputs in;
+    in.rollWidth = (float) geometry.width();
+    in.rollHeight = (float) geometry.height();
+    in.gridTop = layout.grid.getY();
+    in.hostArea = { 0.0f, layout.grid.getY(), (float) geometry.width(), std::max (0.0f, (float) geometry.height() - layout.grid.getY()) };
+    in.scale = geometry.uiScale();
+    const juce::String stored = preferences != nullptr ? preferences->stampAuditionKey : juce::String();
+    in.collapsed = preferences != nullptr && preferences->stampPanelCollapsed;
+    in.auditionKeyStored = stored.isNotEmpty();
+    in.auditionKeyText = stampAuditionKeyText (stampAuditionKeyPress (stored));
+    return in;
+}
+
+StampPanelLayout currentStampPanel (const RollContext& context)
+{
+    const auto& layout = context.surface.layout();
+    return layoutStampPanel (context.state, stampPanelInputs (context.state, context.surface.geometry(), layout,
+                                                              context.services.preferences));
+}
+
+bool pressStampPanel (const RollContext& context, const RollPress& press)
+{
+    auto& state = context.state;
+    auto& stamp = state.stamp;
+    const auto panel = currentStampPanel (context);
+    const auto* item = panel.hit (press.point());
+
+    if (item != nullptr && item->kind == Kind::windowButton)
+    {
+        if (auto* prefs = context.services.preferences)
+            prefs::PreferenceAccessors (*prefs).setStampPanelCollapsed (! prefs->stampPanelCollapsed);
+        context.host.repaintRoll();
+        return true;
+    }
+    if (panel.collapsed)
+    {
+        if (item != nullptr && item->kind == Kind::collapsedChip)
+        {
+            stepStampSelection (stamp, item->value, press.mods.isShiftDown() ? -1 : 1);
+            context.host.repaintRoll();
+        }
+        else if (item != nullptr && item->kind == Kind::previewToggle)
+            togglePreview (context);
+        else
+            startPanelDrag (context, press);
+        return true;
+    }
+    if (item != nullptr && item->kind == Kind::previewToggle)
+    {
+        togglePreview (context);
+        return true;
+    }
+    if (item != nullptr && item->kind == Kind::tab)
+    {
+        stamp.panelTab = item->value;
+        if (item->value == 1)
+        {
+            StampLibrary::instance().rescan();
+            selectedPatternIndex (stamp);
+        }
+        context.host.repaintRoll();
+        return true;
+    }
+    if (item != nullptr && item->kind == Kind::header)
+    {
+        startPanelDrag (context, press);
+        return true;
+    }
+    if (stamp.panelTab == 1)
+    {
+        if (saveStampDialogOpen (context))
+            return true;
+        return item == nullptr || pressPatternList (context, press, panel, *item);
+    }
+    if (item == nullptr)
+        return true;
+    return pressChords (context, press, *item);
+}
+
+bool pressCustomChordMenu (const RollContext& context, const RollPress& press)
+{
+    auto& stamp = context.state.stamp;
+    if (context.state.tool.tool != 5 || ! press.mods.isPopupMenu() || stamp.panelTab != 0
+        || stamp.chordFamily != StampChordChoice::customFamily || stamp.panelBounds.isEmpty()
+        || ! stamp.panelBounds.contains (press.point()))
+        return false;
+    const auto panel = currentStampPanel (context);
+    const auto* item = panel.hit (press.point());
+    if (item == nullptr || item->kind != Kind::chord || item->value >= (int) stamp.customChords.chords.size())
+        return false;
+    const int index = item->value;
+    const auto name = stamp.customChords.chords[(size_t) index].name;
+    juce::PopupMenu menu;
+    menu.addItem (1, "Edit \"" + name + "\"");
+    menu.addItem (2, "Delete \"" + name + "\"");
+    auto* component = context.hooks.rollComponent();
+    auto options = juce::PopupMenu::Options();
+    if (component != nullptr)
+        options = options.withTargetComponent (component).withTargetScreenArea (
+            juce::Rectangle<int> ((int) press.x, (int) press.y, 1, 1) + component->getScreenPosition());
+    menu.showMenuAsync (options, menuCallbacks::forMenu (later::RollRef (context), { 1, 2 }, [index] (const RollContext& c, int chosen) {
+                            if (chosen == 1)
+                                openCustomChordEditor (c, index);
+                            else
+                                deleteCustomChord (c, index);
+                            c.host.repaintRoll();
+                        }));
+    return true;
+}
+} // namespace glimmerkey::pianoroll

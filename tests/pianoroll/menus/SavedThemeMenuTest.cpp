@@ -1,0 +1,50 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/menus/SavedThemeMenu.h"
+#include "pianoroll/support/RollBench.h"
+#include "platform/AppFolders.h"
+#include "prefs/SavedThemeList.h"
+#include "prefs/ThemeStore.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace prefs = glimmerkey::prefs;
+
+TEST (SavedThemeMenu, AppliesAndDeletesSavedThemes)
+{
+    glimmerkey::test::TempFolder folder;
+    glimmerkey::platform::AppFolders::overrideRootForTesting (folder.get());
+    auto& store = prefs::ThemeStore::instance();
+    const int before = store.currentIndex();
+    const auto customBefore = store.customTheme();
+    glimmerkey::test::RollBench bench; // a roll reads the saved themes again when it opens
+    auto& list = prefs::SavedThemeList::shared();
+    list.reload();
+    list.saveCurrent ("Dusk");
+    list.saveCurrent ("Dawn");
+    ASSERT_EQ (list.entries().size(), 2u);
+
+    const auto menu = glimmerkey::pianoroll::savedThemeMenu();
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID != 0)
+            items.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    EXPECT_EQ (items, juce::StringArray ({ "1 Dusk", "2 Dawn", "1001 Delete \"Dusk\"", "1002 Delete \"Dawn\"" }));
+
+    glimmerkey::pianoroll::runSavedThemeMenu (bench.roll().context(), 2);
+    EXPECT_EQ (store.currentIndex(), prefs::ThemeStore::customThemeIndex);
+    EXPECT_EQ (store.customTheme().name, juce::String ("Dawn"));
+
+    const auto file = list.entries()[0].file;
+    glimmerkey::pianoroll::runSavedThemeMenu (bench.roll().context(), 1001);
+    EXPECT_FALSE (file.existsAsFile());
+    ASSERT_EQ (list.entries().size(), 1u);
+    EXPECT_EQ (list.entries()[0].theme.name, juce::String ("Dawn"));
+    glimmerkey::pianoroll::runSavedThemeMenu (bench.roll().context(), 1500); // nothing of the menu's
+    EXPECT_EQ (list.entries().size(), 1u);
+
+    store.setCustomTheme (customBefore);
+    store.setCurrentIndex (before);
+    glimmerkey::platform::AppFolders::overrideRootForTesting ({});
+    list.reload();
+}
