@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneRuler.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"

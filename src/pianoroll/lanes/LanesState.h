@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CurvePoints.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -76,5 +78,14 @@ struct LanesState
     struct NoteCursor { bool on = false; int noteId = -1; double f = 0.0; } noteTimeCursor;
     struct BeatRange { bool on = false; double b0 = 0.0, b1 = 0.0; } ccTimeRange;
     struct BeatCursor { bool on = false; double beat = 0.0; } ccTimeCursor;
+
+    /** Copied lane points: times 0..1 across the copied span; kind 1..3 a note curve, 4 a CC lane. */
+    struct Clipboard
+    {
+        std::vector<model::AutomationPoint> points;
+        int kind = 0;
+        double span = 0.0;
+        int sourceLane = -1;
+    } clipboard;
 };
 } // namespace glimmerkey::pianoroll

@@ -316,3 +316,89 @@ TEST_F (Panel, ControllersBeyondTheMidiRangeStillGetAChip)
     EXPECT_EQ (lanes().areas.ccChips.size(), 2u);
 }
 } // namespace expressionpanel
+
+//==============================================================================
+// The ruler's range and cursor, the lane clipboard and the deletion key.
+namespace expressionpanel
+{
+TEST_F (Panel, ACcRangeCopiesAndPastesAtTheCursor)
+{
+    const int id = addCcLane (1, { { 0.0, 0.0 }, { 1.0, 1.0 }, { 2.0, 0.0 }, { 8.0, 0.5 }, { 9.0, 0.5 }, { 12.0, 0.5 } });
+    showCcLane (id);
+    const float rulerY = laneArea().getY() - 9.0f;
+    const auto x = [&] (double beat) { return bench.geometry().beatToX (beat); };
+    bench.pressAt (at (x (0.0), rulerY), juce::ModifierKeys::rightButtonModifier);
+    bench.dragToPoint (at (x (2.0), rulerY), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    ASSERT_TRUE (lanes().ccTimeRange.on);
+    EXPECT_NEAR (std::abs (lanes().ccTimeRange.b1 - lanes().ccTimeRange.b0), 2.0, 1e-9);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+C"));
+    EXPECT_EQ (lanes().clipboard.points.size(), 3u);
+
+    bench.pressAt (at (x (8.0), rulerY));
+    bench.release();
+    ASSERT_TRUE (lanes().ccTimeCursor.on);
+    EXPECT_FALSE (lanes().ccTimeRange.on);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+    const auto points = ccPoints (id);
+    // Beats 8..10 now hold the copied ramp; the point at 9 inside that span went, 12 stayed.
+    // Kept: 0, 1, 2, 8 and 12; pasted: 8 (pushed to 8.002 off the kept point), 9 and 10.
+    ASSERT_EQ (points.size(), 8u);
+    EXPECT_NEAR (points[4].time, 8.002, 1e-9);
+    EXPECT_NEAR (points.back().time, 12.0, 1e-9);
+    bool peak = false;
+    for (const auto& p : points)
+        peak |= std::abs (p.time - 9.0) < 1e-9 && std::abs (p.value - 1.0) < 1e-9;
+    EXPECT_TRUE (peak) << "the copied peak lands at beat 9";
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST_F (Panel, PastedValuesOutsideTheLaneRangeAreClamped)
+{
+    const int id = addCcLane (1, { { 0.0, 0.5 }, { 16.0, 0.5 } });
+    showCcLane (id);
+    lanes().clipboard.kind = 4;
+    lanes().clipboard.span = 1.0;
+    lanes().clipboard.points = { { 0.0, -3.0 }, { 0.5, 127.0 }, { 0.7, std::numeric_limits<double>::quiet_NaN() }, { 1.0, 0.25 } };
+    lanes().ccTimeCursor = { true, 4.0 };
+    EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+    const auto points = ccPoints (id);
+    ASSERT_EQ (points.size(), 5u);
+    for (const auto& p : points)
+    {
+        EXPECT_GE (p.value, 0.0);
+        EXPECT_LE (p.value, 1.0);
+    }
+}
+
+TEST_F (Panel, DeleteRemovesSelectedLanePointsButKeepsTwo)
+{
+    const int id = addCcLane (1, { { 0.0, 0.1 }, { 1.0, 0.2 }, { 2.0, 0.3 }, { 3.0, 0.4 } });
+    showCcLane (id);
+    lanes().ccSelection.owner = id;
+    lanes().ccSelection.indexes = { 0, 1, 2 };
+    EXPECT_TRUE (bench.typeKey ("Delete"));
+    EXPECT_EQ (ccPoints (id).size(), 2u);
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST_F (Panel, ANoteRangeCopiesIntoAnotherNotesCurve)
+{
+    const int a = bench.addNote (60, 0.0, 4.0), b = bench.addNote (62, 8.0, 4.0);
+    bench.sequence().setPressurePoints (a, { { 0.0, 0.0 }, { 0.5, 1.0 }, { 1.0, 0.0 } });
+    bench.roll().context().model.syncNotes();
+    state().selection.primaryId = a;
+    showTab (1);
+    lanes().noteTimeRange = { true, a, 0.25, 0.75 };
+    EXPECT_TRUE (bench.typeKey ("Ctrl+C"));
+    state().selection.primaryId = b;
+    lanes().noteTimeRange = { true, b, 0.0, 1.0 };
+    EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+    const auto note = *bench.note (b);
+    double peak = 0.0;
+    for (const auto& p : note.pressurePoints)
+        if (std::abs (p.time - 0.5) < 1e-9)
+            peak = p.value;
+    EXPECT_NEAR (peak, 1.0, 1e-9);
+}
+} // namespace expressionpanel
