@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneMenus.h"
 #include "pianoroll/lanes/LaneRuler.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
@@ -233,6 +234,14 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
 }
 } // namespace
 
+namespace
+{
+bool inTabStrip (const ExpressionBarAreas& a, juce::Point<float> p)
+{
+    return a.tabViewport.contains (p);
+}
+} // namespace
+
 const ExpressionBarAreas& layoutBarForInput (const RollContext& context)
 {
     context.model.syncLanes();
@@ -286,7 +295,9 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
         for (size_t i = 0; i < a.ccChips.size() && i < ccLanes.size(); ++i)
             if (inStrip && a.ccChips[i].contains (p))
             {
-                if (! right)
+                if (right)
+                    lanemenus::showLaneMenu (context, ccLanes[i].laneId);
+                else
                 {
                     panel.laneKind = 4;
                     panel.laneId = ccLanes[i].laneId;
@@ -295,7 +306,10 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
                 return true;
             }
         if (inStrip && a.addChip.contains (p))
+        {
+            lanemenus::showAddLaneMenu (context);
             return true;
+        }
         if (inStrip && shownTab (context) == 0)
             for (int i = 0; i < 2; ++i)
                 if (a.velocityModes[(size_t) i].contains (p))
@@ -304,6 +318,7 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
                     context.host.repaintRoll();
                     return true;
                 }
+        bool hit = true;
         if (a.snap.contains (p))
             lanes.expressionSnap = ! lanes.expressionSnap;
         else if (a.lock.contains (p))
@@ -316,17 +331,21 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
             else
                 lanes.ccLaneRecArm[panel.laneId] = ! lanes.ccLaneRecArm[panel.laneId];
         }
-        else if (! a.toggle.contains (p))
-            return true;
-        if (! a.toggle.contains (p))
+        else
+            hit = false;
+        if (hit)
         {
             context.host.repaintRoll();
             return true;
         }
     }
     if (! a.toggle.isEmpty() && a.toggle.contains (p))
+    {
         toggleExpressionPanel (context);
-    return true;
+        return true;
+    }
+    // The mode pills share the bar: their own press handler comes later in the order.
+    return inTabStrip (a, p);
 }
 
 bool pressExpressionLanes (const RollContext& context, const RollPress& press)

@@ -5,6 +5,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/lanes/LaneClipboard.h"
+#include "pianoroll/lanes/LaneMenus.h"
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LaneRuler.h"
@@ -37,6 +38,8 @@ void registerLanes (RollRegistries& r)
             return false;
         return keyedits::heldByDrag (c) || deleteLanePoints (c) || notekeys::deleteSelection (c);
     });
+    // A lane waiting to learn a controller keeps the timer polling the processor's input.
+    r.timerSteps.bind ("recordArmRepaint", [] (const RollContext& c) { return TickResult { lanemenus::pollLearn (c), false }; });
     r.gestureKinds.add (velocityPaintKind);
     r.gestureKinds.add (lanePointDragKind);
     r.gestureKinds.add (ccPointDragKind);

@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -56,6 +57,8 @@ struct LanesState
     std::array<bool, 4> expressionRecArm { false, true, true, false };
     std::map<int, bool> ccLaneRecArm;
     int ccLaneLearnId = -1;
+    int learnBaseline = 0;            ///< the processor's controller counter when learn began
+    std::uint32_t learnStartMs = 0;
 
     float laneTabScroll = 0.0f;
     int laneTabScrollKey = -1;
