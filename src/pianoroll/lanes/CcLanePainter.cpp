@@ -141,6 +141,8 @@ void drawCcPoints (const RollPaintContext& c, const LanesState& lanes, const mod
     const int id = lane.laneId;
     const bool ownsSelection = lanes.ccSelection.owner == id;
 
+    // Plain points (not hovered, selected or dragged) go into one path, filled and ringed once.
+    juce::Path plainDots;
     const auto drawOne = [&] (int k) {
         const auto& p = pts[(std::size_t) k];
         const bool hovered = lanes.hoveredCcLane == id && lanes.hoveredCcIndex == k;
@@ -148,6 +150,11 @@ void drawCcPoints (const RollPaintContext& c, const LanesState& lanes, const mod
         const bool group = lanes.dragOwner == id
                            && (lanes.dragIsBend ? (k == lanes.dragIndex || k == lanes.dragIndex + 1) : std::abs (k - lanes.dragIndex) < 2);
         const float x = geo.beatToX (p.time), y = expressionValueToY (p.value, E);
+        if (! hovered && ! selected && ! group)
+        {
+            plainDots.addEllipse (x - 2.25f, y - 2.25f, 4.5f, 4.5f);
+            return;
+        }
         const float r = hovered ? 3.0f : 2.25f;
         const bool hasHandles = p.handleInX != 0 || p.handleInY != 0 || p.handleOutX != 0 || p.handleOutY != 0;
         if (hasHandles && (hovered || selected || group))
@@ -187,8 +194,28 @@ void drawCcPoints (const RollPaintContext& c, const LanesState& lanes, const mod
             g.drawEllipse (x - r, y - r, 2 * r, 2 * r, 1.0f);
         }
     };
+    const auto flushPlain = [&] {
+        g.setColour (colour.withAlpha ((juce::uint8) 230));
+        g.fillPath (plainDots);
+        g.setColour (juce::Colour (lightBg ? 0xff111111 : 0xfff1f5f9));
+        g.strokePath (plainDots, juce::PathStrokeType (1.0f));
+        plainDots.clear();
+    };
+    // The plain points first, then the marked ones over them.
+    std::vector<int> marked;
     for (std::size_t k = first; k < end; k += stride)
-        drawOne ((int) k);
+    {
+        const int i = (int) k;
+        const bool plain = ! (lanes.hoveredCcLane == id && lanes.hoveredCcIndex == i) && ! (ownsSelection && lanes.ccSelection.indexes.count (i) != 0)
+                           && ! (lanes.dragOwner == id && std::abs (i - lanes.dragIndex) < 2);
+        if (plain)
+            drawOne (i);
+        else
+            marked.push_back (i);
+    }
+    flushPlain();
+    for (const int i : marked)
+        drawOne (i);
     if (stride == 1)
         return;
     // Points the stride skipped but the user is looking at: hovered, selected, the drag's group.

@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneHoverHints.h"
 #include "pianoroll/lanes/LaneMenus.h"
 #include "pianoroll/lanes/LaneRuler.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
@@ -414,13 +415,10 @@ bool hoverExpressionPanel (const RollContext& context, const RollPress& move)
                 }
             }
         }
-        else if (move.y < barTop + (float) context.state.panels.expression.bandHeight)
-        {
-            const auto& a = layoutBarForInput (context);
-            if (a.addChip.contains (move.point()))
-                context.state.hover.hoverHelp = "Add an automation lane  |  MIDI CC, or Learn one from a controller";
-        }
     }
+    if (move.y >= barTop)
+        if (const auto hint = expressionPanelHint (context, move.point()); hint.isNotEmpty())
+            context.state.hover.hoverHelp = hint;
     if (stem != lanes.hoveredVelocityStem || exprNote != lanes.hoveredExprNote || exprIndex != lanes.hoveredExprIndex
         || ccLane != lanes.hoveredCcLane || ccIndex != lanes.hoveredCcIndex || over)
         context.host.repaintRoll();

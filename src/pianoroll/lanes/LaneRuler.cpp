@@ -13,6 +13,8 @@
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/press/RollPress.h"
 
+#include <optional>
+
 namespace glimmerkey::pianoroll
 {
 namespace
@@ -25,7 +27,8 @@ struct RulerPosition
     bool cc = false;
     int noteId = -1;
 
-    bool at (const RollContext& context, const RollPress& press, double& out) const
+    /** The position under the press; nothing when the primary note is gone. */
+    std::optional<double> at (const RollContext& context, const RollPress& press) const
     {
         const auto geo = context.surface.geometry();
         const bool free = press.mods.isAltDown();
@@ -34,18 +37,16 @@ struct RulerPosition
             double b = geo.xToBeat (press.x);
             if (! free)
                 b = snapBeat (context, b, false);
-            out = juce::jmax (0.0, b);
-            return true;
+            return juce::jmax (0.0, b);
         }
         const auto* note = context.model.notes().findById (noteId);
         if (note == nullptr)
-            return false;
+            return std::nullopt;
         const float x0 = geo.beatToX (note->startBeat), x1 = geo.beatToX (note->endBeat());
         double t = x1 - x0 > 0.0f ? juce::jlimit (0.0, 1.0, (double) (press.x - x0) / (double) (x1 - x0)) : 0.0;
         if (! free && note->lengthBeats > 0.0)
             t = juce::jlimit (0.0, 1.0, (snapBeat (context, note->startBeat + t * note->lengthBeats, false) - note->startBeat) / note->lengthBeats);
-        out = t;
-        return true;
+        return t;
     }
 };
 
@@ -56,14 +57,19 @@ public:
     const RollGestureKind& kind() const noexcept override { return laneRulerKind; }
     void drag (const RollContext& context, const RollPress& press) override
     {
-        double v = 0.0;
-        if (! position.at (context, press, v))
+        const auto at = position.at (context, press);
+        if (! at)
             return;
+        const double v = *at;
         auto& lanes = context.registries.folderStates.get<LanesState>();
-        if (position.cc)
-            (isRange ? lanes.ccTimeRange.b1 : lanes.ccTimeCursor.beat) = v;
+        if (position.cc && isRange)
+            lanes.ccTimeRange.b1 = v;
+        else if (position.cc)
+            lanes.ccTimeCursor.beat = v;
+        else if (isRange)
+            lanes.noteTimeRange.f1 = v;
         else
-            (isRange ? lanes.noteTimeRange.f1 : lanes.noteTimeCursor.f) = v;
+            lanes.noteTimeCursor.f = v;
         context.host.repaintRoll();
     }
     void end (const RollContext& context, const RollPress& press) override { drag (context, press); }
@@ -87,9 +93,10 @@ bool pressLaneRuler (const RollContext& context, const RollPress& press)
     RulerPosition where;
     where.cc = panel.laneKind == 4;
     where.noteId = context.state.selection.primaryId;
-    double v = 0.0;
-    if (! where.at (context, press, v))
+    const auto at = where.at (context, press);
+    if (! at)
         return false;
+    const double v = *at;
     auto& lanes = context.registries.folderStates.get<LanesState>();
     const bool right = press.mods.isPopupMenu();
     if (where.cc)

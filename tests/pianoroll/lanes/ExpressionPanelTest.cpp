@@ -402,3 +402,32 @@ TEST_F (Panel, ANoteRangeCopiesIntoAnotherNotesCurve)
     EXPECT_NEAR (peak, 1.0, 1e-9);
 }
 } // namespace expressionpanel
+
+#include "pianoroll/lanes/LaneHoverHints.h"
+
+namespace expressionpanel
+{
+TEST_F (Panel, HoverHintsFollowTheLaneAndTheSelection)
+{
+    const auto inLane = laneArea().getCentre();
+    showTab (0);
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), inLane), "Velocity  |  Click/Drag: Set velocity  |  Ctrl+A: Select all");
+    showTab (1);
+    EXPECT_TRUE (pr::expressionPanelHint (bench.roll().context(), inLane).endsWith ("Select a note to edit expression"));
+    const int a = bench.addNote (60, 0.0, 2.0), b = bench.addNote (62, 0.0, 2.0);
+    state().selection.primaryId = a;
+    lanes().exprSelection.owner = a;
+    lanes().exprSelection.indexes = { 0, 1, 2 };
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), inLane),
+               "Pressure / Z (Aftertouch)  |  3 pts selected  |  RClick: Add LFO  |  Del: Delete  |  Ctrl+C: Copy  |  Drag: Move");
+    showTab (2);
+    lanes().exprSelection.indexes = { 0 };
+    state().selection.notes.insert (a);
+    state().selection.notes.insert (b);
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), inLane),
+               "Slide / Y (CC74)  |  2 notes selected  |  Click + drag: paint the point onto ALL of them (one Undo)  |  Select one note to edit it alone");
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), lanes().areas.snap.getCentre()), "Snap expression points to beat grid");
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), lanes().areas.tabs[3].getCentre()),
+               "Pan / MPE X  |  Left-right stereo position (CC10 or MPE X-axis)");
+}
+} // namespace expressionpanel

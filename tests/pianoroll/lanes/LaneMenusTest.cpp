@@ -90,7 +90,9 @@ TEST_F (LaneMenus, ThePickerMapsItsItemsToControllerCodes)
         int code = 12345;
         EXPECT_EQ (menus::sourceCodeOf (c.result, code), c.valid);
         if (c.valid)
+        {
             EXPECT_EQ (code, c.code);
+        }
     }
     EXPECT_EQ (menus::controllerLaneName (-1), "Pitch Bend");
     EXPECT_EQ (menus::controllerLaneName (-2), "Aftertouch");
