@@ -1,10 +1,48 @@
 #include "pianoroll/lanes/LanesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/NoteKeys.h"
+#include "pianoroll/lanes/LaneClipboard.h"
+#include "pianoroll/lanes/LaneMenus.h"
+#include "pianoroll/lanes/LanePainting.h"
+#include "pianoroll/lanes/LanePresses.h"
+#include "pianoroll/lanes/LaneRuler.h"
+#include "pianoroll/lanes/LanesState.h"
 
 namespace glimmerkey::pianoroll
 {
-void registerLanes (RollRegistries&)
+void registerLanes (RollRegistries& r)
 {
+    // The painter lays the bar out into the folder's state, which the registries own and outlive
+    // the passes with.
+    auto* lanes = &r.folderStates.get<LanesState>();
+    r.paintPasses.bind ("drawVelocityPanel", [lanes] (const RollPaintContext& c) { return drawExpressionPanel (c, *lanes); });
+    r.presses.bind ("stripUnderGrid", pressStripUnderGrid);
+    r.presses.bind ("expressionLaneRanges", pressLaneRuler);
+    r.presses.bind ("expressionLanes", pressExpressionLanes);
+    r.hover.bindMove ("expressionToggle", hoverExpressionPanel);
+    using K = juce::KeyPress;
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    // Copy and paste of lane points run before the note commands, which the same keys reach when
+    // the panel has nothing to copy or paste.
+    r.commands.add ("copyLaneRange", "Copy Lane Range", CommandKeys::exactly ({ K ('C', ctrl, 0) }),
+                    [] (const RollContext& c, const K&) { return ! keyedits::heldByDrag (c) && copyLaneRange (c); });
+    r.commands.add ("pasteIntoLane", "Paste Into Lane", CommandKeys::exactly ({ K ('V', ctrl, 0) }),
+                    [] (const RollContext& c, const K&) { return ! keyedits::heldByDrag (c) && pasteIntoLane (c); });
+    // Delete takes the selected lane points first, then what the key deletes otherwise.
+    r.commands.bindKeyRow ("delete", [] (const RollContext& c, const K& key) {
+        const int code = key.getKeyCode();
+        if (code != K::deleteKey && code != K::backspaceKey)
+            return false;
+        return keyedits::heldByDrag (c) || deleteLanePoints (c) || notekeys::deleteSelection (c);
+    });
+    // A lane waiting to learn a controller keeps the timer polling the processor's input.
+    r.timerSteps.bind ("recordArmRepaint", [] (const RollContext& c) { return TickResult { lanemenus::pollLearn (c), false }; });
+    r.gestureKinds.add (velocityPaintKind);
+    r.gestureKinds.add (lanePointDragKind);
+    r.gestureKinds.add (ccPointDragKind);
+    r.gestureKinds.add (expressionPanelResizeKind);
 }
 } // namespace glimmerkey::pianoroll

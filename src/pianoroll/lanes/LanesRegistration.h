@@ -4,6 +4,6 @@ namespace glimmerkey::pianoroll
 {
 struct RollRegistries;
 
-/** The lanes folder's presses, paint passes and steps (none yet). */
+/** The lanes folder's presses, paint pass, hover and gesture kinds. */
 void registerLanes (RollRegistries& registries);
 } // namespace glimmerkey::pianoroll

@@ -263,8 +263,8 @@ TEST (NoteMenu, GhostedNoteOpensTheGhostMenu)
 TEST (NoteMenu, AnswerForADeletedNoteOrAGoneRollDoesNothing)
 {
     MenuRoll roll;
-    const int id = roll.b().addNote (60, 0.0, 1.0);
-    roll.rightClickNote (0.5, 60);
+    const int id = roll.b().addNote (60, 4.0, 1.0); // clear of the EXPRESSION box in the bar's corner
+    roll.rightClickNote (4.5, 60);
     ASSERT_TRUE (roll.answer);
     roll.b().sequence().removeNote (id);
     roll.context().model.syncNotes();
@@ -277,8 +277,8 @@ TEST (NoteMenu, AnswerForADeletedNoteOrAGoneRollDoesNothing)
     EXPECT_EQ (roll.b().sequence().noteCount(), 0);
     EXPECT_LT (roll.context().registries.folderStates.get<pr::NoteCommandsState>().copiedPitch, 0.0);
 
-    roll.b().addNote (61, 0.0, 1.0);
-    roll.rightClickNote (0.5, 61);
+    roll.b().addNote (61, 4.0, 1.0);
+    roll.rightClickNote (4.5, 61);
     auto late = roll.answer;
     roll.bench.reset();
     late (pr::notemenu::deleteNotes); // the roll is gone: nothing runs

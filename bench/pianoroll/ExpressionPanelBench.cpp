@@ -1,0 +1,126 @@
+// The expression panel's paint and a drag step over a dense CC lane.
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LanePainting.h"
+#include "pianoroll/lanes/LaneValueMapping.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "RollInputBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using glimmerkey::test::RollPaintBench;
+namespace model = glimmerkey::model;
+namespace pianoroll = glimmerkey::pianoroll;
+
+namespace
+{
+std::vector<model::AutomationPoint> densePoints (int count, double beats)
+{
+    std::vector<model::AutomationPoint> points;
+    points.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        points.push_back ({ beats * i / count, 0.5 + 0.45 * std::sin (i * 0.05) });
+    return points;
+}
+
+/** The open panel at 1920 x 300 (bar, ruler and lane) over 2,000 notes in view. */
+struct PanelScene
+{
+    explicit PanelScene (int tab) : bench (1920, 1080)
+    {
+        auto& panel = bench.state.panels.expression;
+        panel.open = true;
+        panel.progress = 1.0f;
+        panel.height = 300 - panel.bandHeight - 18;
+        panel.laneKind = tab;
+        bench.scrollTo (0.0, 100.0);
+        const double beats = bench.geometry().visibleBeatCount();
+        model::NoteSequence::NoteList notes;
+        for (int i = 0; i < 2000; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 40 + i % 40;
+            n.startBeat = beats * i / 2000.0;
+            n.lengthBeats = 0.25;
+            n.velocity = 1 + i % 127;
+            notes.push_back (n);
+        }
+        bench.sequence.setNotesWithNewIds (notes);
+        const int lane = bench.sequence.addCCLane (1, "Mod");
+        bench.sequence.setCCLanePoints (lane, densePoints (10000, beats));
+        panel.laneId = lane;
+        bench.sync.syncNotes();
+        bench.sync.syncLanes();
+        bench.render();
+    }
+
+    void paint()
+    {
+        juce::Graphics g (image);
+        pianoroll::drawExpressionPanel (bench.context (g), lanes);
+    }
+
+    RollPaintBench bench;
+    pianoroll::LanesState lanes;
+    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
+};
+
+void BM_ExpressionPanelVelocity2000Notes (benchmark::State& st)
+{
+    PanelScene scene (0);
+    for (auto _ : st)
+        scene.paint();
+}
+BENCHMARK (BM_ExpressionPanelVelocity2000Notes)->Unit (benchmark::kMillisecond);
+
+void BM_ExpressionPanelCcLane10000Points (benchmark::State& st)
+{
+    PanelScene scene (4);
+    for (auto _ : st)
+        scene.paint();
+}
+BENCHMARK (BM_ExpressionPanelCcLane10000Points)->Unit (benchmark::kMillisecond);
+
+/** One drag step of a CC point in a lane of 10,000 points: the edit, its publish and the lane
+    copy refreshed, the layout and the repaint it asks for. */
+void BM_CcPointDragStep10000Points (benchmark::State& st)
+{
+    glimmerkey::benchinput::RollInputScene scene (2000);
+    auto& roll = *scene.roll;
+    auto& panel = roll.state.panels.expression;
+    roll.setExpressionPanelOpen (true);
+    const int lane = scene.sequence.addCCLane (1, "Mod");
+    const auto geo0 = roll.surface().geometry();
+    const double left = geo0.xToBeat ((float) geo0.keyboardWidth());
+    auto points = densePoints (10000, 400.0);
+    for (auto& p : points)
+        p.time += std::floor (left);
+    scene.sequence.setCCLanePoints (lane, points);
+    panel.laneKind = 4;
+    panel.laneId = lane;
+    roll.context().model.syncLanes();
+    const auto& context = scene.context();
+    const auto geo = roll.surface().geometry();
+    const auto area = geo.expressionLaneArea().toFloat();
+    const int index = 5000;
+    pianoroll::RollPress press { geo.beatToX (points[(size_t) index].time), pianoroll::expressionValueToY (points[(size_t) index].value, area),
+                                 juce::ModifierKeys::leftButtonModifier, 1 };
+    pianoroll::CcPointDragGesture gesture (context, lane, index, press);
+    bool up = false;
+    for (auto _ : st)
+    {
+        up = ! up;
+        press.y = pianoroll::expressionValueToY (up ? 0.8 : 0.3, area);
+        gesture.drag (context, press);
+        roll.surface().layout();
+    }
+    gesture.cancel (context);
+}
+BENCHMARK (BM_CcPointDragStep10000Points)->Unit (benchmark::kMicrosecond);
+} // namespace

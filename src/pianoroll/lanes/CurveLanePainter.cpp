@@ -1,0 +1,226 @@
+#include "model/CurveEvaluation.h"
+#include "model/NoteData.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/ExpressionPanelWidgets.h"
+#include "pianoroll/lanes/LanePainting.h"
+#include "pianoroll/lanes/LaneValueMapping.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/paint/HoldRing.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+juce::Colour curveColour (int tab) noexcept
+{
+    return juce::Colour (tab == 1 ? 0xfff97316 : tab == 2 ? 0xff8b5cf6 : 0xff22d3ee);
+}
+
+void drawValueGrid (const RollPaintContext& c, juce::Rectangle<float> E, juce::Colour strong)
+{
+    auto& g = c.g;
+    const float bottom = E.getBottom();
+    const int step = E.getHeight() >= 300 ? 5 : E.getHeight() >= 180 ? 10 : 25;
+    const int labelStep = step <= 10 ? 10 : 25;
+    g.setFont (uikit::uiFont (9.0f));
+    for (int m = 0; m <= 100; m += step)
+    {
+        const float y = bottom - E.getHeight() * (float) juce::jlimit (0.0, 1.0, (m / 100.0 + 0.1) / 1.1);
+        g.setColour (strong.withAlpha (m % 25 == 0 ? 0.5f : 0.2f));
+        g.fillRect (E.getX(), (float) (int) y, E.getWidth(), 1.0f);
+        if (m % labelStep == 0)
+        {
+            g.setColour (juce::Colour (0xff8a99ad));
+            g.drawText (juce::String (m) + "%", 2, (int) (y - 6), (int) E.getX() - 4, 12, juce::Justification::centredRight, true);
+        }
+    }
+    const auto raised = c.themes.surfaceRaised();
+    g.setColour (raised.withAlpha (0.7f));
+    g.fillRect (E.getX(), (float) (int) (bottom - 0.54545456f * E.getHeight()), E.getWidth(), 1.0f);
+    const float z = bottom - 0.09090909f * E.getHeight();
+    g.setColour (juce::Colours::black.withAlpha (0.25f));
+    g.fillRect (E.getX(), z, E.getWidth(), bottom - z);
+    g.setColour (raised.withAlpha (0.8f));
+    g.fillRect (E.getX(), (float) (int) z, E.getWidth(), 1.0f);
+}
+
+void drawNotePoints (const RollPaintContext& c, const LanesState& lanes, const model::NoteData& note,
+                 const std::vector<model::AutomationPoint>& points, juce::Rectangle<float> E, float x0, float x1, juce::Colour colour)
+{
+    auto& g = c.g;
+    const bool lightBg = juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f;
+    const float w = x1 - x0;
+    for (int j = 0; j < (int) points.size(); ++j)
+    {
+        const auto& p = points[(size_t) j];
+        const float x = x0 + w * (float) p.time, y = expressionValueToY (p.value, E);
+        const bool hovered = lanes.hoveredExprNote == note.id && lanes.hoveredExprIndex == j;
+        const bool selected = lanes.exprSelection.holds (note.id, j);
+        const bool group = lanes.dragOwner == note.id
+                           && (lanes.dragIsBend ? (j == lanes.dragIndex || j == lanes.dragIndex + 1) : std::abs (j - lanes.dragIndex) < 2);
+        const float r = hovered ? 3.0f : 2.25f;
+        const bool hasHandles = p.handleInX != 0 || p.handleInY != 0 || p.handleOutX != 0 || p.handleOutY != 0;
+        if (hasHandles && (hovered || selected || group))
+        {
+            const double hs[2][2] = { { p.handleInX, p.handleInY }, { p.handleOutX, p.handleOutY } };
+            for (const auto& h : hs)
+            {
+                if (h[0] == 0 && h[1] == 0)
+                    continue;
+                const juce::Point<float> end (x + (float) h[0] * w, y - E.getHeight() * (float) h[1] / 1.1f);
+                juce::Path line;
+                line.startNewSubPath (x, y);
+                line.lineTo (end);
+                g.setColour (colour.withAlpha ((juce::uint8) 128));
+                if (p.broken)
+                    lanepaint::strokeDashed (g, line);
+                else
+                    g.strokePath (line, juce::PathStrokeType (1.0f));
+                lanepaint::drawDiamond (g, end, 3.8f, colour.withAlpha ((juce::uint8) 204), juce::Colours::white.withAlpha ((juce::uint8) 217));
+            }
+        }
+        g.setColour (selected ? juce::Colour (0xfffbbf24) : colour.withAlpha (1.0f));
+        g.fillEllipse (x - r, y - r, 2 * r, 2 * r);
+        if (selected)
+        {
+            g.setColour (juce::Colour (0xe6fbbf24));
+            g.drawEllipse (x - r, y - r, 2 * r, 2 * r, 2.0f);
+        }
+        else
+        {
+            g.setColour (juce::Colour (lightBg ? 0xcc111111 : 0xccf1f5f9));
+            g.drawEllipse (x - r, y - r, 2 * r, 2 * r, 1.0f);
+        }
+        if (hovered)
+        {
+            g.setColour (juce::Colour (lightBg ? 0xe6111111 : 0xe6f1f5f9));
+            g.setFont (uikit::uiFont (10.0f * c.geometry.uiScale()));
+            g.drawText (juce::String ((int) std::lround (p.value * 127.0)), (int) (x - 15), (int) (y - 16), 30, 12,
+                        juce::Justification::centred, true);
+        }
+    }
+}
+} // namespace
+
+void drawExpressionCurveLane (const RollPaintContext& c, const LanesState& lanes, int tab)
+{
+    auto& g = c.g;
+    const auto& geo = c.geometry;
+    const auto E = geo.expressionLaneArea().toFloat();
+    const auto& theme = c.themes.currentTheme();
+    const float keys = E.getX();
+    lanewidgets::drawLaneBackground (g, { 0.0f, E.getY(), E.getRight(), E.getHeight() }, theme, keys);
+    const juce::Colour bg (theme.background);
+    const auto strong = theme.isLight() ? bg.darker (0.12f) : bg.brighter (0.1f);
+    drawValueGrid (c, E, strong);
+    lanepaint::drawTimeGrid (c, E, strong.withAlpha (0.5f), 0.12f);
+
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (E.toNearestInt());
+    const int kind = tab - 1;
+    const auto colour = curveColour (tab);
+    const auto& selection = c.state.selection;
+    const bool playing = c.state.transport.playing.load();
+    const float bottom = E.getBottom();
+    for (const auto& note : c.notes)
+    {
+        const bool primary = note.id == selection.primaryId;
+        if (! (primary || selection.isSelected (note.id)))
+            continue;
+        const auto& points = note.expressionCurve (kind);
+        const float x0 = geo.beatToX (note.startBeat), x1 = geo.beatToX (note.endBeat());
+        if (points.empty() || x1 - x0 < 1.0f || x1 < E.getX() || x0 > E.getRight())
+            continue;
+        const float strength = primary ? 1.0f : 0.4f;
+        // Sample only the visible part: the cost follows the lane's width, not the zoom.
+        const float a = juce::jmax (x0, E.getX() - 2.0f), b = juce::jmin (x1, E.getRight() + 2.0f);
+        const int n = juce::jmax (2, (int) ((b - a) / 2.0f));
+        juce::Path curve, area;
+        area.startNewSubPath (a, bottom);
+        for (int i = 0; i <= n; ++i)
+        {
+            const float x = a + (b - a) * (float) i / (float) n;
+            const double beat = geo.xToBeat (x);
+            const float y = expressionValueToY (note.expressionAt (kind, beat), E);
+            if (i == 0)
+                curve.startNewSubPath (x, y);
+            else
+                curve.lineTo (x, y);
+            area.lineTo (x, y);
+        }
+        area.lineTo (b, bottom);
+        area.closeSubPath();
+        g.setColour (colour.withAlpha (0.12f * strength));
+        g.fillPath (area);
+        g.setColour (colour.withAlpha (0.8f * strength));
+        g.strokePath (curve, juce::PathStrokeType (1.5f));
+
+        if (! playing)
+            for (const auto& lfo : note.expressionLfos)
+            {
+                if (lfo.type != kind || lfo.generatedPoints.empty())
+                    continue;
+                const float l0 = x0 + (x1 - x0) * (float) lfo.startTime, l1 = x0 + (x1 - x0) * (float) lfo.endTime;
+                if (l1 - l0 < 2.0f)
+                    continue;
+                const int m = juce::jmax (2, (int) ((l1 - l0) / 2.0f));
+                juce::Path under;
+                for (int j = 0; j <= m; ++j)
+                {
+                    const double t = lfo.startTime + (lfo.endTime - lfo.startTime) * j / m;
+                    const float x = x0 + (x1 - x0) * (float) t;
+                    const float y = expressionValueToY (model::evaluateExpressionCurve (points, t), E);
+                    if (j == 0)
+                        under.startNewSubPath (x, y);
+                    else
+                        under.lineTo (x, y);
+                }
+                g.setColour (colour.withAlpha (0.45f * strength));
+                lanepaint::strokeDashed (g, under);
+            }
+        if (primary)
+            drawNotePoints (c, lanes, note, points, E, x0, x1, colour);
+        g.setColour (colour.withAlpha (0.3f * strength));
+        g.fillRect ((float) (int) x0, E.getY(), 1.0f, E.getHeight());
+        g.fillRect ((float) (int) x1, E.getY(), 1.0f, E.getHeight());
+    }
+    if (lanes.exprMarquee.active)
+    {
+        const auto r = lanes.exprMarquee.area();
+        g.setColour (juce::Colour (0x30fbbf24));
+        g.fillRect (r);
+        g.setColour (juce::Colour (0x90fbbf24));
+        g.drawRect (r, 1.0f);
+    }
+    const auto& range = lanes.noteTimeRange;
+    if (range.on)
+        if (const auto* note = c.notes.findById (range.noteId))
+        {
+            const float x0 = geo.beatToX (note->startBeat), x1 = geo.beatToX (note->endBeat());
+            const float l = juce::jmax (E.getX(), x0 + (x1 - x0) * (float) juce::jmin (range.f0, range.f1));
+            const float r = juce::jmin (E.getRight(), x0 + (x1 - x0) * (float) juce::jmax (range.f0, range.f1));
+            if (r > l)
+            {
+                g.setColour (juce::Colour (0x18ff3333));
+                g.fillRect (l, E.getY(), r - l, E.getHeight());
+                g.setColour (juce::Colour (0x66ff3333));
+                g.fillRect ((float) (int) l, E.getY(), 1.0f, E.getHeight());
+                g.fillRect ((float) (int) r, E.getY(), 1.0f, E.getHeight());
+            }
+        }
+    if (selection.notes.empty() && selection.primaryId < 0)
+    {
+        g.setColour (juce::Colour (juce::Colour (theme.background).getBrightness() > 0.5f ? 0x80555555 : 0x80b0bec5));
+        g.setFont (uikit::uiFont (12.0f));
+        g.drawText ("Select a note to edit expression", E.toNearestInt(), juce::Justification::centred, true);
+    }
+    HoldRing::draw (c, HoldRing::layerExpression);
+}
+} // namespace glimmerkey::pianoroll

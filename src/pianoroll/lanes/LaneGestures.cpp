@@ -1,0 +1,285 @@
+#include "pianoroll/lanes/LaneGestures.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/lanes/LaneCurveEdits.h"
+#include "pianoroll/lanes/LaneValueMapping.h"
+#include "pianoroll/lanes/LanesState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+juce::Rectangle<float> laneArea (const RollContext& context)
+{
+    return context.surface.geometry().expressionLaneArea().toFloat();
+}
+
+LanesState& lanesOf (const RollContext& context)
+{
+    return context.registries.folderStates.get<LanesState>();
+}
+
+/** The index of the point with this time and value after a sort (the first close match). */
+int findPoint (const std::vector<model::AutomationPoint>& points, double time, double value, double tolerance)
+{
+    for (int i = 0; i < (int) points.size(); ++i)
+        if (std::abs (points[(size_t) i].time - time) < tolerance && std::abs (points[(size_t) i].value - value) < tolerance)
+            return i;
+    return 0;
+}
+} // namespace
+
+double snappedLaneValue (const RollContext& context, double value, bool alt)
+{
+    if (! lanesOf (context).expressionSnap || alt)
+        return value;
+    const double step = laneValueSnapStep (laneArea (context).getHeight());
+    return juce::jlimit (0.0, 1.0, std::round (value / step) * step);
+}
+
+//==============================================================================
+int velocityStemAt (const RollContext& context, float x)
+{
+    const auto geo = context.surface.geometry();
+    const auto& selection = context.state.selection;
+    int best = -1;
+    float bestDistance = 10.0f;
+    bool bestSelected = false;
+    for (const auto& note : context.model.notes())
+    {
+        const float d = std::abs (geo.beatToX (note.startBeat) - x);
+        const bool selected = selection.isSelected (note.id);
+        if (d < bestDistance || (d == bestDistance && selected && ! bestSelected) || (best < 0 && d <= 10.0f))
+        {
+            best = note.id;
+            bestDistance = d;
+            bestSelected = selected;
+        }
+    }
+    return best;
+}
+
+VelocityPaintGesture::VelocityPaintGesture (const RollContext& context, const RollPress& press) : EditingGesture (context)
+{
+    if (paintAt (context, press))
+        publishNow (context);
+}
+
+bool VelocityPaintGesture::step (const RollContext& context, const RollPress& press)
+{
+    return paintAt (context, press);
+}
+
+bool VelocityPaintGesture::paintAt (const RollContext& context, const RollPress& press)
+{
+    auto* seq = sequence();
+    const int id = velocityStemAt (context, press.x);
+    if (seq == nullptr || id < 0)
+        return false;
+    const int velocity = velocityAtY (press.y, laneArea (context));
+    const bool release = lanesOf (context).velocityLaneMode == 1;
+    const auto before = seq->findNote (id);
+    if (! before || (release ? before->releaseVelocity : before->velocity) == velocity)
+        return false;
+    if (release)
+        seq->setReleaseVelocity (id, velocity);
+    else
+        seq->setNoteVelocity (id, velocity);
+    return true;
+}
+
+//==============================================================================
+LanePointDragGesture::LanePointDragGesture (const RollContext& context, int note, int kind, int at, const RollPress& press)
+    : EditingGesture (context), noteId (note), curveKind (kind), index (at)
+{
+    auto& lanes = lanesOf (context);
+    auto* seq = sequence();
+    const auto found = seq != nullptr ? seq->findNote (noteId) : std::nullopt;
+    if (found && index < 0)
+    {
+        const auto geo = context.surface.geometry();
+        const float x0 = geo.beatToX (found->startBeat), x1 = geo.beatToX (found->endBeat());
+        double t = juce::jlimit (0.0, 1.0, (double) (press.x - x0) / (double) juce::jmax (1.0f, x1 - x0));
+        const bool alt = press.mods.isAltDown();
+        double v = expressionValueAtY (press.y, laneArea (context));
+        if (lanes.expressionSnap && ! alt)
+        {
+            const double beat = snapBeat (context, found->startBeat + t * found->lengthBeats, false);
+            t = juce::jlimit (0.0, 1.0, (beat - found->startBeat) / found->lengthBeats);
+            v = snappedLaneValue (context, v, false);
+        }
+        auto points = found->expressionCurve (curveKind);
+        points.push_back ({ t, v });
+        std::stable_sort (points.begin(), points.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+        index = findPoint (points, t, v, 0.001);
+        lanecurves::setPoints (*seq, noteId, curveKind, points);
+        // The same relative time in every other selected note, re-valuing a point already there.
+        for (const int other : context.state.selection.notes)
+        {
+            if (other == noteId)
+                continue;
+            const auto o = seq->findNote (other);
+            if (! o)
+                continue;
+            auto theirs = o->expressionCurve (curveKind);
+            auto near = std::find_if (theirs.begin(), theirs.end(), [t] (const auto& p) { return std::abs (p.time - t) < 0.002; });
+            if (near != theirs.end())
+                near->value = v;
+            else
+            {
+                theirs.push_back ({ t, v });
+                std::stable_sort (theirs.begin(), theirs.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+            }
+            lanecurves::setPoints (*seq, other, curveKind, theirs);
+        }
+        publishNow (context);
+    }
+    lanes.exprSelection.clear();
+    lanes.exprSelection.owner = noteId;
+    lanes.exprSelection.indexes.insert (index);
+    lanes.dragOwner = noteId;
+    lanes.dragIndex = index;
+    lanes.dragIsBend = false;
+}
+
+bool LanePointDragGesture::step (const RollContext& context, const RollPress& press)
+{
+    auto* seq = sequence();
+    const auto note = seq != nullptr ? seq->findNote (noteId) : std::nullopt;
+    if (! note || index < 0 || ! std::isfinite (press.x) || ! std::isfinite (press.y))
+        return false;
+    auto points = note->expressionCurve (curveKind);
+    if (index >= (int) points.size())
+        return false;
+    const auto geo = context.surface.geometry();
+    const float x0 = geo.beatToX (note->startBeat), x1 = geo.beatToX (note->endBeat());
+    double t = juce::jlimit (0.0, 1.0, (double) (press.x - x0) / (double) juce::jmax (1.0f, x1 - x0));
+    const bool alt = press.mods.isAltDown();
+    if (lanesOf (context).expressionSnap && ! alt)
+        t = juce::jlimit (0.0, 1.0, (snapBeat (context, note->startBeat + t * note->lengthBeats, false) - note->startBeat) / note->lengthBeats);
+    // A point stays between its neighbours, so the drag never reorders the curve.
+    const double lo = index > 0 ? points[(size_t) index - 1].time : 0.0;
+    const double hi = index + 1 < (int) points.size() ? points[(size_t) index + 1].time : 1.0;
+    auto& p = points[(size_t) index];
+    p.time = juce::jlimit (lo, hi, t);
+    p.value = snappedLaneValue (context, expressionValueAtY (press.y, laneArea (context)), alt);
+    lanecurves::setPoints (*seq, noteId, curveKind, points);
+    return true;
+}
+
+bool LanePointDragGesture::finish (const RollContext& context, const RollPress&)
+{
+    lanesOf (context).dragOwner = -1;
+    return false;
+}
+
+void LanePointDragGesture::rolledBack (const RollContext& context)
+{
+    lanesOf (context).dragOwner = -1;
+}
+
+//==============================================================================
+CcPointDragGesture::CcPointDragGesture (const RollContext& context, int lane, int at, const RollPress& press)
+    : EditingGesture (context), laneId (lane), index (at)
+{
+    auto& lanes = lanesOf (context);
+    auto* seq = sequence();
+    if (seq != nullptr && index < 0)
+    {
+        const auto geo = context.surface.geometry();
+        const bool alt = press.mods.isAltDown();
+        double beat = juce::jmax (0.0, geo.xToBeat (press.x));
+        double v = expressionValueAtY (press.y, laneArea (context));
+        if (lanes.expressionSnap && ! alt)
+        {
+            beat = snapBeatNonNegative (context, beat, false);
+            v = snappedLaneValue (context, v, false);
+        }
+        lanes.ccSelection.clear();
+        seq->addCCLanePoint (laneId, beat, v);
+        context.model.syncLanes();
+        for (const auto& l : context.model.lanes())
+            if (l.laneId == laneId)
+                for (int i = 0; i < (int) l.points.size(); ++i)
+                    if (std::abs (l.points[(size_t) i].time - beat) < 0.001)
+                    {
+                        index = i;
+                        break;
+                    }
+        publishNow (context);
+    }
+    lanes.dragOwner = laneId;
+    lanes.dragIndex = index;
+    lanes.dragIsBend = false;
+}
+
+bool CcPointDragGesture::step (const RollContext& context, const RollPress& press)
+{
+    auto* seq = sequence();
+    if (seq == nullptr || index < 0 || ! std::isfinite (press.x) || ! std::isfinite (press.y))
+        return false;
+    auto* lane = seq->editCCLane (laneId);
+    if (lane == nullptr || index >= (int) lane->points.size())
+        return false;
+    const auto geo = context.surface.geometry();
+    const bool alt = press.mods.isAltDown();
+    double beat = juce::jmax (0.0, geo.xToBeat (press.x));
+    if (lanesOf (context).expressionSnap && ! alt)
+        beat = snapBeatNonNegative (context, beat, false);
+    auto points = lane->points;
+    const double lo = index > 0 ? points[(size_t) index - 1].time : 0.0;
+    const double hi = index + 1 < (int) points.size() ? points[(size_t) index + 1].time : std::numeric_limits<double>::max();
+    auto& p = points[(size_t) index];
+    p.time = juce::jlimit (lo, hi, beat);
+    p.value = snappedLaneValue (context, expressionValueAtY (press.y, laneArea (context)), alt);
+    seq->setCCLanePoints (laneId, points);
+    context.model.syncLanes();
+    return true;
+}
+
+bool CcPointDragGesture::finish (const RollContext& context, const RollPress&)
+{
+    lanesOf (context).dragOwner = -1;
+    return false;
+}
+
+void CcPointDragGesture::rolledBack (const RollContext& context)
+{
+    lanesOf (context).dragOwner = -1;
+    context.model.syncLanes();
+}
+
+//==============================================================================
+void ExpressionPanelResizeGesture::drag (const RollContext& context, const RollPress& press)
+{
+    auto& panel = context.state.panels.expression;
+    // Dragging the edge up grows the panel; the grid keeps at least 120 px.
+    const int maxHeight = juce::jmax (150, context.surface.geometry().height() - 120 - panel.bandHeight - 18 - 88);
+    panel.height = juce::jlimit (150, juce::jmin (4000, maxHeight), startHeight + (pressY - (int) press.y));
+    context.state.layoutStale = true;
+    context.host.repaintRoll();
+}
+
+void ExpressionPanelResizeGesture::end (const RollContext& context, const RollPress& press)
+{
+    drag (context, press);
+}
+
+void ExpressionPanelResizeGesture::cancel (const RollContext& context)
+{
+    context.state.panels.expression.height = startHeight;
+    context.state.layoutStale = true;
+    context.host.repaintRoll();
+}
+} // namespace glimmerkey::pianoroll

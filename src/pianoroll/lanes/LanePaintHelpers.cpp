@@ -1,0 +1,69 @@
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/LanePainting.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "prefs/ThemeStore.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll::lanepaint
+{
+void drawTimeGrid (const RollPaintContext& c, juce::Rectangle<float> lane, juce::Colour barColour, float subAlpha)
+{
+    auto& g = c.g;
+    const auto& geo = c.geometry;
+    const double p = geo.pixelsPerBeat();
+    const double q = c.state.time.beatsPerBar();
+    double d = p >= 120 ? 0.25 : p >= 60 ? 0.5 : p >= 20 ? 1.0 : q;
+    if (c.state.grid.triplet)
+        d = d <= 0.25 ? 1.0 / 3.0 : d <= 0.5 ? 2.0 / 3.0 : 1.0;
+    if (! (d > 0.0) || ! std::isfinite (d))
+        return;
+    const auto raised = c.themes.surfaceRaised();
+    const double first = std::floor (geo.xToBeat (lane.getX()) / d) * d, last = geo.xToBeat (lane.getRight());
+    // A runaway zoom could ask for millions of lines: one per pixel at most.
+    const int cap = (int) lane.getWidth() + 2;
+    int drawn = 0;
+    for (int k = 0; drawn < cap; ++k)
+    {
+        const double b = first + d * k;
+        if (b > last)
+            break;
+        if (b < 0.0)
+            continue;
+        const float x = geo.beatToX (b);
+        if (x < lane.getX() || x > lane.getRight())
+            continue;
+        ++drawn;
+        if (std::abs (b - std::floor (b / q + 0.000001) * q) < 0.0001)
+            g.setColour (barColour);
+        else if (std::abs (b - std::round (b)) < 0.001)
+            g.setColour (raised.withAlpha (0.3f));
+        else
+            g.setColour (raised.withAlpha (subAlpha));
+        g.fillRect ((float) (int) x, lane.getY(), 1.0f, lane.getHeight());
+    }
+}
+
+void strokeDashed (juce::Graphics& g, const juce::Path& path, float thickness)
+{
+    juce::Path dashed;
+    const float dashes[] = { 4.0f, 3.0f };
+    juce::PathStrokeType (thickness).createDashedStroke (dashed, path, dashes, 2);
+    g.fillPath (dashed);
+}
+
+void drawDiamond (juce::Graphics& g, juce::Point<float> p, float r, juce::Colour fill, juce::Colour outline)
+{
+    juce::Path d;
+    d.startNewSubPath (p.x, p.y - r);
+    d.lineTo (p.x + r, p.y);
+    d.lineTo (p.x, p.y + r);
+    d.lineTo (p.x - r, p.y);
+    d.closeSubPath();
+    g.setColour (fill);
+    g.fillPath (d);
+    g.setColour (outline);
+    g.strokePath (d, juce::PathStrokeType (1.0f));
+}
+} // namespace glimmerkey::pianoroll::lanepaint

@@ -1,0 +1,427 @@
+#include "pianoroll/lanes/LanePresses.h"
+
+#include "model/CCAutomationLane.h"
+#include "model/EditTransaction.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/lanes/ExpressionBarLayout.h"
+#include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneHoverHints.h"
+#include "pianoroll/lanes/LaneMenus.h"
+#include "pianoroll/lanes/LaneRuler.h"
+#include "pianoroll/lanes/LaneCurveEdits.h"
+#include "pianoroll/lanes/LaneValueMapping.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/press/RollPress.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+LanesState& laneStateOf (const RollContext& context)
+{
+    return context.registries.folderStates.get<LanesState>();
+}
+
+bool panelOpen (const RollContext& context)
+{
+    const auto& panel = context.state.panels.expression;
+    return panel.open || panel.progress > 0.001f;
+}
+
+int shownTab (const RollContext& context)
+{
+    const auto& panel = context.state.panels.expression;
+    return shownLaneTab (panel.laneKind, panel.laneId, context.model.lanes());
+}
+
+void toggleExpressionPanel (const RollContext& context)
+{
+    auto& panel = context.state.panels.expression;
+    panel.open = ! panel.open;
+    panel.lastStepMs = context.nowMs();
+    context.state.layoutStale = true;
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
+    context.host.repaintRoll();
+}
+
+const model::CCAutomationLane* shownLane (const RollContext& context)
+{
+    const int id = context.state.panels.expression.laneId;
+    for (const auto& lane : context.model.lanes())
+        if (lane.laneId == id)
+            return &lane;
+    return nullptr;
+}
+
+bool pressVelocityLane (const RollContext& context, const RollPress& press)
+{
+    context.gestures.begin (context, std::make_unique<VelocityPaintGesture> (context, press));
+    return true;
+}
+
+/** The point of the considered notes (selected or primary) nearest the press, strictly within
+    10 px; ties keep the earlier point. */
+bool nearestNotePoint (const RollContext& context, int kind, juce::Point<float> at, int& noteId, int& index)
+{
+    const auto geo = context.surface.geometry();
+    const auto lane = geo.expressionLaneArea().toFloat();
+    float best = 10.0f;
+    noteId = index = -1;
+    for (const auto& note : context.model.notes())
+    {
+        if (! context.state.selection.isSelected (note.id))
+            continue;
+        const float x0 = geo.beatToX (note.startBeat), w = geo.beatToX (note.endBeat()) - x0;
+        const auto& points = note.expressionCurve (kind);
+        for (int i = 0; i < (int) points.size(); ++i)
+        {
+            const juce::Point<float> p (x0 + w * (float) points[(size_t) i].time, expressionValueToY (points[(size_t) i].value, lane));
+            const float d = p.getDistanceFrom (at);
+            if (d < best)
+            {
+                best = d;
+                noteId = note.id;
+                index = i;
+            }
+        }
+    }
+    return noteId >= 0;
+}
+
+bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
+{
+    auto& lanes = laneStateOf (context);
+    const int kind = tab - 1;
+    auto* seq = context.model.model();
+    const bool right = press.mods.isPopupMenu();
+    int noteId = -1, index = -1;
+    if (nearestNotePoint (context, kind, press.point(), noteId, index))
+    {
+        // Right press or double click on a point after the first deletes it while 3 or more remain.
+        if ((right || press.clicks >= 2) && index >= 1 && seq != nullptr)
+        {
+            const auto note = seq->findNote (noteId);
+            if (note && note->expressionCurve (kind).size() >= 3)
+            {
+                model::EditTransaction step (*seq);
+                lanecurves::removePoint (*seq, noteId, kind, index);
+                step.commit();
+                lanes.exprSelection.clear();
+                context.model.syncNotes();
+                context.host.repaintRoll();
+                return true;
+            }
+        }
+        if (right)
+        {
+            context.host.repaintRoll();
+            return true;
+        }
+        if (! press.mods.isShiftDown() && ! lanes.exprSelection.holds (noteId, index))
+            lanes.exprSelection.clear();
+        context.state.selection.primaryId = noteId;
+        context.gestures.begin (context, std::make_unique<LanePointDragGesture> (context, noteId, kind, index, press));
+        return true;
+    }
+    if (right)
+    {
+        if (! lanes.exprSelection.indexes.empty())
+        {
+            lanes.exprSelection.clear();
+            context.host.repaintRoll();
+        }
+        return true;
+    }
+    if (! press.mods.isLeftButtonDown())
+    {
+        context.host.repaintRoll();
+        return true;
+    }
+    // The primary note by position: the selected note whose span holds the press.
+    const auto geo = context.surface.geometry();
+    auto& selection = context.state.selection;
+    const auto spans = [&] (int id) {
+        const auto* n = context.model.notes().findById (id);
+        if (n == nullptr)
+            return false;
+        const float x0 = geo.beatToX (n->startBeat), x1 = geo.beatToX (n->endBeat());
+        return x1 - x0 > 1.0f && press.x >= x0 && press.x <= x1;
+    };
+    if (! spans (selection.primaryId))
+        for (const int id : selection.notes)
+            if (spans (id))
+            {
+                selection.primaryId = id;
+                break;
+            }
+    if (spans (selection.primaryId))
+        context.gestures.begin (context, std::make_unique<LanePointDragGesture> (context, selection.primaryId, kind, -1, press));
+    context.host.repaintRoll();
+    return true;
+}
+
+bool pressCcLane (const RollContext& context, const RollPress& press)
+{
+    auto& lanes = laneStateOf (context);
+    const auto* lane = shownLane (context);
+    const auto geo = context.surface.geometry();
+    const auto area = geo.expressionLaneArea().toFloat();
+    if (lane == nullptr || ! area.expanded (12.0f).contains (press.point()))
+    {
+        context.host.repaintRoll();
+        return true;
+    }
+    const int laneId = lane->laneId;
+    // Nearest point strictly within 10 px, by binary search around the press (points are sorted).
+    const auto& points = lane->points;
+    const double from = geo.xToBeat (press.x - 10.0f), to = geo.xToBeat (press.x + 10.0f);
+    auto it = std::lower_bound (points.begin(), points.end(), from, [] (const auto& p, double b) { return p.time < b; });
+    int index = -1;
+    float best = 10.0f;
+    for (; it != points.end() && it->time <= to; ++it)
+    {
+        const juce::Point<float> p (geo.beatToX (it->time), expressionValueToY (it->value, area));
+        const float d = p.getDistanceFrom (press.point());
+        if (d < best)
+        {
+            best = d;
+            index = (int) (it - points.begin());
+        }
+    }
+    auto* seq = context.model.model();
+    const bool right = press.mods.isPopupMenu();
+    if (index >= 0 && seq != nullptr && ((right && ! (lanes.ccSelection.holds (laneId, index) && lanes.ccSelection.indexes.size() >= 2))
+                                         || press.clicks >= 2))
+    {
+        if (points.size() >= 2)
+        {
+            model::EditTransaction step (*seq);
+            seq->removeCCLanePoint (laneId, index);
+            step.commit();
+            context.model.syncLanes();
+            lanes.ccSelection.clear();
+        }
+        context.host.repaintRoll();
+        return true;
+    }
+    if (right)
+    {
+        if (index < 0 && ! lanes.ccSelection.indexes.empty())
+            lanes.ccSelection.clear();
+        context.host.repaintRoll();
+        return true;
+    }
+    if (index >= 0)
+    {
+        if (! press.mods.isShiftDown() && ! lanes.ccSelection.holds (laneId, index))
+            lanes.ccSelection.clear();
+        lanes.ccSelection.owner = laneId;
+        lanes.ccSelection.indexes.insert (index);
+    }
+    context.gestures.begin (context, std::make_unique<CcPointDragGesture> (context, laneId, index, press));
+    context.host.repaintRoll();
+    return true;
+}
+} // namespace
+
+namespace
+{
+bool inTabStrip (const ExpressionBarAreas& a, juce::Point<float> p)
+{
+    return a.tabViewport.contains (p);
+}
+} // namespace
+
+const ExpressionBarAreas& layoutBarForInput (const RollContext& context)
+{
+    context.model.syncLanes();
+    const auto geo = context.surface.geometry();
+    const auto& panel = context.state.panels.expression;
+    ExpressionBarInputs in;
+    in.scale = geo.uiScale();
+    in.barTop = geo.noteGridArea().getBottom();
+    in.barHeight = (float) panel.bandHeight;
+    in.componentWidth = (float) geo.width();
+    in.gridRight = geo.noteGridArea().getRight();
+    in.open = panelOpen (context);
+    in.tab = shownTab (context);
+    in.ccLaneId = panel.laneId;
+    in.lanes = &context.model.lanes();
+    const auto& areas = layoutExpressionBar (in, laneStateOf (context));
+    auto& shared = context.state.panels.expression;
+    shared.expressionTab = areas.toggle;
+    shared.stripRight = areas.modePillsLeft;
+    return areas;
+}
+
+bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
+{
+    const auto geo = context.surface.geometry();
+    auto& panel = context.state.panels.expression;
+    const float barTop = geo.noteGridArea().getBottom();
+    const float rulerTop = barTop + (float) panel.bandHeight;
+    if (panel.open && std::abs (press.y - rulerTop) < 3.0f)
+    {
+        context.gestures.begin (context, std::make_unique<ExpressionPanelResizeGesture> ((int) press.y, panel.height));
+        return true;
+    }
+    if (press.y < barTop || press.y >= rulerTop)
+        return false;
+    const auto& a = layoutBarForInput (context);
+    auto& lanes = laneStateOf (context);
+    const auto p = press.point();
+    const bool right = press.mods.isPopupMenu();
+    if (panel.open)
+    {
+        const bool inStrip = a.tabViewport.contains (p);
+        for (int i = 0; i < 4; ++i)
+            if (inStrip && a.tabs[(size_t) i].contains (p))
+            {
+                panel.laneKind = i;
+                context.host.repaintRoll();
+                return true;
+            }
+        const auto& ccLanes = context.model.lanes();
+        for (size_t i = 0; i < a.ccChips.size() && i < ccLanes.size(); ++i)
+            if (inStrip && a.ccChips[i].contains (p))
+            {
+                if (right)
+                    lanemenus::showLaneMenu (context, ccLanes[i].laneId);
+                else
+                {
+                    panel.laneKind = 4;
+                    panel.laneId = ccLanes[i].laneId;
+                }
+                context.host.repaintRoll();
+                return true;
+            }
+        if (inStrip && a.addChip.contains (p))
+        {
+            lanemenus::showAddLaneMenu (context);
+            return true;
+        }
+        if (inStrip && shownTab (context) == 0)
+            for (int i = 0; i < 2; ++i)
+                if (a.velocityModes[(size_t) i].contains (p))
+                {
+                    lanes.velocityLaneMode = i;
+                    context.host.repaintRoll();
+                    return true;
+                }
+        bool hit = true;
+        if (a.snap.contains (p))
+            lanes.expressionSnap = ! lanes.expressionSnap;
+        else if (a.lock.contains (p))
+            lanes.ccLockToNotes = ! lanes.ccLockToNotes;
+        else if (a.rec.contains (p))
+        {
+            const int tab = shownTab (context);
+            if (tab < 4)
+                lanes.expressionRecArm[(size_t) tab] = ! lanes.expressionRecArm[(size_t) tab];
+            else
+                lanes.ccLaneRecArm[panel.laneId] = ! lanes.ccLaneRecArm[panel.laneId];
+        }
+        else
+            hit = false;
+        if (hit)
+        {
+            context.host.repaintRoll();
+            return true;
+        }
+    }
+    if (! a.toggle.isEmpty() && a.toggle.contains (p))
+    {
+        toggleExpressionPanel (context);
+        return true;
+    }
+    // The mode pills share the bar: their own press handler comes later in the order.
+    return inTabStrip (a, p);
+}
+
+bool pressExpressionLanes (const RollContext& context, const RollPress& press)
+{
+    if (! context.state.panels.expression.open)
+        return false;
+    const auto geo = context.surface.geometry();
+    const auto lane = geo.expressionLaneArea().toFloat();
+    const int tab = shownTab (context);
+    // The CC lane takes presses 12 px around it; the others from the ruler's bottom down.
+    if (tab == 4)
+    {
+        if (press.y < lane.getY() - 12.0f)
+            return press.y >= lane.getY() - 18.0f; // the ruler
+        return pressCcLane (context, press);
+    }
+    if (press.y < lane.getY() - 18.0f)
+        return false;
+    if (press.y < lane.getY())
+        return true; // the ruler
+    return tab == 0 ? pressVelocityLane (context, press) : pressNoteLane (context, press, tab);
+}
+
+bool hoverExpressionPanel (const RollContext& context, const RollPress& move)
+{
+    auto& lanes = laneStateOf (context);
+    const int stem = lanes.hoveredVelocityStem, exprNote = lanes.hoveredExprNote, exprIndex = lanes.hoveredExprIndex;
+    const int ccLane = lanes.hoveredCcLane, ccIndex = lanes.hoveredCcIndex;
+    lanes.hoveredVelocityStem = lanes.hoveredExprNote = lanes.hoveredExprIndex = lanes.hoveredCcLane = lanes.hoveredCcIndex = -1;
+    const auto geo = context.surface.geometry();
+    const float barTop = geo.noteGridArea().getBottom();
+    bool over = false;
+    if (move.y >= barTop && panelOpen (context))
+    {
+        over = true;
+        const auto lane = geo.expressionLaneArea().toFloat();
+        const int tab = shownTab (context);
+        if (lane.contains (move.point()))
+        {
+            if (tab == 0)
+                lanes.hoveredVelocityStem = velocityStemAt (context, move.x);
+            else if (tab < 4)
+            {
+                int id = -1, index = -1;
+                if (nearestNotePoint (context, tab - 1, move.point(), id, index))
+                {
+                    lanes.hoveredExprNote = id;
+                    lanes.hoveredExprIndex = index;
+                }
+            }
+            else if (const auto* l = shownLane (context))
+            {
+                float best = 10.0f;
+                const double from = geo.xToBeat (move.x - 10.0f), to = geo.xToBeat (move.x + 10.0f);
+                const auto& pts = l->points;
+                auto it = std::lower_bound (pts.begin(), pts.end(), from, [] (const auto& p, double b) { return p.time < b; });
+                for (; it != pts.end() && it->time <= to; ++it)
+                {
+                    const float d = juce::Point<float> (geo.beatToX (it->time), expressionValueToY (it->value, lane)).getDistanceFrom (move.point());
+                    if (d < best)
+                    {
+                        best = d;
+                        lanes.hoveredCcLane = l->laneId;
+                        lanes.hoveredCcIndex = (int) (it - pts.begin());
+                    }
+                }
+            }
+        }
+    }
+    if (move.y >= barTop)
+        if (const auto hint = expressionPanelHint (context, move.point()); hint.isNotEmpty())
+            context.state.hover.hoverHelp = hint;
+    if (stem != lanes.hoveredVelocityStem || exprNote != lanes.hoveredExprNote || exprIndex != lanes.hoveredExprIndex
+        || ccLane != lanes.hoveredCcLane || ccIndex != lanes.hoveredCcIndex || over)
+        context.host.repaintRoll();
+    return false;
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "model/CurvePoints.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+/** Where the expression bar's controls sit: laid out from the panel state by one function
+    (ExpressionBarLayout) that the painter draws from and the presses and hover test. */
+struct ExpressionBarAreas
+{
+    juce::Rectangle<float> toggle;
+    juce::Rectangle<float> tabViewport;
+    float tabMaxScroll = 0.0f;
+    std::array<juce::Rectangle<float>, 4> tabs;
+    std::array<juce::Rectangle<float>, 2> velocityModes;
+    juce::Rectangle<float> simplify, rec, lock, snap;
+    juce::Rectangle<float> selectedTabVisible;
+    std::vector<juce::Rectangle<float>> ccChips;
+    juce::Rectangle<float> addChip;
+    float modePillsLeft = 100.0f;
+    juce::Rectangle<int> barSlot;
+    float contentWidth = 0.0f, visibleWidth = 0.0f, chipWidth = 0.0f;
+};
+
+/** A set of lane points of one owner (a note id on the note lanes, a lane id on a CC lane). */
+struct LanePointSelection
+{
+    int owner = -1;
+    std::set<int> indexes;
+    bool holds (int ownerId, int index) const { return owner == ownerId && ownerId >= 0 && indexes.count (index) != 0; }
+    void clear() { owner = -1; indexes.clear(); }
+};
+
+/** A rectangle dragged over a lane to pick points. */
+struct LaneMarquee
+{
+    bool active = false;
+    juce::Point<float> anchor, current;
+    juce::Rectangle<float> area() const { return juce::Rectangle<float> (anchor, current); }
+};
+
+/** What the lanes folder keeps between presses and paints: the panel's switches, the record
+    arms, the tab strip's scroll, the point selections and what the hover and drags show. */
+struct LanesState
+{
+    int velocityLaneMode = 0; ///< 0 strike (note-on), 1 release (note-off)
+    bool expressionSnap = false;
+    bool ccLockToNotes = false;
+    std::array<bool, 4> expressionRecArm { false, true, true, false };
+    std::map<int, bool> ccLaneRecArm;
+    int ccLaneLearnId = -1;
+    int learnBaseline = 0;            ///< the processor's controller counter when learn began
+    std::uint32_t learnStartMs = 0;
+
+    float laneTabScroll = 0.0f;
+    int laneTabScrollKey = -1;
+
+    ExpressionBarAreas areas;
+
+    LanePointSelection exprSelection; ///< owner: a note id
+    LanePointSelection ccSelection;   ///< owner: a lane id
+    LaneMarquee exprMarquee, ccMarquee;
+    /** The handle group a drag shows (owner, first index, -1 none) and whether it bends a segment. */
+    int dragOwner = -1, dragIndex = -1;
+    bool dragIsBend = false;
+
+    int hoveredVelocityStem = -1; ///< note id
+    int hoveredExprNote = -1, hoveredExprIndex = -1;
+    int hoveredCcLane = -1, hoveredCcIndex = -1;
+
+    /** Time range and cursor set on the ruler: in fractions of a note, or in beats on a CC lane. */
+    struct NoteRange { bool on = false; int noteId = -1; double f0 = 0.0, f1 = 0.0; } noteTimeRange;
+    struct NoteCursor { bool on = false; int noteId = -1; double f = 0.0; } noteTimeCursor;
+    struct BeatRange { bool on = false; double b0 = 0.0, b1 = 0.0; } ccTimeRange;
+    struct BeatCursor { bool on = false; double beat = 0.0; } ccTimeCursor;
+
+    /** Copied lane points: times 0..1 across the copied span; kind 1..3 a note curve, 4 a CC lane. */
+    struct Clipboard
+    {
+        std::vector<model::AutomationPoint> points;
+        int kind = 0;
+        double span = 0.0;
+        int sourceLane = -1;
+    } clipboard;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,130 @@
+#include "model/CurveEvaluation.h"
+#include "model/NoteData.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/ExpressionPanelWidgets.h"
+#include "pianoroll/lanes/LanePainting.h"
+#include "pianoroll/lanes/LaneValueMapping.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+struct StemPainter
+{
+    juce::Graphics& g;
+    juce::Rectangle<float> lane;
+    float keys, width;
+    juce::Colour dimmed;
+    bool lightBackground;
+    int hoveredId;
+
+    void draw (float x, int velocity, int noteId, bool selected, bool chopped) const
+    {
+        if (x < keys - 5.0f || x > width + 5.0f)
+            return;
+        const float top = velocityToY (velocity, lane);
+        auto base = selected ? juce::Colour (0xff38bdf8) : dimmed;
+        if (chopped)
+            base = base.withAlpha ((juce::uint8) (selected ? 217 : 178));
+        const float h = lane.getBottom() - top;
+        if (h > 0.0f)
+        {
+            g.setColour (base.withAlpha ((juce::uint8) 178));
+            g.fillRect ((float) (int) x, top, 1.0f, h);
+        }
+        const bool hover = hoveredId == noteId;
+        const float r = hover ? 3.0f : chopped ? 1.75f : 2.25f;
+        g.setColour (base);
+        g.fillEllipse (x - r, top - r, 2 * r, 2 * r);
+        if (selected)
+        {
+            g.setColour (juce::Colour (lightBackground ? 0xcc111111 : 0xccf1f5f9));
+            g.drawEllipse (x - r, top - r, 2 * r, 2 * r, 1.0f);
+        }
+        if (selected || hover)
+        {
+            g.setColour (juce::Colour (lightBackground ? 0xe6111111 : 0xe6f1f5f9));
+            g.setFont (uikit::uiFont (10.0f));
+            g.drawText (juce::String (velocity), (int) (x - 15), (int) (top - 16), 30, 12, juce::Justification::centred, true);
+        }
+    }
+};
+
+void drawGuides (const RollPaintContext& c, juce::Rectangle<float> V, float keys)
+{
+    auto& g = c.g;
+    const auto raised = c.themes.surfaceRaised().withAlpha ((juce::uint8) 128);
+    static const char* const labels[] = { "25%", "50%", "75%", "100%" };
+    g.setFont (uikit::uiFont (9.0f));
+    for (int i = 0; i < 4; ++i)
+    {
+        const int p = 25 * (i + 1);
+        const float y = velocityToY (p * 127 / 100, V);
+        g.setColour (raised);
+        g.fillRect (keys, (float) (int) y, V.getWidth(), 1.0f);
+        g.setColour (juce::Colour (0xff8a99ad));
+        g.drawText (labels[i], 2, (int) (y - 6), (int) keys - 4, 12, juce::Justification::centredRight, true);
+    }
+}
+} // namespace
+
+void drawVelocityLane (const RollPaintContext& c, const LanesState& lanes)
+{
+    auto& g = c.g;
+    const auto& geo = c.geometry;
+    const auto V = geo.expressionLaneArea().toFloat();
+    const float keys = (float) geo.keyboardWidth();
+    lanewidgets::drawLaneBackground (g, { 0.0f, V.getY(), keys + V.getWidth(), V.getHeight() }, c.themes.currentTheme(), keys);
+    drawGuides (c, V, keys);
+
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (V.toNearestInt());
+    const StemPainter stems { g, V, keys, (float) geo.width(), c.themes.dimmedBackground(),
+                              juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f, lanes.hoveredVelocityStem };
+    const bool release = lanes.velocityLaneMode == 1;
+    const auto& selection = c.state.selection;
+    // Stacked notes (one start beat) cost one stem unless selected.
+    std::unordered_set<double> drawnStarts;
+    drawnStarts.reserve (256);
+    const double firstBeat = geo.xToBeat (keys - 5.0f), lastBeat = geo.xToBeat ((float) geo.width() + 5.0f);
+    for (const auto& note : c.notes)
+    {
+        const bool selected = selection.isSelected (note.id);
+        const auto& slices = note.chop.sliceTimes;
+        if (note.chopOn && slices.size() >= 2)
+        {
+            if (note.endBeat() < firstBeat || note.startBeat > lastBeat)
+                continue;
+            const auto& curve = note.chop.velocityEnv;
+            for (size_t k = 0; k + 1 < slices.size(); ++k)
+            {
+                const float x = geo.beatToX (note.startBeat + slices[k] * note.lengthBeats);
+                int v = release ? note.releaseVelocity : note.velocity;
+                if (! release && ! curve.empty())
+                {
+                    const double f = juce::jlimit (0.0, 1.0, model::evaluateExpressionCurve (curve, (slices[k] + slices[k + 1]) / 2.0));
+                    v = juce::jlimit (1, 127, (int) std::lround (note.velocity * f));
+                }
+                stems.draw (x, v, note.id, selected, true);
+            }
+            continue;
+        }
+        const float x = geo.beatToX (note.startBeat);
+        if (x < keys - 5.0f || x > (float) geo.width() + 5.0f)
+            continue;
+        const bool fresh = drawnStarts.insert (note.startBeat).second;
+        if (! fresh && ! selected)
+            continue;
+        stems.draw (x, release ? note.releaseVelocity : note.velocity, note.id, selected, false);
+    }
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,433 @@
+// The expression panel through the roll bench: its bar, the velocity, curve and CC lanes, what a
+// press and a drag change in the model (one undo step each), and what the panel paints.
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/LaneValueMapping.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace expressionpanel
+{
+class Panel : public ::testing::Test
+{
+protected:
+    explicit Panel (RollBench::Options options = { 1000, 700 }) : bench (options)
+    {
+        bench.roll().setExpressionPanelOpen (true);
+        bench.paintReport();
+    }
+
+    pr::LanesState& lanes() { return bench.roll().registries().folderStates.get<pr::LanesState>(); }
+    pr::RollState& state() { return bench.state(); }
+    juce::Rectangle<float> laneArea() { return bench.geometry().expressionLaneArea().toFloat(); }
+    juce::Point<int> at (float x, float y) { return { juce::roundToInt (x), juce::roundToInt (y) }; }
+    juce::Point<int> laneAt (double beat, double value)
+    {
+        return at (bench.geometry().beatToX (beat), pr::expressionValueToY (value, laneArea()));
+    }
+    void click (juce::Rectangle<float> area, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        ASSERT_FALSE (area.isEmpty());
+        bench.pressAt (at (area.getCentreX(), area.getCentreY()), mods);
+        bench.release();
+        bench.paintReport();
+    }
+    void showTab (int tab)
+    {
+        click (lanes().areas.tabs[(size_t) tab]);
+        ASSERT_EQ (state().panels.expression.laneKind, tab);
+    }
+    int addCcLane (int controller, std::vector<glimmerkey::model::AutomationPoint> points)
+    {
+        auto& seq = bench.sequence();
+        const int id = seq.addCCLane (controller, "");
+        seq.setCCLanePoints (id, points);
+        bench.roll().context().model.syncLanes();
+        bench.paintReport();
+        return id;
+    }
+    void showCcLane (int laneId)
+    {
+        const auto& lanesNow = bench.roll().context().model.lanes();
+        for (size_t i = 0; i < lanesNow.size(); ++i)
+            if (lanesNow[i].laneId == laneId)
+                click (lanes().areas.ccChips[i]);
+        ASSERT_EQ (state().panels.expression.laneKind, 4);
+        ASSERT_EQ (state().panels.expression.laneId, laneId);
+    }
+    std::vector<glimmerkey::model::AutomationPoint> ccPoints (int laneId)
+    {
+        for (const auto& l : bench.sequence().copyCCLanes())
+            if (l.laneId == laneId)
+                return l.points;
+        return {};
+    }
+
+    RollBench bench;
+};
+
+TEST_F (Panel, TheBarTogglesThePanelAndPicksTabs)
+{
+    const auto& a = lanes().areas;
+    const auto toggle = a.toggle;
+    ASSERT_FALSE (toggle.isEmpty());
+    click (toggle);
+    EXPECT_FALSE (state().panels.expression.open);
+    bench.tick (10);
+    bench.paintReport();
+    EXPECT_TRUE (lanes().areas.tabs[0].isEmpty()) << "a collapsed bar lays out no tabs";
+    click (lanes().areas.toggle);
+    EXPECT_TRUE (state().panels.expression.open);
+    bench.tick (10);
+    bench.paintReport();
+
+    for (int tab : { 2, 3, 1, 0 })
+    {
+        SCOPED_TRACE (tab);
+        showTab (tab);
+    }
+    // On velocity only REC; on the curve lanes SIMP, REC and SNAP; LOCK only on a CC lane.
+    EXPECT_TRUE (a.simplify.isEmpty());
+    EXPECT_FALSE (a.rec.isEmpty());
+    EXPECT_TRUE (a.snap.isEmpty());
+    showTab (1);
+    EXPECT_FALSE (a.simplify.isEmpty());
+    EXPECT_FALSE (a.snap.isEmpty());
+    EXPECT_TRUE (a.lock.isEmpty());
+    const int id = addCcLane (7, {});
+    showCcLane (id);
+    EXPECT_FALSE (lanes().areas.lock.isEmpty());
+
+    click (lanes().areas.snap);
+    EXPECT_TRUE (lanes().expressionSnap);
+    click (lanes().areas.lock);
+    EXPECT_TRUE (lanes().ccLockToNotes);
+    click (lanes().areas.rec);
+    EXPECT_TRUE (lanes().ccLaneRecArm[id]);
+    EXPECT_EQ (bench.undoDepth(), 0) << "the bar edits nothing";
+}
+
+TEST_F (Panel, ADeletedCcLaneFallsBackToVelocity)
+{
+    const int id = addCcLane (11, { { 0.0, 0.2 }, { 4.0, 0.8 } });
+    showCcLane (id);
+    bench.sequence().setCCLanes ({});
+    bench.roll().context().model.syncLanes();
+    bench.paintReport();
+    EXPECT_FALSE (lanes().areas.velocityModes[0].isEmpty()) << "the Strike chip shows: velocity is shown";
+    EXPECT_TRUE (lanes().areas.ccChips.empty());
+}
+
+TEST_F (Panel, AVelocityStrokePaintsEveryStemItCrossesInOneStep)
+{
+    showTab (0);
+    const int a = bench.addNote (60, 1.0, 1.0), b = bench.addNote (64, 2.0, 1.0), c = bench.addNote (67, 3.0, 1.0);
+    bench.paintReport();
+    const auto lane = laneArea();
+    const float y = pr::velocityToY (30, lane);
+    bench.pressAt (at (bench.geometry().beatToX (1.0), y));
+    bench.dragToPoint (at (bench.geometry().beatToX (3.0), y), juce::ModifierKeys::leftButtonModifier, 8);
+    bench.release();
+    for (int id : { a, b, c })
+        EXPECT_EQ (bench.note (id)->velocity, 30) << id;
+    EXPECT_EQ (bench.undoDepth(), 1);
+    bench.typeKey ("Ctrl+Z");
+    for (int id : { a, b, c })
+        EXPECT_EQ (bench.note (id)->velocity, 100) << id;
+
+    // Away from every stem: nothing changes and no undo step is recorded.
+    bench.pressAt (at (bench.geometry().beatToX (6.0), y));
+    bench.release();
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST_F (Panel, ReleaseModeSetsOnlyTheReleaseVelocity)
+{
+    showTab (0);
+    const int id = bench.addNote (60, 1.0, 1.0);
+    bench.paintReport();
+    click (lanes().areas.velocityModes[1]);
+    ASSERT_EQ (lanes().velocityLaneMode, 1);
+    bench.pressAt (at (bench.geometry().beatToX (1.0), pr::velocityToY (120, laneArea())));
+    bench.release();
+    EXPECT_EQ (bench.note (id)->releaseVelocity, 120);
+    EXPECT_EQ (bench.note (id)->velocity, 100);
+}
+
+TEST_F (Panel, APressInACurveLaneMakesAPointThatTheDragPlaces)
+{
+    const int id = bench.addNote (60, 1.0, 2.0);
+    const int other = bench.addNote (64, 1.0, 4.0);
+    state().selection.primaryId = id;
+    state().selection.notes.insert (id);
+    state().selection.notes.insert (other);
+    showTab (1);
+    const auto before = bench.note (id)->pressurePoints.size();
+    bench.pressAt (laneAt (2.0, 0.3));
+    bench.dragToPoint (laneAt (2.5, 0.7));
+    bench.release();
+    const auto note = *bench.note (id);
+    ASSERT_EQ (note.pressurePoints.size(), before + 1);
+    bool found = false;
+    for (const auto& p : note.pressurePoints)
+        found |= std::abs (p.time - 0.75) < 0.02 && std::abs (p.value - 0.7) < 0.02;
+    EXPECT_TRUE (found) << "the new point follows the drag to 3/4 of the note at 0.7";
+    // The other selected note got a point at the same relative time the press made.
+    bool copied = false;
+    const auto otherNote = *bench.note (other);
+    for (const auto& p : otherNote.pressurePoints)
+        copied |= std::abs (p.time - 0.5) < 0.01;
+    EXPECT_TRUE (copied);
+    EXPECT_EQ (bench.undoDepth(), 1);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (bench.note (id)->pressurePoints.size(), before);
+}
+
+TEST_F (Panel, SnappedPointsLandOnTheGridAndTheLaneStep)
+{
+    const int id = bench.addNote (60, 0.0, 4.0);
+    state().selection.primaryId = id;
+    showTab (2);
+    click (lanes().areas.snap);
+    bench.pressAt (laneAt (1.02, 0.62));
+    bench.release();
+    bool snapped = false;
+    const auto note = *bench.note (id);
+    for (const auto& p : note.slidePoints)
+        snapped |= std::abs (p.value - 0.5) < 1e-9 || std::abs (p.value - 0.75) < 1e-9;
+    EXPECT_TRUE (snapped) << "a 150 px lane snaps values to quarters";
+}
+
+TEST_F (Panel, CcPointsAreMadeDraggedAndDeleted)
+{
+    const int id = addCcLane (1, { { 0.0, 0.2 }, { 8.0, 0.8 } });
+    showCcLane (id);
+    bench.pressAt (laneAt (4.0, 0.5));
+    bench.dragToPoint (laneAt (5.0, 0.9));
+    bench.release();
+    auto points = ccPoints (id);
+    ASSERT_EQ (points.size(), 3u);
+    EXPECT_NEAR (points[1].time, 5.0, 0.05);
+    EXPECT_NEAR (points[1].value, 0.9, 0.02);
+    EXPECT_EQ (bench.undoDepth(), 1);
+
+    // A right press on a point deletes it while two or more remain.
+    bench.pressAt (laneAt (points[1].time, points[1].value), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    EXPECT_EQ (ccPoints (id).size(), 2u);
+    EXPECT_EQ (bench.undoDepth(), 2);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (ccPoints (id).size(), 3u);
+}
+
+TEST_F (Panel, EscapeDuringACcDragPutsThePointBack)
+{
+    const int id = addCcLane (1, { { 0.0, 0.2 }, { 4.0, 0.4 }, { 8.0, 0.8 } });
+    showCcLane (id);
+    bench.pressAt (laneAt (4.0, 0.4));
+    bench.dragToPoint (laneAt (4.5, 0.9));
+    EXPECT_NEAR (ccPoints (id)[1].value, 0.9, 0.02);
+    bench.typeKey ("Escape");
+    bench.release();
+    EXPECT_NEAR (ccPoints (id)[1].value, 0.4, 1e-9);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST_F (Panel, ThePanelsTopEdgeResizesIt)
+{
+    const auto lane = laneArea();
+    const int before = state().panels.expression.height;
+    bench.pressAt (at (500.0f, lane.getY() - 18.0f + 1.0f));
+    bench.dragToPoint (at (500.0f, lane.getY() - 18.0f - 59.0f));
+    bench.release();
+    EXPECT_EQ (state().panels.expression.height, before + 60);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+//==============================================================================
+// What the panel paints, read back from the rendered image.
+juce::Colour pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
+
+bool near (juce::Colour a, juce::Colour b, int tolerance = 40)
+{
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+TEST_F (Panel, SelectedVelocityStemsAreDrawnAtTheirVelocity)
+{
+    showTab (0);
+    const int id = bench.addNote (60, 2.0, 1.0);
+    state().selection.primaryId = id;
+    bench.sequence().setNoteVelocity (id, 90);
+    bench.roll().context().model.syncNotes();
+    const auto image = bench.render();
+    const auto lane = laneArea();
+    const int x = juce::roundToInt (bench.geometry().beatToX (2.0));
+    const auto dot = at ((float) x, pr::velocityToY (90, lane));
+    EXPECT_TRUE (near (pixel (image, dot), juce::Colour (0xff38bdf8))) << pixel (image, dot).toDisplayString (true);
+    // Above the dot the lane shows its background, not the stem.
+    EXPECT_FALSE (near (pixel (image, dot.translated (0, -20)), juce::Colour (0xff38bdf8)));
+}
+
+TEST_F (Panel, TheCcCurveIsDrawnThroughTheLanesValues)
+{
+    const int id = addCcLane (74, { { 0.0, 0.2 }, { 16.0, 0.2 } });
+    showCcLane (id);
+    lanes().ccSelection.owner = id;
+    lanes().ccSelection.indexes = { 0 };
+    const auto image = bench.render();
+    // A flat curve at 0.2: the stroke in the lane's colour at that height, midway along.
+    const auto colour = juce::Colour (bench.roll().context().model.lanes().front().colour);
+    const auto onCurve = laneAt (6.0, 0.2);
+    bool drawn = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        drawn |= near (pixel (image, onCurve.translated (0, dy)), colour, 120); // stroked at 80 % over the lane
+    EXPECT_TRUE (drawn) << pixel (image, onCurve).toDisplayString (true) << " vs " << colour.toDisplayString (true)
+                        << " lane " << laneArea().toString() << " at " << onCurve.toString();
+    EXPECT_FALSE (near (pixel (image, laneAt (6.0, 0.8)), colour, 120));
+}
+
+TEST_F (Panel, AHundredThousandPointLanePaintsAndEditsWithoutTrouble)
+{
+    std::vector<glimmerkey::model::AutomationPoint> points;
+    for (int i = 0; i < 100000; ++i)
+        points.push_back ({ i * 0.01, (i % 100) / 99.0 });
+    const int id = addCcLane (1, points);
+    showCcLane (id);
+    bench.render();
+    bench.pressAt (laneAt (2.005, 0.5));
+    bench.release();
+    EXPECT_EQ (ccPoints (id).size(), 100001u);
+}
+
+TEST_F (Panel, ControllersBeyondTheMidiRangeStillGetAChip)
+{
+    addCcLane (200, {});
+    addCcLane (-1, {});
+    bench.paintReport();
+    EXPECT_EQ (lanes().areas.ccChips.size(), 2u);
+}
+} // namespace expressionpanel
+
+//==============================================================================
+// The ruler's range and cursor, the lane clipboard and the deletion key.
+namespace expressionpanel
+{
+TEST_F (Panel, ACcRangeCopiesAndPastesAtTheCursor)
+{
+    const int id = addCcLane (1, { { 0.0, 0.0 }, { 1.0, 1.0 }, { 2.0, 0.0 }, { 8.0, 0.5 }, { 9.0, 0.5 }, { 12.0, 0.5 } });
+    showCcLane (id);
+    const float rulerY = laneArea().getY() - 9.0f;
+    const auto x = [&] (double beat) { return bench.geometry().beatToX (beat); };
+    bench.pressAt (at (x (0.0), rulerY), juce::ModifierKeys::rightButtonModifier);
+    bench.dragToPoint (at (x (2.0), rulerY), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    ASSERT_TRUE (lanes().ccTimeRange.on);
+    EXPECT_NEAR (std::abs (lanes().ccTimeRange.b1 - lanes().ccTimeRange.b0), 2.0, 1e-9);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+C"));
+    EXPECT_EQ (lanes().clipboard.points.size(), 3u);
+
+    bench.pressAt (at (x (8.0), rulerY));
+    bench.release();
+    ASSERT_TRUE (lanes().ccTimeCursor.on);
+    EXPECT_FALSE (lanes().ccTimeRange.on);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+    const auto points = ccPoints (id);
+    // Beats 8..10 now hold the copied ramp; the point at 9 inside that span went, 12 stayed.
+    // Kept: 0, 1, 2, 8 and 12; pasted: 8 (pushed to 8.002 off the kept point), 9 and 10.
+    ASSERT_EQ (points.size(), 8u);
+    EXPECT_NEAR (points[4].time, 8.002, 1e-9);
+    EXPECT_NEAR (points.back().time, 12.0, 1e-9);
+    bool peak = false;
+    for (const auto& p : points)
+        peak |= std::abs (p.time - 9.0) < 1e-9 && std::abs (p.value - 1.0) < 1e-9;
+    EXPECT_TRUE (peak) << "the copied peak lands at beat 9";
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST_F (Panel, PastedValuesOutsideTheLaneRangeAreClamped)
+{
+    const int id = addCcLane (1, { { 0.0, 0.5 }, { 16.0, 0.5 } });
+    showCcLane (id);
+    lanes().clipboard.kind = 4;
+    lanes().clipboard.span = 1.0;
+    lanes().clipboard.points = { { 0.0, -3.0 }, { 0.5, 127.0 }, { 0.7, std::numeric_limits<double>::quiet_NaN() }, { 1.0, 0.25 } };
+    lanes().ccTimeCursor = { true, 4.0 };
+    EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+    const auto points = ccPoints (id);
+    ASSERT_EQ (points.size(), 5u);
+    for (const auto& p : points)
+    {
+        EXPECT_GE (p.value, 0.0);
+        EXPECT_LE (p.value, 1.0);
+    }
+}
+
+TEST_F (Panel, DeleteRemovesSelectedLanePointsButKeepsTwo)
+{
+    const int id = addCcLane (1, { { 0.0, 0.1 }, { 1.0, 0.2 }, { 2.0, 0.3 }, { 3.0, 0.4 } });
+    showCcLane (id);
+    lanes().ccSelection.owner = id;
+    lanes().ccSelection.indexes = { 0, 1, 2 };
+    EXPECT_TRUE (bench.typeKey ("Delete"));
+    EXPECT_EQ (ccPoints (id).size(), 2u);
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST_F (Panel, ANoteRangeCopiesIntoAnotherNotesCurve)
+{
+    const int a = bench.addNote (60, 0.0, 4.0), b = bench.addNote (62, 8.0, 4.0);
+    bench.sequence().setPressurePoints (a, { { 0.0, 0.0 }, { 0.5, 1.0 }, { 1.0, 0.0 } });
+    bench.roll().context().model.syncNotes();
+    state().selection.primaryId = a;
+    showTab (1);
+    lanes().noteTimeRange = { true, a, 0.25, 0.75 };
+    EXPECT_TRUE (bench.typeKey ("Ctrl+C"));
+    state().selection.primaryId = b;
+    lanes().noteTimeRange = { true, b, 0.0, 1.0 };
+    EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+    const auto note = *bench.note (b);
+    double peak = 0.0;
+    for (const auto& p : note.pressurePoints)
+        if (std::abs (p.time - 0.5) < 1e-9)
+            peak = p.value;
+    EXPECT_NEAR (peak, 1.0, 1e-9);
+}
+} // namespace expressionpanel
+
+#include "pianoroll/lanes/LaneHoverHints.h"
+
+namespace expressionpanel
+{
+TEST_F (Panel, HoverHintsFollowTheLaneAndTheSelection)
+{
+    const auto inLane = laneArea().getCentre();
+    showTab (0);
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), inLane), "Velocity  |  Click/Drag: Set velocity  |  Ctrl+A: Select all");
+    showTab (1);
+    EXPECT_TRUE (pr::expressionPanelHint (bench.roll().context(), inLane).endsWith ("Select a note to edit expression"));
+    const int a = bench.addNote (60, 0.0, 2.0), b = bench.addNote (62, 0.0, 2.0);
+    state().selection.primaryId = a;
+    lanes().exprSelection.owner = a;
+    lanes().exprSelection.indexes = { 0, 1, 2 };
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), inLane),
+               "Pressure / Z (Aftertouch)  |  3 pts selected  |  RClick: Add LFO  |  Del: Delete  |  Ctrl+C: Copy  |  Drag: Move");
+    showTab (2);
+    lanes().exprSelection.indexes = { 0 };
+    state().selection.notes.insert (a);
+    state().selection.notes.insert (b);
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), inLane),
+               "Slide / Y (CC74)  |  2 notes selected  |  Click + drag: paint the point onto ALL of them (one Undo)  |  Select one note to edit it alone");
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), lanes().areas.snap.getCentre()), "Snap expression points to beat grid");
+    EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), lanes().areas.tabs[3].getCentre()),
+               "Pan / MPE X  |  Left-right stereo position (CC10 or MPE X-axis)");
+}
+} // namespace expressionpanel
