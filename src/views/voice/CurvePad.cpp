@@ -154,9 +154,13 @@ void CurvePad::mouseDown (const juce::MouseEvent& e)
             if (std::abs (toScreen (0.0f, juce::jlimit (0.0f, 1.0f, markerLevel (m))).y - p.y) <= 5.0f)
                 dragMarker = m;
     }
-    if (dragPoint < 0 && bendSegment < 0 && dragMarker < 0)
+    // A press off every point takes the nearest one, but moves it only once the pointer drags:
+    // moving it at the press would pull a point under the first click of every double-click
+    // and so make adding a point impossible.
+    const bool onPoint = dragPoint >= 0;
+    if (dragPoint < 0 && bendSegment < 0 && dragMarker < 0 && e.getNumberOfClicks() < 2)
         dragPoint = nearestPoint (p);
-    if (dragPoint >= 0)
+    if (onPoint)
         moveTo (dragPoint, p);
     repaint();
 }

@@ -80,7 +80,11 @@ TEST (CurvePad, MouseEditsPublishTheCurveToItsReceiverAndStorage)
     bench.drag (handle, handle.translated (0, 70), 7);
     EXPECT_NEAR (stored[0].bend, 1.0f, 0.02f);
 
-    // Double-click off the points adds one; on a point puts it back on the diagonal.
+    // A click off the points moves nothing (the nearest point follows only a drag); a
+    // double-click there adds a point; one on a point puts it back on the diagonal.
+    const auto before = stored;
+    bench.click (pad.toScreen (0.875f, 0.2f).roundToInt());
+    EXPECT_EQ (stored, before);
     bench.doubleClick (pad.toScreen (0.875f, 0.2f).roundToInt());
     EXPECT_EQ (stored.size(), 6u);
     bench.doubleClick (pad.toScreen (stored[2].x, stored[2].y).roundToInt());

@@ -61,7 +61,7 @@ TEST_F (VoiceFileInput, ASungLinePlayedThroughTheChainBecomesItsNotes)
     for (int i = 0; i < blocks; ++i)
     {
         recorder.pushBlock (channels, 1, 512); // the device input is silent: the file is the source
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        std::this_thread::sleep_for (std::chrono::milliseconds (8)); // about real time: the analysis keeps up
     }
     test::runMessagesFor (300);
     recorder.setFrameCallback ({});
@@ -71,7 +71,7 @@ TEST_F (VoiceFileInput, ASungLinePlayedThroughTheChainBecomesItsNotes)
     for (int n : notes)
         if (distinct.empty() || distinct.back() != n)
             distinct.push_back (n);
-    EXPECT_EQ (distinct, (std::vector<int> { 60, 64, 67 })) << "notes heard: " << notes.size();
+    EXPECT_EQ (distinct, (std::vector<int> { 60, 64, 67 })) << "notes heard: " << notes.size() << ", samples dropped: " << recorder.droppedSamples();
 }
 
 TEST_F (VoiceFileInput, UnreadableFilesAreRefusedAndTheSourceStays)
@@ -109,6 +109,7 @@ TEST_F (VoiceFileInput, UnreadableFilesAreRefusedAndTheSourceStays)
 
 TEST_F (VoiceFileInput, LoadingAFileSetsTheTrustedRangeFromItsPitches)
 {
+    ASSERT_TRUE (recorder.start (44100.0, false)); // as the processor arms it when audio starts
     open();
     ASSERT_TRUE (load (writeSungLine (root / "range.wav", { 60, 64, 67 })));
     const auto rangeSet = [this] {
