@@ -1,8 +1,10 @@
 #include "editor/voice/VoiceInputSwitch.h"
 
 #include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "platform/ExternalOpener.h"
+#include "processor/BlockTimeline.h"
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/bus/VoiceBus.h"
@@ -66,6 +68,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
         const int b = proc->audioProcessor().getBlockSize();
         return b > 0 ? b : 512;
     };
+    pc.voiceMidiDelayMs = [proc] { return proc->diagnostics().inputLatencyMs.load(); };
     pc.showWarning = [this] (const juce::String& title, const juce::String& detail) { ctx.views.roll.showWarning (title, detail); };
     pc.setVoiceInputEnabled = [this] (bool on) { setVoiceInputEnabled (on); };
     pc.switchVoiceInput = [this] (bool on, bool open) { switchVoiceInput (on, open); };
@@ -162,12 +165,23 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
         auto* eng = &engine;
         auto* calibrator = &p.voiceCalibrator();
         auto* source = &recorder;
-        recorder.setFrameCallback ([eng, calibrator, source, rate] (const voice::TrackerFrame& frame) {
+        const auto* tempo = &p.timeline().windowTempo;
+        recorder.setFrameCallback ([eng, calibrator, source, rate, tempo, feed = ctx.parts.takes.sharedTraceFeed()] (
+                                       const voice::TrackerFrame& frame) {
             eng->setSampleClock (frame.position);
             eng->processFrame (frame);
+            const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
             const int s = calibrator->state.load();
             if (s != voice::VoiceCalibrator::idle && s != voice::VoiceCalibrator::finished)
-                calibrator->processFrame (frame, source->sampleRate() > 0.0 ? source->sampleRate() : rate);
+                calibrator->processFrame (frame, frameRate);
+            // While a take records, the roll draws what is heard.
+            if (source->isCapturingTake())
+            {
+                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
+                const double beat = source->beatOfFrame (frame, samplesPerBeat);
+                if (beat >= 0.0)
+                    feed->push (editor::VoiceTraceFeed::pointFor (frame, beat, *eng, feed->laneController()));
+            }
         });
         state.liveVoiceInput = true;
     }
@@ -186,6 +200,7 @@ void VoiceInputSwitch::setRecordOnPlay (bool on)
 {
     auto& state = ctx.views.voicePanel;
     state.recordOnPlay = on;
+    state.recordArmed = on; // what the take gate reads
     if (on && ! state.voiceInputSwitch)
         switchVoiceInput (true, false);
     syncMicButton();

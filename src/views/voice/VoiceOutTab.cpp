@@ -34,10 +34,7 @@ int VoiceOutTab::spacingMs (int id) { return spacings[juce::jlimit (1, 4, id) - 
 
 int VoiceOutTab::spacingId (int ms)
 {
-    for (int i = 0; i < 4; ++i)
-        if (spacings[i] == ms)
-            return i + 1;
-    return 3;
+    return ms < 8 ? 4 : (ms < 15 ? 3 : (ms < 30 ? 2 : 1));
 }
 
 void VoiceOutTab::outputModeChanged()
@@ -112,10 +109,18 @@ void VoiceOutTab::build (VoiceTabBuild& b)
     b.toggle (scanOverlay, "Record spectrogram overlay", st.scanOverlay,
               "After a take, analyse the recording into the roll's spectrogram overlay.");
     scanOverlay.onClick = [this, &st] { st.scanOverlay = scanOverlay.getToggleState(); };
-    b.toggle (cc14, "14-bit CCs (MSB+LSB pairs)", s.cc14bit.load(), "Sends controllers below 32 as 14-bit pairs.");
+    b.toggle (cc14, "14-bit CCs (MSB+LSB pairs)", s.cc14bit.load(),
+              "Send CC1-31 targets as high-res pairs (CC + CC+32): 16384 steps instead of 128, erasing the staircase that "
+              "rings resonant filters. Only helps if the synth reads 14-bit CC - try it and listen. CC74 and CCs above 31 "
+              "have no standard LSB and stay 7-bit.");
     cc14.onClick = [this, &s] { s.cc14bit.exchange (cc14.getToggleState()); };
-    b.combo (printDetail, { "33 per second", "67 per second", "125 per second", "250 per second" }, 1,
-             spacingId (st.exprSpacingMs), "How many expression points a take prints per second.");
+    b.combo (printDetail, { "Smooth - 33/s", "Normal - 67/s", "Hard attacks - 125/s", "Everything - 250/s" }, 1,
+             spacingId (st.exprSpacingMs),
+             "PRINT ONLY - it never changes what you hear; live monitoring always streams at the tracker's full rate. A "
+             "route can override this for itself from its row menu (Print detail (this route)).\nClosest spacing between "
+             "printed automation points, for the per-note MPE lanes, the timeline CC lanes and the pitch curve alike.");
+    detailCaption.setTooltip ("How densely automation is written when a take PRINTS. It does not affect what you hear - live "
+                              "always streams at the tracker's full rate. Individual routes can override this from their row menu.");
     printDetail.onChange = [this, &st] { st.exprSpacingMs = spacingMs (printDetail.getSelectedId()); };
 }
 
@@ -130,8 +135,9 @@ std::vector<VoicePanelRow> VoiceOutTab::rows()
         { "Transpose", 24, { { &octaveCaption, 80 }, { &octave, 0 } } },
         { {}, 24, { { &semitoneCaption, 80 }, { &semitones, 0 } } },
         { "Takes", 22, { { &liveTrace, 0 }, { &polish, 0 } } },
-        { {}, 22, { { &scanOverlay, 0 }, { &cc14, 0 } } },
-        { {}, 24, { { &detailCaption, 80 }, { &printDetail, 0 } } },
+        { {}, 22, { { &scanOverlay, 0 } } },
+        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, 0 } } },
+        { {}, 22, { { &cc14, 0 } } },
     };
 }
 

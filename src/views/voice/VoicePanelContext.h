@@ -46,6 +46,9 @@ struct VoicePanelContext
     std::function<void (bool)> setRecordOnPlay;
     /** The source file of the roll's selected spectrogram layer: the take row's take. */
     std::function<juce::String()> currentScanLayerFile;
+    /** The processor's tune key: learn the next note-on, forget it, hold or toggle. */
+    std::function<void()> armTuneKeyLearn, clearTuneKey;
+    std::function<void (bool)> setTuneKeyToggle;
     /** The roll's live voice trace on or off (off empties it). */
     std::function<void (bool)> setVoiceTraceVisible;
     /** Reveals a file in the file manager. */

@@ -74,6 +74,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         l.trash = l.takeRow.removeFromRight (S (54));
         l.takeRow.removeFromRight (S (4));
     }
+    if (in.tab == 0 || in.tab == 1 || in.tab == 2 || in.tab == 5)
+        l.delayLine = area.removeFromBottom (S (16));
     l.body = area;
 
     int y = l.body.getY();

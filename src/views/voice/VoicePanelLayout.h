@@ -40,6 +40,8 @@ struct VoicePanelLayout
     juce::Rectangle<int> tabs;
     std::array<juce::Rectangle<int>, 7> tabButtons;
     juce::Rectangle<int> body, takeRow, trash;
+    /** The latency breakdown line (CAL, INPUT, TRACK and TRIG). */
+    juce::Rectangle<int> delayLine;
     /** The spaced captions over rows, with their text. */
     std::vector<std::pair<juce::Rectangle<int>, juce::String>> captions;
     std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed;

@@ -48,7 +48,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     pill (g, l.recordPill, "RECORD", in.recordOn, juce::Colour (0xffef4444));
 
     if (! l.dropZone.isEmpty())
-        paintDropZone (g, l.dropZone, view, -1.0);
+        paintDropZone (g, l.dropZone, view, in.playFraction);
 
     VoiceDisplayCards::paint (g, l, view);
 
@@ -90,7 +90,7 @@ void VoicePanelPainter::paintMeter (juce::Graphics& g, juce::Rectangle<int> area
     }
 }
 
-void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double)
+void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction)
 {
     uikit::drawInsetBox (g, area.toFloat(), juce::Colour (0xff38bdf8));
     g.setFont (uikit::uiFontSemiBold (10.0f));
@@ -109,8 +109,27 @@ void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> a
         const float half = std::max (view.filePeaks[i] * a.getHeight() * 0.5f, 0.5f);
         g.fillRect (a.getX() + (float) i * colW, a.getCentreY() - half, std::max (colW - 0.3f, 0.7f), half * 2.0f);
     }
+    const double span = std::max (view.fileViewEnd - view.fileViewStart, 1.0e-9);
+    const auto xOf = [&] (double f) { return a.getX() + (float) ((f - view.fileViewStart) / span) * a.getWidth(); };
+    if (! view.fileLoop.isEmpty())
+    {
+        g.setColour (juce::Colour (0x2238bdf8));
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (std::max (xOf (view.fileLoop.getStart()), a.getX()), a.getY(),
+                                                                std::min (xOf (view.fileLoop.getEnd()), a.getRight()), a.getBottom()));
+    }
+    if (playFraction >= view.fileViewStart && playFraction <= view.fileViewEnd)
+    {
+        g.setColour (juce::Colours::white);
+        g.fillRect (xOf (playFraction) - 0.75f, a.getY(), 1.5f, a.getHeight());
+    }
+    if (span < 0.999)
+    {
+        // Where the zoomed view sits in the whole file.
+        g.setColour (juce::Colour (0x6638bdf8));
+        g.fillRect (a.getX() + (float) view.fileViewStart * a.getWidth(), a.getBottom() - 2.0f, (float) span * a.getWidth(), 2.0f);
+    }
     g.setColour (juce::Colour (0xffcbd5e1));
-    g.drawText (view.fileName, a.reduced (4.0f, 0.0f), juce::Justification::topLeft);
+    g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, a.reduced (4.0f, 0.0f), juce::Justification::topLeft);
 }
 
 juce::String VoiceDisplayCards::noteAndCents (float pitch)

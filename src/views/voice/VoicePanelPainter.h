@@ -13,6 +13,7 @@ struct VoicePaintInputs
     bool monitorOn = false, recordOn = false;
     float gateOn = 0.0f, gateOff = 0.0f; ///< linear, for the meter's gate marks
     float quietDb = -34.0f, fullDb = -8.0f;
+    double playFraction = -1.0; ///< the file's play position, -1 with no file
 };
 
 /** Draws the panel's own surface, back to front: background, header, status line, source row

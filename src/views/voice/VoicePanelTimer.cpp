@@ -10,12 +10,86 @@ VoicePanelTimer::VoicePanelTimer()
     fftData.assign (2048, 0.0f);
 }
 
+namespace
+{
+float peakDb (float peak) { return peak > 0.0f ? std::max (20.0f * std::log10 (peak), -60.0f) : -60.0f; }
+} // namespace
+
 float VoicePanelTimer::adviceCutDb (float peak, float gainDb, bool autoGain)
 {
-    if (autoGain || peak <= 0.0f)
+    if (autoGain)
         return 0.0f;
-    const float needed = std::max (20.0f * std::log10 (peak) + 6.0f, 0.0f);
-    return std::min (needed, gainDb + 12.0f);
+    const float needed = std::max (peakDb (peak) + 6.0f, 3.0f);
+    return std::min (std::max (gainDb + 12.0f, 0.0f), needed);
+}
+
+juce::String VoicePanelTimer::adviceText (float heldPeak, float gainDb, bool autoGain)
+{
+    if (autoGain)
+        return "Clipping - Auto-Gain is driving it. Turn Auto-Gain off to set the level by hand.";
+    const float needed = std::max (peakDb (heldPeak) + 6.0f, 3.0f);
+    const float cut = adviceCutDb (heldPeak, gainDb, false);
+    if (cut >= needed - 0.05f)
+        return "Clipping - lower Gain by about " + juce::String (juce::roundToInt (cut)) + " dB";
+    if (gainDb > 0.5f)
+        return "Clipping - lower Gain to 0 dB, then turn your interface down";
+    return "Clipping before Glimmerkey - turn your interface's input down about " + juce::String (juce::roundToInt (needed)) + " dB";
+}
+
+VoicePanelTimer::Latency VoicePanelTimer::latency (double rate, int block, bool hosted, double hopMs, double velLookaheadMs, double queueMs)
+{
+    rate = rate > 0.0 ? rate : 44100.0;
+    block = block > 0 ? block : 512;
+    Latency l;
+    l.audioIn = l.audioOut = block * 1000.0 / rate;
+    l.fxRing = hosted ? l.audioIn : 0.0;
+    l.analysis = 512000.0 / rate;
+    l.hopMs = hopMs;
+    // The tracker watches at least three frames before it commits to a note.
+    l.onsetFrames = 3;
+    l.onset = std::max (velLookaheadMs, l.onsetFrames * hopMs);
+    l.queue = std::max (queueMs, 0.5);
+    return l;
+}
+
+juce::String VoicePanelTimer::delayLine (const Latency& l)
+{
+    auto text = "Delay  ~" + juce::String (juce::roundToInt (l.total())) + " ms";
+    if (l.audioIn > 12.0)
+        text << "   -  buffer " << juce::roundToInt (l.audioIn) << " ms/leg, set 128-256";
+    return text;
+}
+
+juce::String VoicePanelTimer::delayTooltip (const Latency& l, bool hosted)
+{
+    const auto ms = [] (double v) { return juce::String (v, 1) + " ms"; };
+    juce::String t = "~" + juce::String (juce::roundToInt (l.total())) + " ms from your voice to the synth receiving MIDI.";
+    t << "\n\nAudio in: " << ms (l.audioIn) << "\n";
+    if (hosted)
+        t << "FX ring: " << ms (l.fxRing) << "\n";
+    t << "Analysis: " << ms (l.analysis) << "\nOnset: " << ms (l.onset) << "   (" << l.onsetFrames << " frames of "
+      << juce::String (l.hopMs, 1) << " ms)\nQueue: " << ms (l.queue) << "\nAudio out: " << ms (l.audioOut);
+    t << "\n\nTIP: a floor, not a worst case - that is a clean onset. A note still sliding commits later, and the synth's "
+         "own attack sits on top of all of it.";
+    return t;
+}
+
+int VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected)
+{
+    auto& s = ctx.engine.settings;
+    for (int a = 0; a < voice::routeCount; ++a)
+        for (int b = a + 1; b < voice::routeCount; ++b)
+        {
+            if (! s.routeOn[(size_t) a].load() || ! s.routeOn[(size_t) b].load())
+                continue;
+            const int ta = s.routeTarget[(size_t) a].load(), tb = s.routeTarget[(size_t) b].load();
+            if (ta != tb && ! (ta < 0 && tb < 0))
+                continue;
+            const int off = b == selected ? a : b;
+            s.routeOn[(size_t) off].exchange (false);
+            return off;
+        }
+    return -1;
 }
 
 std::pair<juce::String, juce::Colour> VoicePanelTimer::statusFor (const VoicePanelView& view, VoicePanelContext& ctx)
@@ -88,23 +162,23 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
         view.levelHold *= 0.96f;
 
     bool layoutChanged = false;
-    if (view.level >= 0.999f)
-    {
+    const bool clipped = view.level >= 0.999f;
+    if (clipped)
         view.clipTicks = 60;
+    // Advice while a clip is fresh or the held peak is still within 1 dB of full scale.
+    if (clipped || view.clipTicks > 0 || view.levelHold > 0.891f)
+    {
         const bool autoGain = rec.chain.autoGain.load();
-        view.gainAdviceCutDb = adviceCutDb (view.level, rec.chain.inputGainDb.load(), autoGain);
-        view.adviceText = autoGain ? juce::String ("Clipping with Auto-Gain on - lower the source level")
-                                   : "Input clipped - lower GAIN by about " + juce::String (juce::roundToInt (view.gainAdviceCutDb)) + " dB";
+        const float gain = rec.chain.inputGainDb.load();
+        view.gainAdviceCutDb = adviceCutDb (view.levelHold, gain, autoGain);
+        view.adviceText = adviceText (view.levelHold, gain, autoGain);
         layoutChanged = view.gainAdviceTicks == 0;
         view.gainAdviceTicks = 90;
-    }
-    else
-    {
-        if (view.clipTicks > 0)
+        if (! clipped && view.clipTicks > 0)
             --view.clipTicks;
-        if (view.gainAdviceTicks > 0 && --view.gainAdviceTicks == 0)
-            layoutChanged = true;
     }
+    else if (view.gainAdviceTicks > 0 && --view.gainAdviceTicks == 0)
+        layoutChanged = true;
 
     rec.copyRecentInput (view.wave, VoicePanelView::waveColumns);
     spectrumStep (view, rec.sampleRate());
@@ -125,6 +199,17 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
         else if (d < -50.0f)
             d += 100.0f;
         view.needleCents += 0.35f * d;
+    }
+
+    const auto l = latency (ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, ctx.hostBlockSize ? ctx.hostBlockSize() : 512,
+                            ! ctx.standalone, eng.getHopMs(), eng.settings.velLookaheadMs.load(),
+                            ctx.voiceMidiDelayMs ? ctx.voiceMidiDelayMs() : 0.0);
+    view.delayText = delayLine (l);
+    view.delayWarning = l.audioIn > 12.0;
+    if (view.ticks - view.delayTooltipTick >= 90 || view.delayTooltip.isEmpty())
+    {
+        view.delayTooltip = delayTooltip (l, ! ctx.standalone);
+        view.delayTooltipTick = view.ticks;
     }
 
     auto [text, colour] = statusFor (view, ctx);

@@ -40,9 +40,17 @@ struct VoicePanelView
     float vowelF1 = -1.0f, vowelF2 = -1.0f;
     float needleCents = 0.0f;
 
+    juce::String delayText, delayTooltip;         ///< the latency breakdown line and its sources
+    bool delayWarning = false;                    ///< a buffer leg above 12 ms
+    int delayTooltipTick = 0;
     juce::String status;                          ///< the status line
     juce::Colour statusColour { 0xff475569 };
     juce::String fileName;                        ///< the loaded audio file, empty when none
+    juce::String fileLabel;                       ///< "0:12.4 / 1:05.3  name"
+    double fileViewStart = 0.0, fileViewEnd = 1.0; ///< the drop zone's view of the file, fractions
+    double peaksStart = -1.0, peaksEnd = -1.0;    ///< the view the peaks were read for
+    double loopStartFraction = 0.0;               ///< where a right-drag loop began
+    juce::Range<double> fileLoop;                 ///< the loop, as fractions of the file (empty: none)
     std::vector<float> filePeaks;                 ///< the drop zone's overview
     int ticks = 0;
 };

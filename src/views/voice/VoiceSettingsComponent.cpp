@@ -3,6 +3,7 @@
 #include "platform/AppFolders.h"
 #include "views/voice/VoicePanelPainter.h"
 #include "prefs/Preferences.h"
+#include "uikit/UiFonts.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -114,6 +115,9 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
             ctx.revealFile (f);
     };
     addAndMakeVisible (takeRow);
+    delayLine.setFont (uikit::uiFont (10.5f));
+    delayLine.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (delayLine);
     playButton.setTooltip ("Play/pause the file through the chain.");
     playButton.onClick = [this] { toggleFilePlay(); };
     addAndMakeVisible (playButton);
@@ -217,6 +221,8 @@ void VoiceSettingsComponent::resized()
     takeRow.setVisible (onInput);
     trash.setVisible (onInput);
     takeRow.setBounds (layout.takeRow);
+    delayLine.setBounds (layout.delayLine);
+    delayLine.setVisible (! layout.delayLine.isEmpty());
     trash.setBounds (layout.trash);
     fix.setVisible (false);
     for (int i = 0; i < tabCount; ++i)
@@ -240,6 +246,8 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.gateOff = ctx.engine.settings.gateOff.load();
     in.quietDb = ctx.engine.settings.loudFloorDb.load();
     in.fullDb = ctx.engine.settings.loudTopDb.load();
+    if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
+        in.playFraction = ctx.recorder.filePositionSeconds() / length;
     VoicePanelPainter::paint (g, layout, view, in);
 }
 } // namespace glimmerkey::views

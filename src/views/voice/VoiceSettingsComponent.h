@@ -67,6 +67,12 @@ public:
         empty range when fewer than 30 frames are confident and inside 24..108. */
     static juce::Range<float> rangeFromFrames (const std::vector<voice::TrackerFrame>& frames);
     void toggleFilePlay();
+    /** "1:05.3" for 65.3 seconds. */
+    static juce::String formatMinutesSeconds (double seconds);
+    /** The file fraction under x of the drop zone, within the view. */
+    static double fileXToFraction (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x);
+    /** Zooms the view by 1.35 per wheel step around the fraction under x (span 0.002..1). */
+    static juce::Range<double> zoomFileView (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x, bool in);
     void toggleFileMonitor();
     /** The voice presets: *.gvp directly in `folder`, sorted by name without regard to case. */
     static juce::Array<juce::File> listVoicePresets (const juce::File& folder);
@@ -86,6 +92,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
@@ -106,6 +114,7 @@ public:
     juce::TextButton savePreset, trash, fix;
     GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
     TakeDragRow takeRow;
+    juce::Label delayLine;
     juce::Array<juce::File> presetFiles;
     juce::File presetFolder;
     std::function<void (const juce::File&)> loadVoicePreset;
@@ -125,6 +134,9 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     juce::TooltipWindow tooltips { nullptr, 500 };
     int cardDrag = -1;
+    int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
+    int lastDragX = 0;
+    juce::Point<int> pressAt;
     float dragStartX = 0.0f;
     std::array<float, 3> dragStartWeights {};
 

@@ -108,8 +108,39 @@ void VoiceSettingsComponent::refreshFilePeaks()
     if (view.fileName.isEmpty() || ctx.recorder.fileLengthSeconds() <= 0.0)
         return;
     const int columns = std::max (layout.dropZone.getWidth(), 32);
-    if ((int) view.filePeaks.size() != columns)
-        ctx.recorder.filePeaks (0.0, 1.0, columns, view.filePeaks);
+    if ((int) view.filePeaks.size() != columns || view.peaksStart != view.fileViewStart || view.peaksEnd != view.fileViewEnd)
+    {
+        ctx.recorder.filePeaks (view.fileViewStart, view.fileViewEnd, columns, view.filePeaks);
+        view.peaksStart = view.fileViewStart;
+        view.peaksEnd = view.fileViewEnd;
+    }
+}
+
+juce::String VoiceSettingsComponent::formatMinutesSeconds (double seconds)
+{
+    seconds = std::max (0.0, seconds);
+    const int minutes = (int) (seconds / 60.0);
+    return juce::String (minutes) + ":" + juce::String (seconds - minutes * 60.0, 1).paddedLeft ('0', 4);
+}
+
+double VoiceSettingsComponent::fileXToFraction (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x)
+{
+    const double w = zone.getWidth() < 2 ? 1.0 : (double) zone.getWidth();
+    return juce::jlimit (0.0, 1.0, viewStart + (viewEnd - viewStart) * juce::jlimit (0.0, 1.0, (x - zone.getX()) / w));
+}
+
+juce::Range<double> VoiceSettingsComponent::zoomFileView (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x, bool in)
+{
+    const double w = zone.getWidth() < 2 ? 1.0 : (double) zone.getWidth();
+    const double f = fileXToFraction (viewStart, viewEnd, zone, x);
+    const double span = juce::jlimit (0.002, 1.0, (viewEnd - viewStart) * (in ? 1.0 / 1.35 : 1.35));
+    const double t = juce::jlimit (0.0, 1.0, (x - zone.getX()) / w);
+    double start = f - t * span;
+    if (start < 0.0)
+        start = 0.0;
+    if (start + span > 1.0)
+        start = std::max (0.0, 1.0 - span);
+    return { start, start + span };
 }
 
 void VoiceSettingsComponent::toggleFilePlay()

@@ -41,12 +41,29 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         repaint();
         return;
     }
+    fileGesture = 0;
+    pressAt = p;
+    lastDragX = p.x;
     if (layout.dropZone.contains (p))
     {
         if (view.fileName.isEmpty() || ctx.recorder.fileLengthSeconds() <= 0.0)
+        {
             chooseInputFile();
+            return;
+        }
+        const double f = fileXToFraction (view.fileViewStart, view.fileViewEnd, layout.dropZone, p.x);
+        if (e.mods.isRightButtonDown())
+        {
+            fileGesture = 2;
+            view.loopStartFraction = f;
+        }
+        else if (e.mods.isMiddleButtonDown())
+            fileGesture = 3;
         else
-            ctx.recorder.seekFileFraction ((double) (p.x - layout.dropZone.getX()) / std::max (layout.dropZone.getWidth(), 1));
+        {
+            fileGesture = 1;
+            ctx.recorder.seekFileFraction (f);
+        }
         return;
     }
     for (int d = 0; d < 2; ++d)
@@ -76,6 +93,35 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
         repaint();
         return;
     }
+    if (fileGesture != 0)
+    {
+        const auto zone = layout.dropZone;
+        const double f = fileXToFraction (view.fileViewStart, view.fileViewEnd, zone, p.x);
+        const double seconds = ctx.recorder.fileLengthSeconds();
+        if (fileGesture == 1)
+            ctx.recorder.seekFileFraction (f);
+        else if (fileGesture == 2 && std::abs (f - view.loopStartFraction) * seconds > 0.05)
+        {
+            const double rate = ctx.recorder.sampleRate() > 0.0 ? ctx.recorder.sampleRate() : 44100.0;
+            const auto length = (double) juce::roundToInt (seconds * rate);
+            ctx.recorder.setFileLoop (true, (int64_t) (std::min (f, view.loopStartFraction) * length),
+                                      (int64_t) (std::max (f, view.loopStartFraction) * length));
+            view.fileLoop = { std::min (f, view.loopStartFraction), std::max (f, view.loopStartFraction) };
+        }
+        else if (fileGesture == 3)
+        {
+            // The view follows the hand: a drag to the right shows earlier audio.
+            const double span = view.fileViewEnd - view.fileViewStart;
+            double start = view.fileViewStart - (p.x - lastDragX) / (double) std::max (zone.getWidth(), 1) * span;
+            start = juce::jlimit (0.0, std::max (0.0, 1.0 - span), start);
+            view.fileViewStart = start;
+            view.fileViewEnd = start + span;
+            refreshFilePeaks();
+        }
+        lastDragX = p.x;
+        repaint (zone.expanded (2));
+        return;
+    }
     if (cardDrag < 0 || cardDrag > 1)
         return;
     // A divider moves weight between its two neighbours; no card gets narrower than 0.35.
@@ -89,6 +135,33 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
     view.cardWeights = w;
     resized();
     repaint();
+}
+
+void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
+{
+    // A right click without a drag removes the loop.
+    if (fileGesture == 2 && e.getPosition().getDistanceFrom (pressAt) < 4)
+    {
+        ctx.recorder.setFileLoop (false, 0, 0);
+        view.fileLoop = {};
+        repaint (layout.dropZone.expanded (2));
+    }
+    fileGesture = 0;
+    cardDrag = -1;
+}
+
+void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! layout.dropZone.contains (e.getPosition()) || view.fileName.isEmpty() || wheel.deltaY == 0.0f)
+    {
+        juce::Component::mouseWheelMove (e, wheel);
+        return;
+    }
+    const auto r = zoomFileView (view.fileViewStart, view.fileViewEnd, layout.dropZone, e.getPosition().x, wheel.deltaY > 0.0f);
+    view.fileViewStart = r.getStart();
+    view.fileViewEnd = r.getEnd();
+    refreshFilePeaks();
+    repaint (layout.dropZone.expanded (2));
 }
 
 void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)

@@ -85,10 +85,15 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
     release.onValueChange = [this, &s] { s.releaseMs.exchange ((float) release.getValue()); };
 
     b.toggle (holdThroughConsonants, "Hold notes through consonants", s.offOnGateOffOnly.load(),
-              "A note ends only when the level falls under NOTE OFF, not when the pitch drops out on a consonant.");
+              "Note-off follows Gate OFF alone: voiceless sounds that keep level (/s/ /t/ /f/) sustain the note instead of "
+              "chopping it, and the NOISE route voices them. Turn off for hard staccato gating.");
     holdThroughConsonants.onClick = [this, &s] { s.offOnGateOffOnly.exchange (holdThroughConsonants.getToggleState()); };
     b.toggle (voicelessStarts, "Voiceless sounds start notes", s.noiseStartsNotes.load(),
-              "A hiss or a 't' can start the note before the pitch arrives.");
+              "A deliberate /sss/ with no pitch fires a note within ~6 ms (at your last sung pitch) so the NOISE route can "
+              "voice it - no more waiting for the tracker to find pitch in pure noise.\n\nNeeds the NOISE route switched on "
+              "in ROUTES: this decides WHEN the note fires, the route is what actually makes the sound.\n\nIt has its own "
+              "detector and does not use Clarity or Breath - those guard sung onsets, which is a different question. Gate On "
+              "still applies, so a voiceless sound must be loud enough to count.");
     voicelessStarts.onClick = [this, &s] { s.noiseStartsNotes.exchange (voicelessStarts.getToggleState()); };
 }
 
@@ -99,8 +104,7 @@ std::vector<VoicePanelRow> VoiceTrackTab::rows()
         { {}, 24, { { &entryCaption, 80 }, { &noteEntry, 0 } } },
         { "Onset", 56, { { &clarity, 0 }, { &breath, 0 }, { &velWin, 0 } } },
         { "Notes", 56, { { &split, 0 }, { &release, 0 } } },
-        { {}, 22, { { &holdThroughConsonants, 0 } } },
-        { {}, 22, { { &voicelessStarts, 0 } } },
+        { {}, 22, { { &holdThroughConsonants, 0 }, { &voicelessStarts, 0 } } },
     };
 }
 

@@ -55,13 +55,29 @@ void VoiceTuneTab::applyKeyAndScale()
 void VoiceTuneTab::applyPreset (int id)
 {
     const auto& p = tunePresets[juce::jlimit (1, 6, id) - 1];
-    applyingPreset = true;
     autoTune.setValue (p.autoTune, juce::sendNotificationSync);
     retune.setValue (p.retune, juce::sendNotificationSync);
     flex.setValue (p.flex, juce::sendNotificationSync);
     humanize.setValue (p.humanize, juce::sendNotificationSync);
     smooth.setValue (p.smooth, juce::sendNotificationSync);
-    applyingPreset = false;
+    ctx->warn (juce::String (p.name) + " loaded", "Five correction knobs set. Adjust freely.");
+}
+
+void VoiceTuneTab::tick()
+{
+    // The preset's name stays only while its five knobs still read its values.
+    const int id = preset.getSelectedId();
+    if (id < 1 || id > 6)
+        return;
+    const auto& p = tunePresets[id - 1];
+    const double values[] = { autoTune.getValue(), retune.getValue(), flex.getValue(), humanize.getValue(), smooth.getValue() };
+    const double wanted[] = { (double) p.autoTune, (double) p.retune, (double) p.flex, (double) p.humanize, (double) p.smooth };
+    for (int i = 0; i < 5; ++i)
+        if (std::abs (values[i] - wanted[i]) >= 0.5)
+        {
+            preset.setSelectedId (0, juce::dontSendNotification);
+            return;
+        }
 }
 
 void VoiceTuneTab::setRange (bool isLow, double note)
@@ -90,18 +106,24 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     configureCaption (b.panel, bindCaption, "Bind");
     configureCaption (b.panel, presetCaption, "Preset");
 
-    b.combo (key, {}, 1, 0, "The key notes are pulled toward. Roll follows the piano roll's key.");
+    b.combo (key, {}, 1, 0,
+             "Auto-tune targets. 'Roll' follows the piano roll's scale highlight (one source of truth). With a key set, "
+             "targets are ~2 semitones apart, so off-pitch singing still catches the RIGHT note.");
     key.addItem ("Roll", 100);
     key.addItemList ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }, 1);
     key.setSelectedId (st.keyChoice, juce::dontSendNotification);
     b.combo (scale, { "Chromatic", "Major", "Minor", "Harm Minor", "Dorian", "Mixolydian", "Pent Major", "Pent Minor" }, 1,
-             juce::jlimit (1, 8, st.scale), "The scale of the key.");
+             juce::jlimit (1, 8, st.scale), "Scale used when a root note is chosen (ignored in Roll mode).");
     key.onChange = scale.onChange = [this] { applyKeyAndScale(); };
 
     juce::StringArray names;
     for (const auto& p : tunePresets)
         names.add (p.name);
-    b.combo (preset, names, 1, 0, "A starting point for the five correction knobs.");
+    b.combo (preset, names, 1, 0,
+             "Starting points for the five correction knobs below. Natural keeps vibrato; Flat holds locks sustains dead "
+             "steady; Hard tune snaps; Expressive and Smooth glides protect scoops and slides. Tweak anything afterwards - "
+             "the name clears when you do.");
+    preset.setTextWhenNothingSelected ("Presets...");
     preset.onChange = [this] {
         if (preset.getSelectedId() > 0)
             applyPreset (preset.getSelectedId());
@@ -121,30 +143,11 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
             "vibrato and scoops kept intact");
     b.knob (humanize, 0, 100, 1, s.humanizeAmt.load() * 100.0, " %",
             "Adds small natural pitch drift back after correction.\nLowest: perfectly still\nHighest: loose and human");
-    const auto userTurned = [this] {
-        if (! applyingPreset)
-            preset.setSelectedId (0, juce::dontSendNotification);
-    };
-    smooth.onValueChange = [this, &s, userTurned] {
-        s.pitchSmoothWin.exchange (juce::roundToInt (smooth.getValue()) | 1);
-        userTurned();
-    };
-    autoTune.onValueChange = [this, &s, userTurned] {
-        s.autoTuneAmount.exchange ((float) autoTune.getValue() / 100.0f);
-        userTurned();
-    };
-    retune.onValueChange = [this, &s, userTurned] {
-        s.retuneMs.exchange ((float) retune.getValue());
-        userTurned();
-    };
-    flex.onValueChange = [this, &s, userTurned] {
-        s.flexAmount.exchange ((float) flex.getValue() / 100.0f);
-        userTurned();
-    };
-    humanize.onValueChange = [this, &s, userTurned] {
-        s.humanizeAmt.exchange ((float) humanize.getValue() / 100.0f);
-        userTurned();
-    };
+    smooth.onValueChange = [this, &s] { s.pitchSmoothWin.exchange (juce::roundToInt (smooth.getValue()) | 1); };
+    autoTune.onValueChange = [this, &s] { s.autoTuneAmount.exchange ((float) autoTune.getValue() / 100.0f); };
+    retune.onValueChange = [this, &s] { s.retuneMs.exchange ((float) retune.getValue()); };
+    flex.onValueChange = [this, &s] { s.flexAmount.exchange ((float) flex.getValue() / 100.0f); };
+    humanize.onValueChange = [this, &s] { s.humanizeAmt.exchange ((float) humanize.getValue() / 100.0f); };
 
     b.knob (low, 24, 96, 1, s.pitchRangeLow.load(), {}, "The lowest note you sing; lower pitches are folded up.");
     b.knob (high, 24, 96, 1, s.pitchRangeHigh.load(), {}, "The highest note you sing; higher pitches are folded down.");
@@ -152,18 +155,30 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     low.onValueChange = [this] { setRange (true, low.getValue()); };
     high.onValueChange = [this] { setRange (false, high.getValue()); };
 
-    b.combo (bind, { "Always on", "MIDI key (hold)", "MIDI key (toggle)", "Middle mouse (hold)", "Middle mouse (toggle)",
-                     "Ctrl (hold)", "Alt (hold)" },
-             1, 1, "What switches tuning on while you sing.");
-    b.button (learn, "Learn", "Press, then play the MIDI key that should switch tuning.");
+    b.combo (bind, { "Always on", "MIDI key - hold", "MIDI key - toggle", "Middle mouse - hold", "Middle mouse - toggle",
+                     "Ctrl - hold", "Alt - hold" },
+             1, 1, "Live auto-tune control: hold = tuned only while pressed (glide free, land in tune); toggle flips on/off. "
+                   "Green = tuning active.");
+    b.button (learn, "Learn", "Click, then press a key on your MIDI controller to bind it.");
     bind.onChange = [this, &st] {
         static constexpr int sources[] = { -1, 0, 0, 1, 1, 2, 3 };
         const int id = juce::jlimit (1, 7, bind.getSelectedId());
         st.tuneBindSource = sources[id - 1];
         st.tuneBindHold = ! (id == 3 || id == 5);
+        if (id == 1 && ctx->clearTuneKey)
+            ctx->clearTuneKey();
+        if ((id == 2 || id == 3) && ctx->setTuneKeyToggle)
+            ctx->setTuneKeyToggle (id == 3);
         learn.setEnabled (st.tuneBindSource == 0);
     };
+    learn.onClick = [this] {
+        if (ctx->armTuneKeyLearn)
+            ctx->armTuneKeyLearn();
+        else
+            ctx->warn ("MIDI key learning unavailable", "This window cannot listen for a tune key.");
+    };
     {
+        // Show the stored bind rather than a default that would misstate it.
         int id = 1;
         if (st.tuneBindSource == 0)
             id = st.tuneBindHold ? 2 : 3;

@@ -12,6 +12,8 @@ public:
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
     std::vector<juce::Component*> controls() override;
+    /** Clears the preset's name once a knob moved away from it. */
+    void tick() override;
 
     /** The pitch classes allowed by scale combo id 1..8 on `root` (bit k = pitch class k). */
     static int scaleMask (int scaleId, int root);
@@ -31,6 +33,5 @@ public:
 
 private:
     VoicePanelContext* ctx = nullptr;
-    bool applyingPreset = false;
 };
 } // namespace glimmerkey::views

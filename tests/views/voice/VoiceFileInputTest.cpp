@@ -131,3 +131,23 @@ TEST_F (VoiceFileInput, LoadingAFileSetsTheTrustedRangeFromItsPitches)
     frames.resize (30, frames.front());
     EXPECT_EQ (views::VoiceSettingsComponent::rangeFromFrames (frames), juce::Range<float> (57.0f, 63.0f));
 }
+
+TEST (VoiceFileView, TimesMappingAndZoom)
+{
+    using P = views::VoiceSettingsComponent;
+    EXPECT_EQ (P::formatMinutesSeconds (65.3), "1:05.3");
+    EXPECT_EQ (P::formatMinutesSeconds (0.0), "0:00.0");
+    const juce::Rectangle<int> zone (100, 0, 200, 40);
+    EXPECT_DOUBLE_EQ (P::fileXToFraction (0.0, 1.0, zone, 200), 0.5);
+    EXPECT_DOUBLE_EQ (P::fileXToFraction (0.5, 1.0, zone, 50), 0.5); // left of the zone clamps
+    // Zooming in keeps the fraction under the pointer where it was; the span never goes below 0.002.
+    auto r = P::zoomFileView (0.0, 1.0, zone, 150, true);
+    EXPECT_NEAR (r.getLength(), 1.0 / 1.35, 1e-9);
+    EXPECT_NEAR (P::fileXToFraction (r.getStart(), r.getEnd(), zone, 150), 0.25, 1e-9);
+    for (int i = 0; i < 40; ++i)
+        r = P::zoomFileView (r.getStart(), r.getEnd(), zone, 150, true);
+    EXPECT_NEAR (r.getLength(), 0.002, 1e-9);
+    r = P::zoomFileView (0.9, 1.0, zone, 290, false); // zooming out at the end stays inside the file
+    EXPECT_LE (r.getEnd(), 1.0);
+    EXPECT_NEAR (r.getLength(), 0.135, 1e-9);
+}

@@ -178,7 +178,12 @@ TEST_F (VoicePanel, TuneAndStylePresets)
     EXPECT_FLOAT_EQ (engine.settings.retuneMs.load(), 5.0f);
     EXPECT_EQ (engine.settings.pitchSmoothWin.load(), 3);
     EXPECT_EQ (p.tune.preset.getSelectedId(), 3);
-    turn (p.tune.flex, 20); // turning a knob leaves the preset
+    EXPECT_EQ (warnings.back().first, "Hard tune loaded");
+    p.selectTab (VoiceSettingsComponent::tabTune);
+    p.tick();
+    EXPECT_EQ (p.tune.preset.getSelectedId(), 3);
+    turn (p.tune.retune, 10); // a knob moved off the preset clears its name
+    p.tick();
     EXPECT_EQ (p.tune.preset.getSelectedId(), 0);
 
     choose (p.track.style, 5); // Talk turns auto-tune off and shows it
@@ -299,4 +304,20 @@ TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
     EXPECT_GT (lit, 10);
     EXPECT_LT (test::ComponentBench::pixel (image, { 2, 400 }).getBrightness(), 0.1f);
     EXPECT_FALSE (p.lastLayout().takeRow.isEmpty());
+}
+
+TEST_F (VoicePanel, PrintDetailShowsTheNearestRateAndStoresItsOwn)
+{
+    state.exprSpacingMs = 20; // from a preset
+    auto& p = open();
+    EXPECT_EQ (p.out.printDetail.getText(), "Normal - 67/s");
+    EXPECT_EQ (state.exprSpacingMs, 20); // showing it stores nothing
+    choose (p.out.printDetail, 1);
+    EXPECT_EQ (state.exprSpacingMs, 30);
+    choose (p.out.printDetail, 2);
+    EXPECT_EQ (state.exprSpacingMs, 15);
+    state.routeSpacingMs[3] = 30;
+    choose (p.out.printDetail, 4);
+    EXPECT_EQ (state.exprSpacingMs, 4);
+    EXPECT_EQ (state.routeSpacingMs[3], 30); // a route's own rate stays
 }
