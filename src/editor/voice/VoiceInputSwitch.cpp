@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "platform/ExternalOpener.h"
 #include "processor/BlockTimeline.h"
+#include "processor/RecorderFeed.h"
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/bus/VoiceBus.h"
@@ -60,6 +61,10 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.voiceBusWriteCount = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerCounter() : (uint64_t) 0; };
     pc.voiceBusMapped = [proc] { return proc->voiceBus().isOpen(); };
     pc.voiceBusReaderConflicts = [proc] { return proc->voiceBus().foreignReaderCount(); };
+    pc.voiceBusSenderRate = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerSampleRate() : 0.0; };
+    pc.voiceSource = [proc] { return proc->recorderFeed().publishedSource.load(); };
+    pc.voiceFeedCounter = [proc] { return proc->recorderFeed().feedCounter.load(); };
+    pc.dawInputConnected = [proc] { return proc->recorderFeed().inputHadSamples.load(); };
     pc.hostSampleRate = [proc] {
         const double r = proc->audioProcessor().getSampleRate();
         return r > 0.0 ? r : 44100.0;

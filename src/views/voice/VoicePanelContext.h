@@ -34,6 +34,12 @@ struct VoicePanelContext
     std::function<bool()> voiceBusMapped;
     /** How many other readers were seen on the same bus. */
     std::function<int()> voiceBusReaderConflicts;
+    /** The sample rate the companion send writes into the bus (0: none). */
+    std::function<double()> voiceBusSenderRate;
+    /** Where the last block's voice audio came from (0 none, 1 the side-chain, 2 the voice bus),
+        a counter the audio thread moves once per block, and whether the host connected an input. */
+    std::function<int()> voiceSource, voiceFeedCounter;
+    std::function<bool()> dawInputConnected;
     std::function<double()> hostSampleRate;
     std::function<int()> hostBlockSize;
     std::function<float()> voiceMidiDelayMs;

@@ -1,5 +1,6 @@
 #include "views/voice/VoicePanelTimer.h"
 
+#include "voice/VoiceRoutingHint.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -92,30 +93,70 @@ int VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected
     return -1;
 }
 
+void VoicePanelTimer::sourceFlags (VoicePanelView& view, VoicePanelContext& ctx)
+{
+    const uint64_t count = ctx.voiceBusWriteCount ? ctx.voiceBusWriteCount() : 0;
+    if (count == view.lastBusCount)
+        view.busLive = count != 0 && ++view.busStillTicks < 3; // 0: nothing mapped or never written
+    else
+    {
+        view.lastBusCount = count;
+        view.busStillTicks = 0;
+        view.busLive = true;
+    }
+    const int feed = ctx.voiceFeedCounter ? ctx.voiceFeedCounter() : 0;
+    const bool audioRan = ctx.voiceFeedCounter && feed != view.lastFeedCounter;
+    view.lastFeedCounter = feed;
+    const int source = audioRan && ctx.voiceSource ? ctx.voiceSource() : 0;
+    view.sideChainActive = source == 1;
+    view.sendActive = source == 2;
+    view.dawInputConnected = audioRan && ctx.dawInputConnected && ctx.dawInputConnected();
+    const int conflicts = ctx.voiceBusReaderConflicts ? ctx.voiceBusReaderConflicts() : 0;
+    view.busSecondReader = conflicts != view.lastConflicts;
+    view.lastConflicts = conflicts;
+    view.sendSampleRate = ctx.voiceBusSenderRate ? ctx.voiceBusSenderRate() : 0.0;
+    const double host = ctx.hostSampleRate ? ctx.hostSampleRate() : 0.0;
+    view.busRateMismatch = view.busLive && view.sendSampleRate > 0.0 && host > 0.0 && std::abs (view.sendSampleRate - host) > 1.0;
+}
+
 std::pair<juce::String, juce::Colour> VoicePanelTimer::statusFor (const VoicePanelView& view, VoicePanelContext& ctx)
 {
-    const juce::String bus = juce::String ("Bus ") + (char) ('A' + juce::jlimit (0, 7, ctx.busIndex()));
+    const juce::Colour red (0xffef4444), yellow (0xffeab308), green (0xff22c55e);
+    const int busIndex = juce::jlimit (0, 7, ctx.busIndex());
+    const juce::String letter = juce::String::charToString ((juce::juce_wchar) ('A' + busIndex));
     const bool usesBus = ! ctx.standalone && ! view.fileMode;
     if (usesBus && ctx.voiceBusMapped && ! ctx.voiceBusMapped())
-        return { "Voice bus unavailable - " + bus + " could not be opened", juce::Colour (0xffef4444) };
-    if (usesBus && ctx.voiceBusReaderConflicts && ctx.voiceBusReaderConflicts() > 0)
-        return { "Another instance is also reading " + bus + " - give each its own bus", juce::Colour (0xffeab308) };
-    if (view.clipTicks > 0)
-        return { "CLIPPING - lower GAIN", juce::Colour (0xffef4444) };
+        return { "Voice bus unavailable - bus " + letter + " could not be opened", red };
+    if (ctx.engine.feedbackLatched.load())
+        return { "Feedback suppressed - pause singing to reset", red };
     if (view.fileMode)
     {
         if (view.fileName.isEmpty())
             return { "FILE - drop an audio file here or click to choose", juce::Colour (0xff64748b) };
         return { (ctx.recorder.isFilePlaying() ? "Playing " : "Paused ") + view.fileName, juce::Colour (0xff38bdf8) };
     }
-    if (! ctx.state.voiceInputEnabled)
-        return { "Voice input off", juce::Colour (0xff475569) };
-    if (usesBus && ctx.voiceBusWriteCount && ctx.voiceBusWriteCount() == 0)
-        return { "Waiting for Glimmerkey Audio Send on " + bus, juce::Colour (0xffeab308) };
-    const int note = ctx.engine.currentNote();
-    if (note >= 0)
-        return { "Note " + juce::MidiMessage::getMidiNoteName (note, true, true, 5), juce::Colour (0xff22c55e) };
-    return { "Listening", juce::Colour (0xff38bdf8) };
+    if (view.sideChainActive)
+        return { "Receiving from the DAW's side-chain", green };
+    if (ctx.standalone)
+        return ctx.state.voiceInputEnabled ? std::make_pair (juce::String ("Listening to the audio input"), green)
+                                           : std::make_pair (juce::String ("Voice input off"), juce::Colour (0xff475569));
+    const bool onBus = view.sendActive || view.busLive;
+    if (onBus && view.busSecondReader)
+        return { "Two Glimmerkeys reading bus " + letter + " - each gets half the audio. Use one bus per instance", red };
+    if (onBus && view.busRateMismatch)
+    {
+        const double host = ctx.hostSampleRate ? ctx.hostSampleRate() : 0.0;
+        return { "FX at " + juce::String (view.sendSampleRate / 1000.0, 1) + "k, host at " + juce::String (host / 1000.0, 1)
+                     + "k - pitch and timing will be wrong",
+                 yellow };
+    }
+    if (view.sendActive)
+        return { "Receiving from Glimmerkey Audio Send", green };
+    if (view.busLive)
+        return { "Audio Send is live on bus " + letter + " - waiting for the DAW input to go quiet", yellow };
+    if (view.dawInputConnected)
+        return { "DAW input connected, no signal yet - " + voice::voiceRoutingHint (busIndex), yellow };
+    return { voice::voiceRoutingHint (busIndex), yellow };
 }
 
 void VoicePanelTimer::spectrumStep (VoicePanelView& view, double sampleRate)
@@ -212,6 +253,7 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
         view.delayTooltipTick = view.ticks;
     }
 
+    sourceFlags (view, ctx);
     auto [text, colour] = statusFor (view, ctx);
     view.status = text;
     view.statusColour = colour;

@@ -44,6 +44,7 @@ public:
 
 private:
     void spectrumStep (VoicePanelView& view, double sampleRate);
+    static void sourceFlags (VoicePanelView& view, VoicePanelContext& ctx);
 
     juce::dsp::FFT fft { 10 };
     juce::dsp::WindowingFunction<float> window { 1024, juce::dsp::WindowingFunction<float>::hann };

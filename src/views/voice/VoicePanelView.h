@@ -43,6 +43,12 @@ struct VoicePanelView
     juce::String delayText, delayTooltip;         ///< the latency breakdown line and its sources
     bool delayWarning = false;                    ///< a buffer leg above 12 ms
     int delayTooltipTick = 0;
+    // Where the voice comes from, refreshed each tick
+    bool busLive = false, sideChainActive = false, sendActive = false, dawInputConnected = false;
+    bool busSecondReader = false, busRateMismatch = false;
+    double sendSampleRate = 0.0;
+    uint64_t lastBusCount = 0;
+    int busStillTicks = 0, lastConflicts = 0, lastFeedCounter = -1;
     juce::String status;                          ///< the status line
     juce::Colour statusColour { 0xff475569 };
     juce::String fileName;                        ///< the loaded audio file, empty when none

@@ -4,6 +4,7 @@
 
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
+#include "voice/VoiceRoutingHint.h"
 
 #include <functional>
 
@@ -250,24 +251,39 @@ TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
     EXPECT_FALSE (p.routes.dynamics.isVisible()); // LOUD only
 }
 
-TEST_F (VoicePanel, StatusSaysWhenTheVoiceBusIsMissingOrShared)
+TEST_F (VoicePanel, StatusSaysWhereTheVoiceComesFromAndWhatIsWrong)
 {
     bool mapped = false;
-    int conflicts = 0;
+    int conflicts = 0, source = 0, feed = 0;
+    uint64_t written = 0;
     ctx.voiceBusMapped = [&] { return mapped; };
     ctx.voiceBusReaderConflicts = [&] { return conflicts; };
-    ctx.voiceBusWriteCount = [] { return (uint64_t) 0; };
+    ctx.voiceBusWriteCount = [&] { return written; };
+    ctx.voiceSource = [&] { return source; };
+    ctx.voiceFeedCounter = [&] { return feed; };
+    ctx.hostSampleRate = [] { return 48000.0; };
+    ctx.voiceBusSenderRate = [] { return 44100.0; };
     auto& p = open();
-    p.tick();
-    EXPECT_TRUE (p.viewState().status.startsWith ("Voice bus unavailable")) << p.viewState().status;
+    const auto status = [&] {
+        ++feed; // the audio thread ran
+        p.tick();
+        return p.viewState().status;
+    };
+    EXPECT_EQ (status(), "Voice bus unavailable - bus A could not be opened");
     mapped = true;
+    EXPECT_EQ (status(), voice::voiceRoutingHint (0)); // nobody writes: how to route the mic
+    written = 10;
     conflicts = 1;
-    p.tick();
-    EXPECT_TRUE (p.viewState().status.startsWith ("Another instance")) << p.viewState().status;
-    conflicts = 0;
-    state.voiceInputEnabled = true;
-    p.tick();
-    EXPECT_TRUE (p.viewState().status.startsWith ("Waiting for Glimmerkey Audio Send")) << p.viewState().status;
+    EXPECT_EQ (status(), "Two Glimmerkeys reading bus A - each gets half the audio. Use one bus per instance");
+    written = 20;
+    EXPECT_EQ (status(), "FX at 44.1k, host at 48.0k - pitch and timing will be wrong");
+    ctx.voiceBusSenderRate = [] { return 48000.0; };
+    source = 2;
+    EXPECT_EQ (status(), "Receiving from Glimmerkey Audio Send");
+    source = 1;
+    EXPECT_EQ (status(), "Receiving from the DAW's side-chain");
+    engine.feedbackLatched = true;
+    EXPECT_EQ (status(), "Feedback suppressed - pause singing to reset");
 }
 
 TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
