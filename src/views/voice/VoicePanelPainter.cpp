@@ -159,6 +159,8 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     // Audio: the newest input as a min/max waveform over the lower two thirds, spectrum bars above.
     if (auto a = l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty() && ! view.wave.empty())
     {
+        juce::Graphics::ScopedSaveState inside (g);
+        g.reduceClipRegion (a.toNearestInt());
         const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
         const size_t per = view.wave.size() / (size_t) cols;
         g.setColour (juce::Colour (0xff38bdf8));
@@ -196,6 +198,8 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     // Pitch: the history as dots around the latest pitch, the engine's notes as boxes.
     if (auto a = l.cardRects[2].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty())
     {
+        juce::Graphics::ScopedSaveState inside (g); // notes far from the sung pitch stay in the card
+        g.reduceClipRegion (a.toNearestInt());
         const int n = VoicePanelView::pitchColumns;
         const int newest = (view.pitchWrite + n - 1) % n;
         float centre = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : 60.0f;
@@ -219,6 +223,10 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
                     g.fillRect (a.getX() + (float) x, y - 1.0f, 1.0f, 2.0f);
             }
         }
+    }
+    if (! l.cardRects[2].isEmpty())
+    {
+        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
         g.setFont (uikit::uiFontSemiBold (9.0f));
         g.setColour (std::abs (view.needleCents) <= 12.0f ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
         g.drawText (noteAndCents (view.pitch[(size_t) newest]), l.cardRects[2].toFloat().reduced (5.0f, 2.0f).removeFromTop (12.0f),

@@ -11,6 +11,8 @@ namespace glimmerkey::views
     transient texts). Settings live in the engine, the recorder and the window's voice state. */
 struct VoicePanelView
 {
+    VoicePanelView() { target.fill (-1); }
+
     static constexpr int pitchColumns = 512;
     static constexpr int waveColumns = 1600;
     static constexpr int spectrumBands = 40;
