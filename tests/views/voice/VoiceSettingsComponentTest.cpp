@@ -337,3 +337,15 @@ TEST_F (VoicePanel, PrintDetailShowsTheNearestRateAndStoresItsOwn)
     EXPECT_EQ (state.exprSpacingMs, 4);
     EXPECT_EQ (state.routeSpacingMs[3], 30); // a route's own rate stays
 }
+
+TEST_F (VoicePanel, NothingOfTheCardsSpillsIntoTheTab)
+{
+    // The pitch card once drew "no note" as note 0, five card heights below itself.
+    auto& p = open();
+    for (int i = 0; i < 20; ++i)
+        p.tick();
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    const juce::Rectangle<int> emptyBody (0, 450, p.getWidth(), 300); // CAL has three short rows at the top
+    EXPECT_EQ (test::ComponentBench::countPixels (image, emptyBody, [] (juce::Colour c) { return c.getBrightness() > 0.08f; }), 0);
+}
