@@ -20,6 +20,7 @@
 #include "editor/video/VideoWindowHost.h"
 #include "editor/viewstate/ViewStateSync.h"
 #include "editor/voice/VoiceFileDrop.h"
+#include "editor/voice/VoiceInputSwitch.h"
 
 #include <vector>
 
@@ -31,7 +32,7 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), mpeCheck (ctx), midiSettings (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), voiceFileDrop (ctx), files (ctx), takes (ctx), video (ctx), menus (ctx), header (ctx), timer (ctx), perfTrace (ctx),
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), voiceSwitch (ctx), files (ctx), takes (ctx), video (ctx), menus (ctx), header (ctx), timer (ctx), perfTrace (ctx),
           context (ctx)
     {
     }
@@ -48,6 +49,7 @@ struct EditorParts
     PlayHeadFollower playHead;
     EditorKeyCommands keys;
     VoiceFileDrop voiceFileDrop;
+    VoiceInputSwitch voiceSwitch;
     EditorFileCommands files;
     EditorTakes takes;
     VideoWindowHost video;

@@ -21,7 +21,7 @@
 #include "views/instruments/BuiltInSynthShell.h"
 #include "views/mixer/FxMixerPanel.h"
 #include "views/strip/ParamMappingStrip.h"
-#include "views/voice/VoicePanelSwitches.h"
+#include "views/voice/VoiceEditorState.h"
 #include "views/synth/HostedPluginEditor.h"
 
 #include <memory>
@@ -72,7 +72,7 @@ struct EditorViews
     BuiltInSoundFontPanel soundFontPanel;
     BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
     ParamMappingStrip paramStrip;
-    glimmerkey::views::VoicePanelSwitches voicePanel;
+    glimmerkey::views::VoiceEditorState voicePanel;
     UpdateBanner updateBanner;
 
     /** The views later work registered (ViewRegistry), in registration order. */

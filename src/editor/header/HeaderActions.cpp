@@ -81,11 +81,7 @@ void HeaderActions::toggleRecordArm (EditorContext& ctx, bool fromButton)
 
 void HeaderActions::toggleVoiceInput (EditorContext& ctx)
 {
-    auto& button = ctx.views.micButton;
-    const bool on = ! button.active;
-    ctx.views.voicePanel.voiceInputSwitch = on;
-    button.active = on;
-    button.repaint();
+    ctx.parts.voiceSwitch.switchVoiceInput (! ctx.views.voicePanel.voiceInputSwitch, true);
 }
 
 void HeaderActions::toggleSound (EditorContext& ctx)

@@ -85,6 +85,7 @@ void HeaderControls::installTransport()
     hints.add (v.recordButton, "Record - capture MIDI input as you play");
 
     v.micButton.onClick = [c] { HeaderActions::toggleVoiceInput (*c); };
+    v.micButton.onRightClick = [c] { c->parts.voiceSwitch.showVoiceSettingsDialog(); };
     v.micButton.setTooltip ("Voice input on/off - right-click for voice settings");
     hints.add (v.micButton, "Mic - voice input on/off: sing or play into Glimmerkey and it writes notes. Right-click for voice settings");
 

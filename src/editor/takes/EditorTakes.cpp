@@ -138,6 +138,11 @@ void EditorTakes::startVoiceTake (double position)
             });
         }
     }
+    else
+    {
+        // The live input's callback pushes only while a take captures, and none does yet.
+        trace->reset (traceLaneController());
+    }
     ctx.views.roll.startVoiceTrace (ctx.views.roll.expressionPanelLane());
     recorder.startTakeCapture (position);
 }

@@ -34,6 +34,8 @@ public:
     CCTakeRecorder& controllerTake();
     /** What the take's frame callback hands the roll's live voice trace. */
     VoiceTraceFeed& traceFeed() noexcept { return *trace; }
+    /** The same feed for a frame callback that may outlive the window (the live voice input's). */
+    std::shared_ptr<VoiceTraceFeed> sharedTraceFeed() const noexcept { return trace; }
 
 private:
     void startVoiceTake (double position);

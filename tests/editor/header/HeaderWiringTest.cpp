@@ -6,6 +6,7 @@
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
+#include "support/HostXErrorHandler.h"
 #include "views/routing/RoutingDialog.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ juce::Point<int> centreOf (const juce::Component& c)
 
 TEST (HeaderWiring, EveryShownHeaderControlReachesItsAction)
 {
+    test::installHostXErrorHandler(); // the mic opens the voice window, as in a host
     EditorBench::Options options;
     options.standalone = true;
     EditorBench bench (options);

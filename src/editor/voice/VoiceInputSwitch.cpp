@@ -1,0 +1,251 @@
+#include "editor/voice/VoiceInputSwitch.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
+#include "platform/ExternalOpener.h"
+#include "processor/BlockTimeline.h"
+#include "processor/RecorderFeed.h"
+#include "spectral/ScanLayerSet.h"
+#include "views/voice/VoiceSettingsComponent.h"
+#include "voice/bus/VoiceBus.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/profile/VoiceCalibrator.h"
+#include "voice/recorder/InputRecorder.h"
+
+namespace glimmerkey::editor
+{
+/** The floating window; closing it leaves voice input running. */
+class VoiceInputSwitch::Window : public juce::DocumentWindow
+{
+public:
+    Window (VoiceInputSwitch& owner, juce::Component& centreOver)
+        : juce::DocumentWindow ("Voice / Input Settings", juce::Colour (0xff050508), juce::DocumentWindow::closeButton, true),
+          switcher (&owner)
+    {
+        setUsingNativeTitleBar (true);
+        setContentOwned (makePanel(), true);
+        setResizable (true, false);
+        setResizeLimits (440, 520, 1000, 1600);
+        setAlwaysOnTop (true);
+        centreAroundComponent (&centreOver, getWidth(), getHeight());
+        setVisible (true);
+    }
+
+    juce::Component* makePanel()
+    {
+        auto& p = switcher->ctx.processor();
+        return new views::VoiceSettingsComponent (switcher->panelContext(), &p.voiceCalibrator());
+    }
+
+    void closeButtonPressed() override
+    {
+        juce::MessageManager::callAsync ([weak = juce::WeakReference<VoiceInputSwitch> (switcher.get())] {
+            if (weak != nullptr)
+                weak->closeVoiceSettingsDialog();
+        });
+    }
+
+    juce::WeakReference<VoiceInputSwitch> switcher;
+};
+
+VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
+{
+    auto& p = ctx.processor();
+    panelCtx = std::make_unique<views::VoicePanelContext> (p.inputRecorder(), p.voiceEngine(), ctx.views.voicePanel);
+    auto& pc = *panelCtx;
+    pc.standalone = p.isStandalone();
+    auto* proc = &p;
+    pc.voiceBusIndex = [proc] { return proc->voiceBus().busIndex(); };
+    pc.setVoiceBus = [proc] (int i) { proc->setVoiceBusIndex (i); };
+    pc.voiceBusWriteCount = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerCounter() : (uint64_t) 0; };
+    pc.voiceBusMapped = [proc] { return proc->voiceBus().isOpen(); };
+    pc.voiceBusReaderConflicts = [proc] { return proc->voiceBus().foreignReaderCount(); };
+    pc.voiceBusSenderRate = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerSampleRate() : 0.0; };
+    pc.voiceSource = [proc] { return proc->recorderFeed().publishedSource.load(); };
+    pc.voiceFeedCounter = [proc] { return proc->recorderFeed().feedCounter.load(); };
+    pc.dawInputConnected = [proc] { return proc->recorderFeed().inputHadSamples.load(); };
+    pc.hostSampleRate = [proc] {
+        const double r = proc->audioProcessor().getSampleRate();
+        return r > 0.0 ? r : 44100.0;
+    };
+    pc.hostBlockSize = [proc] {
+        const int b = proc->audioProcessor().getBlockSize();
+        return b > 0 ? b : 512;
+    };
+    pc.voiceMidiDelayMs = [proc] { return proc->diagnostics().inputLatencyMs.load(); };
+    pc.showWarning = [this] (const juce::String& title, const juce::String& detail) { ctx.views.roll.showWarning (title, detail); };
+    pc.setVoiceInputEnabled = [this] (bool on) { setVoiceInputEnabled (on); };
+    pc.switchVoiceInput = [this] (bool on, bool open) { switchVoiceInput (on, open); };
+    pc.releaseVoiceNote = [this] { releaseVoiceNote(); };
+    pc.setRecordOnPlay = [this] (bool on) { setRecordOnPlay (on); };
+    pc.currentScanLayerFile = [proc] {
+        const auto* layer = proc->scanLayers().activeLayer();
+        return layer != nullptr ? layer->path : juce::String();
+    };
+    pc.setVoiceTraceVisible = [this] (bool on) { ctx.views.roll.setVoiceTraceVisible (on); };
+    pc.revealFile = [] (const juce::File& f) { f.revealToUser(); };
+}
+
+VoiceInputSwitch::~VoiceInputSwitch()
+{
+    window.reset();
+}
+
+views::VoiceSettingsComponent* VoiceInputSwitch::panel() const
+{
+    return window != nullptr ? dynamic_cast<views::VoiceSettingsComponent*> (window->getContentComponent()) : nullptr;
+}
+
+void VoiceInputSwitch::syncMicButton()
+{
+    auto& button = ctx.views.micButton;
+    // Lit while voice mode is on, even before the device runs and the analysis can start.
+    button.active = ctx.views.voicePanel.voiceInputSwitch || ctx.views.voicePanel.voiceInputEnabled;
+    button.repaint();
+}
+
+void VoiceInputSwitch::switchVoiceInput (bool on, bool openSettings)
+{
+    auto& state = ctx.views.voicePanel;
+    if (on)
+    {
+        state.voiceInputSwitch = true;
+        syncMicButton();
+        // The stand-alone app hears its audio device's input; a plug-in hears its side-chain or
+        // the voice bus, and says so when nothing writes to the bus.
+        if (openSettings)
+            showVoiceSettingsDialog();
+        setVoiceInputEnabled (true);
+        if (ctx.processor().isStandalone())
+        {
+            if (ctx.processor().audioProcessor().getTotalNumInputChannels() == 0)
+                ctx.views.roll.showWarning ("No audio inputs available on this device", "Pick an input device in Audio/MIDI Settings");
+        }
+        else
+        {
+            auto& bus = ctx.processor().voiceBus();
+            if (! (bus.isOpen() && bus.writerCounter() != 0))
+                ctx.views.roll.showWarning ("Add Glimmerkey Audio Send to your mic's track",
+                                            "Voice input reaches the plugin through Glimmerkey Audio Send - set both to the same Voice bus.");
+        }
+    }
+    else
+    {
+        setVoiceInputEnabled (false);
+        state.voiceInputSwitch = false;
+        syncMicButton();
+        closeVoiceSettingsDialog();
+    }
+    ctx.views.recordButton.repaint();
+    ctx.views.micButton.repaint();
+}
+
+void VoiceInputSwitch::setVoiceInputEnabled (bool on)
+{
+    auto& state = ctx.views.voicePanel;
+    auto& p = ctx.processor();
+    auto& recorder = p.inputRecorder();
+    auto& engine = p.voiceEngine();
+    state.voiceInputEnabled = on;
+    syncMicButton();
+
+    if (on)
+    {
+        double rate = recorder.sampleRate();
+        if (rate <= 0.0)
+            rate = p.audioProcessor().getSampleRate();
+        if (rate <= 0.0)
+        {
+            state.voiceInputEnabled = false;
+            syncMicButton();
+            ctx.views.roll.showWarning ("Voice input cannot start yet", "The audio device has not started - try again once it plays.");
+            return;
+        }
+        recorder.setFrameSize (128);
+        recorder.ensureAnalysisThread (rate);
+        recorder.setFrameCallback ({});
+        auto* proc = &p;
+        engine.prepare (rate, 128, p.pitchBendRange(), [proc] (const juce::MidiMessage& m) { proc->postTimedMidi (m); });
+        auto* eng = &engine;
+        auto* calibrator = &p.voiceCalibrator();
+        auto* source = &recorder;
+        const auto* tempo = &p.timeline().windowTempo;
+        recorder.setFrameCallback ([eng, calibrator, source, rate, tempo, feed = ctx.parts.takes.sharedTraceFeed()] (
+                                       const voice::TrackerFrame& frame) {
+            eng->setSampleClock (frame.position);
+            eng->processFrame (frame);
+            const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
+            const int s = calibrator->state.load();
+            if (s != voice::VoiceCalibrator::idle && s != voice::VoiceCalibrator::finished)
+                calibrator->processFrame (frame, frameRate);
+            // While a take records, the roll draws what is heard.
+            if (source->isCapturingTake())
+            {
+                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
+                const double beat = source->beatOfFrame (frame, samplesPerBeat);
+                if (beat >= 0.0)
+                    feed->push (editor::VoiceTraceFeed::pointFor (frame, beat, *eng, feed->laneController()));
+            }
+        });
+        state.liveVoiceInput = true;
+    }
+    else
+    {
+        if (state.liveVoiceInput)
+        {
+            engine.releaseNote (1024);
+            recorder.setFrameCallback ({});
+        }
+        state.liveVoiceInput = false;
+    }
+}
+
+void VoiceInputSwitch::setRecordOnPlay (bool on)
+{
+    auto& state = ctx.views.voicePanel;
+    state.recordOnPlay = on;
+    state.recordArmed = on; // what the take gate reads
+    if (on && ! state.voiceInputSwitch)
+        switchVoiceInput (true, false);
+    syncMicButton();
+    ctx.views.recordButton.repaint();
+}
+
+void VoiceInputSwitch::releaseVoiceNote()
+{
+    auto& p = ctx.processor();
+    const int note = p.voiceEngine().currentNote();
+    if (note < 0)
+        return;
+    // The engine's own release keeps its sounding-note state right; the queue carries the reset.
+    p.postEditorMidi (juce::MidiMessage::noteOff (16, note, (juce::uint8) 0));
+    p.postEditorMidi (juce::MidiMessage::pitchWheel (16, 8192));
+    p.postEditorMidi (juce::MidiMessage::channelPressureChange (16, 0));
+    p.voiceEngine().requestReset();
+}
+
+void VoiceInputSwitch::showVoiceSettingsDialog()
+{
+    if (window != nullptr)
+    {
+        window->toFront (true);
+        return;
+    }
+    // Without a display there is nowhere to put the window (a headless run).
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
+    window = std::make_unique<Window> (*this, ctx.views.roll);
+}
+
+void VoiceInputSwitch::closeVoiceSettingsDialog()
+{
+    window.reset();
+}
+
+void VoiceInputSwitch::rebuildVoiceSettingsPanel()
+{
+    if (window != nullptr)
+        window->setContentOwned (window->makePanel(), true);
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "views/voice/VoicePanelContext.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace glimmerkey::views
+{
+class VoiceSettingsComponent;
+}
+
+namespace glimmerkey::editor
+{
+struct EditorContext;
+
+/** The window's live voice input: the user-level voice switch behind the microphone button, the
+    start and stop of the live analysis and of the engine's MIDI, and the one floating
+    "Voice / Input Settings" window that hosts the voice panel. */
+class VoiceInputSwitch
+{
+public:
+    explicit VoiceInputSwitch (EditorContext& context);
+    ~VoiceInputSwitch();
+
+    /** The user-level switch (the mic button's click, the panel, record-on-play). */
+    void switchVoiceInput (bool on, bool openSettings);
+    /** Starts or stops the live analysis path: the analysis thread runs before the engine is
+        prepared, and the frame sink is installed last, so no frame reaches an unprepared engine. */
+    void setVoiceInputEnabled (bool on);
+    void setRecordOnPlay (bool on);
+    /** Ends a hanging voice note through the editor's MIDI queue (note-off, bend centre, pressure 0). */
+    void releaseVoiceNote();
+
+    void showVoiceSettingsDialog();
+    void closeVoiceSettingsDialog();
+    /** Replaces the window's panel with a fresh one (after a preset or a state restore). */
+    void rebuildVoiceSettingsPanel();
+    bool isWindowOpen() const noexcept { return window != nullptr; }
+    views::VoiceSettingsComponent* panel() const;
+
+    /** What the panel reaches: the processor's recorder and engine and these services. */
+    views::VoicePanelContext& panelContext() noexcept { return *panelCtx; }
+
+private:
+    class Window;
+    void syncMicButton();
+
+    EditorContext& ctx;
+    std::unique_ptr<views::VoicePanelContext> panelCtx;
+    std::unique_ptr<Window> window;
+    JUCE_DECLARE_WEAK_REFERENCEABLE (VoiceInputSwitch)
+};
+} // namespace glimmerkey::editor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "views/voice/VoiceTabParts.h"
+
+namespace glimmerkey::voice
+{
+class VoiceCalibrator;
+}
+
+namespace glimmerkey::views
+{
+/** CAL: the guided calibration of the singer's vowels, started and left from here, with its
+    progress. Profile files and the stages beyond the vowel holds belong to later work. */
+class VoiceCalTab : public VoiceTab
+{
+public:
+    void build (VoiceTabBuild& b) override;
+    std::vector<VoicePanelRow> rows() override;
+    std::vector<juce::Component*> controls() override;
+    void tick() override;
+
+    /** Set by the window when the processor's calibrator is at hand. */
+    voice::VoiceCalibrator* calibrator = nullptr;
+    juce::TextButton guidedSetup, reset;
+    juce::Label step, instruction;
+
+private:
+    VoicePanelContext* ctx = nullptr;
+    bool turnedInputOn = false;
+};
+
+/** TRIG: the master switch for percussive triggers and how long identity waits after a hit. */
+class VoiceTrigTab : public VoiceTab
+{
+public:
+    void build (VoiceTabBuild& b) override;
+    std::vector<VoicePanelRow> rows() override;
+    std::vector<juce::Component*> controls() override;
+
+    juce::ToggleButton active;
+    juce::ComboBox identitySpeed;
+    juce::Label notice;
+};
+} // namespace glimmerkey::views

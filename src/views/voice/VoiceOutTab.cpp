@@ -1,0 +1,149 @@
+#include "views/voice/VoiceOutTab.h"
+
+#include "prefs/Preferences.h"
+#include "voice/engine/VoiceEngine.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+const int divisors[] = { 1, 2, 4, 8, 16, 32, 64, 128 };
+const int spacings[] = { 30, 15, 8, 4 };
+} // namespace
+
+double VoiceOutTab::timingBeats (int id)
+{
+    if (id <= 1 || id > 25)
+        return 0.0;
+    const int k = id - 2;
+    const double plain = 4.0 / divisors[k / 3];
+    const int kind = k % 3;
+    return kind == 0 ? plain : (kind == 1 ? plain * 1.5 : plain * 2.0 / 3.0);
+}
+
+int VoiceOutTab::timingId (double beats)
+{
+    if (beats > 0.0)
+        for (int id = 2; id <= 25; ++id)
+            if (std::abs (timingBeats (id) - beats) < 0.000001)
+                return id;
+    return 1;
+}
+
+int VoiceOutTab::spacingMs (int id) { return spacings[juce::jlimit (1, 4, id) - 1]; }
+
+int VoiceOutTab::spacingId (int ms)
+{
+    return ms < 8 ? 4 : (ms < 15 ? 3 : (ms < 30 ? 2 : 1));
+}
+
+void VoiceOutTab::outputModeChanged()
+{
+    auto& s = ctx->engine.settings;
+    const bool plain = outputMode.getSelectedId() == 2;
+    s.bendPolicy.exchange (plain ? 1 : 0);
+    ctx->state.flatNotes = plain;
+    switchAt.setEnabled (plain);
+    timing.setEnabled (plain);
+    if (plain && timing.getSelectedId() <= 1)
+    {
+        // A plain mode switching freely re-fires on every wobble: start on a fine grid instead.
+        timing.setSelectedId (17, juce::sendNotificationSync);
+        switchAt.setValue (60.0, juce::sendNotificationSync);
+    }
+}
+
+void VoiceOutTab::build (VoiceTabBuild& b)
+{
+    ctx = &b.ctx;
+    auto& s = b.ctx.engine.settings;
+    auto& st = b.ctx.state;
+    configureCaption (b.panel, octaveCaption, "Octave");
+    configureCaption (b.panel, semitoneCaption, "Semitones");
+    configureCaption (b.panel, switchCaption, "Switch at");
+    configureCaption (b.panel, timingCaption, "Timing");
+    configureCaption (b.panel, velocityCaption, "Velocity");
+    configureCaption (b.panel, detailCaption, "Print detail");
+
+    b.knob (octave, -2, 2, 1, s.octaveShift.load(), {}, "Moves every note by whole octaves.");
+    b.knob (semitones, -12, 12, 1, s.semitoneShift.load(), " st", "Moves every note by semitones.");
+    octave.onValueChange = [this, &s] { s.octaveShift.exchange (juce::roundToInt (octave.getValue())); };
+    semitones.onValueChange = [this, &s] { s.semitoneShift.exchange (juce::roundToInt (semitones.getValue())); };
+
+    if (st.flatNotes && s.bendPolicy.load() == 0)
+        s.bendPolicy.exchange (1);
+    b.combo (outputMode, { "MPE - bends and curves", "Plain notes - no bends" }, 1, s.bendPolicy.load() == 1 ? 2 : 1,
+             "How pitch leaves as MIDI, live and recorded, after TUNE.");
+    outputMode.onChange = [this] { outputModeChanged(); };
+    b.knob (switchAt, 20, 95, 1, s.renoteCents.load(), " c",
+            "Plain notes only: how far the tuned pitch must travel into the next note before it re-fires.");
+    switchAt.onValueChange = [this, &s] { s.renoteCents.exchange ((float) switchAt.getValue()); };
+    juce::StringArray timingItems { "Free - switch anytime" };
+    for (int d : divisors)
+        timingItems.addArray ({ "1/" + juce::String (d), "1/" + juce::String (d) + " dotted", "1/" + juce::String (d) + " triplet" });
+    b.combo (timing, timingItems, 1, timingId (s.renoteStepBeats.load()), "Plain notes only: WHEN a switch may happen.");
+    timing.onChange = [this, &s] { s.renoteStepBeats.exchange (timingBeats (timing.getSelectedId())); };
+    switchAt.setEnabled (s.bendPolicy.load() == 1);
+    timing.setEnabled (s.bendPolicy.load() == 1);
+
+    b.combo (velocity, { "Loudness", "Attack speed", "Blend of both" }, 1, juce::jlimit (0, 2, s.velSource.load()) + 1,
+             "What velocity measures.");
+    velocity.onChange = [this, &s] { s.velSource.exchange (velocity.getSelectedId() - 1); };
+
+    b.toggle (legato, "Legato switches (mono porta)", s.renoteLegato.load(),
+              "Plain notes only: at a switch the new note starts before the old one ends.");
+    legato.onClick = [this, &s] { s.renoteLegato.exchange (legato.getToggleState()); };
+    b.toggle (liveTrace, "Live trace", st.voiceTrace, "Draw the note being sung now on the roll.");
+    liveTrace.onClick = [this, &st] {
+        st.voiceTrace = liveTrace.getToggleState();
+        if (ctx->setVoiceTraceVisible)
+            ctx->setVoiceTraceVisible (st.voiceTrace);
+    };
+    b.toggle (polish, "Polish printed notes", prefs::Preferences::instance().voicePolishPass,
+              "A final tidy-up pass over notes printed from a voice take.");
+    polish.onClick = [this] {
+        auto& p = prefs::Preferences::instance();
+        p.voicePolishPass = polish.getToggleState();
+        p.save();
+    };
+    b.toggle (scanOverlay, "Record spectrogram overlay", st.scanOverlay,
+              "After a take, analyse the recording into the roll's spectrogram overlay.");
+    scanOverlay.onClick = [this, &st] { st.scanOverlay = scanOverlay.getToggleState(); };
+    b.toggle (cc14, "14-bit CCs (MSB+LSB pairs)", s.cc14bit.load(),
+              "Send CC1-31 targets as high-res pairs (CC + CC+32): 16384 steps instead of 128, erasing the staircase that "
+              "rings resonant filters. Only helps if the synth reads 14-bit CC - try it and listen. CC74 and CCs above 31 "
+              "have no standard LSB and stay 7-bit.");
+    cc14.onClick = [this, &s] { s.cc14bit.exchange (cc14.getToggleState()); };
+    b.combo (printDetail, { "Smooth - 33/s", "Normal - 67/s", "Hard attacks - 125/s", "Everything - 250/s" }, 1,
+             spacingId (st.exprSpacingMs),
+             "PRINT ONLY - it never changes what you hear; live monitoring always streams at the tracker's full rate. A "
+             "route can override this for itself from its row menu (Print detail (this route)).\nClosest spacing between "
+             "printed automation points, for the per-note MPE lanes, the timeline CC lanes and the pitch curve alike.");
+    detailCaption.setTooltip ("How densely automation is written when a take PRINTS. It does not affect what you hear - live "
+                              "always streams at the tracker's full rate. Individual routes can override this from their row menu.");
+    printDetail.onChange = [this, &st] { st.exprSpacingMs = spacingMs (printDetail.getSelectedId()); };
+}
+
+std::vector<VoicePanelRow> VoiceOutTab::rows()
+{
+    return {
+        { {}, 24, { { &outputMode, 0 } } },
+        { {}, 24, { { &switchCaption, 80 }, { &switchAt, 0 } } },
+        { {}, 24, { { &timingCaption, 80 }, { &timing, 0 } } },
+        { {}, 22, { { &legato, 0 } } },
+        { {}, 24, { { &velocityCaption, 80 }, { &velocity, 0 } } },
+        { "Transpose", 24, { { &octaveCaption, 80 }, { &octave, 0 } } },
+        { {}, 24, { { &semitoneCaption, 80 }, { &semitones, 0 } } },
+        { "Takes", 22, { { &liveTrace, 0 }, { &polish, 0 } } },
+        { {}, 22, { { &scanOverlay, 0 } } },
+        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, 0 } } },
+        { {}, 22, { { &cc14, 0 } } },
+    };
+}
+
+std::vector<juce::Component*> VoiceOutTab::controls()
+{
+    return { &octaveCaption, &semitoneCaption, &switchCaption, &timingCaption, &velocityCaption, &detailCaption, &octave,
+             &semitones, &switchAt, &outputMode, &timing, &velocity, &printDetail, &legato, &liveTrace, &polish, &scanOverlay, &cc14 };
+}
+} // namespace glimmerkey::views

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "views/voice/VoiceTabParts.h"
+
+namespace glimmerkey::views
+{
+/** OUT: how the voice leaves as MIDI and what a take keeps: output mode, note switching,
+    velocity, transposition, live trace, polish, the spectrogram overlay and print detail. */
+class VoiceOutTab : public VoiceTab
+{
+public:
+    void build (VoiceTabBuild& b) override;
+    std::vector<VoicePanelRow> rows() override;
+    std::vector<juce::Component*> controls() override;
+
+    /** Beats of "Timing" item id 1..25 (1 is free, 0 beats). */
+    static double timingBeats (int id);
+    /** The first item whose beats match (within 1e-6), else 1. */
+    static int timingId (double beats);
+    /** Print detail item id 1..4 <-> milliseconds between printed points. */
+    static int spacingMs (int id);
+    static int spacingId (int ms);
+    void outputModeChanged();
+
+    juce::Label octaveCaption, semitoneCaption, switchCaption, timingCaption, velocityCaption, detailCaption;
+    juce::Slider octave, semitones, switchAt;
+    juce::ComboBox outputMode, timing, velocity, printDetail;
+    juce::ToggleButton legato, liveTrace, polish, scanOverlay, cc14;
+
+private:
+    VoicePanelContext* ctx = nullptr;
+};
+} // namespace glimmerkey::views

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "views/voice/VoiceEditorState.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace glimmerkey::voice
+{
+class InputRecorder;
+class VoiceEngine;
+} // namespace glimmerkey::voice
+
+namespace glimmerkey::views
+{
+/** Everything the voice panel reaches outside itself, made by the window (or a test): the live
+    recorder and engine it writes, the window's voice state, and the window services it calls.
+    Empty callbacks do nothing, so a test passes only what it watches. */
+struct VoicePanelContext
+{
+    VoicePanelContext (voice::InputRecorder& r, voice::VoiceEngine& e, VoiceEditorState& s) : recorder (r), engine (e), state (s) {}
+
+    voice::InputRecorder& recorder;
+    voice::VoiceEngine& engine;
+    VoiceEditorState& state;
+
+    bool standalone = false;
+    std::function<int()> voiceBusIndex;
+    std::function<void (int)> setVoiceBus;
+    /** The bus's sender write counter (0 while nobody writes or no bus is mapped). */
+    std::function<uint64_t()> voiceBusWriteCount;
+    /** Whether the bus's shared memory is mapped (false: the bus could not be opened). */
+    std::function<bool()> voiceBusMapped;
+    /** How many other readers were seen on the same bus. */
+    std::function<int()> voiceBusReaderConflicts;
+    /** The sample rate the companion send writes into the bus (0: none). */
+    std::function<double()> voiceBusSenderRate;
+    /** Where the last block's voice audio came from (0 none, 1 the side-chain, 2 the voice bus),
+        a counter the audio thread moves once per block, and whether the host connected an input. */
+    std::function<int()> voiceSource, voiceFeedCounter;
+    std::function<bool()> dawInputConnected;
+    std::function<double()> hostSampleRate;
+    std::function<int()> hostBlockSize;
+    std::function<float()> voiceMidiDelayMs;
+    /** The roll's two-line warning. */
+    std::function<void (const juce::String& title, const juce::String& detail)> showWarning;
+    std::function<void (bool)> setVoiceInputEnabled;
+    std::function<void (bool on, bool openSettings)> switchVoiceInput;
+    std::function<void()> releaseVoiceNote;
+    /** Voice mode arms recording so that Play starts a take (switches voice mode on with it). */
+    std::function<void (bool)> setRecordOnPlay;
+    /** The source file of the roll's selected spectrogram layer: the take row's take. */
+    std::function<juce::String()> currentScanLayerFile;
+    /** The processor's tune key: learn the next note-on, forget it, hold or toggle. */
+    std::function<void()> armTuneKeyLearn, clearTuneKey;
+    std::function<void (bool)> setTuneKeyToggle;
+    /** The roll's live voice trace on or off (off empties it). */
+    std::function<void (bool)> setVoiceTraceVisible;
+    /** Reveals a file in the file manager. */
+    std::function<void (const juce::File&)> revealFile;
+
+    int busIndex() const { return voiceBusIndex ? voiceBusIndex() : 0; }
+    void warn (const juce::String& title, const juce::String& detail) const
+    {
+        if (showWarning)
+            showWarning (title, detail);
+    }
+};
+} // namespace glimmerkey::views

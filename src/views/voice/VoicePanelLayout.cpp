@@ -1,0 +1,117 @@
+#include "views/voice/VoicePanelLayout.h"
+
+namespace glimmerkey::views
+{
+VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<VoicePanelRow>& rows)
+{
+    VoicePanelLayout l;
+    const float sc = in.scale;
+    const auto S = [sc] (float n) { return s (sc, n); };
+    const int pad = S (8);
+    juce::Rectangle<int> area (0, 0, in.width, in.height);
+    area.reduce (pad, 0);
+
+    l.header = area.removeFromTop (S (22)).withTrimmedTop (S (2));
+    auto header = l.header;
+    l.saveButton = header.removeFromRight (S (52));
+    header.removeFromRight (S (4));
+    l.presetCombo = header.removeFromRight (std::min (S (150), header.getWidth()));
+
+    l.status = area.removeFromTop (S (22));
+    l.source = area.removeFromTop (S (20));
+    auto src = l.source;
+    l.micFileSwitch = src.removeFromLeft (S (84));
+    l.micPill = l.micFileSwitch.withWidth (l.micFileSwitch.getWidth() / 2);
+    l.filePill = l.micFileSwitch.withTrimmedLeft (l.micFileSwitch.getWidth() / 2);
+    src.removeFromLeft (S (6));
+    if (in.fileMode)
+    {
+        l.playButton = src.removeFromLeft (S (20));
+        src.removeFromLeft (S (4));
+    }
+    l.monitorButton = src.removeFromLeft (S (20));
+    src.removeFromLeft (S (6));
+    l.recordPill = src.removeFromRight (S (62));
+    src.removeFromRight (S (4));
+    l.monitorPill = src.removeFromRight (S (70));
+    src.removeFromRight (S (6));
+    if (! in.standalone && ! in.fileMode)
+        l.busCombo = src.removeFromRight (std::min (S (80), src.getWidth()));
+
+    if (in.fileMode)
+        l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));
+
+    l.cards = area.removeFromTop (S (110)).withTrimmedTop (S (4));
+    const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
+    const int gap = S (4);
+    const int usable = std::max (l.cards.getWidth() - 2 * gap, 0);
+    int x = l.cards.getX();
+    for (int i = 0; i < 3; ++i)
+    {
+        const int w = i == 2 ? l.cards.getRight() - x : juce::roundToInt ((float) usable * in.cardWeights[(size_t) i] / weightSum);
+        l.cardRects[(size_t) i] = { x, l.cards.getY(), std::max (w, 0), l.cards.getHeight() };
+        x += w;
+        if (i < 2)
+        {
+            l.cardDividers[(size_t) i] = { x, l.cards.getY(), gap, l.cards.getHeight() };
+            x += gap;
+        }
+    }
+    l.grip = area.removeFromTop (S (9));
+    l.meter = area.removeFromTop (S (14));
+    area.removeFromTop (S (4));
+
+    l.tabs = area.removeFromTop (S (26));
+    const int tabW = l.tabs.getWidth() / 7;
+    for (int i = 0; i < 7; ++i)
+        l.tabButtons[(size_t) i] = { l.tabs.getX() + i * tabW, l.tabs.getY(), i == 6 ? l.tabs.getRight() - (l.tabs.getX() + i * tabW) : tabW,
+                                     l.tabs.getHeight() };
+    area.removeFromTop (S (6));
+
+    if (in.tab == 1)
+    {
+        l.takeRow = area.removeFromBottom (S (24)).withTrimmedBottom (S (2));
+        l.trash = l.takeRow.removeFromRight (S (54));
+        l.takeRow.removeFromRight (S (4));
+    }
+    if (in.tab == 0 || in.tab == 1 || in.tab == 2 || in.tab == 5)
+        l.delayLine = area.removeFromBottom (S (16));
+    l.body = area;
+
+    int y = l.body.getY();
+    const int top = y;
+    for (const auto& row : rows)
+    {
+        if (row.caption.isNotEmpty())
+        {
+            l.captions.push_back ({ { l.body.getX(), y, l.body.getWidth(), S (14) }, row.caption });
+            y += S (14);
+        }
+        const int h = S ((float) row.height);
+        int fixed = 0, shared = 0;
+        for (const auto& item : row.items)
+            item.width > 0 ? (void) (fixed += S ((float) item.width)) : (void) ++shared;
+        const int gaps = S (6) * std::max ((int) row.items.size() - 1, 0);
+        const int each = shared > 0 ? std::max (l.body.getWidth() - fixed - gaps, 0) / shared : 0;
+        int ix = l.body.getX();
+        for (const auto& item : row.items)
+        {
+            const int w = item.width > 0 ? S ((float) item.width) : each;
+            if (item.component != nullptr)
+                l.placed.push_back ({ item.component, { ix, y, w, h } });
+            ix += w + S (6);
+        }
+        y += h + S (4);
+    }
+    l.neededHeight = in.height - l.body.getHeight() + (y - top);
+    return l;
+}
+
+juce::Rectangle<int> VoicePanelLayout::boundsOf (const juce::Component* c) const
+{
+    for (const auto& [component, bounds] : placed)
+        if (component == c)
+            return bounds;
+    return {};
+}
+} // namespace glimmerkey::views

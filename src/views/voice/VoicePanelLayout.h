@@ -1,0 +1,53 @@
+#pragma once
+
+#include "views/voice/VoiceTabParts.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace glimmerkey::views
+{
+/** Every rectangle of the voice panel, made by one layout step from the size, the scale, the tab
+    and the tab's rows. Painters draw from it and the mouse handlers ask it, so nothing depends on
+    a paint having happened. */
+struct VoicePanelLayout
+{
+    /** What the step needs to know besides the rows. */
+    struct Inputs
+    {
+        int width = 480, height = 850;
+        float scale = 1.0f;
+        int tab = 0;
+        bool fileMode = false;
+        bool standalone = false;
+        /** Card widths share the card strip by these weights (audio, vowel, pitch). */
+        std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
+    };
+
+    static VoicePanelLayout compute (const Inputs& in, const std::vector<VoicePanelRow>& rows);
+    /** round(n x scale), the panel's design-length rule. */
+    static int s (float scale, float n) { return juce::roundToInt (n * scale); }
+
+    juce::Rectangle<int> header, presetCombo, saveButton;
+    juce::Rectangle<int> status;
+    juce::Rectangle<int> source, micFileSwitch, micPill, filePill, playButton, monitorButton, busCombo, monitorPill, recordPill;
+    juce::Rectangle<int> dropZone;
+    juce::Rectangle<int> cards;
+    std::array<juce::Rectangle<int>, 3> cardRects;
+    std::array<juce::Rectangle<int>, 2> cardDividers;
+    juce::Rectangle<int> grip, meter;
+    juce::Rectangle<int> tabs;
+    std::array<juce::Rectangle<int>, 7> tabButtons;
+    juce::Rectangle<int> body, takeRow, trash;
+    /** The latency breakdown line (CAL, INPUT, TRACK and TRIG). */
+    juce::Rectangle<int> delayLine;
+    /** The spaced captions over rows, with their text. */
+    std::vector<std::pair<juce::Rectangle<int>, juce::String>> captions;
+    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed;
+    /** The height the shown tab needs to show every row. */
+    int neededHeight = 0;
+
+    juce::Rectangle<int> boundsOf (const juce::Component* c) const;
+};
+} // namespace glimmerkey::views

@@ -1,0 +1,236 @@
+#include "views/voice/VoicePanelPainter.h"
+
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
+#include "uikit/UiStyleKit.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+void pill (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& text, bool on, juce::Colour onColour)
+{
+    if (r.isEmpty())
+        return;
+    const auto box = r.toFloat().reduced (1.0f);
+    g.setColour (on ? onColour.withAlpha (0.22f) : juce::Colour (0xff0a0a10));
+    g.fillRoundedRectangle (box, box.getHeight() * 0.5f);
+    g.setColour (on ? onColour : juce::Colour (0xff252530));
+    g.drawRoundedRectangle (box, box.getHeight() * 0.5f, 1.0f);
+    g.setColour (on ? onColour : juce::Colour (0xff64748b));
+    g.setFont (uikit::uiFontSemiBold (10.0f));
+    g.drawText (text, r, juce::Justification::centred);
+}
+
+float meterX (juce::Rectangle<float> a, float db) { return a.getX() + a.getWidth() * juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f); }
+} // namespace
+
+void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in)
+{
+    g.fillAll (juce::Colour (0xff050508));
+
+    g.setFont (uikit::uiFontBold (12.0f));
+    g.setColour (juce::Colour (0xffcbd5e1));
+    g.drawText ("VOICE", l.header.withWidth (l.header.getWidth() / 3), juce::Justification::centredLeft);
+
+    g.setFont (uikit::uiFontSemiBold (11.0f));
+    g.setColour (view.statusColour);
+    g.drawFittedText (view.status, l.status, juce::Justification::centredLeft, 1, 0.8f);
+    if (view.gainAdviceTicks > 0 && l.body.getWidth() > 0 && view.activeTab == 1)
+    {
+        g.setColour (juce::Colour (0xfff87171));
+        g.drawFittedText (view.adviceText, l.status.withTrimmedLeft (l.status.getWidth() / 2), juce::Justification::centredRight, 1, 0.7f);
+    }
+
+    pill (g, l.micPill, "MIC", ! view.fileMode, juce::Colour (0xff22c55e));
+    pill (g, l.filePill, "FILE", view.fileMode, juce::Colour (0xff38bdf8));
+    pill (g, l.monitorPill, "MONITOR", in.monitorOn, juce::Colour (0xff22c55e));
+    pill (g, l.recordPill, "RECORD", in.recordOn, juce::Colour (0xffef4444));
+
+    if (! l.dropZone.isEmpty())
+        paintDropZone (g, l.dropZone, view, in.playFraction);
+
+    VoiceDisplayCards::paint (g, l, view);
+
+    g.setColour (juce::Colour (0xff252530));
+    const auto grip = l.grip.toFloat();
+    g.fillRoundedRectangle (grip.withSizeKeepingCentre (28.0f * view.layoutScale, 3.0f), 1.5f);
+
+    paintMeter (g, l.meter, view, in);
+
+    for (const auto& [r, text] : l.captions)
+        uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+}
+
+void VoicePanelPainter::paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in)
+{
+    if (area.isEmpty())
+        return;
+    const auto a = area.toFloat().reduced (0.0f, 2.0f);
+    g.setColour (juce::Colour (0xff060b14));
+    g.fillRoundedRectangle (a, 2.0f);
+    // The loudness range shaded behind the level.
+    g.setColour (juce::Colour (0x1838bdf8));
+    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (meterX (a, in.quietDb), a.getY(), meterX (a, in.fullDb), a.getBottom()));
+    const auto db = [] (float v) { return v > 0.0f ? 20.0f * std::log10 (v) : -60.0f; };
+    const float x = meterX (a, db (view.level));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff16a34a), a.getX(), 0.0f, juce::Colour (0xffeab308),
+                                             meterX (a, -6.0f), 0.0f, false));
+    g.fillRoundedRectangle (a.withRight (x), 2.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.7f));
+    g.fillRect (meterX (a, db (view.levelHold)) - 0.75f, a.getY(), 1.5f, a.getHeight());
+    g.setColour (juce::Colour (0xff22c55e));
+    g.fillRect (meterX (a, db (in.gateOn)) - 1.0f, a.getY() - 2.0f, 2.0f, a.getHeight() + 4.0f);
+    g.setColour (juce::Colour (0xffeab308));
+    g.fillRect (meterX (a, db (in.gateOff)) - 1.0f, a.getY() - 2.0f, 2.0f, a.getHeight() + 4.0f);
+    if (view.clipTicks > 0)
+    {
+        g.setColour (juce::Colour (0xffef4444));
+        g.fillEllipse (a.getRight() - a.getHeight(), a.getY(), a.getHeight(), a.getHeight());
+    }
+}
+
+void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction)
+{
+    uikit::drawInsetBox (g, area.toFloat(), juce::Colour (0xff38bdf8));
+    g.setFont (uikit::uiFontSemiBold (10.0f));
+    if (view.filePeaks.empty())
+    {
+        g.setColour (juce::Colour (0xff64748b));
+        g.drawText (view.fileName.isEmpty() ? "Drop a WAV, AIFF, MP3, FLAC or OGG here - or click to choose" : view.fileName,
+                    area, juce::Justification::centred);
+        return;
+    }
+    const auto a = area.toFloat().reduced (3.0f);
+    const float colW = a.getWidth() / (float) view.filePeaks.size();
+    g.setColour (juce::Colour (0xaa38bdf8));
+    for (size_t i = 0; i < view.filePeaks.size(); ++i)
+    {
+        const float half = std::max (view.filePeaks[i] * a.getHeight() * 0.5f, 0.5f);
+        g.fillRect (a.getX() + (float) i * colW, a.getCentreY() - half, std::max (colW - 0.3f, 0.7f), half * 2.0f);
+    }
+    const double span = std::max (view.fileViewEnd - view.fileViewStart, 1.0e-9);
+    const auto xOf = [&] (double f) { return a.getX() + (float) ((f - view.fileViewStart) / span) * a.getWidth(); };
+    if (! view.fileLoop.isEmpty())
+    {
+        g.setColour (juce::Colour (0x2238bdf8));
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (std::max (xOf (view.fileLoop.getStart()), a.getX()), a.getY(),
+                                                                std::min (xOf (view.fileLoop.getEnd()), a.getRight()), a.getBottom()));
+    }
+    if (playFraction >= view.fileViewStart && playFraction <= view.fileViewEnd)
+    {
+        g.setColour (juce::Colours::white);
+        g.fillRect (xOf (playFraction) - 0.75f, a.getY(), 1.5f, a.getHeight());
+    }
+    if (span < 0.999)
+    {
+        // Where the zoomed view sits in the whole file.
+        g.setColour (juce::Colour (0x6638bdf8));
+        g.fillRect (a.getX() + (float) view.fileViewStart * a.getWidth(), a.getBottom() - 2.0f, (float) span * a.getWidth(), 2.0f);
+    }
+    g.setColour (juce::Colour (0xffcbd5e1));
+    g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, a.reduced (4.0f, 0.0f), juce::Justification::topLeft);
+}
+
+juce::String VoiceDisplayCards::noteAndCents (float pitch)
+{
+    if (! (pitch > 0.0f))
+        return {};
+    const int note = juce::roundToInt (pitch);
+    const int cents = juce::roundToInt ((pitch - (float) note) * 100.0f);
+    return juce::MidiMessage::getMidiNoteName (note, true, true, 5) + " " + (cents >= 0 ? "+" : "") + juce::String (cents) + "c";
+}
+
+void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view)
+{
+    const char* titles[] = { "AUDIO", "VOWEL", "PITCH" };
+    const auto accent = prefs::ThemeStore::instance().accent();
+    for (size_t c = 0; c < 3; ++c)
+    {
+        auto card = l.cardRects[c].toFloat();
+        if (card.isEmpty())
+            continue;
+        uikit::drawCard (g, card, c == 2, false, juce::Colour());
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.setColour (juce::Colour (0xff555568));
+        g.drawText (titles[c], card.reduced (5.0f, 2.0f).removeFromTop (12.0f), juce::Justification::centredLeft);
+    }
+
+    // Audio: the newest input as a min/max waveform over the lower two thirds, spectrum bars above.
+    if (auto a = l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty() && ! view.wave.empty())
+    {
+        juce::Graphics::ScopedSaveState inside (g);
+        g.reduceClipRegion (a.toNearestInt());
+        const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
+        const size_t per = view.wave.size() / (size_t) cols;
+        g.setColour (juce::Colour (0xff38bdf8));
+        for (int x = 0; x < cols; ++x)
+        {
+            float lo = 0.0f, hi = 0.0f;
+            for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
+                lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
+            const float cy = a.getCentreY(), half = a.getHeight() * 0.5f;
+            g.fillRect (a.getX() + (float) x, cy - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
+        }
+        const float bw = a.getWidth() / (float) VoicePanelView::spectrumBands;
+        g.setColour (accent.withAlpha (0.35f));
+        for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
+        {
+            const float h = view.spectrum[(size_t) b] * a.getHeight();
+            g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
+        }
+    }
+
+    // Vowel: F1 down, F2 across (log axes), the current vowel as a dot.
+    if (auto a = l.cardRects[1].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty())
+    {
+        g.setColour (juce::Colour (0x22334155));
+        g.drawRect (a, 1.0f);
+        if (view.vowelF1 > 0.0f && view.vowelF2 > 0.0f)
+        {
+            const float x = juce::jlimit (0.0f, 1.0f, std::log (view.vowelF2 / 600.0f) / std::log (3000.0f / 600.0f));
+            const float y = juce::jlimit (0.0f, 1.0f, std::log (view.vowelF1 / 200.0f) / std::log (1000.0f / 200.0f));
+            g.setColour (juce::Colour (0xff22c55e));
+            g.fillEllipse (a.getRight() - x * a.getWidth() - 4.0f, a.getY() + y * a.getHeight() - 4.0f, 8.0f, 8.0f);
+        }
+    }
+
+    // Pitch: the history as dots around the latest pitch, the engine's notes as boxes.
+    if (auto a = l.cardRects[2].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty())
+    {
+        juce::Graphics::ScopedSaveState inside (g); // notes far from the sung pitch stay in the card
+        g.reduceClipRegion (a.toNearestInt());
+        const int n = VoicePanelView::pitchColumns;
+        const int newest = (view.pitchWrite + n - 1) % n;
+        float centre = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : 60.0f;
+        const float span = 12.0f;
+        const int cols = std::min (n, std::max ((int) a.getWidth(), 1));
+        const auto yOf = [&] (float p) { return a.getCentreY() - (p - centre) / span * a.getHeight(); };
+        for (int x = 0; x < cols; ++x)
+        {
+            const size_t i = (size_t) ((view.pitchWrite + n - cols + x) % n);
+            if (view.target[i] >= 0)
+            {
+                g.setColour (juce::Colour (0x3322c55e));
+                const float y = yOf ((float) view.target[i]);
+                g.fillRect (a.getX() + (float) x, y - a.getHeight() / span * 0.5f, 1.0f, a.getHeight() / span);
+            }
+            if (view.pitch[i] > 0.0f)
+            {
+                g.setColour (accent);
+                const float y = yOf (view.pitch[i]);
+                if (y >= a.getY() && y <= a.getBottom())
+                    g.fillRect (a.getX() + (float) x, y - 1.0f, 1.0f, 2.0f);
+            }
+        }
+    }
+    if (! l.cardRects[2].isEmpty())
+    {
+        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.setColour (std::abs (view.needleCents) <= 12.0f ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
+        g.drawText (noteAndCents (view.pitch[(size_t) newest]), l.cardRects[2].toFloat().reduced (5.0f, 2.0f).removeFromTop (12.0f),
+                    juce::Justification::centredRight);
+    }
+}
+} // namespace glimmerkey::views

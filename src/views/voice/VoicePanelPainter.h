@@ -1,0 +1,37 @@
+#pragma once
+
+#include "views/voice/VoicePanelLayout.h"
+#include "views/voice/VoicePanelView.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::views
+{
+/** What the painters need besides the layout and the view. */
+struct VoicePaintInputs
+{
+    bool monitorOn = false, recordOn = false;
+    float gateOn = 0.0f, gateOff = 0.0f; ///< linear, for the meter's gate marks
+    float quietDb = -34.0f, fullDb = -8.0f;
+    double playFraction = -1.0; ///< the file's play position, -1 with no file
+};
+
+/** Draws the panel's own surface, back to front: background, header, status line, source row
+    with the MIC/FILE switch and the MONITOR and RECORD pills, the drop zone, the display cards,
+    the grip, the level meter and the row captions. Controls paint themselves on top. */
+struct VoicePanelPainter
+{
+    static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
+    static void paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in);
+    static void paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction);
+};
+
+/** The three display cards: the audio (waveform and spectrum), the vowel (F1/F2) and the pitch
+    (roll of the sung pitch with the note boxes and a cents needle). */
+struct VoiceDisplayCards
+{
+    static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view);
+    /** "A4 +12c" for a MIDI pitch (empty for none). */
+    static juce::String noteAndCents (float pitch);
+};
+} // namespace glimmerkey::views

@@ -1,0 +1,262 @@
+#include "views/voice/VoicePanelTimer.h"
+
+#include "voice/VoiceRoutingHint.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/recorder/InputRecorder.h"
+
+namespace glimmerkey::views
+{
+VoicePanelTimer::VoicePanelTimer()
+{
+    fftData.assign (2048, 0.0f);
+}
+
+namespace
+{
+float peakDb (float peak) { return peak > 0.0f ? std::max (20.0f * std::log10 (peak), -60.0f) : -60.0f; }
+} // namespace
+
+float VoicePanelTimer::adviceCutDb (float peak, float gainDb, bool autoGain)
+{
+    if (autoGain)
+        return 0.0f;
+    const float needed = std::max (peakDb (peak) + 6.0f, 3.0f);
+    return std::min (std::max (gainDb + 12.0f, 0.0f), needed);
+}
+
+juce::String VoicePanelTimer::adviceText (float heldPeak, float gainDb, bool autoGain)
+{
+    if (autoGain)
+        return "Clipping - Auto-Gain is driving it. Turn Auto-Gain off to set the level by hand.";
+    const float needed = std::max (peakDb (heldPeak) + 6.0f, 3.0f);
+    const float cut = adviceCutDb (heldPeak, gainDb, false);
+    if (cut >= needed - 0.05f)
+        return "Clipping - lower Gain by about " + juce::String (juce::roundToInt (cut)) + " dB";
+    if (gainDb > 0.5f)
+        return "Clipping - lower Gain to 0 dB, then turn your interface down";
+    return "Clipping before Glimmerkey - turn your interface's input down about " + juce::String (juce::roundToInt (needed)) + " dB";
+}
+
+VoicePanelTimer::Latency VoicePanelTimer::latency (double rate, int block, bool hosted, double hopMs, double velLookaheadMs, double queueMs)
+{
+    rate = rate > 0.0 ? rate : 44100.0;
+    block = block > 0 ? block : 512;
+    Latency l;
+    l.audioIn = l.audioOut = block * 1000.0 / rate;
+    l.fxRing = hosted ? l.audioIn : 0.0;
+    l.analysis = 512000.0 / rate;
+    l.hopMs = hopMs;
+    // The tracker watches at least three frames before it commits to a note.
+    l.onsetFrames = 3;
+    l.onset = std::max (velLookaheadMs, l.onsetFrames * hopMs);
+    l.queue = std::max (queueMs, 0.5);
+    return l;
+}
+
+juce::String VoicePanelTimer::delayLine (const Latency& l)
+{
+    auto text = "Delay  ~" + juce::String (juce::roundToInt (l.total())) + " ms";
+    if (l.audioIn > 12.0)
+        text << "   -  buffer " << juce::roundToInt (l.audioIn) << " ms/leg, set 128-256";
+    return text;
+}
+
+juce::String VoicePanelTimer::delayTooltip (const Latency& l, bool hosted)
+{
+    const auto ms = [] (double v) { return juce::String (v, 1) + " ms"; };
+    juce::String t = "~" + juce::String (juce::roundToInt (l.total())) + " ms from your voice to the synth receiving MIDI.";
+    t << "\n\nAudio in: " << ms (l.audioIn) << "\n";
+    if (hosted)
+        t << "FX ring: " << ms (l.fxRing) << "\n";
+    t << "Analysis: " << ms (l.analysis) << "\nOnset: " << ms (l.onset) << "   (" << l.onsetFrames << " frames of "
+      << juce::String (l.hopMs, 1) << " ms)\nQueue: " << ms (l.queue) << "\nAudio out: " << ms (l.audioOut);
+    t << "\n\nTIP: a floor, not a worst case - that is a clean onset. A note still sliding commits later, and the synth's "
+         "own attack sits on top of all of it.";
+    return t;
+}
+
+int VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected)
+{
+    auto& s = ctx.engine.settings;
+    for (int a = 0; a < voice::routeCount; ++a)
+        for (int b = a + 1; b < voice::routeCount; ++b)
+        {
+            if (! s.routeOn[(size_t) a].load() || ! s.routeOn[(size_t) b].load())
+                continue;
+            const int ta = s.routeTarget[(size_t) a].load(), tb = s.routeTarget[(size_t) b].load();
+            if (ta != tb && ! (ta < 0 && tb < 0))
+                continue;
+            const int off = b == selected ? a : b;
+            s.routeOn[(size_t) off].exchange (false);
+            return off;
+        }
+    return -1;
+}
+
+void VoicePanelTimer::sourceFlags (VoicePanelView& view, VoicePanelContext& ctx)
+{
+    const uint64_t count = ctx.voiceBusWriteCount ? ctx.voiceBusWriteCount() : 0;
+    if (count == view.lastBusCount)
+        view.busLive = count != 0 && ++view.busStillTicks < 3; // 0: nothing mapped or never written
+    else
+    {
+        view.lastBusCount = count;
+        view.busStillTicks = 0;
+        view.busLive = true;
+    }
+    const int feed = ctx.voiceFeedCounter ? ctx.voiceFeedCounter() : 0;
+    const bool audioRan = ctx.voiceFeedCounter && feed != view.lastFeedCounter;
+    view.lastFeedCounter = feed;
+    const int source = audioRan && ctx.voiceSource ? ctx.voiceSource() : 0;
+    view.sideChainActive = source == 1;
+    view.sendActive = source == 2;
+    view.dawInputConnected = audioRan && ctx.dawInputConnected && ctx.dawInputConnected();
+    const int conflicts = ctx.voiceBusReaderConflicts ? ctx.voiceBusReaderConflicts() : 0;
+    view.busSecondReader = conflicts != view.lastConflicts;
+    view.lastConflicts = conflicts;
+    view.sendSampleRate = ctx.voiceBusSenderRate ? ctx.voiceBusSenderRate() : 0.0;
+    const double host = ctx.hostSampleRate ? ctx.hostSampleRate() : 0.0;
+    view.busRateMismatch = view.busLive && view.sendSampleRate > 0.0 && host > 0.0 && std::abs (view.sendSampleRate - host) > 1.0;
+}
+
+std::pair<juce::String, juce::Colour> VoicePanelTimer::statusFor (const VoicePanelView& view, VoicePanelContext& ctx)
+{
+    const juce::Colour red (0xffef4444), yellow (0xffeab308), green (0xff22c55e);
+    const int busIndex = juce::jlimit (0, 7, ctx.busIndex());
+    const juce::String letter = juce::String::charToString ((juce::juce_wchar) ('A' + busIndex));
+    const bool usesBus = ! ctx.standalone && ! view.fileMode;
+    if (usesBus && ctx.voiceBusMapped && ! ctx.voiceBusMapped())
+        return { "Voice bus unavailable - bus " + letter + " could not be opened", red };
+    if (ctx.engine.feedbackLatched.load())
+        return { "Feedback suppressed - pause singing to reset", red };
+    if (view.fileMode)
+    {
+        if (view.fileName.isEmpty())
+            return { "FILE - drop an audio file here or click to choose", juce::Colour (0xff64748b) };
+        return { (ctx.recorder.isFilePlaying() ? "Playing " : "Paused ") + view.fileName, juce::Colour (0xff38bdf8) };
+    }
+    if (view.sideChainActive)
+        return { "Receiving from the DAW's side-chain", green };
+    if (ctx.standalone)
+        return ctx.state.voiceInputEnabled ? std::make_pair (juce::String ("Listening to the audio input"), green)
+                                           : std::make_pair (juce::String ("Voice input off"), juce::Colour (0xff475569));
+    const bool onBus = view.sendActive || view.busLive;
+    if (onBus && view.busSecondReader)
+        return { "Two Glimmerkeys reading bus " + letter + " - each gets half the audio. Use one bus per instance", red };
+    if (onBus && view.busRateMismatch)
+    {
+        const double host = ctx.hostSampleRate ? ctx.hostSampleRate() : 0.0;
+        return { "FX at " + juce::String (view.sendSampleRate / 1000.0, 1) + "k, host at " + juce::String (host / 1000.0, 1)
+                     + "k - pitch and timing will be wrong",
+                 yellow };
+    }
+    if (view.sendActive)
+        return { "Receiving from Glimmerkey Audio Send", green };
+    if (view.busLive)
+        return { "Audio Send is live on bus " + letter + " - waiting for the DAW input to go quiet", yellow };
+    if (view.dawInputConnected)
+        return { "DAW input connected, no signal yet - " + voice::voiceRoutingHint (busIndex), yellow };
+    return { voice::voiceRoutingHint (busIndex), yellow };
+}
+
+void VoicePanelTimer::spectrumStep (VoicePanelView& view, double sampleRate)
+{
+    const int n = 1024;
+    if ((int) view.wave.size() < n || sampleRate <= 0.0)
+        return;
+    std::fill (fftData.begin(), fftData.end(), 0.0f);
+    std::copy (view.wave.end() - n, view.wave.end(), fftData.begin());
+    window.multiplyWithWindowingTable (fftData.data(), (size_t) n);
+    fft.performFrequencyOnlyForwardTransform (fftData.data(), true);
+    const double lo = 60.0, hi = 14000.0;
+    for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
+    {
+        const double f0 = lo * std::pow (hi / lo, (double) b / VoicePanelView::spectrumBands);
+        const double f1 = lo * std::pow (hi / lo, (double) (b + 1) / VoicePanelView::spectrumBands);
+        const int k0 = juce::jlimit (1, n / 2 - 1, (int) (f0 / sampleRate * n));
+        const int k1 = juce::jlimit (k0, n / 2 - 1, (int) (f1 / sampleRate * n));
+        float peak = 0.0f;
+        for (int k = k0; k <= k1; ++k)
+            peak = std::max (peak, fftData[(size_t) k]);
+        const float db = 20.0f * std::log10 (std::max (peak / (float) (n / 4), 1.0e-6f));
+        const float v = juce::jlimit (0.0f, 1.0f, (db + 72.0f) / 72.0f);
+        auto& band = view.spectrum[(size_t) b];
+        band += (v - band) * 0.3f;
+    }
+}
+
+bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
+{
+    auto& rec = ctx.recorder;
+    auto& eng = ctx.engine;
+    ++view.ticks;
+
+    view.level = rec.inputPeak();
+    if (view.level >= view.levelHold)
+    {
+        view.levelHold = view.level;
+        view.holdTicks = 45;
+    }
+    else if (view.holdTicks > 0)
+        --view.holdTicks;
+    else
+        view.levelHold *= 0.96f;
+
+    bool layoutChanged = false;
+    const bool clipped = view.level >= 0.999f;
+    if (clipped)
+        view.clipTicks = 60;
+    // Advice while a clip is fresh or the held peak is still within 1 dB of full scale.
+    if (clipped || view.clipTicks > 0 || view.levelHold > 0.891f)
+    {
+        const bool autoGain = rec.chain.autoGain.load();
+        const float gain = rec.chain.inputGainDb.load();
+        view.gainAdviceCutDb = adviceCutDb (view.levelHold, gain, autoGain);
+        view.adviceText = adviceText (view.levelHold, gain, autoGain);
+        layoutChanged = view.gainAdviceTicks == 0;
+        view.gainAdviceTicks = 90;
+        if (! clipped && view.clipTicks > 0)
+            --view.clipTicks;
+    }
+    else if (view.gainAdviceTicks > 0 && --view.gainAdviceTicks == 0)
+        layoutChanged = true;
+
+    rec.copyRecentInput (view.wave, VoicePanelView::waveColumns);
+    spectrumStep (view, rec.sampleRate());
+
+    const int w = view.pitchWrite;
+    view.pitch[(size_t) w] = std::max (eng.displayPitch.load(), 0.0f);
+    view.target[(size_t) w] = eng.currentNote();
+    view.pitchWrite = (w + 1) % VoicePanelView::pitchColumns;
+    view.vowelF1 = eng.f1Hz.load();
+    view.vowelF2 = eng.f2Hz.load();
+    if (const float p = eng.displayPitch.load(); p > 0.0f)
+    {
+        // The needle eases 35 % of the way, the short way round the semitone.
+        float cents = (p - std::round (p)) * 100.0f;
+        float d = cents - view.needleCents;
+        if (d > 50.0f)
+            d -= 100.0f;
+        else if (d < -50.0f)
+            d += 100.0f;
+        view.needleCents += 0.35f * d;
+    }
+
+    const auto l = latency (ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, ctx.hostBlockSize ? ctx.hostBlockSize() : 512,
+                            ! ctx.standalone, eng.getHopMs(), eng.settings.velLookaheadMs.load(),
+                            ctx.voiceMidiDelayMs ? ctx.voiceMidiDelayMs() : 0.0);
+    view.delayText = delayLine (l);
+    view.delayWarning = l.audioIn > 12.0;
+    if (view.ticks - view.delayTooltipTick >= 90 || view.delayTooltip.isEmpty())
+    {
+        view.delayTooltip = delayTooltip (l, ! ctx.standalone);
+        view.delayTooltipTick = view.ticks;
+    }
+
+    sourceFlags (view, ctx);
+    auto [text, colour] = statusFor (view, ctx);
+    view.status = text;
+    view.statusColour = colour;
+    return layoutChanged;
+}
+} // namespace glimmerkey::views

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "views/voice/VoicePanelContext.h"
+#include "views/voice/VoicePanelView.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace glimmerkey::views
+{
+/** The panel's 30-per-second step: reads what the recorder and the engine publish (atomics and
+    the recorder's input copy, never a lock the audio thread takes) into the view state: meter,
+    clip light and gain advice, the card histories and spectrum, and the status line. */
+class VoicePanelTimer
+{
+public:
+    VoicePanelTimer();
+
+    /** One step; true when the gain advice appeared or went away (the layout changes). */
+    bool tick (VoicePanelView& view, VoicePanelContext& ctx);
+
+    /** The gain cut (dB) that brings a clipped peak back under -6 dBFS (at least 3 dB), limited
+        by how far GAIN can still go down (its value + 12), 0 while Auto-Gain runs. */
+    static float adviceCutDb (float peak, float gainDb, bool autoGain);
+    /** What the clipping advice says for a held peak, the GAIN value and Auto-Gain. */
+    static juce::String adviceText (float heldPeak, float gainDb, bool autoGain);
+
+    /** The delay from the voice to the synth, leg by leg (milliseconds). */
+    struct Latency
+    {
+        double audioIn = 0, fxRing = 0, analysis = 0, onset = 0, queue = 0, audioOut = 0;
+        int onsetFrames = 0;
+        double hopMs = 0;
+        double total() const { return fxRing + audioIn + analysis + onset + queue + audioOut; }
+    };
+    static Latency latency (double rate, int block, bool hosted, double hopMs, double velLookaheadMs, double queueMs);
+    /** "Delay  ~N ms", with the buffer advice when a leg is above 12 ms. */
+    static juce::String delayLine (const Latency& l);
+    static juce::String delayTooltip (const Latency& l, bool hosted);
+    /** Of two switched-on routes on one destination, switches the one that is not `selected` off
+        (the later one when neither is); returns the kind switched off, -1 for none. */
+    static int resolveRouteConflicts (VoicePanelContext& ctx, int selected);
+    /** The status line and its colour, by priority. */
+    static std::pair<juce::String, juce::Colour> statusFor (const VoicePanelView& view, VoicePanelContext& ctx);
+
+private:
+    void spectrumStep (VoicePanelView& view, double sampleRate);
+    static void sourceFlags (VoicePanelView& view, VoicePanelContext& ctx);
+
+    juce::dsp::FFT fft { 10 };
+    juce::dsp::WindowingFunction<float> window { 1024, juce::dsp::WindowingFunction<float>::hann };
+    std::vector<float> fftData;
+};
+} // namespace glimmerkey::views

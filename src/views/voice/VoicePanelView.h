@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <vector>
+
+namespace glimmerkey::views
+{
+/** The voice panel's own view state: what a new panel starts afresh (tab, meters, histories,
+    transient texts). Settings live in the engine, the recorder and the window's voice state. */
+struct VoicePanelView
+{
+    VoicePanelView() { target.fill (-1); }
+
+    static constexpr int pitchColumns = 512;
+    static constexpr int waveColumns = 1600;
+    static constexpr int spectrumBands = 40;
+
+    int activeTab = 1;
+    bool fileMode = false;
+    float layoutScale = 1.0f;
+    std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
+
+    // Meter (timer ticks at 30 per second)
+    float level = 0.0f;       ///< linear input peak this tick
+    float levelHold = 0.0f;   ///< held peak, decays x0.96 after 45 ticks
+    int holdTicks = 0;
+    int clipTicks = 0;        ///< the clip light stays 60 ticks
+
+    // Gain advice (INPUT)
+    int gainAdviceTicks = 0;
+    float gainAdviceCutDb = 0.0f;
+    juce::String adviceText;
+
+    // Histories for the cards (sized once; the timer only overwrites)
+    std::vector<float> wave;                      ///< newest input, for the audio card
+    std::array<float, pitchColumns> pitch {};     ///< MIDI pitch per tick, 0 = unvoiced
+    std::array<int, pitchColumns> target {};      ///< the engine's note per tick, -1 none
+    int pitchWrite = 0;
+    std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
+    float vowelF1 = -1.0f, vowelF2 = -1.0f;
+    float needleCents = 0.0f;
+
+    juce::String delayText, delayTooltip;         ///< the latency breakdown line and its sources
+    bool delayWarning = false;                    ///< a buffer leg above 12 ms
+    int delayTooltipTick = 0;
+    // Where the voice comes from, refreshed each tick
+    bool busLive = false, sideChainActive = false, sendActive = false, dawInputConnected = false;
+    bool busSecondReader = false, busRateMismatch = false;
+    double sendSampleRate = 0.0;
+    uint64_t lastBusCount = 0;
+    int busStillTicks = 0, lastConflicts = 0, lastFeedCounter = -1;
+    juce::String status;                          ///< the status line
+    juce::Colour statusColour { 0xff475569 };
+    juce::String fileName;                        ///< the loaded audio file, empty when none
+    juce::String fileLabel;                       ///< "0:12.4 / 1:05.3  name"
+    double fileViewStart = 0.0, fileViewEnd = 1.0; ///< the drop zone's view of the file, fractions
+    double peaksStart = -1.0, peaksEnd = -1.0;    ///< the view the peaks were read for
+    double loopStartFraction = 0.0;               ///< where a right-drag loop began
+    juce::Range<double> fileLoop;                 ///< the loop, as fractions of the file (empty: none)
+    std::vector<float> filePeaks;                 ///< the drop zone's overview
+    int ticks = 0;
+};
+} // namespace glimmerkey::views

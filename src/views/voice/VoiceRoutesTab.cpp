@@ -1,0 +1,157 @@
+#include "views/voice/VoiceRoutesTab.h"
+
+#include "voice/engine/VoiceEngine.h"
+#include "voice/recorder/InputRecorder.h"
+
+#include <algorithm>
+
+namespace glimmerkey::views
+{
+namespace
+{
+const char* names[] = { "LOUD", "OPEN", "JAW", "TONGUE", "NOISE", "PITCH", "GROWL", "RESO", "BEND", "CLIP", "PUNCH" };
+const juce::uint32 colours[] = { 0xff22c55e, 0xff38bdf8, 0xfff97316, 0xffa78bfa, 0xffeab308, 0xff06b6d4,
+                                 0xffef4444, 0xffec4899, 0xff14b8a6, 0xfff43f5e, 0xfffbbf24 };
+const int destinations[] = { -1, 74, 1, 2, 3, 11, 16, 10, 75, 76 };
+const char* destinationNames[] = { "Pressure (Z)", "Slide CC74 (Y)", "CC1 Mod", "CC2 Breath", "CC3",
+                                   "CC11 Expr",    "CC16",           "CC10 Pan", "CC75",      "CC76" };
+// The editor's point lists in route order (LOUD, OPEN, JAW, TONGUE, NOISE, PITCH, ...).
+const VoicePad padOfKind[] = { padLoud, padMouth, padJaw, padTongue, padNoise, padPitch, padGrowl, padReso, padBend, padClip, padPunch };
+} // namespace
+
+const char* VoiceRoutesTab::routeName (int kind) { return names[juce::jlimit (0, kinds - 1, kind)]; }
+juce::Colour VoiceRoutesTab::routeColour (int kind) { return juce::Colour (colours[juce::jlimit (0, kinds - 1, kind)]); }
+int VoiceRoutesTab::destinationForId (int id) { return destinations[juce::jlimit (1, 10, id) - 1]; }
+
+int VoiceRoutesTab::idForDestination (int destination)
+{
+    for (int i = 0; i < 10; ++i)
+        if (destinations[i] == destination || (destination < 0 && destinations[i] < 0))
+            return i + 1;
+    return 0;
+}
+
+void VoiceRoutesTab::build (VoiceTabBuild& b)
+{
+    ctx = &b.ctx;
+    auto& s = b.ctx.engine.settings;
+    auto& routes = b.ctx.engine.routes();
+    for (int k = 0; k < kinds; ++k)
+    {
+        auto& row = routeRows[(size_t) k];
+        b.toggle (row.on, {}, s.routeOn[(size_t) k].load(), juce::String ("Send ") + names[k] + " as MIDI expression.");
+        row.on.onClick = [&row, &s, k] { s.routeOn[(size_t) k].exchange (row.on.getToggleState()); };
+        b.button (row.name, names[k], "Select to edit this route's curve and options.");
+        row.name.setColour (juce::TextButton::textColourOffId, routeColour (k));
+        row.name.onClick = [this, k] { selectRoute (k); };
+        juce::StringArray items;
+        for (auto* n : destinationNames)
+            items.add (n);
+        b.combo (row.destination, items, 1, idForDestination (s.routeTarget[(size_t) k].load()),
+                 "Where this route goes: per-note MPE pressure or slide, or a global controller.");
+        row.destination.onChange = [&row, &s, k] {
+            if (row.destination.getSelectedId() > 0)
+                s.routeTarget[(size_t) k].exchange (destinationForId (row.destination.getSelectedId()));
+        };
+        b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %",
+                "How much the route is smoothed before it is sent.\nLowest: raw, every flicker\nHighest: slow and steady");
+        row.smooth.onValueChange = [&row, &s, k] { s.routeSmooth[(size_t) k].exchange ((float) row.smooth.getValue() / 100.0f); };
+        row.pad.onCurveChanged = [&routes, k] (const float* v, int n) { routes.curves[(size_t) k].store (v, n); };
+        b.panel.addAndMakeVisible (row.pad);
+    }
+    b.toggle (invert, "Invert CC", false, "Sends the route upside down: 127 where it would send 0.");
+    invert.onClick = [this, &s] { s.routeInvert[(size_t) selected].exchange (invert.getToggleState()); };
+    b.knob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
+            "How the LOUD source reads level - this route only.\nLowest: average - steady, ignores spikes\nHighest: peaks - "
+            "snappy, catches accents");
+    dynamics.onValueChange = [this, &s] { s.loudPeakMix.exchange ((float) dynamics.getValue() / 100.0f); };
+    b.button (addButton, "+ ADD ROUTE", "Adds a row for a voice signal that has none yet.");
+    addButton.onClick = [this] {
+        if (addRoute())
+            updateVisibility (true);
+    };
+
+    // Stored shapes win over the pads' diagonal start and reach the engine again.
+    for (int k = 0; k < kinds; ++k)
+        routeRows[(size_t) k].pad.bindStorage (b.ctx.state.padCurves[padOfKind[k]]);
+    auto& slots = b.ctx.state.routeSlots;
+    slots.erase (std::remove_if (slots.begin(), slots.end(), [] (int k) { return k < 0 || k >= kinds; }), slots.end());
+    if (! slots.empty())
+        selected = slots.front();
+    selectRoute (selected);
+}
+
+void VoiceRoutesTab::selectRoute (int kind)
+{
+    selected = juce::jlimit (0, kinds - 1, kind);
+    invert.setToggleState (ctx->engine.settings.routeInvert[(size_t) selected].load(), juce::dontSendNotification);
+    for (int k = 0; k < kinds; ++k)
+        routeRows[(size_t) k].name.setToggleState (k == selected, juce::dontSendNotification);
+}
+
+bool VoiceRoutesTab::addRoute()
+{
+    auto& slots = ctx->state.routeSlots;
+    for (int k = 0; k < kinds; ++k)
+        if (std::find (slots.begin(), slots.end(), k) == slots.end())
+        {
+            slots.push_back (k);
+            selectRoute (k);
+            return true;
+        }
+    return false;
+}
+
+void VoiceRoutesTab::removeRoute (int kind)
+{
+    auto& slots = ctx->state.routeSlots;
+    slots.erase (std::remove (slots.begin(), slots.end(), kind), slots.end());
+    if (kind >= 0 && kind < kinds)
+    {
+        ctx->engine.settings.routeOn[(size_t) kind].exchange (false);
+        routeRows[(size_t) kind].on.setToggleState (false, juce::dontSendNotification);
+    }
+    if (selected == kind && ! slots.empty())
+        selectRoute (slots.front());
+}
+
+void VoiceRoutesTab::updateVisibility (bool tabShown)
+{
+    const auto& slots = ctx->state.routeSlots;
+    for (int k = 0; k < kinds; ++k)
+    {
+        auto& row = routeRows[(size_t) k];
+        const bool listed = tabShown && std::find (slots.begin(), slots.end(), k) != slots.end();
+        for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.name, (juce::Component*) &row.destination,
+                                    (juce::Component*) &row.smooth })
+            c->setVisible (listed);
+        row.pad.setVisible (tabShown && k == selected);
+    }
+    invert.setVisible (tabShown);
+    dynamics.setVisible (tabShown && selected == 0);
+    addButton.setVisible (tabShown && (int) slots.size() < kinds);
+}
+
+std::vector<VoicePanelRow> VoiceRoutesTab::rows()
+{
+    std::vector<VoicePanelRow> out;
+    for (int k : ctx->state.routeSlots)
+    {
+        auto& row = routeRows[(size_t) k];
+        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.name, 70 }, { &row.destination, 0 }, { &row.smooth, 46 } } });
+    }
+    out.push_back ({ {}, 24, { { &addButton, 0 } } });
+    auto& pad = routeRows[(size_t) selected].pad;
+    out.push_back ({ juce::String (routeName (selected)) + " curve", 130, { { &pad, 0 } } });
+    out.push_back ({ {}, 56, { { &invert, 110 }, { &dynamics, 0 } } });
+    return out;
+}
+
+std::vector<juce::Component*> VoiceRoutesTab::controls()
+{
+    std::vector<juce::Component*> out { &invert, &dynamics, &addButton };
+    for (auto& row : routeRows)
+        out.insert (out.end(), { &row.on, &row.name, &row.destination, &row.smooth, &row.pad });
+    return out;
+}
+} // namespace glimmerkey::views

@@ -1,0 +1,253 @@
+#include "views/voice/VoiceSettingsComponent.h"
+
+#include "platform/AppFolders.h"
+#include "views/voice/VoicePanelPainter.h"
+#include "prefs/Preferences.h"
+#include "uikit/UiFonts.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/recorder/InputRecorder.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+const char* tabNames[] = { "CAL", "INPUT", "TRACK", "TUNE", "ROUTES", "TRIG", "OUT" };
+} // namespace
+
+const char* VoiceSettingsComponent::tabName (int tab) { return tabNames[juce::jlimit (0, tabCount - 1, tab)]; }
+
+VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voice::VoiceCalibrator* calibrator) : ctx (context)
+{
+    setLookAndFeel (&lnf);
+    view.layoutScale = juce::jlimit (0.75f, 2.5f, prefs::Preferences::instance().uiScaleFactor());
+    view.fileMode = ctx.recorder.isFileSource();
+
+    for (int i = 0; i < tabCount; ++i)
+    {
+        auto& b = tabButtons[(size_t) i];
+        b.setButtonText (tabNames[i]);
+        b.getProperties().set ("vsTab", true);
+        b.onClick = [this, i] { selectTab (i); };
+        addAndMakeVisible (b);
+    }
+
+    VoiceTabBuild build { *this, ctx, view.layoutScale };
+    cal.calibrator = calibrator;
+    input.build (build);
+    track.build (build);
+    tune.build (build);
+    track.autoTuneKnob = &tune.autoTune;
+    routes.build (build);
+    cal.build (build);
+    trig.build (build);
+    out.build (build);
+    input.gateLink.setLookAndFeel (&linkLnf);
+    input.anchorLink.setLookAndFeel (&linkLnf);
+    buildHeader (build);
+
+    selectTab (tabCal);
+    startTimerHz (30);
+
+    const float sc = view.layoutScale;
+    int w = juce::roundToInt (480.0f * sc), h = juce::roundToInt (850.0f * sc);
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        h = std::min (h, display->userArea.getHeight() - juce::roundToInt (40.0f * sc));
+        w = std::min (w, display->userArea.getWidth() - juce::roundToInt (40.0f * sc));
+    }
+    setSize (w, h);
+}
+
+VoiceSettingsComponent::~VoiceSettingsComponent()
+{
+    // No control may outlive the looks it points at.
+    input.gateLink.setLookAndFeel (nullptr);
+    input.anchorLink.setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
+{
+    presetFolder = platform::AppFolders::userDataSub ("VoicePresets");
+    presetFiles = listVoicePresets (presetFolder);
+    b.combo (presets, {}, 1, 0, "Load a preset: every tab at once.\nLeaves alone: your mic gain, your calibration, the song key, "
+                                "and whether record is armed.");
+    for (int i = 0; i < presetFiles.size(); ++i)
+        presets.addItem (presetFiles[i].getFileNameWithoutExtension(), i + 1);
+    presets.setTextWhenNothingSelected ("Preset...");
+    presets.onChange = [this] {
+        const int index = presets.getSelectedItemIndex();
+        if (index < 0 || index >= presetFiles.size())
+            return;
+        // The load rebuilds this panel, so it runs after the handler has returned.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VoiceSettingsComponent> (this), file = presetFiles[index]] {
+            if (safe == nullptr)
+                return;
+            if (safe->loadVoicePreset)
+                safe->loadVoicePreset (file);
+            else
+                safe->ctx.warn ("Could not read preset", file.getFileNameWithoutExtension());
+        });
+    };
+    b.button (savePreset, "SAVE", "Save the whole panel as a preset - what it does, not who is singing.\nNot saved: mic gain, "
+                                  "calibration, song key, record armed.\nTIP: so switching presets never changes your levels or your key.");
+    savePreset.onClick = [this] {
+        if (saveVoicePresetAs)
+            saveVoicePresetAs();
+        else
+            ctx.warn ("Could not save preset", "Voice presets cannot be written from this window.");
+    };
+    b.button (trash, "Trash", "Move this take to the Recycle Bin (recoverable). The spectrogram already loaded on the roll is unaffected.");
+    trash.setColour (juce::TextButton::textColourOffId, juce::Colour (0xfff87171));
+    trash.onClick = [this] { trashTake(); };
+    b.button (fix, "FIX", "Lower the input gain by the recommended amount.");
+    fix.onClick = [this] {
+        if (view.gainAdviceCutDb <= 0.0f)
+            return;
+        input.gain.setValue (input.gain.getValue() - view.gainAdviceCutDb, juce::sendNotificationSync);
+        view.gainAdviceTicks = 0;
+        resized();
+        repaint();
+    };
+    takeRow.takePath = [this] { return ctx.currentScanLayerFile ? ctx.currentScanLayerFile() : juce::String(); };
+    takeRow.reveal = [this] (const juce::File& f) {
+        if (ctx.revealFile)
+            ctx.revealFile (f);
+    };
+    addAndMakeVisible (takeRow);
+    delayLine.setFont (uikit::uiFont (10.5f));
+    delayLine.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (delayLine);
+    playButton.setTooltip ("Play/pause the file through the chain.");
+    playButton.onClick = [this] { toggleFilePlay(); };
+    addAndMakeVisible (playButton);
+    monitorButton.onClick = [this] { toggleFileMonitor(); };
+    addAndMakeVisible (monitorButton);
+    setInputSource (ctx.recorder.isFileSource());
+}
+
+VoiceTab& VoiceSettingsComponent::tabAt (int tab)
+{
+    switch (tab)
+    {
+        case tabCal: return cal;
+        case tabInput: return input;
+        case tabTrack: return track;
+        case tabTune: return tune;
+        case tabRoutes: return routes;
+        case tabTrig: return trig;
+        default: return out;
+    }
+}
+
+std::vector<VoicePanelRow> VoiceSettingsComponent::rowsOf (int tab)
+{
+    auto rows = tabAt (tab).rows();
+    if (tab == tabTrig && ! trig.active.getToggleState())
+        rows.resize (std::min<size_t> (rows.size(), 3));
+    if (tab == tabInput && view.gainAdviceTicks > 0 && view.gainAdviceCutDb > 0.0f)
+        rows.insert (rows.begin(), { {}, 22, { { nullptr, 0 }, { &fix, 50 } } });
+    return rows;
+}
+
+void VoiceSettingsComponent::selectTab (int tab)
+{
+    tab = juce::jlimit (0, tabCount - 1, tab);
+    view.activeTab = tab;
+    for (int i = 0; i < tabCount; ++i)
+    {
+        auto& b = tabButtons[(size_t) i];
+        b.getProperties().set ("vsTabOn", i == tab);
+        b.setColour (juce::TextButton::textColourOffId, juce::Colour (i == tab ? 0xffffffff : 0xff8b97a8));
+        b.repaint();
+    }
+    for (int i = 0; i < tabCount; ++i)
+        for (auto* c : tabAt (i).controls())
+            c->setVisible (i == tab);
+    routes.updateVisibility (tab == tabRoutes);
+    trig.notice.setVisible (tab == tabTrig && ! trig.active.getToggleState());
+    input.voiceBus.setVisible (! ctx.standalone && ! view.fileMode);
+    resized();
+    repaint();
+}
+
+void VoiceSettingsComponent::setInputSource (bool file)
+{
+    if (ctx.recorder.isFileSource() != file)
+    {
+        ctx.recorder.setFileSource (file);
+        ctx.recorder.playFile (false);
+        if (ctx.releaseVoiceNote)
+            ctx.releaseVoiceNote();
+    }
+    view.fileMode = file;
+    playButton.setVisible (file);
+    monitorButton.setVisible (true);
+    updateMonitorButton();
+    input.voiceBus.setVisible (! ctx.standalone && ! file);
+    resized();
+    repaint();
+}
+
+void VoiceSettingsComponent::updateMonitorButton()
+{
+    const bool muted = ctx.recorder.chain.silentPlayback.load();
+    monitorButton.setGlyph (muted ? GlyphButton::Glyph::muted : GlyphButton::Glyph::speaker);
+    monitorButton.setTooltip ("Monitor the file's own audio while it plays (on the meters). Mute to follow ONLY the notes.");
+}
+
+void VoiceSettingsComponent::resized()
+{
+    VoicePanelLayout::Inputs in;
+    in.width = getWidth();
+    in.height = getHeight();
+    in.scale = view.layoutScale;
+    in.tab = view.activeTab;
+    in.fileMode = view.fileMode;
+    in.standalone = ctx.standalone;
+    in.cardWeights = view.cardWeights;
+    layout = VoicePanelLayout::compute (in, rowsOf (view.activeTab));
+
+    for (int i = 0; i < tabCount; ++i)
+        tabButtons[(size_t) i].setBounds (layout.tabButtons[(size_t) i]);
+    presets.setBounds (layout.presetCombo);
+    savePreset.setBounds (layout.saveButton);
+    playButton.setBounds (layout.playButton);
+    monitorButton.setBounds (layout.monitorButton);
+    input.voiceBus.setBounds (layout.busCombo);
+    if (layout.busCombo.isEmpty())
+        input.voiceBus.setVisible (false);
+    const bool onInput = view.activeTab == tabInput;
+    takeRow.setVisible (onInput);
+    trash.setVisible (onInput);
+    takeRow.setBounds (layout.takeRow);
+    delayLine.setBounds (layout.delayLine);
+    delayLine.setVisible (! layout.delayLine.isEmpty());
+    trash.setBounds (layout.trash);
+    fix.setVisible (false);
+    for (int i = 0; i < tabCount; ++i)
+        for (auto* c : tabAt (i).controls())
+            if (i != view.activeTab)
+                c->setBounds ({});
+    for (const auto& [component, bounds] : layout.placed)
+    {
+        component->setBounds (bounds);
+        if (component == &fix)
+            fix.setVisible (true);
+    }
+}
+
+void VoiceSettingsComponent::paint (juce::Graphics& g)
+{
+    VoicePaintInputs in;
+    in.monitorOn = ctx.state.voiceInputEnabled;
+    in.recordOn = ctx.state.recordOnPlay;
+    in.gateOn = ctx.engine.settings.gateOn.load();
+    in.gateOff = ctx.engine.settings.gateOff.load();
+    in.quietDb = ctx.engine.settings.loudFloorDb.load();
+    in.fullDb = ctx.engine.settings.loudTopDb.load();
+    if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
+        in.playFraction = ctx.recorder.filePositionSeconds() / length;
+    VoicePanelPainter::paint (g, layout, view, in);
+}
+} // namespace glimmerkey::views

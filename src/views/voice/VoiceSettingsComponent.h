@@ -1,0 +1,145 @@
+#pragma once
+
+#include "views/voice/TakeDragRow.h"
+#include "views/voice/VoiceCalTrigTabs.h"
+#include "views/voice/VoiceInputTab.h"
+#include "views/voice/VoiceLnF.h"
+#include "views/voice/VoiceOutTab.h"
+#include "views/voice/VoicePanelLayout.h"
+#include "views/voice/VoicePanelTimer.h"
+#include "views/voice/VoicePanelView.h"
+#include "views/voice/VoiceRoutesTab.h"
+#include "views/voice/VoiceTrackTab.h"
+#include "views/voice/VoiceTuneTab.h"
+
+#include "uikit/LinkLnF.h"
+#include "voice/analysis/TrackerFrame.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+namespace glimmerkey::views
+{
+/** The voice input panel: seven tabs of settings over a header, a status line, the source row, the
+    display cards and the level meter. Every control writes its setting the moment it changes and
+    takes its start value from its owner, so nothing is saved when the panel closes. The panel is
+    the facade: the tabs, the layout step, the painters, the timer step and the handlers each live
+    in their own files. */
+class VoiceSettingsComponent : public juce::Component,
+                               public juce::FileDragAndDropTarget,
+                               private juce::Timer
+{
+public:
+    enum Tab
+    {
+        tabCal = 0,
+        tabInput,
+        tabTrack,
+        tabTune,
+        tabRoutes,
+        tabTrig,
+        tabOut,
+        tabCount
+    };
+    static const char* tabName (int tab);
+
+    explicit VoiceSettingsComponent (VoicePanelContext& context, voice::VoiceCalibrator* calibrator = nullptr);
+    ~VoiceSettingsComponent() override;
+
+    void selectTab (int tab);
+    int activeTab() const noexcept { return view.activeTab; }
+    /** Switches the chain between the live input (false) and the loaded file (true). */
+    void setInputSource (bool file);
+
+    //==============================================================================
+    // Audio-file input (VoiceSettingsFiles.cpp)
+    static bool isAcceptedAudioFile (const juce::String& path);
+    void chooseInputFile();
+    /** Decodes the file in the background and makes it the source; reports through the banner. */
+    void loadInputFile (const juce::String& path);
+    /** Called when a decode finishes (the test hook waits on it). */
+    std::function<void (bool ok)> onFileLoaded;
+    /** Sets the trusted pitch range from the loaded file (retried while the worker is busy). */
+    void detectRangeFromFile (int attempt);
+    /** The range (4th and 96th percentile, 3 semitones of margin) of confident pitches, or an
+        empty range when fewer than 30 frames are confident and inside 24..108. */
+    static juce::Range<float> rangeFromFrames (const std::vector<voice::TrackerFrame>& frames);
+    void toggleFilePlay();
+    /** "1:05.3" for 65.3 seconds. */
+    static juce::String formatMinutesSeconds (double seconds);
+    /** The file fraction under x of the drop zone, within the view. */
+    static double fileXToFraction (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x);
+    /** Zooms the view by 1.35 per wheel step around the fraction under x (span 0.002..1). */
+    static juce::Range<double> zoomFileView (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x, bool in);
+    void toggleFileMonitor();
+    /** The voice presets: *.gvp directly in `folder`, sorted by name without regard to case. */
+    static juce::Array<juce::File> listVoicePresets (const juce::File& folder);
+    /** Moves the take row's file to the trash and says what happened. */
+    void trashTake();
+
+    //==============================================================================
+    // One timer step (VoiceSettingsTimer.cpp); public so a test can step it.
+    void tick();
+
+    /** The rectangles of the last layout. */
+    const VoicePanelLayout& lastLayout() const noexcept { return layout; }
+    const VoicePanelView& viewState() const noexcept { return view; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    VoicePanelContext& ctx;
+    VoiceLnF lnf;
+    uikit::VoridAzuze::LinkLnF linkLnf;
+
+    VoiceCalTab cal;
+    VoiceInputTab input;
+    VoiceTrackTab track;
+    VoiceTuneTab tune;
+    VoiceRoutesTab routes;
+    VoiceTrigTab trig;
+    VoiceOutTab out;
+
+    std::array<juce::TextButton, tabCount> tabButtons;
+    juce::ComboBox presets;
+    juce::TextButton savePreset, trash, fix;
+    GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
+    TakeDragRow takeRow;
+    juce::Label delayLine;
+    juce::Array<juce::File> presetFiles;
+    juce::File presetFolder;
+    std::function<void (const juce::File&)> loadVoicePreset;
+    std::function<void()> saveVoicePresetAs;
+
+private:
+    void timerCallback() override { tick(); }
+    VoiceTab& tabAt (int tab);
+    std::vector<VoicePanelRow> rowsOf (int tab);
+    void updateMonitorButton();
+    void refreshFilePeaks();
+    void buildHeader (VoiceTabBuild& b);
+
+    VoicePanelView view;
+    VoicePanelLayout layout;
+    VoicePanelTimer timerStep;
+    std::unique_ptr<juce::FileChooser> chooser;
+    juce::TooltipWindow tooltips { nullptr, 500 };
+    int cardDrag = -1;
+    int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
+    int lastDragX = 0;
+    juce::Point<int> pressAt;
+    float dragStartX = 0.0f;
+    std::array<float, 3> dragStartWeights {};
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (VoiceSettingsComponent)
+};
+} // namespace glimmerkey::views

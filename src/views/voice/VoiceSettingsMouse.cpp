@@ -1,0 +1,194 @@
+// The panel's own drawn elements answer the mouse here: the source switch, the pills, the drop
+// zone, the card dividers and the meter's gate handles, hit-tested against the last layout.
+#include "views/voice/VoiceSettingsComponent.h"
+
+#include "voice/recorder/InputRecorder.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+/** The dB (-60..0) at x across the meter. */
+double meterDb (juce::Rectangle<int> meter, int x)
+{
+    return juce::jlimit (-60.0, 0.0, -60.0 + 60.0 * (x - meter.getX()) / std::max (meter.getWidth(), 1));
+}
+} // namespace
+
+void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+    cardDrag = -1;
+    if (layout.micPill.contains (p) || layout.filePill.contains (p))
+    {
+        setInputSource (layout.filePill.contains (p));
+        return;
+    }
+    if (layout.monitorPill.contains (p))
+    {
+        if (ctx.setVoiceInputEnabled)
+            ctx.setVoiceInputEnabled (! ctx.state.voiceInputEnabled);
+        repaint();
+        return;
+    }
+    if (layout.recordPill.contains (p))
+    {
+        const bool on = ! ctx.state.recordOnPlay;
+        if (ctx.setRecordOnPlay)
+            ctx.setRecordOnPlay (on);
+        else
+            ctx.state.recordOnPlay = on;
+        repaint();
+        return;
+    }
+    fileGesture = 0;
+    pressAt = p;
+    lastDragX = p.x;
+    if (layout.dropZone.contains (p))
+    {
+        if (view.fileName.isEmpty() || ctx.recorder.fileLengthSeconds() <= 0.0)
+        {
+            chooseInputFile();
+            return;
+        }
+        const double f = fileXToFraction (view.fileViewStart, view.fileViewEnd, layout.dropZone, p.x);
+        if (e.mods.isRightButtonDown())
+        {
+            fileGesture = 2;
+            view.loopStartFraction = f;
+        }
+        else if (e.mods.isMiddleButtonDown())
+            fileGesture = 3;
+        else
+        {
+            fileGesture = 1;
+            ctx.recorder.seekFileFraction (f);
+        }
+        return;
+    }
+    for (int d = 0; d < 2; ++d)
+        if (layout.cardDividers[(size_t) d].expanded (2, 0).contains (p))
+        {
+            cardDrag = d;
+            dragStartX = (float) p.x;
+            dragStartWeights = view.cardWeights;
+            return;
+        }
+    if (layout.meter.contains (p) && view.activeTab == tabInput)
+    {
+        const double db = meterDb (layout.meter, p.x);
+        const bool nearOff = std::abs (db - input.noteOff.getValue()) < std::abs (db - input.noteOn.getValue());
+        (nearOff && input.noteOff.isEnabled() ? input.noteOff : input.noteOn).setValue (db, juce::sendNotificationSync);
+        cardDrag = nearOff && input.noteOff.isEnabled() ? 3 : 2;
+        repaint();
+    }
+}
+
+void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+    if (cardDrag == 2 || cardDrag == 3)
+    {
+        (cardDrag == 3 ? input.noteOff : input.noteOn).setValue (meterDb (layout.meter, p.x), juce::sendNotificationSync);
+        repaint();
+        return;
+    }
+    if (fileGesture != 0)
+    {
+        const auto zone = layout.dropZone;
+        const double f = fileXToFraction (view.fileViewStart, view.fileViewEnd, zone, p.x);
+        const double seconds = ctx.recorder.fileLengthSeconds();
+        if (fileGesture == 1)
+            ctx.recorder.seekFileFraction (f);
+        else if (fileGesture == 2 && std::abs (f - view.loopStartFraction) * seconds > 0.05)
+        {
+            const double rate = ctx.recorder.sampleRate() > 0.0 ? ctx.recorder.sampleRate() : 44100.0;
+            const auto length = (double) juce::roundToInt (seconds * rate);
+            ctx.recorder.setFileLoop (true, (int64_t) (std::min (f, view.loopStartFraction) * length),
+                                      (int64_t) (std::max (f, view.loopStartFraction) * length));
+            view.fileLoop = { std::min (f, view.loopStartFraction), std::max (f, view.loopStartFraction) };
+        }
+        else if (fileGesture == 3)
+        {
+            // The view follows the hand: a drag to the right shows earlier audio.
+            const double span = view.fileViewEnd - view.fileViewStart;
+            double start = view.fileViewStart - (p.x - lastDragX) / (double) std::max (zone.getWidth(), 1) * span;
+            start = juce::jlimit (0.0, std::max (0.0, 1.0 - span), start);
+            view.fileViewStart = start;
+            view.fileViewEnd = start + span;
+            refreshFilePeaks();
+        }
+        lastDragX = p.x;
+        repaint (zone.expanded (2));
+        return;
+    }
+    if (cardDrag < 0 || cardDrag > 1)
+        return;
+    // A divider moves weight between its two neighbours; no card gets narrower than 0.35.
+    const float total = dragStartWeights[0] + dragStartWeights[1] + dragStartWeights[2];
+    const float delta = ((float) p.x - dragStartX) / std::max ((float) layout.cards.getWidth(), 1.0f) * total;
+    auto w = dragStartWeights;
+    const size_t a = (size_t) cardDrag, b = a + 1;
+    const float pair = w[a] + w[b];
+    w[a] = juce::jlimit (0.35f, pair - 0.35f, w[a] + delta);
+    w[b] = pair - w[a];
+    view.cardWeights = w;
+    resized();
+    repaint();
+}
+
+void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
+{
+    // A right click without a drag removes the loop.
+    if (fileGesture == 2 && e.getPosition().getDistanceFrom (pressAt) < 4)
+    {
+        ctx.recorder.setFileLoop (false, 0, 0);
+        view.fileLoop = {};
+        repaint (layout.dropZone.expanded (2));
+    }
+    fileGesture = 0;
+    cardDrag = -1;
+}
+
+void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! layout.dropZone.contains (e.getPosition()) || view.fileName.isEmpty() || wheel.deltaY == 0.0f)
+    {
+        juce::Component::mouseWheelMove (e, wheel);
+        return;
+    }
+    const auto r = zoomFileView (view.fileViewStart, view.fileViewEnd, layout.dropZone, e.getPosition().x, wheel.deltaY > 0.0f);
+    view.fileViewStart = r.getStart();
+    view.fileViewEnd = r.getEnd();
+    refreshFilePeaks();
+    repaint (layout.dropZone.expanded (2));
+}
+
+void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+    const bool divider = layout.cardDividers[0].expanded (2, 0).contains (p) || layout.cardDividers[1].expanded (2, 0).contains (p);
+    const bool clickable = layout.micFileSwitch.contains (p) || layout.monitorPill.contains (p) || layout.recordPill.contains (p)
+                           || layout.dropZone.contains (p);
+    setMouseCursor (divider ? juce::MouseCursor::LeftRightResizeCursor
+                            : (clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor));
+}
+
+bool VoiceSettingsComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (const auto& f : files)
+        if (isAcceptedAudioFile (f))
+            return true;
+    return false;
+}
+
+void VoiceSettingsComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    for (const auto& f : files)
+        if (isAcceptedAudioFile (f))
+        {
+            loadInputFile (f);
+            return;
+        }
+}
+} // namespace glimmerkey::views

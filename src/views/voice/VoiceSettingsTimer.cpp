@@ -1,0 +1,69 @@
+// The panel's 30-per-second step: the timer part reads the engine and the recorder into the view
+// state; here the panel follows it with its controls and repaints once.
+#include "views/voice/VoiceSettingsComponent.h"
+
+#include "voice/engine/VoiceEngine.h"
+#include "voice/recorder/InputRecorder.h"
+
+namespace glimmerkey::views
+{
+void VoiceSettingsComponent::tick()
+{
+    const bool adviceChanged = timerStep.tick (view, ctx);
+    if (adviceChanged && view.activeTab == tabInput)
+        resized();
+
+    // The range knobs follow the engine, which a file's range detection or a profile may move.
+    auto& s = ctx.engine.settings;
+    if (! tune.low.isMouseButtonDown() && std::abs (tune.low.getValue() - s.pitchRangeLow.load()) > 0.01)
+        tune.low.setValue (s.pitchRangeLow.load(), juce::dontSendNotification);
+    if (! tune.high.isMouseButtonDown() && std::abs (tune.high.getValue() - s.pitchRangeHigh.load()) > 0.01)
+        tune.high.setValue (s.pitchRangeHigh.load(), juce::dontSendNotification);
+    if (ctx.recorder.chain.autoGain.load())
+        input.gain.setValue (ctx.recorder.chain.autoGainDb.load(), juce::dontSendNotification);
+
+    if (delayLine.getText() != view.delayText)
+        delayLine.setText (view.delayText, juce::dontSendNotification);
+    delayLine.setColour (juce::Label::textColourId, juce::Colour (view.delayWarning ? 0xfff87171 : 0xff64748b));
+    if (delayLine.getTooltip() != view.delayTooltip)
+        delayLine.setTooltip (view.delayTooltip);
+
+    // Voiceless starts ride the NOISE route.
+    const bool noiseOn = s.routeOn[voice::routeNoise].load();
+    if (track.voicelessStarts.isEnabled() != noiseOn)
+        track.voicelessStarts.setEnabled (noiseOn);
+
+    // Two routes on one destination interleave into noise: the one not being edited goes off.
+    if (const int off = VoicePanelTimer::resolveRouteConflicts (ctx, routes.selectedRoute()); off >= 0)
+    {
+        routes.routeRows[(size_t) off].on.setToggleState (false, juce::dontSendNotification);
+        int kept = -1;
+        for (int k = 0; k < voice::routeCount && kept < 0; ++k)
+            if (k != off && s.routeOn[(size_t) k].load()
+                && (s.routeTarget[(size_t) k].load() == s.routeTarget[(size_t) off].load()
+                    || (s.routeTarget[(size_t) k].load() < 0 && s.routeTarget[(size_t) off].load() < 0)))
+                kept = k;
+        const int destId = VoiceRoutesTab::idForDestination (s.routeTarget[(size_t) off].load());
+        const auto destination = destId > 0 ? routes.routeRows[0].destination.getItemText (destId - 1) : juce::String ("that CC");
+        ctx.warn (juce::String (VoiceRoutesTab::routeName (off)) + " turned off",
+                  juce::String (VoiceRoutesTab::routeName (std::max (kept, 0))) + " already sends " + destination
+                      + ". Two routes on one destination interleave into noise - pick a different CC for one of them.");
+        repaint();
+    }
+
+    if (view.fileMode)
+    {
+        playButton.setGlyph (ctx.recorder.isFilePlaying() ? GlyphButton::Glyph::pause : GlyphButton::Glyph::play);
+        refreshFilePeaks();
+        if (view.fileName.isNotEmpty())
+            view.fileLabel = formatMinutesSeconds (ctx.recorder.filePositionSeconds()) + " / "
+                             + formatMinutesSeconds (ctx.recorder.fileLengthSeconds()) + "  " + view.fileName;
+    }
+    tabAt (view.activeTab).tick();
+    if (view.activeTab != tabCal)
+        cal.tick(); // a guided setup left running still ends its capture
+
+    // One repaint of the panel's own surface: header, status, cards and meter.
+    repaint (layout.header.getUnion (layout.meter).getUnion (layout.dropZone.isEmpty() ? layout.meter : layout.dropZone));
+}
+} // namespace glimmerkey::views

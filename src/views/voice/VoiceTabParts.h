@@ -1,0 +1,83 @@
+#pragma once
+
+#include "views/voice/VoiceKnob.h"
+#include "views/voice/VoicePanelContext.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace glimmerkey::views
+{
+/** One row of a tab as the layout places it: an optional spaced caption over the row, then the
+    items side by side. An item's width is in design pixels (0 shares what is left). */
+struct VoicePanelRow
+{
+    struct Item
+    {
+        juce::Component* component = nullptr;
+        int width = 0;
+    };
+    juce::String caption;
+    int height = 56;
+    std::vector<Item> items;
+};
+
+/** What a tab needs while it builds its controls. */
+struct VoiceTabBuild
+{
+    juce::Component& panel;
+    VoicePanelContext& ctx;
+    float scale = 1.0f;
+
+    void knob (juce::Slider& s, double lo, double hi, double step, double start, const juce::String& suffix,
+               const juce::String& help) const
+    {
+        configureSlider (panel, s, lo, hi, step, start, suffix, help, scale);
+    }
+    void combo (juce::ComboBox& box, const juce::StringArray& items, int firstId, int selectedId, const juce::String& help) const
+    {
+        box.clear (juce::dontSendNotification);
+        for (int i = 0; i < items.size(); ++i)
+            box.addItem (items[i], firstId + i);
+        box.setSelectedId (selectedId, juce::dontSendNotification);
+        box.setTooltip (help);
+        panel.addAndMakeVisible (box);
+    }
+    void toggle (juce::ToggleButton& b, const juce::String& text, bool on, const juce::String& help) const
+    {
+        b.setButtonText (text);
+        b.setToggleState (on, juce::dontSendNotification);
+        b.setTooltip (help);
+        panel.addAndMakeVisible (b);
+    }
+    void button (juce::TextButton& b, const juce::String& text, const juce::String& help) const
+    {
+        b.setButtonText (text);
+        b.setTooltip (help);
+        panel.addAndMakeVisible (b);
+    }
+};
+
+/** The shape every tab has: build its controls, list its rows for the layout and its controls for
+    the visibility switch. */
+class VoiceTab
+{
+public:
+    virtual ~VoiceTab() = default;
+    virtual void build (VoiceTabBuild& b) = 0;
+    virtual std::vector<VoicePanelRow> rows() = 0;
+    virtual std::vector<juce::Component*> controls() = 0;
+    /** Called 30 times a second while the panel lives. */
+    virtual void tick() {}
+};
+
+/** The gate level in dB (-72..0) of a linear amplitude; -72 for silence. */
+inline double linearToDb (float level) { return level > 0.0f ? std::max (-72.0, 20.0 * std::log10 ((double) level)) : -72.0; }
+inline float dbToLinear (double db) { return (float) std::pow (10.0, db / 20.0); }
+/** The normalised meter position (-60..0 dB onto 0..1) of a linear level; 0 when not positive. */
+inline float levelToMeter (float level)
+{
+    return level > 0.0f ? (float) ((std::max (20.0 * std::log10 ((double) std::max (level, 0.001f)), -60.0) + 60.0) / 60.0) : 0.0f;
+}
+} // namespace glimmerkey::views

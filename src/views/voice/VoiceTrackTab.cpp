@@ -1,0 +1,116 @@
+#include "views/voice/VoiceTrackTab.h"
+
+#include "voice/engine/VoiceEngine.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+struct StyleRow
+{
+    const char* name;
+    float slew, clarity;
+};
+const StyleRow styles[] = { { "Vocal", 45.0f, 0.75f },
+                            { "Instrument", 200.0f, 0.55f },
+                            { "Whistle", 80.0f, 0.85f },
+                            { "Bass / low", 25.0f, 0.70f },
+                            { "Talk (speech)", 120.0f, 0.60f } };
+const char* entryTexts[] = {
+    "INSTANT - fires the moment it hears you and sends the slide with the note, so the scoop becomes part of the "
+    "performance. The pitch is committed mid-slide, which is why it can land sharp.",
+    "SMOOTH - waits about 46 ms, holds the attack back, and takes the note from where you landed rather than where you "
+    "started. Still feels live.",
+    "MELODY - waits about 93 ms, the longest wait and the most likely to give you the note you actually meant. For "
+    "writing lines rather than playing along.",
+    "STACCATO - a different rule, not a longer wait: one gate is one note, flat, with no bend at all. For percussive "
+    "singing where every hit should be its own clean note.",
+};
+} // namespace
+
+void VoiceTrackTab::applyStyle (int id)
+{
+    const auto& row = styles[juce::jlimit (1, 5, id) - 1];
+    auto& s = ctx->engine.settings;
+    ctx->state.style = juce::jlimit (1, 5, id);
+    s.styleMaxSlew.exchange (row.slew);
+    s.styleSolidClarity.exchange (row.clarity);
+    if (id == 5)
+    {
+        s.autoTuneAmount.exchange (0.0f);
+        if (autoTuneKnob != nullptr)
+            autoTuneKnob->setValue (0.0, juce::dontSendNotification);
+    }
+}
+
+juce::String VoiceTrackTab::noteEntryTooltip() const
+{
+    return entryTexts[juce::jlimit (0, 3, noteEntry.getSelectedId() - 1)];
+}
+
+void VoiceTrackTab::build (VoiceTabBuild& b)
+{
+    ctx = &b.ctx;
+    auto& s = b.ctx.engine.settings;
+    configureCaption (b.panel, styleCaption, "Style");
+    configureCaption (b.panel, entryCaption, "Note Entry");
+    b.combo (style, { "Vocal", "Instrument", "Whistle", "Bass / low", "Talk (speech)" }, 1, b.ctx.state.style,
+             "What is making the sound: how fast its pitch may move and how clear a tone counts as solid.");
+    style.onChange = [this] { applyStyle (style.getSelectedId()); };
+    b.combo (noteEntry, { "Instant", "Smooth", "Melody", "Staccato" }, 1, juce::jlimit (0, 3, s.noteEntryMode.load()) + 1, {});
+    noteEntry.setTooltip (noteEntryTooltip());
+    noteEntry.onChange = [this, &s] {
+        s.noteEntryMode.exchange (noteEntry.getSelectedId() - 1);
+        noteEntry.setTooltip (noteEntryTooltip());
+    };
+
+    b.knob (clarity, 20, 70, 1, s.sensitivity.load() * 100.0, " %",
+            "How much pitch confidence a frame needs before it can START a note.\nLowest: eager - breathy and soft onsets get "
+            "through\nHighest: strict - only clean tone starts a note");
+    b.knob (breath, 0, 100, 1, s.breathGuard.load() * 100.0, " %",
+            "How hard breath and air are ignored on a SUNG onset.\nLowest: breath can start notes\nHighest: only "
+            "clearly-pitched sound starts notes");
+    b.knob (velWin, 0, 60, 1, s.velLookaheadMs.load(), " ms",
+            "How long the start of a note is watched to set its velocity.\nLowest: velocity from the very first "
+            "instant\nHighest: velocity from a fuller look");
+    b.knob (split, 3, 24, 1, s.splitInterval.load(), " st",
+            "How far you must jump for a new note instead of a bend.\nLowest: small moves split into separate "
+            "notes\nHighest: even big leaps stay one bending note");
+    b.knob (release, 0, 400, 5, s.releaseMs.load(), " ms",
+            "How long a note is held after you stop.\nLowest: cuts off the moment you stop\nHighest: rings on after you stop");
+    clarity.onValueChange = [this, &s] { s.sensitivity.exchange ((float) clarity.getValue() / 100.0f); };
+    breath.onValueChange = [this, &s] { s.breathGuard.exchange ((float) breath.getValue() / 100.0f); };
+    velWin.onValueChange = [this, &s] { s.velLookaheadMs.exchange ((float) velWin.getValue()); };
+    split.onValueChange = [this, &s] { s.splitInterval.exchange ((float) split.getValue()); };
+    release.onValueChange = [this, &s] { s.releaseMs.exchange ((float) release.getValue()); };
+
+    b.toggle (holdThroughConsonants, "Hold notes through consonants", s.offOnGateOffOnly.load(),
+              "Note-off follows Gate OFF alone: voiceless sounds that keep level (/s/ /t/ /f/) sustain the note instead of "
+              "chopping it, and the NOISE route voices them. Turn off for hard staccato gating.");
+    holdThroughConsonants.onClick = [this, &s] { s.offOnGateOffOnly.exchange (holdThroughConsonants.getToggleState()); };
+    b.toggle (voicelessStarts, "Voiceless sounds start notes", s.noiseStartsNotes.load(),
+              "A deliberate /sss/ with no pitch fires a note within ~6 ms (at your last sung pitch) so the NOISE route can "
+              "voice it - no more waiting for the tracker to find pitch in pure noise.\n\nNeeds the NOISE route switched on "
+              "in ROUTES: this decides WHEN the note fires, the route is what actually makes the sound.\n\nIt has its own "
+              "detector and does not use Clarity or Breath - those guard sung onsets, which is a different question. Gate On "
+              "still applies, so a voiceless sound must be loud enough to count.");
+    voicelessStarts.onClick = [this, &s] { s.noiseStartsNotes.exchange (voicelessStarts.getToggleState()); };
+}
+
+std::vector<VoicePanelRow> VoiceTrackTab::rows()
+{
+    return {
+        { {}, 24, { { &styleCaption, 80 }, { &style, 0 } } },
+        { {}, 24, { { &entryCaption, 80 }, { &noteEntry, 0 } } },
+        { "Onset", 56, { { &clarity, 0 }, { &breath, 0 }, { &velWin, 0 } } },
+        { "Notes", 56, { { &split, 0 }, { &release, 0 } } },
+        { {}, 22, { { &holdThroughConsonants, 0 }, { &voicelessStarts, 0 } } },
+    };
+}
+
+std::vector<juce::Component*> VoiceTrackTab::controls()
+{
+    return { &styleCaption, &entryCaption, &style, &noteEntry, &clarity, &breath, &velWin, &split, &release,
+             &holdThroughConsonants, &voicelessStarts };
+}
+} // namespace glimmerkey::views

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "views/voice/VoiceTabParts.h"
+
+namespace glimmerkey::views
+{
+/** TRACK: how pitch becomes notes: source style, note entry, the onset guards, note timing and
+    the two consonant toggles. */
+class VoiceTrackTab : public VoiceTab
+{
+public:
+    void build (VoiceTabBuild& b) override;
+    std::vector<VoicePanelRow> rows() override;
+    std::vector<juce::Component*> controls() override;
+
+    /** Applies Style row `id` (1..5) to the engine; Talk also turns auto-tune off. */
+    void applyStyle (int id);
+    /** The Note Entry tooltip for the selected mode. */
+    juce::String noteEntryTooltip() const;
+
+    juce::Label styleCaption, entryCaption;
+    juce::ComboBox style, noteEntry;
+    VoiceKnob clarity { "CLARITY" }, breath { "BREATH" }, velWin { "VEL WIN" }, split { "SPLIT" }, release { "RELEASE" };
+    juce::ToggleButton holdThroughConsonants, voicelessStarts;
+    /** Set by the panel: the TUNE tab's AUTO-TUNE knob, which Talk moves to 0. */
+    juce::Slider* autoTuneKnob = nullptr;
+
+private:
+    VoicePanelContext* ctx = nullptr;
+};
+} // namespace glimmerkey::views

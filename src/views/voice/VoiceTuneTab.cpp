@@ -1,0 +1,216 @@
+#include "views/voice/VoiceTuneTab.h"
+
+#include "voice/engine/VoiceEngine.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+struct TunePreset
+{
+    const char* name;
+    int autoTune, retune, flex, humanize, smooth;
+};
+const TunePreset tunePresets[] = { { "Natural", 55, 40, 50, 40, 5 },      { "Flat holds", 100, 5, 0, 0, 7 },
+                                   { "Hard tune", 100, 5, 0, 0, 3 },      { "Expressive", 40, 90, 70, 70, 5 },
+                                   { "Smooth glides", 70, 140, 90, 30, 9 }, { "No correction", 0, 40, 50, 40, 5 } };
+const std::vector<int> scaleSteps[] = { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 },
+                                        { 0, 2, 4, 5, 7, 9, 11 },
+                                        { 0, 2, 3, 5, 7, 8, 10 },
+                                        { 0, 2, 3, 5, 7, 8, 11 },
+                                        { 0, 2, 3, 5, 7, 9, 10 },
+                                        { 0, 2, 4, 5, 7, 9, 10 },
+                                        { 0, 2, 4, 7, 9 },
+                                        { 0, 3, 5, 7, 10 } };
+} // namespace
+
+int VoiceTuneTab::scaleMask (int scaleId, int root)
+{
+    int mask = 0;
+    for (int step : scaleSteps[juce::jlimit (1, 8, scaleId) - 1])
+        mask |= 1 << ((((root + step) % 12) + 12) % 12);
+    return mask;
+}
+
+juce::String VoiceTuneTab::noteName (double note)
+{
+    return juce::MidiMessage::getMidiNoteName (juce::roundToInt (note), true, true, 5);
+}
+
+void VoiceTuneTab::applyKeyAndScale()
+{
+    auto& st = ctx->state;
+    st.keyChoice = key.getSelectedId();
+    st.scale = scale.getSelectedId();
+    if (st.keyChoice == 100)
+    {
+        st.scaleSel = 1; // the roll's key decides
+        return;
+    }
+    st.scaleRoot = juce::jlimit (1, 12, st.keyChoice) - 1;
+    st.scaleSel = st.scale <= 1 ? 0 : st.scale;
+    ctx->engine.settings.tuneScaleMask.exchange (scaleMask (st.scale, st.scaleRoot));
+}
+
+void VoiceTuneTab::applyPreset (int id)
+{
+    const auto& p = tunePresets[juce::jlimit (1, 6, id) - 1];
+    autoTune.setValue (p.autoTune, juce::sendNotificationSync);
+    retune.setValue (p.retune, juce::sendNotificationSync);
+    flex.setValue (p.flex, juce::sendNotificationSync);
+    humanize.setValue (p.humanize, juce::sendNotificationSync);
+    smooth.setValue (p.smooth, juce::sendNotificationSync);
+    ctx->warn (juce::String (p.name) + " loaded", "Five correction knobs set. Adjust freely.");
+}
+
+void VoiceTuneTab::tick()
+{
+    // The preset's name stays only while its five knobs still read its values.
+    const int id = preset.getSelectedId();
+    if (id < 1 || id > 6)
+        return;
+    const auto& p = tunePresets[id - 1];
+    const double values[] = { autoTune.getValue(), retune.getValue(), flex.getValue(), humanize.getValue(), smooth.getValue() };
+    const double wanted[] = { (double) p.autoTune, (double) p.retune, (double) p.flex, (double) p.humanize, (double) p.smooth };
+    for (int i = 0; i < 5; ++i)
+        if (std::abs (values[i] - wanted[i]) >= 0.5)
+        {
+            preset.setSelectedId (0, juce::dontSendNotification);
+            return;
+        }
+}
+
+void VoiceTuneTab::setRange (bool isLow, double note)
+{
+    auto& s = ctx->engine.settings;
+    double lo = isLow ? note : low.getValue(), hi = isLow ? high.getValue() : note;
+    if (hi - lo < 3.0)
+    {
+        if (isLow)
+            hi = std::min (lo + 3.0, 96.0), lo = hi - 3.0;
+        else
+            lo = std::max (hi - 3.0, 24.0), hi = lo + 3.0;
+    }
+    low.setValue (lo, juce::dontSendNotification);
+    high.setValue (hi, juce::dontSendNotification);
+    s.pitchRangeLow.exchange ((float) lo);
+    s.pitchRangeHigh.exchange ((float) hi);
+}
+
+void VoiceTuneTab::build (VoiceTabBuild& b)
+{
+    ctx = &b.ctx;
+    auto& s = b.ctx.engine.settings;
+    auto& st = b.ctx.state;
+    configureCaption (b.panel, keyCaption, "Key");
+    configureCaption (b.panel, bindCaption, "Bind");
+    configureCaption (b.panel, presetCaption, "Preset");
+
+    b.combo (key, {}, 1, 0,
+             "Auto-tune targets. 'Roll' follows the piano roll's scale highlight (one source of truth). With a key set, "
+             "targets are ~2 semitones apart, so off-pitch singing still catches the RIGHT note.");
+    key.addItem ("Roll", 100);
+    key.addItemList ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }, 1);
+    key.setSelectedId (st.keyChoice, juce::dontSendNotification);
+    b.combo (scale, { "Chromatic", "Major", "Minor", "Harm Minor", "Dorian", "Mixolydian", "Pent Major", "Pent Minor" }, 1,
+             juce::jlimit (1, 8, st.scale), "Scale used when a root note is chosen (ignored in Roll mode).");
+    key.onChange = scale.onChange = [this] { applyKeyAndScale(); };
+
+    juce::StringArray names;
+    for (const auto& p : tunePresets)
+        names.add (p.name);
+    b.combo (preset, names, 1, 0,
+             "Starting points for the five correction knobs below. Natural keeps vibrato; Flat holds locks sustains dead "
+             "steady; Hard tune snaps; Expressive and Smooth glides protect scoops and slides. Tweak anything afterwards - "
+             "the name clears when you do.");
+    preset.setTextWhenNothingSelected ("Presets...");
+    preset.onChange = [this] {
+        if (preset.getSelectedId() > 0)
+            applyPreset (preset.getSelectedId());
+    };
+
+    b.knob (smooth, 1, 13, 2, s.pitchSmoothWin.load(), {},
+            "Removes single-frame dropouts and octave blips without moving the pitch.\nLowest: off - every wobble and "
+            "glitch kept\nHighest: heaviest - adds about 16 ms of delay");
+    b.knob (autoTune, 0, 100, 1, s.autoTuneAmount.load() * 100.0, " %",
+            "How far notes are pulled toward the nearest scale note.\nLowest: no correction, exactly as sung\nHighest: "
+            "fully snapped to the scale");
+    b.knob (retune, 5, 400, 5, s.retuneMs.load(), " ms",
+            "How quickly a note slides to its corrected pitch.\nLowest: instant, the hard-tuned effect\nHighest: slow and "
+            "gradual, natural");
+    b.knob (flex, 0, 100, 1, s.flexAmount.load() * 100.0, " %",
+            "How much expressive pitch movement survives correction.\nLowest: vibrato and scoops flattened out\nHighest: "
+            "vibrato and scoops kept intact");
+    b.knob (humanize, 0, 100, 1, s.humanizeAmt.load() * 100.0, " %",
+            "Adds small natural pitch drift back after correction.\nLowest: perfectly still\nHighest: loose and human");
+    smooth.onValueChange = [this, &s] { s.pitchSmoothWin.exchange (juce::roundToInt (smooth.getValue()) | 1); };
+    autoTune.onValueChange = [this, &s] { s.autoTuneAmount.exchange ((float) autoTune.getValue() / 100.0f); };
+    retune.onValueChange = [this, &s] { s.retuneMs.exchange ((float) retune.getValue()); };
+    flex.onValueChange = [this, &s] { s.flexAmount.exchange ((float) flex.getValue() / 100.0f); };
+    humanize.onValueChange = [this, &s] { s.humanizeAmt.exchange ((float) humanize.getValue() / 100.0f); };
+
+    b.knob (low, 24, 96, 1, s.pitchRangeLow.load(), {}, "The lowest note you sing; lower pitches are folded up.");
+    b.knob (high, 24, 96, 1, s.pitchRangeHigh.load(), {}, "The highest note you sing; higher pitches are folded down.");
+    low.textFromValueFunction = high.textFromValueFunction = [] (double v) { return noteName (v); };
+    low.onValueChange = [this] { setRange (true, low.getValue()); };
+    high.onValueChange = [this] { setRange (false, high.getValue()); };
+
+    b.combo (bind, { "Always on", "MIDI key - hold", "MIDI key - toggle", "Middle mouse - hold", "Middle mouse - toggle",
+                     "Ctrl - hold", "Alt - hold" },
+             1, 1, "Live auto-tune control: hold = tuned only while pressed (glide free, land in tune); toggle flips on/off. "
+                   "Green = tuning active.");
+    b.button (learn, "Learn", "Click, then press a key on your MIDI controller to bind it.");
+    bind.onChange = [this, &st] {
+        static constexpr int sources[] = { -1, 0, 0, 1, 1, 2, 3 };
+        const int id = juce::jlimit (1, 7, bind.getSelectedId());
+        st.tuneBindSource = sources[id - 1];
+        st.tuneBindHold = ! (id == 3 || id == 5);
+        if (id == 1 && ctx->clearTuneKey)
+            ctx->clearTuneKey();
+        if ((id == 2 || id == 3) && ctx->setTuneKeyToggle)
+            ctx->setTuneKeyToggle (id == 3);
+        learn.setEnabled (st.tuneBindSource == 0);
+    };
+    learn.onClick = [this] {
+        if (ctx->armTuneKeyLearn)
+            ctx->armTuneKeyLearn();
+        else
+            ctx->warn ("MIDI key learning unavailable", "This window cannot listen for a tune key.");
+    };
+    {
+        // Show the stored bind rather than a default that would misstate it.
+        int id = 1;
+        if (st.tuneBindSource == 0)
+            id = st.tuneBindHold ? 2 : 3;
+        else if (st.tuneBindSource == 1)
+            id = st.tuneBindHold ? 4 : 5;
+        else if (st.tuneBindSource == 2)
+            id = 6;
+        else if (st.tuneBindSource == 3)
+            id = 7;
+        bind.setSelectedId (id, juce::dontSendNotification);
+        learn.setEnabled (st.tuneBindSource == 0);
+    }
+
+    b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key.");
+    keepInKey.onClick = [this, &s] { s.noteSnapKey.exchange (keepInKey.getToggleState()); };
+}
+
+std::vector<VoicePanelRow> VoiceTuneTab::rows()
+{
+    return {
+        { {}, 24, { { &keyCaption, 40 }, { &key, 0 }, { &scale, 0 } } },
+        { {}, 24, { { &presetCaption, 50 }, { &preset, 0 } } },
+        { "Correction", 56, { { &autoTune, 0 }, { &retune, 0 }, { &flex, 0 }, { &humanize, 0 }, { &smooth, 0 } } },
+        { "Range", 56, { { &low, 0 }, { &high, 0 } } },
+        { {}, 24, { { &bindCaption, 40 }, { &bind, 0 }, { &learn, 70 } } },
+        { {}, 22, { { &keepInKey, 0 } } },
+    };
+}
+
+std::vector<juce::Component*> VoiceTuneTab::controls()
+{
+    return { &keyCaption, &bindCaption, &presetCaption, &key, &scale, &preset, &bind, &smooth, &autoTune, &retune, &flex,
+             &humanize, &low, &high, &learn, &keepInKey };
+}
+} // namespace glimmerkey::views

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "views/voice/VoiceTabParts.h"
+
+namespace glimmerkey::views
+{
+/** TUNE: key and scale, correction presets and the five correction knobs, the trusted range,
+    "Keep notes in key" and the tune bind. */
+class VoiceTuneTab : public VoiceTab
+{
+public:
+    void build (VoiceTabBuild& b) override;
+    std::vector<VoicePanelRow> rows() override;
+    std::vector<juce::Component*> controls() override;
+    /** Clears the preset's name once a knob moved away from it. */
+    void tick() override;
+
+    /** The pitch classes allowed by scale combo id 1..8 on `root` (bit k = pitch class k). */
+    static int scaleMask (int scaleId, int root);
+    /** Writes the key and scale choice into the window state and the engine's scale mask. */
+    void applyKeyAndScale();
+    void applyPreset (int id);
+    /** Keeps LOW and HIGH at least 3 semitones apart, moving the other one. */
+    void setRange (bool low, double note);
+    static juce::String noteName (double note);
+
+    juce::Label keyCaption, bindCaption, presetCaption;
+    juce::ComboBox key, scale, preset, bind;
+    VoiceKnob smooth { "SMOOTH" }, autoTune { "AUTO-TUNE" }, retune { "RETUNE" }, flex { "FLEX" }, humanize { "HUMANIZE" };
+    VoiceKnob low { "LOW" }, high { "HIGH" };
+    juce::TextButton learn;
+    juce::ToggleButton keepInKey;
+
+private:
+    VoicePanelContext* ctx = nullptr;
+};
+} // namespace glimmerkey::views

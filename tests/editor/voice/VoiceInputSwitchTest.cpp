@@ -1,0 +1,62 @@
+// The microphone switch and the "Voice / Input Settings" window as a user meets them: switching
+// voice on starts the live analysis and says when no send writes the bus, switching it off stops
+// everything and closes the window, and the window opens once and comes back on CAL.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "editor/voice/VoiceInputSwitch.h"
+#include "support/HostXErrorHandler.h"
+#include "views/voice/VoiceSettingsComponent.h"
+#include "voice/recorder/InputRecorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+
+TEST (VoiceInputSwitch, OnStartsTheAnalysisOffStopsItAndClosesTheWindow)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench bench;
+    auto& v = bench.views();
+    auto& voice = bench.parts().voiceSwitch;
+    auto& p = bench.processor();
+    p.inputRecorder().start (48000.0, false); // the audio device runs
+
+    voice.switchVoiceInput (true, false);
+    EXPECT_TRUE (v.voicePanel.voiceInputSwitch);
+    EXPECT_TRUE (v.voicePanel.voiceInputEnabled);
+    EXPECT_TRUE (v.voicePanel.liveVoiceInput);
+    EXPECT_TRUE (v.micButton.active);
+    EXPECT_TRUE (p.inputRecorder().isAnalysisThreadRunning());
+    EXPECT_EQ (v.roll.currentWarningTitle(), "Add Glimmerkey Audio Send to your mic's track");
+
+    voice.switchVoiceInput (false, false);
+    EXPECT_FALSE (v.voicePanel.voiceInputSwitch);
+    EXPECT_FALSE (v.voicePanel.voiceInputEnabled);
+    EXPECT_FALSE (v.voicePanel.liveVoiceInput);
+    EXPECT_FALSE (v.micButton.active);
+    EXPECT_FALSE (voice.isWindowOpen());
+}
+
+TEST (VoiceInputSwitch, TheWindowOpensOnceAndANewPanelStartsOnCal)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench bench;
+    auto& voice = bench.parts().voiceSwitch;
+    voice.showVoiceSettingsDialog();
+    if (! voice.isWindowOpen())
+        GTEST_SKIP() << "no display to open a window on";
+    auto* first = voice.panel();
+    ASSERT_NE (first, nullptr);
+    first->selectTab (views::VoiceSettingsComponent::tabOut);
+    voice.showVoiceSettingsDialog(); // a right-click again: the same window comes forward
+    EXPECT_EQ (voice.panel(), first);
+
+    voice.switchVoiceInput (true, false);
+    voice.closeVoiceSettingsDialog(); // the close button leaves voice on
+    EXPECT_TRUE (bench.views().voicePanel.voiceInputSwitch);
+    voice.showVoiceSettingsDialog();
+    ASSERT_NE (voice.panel(), nullptr);
+    EXPECT_EQ (voice.panel()->activeTab(), views::VoiceSettingsComponent::tabCal);
+    voice.switchVoiceInput (false, false);
+    EXPECT_FALSE (voice.isWindowOpen());
+}

@@ -1,0 +1,130 @@
+// The curve pad's editing rules, and the 33-sample table it publishes into the engine's route
+// curve and the window's stored point list, driven by the mouse as a user shapes it.
+#include "VoicePanelFixture.h"
+
+#include "support/ComponentBench.h"
+#include "views/voice/CurvePad.h"
+
+using namespace glimmerkey;
+using views::CurvePadModel;
+using views::CurvePoint;
+
+TEST (CurvePadModel, EvaluatesSegmentsWithTheirBends)
+{
+    CurvePadModel m;
+    EXPECT_FLOAT_EQ (m.evaluate (0.3f), 0.3f);
+    m.setBend (0, 1.0f); // 0..0.25 with a fourth power
+    EXPECT_NEAR (m.evaluate (0.125f), 0.25f * std::pow (0.5f, 4.0f), 1e-6);
+    m.setBend (0, -1.0f);
+    EXPECT_NEAR (m.evaluate (0.125f), 0.25f * (1.0f - std::pow (0.5f, 4.0f)), 1e-6);
+    const auto s = m.samples();
+    EXPECT_EQ (s.size(), 33u);
+    EXPECT_FLOAT_EQ (s[16], 0.5f);
+    EXPECT_FLOAT_EQ (s[32], 1.0f);
+
+    CurvePadModel lonely;
+    lonely.adopt ({ { 0.5f, 0.9f, 0.0f } }); // too few points to adopt
+    EXPECT_EQ (lonely.points().size(), 5u);
+}
+
+TEST (CurvePadModel, EditingKeepsEndsGapsAndTheTwelvePointCap)
+{
+    CurvePadModel m;
+    m.movePoint (0, 0.4f, 0.2f, true); // an end moves only up or down
+    EXPECT_FLOAT_EQ (m.points()[0].x, 0.0f);
+    EXPECT_FLOAT_EQ (m.points()[0].y, 0.2f);
+    m.movePoint (1, 0.9f, 0.5f, true); // pressed against its neighbour at 0.5
+    EXPECT_FLOAT_EQ (m.points()[1].x, 0.48f);
+    m.movePoint (2, 0.61f, 0.5f, true); // snaps to an eighth
+    EXPECT_FLOAT_EQ (m.points()[2].x, 0.625f);
+    EXPECT_FALSE (m.removeInner (0));
+    EXPECT_FALSE (m.removeInner (4));
+    while (m.points().size() < 12)
+        ASSERT_GE (m.insert (0.9f, 0.9f), 0);
+    EXPECT_EQ (m.insert (0.3f, 0.3f), -1);
+
+    // A stored list is outside input: bad numbers dropped, values clamped, order by x.
+    CurvePadModel stored;
+    stored.adopt ({ { 1.0f, 2.0f, 0.0f }, { std::nanf (""), 0.1f, 0.0f }, { -1.0f, 0.0f, 5.0f } });
+    ASSERT_EQ (stored.points().size(), 2u);
+    EXPECT_EQ (stored.points()[0], (CurvePoint { 0.0f, 0.0f, 1.0f }));
+    EXPECT_EQ (stored.points()[1], (CurvePoint { 1.0f, 1.0f, 0.0f }));
+}
+
+TEST (CurvePad, MouseEditsPublishTheCurveToItsReceiverAndStorage)
+{
+    views::CurvePad pad;
+    pad.setBounds (0, 0, 200, 150);
+    std::vector<CurvePoint> stored;
+    pad.bindStorage (stored); // an empty list takes the pad's diagonal
+    ASSERT_EQ (stored.size(), 5u);
+    voice::DoubleBufferedCurve<33> engineCurve;
+    int published = 0;
+    pad.onCurveChanged = [&] (const float* v, int n) {
+        ++published;
+        engineCurve.store (v, n);
+    };
+    test::ComponentBench bench (pad);
+
+    // Drag the middle point up to y = 0.9.
+    const auto mid = pad.toScreen (0.5f, 0.5f).roundToInt();
+    const auto target = pad.toScreen (0.5f, 0.9f).roundToInt();
+    bench.drag (mid, target);
+    EXPECT_GT (published, 0);
+    EXPECT_NEAR (stored[2].y, 0.9f, 0.01f);
+    EXPECT_NEAR (engineCurve.active()[16], 0.9f, 0.01f);
+
+    // Drag the bend handle of the first segment 70 px down: a rising segment bends by +1.
+    const auto h = pad.curve().bendHandle (0);
+    const auto handle = pad.toScreen (h.x, h.y).roundToInt();
+    bench.drag (handle, handle.translated (0, 70), 7);
+    EXPECT_NEAR (stored[0].bend, 1.0f, 0.02f);
+
+    // A click off the points moves nothing (the nearest point follows only a drag); a
+    // double-click there adds a point; one on a point puts it back on the diagonal.
+    const auto before = stored;
+    bench.click (pad.toScreen (0.875f, 0.2f).roundToInt());
+    EXPECT_EQ (stored, before);
+    bench.doubleClick (pad.toScreen (0.875f, 0.2f).roundToInt());
+    EXPECT_EQ (stored.size(), 6u);
+    bench.doubleClick (pad.toScreen (stored[2].x, stored[2].y).roundToInt());
+    EXPECT_NEAR (stored[2].y, stored[2].x, 1e-6);
+}
+
+TEST (CurvePad, AStoredShapeWinsOverThePresetAndReachesTheReceiver)
+{
+    views::CurvePad pad;
+    std::vector<CurvePoint> stored { { 0.0f, 1.0f, 0.0f }, { 1.0f, 0.0f, 0.0f } };
+    float first = -1.0f;
+    pad.onCurveChanged = [&] (const float* v, int) { first = v[0]; };
+    pad.setPoints ({ 0, 0.25f, 0.5f, 0.75f, 1 }, { 0, 0.25f, 0.5f, 0.75f, 1 });
+    pad.bindStorage (stored);
+    EXPECT_FLOAT_EQ (first, 1.0f);
+    EXPECT_FLOAT_EQ (pad.evaluate (0.25f), 0.75f);
+}
+
+namespace
+{
+struct VoicePanelPads : test::VoicePanelFixture
+{
+};
+} // namespace
+
+TEST_F (VoicePanelPads, PresetsLoadTheDynamicsPadAndShapesOutliveThePanel)
+{
+    auto& p = open();
+    p.input.curvePreset.setSelectedId (3, juce::sendNotificationSync); // S-curve
+    EXPECT_EQ (state.curvePreset, 3);
+    EXPECT_FLOAT_EQ (state.padCurves[views::padDyn][1].y, 0.1f);
+    // The recorder's 65-point dynamics curve follows: 0.25 in reads 0.1 out.
+    EXPECT_NEAR (voice::DoubleBufferedCurve<65>::lookup (recorder.chain.inputCurve.active(), 0.25f), 0.1f, 0.01f);
+
+    // A route pad's shape reaches that route's engine curve and survives a rebuild.
+    auto& loudPad = p.routes.routeRows[0].pad;
+    loudPad.setPoints ({ 0, 0.25f, 0.5f, 0.75f, 1 }, { 0, 0, 0, 0, 1 });
+    EXPECT_NEAR (engine.routes().curves[0].lookup (0.5f), 0.0f, 1e-6);
+    engine.routes().curves[0].store (std::array<float, 2> { 0.0f, 1.0f }.data(), 2);
+    open();
+    EXPECT_NEAR (engine.routes().curves[0].lookup (0.5f), 0.0f, 1e-6);
+    EXPECT_NEAR (panel->routes.routeRows[0].pad.evaluate (0.5f), 0.0f, 1e-6);
+}

@@ -1,0 +1,153 @@
+// An audio file fed through the voice chain in place of the microphone: a sung line becomes the
+// engine's notes; files the panel cannot read are refused with a message and change nothing.
+#include "VoicePanelFixture.h"
+
+#include "support/MessagePump.h"
+
+#include <mutex>
+#include <thread>
+
+using namespace glimmerkey;
+
+namespace
+{
+struct VoiceFileInput : test::VoicePanelFixture
+{
+    /** Loads `file` through the panel and waits for the decode to finish. */
+    bool load (const juce::File& file)
+    {
+        int result = -1;
+        panel->onFileLoaded = [&] (bool ok) { result = ok ? 1 : 0; };
+        panel->loadInputFile (file.getFullPathName());
+        test::runMessagesUntil ([&] { return result >= 0; }, 2000);
+        panel->onFileLoaded = nullptr;
+        return result == 1;
+    }
+};
+} // namespace
+
+TEST_F (VoiceFileInput, ASungLinePlayedThroughTheChainBecomesItsNotes)
+{
+    auto& p = open();
+    const auto wav = writeSungLine (root / "line.wav", { 60, 64, 67 });
+    ASSERT_TRUE (load (wav));
+    EXPECT_TRUE (recorder.isFileSource());
+    EXPECT_EQ (p.viewState().fileName, "line.wav");
+    EXPECT_TRUE (warnings.back().first.startsWith ("Loaded: line.wav")) << warnings.back().first;
+
+    // The live path the window's voice switch installs: analysis, a prepared engine, the sink last.
+    constexpr double rate = 44100.0;
+    recorder.setFrameSize (128);
+    ASSERT_TRUE (recorder.start (rate, true));
+    std::mutex lock;
+    std::vector<int> notes;
+    engine.prepare (rate, 128, 48.0, [&] (const juce::MidiMessage& m) {
+        if (m.isNoteOn())
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            notes.push_back (m.getNoteNumber());
+        }
+    });
+    recorder.setFrameCallback ([this] (const voice::TrackerFrame& frame) {
+        engine.setSampleClock (frame.position);
+        engine.processFrame (frame);
+    });
+
+    p.toggleFilePlay();
+    ASSERT_TRUE (recorder.isFilePlaying());
+    std::vector<float> silence (512, 0.0f);
+    const float* channels[] = { silence.data() };
+    const int blocks = (int) (recorder.fileLengthSeconds() * rate / 512) + 40;
+    for (int i = 0; i < blocks; ++i)
+    {
+        recorder.pushBlock (channels, 1, 512); // the device input is silent: the file is the source
+        std::this_thread::sleep_for (std::chrono::milliseconds (8)); // about real time: the analysis keeps up
+    }
+    test::runMessagesFor (300);
+    recorder.setFrameCallback ({});
+    recorder.stopForRestart();
+
+    std::vector<int> distinct;
+    for (int n : notes)
+        if (distinct.empty() || distinct.back() != n)
+            distinct.push_back (n);
+    EXPECT_EQ (distinct, (std::vector<int> { 60, 64, 67 })) << "notes heard: " << notes.size() << ", samples dropped: " << recorder.droppedSamples();
+}
+
+TEST_F (VoiceFileInput, UnreadableFilesAreRefusedAndTheSourceStays)
+{
+    open();
+    const auto empty = root / "empty.wav";
+    empty.create();
+    const auto garbage = root / "garbage.wav";
+    juce::MemoryBlock noise (4096);
+    juce::Random r (7);
+    r.fillBitsRandomly (noise.getData(), noise.getSize());
+    garbage.replaceWithData (noise.getData(), noise.getSize());
+    const auto text = root / "notes.txt";
+    text.replaceWithText ("not audio");
+    auto truncated = root / "cut.wav";
+    writeSungLine (root / "whole.wav", { 60 });
+    juce::MemoryBlock whole;
+    (root / "whole.wav").loadFileAsData (whole);
+    truncated.replaceWithData (whole.getData(), 30); // a header cut short
+
+    for (const auto& file : { empty, garbage, text, truncated, root / "missing.wav" })
+    {
+        SCOPED_TRACE (file.getFileName().toStdString());
+        warnings.clear();
+        EXPECT_FALSE (load (file));
+        ASSERT_FALSE (warnings.empty());
+        EXPECT_TRUE (warnings.back().first.startsWith ("Could not load " + file.getFileName())) << warnings.back().first;
+        EXPECT_TRUE (warnings.back().second.isNotEmpty());
+        EXPECT_FALSE (recorder.isFileSource());
+        EXPECT_TRUE (panel->viewState().fileName.isEmpty());
+    }
+    EXPECT_FALSE (views::VoiceSettingsComponent::isAcceptedAudioFile ("relative.wav"));
+    EXPECT_TRUE (views::VoiceSettingsComponent::isAcceptedAudioFile ((root / "Take.FLAC").getFullPathName()));
+}
+
+TEST_F (VoiceFileInput, LoadingAFileSetsTheTrustedRangeFromItsPitches)
+{
+    ASSERT_TRUE (recorder.start (44100.0, false)); // as the processor arms it when audio starts
+    open();
+    ASSERT_TRUE (load (writeSungLine (root / "range.wav", { 60, 64, 67 })));
+    const auto rangeSet = [this] {
+        for (const auto& w : warnings)
+            if (w.first == "Range set from file")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE (test::runMessagesUntil (rangeSet, 3000));
+    EXPECT_NEAR (engine.settings.pitchRangeLow.load(), 57.0f, 0.6f);
+    EXPECT_NEAR (engine.settings.pitchRangeHigh.load(), 70.0f, 0.6f);
+    EXPECT_NEAR (panel->tune.low.getValue(), 57.0, 0.6);
+
+    // Too few confident pitches leave the range alone.
+    std::vector<voice::TrackerFrame> frames (29);
+    for (auto& f : frames)
+        f.pitch = 60.0f, f.confidence = 0.9f;
+    EXPECT_TRUE (views::VoiceSettingsComponent::rangeFromFrames (frames).isEmpty());
+    frames.resize (30, frames.front());
+    EXPECT_EQ (views::VoiceSettingsComponent::rangeFromFrames (frames), juce::Range<float> (57.0f, 63.0f));
+}
+
+TEST (VoiceFileView, TimesMappingAndZoom)
+{
+    using P = views::VoiceSettingsComponent;
+    EXPECT_EQ (P::formatMinutesSeconds (65.3), "1:05.3");
+    EXPECT_EQ (P::formatMinutesSeconds (0.0), "0:00.0");
+    const juce::Rectangle<int> zone (100, 0, 200, 40);
+    EXPECT_DOUBLE_EQ (P::fileXToFraction (0.0, 1.0, zone, 200), 0.5);
+    EXPECT_DOUBLE_EQ (P::fileXToFraction (0.5, 1.0, zone, 50), 0.5); // left of the zone clamps
+    // Zooming in keeps the fraction under the pointer where it was; the span never goes below 0.002.
+    auto r = P::zoomFileView (0.0, 1.0, zone, 150, true);
+    EXPECT_NEAR (r.getLength(), 1.0 / 1.35, 1e-9);
+    EXPECT_NEAR (P::fileXToFraction (r.getStart(), r.getEnd(), zone, 150), 0.25, 1e-9);
+    for (int i = 0; i < 40; ++i)
+        r = P::zoomFileView (r.getStart(), r.getEnd(), zone, 150, true);
+    EXPECT_NEAR (r.getLength(), 0.002, 1e-9);
+    r = P::zoomFileView (0.9, 1.0, zone, 290, false); // zooming out at the end stays inside the file
+    EXPECT_LE (r.getEnd(), 1.0);
+    EXPECT_NEAR (r.getLength(), 0.135, 1e-9);
+}

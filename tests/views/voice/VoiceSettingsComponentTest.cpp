@@ -1,0 +1,351 @@
+// The voice panel's tabs write the engine and recorder settings their controls name, start from
+// them, and keep their rules (links, ranges, grids) as a user turning the controls would see.
+#include "VoicePanelFixture.h"
+
+#include "support/ComponentBench.h"
+#include "support/MessagePump.h"
+#include "voice/VoiceRoutingHint.h"
+
+#include <functional>
+
+using namespace glimmerkey;
+using glimmerkey::views::VoiceSettingsComponent;
+
+namespace
+{
+struct VoicePanel : test::VoicePanelFixture
+{
+};
+
+void turn (juce::Slider& s, double v) { s.setValue (v, juce::sendNotificationSync); }
+void choose (juce::ComboBox& c, int id) { c.setSelectedId (id, juce::sendNotificationSync); }
+void flip (juce::Button& b)
+{
+    b.setToggleState (! b.getToggleState(), juce::dontSendNotification);
+    b.onClick();
+}
+} // namespace
+
+TEST_F (VoicePanel, OpensOnCalWithTheTabsInOrder)
+{
+    auto& p = open();
+    EXPECT_EQ (p.activeTab(), VoiceSettingsComponent::tabCal);
+    const char* names[] = { "CAL", "INPUT", "TRACK", "TUNE", "ROUTES", "TRIG", "OUT" };
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ (p.tabButtons[(size_t) i].getButtonText(), names[i]);
+        EXPECT_EQ ((bool) p.tabButtons[(size_t) i].getProperties()["vsTabOn"], i == 0);
+    }
+    p.tabButtons[2].triggerClick();
+    test::runPostedMessages();
+    EXPECT_EQ (p.activeTab(), VoiceSettingsComponent::tabTrack);
+    EXPECT_TRUE (p.track.clarity.isVisible());
+    EXPECT_FALSE (p.input.gain.isVisible());
+    EXPECT_FALSE (p.lastLayout().boundsOf (&p.track.clarity).isEmpty());
+    EXPECT_TRUE (p.lastLayout().boundsOf (&p.input.gain).isEmpty());
+
+    // A new panel starts on CAL again.
+    open();
+    EXPECT_EQ (panel->activeTab(), VoiceSettingsComponent::tabCal);
+}
+
+TEST_F (VoicePanel, EveryTabsControlsWriteTheSettingTheyName)
+{
+    auto& p = open();
+    auto& s = engine.settings;
+    auto& chain = recorder.chain;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        std::function<double()> readBack;
+        double expected;
+    };
+    const Case cases[] = {
+        { "GAIN", [&] { turn (p.input.gain, 7.5); }, [&] { return chain.inputGainDb.load(); }, 7.5 },
+        { "LOW CUT", [&] { turn (p.input.lowCut, 120); }, [&] { return chain.hpfHz.load(); }, 120 },
+        { "HIGH CUT", [&] { turn (p.input.highCut, 3500); }, [&] { return chain.lpfHz.load(); }, 3500 },
+        { "HIGH CUT off", [&] { turn (p.input.highCut, 19600); }, [&] { return chain.lpfHz.load(); }, 0 },
+        { "DYNAMICS", [&] { turn (p.routes.dynamics, 40); }, [&] { return s.loudPeakMix.load(); }, 0.4 },
+        { "CLARITY", [&] { turn (p.track.clarity, 60); }, [&] { return s.sensitivity.load(); }, 0.6 },
+        { "BREATH", [&] { turn (p.track.breath, 30); }, [&] { return s.breathGuard.load(); }, 0.3 },
+        { "VEL WIN", [&] { turn (p.track.velWin, 25); }, [&] { return s.velLookaheadMs.load(); }, 25 },
+        { "SPLIT", [&] { turn (p.track.split, 7); }, [&] { return s.splitInterval.load(); }, 7 },
+        { "RELEASE", [&] { turn (p.track.release, 120); }, [&] { return s.releaseMs.load(); }, 120 },
+        { "Note Entry", [&] { choose (p.track.noteEntry, 3); }, [&] { return s.noteEntryMode.load(); }, 2 },
+        { "Style Whistle", [&] { choose (p.track.style, 3); }, [&] { return s.styleMaxSlew.load(); }, 80 },
+        { "Hold through consonants", [&] { flip (p.track.holdThroughConsonants); }, [&] { return s.offOnGateOffOnly.load(); }, 0 },
+        { "Voiceless starts", [&] { flip (p.track.voicelessStarts); }, [&] { return s.noiseStartsNotes.load(); }, 0 },
+        { "AUTO-TUNE", [&] { turn (p.tune.autoTune, 35); }, [&] { return s.autoTuneAmount.load(); }, 0.35 },
+        { "RETUNE", [&] { turn (p.tune.retune, 90); }, [&] { return s.retuneMs.load(); }, 90 },
+        { "FLEX", [&] { turn (p.tune.flex, 80); }, [&] { return s.flexAmount.load(); }, 0.8 },
+        { "HUMANIZE", [&] { turn (p.tune.humanize, 10); }, [&] { return s.humanizeAmt.load(); }, 0.1 },
+        { "SMOOTH", [&] { turn (p.tune.smooth, 9); }, [&] { return s.pitchSmoothWin.load(); }, 9 },
+        { "Keep notes in key", [&] { flip (p.tune.keepInKey); }, [&] { return s.noteSnapKey.load(); }, 0 },
+        { "Key D major", [&] { choose (p.tune.scale, 2); choose (p.tune.key, 3); }, [&] { return s.tuneScaleMask.load(); },
+          (1 << 2) | (1 << 4) | (1 << 6) | (1 << 7) | (1 << 9) | (1 << 11) | (1 << 1) },
+        { "Route LOUD off", [&] { flip (p.routes.routeRows[0].on); }, [&] { return s.routeOn[0].load(); }, 0 },
+        { "Route OPEN to CC11", [&] { choose (p.routes.routeRows[1].destination, 6); }, [&] { return s.routeTarget[1].load(); }, 11 },
+        { "Route LOUD to pressure", [&] { choose (p.routes.routeRows[0].destination, 1); }, [&] { return s.routeTarget[0].load(); }, -1 },
+        { "Route smooth", [&] { turn (p.routes.routeRows[4].smooth, 50); }, [&] { return s.routeSmooth[4].load(); }, 0.5 },
+        { "Invert CC", [&] { p.routes.selectRoute (2); flip (p.routes.invert); }, [&] { return s.routeInvert[2].load(); }, 1 },
+        { "Octave", [&] { turn (p.out.octave, -1); }, [&] { return s.octaveShift.load(); }, -1 },
+        { "Semitones", [&] { turn (p.out.semitones, 5); }, [&] { return s.semitoneShift.load(); }, 5 },
+        { "Velocity", [&] { choose (p.out.velocity, 3); }, [&] { return s.velSource.load(); }, 2 },
+        { "Legato", [&] { flip (p.out.legato); }, [&] { return s.renoteLegato.load(); }, 0 },
+        { "14-bit CCs", [&] { flip (p.out.cc14); }, [&] { return s.cc14bit.load(); }, 1 },
+        { "Triggers active", [&] { flip (p.trig.active); }, [&] { return s.triggersActive.load(); }, 1 },
+        { "Identity speed", [&] { choose (p.trig.identitySpeed, 3); }, [&] { return s.trigWait.load(); }, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.act();
+        EXPECT_NEAR (c.readBack(), c.expected, 1.0e-4);
+    }
+
+    // Settings of the window's own state.
+    choose (p.out.printDetail, 4);
+    EXPECT_EQ (state.exprSpacingMs, 4);
+    flip (p.out.scanOverlay);
+    EXPECT_TRUE (state.scanOverlay);
+    choose (p.input.voiceBus, 3);
+    EXPECT_EQ (busChosen, 2);
+}
+
+TEST_F (VoicePanel, ControlsStartFromTheirOwnersWithoutWritingThem)
+{
+    engine.settings.releaseMs = 55.0f;
+    engine.settings.gateOn = 0.1f;
+    recorder.chain.lpfHz = 500.0f; // below 1000 reads as off
+    recorder.chain.autoGain = true;
+    auto& p = open();
+    EXPECT_DOUBLE_EQ (p.track.release.getValue(), 55.0);
+    EXPECT_DOUBLE_EQ (p.input.highCut.getValue(), 20000.0);
+    EXPECT_EQ (p.input.highCut.getTextFromValue (p.input.highCut.getValue()), "Off");
+    EXPECT_FLOAT_EQ (recorder.chain.lpfHz.load(), 500.0f);
+    EXPECT_FALSE (recorder.chain.autoGain.load()); // the panel's GAIN is in charge
+    EXPECT_EQ (views::VoiceInputTab::highCutText (3500), "3.5k");
+    EXPECT_EQ (views::VoiceInputTab::highCutText (850), "850");
+}
+
+TEST_F (VoicePanel, GateAndLoudnessRangeLinks)
+{
+    state.gateSame = false;
+    state.anchorQuiet = false;
+    auto& p = open();
+    auto& s = engine.settings;
+
+    // QUIET and FULL keep at least 6 dB apart, each pushing the other.
+    turn (p.input.full, -8);
+    turn (p.input.quiet, -10);
+    EXPECT_FLOAT_EQ (s.loudTopDb.load(), -4.0f);
+    turn (p.input.quiet, -6);
+    EXPECT_FLOAT_EQ (s.loudTopDb.load(), 0.0f);
+    turn (p.input.quiet, -34);
+    turn (p.input.full, -30);
+    EXPECT_FLOAT_EQ (s.loudFloorDb.load(), -36.0f);
+
+    // Linking NOTE OFF copies NOTE ON at once and then follows it.
+    turn (p.input.noteOn, -20);
+    flip (p.input.gateLink);
+    EXPECT_FALSE (p.input.noteOff.isEnabled());
+    EXPECT_NEAR (s.gateOff.load(), std::pow (10.0, -20.0 / 20.0), 1e-6);
+    turn (p.input.noteOn, -30);
+    EXPECT_NEAR (s.gateOff.load(), std::pow (10.0, -30.0 / 20.0), 1e-6);
+
+    // Anchoring QUIET makes it ride NOTE ON.
+    flip (p.input.anchorLink);
+    EXPECT_FALSE (p.input.quiet.isEnabled());
+    EXPECT_FLOAT_EQ (s.loudFloorDb.load(), -30.0f);
+}
+
+TEST_F (VoicePanel, TrustedRangeStaysThreeSemitonesWideAndReadsNoteNames)
+{
+    auto& p = open();
+    turn (p.tune.low, 60);
+    turn (p.tune.high, 61);
+    EXPECT_FLOAT_EQ (engine.settings.pitchRangeLow.load(), 58.0f);
+    EXPECT_FLOAT_EQ (engine.settings.pitchRangeHigh.load(), 61.0f);
+    EXPECT_EQ (p.tune.low.getTextFromValue (60), "C5");
+    EXPECT_EQ (p.tune.high.getTextFromValue (48), "C4");
+}
+
+TEST_F (VoicePanel, TuneAndStylePresets)
+{
+    auto& p = open();
+    choose (p.tune.preset, 3); // Hard tune
+    EXPECT_FLOAT_EQ (engine.settings.autoTuneAmount.load(), 1.0f);
+    EXPECT_FLOAT_EQ (engine.settings.retuneMs.load(), 5.0f);
+    EXPECT_EQ (engine.settings.pitchSmoothWin.load(), 3);
+    EXPECT_EQ (p.tune.preset.getSelectedId(), 3);
+    EXPECT_EQ (warnings.back().first, "Hard tune loaded");
+    p.selectTab (VoiceSettingsComponent::tabTune);
+    p.tick();
+    EXPECT_EQ (p.tune.preset.getSelectedId(), 3);
+    turn (p.tune.retune, 10); // a knob moved off the preset clears its name
+    p.tick();
+    EXPECT_EQ (p.tune.preset.getSelectedId(), 0);
+
+    choose (p.track.style, 5); // Talk turns auto-tune off and shows it
+    EXPECT_FLOAT_EQ (engine.settings.autoTuneAmount.load(), 0.0f);
+    EXPECT_DOUBLE_EQ (p.tune.autoTune.getValue(), 0.0);
+}
+
+TEST_F (VoicePanel, PlainNotesStartOnAFineGridAndTimingItemsMapToBeats)
+{
+    auto& p = open();
+    choose (p.out.outputMode, 2);
+    EXPECT_EQ (engine.settings.bendPolicy.load(), 1);
+    EXPECT_DOUBLE_EQ (engine.settings.renoteStepBeats.load(), 0.125);
+    EXPECT_FLOAT_EQ (engine.settings.renoteCents.load(), 60.0f);
+    EXPECT_TRUE (p.out.timing.isEnabled());
+    choose (p.out.outputMode, 1);
+    EXPECT_FALSE (p.out.switchAt.isEnabled());
+    EXPECT_DOUBLE_EQ (engine.settings.renoteStepBeats.load(), 0.125);
+
+    using Out = views::VoiceOutTab;
+    EXPECT_DOUBLE_EQ (Out::timingBeats (1), 0.0);
+    EXPECT_DOUBLE_EQ (Out::timingBeats (2 + 2 * 3), 1.0);        // 1/4
+    EXPECT_DOUBLE_EQ (Out::timingBeats (2 + 3 * 3 + 1), 0.75);   // 1/8 dotted
+    EXPECT_NEAR (Out::timingBeats (2 + 4 * 3 + 2), 1.0 / 6.0, 1e-12); // 1/16 triplet
+    EXPECT_EQ (Out::timingId (0.75), 2 + 3 * 3 + 1);
+    EXPECT_EQ (Out::timingId (0.3), 1);
+}
+
+TEST_F (VoicePanel, KnobValuesTypedOutOfRangeStopAtTheEnds)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    // The plain sliders have a value box the user types into.
+    auto* box = dynamic_cast<juce::Label*> (p.out.semitones.getChildComponent (0));
+    ASSERT_NE (box, nullptr);
+    for (auto [typed, expected] : std::vector<std::pair<const char*, int>> { { "99", 12 }, { "-40", -12 }, { "abc", -12 }, { "3", 3 } })
+    {
+        SCOPED_TRACE (typed);
+        box->setText (typed, juce::sendNotificationSync);
+        EXPECT_EQ (engine.settings.semitoneShift.load(), expected);
+    }
+    // Building with a stored value outside the range starts at the nearest end and writes nothing.
+    engine.settings.retuneMs = 1000.0f;
+    open();
+    EXPECT_DOUBLE_EQ (panel->tune.retune.getValue(), 400.0);
+    EXPECT_FLOAT_EQ (engine.settings.retuneMs.load(), 1000.0f);
+}
+
+TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    EXPECT_EQ (state.routeSlots.size(), 2u);
+    EXPECT_TRUE (p.routes.routeRows[0].pad.isVisible());
+    EXPECT_FALSE (p.routes.routeRows[5].name.isVisible());
+    while (p.routes.addButton.isVisible())
+        p.routes.addButton.onClick();
+    EXPECT_EQ (state.routeSlots.size(), 11u);
+    EXPECT_FALSE (p.routes.addRoute());
+    p.routes.routeRows[5].name.onClick();
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    EXPECT_TRUE (p.routes.routeRows[5].pad.isVisible());
+    EXPECT_FALSE (p.routes.routeRows[0].pad.isVisible());
+    EXPECT_FALSE (p.routes.dynamics.isVisible()); // LOUD only
+}
+
+TEST_F (VoicePanel, StatusSaysWhereTheVoiceComesFromAndWhatIsWrong)
+{
+    bool mapped = false;
+    int conflicts = 0, source = 0, feed = 0;
+    uint64_t written = 0;
+    ctx.voiceBusMapped = [&] { return mapped; };
+    ctx.voiceBusReaderConflicts = [&] { return conflicts; };
+    ctx.voiceBusWriteCount = [&] { return written; };
+    ctx.voiceSource = [&] { return source; };
+    ctx.voiceFeedCounter = [&] { return feed; };
+    ctx.hostSampleRate = [] { return 48000.0; };
+    ctx.voiceBusSenderRate = [] { return 44100.0; };
+    auto& p = open();
+    const auto status = [&] {
+        ++feed; // the audio thread ran
+        p.tick();
+        return p.viewState().status;
+    };
+    EXPECT_EQ (status(), "Voice bus unavailable - bus A could not be opened");
+    mapped = true;
+    EXPECT_EQ (status(), voice::voiceRoutingHint (0)); // nobody writes: how to route the mic
+    written = 10;
+    conflicts = 1;
+    EXPECT_EQ (status(), "Two Glimmerkeys reading bus A - each gets half the audio. Use one bus per instance");
+    written = 20;
+    EXPECT_EQ (status(), "FX at 44.1k, host at 48.0k - pitch and timing will be wrong");
+    ctx.voiceBusSenderRate = [] { return 48000.0; };
+    source = 2;
+    EXPECT_EQ (status(), "Receiving from Glimmerkey Audio Send");
+    source = 1;
+    EXPECT_EQ (status(), "Receiving from the DAW's side-chain");
+    engine.feedbackLatched = true;
+    EXPECT_EQ (status(), "Feedback suppressed - pause singing to reset");
+}
+
+TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    bench.click (p.lastLayout().filePill.getCentre());
+    EXPECT_TRUE (recorder.isFileSource());
+    EXPECT_FALSE (p.lastLayout().dropZone.isEmpty());
+    bench.click (p.lastLayout().micPill.getCentre());
+    EXPECT_FALSE (recorder.isFileSource());
+    bench.click (p.lastLayout().monitorPill.getCentre());
+    EXPECT_TRUE (state.voiceInputEnabled);
+    bench.click (p.lastLayout().recordPill.getCentre());
+    EXPECT_TRUE (state.recordOnPlay);
+
+    // A card divider moves width between its neighbours, never below the floor.
+    const auto divider = p.lastLayout().cardDividers[0].getCentre();
+    bench.drag (divider, divider.translated (-400, 0));
+    EXPECT_NEAR (p.viewState().cardWeights[0], 0.35f, 1e-4);
+}
+
+TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    p.tick();
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    const auto gain = p.lastLayout().boundsOf (&p.input.gain);
+    ASSERT_FALSE (gain.isEmpty());
+    // The dial's track and pointer draw inside the knob; the background is near black elsewhere.
+    const int lit = test::ComponentBench::countPixels (image, gain, [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
+    EXPECT_GT (lit, 10);
+    EXPECT_LT (test::ComponentBench::pixel (image, { 2, 400 }).getBrightness(), 0.1f);
+    EXPECT_FALSE (p.lastLayout().takeRow.isEmpty());
+}
+
+TEST_F (VoicePanel, PrintDetailShowsTheNearestRateAndStoresItsOwn)
+{
+    state.exprSpacingMs = 20; // from a preset
+    auto& p = open();
+    EXPECT_EQ (p.out.printDetail.getText(), "Normal - 67/s");
+    EXPECT_EQ (state.exprSpacingMs, 20); // showing it stores nothing
+    choose (p.out.printDetail, 1);
+    EXPECT_EQ (state.exprSpacingMs, 30);
+    choose (p.out.printDetail, 2);
+    EXPECT_EQ (state.exprSpacingMs, 15);
+    state.routeSpacingMs[3] = 30;
+    choose (p.out.printDetail, 4);
+    EXPECT_EQ (state.exprSpacingMs, 4);
+    EXPECT_EQ (state.routeSpacingMs[3], 30); // a route's own rate stays
+}
+
+TEST_F (VoicePanel, NothingOfTheCardsSpillsIntoTheTab)
+{
+    // The pitch card once drew "no note" as note 0, five card heights below itself.
+    auto& p = open();
+    for (int i = 0; i < 20; ++i)
+        p.tick();
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    const juce::Rectangle<int> emptyBody (0, 450, p.getWidth(), 300); // CAL has three short rows at the top
+    EXPECT_EQ (test::ComponentBench::countPixels (image, emptyBody, [] (juce::Colour c) { return c.getBrightness() > 0.08f; }), 0);
+}
