@@ -125,7 +125,7 @@ void EditorLifetime::wireViews()
     v.pillCalloutHit.onDismiss = [c] { PillCallout::dismiss (*c); };
     ctx.parts.header.install();
     v.paramStrip.onMpeCheck = [c] { c->parts.mpeCheck.startMpeCheck(); };
-    v.synthView.onMpeCheckRequest = [c] { c->parts.mpeCheck.startMpeCheck(); };
+    v.synthView.onCheckMpe = [c] { c->parts.mpeCheck.startMpeCheck(); };
     v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };
     v.synthView.onBuiltInSamplerChosen = [c] { c->parts.panels.showBuiltInInstrument (1, true); };
     v.synthView.onPluginFileChosen = [c, &p] (const juce::File& file) {
@@ -159,7 +159,7 @@ void EditorLifetime::wireViews()
     };
     roll.onDropPluginEditor = [c] {
         auto& synth = c->views.synthView;
-        synth.setDetached (false); // the floating window goes first: it shows the editor about to go
+        synth.clearFloatingEditor(); // the floating window goes first: it shows the editor about to go
         synth.removePluginEditor();
     };
     roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
@@ -277,7 +277,7 @@ void EditorLifetime::close()
 
     ctx.parts.viewState.copyBack();
 
-    v.synthView.setDetached (false);
+    v.synthView.clearFloatingEditor(); // closing keeps the saved choice of a floating synth
     v.synthView.removePluginEditor();
     ctx.window.removeAllChildren();
 }

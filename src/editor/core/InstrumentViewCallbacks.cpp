@@ -4,6 +4,8 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
 #include "pianoroll/lanes/ParameterLanes.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
@@ -82,6 +84,18 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     };
 
     auto& synth = v.synthView;
+    synth.makeHostedEditor = [c] { return std::unique_ptr<juce::Component> (c->processor().synthHost().createHostedEditor()); };
+    synth.onCloseSynth = [c] {
+        auto& view = c->views.synthView;
+        view.clearFloatingEditor();
+        view.removePluginEditor();
+        c->processor().synthHost().unload();
+    };
+    synth.onShowSynthGuide = [c] {
+        auto& view = c->views.synthView;
+        const auto name = view.getPluginName();
+        view.showSynthGuide (name, c->processor().pluginScanner().guideTextFor (name));
+    };
     synth.onParamListChanged = [strip] { strip->refreshParamList(); };
     synth.onFitWindow = [c] {
         if (c->state.frame.fullscreen)
