@@ -1,4 +1,5 @@
 #include "editor/core/EditorLifetime.h"
+#include "editor/core/SynthNotices.h"
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
@@ -126,6 +127,7 @@ void EditorLifetime::wireViews()
     ctx.parts.header.install();
     v.paramStrip.onMpeCheck = [c] { c->parts.mpeCheck.startMpeCheck(); };
     v.synthView.onCheckMpe = [c] { c->parts.mpeCheck.startMpeCheck(); };
+    v.synthView.onScanPaths = [c] { c->parts.files.scanPaths.show (c->views.synthView); };
     v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };
     v.synthView.onBuiltInSamplerChosen = [c] { c->parts.panels.showBuiltInInstrument (1, true); };
     v.synthView.onPluginFileChosen = [c, &p] (const juce::File& file) {
@@ -266,6 +268,7 @@ void EditorLifetime::close()
     p.setStateSwitchBlocker ({});
     v.fxMixer.windowClosing();
     v.automationPanel.clearBorrowedControls();
+    synth_notices::remove (ctx);
     settings.probeEnabled.store (false);
     p.triggers().cancelCueLearn();
 

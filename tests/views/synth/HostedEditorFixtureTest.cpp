@@ -28,6 +28,9 @@ struct RealSynthEditor : ::testing::Test
 
     ~RealSynthEditor() override
     {
+        // The framework's X11 embedding posts a call into a hosted editor for each size change of
+        // the plug-in's window, unguarded: those run before the editor goes.
+        test::runPostedMessages();
         view.clearFloatingEditor();
         view.removePluginEditor();
         host.unload();
@@ -92,6 +95,7 @@ TEST_F (RealSynthEditor, AttachDetachFollowTheZoomAndDockAgain)
     EXPECT_EQ (window->getHeight(), 375 + floatToolbarHeight());
 
     const auto moved = window->getBounds();
+    test::runPostedMessages(); // see the destructor
     view.setDetached (false);
     EXPECT_EQ (view.getFloatingWindow(), nullptr);
     ASSERT_NE (view.getPluginEditor(), nullptr);
@@ -100,6 +104,7 @@ TEST_F (RealSynthEditor, AttachDetachFollowTheZoomAndDockAgain)
     EXPECT_TRUE (sandbox.breadcrumbs().contains ("redock: docked editor"));
 
     // A second detach opens the window where it was.
+    test::runPostedMessages();
     view.setDetached (true);
     ASSERT_NE (view.getFloatingWindow(), nullptr);
     EXPECT_EQ (view.getFloatingWindow()->getPosition(), moved.getPosition());
