@@ -1,5 +1,6 @@
 #include "editor/core/EditorLifetime.h"
 #include "editor/core/SynthNotices.h"
+#include "editor/panels/SynthPicker.h"
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
@@ -130,14 +131,8 @@ void EditorLifetime::wireViews()
     v.synthView.onScanPaths = [c] { c->parts.files.scanPaths.show (c->views.synthView); };
     v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };
     v.synthView.onBuiltInSamplerChosen = [c] { c->parts.panels.showBuiltInInstrument (1, true); };
-    v.synthView.onPluginFileChosen = [c, &p] (const juce::File& file) {
-        // The window's tick attaches the new instrument's editor once it is in.
-        juce::Component::SafePointer<juce::Component> window (&c->window);
-        p.synthHost().loadPluginFromFile (file.getFullPathName(), [window, c] (bool success, const juce::String& error) {
-            if (window != nullptr && ! success)
-                c->views.roll.showToast ("Could not load that plugin: " + error, 4000);
-        });
-    };
+    v.synthView.onPluginFileChosen = [c] (const juce::File& file) { synth_picker::loadHostedSynth (*c, file); };
+    v.synthView.onBrowse = [c] { synth_picker::show (*c); };
     wirePlaylist();
     InstrumentViewCallbacks::install (ctx);
 

@@ -6,6 +6,8 @@
 #include "editor/core/EditorViews.h"
 #include "editor/core/SynthNotices.h"
 #include "hosting/SynthHost.h"
+#include "platform/FileChooserPresenter.h"
+#include "editor/EditorServices.h"
 #include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "hosting/scanner/PluginScanner.h"
@@ -62,6 +64,10 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         sources.outputLeft = &p.monitors().outputLeft;
         sources.outputRight = &p.monitors().outputRight;
         sources.refreshLatency = [&p] { p.refreshLatency(); };
+        sources.scanner = &p.pluginScanner();
+        sources.chooseEffectFile = [c] (std::function<void (const juce::File&)> answer) {
+            c->services.fileChoosers.chooseFile ({ "Load Effect", {}, "*.vst3;*.clap" }, std::move (answer));
+        };
         mixer.setSources (sources);
     }
 

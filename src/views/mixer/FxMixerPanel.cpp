@@ -3,6 +3,7 @@
 #include "hosting/FxChain.h"
 #include "hosting/MidiGeneratorSlot.h"
 #include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
 #include "processor/OutputMonitors.h"
 #include "views/mixer/FxMixerPainter.h"
@@ -190,6 +191,48 @@ void FxMixerPanel::loadMidiGenerator (const juce::File& file)
             self->showNotice ("MIDI GEN: could not load that plugin");
         self->repaint();
     });
+}
+
+juce::PopupMenu FxMixerPanel::effectPicker (juce::StringArray& paths) const
+{
+    juce::PopupMenu menu;
+    paths.clear();
+    if (sources.scanner != nullptr)
+    {
+        auto effects = sources.scanner->entriesInColumn (2);
+        std::sort (effects.begin(), effects.end(), [] (const auto& a, const auto& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+        for (const auto& e : effects)
+        {
+            menu.addItem (100 + paths.size(), e.name);
+            paths.add (e.path);
+        }
+        for (const auto& e : sources.scanner->entriesInColumn (3))
+        {
+            menu.addItem (100 + paths.size(), e.name + " ?");
+            paths.add (e.path);
+        }
+    }
+    if (! paths.isEmpty())
+        menu.addSeparator();
+    menu.addItem (1, "Browse...");
+    return menu;
+}
+
+void FxMixerPanel::pickEffect (int slot, int id, const juce::StringArray& paths)
+{
+    if (id == 1)
+    {
+        if (! sources.chooseEffectFile)
+            return;
+        juce::Component::SafePointer<FxMixerPanel> self (this);
+        sources.chooseEffectFile ([self, slot] (const juce::File& file) {
+            if (self != nullptr && file != juce::File())
+                self->loadEffectIntoSlot (slot, file);
+        });
+        return;
+    }
+    if (juce::isPositiveAndBelow (id - 100, paths.size()) && paths[id - 100].isNotEmpty())
+        loadEffectIntoSlot (slot, juce::File (paths[id - 100]));
 }
 
 void FxMixerPanel::showSlotMissingNotice (int slot, const juce::String& name)
@@ -388,12 +431,28 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
     }
     if (auto* chain = sources.chain)
         for (int i = 0; i < areas.visibleStrips; ++i)
-            if (areas.removeAreas[(size_t) i].contains (p) && (chain->slot (i).plugin != nullptr || chain->slot (i).placeholder))
+        {
+            const bool occupied = chain->slot (i).plugin != nullptr || chain->slot (i).placeholder;
+            if (areas.removeAreas[(size_t) i].contains (p) && occupied)
             {
                 chain->unloadSlot (i);
                 repaint();
                 return;
             }
+            if (areas.stripAreas[(size_t) i].contains (p) && ! occupied)
+            {
+                // "+ Add effect": the picker; its answer loads while the panel still exists.
+                juce::StringArray paths;
+                auto menu = effectPicker (paths);
+                juce::Component::SafePointer<FxMixerPanel> self (this);
+                menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (areas.stripAreas[(size_t) i].toNearestInt())),
+                                    [self, i, paths] (int id) {
+                                        if (self != nullptr)
+                                            self->pickEffect (i, id, paths);
+                                    });
+                return;
+            }
+        }
 }
 
 void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)

@@ -10,6 +10,10 @@
 
 class FxChain;
 class MidiGeneratorSlot;
+namespace glimmerkey::hosting
+{
+class PluginScanner;
+}
 class SynthHost;
 struct FxMixerView;
 
@@ -30,6 +34,11 @@ struct FxMixerSources
     const std::atomic<float>* outputRight = nullptr;
     /** Recomputes the latency the processor reports (after every effect load). */
     std::function<void()> refreshLatency;
+    /** The catalogue the effect picker offers (its effects column, then the unknown one). */
+    glimmerkey::hosting::PluginScanner* scanner = nullptr;
+    /** Asks the user for a plug-in file ("Load Effect", "*.vst3;*.clap"); the answer is empty
+        when cancelled. */
+    std::function<void (std::function<void (const juce::File&)>)> chooseEffectFile;
 };
 
 /** The floating effect mixer: title bar with "Mixer" and a close cross, the AUTOMATION row with
@@ -75,6 +84,12 @@ public:
     /** Loads a plug-in file as the MIDI generator; a failure shows
         "MIDI GEN: could not load that plugin". */
     void loadMidiGenerator (const juce::File& file);
+
+    /** The effect picker's items for a slot: the catalogue's effects sorted by name, then the
+        unknown plug-ins marked "?", then "Browse..." (id 1). Entry ids start at 100. */
+    juce::PopupMenu effectPicker (juce::StringArray& pathsOut) const;
+    /** Runs the picker's choice for a slot: an entry loads, "Browse..." asks for a file. */
+    void pickEffect (int slot, int id, const juce::StringArray& paths);
 
     /** "Slot n: X not found - kept, will re-save", shown for 12 s. */
     void showSlotMissingNotice (int slot, const juce::String& name);

@@ -6,6 +6,7 @@
 #include "hosting/HostingSandbox.h"
 #include "hosting/MidiGeneratorSlot.h"
 #include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
 #include "processor/OutputMonitors.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
@@ -221,4 +222,43 @@ TEST_F (MixerOverChain, LoadsIntoSlotsAndNamesAGeneratorThatFailed)
     panel.loadMidiGenerator (junk);
     ASSERT_TRUE (test::pumpUntil ([&] { return panel.getStatusText().isNotEmpty(); }));
     EXPECT_EQ (panel.getStatusText(), "MIDI GEN: could not load that plugin");
+}
+
+TEST_F (MixerOverChain, ThePickerOffersTheCatalogueAndBrowseLoadsAFile)
+{
+    sandbox.install ("GkFxGain");
+    hosting::PluginScanner::resetSharedQuickResultForTesting();
+    hosting::PluginScanner scanner ([dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
+    scanner.runDeepScan();
+    FxMixerSources sources;
+    sources.chain = &chain;
+    sources.synth = &host;
+    sources.scanner = &scanner;
+    const juce::File chosen (sandbox.install ("GkFxGain", "GkFxChosen"));
+    sources.chooseEffectFile = [&] (std::function<void (const juce::File&)> answer) { answer (chosen); };
+    panel.setSources (sources);
+
+    juce::StringArray paths;
+    const auto menu = panel.effectPicker (paths);
+    juce::StringArray names;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            names.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    // The scan does not know the fixture effect's rating: it is offered as an unknown one.
+    EXPECT_EQ (names.joinIntoString ("|"), "100 GkFxGain ?|1 Browse...");
+    EXPECT_EQ (names[names.size() - 1], "1 Browse...");
+
+    panel.pickEffect (2, 1, paths); // "Browse..."
+    ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (2).plugin != nullptr; }));
+    EXPECT_EQ (chain.slot (2).name, "GkFxChosen");
+    int gain = -1;
+    for (int i = 0; i < paths.size(); ++i)
+        if (paths[i].contains ("GkFxGain"))
+            gain = i;
+    ASSERT_GE (gain, 0) << paths.joinIntoString ("|");
+    panel.pickEffect (0, 100 + gain, paths);
+    ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (0).plugin != nullptr; }));
+    panel.pickEffect (1, 0, paths); // dismissed
+    EXPECT_EQ (chain.slot (1).plugin, nullptr);
+    hosting::PluginScanner::resetSharedQuickResultForTesting();
 }
