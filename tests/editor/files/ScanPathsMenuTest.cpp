@@ -46,8 +46,8 @@ TEST_F (ScanPathsMenuSetup, ListsFoldersAndTheDisplayModes)
 {
     const juce::Array<juce::File> defaults { juce::File ("/usr/lib/vst3"), juce::File ("/usr/local/lib/vst3") };
     const auto plain = rows (menu.build (defaults));
-    EXPECT_EQ (plain.joinIntoString ("|"), "0 Plugin Scan Paths [off]|-1 /usr/lib/vst3  (default) [off]|-1 /usr/local/lib/vst3  (default) [off]"
-                                          "|100 Add scan path...|0 Plugin Display Mode [off]|0 Plugin Display Mode:  Auto"
+    EXPECT_EQ (plain.joinIntoString ("|"), "0 Plugin Scan Paths|-1 /usr/lib/vst3  (default) [off]|-1 /usr/local/lib/vst3  (default) [off]"
+                                          "|100 Add scan path...|0 Plugin Display Mode|0 Plugin Display Mode:  Auto"
                                           "|301 Auto (recommended) [ticked]|302 Embedded|303 Native Window"
                                           "|-1 Auto: detects per-plugin (default) [off]|-1 Embedded: fixes black-screen plugins [off]"
                                           "|-1 Native Window: fixes crashing plugins [off]");
