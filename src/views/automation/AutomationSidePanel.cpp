@@ -6,7 +6,7 @@
 
 namespace
 {
-float uiScale()
+float sidePanelScale()
 {
     return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
 }
@@ -53,7 +53,7 @@ void AutomationSidePanel::clearBorrowedControls()
 
 juce::Rectangle<float> AutomationSidePanel::toggleArea() const
 {
-    const float s = uiScale();
+    const float s = sidePanelScale();
     if (panelOpen())
         return { (float) getWidth() - 36.0f * s, 5.0f * s, 30.0f * s, 28.0f * s };
     return getLocalBounds().toFloat();
@@ -71,7 +71,7 @@ void AutomationSidePanel::resized()
                 c->setBounds ({});
         return;
     }
-    const float s = uiScale();
+    const float s = sidePanelScale();
     const int w = getWidth(), h = getHeight();
     const int pad = juce::roundToInt (12.0f * s), top = juce::jmin (h, juce::roundToInt (66.0f * s));
     int free = juce::jmax (0, w - 2 * pad);
@@ -102,7 +102,7 @@ void AutomationSidePanel::resized()
 
 void AutomationSidePanel::paint (juce::Graphics& g)
 {
-    const float s = uiScale();
+    const float s = sidePanelScale();
     const float w = (float) getWidth(), h = (float) getHeight();
     const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff121824), 0.0f, 0.0f, juce::Colour (0xff0a0e16), 0.0f, h, false));

@@ -10,7 +10,7 @@
 
 namespace
 {
-float uiScale()
+float mixerScale()
 {
     return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
 }
@@ -84,12 +84,12 @@ int FxMixerPanel::visibleStripCount() const
 
 int FxMixerPanel::preferredHeight() const
 {
-    return fx_mixer_scales::preferredHeight (visibleStripCount(), uiScale());
+    return fx_mixer_scales::preferredHeight (visibleStripCount(), mixerScale());
 }
 
 const FxMixerLayout& FxMixerPanel::updateLayout()
 {
-    areas = FxMixerLayout::compute ((float) getWidth(), uiScale(), visibleStripCount());
+    areas = FxMixerLayout::compute ((float) getWidth(), mixerScale(), visibleStripCount());
     return areas;
 }
 
@@ -123,7 +123,7 @@ void FxMixerPanel::layoutAutomationWidgets()
 {
     if (paramSelector == nullptr)
         return;
-    const float s = areas.scale > 0.0f ? areas.scale : uiScale();
+    const float s = areas.scale > 0.0f ? areas.scale : mixerScale();
     const auto row = areas.automationRowArea.toNearestInt();
     int x = row.getX(), w = row.getWidth();
     const int y = row.getY(), h = row.getHeight(), gap = (int) (4.0f * s);
@@ -315,7 +315,7 @@ void FxMixerPanel::paint (juce::Graphics& g)
 
 void FxMixerPanel::tick()
 {
-    const float s = uiScale();
+    const float s = mixerScale();
     if (glowStrength && glowStrength() >= 0.0f)
         repaint (areas.automationRowArea.toNearestInt().expanded ((int) (8.0f * s)));
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-float scale()
+float hostScale()
 {
     return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
 }
@@ -19,12 +19,12 @@ juce::Colour scaled (juce::Colour c, float f)
 
 int floatToolbarHeight()
 {
-    return juce::roundToInt (32.0f * scale());
+    return juce::roundToInt (32.0f * hostScale());
 }
 
 int floatWindowMinWidth()
 {
-    return juce::roundToInt (220.0f * scale());
+    return juce::roundToInt (220.0f * hostScale());
 }
 
 std::unique_ptr<FloatContentHost> makeFloatContentHost()
@@ -67,7 +67,7 @@ void FloatContentHost::setContent (juce::Component* newContent, bool fill)
 
 void FloatContentHost::layOutToolbar()
 {
-    const float s = scale();
+    const float s = hostScale();
     const auto& prefs = glimmerkey::prefs::Preferences::instance();
     areas.redock = { 6.0f * s, 6.0f * s, 58.0f * s, 20.0f * s };
     areas.pin = { 6.0f * s + 62.0f * s, 6.0f * s, (prefs.detachedSynthOnTop ? 58.0f : 50.0f) * s, 20.0f * s };
@@ -91,7 +91,7 @@ void FloatContentHost::resized()
 void FloatContentHost::drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, bool hovered,
                                    bool pressed, bool active) const
 {
-    const float s = scale();
+    const float s = hostScale();
     if (pressed)
         area = area.translated (0.0f, s);
     const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
@@ -110,7 +110,7 @@ void FloatContentHost::drawButton (juce::Graphics& g, juce::Rectangle<float> are
 void FloatContentHost::paint (juce::Graphics& g)
 {
     layOutToolbar();
-    const float s = scale();
+    const float s = hostScale();
     const int w = getWidth(), t = floatToolbarHeight();
     const auto& prefs = glimmerkey::prefs::Preferences::instance();
     g.fillAll (juce::Colour (0xff0a0e18));
