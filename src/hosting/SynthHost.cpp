@@ -338,15 +338,26 @@ int SynthHost::getPluginLatencySamples() const noexcept
 juce::AudioProcessorEditor* SynthHost::createHostedEditor()
 {
     auto* instance = getHostedInstance();
-    if (instance == nullptr || audioFaulted.load() || ! instance->hasEditor())
+    // An instance whose editor crashed once is not asked again: what it left behind is unknown.
+    if (instance == nullptr || audioFaulted.load() || instance == editorFaultedInstance)
         return nullptr;
 
     // The framework's own editor lock guards the check and the creation (createEditorIfNeeded).
     if (instance->getActiveEditor() != nullptr)
         return nullptr;
+    // Asking a VST3 whether it has an editor already makes its view: both calls can crash.
     juce::AudioProcessorEditor* editor = nullptr;
-    const auto result = FaultGuard::run ([&] { editor = instance->createEditorIfNeeded(); });
-    return result.faulted ? nullptr : editor;
+    const auto result = FaultGuard::run ([&] {
+        if (instance->hasEditor())
+            editor = instance->createEditorIfNeeded();
+    });
+    if (result.faulted)
+    {
+        editorFaultedInstance = instance;
+        hosting::LoadBreadcrumbs::appendTimed ("  [EDITOR-AV] '" + instance->getName() + "' faulted while making its editor");
+        return nullptr;
+    }
+    return editor;
 }
 
 //==============================================================================

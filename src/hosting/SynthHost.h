@@ -214,6 +214,8 @@ private:
     std::atomic<std::uintptr_t> faultAddress { 0 };
     FaultPhase faultPhase = FaultPhase::processBlock;
     std::vector<juce::AudioProcessorGraph::Node::Ptr> faultedNodes;
+    /** The instance whose editor crashed while being made: never asked for one again. */
+    const juce::AudioPluginInstance* editorFaultedInstance = nullptr;
 
     juce::AudioPlayHead* playHead = nullptr;
     juce::PluginDescription loadedDescription;

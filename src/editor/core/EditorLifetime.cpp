@@ -1,4 +1,6 @@
 #include "editor/core/EditorLifetime.h"
+#include "editor/core/SynthNotices.h"
+#include "editor/panels/SynthPicker.h"
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
@@ -125,17 +127,12 @@ void EditorLifetime::wireViews()
     v.pillCalloutHit.onDismiss = [c] { PillCallout::dismiss (*c); };
     ctx.parts.header.install();
     v.paramStrip.onMpeCheck = [c] { c->parts.mpeCheck.startMpeCheck(); };
-    v.synthView.onMpeCheckRequest = [c] { c->parts.mpeCheck.startMpeCheck(); };
+    v.synthView.onCheckMpe = [c] { c->parts.mpeCheck.startMpeCheck(); };
+    v.synthView.onScanPaths = [c] { c->parts.files.scanPaths.show (c->views.synthView); };
     v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };
     v.synthView.onBuiltInSamplerChosen = [c] { c->parts.panels.showBuiltInInstrument (1, true); };
-    v.synthView.onPluginFileChosen = [c, &p] (const juce::File& file) {
-        // The window's tick attaches the new instrument's editor once it is in.
-        juce::Component::SafePointer<juce::Component> window (&c->window);
-        p.synthHost().loadPluginFromFile (file.getFullPathName(), [window, c] (bool success, const juce::String& error) {
-            if (window != nullptr && ! success)
-                c->views.roll.showToast ("Could not load that plugin: " + error, 4000);
-        });
-    };
+    v.synthView.onPluginFileChosen = [c] (const juce::File& file) { synth_picker::loadHostedSynth (*c, file); };
+    v.synthView.onBrowse = [c] { synth_picker::show (*c); };
     wirePlaylist();
     InstrumentViewCallbacks::install (ctx);
 
@@ -159,7 +156,7 @@ void EditorLifetime::wireViews()
     };
     roll.onDropPluginEditor = [c] {
         auto& synth = c->views.synthView;
-        synth.setDetached (false); // the floating window goes first: it shows the editor about to go
+        synth.clearFloatingEditor(); // the floating window goes first: it shows the editor about to go
         synth.removePluginEditor();
     };
     roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
@@ -266,6 +263,7 @@ void EditorLifetime::close()
     p.setStateSwitchBlocker ({});
     v.fxMixer.windowClosing();
     v.automationPanel.clearBorrowedControls();
+    synth_notices::remove (ctx);
     settings.probeEnabled.store (false);
     p.triggers().cancelCueLearn();
 
@@ -277,7 +275,7 @@ void EditorLifetime::close()
 
     ctx.parts.viewState.copyBack();
 
-    v.synthView.setDetached (false);
+    v.synthView.clearFloatingEditor(); // closing keeps the saved choice of a floating synth
     v.synthView.removePluginEditor();
     ctx.window.removeAllChildren();
 }

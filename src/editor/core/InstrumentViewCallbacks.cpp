@@ -4,6 +4,13 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/core/SynthNotices.h"
+#include "hosting/SynthHost.h"
+#include "platform/FileChooserPresenter.h"
+#include "editor/EditorServices.h"
+#include "processor/OutputMonitors.h"
+#include "processor/ProcessorSettings.h"
+#include "hosting/scanner/PluginScanner.h"
 #include "pianoroll/lanes/ParameterLanes.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
@@ -33,22 +40,39 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     auto& mixer = v.fxMixer;
     mixer.onClose = [c] { c->parts.panels.hideEffectMixer(); };
-    mixer.onBackToRoll = [c] { c->parts.panels.refreshSynthSlot(); };
-    mixer.onAutomateParameter = [c] (int index, const juce::String& name) { automateParameter (*c, index, name); };
+    mixer.onInstrumentClicked = [c] { c->parts.panels.refreshSynthSlot(); };
+    mixer.onAutomateMix = [c] (int index, const juce::String& name) { automateParameter (*c, index, name); };
     // Moving keeps the place for this session; the end of the drag writes it to disk once.
-    mixer.onMoved = [&prefs] (juce::Point<int> at) {
+    mixer.onDragMoved = [&prefs] (juce::Point<int> at) {
         prefs.mixerPanelX = at.x;
         prefs.mixerPanelY = at.y;
     };
-    mixer.onMoveFinished = [&prefs] (juce::Point<int> at) {
+    mixer.onDragEnded = [&prefs] (juce::Point<int> at) {
         prefs.mixerPanelX = at.x;
         prefs.mixerPanelY = at.y;
         prefs.save();
     };
-    mixer.glowLevel = glow;
+    mixer.glowStrength = glow;
+    {
+        auto& p = ctx.processor();
+        FxMixerSources sources;
+        sources.chain = &p.fxChain();
+        sources.generator = &p.midiGeneratorSlot();
+        sources.synth = &p.synthHost();
+        sources.instrumentMode = [&p] { return p.instrumentMode(); };
+        sources.triggerMode = [&p] { return p.processorSettings().playbackMode.load() == 1; };
+        sources.outputLeft = &p.monitors().outputLeft;
+        sources.outputRight = &p.monitors().outputRight;
+        sources.refreshLatency = [&p] { p.refreshLatency(); };
+        sources.scanner = &p.pluginScanner();
+        sources.chooseEffectFile = [c] (std::function<void (const juce::File&)> answer) {
+            c->services.fileChoosers.chooseFile ({ "Load Effect", {}, "*.vst3;*.clap" }, std::move (answer));
+        };
+        mixer.setSources (sources);
+    }
 
-    v.automationPanel.onLayoutRequest = [c] { c->relayout(); };
-    v.automationPanel.glowLevel = glow;
+    v.automationPanel.onToggled = [c] { c->relayout(); };
+    v.automationPanel.glowStrength = glow;
 
 
     strip->onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (2); };
@@ -81,7 +105,20 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->parts.panels.showSynthView();
     };
 
+    synth_notices::install (ctx);
     auto& synth = v.synthView;
+    synth.makeHostedEditor = [c] { return std::unique_ptr<juce::Component> (c->processor().synthHost().createHostedEditor()); };
+    synth.onCloseSynth = [c] {
+        auto& view = c->views.synthView;
+        view.clearFloatingEditor();
+        view.removePluginEditor();
+        c->processor().synthHost().unload();
+    };
+    synth.onShowSynthGuide = [c] {
+        auto& view = c->views.synthView;
+        const auto name = view.getPluginName();
+        view.showSynthGuide (name, c->processor().pluginScanner().guideTextFor (name));
+    };
     synth.onParamListChanged = [strip] { strip->refreshParamList(); };
     synth.onFitWindow = [c] {
         if (c->state.frame.fullscreen)

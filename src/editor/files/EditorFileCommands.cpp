@@ -13,6 +13,30 @@
 
 namespace glimmerkey::editor
 {
+namespace
+{
+ScanPathsMenu::Actions scanPathsActions (EditorContext& ctx, ScanFolderCommand& folders)
+{
+    ScanPathsMenu::Actions actions;
+    actions.chooseFolder = [&folders] { folders.chooseFolder(); };
+    actions.offerDeepScan = [&ctx] {
+        ctx.views.synthView.confirmDeepScan();
+        ctx.views.synthView.repaint();
+    };
+    actions.reattachEditor = [&ctx] {
+        auto& host = ctx.processor().synthHost();
+        auto* plugin = host.getHostedInstance();
+        if (plugin == nullptr)
+            return;
+        auto& view = ctx.views.synthView;
+        view.clearFloatingEditor();
+        view.removePluginEditor(); // the plug-in makes one editor at a time
+        view.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), plugin->getName());
+    };
+    return actions;
+}
+} // namespace
+
 EditorFileCommands::EditorFileCommands (EditorContext& context)
     : sketches (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
       autosave (sketches, context.processor(), context.services.preferences, context.services.clock, *this),
@@ -21,6 +45,7 @@ EditorFileCommands::EditorFileCommands (EditorContext& context)
       audio (context),
       scanAudio (context, audio),
       scanFolders (context.services.preferences, context.services.fileChoosers, context.views.synthView),
+      scanPaths (context.services.preferences, scanPathsActions (context, scanFolders)),
       ctx (context)
 {
 }

@@ -3,6 +3,7 @@
 #include "editor/files/AudioExportCommands.h"
 #include "editor/files/ScanAudioEntry.h"
 #include "editor/files/ScanFolderCommand.h"
+#include "editor/files/ScanPathsMenu.h"
 #include "editor/files/SketchOpenDialog.h"
 #include "files/notes/NotesFileCommands.h"
 #include "files/sketch/FileCommandHost.h"
@@ -35,6 +36,8 @@ public:
     ScanAudioEntry scanAudio;
     /** "Add scan path..." of the scan paths menu. */
     ScanFolderCommand scanFolders;
+    /** The synth view's settings menu: scan folders and the plug-in display mode. */
+    ScanPathsMenu scanPaths;
 
     /** The timer's step: the default template on the window's first tick, then the autosave. */
     void tick (const TickContext& tick);

@@ -154,7 +154,9 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthTab.setLabel (plugin->getName());
         ctx.parts.mpeCheck.synthLoaded();
         v.paramStrip.refreshParamList();
-        v.synthView.setDetached (false);
+        // The old editor goes first: the instrument makes one editor at a time.
+        v.synthView.clearFloatingEditor();
+        v.synthView.removePluginEditor();
         v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), plugin->getName());
         if (v.synthView.getPluginEditor() != nullptr && ctx.services.preferences.synthOpensDetached)
             v.synthView.setDetached (true);
@@ -171,7 +173,7 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         attach();
     else if (! loaded && cache.hostedLoaded)
     {
-        v.synthView.setDetached (false);
+        v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
         v.synthTab.setLabel ("Synth");
         ctx.state.mpeCheck.setupHint.clear();

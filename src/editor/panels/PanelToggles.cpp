@@ -201,7 +201,7 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
     auto& v = ctx.views;
     if (unloadHosted)
     {
-        v.synthView.setDetached (false);
+        v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
         p.synthHost().unload();
     }
@@ -235,21 +235,28 @@ void PanelToggles::detachBuiltInPanel()
     if (floatWindow != nullptr)
         return;
     auto& shell = ctx.views.instrumentShell;
-    floatHost = SynthBrowserActions::makeFloatContentHost();
-    floatWindow = std::make_unique<DetachedSynthWindow> (BuiltInSynthShell::tabTitle (shell.currentTab), [this] { dockBuiltInPanel(); });
+    floatHost = makeFloatContentHost();
+    // The close button would delete its own window inside its callback: the dock comes next message.
+    juce::Component::SafePointer<juce::Component> window (&ctx.window);
+    floatWindow = std::make_unique<DetachedSynthWindow> (BuiltInSynthShell::tabTitle (shell.currentTab), [this, window] {
+        juce::MessageManager::callAsync ([this, window] {
+            if (window != nullptr)
+                dockBuiltInPanel();
+        });
+    });
     floatHost->onRedock = [this] { dockBuiltInPanel(); };
-    floatHost->onPin = [this] {
+    floatHost->onPinToggle = [this] {
         auto& prefs = ctx.services.preferences;
         prefs.detachedSynthOnTop = ! prefs.detachedSynthOnTop;
         prefs.save();
         if (floatWindow != nullptr)
             floatWindow->setAlwaysOnTop (prefs.detachedSynthOnTop);
     };
-    floatHost->onSpaceLock = [this] {
+    floatHost->onSpaceToggle = [this] {
         ctx.views.paramStrip.refreshParamList();
         ctx.views.instrumentShell.repaint();
     };
-    floatHost->setPanel (&shell.currentPanel());
+    floatHost->setContent (&shell.currentPanel(), true);
     shell.setFloating (true);
     floatWindow->setContentNonOwned (floatHost.get(), false);
     floatWindow->centreWithSize (1020, 840);
@@ -262,7 +269,7 @@ void PanelToggles::dockBuiltInPanel()
     if (floatWindow == nullptr)
         return;
     floatWindow->setVisible (false);
-    floatHost->setPanel (nullptr);
+    floatHost->setContent (nullptr, false);
     ctx.views.instrumentShell.setFloating (false);
     floatWindow.reset();
     floatHost.reset();

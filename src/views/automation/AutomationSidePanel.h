@@ -4,23 +4,47 @@
 
 #include <functional>
 
-/** Stand-in for the automation side panel of the synth view until the instrument views' own work
-    replaces this file: it hosts the parameter strip's borrowed automation controls. */
-class AutomationSidePanel : public juce::Component
+/** The narrow "AUTOMATION" panel at the synth view's left edge. It shows the mapping strip's four
+    learn-row controls (selector, "Learn", "×", "?") while the window lends them, lays them out and
+    draws the learn glow around "Learn"; it never owns them. Collapsed (the "automationPanelOpen"
+    preference off) it is one button with a rotated label; open, a tab at its top right collapses
+    it. Message thread only. */
+class AutomationSidePanel : public juce::Component, private juce::Timer
 {
 public:
     AutomationSidePanel();
+    ~AutomationSidePanel() override;
 
-    /** The strip's controls the panel shows while it is their home. */
-    juce::Array<juce::Component*> borrowedControls;
-    void clearBorrowedControls() { borrowedControls.clear(); }
+    /** Lends the strip's controls (any may be null) and makes them children of the panel. */
+    void lendControls (juce::Component* helpButton, juce::Component* selector, juce::Component* clear, juce::Component* learn);
+    /** Takes the controls back: the pointers go, the controls stay where their owner puts them. */
+    void clearBorrowedControls();
 
-    /** The panel's size needs changed: the window lays itself out again. */
-    std::function<void()> onLayoutRequest;
-    /** How strongly learnable controls glow now; negative for no glow. */
-    std::function<float()> glowLevel;
+    juce::Component* learnHelpButton = nullptr;
+    juce::Component* paramSelector = nullptr;
+    juce::Component* clearButton = nullptr;
+    juce::Component* learnButton = nullptr;
 
+    /** The user opened or collapsed the panel: the window lays its views out again. */
+    std::function<void()> onToggled;
+    /** The learn glow 0..1 while the strip learns, negative otherwise. */
+    std::function<float()> glowStrength;
+
+    /** The panel's width at the UI scale: open or collapsed. */
+    static int widthFor (bool open, float scale);
+    juce::Rectangle<float> toggleArea() const;
+    bool isHoveringToggle() const noexcept { return hoverToggle; }
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void timerCallback() override;
+
+    bool hoverToggle = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutomationSidePanel)
 };

@@ -1,10 +1,493 @@
 #include "views/mixer/FxMixerPanel.h"
 
-FxMixerPanel::FxMixerPanel() = default;
+#include "hosting/FxChain.h"
+#include "hosting/MidiGeneratorSlot.h"
+#include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
+#include "prefs/Preferences.h"
+#include "processor/OutputMonitors.h"
+#include "views/mixer/FxMixerPainter.h"
+
+namespace
+{
+float mixerScale()
+{
+    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+}
+
+constexpr juce::uint32 noticeMs = 12000;
+} // namespace
+
+FxMixerPanel::FxMixerPanel()
+{
+    startTimer (33);
+}
+
+FxMixerPanel::~FxMixerPanel()
+{
+    // The chain and the generator must never call into a panel being destroyed.
+    removeCallbacks();
+    stopTimer();
+}
+
+void FxMixerPanel::removeCallbacks()
+{
+    if (sources.chain != nullptr)
+    {
+        sources.chain->onSlotClosing = nullptr;
+        sources.chain->onSlotMissing = nullptr;
+    }
+    if (sources.generator != nullptr)
+        sources.generator->onClosing = nullptr;
+}
+
+void FxMixerPanel::setSources (const FxMixerSources& newSources)
+{
+    removeCallbacks();
+    sources = newSources;
+    if (sources.chain != nullptr)
+    {
+        // Editor frames and windows of a slot go before its plug-in does (none are open yet here).
+        sources.chain->onSlotClosing = [this] (int slot) {
+            if (juce::isPositiveAndBelow (slot, 4))
+                repaint();
+        };
+        // The chain's state restore may run anywhere: the notice travels as a message.
+        juce::WeakReference<FxMixerPanel> self (this);
+        sources.chain->onSlotMissing = [self] (int slot, const juce::String& name) {
+            juce::MessageManager::callAsync ([self, slot, name] {
+                if (auto* panel = self.get())
+                    panel->showSlotMissingNotice (slot, name);
+            });
+        };
+    }
+    if (sources.generator != nullptr)
+        sources.generator->onClosing = [this] { repaint(); };
+    lastLayoutRevision = lastPaintRevision = -1;
+    repaint();
+}
+
+//==============================================================================
+int FxMixerPanel::revision() const
+{
+    return sources.chain != nullptr ? sources.chain->changeCount.load() : 0;
+}
+
+int FxMixerPanel::visibleStripCount() const
+{
+    std::array<bool, 4> occupied {};
+    if (sources.chain != nullptr)
+        for (int i = 0; i < 4; ++i)
+            occupied[(size_t) i] = sources.chain->slot (i).plugin != nullptr || sources.chain->slot (i).placeholder;
+    return fx_mixer_scales::visibleStripCount (occupied);
+}
+
+int FxMixerPanel::preferredHeight() const
+{
+    return fx_mixer_scales::preferredHeight (visibleStripCount(), mixerScale());
+}
+
+const FxMixerLayout& FxMixerPanel::updateLayout()
+{
+    areas = FxMixerLayout::compute ((float) getWidth(), mixerScale(), visibleStripCount());
+    return areas;
+}
+
+void FxMixerPanel::resized()
+{
+    updateLayout();
+    layoutAutomationWidgets();
+}
+
+//==============================================================================
+void FxMixerPanel::lendAutomationWidgets (juce::Component* help, juce::Component* selector, juce::Component* clear, juce::TextButton* learn)
+{
+    learnHelpButton = help;
+    paramSelector = selector;
+    clearButton = clear;
+    learnButton = learn;
+    for (auto* c : std::initializer_list<juce::Component*> { help, selector, clear, learn })
+        if (c != nullptr)
+            addChildComponent (c);
+    layoutAutomationWidgets();
+}
+
+void FxMixerPanel::releaseAutomationWidgets()
+{
+    learnHelpButton = paramSelector = clearButton = nullptr;
+    learnButton = nullptr;
+    repaint();
+}
+
+void FxMixerPanel::layoutAutomationWidgets()
+{
+    if (paramSelector == nullptr)
+        return;
+    const float s = areas.scale > 0.0f ? areas.scale : mixerScale();
+    const auto row = areas.automationRowArea.toNearestInt();
+    int x = row.getX(), w = row.getWidth();
+    const int y = row.getY(), h = row.getHeight(), gap = (int) (4.0f * s);
+    int b = (int) (86.0f * s);
+    if (learnButton != nullptr)
+    {
+        // Wide enough for the longest text the learn button shows.
+        const auto font = learnButton->getLookAndFeel().getTextButtonFont (*learnButton, h);
+        for (const char* t : { "Move a knob  12s", "Load a synth first", "No knob move seen" })
+            b = juce::jmax (b, font.getStringWidth (t) + (int) (22.0f * s));
+        b = juce::jmin (b, w / 2);
+    }
+    if (learnHelpButton != nullptr)
+    {
+        const int side = juce::jmin (w, h);
+        learnHelpButton->setBounds (x, y, side, h);
+        x += side;
+        w -= side;
+    }
+    const int g1 = juce::jmin (w, gap);
+    x += g1;
+    w -= g1;
+    int r = w;
+    if (learnButton != nullptr)
+    {
+        const int bw = juce::jmin (w, b);
+        learnButton->setBounds (x + w - bw, y, bw, h);
+        r = w - bw;
+    }
+    r -= juce::jmin (r, gap);
+    if (clearButton != nullptr)
+    {
+        const int side = juce::jmin (r, h);
+        clearButton->setBounds (x + r - side, y, side, h);
+        r -= side;
+    }
+    r -= juce::jmin (r, gap);
+    paramSelector->setBounds (x, y, r, h);
+}
+
+//==============================================================================
+void FxMixerPanel::loadEffectIntoSlot (int slot, const juce::File& file)
+{
+    if (sources.chain == nullptr || sources.synth == nullptr || ! juce::isPositiveAndBelow (slot, 4))
+        return;
+    juce::Component::SafePointer<FxMixerPanel> self (this);
+    sources.chain->loadSlot (slot, file.getFullPathName(), sources.synth->getFormatManager(), [self] (bool, const juce::String&) {
+        if (self == nullptr)
+            return;
+        if (self->sources.refreshLatency)
+            self->sources.refreshLatency();
+        self->repaint();
+    });
+}
+
+void FxMixerPanel::loadMidiGenerator (const juce::File& file)
+{
+    if (sources.generator == nullptr || sources.synth == nullptr)
+        return;
+    juce::Component::SafePointer<FxMixerPanel> self (this);
+    sources.generator->loadPlugin (file.getFullPathName(), sources.synth->getFormatManager(), [self] (bool ok, const juce::String&) {
+        if (self == nullptr)
+            return;
+        if (! ok)
+            self->showNotice ("MIDI GEN: could not load that plugin");
+        self->repaint();
+    });
+}
+
+juce::PopupMenu FxMixerPanel::effectPicker (juce::StringArray& paths) const
+{
+    juce::PopupMenu menu;
+    paths.clear();
+    if (sources.scanner != nullptr)
+    {
+        auto effects = sources.scanner->entriesInColumn (2);
+        std::sort (effects.begin(), effects.end(), [] (const auto& a, const auto& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+        for (const auto& e : effects)
+        {
+            menu.addItem (100 + paths.size(), e.name);
+            paths.add (e.path);
+        }
+        for (const auto& e : sources.scanner->entriesInColumn (3))
+        {
+            menu.addItem (100 + paths.size(), e.name + " ?");
+            paths.add (e.path);
+        }
+    }
+    if (! paths.isEmpty())
+        menu.addSeparator();
+    menu.addItem (1, "Browse...");
+    return menu;
+}
+
+void FxMixerPanel::pickEffect (int slot, int id, const juce::StringArray& paths)
+{
+    if (id == 1)
+    {
+        if (! sources.chooseEffectFile)
+            return;
+        juce::Component::SafePointer<FxMixerPanel> self (this);
+        sources.chooseEffectFile ([self, slot] (const juce::File& file) {
+            if (self != nullptr && file != juce::File())
+                self->loadEffectIntoSlot (slot, file);
+        });
+        return;
+    }
+    if (juce::isPositiveAndBelow (id - 100, paths.size()) && paths[id - 100].isNotEmpty())
+        loadEffectIntoSlot (slot, juce::File (paths[id - 100]));
+}
+
+void FxMixerPanel::showSlotMissingNotice (int slot, const juce::String& name)
+{
+    showNotice ("Slot " + juce::String (slot + 1) + ": " + (name.isNotEmpty() ? name : juce::String ("effect")) + " not found - kept, will re-save");
+}
+
+void FxMixerPanel::showNotice (const juce::String& text)
+{
+    statusText = text;
+    statusTime = juce::Time::getMillisecondCounter();
+    repaint();
+}
+
+juce::String FxMixerPanel::visibleNotice() const
+{
+    if (statusText.isEmpty() || juce::Time::getMillisecondCounter() - statusTime >= noticeMs)
+        return {};
+    return statusText;
+}
+
+void FxMixerPanel::windowClosing()
+{
+    closed = true;
+    releaseAutomationWidgets();
+}
+
+//==============================================================================
+FxMixerView FxMixerPanel::readView() const
+{
+    FxMixerView v;
+    if (auto* chain = sources.chain)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto& slot = chain->slot (i);
+            auto& st = v.strips[(size_t) i];
+            st.occupied = slot.plugin != nullptr || slot.placeholder;
+            st.name = slot.name;
+            st.bypass = slot.bypass.load();
+            st.mix = slot.mix.load();
+            st.gain = slot.gain.load();
+        }
+        v.generatorGain = chain->generatorGain.load();
+        v.masterGain = chain->masterGain.load();
+    }
+    if (auto* gen = sources.generator; gen != nullptr && gen->getName().isNotEmpty())
+    {
+        v.generatorLoaded = true;
+        v.generatorName = gen->getName();
+        v.generatorBypass = gen->bypass.load();
+        const auto last = gen->lastProcessed.load();
+        v.generatorActive = last != 0 && juce::Time::getMillisecondCounter() - last < 400;
+    }
+    v.triggerMode = sources.triggerMode && sources.triggerMode();
+    const int mode = sources.instrumentMode ? sources.instrumentMode() : 0;
+    if (sources.synth != nullptr && sources.synth->isLoaded())
+        v.instrumentName = sources.synth->loadedPluginName();
+    else
+        v.instrumentName = mode == 2 ? "Sampler" : mode == 3 ? "SF Loader" : mode == 1 ? "Synth" : "Add a synth...";
+    v.meter = meterState;
+    v.hoverZone = hoverZone;
+    v.hoverSlot = hoverSlot;
+    v.dragMode = dragMode;
+    v.dragSlot = dragSlot;
+    v.mouse = mouse;
+    v.notice = visibleNotice();
+    v.lentState = paramSelector == nullptr ? 0 : paramSelector->isVisible() ? 2 : 1;
+    if (learnButton != nullptr)
+        v.learnButtonBounds = learnButton->getBounds().toFloat();
+    v.glow = glowStrength ? glowStrength() : -1.0f;
+    return v;
+}
 
 void FxMixerPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xf0101626));
-    g.setColour (juce::Colours::white.withAlpha (0.7f));
-    g.drawText ("FX Mixer", getLocalBounds().removeFromTop (28), juce::Justification::centred);
+    updateLayout();
+    fx_mixer_painter::paint (g, areas, readView());
+}
+
+void FxMixerPanel::tick()
+{
+    const float s = mixerScale();
+    if (glowStrength && glowStrength() >= 0.0f)
+        repaint (areas.automationRowArea.toNearestInt().expanded ((int) (8.0f * s)));
+
+    const int width = (int) (330.0f * s), height = preferredHeight();
+    if (revision() != lastLayoutRevision || getWidth() != width || getHeight() != height)
+    {
+        lastLayoutRevision = revision();
+        setBounds (getX(), getY(), width, height);
+        if (auto* parent = getParentComponent())
+        {
+            const int y = getY() >= 0 ? juce::jmin (getY(), juce::jmax (0, parent->getHeight() - height)) : 0;
+            const int x = getX() < 0 ? 0 : juce::jmin (getX(), juce::jmax (0, parent->getWidth() - width));
+            if (x != getX() || y != getY())
+                setTopLeftPosition (x, y);
+        }
+    }
+
+    meterState.tick (sources.outputLeft != nullptr ? sources.outputLeft->load() : 0.0f,
+                     sources.outputRight != nullptr ? sources.outputRight->load() : 0.0f);
+    if (isShowing())
+        repaint (areas.meterArea.toNearestInt().expanded (2, 14));
+
+    if (revision() != lastPaintRevision)
+    {
+        lastPaintRevision = revision();
+        repaint();
+    }
+}
+
+//==============================================================================
+juce::Point<int> FxMixerPanel::pointerInParent (const juce::MouseEvent& e) const
+{
+    // The panel moves under the pointer while it is dragged: measure in what stays still.
+    if (auto* parent = getParentComponent())
+        return e.getEventRelativeTo (parent).getPosition();
+    return e.getScreenPosition();
+}
+
+void FxMixerPanel::mouseMove (const juce::MouseEvent& e)
+{
+    updateLayout();
+    mouse = e.position;
+    const auto p = e.position;
+    int zone = 0, slot = -1;
+    if (areas.closeButtonArea.contains (p))
+        zone = 2;
+    else if (areas.titleBar.contains (p))
+        zone = 1;
+    else if (areas.masterFaderArea.contains (p))
+        zone = 4;
+    else if (areas.midiGenArea.contains (p) || areas.instrumentNameArea.contains (p))
+        zone = 5;
+    else
+        for (int i = 0; i < areas.visibleStrips; ++i)
+            if (areas.stripAreas[(size_t) i].contains (p))
+            {
+                zone = 3;
+                slot = i;
+            }
+    hoverZone = zone;
+    hoverSlot = slot;
+    setMouseCursor (zone == 1 ? juce::MouseCursor::DraggingHandCursor
+                    : zone >= 2 ? juce::MouseCursor::PointingHandCursor
+                                : juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void FxMixerPanel::mouseExit (const juce::MouseEvent&)
+{
+    hoverZone = 0;
+    hoverSlot = -1;
+    mouse = { -1.0f, -1.0f };
+    repaint();
+}
+
+void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
+{
+    updateLayout();
+    const auto p = e.position;
+    dragMode = 1;
+    dragSlot = -1;
+    if (areas.closeButtonArea.contains (p))
+    {
+        if (onClose)
+            onClose();
+        return;
+    }
+    if (areas.titleBar.contains (p))
+    {
+        dragMode = 2;
+        dragStartMouse = pointerInParent (e);
+        dragStartX = (float) getX();
+        dragStartY = (float) getY();
+        return;
+    }
+    if (areas.meterArea.contains (p))
+    {
+        meterState.clipLatched = false;
+        repaint();
+        return;
+    }
+    if (areas.masterFaderArea.contains (p))
+    {
+        dragMode = 3;
+        mouseDrag (e);
+        return;
+    }
+    if (areas.instrumentNameArea.contains (p))
+    {
+        if (onInstrumentClicked)
+            onInstrumentClicked();
+        return;
+    }
+    if (auto* chain = sources.chain)
+        for (int i = 0; i < areas.visibleStrips; ++i)
+        {
+            const bool occupied = chain->slot (i).plugin != nullptr || chain->slot (i).placeholder;
+            if (areas.removeAreas[(size_t) i].contains (p) && occupied)
+            {
+                chain->unloadSlot (i);
+                repaint();
+                return;
+            }
+            if (areas.stripAreas[(size_t) i].contains (p) && ! occupied)
+            {
+                // "+ Add effect": the picker; its answer loads while the panel still exists.
+                juce::StringArray paths;
+                auto menu = effectPicker (paths);
+                juce::Component::SafePointer<FxMixerPanel> self (this);
+                menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (areas.stripAreas[(size_t) i].toNearestInt())),
+                                    [self, i, paths] (int id) {
+                                        if (self != nullptr)
+                                            self->pickEffect (i, id, paths);
+                                    });
+                return;
+            }
+        }
+}
+
+void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragMode == 2)
+    {
+        const auto moved = pointerInParent (e) - dragStartMouse;
+        setTopLeftPosition ((int) dragStartX + moved.x, (int) dragStartY + moved.y);
+        if (onDragMoved)
+            onDragMoved (getPosition());
+    }
+    else if (dragMode == 3 && sources.chain != nullptr)
+    {
+        const auto f = areas.masterFaderArea;
+        const float position = (e.position.x - f.getX() - 2.0f) / juce::jmax (1.0f, f.getWidth() - 4.0f);
+        sources.chain->masterGain.exchange (fx_mixer_scales::gainFromPosition (position));
+        repaint();
+    }
+}
+
+void FxMixerPanel::mouseUp (const juce::MouseEvent&)
+{
+    if (dragMode == 2 && onDragEnded)
+        onDragEnded (getPosition());
+    dragMode = 1;
+    dragSlot = -1;
+    repaint();
+}
+
+void FxMixerPanel::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    updateLayout();
+    if (sources.chain != nullptr && areas.masterFaderArea.contains (e.position))
+    {
+        sources.chain->masterGain.exchange (1.0f);
+        repaint();
+    }
 }

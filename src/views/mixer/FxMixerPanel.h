@@ -1,36 +1,145 @@
 #pragma once
 
+#include "views/mixer/FxMixerLayout.h"
+#include "views/mixer/FxMixerScales.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 
-/** Stand-in for the effect mixer panel until the instrument views' own work replaces this file:
-    a floating panel with its preferred height. */
-class FxMixerPanel : public juce::Component
+class FxChain;
+class MidiGeneratorSlot;
+namespace glimmerkey::hosting
+{
+class PluginScanner;
+}
+class SynthHost;
+struct FxMixerView;
+
+/** What the mixer reads and changes: the processor's effect chain, MIDI generator and hosted
+    synth, and the few values of the processor it shows. Any may be missing (tests, a processor
+    without them): the mixer then shows that part empty. */
+struct FxMixerSources
+{
+    FxChain* chain = nullptr;
+    MidiGeneratorSlot* generator = nullptr;
+    SynthHost* synth = nullptr;
+    /** 0 off, 1 built-in synth, 2 sampler, 3 SoundFont player. */
+    std::function<int()> instrumentMode;
+    /** The processor plays in TRIGGER mode (the generator does not run then). */
+    std::function<bool()> triggerMode;
+    /** The magnitudes of the output's left and right channel over the last block. */
+    const std::atomic<float>* outputLeft = nullptr;
+    const std::atomic<float>* outputRight = nullptr;
+    /** Recomputes the latency the processor reports (after every effect load). */
+    std::function<void()> refreshLatency;
+    /** The catalogue the effect picker offers (its effects column, then the unknown one). */
+    glimmerkey::hosting::PluginScanner* scanner = nullptr;
+    /** Asks the user for a plug-in file ("Load Effect", "*.vst3;*.clap"); the answer is empty
+        when cancelled. */
+    std::function<void (std::function<void (const juce::File&)>)> chooseEffectFile;
+};
+
+/** The floating effect mixer: title bar with "Mixer" and a close cross, the AUTOMATION row with
+    the mapping strip's lent learn controls, the MIDI GEN row, the GEN strip of the instrument that
+    feeds the chain, one to four effect strips and the MASTER fader with a stereo meter. It reads
+    the chain's atomics on the message thread and follows the chain's changes with a 33 ms timer
+    (size, meter ballistics, repaints). The owner talks back through the hooks; an unset hook does
+    nothing. */
+class FxMixerPanel : public juce::Component, private juce::Timer
 {
 public:
     FxMixerPanel();
+    ~FxMixerPanel() override;
 
-    int preferredHeight() const noexcept { return 420; }
+    /** Connects the mixer to what it shows and installs its callbacks on the chain and the
+        generator (removed again by the next call and by the destructor). */
+    void setSources (const FxMixerSources& sources);
+
+    std::function<void()> onClose;
+    std::function<void()> onInstrumentClicked;
+    /** Automate macro parameter `parameterIndex` (0..127) in a CC lane; `laneName` may be empty. */
+    std::function<void (int parameterIndex, const juce::String& laneName)> onAutomateMix;
+    /** The panel was dragged to a new top-left corner, and the drag ended there. */
+    std::function<void (juce::Point<int>)> onDragMoved;
+    std::function<void (juce::Point<int>)> onDragEnded;
+    /** The learn glow 0..1 while the strip learns, negative otherwise. */
+    std::function<float()> glowStrength;
+
+    int visibleStripCount() const;
+    int preferredHeight() const;
+    /** Recomputes every area at the current width and UI scale. */
+    const FxMixerLayout& updateLayout();
+    const FxMixerLayout& layout() const noexcept { return areas; }
+
+    /** Lends the strip's learn controls (any may be null); the panel becomes their parent. */
+    void lendAutomationWidgets (juce::Component* help, juce::Component* selector, juce::Component* clear, juce::TextButton* learn);
+    void layoutAutomationWidgets();
+    void releaseAutomationWidgets();
+
+    /** Loads a plug-in file into effect slot 0..3 through the chain (the synth host's formats);
+        the completion refreshes the latency and repaints, a failure leaves the slot as it was. */
+    void loadEffectIntoSlot (int slot, const juce::File& file);
+    /** Loads a plug-in file as the MIDI generator; a failure shows
+        "MIDI GEN: could not load that plugin". */
+    void loadMidiGenerator (const juce::File& file);
+
+    /** The effect picker's items for a slot: the catalogue's effects sorted by name, then the
+        unknown plug-ins marked "?", then "Browse..." (id 1). Entry ids start at 100. */
+    juce::PopupMenu effectPicker (juce::StringArray& pathsOut) const;
+    /** Runs the picker's choice for a slot: an entry loads, "Browse..." asks for a file. */
+    void pickEffect (int slot, int id, const juce::StringArray& paths);
+
+    /** "Slot n: X not found - kept, will re-save", shown for 12 s. */
+    void showSlotMissingNotice (int slot, const juce::String& name);
+    /** A one-line notice under the FX CHAIN heading, shown for 12 s. */
+    void showNotice (const juce::String& text);
+    const juce::String& getStatusText() const noexcept { return statusText; }
+    /** The notice as the next paint draws it (empty once 12 s have passed). */
+    juce::String visibleNotice() const;
+
+    const fx_mixer_scales::Meter& meter() const noexcept { return meterState; }
+    /** One step of the 33 ms timer (size, ballistics, repaints). */
+    void tick();
+
     /** The window is closing: the mixer lets go of what it borrowed. */
-    void windowClosing() { closed = true; }
+    void windowClosing();
     bool hasSeenWindowClose() const noexcept { return closed; }
 
-    /** Raised by the mixer's own controls (the editor installs them). */
-    std::function<void()> onClose;
-    std::function<void()> onBackToRoll;
-    /** Automate macro parameter `parameterIndex` (0..127) in a CC lane; `name` may be empty. */
-    std::function<void (int parameterIndex, const juce::String& name)> onAutomateParameter;
-    /** The panel was dragged to a new top-left corner, and the drag ended there. */
-    std::function<void (juce::Point<int>)> onMoved;
-    std::function<void (juce::Point<int>)> onMoveFinished;
-    /** How strongly learnable controls glow now; negative for no glow. */
-    std::function<float()> glowLevel;
-
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    void timerCallback() override { tick(); }
+    void removeCallbacks();
+    juce::Point<int> pointerInParent (const juce::MouseEvent& e) const;
+    FxMixerView readView() const;
+    int revision() const;
+
+    FxMixerSources sources;
+    FxMixerLayout areas;
+    juce::Component* learnHelpButton = nullptr;
+    juce::Component* paramSelector = nullptr;
+    juce::Component* clearButton = nullptr;
+    juce::TextButton* learnButton = nullptr;
+    int lastLayoutRevision = -1, lastPaintRevision = -1;
+    juce::String statusText;
+    juce::uint32 statusTime = 0;
+    int hoverZone = 0, hoverSlot = -1;
+    juce::Point<float> mouse { -1.0f, -1.0f };
+    int dragMode = 1, dragSlot = -1;
+    juce::Point<int> dragStartMouse;
+    float dragStartX = 0.0f, dragStartY = 0.0f;
+    fx_mixer_scales::Meter meterState;
     bool closed = false;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (FxMixerPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxMixerPanel)
 };

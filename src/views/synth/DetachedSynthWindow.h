@@ -4,18 +4,30 @@
 
 #include <functional>
 
-/** Stand-in for the floating window of an instrument's editor or panel until the instrument
-    views' own work replaces this file: a window whose close button calls back instead of
-    deleting anything. */
+/** The floating window of an instrument's editor or panel: titled name + " - Glimmerkey",
+    resizable by its border, on top while the pin ("detachedSynthOnTop") was on when it was made,
+    never taking the keyboard focus (keys go to the hosted editor). Its close button only calls
+    back: the owner decides whether and when the window goes. */
 class DetachedSynthWindow : public juce::DocumentWindow
 {
 public:
-    DetachedSynthWindow (const juce::String& title, std::function<void()> onClose);
+    DetachedSynthWindow (const juce::String& name, std::function<void()> onClose);
 
+    std::function<void()> onClose;
     void closeButtonPressed() override;
 
-private:
-    std::function<void()> onClose;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DetachedSynthWindow)
+};
+
+/** The floating window of the MIDI generator's editor: the same, titled name + " — MIDI GEN",
+    always on top and not resizable. */
+class GenFloatWindow : public juce::DocumentWindow
+{
+public:
+    GenFloatWindow (const juce::String& name, std::function<void()> onClose);
+
+    std::function<void()> onClose;
+    void closeButtonPressed() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenFloatWindow)
 };

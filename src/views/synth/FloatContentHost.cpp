@@ -1,29 +1,43 @@
 #include "views/synth/FloatContentHost.h"
 
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
+
+namespace
+{
+float hostScale()
+{
+    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+}
+
+juce::Colour scaled (juce::Colour c, float f)
+{
+    return juce::Colour ((juce::uint8) (c.getRed() * f), (juce::uint8) (c.getGreen() * f), (juce::uint8) (c.getBlue() * f), c.getAlpha());
+}
+} // namespace
+
+int floatToolbarHeight()
+{
+    return juce::roundToInt (32.0f * hostScale());
+}
+
+int floatWindowMinWidth()
+{
+    return juce::roundToInt (220.0f * hostScale());
+}
+
+std::unique_ptr<FloatContentHost> makeFloatContentHost()
+{
+    auto host = std::make_unique<FloatContentHost>();
+    host->scalePercent = glimmerkey::prefs::Preferences::instance().uiScalePercent();
+    host->followUiScale (250);
+    return host;
+}
 
 FloatContentHost::FloatContentHost()
 {
-    redock.onClick = [this] {
-        if (onRedock)
-            onRedock();
-    };
-    pin.onClick = [this] {
-        if (onPin)
-            onPin();
-        refreshLabels();
-    };
-    spaceLock.onClick = [this] {
-        auto& prefs = glimmerkey::prefs::Preferences::instance();
-        prefs.synthSpaceLock = ! prefs.synthSpaceLock;
-        prefs.save();
-        refreshLabels();
-        if (onSpaceLock)
-            onSpaceLock();
-    };
-    for (auto* b : { &redock, &pin, &spaceLock })
-        addAndMakeVisible (b);
-    refreshLabels();
+    layOutToolbar();
 }
 
 FloatContentHost::~FloatContentHost()
@@ -31,49 +45,174 @@ FloatContentHost::~FloatContentHost()
     stopTimer();
 }
 
-void FloatContentHost::refreshLabels()
+juce::String FloatContentHost::hintText (bool pinned)
 {
+    return pinned ? "Stays above all windows" : "Hover piano roll to hide, hover away to show";
+}
+
+void FloatContentHost::setContent (juce::Component* newContent, bool fill)
+{
+    // The content the host showed before goes back to whoever takes it next.
+    if (auto* old = content.getComponent(); old != nullptr && old != newContent && old->getParentComponent() == this)
+        removeChildComponent (old);
+    content = newContent;
+    fillContent = fill;
+    if (newContent != nullptr)
+    {
+        newContent->setVisible (true);
+        addAndMakeVisible (newContent);
+        resized();
+    }
+}
+
+void FloatContentHost::layOutToolbar()
+{
+    const float s = hostScale();
     const auto& prefs = glimmerkey::prefs::Preferences::instance();
-    pin.setButtonText (prefs.detachedSynthOnTop ? "PINNED" : "AUTO");
-    spaceLock.setButtonText (prefs.synthSpaceLock ? "SPACE: SYNTH" : "SPACE: ROLL");
-}
-
-void FloatContentHost::setPanel (juce::Component* newPanel)
-{
-    if (panel != nullptr && panel->getParentComponent() == this)
-        removeChildComponent (panel);
-    panel = newPanel;
-    if (panel != nullptr)
-        addAndMakeVisible (panel);
-    resized();
-}
-
-void FloatContentHost::timerCallback()
-{
-    const int wanted = juce::jlimit (75, 200, glimmerkey::prefs::Preferences::instance().uiScalePercent());
-    if (wanted == uiScalePercent)
-        return;
-    // The window keeps its content's size in unscaled units: it grows and shrinks with the scale.
-    const double ratio = wanted / (double) uiScalePercent;
-    uiScalePercent = wanted;
-    if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
-        window->setSize (juce::roundToInt (window->getWidth() * ratio), juce::roundToInt (window->getHeight() * ratio));
-    else
-        setSize (juce::roundToInt (getWidth() * ratio), juce::roundToInt (getHeight() * ratio));
+    areas.redock = { 6.0f * s, 6.0f * s, 58.0f * s, 20.0f * s };
+    areas.pin = { 6.0f * s + 62.0f * s, 6.0f * s, (prefs.detachedSynthOnTop ? 58.0f : 50.0f) * s, 20.0f * s };
+    areas.space = { areas.pin.getRight() + 4.0f * s, 6.0f * s, 92.0f * s, 20.0f * s };
 }
 
 void FloatContentHost::resized()
 {
-    auto bar = getLocalBounds().removeFromTop (barHeight).reduced (4, 3);
-    redock.setBounds (bar.removeFromLeft (80));
-    bar.removeFromLeft (6);
-    pin.setBounds (bar.removeFromLeft (80));
-    spaceLock.setBounds (bar.removeFromRight (110));
-    if (panel != nullptr)
-        panel->setBounds (getLocalBounds().withTrimmedTop (barHeight));
+    layOutToolbar();
+    auto* c = content.getComponent();
+    if (c == nullptr)
+        return;
+    const int t = floatToolbarHeight();
+    const int a = juce::jmax (0, getHeight() - t);
+    if (fillContent)
+        c->setBounds (0, t, getWidth(), a);
+    else
+        c->setTopLeftPosition (juce::jmax (0, (getWidth() - c->getWidth()) / 2), t + juce::jmax (0, (a - c->getHeight()) / 2));
+}
+
+void FloatContentHost::drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, bool hovered,
+                                   bool pressed, bool active) const
+{
+    const float s = hostScale();
+    if (pressed)
+        area = area.translated (0.0f, s);
+    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    juce::ColourGradient fill (active ? scaled (accent, 20.0f / 23.0f) : juce::Colour (hovered ? 0xe8101820 : 0xe0080c14), 0.0f,
+                               area.getY(), active ? scaled (accent, 2.0f / 3.0f) : juce::Colour (0xf0040810), 0.0f,
+                               area.getBottom(), false);
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (area, 3.0f * s);
+    g.setColour (active ? scaled (accent, 2.0f / 3.0f) : hovered ? accent.withAlpha ((juce::uint8) 0xe6) : juce::Colour (0xff475569));
+    g.drawRoundedRectangle (area, 3.0f * s, juce::jmax (0.8f * s, 0.8f));
+    g.setColour (hovered || active ? juce::Colours::white : juce::Colour (0xff94a3b8));
+    g.setFont (glimmerkey::uikit::uiFontSemiBold (10.0f));
+    g.drawFittedText (label, area.toNearestInt(), juce::Justification::centred, 1);
 }
 
 void FloatContentHost::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0b1120));
+    layOutToolbar();
+    const float s = hostScale();
+    const int w = getWidth(), t = floatToolbarHeight();
+    const auto& prefs = glimmerkey::prefs::Preferences::instance();
+    g.fillAll (juce::Colour (0xff0a0e18));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff161d2b), 0.0f, 0.0f, juce::Colour (0xff0a0e18), 0.0f, (float) t, false));
+    g.fillRect (0, 0, w, juce::jmin (getHeight(), t));
+    g.setColour (juce::Colour (0x14ffffff));
+    g.fillRect (4, 0, w - 8, 1);
+    g.setColour (juce::Colour (0x50000000));
+    g.fillRect (0, t - 1, w, 1);
+
+    drawButton (g, areas.redock, "RE-DOCK", hoverRedock, pressRedock, false);
+    drawButton (g, areas.pin, prefs.detachedSynthOnTop ? "PINNED" : "AUTO", hoverPin, pressPin, prefs.detachedSynthOnTop);
+    drawButton (g, areas.space, prefs.synthSpaceLock ? "SPACE: ROLL" : "SPACE: SYNTH", hoverSpace, pressSpace, prefs.synthSpaceLock);
+
+    const int x = (int) (areas.space.getRight() + 8.0f * s);
+    g.setColour (juce::Colour (0xff64748b));
+    g.setFont (glimmerkey::uikit::uiFont (10.0f));
+    g.drawText (hintText (prefs.detachedSynthOnTop), x, (int) (6.0f * s), juce::jmax (0, w - juce::roundToInt (6.0f * s) - x),
+                (int) (20.0f * s), juce::Justification::centredLeft, true);
+}
+
+void FloatContentHost::mouseMove (const juce::MouseEvent& e)
+{
+    const auto p = e.position;
+    const bool r = areas.redock.contains (p), pin = areas.pin.contains (p), space = areas.space.contains (p);
+    if (r == hoverRedock && pin == hoverPin && space == hoverSpace)
+        return;
+    hoverRedock = r;
+    hoverPin = pin;
+    hoverSpace = space;
+    setMouseCursor (r || pin || space ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void FloatContentHost::mouseExit (const juce::MouseEvent&)
+{
+    if (! (hoverRedock || hoverPin || hoverSpace))
+        return;
+    hoverRedock = hoverPin = hoverSpace = false;
+    repaint();
+}
+
+void FloatContentHost::mouseDown (const juce::MouseEvent& e)
+{
+    const auto p = e.position;
+    if (areas.redock.contains (p))
+        pressRedock = true;
+    else if (areas.pin.contains (p))
+        pressPin = true;
+    else if (areas.space.contains (p))
+        pressSpace = true;
+    else
+        return;
+    repaint();
+}
+
+void FloatContentHost::mouseUp (const juce::MouseEvent& e)
+{
+    const auto p = e.position;
+    if (pressSpace && areas.space.contains (p))
+    {
+        pressSpace = false;
+        auto& prefs = glimmerkey::prefs::Preferences::instance();
+        prefs.synthSpaceLock = ! prefs.synthSpaceLock;
+        prefs.save();
+        if (onSpaceToggle)
+            onSpaceToggle();
+        repaint();
+        return;
+    }
+    // Re-dock and the pin may delete this host: nothing may touch it after their call.
+    if (pressRedock && areas.redock.contains (p) && onRedock)
+    {
+        pressRedock = false;
+        onRedock();
+        return;
+    }
+    if (pressPin && areas.pin.contains (p) && onPinToggle)
+    {
+        pressPin = false;
+        onPinToggle();
+        return;
+    }
+    pressRedock = pressPin = pressSpace = false;
+    repaint();
+}
+
+void FloatContentHost::timerCallback()
+{
+    const int p = glimmerkey::prefs::Preferences::instance().uiScalePercent();
+    if (p == scalePercent)
+        return;
+    const int old = scalePercent;
+    scalePercent = p;
+    auto* top = getTopLevelComponent();
+    if (top != this)
+    {
+        auto* peer = top->getPeer();
+        if (peer == nullptr || ! peer->isFullScreen())
+            top->setBounds (top->getX(), top->getY(), juce::jmax (top->getWidth(), floatWindowMinWidth()),
+                            juce::jmax (1, top->getHeight() - juce::roundToInt (old * 32 / 100.0) + floatToolbarHeight()));
+    }
+    resized();
+    repaint();
 }

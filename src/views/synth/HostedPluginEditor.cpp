@@ -1,208 +1,259 @@
 #include "views/synth/HostedPluginEditor.h"
 
+#include "hosting/HostedWindowHooks.h"
 #include "prefs/Preferences.h"
 #include "uikit/ConfirmDialog.h"
-#include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/MpeGuideDialog.h"
 #include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/EditorFrame.h"
+#include "views/synth/EditorPlacement.h"
 #include "views/synth/FloatContentHost.h"
-
-#include <cstdlib>
-
-namespace
-{
-const char* const columnTitles[] = { "MPE COMPATIBLE", "BASIC MIDI ONLY", "NOT COMPATIBLE / EFFECTS", "UNKNOWN" };
-constexpr int toolbarHeight = 34;
-
-bool canOpenWindows()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
-} // namespace
+#include "views/synth/FloatEditorConstrainer.h"
+#include "views/synth/PluginWindowAccess.h"
+#include "views/synth/SynthViewScreens.h"
 
 HostedPluginEditor::HostedPluginEditor()
 {
-    searchBox.setTextToShowWhenEmpty ("Search plugins...", juce::Colours::white.withAlpha (0.4f));
-    searchBox.onTextChange = [this] { refreshSynthList(); };
-    searchBox.onEscapeKey = [this] {
-        searchBox.clear(); // its undo history goes too
-        searchBox.repaint();
-        refreshSynthList();
-    };
-    quickScanButton.onClick = [this] { startPluginScan (true); };
-    deepScanButton.onClick = [this] { confirmDeepScan(); };
-    helpButton.setTooltip ("Synth Browser Help");
-    helpButton.onClick = [this] {
-        if (onHelp)
-            onHelp();
-    };
-    browseButton.onClick = [this] {
-        if (onBrowse)
-            onBrowse();
-    };
-    scanPathsButton.setTooltip ("Settings - manage VST scan paths");
-    scanPathsButton.onClick = [this] {
-        if (onScanPaths)
-            onScanPaths();
-    };
-    for (auto* c : std::initializer_list<juce::Component*> { &searchBox, &quickScanButton, &deepScanButton, &helpButton,
-                                                             &browseButton, &scanPathsButton })
-        addChildComponent (c);
-
-    for (size_t tier = 0; tier < columns.size(); ++tier)
-    {
-        auto list = std::make_unique<SynthListBox> (columnTitles[tier]);
-        list->onEntryChosen = [this] (const juce::File& file) { actions.chooseBrowserEntry (file.getFullPathName()); };
-        list->onShowGuide = [this] (const juce::String& name, const juce::String& note) {
-            const auto* scanner = actions.getScanner();
-            const auto guide = scanner != nullptr ? scanner->guideTextFor (name) : juce::String();
-            showSynthGuide (name, guide.isNotEmpty() ? guide : note);
-        };
-        list->onEntryRightClicked = [this] (const glimmerkey::hosting::PluginEntry& entry) { showColumnMenu (entry); };
-        addChildComponent (*list);
-        columns[tier] = std::move (list);
-    }
-
-    actions.refreshSynthList = [this] { refreshSynthList(); };
-    actions.onBuiltInSynth = [this] {
-        if (onBuiltInSynthChosen)
-            onBuiltInSynthChosen();
-    };
-    actions.onBuiltInSampler = [this] {
-        if (onBuiltInSamplerChosen)
-            onBuiltInSamplerChosen();
-    };
-    actions.onPluginFileChosen = [this] (const juce::File& file) {
-        if (onPluginFileChosen)
-            onPluginFileChosen (file);
-    };
-    setBrowserVisible (true);
+    // Construction of the browser's widgets lives with the browser.
+    constructBrowser();
+    startTimer (33);
 }
 
 HostedPluginEditor::~HostedPluginEditor()
 {
-    if (floatHost != nullptr)
-        floatHost->setPanel (nullptr);
-    floatingWindow.reset();
-    floatHost.reset();
+    stopTimer();
+    clearFloatingEditor();
     removePluginEditor();
 }
 
+std::uint32_t HostedPluginEditor::now() const
+{
+    return clock ? clock() : juce::Time::getMillisecondCounter();
+}
+
+int HostedPluginEditor::wantsNativeHosting() const
+{
+    return plugin_window::wantsNativeChildHosting (pluginName, glimmerkey::prefs::Preferences::instance().pluginHostingMode) ? 1 : 0;
+}
+
+//==============================================================================
 void HostedPluginEditor::setEditor (std::unique_ptr<juce::Component> editor, const juce::String& name)
 {
     removePluginEditor();
     pluginName = name;
+    if (editor == nullptr)
+        return;
     pluginEditor = std::move (editor);
-    if (pluginEditor != nullptr)
+    pluginEditor->addComponentListener (this);
+    onDesktop = false;
+    placementState.placed = false;
+    placementState.userMovedEditor = false;
+    setBrowserVisible (false);
+    if (wantsNativeHosting() != 0)
     {
-        addChildComponent (*pluginEditor);
-        pluginEditor->setVisible (! viewHidden && ! detached);
-        setBrowserVisible (false);
+        attachAsNativeChild();
+        repaint();
+        return;
     }
-    resized();
+    pluginEditor->setVisible (! hiddenByOverlay);
+    addAndMakeVisible (*pluginEditor);
+    if (hiddenByOverlay)
+        pluginEditor->setVisible (false);
+    positionDockedEditor();
+    pluginEditor->addMouseListener (this, true);
+    const auto* peer = getPeer() != nullptr ? getPeer() : getTopLevelComponent()->getPeer();
+    if (peer != nullptr)
+        registerWindow (peer->getNativeHandle());
     repaint();
+}
+
+void HostedPluginEditor::dropHeldEditor()
+{
+    if (pluginEditor == nullptr)
+        return;
+    if (floatingWindow != nullptr)
+        floatingWindow->setConstrainer (nullptr);
+    if (constrainer != nullptr)
+        constrainer->editorConstrainer = nullptr;
+    pluginEditor->removeMouseListener (this);
+    pluginEditor->removeComponentListener (this);
+    if (onDesktop)
+        pluginEditor->removeFromDesktop();
+    else if (auto* parent = pluginEditor->getParentComponent())
+        parent->removeChildComponent (pluginEditor.get());
+    pluginEditor.reset();
+    onDesktop = false;
 }
 
 void HostedPluginEditor::removePluginEditor()
 {
-    if (pluginEditor != nullptr)
-        removeChildComponent (pluginEditor.get());
-    pluginEditor.reset();
+    dropHeldEditor();
+    unregisterHostedWindow();
     pluginName.clear();
     setBrowserVisible (true);
-    if (actions.getScanner() != nullptr)
-        refreshSynthList();
+    refreshFirstColumnOrScan();
     repaint();
 }
 
-void HostedPluginEditor::setDetached (bool shouldDetach)
+void HostedPluginEditor::registerWindow (void* nativeWindow)
 {
-    if (detached == shouldDetach)
+    if (nativeWindow == nullptr)
         return;
-    detached = shouldDetach;
-    if (detached && pluginEditor != nullptr)
-    {
-        floatHost = SynthBrowserActions::makeFloatContentHost();
-        juce::Component::SafePointer<HostedPluginEditor> self (this);
-        // Both the window's close button and RE-DOCK would delete the window inside its own
-        // callback: the dock runs on the next message.
-        const auto dockLater = [self] {
-            juce::MessageManager::callAsync ([self] {
-                if (self != nullptr)
-                    self->setDetached (false);
-            });
-        };
-        floatingWindow = std::make_unique<DetachedSynthWindow> (pluginName, dockLater);
-        floatHost->onRedock = dockLater;
-        floatHost->onPin = [self] {
-            if (self == nullptr)
-                return;
-            auto& prefs = glimmerkey::prefs::Preferences::instance();
-            prefs.detachedSynthOnTop = ! prefs.detachedSynthOnTop;
-            prefs.save();
-            if (self->floatingWindow != nullptr)
-                self->floatingWindow->setAlwaysOnTop (prefs.detachedSynthOnTop);
-            if (self->floatHost != nullptr)
-                self->floatHost->repaint();
-            self->repaint();
-        };
-        floatHost->onSpaceLock = [self] {
-            if (self != nullptr && self->onSpaceLock)
-                self->onSpaceLock();
-        };
-        const auto size = pluginEditor->getBounds();
-        floatHost->setPanel (pluginEditor.get());
-        pluginEditor->setVisible (true);
-        floatHost->setSize (juce::jmax (320, size.getWidth()), juce::jmax (200, size.getHeight()) + FloatContentHost::barHeight);
-        floatingWindow->setContentNonOwned (floatHost.get(), true);
-        floatingWindow->setAlwaysOnTop (glimmerkey::prefs::Preferences::instance().detachedSynthOnTop);
-        if (canOpenWindows())
-            floatingWindow->setVisible (true);
-    }
-    else if (! detached)
-    {
-        if (floatHost != nullptr)
-            floatHost->setPanel (nullptr);
-        floatingWindow.reset();
-        floatHost.reset();
-        if (pluginEditor != nullptr)
-        {
-            addChildComponent (*pluginEditor);
-            pluginEditor->setVisible (! viewHidden);
-            resized();
-        }
-    }
-    repaint();
-    if (onDetachedStateChanged)
-        onDetachedStateChanged (detached);
+    unregisterHostedWindow();
+    registeredWindow = nativeWindow;
+    glimmerkey::hosting::HostedWindowHooks::registerHostedWindow (nativeWindow);
 }
 
+void HostedPluginEditor::unregisterHostedWindow()
+{
+    if (registeredWindow == nullptr)
+        return;
+    glimmerkey::hosting::HostedWindowHooks::unregisterHostedWindow (registeredWindow);
+    registeredWindow = nullptr;
+}
+
+void HostedPluginEditor::componentBeingDeleted (juce::Component& component)
+{
+    if (&component != pluginEditor.get())
+        return;
+    // Deleted by its plug-in or host: let go of it without a second delete.
+    if (floatHost != nullptr)
+        floatHost->setContent (nullptr, false);
+    if (floatingWindow != nullptr)
+        floatingWindow->setConstrainer (nullptr);
+    if (constrainer != nullptr)
+        constrainer->editorConstrainer = nullptr;
+    component.removeComponentListener (this);
+    (void) pluginEditor.release();
+    onDesktop = false;
+    hiddenByOverlay = false;
+    setBrowserVisible (true);
+    refreshFirstColumnOrScan();
+    repaint();
+}
+
+//==============================================================================
+juce::Rectangle<int> HostedPluginEditor::editorPlacement()
+{
+    editor_placement::Input in;
+    in.viewWidth = getWidth();
+    in.viewHeight = getHeight() - headerMargin;
+    in.reservedRight = reservedRight;
+    in.reservedBottom = reservedBottom;
+    in.hasEditor = pluginEditor != nullptr;
+    if (pluginEditor != nullptr)
+    {
+        in.editorWidth = pluginEditor->getWidth();
+        in.editorHeight = pluginEditor->getHeight();
+    }
+    in.mouseDown = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
+    in.titleDragging = frameState.titleDragging;
+    return editor_placement::place (placementState, in).translated (0, headerMargin);
+}
+
+void HostedPluginEditor::positionDockedEditor()
+{
+    if (detached || pluginEditor == nullptr || onDesktop)
+        return;
+    const auto at = editorPlacement().getPosition();
+    if (pluginEditor->getPosition() != at)
+    {
+        pluginEditor->setTopLeftPosition (at);
+        repaint();
+    }
+}
+
+void HostedPluginEditor::positionNativeChild()
+{
+    if (detached || pluginEditor == nullptr || ! onDesktop)
+        return;
+    const auto at = getTopLevelComponent()->getLocalPoint (this, juce::Point<int>()) + editorPlacement().getPosition();
+    if (pluginEditor->getPosition() != at)
+    {
+        pluginEditor->setTopLeftPosition (at);
+        repaint();
+    }
+}
+
+void HostedPluginEditor::attachAsNativeChild()
+{
+    if (pluginEditor == nullptr || onDesktop)
+        return;
+    auto* peer = getTopLevelComponent()->getPeer();
+    if (peer == nullptr)
+        return; // parentHierarchyChanged tries again once the view is on screen
+    pluginEditor->addToDesktop (0, peer->getNativeHandle());
+    pluginEditor->setVisible (isShowing() && ! hiddenByOverlay);
+    onDesktop = true;
+    nativeParent = peer->getNativeHandle();
+    positionNativeChild();
+}
+
+void HostedPluginEditor::syncNativeChildVisibility()
+{
+    if (hiddenByOverlay || detached || pluginEditor == nullptr || ! onDesktop)
+        return;
+    if (pluginEditor->isVisible() != isShowing())
+        pluginEditor->setVisible (isShowing());
+}
+
+void HostedPluginEditor::parentHierarchyChanged()
+{
+    if (pluginEditor != nullptr && ! onDesktop && ! detached && wantsNativeHosting() != 0)
+        attachAsNativeChild();
+}
+
+void HostedPluginEditor::childBoundsChanged (juce::Component*)
+{
+    if (onDesktop)
+        positionNativeChild();
+    else
+        positionDockedEditor();
+}
+
+void HostedPluginEditor::timerCallback()
+{
+    if (pluginEditor == nullptr || detached)
+        return;
+    if (! onDesktop)
+    {
+        const bool inside = plugin_window::isFocusInPluginWindow (*pluginEditor);
+        if (inside && ! focusWasInside)
+            plugin_window::raisePluginChildWindow (*pluginEditor);
+        focusWasInside = inside;
+        if (isVisible())
+            positionDockedEditor();
+        return;
+    }
+    if (auto* peer = getTopLevelComponent()->getPeer(); peer != nullptr && peer->getNativeHandle() != nativeParent)
+    {
+        pluginEditor->addToDesktop (0, peer->getNativeHandle());
+        if (! hiddenByOverlay)
+            pluginEditor->setVisible (isShowing());
+        nativeParent = peer->getNativeHandle();
+    }
+    if (isVisible())
+    {
+        positionNativeChild();
+        syncNativeChildVisibility();
+    }
+}
+
+//==============================================================================
 void HostedPluginEditor::hidePluginView()
 {
-    viewHidden = true;
-    if (pluginEditor != nullptr && ! detached)
-        pluginEditor->setVisible (false);
+    if (pluginEditor == nullptr)
+        return;
+    pluginEditor->setVisible (false);
+    hiddenByOverlay = true;
 }
 
 void HostedPluginEditor::restorePluginView()
 {
-    viewHidden = false;
-    if (pluginEditor != nullptr)
-        pluginEditor->setVisible (true);
-}
-
-void HostedPluginEditor::setBrowserVisible (bool shouldShow)
-{
-    browserVisible = shouldShow;
-    for (auto* c : std::initializer_list<juce::Component*> { &searchBox, &quickScanButton, &deepScanButton, &helpButton,
-                                                             &browseButton, &scanPathsButton })
-        c->setVisible (shouldShow);
-    for (auto& list : columns)
-        list->setVisible (shouldShow);
-    if (shouldShow)
-        layOutBrowser();
-    repaint();
+    if (pluginEditor == nullptr || ! hiddenByOverlay)
+        return;
+    hiddenByOverlay = false;
+    pluginEditor->setVisible (true);
 }
 
 void HostedPluginEditor::setLoadState (bool isLoading, const juce::String& statusText)
@@ -210,6 +261,7 @@ void HostedPluginEditor::setLoadState (bool isLoading, const juce::String& statu
     loading = isLoading;
     loadText = statusText;
     setBrowserVisible (! isLoading && pluginEditor == nullptr);
+    repaint();
 }
 
 void HostedPluginEditor::setHeaderMargin (int margin)
@@ -218,147 +270,39 @@ void HostedPluginEditor::setHeaderMargin (int margin)
     resized();
 }
 
-//==============================================================================
-void HostedPluginEditor::setScanner (glimmerkey::hosting::PluginScanner* scanner)
-{
-    actions.setScanner (scanner);
-}
-
-void HostedPluginEditor::startPluginScan (bool force)
-{
-    actions.startPluginScan (force);
-    syncScanButtons();
-}
-
-void HostedPluginEditor::confirmDeepScan()
-{
-    if (actions.getScanner() == nullptr || actions.deepScanRunning)
-        return;
-    glimmerkey::uikit::removeAndDeleteLater (*this, confirmDialog);
-    confirmDialog = std::make_unique<glimmerkey::uikit::ConfirmDialog> (
-        "Deep Scan?", "Searches every VST3 directory for installed plugins. On a large collection this can take a few minutes.",
-        "Scan", 0, "Cancel");
-    juce::Component::SafePointer<HostedPluginEditor> self (this);
-    confirmDialog->onResult = [self] (bool yes) {
-        if (self == nullptr)
-            return;
-        glimmerkey::uikit::removeAndDeleteLater (*self, self->confirmDialog);
-        self->actions.finishDeepScanConfirm (yes);
-        self->syncScanButtons();
-    };
-    addAndMakeVisible (*confirmDialog);
-    confirmDialog->setBounds (getLocalBounds());
-    if (isShowing())
-        confirmDialog->grabKeyboardFocus();
-}
-
-void HostedPluginEditor::refreshSynthList()
-{
-    const auto filter = searchBox.getText().trim().toLowerCase();
-    const auto* scanner = actions.getScanner();
-    for (int tier = 0; tier < (int) columns.size(); ++tier)
-    {
-        glimmerkey::hosting::PluginEntryList shown;
-        if (tier == 0)
-            shown.add ({ "Glimmerkey Synth", "", 0, "Built in: fully MPE compatible", false });
-        if (scanner != nullptr)
-            shown.addArray (scanner->entriesInColumn (tier));
-        if (filter.isNotEmpty())
-            shown.removeIf ([&filter] (const glimmerkey::hosting::PluginEntry& e) { return ! e.name.toLowerCase().contains (filter); });
-        columns[(size_t) tier]->setEntries (std::move (shown));
-    }
-    syncScanButtons();
-    layOutBrowser();
-    repaint();
-}
-
-void HostedPluginEditor::showSynthGuide (const juce::String& name, const juce::String& guideText)
-{
-    glimmerkey::uikit::removeAndDeleteLater (*this, guideDialog);
-    guideDialog = std::make_unique<MpeGuideDialog> (name, guideText);
-    juce::Component::SafePointer<HostedPluginEditor> self (this);
-    guideDialog->onClose = [self] {
-        if (self != nullptr)
-            glimmerkey::uikit::removeAndDeleteLater (*self, self->guideDialog);
-    };
-    addAndMakeVisible (*guideDialog);
-    guideDialog->setBounds (0, 0, getWidth(), getHeight());
-    if (isShowing())
-        guideDialog->grabKeyboardFocus();
-}
-
-void HostedPluginEditor::showColumnMenu (const glimmerkey::hosting::PluginEntry& entry)
-{
-    const auto items = actions.columnMenu (entry);
-    if (items.empty())
-        return;
-    juce::PopupMenu menu;
-    for (const auto& item : items)
-    {
-        if (item.id == 0)
-            menu.addSectionHeader (item.text);
-        else
-        {
-            if (item.id == 3)
-                menu.addSeparator();
-            menu.addItem (item.id, item.text, item.enabled, item.ticked);
-        }
-    }
-    juce::WeakReference<SynthBrowserActions> target (&actions);
-    const auto name = entry.name;
-    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [target, name] (int chosen) {
-        if (auto* a = target.get())
-            a->applyColumnChoice (name, chosen);
-    });
-}
-
-void HostedPluginEditor::syncScanButtons()
-{
-    quickScanButton.setButtonText (actions.quickButton.text);
-    quickScanButton.setEnabled (actions.quickButton.enabled);
-    deepScanButton.setButtonText (actions.deepButton.text);
-    deepScanButton.setEnabled (actions.deepButton.enabled);
-}
-
 void HostedPluginEditor::visibilityChanged()
 {
-    auto* scanner = actions.getScanner();
-    if (! isVisible() || ! browserVisible || pluginEditor != nullptr || scanner == nullptr)
-        return;
-    // The first look at the browser fills it from what the scanner knows, else from the last deep
-    // scan's file (read on the scanner's worker: it may be large), else with a quick scan.
-    if (column (0).getEntries().size() > 1)
-        return;
-    refreshSynthList();
-    if (! scanner->hasEntries())
-    {
-        actions.loadCacheOrScan();
-        syncScanButtons();
-    }
+    syncNativeChildVisibility();
+    if (isVisible() && pluginEditor == nullptr)
+        refreshFirstColumnOrScan();
 }
 
 //==============================================================================
-void HostedPluginEditor::layOutBrowser()
+void HostedPluginEditor::layOutScreens()
 {
-    auto area = getLocalBounds().withTrimmedTop (headerMargin).reduced (8);
-    auto bar = area.removeFromTop (toolbarHeight);
-    area.removeFromTop (6);
-    scanPathsButton.setBounds (bar.removeFromRight (60).reduced (2));
-    browseButton.setBounds (bar.removeFromRight (90).reduced (2));
-    helpButton.setBounds (bar.removeFromRight (34).reduced (2));
-    deepScanButton.setBounds (bar.removeFromRight (100).reduced (2));
-    quickScanButton.setBounds (bar.removeFromRight (100).reduced (2));
-    searchBox.setBounds (bar.reduced (2));
-    const int width = area.getWidth() / (int) columns.size();
-    for (auto& list : columns)
-        list->setBounds (area.removeFromLeft (width).reduced (3, 0));
+    if (pluginEditor != nullptr && ! detached)
+    {
+        editor_frame::Input in;
+        in.placement = editorPlacement();
+        in.name = pluginName;
+        in.hasResetSize = onResetSize != nullptr;
+        in.hasWindowDrag = onWindowDrag != nullptr;
+        in.scale = glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+        editor_frame::layOut (frameState, in);
+    }
+    if (detached)
+        synth_screens::layOutDetached (screenState, getLocalBounds());
 }
 
 void HostedPluginEditor::resized()
 {
-    if (pluginEditor != nullptr && ! detached)
-        pluginEditor->setTopLeftPosition (0, headerMargin);
-    layOutBrowser();
+    if (onDesktop)
+        positionNativeChild();
+    else if (! detached && pluginEditor != nullptr)
+        positionDockedEditor();
+    if (pluginEditor == nullptr)
+        layOutBrowser();
+    layOutScreens();
     for (auto* overlay : std::initializer_list<juce::Component*> { confirmDialog.get(), guideDialog.get() })
         if (overlay != nullptr)
             overlay->setBounds (getLocalBounds());
@@ -366,9 +310,21 @@ void HostedPluginEditor::resized()
 
 void HostedPluginEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0b1120));
-    g.setColour (juce::Colours::white.withAlpha (0.6f));
-    const auto text = loading ? loadText : pluginName;
-    if (text.isNotEmpty())
-        g.drawText (text, getLocalBounds().removeFromTop (juce::jmax (20, headerMargin)), juce::Justification::centred);
+    const auto& prefs = glimmerkey::prefs::Preferences::instance();
+    synth_screens::paintBackground (g, getLocalBounds(), pluginEditor != nullptr || detached || loading);
+    layOutScreens();
+    if (detached)
+        synth_screens::paintDetached (g, screenState, getLocalBounds(), pluginName, prefs.detachedSynthOnTop);
+    else if (pluginEditor != nullptr)
+    {
+        editor_frame::Input in;
+        in.placement = editorPlacement();
+        in.name = pluginName;
+        in.hasResetSize = onResetSize != nullptr;
+        in.hasWindowDrag = onWindowDrag != nullptr;
+        in.scale = prefs.uiScaleFactor();
+        editor_frame::paint (g, frameState, in, badgeKind, prefs.synthSpaceLock);
+    }
+    else if (loading)
+        synth_screens::paintLoading (g, getLocalBounds(), loadText);
 }

@@ -2,6 +2,7 @@
 
 #include "views/synth/SynthBrowserActions.h"
 #include "views/synth/SynthListBox.h"
+#include "views/synth/SynthViewState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,6 +12,7 @@
 
 class DetachedSynthWindow;
 class FloatContentHost;
+class FloatEditorConstrainer;
 class MpeGuideDialog;
 
 namespace glimmerkey::uikit
@@ -18,55 +20,78 @@ namespace glimmerkey::uikit
 class ConfirmDialog;
 }
 
-/** Stand-in for the synth view until the instrument views' own work replaces this file: it holds
-    the hosted plug-in's editor (docked, or detached into a floating window), hides and shows it
-    under overlays, and shows the synth browser: a search box, the scan buttons, help, browse and
-    scan-paths buttons and the four columns of the scanner's catalogue, with the deep-scan
-    confirmation and the guide pop-up. What the browser's controls do lives in SynthBrowserActions.
-    The editor shell uses only what is declared here. */
-class HostedPluginEditor : public juce::Component
+/** The Synth tab: the hosted instrument's editor docked in a frame (with its title bar, pills,
+    detach, grip and close), or the detached screen while the editor lives in a floating window,
+    the loading screen while a plug-in loads, or else the synth browser. The editor is never moved
+    between parents: detaching and re-docking delete it and ask the owner for a new one
+    (`makeHostedEditor`). The owner talks to the view through the calls below and hears back
+    through the hooks; an unset hook does nothing. Message thread only. */
+class HostedPluginEditor : public juce::Component,
+                           public juce::TooltipClient,
+                           private juce::Timer,
+                           private juce::ComponentListener
 {
 public:
     HostedPluginEditor();
     ~HostedPluginEditor() override;
 
-    /** Takes the plug-in's editor (may be null) and its name; replaces any previous one. */
+    /** Takes the plug-in's editor (may be null: the browser stays) and its name. */
     void setEditor (std::unique_ptr<juce::Component> editor, const juce::String& pluginName);
     void removePluginEditor();
+    bool hasEditor() const noexcept { return pluginEditor != nullptr; }
     juce::Component* getPluginEditor() const noexcept { return pluginEditor.get(); }
     const juce::String& getPluginName() const noexcept { return pluginName; }
 
     bool isDetached() const noexcept { return detached; }
-    /** true moves the plug-in's editor into a floating window, false docks it back. */
+    /** true moves the editor into a floating window (a new editor from `makeHostedEditor`),
+        false docks a new one back; the state goes to "synthOpensDetached". */
     void setDetached (bool shouldDetach);
+    /** Drops the floating window without docking (the owner replaces or removes the synth next). */
+    void clearFloatingEditor();
+    /** Makes the floating window topmost again after the window stepped it behind. */
+    void reassertTopmost();
+    /** The window put the floating window behind itself (pin off, pointer over the window). */
+    void setSteppedBehind (bool behind) noexcept { steppedBehind = behind; }
     DetachedSynthWindow* getFloatingWindow() const noexcept { return floatingWindow.get(); }
     FloatContentHost* getFloatContentHost() const noexcept { return floatHost.get(); }
+    FloatEditorConstrainer* getFloatConstrainer() const noexcept { return constrainer.get(); }
+    /** The floating window's bounds when it last closed (reused at the next detach). */
+    juce::Rectangle<int> getRememberedFloatBounds() const noexcept { return floatBounds; }
 
-    /** While an overlay covers the window the plug-in's native view is hidden. */
+    /** While an overlay covers the window the plug-in's view is hidden. */
     void hidePluginView();
     void restorePluginView();
-    bool isPluginViewHidden() const noexcept { return viewHidden; }
+    bool isPluginViewHidden() const noexcept { return hiddenByOverlay; }
 
     void setBrowserVisible (bool shouldShow);
     bool isBrowserVisible() const noexcept { return browserVisible; }
     void setLoadState (bool loading, const juce::String& statusText);
     bool isLoading() const noexcept { return loading; }
-    /** The header margin m that the synth view keeps above the plug-in's editor. */
+    /** The header margin the window keeps above the view's content. */
     void setHeaderMargin (int margin);
     int getHeaderMargin() const noexcept { return headerMargin; }
+    /** Strips at the right and bottom that the docked editor must not cover. */
+    int reservedRight = 0, reservedBottom = 0;
+
+    /** The docked editor's rectangle in view coordinates (updates the placement). */
+    juce::Rectangle<int> editorPlacement();
+    const EditorPlacementState& placement() const noexcept { return placementState; }
+    /** The frame's and the detached screen's hit areas as last laid out. */
+    const EditorFrameState& frame() const noexcept { return frameState; }
+    const DetachedScreenState& detachedScreen() const noexcept { return screenState; }
+    /** Lays out the frame or the detached screen now (painting does it too). */
+    void layOutScreens();
+    /** The clock of the size following (the millisecond counter unless a test sets it). */
+    std::function<std::uint32_t()> clock;
 
     //==============================================================================
     // The synth browser
-    /** The scanner the browser shows (may be null; not owned). */
     void setScanner (glimmerkey::hosting::PluginScanner* scanner);
     SynthBrowserActions& browserActions() noexcept { return actions; }
     void startPluginScan (bool force);
-    /** Asks "Deep Scan?" over the view; its answer goes to the browser's actions. */
     void confirmDeepScan();
-    /** The four columns again from the scanner, filtered by the search box. */
     void refreshSynthList();
     void showSynthGuide (const juce::String& name, const juce::String& guideText);
-    /** The column menu for an entry, shown at the mouse; its answer moves the entry. */
     void showColumnMenu (const glimmerkey::hosting::PluginEntry& entry);
 
     SynthListBox& column (int tier) noexcept { return *columns[(size_t) juce::jlimit (0, 3, tier)]; }
@@ -79,33 +104,75 @@ public:
     glimmerkey::uikit::ConfirmDialog* getConfirmDialog() const noexcept { return confirmDialog.get(); }
     MpeGuideDialog* getGuideDialog() const noexcept { return guideDialog.get(); }
 
-    /** Raised by the view's own controls. */
+    //==============================================================================
+    // Hooks the owner sets
+    /** A new editor of the hosted instrument (owned by the caller), or null. */
+    std::function<std::unique_ptr<juce::Component>()> makeHostedEditor;
+    std::function<void (bool detached)> onDetachedChanged;
+    std::function<void()> onCloseSynth, onShowSynthGuide, onCheckMpe, onSpaceToggled, onResetSize;
+    std::function<void()> onWindowDragStart, onWindowDragEnd;
+    std::function<void (juce::Point<int> offset)> onWindowDrag;
     std::function<void()> onQuickStartRequest;
-    std::function<void (bool detached)> onDetachedStateChanged;
     /** The hosted plug-in's parameter list changed (the strip rebuilds its names). */
     std::function<void()> onParamListChanged;
     /** Fit the window around the view (set by the editor). */
     std::function<void()> onFitWindow;
-
-    /** The status badge's kind, which the editor writes: 0 none, 1 amber, 2 red, other grey. */
-    int badgeKind = 0;
-    /** The synth view asks for an MPE check of the loaded synth. */
-    std::function<void()> onMpeCheckRequest;
-    std::function<void()> onHelp, onBrowse, onScanPaths, onBuiltInSynthChosen, onBuiltInSamplerChosen, onSpaceLock;
+    std::function<void()> onHelp, onBrowse, onScanPaths, onBuiltInSynthChosen, onBuiltInSamplerChosen;
     std::function<void (const juce::File&)> onPluginFileChosen;
 
+    /** The MPE badge: 0 compatible, 1 basic MIDI, 2 not compatible, other unknown (3 at first). */
+    int badgeKind = 3;
+
+    juce::String getTooltip() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void childBoundsChanged (juce::Component* child) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
 
 private:
+    void timerCallback() override;
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+    void componentBeingDeleted (juce::Component& component) override;
+
+    void constructBrowser();
     void syncScanButtons();
     void layOutBrowser();
+    void refreshFirstColumnOrScan();
+    void positionDockedEditor();
+    void positionNativeChild();
+    void attachAsNativeChild();
+    void syncNativeChildVisibility();
+    void registerWindow (void* nativeWindow);
+    void unregisterHostedWindow();
+    void detachEditor();
+    void redockEditor();
+    void dropHeldEditor();
+    void dockLater();
+    void togglePin();
+    bool handleDetachedScreenPress (juce::Point<float> p);
+    bool handleFramePress (const juce::MouseEvent& e);
+    int wantsNativeHosting() const;
+    std::uint32_t now() const;
 
     std::unique_ptr<juce::Component> pluginEditor;
     juce::String pluginName, loadText;
-    bool detached = false, viewHidden = false, browserVisible = true, loading = false;
-    int headerMargin = 28;
+    bool onDesktop = false, hiddenByOverlay = false, focusWasInside = false;
+    void* nativeParent = nullptr;
+    void* registeredWindow = nullptr;
+    bool detached = false, browserVisible = true, loading = false, steppedBehind = false;
+    int headerMargin = 0;
+
+    EditorPlacementState placementState;
+    EditorFrameState frameState;
+    DetachedScreenState screenState;
+    SizeFollowState follow;
+    juce::Rectangle<int> floatBounds;
 
     SynthBrowserActions actions;
     juce::TextEditor searchBox;
@@ -114,6 +181,7 @@ private:
     std::array<std::unique_ptr<SynthListBox>, 4> columns;
     std::unique_ptr<glimmerkey::uikit::ConfirmDialog> confirmDialog;
     std::unique_ptr<MpeGuideDialog> guideDialog;
+    std::unique_ptr<FloatEditorConstrainer> constrainer;
     std::unique_ptr<FloatContentHost> floatHost;
     std::unique_ptr<DetachedSynthWindow> floatingWindow;
 

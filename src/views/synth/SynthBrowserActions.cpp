@@ -136,11 +136,3 @@ void SynthBrowserActions::applyColumnChoice (const juce::String& entryName, int 
     }
     refresh (*this);
 }
-
-std::unique_ptr<FloatContentHost> SynthBrowserActions::makeFloatContentHost()
-{
-    auto host = std::make_unique<FloatContentHost>();
-    host->uiScalePercent = floatingScale (glimmerkey::prefs::Preferences::instance().uiScalePercent());
-    host->followUiScale (250);
-    return host;
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hosting/scanner/PluginScanner.h"
-#include "views/synth/FloatContentHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,11 +60,6 @@ public:
 
     /** Whether a path names the built-in sampler's entry. */
     static bool isSamplerSentinel (const juce::String& path);
-    /** The floating window's UI scale: the preference clamped to 75..200 percent. */
-    static int floatingScale (int percent) { return juce::jlimit (75, 200, percent); }
-    /** A content host for a floating instrument window, at the preferences' UI scale and
-        following it (every 250 ms); the caller owns it and installs its callbacks. */
-    static std::unique_ptr<FloatContentHost> makeFloatContentHost();
 
     Button quickButton { "Quick Scan" }, deepButton { "Deep Scan" };
     bool quickScanRunning = false, deepScanRunning = false;

@@ -40,18 +40,18 @@ TEST (InstrumentViewCallbacks, AutomatingAParameterMakesItsLaneOnceAndShowsIt)
     EditorBench bench;
     auto& main = bench.processor().getMainSequence();
     auto& mixer = bench.views().fxMixer;
-    ASSERT_TRUE (mixer.onAutomateParameter);
+    ASSERT_TRUE (mixer.onAutomateMix);
 
-    mixer.onAutomateParameter (4, {});
-    mixer.onAutomateParameter (4, {});
+    mixer.onAutomateMix (4, {});
+    mixer.onAutomateMix (4, {});
     const auto lanes = main.copyCCLanes();
     ASSERT_EQ (lanes.size(), 1u);
     EXPECT_EQ (lanes[0].controller, -1004);
     EXPECT_EQ (lanes[0].name, "Param 5");
     EXPECT_EQ (bench.state().tab, editor::Tab::roll);
-    EXPECT_TRUE (mixer.glowLevel && mixer.glowLevel() < 0.0f);
+    EXPECT_TRUE (mixer.glowStrength && mixer.glowStrength() < 0.0f);
     bench.views().paramStrip.learning = true;
-    EXPECT_NEAR (bench.views().automationPanel.glowLevel(), 0.3f, 1.0e-6f);
+    EXPECT_NEAR (bench.views().automationPanel.glowStrength(), 0.3f, 1.0e-6f);
 }
 
 TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
@@ -60,10 +60,10 @@ TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
     auto& prefs = prefs::Preferences::instance();
     auto& v = bench.views();
 
-    v.fxMixer.onMoved ({ 40, 60 });
+    v.fxMixer.onDragMoved ({ 40, 60 });
     EXPECT_EQ (prefs.mixerPanelX, 40);
     EXPECT_EQ (prefs.mixerPanelY, 60);
-    v.fxMixer.onMoveFinished ({ 50, 70 });
+    v.fxMixer.onDragEnded ({ 50, 70 });
     EXPECT_EQ (prefs.mixerPanelY, 70);
 
     prefs.mixerPanelOpen = true;

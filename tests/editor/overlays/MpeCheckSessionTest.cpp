@@ -90,7 +90,9 @@ TEST (MpeCheckSession, CheckMpeShowsTheRunningCheckThenAMatchingRange)
     EXPECT_EQ (w.dialog()->getLines()[0].kind, MpeCheckDialog::Kind::working);
     EXPECT_TRUE (w.dialog()->getButtonLabels().isEmpty());
     EXPECT_TRUE (w.dialog()->isAnimating());
-    EXPECT_TRUE (w.bench.views().synthView.isPluginViewHidden());
+    // The fixture synth has no editor of its own: there is no plug-in view to hide.
+    EXPECT_FALSE (w.bench.views().synthView.hasEditor());
+    EXPECT_FALSE (w.bench.views().synthView.isPluginViewHidden());
     EXPECT_EQ (w.dialog()->getBounds(), w.bench.editor().getLocalBounds());
 
     // A second start while one runs changes nothing (the strip's button is under the dialog now).

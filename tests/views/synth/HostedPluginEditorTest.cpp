@@ -190,47 +190,70 @@ TEST_F (SynthView, FloatingWindowRedocksPinsAndLocksTheSpaceBar)
     auto& prefs = prefs::Preferences::instance();
     prefs.detachedSynthOnTop = true;
     prefs.synthSpaceLock = false;
-    auto editor = std::make_unique<juce::Component>();
-    editor->setSize (400, 300);
-    auto* plugin = editor.get();
-    view.setEditor (std::move (editor), "Fake Synth");
+    // Detaching and docking each ask the owner for a new editor, as the instrument makes them.
+    std::vector<juce::Component*> made;
+    view.makeHostedEditor = [&] {
+        auto editor = std::make_unique<juce::Component>();
+        editor->setSize (400, 300);
+        made.push_back (editor.get());
+        return editor;
+    };
+    view.setEditor (view.makeHostedEditor(), "Fake Synth");
     EXPECT_FALSE (view.isBrowserVisible());
     std::vector<bool> reported;
-    int spaceLocks = 0;
-    view.onDetachedStateChanged = [&] (bool d) { reported.push_back (d); };
-    view.onSpaceLock = [&] { ++spaceLocks; };
+    int spaceToggles = 0;
+    view.onDetachedChanged = [&] (bool d) { reported.push_back (d); };
+    view.onSpaceToggled = [&] { ++spaceToggles; };
 
     view.setDetached (true);
+    EXPECT_TRUE (prefs.synthOpensDetached);
     auto* window = view.getFloatingWindow();
     auto* host = view.getFloatContentHost();
     ASSERT_NE (window, nullptr);
     ASSERT_NE (host, nullptr);
-    EXPECT_EQ (plugin->getParentComponent(), host);
+    ASSERT_EQ (made.size(), 2u);
+    EXPECT_EQ (view.getPluginEditor(), made[1]);
+    EXPECT_EQ (made[1]->getParentComponent(), host);
     EXPECT_TRUE (window->isAlwaysOnTop());
-    EXPECT_EQ (host->getPinButton().getButtonText(), "PINNED");
+    EXPECT_EQ (window->getName(), "Fake Synth - Glimmerkey");
+    EXPECT_FALSE (view.isBrowserVisible());
 
     test::ComponentBench floating (*host);
-    const auto centreOf = [host] (juce::Component& c) { return host->getLocalArea (&c, c.getLocalBounds()).getCentre(); };
-    floating.click (centreOf (host->getPinButton()));
+    const auto centre = [] (juce::Rectangle<float> r) { return r.getCentre().toInt(); };
+    floating.click (centre (host->pinArea()));
     EXPECT_FALSE (prefs.detachedSynthOnTop);
     EXPECT_FALSE (window->isAlwaysOnTop());
-    EXPECT_EQ (host->getPinButton().getButtonText(), "AUTO");
+    EXPECT_EQ (host->pinArea().getWidth(), 50.0f); // "AUTO" is narrower than "PINNED"
 
-    floating.click (centreOf (host->getSpaceLockButton()));
+    floating.click (centre (host->spaceArea()));
     EXPECT_TRUE (prefs.synthSpaceLock);
-    EXPECT_EQ (spaceLocks, 1);
-    EXPECT_EQ (host->getSpaceLockButton().getButtonText(), "SPACE: SYNTH");
+    EXPECT_EQ (spaceToggles, 1);
 
-    // The window follows a change of the UI scale.
-    const int width = host->getWidth();
-    prefs.uiScale = 150;
-    ASSERT_TRUE (waitFor ([&] { return host->getWidth() != width; }));
-    EXPECT_NEAR (host->getWidth(), width * 1.5, 2.0);
-
-    floating.click (centreOf (host->getRedockButton()));
+    floating.click (centre (host->redockArea()));
+    EXPECT_TRUE (view.isDetached()); // the dock runs on the next message
     ASSERT_TRUE (waitFor ([&] { return ! view.isDetached(); }));
     EXPECT_EQ (view.getFloatingWindow(), nullptr);
-    EXPECT_EQ (plugin->getParentComponent(), &view);
-    EXPECT_TRUE (plugin->isVisible());
+    ASSERT_EQ (made.size(), 3u);
+    EXPECT_EQ (view.getPluginEditor(), made[2]);
+    EXPECT_EQ (made[2]->getParentComponent(), &view);
+    EXPECT_TRUE (made[2]->isVisible());
+    EXPECT_FALSE (prefs.synthOpensDetached);
     EXPECT_EQ (reported, (std::vector<bool> { true, false }));
+    EXPECT_FALSE (view.getRememberedFloatBounds().isEmpty());
+
+    view.setDetached (false); // already docked: nothing happens, no hook
+    EXPECT_EQ (reported.size(), 2u);
+}
+
+TEST_F (SynthView, WithoutAnEditorTheWindowStaysEmptyAndDockingLeavesTheBrowser)
+{
+    view.setDetached (true);
+    ASSERT_NE (view.getFloatingWindow(), nullptr);
+    EXPECT_EQ (view.getFloatContentHost()->getContent(), nullptr);
+    // 800 x 600 plus the toolbar and, since nothing says it is resizable, a border and title bar.
+    EXPECT_EQ (view.getFloatingWindow()->getWidth(), 802);
+    EXPECT_EQ (view.getFloatingWindow()->getHeight(), 664);
+    view.setDetached (false);
+    EXPECT_EQ (view.getPluginEditor(), nullptr);
+    EXPECT_TRUE (view.isBrowserVisible());
 }

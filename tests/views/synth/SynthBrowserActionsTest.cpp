@@ -119,7 +119,4 @@ TEST_F (SynthBrowser, ColumnMenuMovesASynthAndBackToTheDatabasesRating)
     actions.applyColumnChoice ("Vital", 3);
     EXPECT_EQ (scanner->entriesInColumn (0).size(), 1);
     EXPECT_TRUE (prefs::Preferences::instance().synthTierOverrides.empty());
-
-    EXPECT_EQ (SynthBrowserActions::floatingScale (60), 75);
-    EXPECT_EQ (SynthBrowserActions::floatingScale (250), 200);
 }

@@ -1,0 +1,52 @@
+#include "editor/core/SynthNotices.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
+#include "hosting/SynthHost.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor::synth_notices
+{
+juce::String crashNoticeText (const juce::String& name)
+{
+    return name + " crashed while processing audio and was unloaded. The built-in synth is active; reload the plugin to try again.";
+}
+
+void showSynthCrashNotice (EditorContext& ctx, const juce::String& name)
+{
+    auto& v = ctx.views;
+    // The built-in synth sounds the sketch from now on; the strip shows its line.
+    ctx.parts.panels.showBuiltInInstrument (0, false);
+    if (! v.roll.isVisible())
+    {
+        v.synthView.setVisible (false);
+        v.paramStrip.setVisible (false);
+        v.instrumentShell.setBounds (v.synthView.getBounds());
+        v.instrumentShell.setVisible (true);
+        v.instrumentShell.toFront (false);
+    }
+    v.roll.showToast (crashNoticeText (name), 9000);
+}
+
+void install (EditorContext& ctx)
+{
+    auto& host = ctx.processor().synthHost();
+    auto* c = &ctx;
+    host.onAudioFault = [c] (const juce::String& name) { showSynthCrashNotice (*c, name); };
+    host.onPluginRemoving = [c] {
+        // The editor belongs to the plug-in about to go; off the message thread nothing may touch it.
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            return;
+        c->views.synthView.clearFloatingEditor();
+        c->views.synthView.removePluginEditor();
+    };
+}
+
+void remove (EditorContext& ctx)
+{
+    auto& host = ctx.processor().synthHost();
+    host.onAudioFault = nullptr;
+    host.onPluginRemoving = nullptr;
+}
+} // namespace glimmerkey::editor::synth_notices

@@ -1,0 +1,120 @@
+#include "editor/panels/SynthPicker.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
+#include "editor/EditorServices.h"
+#include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
+#include "platform/FileChooserPresenter.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor::synth_picker
+{
+juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner)
+{
+    const auto mark = [] (bool on, const char* text) { return (on ? juce::String::fromUTF8 ("\xe2\x9c\x93 ") : juce::String()) + text; };
+    juce::PopupMenu menu;
+    menu.addItem (builtInSynthId, mark (mode == 1 && loadedName.isEmpty(), "Glimmerkey Synth"));
+    menu.addItem (samplerId, mark (mode == 2, "Glimmerkey Sampler"));
+    menu.addItem (soundFontId, mark (mode == 3, "Glimmerkey SF Loader"));
+    menu.addSeparator();
+    menu.addItem (browseId, "Browse for VST3...");
+    const auto entries = scanner.entries();
+    if (! entries.isEmpty())
+    {
+        menu.addSeparator();
+        menu.addSectionHeader ("Detected Synths");
+        for (int i = 0; i < entries.size(); ++i)
+            menu.addItem (firstEntryId + i, entries.getReference (i).name);
+    }
+    menu.addSeparator();
+    menu.addItem (scanId, scanner.hasDeepScanResults() ? "Re-scan for all VSTs..." : "Scan for all VSTs...");
+    if (loadedName.isNotEmpty())
+    {
+        menu.addSeparator();
+        menu.addItem (unloadId, "Unload: " + loadedName);
+    }
+    return menu;
+}
+
+void show (EditorContext& ctx)
+{
+    auto& p = ctx.processor();
+    auto& scanner = p.pluginScanner();
+    if (! scanner.hasEntries() && ! scanner.loadScanResultsCache())
+        ctx.views.synthView.startPluginScan (false);
+    const auto loaded = p.synthHost().isLoaded() ? p.synthHost().loadedPluginName() : juce::String();
+    auto* c = &ctx;
+    juce::Component::SafePointer<juce::Component> window (&ctx.window);
+    build (p.instrumentMode(), loaded, scanner)
+        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&ctx.views.synthView.getBrowseButton()), [c, window] (int id) {
+            if (window != nullptr)
+                handleResult (*c, id);
+        });
+}
+
+void loadHostedSynth (EditorContext& ctx, const juce::File& file)
+{
+    auto& view = ctx.views.synthView;
+    view.clearFloatingEditor();
+    view.removePluginEditor();
+    view.setLoadState (true, file.getFileNameWithoutExtension());
+    auto* c = &ctx;
+    juce::Component::SafePointer<juce::Component> window (&ctx.window);
+    ctx.processor().synthHost().loadPluginFromFile (file.getFullPathName(), [c, window] (bool success, const juce::String& error) {
+        juce::MessageManager::callAsync ([c, window, success, error] {
+            if (window == nullptr)
+                return;
+            auto& synthView = c->views.synthView;
+            synthView.setLoadState (false, {});
+            synthView.repaint();
+            // The window's tick attaches the new synth's editor once it is in.
+            if (! success)
+                c->views.roll.showToast ("Could not load that plugin: " + error, 4000);
+        });
+    });
+}
+
+void handleResult (EditorContext& ctx, int id)
+{
+    auto& v = ctx.views;
+    auto& p = ctx.processor();
+    const auto unload = [&] {
+        v.synthView.clearFloatingEditor();
+        v.synthView.removePluginEditor();
+        p.synthHost().unload();
+    };
+    switch (id)
+    {
+        case builtInSynthId: ctx.parts.panels.showBuiltInInstrument (0, true); break;
+        case samplerId: ctx.parts.panels.showBuiltInInstrument (1, true); break;
+        case soundFontId: ctx.parts.panels.showBuiltInInstrument (2, true); break;
+        case browseId:
+        {
+            auto* c = &ctx;
+            juce::Component::SafePointer<juce::Component> window (&ctx.window);
+            ctx.services.fileChoosers.chooseFile ({ "Select a VST3 plugin", {}, "*.vst3" }, [c, window] (const juce::File& chosen) {
+                if (window != nullptr && chosen.getFullPathName().isNotEmpty())
+                    loadHostedSynth (*c, chosen);
+            });
+            break;
+        }
+        case unloadId:
+            unload();
+            v.synthTab.setLabel ("Synth");
+            ctx.window.repaint();
+            break;
+        case scanId: v.synthView.confirmDeepScan(); break;
+        default:
+            if (id >= firstEntryId)
+            {
+                const auto entries = p.pluginScanner().entries();
+                const int index = id - firstEntryId;
+                if (index < entries.size() && entries.getReference (index).path.isNotEmpty())
+                    loadHostedSynth (ctx, juce::File (entries.getReference (index).path));
+            }
+            break;
+    }
+}
+} // namespace glimmerkey::editor::synth_picker

@@ -1,0 +1,264 @@
+// The effect mixer over a real effect chain with the fixture effects: strips, size, meter, the
+// notice of a missing plug-in, and the scales its readouts use.
+#include "views/mixer/FxMixerPanel.h"
+
+#include "hosting/FxChain.h"
+#include "hosting/HostingSandbox.h"
+#include "hosting/MidiGeneratorSlot.h"
+#include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
+#include "processor/OutputMonitors.h"
+#include "support/ComponentBench.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+namespace scales = fx_mixer_scales;
+
+TEST (FxMixerScales, ReadoutsStripCountAndHeight)
+{
+    struct Case
+    {
+        float gain, floor;
+        bool plus;
+        const char* text;
+        float position;
+    };
+    for (const auto& c : { Case { 1.0f, -60.0f, true, "+0.0 dB", 0.8f }, Case { 0.5f, -60.0f, true, "-6.0 dB", 0.6f },
+                           Case { 1.0e-5f, -60.0f, true, "-60.0 dB", 0.0f }, Case { 1.0e-5f, -24.0f, false, "-24.0 dB", 0.0f },
+                           Case { 2.0f, -60.0f, false, "6.0 dB", 1.0f } })
+    {
+        SCOPED_TRACE (c.text);
+        const float db = processor::gainToDb (c.gain, c.floor);
+        EXPECT_EQ (scales::dbText (db, c.plus), c.text);
+        EXPECT_NEAR (scales::gainPosition (db), c.position, 0.002f);
+    }
+    EXPECT_NEAR (scales::gainFromPosition (0.8f), 1.0f, 1.0e-5f);
+    EXPECT_EQ (scales::mixText (0.256f), "26%");
+    EXPECT_NEAR (scales::meterPosition (0.0f), scales::meterRed, 1.0e-6f);
+
+    using Occupied = std::array<bool, 4>;
+    EXPECT_EQ (scales::visibleStripCount (Occupied { false, false, false, false }), 1);
+    EXPECT_EQ (scales::visibleStripCount (Occupied { true, false, false, false }), 2);
+    EXPECT_EQ (scales::visibleStripCount (Occupied { false, false, true, false }), 4);
+    EXPECT_EQ (scales::visibleStripCount (Occupied { false, false, false, true }), 4);
+    EXPECT_EQ (scales::preferredHeight (1, 1.0f), 321);
+    EXPECT_EQ (scales::preferredHeight (2, 1.5f), (int) ((88 + 277) * 1.5f));
+}
+
+TEST (FxMixerScales, MeterLatchesClipAndLetsPeaksDecay)
+{
+    scales::Meter m;
+    m.tick (0.5f, 0.25f);
+    EXPECT_FLOAT_EQ (m.levelLeft, 0.5f);
+    EXPECT_FALSE (m.clipLatched);
+    m.tick (0.0f, 0.0f);
+    EXPECT_NEAR (m.levelLeft, 0.43f, 1.0e-6f);
+    EXPECT_NEAR (m.peakLeft, 0.4975f, 1.0e-6f);
+    m.tick (0.999f, 0.0f);
+    EXPECT_TRUE (m.clipLatched);
+    for (int i = 0; i < 2000; ++i)
+        m.tick (0.0f, 0.0f);
+    EXPECT_TRUE (m.clipLatched); // only a click clears it
+    EXPECT_LT (m.peakLeft, 0.001f);
+}
+
+namespace
+{
+struct MixerOverChain : ::testing::Test
+{
+    MixerOverChain()
+    {
+        chain.prepare (48000.0, 256);
+        FxMixerSources sources;
+        sources.chain = &chain;
+        sources.synth = &host;
+        sources.instrumentMode = [] { return 2; };
+        sources.outputLeft = &left;
+        sources.outputRight = &right;
+        sources.generator = &generator;
+        sources.refreshLatency = [this] { ++latencyRefreshes; };
+        panel.setSources (sources);
+        parent.setSize (1200, 800);
+        parent.setVisible (true);
+        parent.addAndMakeVisible (panel);
+        panel.setBounds (100, 100, 330, 321);
+    }
+    ~MixerOverChain() override { test::runPostedMessages(); }
+
+    bool loadSlot (int slot, const juce::String& name)
+    {
+        return test::awaitLoad ([&] (auto done) { chain.loadSlot (slot, sandbox.install (name), host.getFormatManager(), done); }).success;
+    }
+
+    test::HostingSandbox sandbox;
+    SynthHost host;
+    FxChain chain;
+    MidiGeneratorSlot generator;
+    int latencyRefreshes = 0;
+    std::atomic<float> left { 0.0f }, right { 0.0f };
+    juce::Component parent;
+    FxMixerPanel panel;
+    test::ComponentBench bench { panel };
+};
+} // namespace
+
+TEST_F (MixerOverChain, StripsFollowTheChainAndTheRemoveCrossEmptiesASlot)
+{
+    panel.tick();
+    EXPECT_EQ (panel.visibleStripCount(), 1);
+    EXPECT_EQ (panel.getHeight(), 321);
+    ASSERT_TRUE (loadSlot (0, "GkFxGain"));
+    panel.tick(); // the timer grows the panel for the new empty strip
+    EXPECT_EQ (panel.visibleStripCount(), 2);
+    EXPECT_EQ (panel.getHeight(), 44 * 2 + 277);
+    EXPECT_FALSE (panel.layout().stripAreas[1].isEmpty());
+    EXPECT_TRUE (panel.layout().stripAreas[2].isEmpty());
+
+    // Dragging the master fader to its right end and a double click back to 0 dB.
+    const auto fader = panel.layout().masterFaderArea;
+    bench.drag (fader.getCentre().toInt(), { (int) fader.getRight() + 40, (int) fader.getCentreY() });
+    EXPECT_NEAR (chain.masterGain.load(), scales::gainFromPosition (1.0f), 1.0e-4f);
+    bench.doubleClick (fader.getCentre().toInt());
+    EXPECT_FLOAT_EQ (chain.masterGain.load(), 1.0f);
+
+    bench.click (panel.layout().removeAreas[0].getCentre().toInt());
+    EXPECT_EQ (chain.slot (0).plugin, nullptr);
+    panel.tick();
+    EXPECT_EQ (panel.getHeight(), 321);
+}
+
+TEST_F (MixerOverChain, AMissingEffectInASavedSketchIsNamedAndKept)
+{
+    juce::XmlElement state ("FxChain");
+    auto* missing = state.createNewChildElement ("Slot");
+    missing->setAttribute ("index", 1);
+    missing->setAttribute ("file", "/nowhere/Lost.vst3");
+    missing->setAttribute ("name", "");
+    missing->setAttribute ("bypass", "1");
+    missing->setAttribute ("recvMidi", "0");
+    missing->setAttribute ("mix", 0.5);
+    missing->setAttribute ("gain", 1.25);
+    missing->setAttribute ("state", "12.abc");
+    chain.loadState (state, host.getFormatManager(), {});
+    // The chain may report from anywhere: the notice arrives as a message.
+    EXPECT_TRUE (panel.getStatusText().isEmpty());
+    ASSERT_TRUE (test::pumpUntil ([&] { return panel.getStatusText().isNotEmpty(); }, 2000));
+    EXPECT_EQ (panel.getStatusText(), "Slot 2: Lost not found - kept, will re-save");
+    EXPECT_EQ (panel.visibleNotice(), panel.getStatusText());
+    // The kept slot still shows, and the chain saves it again as it came.
+    EXPECT_EQ (panel.visibleStripCount(), 3);
+    const auto again = chain.saveState();
+    ASSERT_NE (again->getChildByName ("Slot"), nullptr);
+    EXPECT_TRUE (again->getChildByName ("Slot")->isEquivalentTo (missing, false)) << again->toString();
+
+    panel.showSlotMissingNotice (0, {});
+    EXPECT_EQ (panel.getStatusText(), "Slot 1: effect not found - kept, will re-save");
+}
+
+TEST_F (MixerOverChain, KeptInsideItsParentAndTheMeterFollowsTheOutput)
+{
+    parent.setSize (400, 300);
+    panel.setTopLeftPosition (380, 290);
+    panel.tick();
+    EXPECT_EQ (panel.getPosition(), juce::Point<int> (70, 0)); // the parent is lower than the panel
+
+    left = 0.999f;
+    panel.tick();
+    EXPECT_TRUE (panel.meter().clipLatched);
+    left = 0.0f;
+    bench.click (panel.layout().meterArea.getCentre().toInt());
+    EXPECT_FALSE (panel.meter().clipLatched);
+
+    // Moving by the title bar reports the place, and the end of the drag once.
+    std::vector<juce::Point<int>> moves, ends;
+    panel.onDragMoved = [&] (juce::Point<int> p) { moves.push_back (p); };
+    panel.onDragEnded = [&] (juce::Point<int> p) { ends.push_back (p); };
+    test::ComponentBench window (parent); // the pointer moves over the window, not the panel
+    window.drag ({ 170, 15 }, { 160, 25 });
+    ASSERT_FALSE (moves.empty());
+    ASSERT_EQ (ends.size(), 1u);
+    EXPECT_EQ (ends[0], juce::Point<int> (60, 10));
+    int closes = 0;
+    panel.onClose = [&] { ++closes; };
+    bench.click (panel.layout().closeButtonArea.getCentre().toInt());
+    EXPECT_EQ (closes, 1);
+}
+
+TEST_F (MixerOverChain, LentLearnControlsFillTheAutomationRow)
+{
+    juce::TextButton help ("?"), clear ("x"), learn ("Learn");
+    juce::ComboBox selector;
+    panel.resized();
+    panel.lendAutomationWidgets (&help, &selector, &clear, &learn);
+    const auto row = panel.layout().automationRowArea.toNearestInt();
+    EXPECT_EQ (help.getBounds(), juce::Rectangle<int> (row.getX(), row.getY(), row.getHeight(), row.getHeight()));
+    EXPECT_EQ (learn.getRight(), row.getRight());
+    EXPECT_EQ (clear.getRight(), learn.getX() - 4);
+    EXPECT_EQ (selector.getX(), help.getRight() + 4);
+    EXPECT_EQ (selector.getRight(), clear.getX() - 4);
+    EXPECT_GE (learn.getWidth(), 86);
+    EXPECT_EQ (learn.getParentComponent(), &panel);
+    panel.releaseAutomationWidgets();
+}
+
+TEST_F (MixerOverChain, LoadsIntoSlotsAndNamesAGeneratorThatFailed)
+{
+    // A file that holds no plug-in leaves the slot as it was and shows no notice.
+    const auto junk = sandbox.scanFolder.getChildFile ("Junk.vst3");
+    junk.create();
+    panel.loadEffectIntoSlot (0, junk);
+    ASSERT_TRUE (test::pumpUntil ([&] { return latencyRefreshes == 1; }));
+    EXPECT_EQ (chain.slot (0).plugin, nullptr);
+    EXPECT_TRUE (panel.getStatusText().isEmpty());
+
+    panel.loadEffectIntoSlot (1, juce::File (sandbox.install ("GkFxGain")));
+    ASSERT_TRUE (test::pumpUntil ([&] { return latencyRefreshes == 2; }));
+    ASSERT_NE (chain.slot (1).plugin, nullptr);
+    EXPECT_EQ (chain.slot (1).name, "GkFxGain");
+    EXPECT_EQ (panel.visibleStripCount(), 3);
+
+    panel.loadMidiGenerator (junk);
+    ASSERT_TRUE (test::pumpUntil ([&] { return panel.getStatusText().isNotEmpty(); }));
+    EXPECT_EQ (panel.getStatusText(), "MIDI GEN: could not load that plugin");
+}
+
+TEST_F (MixerOverChain, ThePickerOffersTheCatalogueAndBrowseLoadsAFile)
+{
+    sandbox.install ("GkFxGain");
+    hosting::PluginScanner::resetSharedQuickResultForTesting();
+    hosting::PluginScanner scanner ([dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
+    scanner.runDeepScan();
+    FxMixerSources sources;
+    sources.chain = &chain;
+    sources.synth = &host;
+    sources.scanner = &scanner;
+    const juce::File chosen (sandbox.install ("GkFxGain", "GkFxChosen"));
+    sources.chooseEffectFile = [&] (std::function<void (const juce::File&)> answer) { answer (chosen); };
+    panel.setSources (sources);
+
+    juce::StringArray paths;
+    const auto menu = panel.effectPicker (paths);
+    juce::StringArray names;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            names.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    // The scan does not know the fixture effect's rating: it is offered as an unknown one.
+    EXPECT_EQ (names.joinIntoString ("|"), "100 GkFxGain ?|1 Browse...");
+    EXPECT_EQ (names[names.size() - 1], "1 Browse...");
+
+    panel.pickEffect (2, 1, paths); // "Browse..."
+    ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (2).plugin != nullptr; }));
+    EXPECT_EQ (chain.slot (2).name, "GkFxChosen");
+    int gain = -1;
+    for (int i = 0; i < paths.size(); ++i)
+        if (paths[i].contains ("GkFxGain"))
+            gain = i;
+    ASSERT_GE (gain, 0) << paths.joinIntoString ("|");
+    panel.pickEffect (0, 100 + gain, paths);
+    ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (0).plugin != nullptr; }));
+    panel.pickEffect (1, 0, paths); // dismissed
+    EXPECT_EQ (chain.slot (1).plugin, nullptr);
+    hosting::PluginScanner::resetSharedQuickResultForTesting();
+}

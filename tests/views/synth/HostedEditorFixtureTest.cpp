@@ -1,0 +1,149 @@
+// The synth view with real plug-ins loaded by path, under a display: a resizable editor docked,
+// detached into its floating window, followed as it zooms and docked back; an editor that resizes
+// itself for ever; editors that never come.
+#include "views/synth/HostedPluginEditor.h"
+
+#include "hosting/HostingSandbox.h"
+#include "hosting/SynthHost.h"
+#include "support/HostXErrorHandler.h"
+#include "support/MessagePump.h"
+#include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/FloatContentHost.h"
+#include "views/synth/FloatEditorConstrainer.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+
+namespace
+{
+struct RealSynthEditor : ::testing::Test
+{
+    RealSynthEditor()
+    {
+        test::installHostXErrorHandler();
+        view.setSize (1200, 800);
+        view.makeHostedEditor = [this] { return std::unique_ptr<juce::Component> (host.createHostedEditor()); };
+    }
+
+    ~RealSynthEditor() override
+    {
+        // The framework's X11 embedding posts a call into a hosted editor for each size change of
+        // the plug-in's window, unguarded: those run before the editor goes.
+        test::runPostedMessages();
+        view.clearFloatingEditor();
+        view.removePluginEditor();
+        host.unload();
+        test::runPostedMessages();
+    }
+
+    bool load (const juce::String& name)
+    {
+        return test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (sandbox.install (name), done); }).success;
+    }
+
+    void attach() { view.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), host.getHostedInstance()->getName()); }
+
+    /** Turns the fixture's zoom, as a user would on the plug-in's own editor. */
+    void zoomTo (int width)
+    {
+        auto* parameter = test::parameterNamed (*host.getHostedInstance(), "Editor Width");
+        ASSERT_NE (parameter, nullptr);
+        parameter->setValueNotifyingHost ((float) (width - 200) / 1400.0f); // the range is 200..1600
+    }
+
+    test::HostingSandbox sandbox;
+    SynthHost host;
+    HostedPluginEditor view;
+};
+} // namespace
+
+TEST_F (RealSynthEditor, AttachDetachFollowTheZoomAndDockAgain)
+{
+    ASSERT_TRUE (load ("GkEditor"));
+    host.prepareToPlay (48000.0, 256);
+    attach();
+    auto* docked = view.getPluginEditor();
+    ASSERT_NE (docked, nullptr);
+    EXPECT_EQ (docked->getParentComponent(), &view);
+    EXPECT_EQ (docked->getBounds(), view.editorPlacement());
+    EXPECT_EQ (docked->getWidth(), 400);
+    EXPECT_FALSE (view.isBrowserVisible());
+
+    view.setDetached (true);
+    auto* window = view.getFloatingWindow();
+    auto* floatHost = view.getFloatContentHost();
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (view.getPluginEditor(), nullptr);
+    EXPECT_NE (view.getPluginEditor(), docked); // a new editor for the window
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_EQ (view.getPluginEditor()->getParentComponent(), floatHost);
+    ASSERT_NE (view.getFloatConstrainer(), nullptr);
+    EXPECT_TRUE (sandbox.breadcrumbs().contains ("detach: float window shown, peer=yes"));
+
+    // The plug-in zooms its editor: the window follows with the toolbar above it.
+    zoomTo (800);
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor()->getWidth() == 800; }, 1000));
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return window->getWidth() == 800; }, 400));
+    EXPECT_EQ (window->getHeight(), 600 + floatToolbarHeight());
+    EXPECT_TRUE (sandbox.breadcrumbs().contains ("float hug: editor 800x600"));
+
+    // Zooming out again: the window shrinks with it.
+    zoomTo (500);
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return window->getWidth() == 500; }, 1000));
+    EXPECT_EQ (view.getPluginEditor()->getHeight(), 375);
+    EXPECT_EQ (window->getHeight(), 375 + floatToolbarHeight());
+
+    const auto moved = window->getBounds();
+    test::runPostedMessages(); // see the destructor
+    view.setDetached (false);
+    EXPECT_EQ (view.getFloatingWindow(), nullptr);
+    ASSERT_NE (view.getPluginEditor(), nullptr);
+    EXPECT_EQ (view.getPluginEditor()->getParentComponent(), &view);
+    EXPECT_EQ (view.getRememberedFloatBounds(), moved);
+    EXPECT_TRUE (sandbox.breadcrumbs().contains ("redock: docked editor"));
+
+    // A second detach opens the window where it was.
+    test::runPostedMessages();
+    view.setDetached (true);
+    ASSERT_NE (view.getFloatingWindow(), nullptr);
+    EXPECT_EQ (view.getFloatingWindow()->getPosition(), moved.getPosition());
+}
+
+TEST_F (RealSynthEditor, AnEditorResizingItselfInALoopPausesTheFollowing)
+{
+    ASSERT_TRUE (load ("GkEditorLoop"));
+    attach();
+    view.setDetached (true);
+    auto* window = view.getFloatingWindow();
+    ASSERT_NE (window, nullptr);
+    // Every 20 ms the editor changes size: after 20 follows in a second the window stops.
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return sandbox.breadcrumbs().contains ("float hug STORM"); }, 400));
+    const auto log = sandbox.breadcrumbs();
+    EXPECT_TRUE (log.contains ("float: breadcrumb budget for this detach spent"));
+    const auto sizeAtPause = window->getBounds();
+    test::runMessagesFor (600);
+    EXPECT_EQ (window->getBounds(), sizeAtPause); // paused: the window holds still
+    EXPECT_EQ (log.indexOf ("float hug STORM"), log.lastIndexOf ("float hug STORM")); // one line per pause
+}
+
+TEST_F (RealSynthEditor, NoEditorOrACrashInItLeavesTheBrowser)
+{
+    for (const auto* name : { "GkSine", "GkEditorCrash" })
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (load (name));
+        attach();
+        EXPECT_EQ (view.getPluginEditor(), nullptr);
+        EXPECT_TRUE (view.isBrowserVisible());
+        EXPECT_EQ (view.getPluginName(), name);
+        // Detaching still opens a window the user can dock back from.
+        view.setDetached (true);
+        ASSERT_NE (view.getFloatingWindow(), nullptr);
+        EXPECT_EQ (view.getFloatContentHost()->getContent(), nullptr);
+        view.setDetached (false);
+        EXPECT_TRUE (view.isBrowserVisible());
+        EXPECT_EQ (host.createHostedEditor(), nullptr); // a crashed editor is never asked for again
+        host.unload();
+    }
+}
