@@ -1,9 +1,14 @@
+// JUCE before Xlib: Xlib's macros (None, Bool, ...) break the JUCE headers that follow them.
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "StandaloneAppHarness.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -205,5 +210,105 @@ void tapKey (Display* display, unsigned long keySym)
 Spot firstRunAnswer (int windowWidth, int windowHeight)
 {
     return { windowWidth / 2 + 85, windowHeight / 2 };
+}
+
+void screenshot (Display* display, Window window, const char* name)
+{
+    const char* folder = std::getenv ("GK_SCREENSHOTS");
+    if (folder == nullptr || window == 0)
+        return;
+    XWindowAttributes a {};
+    XGetWindowAttributes (display, window, &a);
+    XImage* shot = XGetImage (display, window, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+    if (shot == nullptr)
+    {
+        std::fprintf (stderr, "no picture of the window %s\n", name);
+        return;
+    }
+    juce::Image image (juce::Image::RGB, a.width, a.height, false);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const auto p = XGetPixel (shot, x, y);
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
+        }
+    XDestroyImage (shot);
+    juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String (name) + ".png"));
+    if (out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    else
+        std::fprintf (stderr, "cannot write %s\n", out.getFile().getFullPathName().toRawUTF8());
+}
+
+int brightestIn (Display* display, Window window, int top, int bottom)
+{
+    if (window == 0)
+        return -1;
+    XWindowAttributes a {};
+    if (XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
+        return -1;
+    top = std::max (0, top);
+    bottom = std::min (bottom, a.height);
+    if (a.width < 1 || bottom <= top)
+        return -1;
+    XImage* band = XGetImage (display, window, 0, top, (unsigned) a.width, (unsigned) (bottom - top), AllPlanes, ZPixmap);
+    if (band == nullptr)
+        return -1;
+    int brightest = 0;
+    for (int y = 0; y < bottom - top; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const auto p = XGetPixel (band, x, y);
+            brightest = std::max ({ brightest, (int) ((p >> 16) & 0xff), (int) ((p >> 8) & 0xff), (int) (p & 0xff) });
+        }
+    XDestroyImage (band);
+    return brightest;
+}
+
+bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened)
+{
+    const auto previousHandler = XSetErrorHandler (quietXErrors);
+    const auto veiled = [&] {
+        // Under the veil the header's white labels read about 85; a window the app has not
+        // painted yet is darker still, so the dialog's own white title must show too.
+        const auto window = appWindow (display);
+        const int header = brightestIn (display, window, 0, headerHeight);
+        return header >= 60 && header < 100 && brightestIn (display, window, headerHeight, windowHeight) >= 240;
+    };
+    const auto clear = [&] { return brightestIn (display, appWindow (display), 0, headerHeight) >= 150; };
+    bool answered = false;
+    if (! eventually (veiled, std::chrono::seconds (60)))
+        whatHappened = "the first-run dialog never showed (header brightness "
+                     + std::to_string (brightestIn (display, appWindow (display), 0, headerHeight)) + ")";
+    else
+    {
+        const auto answer = firstRunAnswer (windowWidth, windowHeight);
+        // A busy app can take a while to close the dialog after the click, and a second click
+        // sent then would land on the roll: the click is sent again only while the dialog still
+        // shows after ten seconds, and the log says so.
+        const auto start = std::chrono::steady_clock::now();
+        for (int attempt = 0; attempt < 3 && ! answered && (attempt == 0 || veiled()); ++attempt)
+        {
+            if (attempt > 0)
+                std::fprintf (stderr, "the first-run dialog stayed after a click on its answer; clicking again\n");
+            movePointer (display, appWindow (display), answer.x, answer.y);
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            pressButton (display, true);
+            std::this_thread::sleep_for (std::chrono::milliseconds (150));
+            pressButton (display, false);
+            answered = eventually (clear, std::chrono::seconds (10));
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start).count();
+        if (answered && took > 3000)
+            std::fprintf (stderr, "the first-run dialog went %lld ms after the first click on its answer\n", (long long) took);
+        if (! answered)
+            screenshot (display, appWindow (display), "first-run-dialog-stayed");
+        if (! answered)
+            whatHappened = "the first-run dialog stayed after three clicks on its answer";
+        else if (took > 3000)
+            std::fprintf (stderr, "the first-run dialog went %lld ms after the click on its answer\n", (long long) took);
+    }
+    XSetErrorHandler (previousHandler);
+    return answered;
 }
 } // namespace glimmerkey::test::appwindow

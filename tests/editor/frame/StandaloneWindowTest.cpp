@@ -200,11 +200,11 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
         pressButton (display, true);
         pressButton (display, false);
     };
-    const auto answer = firstRunAnswer (1000, 700);
     // A fresh install first asks how the synth takes MIDI: the user answers (the pitch-wheel
     // choice, right of the middle), then clicks into the roll.
-    clickAt (answer.x, answer.y);
-    std::this_thread::sleep_for (std::chrono::seconds (1));
+    std::string firstRun;
+    ASSERT_TRUE (answerFirstRun (display, 1000, 700, firstRun)) << firstRun;
+    clickAt (500, 350);
     clickAt (500, 350);
     // A key goes to the window that has the keyboard focus, and the app takes the focus when it
     // handles the click: on a loaded machine that can come late, and an F11 typed before it went
@@ -222,16 +222,11 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
         return left <= 0 && topEdge <= 0 && left + s.width >= screenWidth && topEdge + s.height >= screenHeight;
     };
     pressF11();
-    // On a loaded machine the first-run dialog can appear after the click meant to answer it, and
-    // then it takes the F11: answer it again, click into the roll and type F11 once more (the log
-    // counts how often this happens).
+    // The same known fault as for the second F11 below hits the first one too on a loaded
+    // machine: it is typed once more and logged.
     if (! eventually (coversScreen, std::chrono::seconds (5)))
     {
-        std::fprintf (stderr, "the first F11 was not taken; answering a late first-run dialog and typing it again\n");
-        clickAt (answer.x, answer.y);
-        std::this_thread::sleep_for (std::chrono::seconds (1));
-        clickAt (500, 350);
-        eventually ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10));
+        std::fprintf (stderr, "the first F11 was not taken; typing it again\n");
         pressF11();
     }
     EXPECT_TRUE (eventually (coversScreen, std::chrono::seconds (10)))
