@@ -282,31 +282,19 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
                      + std::to_string (brightestIn (display, appWindow (display), 0, headerHeight)) + ")";
     else
     {
+        // One click, as a person gives it: it must be taken, however busy the app is.
         const auto answer = firstRunAnswer (windowWidth, windowHeight);
-        // A busy app can take a while to close the dialog after the click, and a second click
-        // sent then would land on the roll: the click is sent again only while the dialog still
-        // shows after ten seconds, and the log says so.
-        const auto start = std::chrono::steady_clock::now();
-        for (int attempt = 0; attempt < 3 && ! answered && (attempt == 0 || veiled()); ++attempt)
+        movePointer (display, appWindow (display), answer.x, answer.y);
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        pressButton (display, true);
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        pressButton (display, false);
+        answered = eventually (clear, std::chrono::seconds (30));
+        if (! answered)
         {
-            if (attempt > 0)
-                std::fprintf (stderr, "the first-run dialog stayed after a click on its answer; clicking again\n");
-            movePointer (display, appWindow (display), answer.x, answer.y);
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
-            pressButton (display, true);
-            std::this_thread::sleep_for (std::chrono::milliseconds (150));
-            pressButton (display, false);
-            answered = eventually (clear, std::chrono::seconds (10));
-        }
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start).count();
-        if (answered && took > 3000)
-            std::fprintf (stderr, "the first-run dialog went %lld ms after the first click on its answer\n", (long long) took);
-        if (! answered)
             screenshot (display, appWindow (display), "first-run-dialog-stayed");
-        if (! answered)
-            whatHappened = "the first-run dialog stayed after three clicks on its answer";
-        else if (took > 3000)
-            std::fprintf (stderr, "the first-run dialog went %lld ms after the click on its answer\n", (long long) took);
+            whatHappened = "the first-run dialog stayed after a click on its answer";
+        }
     }
     XSetErrorHandler (previousHandler);
     return answered;

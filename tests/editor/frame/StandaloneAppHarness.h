@@ -99,9 +99,9 @@ inline constexpr int headerHeight = 40;
     cannot be read. */
 int brightestIn (Display* display, Window window, int top, int bottom);
 
-/** Waits for the first-run dialog's veil, clicks its answer and waits for the veil to go. A busy
-    machine shows the dialog seconds late: a click sent before it lands on the roll instead, and
-    the dialog then takes the test's next click. Returns false, with what it saw, when the
-    dialog never came or never went. */
+/** Waits for the first-run dialog's veil, clicks its answer once and waits for the veil to go. A
+    busy machine shows the dialog seconds late: a click sent before it lands on the roll instead,
+    and the dialog then takes the test's next click. Returns false, with what it saw, when the
+    dialog never came or the click did not close it. */
 bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened);
 } // namespace glimmerkey::test::appwindow
