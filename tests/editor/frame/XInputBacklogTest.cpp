@@ -21,6 +21,16 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace xinputbacklog
 {
+/** X errors are not fatal while it lives. */
+struct QuietXErrors
+{
+    QuietXErrors() : previous (XSetErrorHandler (&glimmerkey::test::appwindow::quietXErrors)) {}
+    ~QuietXErrors() { XSetErrorHandler (previous); }
+    QuietXErrors (const QuietXErrors&) = delete;
+    QuietXErrors& operator= (const QuietXErrors&) = delete;
+    XErrorHandler previous;
+};
+
 struct PressCounter : juce::Component
 {
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
@@ -69,6 +79,11 @@ TEST (XInputBacklog, AClickXlibHasAlreadyReadReachesTheWindow)
     if (sender == nullptr)
         GTEST_SKIP() << "no X display";
     const std::unique_ptr<Display, int (*) (Display*)> closeSender (sender, XCloseDisplay);
+    // On a bare X server the window-manager atoms JUCE names its window's properties by are
+    // missing when an earlier test already started JUCE's X connection: the server then refuses
+    // those properties, which is no matter for a click.
+    makeAtoms (sender, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    const QuietXErrors quiet;
 
     PressCounter target;
     target.setBounds (40, 40, 200, 120);
