@@ -7,6 +7,7 @@
 #include "editor/deferred/PostedJob.h"
 #include "editor/frame/DisplayQuery.h"
 #include "editor/frame/FrameFocus.h"
+#include "editor/frame/XInputBacklog.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -33,7 +34,8 @@ private:
 };
 
 WindowFrame::WindowFrame (EditorContext& context)
-    : ctx (context), flush (std::make_unique<DragFlush> (*this)), focus (std::make_unique<FrameFocus> (context.window))
+    : ctx (context), flush (std::make_unique<DragFlush> (*this)), focus (std::make_unique<FrameFocus> (context.window)),
+      inputBacklog (std::make_unique<XInputBacklog>())
 {
 }
 

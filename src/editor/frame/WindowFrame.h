@@ -10,6 +10,7 @@ namespace glimmerkey::editor
 {
 struct EditorContext;
 class FrameFocus;
+class XInputBacklog;
 
 /** How the window sizes itself: the size it opens at and its resize limits, the grips and their
     rate-limited resize drag, the fit around a hosted plug-in's editor, the shrink to a host's
@@ -68,6 +69,8 @@ private:
     std::unique_ptr<WindowGrip> corner, rightGrip, bottomGrip;
     std::unique_ptr<DragFlush> flush;
     std::unique_ptr<FrameFocus> focus;
+    // While the window is open, no click, key or close request it was sent waits unseen.
+    std::unique_ptr<XInputBacklog> inputBacklog;
     DisplayArea openingArea;
     bool hasOpeningDisplay = false;
 };

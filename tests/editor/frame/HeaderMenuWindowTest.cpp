@@ -158,8 +158,8 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     };
 
     // A fresh install first asks how the synth takes MIDI: the user answers.
-    const auto answer = firstRunAnswer (width, height);
-    click ({ answer.x, answer.y });
+    std::string firstRun;
+    ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
     const auto before = topWindows (display, title).popups;
     const auto menuShown = [&] {
         for (auto w : topWindows (display, title).popups)

@@ -27,36 +27,6 @@
 
 namespace rollwindow
 {
-/** The window's pixels, written as a PNG into the folder GK_SCREENSHOTS names (for a person
-    reviewing a run; nothing when it is not set). */
-void screenshot (Display* display, Window window, const char* name)
-{
-    const char* folder = std::getenv ("GK_SCREENSHOTS");
-    if (folder == nullptr || window == 0)
-        return;
-    XWindowAttributes a {};
-    XGetWindowAttributes (display, window, &a);
-    XImage* shot = XGetImage (display, window, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
-    if (shot == nullptr)
-    {
-        std::fprintf (stderr, "no picture of the window %s\n", name);
-        return;
-    }
-    juce::Image image (juce::Image::RGB, a.width, a.height, false);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-        {
-            const auto p = XGetPixel (shot, x, y);
-            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
-        }
-    XDestroyImage (shot);
-    juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String (name) + ".png"));
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    else
-        std::fprintf (stderr, "cannot write %s\n", out.getFile().getFullPathName().toRawUTF8());
-}
-
 /** Where a beat and pitch of the roll lie in a stand-alone window of this size, found by opening
     the same editor headlessly over a fresh processor: the real app starts from the same state. */
 struct RollSpot
@@ -153,8 +123,8 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     };
 
     // A fresh install first asks how the synth takes MIDI: the user answers.
-    const auto answer = firstRunAnswer (width, height);
-    click ({ answer.x, answer.y });
+    std::string firstRun;
+    ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
     drawAndLift (spot.beat);
     screenshot (display, window(), "roll-window-first-note-lifted");
     // The second note is lifted too, and Ctrl+Z takes back that drag alone: it lies as drawn.

@@ -1,9 +1,14 @@
+// JUCE before Xlib: Xlib's macros (None, Bool, ...) break the JUCE headers that follow them.
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "StandaloneAppHarness.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -205,5 +210,93 @@ void tapKey (Display* display, unsigned long keySym)
 Spot firstRunAnswer (int windowWidth, int windowHeight)
 {
     return { windowWidth / 2 + 85, windowHeight / 2 };
+}
+
+void screenshot (Display* display, Window window, const char* name)
+{
+    const char* folder = std::getenv ("GK_SCREENSHOTS");
+    if (folder == nullptr || window == 0)
+        return;
+    XWindowAttributes a {};
+    XGetWindowAttributes (display, window, &a);
+    XImage* shot = XGetImage (display, window, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+    if (shot == nullptr)
+    {
+        std::fprintf (stderr, "no picture of the window %s\n", name);
+        return;
+    }
+    juce::Image image (juce::Image::RGB, a.width, a.height, false);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const auto p = XGetPixel (shot, x, y);
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
+        }
+    XDestroyImage (shot);
+    juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String (name) + ".png"));
+    if (out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    else
+        std::fprintf (stderr, "cannot write %s\n", out.getFile().getFullPathName().toRawUTF8());
+}
+
+int brightestIn (Display* display, Window window, int top, int bottom)
+{
+    if (window == 0)
+        return -1;
+    XWindowAttributes a {};
+    if (XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
+        return -1;
+    top = std::max (0, top);
+    bottom = std::min (bottom, a.height);
+    if (a.width < 1 || bottom <= top)
+        return -1;
+    XImage* band = XGetImage (display, window, 0, top, (unsigned) a.width, (unsigned) (bottom - top), AllPlanes, ZPixmap);
+    if (band == nullptr)
+        return -1;
+    int brightest = 0;
+    for (int y = 0; y < bottom - top; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const auto p = XGetPixel (band, x, y);
+            brightest = std::max ({ brightest, (int) ((p >> 16) & 0xff), (int) ((p >> 8) & 0xff), (int) (p & 0xff) });
+        }
+    XDestroyImage (band);
+    return brightest;
+}
+
+bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened)
+{
+    const auto previousHandler = XSetErrorHandler (quietXErrors);
+    const auto veiled = [&] {
+        // Under the veil the header's white labels read about 85; a window the app has not
+        // painted yet is darker still, so the dialog's own white title must show too.
+        const auto window = appWindow (display);
+        const int header = brightestIn (display, window, 0, headerHeight);
+        return header >= 60 && header < 100 && brightestIn (display, window, headerHeight, windowHeight) >= 240;
+    };
+    const auto clear = [&] { return brightestIn (display, appWindow (display), 0, headerHeight) >= 150; };
+    bool answered = false;
+    if (! eventually (veiled, std::chrono::seconds (60)))
+        whatHappened = "the first-run dialog never showed (header brightness "
+                     + std::to_string (brightestIn (display, appWindow (display), 0, headerHeight)) + ")";
+    else
+    {
+        // One click, as a person gives it: it must be taken, however busy the app is.
+        const auto answer = firstRunAnswer (windowWidth, windowHeight);
+        movePointer (display, appWindow (display), answer.x, answer.y);
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        pressButton (display, true);
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        pressButton (display, false);
+        answered = eventually (clear, std::chrono::seconds (30));
+        if (! answered)
+        {
+            screenshot (display, appWindow (display), "first-run-dialog-stayed");
+            whatHappened = "the first-run dialog stayed after a click on its answer";
+        }
+    }
+    XSetErrorHandler (previousHandler);
+    return answered;
 }
 } // namespace glimmerkey::test::appwindow

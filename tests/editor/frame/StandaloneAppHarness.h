@@ -87,4 +87,21 @@ struct Spot
 /** Where a fresh install's first-run dialog (how the synth takes MIDI) has its pitch-wheel
     answer, in a window of that size: right of the middle. */
 Spot firstRunAnswer (int windowWidth, int windowHeight);
+
+/** The window's pixels, written as a PNG into the folder GK_SCREENSHOTS names (for a person
+    reviewing a run; nothing when it is not set). */
+void screenshot (Display* display, Window window, const char* name);
+
+/** The height of the app's header band at 100 % scale. */
+inline constexpr int headerHeight = 40;
+
+/** The brightest channel value in the rows [top, bottom) of the window, or -1 when the window
+    cannot be read. */
+int brightestIn (Display* display, Window window, int top, int bottom);
+
+/** Waits for the first-run dialog's veil, clicks its answer once and waits for the veil to go. A
+    busy machine shows the dialog seconds late: a click sent before it lands on the roll instead,
+    and the dialog then takes the test's next click. Returns false, with what it saw, when the
+    dialog never came or the click did not close it. */
+bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened);
 } // namespace glimmerkey::test::appwindow

@@ -4,7 +4,6 @@
 #include "editor/frame/StandaloneAppHarness.h"
 #include "support/TempFolder.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -132,16 +131,8 @@ protected:
     /** Closing the window quits the app cleanly. */
     void closeAndExpectCleanExit()
     {
-        const Window first = current();
-        sendClose (display, first);
-        // On a busy machine X can drop the first close: sent again, as a user clicks again, it must
-        // still end the app within the time.
-        if (! eventually ([&] { return ! app->running(); }, std::chrono::seconds (10)))
-        {
-            std::fprintf (stderr, "the first close was not taken; closing again (window %lx, now %lx)\n",
-                          (unsigned long) first, (unsigned long) current());
-            sendClose (display, current());
-        }
+        // One close request, as from a window manager's close button: it must be taken.
+        sendClose (display, current());
         EXPECT_TRUE (eventually ([&] { return ! app->running(); }, std::chrono::seconds (30)));
         EXPECT_TRUE (app->exited);
         EXPECT_EQ (app->exitCode, 0);
@@ -187,9 +178,8 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
     XResizeWindow (display, current(), 1000, 700);
     XFlush (display);
     ASSERT_TRUE (eventually ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
-    // Let the app finish starting. On a loaded machine its message thread can still be busy with its
-    // start-up a second after the window appeared, and an F11 typed then was lost in about one run in
-    // five (the window kept its size); with four seconds none was, also under full load.
+    // Let the app finish starting: on a loaded machine its message thread can still be busy with its
+    // start-up a second after the window appeared.
     std::this_thread::sleep_for (std::chrono::seconds (4));
 
     // The user clicks into the roll (the middle of the window) and presses F11, as on a real
@@ -200,11 +190,11 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
         pressButton (display, true);
         pressButton (display, false);
     };
-    const auto answer = firstRunAnswer (1000, 700);
     // A fresh install first asks how the synth takes MIDI: the user answers (the pitch-wheel
     // choice, right of the middle), then clicks into the roll.
-    clickAt (answer.x, answer.y);
-    std::this_thread::sleep_for (std::chrono::seconds (1));
+    std::string firstRun;
+    ASSERT_TRUE (answerFirstRun (display, 1000, 700, firstRun)) << firstRun;
+    clickAt (500, 350);
     clickAt (500, 350);
     // A key goes to the window that has the keyboard focus, and the app takes the focus when it
     // handles the click: on a loaded machine that can come late, and an F11 typed before it went
@@ -222,19 +212,7 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
         return left <= 0 && topEdge <= 0 && left + s.width >= screenWidth && topEdge + s.height >= screenHeight;
     };
     pressF11();
-    // On a loaded machine the first-run dialog can appear after the click meant to answer it, and
-    // then it takes the F11: answer it again, click into the roll and type F11 once more (the log
-    // counts how often this happens).
-    if (! eventually (coversScreen, std::chrono::seconds (5)))
-    {
-        std::fprintf (stderr, "the first F11 was not taken; answering a late first-run dialog and typing it again\n");
-        clickAt (answer.x, answer.y);
-        std::this_thread::sleep_for (std::chrono::seconds (1));
-        clickAt (500, 350);
-        eventually ([&] { return hasKeyboardFocus(); }, std::chrono::seconds (10));
-        pressF11();
-    }
-    EXPECT_TRUE (eventually (coversScreen, std::chrono::seconds (10)))
+    EXPECT_TRUE (eventually (coversScreen, std::chrono::seconds (20)))
         << "after F11 the window is " << describe() << ", the screen " << screenWidth << " x " << screenHeight;
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
     // Full screen gives the window a new desktop peer: it must still have the keyboard.
@@ -243,15 +221,7 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
 
     const auto restored = [&] { auto s = size(); return s.width == 1000 && s.height == 700; };
     pressF11();
-    // Known fault, being looked into: since the real header came in, this second F11 is sometimes
-    // not taken although the window has the X focus. It is typed once more so the rest of the
-    // round trip stays checked; the message in the log counts how often it happens.
-    if (! eventually (restored, std::chrono::seconds (5)))
-    {
-        std::fprintf (stderr, "the second F11 was not taken; typing it again\n");
-        pressF11();
-    }
-    EXPECT_TRUE (eventually (restored, std::chrono::seconds (10))) << "after F11 again the window is " << describe();
+    EXPECT_TRUE (eventually (restored, std::chrono::seconds (20))) << "after F11 again the window is " << describe();
 
     std::this_thread::sleep_for (std::chrono::seconds (1));
     closeAndExpectCleanExit();

@@ -1,0 +1,116 @@
+// A lone click that Xlib has already read from the display connection must still reach the window.
+// The framework hands a window its X events only when the connection becomes readable; any round
+// trip to the X server made in between (here the pointer query every hover and drag makes) reads
+// the click into Xlib's own queue, and without more X traffic it waited there unseen: the first
+// click on the stand-alone app's first-run dialog, its first F11 and its close request were lost
+// so. Skipped without a display.
+// JUCE before Xlib: Xlib's macros (None, Bool, ...) break the JUCE headers that follow them.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/frame/StandaloneAppHarness.h"
+#include "editor/frame/XInputBacklog.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace xinputbacklog
+{
+/** X errors are not fatal while it lives. */
+struct QuietXErrors
+{
+    QuietXErrors() : previous (XSetErrorHandler (&glimmerkey::test::appwindow::quietXErrors)) {}
+    ~QuietXErrors() { XSetErrorHandler (previous); }
+    QuietXErrors (const QuietXErrors&) = delete;
+    QuietXErrors& operator= (const QuietXErrors&) = delete;
+    XErrorHandler previous;
+};
+
+struct PressCounter : juce::Component
+{
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
+    int presses = 0;
+};
+
+/** Runs the message loop until done() holds or about `ms` milliseconds pass. */
+template <typename Done>
+bool runMessagesUntil (Done&& done, int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (5);
+    return done();
+}
+
+/** Sends a press and release of the first button at (x, y) in the window, from another client as
+    the X server delivers a user's click, and waits until the server has passed them on. */
+void sendClick (Display* sender, Window window, int x, int y)
+{
+    for (const int type : { ButtonPress, ButtonRelease })
+    {
+        XEvent event {};
+        event.xbutton.type = type;
+        event.xbutton.display = sender;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow (sender);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = Button1;
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        event.xbutton.same_screen = True;
+        event.xbutton.time = CurrentTime;
+        XSendEvent (sender, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XSync (sender, False);
+}
+} // namespace xinputbacklog
+
+TEST (XInputBacklog, AClickXlibHasAlreadyReadReachesTheWindow)
+{
+    using namespace xinputbacklog;
+    using namespace glimmerkey::test::appwindow;
+    Display* sender = openTestDisplay();
+    if (sender == nullptr)
+        GTEST_SKIP() << "no X display";
+    const std::unique_ptr<Display, int (*) (Display*)> closeSender (sender, XCloseDisplay);
+    // On a bare X server the window-manager atoms JUCE names its window's properties by are
+    // missing when an earlier test already started JUCE's X connection: the server then refuses
+    // those properties, which is no matter for a click.
+    makeAtoms (sender, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    const QuietXErrors quiet;
+
+    PressCounter target;
+    target.setBounds (40, 40, 200, 120);
+    target.addToDesktop (0);
+    target.setVisible (true);
+    auto* peer = target.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    // The window's own start (mapping, exposure) is handled first.
+    runMessagesUntil ([] { return false; }, 300);
+
+    sendClick (sender, window, 20, 20);
+    // The click has reached this process's connection; the pointer query reads it into Xlib's queue.
+    juce::Desktop::getMousePosition();
+    runMessagesUntil ([&] { return target.presses > 0; }, 500);
+    // Without the backlog the framework leaves it there (should this fail, the framework hands
+    // such events on by itself now).
+    EXPECT_EQ (target.presses, 0);
+
+    glimmerkey::editor::XInputBacklog backlog;
+    EXPECT_TRUE (runMessagesUntil ([&] { return target.presses > 0; }, 2000)) << "the click waited unseen in Xlib's queue";
+    EXPECT_EQ (target.presses, 1);
+
+    // And one that comes while the backlog watches is taken once.
+    sendClick (sender, window, 30, 30);
+    juce::Desktop::getMousePosition();
+    EXPECT_TRUE (runMessagesUntil ([&] { return target.presses > 1; }, 2000));
+    runMessagesUntil ([] { return false; }, 100);
+    EXPECT_EQ (target.presses, 2);
+}
