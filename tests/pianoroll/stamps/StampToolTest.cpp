@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/PatternChoice.h"
+#include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampLibrary.h"
