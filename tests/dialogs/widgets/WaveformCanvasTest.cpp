@@ -140,12 +140,16 @@ TEST_F (HandleFixture, HandleEndsDragWithSnapsLimitsAndAltBreaks)
         bool alt;
         double outX, outY;
         int guide; // 0 none, 1 horizontal, 2 vertical
+        bool shift = false;
     };
     const Case cases[] = {
         { "near level snaps flat", 60, 2, false, 0.15, 0.0, 1 },
         { "near upright snaps upright", 2, 50, false, 0.001, -50 * valuePerPixel, 2 },
         { "far out stops at a quarter", 200, -60, false, 0.25, 60 * valuePerPixel, 0 },
         { "Alt breaks the pair", 60, -40, true, 0.15, 40 * valuePerPixel, 0 },
+        // From the handle's end (35 px right, 50 px below the point) the pointer moves more across
+        // than up: Shift locks the handle level, though it ends 30 px below the point.
+        { "Shift locks the first axis", 60, 30, false, 0.15, 0.0, 1, true },
     };
     for (const auto& c : cases)
     {
@@ -155,8 +159,8 @@ TEST_F (HandleFixture, HandleEndsDragWithSnapsLimitsAndAltBreaks)
         const auto rowY = point().y, columnX = point().x;
         const auto plain = bench.render();
         bench.mouseDown (outEnd());
-        const auto mods = c.alt ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier)
-                                : juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | (c.alt ? juce::ModifierKeys::altModifier : 0)
+                                              | (c.shift ? juce::ModifierKeys::shiftModifier : 0));
         bench.mouseDrag (point() + juce::Point<int> (c.dx, c.dy), mods);
         EXPECT_NEAR (mid().handleOutX, c.outX, 1e-3) << c.what;
         EXPECT_NEAR (mid().handleOutY, c.outY, 1e-3) << c.what;
