@@ -1,11 +1,8 @@
 #include "dialogs/widgets/WaveformCanvas.h"
 
 #include "dialogs/engines/FactoryLfoShapes.h"
-#include "model/CurveEvaluation.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "uikit/UiFonts.h"
-#include "uikit/UiStyleKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +12,6 @@ namespace glimmerkey::dialogs
 namespace
 {
 using model::PitchPoint;
-
-bool hasHandles (const PitchPoint& p) noexcept
-{
-    return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
-}
 
 void sortByTime (std::vector<PitchPoint>& points)
 {
@@ -97,6 +89,11 @@ int splitCurveAt (std::vector<PitchPoint>& points, double x)
     n.broken = n.original = false;
     points.insert (points.begin() + (long) i + 1, n);
     return (int) i + 1;
+}
+
+bool WaveformCanvas::hasHandles (const PitchPoint& p) noexcept
+{
+    return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
 }
 
 WaveformCanvas::WaveformCanvas() : curveColour (prefs::ThemeStore::instance().accent())
@@ -212,20 +209,133 @@ juce::Rectangle<float> WaveformCanvas::linkButtonBounds() const
     return { (float) getWidth() - 22.0f * s, 6.0f * s, 14.0f * s, 14.0f * s };
 }
 
+float WaveformCanvas::valueScale() const noexcept
+{
+    const double span = rangeMax - rangeMin;
+    return 0.9f * (float) getHeight() / (float) (span != 0.0 ? span : 1.0);
+}
+
+juce::Point<float> WaveformCanvas::pixelOf (const PitchPoint& p) const noexcept
+{
+    return { xOf (p.time), yOf (p.pitch) };
+}
+
+juce::Point<float> WaveformCanvas::handleEnd (const PitchPoint& p, int side) const noexcept
+{
+    const double hx = side > 0 ? p.handleOutX : p.handleInX, hy = side > 0 ? p.handleOutY : p.handleInY;
+    return pixelOf (p) + juce::Point<float> ((float) getWidth() * (float) hx, -valueScale() * (float) hy);
+}
+
 int WaveformCanvas::pointNear (juce::Point<float> p, float reach, bool interiorOnly) const
 {
     const int first = interiorOnly ? 1 : 0;
     const int last = (int) points.size() - (interiorOnly ? 2 : 1);
     for (int i = last; i >= first; --i)
-        if (p.getDistanceFrom ({ xOf (points[(size_t) i].time), yOf (points[(size_t) i].pitch) }) <= reach)
+        if (p.getDistanceFrom (pixelOf (points[(size_t) i])) <= reach)
             return i;
     return -1;
+}
+
+void WaveformCanvas::startHold (int kind, int side, juce::Point<float> position)
+{
+    holdKind = kind;
+    holdSide = side;
+    holdFired = false;
+    holdPressPos = position;
+    holdStartMs = timeSource->nowMs();
+    startTimer (16);
+}
+
+void WaveformCanvas::cancelHold()
+{
+    const bool pending = holdKind != 0;
+    stopTimer();
+    holdKind = 0;
+    holdFired = false;
+    holdSide = 0;
+    if (pending)
+        repaint();
+}
+
+void WaveformCanvas::checkHold()
+{
+    if (holdKind == 0 || holdFired || platform::Clock::elapsedMs (holdStartMs, timeSource->nowMs()) < 400)
+        return;
+    if (! selectionValid())
+    {
+        cancelHold();
+        return;
+    }
+    holdFired = true;
+    stopTimer();
+    if (holdKind == 2)
+    {
+        // The next drag beyond the still zone pulls handles out of the point.
+        repaint();
+        return;
+    }
+    auto& p = points[(size_t) selectedIndex];
+    p.broken = ! p.broken;
+    if (! p.broken)
+    {
+        // Joined again: the handle not held mirrors the held one, so the curve stays smooth there.
+        if (holdSide > 0)
+        {
+            p.handleInX = -p.handleOutX;
+            p.handleInY = -p.handleOutY;
+        }
+        else
+        {
+            p.handleOutX = -p.handleInX;
+            p.handleOutY = -p.handleInY;
+        }
+    }
+    repaint();
+    if (onChange)
+        onChange();
+}
+
+void WaveformCanvas::timerCallback()
+{
+    checkHold();
+    if (holdKind != 0 && ! holdFired)
+        repaint(); // animates the ring
 }
 
 void WaveformCanvas::mouseDown (const juce::MouseEvent& e)
 {
     const float s = scale();
     const auto p = e.position;
+    cancelHold();
+    pullHandles = false;
+    snapGuide = 0;
+    lastPressHandle = 0;
+
+    if (e.mods.isMiddleButtonDown() || (e.mods.isLeftButtonDown() && e.mods.isAltDown()))
+    {
+        int hit = -1;
+        for (int i = 0; i < (int) points.size() && hit < 0; ++i)
+            if (p.getDistanceFrom (pixelOf (points[(size_t) i])) <= 10.0f * s)
+                hit = i;
+        if (hit < 0)
+            return;
+        selectedIndex = hit;
+        handlesFromPress = true;
+        movedSincePress = false;
+        axisLocked = false;
+        dragActive = true;
+        handleDrag = 1;
+        pressPos = p;
+        auto& point = points[(size_t) hit];
+        if (! hasHandles (point))
+        {
+            point.handleOutX = 0.001;
+            point.handleInX = -0.001;
+            point.handleOutY = point.handleInY = 0.0;
+        }
+        repaint();
+        return;
+    }
     if (e.mods.isRightButtonDown() && points.size() > 2)
     {
         const int hit = pointNear (p, 12.0f * s, true);
@@ -238,7 +348,24 @@ void WaveformCanvas::mouseDown (const juce::MouseEvent& e)
             onChange();
         return;
     }
-    if (e.mods.isLeftButtonDown() && ! points.empty() && linkButtonBounds().contains (p))
+    if (selectionValid() && hasHandles (points[(size_t) selectedIndex]))
+    {
+        const auto& sel = points[(size_t) selectedIndex];
+        handleDrag = p.getDistanceFrom (handleEnd (sel, 1)) <= 8.0f * s    ? 1
+                     : p.getDistanceFrom (handleEnd (sel, -1)) <= 8.0f * s ? -1
+                                                                           : 0;
+        if (handleDrag != 0)
+        {
+            lastPressHandle = handleDrag;
+            dragActive = true;
+            pressPos = p;
+            axisLocked = false;
+            if (e.mods.isLeftButtonDown())
+                startHold (1, handleDrag, p);
+            return;
+        }
+    }
+    if (e.mods.isLeftButtonDown() && ! points.empty() && ! linkButtonBounds().isEmpty() && linkButtonBounds().contains (p))
     {
         linkEnds = ! linkEnds;
         if (linkEnds && points.size() >= 2)
@@ -248,11 +375,14 @@ void WaveformCanvas::mouseDown (const juce::MouseEvent& e)
             onChange();
         return;
     }
+    handleDrag = 0;
     const int hit = pointNear (p, 10.0f * s, false);
     if (hit >= 0)
     {
         selectedIndex = hit;
         dragActive = true;
+        if (e.mods.isLeftButtonDown())
+            startHold (2, 0, p);
         repaint();
         return;
     }
@@ -274,8 +404,117 @@ void WaveformCanvas::mouseDown (const juce::MouseEvent& e)
 
 void WaveformCanvas::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragActive || selectedIndex < 0 || selectedIndex >= (int) points.size() || getWidth() <= 0)
+    if (! dragActive || ! selectionValid() || getWidth() <= 0)
         return;
+    if (holdKind != 0)
+    {
+        checkHold();
+        if (holdKind != 0)
+        {
+            if (e.position.getDistanceFrom (holdPressPos) <= 3.0f * scale())
+                return;
+            if (holdFired && holdKind == 2)
+            {
+                const auto from = holdPressPos;
+                cancelHold();
+                pressPos = from;
+                pullHandles = true;
+                handleDrag = 1;
+                axisLocked = false;
+            }
+            else
+                cancelHold();
+        }
+    }
+    if (handleDrag != 0)
+        dragHandle (e);
+    else
+        dragPoint (e);
+    repaint();
+    if (onChange)
+        onChange();
+    if (onPointDrag && selectionValid())
+        onPointDrag (selectedIndex, points[(size_t) selectedIndex].time, points[(size_t) selectedIndex].pitch);
+}
+
+void WaveformCanvas::dragHandle (const juce::MouseEvent& e)
+{
+    const float s = scale();
+    auto& p = points[(size_t) selectedIndex];
+    const auto at = pixelOf (p);
+    const float X = e.position.x, Y = e.position.y;
+    const float k = valueScale();
+    double u = (X - at.x) / (double) getWidth();
+    double w = k != 0.0f ? (at.y - Y) / (double) k : 0.0;
+    const double upright = handleDrag > 0 ? 0.001 : -0.001;
+    const float dx = std::abs (X - at.x), dy = std::abs (Y - at.y);
+    if (! e.mods.isShiftDown())
+    {
+        axisLocked = false;
+        snapGuide = 0;
+        // Near either axis the handle snaps flat or upright, so level and vertical tangents are easy.
+        if (juce::jmax (0.06f * dx, 6.0f * s) > dy)
+        {
+            w = 0.0;
+            snapGuide = 1;
+        }
+        else if (juce::jmax (0.06f * dy, 6.0f * s) > dx)
+        {
+            u = upright;
+            snapGuide = 2;
+        }
+    }
+    else
+    {
+        if (! axisLocked && (std::abs (X - pressPos.x) > 4.0f * s || std::abs (Y - pressPos.y) > 4.0f * s))
+        {
+            axisLocked = true;
+            lockHorizontal = std::abs (X - pressPos.x) >= std::abs (Y - pressPos.y);
+        }
+        snapGuide = ! axisLocked ? 0 : lockHorizontal ? 1 : 2;
+        if (snapGuide == 1)
+            w = 0.0;
+        else if (snapGuide == 2)
+            u = upright;
+    }
+    const bool breaks = e.mods.isAltDown() && ! handlesFromPress;
+    if (pullHandles)
+    {
+        p.broken = false;
+        p.handleOutX = juce::jmin (std::abs (u), 0.25);
+        p.handleOutY = u >= 0.0 ? w : -w;
+        p.handleInX = -p.handleOutX;
+        p.handleInY = -p.handleOutY;
+    }
+    else if (handleDrag > 0)
+    {
+        if (breaks)
+            p.broken = true;
+        p.handleOutX = juce::jlimit (0.0, 0.25, u);
+        p.handleOutY = w;
+        if (! p.broken)
+        {
+            p.handleInX = -p.handleOutX;
+            p.handleInY = -p.handleOutY;
+        }
+    }
+    else
+    {
+        if (breaks)
+            p.broken = true;
+        p.handleInX = juce::jlimit (-0.25, 0.0, u);
+        p.handleInY = w;
+        if (! p.broken)
+        {
+            p.handleOutX = -p.handleInX;
+            p.handleOutY = -p.handleInY;
+        }
+    }
+    movedSincePress = true;
+}
+
+void WaveformCanvas::dragPoint (const juce::MouseEvent& e)
+{
     double l = (double) e.position.x / getWidth();
     double v = juce::jlimit (rangeMin, rangeMax, valueAt (e.position.y));
     if (e.mods.isShiftDown())
@@ -297,113 +536,66 @@ void WaveformCanvas::mouseDrag (const juce::MouseEvent& e)
     {
         const double lo = points[(size_t) selectedIndex - 1].time + 0.005, hi = points[(size_t) selectedIndex + 1].time - 0.005;
         p.pitch = v;
-        p.time = lo <= hi ? juce::jlimit (lo, hi, l) : 0.5 * (lo + hi);
+        p.time = l < lo ? lo : juce::jmin (hi, l);
     }
-    repaint();
-    if (onChange)
-        onChange();
-    if (onPointDrag && selectedIndex >= 0 && selectedIndex < (int) points.size())
-        onPointDrag (selectedIndex, points[(size_t) selectedIndex].time, points[(size_t) selectedIndex].pitch);
 }
 
 void WaveformCanvas::mouseUp (const juce::MouseEvent&)
 {
+    cancelHold();
+    pullHandles = false;
+    if (handlesFromPress && ! movedSincePress && selectionValid())
+    {
+        // A middle or Alt click that pulled nothing takes the point's handles away.
+        auto& p = points[(size_t) selectedIndex];
+        p.handleInX = p.handleInY = p.handleOutX = p.handleOutY = 0.0;
+        repaint();
+        if (onChange)
+            onChange();
+    }
     dragActive = false;
+    handleDrag = 0;
+    handlesFromPress = false;
+    axisLocked = false;
+    if (snapGuide != 0)
+    {
+        snapGuide = 0;
+        repaint();
+    }
 }
 
-void WaveformCanvas::mouseDoubleClick (const juce::MouseEvent&)
+void WaveformCanvas::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (selectedIndex < 0 || selectedIndex >= (int) points.size())
+    if (! selectionValid())
         return;
     auto& p = points[(size_t) selectedIndex];
-    if (hasHandles (p))
+    // The toolkit sends the double-click after the button came up, so the press's grab is what
+    // says whether a handle end was double-clicked.
+    if (lastPressHandle != 0 && hasHandles (p) && e.position.getDistanceFrom (handleEnd (p, lastPressHandle)) <= 8.0f * scale())
+    {
+        // Double-clicking one handle removes just that one; the pair is broken so the other stays.
+        cancelHold();
+        p.broken = true;
+        if (lastPressHandle > 0)
+            p.handleOutX = p.handleOutY = 0.0;
+        else
+            p.handleInX = p.handleInY = 0.0;
+        dragActive = false;
+        handleDrag = 0;
+        lastPressHandle = 0;
+    }
+    else if (hasHandles (p))
         p.handleInX = p.handleInY = p.handleOutX = p.handleOutY = 0.0;
     else
     {
         p.handleInX = -0.08;
+        p.handleInY = 0.0;
         p.handleOutX = 0.08;
+        p.handleOutY = 0.0;
     }
     repaint();
     if (onChange)
         onChange();
 }
 
-void WaveformCanvas::paint (juce::Graphics& g)
-{
-    const float W = (float) getWidth(), H = (float) getHeight(), s = scale();
-    g.fillAll (juce::Colour (0xff050508));
-    const auto white = [] (float a) { return juce::Colours::white.withAlpha (a); };
-    for (int i = 1; i < gridColumns; ++i)
-    {
-        const int half = gridColumns / 2, quarter = gridColumns / 4;
-        const float a = (half > 0 && i == half) ? 0.14f : (quarter > 0 && i % quarter == 0) ? 0.10f : (i % 2 ? 0.035f : 0.06f);
-        g.setColour (white (a));
-        if (H > 0)
-            g.fillRect ((float) (int) ((float) i * W / (float) gridColumns), 0.0f, 1.0f, H);
-    }
-    const int n = juce::jmax (1, gridRows);
-    for (int j = 1; j < n; ++j)
-    {
-        const float a = (n / 2 > 0 && j == n / 2) ? 0.14f : (n / 4 >= 2 && j % (n / 4) == 0) ? 0.10f : (j % 2 ? 0.04f : 0.06f);
-        g.setColour (white (a));
-        if (W > 0)
-            g.fillRect (0.0f, (float) (int) (H - 0.9f * H * (float) j / (float) n - 0.05f * H), W, 1.0f);
-    }
-    const float dashes[] = { 3.0f * s, 4.0f * s };
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x33));
-    for (const double v : { rangeMax, rangeMin })
-        g.drawDashedLine (juce::Line<float> (0.0f, yOf (v), W, yOf (v)), dashes, 2, 1.0f);
-
-    if (topLabel.isNotEmpty() || bottomLabel.isNotEmpty())
-    {
-        const auto font = uikit::uiFontSemiBold (9.0f);
-        g.setFont (font);
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x66));
-        const int fh = (int) std::ceil (font.getHeight());
-        const int x = juce::roundToInt (5 * s);
-        const int topW = juce::jmin ((int) std::ceil (font.getStringWidthFloat (topLabel)) + 2,
-                                     juce::jmax (0, (int) (W - 26 * s) - juce::roundToInt (4 * s) - x));
-        g.drawText (topLabel, x, juce::roundToInt (3 * s), topW, fh, juce::Justification::centredLeft, true);
-        const int bottomW = juce::jmin ((int) std::ceil (font.getStringWidthFloat (bottomLabel)) + 2,
-                                        juce::jmax (0, (int) W - juce::roundToInt (4 * s) - x));
-        g.drawText (bottomLabel, x, (int) H - juce::roundToInt (3 * s) - fh, bottomW, fh, juce::Justification::centredLeft, true);
-    }
-
-    const int samples = (int) W;
-    if (samples > 1 && ! points.empty())
-    {
-        juce::Path curve;
-        for (int k = 0; k < samples; ++k)
-        {
-            const float y = yOf (model::evaluateLfoEnvelope (points, (double) k / (samples - 1)));
-            if (k == 0)
-                curve.startNewSubPath ((float) k, y);
-            else
-                curve.lineTo ((float) k, y);
-        }
-        g.setColour (curveColour);
-        g.strokePath (curve, juce::PathStrokeType (2.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
-
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        const auto& p = points[i];
-        const float r = ((int) i == selectedIndex ? 5.0f : 4.0f) * s;
-        g.setColour ((int) i == selectedIndex ? juce::Colours::white : curveColour);
-        g.fillEllipse (xOf (p.time) - r, yOf (p.pitch) - r, 2 * r, 2 * r);
-    }
-
-    g.setColour (juce::Colour (0xff252530));
-    g.drawRect (getLocalBounds(), 1);
-
-    if (! points.empty())
-    {
-        const auto link = linkButtonBounds();
-        g.setColour (juce::Colour (0xc0080c14));
-        g.fillRoundedRectangle (link.expanded (4 * s), 3 * s);
-        g.setColour (juce::Colour (0xff334155));
-        g.drawRoundedRectangle (link.expanded (4 * s), 3 * s, 0.8f * s);
-        uikit::drawLinkGlyph (g, link, linkEnds ? juce::Colour (0xff22c55e) : juce::Colour (0x9994a3b8));
-    }
-}
 } // namespace glimmerkey::dialogs

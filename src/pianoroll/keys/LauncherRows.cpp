@@ -21,7 +21,7 @@ constexpr const char* waiting[] = {
     "toggleFreeTransform", "quickRamp", "rampDialog", "grooveDialog", "quantizeDialog", "repeatQuantize",
     "simplify",            "strum",     "strumDialog", "chop",        "chopDialog",     "equation",
     "unison",              "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
-    "quickJoin",           "joinSettings", "quickLFO", "lfoDialog",   "openLFODialog",
+    "quickJoin",           "joinSettings",
 };
 
 bool severalPointsWithPointTool (const RollContext& c)
@@ -110,9 +110,6 @@ void registerLauncherRows (RollCommandTable& table)
                   [] (const RollContext&, const K&) { return false; });
     addIfMissing (table, "quickJoin", "Join", ofAction ("quickJoin"), takeKey);
     addIfMissing (table, "joinSettings", "Join Settings...", ctrlOf ("quickJoin"), takeKey);
-    addIfMissing (table, "quickLFO", "LFO", ofAction ("quickLFO"), takeKey);
-    addIfMissing (table, "lfoDialog", "LFO...", ctrlOf ("quickLFO"), takeKey);
-    addIfMissing (table, "openLFODialog", "LFO Generator...", ofAction ("openLFODialog"), takeKey);
 
     // Swaps the two compared scan layers; passes the key on when there is nothing to swap.
     addIfMissing (table, "toggleScanAB", "Scan Layer A/B", ofAction ("toggleScanAB"), [] (const RollContext& c, const K&) {

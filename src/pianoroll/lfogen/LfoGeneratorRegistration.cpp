@@ -12,6 +12,7 @@
 #include "pianoroll/lfogen/LfoMenus.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
+#include "pianoroll/press/RollPress.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 namespace glimmerkey::pianoroll
@@ -46,6 +47,10 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
         else
             lfoTemplates::quickApplyLfo (c);
         return true;
+    });
+    // A right press on a pitch LFO opens its own menu, ahead of the note menu under it.
+    context.registries.presses.bind ("pitchLfoMenu", [all] (const RollContext& c, const RollPress& press) {
+        return lfoMenus::pressPitchLfo (*all, c, press);
     });
     commands.bindKeyRow ("lfoDialogEscape", [all] (const RollContext&, const juce::KeyPress& key) {
         auto* dialog = lfoSpanSession::openDialog (*all);

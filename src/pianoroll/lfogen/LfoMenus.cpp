@@ -2,14 +2,22 @@
 
 #include "dialogs/lfo/LFODialog.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
+#include "pianoroll/press/RollPress.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 #include <algorithm>
@@ -193,11 +201,34 @@ juce::PopupMenu build (Kind kind)
 void show (RollSessions& sessions, const RollContext& context, Kind kind, int ownerId, int lfoIndex, juce::Point<int> screenPoint)
 {
     auto* all = &sessions;
-    build (kind).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 }),
-                                menuCallbacks::forMenu (later::RollRef (context), { editItem, bakeItem, deleteItem },
-                                                        [all, kind, ownerId, lfoIndex] (const RollContext& c, int chosen) {
-                                                            handle (*all, c, kind, ownerId, lfoIndex, chosen);
-                                                        }));
+    auto callback = menuCallbacks::forMenu (later::RollRef (context), { editItem, bakeItem, deleteItem },
+                                            [all, kind, ownerId, lfoIndex] (const RollContext& c, int chosen) {
+                                                handle (*all, c, kind, ownerId, lfoIndex, chosen);
+                                            });
+    // The roll's menus share one presenter, so whoever reads the roll's menus reads this one too.
+    if (const auto& present = context.registries.folderStates.get<NoteCommandsState>().present)
+    {
+        present (build (kind), std::move (callback));
+        return;
+    }
+    auto options = juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 });
+    if (auto* roll = context.hooks.rollComponent())
+        options = options.withTargetComponent (roll).withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 });
+    build (kind).showMenuAsync (options, std::move (callback));
+}
+
+bool pressPitchLfo (RollSessions& sessions, const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isPopupMenu() || press.mods.isLeftButtonDown() || context.state.tool.tool == toolStamp)
+        return false;
+    const auto lfo = hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y);
+    if (! lfo.isValid())
+        return false;
+    auto at = juce::Point<float> (press.x, press.y).roundToInt();
+    if (auto* roll = context.hooks.rollComponent())
+        at = roll->localPointToGlobal (at);
+    show (sessions, context, Kind::pitch, lfo.noteId, lfo.index, at);
+    return true;
 }
 
 void handle (RollSessions& sessions, const RollContext& context, Kind kind, int ownerId, int lfoIndex, int item)

@@ -5,6 +5,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
+struct RollPress;
 class RollSessions;
 
 /** The small menu of one LFO - a note's pitch LFO, a note's expression LFO, an LFO segment of a CC
@@ -32,6 +33,10 @@ juce::PopupMenu build (Kind kind);
 
 /** Shows the menu at the screen point; the choice runs `handle` while the roll exists. */
 void show (RollSessions& sessions, const RollContext& context, Kind kind, int ownerId, int lfoIndex, juce::Point<int> screenPoint);
+
+/** A right press over a note's pitch LFO opens that LFO's menu at the press (the Stamp tool keeps
+    its own right press); false when no pitch LFO lies under it. */
+bool pressPitchLfo (RollSessions& sessions, const RollContext& context, const RollPress& press);
 
 /** Runs a chosen item on the LFO `lfoIndex` of the note (pitch, expression) or lane `ownerId`. */
 void handle (RollSessions& sessions, const RollContext& context, Kind kind, int ownerId, int lfoIndex, int item);

@@ -89,3 +89,170 @@ TEST_F (CanvasFixture, PhaseShiftAndReverseKeepTheCycle)
     EXPECT_EQ (dialogs::splitCurveAt (curve, 0.4), 2);
     EXPECT_NEAR (curve[2].pitch, before, 1e-6) << "the split point lies on the curve";
 }
+
+namespace
+{
+struct SteppedClock : platform::TimeSource
+{
+    std::uint32_t ms = 50000;
+    std::uint32_t nowMs() const override { return ms; }
+};
+
+/** The factory sine with its middle point (time 0.5, smooth handles) selected, on a clock the
+    test steps, the curve drawn in red so white marks stand out. */
+struct HandleFixture : CanvasFixture
+{
+    SteppedClock clock;
+
+    HandleFixture()
+    {
+        canvas.timeSource = &clock;
+        canvas.curveColour = juce::Colours::red;
+        canvas.setPoints (dialogs::lfoShapeSine());
+        bench.click (point());
+        changes = 0;
+    }
+
+    const model::PitchPoint& mid() const { return canvas.points[2]; }
+    juce::Point<int> point() { return at (0.5, 0.0); }
+    juce::Point<int> outEnd() { return at (0.5 + mid().handleOutX, mid().pitch + mid().handleOutY); }
+    juce::Point<int> inEnd() { return at (0.5 + mid().handleInX, mid().pitch + mid().handleInY); }
+    void hold (int ms)
+    {
+        clock.ms += (std::uint32_t) ms;
+        canvas.timerCallback();
+    }
+    static bool whitish (juce::Colour c) { return c.getRed() > 100 && std::abs (c.getRed() - c.getBlue()) < 30; }
+    int whiteAround (const juce::Image& image, juce::Point<int> p, int r = 1)
+    {
+        return ComponentBench::countPixels (image, { p.x - r, p.y - r, 2 * r + 1, 2 * r + 1 }, whitish);
+    }
+};
+} // namespace
+
+TEST_F (HandleFixture, HandleEndsDragWithSnapsLimitsAndAltBreaks)
+{
+    const double valuePerPixel = 2.0 / (0.9 * 200.0);
+    struct Case
+    {
+        const char* what;
+        int dx, dy;
+        bool alt;
+        double outX, outY;
+        int guide; // 0 none, 1 horizontal, 2 vertical
+        bool shift = false;
+    };
+    const Case cases[] = {
+        { "near level snaps flat", 60, 2, false, 0.15, 0.0, 1 },
+        { "near upright snaps upright", 2, 50, false, 0.001, -50 * valuePerPixel, 2 },
+        { "far out stops at a quarter", 200, -60, false, 0.25, 60 * valuePerPixel, 0 },
+        { "Alt breaks the pair", 60, -40, true, 0.15, 40 * valuePerPixel, 0 },
+        // From the handle's end (35 px right, 50 px below the point) the pointer moves more across
+        // than up: Shift locks the handle level, though it ends 30 px below the point.
+        { "Shift locks the first axis", 60, 30, false, 0.15, 0.0, 1, true },
+    };
+    for (const auto& c : cases)
+    {
+        canvas.setPoints (dialogs::lfoShapeSine());
+        bench.click (point());
+        const auto inBefore = juce::Point<double> (mid().handleInX, mid().handleInY);
+        const auto rowY = point().y, columnX = point().x;
+        const auto plain = bench.render();
+        bench.mouseDown (outEnd());
+        const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | (c.alt ? juce::ModifierKeys::altModifier : 0)
+                                              | (c.shift ? juce::ModifierKeys::shiftModifier : 0));
+        bench.mouseDrag (point() + juce::Point<int> (c.dx, c.dy), mods);
+        EXPECT_NEAR (mid().handleOutX, c.outX, 1e-3) << c.what;
+        EXPECT_NEAR (mid().handleOutY, c.outY, 1e-3) << c.what;
+        EXPECT_EQ (mid().broken, c.alt) << c.what;
+        if (c.alt)
+            EXPECT_EQ (juce::Point<double> (mid().handleInX, mid().handleInY), inBefore) << "a broken pair keeps the other handle";
+        else
+        {
+            EXPECT_DOUBLE_EQ (mid().handleInX, -mid().handleOutX) << c.what;
+            EXPECT_DOUBLE_EQ (mid().handleInY, -mid().handleOutY) << c.what;
+        }
+        // The guide shows along the snapped axis while the drag lasts (a column away from the point).
+        const auto dragging = bench.render();
+        const juce::Point<int> onRow (40, rowY), onColumn (columnX, 175);
+        EXPECT_EQ (ComponentBench::pixel (dragging, onRow) != ComponentBench::pixel (plain, onRow), c.guide == 1) << c.what;
+        EXPECT_EQ (ComponentBench::pixel (dragging, onColumn) != ComponentBench::pixel (plain, onColumn), c.guide == 2) << c.what;
+        bench.mouseUp (point() + juce::Point<int> (c.dx, c.dy));
+    }
+}
+
+TEST_F (HandleFixture, HoldingAHandleBreaksThenRejoinsItAndMovingFirstCancels)
+{
+    bench.mouseDown (outEnd());
+    hold (399);
+    EXPECT_FALSE (mid().broken) << "not before 400 ms";
+    hold (1);
+    EXPECT_TRUE (mid().broken);
+    EXPECT_EQ (changes, 1);
+    bench.mouseUp (outEnd());
+
+    // Broken: the in handle goes its own way; re-joining makes it mirror the held out handle.
+    bench.mouseDown (inEnd());
+    bench.mouseDrag (point() + juce::Point<int> (-30, -45));
+    bench.mouseUp (point() + juce::Point<int> (-30, -45));
+    ASSERT_NE (mid().handleInX, -mid().handleOutX);
+    bench.mouseDown (outEnd());
+    hold (450);
+    EXPECT_FALSE (mid().broken);
+    EXPECT_DOUBLE_EQ (mid().handleInX, -mid().handleOutX);
+    EXPECT_DOUBLE_EQ (mid().handleInY, -mid().handleOutY);
+    bench.mouseUp (outEnd());
+
+    const auto end = outEnd();
+    bench.mouseDown (end);
+    bench.mouseDrag (end + juce::Point<int> (0, 5));
+    hold (450);
+    EXPECT_FALSE (mid().broken) << "moving before the hold fires cancels it";
+    bench.mouseUp (end);
+}
+
+TEST_F (HandleFixture, DoubleClickOnAHandleRemovesOnlyThatHandle)
+{
+    const auto in = juce::Point<double> (mid().handleInX, mid().handleInY);
+    bench.doubleClick (outEnd());
+    EXPECT_EQ (mid().handleOutX, 0.0);
+    EXPECT_EQ (mid().handleOutY, 0.0);
+    EXPECT_TRUE (mid().broken);
+    EXPECT_EQ (juce::Point<double> (mid().handleInX, mid().handleInY), in);
+}
+
+TEST_F (HandleFixture, MiddleClickTakesHandlesAwayAndAPointHoldPullsThemOut)
+{
+    bench.click (point(), juce::ModifierKeys::middleButtonModifier);
+    EXPECT_EQ (mid().handleOutX, 0.0);
+    EXPECT_EQ (mid().handleInX, 0.0);
+    EXPECT_EQ (changes, 1);
+
+    // Hold the bare point: the ring fills from 12 o'clock, then the drag pulls symmetric handles.
+    bench.mouseDown (point());
+    const juce::Point<int> six (point().x, point().y + 10), tenThirty (point().x - 7, point().y - 7);
+    hold (50);
+    EXPECT_EQ (whiteAround (bench.render(), six), 0) << "no ring in the first 120 ms";
+    hold (250);
+    auto image = bench.render();
+    EXPECT_GT (whiteAround (image, six), 0) << "half way round";
+    EXPECT_EQ (whiteAround (image, tenThirty), 0);
+    hold (150);
+    EXPECT_GT (whiteAround (bench.render(), tenThirty), 0) << "a full ring once it fires";
+    bench.mouseDrag (point() + juce::Point<int> (40, -30));
+    EXPECT_NEAR (mid().handleOutX, 0.1, 1e-6);
+    EXPECT_NEAR (mid().handleOutY, 30 * 2.0 / 180.0, 1e-3);
+    EXPECT_DOUBLE_EQ (mid().handleInX, -mid().handleOutX);
+    EXPECT_DOUBLE_EQ (mid().handleInY, -mid().handleOutY);
+    EXPECT_EQ (mid().time, 0.5) << "the point itself stays";
+    bench.mouseUp (point() + juce::Point<int> (40, -30));
+}
+
+TEST_F (HandleFixture, TheSelectedPointShowsItsHandlesAsStars)
+{
+    const auto out = outEnd();
+    EXPECT_GT (whiteAround (bench.render(), out, 2), 3);
+    canvas.selectedIndex = -1;
+    canvas.repaint();
+    EXPECT_EQ (whiteAround (bench.render(), out, 2), 0) << "an unselected point's handles stay hidden";
+}

@@ -60,8 +60,6 @@ TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
         { "Ctrl+T", true },       // free transform
         { "J", true },            // join
         { "Ctrl+J", true },
-        { "L", true },            // LFO
-        { "Ctrl+L", true },
         { "`", false },           // scan A/B: nothing to swap
     };
     useDefaultKeys();

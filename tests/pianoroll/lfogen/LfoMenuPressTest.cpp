@@ -1,0 +1,171 @@
+// A right-click on a note's pitch LFO opens that LFO's own menu (not the note menu under it), and
+// its items act on that LFO; the LFO keys open the generator.
+#include "dialogs/lfo/LFODialog.h"
+#include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/lfogen/LfoMenus.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "prefs/ShortcutRegistry.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollBench;
+
+namespace
+{
+struct LfoMenuRoll : ::testing::Test
+{
+    RollBench bench;
+    int id = -1;
+    int menusShown = 0;
+    juce::PopupMenu shown;
+    std::function<void (int)> answer;
+
+    LfoMenuRoll()
+    {
+        model::NoteData n;
+        n.noteNumber = 60;
+        n.startBeat = 4.0;
+        n.lengthBeats = 2.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            model::PitchPoint p;
+            p.time = i / 2.0;
+            n.pitchPoints.push_back (p);
+        }
+        auto& sequence = bench.sequence();
+        sequence.replaceAllNotesWithNewIds ({ n });
+        id = sequence.copyNotes().front().id;
+        // An LFO over the note's first half (beats 4 to 5), two semitones deep.
+        model::PitchLfo lfo;
+        lfo.startTime = 0.0;
+        lfo.endTime = 0.5;
+        lfo.startAnchor = 0;
+        lfo.endAnchor = 1;
+        lfo.cycles = 5.0;
+        lfo.depth = 2.0;
+        lfo.shapePoints = { model::PitchPoint {}, model::PitchPoint { 1.0, 0.0 } };
+        lfo.generatedPoints = { model::PitchPoint { 0.0, 1.0 }, model::PitchPoint { 0.25, -1.0 }, model::PitchPoint { 0.5, 1.0 } };
+        sequence.addPitchLfo (id, lfo);
+        sequence.clearHistory();
+        bench.showAround (3.5, 60.0);
+        bench.tick();
+        bench.roll().context().registries.folderStates.get<pianoroll::NoteCommandsState>().present =
+            [this] (const juce::PopupMenu& menu, std::function<void (int)> callback) {
+                ++menusShown;
+                shown = menu;
+                answer = std::move (callback);
+            };
+    }
+
+    void rightClick (double beat, double pitch)
+    {
+        bench.pressOnNote (beat, pitch, juce::ModifierKeys::rightButtonModifier);
+        bench.release();
+    }
+
+    juce::StringArray texts() const
+    {
+        juce::StringArray out;
+        for (juce::PopupMenu::MenuItemIterator it (shown); it.next();)
+            if (! it.getItem().isSeparator)
+                out.add (it.getItem().text);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F (LfoMenuRoll, RightClickOnThePitchLfoOpensItsMenuAndOnlyIt)
+{
+    struct Case
+    {
+        double beat, pitch;
+        bool lfoMenu;
+    };
+    // Inside the LFO's span and depth band, at its edge (one semitone inside the band), and on the
+    // note past the LFO's end, where the note menu opens as before.
+    for (const auto c : { Case { 4.5, 60.0, true }, Case { 4.2, 61.0, true }, Case { 5.5, 60.0, false } })
+    {
+        menusShown = 0;
+        rightClick (c.beat, c.pitch);
+        ASSERT_EQ (menusShown, 1) << "beat " << c.beat;
+        const auto items = texts();
+        if (c.lfoMenu)
+            EXPECT_EQ (items, juce::StringArray ({ "Edit LFO", "Bake LFO to Points", "Delete LFO" })) << "beat " << c.beat;
+        else
+            EXPECT_FALSE (items.contains ("Bake LFO to Points")) << "the note menu, beat " << c.beat;
+        EXPECT_EQ (bench.undoDepth(), 0) << "opening a menu edits nothing";
+    }
+}
+
+TEST_F (LfoMenuRoll, TheMenusItemsActOnThePressedLfo)
+{
+    const auto original = *bench.note (id);
+
+    rightClick (4.5, 60.0);
+    ASSERT_TRUE (answer);
+    answer (pianoroll::lfoMenus::deleteItem);
+    EXPECT_TRUE (bench.note (id)->pitchLfos.empty());
+    EXPECT_EQ (bench.undoDepth(), 1) << "Delete is one undo step";
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+    EXPECT_TRUE (*bench.note (id) == original);
+    bench.tick();
+
+    rightClick (4.5, 60.0);
+    answer (pianoroll::lfoMenus::bakeItem);
+    const auto baked = *bench.note (id);
+    EXPECT_TRUE (baked.pitchLfos.empty());
+    EXPECT_EQ (baked.pitchPoints.size(), 4u) << "the generated points replace the points inside the span";
+    EXPECT_EQ (bench.undoDepth(), 1);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+    bench.tick();
+
+    rightClick (4.5, 60.0);
+    answer (0); // dismissed
+    EXPECT_TRUE (*bench.note (id) == original);
+
+    auto& sessions = bench.roll().editSessions();
+    rightClick (4.5, 60.0);
+    answer (pianoroll::lfoMenus::editItem);
+    auto* dialog = pianoroll::lfoSpanSession::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr) << "Edit opens the generator on that LFO";
+    EXPECT_EQ (dialog->cycles(), 5.0);
+    EXPECT_TRUE (dialog->deleteButton.isVisible());
+    dialog->onCancel();
+    test::runPostedMessages();
+    EXPECT_TRUE (*bench.note (id) == original);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST_F (LfoMenuRoll, TheStampToolKeepsItsRightPress)
+{
+    bench.state().tool.tool = pianoroll::toolStamp;
+    rightClick (4.5, 60.0);
+    EXPECT_FALSE (texts().contains ("Bake LFO to Points"));
+}
+
+TEST_F (LfoMenuRoll, TheLfoKeysOpenTheGenerator)
+{
+    prefs::ShortcutRegistry::instance().resetForTesting(); // earlier tests may have rebound keys
+    auto& sessions = bench.roll().editSessions();
+    for (const char* key : { "Ctrl+L", "L" }) // the dialog, and quick LFO before there is a last LFO
+    {
+        SCOPED_TRACE (key);
+        bench.state().selection.clear();
+        bench.state().selection.notes.insert (id);
+        bench.state().selection.primaryId = id;
+        EXPECT_TRUE (bench.typeKey (key));
+        auto* dialog = pianoroll::lfoSpanSession::openDialog (sessions);
+        ASSERT_NE (dialog, nullptr);
+        dialog->onCancel();
+        test::runPostedMessages();
+        EXPECT_EQ (pianoroll::lfoSpanSession::openDialog (sessions), nullptr);
+        EXPECT_EQ (bench.undoDepth(), 0);
+    }
+}
