@@ -230,3 +230,40 @@ TEST (StampTuning, APlacedPatternLandsOnTheSnapTuning)
             EXPECT_NEAR (sounding (*bench.note (ids[i])), sounding (expected[i]), 1e-6) << "note " << i;
     }
 }
+
+// What the user sees: with a tuning that puts E 80 cents sharp, the chord ghost's E is drawn that
+// much higher than without Tuning Snap, and its C (the tuning root) stays where it was.
+TEST (StampTuning, TheChordGhostIsDrawnWhereTheTunedNotesWillSound)
+{
+    const auto ghostImage = [] (bool tuned, std::function<juce::Point<int> (glimmerkey::test::RollBench&)> where) {
+        glimmerkey::test::RollBench bench ({ 1400, 800 });
+        bench.state().tool.tool = pr::toolStamp;
+        bench.state().stamp.chordFamily = 2;
+        bench.state().stamp.chordIndex = 0;
+        bench.showAround (4.0, 62.0);
+        if (tuned)
+        {
+            auto wide = theory::TuningDefinition::edo (12);
+            wide.name = "Wide E";
+            wide.centOffsets.assign (12, 0.0);
+            wide.centOffsets[4] = 80.0;
+            applyGrid (bench.state(), { "wide E", 12, std::make_shared<const theory::TuningDefinition> (wide) });
+        }
+        bench.moveTo (8.0, 60.0);
+        const auto image = bench.render();
+        const auto at = where (bench);
+        return image.getPixelAt (at.x, at.y);
+    };
+    const auto centre = [] (int key, double lift) {
+        return [key, lift] (glimmerkey::test::RollBench& bench) {
+            auto at = bench.pointAt (8.6, key);
+            at.y += juce::roundToInt (bench.geometry().semitonesToPixelsAt (key, lift));
+            return at;
+        };
+    };
+    // The E ghost's centre, lifted, shows the ghost's fill as the plain ghost's centre did.
+    EXPECT_EQ (ghostImage (true, centre (64, 0.8)), ghostImage (false, centre (64, 0.0)));
+    EXPECT_NE (ghostImage (true, centre (64, 0.0)), ghostImage (false, centre (64, 0.0)))
+        << "the tuned E left its plain row";
+    EXPECT_EQ (ghostImage (true, centre (60, 0.0)), ghostImage (false, centre (60, 0.0)));
+}
