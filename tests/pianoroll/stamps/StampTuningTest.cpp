@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/PatternPlacement.h"
 #include "pianoroll/stamps/StampPattern.h"
 #include "pianoroll/stamps/StampTuning.h"
@@ -266,4 +267,37 @@ TEST (StampTuning, TheChordGhostIsDrawnWhereTheTunedNotesWillSound)
     EXPECT_NE (ghostImage (true, centre (64, 0.0)), ghostImage (false, centre (64, 0.0)))
         << "the tuned E left its plain row";
     EXPECT_EQ (ghostImage (true, centre (60, 0.0)), ghostImage (false, centre (60, 0.0)));
+}
+
+// The chord build's commit (Enter on a chosen root): the added notes and the kept root sound
+// where the roll's snap puts the same notes.
+TEST (StampTuning, TheChordBuildCommitLandsOnTheSnapTuning)
+{
+    for (const auto& c : gridCases())
+    {
+        SCOPED_TRACE (c.name);
+        glimmerkey::test::RollBench bench ({ 1400, 800 });
+        bench.state().tool.tool = pr::toolStamp;
+        bench.state().stamp.chordFamily = 2;
+        bench.state().stamp.chordIndex = 0;
+        bench.showAround (4.0, 62.0);
+        applyGrid (bench.state(), c);
+        const int root = bench.addNote (62, 4.0, 2.0);
+        bench.pressOnNote (4.5, 62);
+        bench.release();
+        ASSERT_EQ (bench.state().stamp.rootNoteId, root);
+        bench.typeKey ("Return");
+        auto notes = bench.sequence().copyNotes();
+        ASSERT_EQ (notes.size(), 3u);
+        std::vector<model::NoteData> plain;
+        for (auto n : notes)
+        {
+            n.pitchPoints.clear();
+            n.id = 0;
+            plain.push_back (n);
+        }
+        const auto expected = snappedBySequence (c, {}, plain);
+        for (size_t i = 0; i < notes.size(); ++i)
+            EXPECT_NEAR (sounding (notes[i]), sounding (expected[i]), 1e-6) << "key " << notes[i].noteNumber;
+    }
 }
