@@ -2,6 +2,7 @@
 
 #include "model/CurveEvaluation.h"
 #include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
@@ -10,6 +11,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/stamps/StampChordModel.h"
+#include "pianoroll/stamps/StampTuning.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -99,7 +101,7 @@ juce::Rectangle<float> addChordButtonBounds (const RollState& state, const RollG
     return { x, y, R, 24.0f * K };
 }
 
-bool paintChordBuild (const RollPaintContext& paint)
+bool paintChordBuild (const RollPaintContext& paint, StampTuningCache& tuning)
 {
     const auto& state = paint.state;
     const auto& g0 = paint.geometry;
@@ -112,14 +114,19 @@ bool paintChordBuild (const RollPaintContext& paint)
         juce::Graphics::ScopedSaveState save (g);
         g.reduceClipRegion (paint.layout.grid.toNearestInt());
         const auto chord = buildChordNotesForRoot (state, *root);
+        // Degree 0 of the tuning lies on the root's scale-snapped key.
+        const PitchGrid grid (state.grid, state.scale);
+        const auto shifts = stampGhostShifts (tuning, stampTuningInputs (paint), chord, root, grid.snapToScale (root->noteNumber));
         if (stampReplacesRoot (state.stamp))
         {
             g.setColour (base.withAlpha ((juce::uint8) 0xe6));
             g.strokePath (outlineOf (g0, *root), juce::PathStrokeType (1.6f));
         }
-        for (const auto& n : chord)
+        for (size_t i = 0; i < chord.size(); ++i)
         {
-            const auto outline = outlineOf (g0, n);
+            const auto& n = chord[i];
+            auto outline = outlineOf (g0, n);
+            outline.applyTransform (juce::AffineTransform::translation (0.0f, g0.semitonesToPixelsAt (n.noteNumber, shifts[i])));
             g.setColour (base.withAlpha ((juce::uint8) 0x33));
             g.fillPath (outline);
             dashed (g, outline, base.withAlpha ((juce::uint8) 0xd9), 1.2f);

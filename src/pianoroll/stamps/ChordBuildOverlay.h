@@ -8,6 +8,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollState;
 struct RollPaintContext;
+struct StampTuningCache;
 struct RollRegistries;
 class RollGeometry;
 class RollNotes;
@@ -21,8 +22,9 @@ juce::Rectangle<float> addChordButtonBounds (const RollState& state, const RollG
                                              const RollNotes& notes);
 
 /** The chord around the root in dashed outlines with the "Add chord" button, or, with the pointer
-    on another note, the chord a click would build there and its tip. True when either was drawn. */
-bool paintChordBuild (const RollPaintContext& paint);
+    on another note, the chord a click would build there and its tip. True when either was drawn.
+    The chord outlines stand where its tuned notes will sound. */
+bool paintChordBuild (const RollPaintContext& paint, StampTuningCache& tuning);
 
 /** Lays out the "addChordButton" target the Stamp press hits. */
 void registerChordBuildLayout (RollRegistries& r);

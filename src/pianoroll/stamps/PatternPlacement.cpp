@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/stamps/StampTuning.h"
 
 #include <algorithm>
 #include <set>
@@ -65,7 +65,9 @@ std::vector<int> placePattern (const RollContext& context, const Stamp& stamp, d
     std::vector<int> made;
     if (stamp.notes.empty())
         return made;
-    auto notes = patternNotesAt (stamp, startBeat, key);
+    // Snapped before they are placed, as the ghost showed them.
+    auto notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context),
+                                     patternNotesAt (stamp, startBeat, key), nullptr);
     made.reserve (notes.size());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         model::NoteSequence::BatchScope batch (sequence);
@@ -79,7 +81,6 @@ std::vector<int> placePattern (const RollContext& context, const Stamp& stamp, d
             noteDesign::applyRowColour (context, sequence, id, pitch);
             made.push_back (id);
         }
-        tuningactions::tuneSnapNotes (context, sequence, { made.begin(), made.end() });
         return ! made.empty();
     });
     context.host.repaintRoll();

@@ -19,7 +19,7 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampStroke.h"
-#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/stamps/StampTuning.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/WindowFacingProcessor.h"
@@ -275,12 +275,17 @@ void applyStampRechord (const RollContext& context)
         return;
     auto& state = context.state;
     const auto root = *found;
-    const auto chord = buildChordNotesForRoot (state, root);
-    if (chord.empty())
+    const auto built = buildChordNotesForRoot (state, root);
+    if (built.empty())
         return;
+    // The chord lands where the build overlay showed it: snapped with the root as its tuning root,
+    // and a flat root that stays snapped among them.
+    const auto inputs = stampTuningInputs (context);
+    const auto chord = tuneSnapStampNotes (stampTuningCache (context), inputs, built, &root);
     auto& selection = state.selection;
     selection.clear();
     const bool replaces = stampReplacesRoot (state.stamp);
+    const auto tunedRoot = replaces ? root : tuneSnapChordRoot (inputs, root, chord);
     std::vector<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         model::NoteSequence::BatchScope batch (sequence);
@@ -294,7 +299,8 @@ void applyStampRechord (const RollContext& context)
             noteDesign::applyRowColour (context, sequence, id, n.noteNumber);
             made.push_back (id);
         }
-        tuningactions::tuneSnapNotes (context, sequence, { made.begin(), made.end() });
+        if (! replaces && tunedRoot.pitchPoints != root.pitchPoints)
+            sequence.setPitchPoints (root.id, tunedRoot.pitchPoints);
         return true;
     });
     for (int id : made)

@@ -9,10 +9,12 @@
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/stamps/PatternChoice.h"
+#include "pianoroll/stamps/PatternPlacement.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/stamps/StampTuning.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -162,7 +164,7 @@ void drawCards (juce::Graphics& g, const RollPaintContext& paint, const StampPan
 }
 } // namespace
 
-juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const StampStrokeState& stroke)
+juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const StampStrokeState& stroke, StampTuningCache& tuning)
 {
     const auto& state = paint.state;
     const auto& stamp = state.stamp;
@@ -187,6 +189,9 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
     }
     const auto notes = makeStampChordNotes (state, root, start, length);
     const auto keys = stampChordKeys (state, root);
+    // The ghost stands where the tuned chord will sound: the first chord key is the tuning root.
+    const auto shifts = stampGhostShifts (tuning, stampTuningInputs (paint), notes, nullptr,
+                                          keys.chord.empty() ? root : keys.chord.front());
     auto& g = paint.g;
     juce::Graphics::ScopedSaveState save (g);
     const auto grid = paint.layout.grid.withBottom (std::min (paint.layout.grid.getBottom(), (float) geometry.height()));
@@ -201,7 +206,8 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
         const auto& n = notes[i];
         const bool isBass = bassAlone && i + 1 == notes.size();
         const auto base = isBass ? juce::Colour (0xfff59e0b) : arp ? juce::Colour (0xff22c55e) : accent;
-        const juce::Rectangle<float> r (geometry.beatToX (n.startBeat), geometry.noteRowToY (n.noteNumber),
+        const float lift = geometry.semitonesToPixelsAt (n.noteNumber, shifts[i]);
+        const juce::Rectangle<float> r (geometry.beatToX (n.startBeat), geometry.noteRowToY (n.noteNumber) + lift,
                                         (float) (n.lengthBeats * geometry.pixelsPerBeat()), row);
         g.setColour (base.withAlpha (fillAlpha));
         g.fillRoundedRectangle (r, 2.0f);
@@ -236,7 +242,7 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
     return grid.toNearestInt();
 }
 
-juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const StampStrokeState& stroke)
+juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const StampStrokeState& stroke, StampTuningCache& tuning)
 {
     const auto& state = paint.state;
     auto& stamp = const_cast<StampState&> (state.stamp);
@@ -256,13 +262,28 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const Sta
     const double anchorBeat = std::max (0.0, snapped (paint, geometry.xToBeat (stamp.ghostX)));
     const auto accent = paint.themes.accent();
     const float row = geometry.rowHeight();
-    for (const auto& n : pattern->notes)
+    // The ghost stands where the tuned pattern will sound: on the 12-tone grid shifted by the
+    // tuning's deviation from the lowest key, on another division by what the snap moves it.
+    const auto placed = patternNotesAt (*pattern, anchorBeat, anchorKey);
+    int lowest = 127;
+    for (const auto& n : placed)
+        lowest = std::min (lowest, n.noteNumber);
+    const auto inputs = stampTuningInputs (paint);
+    const auto shifts = stampGhostShifts (tuning, inputs, placed, nullptr, lowest);
+    const bool toDivision = stampGhostSnapsToDivision (state);
+    const auto& snapped = toDivision ? tuneSnapStampNotes (tuning, inputs, placed, nullptr) : placed;
+    for (size_t i = 0; i < pattern->notes.size(); ++i)
     {
-        const int key = juce::jlimit (0, 127, anchorKey + n.pitchOffset);
-        const float x = geometry.beatToX (anchorBeat + n.beatOffset);
-        const float y = geometry.noteRowToY (key);
-        const float w = (float) (geometry.pixelsPerBeat() * n.lengthBeats);
-        if (n.pitchPoints.empty())
+        const auto& stored = pattern->notes[i];
+        const int key = juce::jlimit (0, 127, anchorKey + stored.pitchOffset);
+        const float x = geometry.beatToX (anchorBeat + stored.beatOffset);
+        double shift = shifts[i];
+        if (toDivision)
+            shift = (stored.pitchPoints.empty() ? shift : 0.0) + stored.microPitch;
+        const float y = geometry.noteRowToY (key) + geometry.semitonesToPixelsAt (key, shift);
+        const float w = (float) (geometry.pixelsPerBeat() * stored.lengthBeats);
+        const auto& n = i < snapped.size() && ! stored.pitchPoints.empty() ? snapped[i] : placed[i];
+        if (n.pitchPoints.empty() || stored.pitchPoints.empty())
         {
             const juce::Rectangle<float> r (x, y, w, row);
             g.setColour (accent.withAlpha ((juce::uint8) 64));

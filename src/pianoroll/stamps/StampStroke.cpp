@@ -12,7 +12,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/stamps/StampChordChoice.h"
-#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/stamps/StampTuning.h"
 #include "theory/ChordShapes.h"
 
 #include <algorithm>
@@ -45,10 +45,13 @@ ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& 
     selection.notes.clear();
     selection.primaryId = -1;
     const auto chord = makeStampChordNotes (state, stroke.rootNote, stroke.startBeat, length);
+    // Snapped before they are placed, as the ghost showed them.
+    const auto tuned = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), chord, nullptr);
     std::vector<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        for (const auto& n : chord)
+        for (size_t i = 0; i < chord.size(); ++i)
         {
+            const auto& n = chord[i];
             const int id = sequence.createNote (n.noteNumber, n.startBeat, n.lengthBeats);
             if (id < 0)
                 continue;
@@ -56,9 +59,10 @@ ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& 
             noteDesign::applyCurrentDesign (context, sequence, id);
             noteDesign::applyRowColour (context, sequence, id, n.noteNumber);
             sequence.setNoteVelocity (id, n.velocity);
+            if (i < tuned.size() && ! tuned[i].pitchPoints.empty())
+                sequence.setPitchPoints (id, tuned[i].pitchPoints);
             made.push_back (id);
         }
-        tuningactions::tuneSnapNotes (context, sequence, { made.begin(), made.end() });
         return ! made.empty();
     });
     for (int id : made)

@@ -20,6 +20,7 @@
 #include "pianoroll/stamps/StampPress.h"
 #include "pianoroll/stamps/StampSearchField.h"
 #include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/stamps/StampTuning.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -122,6 +123,7 @@ void registerStamps (RollRegistries& r)
     auto& stroke = r.folderStates.get<StampStrokeState>();
     auto& editor = r.folderStates.get<CustomChordEditorState>();
     auto& dialog = r.folderStates.get<SaveStampDialogState>();
+    auto& tuning = r.folderStates.get<StampTuningCache>();
 
     r.presses.bind ("stamp", [] (const RollContext& context, const RollPress& press) {
         return pressStamp (context, press) || rightPressStamp (context, press);
@@ -136,13 +138,15 @@ void registerStamps (RollRegistries& r)
     r.commands.add ("saveAsPattern", "Save as Pattern...", CommandKeys::exactly ({}),
                     [] (const RollContext& context, const juce::KeyPress&) { return showSaveStampDialog (context); });
 
-    r.paintPasses.bind ("drawStampPreview", [&stroke] (const RollPaintContext& paint) {
+    r.paintPasses.bind ("drawStampPreview", [&stroke, &tuning] (const RollPaintContext& paint) {
         // The chord build (or its hint on a hovered note) stands in for the ghost.
-        if (! stroke.active && paintChordBuild (paint))
+        if (! stroke.active && paintChordBuild (paint, tuning))
             return paint.layout.grid.toNearestInt();
-        return paintStampGhost (paint, stroke);
+        return paintStampGhost (paint, stroke, tuning);
     });
-    r.paintPasses.bind ("drawCustomStampGhost", [&stroke] (const RollPaintContext& paint) { return paintPatternGhost (paint, stroke); });
+    r.paintPasses.bind ("drawCustomStampGhost", [&stroke, &tuning] (const RollPaintContext& paint) {
+        return paintPatternGhost (paint, stroke, tuning);
+    });
     r.paintPasses.bind ("drawStampPanel", [&editor, &dialog] (const RollPaintContext& paint) {
         auto area = paintStampPanel (paint);
         if (paint.state.tool.tool == toolStamp && editor.open && paint.state.stamp.panelTab == 0)
