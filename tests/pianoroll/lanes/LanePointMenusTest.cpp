@@ -203,7 +203,8 @@ TEST_F (PointMenus, AddLfoOpensTheGeneratorOnTheSelectedSpanOfTheNoteCurve)
     EXPECT_EQ (texts (menu).back(), "Add LFO...");
     choose (pm::lfoItem);
     glimmerkey::test::runPostedMessages();
-    EXPECT_NE (generator(), nullptr);
+    ASSERT_NE (generator(), nullptr);
+    EXPECT_NEAR (generator()->startPitch, 0.2 * 12.0 - 6.0, 1e-9) << "the span starts at the lowest selected point";
 }
 
 TEST_F (PointMenus, ARightPressOnANoteSegmentOffersAddLfoAndAwayFromItNothing)
@@ -214,7 +215,8 @@ TEST_F (PointMenus, ARightPressOnANoteSegmentOffersAddLfoAndAwayFromItNothing)
     EXPECT_EQ (texts (menu), std::vector<juce::String> { "Add LFO..." });
     choose (1);
     glimmerkey::test::runPostedMessages();
-    EXPECT_NE (generator(), nullptr);
+    ASSERT_NE (generator(), nullptr);
+    EXPECT_NEAR (generator()->startPitch, 0.9 * 12.0 - 6.0, 1e-9) << "the span is the segment under the press";
     EXPECT_EQ (bench.undoDepth(), 0) << "opening the generator is no edit";
 
     pr::lfoLaneSession::cancelOpenGenerators (bench.roll().editSessions());
@@ -257,12 +259,13 @@ TEST_F (PointMenus, CcAddLfoFromThePointMenuAndFromASegmentOpenTheGenerator)
 {
     showTab (4);
     lanes().ccSelection.owner = laneId;
-    lanes().ccSelection.indexes = { 1, 3 };
+    lanes().ccSelection.indexes = { 2, 3 };
     rightPress (laneAt (6.0, 0.2));
     ASSERT_EQ (menusShown, 1);
     choose (pm::lfoItem);
     glimmerkey::test::runPostedMessages();
-    EXPECT_NE (generator(), nullptr);
+    ASSERT_NE (generator(), nullptr);
+    EXPECT_NEAR (generator()->startPitch, 0.6 * 12.0 - 6.0, 1e-9);
     pr::lfoLaneSession::cancelOpenGenerators (bench.roll().editSessions());
     glimmerkey::test::runPostedMessages();
     ASSERT_EQ (generator(), nullptr);
@@ -273,7 +276,8 @@ TEST_F (PointMenus, CcAddLfoFromThePointMenuAndFromASegmentOpenTheGenerator)
     EXPECT_EQ (texts (menu), std::vector<juce::String> { "Add LFO..." });
     choose (1);
     glimmerkey::test::runPostedMessages();
-    EXPECT_NE (generator(), nullptr);
+    ASSERT_NE (generator(), nullptr);
+    EXPECT_NEAR (generator()->startPitch, 0.3 * 12.0 - 6.0, 1e-9);
     // The generator previews in the lane; cancelling it leaves the lane as it was, with no step.
     pr::lfoLaneSession::cancelOpenGenerators (bench.roll().editSessions());
     glimmerkey::test::runPostedMessages();
