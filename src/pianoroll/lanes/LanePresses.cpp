@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -417,6 +418,20 @@ bool pressExpressionLanes (const RollContext& context, const RollPress& press)
     if (press.y < lane.getY())
         return true; // the ruler
     return tab == 0 ? pressVelocityLane (context, press) : pressNoteLane (context, press, tab);
+}
+
+bool wheelLaneTabs (const RollContext& context, const RollWheel& wheel)
+{
+    if (! context.state.panels.expression.open)
+        return false;
+    const auto& a = layoutBarForInput (context);
+    if (! (a.tabMaxScroll > 0.5f) || ! a.tabViewport.contains (wheel.x, wheel.y))
+        return false;
+    const float d = std::abs (wheel.dx) > std::abs (wheel.dy) ? wheel.dx : wheel.dy;
+    auto& lanes = laneStateOf (context);
+    lanes.laneTabScroll = juce::jlimit (0.0f, a.tabMaxScroll, lanes.laneTabScroll - 90.0f * context.surface.geometry().uiScale() * d);
+    context.host.repaintRoll();
+    return true;
 }
 
 bool hoverExpressionPanel (const RollContext& context, const RollPress& move)

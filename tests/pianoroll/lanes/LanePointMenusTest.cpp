@@ -284,4 +284,33 @@ TEST_F (PointMenus, CcAddLfoFromThePointMenuAndFromASegmentOpenTheGenerator)
     EXPECT_EQ (ccPoints().size(), 4u);
     EXPECT_EQ (bench.undoDepth(), 0);
 }
+TEST_F (PointMenus, TheWheelScrollsTheLaneTabStripOnlyWhenItsChipsDoNotFit)
+{
+    showTab (0);
+    const auto strip = lanes().areas.tabViewport;
+    ASSERT_FALSE (strip.isEmpty());
+    const juce::Point<int> over { juce::roundToInt (strip.getCentreX()), juce::roundToInt (strip.getCentreY()) };
+    ASSERT_LT (lanes().areas.tabMaxScroll, 0.5f) << "two lanes fit";
+    const double viewBefore = bench.geometry().xToBeat (500.0f);
+    bench.input().wheel (over, glimmerkey::test::wheelOf (0.0f, -1.0f));
+    EXPECT_EQ (lanes().laneTabScroll, 0.0f);
+
+    for (int i = 0; i < 20; ++i)
+        bench.sequence().addCCLane (20 + i, "");
+    bench.roll().context().model.syncLanes();
+    bench.paintReport();
+    const float maxScroll = lanes().areas.tabMaxScroll;
+    ASSERT_GT (maxScroll, 200.0f);
+    bench.input().wheel (over, glimmerkey::test::wheelOf (0.0f, -1.0f));
+    EXPECT_FLOAT_EQ (lanes().laneTabScroll, 90.0f);
+    bench.input().wheel (over, glimmerkey::test::wheelOf (-2.0f, 0.5f)); // the dominant axis counts
+    EXPECT_FLOAT_EQ (lanes().laneTabScroll, 270.0f);
+    bench.paintReport();
+    EXPECT_FLOAT_EQ (lanes().laneTabScroll, 270.0f) << "a paint keeps the user's scroll";
+    bench.input().wheel (over, glimmerkey::test::wheelOf (0.0f, -100.0f));
+    EXPECT_FLOAT_EQ (lanes().laneTabScroll, maxScroll);
+    bench.input().wheel (over, glimmerkey::test::wheelOf (0.0f, 100.0f));
+    EXPECT_FLOAT_EQ (lanes().laneTabScroll, 0.0f);
+    EXPECT_DOUBLE_EQ (bench.geometry().xToBeat (500.0f), viewBefore) << "the strip took the wheel, not the grid";
+}
 } // namespace lanepointmenustest
