@@ -21,6 +21,7 @@ namespace
 const char* const wheelOrder[] = {
     "quickDetune",     "shortcutsPanel", "scanLayerList",   "scanPanelBody", "colourPicker",
     "designModal",     "preferencesModal", "playbackModals", "overlays",     "stampPatterns",
+    "laneTabStrip",
     "expressionPanel", "performLane",    "stampChord",      "view",
 };
 

@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -15,6 +16,7 @@
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneHoverHints.h"
 #include "pianoroll/lanes/LaneMenus.h"
+#include "pianoroll/lanes/LanePointMenus.h"
 #include "pianoroll/lanes/LaneRuler.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
@@ -99,6 +101,33 @@ bool nearestNotePoint (const RollContext& context, int kind, juce::Point<float> 
     return noteId >= 0;
 }
 
+/** The segment i, i+1 of the primary note's curve under the press whose line passes within 12 px
+    of it; -1 when none. */
+int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
+{
+    const auto* note = context.model.notes().findById (context.state.selection.primaryId);
+    if (note == nullptr)
+        return -1;
+    const auto geo = context.surface.geometry();
+    const auto lane = geo.expressionLaneArea().toFloat();
+    const float x0 = geo.beatToX (note->startBeat), w = geo.beatToX (note->endBeat()) - x0;
+    const auto& points = note->expressionCurve (kind);
+    if (w <= 1.0f || points.size() < 2 || at.x < x0 || at.x > x0 + w)
+        return -1;
+    const double t = (at.x - x0) / w;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+    {
+        const auto& a = points[i];
+        const auto& b = points[i + 1];
+        if (t < a.time || t > b.time)
+            continue;
+        const double f = b.time > a.time ? (t - a.time) / (b.time - a.time) : 0.0;
+        if (std::abs (expressionValueToY (a.value + (b.value - a.value) * f, lane) - at.y) <= 12.0f)
+            return (int) i;
+    }
+    return -1;
+}
+
 bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
 {
     auto& lanes = laneStateOf (context);
@@ -108,8 +137,10 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     int noteId = -1, index = -1;
     if (nearestNotePoint (context, kind, press.point(), noteId, index))
     {
-        // Right press or double click on a point after the first deletes it while 3 or more remain.
-        if ((right || press.clicks >= 2) && index >= 1 && seq != nullptr)
+        // Right press or double click on a point after the first deletes it while 3 or more remain;
+        // a right press on a point of a selection of several opens the point menu instead.
+        const bool multiRight = right && lanes.exprSelection.holds (noteId, index) && lanes.exprSelection.indexes.size() >= 2;
+        if (((right && ! multiRight) || press.clicks >= 2) && index >= 1 && seq != nullptr)
         {
             const auto note = seq->findNote (noteId);
             if (note && note->expressionCurve (kind).size() >= 3)
@@ -125,7 +156,7 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
         }
         if (right)
         {
-            context.host.repaintRoll();
+            lanePointMenus::showNotePointMenu (context, noteId, tab, index);
             return true;
         }
         if (! press.mods.isShiftDown() && ! lanes.exprSelection.holds (noteId, index))
@@ -136,6 +167,11 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     }
     if (right)
     {
+        if (const int first = noteSegmentAt (context, kind, press.point()); first >= 0)
+        {
+            lanePointMenus::showSegmentMenu (context, context.state.selection.primaryId, tab, first);
+            return true;
+        }
         if (! lanes.exprSelection.indexes.empty())
         {
             lanes.exprSelection.clear();
@@ -215,9 +251,23 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
         context.host.repaintRoll();
         return true;
     }
+    if (right && index >= 0)
+    {
+        lanePointMenus::showCcPointMenu (context, laneId);
+        context.host.repaintRoll();
+        return true;
+    }
     if (right)
     {
-        if (index < 0 && ! lanes.ccSelection.indexes.empty())
+        const double beat = geo.xToBeat (press.x);
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            if (points[i].time <= beat && beat <= points[i + 1].time
+                && std::abs (expressionValueToY (lane->valueAt (beat), area) - press.y) <= 12.0f)
+            {
+                lanePointMenus::showSegmentMenu (context, laneId, 4, (int) i);
+                return true;
+            }
+        if (! lanes.ccSelection.indexes.empty())
             lanes.ccSelection.clear();
         context.host.repaintRoll();
         return true;
@@ -368,6 +418,20 @@ bool pressExpressionLanes (const RollContext& context, const RollPress& press)
     if (press.y < lane.getY())
         return true; // the ruler
     return tab == 0 ? pressVelocityLane (context, press) : pressNoteLane (context, press, tab);
+}
+
+bool wheelLaneTabs (const RollContext& context, const RollWheel& wheel)
+{
+    if (! context.state.panels.expression.open)
+        return false;
+    const auto& a = layoutBarForInput (context);
+    if (! (a.tabMaxScroll > 0.5f) || ! a.tabViewport.contains (wheel.x, wheel.y))
+        return false;
+    const float d = std::abs (wheel.dx) > std::abs (wheel.dy) ? wheel.dx : wheel.dy;
+    auto& lanes = laneStateOf (context);
+    lanes.laneTabScroll = juce::jlimit (0.0f, a.tabMaxScroll, lanes.laneTabScroll - 90.0f * context.surface.geometry().uiScale() * d);
+    context.host.repaintRoll();
+    return true;
 }
 
 bool hoverExpressionPanel (const RollContext& context, const RollPress& move)

@@ -22,6 +22,7 @@ void registerLanes (RollRegistries& r)
     r.presses.bind ("stripUnderGrid", pressStripUnderGrid);
     r.presses.bind ("expressionLaneRanges", pressLaneRuler);
     r.presses.bind ("expressionLanes", pressExpressionLanes);
+    r.wheelSteps.bind ("laneTabStrip", wheelLaneTabs);
     r.hover.bindMove ("expressionToggle", hoverExpressionPanel);
     using K = juce::KeyPress;
     const auto ctrl = juce::ModifierKeys::ctrlModifier;

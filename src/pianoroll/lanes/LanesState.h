@@ -6,12 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 namespace glimmerkey::pianoroll
 {
+struct RollContext;
+
 /** Where the expression bar's controls sit: laid out from the panel state by one function
     (ExpressionBarLayout) that the painter draws from and the presses and hover test. */
 struct ExpressionBarAreas
@@ -90,5 +93,18 @@ struct LanesState
         double span = 0.0;
         int sourceLane = -1;
     } clipboard;
+
+    /** One value copied from a point menu, 0..1; negative while nothing was copied. The note lanes
+        and the CC lanes keep separate ones, so a pan value is never offered to a CC lane. */
+    double copiedExprValue = -1.0;
+    double copiedCcValue = -1.0;
+
+    /** The LFO generator over points first..last of a note's curve (lane type 1..3) or of a CC
+        lane; set by the generator's folder, which owns the dialog sessions. */
+    std::function<void (const RollContext&, int noteId, int laneType, int first, int last)> openExpressionLfo;
+    std::function<void (const RollContext&, int laneId, int first, int last)> openCcLaneLfo;
+    /** The live simplify of the lane shown (the point menu's "Simplify"); set by whoever shows
+        its dialog. */
+    std::function<void (const RollContext&)> openSimplify;
 };
 } // namespace glimmerkey::pianoroll

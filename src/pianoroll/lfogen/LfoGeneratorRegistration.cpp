@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoMenus.h"
@@ -66,6 +67,14 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
             follow();
         return TickResult {};
     });
+    // The lane point and segment menus open the generator on a span of the lane shown.
+    auto& lanes = context.registries.folderStates.get<LanesState>();
+    lanes.openExpressionLfo = [all] (const RollContext& c, int noteId, int laneType, int first, int last) {
+        lfoLaneSession::openOnExpression (*all, c, noteId, laneType, first, last);
+    };
+    lanes.openCcLaneLfo = [all] (const RollContext& c, int laneId, int first, int last) {
+        lfoLaneSession::openOnCcLane (*all, c, laneId, first, last);
+    };
     const auto* state = &context.state;
     hooks.lfoDialogEditsNote = [state] (int noteId) {
         return state->curveEdit.lfoRange.open && state->curveEdit.lfoRange.noteId == noteId;
