@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
 #include "processor/WindowFacingProcessor.h"
+#include "views/synth/EditorRetirement.h"
 
 namespace glimmerkey::editor::synth_notices
 {
@@ -40,6 +41,7 @@ void install (EditorContext& ctx)
             return;
         c->views.synthView.clearFloatingEditor();
         c->views.synthView.removePluginEditor();
+        plugin_window::deleteRetiredEditorsNow(); // an editor never outlives its plug-in
     };
 }
 

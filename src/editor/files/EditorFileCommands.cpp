@@ -24,14 +24,10 @@ ScanPathsMenu::Actions scanPathsActions (EditorContext& ctx, ScanFolderCommand& 
         ctx.views.synthView.repaint();
     };
     actions.reattachEditor = [&ctx] {
-        auto& host = ctx.processor().synthHost();
-        auto* plugin = host.getHostedInstance();
+        auto* plugin = ctx.processor().synthHost().getHostedInstance();
         if (plugin == nullptr)
             return;
-        auto& view = ctx.views.synthView;
-        view.clearFloatingEditor();
-        view.removePluginEditor(); // the plug-in makes one editor at a time
-        view.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), plugin->getName());
+        ctx.views.synthView.reattachEditor (plugin->getName());
     };
     return actions;
 }

@@ -1,5 +1,7 @@
 #include "views/synth/HostedPluginEditor.h"
 
+#include "views/synth/EditorRetirement.h"
+
 #include "hosting/HostedWindowHooks.h"
 #include "prefs/Preferences.h"
 #include "uikit/ConfirmDialog.h"
@@ -77,11 +79,8 @@ void HostedPluginEditor::dropHeldEditor()
         constrainer->editorConstrainer = nullptr;
     pluginEditor->removeMouseListener (this);
     pluginEditor->removeComponentListener (this);
-    if (onDesktop)
-        pluginEditor->removeFromDesktop();
-    else if (auto* parent = pluginEditor->getParentComponent())
-        parent->removeChildComponent (pluginEditor.get());
-    pluginEditor.reset();
+    // Out of sight now, deleted once the calls the window system queued for it have run.
+    plugin_window::retireHostedEditor (std::move (pluginEditor));
     onDesktop = false;
 }
 

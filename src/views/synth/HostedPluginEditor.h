@@ -38,6 +38,9 @@ public:
     /** Takes the plug-in's editor (may be null: the browser stays) and its name. */
     void setEditor (std::unique_ptr<juce::Component> editor, const juce::String& pluginName);
     void removePluginEditor();
+    /** Replaces the editor with a new one from `makeHostedEditor`; where the plug-in cannot make it
+        while the old one is still being deleted, it comes a message later. */
+    void reattachEditor (const juce::String& pluginName);
     bool hasEditor() const noexcept { return pluginEditor != nullptr; }
     juce::Component* getPluginEditor() const noexcept { return pluginEditor.get(); }
     const juce::String& getPluginName() const noexcept { return pluginName; }
@@ -152,6 +155,8 @@ private:
     void unregisterHostedWindow();
     void detachEditor();
     void redockEditor();
+    void hostFloatingEditor (std::unique_ptr<juce::Component> editor);
+    void makeEditorAfterRetirement();
     void dropHeldEditor();
     void dockLater();
     void togglePin();

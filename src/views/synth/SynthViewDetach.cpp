@@ -102,12 +102,21 @@ void HostedPluginEditor::detachEditor()
     floatingWindow->setBounds (detach_placement::floatingBounds (wanted, viewOnScreen, floatBounds, userAreas()));
     if (floatingWindow->isOnDesktop())
         floatingWindow->setVisible (true);
-    auto* windowPeer = floatingWindow->getPeer();
-    if (glimmerkey::prefs::Preferences::instance().useSoftwareRenderer && windowPeer != nullptr)
-        windowPeer->setCurrentRenderingEngine (0);
-    breadcrumb ("detach: float window shown, peer=" + yesNo (windowPeer != nullptr));
+    if (auto* peer = floatingWindow->getPeer(); glimmerkey::prefs::Preferences::instance().useSoftwareRenderer && peer != nullptr)
+        peer->setCurrentRenderingEngine (0);
+    breadcrumb ("detach: float window shown, peer=" + yesNo (floatingWindow->getPeer() != nullptr));
 
-    std::unique_ptr<juce::Component> editor = makeHostedEditor ? makeHostedEditor() : nullptr;
+    hostFloatingEditor (makeHostedEditor ? makeHostedEditor() : nullptr);
+    if (floatHost->getContent() == nullptr)
+        makeEditorAfterRetirement();
+    // The detached screen replaces the browser whether or not an editor came.
+    setBrowserVisible (false);
+}
+
+void HostedPluginEditor::hostFloatingEditor (std::unique_ptr<juce::Component> editor)
+{
+    const int t = floatToolbarHeight(), m = floatWindowMinWidth();
+    auto* windowPeer = floatingWindow->getPeer();
     if (editor != nullptr)
     {
         pluginEditor = std::move (editor);
@@ -163,8 +172,46 @@ void HostedPluginEditor::detachEditor()
         floatHost->onPinToggle = [this] { togglePin(); };
         floatingWindow->setContentNonOwned (floatHost.get(), false);
     }
-    // The detached screen replaces the browser whether or not an editor came.
-    setBrowserVisible (false);
+}
+
+void HostedPluginEditor::reattachEditor (const juce::String& name)
+{
+    clearFloatingEditor();
+    removePluginEditor();
+    pluginName = name;
+    if (auto editor = makeHostedEditor ? makeHostedEditor() : nullptr)
+        setEditor (std::move (editor), name);
+    else
+        makeEditorAfterRetirement();
+}
+
+void HostedPluginEditor::makeEditorAfterRetirement()
+{
+    // A plug-in makes one editor at a time, and the one just taken away is deleted from a posted
+    // message: the new one is asked for behind it.
+    juce::Component::SafePointer<HostedPluginEditor> self (this);
+    juce::MessageManager::callAsync ([self, name = pluginName] {
+        if (self == nullptr || self->pluginEditor != nullptr || ! self->makeHostedEditor)
+            return;
+        if (! self->detached)
+        {
+            if (auto editor = self->makeHostedEditor())
+            {
+                const auto size = editor->getBounds().getBottomRight();
+                self->setEditor (std::move (editor), name);
+                breadcrumb ("redock: docked editor " + juce::String (size.x) + "x" + juce::String (size.y) + " (after the old one went)");
+            }
+            return;
+        }
+        if (self->floatingWindow == nullptr)
+            return;
+        if (auto editor = self->makeHostedEditor())
+        {
+            self->floatingWindow->setContentNonOwned (nullptr, false);
+            self->floatHost.reset();
+            self->hostFloatingEditor (std::move (editor));
+        }
+    });
 }
 
 void HostedPluginEditor::redockEditor()
@@ -194,7 +241,10 @@ void HostedPluginEditor::redockEditor()
                     + " (the plugin's own current size - a synth that zoomed itself stays zoomed)");
     }
     else
+    {
         setBrowserVisible (true);
+        makeEditorAfterRetirement();
+    }
 }
 
 void HostedPluginEditor::clearFloatingEditor()

@@ -8,6 +8,7 @@
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 #include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/EditorRetirement.h"
 #include "views/synth/FloatContentHost.h"
 #include "views/synth/FloatEditorConstrainer.h"
 
@@ -24,13 +25,11 @@ struct RealSynthEditor : ::testing::Test
         test::installHostXErrorHandler();
         view.setSize (1200, 800);
         view.makeHostedEditor = [this] { return std::unique_ptr<juce::Component> (host.createHostedEditor()); };
+        host.onPluginRemoving = [] { plugin_window::deleteRetiredEditorsNow(); }; // as the window wires it
     }
 
     ~RealSynthEditor() override
     {
-        // The framework's X11 embedding posts a call into a hosted editor for each size change of
-        // the plug-in's window, unguarded: those run before the editor goes.
-        test::runPostedMessages();
         view.clearFloatingEditor();
         view.removePluginEditor();
         host.unload();
@@ -72,9 +71,9 @@ TEST_F (RealSynthEditor, AttachDetachFollowTheZoomAndDockAgain)
 
     view.setDetached (true);
     auto* window = view.getFloatingWindow();
-    auto* floatHost = view.getFloatContentHost();
     ASSERT_NE (window, nullptr);
-    ASSERT_NE (view.getPluginEditor(), nullptr);
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor() != nullptr; }));
+    auto* floatHost = view.getFloatContentHost();
     EXPECT_NE (view.getPluginEditor(), docked); // a new editor for the window
     EXPECT_TRUE (window->isOnDesktop());
     EXPECT_EQ (view.getPluginEditor()->getParentComponent(), floatHost);
@@ -95,16 +94,15 @@ TEST_F (RealSynthEditor, AttachDetachFollowTheZoomAndDockAgain)
     EXPECT_EQ (window->getHeight(), 375 + floatToolbarHeight());
 
     const auto moved = window->getBounds();
-    test::runPostedMessages(); // see the destructor
     view.setDetached (false);
     EXPECT_EQ (view.getFloatingWindow(), nullptr);
-    ASSERT_NE (view.getPluginEditor(), nullptr);
+    // The plug-in's new editor comes once the one taken from the window is gone.
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor() != nullptr; }));
     EXPECT_EQ (view.getPluginEditor()->getParentComponent(), &view);
     EXPECT_EQ (view.getRememberedFloatBounds(), moved);
     EXPECT_TRUE (sandbox.breadcrumbs().contains ("redock: docked editor"));
 
     // A second detach opens the window where it was.
-    test::runPostedMessages();
     view.setDetached (true);
     ASSERT_NE (view.getFloatingWindow(), nullptr);
     EXPECT_EQ (view.getFloatingWindow()->getPosition(), moved.getPosition());
@@ -125,6 +123,38 @@ TEST_F (RealSynthEditor, AnEditorResizingItselfInALoopPausesTheFollowing)
     test::runMessagesFor (600);
     EXPECT_EQ (window->getBounds(), sizeAtPause); // paused: the window holds still
     EXPECT_EQ (log.indexOf ("float hug STORM"), log.lastIndexOf ("float hug STORM")); // one line per pause
+}
+
+TEST_F (RealSynthEditor, AnEditorTakenAwayWhileItsWindowResizesGoesSafely)
+{
+    // The window system answers each size change of the plug-in's window with a call posted into
+    // the editor: here the editor is taken away with such a call waiting, by docking back and by
+    // switching synths.
+    ASSERT_TRUE (load ("GkEditorLoop"));
+    attach();
+    const auto detachAndCatchAResize = [&] {
+        view.setDetached (true);
+        ASSERT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor() != nullptr; }));
+        const auto size = view.getPluginEditor()->getBounds();
+        ASSERT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor()->getBounds() != size; }));
+        juce::Thread::sleep (30); // the window system's report of the resize arrives...
+        juce::dispatchNextMessageOnSystemQueue (true); // ...and is read, which posts the call
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        detachAndCatchAResize();
+        view.setDetached (false);
+        EXPECT_EQ (view.getFloatingWindow(), nullptr);
+        EXPECT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor() != nullptr; })); // docked again
+    }
+    detachAndCatchAResize();
+    view.clearFloatingEditor(); // as a synth switch does
+    view.removePluginEditor();
+    EXPECT_EQ (view.getPluginEditor(), nullptr);
+    test::runPostedMessages();
+    EXPECT_EQ (host.getHostedInstance()->getActiveEditor(), nullptr); // gone, not leaked
+
 }
 
 TEST_F (RealSynthEditor, NoEditorOrACrashInItLeavesTheBrowser)
