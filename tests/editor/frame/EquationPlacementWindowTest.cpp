@@ -22,18 +22,19 @@
 namespace
 {
 /** Where the user clicks, found by opening the same editor headlessly over a fresh processor at
-    the window's size: the real app starts from the same state. */
+    the window's size and scale: the real app starts from the same state. */
 struct PlacementSpots
 {
     juce::Point<int> key, place;
     std::size_t notes = 0;
 };
 
-PlacementSpots findSpots (int width, int height)
+PlacementSpots findSpots (int width, int height, int scalePercent)
 {
     glimmerkey::test::EditorBench::Options options;
     options.width = width;
     options.height = height;
+    options.uiScalePercent = scalePercent;
     options.standalone = true;
     glimmerkey::test::EditorBench bench (options);
     bench.tick (3);
@@ -68,7 +69,7 @@ TEST (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
     makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
 
     constexpr int width = 1000, height = 700;
-    const auto spots = findSpots (width, height);
+    const auto spots = findSpots (width, height, appScalePercent (display));
     ASSERT_GT (spots.notes, 0u) << "the default formula gives notes";
 
     glimmerkey::test::TempFolder home;
@@ -79,7 +80,6 @@ TEST (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
     std::this_thread::sleep_for (std::chrono::seconds (2));
     ASSERT_TRUE (resizeAppWindow (display, width, height));
     std::this_thread::sleep_for (std::chrono::seconds (4));
-
     const auto click = [&] (juce::Point<int> p) {
         movePointer (display, window(), p.x, p.y);
         std::this_thread::sleep_for (std::chrono::milliseconds (60));
@@ -88,13 +88,35 @@ TEST (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
         pressButton (display, false);
         std::this_thread::sleep_for (std::chrono::milliseconds (400));
     };
+    // What the window shows where the Place button will be: it changes when the dialog opens over
+    // the roll and again when Place closes it. A busy machine draws either seconds late.
+    const auto placeArea = [&] { return pixelsOf (display, window(), spots.place.x - 20, spots.place.y - 8, 40, 16); };
+    const auto changesFrom = [&] (const std::vector<unsigned long>& before, std::chrono::seconds limit) {
+        return eventually ([&] { const auto now = placeArea(); return ! now.empty() && now != before; }, limit);
+    };
+
     // A fresh install first asks how the synth takes MIDI: the user answers.
-    const auto answer = firstRunAnswer (width, height);
-    click ({ answer.x, answer.y });
+    std::string firstRun;
+    ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
     click (spots.key);
+    const auto roll = placeArea();
+    ASSERT_FALSE (roll.empty());
     tapKey (display, XK_y);
-    std::this_thread::sleep_for (std::chrono::milliseconds (800));
+    // Y lost while the roll was still taking the keyboard is typed again, as a person would.
+    if (! changesFrom (roll, std::chrono::seconds (20)))
+    {
+        click (spots.key);
+        tapKey (display, XK_y);
+        ASSERT_TRUE (changesFrom (roll, std::chrono::seconds (40))) << "Y opened no dialog";
+    }
+    // The pointer rests on Place first: the button's hover look is not taken for the dialog closing.
+    movePointer (display, window(), spots.place.x, spots.place.y);
+    std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+    const auto dialog = placeArea();
+    screenshot (display, window(), "equation-dialog-open");
     click (spots.place);
+    ASSERT_TRUE (changesFrom (dialog, std::chrono::seconds (40))) << "Place did not close the dialog";
+    screenshot (display, window(), "equation-notes-placed");
 
     sendClose (display, window());
     ASSERT_TRUE (eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));

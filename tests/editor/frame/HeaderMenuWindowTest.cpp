@@ -6,7 +6,6 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
 #include "editor/frame/StandaloneAppHarness.h"
-#include "processor/DefaultUiScale.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -113,14 +112,7 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     // Where the file button lies in a stand-alone window of this size: the same editor opened
     // headlessly over a fresh processor (the real app starts from the same state).
     constexpr int width = 1000, height = 700;
-    // The app takes its scale from the screen's pixels and size in millimetres, by the same rule.
-    const int screen = DefaultScreen (display);
-    glimmerkey::processor::DefaultUiScale::Display shown;
-    shown.totalArea = shown.userArea = { DisplayWidth (display, screen), DisplayHeight (display, screen) };
-    shown.widthMm = DisplayWidthMM (display, screen);
-    shown.heightMm = DisplayHeightMM (display, screen);
-    shown.isMain = true;
-    const int scalePercent = glimmerkey::processor::DefaultUiScale::detectedScalePercent ({ shown });
+    const int scalePercent = appScalePercent (display);
     const auto fileButton = [scalePercent] {
         glimmerkey::test::EditorBench::Options options;
         options.width = width;

@@ -2,6 +2,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "StandaloneAppHarness.h"
+#include "processor/DefaultUiScale.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -263,6 +264,40 @@ int brightestIn (Display* display, Window window, int top, int bottom)
         }
     XDestroyImage (band);
     return brightest;
+}
+
+int appScalePercent (Display* display)
+{
+    const int screen = DefaultScreen (display);
+    processor::DefaultUiScale::Display shown;
+    shown.totalArea = shown.userArea = { DisplayWidth (display, screen), DisplayHeight (display, screen) };
+    shown.widthMm = DisplayWidthMM (display, screen);
+    shown.heightMm = DisplayHeightMM (display, screen);
+    shown.isMain = true;
+    return processor::DefaultUiScale::detectedScalePercent ({ shown });
+}
+
+std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height)
+{
+    std::vector<unsigned long> pixels;
+    XWindowAttributes a {};
+    if (window == 0 || XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
+        return pixels;
+    x = std::max (0, x);
+    y = std::max (0, y);
+    width = std::min (width, a.width - x);
+    height = std::min (height, a.height - y);
+    if (width < 1 || height < 1)
+        return pixels;
+    XImage* area = XGetImage (display, window, x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    if (area == nullptr)
+        return pixels;
+    pixels.reserve ((size_t) (width * height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back (XGetPixel (area, column, row) & 0xffffff);
+    XDestroyImage (area);
+    return pixels;
 }
 
 bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace glimmerkey::test::appwindow
@@ -92,12 +93,21 @@ Spot firstRunAnswer (int windowWidth, int windowHeight);
     reviewing a run; nothing when it is not set). */
 void screenshot (Display* display, Window window, const char* name);
 
+/** The UI scale in percent the app picks for the X screen: it takes it from the screen's pixels
+    and size in millimetres, by the same rule. A headless editor opened at this scale lays out as
+    the app's window does. */
+int appScalePercent (Display* display);
+
 /** The height of the app's header band at 100 % scale. */
 inline constexpr int headerHeight = 40;
 
 /** The brightest channel value in the rows [top, bottom) of the window, or -1 when the window
     cannot be read. */
 int brightestIn (Display* display, Window window, int top, int bottom);
+
+/** The pixels of an area of the window (empty when the window cannot be read): compared before
+    and after a key or click, they tell when the app has drawn what the input opened or closed. */
+std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height);
 
 /** Waits for the first-run dialog's veil, clicks its answer once and waits for the veil to go. A
     busy machine shows the dialog seconds late: a click sent before it lands on the roll instead,

@@ -61,7 +61,10 @@ TEST_F (VoiceFileInput, ASungLinePlayedThroughTheChainBecomesItsNotes)
     for (int i = 0; i < blocks; ++i)
     {
         recorder.pushBlock (channels, 1, 512); // the device input is silent: the file is the source
-        std::this_thread::sleep_for (std::chrono::milliseconds (8)); // about real time: the analysis keeps up
+        // A device on a machine where the analysis keeps up: the next block comes once the analysis
+        // is within a few blocks of the input, however slow a loaded sanitizer build makes it.
+        for (int wait = 0; wait < 20000 && recorder.processedSamples() - recorder.analysedSamples() > 4096; ++wait)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     test::runMessagesFor (300);
     recorder.setFrameCallback ({});

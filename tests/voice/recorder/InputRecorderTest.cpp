@@ -31,7 +31,9 @@ void push (InputRecorder& recorder, const std::vector<float>& x, int block = 256
     }
 }
 
-bool waitFor (const std::function<bool()>& condition, int ms = 5000)
+// Generous: the condition ends the wait as soon as it holds, and the analysis thread of a
+// sanitizer build on a loaded machine can take many seconds for a few hundred frames.
+bool waitFor (const std::function<bool()>& condition, int ms = 60000)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (ms);
     while (! condition())
