@@ -7,7 +7,6 @@
 #include "editor/frame/StandaloneAppHarness.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/sessions/EquationSession.h"
-#include "processor/state/SavedStateParser.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +75,7 @@ TEST (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
     AppProcess app (home.get().getFullPathName().toStdString());
     ASSERT_GT (app.pid, 0);
     const auto window = [&] { return appWindow (display); };
-    ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
-    std::this_thread::sleep_for (std::chrono::seconds (2));
-    ASSERT_TRUE (resizeAppWindow (display, width, height));
-    std::this_thread::sleep_for (std::chrono::seconds (4));
+    ASSERT_TRUE (showAppWindowAt (display, app, window, width, height)) << "the app's window never showed";
     const auto click = [&] (juce::Point<int> p) {
         movePointer (display, window(), p.x, p.y);
         std::this_thread::sleep_for (std::chrono::milliseconds (60));
@@ -122,17 +118,8 @@ TEST (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
     ASSERT_TRUE (eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));
     XSetErrorHandler (previousHandler);
 
-    const auto settings = home.get().getChildFile (".config").findChildFiles (juce::File::findFiles, true, "*.settings");
-    ASSERT_FALSE (settings.isEmpty()) << "the app saved no settings";
-    juce::String saved;
-    for (const auto& file : settings)
-        if (auto xml = juce::parseXML (file))
-            for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-                if (value->getStringAttribute ("name") == "filterState")
-                    saved = value->getStringAttribute ("val");
-    juce::MemoryBlock state;
-    ASSERT_TRUE (state.fromBase64Encoding (saved) && state.getSize() > 0) << "no saved state";
-    const auto parsed = glimmerkey::processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000);
-    ASSERT_NE (parsed.mainNotes, nullptr);
-    EXPECT_EQ (parsed.mainNotes->size(), spots.notes) << "Place at " << spots.place.toString() << " after Y";
+    std::string why;
+    const auto saved = savedMainNotes (home.get(), why);
+    ASSERT_NE (saved, nullptr) << why;
+    EXPECT_EQ (saved->size(), spots.notes) << "Place at " << spots.place.toString() << " after Y";
 }

@@ -130,11 +130,7 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     ASSERT_GT (app.pid, 0);
     const std::string title = appTitle;
     const auto window = [&] { return topWindows (display, title).titled; };
-    ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
-    std::this_thread::sleep_for (std::chrono::seconds (2));
-    ASSERT_TRUE (resizeAppWindow (display, width, height));
-    // As in the other window tests: a busy machine's app is still starting a while after its window shows.
-    std::this_thread::sleep_for (std::chrono::seconds (4));
+    ASSERT_TRUE (showAppWindowAt (display, app, window, width, height)) << "the app's window never showed";
 
     const auto click = [&] (juce::Point<int> p) {
         movePointer (display, window(), p.x, p.y);

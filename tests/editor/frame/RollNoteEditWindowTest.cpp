@@ -7,7 +7,6 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/frame/StandaloneAppHarness.h"
 #include "pianoroll/core/RollSurface.h"
-#include "processor/state/SavedStateParser.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +76,7 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     AppProcess app (home.get().getFullPathName().toStdString());
     ASSERT_GT (app.pid, 0);
     const auto window = [&] { return appWindow (display); };
-    ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
-    std::this_thread::sleep_for (std::chrono::seconds (2));
-    ASSERT_TRUE (resizeAppWindow (display, width, height));
-    // As in the full-screen test: a busy machine's app is still starting a while after its window shows.
-    std::this_thread::sleep_for (std::chrono::seconds (4));
+    ASSERT_TRUE (showAppWindowAt (display, app, window, width, height)) << "the app's window never showed";
 
     const auto moveTo = [&] (juce::Point<int> p) {
         movePointer (display, window(), p.x, p.y);
@@ -138,21 +133,12 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     ASSERT_TRUE (eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));
     XSetErrorHandler (previousHandler);
 
-    const auto settings = home.get().getChildFile (".config").findChildFiles (juce::File::findFiles, true, "*.settings");
-    ASSERT_FALSE (settings.isEmpty()) << "the app saved no settings";
-    juce::String saved;
-    for (const auto& file : settings)
-        if (auto xml = juce::parseXML (file))
-            for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-                if (value->getStringAttribute ("name") == "filterState")
-                    saved = value->getStringAttribute ("val");
-    juce::MemoryBlock state;
-    ASSERT_TRUE (state.fromBase64Encoding (saved) && state.getSize() > 0) << "no saved state";
-    const auto parsed = glimmerkey::processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000);
-    ASSERT_NE (parsed.mainNotes, nullptr);
-    ASSERT_EQ (parsed.mainNotes->size(), 2u) << "two notes were drawn at " << spot.of (spot.beat, spot.pitch).toString()
+    std::string why;
+    const auto saved = savedMainNotes (home.get(), why);
+    ASSERT_NE (saved, nullptr) << why;
+    ASSERT_EQ (saved->size(), 2u) << "two notes were drawn at " << spot.of (spot.beat, spot.pitch).toString()
                                              << " (beat " << spot.beat << ", pitch " << spot.pitch << ") and 4 beats later";
-    auto notes = *parsed.mainNotes;
+    auto notes = *saved;
     std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
     EXPECT_EQ (notes[0].noteNumber, spot.pitch + 2);
     EXPECT_NEAR (notes[0].startBeat, spot.beat, 1e-6);

@@ -3,6 +3,7 @@
 
 #include "StandaloneAppHarness.h"
 #include "processor/DefaultUiScale.h"
+#include "processor/state/SavedStateParser.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -136,6 +137,17 @@ Window appWindow (Display* display)
     return windowTitled (display, DefaultRootWindow (display), appTitle);
 }
 
+bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Window()>& window, int width, int height)
+{
+    if (! eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)) || ! app.running())
+        return false;
+    std::this_thread::sleep_for (std::chrono::seconds (2));
+    if (! resizeAppWindow (display, width, height))
+        return false;
+    std::this_thread::sleep_for (std::chrono::seconds (4));
+    return true;
+}
+
 bool resizeAppWindow (Display* display, int width, int height)
 {
     XResizeWindow (display, appWindow (display), (unsigned) width, (unsigned) height);
@@ -264,6 +276,27 @@ int brightestIn (Display* display, Window window, int top, int bottom)
         }
     XDestroyImage (band);
     return brightest;
+}
+
+std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why)
+{
+    const auto settings = home.getChildFile (".config").findChildFiles (juce::File::findFiles, true, "*.settings");
+    juce::String saved;
+    for (const auto& file : settings)
+        if (auto xml = juce::parseXML (file))
+            for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+                if (value->getStringAttribute ("name") == "filterState")
+                    saved = value->getStringAttribute ("val");
+    juce::MemoryBlock state;
+    if (settings.isEmpty())
+        why = "the app saved no settings";
+    else if (! state.fromBase64Encoding (saved) || state.getSize() == 0)
+        why = "the settings hold no saved state";
+    else if (auto notes = processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000).mainNotes)
+        return notes;
+    else
+        why = "the saved state has no notes";
+    return nullptr;
 }
 
 int appScalePercent (Display* display)

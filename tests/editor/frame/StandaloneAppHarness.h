@@ -6,11 +6,14 @@
 // GoogleTest before Xlib: Xlib's macros (None, Bool, ...) break GoogleTest's headers that follow them.
 #include <gtest/gtest.h>
 
+#include "model/NoteSequence.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -64,6 +67,11 @@ Window appWindow (Display* display);
     to ten seconds for the window to have it. */
 bool resizeAppWindow (Display* display, int width, int height);
 
+/** Waits (up to a minute) for the app's window, which `window` finds, gives it that size and waits
+    a while longer: a busy machine's app is still starting after its window shows. False when the
+    app ended first or the window could not be resized. */
+bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Window()>& window, int width, int height);
+
 /** Whether the window asks for a title bar of the desktop's own (the window the app's first ticks
     make), read from the decoration hints JUCE gives its windows. */
 bool hasNativeTitleBar (Display* display, Window window);
@@ -97,6 +105,10 @@ void screenshot (Display* display, Window window, const char* name);
     and size in millimetres, by the same rule. A headless editor opened at this scale lays out as
     the app's window does. */
 int appScalePercent (Display* display);
+
+/** The main sketch's notes in the state the app saved into the settings under `home` when its
+    window closed; null, with what was missing in `why`, when there are none to read. */
+std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why);
 
 /** The height of the app's header band at 100 % scale. */
 inline constexpr int headerHeight = 40;
