@@ -25,6 +25,7 @@
 #include "spectral/ScanLayerSet.h"
 #include "uikit/ConfirmDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
+#include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/sessions/EquationSession.h"
 
 namespace glimmerkey::editor
@@ -268,7 +269,7 @@ void HeaderMenus::handleFileMenuResult (int id)
             break;
         case 14:
             showRollIfHidden();
-            roll.state.panels.helpShown = true;
+            pianoroll::shortcutspanel::openReference (roll.state);
             roll.repaint();
             break;
         case 28: parts.startup.showWhatsNew (true); break;
@@ -310,6 +311,11 @@ void HeaderMenus::handleSettingsMenuResult (int id)
         case 5:
             showRollIfHidden();
             modals.camera = true;
+            roll.repaint();
+            break;
+        case 1:
+            showRollIfHidden();
+            pianoroll::shortcutspanel::openShortcutEditor (roll.state);
             roll.repaint();
             break;
         case 8:

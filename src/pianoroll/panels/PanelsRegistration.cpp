@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
+#include "pianoroll/panels/ShortcutsPanel.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -30,5 +31,6 @@ void registerPanels (RollRegistries& r)
     r.addModal ("export", flagRecord (&RollModalFlags::exportModal));
     r.addModal ("design", flagRecord (&RollModalFlags::design));
     keyboardmidipanel::registerPanel (r);
+    shortcutspanel::registerPanel (r);
 }
 } // namespace glimmerkey::pianoroll

@@ -60,7 +60,8 @@ void focusRoll (const RollContext& context)
         context.host.startRollTimer (idleTickMs);
 }
 
-bool insideHelpPanel (const RollContext& context, const RollPress& press)
+/** The shortcuts panel (the roll's help list and shortcut editor) shows and the press is on it. */
+bool insideShortcutsPanel (const RollContext& context, const RollPress& press)
 {
     return context.state.panels.helpShown && context.surface.layout().boundsOf ("helpPanel").contains (press.point());
 }
@@ -114,7 +115,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
 
     // Set by the focus step: the candidate the press goes on at (nullptr: every one in turn).
     const char* resumeAt = nullptr;
-    bool helpInside = false;
+    bool onShortcutsPanel = false;
 
     for (const auto& e : entries.all())
     {
@@ -128,12 +129,12 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         if (sameName (e.name, "focus"))
         {
             const bool overlay = modals.anyOverlayOpen (state);
-            helpInside = insideHelpPanel (context, press);
-            if (overlay || helpInside)
+            onShortcutsPanel = insideShortcutsPanel (context, press);
+            if (overlay || onShortcutsPanel)
             {
                 focusRoll (context);
                 state.hover.hoveredNoteId = -1;
-                resumeAt = overlay ? "inRollModals" : "helpOverlay";
+                resumeAt = overlay ? "inRollModals" : "shortcutsPanel";
             }
             continue;
         }
@@ -146,11 +147,9 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
             focusRoll (context);
             continue;
         }
-        if (sameName (e.name, "helpOverlay"))
+        if (sameName (e.name, "shortcutsPanel") && onShortcutsPanel)
         {
-            if (! helpInside)
-                continue;
-            // A press inside the open help overlay's panel never reaches what lies under it.
+            // A press on the shortcuts panel never reaches what lies under it.
             if (e.fn)
                 e.fn (context, press);
             return e.name;

@@ -251,6 +251,17 @@ TEST (HeaderMenus, SettingsItemsOpenTheirPanels)
     menus.handleSettingsMenuResult (6);
     ASSERT_NE (bench.parts().midiSettings.dialog(), nullptr);
     menus.handleSettingsMenuResult (0); // dismissed: nothing
+
+    // "Customize Shortcuts" opens the shortcuts panel straight in its editor, at the top.
+    auto& help = bench.views().roll.state.help;
+    help.search = "zoom";
+    help.editorScroll = 80.0f;
+    menus.handleSettingsMenuResult (1);
+    EXPECT_TRUE (bench.views().roll.state.panels.helpShown);
+    EXPECT_TRUE (help.editorMode);
+    EXPECT_EQ (help.editorTab, 0);
+    EXPECT_TRUE (help.search.isEmpty());
+    EXPECT_EQ (help.editorScroll, 0.0f);
 }
 
 TEST (HeaderMenus, TheRecordMenuListsTheLanesAsTheyWereWhenItOpened)

@@ -71,7 +71,7 @@ TEST (PressDispatch, CandidatesAreAskedInTheirOrderAndTheFirstThatTakesThePressE
     juce::StringArray expected;
     for (const auto* name : presses.names())
         if (juce::StringArray { "focus", "hover", "scanAudioModal", "inRollModals", "exportAndDesign", "noteGrid",
-                                "rulerAndKeys", "helpOverlay" }
+                                "rulerAndKeys" }
                 .contains (name)
             == false)
             expected.add (name);
@@ -171,7 +171,7 @@ TEST (PressDispatch, AnOpenModalTakesThePressBeforePanelsAndToolsButNotBeforeThe
     EXPECT_EQ (probe.asked.joinIntoString (","), "paintProbe,scrub,pressedNote");
 }
 
-TEST (PressDispatch, TheHelpOverlayKeepsPressesInsideItsPanelAndLetsTheRestThrough)
+TEST (PressDispatch, TheShortcutsPanelKeepsPressesOnItAndLetsTheRestGoInOrder)
 {
     DispatchProbe probe;
     probe.recordAll();
@@ -181,18 +181,18 @@ TEST (PressDispatch, TheHelpOverlayKeepsPressesInsideItsPanelAndLetsTheRestThrou
     const auto panel = probe.bench.roll().surface().layout().boundsOf ("helpPanel");
     ASSERT_FALSE (panel.isEmpty());
 
-    // Inside: straight to the help overlay, which always ends the press, bound or not.
-    EXPECT_STREQ (probe.press (panel.getCentre().toInt()), "helpOverlay");
-    EXPECT_EQ (probe.asked.joinIntoString (","), "paintProbe,scrub,helpOverlay");
-    probe.bench.roll().registries().presses.bind ("helpOverlay", {});
-    EXPECT_STREQ (probe.press (panel.getCentre().toInt()), "helpOverlay");
+    // On the panel: straight to the panel's step, which always ends the press, bound or not.
+    EXPECT_STREQ (probe.press (panel.getCentre().toInt()), "shortcutsPanel");
+    EXPECT_EQ (probe.asked.joinIntoString (","), "paintProbe,scrub,shortcutsPanel");
+    probe.bench.roll().registries().presses.bind ("shortcutsPanel", {});
+    EXPECT_STREQ (probe.press (panel.getCentre().toInt()), "shortcutsPanel");
 
-    // Outside: as if the overlay were closed, but the help overlay's own step is not asked.
-    probe.record ("helpOverlay");
+    // Beside it: every step in order, the panel's among them (it closes the panel there).
+    probe.record ("shortcutsPanel");
     EXPECT_STREQ (probe.press ({ 2, 2 }), nullptr);
     EXPECT_TRUE (probe.asked.contains ("freeTransform"));
+    EXPECT_TRUE (probe.asked.contains ("shortcutsPanel"));
     EXPECT_TRUE (probe.asked.contains ("toolPills"));
-    EXPECT_FALSE (probe.asked.contains ("helpOverlay"));
 }
 
 TEST (PressDispatch, EveryPressStartsWithThePrologueAndUpdatesTheHoveredNote)

@@ -1,0 +1,106 @@
+#include "pianoroll/panels/ShortcutsPanel.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::pianoroll::shortcutspanel
+{
+namespace
+{
+bool isPlainEscape (const juce::KeyPress& key)
+{
+    return key.getKeyCode() == juce::KeyPress::escapeKey && ! key.getModifiers().isAnyModifierKeyDown();
+}
+
+/** A key taken while a binding is being captured. */
+void captureKey (const RollContext& context, const juce::KeyPress& key)
+{
+    auto& help = context.state.help;
+    auto& registry = context.services.shortcuts != nullptr ? *context.services.shortcuts : prefs::ShortcutRegistry::instance();
+    const auto save = [&] {
+        if (context.services.preferences != nullptr)
+            context.services.preferences->save();
+        help.listening = false;
+    };
+    if (isPlainEscape (key))
+    {
+        help.listening = false;
+        help.statusMessage.clear();
+        return;
+    }
+    const int code = key.getKeyCode();
+    if (help.listeningAlternate && (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey))
+    {
+        registry.clearAltKey (help.listeningAction);
+        help.statusMessage = "Removed alt key";
+        save();
+        return;
+    }
+    // Space and the keys without a printable character can never become a binding.
+    const auto typed = key.getTextCharacter();
+    if (typed < 33 || typed > 126)
+        return;
+    const auto lower = juce::CharacterFunctions::toLowerCase (typed);
+    const auto owner = registry.findConflict (help.listeningAction, lower);
+    if (owner.conflict)
+        help.statusMessage = "Unbound \"" + owner.otherName + "\" (was " + juce::String::charToString (juce::CharacterFunctions::toUpperCase (typed)) + ")";
+    else
+        help.statusMessage.clear();
+    if (help.listeningAlternate)
+        registry.assignAltKey (help.listeningAction, lower);
+    else
+        registry.assignKey (help.listeningAction, lower);
+    save();
+}
+
+void typeIntoSearch (RollState& state, const juce::KeyPress& key)
+{
+    auto& help = state.help;
+    const auto typed = key.getTextCharacter();
+    if (typed == '?' || typed == '/' || isPlainEscape (key))
+    {
+        close (state);
+        return;
+    }
+    if (key.getKeyCode() == juce::KeyPress::backspaceKey)
+    {
+        if (help.search.isNotEmpty())
+            help.search = help.search.dropLastCharacters (1);
+        help.scroll = 0.0f;
+        return;
+    }
+    if (typed >= 32 && typed <= 126)
+    {
+        help.search += juce::String::charToString (typed);
+        help.scroll = 0.0f;
+    }
+}
+} // namespace
+
+bool key (const RollContext& context, const juce::KeyPress& key)
+{
+    auto& state = context.state;
+    if (! state.panels.helpShown)
+        return false;
+    auto& help = state.help;
+    if (! help.editorMode)
+        typeIntoSearch (state, key);
+    else if (help.listening)
+        captureKey (context, key);
+    else if (isPlainEscape (key))
+    {
+        help.editorMode = false;
+        help.listening = false;
+        help.statusMessage.clear();
+    }
+    state.layoutStale = true;
+    context.host.repaintRoll();
+    return true;
+}
+} // namespace glimmerkey::pianoroll::shortcutspanel
