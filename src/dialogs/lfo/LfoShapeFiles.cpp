@@ -2,6 +2,7 @@
 
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "model/CurveEvaluation.h"
+#include "platform/FileTrash.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::dialogs
@@ -53,6 +54,11 @@ std::vector<SavedShapeEntry> listSavedShapes (const juce::File& folder)
         entries.push_back ({ file, file.getFileNameWithoutExtension(), std::move (points), (bool) json.object.getProperty ("range01", false) });
     }
     return entries;
+}
+
+bool trashSavedShape (const juce::File& file)
+{
+    return platform::moveFileToTrash (file).existsAsFile();
 }
 
 WaveRead parseWave (const juce::String& text)
