@@ -1,5 +1,6 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 
+#include "platform/AppFolders.h"
 #include "platform/OutsideJson.h"
 
 #include <cmath>
@@ -137,6 +138,7 @@ bool writeJsonFile (const juce::File& file, const juce::var& object)
 
 juce::File documentsRoot()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Glimmerkey");
+    // The program's one documents folder, with its fallback when there is no usable home.
+    return platform::AppFolders::documents();
 }
 } // namespace glimmerkey::dialogs

@@ -3,6 +3,7 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "model/CurveEvaluation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::dialogs
@@ -104,7 +105,12 @@ juce::File lfoPresetsFolder (const juce::File& root)
 
 juce::Array<juce::File> listLfoPresetFiles (const juce::File& folder)
 {
-    return folder.findChildFiles (juce::File::findFiles, false, "*.gklfop");
+    // By name, so the list and the cards keep one order whatever order the file system lists in.
+    auto files = folder.findChildFiles (juce::File::findFiles, false, "*.gklfop");
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFileName().compareNatural (b.getFileName()) < 0;
+    });
+    return files;
 }
 
 juce::String lfoPresetName (const juce::File& file)
