@@ -370,3 +370,38 @@ TEST_F (LfoSessionFixture, QuickLfoCompletesACurveWithoutPointsFirst)
     EXPECT_TRUE (sequence.findNote (id)->pitchLfos.empty());
     EXPECT_TRUE (sequence.findNote (id)->pitchPoints.empty()) << "the completed ends are part of the one step";
 }
+
+TEST_F (LfoSessionFixture, EditsMadeInTheRollWhileTheGeneratorIsOpenOutliveItsEnding)
+{
+    for (const bool apply : { false, true })
+    {
+        SCOPED_TRACE (apply ? "Apply" : "Cancel");
+        sequence.replaceAllNotesWithNewIds ({ threePointNote (60, 0.0) });
+        const int id = sequence.copyNotes().front().id;
+        sequence.clearHistory();
+        bench.tick();
+        auto* dialog = span::open (sessions, context, id, 0, 1);
+        ASSERT_NE (dialog, nullptr);
+        test::runPostedMessages();
+        dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+
+        // The user moves the curve's last point (after the span) and the note itself.
+        const int last = (int) sequence.findNote (id)->pitchPoints.size() - 1;
+        sequence.setPitchPointValue (id, last, 3.0);
+        sequence.moveNote (id, 62, 1.0);
+        bench.tick();
+        dialog->depthSlider.setValue (3.0, juce::sendNotificationSync); // a later preview
+
+        if (apply)
+            dialog->onApply();
+        else
+            dialog->onCancel();
+        test::runPostedMessages();
+        const auto note = *sequence.findNote (id);
+        ASSERT_EQ (note.pitchPoints.size(), 3u);
+        EXPECT_EQ (note.pitchPoints.back().pitch, 3.0) << "the moved point stays where the user put it";
+        EXPECT_EQ (note.startBeat, 1.0);
+        EXPECT_EQ (note.noteNumber, 62);
+        EXPECT_EQ (note.pitchLfos.size(), apply ? 1u : 0u);
+    }
+}
