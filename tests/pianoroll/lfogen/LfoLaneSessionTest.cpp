@@ -272,3 +272,20 @@ TEST_F (LaneLfoFixture, EditsOfTheLaneWhileTheGeneratorIsOpenReachItAndOutliveIt
     EXPECT_NEAR (note.pressurePoints[1].value, 0.3, 1e-12);
     EXPECT_EQ (note.expressionLfos.size(), 1u);
 }
+
+TEST_F (LaneLfoFixture, ACcSpanShorterThanOneHundredthOfABeatOpensNothing)
+{
+    const int shortLane = sequence.addCCLane (2, "Breath");
+    sequence.addCCLanePoint (shortLane, 1.0, 0.2);
+    sequence.addCCLanePoint (shortLane, 1.005, 0.8);
+    sequence.addCCLanePoint (shortLane, 1.02, 0.8);
+    bench.tick();
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, shortLane, 0, 1), nullptr) << "0.005 beat";
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, shortLane, 1, 0), nullptr) << "reversed";
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, shortLane, 0, 3), nullptr) << "past the points";
+    auto* dialog = lane::openOnCcLane (sessions, context, shortLane, 0, 2);
+    ASSERT_NE (dialog, nullptr) << "0.02 beat is enough";
+    EXPECT_NEAR (dialog->noteBeats, 0.02, 1e-12);
+    dialog->onCancel();
+    settle();
+}
