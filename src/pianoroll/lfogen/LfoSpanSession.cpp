@@ -105,12 +105,9 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
     const auto* previewed = findIn (session.edit.previewedNotes(), span.noteId);
     if (previewed != nullptr && *previewed == *note)
         return false; // as the last preview left it: nothing to follow
-    if (std::abs (note->lengthBeats - dialog.noteBeats) > 1e-9)
-    {
-        // The note was resized: the rate readout counts the span's beats anew.
-        dialog.noteBeats = note->lengthBeats;
-        dialog.updateRateLabel (1.0);
-    }
+    // A resized note: the rate readout counts the span's beats anew (below, once the span is known).
+    const bool resized = std::abs (note->lengthBeats - dialog.noteBeats) > 1e-9;
+    dialog.noteBeats = note->lengthBeats;
     const auto& L = note->pitchPoints;
     auto& C = span.basePoints;
     const int n = (int) L.size(), m = (int) C.size(), d = n - m;
@@ -180,6 +177,8 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
         dialog.spanEnd = span.endTime;
         dialog.endPitch = span.endValue;
     }
+    if (resized || pointsChanged)
+        dialog.updateRateLabel (1.0);
     return pointsChanged || snapshotChanged;
 }
 

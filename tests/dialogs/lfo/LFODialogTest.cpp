@@ -2,6 +2,7 @@
 // files; what it renders and hands to its owner.
 #include "dialogs/engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LFODialog.h"
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
@@ -572,4 +573,37 @@ TEST_F (LFODialogFixture, ACardLoadsItsOwnFileWhateverTheFolderGainedSince)
     bench.click ({ panel.getX() + 8 + 1 * G + 20, panel.getY() + 30 });
     test::runPostedMessages();
     EXPECT_EQ (dialog.cycles(), 5.0) << "the Choir card loads Choir";
+}
+
+TEST_F (LFODialogFixture, AShortDialogKeepsItsCanvasAndPushesTheControlsDown)
+{
+    const float s = prefs::Preferences::instance().uiScaleFactor();
+    dialog.setSize (480, 200);
+    EXPECT_EQ (dialog.shapeCanvas.getHeight(), (int) (120 * s)) << "the canvas never shrinks below its least height";
+    EXPECT_GT (dialog.applyButton.getBottom(), 200) << "the buttons move down past the edge instead";
+    dialog.setSize (480, 430);
+    EXPECT_GT (dialog.shapeCanvas.getHeight(), (int) (120 * s));
+    EXPECT_LE (dialog.applyButton.getBottom(), 430);
+}
+
+TEST_F (LFODialogFixture, PanelPressesFindTheirCardByRowAndColumn)
+{
+    const auto folder = dialogs::lfoPresetsFolder (root.get());
+    for (int i = 0; i < 7; ++i)
+    {
+        dialogs::LfoPreset p;
+        p.cycles = 10.0 + i;
+        ASSERT_TRUE (dialogs::writeLfoPresetFile (folder.getChildFile ("Card " + juce::String (i)), p));
+    }
+    bench.click (dialog.presetButtonBounds.getCentre());
+    bench.render();
+    ASSERT_EQ (dialog.presetEntries.size(), 7u);
+    EXPECT_EQ ((dialog.presetEntries.size() + 2) / 3, 3u) << "three rows";
+    const auto panel = dialog.presetPanelBounds;
+    bench.click ({ panel.getX() + 20, panel.getY() + 4 }); // the 8 pixels above the first row
+    EXPECT_TRUE (dialog.presetPanelOpen) << "a press on no card leaves the panel open";
+    bench.click ({ panel.getRight() - 3, panel.getY() + 8 + 60 + 20 }); // right of the third column, second row
+    test::runPostedMessages();
+    EXPECT_FALSE (dialog.presetPanelOpen);
+    EXPECT_NEAR (dialog.cycles(), 15.0, 1e-9) << "the sixth card: second row, third column";
 }

@@ -405,3 +405,56 @@ TEST_F (LfoSessionFixture, EditsMadeInTheRollWhileTheGeneratorIsOpenOutliveItsEn
         EXPECT_EQ (note.pitchLfos.size(), apply ? 1u : 0u);
     }
 }
+
+TEST_F (LfoSessionFixture, AResizedNoteKeepsTheSpanOnItsBeats)
+{
+    auto* dialog = span::open (sessions, context, ids[0], 0, 1); // beats 0 to 1 of a 2-beat note
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    dialog->cyclesSlider.setValue (4.0, juce::sendNotificationSync);
+    dialog->updateRateLabel (1.0);
+    const auto rateBefore = dialog->rateLabel.getText();
+    sequence.setNoteLength (ids[0], 4.0); // the curve keeps its beats: its times halve
+    bench.tick();
+    EXPECT_NEAR (dialog->spanEnd, 0.25, 1e-9) << "the span still ends at beat 1";
+    EXPECT_EQ (dialog->noteBeats, 4.0);
+    EXPECT_EQ (dialog->rateLabel.getText(), rateBefore) << "the same cycles over the same beats";
+    dialog->onApply();
+    test::runPostedMessages();
+    const auto note = *sequence.findNote (ids[0]);
+    EXPECT_EQ (note.lengthBeats, 4.0) << "Apply keeps the resize";
+    ASSERT_EQ (note.pitchLfos.size(), 1u);
+    EXPECT_NEAR (note.pitchLfos[0].endTime, 0.25, 1e-9);
+}
+
+TEST_F (LfoSessionFixture, ApplyGivesEachOtherSelectedNoteTheLfoOverWhatIsMarkedOnIt)
+{
+    auto& selection = context.state.selection;
+    selection.clear();
+    for (const int id : ids)
+        selection.notes.insert (id);
+    selection.primaryId = ids[0];
+    selection.segments.insert (ids[1], 1); // the second note's second segment
+    bench.tick();
+    auto* dialog = span::openForSelection (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    EXPECT_EQ (dialog->noteCount, 3);
+    dialog->onApply();
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    const auto marked = *sequence.findNote (ids[1]);
+    ASSERT_EQ (marked.pitchLfos.size(), 1u);
+    EXPECT_EQ (marked.pitchLfos[0].startAnchor, 1);
+    EXPECT_EQ (marked.pitchLfos[0].endAnchor, 2);
+    EXPECT_EQ (marked.pitchLfos[0].startTime, 0.5) << "over its selected segment";
+    const auto whole = *sequence.findNote (ids[2]);
+    ASSERT_EQ (whole.pitchLfos.size(), 1u);
+    EXPECT_EQ (whole.pitchLfos[0].startAnchor, 0);
+    EXPECT_EQ (whole.pitchLfos[0].endAnchor, 2) << "nothing marked: the whole curve";
+    EXPECT_TRUE (selection.notes.empty());
+    EXPECT_TRUE (selection.segments.empty());
+    sequence.undo();
+    for (const int id : ids)
+        EXPECT_TRUE (*sequence.findNote (id) == noteIn (before, id));
+}
