@@ -364,11 +364,9 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
                                                                                     : std::vector<std::pair<int, int>> {});
     }
 
-    const auto snapshotIds = [span] {
-        std::vector<int> ids { span->noteId };
-        ids.insert (ids.end(), span->otherNotes.begin(), span->otherNotes.end());
-        return ids;
-    }();
+    // Only the edited note is previewed, so only it is kept for Cancel: the other selected notes
+    // take their LFOs inside Apply's step, and an edit the user makes to them meanwhile stays.
+    const std::vector<int> snapshotIds { span->noteId };
     const auto* c = &context;
     RollSessions::SideChanges side;
     side.closed = [c] {

@@ -37,6 +37,8 @@ class LfoMidi : public ::testing::Test
 protected:
     LfoMidi() : bench (RollBench::Options { 1000, 700, 1.0f, true })
     {
+        // As a host does before it prepares the processor: the rate and block size it will play at.
+        bench.processor()->setRateAndBufferSizeDetails (48000.0, 480);
         noteId = bench.addNote (60, 0.0, 2.0);
         bench.sequence().clearHistory();
         bench.tick();
@@ -93,6 +95,7 @@ TEST_F (LfoMidi, ThePreviewBendsTheNoteAndCancelSendsWhatWasSentBefore)
 
     auto* dialog = openGenerator();
     ASSERT_NE (dialog, nullptr);
+    EXPECT_NEAR (dialog->engineCapHz, 48000.0 * 16.0 / 480.0 / 6.0, 1e-9) << "the rate cap of the engine's blocks";
     dialog->cyclesSlider.setValue (4.0, juce::sendNotificationSync);
     dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
     const auto previewed = bendsWhilePlaying();

@@ -458,3 +458,31 @@ TEST_F (LfoSessionFixture, ApplyGivesEachOtherSelectedNoteTheLfoOverWhatIsMarked
     for (const int id : ids)
         EXPECT_TRUE (*sequence.findNote (id) == noteIn (before, id));
 }
+
+TEST_F (LfoSessionFixture, EditsOfTheOtherSelectedNotesMeanwhileStay)
+{
+    for (const bool apply : { false, true })
+    {
+        SCOPED_TRACE (apply ? "Apply" : "Cancel");
+        auto& selection = context.state.selection;
+        selection.clear();
+        for (const int id : ids)
+            selection.notes.insert (id);
+        selection.primaryId = ids[0];
+        auto* dialog = span::openForSelection (sessions, context);
+        ASSERT_NE (dialog, nullptr);
+        test::runPostedMessages();
+        const double start = sequence.findNote (ids[1])->startBeat + 1.0;
+        sequence.moveNote (ids[1], 70, start); // the user moves another selected note
+        bench.tick();
+        if (apply)
+            dialog->onApply();
+        else
+            dialog->onCancel();
+        test::runPostedMessages();
+        const auto other = *sequence.findNote (ids[1]);
+        EXPECT_EQ (other.noteNumber, 70);
+        EXPECT_EQ (other.startBeat, start);
+        EXPECT_EQ (other.pitchLfos.size(), apply ? 1u : 0u);
+    }
+}
