@@ -52,7 +52,9 @@ public:
     {
         if (inDeleteArea (e.getPosition()) && onDelete)
             onDelete();
-        triggerMenuItem();
+        // The row triggers its own item (automatic triggering is off); outside a menu there is none.
+        if (getParentComponent() != nullptr)
+            triggerMenuItem();
     }
 
     void paint (juce::Graphics& g) override

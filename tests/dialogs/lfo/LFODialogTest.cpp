@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 using dialogs::LFODialog;
 using test::ComponentBench;
@@ -606,4 +608,37 @@ TEST_F (LFODialogFixture, PanelPressesFindTheirCardByRowAndColumn)
     test::runPostedMessages();
     EXPECT_FALSE (dialog.presetPanelOpen);
     EXPECT_NEAR (dialog.cycles(), 15.0, 1e-9) << "the sixth card: second row, third column";
+}
+
+TEST_F (LFODialogFixture, TheCrossOfASavedShapeRowTrashesItsFileAndTheMenuComesBack)
+{
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto dataHome = root / "data";
+    ::setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    const auto folder = dialogs::shapeLibraryFolder (root.get());
+    const auto file = folder.getChildFile ("Shape 01.gkshape");
+    ASSERT_TRUE (dialogs::writeShapeFile (file, dialogs::lfoShapeSaw(), false));
+    auto reopen = std::make_shared<bool> (false);
+    auto menu = dialog.buildShapeLibraryMenu (dialogs::listSavedShapes (folder), reopen);
+    juce::PopupMenu::MenuItemIterator it (menu);
+    ASSERT_TRUE (it.next());
+    auto* row = it.getItem().customComponent.get();
+    ASSERT_NE (row, nullptr);
+    int w = 0, h = 0;
+    row->getIdealSize (w, h);
+    EXPECT_EQ (juce::Point<int> (w, h), juce::Point<int> (214, 24));
+    row->setSize (w, h);
+    ComponentBench rowBench (*row);
+
+    rowBench.click ({ 100, 12 }); // on the name: the menu applies the shape, nothing is deleted
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (*reopen);
+    rowBench.click ({ 200, 12 });
+    EXPECT_FALSE (file.exists()) << "the cross deletes the shape";
+    EXPECT_TRUE (dataHome.getChildFile ("Trash/files/Shape 01.gkshape").existsAsFile()) << "into the trash";
+    EXPECT_TRUE (*reopen) << "and the menu is shown again without it";
+    if (previous.isEmpty())
+        ::unsetenv ("XDG_DATA_HOME");
+    else
+        ::setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
 }
