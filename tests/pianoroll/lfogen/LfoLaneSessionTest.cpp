@@ -289,3 +289,21 @@ TEST_F (LaneLfoFixture, ACcSpanShorterThanOneHundredthOfABeatOpensNothing)
     dialog->onCancel();
     settle();
 }
+
+TEST_F (LaneLfoFixture, ACcSpanSqueezedBelowAThousandthOfABeatKeepsTheGeneratorsRange)
+{
+    auto* dialog = lane::openOnCcLane (sessions, context, laneId, 1, 2); // beats 4 to 5
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+    const int n = (int) laneNow().points.size();
+    sequence.setCCLanePoint (laneId, n - 3, 4.0005, 0.9); // the span's end dragged onto its start
+    bench.tick();
+    EXPECT_EQ (dialog->noteBeats, 1.0) << "the generator keeps its range";
+    dialog->onCancel();
+    settle();
+    const auto lane = laneNow();
+    ASSERT_EQ (lane.points.size(), 5u);
+    EXPECT_NEAR (lane.points[2].time, 4.0005, 1e-12) << "the lane keeps the user's edit";
+    EXPECT_NEAR (lane.points[2].value, 0.9, 1e-12);
+}
