@@ -307,3 +307,25 @@ TEST_F (LaneLfoFixture, ACcSpanSqueezedBelowAThousandthOfABeatKeepsTheGenerators
     EXPECT_NEAR (lane.points[2].time, 4.0005, 1e-12) << "the lane keeps the user's edit";
     EXPECT_NEAR (lane.points[2].value, 0.9, 1e-12);
 }
+
+TEST_F (LaneLfoFixture, AnExpressionLfoAppliedToANoteInAGroupReachesTheWholeGroup)
+{
+    const int mate = sequence.createNote (64, 4.0, 2.0);
+    const int group = sequence.ensureGroupId (noteId);
+    auto m = *sequence.findNote (mate);
+    m.groupId = group;
+    m.panPoints = noteBefore.panPoints;
+    sequence.replaceNote (mate, m);
+    sequence.clearHistory();
+    bench.tick();
+    auto* dialog = lane::openOnExpression (sessions, context, noteId, 3, 0, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->onApply();
+    settle();
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    ASSERT_EQ (sequence.findNote (noteId)->expressionLfos.size(), 1u);
+    EXPECT_EQ (sequence.findNote (mate)->expressionLfos.size(), 1u) << "the group's other note gets the LFO too";
+    sequence.undo();
+    EXPECT_TRUE (sequence.findNote (mate)->expressionLfos.empty()) << "in the same undo step";
+}
