@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/OutsideJson.h"
+#include "platform/Utf8Text.h"
 
 #include <cmath>
 
@@ -55,7 +56,9 @@ JsonObjectRead readJsonObjectFile (const juce::File& file)
         read.error = "The file could not be read.";
         return read;
     }
-    return parseJsonObject (juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize()));
+    // Outside bytes become text only through the checked reading: bytes that are not UTF-8 would
+    // otherwise read as other characters in the JSON parser than in the checks before it.
+    return parseJsonObject (platform::Utf8Text::fromFileData (data.getData(), data.getSize()));
 }
 
 juce::var curvePointsToJson (const std::vector<model::PitchPoint>& points)

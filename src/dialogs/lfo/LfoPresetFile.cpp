@@ -2,6 +2,7 @@
 
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "model/CurveEvaluation.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ LfoPresetRead readLfoPresetFile (const juce::File& file)
         return { std::nullopt, "The preset file does not exist." };
     if (file.getSize() > LfoFileLimits::maxFileBytes)
         return { std::nullopt, "The preset file is too large (over 1 MB)." };
-    return parseLfoPreset (file.loadFileAsString());
+    return parseLfoPreset (platform::Utf8Text::loadFile (file, LfoFileLimits::maxFileBytes));
 }
 
 juce::var lfoPresetToJson (const LfoPreset& preset)

@@ -2,6 +2,7 @@
 
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "model/CurveEvaluation.h"
+#include "platform/Utf8Text.h"
 #include "platform/FileTrash.h"
 #include "prefs/ThemeStore.h"
 
@@ -90,7 +91,7 @@ WaveRead readWaveFile (const juce::File& file)
         return { {}, "The waveform file does not exist." };
     if (file.getSize() > LfoFileLimits::maxFileBytes)
         return { {}, "The waveform file is too large (over 1 MB)." };
-    return parseWave (file.loadFileAsString());
+    return parseWave (platform::Utf8Text::loadFile (file, LfoFileLimits::maxFileBytes));
 }
 
 bool writeWaveFile (const juce::File& file, const std::vector<model::PitchPoint>& points)

@@ -255,3 +255,20 @@ TEST (LfoPresetFile, TheFolderIsListedByName)
         names.add (lfoPresetName (f));
     EXPECT_EQ (names.joinIntoString ("|"), "Arp 9|Arp 10|Bell|pad");
 }
+
+TEST (LfoFiles, BytesThatAreNotUtf8AreReadAsTheChecksSawThem)
+{
+    // Stray continuation bytes that the library's own UTF-8 reading would take for digits: a
+    // twenty-digit "number" the checks before the parser never saw (it overflowed the parser).
+    std::string bytes ("[");
+    bytes.append (90, '\xb7');
+    bytes += "{\"points\": [1]}";
+    test::TempFolder temp;
+    const auto shapes = shapeLibraryFolder (temp.get());
+    for (const auto& file : { shapes.getChildFile ("Shape 01.gkshape"), temp.get().getChildFile ("a.gklfop"),
+                              temp.get().getChildFile ("a.gkwav") })
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    EXPECT_TRUE (listSavedShapes (shapes).empty());
+    EXPECT_FALSE (readLfoPresetFile (temp.get().getChildFile ("a.gklfop")).preset.has_value());
+    EXPECT_FALSE (readWaveFile (temp.get().getChildFile ("a.gkwav")).ok());
+}
