@@ -205,7 +205,7 @@ void placeAndAttach (RollSessions& sessions, RollSessions::Session& session, std
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (session, std::move (owned));
+    sessions.attachDialog (session, std::move (owned), false); // no keys of its own
 }
 
 /** Wires the three callbacks of a lane dialog (no Bake, no Delete). `preview` writes a render,

@@ -527,7 +527,8 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
+    // The generator has no keys: Escape and the roll's own keys stay with the roll.
+    sessions.attachDialog (*session, std::move (owned), false);
     dialog->updateCyclesLabel();
     return dialog;
 }
