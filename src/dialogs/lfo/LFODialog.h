@@ -67,19 +67,32 @@ public:
     // Presets and the shape library.
     void refreshPresetList();
     void savePreset();
+    /** Writes the preset to the chosen file with the preset extension. When that extension makes
+        it another file that exists already (the chooser warned only about the name typed),
+        `askToReplace` asks first. */
+    void savePresetTo (const juce::File& chosen);
     void applyPreset (int id);
     /** Loads the preset file; false (with `fileMessage` set) when it could not be read. */
     bool loadPresetFile (int id);
+    bool loadPresetFile (const juce::File& file);
     /** Applies a preset read from a file to the controls. */
     void applyPresetSettings (const LfoPreset& preset);
     LfoPreset presetFromControls() const;
     void showShapeLibrary();
+    /** The "Saved" menu: a row per saved shape (its cross deletes it and sets `reopen`), then
+        "Import shape from file..." and "Export current shape...". */
+    juce::PopupMenu buildShapeLibraryMenu (const std::vector<SavedShapeEntry>& entries, std::shared_ptr<bool> reopen);
     void handleShapeLibraryChoice (int result, const std::vector<SavedShapeEntry>& entries);
     /** The "+" button: saves the active canvas as the next numbered shape. */
     void writeShapeFile();
     /** Imports a wave file into the active canvas; false (with `fileMessage`) when it was refused. */
     bool importWaveFile (const juce::File& file);
     bool exportWaveFile (const juce::File& file);
+    /** The export chooser's answer: as savePresetTo, for wave files. */
+    void exportWaveTo (const juce::File& chosen);
+    /** Asks whether the existing file may be replaced and runs `replace` when the user agrees; an
+        OK / Cancel box unless a test puts its own answer in. */
+    std::function<void (const juce::File& existing, std::function<void()> replace)> askToReplace;
     void applySavedShape (const SavedShapeEntry& entry);
 
     void selectShapeButton (int index);
@@ -93,6 +106,7 @@ public:
         int id = 0;
         juce::String name, summary;
         juce::Path thumbnail;
+        juce::File file; ///< what a press on the card loads, whatever the folder holds by then
     };
     void rebuildPresetPanel();
     void setPresetPanelOpen (bool open);
@@ -167,6 +181,7 @@ private:
     void clearShapeHighlight();
     void attachCanvasCallbacks();
     bool pressPresetPanel (const juce::MouseEvent&);
+    void writeAfterAsking (const juce::File& chosen, const juce::String& extension, std::function<void (const juce::File&)> write);
     void paintPresetPanel (juce::Graphics&);
     void drawSeparator (juce::Graphics&, int y) const;
     void drawGridSpinner (juce::Graphics&, juce::Rectangle<float> r, bool rowsIcon, int value) const;

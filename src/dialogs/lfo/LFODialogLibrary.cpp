@@ -52,7 +52,9 @@ public:
     {
         if (inDeleteArea (e.getPosition()) && onDelete)
             onDelete();
-        triggerMenuItem();
+        // The row triggers its own item (automatic triggering is off); outside a menu there is none.
+        if (getParentComponent() != nullptr)
+            triggerMenuItem();
     }
 
     void paint (juce::Graphics& g) override
@@ -126,11 +128,43 @@ void LFODialog::savePreset()
                               // The dialog may have closed while the chooser was open: write nothing then.
                               if (living.expired() || fc.getResult().getFullPathName().isEmpty())
                                   return;
-                              fileMessage = writeLfoPresetFile (fc.getResult(), presetFromControls()) ? juce::String()
-                                                                                                   : "The preset could not be written.";
-                              refreshPresetList();
-                              repaint();
+                              savePresetTo (fc.getResult());
                           });
+}
+
+void LFODialog::writeAfterAsking (const juce::File& chosen, const juce::String& extension, std::function<void (const juce::File&)> write)
+{
+    const auto target = chosen.withFileExtension (extension);
+    if (target == chosen || ! target.existsAsFile())
+    {
+        write (target);
+        return;
+    }
+    juce::Component::SafePointer<LFODialog> self (this);
+    const auto replace = [self, target, write] {
+        if (self != nullptr)
+            write (target);
+    };
+    if (askToReplace)
+    {
+        askToReplace (target, replace);
+        return;
+    }
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Replace file?",
+                                        "\"" + target.getFileName() + "\" already exists. Replace it?", "Replace", "Cancel", this,
+                                        juce::ModalCallbackFunction::create ([replace] (int result) {
+                                            if (result == 1)
+                                                replace();
+                                        }));
+}
+
+void LFODialog::savePresetTo (const juce::File& chosen)
+{
+    writeAfterAsking (chosen, ".gklfop", [this] (const juce::File& target) {
+        fileMessage = writeLfoPresetFile (target, presetFromControls()) ? juce::String() : "The preset could not be written.";
+        refreshPresetList();
+        repaint();
+    });
 }
 
 void LFODialog::applyPreset (int id)
@@ -157,11 +191,15 @@ void LFODialog::applyPresetSettings (const LfoPreset& preset)
 bool LFODialog::loadPresetFile (int id)
 {
     const auto name = presetBox.getItemText (presetBox.indexOfItemId (id));
-    const auto file = lfoPresetsFolder (libraryRoot).getChildFile (name + ".gklfop");
+    return loadPresetFile (lfoPresetsFolder (libraryRoot).getChildFile (name + ".gklfop"));
+}
+
+bool LFODialog::loadPresetFile (const juce::File& file)
+{
     const auto read = readLfoPresetFile (file);
     if (! read.preset)
     {
-        fileMessage = "Preset \"" + name + "\" not loaded: " + read.error;
+        fileMessage = "Preset \"" + lfoPresetName (file) + "\" not loaded: " + read.error;
         repaint();
         return false;
     }
@@ -190,6 +228,8 @@ void LFODialog::rebuildPresetPanel()
         repaint();
         return;
     }
+    // The list and the cards number the folder as it is now, so a card's id names its file.
+    refreshPresetList();
     presetEntries.clear();
     int id = 100;
     for (const auto& file : listLfoPresetFiles (lfoPresetsFolder (libraryRoot)))
@@ -197,6 +237,7 @@ void LFODialog::rebuildPresetPanel()
         PresetEntry entry;
         entry.id = id++;
         entry.name = lfoPresetName (file);
+        entry.file = file;
         const auto read = readLfoPresetFile (file);
         const auto preset = read.preset.value_or (LfoPreset {});
         entry.summary = read.preset ? lfoPresetSummary (preset) : "Unreadable: " + read.error;
@@ -226,7 +267,8 @@ bool LFODialog::pressPresetPanel (const juce::MouseEvent& e)
         return false;
     }
     presetBox.setSelectedId (presetEntries[(size_t) index].id, juce::dontSendNotification);
-    applyPreset (presetEntries[(size_t) index].id);
+    loadPresetFile (presetEntries[(size_t) index].file);
+    updateCyclesLabel();
     setPresetPanelOpen (false);
     repaint();
     return true;
@@ -251,23 +293,7 @@ void LFODialog::showShapeLibrary()
 {
     const auto entries = listSavedShapes (shapeLibraryFolder (libraryRoot));
     auto reopen = std::make_shared<bool> (false);
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&houseLook);
-    if (entries.empty())
-        menu.addItem (noShapesItem, "No saved shapes yet", false);
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
-        const auto file = entries[i].file;
-        auto row = std::make_unique<SavedShapeRow> (entries[i].name, makeShapeThumbnail (entries[i].points, entries[i].range01), [file, reopen] {
-            *reopen = true;
-            if (! file.moveToTrash())
-                file.deleteFile();
-        });
-        menu.addCustomItem ((int) i + 1, std::move (row), nullptr, entries[i].name);
-    }
-    menu.addSeparator();
-    menu.addItem (importItem, "Import shape from file...");
-    menu.addItem (exportItem, "Export current shape...");
+    auto menu = buildShapeLibraryMenu (entries, reopen);
     juce::Component::SafePointer<LFODialog> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&savedButton), [self, entries, reopen] (int result) {
         if (self == nullptr)
@@ -282,6 +308,36 @@ void LFODialog::showShapeLibrary()
         }
         self->handleShapeLibraryChoice (result, entries);
     });
+}
+
+juce::PopupMenu LFODialog::buildShapeLibraryMenu (const std::vector<SavedShapeEntry>& entries, std::shared_ptr<bool> reopen)
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&houseLook);
+    if (entries.empty())
+        menu.addItem (noShapesItem, "No saved shapes yet", false);
+    juce::Component::SafePointer<LFODialog> self (this);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto file = entries[i].file;
+        auto row = std::make_unique<SavedShapeRow> (entries[i].name, makeShapeThumbnail (entries[i].points, entries[i].range01),
+                                                    [self, file, reopen] {
+                                                        *reopen = true;
+                                                        // A shape that cannot go to the trash stays: nothing is
+                                                        // deleted for good without a way back.
+                                                        if (! trashSavedShape (file) && self != nullptr)
+                                                        {
+                                                            self->fileMessage = "\"" + file.getFileNameWithoutExtension()
+                                                                                + "\" could not be moved to the trash and was kept.";
+                                                            self->repaint();
+                                                        }
+                                                    });
+        menu.addCustomItem ((int) i + 1, std::move (row), nullptr, entries[i].name);
+    }
+    menu.addSeparator();
+    menu.addItem (importItem, "Import shape from file...");
+    menu.addItem (exportItem, "Export current shape...");
+    return menu;
 }
 
 void LFODialog::handleShapeLibraryChoice (int result, const std::vector<SavedShapeEntry>& entries)
@@ -305,8 +361,13 @@ void LFODialog::handleShapeLibraryChoice (int result, const std::vector<SavedSha
         if (importing)
             importWaveFile (fc.getResult());
         else
-            exportWaveFile (fc.getResult());
+            exportWaveTo (fc.getResult());
     });
+}
+
+void LFODialog::exportWaveTo (const juce::File& chosen)
+{
+    writeAfterAsking (chosen, ".gkwav", [this] (const juce::File& target) { exportWaveFile (target); });
 }
 
 bool LFODialog::importWaveFile (const juce::File& file)

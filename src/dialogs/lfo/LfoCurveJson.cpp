@@ -1,6 +1,8 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 
+#include "platform/AppFolders.h"
 #include "platform/OutsideJson.h"
+#include "platform/Utf8Text.h"
 
 #include <cmath>
 
@@ -54,7 +56,9 @@ JsonObjectRead readJsonObjectFile (const juce::File& file)
         read.error = "The file could not be read.";
         return read;
     }
-    return parseJsonObject (juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize()));
+    // Outside bytes become text only through the checked reading: bytes that are not UTF-8 would
+    // otherwise read as other characters in the JSON parser than in the checks before it.
+    return parseJsonObject (platform::Utf8Text::fromFileData (data.getData(), data.getSize()));
 }
 
 juce::var curvePointsToJson (const std::vector<model::PitchPoint>& points)
@@ -137,6 +141,7 @@ bool writeJsonFile (const juce::File& file, const juce::var& object)
 
 juce::File documentsRoot()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Glimmerkey");
+    // The program's one documents folder, with its fallback when there is no usable home.
+    return platform::AppFolders::documents();
 }
 } // namespace glimmerkey::dialogs

@@ -2,7 +2,9 @@
 
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "model/CurveEvaluation.h"
+#include "platform/Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::dialogs
@@ -71,7 +73,7 @@ LfoPresetRead readLfoPresetFile (const juce::File& file)
         return { std::nullopt, "The preset file does not exist." };
     if (file.getSize() > LfoFileLimits::maxFileBytes)
         return { std::nullopt, "The preset file is too large (over 1 MB)." };
-    return parseLfoPreset (file.loadFileAsString());
+    return parseLfoPreset (platform::Utf8Text::loadFile (file, LfoFileLimits::maxFileBytes));
 }
 
 juce::var lfoPresetToJson (const LfoPreset& preset)
@@ -104,7 +106,12 @@ juce::File lfoPresetsFolder (const juce::File& root)
 
 juce::Array<juce::File> listLfoPresetFiles (const juce::File& folder)
 {
-    return folder.findChildFiles (juce::File::findFiles, false, "*.gklfop");
+    // By name, so the list and the cards keep one order whatever order the file system lists in.
+    auto files = folder.findChildFiles (juce::File::findFiles, false, "*.gklfop");
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFileName().compareNatural (b.getFileName()) < 0;
+    });
+    return files;
 }
 
 juce::String lfoPresetName (const juce::File& file)

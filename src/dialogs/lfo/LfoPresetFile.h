@@ -43,7 +43,7 @@ bool writeLfoPresetFile (const juce::File& file, const LfoPreset& preset);
 
 /** Documents/Glimmerkey/LFO Presets under `root` (created when missing). */
 juce::File lfoPresetsFolder (const juce::File& root);
-/** The preset files of the folder in listing order. */
+/** The preset files of the folder, by name. */
 juce::Array<juce::File> listLfoPresetFiles (const juce::File& folder);
 /** A preset's name: its file name without the extension. */
 juce::String lfoPresetName (const juce::File& file);

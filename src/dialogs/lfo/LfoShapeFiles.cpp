@@ -2,6 +2,8 @@
 
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "model/CurveEvaluation.h"
+#include "platform/Utf8Text.h"
+#include "platform/FileTrash.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::dialogs
@@ -55,6 +57,11 @@ std::vector<SavedShapeEntry> listSavedShapes (const juce::File& folder)
     return entries;
 }
 
+bool trashSavedShape (const juce::File& file)
+{
+    return platform::moveFileToTrash (file).existsAsFile();
+}
+
 WaveRead parseWave (const juce::String& text)
 {
     WaveRead read;
@@ -84,7 +91,7 @@ WaveRead readWaveFile (const juce::File& file)
         return { {}, "The waveform file does not exist." };
     if (file.getSize() > LfoFileLimits::maxFileBytes)
         return { {}, "The waveform file is too large (over 1 MB)." };
-    return parseWave (file.loadFileAsString());
+    return parseWave (platform::Utf8Text::loadFile (file, LfoFileLimits::maxFileBytes));
 }
 
 bool writeWaveFile (const juce::File& file, const std::vector<model::PitchPoint>& points)

@@ -30,6 +30,10 @@ bool writeShapeFile (const juce::File& file, const std::vector<model::PitchPoint
     at least two valid points are left out. */
 std::vector<SavedShapeEntry> listSavedShapes (const juce::File& folder);
 
+/** Moves a saved shape to the desktop's trash; false (the file left as it was) when it could
+    not be moved. */
+bool trashSavedShape (const juce::File& file);
+
 /** A wave file's curve, or why it could not be read (nothing is used then). */
 struct WaveRead
 {

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -103,6 +104,35 @@ bool nearestNotePoint (const RollContext& context, int kind, juce::Point<float> 
 
 /** The segment i, i+1 of the primary note's curve under the press whose line passes within 12 px
     of it; -1 when none. */
+/** The primary note's first expression LFO of the lane's kind whose range holds the press's
+    place in the note; -1 when none does or the press lies outside the note. */
+int expressionLfoAt (const RollContext& context, int kind, float x)
+{
+    const auto* note = context.model.notes().findById (context.state.selection.primaryId);
+    if (note == nullptr)
+        return -1;
+    const auto geo = context.surface.geometry();
+    const float x0 = geo.beatToX (note->startBeat), x1 = geo.beatToX (note->endBeat());
+    if (x1 - x0 <= 1.0f || x < x0 || x > x1)
+        return -1;
+    const double t = juce::jlimit (0.0, 1.0, (double) (x - x0) / (double) (x1 - x0));
+    for (size_t i = 0; i < note->expressionLfos.size(); ++i)
+    {
+        const auto& lfo = note->expressionLfos[i];
+        if (lfo.type == kind && lfo.startTime <= t && t <= lfo.endTime)
+            return (int) i;
+    }
+    return -1;
+}
+
+juce::Point<int> screenPointOf (const RollContext& context, const RollPress& press)
+{
+    auto at = press.point().roundToInt();
+    if (auto* roll = context.hooks.rollComponent())
+        at = roll->localPointToGlobal (at);
+    return at;
+}
+
 int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
 {
     const auto* note = context.model.notes().findById (context.state.selection.primaryId);
@@ -167,6 +197,11 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     }
     if (right)
     {
+        if (const int lfo = expressionLfoAt (context, kind, press.x); lfo >= 0 && lanes.showExpressionLfoMenu)
+        {
+            lanes.showExpressionLfoMenu (context, context.state.selection.primaryId, lfo, screenPointOf (context, press));
+            return true;
+        }
         if (const int first = noteSegmentAt (context, kind, press.point()); first >= 0)
         {
             lanePointMenus::showSegmentMenu (context, context.state.selection.primaryId, tab, first);
@@ -260,6 +295,13 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
     if (right)
     {
         const double beat = geo.xToBeat (press.x);
+        // Over one of the lane's LFO segments the press opens that LFO's menu.
+        for (size_t i = 0; i < lane->lfos.size(); ++i)
+            if (lane->lfos[i].startTime <= beat && beat <= lane->lfos[i].endTime && lanes.showCcLaneLfoMenu)
+            {
+                lanes.showCcLaneLfoMenu (context, laneId, (int) i, screenPointOf (context, press));
+                return true;
+            }
         for (size_t i = 0; i + 1 < points.size(); ++i)
             if (points[i].time <= beat && beat <= points[i + 1].time
                 && std::abs (expressionValueToY (lane->valueAt (beat), area) - press.y) <= 12.0f)

@@ -103,6 +103,11 @@ struct LanesState
         lane; set by the generator's folder, which owns the dialog sessions. */
     std::function<void (const RollContext&, int noteId, int laneType, int first, int last)> openExpressionLfo;
     std::function<void (const RollContext&, int laneId, int first, int last)> openCcLaneLfo;
+    /** The menu of one LFO under a right press (edit, bake, delete): a note's expression LFO
+        (owner = note id) or a CC lane's LFO segment (owner = lane id), at a screen point; set by
+        the generator's folder. */
+    std::function<void (const RollContext&, int ownerId, int lfoIndex, juce::Point<int> screenPoint)> showExpressionLfoMenu;
+    std::function<void (const RollContext&, int ownerId, int lfoIndex, juce::Point<int> screenPoint)> showCcLaneLfoMenu;
     /** The live simplify of the lane shown (the point menu's "Simplify"); set by whoever shows
         its dialog. */
     std::function<void (const RollContext&)> openSimplify;

@@ -63,7 +63,7 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
         return true;
     });
     context.registries.timerSteps.bind ("lfoDialogSync", [] (const RollContext& c) {
-        if (const auto& follow = c.registries.folderStates.get<LfoGeneratorState>().followNote)
+        if (const auto& follow = c.registries.folderStates.get<LfoGeneratorState>().followEdits)
             follow();
         return TickResult {};
     });
@@ -74,6 +74,12 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     };
     lanes.openCcLaneLfo = [all] (const RollContext& c, int laneId, int first, int last) {
         lfoLaneSession::openOnCcLane (*all, c, laneId, first, last);
+    };
+    lanes.showExpressionLfoMenu = [all] (const RollContext& c, int noteId, int index, juce::Point<int> at) {
+        lfoMenus::show (*all, c, lfoMenus::Kind::expression, noteId, index, at);
+    };
+    lanes.showCcLaneLfoMenu = [all] (const RollContext& c, int laneId, int index, juce::Point<int> at) {
+        lfoMenus::show (*all, c, lfoMenus::Kind::ccLane, laneId, index, at);
     };
     const auto* state = &context.state;
     hooks.lfoDialogEditsNote = [state] (int noteId) {

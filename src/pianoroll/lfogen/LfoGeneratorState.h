@@ -12,7 +12,8 @@ struct LfoGeneratorState
 {
     model::PitchLfo lastLfo;
     bool hasLastLfo = false;
-    /** While a pitch-span generator is open: carries edits of the note made in the roll into it. */
-    std::function<void()> followNote;
+    /** While a generator is open: carries edits the user makes in the roll to the curve it works
+        on (the note's pitch points, its expression curve, the CC lane) into its session. */
+    std::function<void()> followEdits;
 };
 } // namespace glimmerkey::pianoroll

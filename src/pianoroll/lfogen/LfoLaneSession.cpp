@@ -10,10 +10,13 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "voice/takes/LfoRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace glimmerkey::pianoroll::lfoLaneSession
@@ -36,6 +39,7 @@ struct LaneSpan
     double spanStart = 0.0, spanEnd = 1.0, startValue = 0.5, endValue = 0.5;
     std::vector<PitchPoint> rendered;
     std::vector<AutomationPoint> lastPreview; ///< the CC lane's points while previewed
+    bool following = false;                   ///< rendering again after following the user's edits
 };
 
 std::vector<AutomationPoint>& curveOf (model::NoteData& note, int laneType)
@@ -70,44 +74,189 @@ std::vector<AutomationPoint> converted (const LaneSpan& span, const std::vector<
     return out;
 }
 
+bool samePoint (const AutomationPoint& a, const AutomationPoint& b)
+{
+    return std::abs (a.time - b.time) <= 1e-6 && std::abs (a.value - b.value) <= 1e-6;
+}
+
+/** Carries the user's edits of the lane outside the span, and of the span's two ends, from the
+    live curve `L` into the points the session keeps; `Pv` is what the last preview wrote (the
+    original points with the render in the span's place). True when a point changed. */
+bool followCurve (LaneSpan& span, const std::vector<AutomationPoint>& L, const std::vector<AutomationPoint>& Pv)
+{
+    auto& O = span.original;
+    const int f = span.first, l = span.last, s = l - f + 1;
+    const int g = (int) Pv.size() - ((int) O.size() - s);
+    if (f < 0 || l >= (int) O.size() || f >= l || g < 2 || L.size() != Pv.size())
+        return false;
+    bool changed = false;
+    for (int i = 0; i < (int) L.size(); ++i)
+    {
+        if (samePoint (L[(size_t) i], Pv[(size_t) i]))
+            continue;
+        if (i < f || i >= f + g)
+        {
+            O[(size_t) (i < f ? i : i - g + s)] = L[(size_t) i];
+            changed = true;
+        }
+        else if (i == f || i == f + g - 1)
+        {
+            // A dragged end of the span: the span starts or ends there now.
+            auto& end = O[(size_t) (i == f ? f : l)];
+            end.time = L[(size_t) i].time;
+            end.value = L[(size_t) i].value;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+/** The base curve and the span the dialog works on, from the points the session keeps. */
+void giveDialogTheSpan (LaneSpan& span, dialogs::LFODialog& dialog)
+{
+    const auto& O = span.original;
+    const auto& a = O[(size_t) span.first];
+    const auto& b = O[(size_t) span.last];
+    // A CC span squeezed below 0.001 beat keeps the generator's last range.
+    if (span.ccLane && b.time - a.time < 0.001)
+        return;
+    span.spanStart = a.time;
+    span.spanEnd = b.time;
+    span.startValue = a.value;
+    span.endValue = b.value;
+    dialog.spanStart = span.ccLane ? 0.0 : a.time;
+    dialog.spanEnd = span.ccLane ? 1.0 : b.time;
+    dialog.startPitch = a.value * 12.0 - 6.0;
+    dialog.endPitch = b.value * 12.0 - 6.0;
+    if (span.ccLane)
+    {
+        const double start = a.time, d = b.time - a.time;
+        dialog.noteBeats = d;
+        dialog.setBaseCurve ([copy = O, start, d] (double x) {
+            return model::evaluateExpressionCurve (copy, start + d * juce::jlimit (0.0, 1.0, x)) * 12.0 - 6.0;
+        });
+    }
+    else
+        dialog.setBaseCurve ([copy = O] (double x) { return model::evaluateExpressionCurve (copy, x) * 12.0 - 6.0; });
+    dialog.updateRateLabel (1.0);
+}
+
+/** Edits the user made in the roll while the generator is open - points of the lane moved outside
+    the span, its ends dragged, and on a note anything else of the note - are carried into the
+    session: the generator renders against the curve as it is, and neither Cancel nor Apply takes
+    the edits back. True when something was carried over (the caller renders again). */
+bool followLaneEdits (const RollContext& context, RollSessions::Session& session, LaneSpan& span, dialogs::LFODialog& dialog)
+{
+    if (span.ccLane)
+    {
+        context.model.syncLanes();
+        for (const auto& lane : context.model.lanes())
+            if (lane.laneId == span.laneId)
+            {
+                if (! followCurve (span, lane.points, span.lastPreview))
+                    return false;
+                giveDialogTheSpan (span, dialog);
+                return true;
+            }
+        return false;
+    }
+    context.model.syncNotes();
+    const auto* note = context.model.notes().findById (span.noteId);
+    const auto* previewed = [&]() -> const model::NoteData* {
+        for (const auto& n : session.edit.previewedNotes())
+            if (n.id == span.noteId)
+                return &n;
+        return nullptr;
+    }();
+    if (note == nullptr || previewed == nullptr || *note == *previewed)
+        return false;
+    auto live = *note;
+    auto shown = *previewed;
+    const bool pointsChanged = followCurve (span, curveOf (live, span.laneType), curveOf (shown, span.laneType));
+    bool snapshotChanged = false;
+    session.edit.amendSnapshot ([&] (NoteList& notes) {
+        for (auto& kept : notes)
+            if (kept.id == span.noteId)
+            {
+                auto amended = live;
+                curveOf (amended, span.laneType) = span.original;
+                editedFlagOf (amended, span.laneType) = pointsChanged || editedFlagOf (kept, span.laneType);
+                amended.expressionLfos = kept.expressionLfos;
+                if (! (amended == kept))
+                {
+                    kept = std::move (amended);
+                    snapshotChanged = true;
+                }
+            }
+    });
+    if (std::abs (live.lengthBeats - dialog.noteBeats) > 1e-9)
+    {
+        dialog.noteBeats = live.lengthBeats;
+        dialog.updateRateLabel (1.0);
+    }
+    if (pointsChanged)
+        giveDialogTheSpan (span, dialog);
+    return pointsChanged || snapshotChanged;
+}
+
 void placeAndAttach (RollSessions& sessions, RollSessions::Session& session, std::unique_ptr<dialogs::LFODialog> owned)
 {
     auto* dialog = owned.get();
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (session, std::move (owned));
+    sessions.attachDialog (session, std::move (owned), false); // no keys of its own
 }
 
 /** Wires the three callbacks of a lane dialog (no Bake, no Delete). `preview` writes a render,
     `inApply` adds the record inside Apply's one undo step. */
-void wire (RollSessions& sessions, dialogs::LFODialog& dialog, std::shared_ptr<LaneSpan> span,
+void wire (RollSessions& sessions, const RollContext& context, dialogs::LFODialog& dialog, std::shared_ptr<LaneSpan> span,
            std::function<EditSession::Compute()> previewCompute, std::function<void (const LaneSpan&, const dialogs::LFODialog&)> inApply)
 {
     auto* all = &sessions;
     auto* d = &dialog;
+    const auto* c = &context;
     const auto alive = sessions.lifetime();
     const auto sessionOf = [all, alive, d]() -> RollSessions::Session* { return alive.expired() ? nullptr : all->findByDialog (d); };
-    dialog.onPreview = [all, sessionOf, span, previewCompute] (std::vector<PitchPoint> rendered) {
+    dialog.onPreview = [all, sessionOf, span, previewCompute, c, d] (std::vector<PitchPoint> rendered) {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
+        // Edits made in the roll since the last preview come first, or this one would undo them;
+        // the generator then renders once more against the curve as it is now.
+        if (! span->following && followLaneEdits (*c, *s, *span, *d))
+        {
+            span->following = true;
+            d->updateCyclesLabel();
+            span->following = false;
+            return;
+        }
         span->rendered = std::move (rendered);
         all->preview (*s, previewCompute(), true);
     };
-    dialog.onApply = [all, sessionOf, span, d, inApply] {
+    auto& follow = context.registries.folderStates.get<LfoGeneratorState>().followEdits;
+    follow = [sessionOf, span, c, d] {
+        if (auto* s = sessionOf(); s != nullptr && followLaneEdits (*c, *s, *span, *d))
+            d->updateCyclesLabel();
+    };
+    dialog.onApply = [all, sessionOf, span, d, inApply, c] {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
+        if (followLaneEdits (*c, *s, *span, *d))
+            d->updateCyclesLabel();
         const auto snapshotSpan = *span;
         // The record and its render are made now, from the dialog as the user left it.
         auto record = std::make_shared<LaneSpan> (snapshotSpan);
         record->rendered = voice::renderLfoToPitchPoints (pitchLfoOf (*record, *d), d->baseCurve);
         all->apply (*s, [] (const NoteList& snapshot) { return snapshot; }, [record, inApply, d] { inApply (*record, *d); });
     };
-    dialog.onCancel = [all, sessionOf] {
+    dialog.onCancel = [all, sessionOf, span, c, d] {
         if (auto* s = sessionOf())
+        {
+            followLaneEdits (*c, *s, *span, *d);
             all->cancel (*s);
+        }
     };
 }
 
@@ -202,12 +351,15 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
     span->startValue = points[(size_t) first].value;
     span->endValue = points[(size_t) last].value;
 
+    const auto* c = &context;
+    RollSessions::SideChanges side;
+    side.closed = [c] { c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr; };
     auto* session = sessions.open (expressionKind, *sequence, [sequence, noteId] {
         NoteList notes;
         if (auto n = sequence->findNote (noteId))
             notes.push_back (*n);
         return notes;
-    }, {}, true);
+    }, [side] { return side; }, true);
     if (session == nullptr)
         return nullptr;
 
@@ -216,7 +368,7 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
     dialog->setBaseCurve ([copy = points] (double x) { return model::evaluateExpressionCurve (copy, x) * 12.0 - 6.0; });
     auto* sequencePtr = sequence;
     wire (
-        sessions, *dialog, span,
+        sessions, context, *dialog, span,
         [span] () -> EditSession::Compute {
             return [span] (const NoteList& snapshot) -> NoteList {
                 for (auto n : snapshot)
@@ -307,6 +459,7 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
     RollSessions::SideChanges side;
     side.takeBack = [span, writeLane] { writeLane (span->original, false); };
     side.putBack = [span, writeLane] { writeLane (span->lastPreview); };
+    side.closed = [c] { c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr; };
     auto* session = sessions.open (ccLaneKind, *sequence, [] { return NoteList {}; }, [side] { return side; }, false);
     if (session == nullptr)
         return nullptr;
@@ -318,7 +471,7 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
         return model::evaluateExpressionCurve (copy, a + d * juce::jlimit (0.0, 1.0, x)) * 12.0 - 6.0;
     });
     wire (
-        sessions, *dialog, span,
+        sessions, context, *dialog, span,
         [span, writeLane] () -> EditSession::Compute {
             span->lastPreview = splice (span->original, span->first, span->last, span->rendered, span->spanStart,
                                         span->spanEnd - span->spanStart);

@@ -99,7 +99,7 @@ void editPitch (RollSessions& sessions, const RollContext& context, int noteId, 
             last = i;
             break;
         }
-    lfoSpanSession::open (sessions, context, noteId, first, last);
+    lfoSpanSession::open (sessions, context, noteId, first, last, {}, index);
 }
 
 void editExpression (RollSessions& sessions, const RollContext& context, int noteId, int index)

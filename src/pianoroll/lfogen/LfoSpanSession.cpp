@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/LfoDefaults.h"
 #include "pianoroll/core/ProcessorTempo.h"
+#include "processor/WindowFacingProcessor.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -44,6 +45,7 @@ struct Span
     std::vector<std::pair<int, int>> extraSpans;
     std::vector<PitchPoint> rendered;
     double appliedEndValue = 1e9; ///< the value the preview gave an automatic end point
+    bool following = false;       ///< rendering again after following the user's edits
 };
 
 /** The note's curve as it is once it has its two ends (the model's own completion, run on a copy). */
@@ -89,67 +91,95 @@ void closeRollState (const RollContext& context)
 }
 
 /** Edits the user made to the note in the roll while the generator is open (points moved outside
-    the span, the span's ends dragged) are carried into the points the span counts in; the
-    generator then renders against the curve as it is. Points the preview put inside the span are
-    not compared, nor the value the preview gave an automatic end point. */
-void followNoteEdits (const RollContext& context, Span& span, dialogs::LFODialog& dialog)
+    the span, the span's ends dragged, the note moved or resized) are carried into the points the
+    span counts in and into the session's snapshot, so the generator renders against the curve as
+    it is and neither Cancel nor Apply takes the edits back. Points the preview put inside the
+    span are not compared, nor the value the preview gave an automatic end point. True when
+    something was carried over (the caller renders again). */
+bool followNoteEdits (const RollContext& context, RollSessions::Session& session, Span& span, dialogs::LFODialog& dialog)
 {
+    context.model.syncNotes();
     const auto* note = context.model.notes().findById (span.noteId);
     if (note == nullptr || span.first < 0 || span.first >= span.last)
-        return;
-    if (std::abs (note->lengthBeats - dialog.noteBeats) > 1e-9)
-    {
-        // The note was resized: the rate readout counts the span's beats anew.
-        dialog.noteBeats = note->lengthBeats;
-        dialog.updateRateLabel (1.0);
-    }
+        return false;
+    const auto* previewed = findIn (session.edit.previewedNotes(), span.noteId);
+    if (previewed != nullptr && *previewed == *note)
+        return false; // as the last preview left it: nothing to follow
+    // A resized note: the rate readout counts the span's beats anew (below, once the span is known).
+    const bool resized = std::abs (note->lengthBeats - dialog.noteBeats) > 1e-9;
+    dialog.noteBeats = note->lengthBeats;
     const auto& L = note->pitchPoints;
     auto& C = span.basePoints;
     const int n = (int) L.size(), m = (int) C.size(), d = n - m;
-    if (d < 0 || span.last >= m)
-        return;
-    bool changed = false;
-    for (int i = 0; i < n; ++i)
+    bool pointsChanged = false;
+    if (d >= 0 && span.last < m)
+        for (int i = 0; i < n; ++i)
+        {
+            if (i > span.first && i < span.last + d)
+                continue;
+            const int j = i <= span.first ? i : i - d;
+            if (j < 0 || j >= m)
+                continue;
+            const auto& live = L[(size_t) i];
+            auto& copy = C[(size_t) j];
+            if (j == span.first || j == span.last)
+            {
+                if (std::abs (live.time - copy.time) > 1e-9)
+                {
+                    copy.time = live.time;
+                    pointsChanged = true;
+                }
+                const bool ownEndWrite = j == span.last && std::abs (live.pitch - span.appliedEndValue) < 1e-6;
+                if (std::abs (live.pitch - copy.pitch) > 1e-9 && ! ownEndWrite)
+                {
+                    copy.pitch = live.pitch;
+                    copy.original = false;
+                    pointsChanged = true;
+                }
+            }
+            else if (std::abs (live.time - copy.time) > 1e-9 || std::abs (live.pitch - copy.pitch) > 1e-9)
+            {
+                copy = live;
+                pointsChanged = true;
+            }
+        }
+
+    // The snapshot takes the note as the user left it, with the curve the span counts in and the
+    // LFO records as they were at opening (the edited one with its own points).
+    const bool curveOwn = ! span.normalizeFirst;
+    bool snapshotChanged = false;
+    session.edit.amendSnapshot ([&] (NoteList& notes) {
+        for (auto& kept : notes)
+            if (kept.id == span.noteId)
+            {
+                auto amended = *note;
+                amended.pitchPoints = curveOwn ? C : kept.pitchPoints;
+                amended.pitchLfos = kept.pitchLfos;
+                if (! (amended == kept))
+                {
+                    kept = std::move (amended);
+                    snapshotChanged = true;
+                }
+            }
+    });
+    if (pointsChanged)
     {
-        if (i > span.first && i < span.last + d)
-            continue;
-        const int j = i <= span.first ? i : i - d;
-        if (j < 0 || j >= m)
-            continue;
-        const auto& live = L[(size_t) i];
-        auto& copy = C[(size_t) j];
-        if (j == span.first || j == span.last)
-        {
-            if (std::abs (live.time - copy.time) > 1e-9)
-            {
-                copy.time = live.time;
-                changed = true;
-            }
-            const bool ownEndWrite = j == span.last && std::abs (live.pitch - span.appliedEndValue) < 1e-6;
-            if (std::abs (live.pitch - copy.pitch) > 1e-9 && ! ownEndWrite)
-            {
-                copy.pitch = live.pitch;
-                copy.original = false;
-                changed = true;
-            }
-        }
-        else if (std::abs (live.time - copy.time) > 1e-9 || std::abs (live.pitch - copy.pitch) > 1e-9)
-        {
-            copy = live;
-            changed = true;
-        }
+        span.startTime = C[(size_t) span.first].time;
+        span.endTime = C[(size_t) span.last].time;
+        span.startValue = C[(size_t) span.first].pitch;
+        span.endValue = C[(size_t) span.last].pitch;
+        context.state.curveEdit.lfoRange.startTime = span.startTime;
+        context.state.curveEdit.lfoRange.endTime = span.endTime;
+        context.state.curveEdit.lfoRange.originalPoints = C;
+        dialog.setBaseCurve ([points = C] (double x) { return model::evaluatePitchCurve (points, x); });
+        dialog.spanStart = span.startTime;
+        dialog.startPitch = span.startValue;
+        dialog.spanEnd = span.endTime;
+        dialog.endPitch = span.endValue;
     }
-    if (! changed)
-        return;
-    span.startTime = C[(size_t) span.first].time;
-    span.endTime = C[(size_t) span.last].time;
-    span.startValue = C[(size_t) span.first].pitch;
-    span.endValue = C[(size_t) span.last].pitch;
-    context.state.curveEdit.lfoRange.startTime = span.startTime;
-    context.state.curveEdit.lfoRange.endTime = span.endTime;
-    context.state.curveEdit.lfoRange.originalPoints = C;
-    dialog.setBaseCurve ([points = C] (double x) { return model::evaluatePitchCurve (points, x); });
-    dialog.setAnchors (span.startTime, span.startValue, span.endTime, span.endValue);
+    if (resized || pointsChanged)
+        dialog.updateRateLabel (1.0);
+    return pointsChanged || snapshotChanged;
 }
 
 enum class Ending
@@ -275,7 +305,7 @@ dialogs::LFODialog* openDialog (RollSessions& sessions)
 }
 
 dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, int noteId, int first, int last,
-                          std::vector<std::pair<int, int>> extraSpans)
+                          std::vector<std::pair<int, int>> extraSpans, int editIndex)
 {
     auto* sequence = context.model.model();
     if (sequence == nullptr)
@@ -319,6 +349,8 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
             span->editIndex = k;
             break;
         }
+    if (editIndex >= 0 && editIndex < (int) shown->pitchLfos.size())
+        span->editIndex = editIndex;
     const auto& selection = context.state.selection;
     if (span->editIndex < 0 && selection.isSelected (noteId))
         for (const auto& n : context.model.notes())
@@ -332,16 +364,14 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
                                                                                     : std::vector<std::pair<int, int>> {});
     }
 
-    const auto snapshotIds = [span] {
-        std::vector<int> ids { span->noteId };
-        ids.insert (ids.end(), span->otherNotes.begin(), span->otherNotes.end());
-        return ids;
-    }();
+    // Only the edited note is previewed, so only it is kept for Cancel: the other selected notes
+    // take their LFOs inside Apply's step, and an edit the user makes to them meanwhile stays.
+    const std::vector<int> snapshotIds { span->noteId };
     const auto* c = &context;
     RollSessions::SideChanges side;
     side.closed = [c] {
         closeRollState (*c);
-        c->registries.folderStates.get<LfoGeneratorState>().followNote = nullptr;
+        c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr;
     };
     auto* session = sessions.open (
         kind, *sequence,
@@ -376,12 +406,25 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     dialog->endPitch = span->endValue;
     dialog->noteCount = (int) span->otherNotes.size() + 1;
     dialog->noteBeats = shown->lengthBeats;
-    if (context.services.processor != nullptr)
-        dialog->tempoBpm = processorTempo (*context.services.processor);
+    if (auto* processor = context.services.processor)
+    {
+        dialog->tempoBpm = processorTempo (*processor);
+        // How fast an LFO the engine reproduces depends on its block rate: the readout warns above it.
+        const auto& audio = processor->audioProcessor();
+        if (audio.getSampleRate() > 0.0 && audio.getBlockSize() > 0)
+            dialog->engineCapHz = audio.getSampleRate() * 16.0 / audio.getBlockSize() / 6.0;
+    }
     dialog->updateRateLabel (1.0);
     dialog->setBaseCurve ([points = P] (double x) { return model::evaluatePitchCurve (points, x); });
     if (span->editIndex >= 0)
+    {
         dialog->loadSettings (shown->pitchLfos[(size_t) span->editIndex]);
+        // The LFO is edited over the span it opened on, so its render and its record agree.
+        dialog->spanStart = span->startTime;
+        dialog->startPitch = span->startValue;
+        dialog->spanEnd = span->endTime;
+        dialog->endPitch = span->endValue;
+    }
     dialog->setEditingExisting (span->editIndex >= 0);
 
     auto* all = &sessions;
@@ -389,10 +432,19 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
         return alive.expired() ? nullptr : all->findByDialog (dialog);
     };
-    dialog->onPreview = [all, sessionOf, span, dialog] (std::vector<PitchPoint> rendered) {
+    dialog->onPreview = [all, sessionOf, span, dialog, c] (std::vector<PitchPoint> rendered) {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
+        // Edits made in the roll since the last preview come first, or this one would undo them;
+        // the generator then renders once more against the curve as it is now.
+        if (! span->following && followNoteEdits (*c, *s, *span, *dialog))
+        {
+            span->following = true;
+            dialog->updateCyclesLabel();
+            span->following = false;
+            return;
+        }
         span->rendered = std::move (rendered);
         const bool tied = dialog->shapeCanvas.linkEnds;
         all->preview (
@@ -431,6 +483,8 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
         auto* s = sessionOf();
         if (s == nullptr)
             return;
+        if (followNoteEdits (*c, *s, *span, *dialog))
+            dialog->updateCyclesLabel(); // the record is rendered over the curve as it is
         const auto record = recordOf (*span, *dialog);
         if (ending != Ending::remove)
         {
@@ -457,20 +511,24 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
         if (span->editIndex >= 0)
             finish (Ending::remove);
     };
-    dialog->onCancel = [all, sessionOf] {
+    dialog->onCancel = [all, sessionOf, span, dialog, c] {
         if (auto* s = sessionOf())
+        {
+            followNoteEdits (*c, *s, *span, *dialog);
             all->cancel (*s);
+        }
     };
 
-    c->registries.folderStates.get<LfoGeneratorState>().followNote = [sessionOf, span, dialog, c] {
-        if (sessionOf() != nullptr)
-            followNoteEdits (*c, *span, *dialog);
+    c->registries.folderStates.get<LfoGeneratorState>().followEdits = [sessionOf, span, dialog, c] {
+        if (auto* s = sessionOf(); s != nullptr && followNoteEdits (*c, *s, *span, *dialog))
+            dialog->updateCyclesLabel();
     };
 
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
+    // The generator has no keys: Escape and the roll's own keys stay with the roll.
+    sessions.attachDialog (*session, std::move (owned), false);
     dialog->updateCyclesLabel();
     return dialog;
 }

@@ -34,9 +34,10 @@ std::vector<model::PitchPoint> splice (const std::vector<model::PitchPoint>& ori
 
 /** Opens the generator on the note's points first..last (an LFO whose range matches the span
     within 0.005 is edited); `extraSpans` (point pairs of the same note after the first) get their
-    own LFO on Apply. Null when the note or the span is not there. */
+    own LFO on Apply. With `editIndex`, that pitch LFO of the note is the one edited, whatever
+    its range (the LFO's own menu). Null when the note or the span is not there. */
 dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, int noteId, int first, int last,
-                          std::vector<std::pair<int, int>> extraSpans = {});
+                          std::vector<std::pair<int, int>> extraSpans = {}, int editIndex = -1);
 
 /** Opens the generator the way the LFO commands do: on the primary (or first selected) note,
     over its selected segments, its selected points or its whole curve. */

@@ -42,6 +42,18 @@ public:
         result leaves out return to their state at opening. */
     void preview (const Compute& compute, bool restoreFirst);
 
+    /** Carries edits made beside the session (the user working in the roll while its dialog is
+        open) into the snapshot, so that restoring it and keeping a result leave them in place. */
+    void amendSnapshot (const std::function<void (NoteList&)>& edit)
+    {
+        if (edit)
+            edit (notes);
+    }
+
+    /** The notes the last preview wrote (empty before the first): what the model holds of the
+        session's notes unless something else edited them since. */
+    const NoteList& previewedNotes() const noexcept { return lastPreview; }
+
     /** Writes the last preview again (after the session stepped aside for another edit). */
     void reapplyPreview();
 

@@ -73,7 +73,7 @@ RollSessions::Session* RollSessions::open (const std::string& kind, model::NoteS
     return sessions.back().get();
 }
 
-void RollSessions::attachDialog (Session& session, std::unique_ptr<juce::Component> dialog)
+void RollSessions::attachDialog (Session& session, std::unique_ptr<juce::Component> dialog, bool takeFocus)
 {
     if (session.dialog != nullptr)
     {
@@ -84,7 +84,8 @@ void RollSessions::attachDialog (Session& session, std::unique_ptr<juce::Compone
     if (auto* d = session.dialog.get())
     {
         roll.addAndMakeVisible (d); // in front of the other children
-        d->grabKeyboardFocus();     // Return and Escape reach the dialog's own keys
+        if (takeFocus)
+            d->grabKeyboardFocus(); // Return and Escape reach the dialog's own keys
     }
 }
 

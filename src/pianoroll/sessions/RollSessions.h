@@ -81,8 +81,9 @@ public:
     Session* open (const std::string& kind, model::NoteSequence& sequence, const std::function<NoteList()>& takeSnapshot,
                    const std::function<SideChanges()>& makeSide = {}, bool needsNotes = false);
 
-    /** Gives an open session its dialog: shown in front of the roll's children, with the focus. */
-    void attachDialog (Session& session, std::unique_ptr<juce::Component> dialog);
+    /** Gives an open session its dialog: shown in front of the roll's children, with the focus
+        unless `takeFocus` is false (a panel without keys of its own leaves them to the roll). */
+    void attachDialog (Session& session, std::unique_ptr<juce::Component> dialog, bool takeFocus = true);
 
     /** Previews on the model (one publish, no undo step), then syncs and repaints the roll. */
     void preview (Session& session, const EditSession::Compute& compute, bool restoreFirst);

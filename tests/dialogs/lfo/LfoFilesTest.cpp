@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 using namespace glimmerkey::dialogs;
 
@@ -211,4 +213,62 @@ TEST (LfoShapeFiles, SavedShapesConvertBetweenRangesAndWaveFilesRoundTrip)
     const auto read = readWaveFile (file);
     ASSERT_TRUE (read.ok()) << read.error;
     EXPECT_TRUE (samePoints (read.points, envelope)) << "a 0..1 curve keeps its values";
+}
+
+TEST (LfoShapeFiles, ADeletedShapeGoesToTheTrashWhereItCanBeRestored)
+{
+    test::TempFolder temp;
+    const auto dataHome = temp.get().getChildFile ("data");
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    ::setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    const auto folder = shapeLibraryFolder (temp.get());
+    const auto file = folder.getChildFile ("Shape 01.gkshape");
+    ASSERT_TRUE (writeShapeFile (file, lfoShapeSine(), false));
+
+    EXPECT_TRUE (trashSavedShape (file)) << "the trash folders are made when missing";
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (dataHome.getChildFile ("Trash/files/Shape 01.gkshape").existsAsFile());
+    EXPECT_TRUE (dataHome.getChildFile ("Trash/info/Shape 01.gkshape.trashinfo").loadFileAsString().contains ("Path="));
+    EXPECT_TRUE (listSavedShapes (folder).empty());
+
+    // A trash that cannot be written keeps the shape where it was.
+    ASSERT_TRUE (writeShapeFile (file, lfoShapeSine(), false));
+    const auto blocked = temp.get().getChildFile ("blocked");
+    blocked.replaceWithText ("a file where the trash folder would be");
+    ::setenv ("XDG_DATA_HOME", blocked.getFullPathName().toRawUTF8(), 1);
+    EXPECT_FALSE (trashSavedShape (file));
+    EXPECT_TRUE (file.existsAsFile());
+    if (previous.isEmpty())
+        ::unsetenv ("XDG_DATA_HOME");
+    else
+        ::setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
+}
+
+TEST (LfoPresetFile, TheFolderIsListedByName)
+{
+    test::TempFolder temp;
+    const auto folder = lfoPresetsFolder (temp.get());
+    for (const char* name : { "pad", "Bell", "Arp 10", "Arp 9" })
+        ASSERT_TRUE (writeLfoPresetFile (folder.getChildFile (name), LfoPreset {}));
+    juce::StringArray names;
+    for (const auto& f : listLfoPresetFiles (folder))
+        names.add (lfoPresetName (f));
+    EXPECT_EQ (names.joinIntoString ("|"), "Arp 9|Arp 10|Bell|pad");
+}
+
+TEST (LfoFiles, BytesThatAreNotUtf8AreReadAsTheChecksSawThem)
+{
+    // Stray continuation bytes that the library's own UTF-8 reading would take for digits: a
+    // twenty-digit "number" the checks before the parser never saw (it overflowed the parser).
+    std::string bytes ("[");
+    bytes.append (90, '\xb7');
+    bytes += "{\"points\": [1]}";
+    test::TempFolder temp;
+    const auto shapes = shapeLibraryFolder (temp.get());
+    for (const auto& file : { shapes.getChildFile ("Shape 01.gkshape"), temp.get().getChildFile ("a.gklfop"),
+                              temp.get().getChildFile ("a.gkwav") })
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    EXPECT_TRUE (listSavedShapes (shapes).empty());
+    EXPECT_FALSE (readLfoPresetFile (temp.get().getChildFile ("a.gklfop")).preset.has_value());
+    EXPECT_FALSE (readWaveFile (temp.get().getChildFile ("a.gkwav")).ok());
 }

@@ -313,4 +313,62 @@ TEST_F (PointMenus, TheWheelScrollsTheLaneTabStripOnlyWhenItsChipsDoNotFit)
     EXPECT_FLOAT_EQ (lanes().laneTabScroll, 0.0f);
     EXPECT_DOUBLE_EQ (bench.geometry().xToBeat (500.0f), viewBefore) << "the strip took the wheel, not the grid";
 }
+
+TEST_F (PointMenus, ARightPressOverALaneLfoOpensThatLfosMenu)
+{
+    glimmerkey::model::ExpressionLfo pressureLfo;
+    pressureLfo.type = 0;
+    pressureLfo.startTime = 0.25;
+    pressureLfo.endTime = 0.5;
+    pressureLfo.startAnchor = 1;
+    pressureLfo.endAnchor = 2;
+    pressureLfo.cycles = 5.0;
+    pressureLfo.generatedPoints = { { 0.25, 0.2 }, { 0.375, 0.6 }, { 0.5, 0.9 } };
+    bench.sequence().addExpressionLfo (noteId, pressureLfo);
+    if (auto* lane = bench.sequence().editCCLane (laneId))
+    {
+        glimmerkey::model::CCLaneLfo ccLfo;
+        ccLfo.startTime = 2.0;
+        ccLfo.endTime = 4.0;
+        ccLfo.startAnchor = 1;
+        ccLfo.endAnchor = 2;
+        ccLfo.cycles = 3.0;
+        ccLfo.generatedPoints = { { 2.0, 0.3 }, { 3.0, 0.9 }, { 4.0, 0.6 } };
+        lane->lfos.push_back (ccLfo);
+    }
+    bench.sequence().clearHistory();
+    bench.roll().context().model.syncNotes();
+    bench.roll().context().model.syncLanes();
+    const std::vector<juce::String> pitchOrExpression { "Edit LFO", "Bake LFO to Points", "--", "Delete LFO" };
+
+    showTab (1);
+    rightPress (notePoint (0.375, 0.02)); // inside the LFO's range, clear of the curve and its points
+    ASSERT_EQ (menusShown, 1);
+    EXPECT_EQ (texts (menu), pitchOrExpression);
+    EXPECT_EQ (bench.undoDepth(), 0);
+    choose (3);
+    EXPECT_TRUE (bench.note (noteId)->expressionLfos.empty()) << "Delete removes that LFO";
+    EXPECT_EQ (bench.undoDepth(), 1);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+    ASSERT_EQ (bench.note (noteId)->expressionLfos.size(), 1u);
+
+    rightPress (notePoint (0.8, 0.02)); // past the LFO's range, away from the curve
+    EXPECT_EQ (menusShown, 1) << "no LFO there, no menu";
+    showTab (3);
+    rightPress (notePoint (0.375, 0.02));
+    EXPECT_EQ (menusShown, 1) << "the pan lane does not offer the pressure LFO";
+
+    showTab (4);
+    rightPress (laneAt (3.0, 0.97));
+    ASSERT_EQ (menusShown, 2);
+    EXPECT_EQ (texts (menu), (std::vector<juce::String> { "Edit LFO...", "Bake LFO to Points", "--", "Delete LFO" }));
+    choose (1);
+    glimmerkey::test::runPostedMessages();
+    ASSERT_NE (generator(), nullptr) << "Edit opens the generator on the segment";
+    EXPECT_NEAR (generator()->cycles(), 3.0, 1e-9) << "with the segment's settings";
+    generator()->onCancel();
+    glimmerkey::test::runPostedMessages();
+    ASSERT_EQ (bench.sequence().copyCCLanes().front().lfos.size(), 1u) << "Cancel keeps the segment";
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
 } // namespace lanepointmenustest

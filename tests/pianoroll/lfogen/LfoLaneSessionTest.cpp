@@ -223,3 +223,109 @@ TEST_F (LaneLfoFixture, OneGeneratorAtATimeAndTheMenuReadsAsItShould)
     EXPECT_EQ (texts.joinIntoString ("|"), "Edit LFO...=1|Bake LFO to Points=2|-|Delete LFO=3");
     EXPECT_EQ (menus::build (menus::Kind::pitch).getNumItems(), 3) << "three items and a separator";
 }
+
+TEST_F (LaneLfoFixture, EditsOfTheLaneWhileTheGeneratorIsOpenReachItAndOutliveIt)
+{
+    auto* dialog = lane::openOnCcLane (sessions, context, laneId, 1, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+    int n = (int) laneNow().points.size();
+    ASSERT_GT (n, 5);
+
+    // The user moves the point after the span, then the span's last point.
+    sequence.setCCLanePoint (laneId, n - 1, 8.0, 0.7);
+    bench.tick();
+    EXPECT_NEAR (laneNow().points.back().value, 0.7, 1e-12) << "the next preview keeps the edit";
+    sequence.setCCLanePoint (laneId, n - 2, 6.0, 0.8);
+    bench.tick();
+    EXPECT_NEAR (dialog->endPitch, 0.8 * 12.0 - 6.0, 1e-9) << "the generator's span ends there now";
+    EXPECT_NEAR (dialog->baseCurve (1.0), 0.8 * 12.0 - 6.0, 1e-9);
+    EXPECT_EQ (dialog->noteBeats, 2.0);
+    dialog->onCancel();
+    settle();
+    auto lane = laneNow();
+    ASSERT_EQ (lane.points.size(), 5u) << "the span's own points are back";
+    EXPECT_NEAR (lane.points[3].value, 0.8, 1e-12) << "and the user's edits stay";
+    EXPECT_NEAR (lane.points[4].value, 0.7, 1e-12);
+
+    // On a note: an edit of another curve of the note stays, and leaves the generator's span.
+    dialog = lane::openOnExpression (sessions, context, noteId, 3, 1, 2);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+    const double endBefore = dialog->endPitch;
+    sequence.setPressurePoints (noteId, { { 0.0, 0.1 }, { 1.0, 0.3 } });
+    bench.tick();
+    EXPECT_EQ (dialog->endPitch, endBefore) << "a pressure edit is no edit of the pan curve";
+    n = (int) sequence.findNote (noteId)->panPoints.size();
+    auto pan = sequence.findNote (noteId)->panPoints;
+    pan.back().value = 0.9;
+    sequence.setPanPoints (noteId, pan); // the pan curve's last point, after the span
+    bench.tick();
+    dialog->onApply();
+    settle();
+    const auto note = *sequence.findNote (noteId);
+    ASSERT_EQ (note.panPoints.size(), noteBefore.panPoints.size());
+    EXPECT_NEAR (note.panPoints.back().value, 0.9, 1e-12);
+    ASSERT_EQ (note.pressurePoints.size(), 2u);
+    EXPECT_NEAR (note.pressurePoints[1].value, 0.3, 1e-12);
+    EXPECT_EQ (note.expressionLfos.size(), 1u);
+}
+
+TEST_F (LaneLfoFixture, ACcSpanShorterThanOneHundredthOfABeatOpensNothing)
+{
+    const int shortLane = sequence.addCCLane (2, "Breath");
+    sequence.addCCLanePoint (shortLane, 1.0, 0.2);
+    sequence.addCCLanePoint (shortLane, 1.005, 0.8);
+    sequence.addCCLanePoint (shortLane, 1.02, 0.8);
+    bench.tick();
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, shortLane, 0, 1), nullptr) << "0.005 beat";
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, shortLane, 1, 0), nullptr) << "reversed";
+    EXPECT_EQ (lane::openOnCcLane (sessions, context, shortLane, 0, 3), nullptr) << "past the points";
+    auto* dialog = lane::openOnCcLane (sessions, context, shortLane, 0, 2);
+    ASSERT_NE (dialog, nullptr) << "0.02 beat is enough";
+    EXPECT_NEAR (dialog->noteBeats, 0.02, 1e-12);
+    dialog->onCancel();
+    settle();
+}
+
+TEST_F (LaneLfoFixture, ACcSpanSqueezedBelowAThousandthOfABeatKeepsTheGeneratorsRange)
+{
+    auto* dialog = lane::openOnCcLane (sessions, context, laneId, 1, 2); // beats 4 to 5
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+    const int n = (int) laneNow().points.size();
+    sequence.setCCLanePoint (laneId, n - 3, 4.0005, 0.9); // the span's end dragged onto its start
+    bench.tick();
+    EXPECT_EQ (dialog->noteBeats, 1.0) << "the generator keeps its range";
+    dialog->onCancel();
+    settle();
+    const auto lane = laneNow();
+    ASSERT_EQ (lane.points.size(), 5u);
+    EXPECT_NEAR (lane.points[2].time, 4.0005, 1e-12) << "the lane keeps the user's edit";
+    EXPECT_NEAR (lane.points[2].value, 0.9, 1e-12);
+}
+
+TEST_F (LaneLfoFixture, AnExpressionLfoAppliedToANoteInAGroupReachesTheWholeGroup)
+{
+    const int mate = sequence.createNote (64, 4.0, 2.0);
+    const int group = sequence.ensureGroupId (noteId);
+    auto m = *sequence.findNote (mate);
+    m.groupId = group;
+    m.panPoints = noteBefore.panPoints;
+    sequence.replaceNote (mate, m);
+    sequence.clearHistory();
+    bench.tick();
+    auto* dialog = lane::openOnExpression (sessions, context, noteId, 3, 0, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->onApply();
+    settle();
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    ASSERT_EQ (sequence.findNote (noteId)->expressionLfos.size(), 1u);
+    EXPECT_EQ (sequence.findNote (mate)->expressionLfos.size(), 1u) << "the group's other note gets the LFO too";
+    sequence.undo();
+    EXPECT_TRUE (sequence.findNote (mate)->expressionLfos.empty()) << "in the same undo step";
+}

@@ -169,3 +169,47 @@ TEST_F (LfoMenuRoll, TheLfoKeysOpenTheGenerator)
         EXPECT_EQ (bench.undoDepth(), 0);
     }
 }
+
+TEST_F (LfoMenuRoll, EditingAnLfoWhosePointsLieBeforeItEditsThatLfoOverTheWholeCurve)
+{
+    auto& sequence = bench.sequence();
+    const int other = sequence.createNote (64, 8.0, 2.0);
+    sequence.setPitchPoints (other, { model::PitchPoint { 0.0, 0.0 }, model::PitchPoint { 0.2, 1.0 }, model::PitchPoint { 0.4, 0.0 } });
+    model::PitchLfo late;
+    late.startTime = 0.6;
+    late.endTime = 0.9;
+    late.cycles = 11.0;
+    late.depth = 1.0;
+    late.shapePoints = { model::PitchPoint {}, model::PitchPoint { 1.0, 0.0 } };
+    sequence.addPitchLfo (other, late);
+    sequence.clearHistory();
+    bench.tick();
+    const auto original = *bench.note (other);
+
+    auto& sessions = bench.roll().editSessions();
+    pianoroll::lfoMenus::handle (sessions, bench.roll().context(), pianoroll::lfoMenus::Kind::pitch, other, 0,
+                                 pianoroll::lfoMenus::editItem);
+    auto* dialog = pianoroll::lfoSpanSession::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    EXPECT_TRUE (dialog->deleteButton.isVisible()) << "that LFO is edited, though no point lies on its range";
+    EXPECT_EQ (dialog->cycles(), 11.0);
+    EXPECT_EQ (dialog->spanStart, 0.0);
+    EXPECT_EQ (dialog->spanEnd, 0.4) << "from the first to the last point";
+    dialog->onCancel();
+    test::runPostedMessages();
+    EXPECT_TRUE (*bench.note (other) == original);
+
+    pianoroll::lfoMenus::handle (sessions, bench.roll().context(), pianoroll::lfoMenus::Kind::pitch, other, 0,
+                                 pianoroll::lfoMenus::editItem);
+    dialog = pianoroll::lfoSpanSession::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    dialog->onApply();
+    test::runPostedMessages();
+    const auto applied = *bench.note (other);
+    ASSERT_EQ (applied.pitchLfos.size(), 1u) << "the edited LFO is replaced, not joined by a second";
+    EXPECT_EQ (applied.pitchLfos[0].cycles, 11.0);
+    EXPECT_EQ (applied.pitchLfos[0].endTime, 0.4);
+    EXPECT_EQ (bench.undoDepth(), 1);
+}

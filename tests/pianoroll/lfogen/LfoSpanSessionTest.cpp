@@ -370,3 +370,119 @@ TEST_F (LfoSessionFixture, QuickLfoCompletesACurveWithoutPointsFirst)
     EXPECT_TRUE (sequence.findNote (id)->pitchLfos.empty());
     EXPECT_TRUE (sequence.findNote (id)->pitchPoints.empty()) << "the completed ends are part of the one step";
 }
+
+TEST_F (LfoSessionFixture, EditsMadeInTheRollWhileTheGeneratorIsOpenOutliveItsEnding)
+{
+    for (const bool apply : { false, true })
+    {
+        SCOPED_TRACE (apply ? "Apply" : "Cancel");
+        sequence.replaceAllNotesWithNewIds ({ threePointNote (60, 0.0) });
+        const int id = sequence.copyNotes().front().id;
+        sequence.clearHistory();
+        bench.tick();
+        auto* dialog = span::open (sessions, context, id, 0, 1);
+        ASSERT_NE (dialog, nullptr);
+        test::runPostedMessages();
+        dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+
+        // The user moves the curve's last point (after the span) and the note itself.
+        const int last = (int) sequence.findNote (id)->pitchPoints.size() - 1;
+        sequence.setPitchPointValue (id, last, 3.0);
+        sequence.moveNote (id, 62, 1.0);
+        bench.tick();
+        dialog->depthSlider.setValue (3.0, juce::sendNotificationSync); // a later preview
+
+        if (apply)
+            dialog->onApply();
+        else
+            dialog->onCancel();
+        test::runPostedMessages();
+        const auto note = *sequence.findNote (id);
+        ASSERT_EQ (note.pitchPoints.size(), 3u);
+        EXPECT_EQ (note.pitchPoints.back().pitch, 3.0) << "the moved point stays where the user put it";
+        EXPECT_EQ (note.startBeat, 1.0);
+        EXPECT_EQ (note.noteNumber, 62);
+        EXPECT_EQ (note.pitchLfos.size(), apply ? 1u : 0u);
+    }
+}
+
+TEST_F (LfoSessionFixture, AResizedNoteKeepsTheSpanOnItsBeats)
+{
+    auto* dialog = span::open (sessions, context, ids[0], 0, 1); // beats 0 to 1 of a 2-beat note
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    dialog->cyclesSlider.setValue (4.0, juce::sendNotificationSync);
+    dialog->updateRateLabel (1.0);
+    const auto rateBefore = dialog->rateLabel.getText();
+    sequence.setNoteLength (ids[0], 4.0); // the curve keeps its beats: its times halve
+    bench.tick();
+    EXPECT_NEAR (dialog->spanEnd, 0.25, 1e-9) << "the span still ends at beat 1";
+    EXPECT_EQ (dialog->noteBeats, 4.0);
+    EXPECT_EQ (dialog->rateLabel.getText(), rateBefore) << "the same cycles over the same beats";
+    dialog->onApply();
+    test::runPostedMessages();
+    const auto note = *sequence.findNote (ids[0]);
+    EXPECT_EQ (note.lengthBeats, 4.0) << "Apply keeps the resize";
+    ASSERT_EQ (note.pitchLfos.size(), 1u);
+    EXPECT_NEAR (note.pitchLfos[0].endTime, 0.25, 1e-9);
+}
+
+TEST_F (LfoSessionFixture, ApplyGivesEachOtherSelectedNoteTheLfoOverWhatIsMarkedOnIt)
+{
+    auto& selection = context.state.selection;
+    selection.clear();
+    for (const int id : ids)
+        selection.notes.insert (id);
+    selection.primaryId = ids[0];
+    selection.segments.insert (ids[1], 1); // the second note's second segment
+    bench.tick();
+    auto* dialog = span::openForSelection (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    EXPECT_EQ (dialog->noteCount, 3);
+    dialog->onApply();
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    const auto marked = *sequence.findNote (ids[1]);
+    ASSERT_EQ (marked.pitchLfos.size(), 1u);
+    EXPECT_EQ (marked.pitchLfos[0].startAnchor, 1);
+    EXPECT_EQ (marked.pitchLfos[0].endAnchor, 2);
+    EXPECT_EQ (marked.pitchLfos[0].startTime, 0.5) << "over its selected segment";
+    const auto whole = *sequence.findNote (ids[2]);
+    ASSERT_EQ (whole.pitchLfos.size(), 1u);
+    EXPECT_EQ (whole.pitchLfos[0].startAnchor, 0);
+    EXPECT_EQ (whole.pitchLfos[0].endAnchor, 2) << "nothing marked: the whole curve";
+    EXPECT_TRUE (selection.notes.empty());
+    EXPECT_TRUE (selection.segments.empty());
+    sequence.undo();
+    for (const int id : ids)
+        EXPECT_TRUE (*sequence.findNote (id) == noteIn (before, id));
+}
+
+TEST_F (LfoSessionFixture, EditsOfTheOtherSelectedNotesMeanwhileStay)
+{
+    for (const bool apply : { false, true })
+    {
+        SCOPED_TRACE (apply ? "Apply" : "Cancel");
+        auto& selection = context.state.selection;
+        selection.clear();
+        for (const int id : ids)
+            selection.notes.insert (id);
+        selection.primaryId = ids[0];
+        auto* dialog = span::openForSelection (sessions, context);
+        ASSERT_NE (dialog, nullptr);
+        test::runPostedMessages();
+        const double start = sequence.findNote (ids[1])->startBeat + 1.0;
+        sequence.moveNote (ids[1], 70, start); // the user moves another selected note
+        bench.tick();
+        if (apply)
+            dialog->onApply();
+        else
+            dialog->onCancel();
+        test::runPostedMessages();
+        const auto other = *sequence.findNote (ids[1]);
+        EXPECT_EQ (other.noteNumber, 70);
+        EXPECT_EQ (other.startBeat, start);
+        EXPECT_EQ (other.pitchLfos.size(), apply ? 1u : 0u);
+    }
+}

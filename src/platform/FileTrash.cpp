@@ -1,6 +1,6 @@
-#include "views/voice/TakeTrash.h"
+#include "platform/FileTrash.h"
 
-namespace glimmerkey::views
+namespace glimmerkey::platform
 {
 namespace
 {
@@ -42,4 +42,4 @@ juce::File moveFileToTrash (const juce::File& file)
     }
     return target;
 }
-} // namespace glimmerkey::views
+} // namespace glimmerkey::platform
