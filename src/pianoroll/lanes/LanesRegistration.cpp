@@ -10,6 +10,7 @@
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LaneRuler.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/recording/RecArmPanel.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -39,8 +40,13 @@ void registerLanes (RollRegistries& r)
             return false;
         return keyedits::heldByDrag (c) || deleteLanePoints (c) || notekeys::deleteSelection (c);
     });
-    // A lane waiting to learn a controller keeps the timer polling the processor's input.
-    r.timerSteps.bind ("recordArmRepaint", [] (const RollContext& c) { return TickResult { lanemenus::pollLearn (c), false }; });
+    // A lane waiting to learn a controller keeps the timer polling the processor's input; the
+    // REC ARMED pill follows the processor's armed state.
+    r.timerSteps.bind ("recordArmRepaint", [] (const RollContext& c) {
+        const bool learning = lanemenus::pollLearn (c);
+        const bool armed = recarmpanel::watchArmed (c);
+        return TickResult { learning || armed, false };
+    });
     r.gestureKinds.add (velocityPaintKind);
     r.gestureKinds.add (lanePointDragKind);
     r.gestureKinds.add (ccPointDragKind);
