@@ -16,7 +16,7 @@ namespace
 {
 constexpr int auditionChannel = 16;
 
-void post (processor::WindowFacingProcessor& p, int channel, double pan, double slide, double pressure)
+void postExpression (processor::WindowFacingProcessor& p, int channel, double pan, double slide, double pressure)
 {
     p.postEditorMidi (juce::MidiMessage::controllerEvent (channel, 10, sevenBits (pan)));
     p.postEditorMidi (juce::MidiMessage::controllerEvent (channel, 74, sevenBits (slide)));
@@ -42,7 +42,7 @@ void sendNoteAt (const RollContext& context, int noteId, double position)
         return;
     const double u = std::isfinite (position) ? juce::jlimit (0.0, 1.0, position) : 0.0;
     const double beat = note->startBeat + u * note->lengthBeats;
-    post (*processor, auditionChannel, note->panAt (beat), note->slideAt (beat), note->pressureAt (beat));
+    postExpression (*processor, auditionChannel, note->panAt (beat), note->slideAt (beat), note->pressureAt (beat));
 }
 
 void sendDefaults (const RollContext& context, int channel)
@@ -52,7 +52,7 @@ void sendDefaults (const RollContext& context, int channel)
         return;
     const auto& e = context.state.look.newNoteExpression;
     const double* values = e.mode == 1 ? e.fixed : e.inherited; // pressure, slide, pan
-    post (*processor, juce::jlimit (1, 16, channel), values[2], values[1], values[0]);
+    postExpression (*processor, juce::jlimit (1, 16, channel), values[2], values[1], values[0]);
 }
 
 void sendDefaultsLast (const RollContext& context)
