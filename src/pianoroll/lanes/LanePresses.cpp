@@ -18,6 +18,7 @@
 #include "pianoroll/lanes/LaneMenus.h"
 #include "pianoroll/lanes/LanePointMenus.h"
 #include "pianoroll/lanes/LaneRuler.h"
+#include "pianoroll/lanes/LaneSelectionGestures.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
@@ -159,10 +160,18 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
             lanePointMenus::showNotePointMenu (context, noteId, tab, index);
             return true;
         }
-        if (! press.mods.isShiftDown() && ! lanes.exprSelection.holds (noteId, index))
-            lanes.exprSelection.clear();
         context.state.selection.primaryId = noteId;
+        // A press on one of several selected points moves them all.
+        if (lanes.exprSelection.holds (noteId, index) && lanes.exprSelection.indexes.size() >= 2)
+        {
+            context.gestures.begin (context, std::make_unique<LaneGroupDragGesture> (context, noteId, kind, index, press));
+            return true;
+        }
+        const bool shiftAdds = press.mods.isShiftDown() && lanes.exprSelection.owner == noteId;
+        const auto kept = shiftAdds ? lanes.exprSelection.indexes : std::set<int>();
         context.gestures.begin (context, std::make_unique<LanePointDragGesture> (context, noteId, kind, index, press));
+        for (const int i : kept)
+            lanes.exprSelection.indexes.insert (i);
         return true;
     }
     if (right)
@@ -182,6 +191,12 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     if (! press.mods.isLeftButtonDown())
     {
         context.host.repaintRoll();
+        return true;
+    }
+    // Highlight Select held: a box over the primary note's points.
+    if (laneHighlightSelectHeld (context, press.mods))
+    {
+        context.gestures.begin (context, std::make_unique<LaneMarqueeGesture> (context, context.state.selection.primaryId, kind, press));
         return true;
     }
     // The primary note by position: the selected note whose span holds the press.
@@ -270,6 +285,17 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
         if (! lanes.ccSelection.indexes.empty())
             lanes.ccSelection.clear();
         context.host.repaintRoll();
+        return true;
+    }
+    if (index >= 0 && lanes.ccSelection.holds (laneId, index) && lanes.ccSelection.indexes.size() >= 2)
+    {
+        context.gestures.begin (context, std::make_unique<LaneGroupDragGesture> (context, laneId, -1, index, press));
+        context.host.repaintRoll();
+        return true;
+    }
+    if (index < 0 && laneHighlightSelectHeld (context, press.mods))
+    {
+        context.gestures.begin (context, std::make_unique<LaneMarqueeGesture> (context, laneId, -1, press));
         return true;
     }
     if (index >= 0)

@@ -9,6 +9,7 @@
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LaneRuler.h"
+#include "pianoroll/lanes/LaneSelectionGestures.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/recording/RecArmPanel.h"
 
@@ -51,5 +52,7 @@ void registerLanes (RollRegistries& r)
     r.gestureKinds.add (lanePointDragKind);
     r.gestureKinds.add (ccPointDragKind);
     r.gestureKinds.add (expressionPanelResizeKind);
+    r.gestureKinds.add (laneMarqueeKind);
+    r.gestureKinds.add (laneGroupDragKind);
 }
 } // namespace glimmerkey::pianoroll
