@@ -14,6 +14,8 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneHandleGestures.h"
+#include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/lanes/LaneHoverHints.h"
 #include "pianoroll/lanes/LaneMenus.h"
 #include "pianoroll/lanes/LanePointMenus.h"
@@ -129,12 +131,48 @@ int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
     return -1;
 }
 
+/** Alt or the middle button on a point: Alt on a selected point with handles takes its handles
+    away (one undo step); otherwise the point is selected and its out handle dragged (pulled out
+    of the point when it has none). */
+void pressPointHandles (const RollContext& context, int owner, int curveKind, int index, const RollPress& press, LanePointSelection& selection)
+{
+    auto points = lanePointsOf (context, owner, curveKind);
+    if (index < 0 || index >= (int) points.size())
+        return;
+    auto& p = points[(size_t) index];
+    const bool hasHandles = p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
+    if (hasHandles && selection.holds (owner, index) && press.mods.isAltDown())
+    {
+        keyedits::asOneStep (context, [&] (model::NoteSequence& seq) {
+            p.handleInX = p.handleInY = p.handleOutX = p.handleOutY = 0.0;
+            p.broken = false;
+            writeLanePoints (context, seq, owner, curveKind, points);
+            return true;
+        });
+        context.model.syncLanes();
+        context.host.repaintRoll();
+        return;
+    }
+    if (! press.mods.isShiftDown())
+        selection.clear();
+    selection.owner = owner;
+    selection.indexes.insert (index);
+    context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, owner, curveKind, index, false, ! hasHandles, false, press));
+}
+
 bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
 {
     auto& lanes = laneStateOf (context);
     const int kind = tab - 1;
     auto* seq = context.model.model();
     const bool right = press.mods.isPopupMenu();
+    // A handle of a selected point of the owner note, unless a point lies right under the press.
+    if (const auto handle = laneHandleAt (context, lanes.exprSelection.owner, kind, press.point()))
+    {
+        context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, lanes.exprSelection.owner, kind, handle->first,
+                                                                                  handle->second, false, press.mods.isAltDown(), press));
+        return true;
+    }
     int noteId = -1, index = -1;
     if (nearestNotePoint (context, kind, press.point(), noteId, index))
     {
@@ -155,6 +193,11 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
                 return true;
             }
         }
+        if (press.mods.isAltDown() || press.mods.isMiddleButtonDown())
+        {
+            pressPointHandles (context, noteId, kind, index, press, lanes.exprSelection);
+            return true;
+        }
         if (right)
         {
             lanePointMenus::showNotePointMenu (context, noteId, tab, index);
@@ -174,6 +217,13 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
             lanes.exprSelection.indexes.insert (i);
         return true;
     }
+    // Alt on a segment of the primary note's curve bends it.
+    if (press.mods.isAltDown() && ! right)
+        if (const int first = noteSegmentAt (context, kind, press.point()); first >= 0)
+        {
+            context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, context.state.selection.primaryId, kind, first));
+            return true;
+        }
     if (right)
     {
         if (const int first = noteSegmentAt (context, kind, press.point()); first >= 0)
@@ -252,6 +302,19 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
     }
     auto* seq = context.model.model();
     const bool right = press.mods.isPopupMenu();
+    if (! right && press.mods.isLeftButtonDown())
+        if (const auto handle = laneHandleAt (context, laneId, -1, press.point()))
+        {
+            context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, laneId, -1, handle->first, handle->second, false,
+                                                                                      press.mods.isAltDown(), press));
+            return true;
+        }
+    if (index >= 0 && ! right && press.clicks < 2 && (press.mods.isAltDown() || press.mods.isMiddleButtonDown()))
+    {
+        pressPointHandles (context, laneId, -1, index, press, lanes.ccSelection);
+        context.host.repaintRoll();
+        return true;
+    }
     if (index >= 0 && seq != nullptr && ((right && ! (lanes.ccSelection.holds (laneId, index) && lanes.ccSelection.indexes.size() >= 2))
                                          || press.clicks >= 2))
     {
@@ -297,6 +360,18 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
     {
         context.gestures.begin (context, std::make_unique<LaneMarqueeGesture> (context, laneId, -1, press));
         return true;
+    }
+    if (index < 0 && press.mods.isAltDown())
+    {
+        const double beat = geo.xToBeat (press.x);
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            if (points[i].time <= beat && beat <= points[i + 1].time
+                && std::abs (expressionValueToY (lane->valueAt (beat), area) - press.y) <= 12.0f)
+            {
+                context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, laneId, -1, (int) i));
+                context.host.repaintRoll();
+                return true;
+            }
     }
     if (index >= 0)
     {

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneHandleGestures.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/lanes/LaneClipboard.h"
@@ -54,5 +55,7 @@ void registerLanes (RollRegistries& r)
     r.gestureKinds.add (expressionPanelResizeKind);
     r.gestureKinds.add (laneMarqueeKind);
     r.gestureKinds.add (laneGroupDragKind);
+    r.gestureKinds.add (laneHandleDragKind);
+    r.gestureKinds.add (laneSegmentBendKind);
 }
 } // namespace glimmerkey::pianoroll
