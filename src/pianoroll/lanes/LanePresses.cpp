@@ -584,6 +584,27 @@ bool hoverExpressionPanel (const RollContext& context, const RollPress& move)
     if (move.y >= barTop)
         if (const auto hint = expressionPanelHint (context, move.point()); hint.isNotEmpty())
             context.state.hover.hoverHelp = hint;
+    // Over a note curve's point or segment the lane says how to edit it: the primary note first,
+    // so its points win over another selected note's.
+    if (over && shownTab (context) >= 1 && shownTab (context) <= 3 && geo.expressionLaneArea().toFloat().contains (move.point()))
+    {
+        const int kind = shownTab (context) - 1;
+        const auto& selection = context.state.selection;
+        std::vector<int> order;
+        if (selection.primaryId >= 0)
+            order.push_back (selection.primaryId);
+        for (const int id : selection.notes)
+            if (id != selection.primaryId)
+                order.push_back (id);
+        for (const int id : order)
+            if (const auto* note = context.model.notes().findById (id))
+                if (const int what = noteLaneHoverAt (context, *note, kind, move.point()); what != 0)
+                {
+                    context.state.hover.hoverHelp = noteLaneHoverText (what);
+                    context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+                    break;
+                }
+    }
     if (stem != lanes.hoveredVelocityStem || exprNote != lanes.hoveredExprNote || exprIndex != lanes.hoveredExprIndex
         || ccLane != lanes.hoveredCcLane || ccIndex != lanes.hoveredCcIndex || over)
         context.host.repaintRoll();
