@@ -226,6 +226,23 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
         }
     if (right)
     {
+        // Inside an LFO of this curve the LFO's own menu comes first.
+        if (const auto* primary = context.model.notes().findById (context.state.selection.primaryId); primary != nullptr && lanes.showLfoMenu)
+        {
+            const auto geo = context.surface.geometry();
+            const float x0 = geo.beatToX (primary->startBeat), w = geo.beatToX (primary->endBeat()) - x0;
+            if (w > 1.0f && press.x >= x0 && press.x <= x0 + w)
+            {
+                const double t = juce::jlimit (0.0, 1.0, (double) (press.x - x0) / w);
+                const auto& lfos = primary->expressionLfos;
+                for (size_t i = 0; i < lfos.size(); ++i)
+                    if (lfos[i].type == kind && lfos[i].startTime <= t && t <= lfos[i].endTime)
+                    {
+                        lanes.showLfoMenu (context, false, primary->id, (int) i);
+                        return true;
+                    }
+            }
+        }
         if (const int first = noteSegmentAt (context, kind, press.point()); first >= 0)
         {
             lanePointMenus::showSegmentMenu (context, context.state.selection.primaryId, tab, first);
@@ -338,6 +355,14 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
     if (right)
     {
         const double beat = geo.xToBeat (press.x);
+        // Inside a lane LFO its own menu comes first, even over a segment.
+        if (lanes.showLfoMenu)
+            for (size_t i = 0; i < lane->lfos.size(); ++i)
+                if (lane->lfos[i].startTime <= beat && beat <= lane->lfos[i].endTime)
+                {
+                    lanes.showLfoMenu (context, true, laneId, (int) i);
+                    return true;
+                }
         for (size_t i = 0; i + 1 < points.size(); ++i)
             if (points[i].time <= beat && beat <= points[i + 1].time
                 && std::abs (expressionValueToY (lane->valueAt (beat), area) - press.y) <= 12.0f)

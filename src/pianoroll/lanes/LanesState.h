@@ -103,6 +103,9 @@ struct LanesState
         lane; set by the generator's folder, which owns the dialog sessions. */
     std::function<void (const RollContext&, int noteId, int laneType, int first, int last)> openExpressionLfo;
     std::function<void (const RollContext&, int laneId, int first, int last)> openCcLaneLfo;
+    /** The menu of LFO `lfoIndex` of a note's expression curves or of a CC lane (`ccLane`), at the
+        pointer; set by the generator's folder. */
+    std::function<void (const RollContext&, bool ccLane, int ownerId, int lfoIndex)> showLfoMenu;
     /** The live simplify of the lane shown (the point menu's "Simplify"); set by whoever shows
         its dialog. */
     std::function<void (const RollContext&)> openSimplify;

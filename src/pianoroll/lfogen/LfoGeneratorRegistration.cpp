@@ -75,6 +75,10 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     lanes.openCcLaneLfo = [all] (const RollContext& c, int laneId, int first, int last) {
         lfoLaneSession::openOnCcLane (*all, c, laneId, first, last);
     };
+    lanes.showLfoMenu = [all] (const RollContext& c, bool ccLane, int ownerId, int lfoIndex) {
+        lfoMenus::show (*all, c, ccLane ? lfoMenus::Kind::ccLane : lfoMenus::Kind::expression, ownerId, lfoIndex,
+                        juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt());
+    };
     const auto* state = &context.state;
     hooks.lfoDialogEditsNote = [state] (int noteId) {
         return state->curveEdit.lfoRange.open && state->curveEdit.lfoRange.noteId == noteId;

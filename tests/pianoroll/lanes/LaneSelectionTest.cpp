@@ -147,4 +147,18 @@ TEST_F (LaneSelection, ABoxOverTheNoteCurveSelectsAndTheGroupMovesInsideTheNote)
     for (const auto& q : moved.pressurePoints)
         EXPECT_LE (q.time, 1.0);
 }
+TEST_F (LaneSelection, DraggingANotePointMakesItsValueTheLastEditedOne)
+{
+    const int id = bench.addNote (60, 1.0, 4.0);
+    bench.sequence().setSlidePoints (id, { { 0.0, 0.2 }, { 0.5, 0.5 }, { 1.0, 0.3 } });
+    bench.tick();
+    bench.state().selection.primaryId = id;
+    bench.state().selection.notes.insert (id);
+    clickTab (lanes().areas.tabs[2]);
+    bench.pressAt (laneAt (3.0, 0.5));
+    bench.dragToPoint (laneAt (3.0, 0.8));
+    bench.release();
+    EXPECT_NEAR (bench.note (id)->slidePoints[1].value, 0.8, 0.02);
+    EXPECT_NEAR (bench.state().look.newNoteExpression.inherited[1], 0.8, 0.02);
+}
 } // namespace laneselectiontest
