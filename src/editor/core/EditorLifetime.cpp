@@ -18,7 +18,9 @@
 #include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/StateSwitchGuard.h"
+#include "pianoroll/recording/RecordingState.h"
 #include "processor/LocalPlayback.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
@@ -146,6 +148,7 @@ void EditorLifetime::wireViews()
     roll.onOpenSketchFile = [c] (const juce::File& file) { c->parts.files.sketches.openSketchFile (file); };
     roll.onSaveAs = [c] { c->parts.files.sketches.saveSketchAs(); };
     roll.onSave = [c] { c->parts.files.sketches.saveSketch(); };
+    roll.registries().folderStates.get<pianoroll::RecordingState>().onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (1); };
     roll.onStartPreview = [&p] (const std::vector<model::NoteData>& notes, double start, double length) {
         return p.startPreview (notes, start, length, false, 1);
     };

@@ -6,6 +6,9 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/NoteDesignState.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::pianoroll::noteDesign
@@ -151,5 +154,50 @@ void retintNotesForTheme (const RollContext& context, std::uint32_t oldNoteColou
     design.colourB = d;
     context.model.syncNotes();
     context.host.repaintRoll();
+}
+
+void trackPrimaryChannel (const RollContext& context)
+{
+    auto& tracking = context.registries.folderStates.get<NoteChannelTracking>();
+    const int primary = context.state.selection.primaryId;
+    if (primary == tracking.trackedNote)
+        return;
+    tracking.trackedNote = primary;
+    if (primary < 0)
+        return;
+    if (const auto* note = context.model.notes().findById (primary))
+        context.state.look.design.outputChannel = juce::jlimit (0, 15, note->outputChannel);
+}
+
+void captureDefaultDesign (const RollContext& context, int noteId)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return;
+    const auto note = sequence->findNote (noteId);
+    if (! note)
+        return;
+    auto& design = context.state.look.design;
+    if (note->hasCustomColours)
+    {
+        design.colourA = note->colourA;
+        design.colourB = note->colourB;
+    }
+    else
+    {
+        const auto theme = context.services.themes->currentNoteColour();
+        const auto shade = juce::Colour::fromFloatRGBA (theme.getFloatRed() / 1.15f, theme.getFloatGreen() / 1.15f,
+                                                        theme.getFloatBlue() / 1.15f, theme.getFloatAlpha());
+        design.colourA = theme.getARGB();
+        design.colourB = shade.getARGB();
+    }
+    design.lineWidth = note->lineWidth;
+    design.hasPointColour = note->hasPointColour;
+    design.pointColour = note->pointColour;
+    design.expressionColour = note->expressionColour;
+    design.gradientIndex = note->expressionGradient;
+    design.gradientStops = note->expressionGradientStops;
+    design.expressionLane = note->expressionCCLane;
+    design.custom = true;
 }
 } // namespace glimmerkey::pianoroll::noteDesign

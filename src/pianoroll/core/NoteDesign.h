@@ -39,5 +39,13 @@ void retintNotesForTheme (const RollContext& context, std::uint32_t oldNoteColou
 
 /** Two custom colours for the primary note and every other selected note, each once. */
 void setSelectionColours (const RollContext& context, std::uint32_t colourA, std::uint32_t colourB);
+
+/** When the primary note changed since the last call, the channel for new notes becomes that
+    note's output channel (a note on channel 0 sets it back to none). Run before each paint. */
+void trackPrimaryChannel (const RollContext& context);
+/** A note's look becomes the design new notes take: its colours (the theme's note colour and its
+    shade without colours of its own), line width, point colour and expression colouring. Nothing
+    for an unknown note. */
+void captureDefaultDesign (const RollContext& context, int noteId);
 } // namespace noteDesign
 } // namespace glimmerkey::pianoroll

@@ -23,6 +23,13 @@ struct NoteDesignState
     int expressionLane = -1;
 };
 
+/** The primary note the last paint saw, so a change of primary note sets the channel for new
+    notes once (fetched with `folderStates.get<NoteChannelTracking>()`). */
+struct NoteChannelTracking
+{
+    int trackedNote = -1;
+};
+
 /** The note the Note Design panel edits, shared by the panel and the menus it opens (fetched with
     `folderStates.get<NoteDesignPanelState>()`). */
 struct NoteDesignPanelState

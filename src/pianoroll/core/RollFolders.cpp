@@ -16,6 +16,7 @@
 #include "pianoroll/panels/PanelsRegistration.h"
 #include "pianoroll/pitchtext/PitchTextRegistration.h"
 #include "pianoroll/press/RollPressRegistration.h"
+#include "pianoroll/recording/RecordingRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
@@ -34,6 +35,7 @@ void registerRollFolders (RollRegistries& r)
     registerPanels (r);
     registerStamps (r);
     registerLanes (r);
+    registerRecording (r);
     registerNotes (r);
     registerMenus (r);
     registerGamepad (r);

@@ -14,6 +14,7 @@
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/curves/CurveValueLimits.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/notes/AuditionExpression.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "theory/TuningDefinition.h"
@@ -277,6 +278,10 @@ void PointDragGesture::tail (const RollContext& context, const model::NoteData& 
             if (const auto after = seq->findNote (pressed.noteId))
                 pressed.startValue -= after->noteNumber - before;
     }
+    // The instrument hears the note's expression where the dragged point now lies.
+    if (noteAudition::sounding (context) >= 0)
+        if (const auto now = seq->findNote (pressed.noteId); now && pressed.index >= 0 && pressed.index < (int) now->pitchPoints.size())
+            auditionexpression::sendNoteAt (context, pressed.noteId, now->pitchPoints[(size_t) pressed.index].time);
     noteAudition::bend (context, noteAudition::bendFor (context, value + note.microPitch));
     reanchor (context, pressed.noteId);
 }

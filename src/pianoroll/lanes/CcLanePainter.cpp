@@ -141,8 +141,8 @@ void drawCcPoints (const RollPaintContext& c, const LanesState& lanes, const mod
     const int id = lane.laneId;
     const bool ownsSelection = lanes.ccSelection.owner == id;
 
-    // Plain points (not hovered, selected or dragged) go into one path, filled and ringed once.
-    juce::Path plainDots;
+    // Plain points (not hovered, selected or dragged) all look the same: one stamp copied.
+    const lanepaint::DotStamp plainDot (2.25f, colour.withAlpha ((juce::uint8) 230), juce::Colour (lightBg ? 0xff111111 : 0xfff1f5f9), 1.0f);
     const auto drawOne = [&] (int k) {
         const auto& p = pts[(std::size_t) k];
         const bool hovered = lanes.hoveredCcLane == id && lanes.hoveredCcIndex == k;
@@ -152,7 +152,7 @@ void drawCcPoints (const RollPaintContext& c, const LanesState& lanes, const mod
         const float x = geo.beatToX (p.time), y = expressionValueToY (p.value, E);
         if (! hovered && ! selected && ! group)
         {
-            plainDots.addEllipse (x - 2.25f, y - 2.25f, 4.5f, 4.5f);
+            plainDot.draw (g, { x, y });
             return;
         }
         const float r = hovered ? 3.0f : 2.25f;
@@ -194,13 +194,6 @@ void drawCcPoints (const RollPaintContext& c, const LanesState& lanes, const mod
             g.drawEllipse (x - r, y - r, 2 * r, 2 * r, 1.0f);
         }
     };
-    const auto flushPlain = [&] {
-        g.setColour (colour.withAlpha ((juce::uint8) 230));
-        g.fillPath (plainDots);
-        g.setColour (juce::Colour (lightBg ? 0xff111111 : 0xfff1f5f9));
-        g.strokePath (plainDots, juce::PathStrokeType (1.0f));
-        plainDots.clear();
-    };
     // The plain points first, then the marked ones over them.
     std::vector<int> marked;
     for (std::size_t k = first; k < end; k += stride)
@@ -213,7 +206,6 @@ void drawCcPoints (const RollPaintContext& c, const LanesState& lanes, const mod
         else
             marked.push_back (i);
     }
-    flushPlain();
     for (const int i : marked)
         drawOne (i);
     if (stride == 1)

@@ -3,6 +3,8 @@
 #include "prefs/Theme.h"
 #include "uikit/UiFonts.h"
 
+#include <cmath>
+
 namespace glimmerkey::pianoroll::lanewidgets
 {
 namespace
@@ -211,8 +213,18 @@ void drawLaneBackground (juce::Graphics& g, juce::Rectangle<float> r, const pref
         top = bg.darker (light ? 0.02f : 0.1f);
         bottom = bg.darker (light ? 0.08f : 0.38f);
     }
-    g.setGradientFill (juce::ColourGradient (top, r.getX(), r.getY(), bottom, r.getX(), r.getBottom(), false));
-    g.fillRect (r);
+    // A vertical gradient is one colour per pixel row: solid rows fill far faster than the
+    // renderer's per-pixel gradient over a lane as wide as the window.
+    const int y0 = (int) std::floor (r.getY()), y1 = (int) std::ceil (r.getBottom());
+    const float span = juce::jmax (1.0f, r.getHeight());
+    for (int y = y0; y < y1; ++y)
+    {
+        const float top0 = juce::jmax (r.getY(), (float) y), bottom0 = juce::jmin (r.getBottom(), (float) y + 1.0f);
+        if (bottom0 <= top0)
+            continue;
+        g.setColour (top.interpolatedWith (bottom, juce::jlimit (0.0f, 1.0f, ((float) y + 0.5f - r.getY()) / span)));
+        g.fillRect (juce::Rectangle<float> (r.getX(), top0, r.getWidth(), bottom0 - top0));
+    }
     if (r.getX() <= 0.5f && keysWidth > 0.0f)
     {
         const auto lane = theme.laneColour();

@@ -175,6 +175,9 @@ bool LanePointDragGesture::step (const RollContext& context, const RollPress& pr
     p.time = juce::jlimit (lo, hi, t);
     p.value = snappedLaneValue (context, expressionValueAtY (press.y, laneArea (context)), alt);
     lanecurves::setPoints (*seq, noteId, curveKind, points);
+    // New notes in Auto mode start from the expression the user last set.
+    if (curveKind >= 0 && curveKind < 3)
+        context.state.look.newNoteExpression.inherited[curveKind] = p.value;
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "pianoroll/lanes/LaneHoverHints.h"
 
+#include "model/CurveEvaluation.h"
+#include "model/NoteData.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -8,6 +12,8 @@
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LanesState.h"
+
+#include <cmath>
 
 namespace glimmerkey::pianoroll
 {
@@ -98,5 +104,34 @@ juce::String expressionPanelHint (const RollContext& context, juce::Point<float>
                    ? "Ruler  |  LClick: Set paste cursor  |  RDrag: Select range  |  Ctrl+C: Copy selection"
                    : juce::String();
     return laneHint (context, lanes, tab);
+}
+
+int noteLaneHoverAt (const RollContext& context, const model::NoteData& note, int kind, juce::Point<float> pointer)
+{
+    const auto geo = context.surface.geometry();
+    const auto lane = geo.expressionLaneArea().toFloat();
+    const float x0 = geo.beatToX (note.startBeat), x1 = geo.beatToX (note.endBeat());
+    if (x1 - x0 <= 1.0f)
+        return 0;
+    const auto& points = note.expressionCurve (kind);
+    for (const auto& p : points)
+        if (juce::Point<float> (x0 + (float) p.time * (x1 - x0), expressionValueToY (p.value, lane)).getDistanceFrom (pointer) < 10.0f)
+            return 1;
+    if (points.size() >= 2 && pointer.x >= x0 && pointer.x <= x1)
+    {
+        const double u = juce::jlimit (0.0, 1.0, (double) (pointer.x - x0) / (double) (x1 - x0));
+        if (std::abs (pointer.y - expressionValueToY (model::evaluateExpressionCurve (points, u), lane)) <= 12.0f)
+            return 2;
+    }
+    return 0;
+}
+
+juce::String noteLaneHoverText (int what)
+{
+    if (what == 1)
+        return "Drag to move  |  Alt+Click: bezier handles  |  RClick: menu";
+    if (what == 2)
+        return "Segment  |  Alt+Drag: Bend curve  |  Alt+Click: clear its handles  |  Click: Add point";
+    return {};
 }
 } // namespace glimmerkey::pianoroll

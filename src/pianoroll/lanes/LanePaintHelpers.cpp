@@ -66,4 +66,35 @@ void drawDiamond (juce::Graphics& g, juce::Point<float> p, float r, juce::Colour
     g.setColour (outline);
     g.strokePath (d, juce::PathStrokeType (1.0f));
 }
+DotStamp::DotStamp (float r, juce::Colour f, juce::Colour rg, float w)
+    : radius (r), fill (f), ring (rg), ringWidth (w), size ((int) std::ceil (2.0f * (r + w)) + 3)
+{
+}
+
+void DotStamp::draw (juce::Graphics& g, juce::Point<float> p) const
+{
+    if (! std::isfinite (p.x) || ! std::isfinite (p.y))
+        return;
+    const float half = (float) size / 2.0f;
+    const float left = p.x - half, top = p.y - half;
+    const float ix = std::floor (left), iy = std::floor (top);
+    const int qx = juce::jlimit (0, 3, (int) ((left - ix) * 4.0f)), qy = juce::jlimit (0, 3, (int) ((top - iy) * 4.0f));
+    auto& image = images[(size_t) (qy * 4 + qx)];
+    if (! image.isValid())
+    {
+        image = juce::Image (juce::Image::ARGB, size, size, true);
+        juce::Graphics ig (image);
+        const float cx = half + (float) qx * 0.25f + 0.125f, cy = half + (float) qy * 0.25f + 0.125f;
+        ig.setColour (fill);
+        ig.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+        if (ringWidth > 0.0f)
+        {
+            ig.setColour (ring);
+            ig.drawEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius, ringWidth);
+        }
+    }
+    // Images are drawn at the context's current opacity: the stamp carries its own alpha.
+    g.setOpacity (1.0f);
+    g.drawImageAt (image, (int) ix, (int) iy);
+}
 } // namespace glimmerkey::pianoroll::lanepaint

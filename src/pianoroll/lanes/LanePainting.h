@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 namespace glimmerkey::pianoroll
 {
 struct RollPaintContext;
@@ -24,5 +26,28 @@ void drawTimeGrid (const RollPaintContext& c, juce::Rectangle<float> lane, juce:
 void strokeDashed (juce::Graphics& g, const juce::Path& path, float thickness = 1.0f);
 /** Draws a diamond of radius r at p. */
 void drawDiamond (juce::Graphics& g, juce::Point<float> p, float r, juce::Colour fill, juce::Colour outline);
+
+/** A filled dot with an optional ring drawn once into a small image, then copied for every point
+    that looks the same: hundreds of lane points cost hundreds of small copies instead of one
+    huge filled and stroked path. The image is drawn again for each quarter-pixel offset it is
+    asked for (at most 16), so copies land where the dot itself would. Kept for one paint. */
+class DotStamp
+{
+public:
+    DotStamp (float radius, juce::Colour fill, juce::Colour ring, float ringWidth);
+    /** Draws the dot centred on p. */
+    void draw (juce::Graphics& g, juce::Point<float> p) const;
+    bool looksLike (float r, juce::Colour f, juce::Colour rg, float w) const noexcept
+    {
+        return r == radius && f == fill && rg == ring && w == ringWidth;
+    }
+
+private:
+    float radius;
+    juce::Colour fill, ring;
+    float ringWidth;
+    int size;
+    mutable std::array<juce::Image, 16> images;
+};
 } // namespace lanepaint
 } // namespace glimmerkey::pianoroll

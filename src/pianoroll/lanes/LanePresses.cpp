@@ -15,10 +15,13 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneHandleGestures.h"
+#include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/lanes/LaneHoverHints.h"
 #include "pianoroll/lanes/LaneMenus.h"
 #include "pianoroll/lanes/LanePointMenus.h"
 #include "pianoroll/lanes/LaneRuler.h"
+#include "pianoroll/lanes/LaneSelectionGestures.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
@@ -158,12 +161,48 @@ int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
     return -1;
 }
 
+/** Alt or the middle button on a point: Alt on a selected point with handles takes its handles
+    away (one undo step); otherwise the point is selected and its out handle dragged (pulled out
+    of the point when it has none). */
+void pressPointHandles (const RollContext& context, int owner, int curveKind, int index, const RollPress& press, LanePointSelection& selection)
+{
+    auto points = lanePointsOf (context, owner, curveKind);
+    if (index < 0 || index >= (int) points.size())
+        return;
+    auto& p = points[(size_t) index];
+    const bool hasHandles = p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
+    if (hasHandles && selection.holds (owner, index) && press.mods.isAltDown())
+    {
+        keyedits::asOneStep (context, [&] (model::NoteSequence& seq) {
+            p.handleInX = p.handleInY = p.handleOutX = p.handleOutY = 0.0;
+            p.broken = false;
+            writeLanePoints (context, seq, owner, curveKind, points);
+            return true;
+        });
+        context.model.syncLanes();
+        context.host.repaintRoll();
+        return;
+    }
+    if (! press.mods.isShiftDown())
+        selection.clear();
+    selection.owner = owner;
+    selection.indexes.insert (index);
+    context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, owner, curveKind, index, false, ! hasHandles, false, press));
+}
+
 bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
 {
     auto& lanes = laneStateOf (context);
     const int kind = tab - 1;
     auto* seq = context.model.model();
     const bool right = press.mods.isPopupMenu();
+    // A handle of a selected point of the owner note, unless a point lies right under the press.
+    if (const auto handle = laneHandleAt (context, lanes.exprSelection.owner, kind, press.point()))
+    {
+        context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, lanes.exprSelection.owner, kind, handle->first,
+                                                                                  handle->second, false, press.mods.isAltDown(), press));
+        return true;
+    }
     int noteId = -1, index = -1;
     if (nearestNotePoint (context, kind, press.point(), noteId, index))
     {
@@ -184,17 +223,37 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
                 return true;
             }
         }
+        if (press.mods.isAltDown() || press.mods.isMiddleButtonDown())
+        {
+            pressPointHandles (context, noteId, kind, index, press, lanes.exprSelection);
+            return true;
+        }
         if (right)
         {
             lanePointMenus::showNotePointMenu (context, noteId, tab, index);
             return true;
         }
-        if (! press.mods.isShiftDown() && ! lanes.exprSelection.holds (noteId, index))
-            lanes.exprSelection.clear();
         context.state.selection.primaryId = noteId;
+        // A press on one of several selected points moves them all.
+        if (lanes.exprSelection.holds (noteId, index) && lanes.exprSelection.indexes.size() >= 2)
+        {
+            context.gestures.begin (context, std::make_unique<LaneGroupDragGesture> (context, noteId, kind, index, press));
+            return true;
+        }
+        const bool shiftAdds = press.mods.isShiftDown() && lanes.exprSelection.owner == noteId;
+        const auto kept = shiftAdds ? lanes.exprSelection.indexes : std::set<int>();
         context.gestures.begin (context, std::make_unique<LanePointDragGesture> (context, noteId, kind, index, press));
+        for (const int i : kept)
+            lanes.exprSelection.indexes.insert (i);
         return true;
     }
+    // Alt on a segment of the primary note's curve bends it.
+    if (press.mods.isAltDown() && ! right)
+        if (const int first = noteSegmentAt (context, kind, press.point()); first >= 0)
+        {
+            context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, context.state.selection.primaryId, kind, first));
+            return true;
+        }
     if (right)
     {
         if (const int lfo = expressionLfoAt (context, kind, press.x); lfo >= 0 && lanes.showExpressionLfoMenu)
@@ -217,6 +276,12 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     if (! press.mods.isLeftButtonDown())
     {
         context.host.repaintRoll();
+        return true;
+    }
+    // Highlight Select held: a box over the primary note's points.
+    if (laneHighlightSelectHeld (context, press.mods))
+    {
+        context.gestures.begin (context, std::make_unique<LaneMarqueeGesture> (context, context.state.selection.primaryId, kind, press));
         return true;
     }
     // The primary note by position: the selected note whose span holds the press.
@@ -272,6 +337,19 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
     }
     auto* seq = context.model.model();
     const bool right = press.mods.isPopupMenu();
+    if (! right && press.mods.isLeftButtonDown())
+        if (const auto handle = laneHandleAt (context, laneId, -1, press.point()))
+        {
+            context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, laneId, -1, handle->first, handle->second, false,
+                                                                                      press.mods.isAltDown(), press));
+            return true;
+        }
+    if (index >= 0 && ! right && press.clicks < 2 && (press.mods.isAltDown() || press.mods.isMiddleButtonDown()))
+    {
+        pressPointHandles (context, laneId, -1, index, press, lanes.ccSelection);
+        context.host.repaintRoll();
+        return true;
+    }
     if (index >= 0 && seq != nullptr && ((right && ! (lanes.ccSelection.holds (laneId, index) && lanes.ccSelection.indexes.size() >= 2))
                                          || press.clicks >= 2))
     {
@@ -313,6 +391,29 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
             lanes.ccSelection.clear();
         context.host.repaintRoll();
         return true;
+    }
+    if (index >= 0 && lanes.ccSelection.holds (laneId, index) && lanes.ccSelection.indexes.size() >= 2)
+    {
+        context.gestures.begin (context, std::make_unique<LaneGroupDragGesture> (context, laneId, -1, index, press));
+        context.host.repaintRoll();
+        return true;
+    }
+    if (index < 0 && laneHighlightSelectHeld (context, press.mods))
+    {
+        context.gestures.begin (context, std::make_unique<LaneMarqueeGesture> (context, laneId, -1, press));
+        return true;
+    }
+    if (index < 0 && press.mods.isAltDown())
+    {
+        const double beat = geo.xToBeat (press.x);
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            if (points[i].time <= beat && beat <= points[i + 1].time
+                && std::abs (expressionValueToY (lane->valueAt (beat), area) - press.y) <= 12.0f)
+            {
+                context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, laneId, -1, (int) i));
+                context.host.repaintRoll();
+                return true;
+            }
     }
     if (index >= 0)
     {
@@ -525,6 +626,27 @@ bool hoverExpressionPanel (const RollContext& context, const RollPress& move)
     if (move.y >= barTop)
         if (const auto hint = expressionPanelHint (context, move.point()); hint.isNotEmpty())
             context.state.hover.hoverHelp = hint;
+    // Over a note curve's point or segment the lane says how to edit it: the primary note first,
+    // so its points win over another selected note's.
+    if (over && shownTab (context) >= 1 && shownTab (context) <= 3 && geo.expressionLaneArea().toFloat().contains (move.point()))
+    {
+        const int kind = shownTab (context) - 1;
+        const auto& selection = context.state.selection;
+        std::vector<int> order;
+        if (selection.primaryId >= 0)
+            order.push_back (selection.primaryId);
+        for (const int id : selection.notes)
+            if (id != selection.primaryId)
+                order.push_back (id);
+        for (const int id : order)
+            if (const auto* note = context.model.notes().findById (id))
+                if (const int what = noteLaneHoverAt (context, *note, kind, move.point()); what != 0)
+                {
+                    context.state.hover.hoverHelp = noteLaneHoverText (what);
+                    context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+                    break;
+                }
+    }
     if (stem != lanes.hoveredVelocityStem || exprNote != lanes.hoveredExprNote || exprIndex != lanes.hoveredExprIndex
         || ccLane != lanes.hoveredCcLane || ccIndex != lanes.hoveredCcIndex || over)
         context.host.repaintRoll();

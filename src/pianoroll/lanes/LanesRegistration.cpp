@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/LaneHandleGestures.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/lanes/LaneClipboard.h"
@@ -9,7 +10,9 @@
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LaneRuler.h"
+#include "pianoroll/lanes/LaneSelectionGestures.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/recording/RecArmPanel.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -39,11 +42,20 @@ void registerLanes (RollRegistries& r)
             return false;
         return keyedits::heldByDrag (c) || deleteLanePoints (c) || notekeys::deleteSelection (c);
     });
-    // A lane waiting to learn a controller keeps the timer polling the processor's input.
-    r.timerSteps.bind ("recordArmRepaint", [] (const RollContext& c) { return TickResult { lanemenus::pollLearn (c), false }; });
+    // A lane waiting to learn a controller keeps the timer polling the processor's input; the
+    // REC ARMED pill follows the processor's armed state.
+    r.timerSteps.bind ("recordArmRepaint", [] (const RollContext& c) {
+        const bool learning = lanemenus::pollLearn (c);
+        const bool armed = recarmpanel::watchArmed (c);
+        return TickResult { learning || armed, false };
+    });
     r.gestureKinds.add (velocityPaintKind);
     r.gestureKinds.add (lanePointDragKind);
     r.gestureKinds.add (ccPointDragKind);
     r.gestureKinds.add (expressionPanelResizeKind);
+    r.gestureKinds.add (laneMarqueeKind);
+    r.gestureKinds.add (laneGroupDragKind);
+    r.gestureKinds.add (laneHandleDragKind);
+    r.gestureKinds.add (laneSegmentBendKind);
 }
 } // namespace glimmerkey::pianoroll

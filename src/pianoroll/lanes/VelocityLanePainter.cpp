@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -26,6 +27,21 @@ struct StemPainter
     juce::Colour dimmed;
     bool lightBackground;
     int hoveredId;
+
+    /** Thousands of stems share a handful of dot looks, each stamped from a small image. */
+    mutable std::vector<lanepaint::DotStamp> dots;
+
+    void drawDot (float x, float y, float r, juce::Colour colour) const
+    {
+        for (const auto& d : dots)
+            if (d.looksLike (r, colour, {}, 0.0f))
+            {
+                d.draw (g, { x, y });
+                return;
+            }
+        dots.emplace_back (r, colour, juce::Colour(), 0.0f);
+        dots.back().draw (g, { x, y });
+    }
 
     void draw (float x, int velocity, int noteId, bool selected, bool chopped) const
     {
@@ -43,8 +59,7 @@ struct StemPainter
         }
         const bool hover = hoveredId == noteId;
         const float r = hover ? 3.0f : chopped ? 1.75f : 2.25f;
-        g.setColour (base);
-        g.fillEllipse (x - r, top - r, 2 * r, 2 * r);
+        drawDot (x, top, r, base);
         if (selected)
         {
             g.setColour (juce::Colour (lightBackground ? 0xcc111111 : 0xccf1f5f9));

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/notes/NotesState.h"
+#include "pianoroll/notes/AuditionExpression.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
@@ -16,10 +16,6 @@ namespace
 {
 constexpr int rangeWithoutProcessor = 48;
 
-juce::uint8 sevenBits (double unit) noexcept
-{
-    return (juce::uint8) juce::jlimit (0, 127, (int) std::lround (juce::jlimit (0.0, 1.0, unit) * 127.0));
-}
 } // namespace
 
 int bendFor (const RollContext& context, double semitones)
@@ -40,19 +36,13 @@ void start (const RollContext& context, int key, int bendValue)
         processor->postEditorMidi (juce::MidiMessage::noteOff (channel, audition.dragAuditionPitch, (juce::uint8) 0));
     audition.dragAuditionPitch = key;
     processor->postEditorMidi (juce::MidiMessage::pitchWheel (channel, juce::jlimit (0, 16383, bendValue)));
-    const auto& look = context.registries.folderStates.get<NotesState>();
-    processor->postEditorMidi (juce::MidiMessage::controllerEvent (channel, 10, sevenBits (look.previewPan)));
-    processor->postEditorMidi (juce::MidiMessage::controllerEvent (channel, 74, sevenBits (look.previewSlide)));
-    processor->postEditorMidi (juce::MidiMessage::channelPressureChange (channel, sevenBits (look.previewPressure)));
+    auditionexpression::sendDefaultsLast (context);
     processor->postEditorMidi (juce::MidiMessage::noteOn (channel, key, (juce::uint8) 80));
 }
 
 void startWithNoteExpression (const RollContext& context, const model::NoteData& note, int key, int bendValue)
 {
-    auto& look = context.registries.folderStates.get<NotesState>();
-    look.previewPressure = note.pressurePoints.empty() ? 1.0 : note.pressurePoints.front().value;
-    look.previewSlide = 0.5;
-    look.previewPan = 0.5;
+    auditionexpression::inheritFrom (context, note.id);
     start (context, key, bendValue);
 }
 

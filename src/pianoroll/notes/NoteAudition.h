@@ -20,10 +20,10 @@ inline constexpr int channel = 16;
 int bendFor (const RollContext& context, double semitones);
 
 /** Sounds `key` bent by `bend`: the note-off of the preview sounding before, the bend, the
-    expression (pan CC10, slide CC74, channel pressure), then the note-on at velocity 80. */
+    new-note expression (pan CC10, slide CC74, channel pressure), then the note-on at velocity 80. */
 void start (const RollContext& context, int key, int bend);
-/** The pressed note's own expression becomes the preview's (its pressure curve's first value, 1
-    without one; slide and pan centred), then start(). */
+/** The pressed note's expression becomes the last edited one (the first value of each curve;
+    1, 0.5 and 0.5 for empty curves), then start(). */
 void startWithNoteExpression (const RollContext& context, const model::NoteData& note, int key, int bend);
 /** Bends the preview sounding (nothing when none sounds). */
 void bend (const RollContext& context, int bend);

@@ -1,10 +1,12 @@
 #include "pianoroll/notes/NotesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/notes/AuditionExpression.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NewNoteGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/notes/NoteResizeGesture.h"
+#include "pianoroll/notes/NotesState.h"
 #include "pianoroll/notes/PencilPresses.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/notes/SelectionBoxPainting.h"
@@ -30,5 +32,10 @@ void registerNotes (RollRegistries& r)
     r.releases.bind ("noteMenu", releaseNoteMenu);
     r.paintPasses.bind ("drawHighlightRect", selectionBoxPainting::drawHighlightRect);
     r.paintPasses.bind ("drawSelectionBoundingBox", selectionBoxPainting::drawSelectionBoundingBox);
+    // Auditions of several notes at once (a chord, the selection) give each channel the new-note
+    // expression ahead of its note-on.
+    r.folderStates.get<NotesState>().sendAuditionExpression = [] (const RollContext& context, const model::NoteData&, int channel) {
+        auditionexpression::sendDefaults (context, channel);
+    };
 }
 } // namespace glimmerkey::pianoroll

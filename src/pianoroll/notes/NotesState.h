@@ -16,10 +16,8 @@ struct NotesState
 {
     /** The length in beats a new note gets: the length of the last note pressed or resized. */
     double lastNoteLength = 1.0;
-    /** The expression the last audition sent (0..1), sent again with the next one. */
-    double previewPressure = 1.0, previewSlide = 0.5, previewPan = 0.5;
-    /** Sends a note's live expression on a channel before the selection audition's note-on there.
-        The expression panel binds it; until then the selection audition sounds without it. */
+    /** Sends the expression a channel gets before an audition's note-on there (the notes folder
+        binds it to the new-note expression). */
     std::function<void (const RollContext&, const model::NoteData&, int channel)> sendAuditionExpression;
 };
 

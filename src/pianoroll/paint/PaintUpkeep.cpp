@@ -1,5 +1,7 @@
 #include "pianoroll/paint/PaintUpkeep.h"
 
+#include "pianoroll/core/NoteDesign.h"
+
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -19,6 +21,7 @@ void paintUpkeep (const RollContext& context)
         context.host.repaintRoll();
     clampHelpScroll (context.state, context.surface.geometry(), prefs::ShortcutRegistry::instance());
     syncRepeatSpan (context.state, context.model.notes());
+    noteDesign::trackPrimaryChannel (context);
     // A speed panel stays open only on the LFO whose envelope is being edited.
     auto& lfo = context.state.lfo;
     if (lfo.speedPanel.isSet() && ! lfo.envelopeEdit.is (lfo.speedPanel.noteId, lfo.speedPanel.index))

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/ChannelOutlines.h"
 #include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
 #include "pianoroll/paint/HeaderSideButtons.h"
@@ -51,6 +52,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawNotes", with (drawNotes));
     passes.bind ("noteFlashes", with (drawNoteFlashes));
     passes.bind ("headerShadow", drawHeaderShadow);
+    passes.bind ("drawChannelMarks", channelOutlines::draw);
     passes.bind ("drawPlaybackCursor", with (drawPlaybackCursor));
     passes.bind ("drawPianoKeys", with (drawPianoKeys));
     passes.bind ("drawRunner", with (drawRunner));

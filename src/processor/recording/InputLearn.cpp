@@ -1,4 +1,6 @@
 #include "processor/recording/InputLearn.h"
+
+#include "platform/Clock.h"
 #include "processor/ShortMidiEntry.h"
 
 #include "processor/triggers/TriggerPublisher.h"
@@ -64,6 +66,8 @@ void InputLearn::learnCue (TriggerPublisher& triggers, const juce::MidiBuffer& h
 
 void InputLearn::publishControllers (const juce::MidiBuffer& hostMidi) noexcept
 {
+    if (! hostMidi.isEmpty())
+        lastInputMs.store (juce::jmax<std::uint32_t> (1u, platform::Clock::nowMs()), std::memory_order_relaxed);
     for (const auto metadata : hostMidi)
     {
         if (! isShortMidiEntry (metadata))

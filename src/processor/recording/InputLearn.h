@@ -28,6 +28,8 @@ public:
     int getLastController() const noexcept { return lastController.load(); }
     int getLastControllerChannel() const noexcept { return lastControllerChannel.load(); }
     int getControllerChangeCount() const noexcept { return controllerChanges.load(); }
+    /** The millisecond counter when MIDI last arrived at the input (0: never), for "Receiving MIDI". */
+    std::uint32_t getLastInputMs() const noexcept { return lastInputMs.load (std::memory_order_relaxed); }
 
     /** The voice-panel key step, for every message of the block's host MIDI. */
     void learnKeys (const juce::MidiBuffer& hostMidi) noexcept;
@@ -48,6 +50,7 @@ private:
     std::atomic<bool> keyPressed { false };
     std::atomic<bool> keyToggle { true };
 
+    std::atomic<std::uint32_t> lastInputMs { 0 };
     std::atomic<int> lastController { 0 };
     std::atomic<int> lastControllerChannel { 0 };
     std::atomic<int> controllerChanges { 0 };

@@ -67,7 +67,13 @@ public:
     void setRecordExpression (bool on) noexcept { recordExpression.store (on); }
     void setRecordHighResolution (bool on) noexcept { recordHighResolution.store (on); }
     void setRecordNotes (bool on) noexcept { recordNotes.store (on); }
+    bool recordsNotes() const noexcept { return recordNotes.load(); }
+    bool recordsHighResolution() const noexcept { return recordHighResolution.load(); }
     void setRecordedCurves (RecordedCurveFlags flags) noexcept;
+    RecordedCurveFlags recordedCurves() const noexcept
+    {
+        return { recordPitch.load(), recordPressure.load(), recordSlide.load(), recordPan.load() };
+    }
     void setRecordOffsetMs (int ms) noexcept { recordOffsetMs.store (ms); }
     void setTraceSink (TraceSink* sink) noexcept { trace = sink; }
 

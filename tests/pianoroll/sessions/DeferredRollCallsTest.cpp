@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace glimmerkey;
+using glimmerkey::test::RollBench;
 namespace later = glimmerkey::pianoroll::later;
 
 namespace

@@ -8,6 +8,7 @@
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
 using glimmerkey::pianoroll::DialogSessionKind;
 using glimmerkey::pianoroll::RollSessions;
 
