@@ -9,6 +9,7 @@
 #include "platform/FileChooserPresenter.h"
 #include "editor/EditorServices.h"
 #include "processor/OutputMonitors.h"
+#include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "pianoroll/lanes/ParameterLanes.h"
@@ -65,11 +66,16 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         sources.outputRight = &p.monitors().outputRight;
         sources.refreshLatency = [&p] { p.refreshLatency(); };
         sources.scanner = &p.pluginScanner();
-        sources.chooseEffectFile = [c] (std::function<void (const juce::File&)> answer) {
-            c->services.fileChoosers.chooseFile ({ "Load Effect", {}, "*.vst3;*.clap" }, std::move (answer));
+        sources.choosePluginFile = [c] (const juce::String& title, std::function<void (const juce::File&)> answer) {
+            platform::FileChooserPresenter::Request request { title, {}, "*.vst3;*.clap" };
+            request.filesAndFolders = true;
+            c->services.fileChoosers.chooseFile (request, std::move (answer));
         };
+        sources.mapMixToMacro = [&p] (int slot, const juce::String& name) { return p.parameters().mapFxMix (slot, name); };
         mixer.setSources (sources);
     }
+    // Effect editors open docked over the synth view.
+    mixer.frameHost = &v.synthView;
 
     v.automationPanel.onToggled = [c] { c->relayout(); };
     v.automationPanel.glowStrength = glow;
