@@ -37,7 +37,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     auto* c = &ctx;
     auto& prefs = ctx.services.preferences;
     auto* strip = &v.paramStrip;
-    const auto glow = [strip] { return learnGlow (strip->learning, strip->learnPulsePhase); };
+    const auto glow = [strip] { return learnGlow (strip->learning, strip->pulsePhase); };
 
     auto& mixer = v.fxMixer;
     mixer.onClose = [c] { c->parts.panels.hideEffectMixer(); };
@@ -83,14 +83,61 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     strip->onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (2); };
     strip->onCloseMixer = [c] { c->parts.panels.hideEffectMixer(); };
-    strip->onFitRequest = [c] {
+    strip->onResetSize = [c] {
         if (c->views.synthView.onFitWindow)
             c->views.synthView.onFitWindow();
     };
-    strip->onBadgeKindChanged = [c] (int kind) {
+    strip->onSynthKindChanged = [c] (int kind) {
         c->views.synthView.badgeKind = kind;
         c->views.synthView.repaint();
         c->parts.panels.updateAutomationPanel();
+    };
+
+    {
+        auto& p = ctx.processor();
+        ParamMappingStrip::Mappings m;
+        m.host = &p.synthHost();
+        m.chain = &p.fxChain();
+        m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { p.parameters().assignParameterMapping (slot, target, name, owner); };
+        m.clear = [&p] (int slot) { p.parameters().clearParameterMapping (slot); };
+        m.isBound = [&p] (int slot) {
+            auto* macro = p.parameters().macro (slot);
+            return macro != nullptr && macro->isMapped();
+        };
+        m.boundName = [&p] (int slot) {
+            auto* macro = p.parameters().macro (slot);
+            return macro != nullptr ? macro->getMappedName() : juce::String();
+        };
+        strip->setMappings (std::move (m));
+    }
+    strip->onShowMpeGuide = [c] (const juce::String& name, const juce::String& text) { c->views.synthView.showSynthGuide (name, text); };
+    strip->onDetachToggle = [c] {
+        auto& view = c->views.synthView;
+        auto& shell = c->views.instrumentShell;
+        // A built-in instrument panel floats and docks; else the hosted synth's editor does.
+        if (shell.builtInViewActive || shell.isFloating)
+        {
+            if (shell.isFloating)
+                c->parts.panels.dockBuiltInPanel();
+            else
+                c->parts.panels.detachBuiltInPanel();
+            return;
+        }
+        view.setDetached (! view.isDetached());
+        view.reassertTopmost();
+    };
+    v.synthView.onDetachedChanged = [c, strip] (bool detached) {
+        strip->detached = detached;
+        strip->resized();
+        strip->repaint();
+        if (detached)
+            return;
+        // Docked again: the window fits around the editor once the new one is in.
+        juce::Component::SafePointer<juce::Component> window (&c->window);
+        juce::MessageManager::callAsync ([c, window] {
+            if (window != nullptr)
+                c->parts.frame.fitWindowToPluginEditor (false);
+        });
     };
 
     v.synthPanel.setEngine (&ctx.processor().builtInSynth());

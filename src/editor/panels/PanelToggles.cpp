@@ -291,16 +291,37 @@ void PanelToggles::updateAutomationPanel()
 
 void PanelToggles::placeParamControls()
 {
-    const int target = ctx.views.automationPanel.isVisible() ? 1 : 2;
-    if (target == controlsHost)
-        return;
-    if (controlsHost == 1)
-        ctx.views.automationPanel.clearBorrowedControls();
-    controlsHost = target;
-    ctx.views.paramStrip.resized();
+    // The strip's learn controls live in the side panel while it shows, else in the mixer's
+    // automation row; the strip keeps owning them.
+    auto& strip = ctx.views.paramStrip;
+    auto& side = ctx.views.automationPanel;
+    auto& mixer = ctx.views.fxMixer;
+    const int target = side.isVisible() ? 1 : 2;
+    if (target != controlsHost)
+    {
+        side.clearBorrowedControls();
+        mixer.releaseAutomationWidgets();
+        controlsHost = target;
+        auto* help = &strip.getLearnHelpButton();
+        auto* selector = &strip.getParamSelector();
+        auto* clear = &strip.getClearButton();
+        auto* learn = &strip.getLearnButton();
+        if (target == 1)
+            side.lendControls (help, selector, clear, learn);
+        else
+            mixer.lendAutomationWidgets (help, selector, clear, learn);
+        strip.learnRowElsewhere = true;
+    }
+    strip.resized();
     if (target == 1)
-        ctx.views.automationPanel.repaint();
+    {
+        side.resized();
+        side.repaint();
+    }
     else
-        ctx.views.fxMixer.repaint();
+    {
+        mixer.layoutAutomationWidgets();
+        mixer.repaint();
+    }
 }
 } // namespace glimmerkey::editor
