@@ -4,6 +4,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/core/SynthMpeHint.h"
 #include "editor/core/SynthNotices.h"
 #include "hosting/SynthHost.h"
 #include "platform/FileChooserPresenter.h"
@@ -111,6 +112,14 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         strip->setMappings (std::move (m));
     }
     strip->onShowMpeGuide = [c] (const juce::String& name, const juce::String& text) { c->views.synthView.showSynthGuide (name, text); };
+    strip->onNewSynth = [c] { c->parts.menus.confirmSynthSwitch(); };
+    strip->onLearnHelp = [c] {
+        c->views.synthView.showSynthGuide (
+            "Parameter Automation",
+            "Pick a Param slot -- or let Learn take the first free one,Click Learn -- it glows green with a countdown,Turn ONE knob on the "
+            "synth or an FX plugin,It binds on the first move and shows Bound: <name>,Confirm in the Param dropdown -- then automate from "
+            "your DAW,Use the X button to remove a mapping,The built-in Synth / Sampler / SF Loader are early beta -- work in progress");
+    };
     strip->onDetachToggle = [c] {
         auto& view = c->views.synthView;
         auto& shell = c->views.instrumentShell;
@@ -168,9 +177,15 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->processor().synthHost().unload();
     };
     synth.onShowSynthGuide = [c] {
-        auto& view = c->views.synthView;
-        const auto name = view.getPluginName();
-        view.showSynthGuide (name, c->processor().pluginScanner().guideTextFor (name));
+        // The strip's synth line holds the hint; a synth without one gets the general steps.
+        auto& strip = c->views.paramStrip;
+        if (strip.synthSubtitle().trim().isEmpty() && c->processor().synthHost().isLoaded())
+            synth_mpe_hint::update (*c);
+        const auto text = strip.synthSubtitle().trim().isNotEmpty()
+                              ? strip.synthSubtitle()
+                              : juce::String ("No specific MPE guide for this synth yet, Enable MPE in the synth's settings, Set its MPE pitch "
+                                              "bend range to 48 (match the MPE pill)");
+        c->views.synthView.showSynthGuide (strip.synthName(), text);
     };
     synth.onParamListChanged = [strip] { strip->refreshParamList(); };
     synth.onFitWindow = [c] {

@@ -48,6 +48,10 @@ public:
     void resetWorkspace (bool confirmed);
     /** The Clear Scans dialog's answer. */
     void finishClearScans (bool confirmed);
+    /** "Switch Synth?": asks before the hosted synth and its settings go (SynthSwitchConfirm.cpp). */
+    void confirmSynthSwitch();
+    /** The answer: confirmed, the synth is unloaded and the synth browser shows; else nothing changes. */
+    void applySynthSwitch (bool confirmed);
     /** The overlay image chooser's answer (a default file: cancelled). */
     void applyOverlayImage (const juce::File& file);
 

@@ -1,5 +1,7 @@
 #include "editor/panels/PanelTickSteps.h"
 
+#include "editor/core/SynthMpeHint.h"
+
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
@@ -158,6 +160,8 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
         v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), plugin->getName());
+        // The strip's synth line: the name and how well the synth does MPE.
+        synth_mpe_hint::update (ctx);
         if (v.synthView.getPluginEditor() != nullptr && ctx.services.preferences.synthOpensDetached)
             v.synthView.setDetached (true);
         else
@@ -177,6 +181,8 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthView.removePluginEditor();
         v.synthTab.setLabel ("Synth");
         ctx.state.mpeCheck.setupHint.clear();
+        if (ctx.processor().instrumentMode() == 0)
+            v.paramStrip.setSynthInfo ({}, {}, 0);
     }
     cache.hostedLoaded = loaded;
     cache.hostedInstance = instance;
