@@ -4,6 +4,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/frame/DisplayQuery.h"
+#include "editor/panels/SynthPicker.h"
 #include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
@@ -168,6 +169,7 @@ void PanelToggles::refreshSynthSlot()
     v.paramStrip.setVisible (false);
     v.roll.setVisible (true);
     ctx.state.tab = Tab::roll;
+    synth_picker::showPendingSynthHint (ctx); // a warning about the new synth waited for the roll
     v.synthTab.setLabel (v.synthView.getPluginName().isNotEmpty() ? v.synthView.getPluginName() : juce::String ("Synth"));
     updateAutomationPanel();
     ctx.relayout();

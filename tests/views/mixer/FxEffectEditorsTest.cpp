@@ -138,6 +138,25 @@ TEST_F (RealEffectEditors, ALoadedEffectOpensDockedFollowsItsEditorPopsOutAndDoc
     EXPECT_EQ (panel.editorFrame (1), nullptr);
 }
 
+TEST_F (RealEffectEditors, AFrameFollowsAnEditorThatResizesItselfAndClosesSafelyMeanwhile)
+{
+    loadThroughMixer (0, "GkFxEditorLoop");
+    auto* editor = panel.editorFrame (0)->getContent();
+    const auto first = editor->getBounds();
+    // The editor changes size every 20 ms: the frame keeps hugging it.
+    ASSERT_TRUE (test::pumpUntil ([&] { return editor->getBounds() != first; }));
+    EXPECT_EQ (panel.editorFrame (0)->getWidth(), editor->getWidth() + 10);
+    EXPECT_EQ (panel.editorFrame (0)->getHeight(), editor->getHeight() + 35);
+    // Closed while its window system still reports sizes: the editor goes after those reports.
+    panel.closeEditorFrame (0);
+    test::runPostedMessages();
+    EXPECT_EQ (chain.slot (0).plugin->getActiveEditor(), nullptr);
+    panel.openSlotEditor (0);
+    ASSERT_NE (panel.editorFrame (0), nullptr);
+    chain.unloadSlot (0); // the plug-in goes while its new editor still resizes
+    EXPECT_EQ (panel.editorFrame (0), nullptr);
+}
+
 TEST_F (RealEffectEditors, AnEffectWithoutAnEditorOpensNothingAndAGeneratorGetsItsOwnWindow)
 {
     const int before = chain.changeCount.load();
