@@ -38,6 +38,16 @@ FxMixerPanel::~FxMixerPanel()
         w.reset();
     for (auto& f : editorFrames)
         f.reset();
+    // The editors just closed are deleted from a message; should their plug-ins go first (the
+    // processor closing right after its window), they are deleted then, before the plug-ins.
+    const auto deleteRetired = [] {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            plugin_window::deleteRetiredEditorsNow();
+    };
+    if (sources.chain != nullptr)
+        sources.chain->onSlotClosing = [deleteRetired] (int) { deleteRetired(); };
+    if (sources.generator != nullptr)
+        sources.generator->onClosing = deleteRetired;
 }
 
 void FxMixerPanel::removeCallbacks()

@@ -9,7 +9,10 @@
 #include "hosting/HostingSandbox.h"
 #include "hosting/SynthHost.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "prefs/Preferences.h"
+#include "support/HostXErrorHandler.h"
 #include "uikit/ConfirmDialog.h"
+#include "views/routing/MpeGuideDialog.h"
 #include "views/mixer/FxEditorFrame.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +48,7 @@ struct WindowWithSynth : ::testing::Test
 {
     void loadSynth (const juce::String& name)
     {
+        prefs::Preferences::instance().synthOpensDetached = false; // docked, as a test can see it at once
         auto& host = bench.processor().synthHost();
         host.prepareToPlay (48000.0, 256);
         ASSERT_TRUE (test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (sandbox.install (name), done); }).success);
@@ -89,6 +93,34 @@ TEST_F (WindowWithSynth, TheStripNamesTheSynthAndNewSynthAsksBeforeItGoes)
     EXPECT_TRUE (strip.synthName().isEmpty());
     EXPECT_TRUE (v.synthView.isVisible());
     EXPECT_TRUE (v.synthView.isBrowserVisible());
+}
+
+TEST_F (WindowWithSynth, TheStripsGuidesAndDetachReachTheSynthView)
+{
+    test::installHostXErrorHandler(); // the floating window is a real window under a bare X server
+    loadSynth ("GkEditor");
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    auto& strip = v.paramStrip;
+
+    strip.onLearnHelp();
+    ASSERT_NE (v.synthView.getGuideDialog(), nullptr);
+    EXPECT_EQ (v.synthView.getGuideDialog()->getTitle(), "Parameter Automation");
+    EXPECT_EQ (v.synthView.getGuideDialog()->getSteps()[0], "Pick a Param slot -- or let Learn take the first free one");
+    // The synth's own "?" shows its hint under its name.
+    v.synthView.onShowSynthGuide();
+    ASSERT_NE (v.synthView.getGuideDialog(), nullptr);
+    EXPECT_EQ (v.synthView.getGuideDialog()->getTitle(), "GkEditor");
+
+    ASSERT_NE (v.synthView.getPluginEditor(), nullptr);
+    strip.onDetachToggle();
+    EXPECT_TRUE (v.synthView.isDetached());
+    EXPECT_TRUE (strip.detached);
+    EXPECT_FALSE (strip.getDetachButton().isVisible());
+    strip.onDetachToggle();
+    EXPECT_FALSE (v.synthView.isDetached());
+    EXPECT_FALSE (strip.detached);
+    v.synthView.clearFloatingEditor();
 }
 
 TEST_F (WindowWithSynth, AnEffectPickedInTheMixerDocksItsEditorOverTheSynthView)
