@@ -38,6 +38,7 @@ struct StripOverPlugins : ::testing::Test
         m.boundName = [this] (int slot) { return names[(size_t) slot]; };
         strip.setMappings (std::move (m));
         strip.setSize (1200, 40);
+        strip.setVisible (true);
     }
     ~StripOverPlugins() override
     {
@@ -50,7 +51,10 @@ struct StripOverPlugins : ::testing::Test
     {
         ASSERT_TRUE (test::awaitLoad ([&] (auto done) { chain.loadSlot (slot, sandbox.install ("GkFxGain"), host.getFormatManager(), done); }).success);
     }
-    void clickLearn() { strip.getLearnButton().triggerClick(); test::runPostedMessages(); }
+    /** A click as the user's, delivered at once: no message runs, so the strip's own timer never
+        ticks behind the test's back (the tests tick it themselves). */
+    void click (juce::Component& c) { bench.click (c.getBounds().getCentre()); }
+    void clickLearn() { click (strip.getLearnButton()); }
     void ticks (int n)
     {
         for (int i = 0; i < n; ++i)
@@ -71,6 +75,7 @@ struct StripOverPlugins : ::testing::Test
     std::vector<Binding> bindings;
     std::vector<int> cleared;
     ParamMappingStrip strip;
+    test::ComponentBench bench { strip };
 };
 } // namespace
 
@@ -170,8 +175,7 @@ TEST_F (StripOverPlugins, TimeRunsOutACancelBindsNothingAndTheCrossClears)
     strip.refreshParamList();
     EXPECT_EQ (strip.getParamSelector().getItemText (2), "Cutoff");
     strip.getParamSelector().setSelectedId (3, juce::dontSendNotification);
-    strip.getClearButton().triggerClick();
-    test::runPostedMessages();
+    click (strip.getClearButton());
     ASSERT_EQ (cleared.size(), 1u);
     EXPECT_EQ (cleared[0], 2);
     EXPECT_EQ (strip.getParamSelector().getItemText (2), "Param 3");
@@ -212,9 +216,8 @@ TEST_F (StripOverPlugins, TheSynthLinePlacesItsButtonsAndDetachedHidesThree)
     int news = 0;
     strip.onShowMpeGuide = [&] (const juce::String& n, const juce::String& t) { guideFor = n + "|" + t; };
     strip.onNewSynth = [&] { ++news; };
-    strip.getGuideButton().triggerClick();
-    newSynth.triggerClick();
-    test::runPostedMessages();
+    click (strip.getGuideButton());
+    click (newSynth);
     EXPECT_EQ (guideFor, "Pad|MPE ready");
     EXPECT_EQ (news, 1);
 }
