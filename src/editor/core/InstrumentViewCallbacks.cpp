@@ -111,10 +111,10 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         };
         strip->setMappings (std::move (m));
     }
-    strip->onShowMpeGuide = [c] (const juce::String& name, const juce::String& text) { c->views.synthView.showSynthGuide (name, text); };
+    strip->onShowMpeGuide = [c] (const juce::String& name, const juce::String& text) { c->parts.menus.showGuide (name, text); };
     strip->onNewSynth = [c] { c->parts.menus.confirmSynthSwitch(); };
     strip->onLearnHelp = [c] {
-        c->views.synthView.showSynthGuide (
+        c->parts.menus.showGuide (
             "Parameter Automation",
             "Pick a Param slot -- or let Learn take the first free one,Click Learn -- it glows green with a countdown,Turn ONE knob on the "
             "synth or an FX plugin,It binds on the first move and shows Bound: <name>,Confirm in the Param dropdown -- then automate from "
@@ -185,7 +185,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
                               ? strip.synthSubtitle()
                               : juce::String ("No specific MPE guide for this synth yet, Enable MPE in the synth's settings, Set its MPE pitch "
                                               "bend range to 48 (match the MPE pill)");
-        c->views.synthView.showSynthGuide (strip.synthName(), text);
+        c->parts.menus.showGuide (strip.synthName(), text);
     };
     synth.onParamListChanged = [strip] { strip->refreshParamList(); };
     synth.onFitWindow = [c] {

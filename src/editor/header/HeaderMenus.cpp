@@ -24,6 +24,7 @@
 #include "processor/WindowFacingProcessor.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/ConfirmDialog.h"
+#include "views/routing/MpeGuideDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "pianoroll/sessions/EquationSession.h"
 
@@ -49,6 +50,8 @@ HeaderMenus::~HeaderMenus()
     *alive = nullptr;
     if (confirm != nullptr)
         ctx.window.removeChildComponent (confirm.get());
+    if (guide != nullptr)
+        ctx.window.removeChildComponent (guide.get());
 }
 
 //==============================================================================

@@ -8,6 +8,8 @@
 #include "hosting/SynthHost.h"
 #include "processor/WindowFacingProcessor.h"
 #include "uikit/ConfirmDialog.h"
+#include "uikit/RemoveAndDeleteLater.h"
+#include "views/routing/MpeGuideDialog.h"
 
 namespace glimmerkey::editor
 {
@@ -39,5 +41,30 @@ void HeaderMenus::applySynthSwitch (bool confirmed)
     v.paramStrip.setSynthInfo ({}, {}, 0);
     ctx.relayout();
     ctx.window.repaint();
+}
+void HeaderMenus::showGuide (const juce::String& title, const juce::String& text)
+{
+    ctx.views.synthView.hidePluginView();
+    if (guide != nullptr)
+        uikit::removeAndDeleteLater (ctx.window, guide);
+    guide = std::make_unique<MpeGuideDialog> (title, text);
+    std::weak_ptr<HeaderMenus*> weak = alive;
+    // The close comes from inside the dialog: it goes on a later message.
+    guide->onClose = [weak] {
+        if (auto self = weak.lock(); self != nullptr && *self != nullptr)
+            (*self)->closeGuide();
+    };
+    ctx.window.addAndMakeVisible (*guide);
+    guide->setBounds (ctx.window.getLocalBounds());
+    guide->toFront (true);
+    if (guide->isShowing())
+        guide->grabKeyboardFocus();
+}
+
+void HeaderMenus::closeGuide()
+{
+    if (guide != nullptr)
+        uikit::removeAndDeleteLater (ctx.window, guide);
+    ctx.views.synthView.restorePluginView();
 }
 } // namespace glimmerkey::editor

@@ -103,14 +103,21 @@ TEST_F (WindowWithSynth, TheStripsGuidesAndDetachReachTheSynthView)
     bench.parts().panels.showSynthView();
     auto& strip = v.paramStrip;
 
+    auto& menus = bench.parts().menus;
     strip.onLearnHelp();
-    ASSERT_NE (v.synthView.getGuideDialog(), nullptr);
-    EXPECT_EQ (v.synthView.getGuideDialog()->getTitle(), "Parameter Automation");
-    EXPECT_EQ (v.synthView.getGuideDialog()->getSteps()[0], "Pick a Param slot -- or let Learn take the first free one");
-    // The synth's own "?" shows its hint under its name.
+    ASSERT_NE (menus.guideDialog(), nullptr);
+    EXPECT_EQ (menus.guideDialog()->getTitle(), "Parameter Automation");
+    EXPECT_EQ (menus.guideDialog()->getSteps()[0], "Pick a Param slot -- or let Learn take the first free one");
+    EXPECT_EQ (menus.guideDialog()->getBounds(), bench.editor().getLocalBounds()); // over the whole window
+    EXPECT_TRUE (v.synthView.isPluginViewHidden());
+    // The synth's own "?" shows its hint under its name, in place of the guide shown.
     v.synthView.onShowSynthGuide();
-    ASSERT_NE (v.synthView.getGuideDialog(), nullptr);
-    EXPECT_EQ (v.synthView.getGuideDialog()->getTitle(), "GkEditor");
+    ASSERT_NE (menus.guideDialog(), nullptr);
+    EXPECT_EQ (menus.guideDialog()->getTitle(), "GkEditor");
+    menus.closeGuide();
+    EXPECT_EQ (menus.guideDialog(), nullptr);
+    EXPECT_FALSE (v.synthView.isPluginViewHidden());
+    menus.closeGuide(); // nothing shown: only the plug-in's view comes back
 
     ASSERT_NE (v.synthView.getPluginEditor(), nullptr);
     strip.onDetachToggle();

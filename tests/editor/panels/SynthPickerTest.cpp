@@ -7,6 +7,7 @@
 #include "editor/core/EditorViews.h"
 #include "processor/ProcessorParameters.h"
 #include "hosting/HostingSandbox.h"
+#include "support/HostXErrorHandler.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -52,6 +53,7 @@ TEST (SynthPicker, OffersTheBuiltInsTheScannedSynthsAndTheUnload)
 
 TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
 {
+    test::installHostXErrorHandler(); // the failure's message box is a real window under a bare X server
     test::HostingSandbox sandbox;
     const juce::File bundle (sandbox.install ("GkSine"));
     EditorBench bench;
