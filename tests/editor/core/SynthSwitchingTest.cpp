@@ -71,6 +71,17 @@ TEST_F (WindowWithSynth, TheStripNamesTheSynthAndNewSynthAsksBeforeItGoes)
     // The learn controls are lent: to the mixer's automation row while the side panel is hidden.
     EXPECT_EQ (strip.getLearnButton().getParentComponent(), &v.fxMixer);
     EXPECT_TRUE (strip.learnRowElsewhere);
+    // With the side panel on the synth tab they move there, and back to the mixer without it.
+    bench.parts().panels.showSynthView();
+    strip.automationOn = true;
+    bench.parts().panels.updateAutomationPanel();
+    ASSERT_TRUE (v.automationPanel.isVisible());
+    EXPECT_EQ (strip.getLearnButton().getParentComponent(), &v.automationPanel);
+    EXPECT_EQ (v.automationPanel.learnButton, &strip.getLearnButton());
+    strip.automationOn = false;
+    bench.parts().panels.updateAutomationPanel();
+    EXPECT_EQ (strip.getParamSelector().getParentComponent(), &v.fxMixer);
+    EXPECT_EQ (v.automationPanel.paramSelector, nullptr);
 
     ASSERT_TRUE (strip.onNewSynth);
     strip.onNewSynth();
