@@ -7,9 +7,12 @@ void SystemFileChooserPresenter::chooseFile (const Request& request, Answer answ
     using Flags = juce::FileBrowserComponent::FileChooserFlags;
     int flags = request.forSaving ? Flags::saveMode | Flags::warnAboutOverwriting : Flags::openMode;
     flags |= request.forFolders ? Flags::canSelectDirectories : Flags::canSelectFiles;
+    if (request.filesAndFolders)
+        flags |= Flags::canSelectFiles | Flags::canSelectDirectories;
 
-    // Replacing the chooser drops the old one's callback with it.
-    open = std::make_unique<juce::FileChooser> (request.title, request.startingPoint, request.patterns);
+    // Replacing the chooser drops the old one's callback with it. The desktop's own dialogs pick
+    // either files or folders, never both: a request for both gets the framework's dialog.
+    open = std::make_unique<juce::FileChooser> (request.title, request.startingPoint, request.patterns, ! request.filesAndFolders);
     std::weak_ptr<int> presenterAlive = alive;
     open->launchAsync (flags, [presenterAlive, answer = std::move (answer)] (const juce::FileChooser& chooser) {
         if (presenterAlive.expired() || ! answer)

@@ -32,6 +32,10 @@ FxChain::~FxChain()
     alive->store (false);
     faultWatch.disarm();
     endLearn();
+    // Whatever still shows an effect's editor lets go of it before the effect goes.
+    for (int i = 0; i < numSlots; ++i)
+        if (slots[(size_t) i].plugin != nullptr && onSlotClosing)
+            onSlotClosing (i);
     for (auto& s : slots)
     {
         if (s.faulted.load())

@@ -126,7 +126,11 @@ public:
     void endLearn();
     bool isLearning() const noexcept { return learnActive; }
     int learnCellValue() const noexcept { return learnCell.load(); }
+    /** The first gesture's cell (slot x 100000 + parameter), -1 when none; reading resets it. */
+    int takeLearnCell() noexcept { return learnCell.exchange (-1); }
     const std::vector<float>& learnBaselines (int slot) const { return baselines[(size_t) slot]; }
+    /** The values a learn compares against; the strip moves them along while it settles. */
+    std::vector<float>& learnBaselines (int slot) { return baselines[(size_t) slot]; }
     std::vector<bool>& learnMovedFlags (int slot) { return movedFlags[(size_t) slot]; }
 
 private:

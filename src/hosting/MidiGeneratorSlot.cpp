@@ -22,6 +22,9 @@ MidiGeneratorSlot::~MidiGeneratorSlot()
 {
     alive->store (false);
     faultWatch.disarm();
+    // Whatever still shows the generator's editor lets go of it before the generator goes.
+    if (plugin != nullptr && onClosing)
+        onClosing();
     if (faulted.load())
         hosting::ParkedPlugins::park (std::move (plugin));
     plugin.reset();

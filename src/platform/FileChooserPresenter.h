@@ -18,6 +18,8 @@ public:
         juce::String patterns;     ///< e.g. "*.mid;*.midi"; empty for any file
         bool forSaving = false;
         bool forFolders = false;
+        /** Files or folders (a plug-in bundle is a folder here). */
+        bool filesAndFolders = false;
     };
 
     /** Called once on the message thread with the chosen file, or a default juce::File when the

@@ -128,7 +128,7 @@ void EditorLifetime::wireViews()
     auto* c = &ctx;
     v.pillCalloutHit.onDismiss = [c] { PillCallout::dismiss (*c); };
     ctx.parts.header.install();
-    v.paramStrip.onMpeCheck = [c] { c->parts.mpeCheck.startMpeCheck(); };
+    v.paramStrip.onCheckMpe = [c] { c->parts.mpeCheck.startMpeCheck(); };
     v.synthView.onCheckMpe = [c] { c->parts.mpeCheck.startMpeCheck(); };
     v.synthView.onScanPaths = [c] { c->parts.files.scanPaths.show (c->views.synthView); };
     v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };

@@ -78,6 +78,8 @@ struct MpeCheckState
     bool running = false;
     /** How to switch the loaded synth to MPE, parts separated by 0x1F; empty when unknown. */
     juce::String setupHint;
+    /** A warning about a newly loaded synth that waits for the roll to be shown (both empty: none). */
+    juce::String pendingHintTitle, pendingHintText;
 };
 
 /** The pattern the roll shows and the playlist's transport (the editor's playlist record). */

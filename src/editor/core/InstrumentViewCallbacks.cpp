@@ -4,11 +4,13 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/core/SynthMpeHint.h"
 #include "editor/core/SynthNotices.h"
 #include "hosting/SynthHost.h"
 #include "platform/FileChooserPresenter.h"
 #include "editor/EditorServices.h"
 #include "processor/OutputMonitors.h"
+#include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "pianoroll/lanes/ParameterLanes.h"
@@ -36,7 +38,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     auto* c = &ctx;
     auto& prefs = ctx.services.preferences;
     auto* strip = &v.paramStrip;
-    const auto glow = [strip] { return learnGlow (strip->learning, strip->learnPulsePhase); };
+    const auto glow = [strip] { return learnGlow (strip->learning, strip->pulsePhase); };
 
     auto& mixer = v.fxMixer;
     mixer.onClose = [c] { c->parts.panels.hideEffectMixer(); };
@@ -65,11 +67,16 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         sources.outputRight = &p.monitors().outputRight;
         sources.refreshLatency = [&p] { p.refreshLatency(); };
         sources.scanner = &p.pluginScanner();
-        sources.chooseEffectFile = [c] (std::function<void (const juce::File&)> answer) {
-            c->services.fileChoosers.chooseFile ({ "Load Effect", {}, "*.vst3;*.clap" }, std::move (answer));
+        sources.choosePluginFile = [c] (const juce::String& title, std::function<void (const juce::File&)> answer) {
+            platform::FileChooserPresenter::Request request { title, {}, "*.vst3;*.clap" };
+            request.filesAndFolders = true;
+            c->services.fileChoosers.chooseFile (request, std::move (answer));
         };
+        sources.mapMixToMacro = [&p] (int slot, const juce::String& name) { return p.parameters().mapFxMix (slot, name); };
         mixer.setSources (sources);
     }
+    // Effect editors open docked over the synth view.
+    mixer.frameHost = &v.synthView;
 
     v.automationPanel.onToggled = [c] { c->relayout(); };
     v.automationPanel.glowStrength = glow;
@@ -77,14 +84,69 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     strip->onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (2); };
     strip->onCloseMixer = [c] { c->parts.panels.hideEffectMixer(); };
-    strip->onFitRequest = [c] {
+    strip->onResetSize = [c] {
         if (c->views.synthView.onFitWindow)
             c->views.synthView.onFitWindow();
     };
-    strip->onBadgeKindChanged = [c] (int kind) {
+    strip->onSynthKindChanged = [c] (int kind) {
         c->views.synthView.badgeKind = kind;
         c->views.synthView.repaint();
         c->parts.panels.updateAutomationPanel();
+    };
+
+    {
+        auto& p = ctx.processor();
+        ParamMappingStrip::Mappings m;
+        m.host = &p.synthHost();
+        m.chain = &p.fxChain();
+        m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { p.parameters().assignParameterMapping (slot, target, name, owner); };
+        m.clear = [&p] (int slot) { p.parameters().clearParameterMapping (slot); };
+        m.isBound = [&p] (int slot) {
+            auto* macro = p.parameters().macro (slot);
+            return macro != nullptr && macro->isMapped();
+        };
+        m.boundName = [&p] (int slot) {
+            auto* macro = p.parameters().macro (slot);
+            return macro != nullptr ? macro->getMappedName() : juce::String();
+        };
+        strip->setMappings (std::move (m));
+    }
+    strip->onShowMpeGuide = [c] (const juce::String& name, const juce::String& text) { c->parts.menus.showGuide (name, text); };
+    strip->onNewSynth = [c] { c->parts.menus.confirmSynthSwitch(); };
+    strip->onLearnHelp = [c] {
+        c->parts.menus.showGuide (
+            "Parameter Automation",
+            "Pick a Param slot -- or let Learn take the first free one,Click Learn -- it glows green with a countdown,Turn ONE knob on the "
+            "synth or an FX plugin,It binds on the first move and shows Bound: <name>,Confirm in the Param dropdown -- then automate from "
+            "your DAW,Use the X button to remove a mapping,The built-in Synth / Sampler / SF Loader are early beta -- work in progress");
+    };
+    strip->onDetachToggle = [c] {
+        auto& view = c->views.synthView;
+        auto& shell = c->views.instrumentShell;
+        // A built-in instrument panel floats and docks; else the hosted synth's editor does.
+        if (shell.builtInViewActive || shell.isFloating)
+        {
+            if (shell.isFloating)
+                c->parts.panels.dockBuiltInPanel();
+            else
+                c->parts.panels.detachBuiltInPanel();
+            return;
+        }
+        view.setDetached (! view.isDetached());
+        view.reassertTopmost();
+    };
+    v.synthView.onDetachedChanged = [c, strip] (bool detached) {
+        strip->detached = detached;
+        strip->resized();
+        strip->repaint();
+        if (detached)
+            return;
+        // Docked again: the window fits around the editor once the new one is in.
+        juce::Component::SafePointer<juce::Component> window (&c->window);
+        juce::MessageManager::callAsync ([c, window] {
+            if (window != nullptr)
+                c->parts.frame.fitWindowToPluginEditor (false);
+        });
     };
 
     v.synthPanel.setEngine (&ctx.processor().builtInSynth());
@@ -115,9 +177,15 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->processor().synthHost().unload();
     };
     synth.onShowSynthGuide = [c] {
-        auto& view = c->views.synthView;
-        const auto name = view.getPluginName();
-        view.showSynthGuide (name, c->processor().pluginScanner().guideTextFor (name));
+        // The strip's synth line holds the hint; a synth without one gets the general steps.
+        auto& strip = c->views.paramStrip;
+        if (strip.synthSubtitle().trim().isEmpty() && c->processor().synthHost().isLoaded())
+            synth_mpe_hint::update (*c);
+        const auto text = strip.synthSubtitle().trim().isNotEmpty()
+                              ? strip.synthSubtitle()
+                              : juce::String ("No specific MPE guide for this synth yet, Enable MPE in the synth's settings, Set its MPE pitch "
+                                              "bend range to 48 (match the MPE pill)");
+        c->parts.menus.showGuide (strip.synthName(), text);
     };
     synth.onParamListChanged = [strip] { strip->refreshParamList(); };
     synth.onFitWindow = [c] {

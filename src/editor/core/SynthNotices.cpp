@@ -49,6 +49,11 @@ void remove (EditorContext& ctx)
 {
     auto& host = ctx.processor().synthHost();
     host.onAudioFault = nullptr;
-    host.onPluginRemoving = nullptr;
+    // Editors closed with the window are deleted from a message; should the plug-in go first
+    // (the processor closing right after its window), they are deleted then, before it.
+    host.onPluginRemoving = [] {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            plugin_window::deleteRetiredEditorsNow();
+    };
 }
 } // namespace glimmerkey::editor::synth_notices

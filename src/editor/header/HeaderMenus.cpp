@@ -24,6 +24,7 @@
 #include "processor/WindowFacingProcessor.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/ConfirmDialog.h"
+#include "views/routing/MpeGuideDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/sessions/EquationSession.h"
@@ -50,6 +51,8 @@ HeaderMenus::~HeaderMenus()
     *alive = nullptr;
     if (confirm != nullptr)
         ctx.window.removeChildComponent (confirm.get());
+    if (guide != nullptr)
+        ctx.window.removeChildComponent (guide.get());
 }
 
 //==============================================================================

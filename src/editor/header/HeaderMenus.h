@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+class MpeGuideDialog;
+
 namespace glimmerkey::uikit
 {
 class ConfirmDialog;
@@ -48,6 +50,15 @@ public:
     void resetWorkspace (bool confirmed);
     /** The Clear Scans dialog's answer. */
     void finishClearScans (bool confirmed);
+    /** "Switch Synth?": asks before the hosted synth and its settings go (SynthSwitchConfirm.cpp). */
+    void confirmSynthSwitch();
+    /** The answer: confirmed, the synth is unloaded and the synth browser shows; else nothing changes. */
+    void applySynthSwitch (bool confirmed);
+    /** A guide over the whole window (the plug-in's view hides meanwhile); a new one replaces the
+        one shown. Its close button closes it (SynthSwitchConfirm.cpp). */
+    void showGuide (const juce::String& title, const juce::String& text);
+    void closeGuide();
+    MpeGuideDialog* guideDialog() const noexcept { return guide.get(); }
     /** The overlay image chooser's answer (a default file: cancelled). */
     void applyOverlayImage (const juce::File& file);
 
@@ -71,6 +82,7 @@ private:
 
     EditorContext& ctx;
     std::unique_ptr<uikit::ConfirmDialog> confirm;
+    std::unique_ptr<MpeGuideDialog> guide;
     std::set<int> lanesArmed;
     std::shared_ptr<HeaderMenus*> alive;
 };

@@ -1,5 +1,8 @@
 #include "editor/panels/PanelTickSteps.h"
 
+#include "editor/core/SynthMpeHint.h"
+#include "hosting/LoadBreadcrumbs.h"
+
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
@@ -157,7 +160,19 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         // The old editor goes first: the instrument makes one editor at a time.
         v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
-        v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), plugin->getName());
+        hosting::LoadBreadcrumbs::appendTimed ("  [9] createHostedEditor()...");
+        std::unique_ptr<juce::Component> editor (host.createHostedEditor());
+        hosting::LoadBreadcrumbs::appendTimed ("  [10] createHostedEditor() returned "
+                                               + (editor != nullptr ? "OK (" + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight()) + ")"
+                                                                    : juce::String ("nullptr")));
+        if (editor != nullptr)
+            hosting::LoadBreadcrumbs::appendTimed (juce::String::fromUTF8 ("  [11] setEditor() \xe2\x80\x94 hosting mode: ") + plugin->getName()
+                                                   + "  (our editor onDesktop=" + (ctx.window.isOnDesktop() ? "yes" : "NO")
+                                                   + " peer=" + (ctx.window.getPeer() != nullptr ? "yes" : "NO") + ")");
+        v.synthView.setEditor (std::move (editor), plugin->getName());
+        hosting::LoadBreadcrumbs::appendTimed ("  [12] setEditor() complete");
+        // The strip's synth line: the name and how well the synth does MPE.
+        synth_mpe_hint::update (ctx);
         if (v.synthView.getPluginEditor() != nullptr && ctx.services.preferences.synthOpensDetached)
             v.synthView.setDetached (true);
         else
@@ -177,6 +192,8 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthView.removePluginEditor();
         v.synthTab.setLabel ("Synth");
         ctx.state.mpeCheck.setupHint.clear();
+        if (ctx.processor().instrumentMode() == 0)
+            v.paramStrip.setSynthInfo ({}, {}, 0);
     }
     cache.hostedLoaded = loaded;
     cache.hostedInstance = instance;

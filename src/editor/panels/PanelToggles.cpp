@@ -4,6 +4,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/frame/DisplayQuery.h"
+#include "editor/panels/SynthPicker.h"
 #include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
@@ -168,6 +169,7 @@ void PanelToggles::refreshSynthSlot()
     v.paramStrip.setVisible (false);
     v.roll.setVisible (true);
     ctx.state.tab = Tab::roll;
+    synth_picker::showPendingSynthHint (ctx); // a warning about the new synth waited for the roll
     v.synthTab.setLabel (v.synthView.getPluginName().isNotEmpty() ? v.synthView.getPluginName() : juce::String ("Synth"));
     updateAutomationPanel();
     ctx.relayout();
@@ -291,16 +293,37 @@ void PanelToggles::updateAutomationPanel()
 
 void PanelToggles::placeParamControls()
 {
-    const int target = ctx.views.automationPanel.isVisible() ? 1 : 2;
-    if (target == controlsHost)
-        return;
-    if (controlsHost == 1)
-        ctx.views.automationPanel.clearBorrowedControls();
-    controlsHost = target;
-    ctx.views.paramStrip.resized();
+    // The strip's learn controls live in the side panel while it shows, else in the mixer's
+    // automation row; the strip keeps owning them.
+    auto& strip = ctx.views.paramStrip;
+    auto& side = ctx.views.automationPanel;
+    auto& mixer = ctx.views.fxMixer;
+    const int target = side.isVisible() ? 1 : 2;
+    if (target != controlsHost)
+    {
+        side.clearBorrowedControls();
+        mixer.releaseAutomationWidgets();
+        controlsHost = target;
+        auto* help = &strip.getLearnHelpButton();
+        auto* selector = &strip.getParamSelector();
+        auto* clear = &strip.getClearButton();
+        auto* learn = &strip.getLearnButton();
+        if (target == 1)
+            side.lendControls (help, selector, clear, learn);
+        else
+            mixer.lendAutomationWidgets (help, selector, clear, learn);
+        strip.learnRowElsewhere = true;
+    }
+    strip.resized();
     if (target == 1)
-        ctx.views.automationPanel.repaint();
+    {
+        side.resized();
+        side.repaint();
+    }
     else
-        ctx.views.fxMixer.repaint();
+    {
+        mixer.layoutAutomationWidgets();
+        mixer.repaint();
+    }
 }
 } // namespace glimmerkey::editor

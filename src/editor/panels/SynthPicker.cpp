@@ -4,9 +4,13 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "editor/EditorServices.h"
+#include "editor/core/EditorState.h"
+#include "hosting/LoadBreadcrumbs.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "platform/FileChooserPresenter.h"
+#include "processor/ProcessorParameters.h"
+#include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 
 namespace glimmerkey::editor::synth_picker
@@ -54,7 +58,7 @@ void show (EditorContext& ctx)
         });
 }
 
-void loadHostedSynth (EditorContext& ctx, const juce::File& file)
+void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatalogue)
 {
     auto& view = ctx.views.synthView;
     view.clearFloatingEditor();
@@ -62,18 +66,81 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file)
     view.setLoadState (true, file.getFileNameWithoutExtension());
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    ctx.processor().synthHost().loadPluginFromFile (file.getFullPathName(), [c, window] (bool success, const juce::String& error) {
-        juce::MessageManager::callAsync ([c, window, success, error] {
+    ctx.processor().synthHost().loadPluginFromFile (file.getFullPathName(), [c, window, fromCatalogue] (bool success, const juce::String& error) {
+        juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue] {
             if (window == nullptr)
                 return;
+            if (fromCatalogue)
+                hosting::LoadBreadcrumbs::appendTimed (juce::String ("  [8b] callAsync callback entered (success=")
+                                                       + (success ? "true" : "false") + ")");
             auto& synthView = c->views.synthView;
             synthView.setLoadState (false, {});
             synthView.repaint();
             // The window's tick attaches the new synth's editor once it is in.
-            if (! success)
-                c->views.roll.showToast ("Could not load that plugin: " + error, 4000);
+            finishLoad (*c, success, error);
         });
     });
+}
+
+std::pair<juce::String, juce::String> mpeListHint (const juce::String& name, int tier, bool mpeOutput)
+{
+    if (! mpeOutput || tier == 0)
+        return {};
+    if (tier == 1)
+        return { name + " is not MPE-compatible", "Switch the output to PW (click the MPE pill) and match its pitch bend range to hear bends." };
+    return { name + " is not in the MPE list", "If bends don't sound: switch the output to PW (MPE pill) and match the pitch bend range." };
+}
+
+void showPendingSynthHint (EditorContext& ctx)
+{
+    auto& pending = ctx.state.mpeCheck;
+    if (pending.pendingHintTitle.isEmpty() || ctx.state.tab != Tab::roll)
+        return;
+    ctx.views.roll.showWarning (pending.pendingHintTitle, pending.pendingHintText);
+    pending.pendingHintTitle.clear();
+    pending.pendingHintText.clear();
+}
+
+void finishLoad (EditorContext& ctx, bool success, const juce::String& error)
+{
+    auto& p = ctx.processor();
+    auto& host = p.synthHost();
+    auto& view = ctx.views.synthView;
+    if (! success)
+    {
+        // The synth loaded before stays: its editor comes back, and the user reads why.
+        if (host.isLoaded() && view.getPluginEditor() == nullptr)
+            if (auto* instance = host.getHostedInstance())
+                view.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), instance->getName());
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed to load plugin", error);
+        return;
+    }
+    for (int i = 0; i < processor::ProcessorParameters::numMacros; ++i)
+        p.parameters().clearParameterMapping (i);
+    ctx.views.paramStrip.refreshParamList();
+
+    // Where the catalogue lists the synth decides the warning: tiers 0, 1 and 3, by path or name.
+    const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
+    const auto path = host.isLoaded() ? host.getLoadedFilePath() : juce::String();
+    int tier = 3;
+    auto& scanner = p.pluginScanner();
+    for (const int t : { 0, 1, 3 })
+    {
+        bool found = false;
+        for (const auto& e : scanner.entriesInColumn (t))
+            if ((path.isNotEmpty() && e.path.equalsIgnoreCase (path)) || (e.name.isNotEmpty() && e.name.equalsIgnoreCase (name)))
+                found = true;
+        if (found)
+        {
+            tier = t;
+            break;
+        }
+    }
+    auto& pending = ctx.state.mpeCheck;
+    pending.pendingHintTitle.clear();
+    pending.pendingHintText.clear();
+    std::tie (pending.pendingHintTitle, pending.pendingHintText) = mpeListHint (name, tier, p.processorSettings().midiOutputMode.load() == 0);
+    showPendingSynthHint (ctx);
 }
 
 void handleResult (EditorContext& ctx, int id)
@@ -112,7 +179,7 @@ void handleResult (EditorContext& ctx, int id)
                 const auto entries = p.pluginScanner().entries();
                 const int index = id - firstEntryId;
                 if (index < entries.size() && entries.getReference (index).path.isNotEmpty())
-                    loadHostedSynth (ctx, juce::File (entries.getReference (index).path));
+                    loadHostedSynth (ctx, juce::File (entries.getReference (index).path), true);
             }
             break;
     }

@@ -6,7 +6,12 @@
 #include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
 #include "processor/OutputMonitors.h"
+#include "views/mixer/FxEditorFrame.h"
+#include "views/mixer/FxEditorWindow.h"
 #include "views/mixer/FxMixerPainter.h"
+#include "views/mixer/FxPickerPopup.h"
+#include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/EditorRetirement.h"
 
 namespace
 {
@@ -28,6 +33,21 @@ FxMixerPanel::~FxMixerPanel()
     // The chain and the generator must never call into a panel being destroyed.
     removeCallbacks();
     stopTimer();
+    closeMidiGenWindow();
+    for (auto& w : editorWindows)
+        w.reset();
+    for (auto& f : editorFrames)
+        f.reset();
+    // The editors just closed are deleted from a message; should their plug-ins go first (the
+    // processor closing right after its window), they are deleted then, before the plug-ins.
+    const auto deleteRetired = [] {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            plugin_window::deleteRetiredEditorsNow();
+    };
+    if (sources.chain != nullptr)
+        sources.chain->onSlotClosing = [deleteRetired] (int) { deleteRetired(); };
+    if (sources.generator != nullptr)
+        sources.generator->onClosing = deleteRetired;
 }
 
 void FxMixerPanel::removeCallbacks()
@@ -47,10 +67,14 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
     sources = newSources;
     if (sources.chain != nullptr)
     {
-        // Editor frames and windows of a slot go before its plug-in does (none are open yet here).
+        // A slot's editor window and frame go before its plug-in does.
         sources.chain->onSlotClosing = [this] (int slot) {
-            if (juce::isPositiveAndBelow (slot, 4))
-                repaint();
+            if (! juce::isPositiveAndBelow (slot, 4))
+                return;
+            editorWindows[(size_t) slot].reset();
+            editorFrames[(size_t) slot].reset();
+            plugin_window::deleteRetiredEditorsNow(); // an editor never outlives its plug-in
+            repaint();
         };
         // The chain's state restore may run anywhere: the notice travels as a message.
         juce::WeakReference<FxMixerPanel> self (this);
@@ -62,7 +86,11 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
         };
     }
     if (sources.generator != nullptr)
-        sources.generator->onClosing = [this] { repaint(); };
+        sources.generator->onClosing = [this] {
+            closeMidiGenWindow();
+            plugin_window::deleteRetiredEditorsNow();
+            repaint();
+        };
     lastLayoutRevision = lastPaintRevision = -1;
     repaint();
 }
@@ -170,12 +198,14 @@ void FxMixerPanel::loadEffectIntoSlot (int slot, const juce::File& file)
     if (sources.chain == nullptr || sources.synth == nullptr || ! juce::isPositiveAndBelow (slot, 4))
         return;
     juce::Component::SafePointer<FxMixerPanel> self (this);
-    sources.chain->loadSlot (slot, file.getFullPathName(), sources.synth->getFormatManager(), [self] (bool, const juce::String&) {
+    sources.chain->loadSlot (slot, file.getFullPathName(), sources.synth->getFormatManager(), [self, slot] (bool ok, const juce::String&) {
         if (self == nullptr)
             return;
-        if (self->sources.refreshLatency)
-            self->sources.refreshLatency();
+        self->refreshLatency();
         self->repaint();
+        // The new effect's editor opens docked (the old one closed when the slot was replaced).
+        if (ok)
+            self->openSlotEditor (slot);
     });
 }
 
@@ -187,52 +217,18 @@ void FxMixerPanel::loadMidiGenerator (const juce::File& file)
     sources.generator->loadPlugin (file.getFullPathName(), sources.synth->getFormatManager(), [self] (bool ok, const juce::String&) {
         if (self == nullptr)
             return;
-        if (! ok)
+        if (ok)
+            self->openMidiGenEditor();
+        else
             self->showNotice ("MIDI GEN: could not load that plugin");
         self->repaint();
     });
 }
 
-juce::PopupMenu FxMixerPanel::effectPicker (juce::StringArray& paths) const
+void FxMixerPanel::refreshLatency()
 {
-    juce::PopupMenu menu;
-    paths.clear();
-    if (sources.scanner != nullptr)
-    {
-        auto effects = sources.scanner->entriesInColumn (2);
-        std::sort (effects.begin(), effects.end(), [] (const auto& a, const auto& b) { return a.name.compareIgnoreCase (b.name) < 0; });
-        for (const auto& e : effects)
-        {
-            menu.addItem (100 + paths.size(), e.name);
-            paths.add (e.path);
-        }
-        for (const auto& e : sources.scanner->entriesInColumn (3))
-        {
-            menu.addItem (100 + paths.size(), e.name + " ?");
-            paths.add (e.path);
-        }
-    }
-    if (! paths.isEmpty())
-        menu.addSeparator();
-    menu.addItem (1, "Browse...");
-    return menu;
-}
-
-void FxMixerPanel::pickEffect (int slot, int id, const juce::StringArray& paths)
-{
-    if (id == 1)
-    {
-        if (! sources.chooseEffectFile)
-            return;
-        juce::Component::SafePointer<FxMixerPanel> self (this);
-        sources.chooseEffectFile ([self, slot] (const juce::File& file) {
-            if (self != nullptr && file != juce::File())
-                self->loadEffectIntoSlot (slot, file);
-        });
-        return;
-    }
-    if (juce::isPositiveAndBelow (id - 100, paths.size()) && paths[id - 100].isNotEmpty())
-        loadEffectIntoSlot (slot, juce::File (paths[id - 100]));
+    if (sources.refreshLatency)
+        sources.refreshLatency();
 }
 
 void FxMixerPanel::showSlotMissingNotice (int slot, const juce::String& name)
@@ -345,149 +341,3 @@ void FxMixerPanel::tick()
     }
 }
 
-//==============================================================================
-juce::Point<int> FxMixerPanel::pointerInParent (const juce::MouseEvent& e) const
-{
-    // The panel moves under the pointer while it is dragged: measure in what stays still.
-    if (auto* parent = getParentComponent())
-        return e.getEventRelativeTo (parent).getPosition();
-    return e.getScreenPosition();
-}
-
-void FxMixerPanel::mouseMove (const juce::MouseEvent& e)
-{
-    updateLayout();
-    mouse = e.position;
-    const auto p = e.position;
-    int zone = 0, slot = -1;
-    if (areas.closeButtonArea.contains (p))
-        zone = 2;
-    else if (areas.titleBar.contains (p))
-        zone = 1;
-    else if (areas.masterFaderArea.contains (p))
-        zone = 4;
-    else if (areas.midiGenArea.contains (p) || areas.instrumentNameArea.contains (p))
-        zone = 5;
-    else
-        for (int i = 0; i < areas.visibleStrips; ++i)
-            if (areas.stripAreas[(size_t) i].contains (p))
-            {
-                zone = 3;
-                slot = i;
-            }
-    hoverZone = zone;
-    hoverSlot = slot;
-    setMouseCursor (zone == 1 ? juce::MouseCursor::DraggingHandCursor
-                    : zone >= 2 ? juce::MouseCursor::PointingHandCursor
-                                : juce::MouseCursor::NormalCursor);
-    repaint();
-}
-
-void FxMixerPanel::mouseExit (const juce::MouseEvent&)
-{
-    hoverZone = 0;
-    hoverSlot = -1;
-    mouse = { -1.0f, -1.0f };
-    repaint();
-}
-
-void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
-{
-    updateLayout();
-    const auto p = e.position;
-    dragMode = 1;
-    dragSlot = -1;
-    if (areas.closeButtonArea.contains (p))
-    {
-        if (onClose)
-            onClose();
-        return;
-    }
-    if (areas.titleBar.contains (p))
-    {
-        dragMode = 2;
-        dragStartMouse = pointerInParent (e);
-        dragStartX = (float) getX();
-        dragStartY = (float) getY();
-        return;
-    }
-    if (areas.meterArea.contains (p))
-    {
-        meterState.clipLatched = false;
-        repaint();
-        return;
-    }
-    if (areas.masterFaderArea.contains (p))
-    {
-        dragMode = 3;
-        mouseDrag (e);
-        return;
-    }
-    if (areas.instrumentNameArea.contains (p))
-    {
-        if (onInstrumentClicked)
-            onInstrumentClicked();
-        return;
-    }
-    if (auto* chain = sources.chain)
-        for (int i = 0; i < areas.visibleStrips; ++i)
-        {
-            const bool occupied = chain->slot (i).plugin != nullptr || chain->slot (i).placeholder;
-            if (areas.removeAreas[(size_t) i].contains (p) && occupied)
-            {
-                chain->unloadSlot (i);
-                repaint();
-                return;
-            }
-            if (areas.stripAreas[(size_t) i].contains (p) && ! occupied)
-            {
-                // "+ Add effect": the picker; its answer loads while the panel still exists.
-                juce::StringArray paths;
-                auto menu = effectPicker (paths);
-                juce::Component::SafePointer<FxMixerPanel> self (this);
-                menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (areas.stripAreas[(size_t) i].toNearestInt())),
-                                    [self, i, paths] (int id) {
-                                        if (self != nullptr)
-                                            self->pickEffect (i, id, paths);
-                                    });
-                return;
-            }
-        }
-}
-
-void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
-{
-    if (dragMode == 2)
-    {
-        const auto moved = pointerInParent (e) - dragStartMouse;
-        setTopLeftPosition ((int) dragStartX + moved.x, (int) dragStartY + moved.y);
-        if (onDragMoved)
-            onDragMoved (getPosition());
-    }
-    else if (dragMode == 3 && sources.chain != nullptr)
-    {
-        const auto f = areas.masterFaderArea;
-        const float position = (e.position.x - f.getX() - 2.0f) / juce::jmax (1.0f, f.getWidth() - 4.0f);
-        sources.chain->masterGain.exchange (fx_mixer_scales::gainFromPosition (position));
-        repaint();
-    }
-}
-
-void FxMixerPanel::mouseUp (const juce::MouseEvent&)
-{
-    if (dragMode == 2 && onDragEnded)
-        onDragEnded (getPosition());
-    dragMode = 1;
-    dragSlot = -1;
-    repaint();
-}
-
-void FxMixerPanel::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    updateLayout();
-    if (sources.chain != nullptr && areas.masterFaderArea.contains (e.position))
-    {
-        sources.chain->masterGain.exchange (1.0f);
-        repaint();
-    }
-}

@@ -5,8 +5,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class FxChain;
 class MidiGeneratorSlot;
@@ -15,6 +17,7 @@ namespace glimmerkey::hosting
 class PluginScanner;
 }
 class SynthHost;
+class GenFloatWindow;
 struct FxMixerView;
 
 /** What the mixer reads and changes: the processor's effect chain, MIDI generator and hosted
@@ -36,9 +39,12 @@ struct FxMixerSources
     std::function<void()> refreshLatency;
     /** The catalogue the effect picker offers (its effects column, then the unknown one). */
     glimmerkey::hosting::PluginScanner* scanner = nullptr;
-    /** Asks the user for a plug-in file ("Load Effect", "*.vst3;*.clap"); the answer is empty
-        when cancelled. */
-    std::function<void (std::function<void (const juce::File&)>)> chooseEffectFile;
+    /** Asks the user for a plug-in file or bundle folder ("*.vst3;*.clap") under a title
+        ("Load Effect", "Load MIDI Generator"); the answer is empty when cancelled. */
+    std::function<void (const juce::String& title, std::function<void (const juce::File&)>)> choosePluginFile;
+    /** The macro parameter (0..127) that carries effect slot `slot`'s mix, binding the first free
+        one as `slotName` + " Mix" when none does; -1 when every macro is taken. */
+    std::function<int (int slot, const juce::String& slotName)> mapMixToMacro;
 };
 
 /** The floating effect mixer: title bar with "Mixer" and a close cross, the AUTOMATION row with
@@ -50,6 +56,11 @@ struct FxMixerSources
 class FxMixerPanel : public juce::Component, private juce::Timer
 {
 public:
+    class FxEditorFrame;
+    class FxEditorWindow;
+    class FxFloatHost;
+    class FxPickerPopup;
+
     FxMixerPanel();
     ~FxMixerPanel() override;
 
@@ -85,11 +96,43 @@ public:
         "MIDI GEN: could not load that plugin". */
     void loadMidiGenerator (const juce::File& file);
 
-    /** The effect picker's items for a slot: the catalogue's effects sorted by name, then the
-        unknown plug-ins marked "?", then "Browse..." (id 1). Entry ids start at 100. */
-    juce::PopupMenu effectPicker (juce::StringArray& pathsOut) const;
-    /** Runs the picker's choice for a slot: an entry loads, "Browse..." asks for a file. */
-    void pickEffect (int slot, int id, const juce::StringArray& paths);
+    /** The effect picker of a slot as it would open now (not shown): the catalogue's effects,
+        then the plug-ins no deep scan has sorted; a pick loads into the slot, the browse row asks
+        for a file. */
+    std::unique_ptr<FxPickerPopup> makeEffectPicker (int slot);
+    /** The MIDI generator picker as it would open now; a pick loads the generator. */
+    std::unique_ptr<FxPickerPopup> makeMidiGeneratorPicker();
+
+    //==============================================================================
+    // Effect editors: docked in a frame over `frameHost`, or floating in a window of their own
+    /** The component effect editor frames float in (the synth view); the mixer's parent when
+        unset or hidden. */
+    juce::Component* frameHost = nullptr;
+    /** Brings slot 0..3's editor to the front, or makes it and docks it in a new frame. */
+    void openSlotEditor (int slot);
+    /** Docks an editor of slot `slot` in a new frame placed where it covers the least. */
+    void showEditorInFrame (int slot, std::unique_ptr<juce::Component> editor);
+    void closeEditorFrame (int slot);
+    /** Moves slot's editor from its frame into a floating window, and back. */
+    void popOutEditor (int slot);
+    void redockEditor (int slot);
+    FxEditorFrame* editorFrame (int slot) const noexcept;
+    FxEditorWindow* editorWindow (int slot) const noexcept;
+    /** The MIDI generator's editor in a window of its own. */
+    void openMidiGenEditor();
+    void closeMidiGenWindow();
+    GenFloatWindow* midiGeneratorWindow() const noexcept { return midiGenWindow.get(); }
+
+    /** The effect picker of slot 0..3 in a call-out box at its strip; the picked plug-in loads. */
+    void openEffectPicker (int slot);
+    /** The MIDI generators of the catalogue: names holding a generator keyword, files that
+        exist, each path once. */
+    juce::Array<std::pair<juce::String, juce::String>> midiGeneratorCandidates() const;
+
+    /** The right-click menu of an occupied slot and the mix-automation menu, and their answers. */
+    juce::PopupMenu slotMenu (int slot) const;
+    void handleSlotMenu (int slot, int id);
+    void automateMix (int slot);
 
     /** "Slot n: X not found - kept, will re-save", shown for 12 s. */
     void showSlotMissingNotice (int slot, const juce::String& name);
@@ -113,6 +156,7 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -122,6 +166,15 @@ private:
     juce::Point<int> pointerInParent (const juce::MouseEvent& e) const;
     FxMixerView readView() const;
     int revision() const;
+    bool isOccupied (int slot) const;
+    juce::AudioPluginInstance* slotPlugin (int slot) const;
+    void exchangeHolders (int a, int b);
+    void swapSlots (int a, int b);
+    void setSlotGainFromX (float x);
+    void refreshLatency();
+    void showMidiGeneratorPicker();
+    void launchPicker (std::unique_ptr<FxPickerPopup> popup, juce::Rectangle<float> area);
+    void browseForPlugin (const juce::String& title, std::function<void (const juce::File&)> then);
 
     FxMixerSources sources;
     FxMixerLayout areas;
@@ -134,9 +187,16 @@ private:
     juce::uint32 statusTime = 0;
     int hoverZone = 0, hoverSlot = -1;
     juce::Point<float> mouse { -1.0f, -1.0f };
-    int dragMode = 1, dragSlot = -1;
+    int dragMode = 1, dragSlot = -1, clickSlot = -1;
     juce::Point<int> dragStartMouse;
-    float dragStartX = 0.0f, dragStartY = 0.0f;
+    float dragStartX = 0.0f, dragStartY = 0.0f, dragStartDb = 0.0f, dragStartMix = 1.0f;
+    float wheelAccumulator = 0.0f;
+    juce::uint32 wheelTime = 0;
+    int wheelSlot = -1;
+    std::array<std::unique_ptr<FxEditorWindow>, 4> editorWindows;
+    std::array<std::unique_ptr<FxEditorFrame>, 4> editorFrames;
+    std::unique_ptr<GenFloatWindow> midiGenWindow;
+    std::unique_ptr<juce::Component> midiGenEditor;
     fx_mixer_scales::Meter meterState;
     bool closed = false;
 

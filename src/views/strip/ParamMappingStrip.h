@@ -1,51 +1,138 @@
 #pragma once
 
+#include "uikit/ModalBtnLF.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
-/** Stand-in for the parameter-mapping strip above the synth view until the instrument views' own
-    work replaces this file: it keeps the synth line and the switches the editor shell reads. */
-class ParamMappingStrip : public juce::Component
+class SynthHost;
+class FxChain;
+
+/** The bar across the top of the synth view. With a hosted synth it shows the synth's name, the
+    MPE guide "?" (coloured by how well the synth does MPE), "Check MPE", the learn row in the
+    middle ("?", the macro selector, "×", "Learn") and on the right "Space: Synth"/"Space: Roll",
+    "Reset Size", "Detach" and "New Synth"; without one only the "// SYNTH BROWSER" title.
+
+    Learn binds a knob of the hosted synth or of any loaded effect to one of the 128 macro
+    parameters the host automates: the synth and every effect are watched together and the first
+    knob the user moves wins (a gesture at once; a value change once the first eight ticks have
+    shown which parameters move by themselves). The window may lend the four learn-row controls
+    to the automation side panel or the mixer; the strip keeps owning them. Message thread only. */
+class ParamMappingStrip : public juce::Component, private juce::Timer
 {
 public:
     ParamMappingStrip();
+    ~ParamMappingStrip() override;
 
-    /** The synth line: name, subtitle (the MPE hint) and badge kind 0..3. */
-    void setSynthInfo (const juce::String& name, const juce::String& subtitle, int badgeKind);
+    /** What learn watches and binds into. Without `assign` (no processor) Learn, "×" and the
+        list refresh do nothing. */
+    struct Mappings
+    {
+        SynthHost* host = nullptr;
+        FxChain* chain = nullptr;
+        /** Binds macro `slot` (0..127) to parameter `target` of the synth (owner -1) or effect slot `owner`. */
+        std::function<void (int slot, int target, const juce::String& name, int owner)> assign;
+        std::function<void (int slot)> clear;
+        /** Macro `slot` is bound to a plug-in parameter. */
+        std::function<bool (int slot)> isBound;
+        /** The name macro `slot`'s binding shows (empty: "Param n"). */
+        std::function<juce::String (int slot)> boundName;
+    };
+    void setMappings (Mappings mappings);
+
+    /** The synth line: name, guide text (the MPE hint) and kind 0 MPE ready, 1 no verdict, 2 not
+        MPE capable, 3 uncertain. An empty name is the state without a synth. */
+    void setSynthInfo (const juce::String& name, const juce::String& guideText, int kind);
     const juce::String& synthName() const noexcept { return name; }
-    const juce::String& synthSubtitle() const noexcept { return subtitle; }
-    int badgeKind() const noexcept { return badge; }
+    const juce::String& synthSubtitle() const noexcept { return guide; }
+    int badgeKind() const noexcept { return kind; }
 
-    /** Rebuilds the 128 macro names (the stand-in counts the calls). */
-    void refreshParamList() { ++paramListRefreshes; }
+    /** Rebuilds the 128 macro names from their bindings. */
+    void refreshParamList();
     int paramListRefreshCount() const noexcept { return paramListRefreshes; }
 
-    /** Raised by the strip's own controls (the editor installs them). */
-    std::function<void()> onOpenMidiSettings;
-    std::function<void()> onCloseMixer;
-    std::function<void()> onFitRequest;
-    /** The synth line's badge kind changed (setSynthInfo). */
-    std::function<void (int badgeKind)> onBadgeKindChanged;
+    std::function<void (const juce::String& synthName, const juce::String& guideText)> onShowMpeGuide;
+    std::function<void()> onNewSynth, onCheckMpe, onLearnHelp, onDetachToggle, onResetSize;
+    std::function<void (bool locked)> onSpaceLockChanged;
+    std::function<void (int kind)> onSynthKindChanged;
+    /** Raised by the window's own menus through the strip (kept for the shell's wiring). */
+    std::function<void()> onOpenMidiSettings, onCloseMixer;
 
-    /** A parameter learn is waiting, and the phase (radians) of its pulsing glow. */
-    bool learning = false;
-    float learnPulsePhase = 0.0f;
-    /** Raised by the strip's "Check MPE" button. */
-    std::function<void()> onMpeCheck;
-    juce::Button& getCheckMpeButton() noexcept { return checkMpeButton; }
-
+    /** The synth's editor floats: "Detach", "Reset Size" and the space button hide. */
     bool detached = false;
+    /** The learn row's controls are lent to another parent: the strip leaves them alone. */
+    bool learnRowElsewhere = false;
+    /** The window shows the automation side panel while this is on. */
     bool automationOn = false;
     bool midiOutputEnabled = true;
 
+    /** A learn is running, and the phase (radians) of its pulsing glow. */
+    bool learning = false;
+    float pulsePhase = 0.0f;
+    bool isShowingMessage() const noexcept { return messageTicks > 0; }
+
+    /** One tick of the strip's timer (33 ms while learning or showing a message). */
+    void tick();
+    /** Ends a learn: with `bound` the target goes to the selected (or first free) macro. */
+    void endLearn (bool bound, int targetIndex, const juce::String& targetName, int targetOwner, bool reportNoMove);
+
+    juce::TextButton& getLearnButton() noexcept { return learnButton; }
+    juce::TextButton& getClearButton() noexcept { return clearButton; }
+    juce::TextButton& getLearnHelpButton() noexcept { return learnHelpButton; }
+    juce::ComboBox& getParamSelector() noexcept { return paramSelector; }
+    juce::TextButton& getGuideButton() noexcept { return guideButton; }
+    juce::TextButton& getCheckMpeButton() noexcept { return checkMpeButton; }
+    juce::TextButton& getNewSynthButton() noexcept { return newSynthButton; }
+    juce::TextButton& getDetachButton() noexcept { return detachButton; }
+    juce::TextButton& getResetSizeButton() noexcept { return resetSizeButton; }
+    juce::TextButton& getSpaceButton() noexcept { return spaceButton; }
+
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The selector's look: a glass box with a chevron and a dark drop-down list. */
+    class GlassComboLF : public juce::LookAndFeel_V4
+    {
+    public:
+        void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                           int buttonH, juce::ComboBox&) override;
+        juce::Font getComboBoxFont (juce::ComboBox&) override;
+        void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+        void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted,
+                                bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
+                                const juce::Drawable* icon, const juce::Colour* textColour) override;
+        int getPopupMenuBorderSize() override;
+    };
+
 private:
-    juce::TextButton checkMpeButton { "Check MPE" };
-    juce::String name, subtitle;
-    int badge = 0, paramListRefreshes = 0;
+    using ModalBtnLF = glimmerkey::uikit::VoridAzuze::ModalBtnLF;
+
+    void timerCallback() override { tick(); }
+    void learnClicked();
+    void setLearnLook (bool green);
+    int buttonTextWidth (juce::TextButton& button, const juce::String& text, int height) const;
+    bool effectValueTarget (int& slotOut, int& parameterOut, juce::String& nameOut);
+
+    Mappings mappings;
+    juce::String name, guide;
+    int kind = 0;
+    int paramListRefreshes = 0;
+    int messageTicks = 0, learnTicks = 0, effectSettleTicks = 0;
+
+    GlassComboLF comboLook;
+    ModalBtnLF greyLook { juce::Colour (0xff94a3b8), false }, skyLook { juce::Colour (0xff38bdf8), true },
+        greenLook { juce::Colour (0xff22c55e), true }, mintLook { juce::Colour (0xff4ade80), true },
+        amberLook { juce::Colour (0xfff59e0b), false }, redLook { juce::Colour (0xffef4444), true },
+        slateLook { juce::Colour (0xff64748b), false }, newSynthLook { juce::Colour (0xffef4444), true };
+
+    juce::ComboBox paramSelector;
+    juce::TextButton learnButton { "Learn" }, clearButton { juce::String::fromUTF8 ("\xc3\x97") }, learnHelpButton { "?" },
+        guideButton { "?" }, checkMpeButton { "Check MPE" }, newSynthButton { "New Synth" }, detachButton { "Detach" },
+        resetSizeButton { "Reset Size" }, spaceButton { "Space: Synth" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParamMappingStrip)
 };

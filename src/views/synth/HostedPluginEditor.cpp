@@ -1,5 +1,6 @@
 #include "views/synth/HostedPluginEditor.h"
 
+#include "views/synth/BrowserLooks.h"
 #include "views/synth/EditorRetirement.h"
 
 #include "hosting/HostedWindowHooks.h"
@@ -24,6 +25,8 @@ HostedPluginEditor::HostedPluginEditor()
 HostedPluginEditor::~HostedPluginEditor()
 {
     stopTimer();
+    for (auto* b : { &quickScanButton, &deepScanButton, &helpButton, &browseButton, &scanPathsButton })
+        b->setLookAndFeel (nullptr);
     clearFloatingEditor();
     removePluginEditor();
 }
@@ -326,4 +329,6 @@ void HostedPluginEditor::paint (juce::Graphics& g)
     }
     else if (loading)
         synth_screens::paintLoading (g, getLocalBounds(), loadText);
+    else
+        paintBrowserHeader (g);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "views/synth/SynthBrowserActions.h"
-#include "views/synth/SynthListBox.h"
 #include "views/synth/SynthViewState.h"
+#include "views/synth/TierPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,6 +32,9 @@ class HostedPluginEditor : public juce::Component,
                            private juce::ComponentListener
 {
 public:
+    class BevelLF;
+    class GearBtnLF;
+
     HostedPluginEditor();
     ~HostedPluginEditor() override;
 
@@ -97,7 +100,22 @@ public:
     void showSynthGuide (const juce::String& name, const juce::String& guideText);
     void showColumnMenu (const glimmerkey::hosting::PluginEntry& entry);
 
-    SynthListBox& column (int tier) noexcept { return *columns[(size_t) juce::jlimit (0, 3, tier)]; }
+    /** The list of catalogue tier 0..3 (0 MPE compatible, 1 basic MIDI, 2 not compatible or
+        effects, 3 unknown), and the four columns as shown, left to right and top to bottom. */
+    SynthListBox& column (int tier) noexcept;
+    TierPanel& tierPanel (int shownIndex) noexcept { return *panels[(size_t) juce::jlimit (0, 3, shownIndex)]; }
+
+    /** The card the browser is laid out on, in view coordinates. */
+    struct BrowserCard
+    {
+        int x = 0, width = 0, top = 0, toolbarY = 0, columnsTop = 0, bottom = 0;
+    };
+    BrowserCard browserCard() const;
+    /** The first column from the catalogue's tier 0: the built-in synth, the MPE-ready synths,
+        then the others, each group by name. */
+    static glimmerkey::hosting::PluginEntryList mpeColumnOrder (glimmerkey::hosting::PluginEntryList tier0);
+    /** The entries whose name holds the search text (trimmed, any case). */
+    static glimmerkey::hosting::PluginEntryList matchingSearch (glimmerkey::hosting::PluginEntryList list, const juce::String& searchText);
     juce::TextEditor& getSearchBox() noexcept { return searchBox; }
     juce::TextButton& getQuickScanButton() noexcept { return quickScanButton; }
     juce::TextButton& getDeepScanButton() noexcept { return deepScanButton; }
@@ -146,6 +164,7 @@ private:
     void constructBrowser();
     void syncScanButtons();
     void layOutBrowser();
+    void paintBrowserHeader (juce::Graphics& g);
     void refreshFirstColumnOrScan();
     void positionDockedEditor();
     void positionNativeChild();
@@ -182,8 +201,11 @@ private:
     SynthBrowserActions actions;
     juce::TextEditor searchBox;
     juce::TextButton quickScanButton { "Quick Scan" }, deepScanButton { "Deep Scan" }, helpButton { "?" },
-        browseButton { "Browse..." }, scanPathsButton { "Paths" };
-    std::array<std::unique_ptr<SynthListBox>, 4> columns;
+        browseButton { "Browse..." }, scanPathsButton;
+    std::array<std::unique_ptr<TierPanel>, 4> panels;
+    // After the buttons, so they go first: the destructor takes them off the buttons before.
+    std::unique_ptr<BevelLF> quickLook, deepLook, browseLook;
+    std::unique_ptr<GearBtnLF> gearLook;
     std::unique_ptr<glimmerkey::uikit::ConfirmDialog> confirmDialog;
     std::unique_ptr<MpeGuideDialog> guideDialog;
     std::unique_ptr<FloatEditorConstrainer> constrainer;

@@ -1,18 +1,65 @@
 #include "views/synth/HostedPluginEditor.h"
 
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "uikit/ConfirmDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
+#include "uikit/UiFonts.h"
 #include "views/routing/MpeGuideDialog.h"
+#include "views/synth/BrowserLooks.h"
 
 namespace
 {
-const char* const columnTitles[] = { "MPE COMPATIBLE", "BASIC MIDI ONLY", "NOT COMPATIBLE / EFFECTS", "UNKNOWN" };
-constexpr int toolbarHeight = 34;
+/** The four columns as shown, left to right and top to bottom, and the catalogue tier of each. */
+struct ColumnLook
+{
+    const char* title;
+    int tier;
+    juce::uint32 accent;
+    const char* warning;
+    float rowHeight, nameSize;
+};
+const ColumnLook shownColumns[] = {
+    { "MPE COMPATIBLE", 0, 0xff22c55e, "", 44.0f, 20.0f },
+    { "BASIC MIDI ONLY", 1, 0xfff59e0b, "", 40.0f, 18.0f },
+    { "UNKNOWN", 3, 0xff64748b, "WARNING: loading an unknown synth could crash your DAW", 34.0f, 15.0f },
+    { "NOT COMPATIBLE / EFFECTS", 2, 0xffef4444, "", 34.0f, 15.0f },
+};
+
+int shownIndexOfTier (int tier)
+{
+    for (int i = 0; i < 4; ++i)
+        if (shownColumns[i].tier == tier)
+            return i;
+    return 0;
+}
+
+float browserScale()
+{
+    return glimmerkey::prefs::currentUiScale();
+}
+
+bool isReadyNote (const juce::String& note)
+{
+    const auto n = note.toLowerCase();
+    return n.contains ("ready") || n.contains ("out of the box") || n.contains ("mpe presets");
+}
 } // namespace
+
+SynthListBox& HostedPluginEditor::column (int tier) noexcept
+{
+    return panels[(size_t) shownIndexOfTier (juce::jlimit (0, 3, tier))]->list();
+}
 
 void HostedPluginEditor::constructBrowser()
 {
-    searchBox.setTextToShowWhenEmpty ("Search plugins...", juce::Colours::white.withAlpha (0.4f));
+    searchBox.setTextToShowWhenEmpty ("Search plugins...", juce::Colour (0xff64748b));
+    searchBox.setFont (glimmerkey::uikit::uiFont (12.0f));
+    searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff070b12));
+    searchBox.setColour (juce::TextEditor::textColourId, juce::Colour (0xffe2e8f0));
+    searchBox.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff1f2937));
+    searchBox.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xb222c55e));
+    searchBox.setMultiLine (false);
     searchBox.onTextChange = [this] { refreshSynthList(); };
     searchBox.onEscapeKey = [this] {
         searchBox.clear(); // its undo history goes too
@@ -35,22 +82,36 @@ void HostedPluginEditor::constructBrowser()
         if (onScanPaths)
             onScanPaths();
     };
+    quickLook = std::make_unique<BevelLF>();
+    deepLook = std::make_unique<BevelLF>();
+    browseLook = std::make_unique<BevelLF>();
+    gearLook = std::make_unique<GearBtnLF>();
+    quickScanButton.setLookAndFeel (quickLook.get());
+    deepScanButton.setLookAndFeel (quickLook.get());
+    helpButton.setLookAndFeel (deepLook.get());
+    browseButton.setLookAndFeel (browseLook.get());
+    scanPathsButton.setLookAndFeel (gearLook.get());
+    // The browser's buttons act on the press, not on its release.
+    for (auto* b : { &quickScanButton, &deepScanButton, &helpButton, &browseButton, &scanPathsButton })
+        b->setTriggeredOnMouseDown (true);
     for (auto* c : std::initializer_list<juce::Component*> { &searchBox, &quickScanButton, &deepScanButton, &helpButton,
                                                              &browseButton, &scanPathsButton })
         addChildComponent (c);
 
-    for (size_t tier = 0; tier < columns.size(); ++tier)
+    for (size_t i = 0; i < panels.size(); ++i)
     {
-        auto list = std::make_unique<SynthListBox> (columnTitles[tier]);
-        list->onEntryChosen = [this] (const juce::File& file) { actions.chooseBrowserEntry (file.getFullPathName()); };
-        list->onShowGuide = [this] (const juce::String& name, const juce::String& note) {
+        const auto& look = shownColumns[i];
+        auto panel = std::make_unique<TierPanel> (look.title, look.warning, juce::Colour (look.accent), look.rowHeight, look.nameSize);
+        auto& list = panel->list();
+        list.onEntryClicked = [this] (const juce::File& file) { actions.chooseBrowserEntry (file.getFullPathName()); };
+        list.onGuideRequested = [this] (const juce::String& name, const juce::String& text) {
             const auto* scanner = actions.getScanner();
             const auto guide = scanner != nullptr ? scanner->guideTextFor (name) : juce::String();
-            showSynthGuide (name, guide.isNotEmpty() ? guide : note);
+            showSynthGuide (name, guide.isNotEmpty() ? guide : text);
         };
-        list->onEntryRightClicked = [this] (const glimmerkey::hosting::PluginEntry& entry) { showColumnMenu (entry); };
-        addChildComponent (*list);
-        columns[tier] = std::move (list);
+        list.onEntryRightClicked = [this] (const glimmerkey::hosting::PluginEntry& entry) { showColumnMenu (entry); };
+        addChildComponent (*panel);
+        panels[i] = std::move (panel);
     }
 
     actions.refreshSynthList = [this] { refreshSynthList(); };
@@ -75,8 +136,8 @@ void HostedPluginEditor::setBrowserVisible (bool shouldShow)
     for (auto* c : std::initializer_list<juce::Component*> { &searchBox, &quickScanButton, &deepScanButton, &helpButton,
                                                              &browseButton, &scanPathsButton })
         c->setVisible (shouldShow);
-    for (auto& list : columns)
-        list->setVisible (shouldShow);
+    for (auto& panel : panels)
+        panel->setVisible (shouldShow);
     if (shouldShow)
         layOutBrowser();
     repaint();
@@ -115,21 +176,47 @@ void HostedPluginEditor::confirmDeepScan()
         confirmDialog->grabKeyboardFocus();
 }
 
+glimmerkey::hosting::PluginEntryList HostedPluginEditor::mpeColumnOrder (glimmerkey::hosting::PluginEntryList first)
+{
+    using glimmerkey::hosting::PluginEntry;
+    using glimmerkey::hosting::PluginEntryList;
+    PluginEntry builtIn { "Glimmerkey Synth", "", 0, "MPE ready out of the box", false };
+    PluginEntryList ready, others;
+    first.insert (0, builtIn);
+    for (const auto& e : first)
+    {
+        if (e.name.contains ("Glimmerkey"))
+            builtIn = e;
+        else
+            (isReadyNote (e.note) ? ready : others).add (e);
+    }
+    const auto byName = [] (const PluginEntry& a, const PluginEntry& b) { return a.name.compareIgnoreCase (b.name) < 0; };
+    std::stable_sort (ready.begin(), ready.end(), byName);
+    std::stable_sort (others.begin(), others.end(), byName);
+    PluginEntryList column;
+    column.add (builtIn);
+    column.addArray (ready);
+    column.addArray (others);
+    return column;
+}
+
+glimmerkey::hosting::PluginEntryList HostedPluginEditor::matchingSearch (glimmerkey::hosting::PluginEntryList list, const juce::String& text)
+{
+    const auto needle = text.trim().toLowerCase();
+    if (needle.isNotEmpty())
+        list.removeIf ([&needle] (const glimmerkey::hosting::PluginEntry& e) { return ! e.name.toLowerCase().contains (needle); });
+    return list;
+}
+
 void HostedPluginEditor::refreshSynthList()
 {
-    const auto filter = searchBox.getText().trim().toLowerCase();
     const auto* scanner = actions.getScanner();
-    for (int tier = 0; tier < (int) columns.size(); ++tier)
-    {
-        glimmerkey::hosting::PluginEntryList shown;
-        if (tier == 0)
-            shown.add ({ "Glimmerkey Synth", "", 0, "Built in: fully MPE compatible", false });
-        if (scanner != nullptr)
-            shown.addArray (scanner->entriesInColumn (tier));
-        if (filter.isNotEmpty())
-            shown.removeIf ([&filter] (const glimmerkey::hosting::PluginEntry& e) { return ! e.name.toLowerCase().contains (filter); });
-        columns[(size_t) tier]->setEntries (std::move (shown));
-    }
+    const auto tierEntries = [scanner] (int tier) {
+        return scanner != nullptr ? scanner->entriesInColumn (tier) : glimmerkey::hosting::PluginEntryList();
+    };
+    for (int tier = 0; tier < 4; ++tier)
+        panels[(size_t) shownIndexOfTier (tier)]->setEntries (
+            matchingSearch (tier == 0 ? mpeColumnOrder (tierEntries (0)) : tierEntries (tier), searchBox.getText()));
     syncScanButtons();
     layOutBrowser();
     repaint();
@@ -201,18 +288,65 @@ void HostedPluginEditor::refreshFirstColumnOrScan()
 }
 
 //==============================================================================
+HostedPluginEditor::BrowserCard HostedPluginEditor::browserCard() const
+{
+    const float s = browserScale();
+    const int W = getWidth(), H = getHeight() - headerMargin;
+    BrowserCard c;
+    c.width = juce::jmin ((int) (1040.0f * s), W - (int) (32.0f * s));
+    c.x = (W - c.width) / 2;
+    const int avail = H - (int) (16.0f * s);
+    const int height = juce::jmin ((int) (820.0f * s), avail);
+    c.top = headerMargin + juce::jmax (0, (avail - height) * 2 / 5) + (int) (8.0f * s);
+    c.toolbarY = c.top + (int) (54.0f * s);
+    c.columnsTop = c.toolbarY + (int) (36.0f * s);
+    c.bottom = c.top + height;
+    return c;
+}
+
 void HostedPluginEditor::layOutBrowser()
 {
-    auto area = getLocalBounds().withTrimmedTop (headerMargin).reduced (8);
-    auto bar = area.removeFromTop (toolbarHeight);
-    area.removeFromTop (6);
-    scanPathsButton.setBounds (bar.removeFromRight (60).reduced (2));
-    browseButton.setBounds (bar.removeFromRight (90).reduced (2));
-    helpButton.setBounds (bar.removeFromRight (34).reduced (2));
-    deepScanButton.setBounds (bar.removeFromRight (100).reduced (2));
-    quickScanButton.setBounds (bar.removeFromRight (100).reduced (2));
-    searchBox.setBounds (bar.reduced (2));
-    const int width = area.getWidth() / (int) columns.size();
-    for (auto& list : columns)
-        list->setBounds (area.removeFromLeft (width).reduced (3, 0));
+    const float s = browserScale();
+    const auto c = browserCard();
+    const int m = (int) (10.0f * s), h = (int) (26.0f * s);
+    quickScanButton.setBounds (c.x, c.toolbarY, (int) (82.0f * s), h);
+    deepScanButton.setBounds (c.x + (int) (86.0f * s), c.toolbarY, (int) (82.0f * s), h);
+    helpButton.setBounds (c.x + (int) (172.0f * s), c.toolbarY, h, h);
+    browseButton.setBounds (c.x + c.width - (int) (134.0f * s), c.toolbarY, (int) (100.0f * s), h);
+    scanPathsButton.setBounds (c.x + c.width - (int) (30.0f * s), c.toolbarY, (int) (30.0f * s), h);
+    const int searchX = helpButton.getRight() + m;
+    searchBox.setBounds (searchX, c.toolbarY, juce::jmax ((int) (90.0f * s), browseButton.getX() - m - searchX), h);
+    searchBox.setIndents ((int) (8.0f * s), juce::jmax (0, (h - (int) std::ceil (searchBox.getFont().getHeight())) / 2));
+
+    const int colW = (c.width - m) / 2;
+    const int upper = (int) (0.55 * (c.bottom - c.columnsTop));
+    panels[0]->setBounds (c.x, c.columnsTop, colW, upper - m);
+    panels[1]->setBounds (c.x + colW + m, c.columnsTop, colW, upper - m);
+    panels[2]->setBounds (c.x, c.columnsTop + upper, colW, c.bottom - c.columnsTop - upper);
+    panels[3]->setBounds (c.x + colW + m, c.columnsTop + upper, colW, c.bottom - c.columnsTop - upper);
+}
+
+void HostedPluginEditor::paintBrowserHeader (juce::Graphics& g)
+{
+    const float s = browserScale();
+    const auto c = browserCard();
+    const juce::Rectangle<float> shadow ((float) c.x - 16.0f, (float) c.top - 14.0f, (float) c.width + 32.0f, (float) (c.bottom - c.top) + 28.0f);
+    g.setColour (juce::Colour (0x30000000));
+    g.fillRoundedRectangle (shadow, 6.0f);
+    g.setColour (juce::Colour (0xff1f2937));
+    g.drawRoundedRectangle (shadow.reduced (0.5f), 6.0f, 1.0f);
+
+    const auto titleFont = glimmerkey::uikit::uiCondensedFontSemiBold (15.0f);
+    const float a = titleFont.getStringWidthFloat ("//"), b = titleFont.getStringWidthFloat ("SYNTH BROWSER");
+    const float x = (float) c.x + ((float) c.width - (a + b)) / 2.0f;
+    const float rowH = (float) (int) (26.0f * s);
+    g.setFont (titleFont);
+    g.setColour (glimmerkey::prefs::ThemeStore::instance().accent());
+    g.drawText ("//", juce::Rectangle<float> (x, (float) c.top, a + 2.0f, rowH), juce::Justification::centredLeft);
+    g.setColour (juce::Colour (0xfff1f5f9));
+    g.drawText ("SYNTH BROWSER", juce::Rectangle<float> (x + a, (float) c.top, b + 4.0f, rowH), juce::Justification::centredLeft);
+    g.setFont (glimmerkey::uikit::uiFont (12.0f));
+    g.setColour (juce::Colour (0xffb0bec5));
+    g.drawText ("Click any synth to load it. Click the ? button for a synth-specific guide.",
+                juce::Rectangle<int> (c.x, c.top + (int) (28.0f * s), c.width, (int) (16.0f * s)), juce::Justification::centred);
 }

@@ -89,12 +89,12 @@ TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
 
     // Without a hosted editor the fit request gives the window its standard size.
     bench.resize (1000, 700);
-    v.paramStrip.onFitRequest();
+    v.paramStrip.onResetSize();
     EXPECT_EQ (bench.editor().getWidth(), 1400);
     EXPECT_EQ (bench.editor().getHeight(), 850);
     v.synthView.onFitWindow = nullptr;
     bench.resize (1000, 700);
-    v.paramStrip.onFitRequest(); // nothing to call: nothing happens
+    v.paramStrip.onResetSize(); // nothing to call: nothing happens
     EXPECT_EQ (bench.editor().getWidth(), 1000);
 }
 

@@ -35,6 +35,7 @@ struct CheckedWindow
             beforeLoad (bench);
         auto& host = bench.processor().synthHost();
         EXPECT_TRUE (test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (path, done); }).success);
+        bench.tick(); // the window takes the synth in: the strip shows its line and "Check MPE"
         bench.parts().panels.showSynthView();
         bench.resize (1400, 850);
     }

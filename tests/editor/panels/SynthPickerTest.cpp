@@ -3,8 +3,11 @@
 #include "editor/panels/SynthPicker.h"
 
 #include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
+#include "processor/ProcessorParameters.h"
 #include "hosting/HostingSandbox.h"
+#include "support/HostXErrorHandler.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -50,6 +53,7 @@ TEST (SynthPicker, OffersTheBuiltInsTheScannedSynthsAndTheUnload)
 
 TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
 {
+    test::installHostXErrorHandler(); // the failure's message box is a real window under a bare X server
     test::HostingSandbox sandbox;
     const juce::File bundle (sandbox.install ("GkSine"));
     EditorBench bench;
@@ -63,10 +67,42 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     EXPECT_EQ (bench.views().synthTab.getLabel(), "GkSine");
     EXPECT_FALSE (view.isLoading());
 
-    // A file that holds no plug-in: the loading screen goes and the user reads why.
+    // A file that holds no plug-in: the loading screen goes, the synth loaded before comes back
+    // and the user reads why.
     const auto junk = sandbox.scanFolder.getChildFile ("Junk.vst3");
     junk.create();
     view.onPluginFileChosen (junk);
     ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
-    EXPECT_TRUE (bench.views().roll.currentToast().startsWith ("Could not load that plugin: "));
+    EXPECT_TRUE (host.isLoaded());
+    EXPECT_EQ (view.getPluginName(), "GkSine");
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Failed to load plugin");
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    test::pumpFor (50);
+}
+
+TEST (SynthPicker, ASuccessfulLoadUnbindsTheMacrosAndWarnsAboutASynthOutsideTheMpeList)
+{
+    using editor::synth_picker::mpeListHint;
+    EXPECT_EQ (mpeListHint ("Pad", 1, true).first, "Pad is not MPE-compatible");
+    EXPECT_EQ (mpeListHint ("Pad", 3, true).first, "Pad is not in the MPE list");
+    EXPECT_EQ (mpeListHint ("Pad", 3, true).second, "If bends don't sound: switch the output to PW (MPE pill) and match the pitch bend range.");
+    EXPECT_TRUE (mpeListHint ("Pad", 0, true).first.isEmpty());
+    EXPECT_TRUE (mpeListHint ("Pad", 1, false).first.isEmpty()); // pitch-wheel output: no warning
+
+    test::HostingSandbox sandbox;
+    const juce::File bundle (sandbox.install ("GkSine"));
+    EditorBench bench;
+    bench.processor().parameters().assignParameterMapping (0, 1, "Old knob", -1);
+    bench.parts().panels.showSynthView();
+    auto& view = bench.views().synthView;
+    view.onPluginFileChosen (bundle);
+    auto& host = bench.processor().synthHost();
+    ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! view.isLoading(); }, 20000));
+    EXPECT_FALSE (bench.processor().parameters().macro (0)->isMapped());
+    // The synth view shows: the warning waits for the roll.
+    EXPECT_TRUE (bench.views().roll.currentWarningTitle().isEmpty());
+    bench.parts().panels.refreshSynthSlot();
+    EXPECT_EQ (bench.views().roll.currentWarningTitle(), "GkSine is not in the MPE list");
 }

@@ -1,6 +1,7 @@
 // The effect mixer over a real effect chain with the fixture effects: strips, size, meter, the
 // notice of a missing plug-in, and the scales its readouts use.
 #include "views/mixer/FxMixerPanel.h"
+#include "views/mixer/FxPickerPopup.h"
 
 #include "hosting/FxChain.h"
 #include "hosting/HostingSandbox.h"
@@ -235,30 +236,29 @@ TEST_F (MixerOverChain, ThePickerOffersTheCatalogueAndBrowseLoadsAFile)
     sources.synth = &host;
     sources.scanner = &scanner;
     const juce::File chosen (sandbox.install ("GkFxGain", "GkFxChosen"));
-    sources.chooseEffectFile = [&] (std::function<void (const juce::File&)> answer) { answer (chosen); };
+    juce::StringArray titles;
+    sources.choosePluginFile = [&] (const juce::String& title, std::function<void (const juce::File&)> answer) {
+        titles.add (title);
+        answer (chosen);
+    };
     panel.setSources (sources);
 
-    juce::StringArray paths;
-    const auto menu = panel.effectPicker (paths);
-    juce::StringArray names;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        if (! it.getItem().isSeparator)
-            names.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    auto picker = panel.makeEffectPicker (2);
+    ASSERT_EQ (picker->allItems().size(), 1u);
     // The scan does not know the fixture effect's rating: it is offered as an unknown one.
-    EXPECT_EQ (names.joinIntoString ("|"), "100 GkFxGain ?|1 Browse...");
-    EXPECT_EQ (names[names.size() - 1], "1 Browse...");
-
-    panel.pickEffect (2, 1, paths); // "Browse..."
+    EXPECT_EQ (picker->allItems()[0].name, "GkFxGain");
+    EXPECT_FALSE (picker->allItems()[0].categorised);
+    picker->onBrowse(); // the browse row
+    EXPECT_EQ (titles.joinIntoString ("|"), "Load Effect");
     ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (2).plugin != nullptr; }));
     EXPECT_EQ (chain.slot (2).name, "GkFxChosen");
-    int gain = -1;
-    for (int i = 0; i < paths.size(); ++i)
-        if (paths[i].contains ("GkFxGain"))
-            gain = i;
-    ASSERT_GE (gain, 0) << paths.joinIntoString ("|");
-    panel.pickEffect (0, 100 + gain, paths);
+
+    picker = panel.makeEffectPicker (0);
+    picker->getSearchBox().setText ("gain", true);
+    test::runPostedMessages();
+    ASSERT_EQ (picker->filteredItems().size(), 1u);
+    picker->getSearchBox().keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); // Return takes the first match
     ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (0).plugin != nullptr; }));
-    panel.pickEffect (1, 0, paths); // dismissed
     EXPECT_EQ (chain.slot (1).plugin, nullptr);
     hosting::PluginScanner::resetSharedQuickResultForTesting();
 }

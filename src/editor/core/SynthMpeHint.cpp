@@ -1,0 +1,52 @@
+#include "editor/core/SynthMpeHint.h"
+
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorViews.h"
+#include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor::synth_mpe_hint
+{
+juce::String hintFor (const juce::String& name, const hosting::PluginEntryList& catalogue, const juce::String& guide)
+{
+    for (const auto& e : catalogue)
+        if (e.name.equalsIgnoreCase (name))
+            return e.note;
+    const hosting::PluginEntry* best = nullptr;
+    for (const auto& e : catalogue)
+        if (e.name.isNotEmpty() && e.note.isNotEmpty() && name.containsIgnoreCase (e.name)
+            && (best == nullptr || e.name.length() > best->name.length()))
+            best = &e;
+    if (best != nullptr)
+        return best->note;
+    if (name.trim().isNotEmpty() && guide.trim().isNotEmpty())
+        return guide;
+    return name + " may or may not be MPE compatible.\nPlease refer to " + name + "'s documentation for MPE setup instructions.";
+}
+
+int kindFor (const juce::String& hint)
+{
+    const auto h = hint.toLowerCase();
+    for (const char* w : { "no mpe", "not supported", "basic midi only" })
+        if (h.contains (w))
+            return 2;
+    for (const char* w : { "ready", "out of the box", "mpe presets" })
+        if (h.contains (w))
+            return 0;
+    return h.contains ("may or may not") ? 3 : 1;
+}
+
+void update (EditorContext& ctx)
+{
+    auto& p = ctx.processor();
+    auto& host = p.synthHost();
+    const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
+    auto& scanner = p.pluginScanner();
+    if (! scanner.hasEntries())
+        scanner.loadScanResultsCache();
+    const auto guide = name.trim().isNotEmpty() ? scanner.guideTextFor (name.trim().toLowerCase()) : juce::String();
+    const auto hint = hintFor (name, scanner.entries(), guide);
+    ctx.views.paramStrip.setSynthInfo (name, hint, kindFor (hint));
+}
+} // namespace glimmerkey::editor::synth_mpe_hint

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "views/synth/SynthListBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** One column of the synth browser: a header with "//", the tier's title, an optional warning
+    and a count pill, over a scrolling list of its synths. */
+class TierPanel : public juce::Component
+{
+public:
+    TierPanel (const juce::String& title, const juce::String& warning, juce::Colour accent, float rowHeight, float nameFontSize);
+
+    void setEntries (glimmerkey::hosting::PluginEntryList entries);
+    SynthListBox& list() noexcept { return listBox; }
+    const juce::String& getTitle() const noexcept { return title; }
+    const juce::String& getWarning() const noexcept { return warning; }
+    juce::Viewport& viewport() noexcept { return view; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    juce::String title, warning;
+    juce::Colour accent;
+    juce::Viewport view;
+    SynthListBox listBox;
+    juce::Colour lastThemeAccent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TierPanel)
+};

@@ -1,0 +1,156 @@
+// The window's answers about the hosted synth, in the real window: the MPE hint and its kind in the
+// mapping strip, "Switch Synth?" from the strip's New Synth, the strip's learn controls lent to
+// the side panel or the mixer, and an effect whose editor docks over the synth view.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
+#include "editor/core/SynthMpeHint.h"
+#include "hosting/FxChain.h"
+#include "hosting/HostingSandbox.h"
+#include "hosting/SynthHost.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "prefs/Preferences.h"
+#include "support/HostXErrorHandler.h"
+#include "uikit/ConfirmDialog.h"
+#include "views/routing/MpeGuideDialog.h"
+#include "views/mixer/FxEditorFrame.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::EditorBench;
+namespace hint = editor::synth_mpe_hint;
+
+TEST (SynthMpeHint, TheCataloguesNoteThenTheLongestContainedNameThenTheFallback)
+{
+    hosting::PluginEntryList catalogue;
+    catalogue.add ({ "alpha", "/a", 0, "alpha note", false });
+    catalogue.add ({ "Alpha 2", "/a2", 0, "alpha two note", false });
+    catalogue.add ({ "Keys", "/k", 0, "keys note", false });
+    catalogue.add ({ "Beta", "/b", 0, "first beta", false });
+    catalogue.add ({ "Beta", "/b2", 0, "second beta", false });
+    EXPECT_EQ (hint::hintFor ("Alpha", catalogue, {}), "alpha note");
+    EXPECT_EQ (hint::hintFor ("Alpha 2 Keys", catalogue, {}), "alpha two note"); // longer than "Keys"
+    EXPECT_EQ (hint::hintFor ("Big Beta", catalogue, {}), "first beta");         // equal lengths: the first
+    EXPECT_EQ (hint::hintFor ("Gamma", catalogue, "the guide"), "the guide");
+    const auto fallback = hint::hintFor ("Gamma", catalogue, "  ");
+    EXPECT_EQ (fallback, "Gamma may or may not be MPE compatible.\nPlease refer to Gamma's documentation for MPE setup instructions.");
+
+    struct Case { const char* text; int kind; };
+    for (const auto c : { Case { "Basic MIDI only, but READY", 2 }, Case { "MPE presets inside", 0 }, Case { "Ready out of the box", 0 },
+                          Case { fallback.toRawUTF8(), 3 }, Case { "plays notes", 1 }, Case { "no MPE at all", 2 } })
+        EXPECT_EQ (hint::kindFor (c.text), c.kind) << c.text;
+}
+
+namespace
+{
+struct WindowWithSynth : ::testing::Test
+{
+    void loadSynth (const juce::String& name)
+    {
+        prefs::Preferences::instance().synthOpensDetached = false; // docked, as a test can see it at once
+        auto& host = bench.processor().synthHost();
+        host.prepareToPlay (48000.0, 256);
+        ASSERT_TRUE (test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (sandbox.install (name), done); }).success);
+        bench.tick(); // the window takes the new synth in
+    }
+
+    test::HostingSandbox sandbox;
+    EditorBench bench;
+};
+} // namespace
+
+TEST_F (WindowWithSynth, TheStripNamesTheSynthAndNewSynthAsksBeforeItGoes)
+{
+    loadSynth ("GkEditor");
+    auto& v = bench.views();
+    auto& strip = v.paramStrip;
+    EXPECT_EQ (strip.synthName(), "GkEditor");
+    EXPECT_EQ (strip.badgeKind(), 3); // found nowhere: it may or may not do MPE
+    EXPECT_TRUE (strip.getLearnButton().isVisible());
+    // The learn controls are lent: to the mixer's automation row while the side panel is hidden.
+    EXPECT_EQ (strip.getLearnButton().getParentComponent(), &v.fxMixer);
+    EXPECT_TRUE (strip.learnRowElsewhere);
+    // With the side panel on the synth tab they move there, and back to the mixer without it.
+    bench.parts().panels.showSynthView();
+    strip.automationOn = true;
+    bench.parts().panels.updateAutomationPanel();
+    ASSERT_TRUE (v.automationPanel.isVisible());
+    EXPECT_EQ (strip.getLearnButton().getParentComponent(), &v.automationPanel);
+    EXPECT_EQ (v.automationPanel.learnButton, &strip.getLearnButton());
+    strip.automationOn = false;
+    bench.parts().panels.updateAutomationPanel();
+    EXPECT_EQ (strip.getParamSelector().getParentComponent(), &v.fxMixer);
+    EXPECT_EQ (v.automationPanel.paramSelector, nullptr);
+
+    ASSERT_TRUE (strip.onNewSynth);
+    strip.onNewSynth();
+    auto* dialog = bench.parts().menus.confirmation();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->isShowing() || dialog->isVisible());
+    EXPECT_TRUE (v.synthView.isPluginViewHidden());
+    // Declining changes nothing but the plug-in's view, which comes back.
+    bench.parts().menus.applySynthSwitch (false);
+    test::pumpFor (50);
+    EXPECT_TRUE (bench.processor().synthHost().isLoaded());
+    EXPECT_FALSE (v.synthView.isPluginViewHidden());
+    EXPECT_EQ (strip.synthName(), "GkEditor");
+
+    strip.onNewSynth();
+    bench.parts().menus.applySynthSwitch (true);
+    test::pumpFor (50);
+    EXPECT_FALSE (bench.processor().synthHost().isLoaded());
+    EXPECT_EQ (bench.processor().instrumentMode(), 0);
+    EXPECT_TRUE (strip.synthName().isEmpty());
+    EXPECT_TRUE (v.synthView.isVisible());
+    EXPECT_TRUE (v.synthView.isBrowserVisible());
+}
+
+TEST_F (WindowWithSynth, TheStripsGuidesAndDetachReachTheSynthView)
+{
+    test::installHostXErrorHandler(); // the floating window is a real window under a bare X server
+    loadSynth ("GkEditor");
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    auto& strip = v.paramStrip;
+
+    auto& menus = bench.parts().menus;
+    strip.onLearnHelp();
+    ASSERT_NE (menus.guideDialog(), nullptr);
+    EXPECT_EQ (menus.guideDialog()->getTitle(), "Parameter Automation");
+    EXPECT_EQ (menus.guideDialog()->getSteps()[0], "Pick a Param slot -- or let Learn take the first free one");
+    EXPECT_EQ (menus.guideDialog()->getBounds(), bench.editor().getLocalBounds()); // over the whole window
+    EXPECT_TRUE (v.synthView.isPluginViewHidden());
+    // The synth's own "?" shows its hint under its name, in place of the guide shown.
+    v.synthView.onShowSynthGuide();
+    ASSERT_NE (menus.guideDialog(), nullptr);
+    EXPECT_EQ (menus.guideDialog()->getTitle(), "GkEditor");
+    menus.closeGuide();
+    EXPECT_EQ (menus.guideDialog(), nullptr);
+    EXPECT_FALSE (v.synthView.isPluginViewHidden());
+    menus.closeGuide(); // nothing shown: only the plug-in's view comes back
+
+    ASSERT_NE (v.synthView.getPluginEditor(), nullptr);
+    strip.onDetachToggle();
+    EXPECT_TRUE (v.synthView.isDetached());
+    EXPECT_TRUE (strip.detached);
+    EXPECT_FALSE (strip.getDetachButton().isVisible());
+    strip.onDetachToggle();
+    EXPECT_FALSE (v.synthView.isDetached());
+    EXPECT_FALSE (strip.detached);
+    v.synthView.clearFloatingEditor();
+}
+
+TEST_F (WindowWithSynth, AnEffectPickedInTheMixerDocksItsEditorOverTheSynthView)
+{
+    loadSynth ("GkSine");
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    auto& chain = bench.processor().fxChain();
+    v.fxMixer.loadEffectIntoSlot (0, juce::File (sandbox.install ("GkFxGain", "GkFxEditor")));
+    ASSERT_TRUE (test::pumpUntil ([&] { return v.fxMixer.editorFrame (0) != nullptr; }));
+    EXPECT_EQ (chain.slot (0).name, "GkFxEditor");
+    EXPECT_EQ (v.fxMixer.editorFrame (0)->getParentComponent(), &v.synthView);
+    chain.unloadSlot (0);
+    EXPECT_EQ (v.fxMixer.editorFrame (0), nullptr);
+}
