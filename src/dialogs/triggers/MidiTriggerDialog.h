@@ -71,6 +71,8 @@ public:
     std::vector<processor::TriggerModRoute> localRoutes;
     int routeLearnTarget = -1;
     std::unique_ptr<ModCurveEditor> curveEditor;
+    /** The route the open curve editor edits (-1 none); follows the route when one above it goes. */
+    int curveEditorRoute = -1;
 
     /** The hit rectangles of the last paint. */
     struct CueHits
@@ -126,6 +128,8 @@ public:
     void showSourceMenu (int route);
     void showTargetMenu (int route);
     void openCurveEditor (int route);
+    /** Removes a route; an editor or a learn aimed at it ends, those aimed at later routes follow. */
+    void removeRoute (int route);
     /** Takes a route source the processor learned; true when one was taken. */
     bool takeRouteLearn();
 
@@ -157,6 +161,8 @@ private:
     void prompt (const juce::String& title, const juce::String& message, const juce::String& field,
                  const juce::String& text, std::function<void (const juce::String&)> result);
     void setAnchorFrom (int route, float x, bool snap);
+    /** Takes the curve editor off the screen and deletes it after the current callback. */
+    void closeCurveEditor();
     static void drawTogglePill (juce::Graphics&, juce::Rectangle<float>, bool on, bool hover, juce::Colour accent);
     static void drawIconButton (juce::Graphics&, const juce::String& path, juce::Rectangle<float>, bool active);
 

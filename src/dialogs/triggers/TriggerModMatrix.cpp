@@ -338,9 +338,7 @@ bool MidiTriggerDialog::pressMatrix (const juce::MouseEvent& e)
         const auto hit = routeHits[(std::size_t) i];
         if (hit.remove.contains (p))
         {
-            list.erase (list.begin() + i);
-            fitHeight();
-            commit();
+            removeRoute (i);
         }
         else if (hit.source.contains (p))
         {
@@ -574,7 +572,50 @@ bool MidiTriggerDialog::takeRouteLearn()
     return true;
 }
 
+void MidiTriggerDialog::removeRoute (int i)
+{
+    auto& list = routes();
+    if (i < 0 || i >= (int) list.size())
+        return;
+    list.erase (list.begin() + i);
+    // Edits and learns address routes by place: one aimed at the removed route would land on the
+    // route that moved into its place, so it ends; those behind it move up with their routes.
+    if (curveEditorRoute == i)
+        closeCurveEditor();
+    else if (curveEditorRoute > i)
+        --curveEditorRoute;
+    if (routeLearnTarget == i)
+    {
+        routeLearnTarget = -1;
+        if (processor != nullptr)
+        {
+            auto& playback = processor->triggerPlayback();
+            playback.cancelRouteLearn();
+            int ignored = 0;
+            playback.takeLearnedRouteSource (ignored);
+        }
+    }
+    else if (routeLearnTarget > i)
+    {
+        --routeLearnTarget;
+    }
+    fitHeight();
+    commit();
+}
+
 // The curve editor --------------------------------------------------------------------------------
+
+void MidiTriggerDialog::closeCurveEditor()
+{
+    curveEditorRoute = -1;
+    if (curveEditor == nullptr)
+        return;
+    // The editor's buttons call this from inside the editor: it is deleted after the call returns.
+    auto* raw = curveEditor.release();
+    if (auto* parent = raw->getParentComponent())
+        parent->removeChildComponent (raw);
+    juce::MessageManager::callAsync ([raw] { delete raw; });
+}
 
 void MidiTriggerDialog::openCurveEditor (int i)
 {
@@ -582,6 +623,7 @@ void MidiTriggerDialog::openCurveEditor (int i)
     if (i < 0 || i >= (int) list.size())
         return;
     curveEditor = std::make_unique<ModCurveEditor>();
+    curveEditorRoute = i;
     auto& route = list[(std::size_t) i];
     ensureCurve (route);
     auto& editor = *curveEditor;
@@ -593,42 +635,33 @@ void MidiTriggerDialog::openCurveEditor (int i)
     editor.outputName = route.target >= 0 && route.target <= 5 ? outputs[route.target] : "Output";
     editor.anchor = route.anchor;
     editor.overrideMode = route.override;
-    editor.currentInput = [this, i] { return routeInputValue (i); };
+    editor.currentInput = [this] { return routeInputValue (curveEditorRoute); };
     const auto savedCurve = route.curve;
     const double savedMin = route.outMin, savedMax = route.outMax;
-    editor.onChange = [this, i] {
+    editor.onChange = [this] {
         auto& routesNow = routes();
-        if (curveEditor == nullptr || i >= (int) routesNow.size())
+        if (curveEditor == nullptr || curveEditorRoute < 0 || curveEditorRoute >= (int) routesNow.size())
             return;
-        auto& r = routesNow[(std::size_t) i];
+        auto& r = routesNow[(std::size_t) curveEditorRoute];
         r.curve = curveEditor->points();
         r.outMin = curveEditor->outMin;
         r.outMax = curveEditor->outMax;
         commit();
     };
-    // The buttons call these from inside the editor: it is deleted after the call has returned.
-    const auto closeEditor = [this] {
-        if (curveEditor == nullptr)
-            return;
-        auto* raw = curveEditor.release();
-        if (auto* parent = raw->getParentComponent())
-            parent->removeChildComponent (raw);
-        juce::MessageManager::callAsync ([raw] { delete raw; });
-    };
-    editor.onApply = [this, closeEditor] {
-        closeEditor();
+    editor.onApply = [this] {
+        closeCurveEditor();
         repaint();
     };
-    editor.onCancel = [this, i, savedCurve, savedMin, savedMax, closeEditor] {
+    editor.onCancel = [this, savedCurve, savedMin, savedMax] {
         auto& routesNow = routes();
-        if (i < (int) routesNow.size())
+        if (curveEditorRoute >= 0 && curveEditorRoute < (int) routesNow.size())
         {
-            auto& r = routesNow[(std::size_t) i];
+            auto& r = routesNow[(std::size_t) curveEditorRoute];
             r.curve = savedCurve;
             r.outMin = savedMin;
             r.outMax = savedMax;
         }
-        closeEditor();
+        closeCurveEditor();
         commit();
     };
     auto* host = getParentComponent() != nullptr ? getParentComponent() : static_cast<juce::Component*> (this);

@@ -176,6 +176,64 @@ TEST_F (ModMatrixFixture, CancelInTheCurveEditorRestoresTheRoute)
     test::runPostedMessages(); // the editor is deleted after its button's call returned
 }
 
+TEST_F (ModMatrixFixture, RemovingARouteKeepsEditsAndLearnsOnTheirOwnRoutes)
+{
+    h.processor.processorSettings().playbackMode = 1;
+    h.processor.triggers().cues() = dialog.cues;
+    h.processor.publishTriggerState();
+    openWithRoutes (3);
+    dialog.targetMenuResult (2, 2); // route 2 -> pitch, -12..12
+    const auto third = routes()[2];
+
+    // The editor on the third route, then the first route removed: edits and Cancel still go to
+    // the route the editor opened on, which is now the second.
+    click (dialog.routeHits[2].curve);
+    ASSERT_NE (dialog.curveEditor, nullptr);
+    auto& editor = *dialog.curveEditor;
+    click (dialog.routeHits[0].remove);
+    ASSERT_EQ (routes().size(), 2u);
+    ASSERT_NE (dialog.curveEditor, nullptr) << "the editor's own route is still there";
+    ComponentBench panel (editor);
+    panel.render();
+    panel.click (editor.presetRects[1].getCentre().toInt()); // Invert
+    EXPECT_EQ (routes()[1].curve[0].value, 1.0) << "the edit reached the route the editor was opened on";
+    EXPECT_EQ (routes()[0].curve[0].value, 0.0) << "not the route that moved into its old place";
+    panel.click (editor.cancelRect.getCentre().toInt());
+    EXPECT_EQ (routes()[1].curve[0].value, third.curve[0].value);
+    EXPECT_EQ (routes()[1].outMax, 12.0);
+    test::runPostedMessages();
+
+    // Removing the route being edited ends the editor; removing the route being learned ends the learn.
+    click (dialog.routeHits[1].curve);
+    ASSERT_NE (dialog.curveEditor, nullptr);
+    click (dialog.routeHits[1].remove);
+    EXPECT_EQ (dialog.curveEditor, nullptr);
+    test::runPostedMessages();
+    click (dialog.addRouteRect);
+    ASSERT_EQ (routes().size(), 2u);
+    h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    h.runBlock();
+    dialog.sourceMenuResult (0, 1);
+    ASSERT_TRUE (h.processor.triggerPlayback().isRouteLearnArmed());
+    click (dialog.routeHits[0].remove);
+    EXPECT_FALSE (h.processor.triggerPlayback().isRouteLearnArmed());
+    EXPECT_EQ (dialog.routeLearnTarget, -1);
+    moveController (20, 64);
+    dialog.timerCallback();
+    ASSERT_EQ (routes().size(), 1u) << "no route was learned or added";
+    EXPECT_EQ (routes()[0].source, 6) << "the route that moved up was not given the learn";
+
+    // A learn aimed behind a removed route follows its route.
+    click (dialog.addRouteRect);
+    dialog.sourceMenuResult (1, 1);
+    click (dialog.routeHits[0].remove);
+    EXPECT_EQ (dialog.routeLearnTarget, 0);
+    moveController (21, 64);
+    dialog.timerCallback();
+    ASSERT_EQ (routes().size(), 1u);
+    EXPECT_EQ (routes()[0].controller, 21);
+}
+
 TEST_F (ModMatrixFixture, ARouteChangesWhatTheCueSends)
 {
     auto& p = h.processor;
