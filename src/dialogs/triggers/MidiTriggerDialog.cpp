@@ -11,6 +11,7 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -122,7 +123,66 @@ void MidiTriggerDialog::commit()
 {
     if (onChange)
         onChange();
+    markProcessorStateSeen();
     repaint();
+}
+
+namespace
+{
+bool sameCue (const processor::TriggerCue& a, const processor::TriggerCue& b)
+{
+    return a.note == b.note && a.beat == b.beat && a.endBeat == b.endBeat && a.allOctaves == b.allOctaves && a.anyKey == b.anyKey
+           && a.enabled == b.enabled && a.colorIndex == b.colorIndex && a.loopDur == b.loopDur && a.loopBack == b.loopBack
+           && a.sync == b.sync && a.name == b.name;
+}
+
+bool sameCues (const std::vector<processor::TriggerCue>& a, const std::vector<processor::TriggerCue>& b)
+{
+    return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), sameCue);
+}
+} // namespace
+
+void MidiTriggerDialog::markProcessorStateSeen()
+{
+    if (processor == nullptr)
+        return;
+    const auto& settings = processor->processorSettings();
+    seen.valid = true;
+    seen.cues = processor->triggers().cues();
+    seen.enabled = settings.triggerEnabled.load();
+    seen.loopWhileHeld = settings.triggerLoopWhileHeld.load();
+    seen.tieAtLoop = settings.triggerTieAtLoop.load();
+}
+
+bool MidiTriggerDialog::adoptProcessorChanges()
+{
+    if (processor == nullptr)
+        return false;
+    if (! seen.valid)
+    {
+        markProcessorStateSeen();
+        return false;
+    }
+    const auto& settings = processor->processorSettings();
+    const auto& now = processor->triggers().cues();
+    if (sameCues (now, seen.cues) && settings.triggerEnabled.load() == seen.enabled
+        && settings.triggerLoopWhileHeld.load() == seen.loopWhileHeld && settings.triggerTieAtLoop.load() == seen.tieAtLoop)
+        return false;
+    cues = now;
+    triggerEnabled = settings.triggerEnabled.load();
+    loopWhileHeld = settings.triggerLoopWhileHeld.load();
+    tieAtLoop = settings.triggerTieAtLoop.load();
+    const int n = (int) cues.size();
+    if (learnCue >= n)
+        setLearnCue (-1);
+    if (selectedCue >= n)
+        selectedCue = -1;
+    if (learnedCue >= n)
+        learnedCue = -1;
+    markProcessorStateSeen();
+    fitHeight();
+    repaint();
+    return true;
 }
 
 // Paint -------------------------------------------------------------------------------------------
@@ -697,6 +757,7 @@ void MidiTriggerDialog::timerCallback()
     if (processor == nullptr)
         return;
     barOffsetBeats = (processor->processorSettings().loopStartBar.load() - 1.0) * beatsPerBar();
+    adoptProcessorChanges();
     if (learnCue >= 0 && processor->triggers().armedCueIndex() < 0)
     {
         // The processor took the next played key for this cue (or the learn was cancelled).

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,14 @@ public:
     juce::String keyText (const processor::TriggerCue& cue) const;
     /** Calls `onChange`, then repaints. */
     void commit();
+    /** Remembers the processor's cues and settings as those this dialog's copy agrees with (the
+        owner calls it when it has filled the dialog; every commit calls it). A later change made
+        behind the dialog's back (a host restoring a state, a learned key) is taken over by the
+        timer instead of being overwritten by the next commit. */
+    void markProcessorStateSeen();
+    /** Takes over the processor's cues and settings when they changed since they were last seen;
+        true when they had. */
+    bool adoptProcessorChanges();
 
     // Menus and prompts: the menus as shown, and what their results do.
     juce::PopupMenu endMenu (int cue) const;
@@ -163,9 +172,18 @@ private:
     void setAnchorFrom (int route, float x, bool snap);
     /** Takes the curve editor off the screen and deletes it after the current callback. */
     void closeCurveEditor();
+    /** Held while the processor's route list changes: a host may save it from another thread. */
+    std::unique_lock<std::mutex> lockRoutes() const;
     static void drawTogglePill (juce::Graphics&, juce::Rectangle<float>, bool on, bool hover, juce::Colour accent);
     static void drawIconButton (juce::Graphics&, const juce::String& path, juce::Rectangle<float>, bool active);
 
+    struct SeenState
+    {
+        bool valid = false;
+        std::vector<processor::TriggerCue> cues;
+        bool enabled = false, loopWhileHeld = true, tieAtLoop = false;
+    };
+    SeenState seen;
     float s = 1.0f;
     juce::Point<float> mouse { -1000.0f, -1000.0f };
     juce::LookAndFeel_V4 tipLook;

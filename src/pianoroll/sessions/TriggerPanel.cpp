@@ -61,7 +61,10 @@ bool writeSetup (const RollContext& context, const dialogs::MidiTriggerDialog& d
     auto* p = context.services.processor;
     if (p == nullptr)
         return false;
-    p->triggers().cues() = d.cues;
+    {
+        const auto lock = p->triggers().lockLists();
+        p->triggers().cues() = d.cues;
+    }
     auto& settings = p->processorSettings();
     settings.triggerEnabled.exchange (d.triggerEnabled);
     settings.triggerLoopWhileHeld.exchange (d.loopWhileHeld);
@@ -157,6 +160,7 @@ void openTriggerPanel (const RollContext& context)
         d.tieAtLoop = settings.triggerTieAtLoop.load();
         d.barOffsetBeats = barOffsetBeats (context.state.time);
         d.processor = p;
+        d.markProcessorStateSeen();
     }
     if (d.cues.empty())
         d.cues.push_back (defaultCue());

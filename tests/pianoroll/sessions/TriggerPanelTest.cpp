@@ -194,3 +194,38 @@ TEST_F (TriggerPanelFixture, TheRollClosingWithThePanelPoppedOutLeavesNothingBeh
     test::runMessagesUntil ([] { return false; }, 5);
     SUCCEED();
 }
+
+TEST_F (TriggerPanelFixture, AStateRestoredWhileThePanelIsOpenIsNotOverwritten)
+{
+    // A saved state with two named cues, then the panel opened on other cues.
+    processor::TriggerCue a, b;
+    a.note = 50;
+    a.name = "Verse";
+    b.note = 52;
+    b.name = "Chorus";
+    processor.triggers().cues() = { a, b };
+    processor.publishTriggerState();
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    processor.triggers().cues() = { a };
+    processor.publishTriggerState();
+
+    triggerPanel::openTriggerPanel (context());
+    ASSERT_EQ (dialog().cues.size(), 1u);
+    dialog().selectedCue = 0;
+
+    // The host restores it behind the open panel: the dialog takes it over at its next tick, and
+    // closing keeps it instead of writing the dialog's older copy back.
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    test::runPostedMessages();
+    dialog().timerCallback();
+    ASSERT_EQ (dialog().cues.size(), 2u);
+    EXPECT_EQ (dialog().cues[1].name, "Chorus");
+    dialog().cues[1].name = "Bridge";
+    dialog().commit();
+    triggerPanel::closeTriggerPanel (context());
+    test::runPostedMessages();
+    ASSERT_EQ (processor.triggers().cues().size(), 2u);
+    EXPECT_EQ (processor.triggers().cues()[0].name, "Verse");
+    EXPECT_EQ (processor.triggers().cues()[1].name, "Bridge") << "edits after the restore still count";
+}
