@@ -139,6 +139,9 @@ public:
     void openCurveEditor (int route);
     /** Removes a route; an editor or a learn aimed at it ends, those aimed at later routes follow. */
     void removeRoute (int route);
+    /** Takes the curve editor off the screen (its edits are in the route already) and deletes it
+        after the current callback; the owner calls it before it moves the dialog to another window. */
+    void closeCurveEditor();
     /** Takes a route source the processor learned; true when one was taken. */
     bool takeRouteLearn();
 
@@ -170,8 +173,6 @@ private:
     void prompt (const juce::String& title, const juce::String& message, const juce::String& field,
                  const juce::String& text, std::function<void (const juce::String&)> result);
     void setAnchorFrom (int route, float x, bool snap);
-    /** Takes the curve editor off the screen and deletes it after the current callback. */
-    void closeCurveEditor();
     /** Held while the processor's route list changes: a host may save it from another thread. */
     std::unique_lock<std::mutex> lockRoutes() const;
     static void drawTogglePill (juce::Graphics&, juce::Rectangle<float>, bool on, bool hover, juce::Colour accent);

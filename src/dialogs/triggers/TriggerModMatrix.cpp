@@ -700,8 +700,19 @@ void MidiTriggerDialog::openCurveEditor (int i)
     };
     auto* host = getParentComponent() != nullptr ? getParentComponent() : static_cast<juce::Component*> (this);
     editor.setSize ((int) (370 * s), (int) (410 * s));
-    editor.setCentrePosition (host->getLocalBounds().getCentre());
-    host->addAndMakeVisible (editor);
-    editor.toFront (false);
+    if (host->getWidth() >= editor.getWidth() && host->getHeight() >= editor.getHeight())
+    {
+        editor.setCentrePosition (host->getLocalBounds().getCentre());
+        host->addAndMakeVisible (editor);
+        editor.toFront (false);
+        return;
+    }
+    // The dialog's own window (popped out, sized to the dialog) is smaller than the editor, which
+    // would be cut off below its Apply and Cancel: it floats in a window of its own over the dialog.
+    editor.setCentrePosition (getScreenBounds().getCentre());
+    editor.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+    editor.setAlwaysOnTop (true);
+    editor.setVisible (true);
+    editor.toFront (true);
 }
 } // namespace glimmerkey::dialogs

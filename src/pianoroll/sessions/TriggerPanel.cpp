@@ -228,6 +228,7 @@ void popOutTriggerPanel (const RollContext& context)
     if (st.dialog == nullptr || st.window != nullptr)
         return;
     auto& d = *st.dialog;
+    d.closeCurveEditor(); // it belongs to the window the dialog leaves
     st.roll->removeChildComponent (&d);
     d.poppedOut = true;
     const auto* ctx = st.context != nullptr ? st.context : &context;
@@ -256,6 +257,7 @@ void dockTriggerPanel (const RollContext& context)
     if (st.dialog != nullptr)
     {
         auto& d = *st.dialog;
+        d.closeCurveEditor();
         d.poppedOut = false;
         d.setVisible (true);
         st.roll->addAndMakeVisible (d);
