@@ -42,9 +42,6 @@ MidiTriggerDialog::MidiTriggerDialog()
     s = prefs::currentUiScale();
     setSize ((int) (492.0f * s), (int) (374.0f * s));
     setWantsKeyboardFocus (true);
-    tipLook.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xf0111827));
-    tipLook.setColour (juce::TooltipWindow::outlineColourId, juce::Colour (0xff334155));
-    tipLook.setColour (juce::TooltipWindow::textColourId, juce::Colour (0xffe2e8f0));
     tooltipWindow.setLookAndFeel (&tipLook);
     startTimer (66);
 }
@@ -433,7 +430,11 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
 
 juce::String MidiTriggerDialog::getTooltip()
 {
-    const auto p = getMouseXYRelative().toFloat();
+    return tooltipAt (getMouseXYRelative().toFloat());
+}
+
+juce::String MidiTriggerDialog::tooltipAt (juce::Point<float> p) const
+{
     for (const auto& hit : cueHits)
     {
         if (hit.key.contains (p))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/widgets/TipLnF.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerModRoute.h"
 
@@ -154,6 +155,8 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     juce::String getTooltip() override;
+    /** The tip for a point of the dialog, from the last painted areas; empty over none. */
+    juce::String tooltipAt (juce::Point<float> point) const;
     void timerCallback() override;
 
 private:
@@ -187,7 +190,7 @@ private:
     SeenState seen;
     float s = 1.0f;
     juce::Point<float> mouse { -1000.0f, -1000.0f };
-    juce::LookAndFeel_V4 tipLook;
+    VoridAzuze::TipLnF tipLook;
     juce::TooltipWindow tooltipWindow { this, 600 };
     juce::ComponentDragger dragger;
     std::shared_ptr<int> alive = std::make_shared<int> (0);

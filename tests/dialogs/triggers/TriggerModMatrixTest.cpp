@@ -251,3 +251,39 @@ TEST_F (ModMatrixFixture, ARouteChangesWhatTheCueSends)
             volume = e.message.getControllerValue();
     EXPECT_EQ (volume, 100) << "the straight curve maps velocity 100 onto CC7 100";
 }
+
+TEST_F (ModMatrixFixture, EveryAreaHasItsTipInOrder)
+{
+    openWithRoutes (1);
+    const auto& cue = dialog.cueHits[0];
+    const auto& route = dialog.routeHits[0];
+    const std::pair<juce::Rectangle<float>, const char*> areas[] = {
+        { cue.key, "Which MIDI note fires this trigger." },
+        { cue.start, "Where this cue starts playing." },
+        { cue.end, "Where this cue stops." },
+        { cue.loopBack, "Where a held loop jumps back to" },
+        { cue.sync, "Keep this phrase locked to the song's bars." },
+        { cue.enable, "Mute or unmute this trigger." },
+        { cue.learn, "Listen for the next note you play and assign it." },
+        { cue.remove, "Delete this trigger." },
+        { dialog.loopHeldRect, "Hold the key and the cue repeats until you release it." },
+        { dialog.monoPolyRect, "MONO: one cue at a time" },
+        { dialog.addCueRect, "Add a trigger." },
+        { route.source, "What drives this route." },
+        { route.target, "What the source moves" },
+        { route.curve, "The transfer curve from input to output." },
+        { route.mode, "Ovr REPLACES what the notes drew" },
+        { route.remove, "Remove this route." },
+        { dialog.addRouteRect, "Add a modulation route." },
+        { dialog.matrixHeaderRect.withWidth (40), "Live modulation while triggering." },
+    };
+    for (const auto& [area, start] : areas)
+    {
+        ASSERT_FALSE (area.isEmpty()) << start;
+        EXPECT_TRUE (dialog.tooltipAt (area.getCentre()).startsWith (start)) << start << " | got: " << dialog.tooltipAt (area.getCentre());
+    }
+    // An ANY KEY cue draws no OCT box, but it still takes its tip; the footer has none.
+    EXPECT_TRUE (dialog.tooltipAt (cue.oct.getCentre()).startsWith ("Fire from this note in EVERY octave."));
+    EXPECT_TRUE (dialog.tooltipAt ({ 20.0f, (float) dialog.getHeight() - 8.0f }).isEmpty());
+    EXPECT_TRUE (dialog.tooltipAt (dialog.tieRect.getCentre()).isEmpty()) << "Tie At Loop has no tip of its own";
+}
