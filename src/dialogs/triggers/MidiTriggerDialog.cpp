@@ -1,6 +1,7 @@
 #include "dialogs/triggers/MidiTriggerDialog.h"
 
 #include "dialogs/triggers/ModCurveEditor.h"
+#include "model/TimeSignature.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
@@ -72,17 +73,14 @@ double MidiTriggerDialog::beatsPerBar() const
     if (processor == nullptr)
         return 4.0;
     const auto [num, den] = processor->timeSignature();
-    if (num <= 0 || den <= 0)
-        return 4.0;
-    return (double) num * 4.0 / (double) den;
+    return model::beatsPerBar (num, den);
 }
 
 double MidiTriggerDialog::beatUnit() const
 {
     if (processor == nullptr)
         return 1.0;
-    const auto den = processor->timeSignature().second;
-    return den > 0 ? 4.0 / (double) den : 1.0;
+    return model::beatUnitLength (processor->timeSignature().second);
 }
 
 juce::String MidiTriggerDialog::formatBarBeat (double beat) const
@@ -757,7 +755,8 @@ void MidiTriggerDialog::timerCallback()
 {
     if (processor == nullptr)
         return;
-    barOffsetBeats = (processor->processorSettings().loopStartBar.load() - 1.0) * beatsPerBar();
+    const auto [num, den] = processor->timeSignature();
+    barOffsetBeats = model::barOffsetBeats (num, den, processor->processorSettings().loopStartBar.load());
     adoptProcessorChanges();
     if (learnCue >= 0 && processor->triggers().armedCueIndex() < 0)
     {
