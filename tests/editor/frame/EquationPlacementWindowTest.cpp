@@ -1,6 +1,6 @@
 // Placing an equation's notes in the real stand-alone app under a (virtual) X display, with the
-// mouse and keys driven from outside: Y opens the equation dialog over the roll, its Place button
-// writes the formula's notes, and the state the app saves when its window closes holds them.
+// mouse and keys driven from outside: Y opens the equation dialog over the roll, Ctrl+Enter in its
+// formula places the formula's notes, and the state the app saves when its window closes holds them.
 // Skipped without a display or the XTEST extension.
 #include "dialogs/equation/EquationDialog.h"
 #include "editor/bench/EditorBench.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -25,7 +26,7 @@ namespace
     the window's size: the real app starts from the same state. */
 struct PlacementSpots
 {
-    juce::Point<int> key, place;
+    juce::Point<int> key, formula;
     std::size_t notes = 0;
 };
 
@@ -47,8 +48,10 @@ PlacementSpots findSpots (int width, int height)
     auto& st = roll.context().registries.folderStates.get<glimmerkey::pianoroll::equationSession::State>();
     if (st.dialog != nullptr)
     {
-        auto& button = st.dialog->placeButton;
-        spots.place = bench.editor().getLocalArea (&button, button.getLocalBounds()).getCentre();
+        // The formula field sits near the dialog's top, where the real window lays it out too
+        // (the dialog's lower rows depend on the fonts the window has).
+        auto& field = st.dialog->equationEditor;
+        spots.formula = bench.editor().getLocalArea (&field, field.getLocalBounds()).getCentre();
         spots.notes = st.dialog->previewNotes.size();
     }
     return spots;
@@ -88,13 +91,20 @@ TEST (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
         pressButton (display, false);
         std::this_thread::sleep_for (std::chrono::milliseconds (400));
     };
-    // A fresh install first asks how the synth takes MIDI: the user answers.
-    const auto answer = firstRunAnswer (width, height);
-    click ({ answer.x, answer.y });
+    // A fresh install first asks how the synth takes MIDI: the user answers (the dialog can come
+    // seconds late on a busy machine; a click sent before it would be taken by it later).
+    std::string firstRun;
+    ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
     click (spots.key);
     tapKey (display, XK_y);
     std::this_thread::sleep_for (std::chrono::milliseconds (800));
-    click (spots.place);
+    // Into the formula, then Ctrl+Enter: the dialog's own key for Place.
+    click (spots.formula);
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Control_L), True, CurrentTime);
+    tapKey (display, XK_Return);
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Control_L), False, CurrentTime);
+    XFlush (display);
+    std::this_thread::sleep_for (std::chrono::milliseconds (800));
 
     sendClose (display, window());
     ASSERT_TRUE (eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));
@@ -112,5 +122,5 @@ TEST (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
     ASSERT_TRUE (state.fromBase64Encoding (saved) && state.getSize() > 0) << "no saved state";
     const auto parsed = glimmerkey::processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000);
     ASSERT_NE (parsed.mainNotes, nullptr);
-    EXPECT_EQ (parsed.mainNotes->size(), spots.notes) << "Place at " << spots.place.toString() << " after Y";
+    EXPECT_EQ (parsed.mainNotes->size(), spots.notes) << "Ctrl+Enter in the formula at " << spots.formula.toString() << " after Y";
 }
