@@ -122,64 +122,6 @@ void MidiTriggerDialog::commit()
     repaint();
 }
 
-namespace
-{
-bool sameCue (const processor::TriggerCue& a, const processor::TriggerCue& b)
-{
-    return a.note == b.note && a.beat == b.beat && a.endBeat == b.endBeat && a.allOctaves == b.allOctaves && a.anyKey == b.anyKey
-           && a.enabled == b.enabled && a.colorIndex == b.colorIndex && a.loopDur == b.loopDur && a.loopBack == b.loopBack
-           && a.sync == b.sync && a.name == b.name;
-}
-
-bool sameCues (const std::vector<processor::TriggerCue>& a, const std::vector<processor::TriggerCue>& b)
-{
-    return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), sameCue);
-}
-} // namespace
-
-void MidiTriggerDialog::markProcessorStateSeen()
-{
-    if (processor == nullptr)
-        return;
-    const auto& settings = processor->processorSettings();
-    seen.valid = true;
-    seen.cues = processor->triggers().cues();
-    seen.enabled = settings.triggerEnabled.load();
-    seen.loopWhileHeld = settings.triggerLoopWhileHeld.load();
-    seen.tieAtLoop = settings.triggerTieAtLoop.load();
-}
-
-bool MidiTriggerDialog::adoptProcessorChanges()
-{
-    if (processor == nullptr)
-        return false;
-    if (! seen.valid)
-    {
-        markProcessorStateSeen();
-        return false;
-    }
-    const auto& settings = processor->processorSettings();
-    const auto& now = processor->triggers().cues();
-    if (sameCues (now, seen.cues) && settings.triggerEnabled.load() == seen.enabled
-        && settings.triggerLoopWhileHeld.load() == seen.loopWhileHeld && settings.triggerTieAtLoop.load() == seen.tieAtLoop)
-        return false;
-    cues = now;
-    triggerEnabled = settings.triggerEnabled.load();
-    loopWhileHeld = settings.triggerLoopWhileHeld.load();
-    tieAtLoop = settings.triggerTieAtLoop.load();
-    const int n = (int) cues.size();
-    if (learnCue >= n)
-        setLearnCue (-1);
-    if (selectedCue >= n)
-        selectedCue = -1;
-    if (learnedCue >= n)
-        learnedCue = -1;
-    markProcessorStateSeen();
-    fitHeight();
-    repaint();
-    return true;
-}
-
 // Paint -------------------------------------------------------------------------------------------
 
 void MidiTriggerDialog::drawTogglePill (juce::Graphics& g, juce::Rectangle<float> r, bool on, bool hover, juce::Colour accent)
