@@ -1,6 +1,7 @@
 #include "dialogs/triggers/MidiTriggerDialog.h"
 
 #include "dialogs/triggers/ModCurveEditor.h"
+#include "model/TimeSignature.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
@@ -11,6 +12,7 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -41,9 +43,6 @@ MidiTriggerDialog::MidiTriggerDialog()
     s = prefs::currentUiScale();
     setSize ((int) (492.0f * s), (int) (374.0f * s));
     setWantsKeyboardFocus (true);
-    tipLook.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xf0111827));
-    tipLook.setColour (juce::TooltipWindow::outlineColourId, juce::Colour (0xff334155));
-    tipLook.setColour (juce::TooltipWindow::textColourId, juce::Colour (0xffe2e8f0));
     tooltipWindow.setLookAndFeel (&tipLook);
     startTimer (66);
 }
@@ -74,17 +73,14 @@ double MidiTriggerDialog::beatsPerBar() const
     if (processor == nullptr)
         return 4.0;
     const auto [num, den] = processor->timeSignature();
-    if (num <= 0 || den <= 0)
-        return 4.0;
-    return (double) num * 4.0 / (double) den;
+    return model::beatsPerBar (num, den);
 }
 
 double MidiTriggerDialog::beatUnit() const
 {
     if (processor == nullptr)
         return 1.0;
-    const auto den = processor->timeSignature().second;
-    return den > 0 ? 4.0 / (double) den : 1.0;
+    return model::beatUnitLength (processor->timeSignature().second);
 }
 
 juce::String MidiTriggerDialog::formatBarBeat (double beat) const
@@ -122,6 +118,7 @@ void MidiTriggerDialog::commit()
 {
     if (onChange)
         onChange();
+    markProcessorStateSeen();
     repaint();
 }
 
@@ -373,7 +370,11 @@ void MidiTriggerDialog::paintCueRow (juce::Graphics& g, int i, float T, bool pla
 
 juce::String MidiTriggerDialog::getTooltip()
 {
-    const auto p = getMouseXYRelative().toFloat();
+    return tooltipAt (getMouseXYRelative().toFloat());
+}
+
+juce::String MidiTriggerDialog::tooltipAt (juce::Point<float> p) const
+{
     for (const auto& hit : cueHits)
     {
         if (hit.key.contains (p))
@@ -696,7 +697,9 @@ void MidiTriggerDialog::timerCallback()
 {
     if (processor == nullptr)
         return;
-    barOffsetBeats = (processor->processorSettings().loopStartBar.load() - 1.0) * beatsPerBar();
+    const auto [num, den] = processor->timeSignature();
+    barOffsetBeats = model::barOffsetBeats (num, den, processor->processorSettings().loopStartBar.load());
+    adoptProcessorChanges();
     if (learnCue >= 0 && processor->triggers().armedCueIndex() < 0)
     {
         // The processor took the next played key for this cue (or the learn was cancelled).

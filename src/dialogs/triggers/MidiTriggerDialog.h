@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/widgets/TipLnF.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerModRoute.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,8 @@ public:
     std::vector<processor::TriggerModRoute> localRoutes;
     int routeLearnTarget = -1;
     std::unique_ptr<ModCurveEditor> curveEditor;
+    /** The route the open curve editor edits (-1 none); follows the route when one above it goes. */
+    int curveEditorRoute = -1;
 
     /** The hit rectangles of the last paint. */
     struct CueHits
@@ -96,6 +100,14 @@ public:
     juce::String keyText (const processor::TriggerCue& cue) const;
     /** Calls `onChange`, then repaints. */
     void commit();
+    /** Remembers the processor's cues and settings as those this dialog's copy agrees with (the
+        owner calls it when it has filled the dialog; every commit calls it). A later change made
+        behind the dialog's back (a host restoring a state, a learned key) is taken over by the
+        timer instead of being overwritten by the next commit. */
+    void markProcessorStateSeen();
+    /** Takes over the processor's cues and settings when they changed since they were last seen;
+        true when they had. */
+    bool adoptProcessorChanges();
 
     // Menus and prompts: the menus as shown, and what their results do.
     juce::PopupMenu endMenu (int cue) const;
@@ -126,6 +138,11 @@ public:
     void showSourceMenu (int route);
     void showTargetMenu (int route);
     void openCurveEditor (int route);
+    /** Removes a route; an editor or a learn aimed at it ends, those aimed at later routes follow. */
+    void removeRoute (int route);
+    /** Takes the curve editor off the screen (its edits are in the route already) and deletes it
+        after the current callback; the owner calls it before it moves the dialog to another window. */
+    void closeCurveEditor();
     /** Takes a route source the processor learned; true when one was taken. */
     bool takeRouteLearn();
 
@@ -138,6 +155,8 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     juce::String getTooltip() override;
+    /** The tip for a point of the dialog, from the last painted areas; empty over none. */
+    juce::String tooltipAt (juce::Point<float> point) const;
     void timerCallback() override;
 
 private:
@@ -157,12 +176,21 @@ private:
     void prompt (const juce::String& title, const juce::String& message, const juce::String& field,
                  const juce::String& text, std::function<void (const juce::String&)> result);
     void setAnchorFrom (int route, float x, bool snap);
+    /** Held while the processor's route list changes: a host may save it from another thread. */
+    std::unique_lock<std::mutex> lockRoutes() const;
     static void drawTogglePill (juce::Graphics&, juce::Rectangle<float>, bool on, bool hover, juce::Colour accent);
     static void drawIconButton (juce::Graphics&, const juce::String& path, juce::Rectangle<float>, bool active);
 
+    struct SeenState
+    {
+        bool valid = false;
+        std::vector<processor::TriggerCue> cues;
+        bool enabled = false, loopWhileHeld = true, tieAtLoop = false;
+    };
+    SeenState seen;
     float s = 1.0f;
     juce::Point<float> mouse { -1000.0f, -1000.0f };
-    juce::LookAndFeel_V4 tipLook;
+    VoridAzuze::TipLnF tipLook;
     juce::TooltipWindow tooltipWindow { this, 600 };
     juce::ComponentDragger dragger;
     std::shared_ptr<int> alive = std::make_shared<int> (0);

@@ -57,6 +57,11 @@ const std::vector<processor::TriggerModRoute>& MidiTriggerDialog::routes() const
     return processor != nullptr ? processor->triggers().routes() : localRoutes;
 }
 
+std::unique_lock<std::mutex> MidiTriggerDialog::lockRoutes() const
+{
+    return processor != nullptr ? processor->triggers().lockLists() : std::unique_lock<std::mutex>();
+}
+
 bool MidiTriggerDialog::matrixOpen() const
 {
     return processor != nullptr && processor->processorSettings().triggerModMatrixOpen.load();
@@ -159,11 +164,15 @@ void MidiTriggerDialog::paintMatrix (juce::Graphics& g, juce::Colour accent)
     const float scroll = total > 130 * s ? juce::jlimit (0.0f, total - 130 * s, routeScroll) : 0.0f;
     routeHits.assign ((std::size_t) n, {});
     {
+        const auto lock = lockRoutes();
+        for (auto& route : list)
+            ensureCurve (route);
+    }
+    {
         juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (juce::Rectangle<float> (14 * s, R0, W - 28 * s, V).toNearestInt());
         for (int i = 0; i < n; ++i)
         {
-            ensureCurve (list[(std::size_t) i]);
             const float y = R0 + (float) i * 34 * s - scroll;
             if (y + 34 * s <= R0 || y >= R0 + V)
                 continue;
@@ -297,7 +306,10 @@ void MidiTriggerDialog::setAnchorFrom (int i, float x, bool snap)
     double a = juce::jlimit (0.0, 1.0, (double) ((x - r.getX()) / r.getWidth()));
     if (snap)
         a = a < 0.25 ? 0.0 : (a > 0.75 ? 1.0 : 0.5);
-    list[(std::size_t) i].anchor = a;
+    {
+        const auto lock = lockRoutes();
+        list[(std::size_t) i].anchor = a;
+    }
     anchorDragRoute = i;
     commit();
 }
@@ -327,7 +339,10 @@ bool MidiTriggerDialog::pressMatrix (const juce::MouseEvent& e)
             route.enabled = true;
             route.source = 6;
             route.curve = processor::TriggerModRoute::straightCurve();
-            list.push_back (route);
+            {
+                const auto lock = lockRoutes();
+                list.push_back (route);
+            }
             fitHeight();
             commit();
         }
@@ -338,9 +353,7 @@ bool MidiTriggerDialog::pressMatrix (const juce::MouseEvent& e)
         const auto hit = routeHits[(std::size_t) i];
         if (hit.remove.contains (p))
         {
-            list.erase (list.begin() + i);
-            fitHeight();
-            commit();
+            removeRoute (i);
         }
         else if (hit.source.contains (p))
         {
@@ -356,7 +369,10 @@ bool MidiTriggerDialog::pressMatrix (const juce::MouseEvent& e)
         }
         else if (hit.mode.contains (p))
         {
-            list[(std::size_t) i].override = p.x < hit.mode.getCentreX();
+            {
+                const auto lock = lockRoutes();
+                list[(std::size_t) i].override = p.x < hit.mode.getCentreX();
+            }
             commit();
         }
         else if (hit.anchor.contains (p))
@@ -446,6 +462,7 @@ void MidiTriggerDialog::sourceMenuResult (int i, int id)
         repaint();
         return;
     }
+    auto lock = lockRoutes();
     if (id >= 10 && id <= 12)
         route.source = id - 9;
     else if (id == 13)
@@ -474,6 +491,7 @@ void MidiTriggerDialog::sourceMenuResult (int i, int id)
     }
     else
         return;
+    lock = {};
     commit();
 }
 
@@ -509,6 +527,7 @@ void MidiTriggerDialog::targetMenuResult (int i, int id)
     if (i < 0 || i >= (int) list.size())
         return;
     auto& route = list[(std::size_t) i];
+    auto lock = lockRoutes();
     if (id == 1)
         route.target = 0;
     else if (id >= 2 && id <= 4)
@@ -530,6 +549,7 @@ void MidiTriggerDialog::targetMenuResult (int i, int id)
     }
     else
         return;
+    lock = {};
     commit();
 }
 
@@ -552,6 +572,7 @@ bool MidiTriggerDialog::takeRouteLearn()
     if (source < 0)
         return false;
     auto& list = routes();
+    auto lock = lockRoutes();
     if (routeLearnTarget >= 0 && routeLearnTarget < (int) list.size())
     {
         auto& route = list[(std::size_t) routeLearnTarget];
@@ -568,13 +589,60 @@ bool MidiTriggerDialog::takeRouteLearn()
         route.curve = processor::TriggerModRoute::straightCurve();
         list.push_back (route);
     }
+    lock = {};
     routeLearnTarget = -1;
     fitHeight();
     commit();
     return true;
 }
 
+void MidiTriggerDialog::removeRoute (int i)
+{
+    auto& list = routes();
+    if (i < 0 || i >= (int) list.size())
+        return;
+    {
+        const auto lock = lockRoutes();
+        list.erase (list.begin() + i);
+    }
+    // Edits and learns address routes by place: one aimed at the removed route would land on the
+    // route that moved into its place, so it ends; those behind it move up with their routes.
+    if (curveEditorRoute == i)
+        closeCurveEditor();
+    else if (curveEditorRoute > i)
+        --curveEditorRoute;
+    if (routeLearnTarget == i)
+    {
+        routeLearnTarget = -1;
+        if (processor != nullptr)
+        {
+            auto& playback = processor->triggerPlayback();
+            playback.cancelRouteLearn();
+            int ignored = 0;
+            playback.takeLearnedRouteSource (ignored);
+        }
+    }
+    else if (routeLearnTarget > i)
+    {
+        --routeLearnTarget;
+    }
+    fitHeight();
+    commit();
+}
+
 // The curve editor --------------------------------------------------------------------------------
+
+void MidiTriggerDialog::closeCurveEditor()
+{
+    curveEditorRoute = -1;
+    if (curveEditor == nullptr)
+        return;
+    // The editor's buttons call this from inside the editor: it is deleted after the call returns.
+    auto* raw = curveEditor.release();
+    if (auto* parent = raw->getParentComponent())
+        parent->removeChildComponent (raw);
+    juce::MessageManager::callAsync ([raw] { delete raw; });
+}
 
 void MidiTriggerDialog::openCurveEditor (int i)
 {
@@ -582,8 +650,12 @@ void MidiTriggerDialog::openCurveEditor (int i)
     if (i < 0 || i >= (int) list.size())
         return;
     curveEditor = std::make_unique<ModCurveEditor>();
+    curveEditorRoute = i;
     auto& route = list[(std::size_t) i];
-    ensureCurve (route);
+    {
+        const auto lock = lockRoutes();
+        ensureCurve (route);
+    }
     auto& editor = *curveEditor;
     editor.setRoute (route, route.target);
     static const char* const inputs[] = { "Input", "MPE Note Bend", "Pressure", "Slide (CC74)", "Pitch Wheel", "", "Velocity" };
@@ -593,48 +665,54 @@ void MidiTriggerDialog::openCurveEditor (int i)
     editor.outputName = route.target >= 0 && route.target <= 5 ? outputs[route.target] : "Output";
     editor.anchor = route.anchor;
     editor.overrideMode = route.override;
-    editor.currentInput = [this, i] { return routeInputValue (i); };
+    editor.currentInput = [this] { return routeInputValue (curveEditorRoute); };
     const auto savedCurve = route.curve;
     const double savedMin = route.outMin, savedMax = route.outMax;
-    editor.onChange = [this, i] {
+    editor.onChange = [this] {
         auto& routesNow = routes();
-        if (curveEditor == nullptr || i >= (int) routesNow.size())
+        if (curveEditor == nullptr || curveEditorRoute < 0 || curveEditorRoute >= (int) routesNow.size())
             return;
-        auto& r = routesNow[(std::size_t) i];
-        r.curve = curveEditor->points();
-        r.outMin = curveEditor->outMin;
-        r.outMax = curveEditor->outMax;
+        {
+            const auto lock = lockRoutes();
+            auto& r = routesNow[(std::size_t) curveEditorRoute];
+            r.curve = curveEditor->points();
+            r.outMin = curveEditor->outMin;
+            r.outMax = curveEditor->outMax;
+        }
         commit();
     };
-    // The buttons call these from inside the editor: it is deleted after the call has returned.
-    const auto closeEditor = [this] {
-        if (curveEditor == nullptr)
-            return;
-        auto* raw = curveEditor.release();
-        if (auto* parent = raw->getParentComponent())
-            parent->removeChildComponent (raw);
-        juce::MessageManager::callAsync ([raw] { delete raw; });
-    };
-    editor.onApply = [this, closeEditor] {
-        closeEditor();
+    editor.onApply = [this] {
+        closeCurveEditor();
         repaint();
     };
-    editor.onCancel = [this, i, savedCurve, savedMin, savedMax, closeEditor] {
+    editor.onCancel = [this, savedCurve, savedMin, savedMax] {
         auto& routesNow = routes();
-        if (i < (int) routesNow.size())
+        if (curveEditorRoute >= 0 && curveEditorRoute < (int) routesNow.size())
         {
-            auto& r = routesNow[(std::size_t) i];
+            const auto lock = lockRoutes();
+            auto& r = routesNow[(std::size_t) curveEditorRoute];
             r.curve = savedCurve;
             r.outMin = savedMin;
             r.outMax = savedMax;
         }
-        closeEditor();
+        closeCurveEditor();
         commit();
     };
     auto* host = getParentComponent() != nullptr ? getParentComponent() : static_cast<juce::Component*> (this);
     editor.setSize ((int) (370 * s), (int) (410 * s));
-    editor.setCentrePosition (host->getLocalBounds().getCentre());
-    host->addAndMakeVisible (editor);
-    editor.toFront (false);
+    if (host->getWidth() >= editor.getWidth() && host->getHeight() >= editor.getHeight())
+    {
+        editor.setCentrePosition (host->getLocalBounds().getCentre());
+        host->addAndMakeVisible (editor);
+        editor.toFront (false);
+        return;
+    }
+    // The dialog's own window (popped out, sized to the dialog) is smaller than the editor, which
+    // would be cut off below its Apply and Cancel: it floats in a window of its own over the dialog.
+    editor.setCentrePosition (getScreenBounds().getCentre());
+    editor.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+    editor.setAlwaysOnTop (true);
+    editor.setVisible (true);
+    editor.toFront (true);
 }
 } // namespace glimmerkey::dialogs

@@ -463,7 +463,10 @@ void HeaderMenus::resetWorkspace (bool confirmed)
 
     main.setCCLanes ({});
     pianoroll::scanLayers::clearScanLayers (roll.context());
-    p.triggers().cues().clear();
+    {
+        const auto lock = p.triggers().lockLists();
+        p.triggers().cues().clear();
+    }
     p.publishTriggerState();
 
     auto& synth = ctx.views.synthView;

@@ -32,8 +32,11 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
         seq.setCCLanes (std::move (lanes));
     }
 
-    for (auto& cue : p.triggers().cues())
-        TempoStretch::stretchCue (cue, f);
+    {
+        const auto lock = p.triggers().lockLists();
+        for (auto& cue : p.triggers().cues())
+            TempoStretch::stretchCue (cue, f);
+    }
     {
         auto& store = p.stateStore();
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);

@@ -2,24 +2,31 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/LanesState.h"
 
 namespace glimmerkey::pianoroll
 {
-void resetExpressionHitAreas (const RollContext& context)
+void resetExpressionHitAreas (LanesState& lanes)
 {
-    auto& areas = context.registries.folderStates.get<ExpressionPanelAreas>();
-    areas.laneTabs.clear();
-    areas.laneTabIds.clear();
-    areas.addLaneButton = areas.laneArea = areas.header = {};
+    lanes.areas = {};
 }
 
-void setLaneStripArea (const RollContext& context, juce::Rectangle<int> strip)
+void resetExpressionHitAreas (const RollContext& context)
 {
-    auto& areas = context.registries.folderStates.get<ExpressionPanelAreas>();
+    resetExpressionHitAreas (context.registries.folderStates.get<LanesState>());
+}
+
+void setLaneStripArea (ExpressionPanelAreas& areas, juce::Rectangle<int> strip)
+{
     if (strip == areas.laneStrip)
         return;
     areas.laneStrip = strip;
     if (areas.onLaneStripArea)
         areas.onLaneStripArea (strip);
+}
+
+void setLaneStripArea (const RollContext& context, juce::Rectangle<int> strip)
+{
+    setLaneStripArea (context.registries.folderStates.get<ExpressionPanelAreas>(), strip);
 }
 } // namespace glimmerkey::pianoroll

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lanes/LaneGestures.h"
+#include "pianoroll/lanes/ExpressionPanelAreas.h"
 #include "pianoroll/lanes/LaneHandleGestures.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
@@ -21,7 +22,13 @@ void registerLanes (RollRegistries& r)
     // The painter lays the bar out into the folder's state, which the registries own and outlive
     // the passes with.
     auto* lanes = &r.folderStates.get<LanesState>();
-    r.paintPasses.bind ("drawVelocityPanel", [lanes] (const RollPaintContext& c) { return drawExpressionPanel (c, *lanes); });
+    auto* strip = &r.folderStates.get<ExpressionPanelAreas>();
+    r.paintPasses.bind ("drawVelocityPanel", [lanes, strip] (const RollPaintContext& c) {
+        resetExpressionHitAreas (*lanes);
+        const auto drawn = drawExpressionPanel (c, *lanes);
+        setLaneStripArea (*strip, lanes->areas.barSlot);
+        return drawn;
+    });
     r.presses.bind ("stripUnderGrid", pressStripUnderGrid);
     r.presses.bind ("expressionLaneRanges", pressLaneRuler);
     r.presses.bind ("expressionLanes", pressExpressionLanes);

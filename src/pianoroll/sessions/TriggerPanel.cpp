@@ -61,7 +61,10 @@ bool writeSetup (const RollContext& context, const dialogs::MidiTriggerDialog& d
     auto* p = context.services.processor;
     if (p == nullptr)
         return false;
-    p->triggers().cues() = d.cues;
+    {
+        const auto lock = p->triggers().lockLists();
+        p->triggers().cues() = d.cues;
+    }
     auto& settings = p->processorSettings();
     settings.triggerEnabled.exchange (d.triggerEnabled);
     settings.triggerLoopWhileHeld.exchange (d.loopWhileHeld);
@@ -157,6 +160,7 @@ void openTriggerPanel (const RollContext& context)
         d.tieAtLoop = settings.triggerTieAtLoop.load();
         d.barOffsetBeats = barOffsetBeats (context.state.time);
         d.processor = p;
+        d.markProcessorStateSeen();
     }
     if (d.cues.empty())
         d.cues.push_back (defaultCue());
@@ -224,6 +228,7 @@ void popOutTriggerPanel (const RollContext& context)
     if (st.dialog == nullptr || st.window != nullptr)
         return;
     auto& d = *st.dialog;
+    d.closeCurveEditor(); // it belongs to the window the dialog leaves
     st.roll->removeChildComponent (&d);
     d.poppedOut = true;
     const auto* ctx = st.context != nullptr ? st.context : &context;
@@ -252,6 +257,7 @@ void dockTriggerPanel (const RollContext& context)
     if (st.dialog != nullptr)
     {
         auto& d = *st.dialog;
+        d.closeCurveEditor();
         d.poppedOut = false;
         d.setVisible (true);
         st.roll->addAndMakeVisible (d);

@@ -397,7 +397,7 @@ void takeLiveValues (const StateParts& parts, SavedRootAttributes& attributes)
     take (headAttributes);
     take (middleAttributes);
     take (tailAttributes);
-    attributes.triggerModRoutes = parts.sketch.triggers().routes();
+    attributes.triggerModRoutes = parts.sketch.triggers().copyRoutes();
 }
 
 void applyLiveValues (const StateParts& parts, const SavedRootAttributes& attributes, LiveStep step)

@@ -120,14 +120,16 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
     applyLiveValues (p, a, LiveStep::triggers);
 
     auto& triggers = p.sketch.triggers();
-    triggers.routes() = a.triggerModRoutes;
     if (notes != nullptr)
-    {
         triggers.cancelCueLearn();
-        triggers.cues().clear();
+    {
+        const auto lock = triggers.lockLists();
+        triggers.routes() = a.triggerModRoutes;
+        if (notes != nullptr)
+            triggers.cues().clear();
+        if (auto* cues = findChildIgnoringCase (root, "TriggerCues"))
+            readTriggerCues (*cues, triggers.cues());
     }
-    if (auto* cues = findChildIgnoringCase (root, "TriggerCues"))
-        readTriggerCues (*cues, triggers.cues());
     triggers.publishTriggerState();
     p.settings.playbackMode.store (resolvePlaybackMode (a, (int) triggers.cues().size()));
 

@@ -406,7 +406,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     }
     addChild (*root, mainSequence.writeStates());
     writeTriggerRouteCurves (a.triggerModRoutes, *root);
-    if (const auto& cues = p.sketch.triggers().cues(); ! cues.empty())
+    if (const auto cues = p.sketch.triggers().copyCues(); ! cues.empty())
         addChild (*root, writeTriggerCues (cues));
     addChild (*root, prefs::ThemeStore::instance().writeStateElement());
     addChild (*root, p.instruments.builtInSynth().saveModRoutes());

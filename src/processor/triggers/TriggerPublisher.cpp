@@ -8,10 +8,25 @@ TriggerPublisher::TriggerPublisher()
     publishTriggerModRoutes();
 }
 
+std::vector<TriggerCue> TriggerPublisher::copyCues() const
+{
+    const auto lock = lockLists();
+    return cueList;
+}
+
+std::vector<TriggerModRoute> TriggerPublisher::copyRoutes() const
+{
+    const auto lock = lockLists();
+    return routeList;
+}
+
 void TriggerPublisher::publishTriggerState()
 {
     if (cueList.size() > (std::size_t) PublishedTriggerCues::maxCues)
+    {
+        const auto lock = lockLists();
         cueList.resize ((std::size_t) PublishedTriggerCues::maxCues);
+    }
     publishTriggerCues();
     publishTriggerModRoutes();
 }
@@ -48,9 +63,12 @@ bool TriggerPublisher::applyPendingCueLearn()
         if (pendingToken == token.load() && pendingCue == armed && armed >= 0
             && armed < (int) cueList.size() && pendingNote >= 0 && pendingNote <= 127)
         {
-            auto& cue = cueList[(std::size_t) armed];
-            cue.note = pendingNote;
-            cue.anyKey = false;
+            {
+                const auto lock = lockLists();
+                auto& cue = cueList[(std::size_t) armed];
+                cue.note = pendingNote;
+                cue.anyKey = false;
+            }
             publishTriggerState();
             armedCue.exchange (-1);
             changed = true;

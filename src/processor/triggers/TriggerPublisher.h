@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace glimmerkey::processor
@@ -47,6 +48,13 @@ public:
     std::vector<TriggerCue>& cues() noexcept { return cueList; }
     std::vector<TriggerModRoute>& routes() noexcept { return routeList; }
 
+    /** The lists are edited on the message thread while a host may save the state from another:
+        the message thread holds this lock while it changes them (its own reads need none), and a
+        state writer off the message thread copies them with copyCues and copyRoutes. */
+    [[nodiscard]] std::unique_lock<std::mutex> lockLists() const { return std::unique_lock<std::mutex> (listMutex); }
+    std::vector<TriggerCue> copyCues() const;
+    std::vector<TriggerModRoute> copyRoutes() const;
+
     /** Drops the cues beyond the sixteenth, then publishes the cues and the routes. */
     void publishTriggerState();
     void publishTriggerCues();
@@ -81,6 +89,7 @@ public:
 private:
     std::vector<TriggerCue> cueList;
     std::vector<TriggerModRoute> routeList;
+    mutable std::mutex listMutex;
     rt::HazardSlotPublisher<PublishedTriggerCues> cuePublisher;
     rt::HazardSlotPublisher<PublishedTriggerModRoutes> routePublisher;
     std::uint64_t cueVersion = 0, routeVersion = 0;

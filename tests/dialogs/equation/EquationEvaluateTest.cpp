@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace glimmerkey;
 using fixtures::equationY;
@@ -66,6 +68,39 @@ TEST (EquationEvaluate, FlooredModulo)
     });
     EXPECT_TRUE (std::isnan (dialogs::flooredMod (1, 0)));
     EXPECT_EQ (dialogs::flooredMod (-4.5, 2), 1.5);
+}
+
+TEST (EquationEvaluate, RemainderIsTheLibrarysToTheLastBit)
+{
+    // The quick paths (whole numbers, a power of two as divisor) must give fmod's own bits, the
+    // sign of a zero included; everything else goes to fmod itself.
+    const auto sameBits = [] (double a, double b) {
+        if (std::isnan (a) || std::isnan (b))
+            return std::isnan (a) && std::isnan (b);
+        return std::memcmp (&a, &b, sizeof a) == 0;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = { 0.0, -0.0, 1.0, -1.0, 2.0, -2.0, 3.0, 7.0, -8.0, 8.0, 0.5, -0.25, 0.1, -0.3, 2.75, -13.125,
+                              1e-310, -1e-310, 1e15, -1e15, 4503599627370495.5, 9007199254740991.0, 9007199254740992.0,
+                              1e300, -1e300, std::ldexp (1.0, -1022), std::ldexp (1.0, -1000), std::ldexp (1.0, 600), inf, -inf,
+                              undefinedValue };
+    for (const auto a : values)
+        for (const auto b : values)
+            EXPECT_TRUE (sameBits (dialogs::equationRemainder (a, b), std::fmod (a, b))) << a << " rem " << b;
+    std::mt19937 random (47);
+    std::uniform_real_distribution<double> spread (-1.0, 1.0);
+    std::uniform_int_distribution<int> scale (-60, 60), whole (-1000, 1000);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto a = std::ldexp (spread (random), scale (random));
+        const auto twoPower = std::ldexp (i % 2 == 0 ? 1.0 : -1.0, scale (random));
+        const double w = whole (random), v = whole (random);
+        EXPECT_TRUE (sameBits (dialogs::equationRemainder (a, twoPower), std::fmod (a, twoPower))) << a << " rem " << twoPower;
+        EXPECT_TRUE (sameBits (dialogs::equationRemainder (w, v), std::fmod (w, v))) << w << " rem " << v;
+        EXPECT_TRUE (sameBits (dialogs::equationRemainder (a, v), std::fmod (a, v))) << a << " rem " << v;
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST (EquationEvaluate, LogicTreatsNaNByItsOwnRules)

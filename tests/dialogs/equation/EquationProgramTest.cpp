@@ -149,3 +149,16 @@ TEST (EquationPrograms, InlinedReferencesListsAndCallsKeepTheWalksLimits)
              "y = f(x, x / (x - 1))\nf(p, q) = p * s + q / p\ns = x ^ 2 + 1" })
         EXPECT_TRUE (expectProgramsMatchTheWalk (text)) << dialogs::equationCompileTree (text).error;
 }
+
+TEST (EquationPrograms, OneStepFormsOfCommonOperationsGiveTheWalksValues)
+{
+    // A constant beside x or a parameter, modulo and orderings against a constant, and the
+    // built-ins with an op of their own, over negative, fractional and whole x.
+    for (const auto* text : {
+             "y = 3x + x * 0.5 + f(x) + f(-x) + f(x / (x - x))\nf(p) = 2 p + p * 1e300 - p * -0.25 + p mod 3",
+             "y = (x mod 0.75) + (x mod -2) + (x mod 0.5) + (floor(3x) mod 5) + (x mod 1e-300) + (-x mod 4096)",
+             "y = (x < 1) + (x <= -2) + (x > 0.5) + (x >= 3) + (x / (x - x) < 1) + (1 < x) + (2 >= x)",
+             "y = sin(x) * cos(2x) - abs(x - 1) + floor(x) + frac(-x) + sin(x / (x - x)) + floor(1e300 x)",
+             "y = { 0.2 if x mod 2 < 1, -0.1 otherwise } + c[floor(4x) mod 8] / 12\nc = (0, 3, 7, 10, 12, 10, 7, 3)" })
+        EXPECT_TRUE (expectProgramsMatchTheWalk (text)) << dialogs::equationCompileTree (text).error;
+}

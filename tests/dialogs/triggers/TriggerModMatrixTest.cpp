@@ -176,6 +176,64 @@ TEST_F (ModMatrixFixture, CancelInTheCurveEditorRestoresTheRoute)
     test::runPostedMessages(); // the editor is deleted after its button's call returned
 }
 
+TEST_F (ModMatrixFixture, RemovingARouteKeepsEditsAndLearnsOnTheirOwnRoutes)
+{
+    h.processor.processorSettings().playbackMode = 1;
+    h.processor.triggers().cues() = dialog.cues;
+    h.processor.publishTriggerState();
+    openWithRoutes (3);
+    dialog.targetMenuResult (2, 2); // route 2 -> pitch, -12..12
+    const auto third = routes()[2];
+
+    // The editor on the third route, then the first route removed: edits and Cancel still go to
+    // the route the editor opened on, which is now the second.
+    click (dialog.routeHits[2].curve);
+    ASSERT_NE (dialog.curveEditor, nullptr);
+    auto& editor = *dialog.curveEditor;
+    click (dialog.routeHits[0].remove);
+    ASSERT_EQ (routes().size(), 2u);
+    ASSERT_NE (dialog.curveEditor, nullptr) << "the editor's own route is still there";
+    ComponentBench panel (editor);
+    panel.render();
+    panel.click (editor.presetRects[1].getCentre().toInt()); // Invert
+    EXPECT_EQ (routes()[1].curve[0].value, 1.0) << "the edit reached the route the editor was opened on";
+    EXPECT_EQ (routes()[0].curve[0].value, 0.0) << "not the route that moved into its old place";
+    panel.click (editor.cancelRect.getCentre().toInt());
+    EXPECT_EQ (routes()[1].curve[0].value, third.curve[0].value);
+    EXPECT_EQ (routes()[1].outMax, 12.0);
+    test::runPostedMessages();
+
+    // Removing the route being edited ends the editor; removing the route being learned ends the learn.
+    click (dialog.routeHits[1].curve);
+    ASSERT_NE (dialog.curveEditor, nullptr);
+    click (dialog.routeHits[1].remove);
+    EXPECT_EQ (dialog.curveEditor, nullptr);
+    test::runPostedMessages();
+    click (dialog.addRouteRect);
+    ASSERT_EQ (routes().size(), 2u);
+    h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    h.runBlock();
+    dialog.sourceMenuResult (0, 1);
+    ASSERT_TRUE (h.processor.triggerPlayback().isRouteLearnArmed());
+    click (dialog.routeHits[0].remove);
+    EXPECT_FALSE (h.processor.triggerPlayback().isRouteLearnArmed());
+    EXPECT_EQ (dialog.routeLearnTarget, -1);
+    moveController (20, 64);
+    dialog.timerCallback();
+    ASSERT_EQ (routes().size(), 1u) << "no route was learned or added";
+    EXPECT_EQ (routes()[0].source, 6) << "the route that moved up was not given the learn";
+
+    // A learn aimed behind a removed route follows its route.
+    click (dialog.addRouteRect);
+    dialog.sourceMenuResult (1, 1);
+    click (dialog.routeHits[0].remove);
+    EXPECT_EQ (dialog.routeLearnTarget, 0);
+    moveController (21, 64);
+    dialog.timerCallback();
+    ASSERT_EQ (routes().size(), 1u);
+    EXPECT_EQ (routes()[0].controller, 21);
+}
+
 TEST_F (ModMatrixFixture, ARouteChangesWhatTheCueSends)
 {
     auto& p = h.processor;
@@ -192,4 +250,40 @@ TEST_F (ModMatrixFixture, ARouteChangesWhatTheCueSends)
         if (e.message.isControllerOfType (7))
             volume = e.message.getControllerValue();
     EXPECT_EQ (volume, 100) << "the straight curve maps velocity 100 onto CC7 100";
+}
+
+TEST_F (ModMatrixFixture, EveryAreaHasItsTipInOrder)
+{
+    openWithRoutes (1);
+    const auto& cue = dialog.cueHits[0];
+    const auto& route = dialog.routeHits[0];
+    const std::pair<juce::Rectangle<float>, const char*> areas[] = {
+        { cue.key, "Which MIDI note fires this trigger." },
+        { cue.start, "Where this cue starts playing." },
+        { cue.end, "Where this cue stops." },
+        { cue.loopBack, "Where a held loop jumps back to" },
+        { cue.sync, "Keep this phrase locked to the song's bars." },
+        { cue.enable, "Mute or unmute this trigger." },
+        { cue.learn, "Listen for the next note you play and assign it." },
+        { cue.remove, "Delete this trigger." },
+        { dialog.loopHeldRect, "Hold the key and the cue repeats until you release it." },
+        { dialog.monoPolyRect, "MONO: one cue at a time" },
+        { dialog.addCueRect, "Add a trigger." },
+        { route.source, "What drives this route." },
+        { route.target, "What the source moves" },
+        { route.curve, "The transfer curve from input to output." },
+        { route.mode, "Ovr REPLACES what the notes drew" },
+        { route.remove, "Remove this route." },
+        { dialog.addRouteRect, "Add a modulation route." },
+        { dialog.matrixHeaderRect.withWidth (40), "Live modulation while triggering." },
+    };
+    for (const auto& [area, start] : areas)
+    {
+        ASSERT_FALSE (area.isEmpty()) << start;
+        EXPECT_TRUE (dialog.tooltipAt (area.getCentre()).startsWith (start)) << start << " | got: " << dialog.tooltipAt (area.getCentre());
+    }
+    // An ANY KEY cue draws no OCT box, but it still takes its tip; the footer has none.
+    EXPECT_TRUE (dialog.tooltipAt (cue.oct.getCentre()).startsWith ("Fire from this note in EVERY octave."));
+    EXPECT_TRUE (dialog.tooltipAt ({ 20.0f, (float) dialog.getHeight() - 8.0f }).isEmpty());
+    EXPECT_TRUE (dialog.tooltipAt (dialog.tieRect.getCentre()).isEmpty()) << "Tie At Loop has no tip of its own";
 }

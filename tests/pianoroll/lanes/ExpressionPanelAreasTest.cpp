@@ -1,7 +1,8 @@
-// The EXPRESSION panel's laid-out areas: the header strip reported once per change, the hit areas
-// cleared before each layout.
-#include "pianoroll/lanes/ExpressionPanelAreas.h"
+// The EXPRESSION panel's laid-out areas: the header's free strip told to its owner once per change
+// as the roll paints, and hit areas cleared before each layout.
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/ExpressionPanelAreas.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,54 @@ using namespace glimmerkey::pianoroll;
 
 TEST (ExpressionPanelAreas, TheStripIsReportedOnlyWhenItChanges)
 {
-    test::RollBench bench;
-    const auto& context = bench.roll().context();
-    auto& areas = context.registries.folderStates.get<ExpressionPanelAreas>();
+    test::RollBench bench ({ 1000, 600 });
+    auto& areas = bench.roll().registries().folderStates.get<ExpressionPanelAreas>();
     std::vector<juce::Rectangle<int>> told;
     areas.onLaneStripArea = [&] (juce::Rectangle<int> r) { told.push_back (r); };
-    setLaneStripArea (context, { 10, 20, 200, 18 });
-    setLaneStripArea (context, { 10, 20, 200, 18 });
-    EXPECT_EQ (told.size(), 1u) << "painting twice with the same strip tells once";
-    for (const auto& r : { juce::Rectangle<int> (11, 20, 200, 18), { 11, 21, 200, 18 }, { 11, 21, 201, 18 }, { 11, 21, 201, 19 } })
-        setLaneStripArea (context, r);
-    EXPECT_EQ (told.size(), 5u) << "each of x, y, width and height counts";
-    EXPECT_EQ (areas.laneStrip, juce::Rectangle<int> (11, 21, 201, 19));
 
-    areas.laneTabs = { { 1, 2, 3, 4 } };
-    areas.laneTabIds = { 7 };
-    areas.addLaneButton = { 5, 5, 5, 5 };
-    resetExpressionHitAreas (context);
-    EXPECT_TRUE (areas.laneTabs.empty() && areas.laneTabIds.empty());
-    EXPECT_TRUE (areas.addLaneButton.isEmpty() && areas.laneArea.isEmpty() && areas.header.isEmpty());
-    EXPECT_EQ (areas.laneStrip, juce::Rectangle<int> (11, 21, 201, 19)) << "the strip is no hit area";
+    // The collapsed panel leaves a strip right of its label; two paints tell it once.
+    bench.roll().setExpressionPanelOpen (false);
+    bench.paintReport();
+    bench.render();
+    ASSERT_EQ (told.size(), 1u);
+    EXPECT_FALSE (told[0].isEmpty());
+    bench.render();
+    EXPECT_EQ (told.size(), 1u) << "painting twice with the same strip tells once";
+
+    // Opened, the header is full of the panel's own controls: the strip goes.
+    bench.roll().setExpressionPanelOpen (true);
+    bench.paintReport();
+    bench.render();
+    ASSERT_GE (told.size(), 2u);
+    EXPECT_TRUE (told.back().isEmpty());
+
+    // Each of x, y, width and height counts.
+    const auto before = told.size();
+    for (const auto& r : { juce::Rectangle<int> (11, 20, 200, 18), { 11, 21, 200, 18 }, { 11, 21, 201, 18 }, { 11, 21, 201, 19 } })
+        setLaneStripArea (bench.roll().context(), r);
+    EXPECT_EQ (told.size(), before + 4);
+    EXPECT_EQ (areas.laneStrip, juce::Rectangle<int> (11, 21, 201, 19));
+}
+
+TEST (ExpressionPanelAreas, APaintClearsAreasItNoLongerLaysOut)
+{
+    test::RollBench bench ({ 1000, 600 });
+    auto& lanes = bench.roll().registries().folderStates.get<LanesState>();
+    bench.roll().setExpressionPanelOpen (true);
+    bench.paintReport();
+    bench.render();
+    EXPECT_FALSE (lanes.areas.rec.isEmpty());
+    EXPECT_TRUE (lanes.areas.lock.isEmpty()) << "LOCK belongs to the CC lanes";
+
+    // Stale rectangles from an earlier layout: the next paint clears them before it lays out.
+    lanes.areas.lock = { 5, 5, 40, 20 };
+    lanes.areas.ccChips = { { 1, 2, 3, 4 } };
+    bench.roll().setExpressionPanelOpen (false);
+    bench.paintReport();
+    bench.render();
+    EXPECT_TRUE (lanes.areas.lock.isEmpty() && lanes.areas.rec.isEmpty() && lanes.areas.ccChips.empty());
+
+    lanes.areas.rec = { 5, 5, 40, 20 };
+    resetExpressionHitAreas (bench.roll().context());
+    EXPECT_TRUE (lanes.areas.rec.isEmpty() && lanes.areas.toggle.isEmpty());
 }

@@ -1,6 +1,7 @@
 // The roll's MIDI trigger panel: opened from the processor's cues, every change written back and
 // heard at the processor's output, popped out into its own window and docked back, closed.
 #include "dialogs/triggers/MidiTriggerDialog.h"
+#include "dialogs/triggers/ModCurveEditor.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/sessions/TriggerPopoutWindow.h"
 #include "pianoroll/support/RollBench.h"
@@ -193,4 +194,74 @@ TEST_F (TriggerPanelFixture, TheRollClosingWithThePanelPoppedOutLeavesNothingBeh
     bench.reset();
     test::runMessagesUntil ([] { return false; }, 5);
     SUCCEED();
+}
+
+TEST_F (TriggerPanelFixture, AStateRestoredWhileThePanelIsOpenIsNotOverwritten)
+{
+    // A saved state with two named cues, then the panel opened on other cues.
+    processor::TriggerCue a, b;
+    a.note = 50;
+    a.name = "Verse";
+    b.note = 52;
+    b.name = "Chorus";
+    processor.triggers().cues() = { a, b };
+    processor.publishTriggerState();
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    processor.triggers().cues() = { a };
+    processor.publishTriggerState();
+
+    triggerPanel::openTriggerPanel (context());
+    ASSERT_EQ (dialog().cues.size(), 1u);
+    dialog().selectedCue = 0;
+
+    // The host restores it behind the open panel: the dialog takes it over at its next tick, and
+    // closing keeps it instead of writing the dialog's older copy back.
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    test::runPostedMessages();
+    dialog().timerCallback();
+    ASSERT_EQ (dialog().cues.size(), 2u);
+    EXPECT_EQ (dialog().cues[1].name, "Chorus");
+    dialog().cues[1].name = "Bridge";
+    dialog().commit();
+    triggerPanel::closeTriggerPanel (context());
+    test::runPostedMessages();
+    ASSERT_EQ (processor.triggers().cues().size(), 2u);
+    EXPECT_EQ (processor.triggers().cues()[0].name, "Verse");
+    EXPECT_EQ (processor.triggers().cues()[1].name, "Bridge") << "edits after the restore still count";
+}
+
+TEST_F (TriggerPanelFixture, TheCurveEditorOfAPoppedOutPanelIsShownWhole)
+{
+    test::installHostXErrorHandler(); // the test display has no window manager
+    triggerPanel::openTriggerPanel (context());
+    clickInDialog (&dialogs::MidiTriggerDialog::matrixHeaderRect);
+    clickInDialog (&dialogs::MidiTriggerDialog::addRouteRect);
+    ASSERT_EQ (processor.triggers().routes().size(), 1u);
+
+    // Docked, the editor sits in the roll.
+    dialog().openCurveEditor (0);
+    ASSERT_NE (dialog().curveEditor, nullptr);
+    EXPECT_EQ (dialog().curveEditor->getParentComponent(), &bench->roll());
+
+    // Popping out closes it (it stayed in the roll); opened in the small window, it gets a window
+    // of its own, at its full size, so Apply and Cancel can be reached.
+    clickInDialog (&dialogs::MidiTriggerDialog::popOutRect);
+    ASSERT_TRUE (triggerPanel::isTriggerPanelPoppedOut (context()));
+    EXPECT_EQ (dialog().curveEditor, nullptr);
+    auto* window = triggerPanel::triggerPopoutWindow (context());
+    dialog().openCurveEditor (0);
+    ASSERT_NE (dialog().curveEditor, nullptr);
+    auto& editor = *dialog().curveEditor;
+    ASSERT_LT (window->getHeight(), editor.getHeight()) << "the window is smaller than the editor";
+    EXPECT_TRUE (editor.isOnDesktop());
+    EXPECT_EQ (editor.getParentComponent(), nullptr);
+    EXPECT_TRUE (editor.getLocalBounds().contains (editor.applyRect.toNearestInt()));
+    EXPECT_TRUE (editor.getLocalBounds().contains (editor.cancelRect.toNearestInt()));
+    juce::Component::SafePointer<juce::Component> shown (&editor);
+    editor.onApply();
+    EXPECT_EQ (dialog().curveEditor, nullptr);
+    EXPECT_TRUE (test::runMessagesUntil ([&] { return shown.getComponent() == nullptr; }));
+    triggerPanel::closeTriggerPanel (context());
+    test::runPostedMessages();
 }

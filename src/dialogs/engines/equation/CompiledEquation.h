@@ -78,7 +78,15 @@ struct EquationOp
         JumpUnless, Jump, ListJump,
         // A user function inlined: EnterCall pops `value` arguments into a parameter frame that
         // the body's Parameter ops read; LeaveCall returns to the caller's parameters.
-        EnterCall, LeaveCall
+        EnterCall, LeaveCall,
+        // The commonest built-ins with an op of their own, sparing the call's second dispatch.
+        Sin, Cos, Abs, Floor, Frac,
+        // x or a parameter times a constant ("2 pi x", "3k"), one step instead of two.
+        XMultiplyK, ParameterMultiplyK,
+        // Modulo and the orderings with a constant right operand.
+        ModuloK, LessK, LessEqualK, GreaterK, GreaterEqualK,
+        // Closes every program: its value is on top.
+        End
     };
 
     Code code = Code::Constant;

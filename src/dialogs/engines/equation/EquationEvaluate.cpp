@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace glimmerkey::dialogs
@@ -97,65 +98,76 @@ struct eqEvaluator
     double runProgram (const EquationProgram& program, const double* params, std::int32_t& unvisited) const
     {
         using Code = EquationOp::Code;
-        double stack[maxEquationProgramStack];
-        int top = -1;
+        // The top of the value stack lives in `acc`, the values under it in `below` (whose first
+        // slot takes the empty stack's `acc` on the first push): most ops then touch no memory.
+        double below[maxEquationProgramStack + 1];
+        int size = 0;
+        double acc = 0.0;
+        const auto push = [&] (double v) {
+            below[size++] = acc;
+            acc = v;
+        };
+        const auto pop = [&] {
+            const auto v = acc;
+            acc = below[--size];
+            return v;
+        };
         double frames[maxEquationProgramCalls][4];
         const double* callers[maxEquationProgramCalls];
         int calls = 0;
-        const auto* op = eq.code.data() + program.start;
-        const auto* const end = op + program.length;
-        for (; op < end; ++op)
+        // Every program ends in an End op, so the loop needs no bound of its own.
+        for (const auto* op = eq.code.data() + program.start;; ++op)
         {
             switch (op->code)
             {
                 case Code::Constant:
-                    stack[++top] = op->value;
+                    push (op->value);
                     unvisited += op->unvisited;
                     break;
-                case Code::X: stack[++top] = point.x; break;
-                case Code::A: stack[++top] = point.a; break;
-                case Code::B: stack[++top] = point.b; break;
-                case Code::C: stack[++top] = point.c; break;
-                case Code::D: stack[++top] = point.d; break;
+                case Code::X: push (point.x); break;
+                case Code::A: push (point.a); break;
+                case Code::B: push (point.b); break;
+                case Code::C: push (point.c); break;
+                case Code::D: push (point.d); break;
                 case Code::Parameter:
                 {
                     const auto index = (std::size_t) op->value;
-                    stack[++top] = (params == nullptr || index >= 4) ? equationNaN : params[index];
+                    push ((params == nullptr || index >= 4) ? equationNaN : params[index]);
                     break;
                 }
-                case Code::Add: --top; stack[top] = stack[top] + stack[top + 1]; break;
-                case Code::Subtract: --top; stack[top] = stack[top] - stack[top + 1]; break;
-                case Code::Multiply: --top; stack[top] = stack[top] * stack[top + 1]; break;
+                case Code::Add: acc = below[--size] + acc; break;
+                case Code::Subtract: acc = below[--size] - acc; break;
+                case Code::Multiply: acc = below[--size] * acc; break;
                 case Code::DivideCheck:
-                    if (stack[top] == 0.0)
+                    if (acc == 0.0)
                     {
-                        stack[top] = equationNaN;
+                        acc = equationNaN;
                         unvisited += op->unvisited;
                         op += op->skip - 1;
                     }
                     break;
                 // The dividend is on top, the divisor below it.
-                case Code::Divide: --top; stack[top] = stack[top + 1] / stack[top]; break;
-                case Code::Modulo: --top; stack[top] = flooredMod (stack[top], stack[top + 1]); break;
-                case Code::Power: --top; stack[top] = eqPower (stack[top], stack[top + 1]); break;
-                case Code::Negate: stack[top] = -stack[top]; break;
-                case Code::Not: stack[top] = stack[top] == 0.0 ? 1.0 : 0.0; break;
-                case Code::Less: --top; stack[top] = stack[top] < stack[top + 1] ? 1.0 : 0.0; break;
-                case Code::LessEqual: --top; stack[top] = stack[top] <= stack[top + 1] ? 1.0 : 0.0; break;
-                case Code::Greater: --top; stack[top] = stack[top] > stack[top + 1] ? 1.0 : 0.0; break;
-                case Code::GreaterEqual: --top; stack[top] = stack[top] >= stack[top + 1] ? 1.0 : 0.0; break;
-                case Code::Equal: --top; stack[top] = std::fabs (stack[top] - stack[top + 1]) < 1e-9 ? 1.0 : 0.0; break;
-                case Code::NotEqual: --top; stack[top] = std::fabs (stack[top] - stack[top + 1]) >= 1e-9 ? 1.0 : 0.0; break;
-                case Code::Call1: stack[top] = eqBuiltin1 (op->functionId, stack[top]); break;
-                case Code::Call2: --top; stack[top] = eqBuiltin2 (op->functionId, stack[top], stack[top + 1]); break;
-                case Code::AddK: stack[top] = stack[top] + op->value; break;
-                case Code::SubtractK: stack[top] = stack[top] - op->value; break;
-                case Code::MultiplyK: stack[top] = stack[top] * op->value; break;
-                case Code::DivideK: stack[top] = stack[top] / op->value; break;
-                case Code::PowerK: stack[top] = eqPower (stack[top], op->value); break;
-                case Code::KAdd: stack[top] = op->value + stack[top]; break;
-                case Code::KSubtract: stack[top] = op->value - stack[top]; break;
-                case Code::KMultiply: stack[top] = op->value * stack[top]; break;
+                case Code::Divide: acc = acc / below[--size]; break;
+                case Code::Modulo: acc = flooredMod (below[--size], acc); break;
+                case Code::Power: acc = eqPower (below[--size], acc); break;
+                case Code::Negate: acc = -acc; break;
+                case Code::Not: acc = acc == 0.0 ? 1.0 : 0.0; break;
+                case Code::Less: acc = below[--size] < acc ? 1.0 : 0.0; break;
+                case Code::LessEqual: acc = below[--size] <= acc ? 1.0 : 0.0; break;
+                case Code::Greater: acc = below[--size] > acc ? 1.0 : 0.0; break;
+                case Code::GreaterEqual: acc = below[--size] >= acc ? 1.0 : 0.0; break;
+                case Code::Equal: acc = std::fabs (below[--size] - acc) < 1e-9 ? 1.0 : 0.0; break;
+                case Code::NotEqual: acc = std::fabs (below[--size] - acc) >= 1e-9 ? 1.0 : 0.0; break;
+                case Code::Call1: acc = eqBuiltin1 (op->functionId, acc); break;
+                case Code::Call2: acc = eqBuiltin2 (op->functionId, below[--size], acc); break;
+                case Code::AddK: acc = acc + op->value; break;
+                case Code::SubtractK: acc = acc - op->value; break;
+                case Code::MultiplyK: acc = acc * op->value; break;
+                case Code::DivideK: acc = acc / op->value; break;
+                case Code::PowerK: acc = eqPower (acc, op->value); break;
+                case Code::KAdd: acc = op->value + acc; break;
+                case Code::KSubtract: acc = op->value - acc; break;
+                case Code::KMultiply: acc = op->value * acc; break;
                 case Code::EnterCall:
                 {
                     // As the walk: up to four arguments in order, the parameters beyond them NaN.
@@ -163,22 +175,19 @@ struct eqEvaluator
                     for (int k = 0; k < 4; ++k)
                         frame[k] = equationNaN;
                     for (int k = (int) op->value - 1; k >= 0; --k)
-                        frame[k] = stack[top--];
+                        frame[k] = pop();
                     callers[calls++] = params;
                     params = frame;
                     break;
                 }
                 case Code::LeaveCall: params = callers[--calls]; break;
                 case Code::JumpUnless:
-                {
-                    const auto condition = stack[top--];
-                    if (! eqHolds (condition))
+                    if (! eqHolds (pop()))
                     {
                         unvisited += op->unvisited;
                         op += op->skip - 1;
                     }
                     break;
-                }
                 case Code::Jump:
                     unvisited += op->unvisited;
                     op += op->skip - 1;
@@ -187,34 +196,49 @@ struct eqEvaluator
                 {
                     // As the walk: a non-finite index visits no item; otherwise the floored index
                     // wraps into the list and only that item runs.
-                    const auto at = stack[top--];
-                    if (! std::isfinite (at))
+                    if (! std::isfinite (acc))
                     {
-                        stack[++top] = equationNaN;
+                        acc = equationNaN;
                         unvisited += op->unvisited;
                         op += op->skip - 1;
                         break;
                     }
-                    const auto count = op->value;
-                    auto m = std::fmod (std::floor (at), count);
-                    if (m < 0.0)
-                        m += count;
-                    op += 1 + (std::ptrdiff_t) std::clamp (m, 0.0, count - 1.0);
+                    const auto item = equationListItem (pop(), op->value);
+                    op += 1 + (std::ptrdiff_t) item;
                     unvisited += op->unvisited;
                     op += op->skip - 1;
                     break;
                 }
-                case Code::Clamp:
+                case Code::Sin: acc = std::sin (acc); break;
+                case Code::Cos: acc = std::cos (acc); break;
+                case Code::Abs: acc = std::fabs (acc); break;
+                case Code::Floor: acc = std::floor (acc); break;
+                case Code::Frac: acc = acc - std::floor (acc); break;
+                case Code::XMultiplyK: push (point.x * op->value); break;
+                case Code::ParameterMultiplyK:
                 {
-                    top -= 2;
-                    const auto v = stack[top], lo = stack[top + 1], hi = stack[top + 2];
-                    const auto t = v < lo ? lo : v;
-                    stack[top] = hi < t ? hi : t;
+                    const auto index = (std::size_t) op->skip;
+                    push (((params == nullptr || index >= 4) ? equationNaN : params[index]) * op->value);
                     break;
                 }
+                case Code::ModuloK: acc = flooredMod (acc, op->value); break;
+                case Code::LessK: acc = acc < op->value ? 1.0 : 0.0; break;
+                case Code::LessEqualK: acc = acc <= op->value ? 1.0 : 0.0; break;
+                case Code::GreaterK: acc = acc > op->value ? 1.0 : 0.0; break;
+                case Code::GreaterEqualK: acc = acc >= op->value ? 1.0 : 0.0; break;
+                case Code::Clamp:
+                {
+                    const auto v = below[size - 2], lo = below[size - 1], hi = acc;
+                    size -= 2;
+                    const auto t = v < lo ? lo : v;
+                    acc = hi < t ? hi : t;
+                    break;
+                }
+                case Code::End: return acc;
+                // The builder emits no other code: no range check on the dispatch.
+                default: __builtin_unreachable();
             }
         }
-        return stack[0];
     }
 
     double step (std::int32_t node, const double* params, std::int32_t depth)
@@ -381,12 +405,7 @@ struct eqEvaluator
                     const auto at = run (n.a, params, depth);
                     if (roots.empty() || ! std::isfinite (at))
                         return equationNaN;
-                    const auto count = (double) roots.size();
-                    auto m = std::fmod (std::floor (at), count);
-                    if (m < 0.0)
-                        m += count;
-                    const auto item = (std::size_t) std::clamp (m, 0.0, count - 1.0);
-                    node = roots[item];
+                    node = roots[equationListItem (at, (double) roots.size())];
                     params = nullptr;
                     ++depth;
                     continue;
@@ -398,11 +417,50 @@ struct eqEvaluator
 };
 } // namespace
 
+double equationRemainder (double a, double b) noexcept
+{
+    // Both whole and below 2^53: the integer remainder is the exact one, as fmod's is; a zero
+    // keeps the dividend's sign, as fmod's does.
+    constexpr double wholeLimit = 9007199254740992.0;
+    if (std::fabs (a) < wholeLimit && std::fabs (b) < wholeLimit && b != 0.0)
+    {
+        const auto ia = (std::int64_t) a, ib = (std::int64_t) b;
+        if ((double) ia == a && (double) ib == b)
+        {
+            const auto r = ia % ib;
+            return r == 0 ? std::copysign (0.0, a) : (double) r;
+        }
+    }
+    // A normal power of two as divisor, the quotient below 2^52: a / b, its truncation and
+    // b times it are exact, and a - b q is exact too (b q and a lie within a factor of two).
+    std::uint64_t bits;
+    std::memcpy (&bits, &b, sizeof bits);
+    const auto exponent = (bits >> 52) & 0x7ff;
+    if ((bits & 0xfffffffffffffull) == 0 && exponent != 0 && exponent != 0x7ff && std::isfinite (a))
+    {
+        const auto q = std::trunc (a / b);
+        if (std::fabs (q) < 4503599627370496.0)
+        {
+            const auto r = a - b * q;
+            return r == 0.0 ? std::copysign (0.0, a) : r;
+        }
+    }
+    return std::fmod (a, b);
+}
+
+std::size_t equationListItem (double at, double count) noexcept
+{
+    auto m = equationRemainder (std::floor (at), count);
+    if (m < 0.0)
+        m += count;
+    return (std::size_t) std::clamp (m, 0.0, count - 1.0);
+}
+
 double flooredMod (double a, double b) noexcept
 {
     if (b == 0.0)
         return equationNaN;
-    const auto r = std::fmod (a, b);
+    const auto r = equationRemainder (a, b);
     if (r == 0.0 || (r < 0.0) == (b < 0.0))
         return r;
     return r + b;

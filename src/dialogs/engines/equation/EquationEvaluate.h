@@ -30,4 +30,10 @@ double equationSampleAt (CompiledEquation& eq, const EquationGen::Settings& sett
 
 /** Modulo with the sign of the divisor; NaN when the divisor is exactly 0. */
 double flooredMod (double a, double b) noexcept;
+/** The C remainder (`std::fmod`), bit for bit, with quick exact paths for whole numbers and for
+    powers of two as divisor, the operands formulas mostly give it. */
+double equationRemainder (double a, double b) noexcept;
+/** The item a list index picks: floored, wrapped into `count` items (count >= 1); the index must
+    be finite. */
+std::size_t equationListItem (double at, double count) noexcept;
 } // namespace glimmerkey::dialogs

@@ -86,6 +86,20 @@ Code eqProgramCode (Kind k) noexcept
     }
 }
 
+/** The op of a one-argument built-in: the commonest have their own. */
+Code eqProgramBuiltinCode (std::uint8_t functionId) noexcept
+{
+    switch (functionId)
+    {
+        case equationFn::Sin: return Code::Sin;
+        case equationFn::Cos: return Code::Cos;
+        case equationFn::Abs: return Code::Abs;
+        case equationFn::Floor: return Code::Floor;
+        case equationFn::Frac: return Code::Frac;
+        default: return Code::Call1;
+    }
+}
+
 struct eqProgramBuilder
 {
     CompiledEquation& eq;
@@ -355,6 +369,29 @@ struct eqProgramBuilder
                 }
                 else
                     op.code = eqProgramCode (n.kind);
+                if (op.code == Code::KMultiply || op.code == Code::MultiplyK)
+                    fuseLoadWithMultiply (op, op.code == Code::KMultiply ? n.b : n.a);
+                break;
+            }
+            case Kind::Modulo:
+            case Kind::Less:
+            case Kind::LessEqual:
+            case Kind::Greater:
+            case Kind::GreaterEqual:
+            {
+                emit (n.a);
+                emit (n.b);
+                if (const auto right = constantOperand (n.b); right.has_value())
+                {
+                    op.code = n.kind == Kind::Modulo      ? Code::ModuloK
+                              : n.kind == Kind::Less      ? Code::LessK
+                              : n.kind == Kind::LessEqual ? Code::LessEqualK
+                              : n.kind == Kind::Greater   ? Code::GreaterK
+                                                          : Code::GreaterEqualK;
+                    op.value = *right;
+                }
+                else
+                    op.code = eqProgramCode (n.kind);
                 break;
             }
             case Kind::Conditional:
@@ -420,10 +457,36 @@ struct eqProgramBuilder
                     emit (operands[k]);
                 op.code = eqProgramCode (n.kind);
                 op.functionId = n.functionId;
+                if (op.code == Code::Call1)
+                    op.code = eqProgramBuiltinCode (n.functionId);
                 break;
             }
         }
         eq.code.push_back (op);
+    }
+
+    /** x or a parameter times a constant as one op, when the other operand is that leaf itself
+        (so the load just emitted is its whole code and no jump lands behind it). */
+    void fuseLoadWithMultiply (EquationOp& op, std::int32_t operand)
+    {
+        const auto kind = eq.nodes[(std::size_t) operand].kind;
+        if (eq.code.empty())
+            return;
+        const auto& load = eq.code.back();
+        if (kind == Kind::VarX && load.code == Code::X)
+        {
+            op.code = Code::XMultiplyK;
+        }
+        else if (kind == Kind::ParameterRef && load.code == Code::Parameter)
+        {
+            op.code = Code::ParameterMultiplyK;
+            op.skip = (std::int32_t) std::clamp (load.value, -1.0, 4.0);
+        }
+        else
+        {
+            return;
+        }
+        eq.code.pop_back();
     }
 
     void emitOperands (const EquationNode& n)
@@ -471,6 +534,9 @@ struct eqProgramBuilder
         program.root = node;
         program.start = (std::int32_t) eq.code.size();
         emit (node);
+        EquationOp close;
+        close.code = Code::End;
+        eq.code.push_back (close);
         program.length = (std::int32_t) eq.code.size() - program.start;
         program.nodeCount = info[(std::size_t) node].nodeCount;
         program.height = info[(std::size_t) node].height;
