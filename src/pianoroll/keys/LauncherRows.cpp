@@ -19,7 +19,7 @@ using Guard = bool (*) (const RollContext&);
 
 constexpr const char* waiting[] = {
     "toggleFreeTransform", "quickRamp", "rampDialog", "grooveDialog", "quantizeDialog", "repeatQuantize",
-    "simplify",            "strum",     "strumDialog", "chop",        "chopDialog",     "equation",
+    "simplify",            "strum",     "strumDialog", "equation",
     "unison",              "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
     "quickJoin",           "joinSettings",
 };
@@ -95,8 +95,6 @@ void registerLauncherRows (RollCommandTable& table)
                   [] (const RollContext&, const K&) { return false; });
     addIfMissing (table, "strum", "Strum", ofAction ("strum"), takeKey);
     addIfMissing (table, "strumDialog", "Strum...", ctrlOf ("strum"), takeKey);
-    addIfMissing (table, "chop", "Chop", ofAction ("chop"), takeKey);
-    addIfMissing (table, "chopDialog", "Chop...", ctrlOf ("chop"), takeKey);
     addIfMissing (table, "equation", "Equation...", ofAction ("equation"), takeKey);
     addIfMissing (table, "unison", "Unison...", ofAction ("unison"), takeKey);
     addIfMissing (table, "tune", "Tune", ofAction ("tune"), takeKey);

@@ -1,5 +1,6 @@
 #include "pianoroll/sessions/SessionsRegistration.h"
 
+#include "pianoroll/chopgen/ChopGeneratorRegistration.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/lfogen/LfoGeneratorRegistration.h"
 #include "pianoroll/sessions/EquationSession.h"
@@ -20,5 +21,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     };
     hooks.rollComponent = [&sessions] { return &sessions.rollComponent(); };
     registerLfoGenerator (sessions, hooks);
+    registerChopGenerator (sessions, hooks);
 }
 } // namespace glimmerkey::pianoroll
