@@ -1,5 +1,6 @@
 #include "pianoroll/sessions/SessionsRegistration.h"
 
+#include "pianoroll/arpgen/ArpeggioSession.h"
 #include "pianoroll/chopgen/ChopGeneratorRegistration.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/lfogen/LfoGeneratorRegistration.h"
@@ -22,5 +23,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     hooks.rollComponent = [&sessions] { return &sessions.rollComponent(); };
     registerLfoGenerator (sessions, hooks);
     registerChopGenerator (sessions, hooks);
+    arpeggioSession::registerArpeggio (sessions);
 }
 } // namespace glimmerkey::pianoroll

@@ -17,6 +17,7 @@
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
 namespace span = glimmerkey::pianoroll::lfoSpanSession;
 
 namespace
