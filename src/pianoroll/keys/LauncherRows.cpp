@@ -19,7 +19,7 @@ using Guard = bool (*) (const RollContext&);
 
 constexpr const char* waiting[] = {
     "toggleFreeTransform", "quickRamp", "rampDialog", "grooveDialog", "quantizeDialog", "repeatQuantize",
-    "simplify",            "strum",     "strumDialog", "equation",
+    "simplify",            "equation",
     "unison",              "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
     "quickJoin",           "joinSettings",
 };
@@ -93,8 +93,6 @@ void registerLauncherRows (RollCommandTable& table)
     // Ctrl+Q passes on when no simplify launcher ran.
     addIfMissing (table, "simplify", "Simplify...", exactly ({ K ('Q', ctrl, 0) }),
                   [] (const RollContext&, const K&) { return false; });
-    addIfMissing (table, "strum", "Strum", ofAction ("strum"), takeKey);
-    addIfMissing (table, "strumDialog", "Strum...", ctrlOf ("strum"), takeKey);
     addIfMissing (table, "equation", "Equation...", ofAction ("equation"), takeKey);
     addIfMissing (table, "unison", "Unison...", ofAction ("unison"), takeKey);
     addIfMissing (table, "tune", "Tune", ofAction ("tune"), takeKey);

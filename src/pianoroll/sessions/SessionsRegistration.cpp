@@ -7,6 +7,7 @@
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/sessions/TriggerPanel.h"
+#include "pianoroll/strumgen/StrumSession.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -24,5 +25,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     registerLfoGenerator (sessions, hooks);
     registerChopGenerator (sessions, hooks);
     arpeggioSession::registerArpeggio (sessions);
+    strumSession::registerStrum (sessions);
 }
 } // namespace glimmerkey::pianoroll
