@@ -2,7 +2,7 @@
 
 #include "dialogs/arp/ArpDialog.h"
 #include "model/NoteSequence.h"
-#include "pianoroll/arpgen/NotePlacement.h"
+#include "pianoroll/sessions/NoteReplacement.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -23,41 +23,18 @@ using NoteList = RollSessions::NoteList;
 /** What one arpeggio session keeps beside its snapshot (the source notes). */
 struct Live
 {
-    std::vector<PlacedNote> sources, generated;
-    std::set<int> sourceIds, generatedIds;
-    std::vector<int> generatedOrder;
-    bool swapped = false; ///< the sources are out and the generated notes in
+    NoteReplacement replacement;
     NoteIdSet savedSelection;
-    int savedPrimary = -1;
 };
-
-void takeBack (model::NoteSequence& sequence, Live& live)
-{
-    if (! live.swapped)
-        return;
-    model::NoteSequence::BatchScope batch (sequence);
-    sequence.removeNotes (live.generatedIds);
-    putBack (sequence, live.sources);
-    live.swapped = false;
-}
-
-void swapIn (model::NoteSequence& sequence, Live& live)
-{
-    if (live.swapped)
-        return;
-    model::NoteSequence::BatchScope batch (sequence);
-    sequence.removeNotes (live.sourceIds);
-    putBack (sequence, live.generated);
-    live.swapped = true;
-}
 
 void selectGenerated (const RollContext& context, const Live& live)
 {
     auto& sel = context.state.selection;
     sel.clear();
-    for (const int id : live.generatedOrder)
+    const auto& made = live.replacement.madeOrder;
+    for (const int id : made)
         sel.notes.insert (id);
-    sel.primaryId = live.generatedOrder.empty() ? -1 : live.generatedOrder.front();
+    sel.primaryId = made.empty() ? -1 : made.front();
 }
 } // namespace
 
@@ -74,11 +51,10 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
         return nullptr;
     auto live = std::make_shared<Live>();
     live->savedSelection = context.state.selection.notes;
-    live->savedPrimary = context.state.selection.primaryId;
     const auto ids = context.state.selection.notes.toVector();
     RollSessions::SideChanges side;
-    side.takeBack = [sequence, live] { takeBack (*sequence, *live); };
-    side.putBack = [sequence, live] { swapIn (*sequence, *live); };
+    side.takeBack = [sequence, live] { live->replacement.takeBack (*sequence); };
+    side.putBack = [sequence, live] { live->replacement.swapIn (*sequence); };
     auto* session = sessions.open (
         kind, *sequence,
         [sequence, ids] {
@@ -91,9 +67,10 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
         [side] { return side; }, true);
     if (session == nullptr)
         return nullptr;
+    std::set<int> sourceIds;
     for (const auto& n : session->edit.snapshot())
-        live->sourceIds.insert (n.id);
-    live->sources = placedNotes (*sequence, live->sourceIds);
+        sourceIds.insert (n.id);
+    live->replacement.takeSources (*sequence, sourceIds);
 
     auto owned = std::make_unique<dialogs::ArpDialog>();
     auto* dialog = owned.get();
@@ -110,19 +87,8 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
     dialog->onPreview = [sessionOf, live, sequence, c] (std::vector<model::NoteData> generated) {
         if (sessionOf() == nullptr)
             return;
-        {
-            // The sources go out and the new notes come in, as one publish and no undo step.
-            model::NoteSequence::BatchScope batch (*sequence);
-            if (live->swapped)
-                sequence->removeNotes (live->generatedIds);
-            else
-                sequence->removeNotes (live->sourceIds);
-            const auto made = sequence->replaceNotesWithNew ({}, generated);
-            live->generatedIds = made;
-            live->generatedOrder.assign (made.begin(), made.end());
-            live->generated = placedNotes (*sequence, made);
-            live->swapped = true;
-        }
+        // The sources go out and the new notes come in, as one publish and no undo step.
+        live->replacement.show (*sequence, generated);
         selectGenerated (*c, *live);
         c->model.syncNotes();
         c->host.repaintRoll();
@@ -131,7 +97,7 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
         auto* s = sessionOf();
         if (s == nullptr)
             return;
-        all->apply (*s, {}, [sequence, live] { swapIn (*sequence, *live); });
+        all->apply (*s, {}, [sequence, live] { live->replacement.swapIn (*sequence); });
         selectGenerated (*c, *live);
         c->model.syncNotes();
         c->host.repaintRoll();

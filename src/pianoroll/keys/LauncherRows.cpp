@@ -20,7 +20,7 @@ using Guard = bool (*) (const RollContext&);
 constexpr const char* waiting[] = {
     "toggleFreeTransform", "quickRamp", "rampDialog", "grooveDialog", "quantizeDialog", "repeatQuantize",
     "simplify",            "equation",
-    "unison",              "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
+    "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
     "quickJoin",           "joinSettings",
 };
 
@@ -94,7 +94,6 @@ void registerLauncherRows (RollCommandTable& table)
     addIfMissing (table, "simplify", "Simplify...", exactly ({ K ('Q', ctrl, 0) }),
                   [] (const RollContext&, const K&) { return false; });
     addIfMissing (table, "equation", "Equation...", ofAction ("equation"), takeKey);
-    addIfMissing (table, "unison", "Unison...", ofAction ("unison"), takeKey);
     addIfMissing (table, "tune", "Tune", ofAction ("tune"), takeKey);
     addIfMissing (table, "tuneDialog", "Tune...", ctrlOf ("tune"), takeKey);
     // The join key joins pitch points with the Point tool, else it is the note join further on.

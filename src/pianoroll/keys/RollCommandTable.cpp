@@ -45,7 +45,7 @@ const std::vector<const char*> commandIds {
     "toggleOscilloscope",  "toggleReveal", "toggleRunner",
     "flipHorizontal",      "flipVertical",
     "computerKeyboard",    "scaleHighlight",
-    "saveAsPattern",       "saveChopRhythm", "arpeggioDialog",
+    "saveAsPattern",       "saveChopRhythm", "arpeggioDialog", "quickUnison",
 };
 
 int letterOf (int keyCode) noexcept

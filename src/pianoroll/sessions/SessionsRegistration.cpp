@@ -8,6 +8,7 @@
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/strumgen/StrumSession.h"
+#include "pianoroll/unisongen/UnisonSession.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -26,5 +27,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     registerChopGenerator (sessions, hooks);
     arpeggioSession::registerArpeggio (sessions);
     strumSession::registerStrum (sessions);
+    unisonSession::registerUnison (sessions);
 }
 } // namespace glimmerkey::pianoroll

@@ -55,7 +55,6 @@ TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
         { "K", true },            // chop
         { "Ctrl+K", true },
         { "Y", true },            // equation
-        { "U", true },            // unison
         { "T", true },            // tune
         { "Ctrl+T", true },       // free transform
         { "J", true },            // join

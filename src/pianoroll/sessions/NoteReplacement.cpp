@@ -1,4 +1,4 @@
-#include "pianoroll/arpgen/NotePlacement.h"
+#include "pianoroll/sessions/NoteReplacement.h"
 
 #include "model/NoteSequence.h"
 
@@ -39,5 +39,44 @@ void putBack (model::NoteSequence& sequence, const std::vector<PlacedNote>& note
             list.insert (at, placed.note);
         }
     });
+}
+} // namespace glimmerkey::pianoroll
+
+namespace glimmerkey::pianoroll
+{
+void NoteReplacement::takeSources (const model::NoteSequence& sequence, const std::set<int>& ids)
+{
+    sourceIds = ids;
+    sources = placedNotes (sequence, ids);
+}
+
+void NoteReplacement::show (model::NoteSequence& sequence, const std::vector<model::NoteData>& notes)
+{
+    model::NoteSequence::BatchScope batch (sequence);
+    sequence.removeNotes (swapped ? madeIds : sourceIds);
+    madeIds = sequence.replaceNotesWithNew ({}, notes);
+    madeOrder.assign (madeIds.begin(), madeIds.end());
+    made = placedNotes (sequence, madeIds);
+    swapped = true;
+}
+
+void NoteReplacement::takeBack (model::NoteSequence& sequence)
+{
+    if (! swapped)
+        return;
+    model::NoteSequence::BatchScope batch (sequence);
+    sequence.removeNotes (madeIds);
+    putBack (sequence, sources);
+    swapped = false;
+}
+
+void NoteReplacement::swapIn (model::NoteSequence& sequence)
+{
+    if (swapped)
+        return;
+    model::NoteSequence::BatchScope batch (sequence);
+    sequence.removeNotes (sourceIds);
+    putBack (sequence, made);
+    swapped = true;
 }
 } // namespace glimmerkey::pianoroll
