@@ -18,7 +18,7 @@ using K = juce::KeyPress;
 using Guard = bool (*) (const RollContext&);
 
 constexpr const char* waiting[] = {
-    "toggleFreeTransform", "quickRamp", "rampDialog", "grooveDialog", "quantizeDialog", "repeatQuantize",
+    "toggleFreeTransform", "grooveDialog", "quantizeDialog", "repeatQuantize",
     "simplify",            "equation",
     "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
     "quickJoin",           "joinSettings",
@@ -85,8 +85,6 @@ void registerLauncherRows (RollCommandTable& table)
     // Free Transform opens on the selection (or applies) with Ctrl+T unless switched off.
     addIfMissing (table, "toggleFreeTransform", "Free Transform", exactly ({ K ('T', ctrl, 0) }),
                   [] (const RollContext& c, const K&) { return freeTransformKeyOn (c); });
-    addIfMissing (table, "quickRamp", "Quick Ramp", ofAction ("quickRamp"), takeKey);
-    addIfMissing (table, "rampDialog", "Ramp...", ctrlOf ("quickRamp"), takeKey);
     addIfMissing (table, "grooveDialog", "Groove...", exactly ({ K ('G', shift, 0) }), takeKey);
     addIfMissing (table, "quantizeDialog", "Quantize...", exactly ({ K ('Q', shift, 0) }), takeKey);
     addIfMissing (table, "repeatQuantize", "Quantize Again", exactly ({ K ('Q', {}, 0) }), takeKey);

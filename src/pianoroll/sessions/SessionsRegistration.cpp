@@ -7,6 +7,7 @@
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/sessions/TriggerPanel.h"
+#include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/strumgen/StrumSession.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 
@@ -28,5 +29,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     arpeggioSession::registerArpeggio (sessions);
     strumSession::registerStrum (sessions);
     unisonSession::registerUnison (sessions);
+    rampSession::registerRamp (sessions);
 }
 } // namespace glimmerkey::pianoroll

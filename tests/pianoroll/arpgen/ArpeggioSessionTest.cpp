@@ -14,6 +14,7 @@
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
 namespace arp = glimmerkey::pianoroll::arpeggioSession;
 
 namespace

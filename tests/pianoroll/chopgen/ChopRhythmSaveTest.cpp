@@ -18,6 +18,7 @@
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
 namespace save = glimmerkey::pianoroll::chopRhythmSave;
 
 namespace

@@ -14,6 +14,7 @@
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
 using glimmerkey::pianoroll::StrumSettings;
 
 namespace

@@ -13,6 +13,7 @@
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
 namespace unison = glimmerkey::pianoroll::unisonSession;
 
 namespace
