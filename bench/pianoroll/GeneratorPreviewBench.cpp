@@ -1,11 +1,13 @@
 #include "dialogs/arp/ArpDialog.h"
 #include "dialogs/chop/ChopDialog.h"
+#include "dialogs/ramp/RampDialog.h"
 #include "dialogs/strum/StrumDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/arpgen/ArpeggioSession.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/strumgen/StrumSession.h"
 
@@ -104,4 +106,26 @@ void BM_ArpeggioPreviewStep (benchmark::State& state)
     dialog->onCancel();
 }
 BENCHMARK (BM_ArpeggioPreviewStep)->Unit (benchmark::kMillisecond);
+
+/** One live-preview step of the ramp generator over 2,000 selected notes: a depth change puts
+    the ramp on every note again from the snapshot. */
+void BM_RampPreviewStep (benchmark::State& state)
+{
+    GeneratorRoll g;
+    auto* dialog = pianoroll::rampSession::open (g.roll->editSessions(), g.roll->context());
+    if (dialog == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    double depth = 2.0;
+    for (auto _ : state)
+    {
+        depth = depth >= 24.0 ? 2.0 : depth + 0.5;
+        dialog->depthSlider.setValue (depth, juce::sendNotificationSync);
+        g.sequence.releaseRetiredNotes();
+    }
+    dialog->onCancel();
+}
+BENCHMARK (BM_RampPreviewStep)->Unit (benchmark::kMillisecond);
 } // namespace
