@@ -69,9 +69,10 @@ void ChopDialog::paint (juce::Graphics& g)
         for (int j = 0; j < 2; ++j)
             g.fillEllipse ((float) W - (44.0f - 10.0f * (float) i) * s, (12.0f + 8.0f * (float) j) * s, 4.0f * s, 4.0f * s);
 
-    g.setColour (juce::Colour (0xff94a3b8));
+    // A refused preset file says why in the hint line until the next file action.
+    g.setColour (juce::Colour (fileMessage.isEmpty() ? 0xff94a3b8 : 0xfff87171));
     g.setFont (uikit::uiFont (10.0f));
-    g.drawText ("Click: add  |  Right: del  |  Shift: snap", 12, (int) (30.0f * s), W - 24, (int) (14.0f * s),
+    g.drawText (fileMessage.isEmpty() ? juce::String ("Click: add  |  Right: del  |  Shift: snap") : fileMessage, 12, (int) (30.0f * s), W - 24, (int) (14.0f * s),
                 juce::Justification::centredLeft, true);
 
     paintPresetBox (g);
