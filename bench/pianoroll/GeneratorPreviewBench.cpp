@@ -43,7 +43,8 @@ struct GeneratorRoll
 };
 
 /** One live-preview step of the chop generator over 2,000 selected notes: a slice-count change
-    writes the chop into every note (the roll's copy synced). */
+    (4 up to the argument) writes the chop into every note, the sequence publishes the notes with
+    every slice expanded for playback, and the roll's copy is synced. */
 void BM_ChopPreviewStep (benchmark::State& state)
 {
     GeneratorRoll g;
@@ -56,13 +57,13 @@ void BM_ChopPreviewStep (benchmark::State& state)
     int slices = 4;
     for (auto _ : state)
     {
-        slices = slices >= 64 ? 4 : slices + 1;
+        slices = slices >= state.range (0) ? 4 : slices + 1;
         dialog->slicesSlider.setValue (slices, juce::sendNotificationSync);
         g.sequence.releaseRetiredNotes();
     }
     dialog->onCancel();
 }
-BENCHMARK (BM_ChopPreviewStep)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ChopPreviewStep)->Arg (5)->Arg (16)->Arg (64)->Unit (benchmark::kMillisecond);
 
 /** One live-preview step of the strum generator over 2,000 selected notes (chords of four). */
 void BM_StrumPreviewStep (benchmark::State& state)

@@ -319,7 +319,8 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         if (s == nullptr)
             return;
         live->keepExisting = false;
-        all->preview (*s, compute(), true);
+        // Every note a preview changes is in every later result: nothing to write back first.
+        all->preview (*s, compute(), false);
     };
     const auto* c = &context;
     dialog->onSave = [all, sessionOf, dialog, compute, c] {
@@ -368,7 +369,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     const int w = (int) (520.0f * scale), h = (int) (734.0f * scale);
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
     sessions.attachDialog (*session, std::move (owned));
-    all->preview (*session, compute(), true);
+    all->preview (*session, compute(), false);
     return dialog;
 }
 } // namespace glimmerkey::pianoroll::chopSession
