@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 using dialogs::ArpDialog;
 using test::ComponentBench;
@@ -108,6 +110,12 @@ TEST_F (ArpDialogFixture, ChipsAndKnobsChangeTheArpeggio)
 TEST_F (ArpDialogFixture, PaintsTheSelectedPatternChipLit)
 {
     const auto image = bench.render();
+    // For people reviewing a change: GK_SCREENSHOTS names a folder to keep the picture in.
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("arp-dialog.png"));
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
     const auto bright = [] (juce::Colour c) { return c.getBrightness() > 0.4f && c.getSaturation() > 0.3f; };
     const int up = ComponentBench::countPixels (image, dialog.patternChipRects[0].toNearestInt().reduced (4), bright);
     const int down = ComponentBench::countPixels (image, dialog.patternChipRects[1].toNearestInt().reduced (4), bright);

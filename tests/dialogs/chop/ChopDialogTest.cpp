@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 using dialogs::ChopDialog;
 using test::ComponentBench;
@@ -189,6 +191,12 @@ TEST_F (ChopDialogFixture, PaintsTheSummaryAndTheSelectedChip)
     dialog.noteBeats = 4.0;
     dialog.setSlices (8);
     const auto image = bench.render();
+    // For people reviewing a change: GK_SCREENSHOTS names a folder to keep the picture in.
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("chop-dialog.png"));
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
     const auto chip = dialog.divisionChipBounds[1].toNearestInt().reduced (6, 4);
     const int lit = ComponentBench::countPixels (image, chip, [] (juce::Colour c) { return c.getBrightness() > 0.35f; });
     const auto other = dialog.divisionChipBounds[3].toNearestInt().reduced (6, 4);
