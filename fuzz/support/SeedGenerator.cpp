@@ -7,6 +7,7 @@
 #include "windows/support/Mp4Boxes.h"
 #include "windows/support/TestClipEncoder.h"
 
+#include "dialogs/chop/ChopRhythms.h"
 #include "files/midi/MidiExportFile.h"
 #include "hosting/scanner/PluginEntry.h"
 #include "hosting/scanner/QuickScanCache.h"
@@ -133,6 +134,21 @@ void lfoFileSeeds()
     write ("lfopreset", "only-cycles.gklfop", R"({"cycles": 8})");
     write ("lfowave", "ramp.gkwav", R"({"points": [{"t": 0, "v": 0}, {"t": 1, "v": 1, "hix": -0.2, "hiy": 0.1}], "version": 1})");
     write ("lfowave", "shape.gkshape", R"({"points": [{"t": 0, "v": -1}, {"t": 0.5, "v": 1}, {"t": 1, "v": -1}], "range01": false})");
+}
+void chopFileSeeds()
+{
+    write ("choppreset", "rhythm.gkchop", R"({"version": 1, "mode": 1, "slices": 8, "gap": 0.2, "followCurve": false, "rate": 2,
+"rhythm": "Waltz", "speedEnv": [{"t": 0, "v": 0.5}, {"t": 1, "v": 1, "hix": -0.2, "hiy": 0}], "gapEnv": null,
+"velocityEnv": [{"t": 0, "v": 1}, {"t": 0.5, "v": 0.2, "hb": true}, {"t": 1, "v": 1}]})");
+    write ("choppreset", "slices.gkchop", R"({"slices": 300, "gap": 1.5})");
+    const auto temp = juce::File::createTempFile (".mid");
+    if (glimmerkey::dialogs::writeRhythmMidiFile (temp, { { 0.0, 0.5 }, { 0.75, 1.0 }, { 2.0, 3.5 } }))
+    {
+        juce::MemoryBlock bytes;
+        temp.loadFileAsData (bytes);
+        write ("choprhythm", "three.mid", bytes.getData(), bytes.getSize());
+    }
+    temp.deleteFile();
 }
 void onlineServiceSeeds()
 {
@@ -386,6 +402,7 @@ int main (int argc, char** argv)
     theorySeeds();
     themeSeeds();
     lfoFileSeeds();
+    chopFileSeeds();
     onlineServiceSeeds();
     videoSeeds();
     soundFontSeeds();

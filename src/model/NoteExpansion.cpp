@@ -224,6 +224,8 @@ void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& 
 
 void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids)
 {
+    // Room for every slice and the parts around the range at once: no regrowth copying notes.
+    out.reserve (out.size() + std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3);
     size_t index = out.size();
     std::vector<Slice> slices;
     expandChoppedNote (chopped, out, index, ids, slices);

@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "model/NoteRetiming.h"
 
 #include "model/UnitInterval.h"
 #include "model/CurveEvaluation.h"
@@ -112,34 +113,37 @@ void NoteSequence::setNoteLength (int id, double lengthBeats)
     });
 }
 
+void retimeNote (NoteData& n, double startBeat, double lengthBeats)
+{
+    const double oldStart = n.startBeat;
+    const double oldLength = n.lengthBeats;
+    const auto pins = n.findCurveEndPins();
+    const double newLength = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
+    const double newStart = startBeat > 0.0 ? startBeat : 0.0;
+
+    if (std::abs (newLength - oldLength) >= 1e-9)
+    {
+        if (oldLength > 1e-4 && newLength > 1e-4)
+        {
+            const double offset = (newStart - oldStart) / oldLength;
+            const double scale = oldLength / newLength;
+            n.rescaleChopRange (offset, scale);
+            mapPoints (n.pitchPoints, offset, scale);
+            for (int kind = 0; kind < 3; ++kind)
+                mapPoints (n.expressionCurve (kind), offset, scale);
+            mapLfoRanges (n.pitchLfos, offset, scale);
+            mapLfoRanges (n.expressionLfos, offset, scale);
+        }
+        n.restoreCurveEndPins (pins);
+        n.followLfoAnchors();
+    }
+    n.startBeat = newStart;
+    n.lengthBeats = newLength;
+}
+
 void NoteSequence::setNoteTiming (int id, double startBeat, double lengthBeats)
 {
-    editNote (id, [&] (NoteData& n) {
-        const double oldStart = n.startBeat;
-        const double oldLength = n.lengthBeats;
-        const auto pins = n.findCurveEndPins();
-        const double newLength = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
-        const double newStart = startBeat > 0.0 ? startBeat : 0.0;
-
-        if (std::abs (newLength - oldLength) >= 1e-9)
-        {
-            if (oldLength > 1e-4 && newLength > 1e-4)
-            {
-                const double offset = (newStart - oldStart) / oldLength;
-                const double scale = oldLength / newLength;
-                n.rescaleChopRange (offset, scale);
-                mapPoints (n.pitchPoints, offset, scale);
-                for (int kind = 0; kind < 3; ++kind)
-                    mapPoints (n.expressionCurve (kind), offset, scale);
-                mapLfoRanges (n.pitchLfos, offset, scale);
-                mapLfoRanges (n.expressionLfos, offset, scale);
-            }
-            n.restoreCurveEndPins (pins);
-            n.followLfoAnchors();
-        }
-        n.startBeat = newStart;
-        n.lengthBeats = newLength;
-    });
+    editNote (id, [&] (NoteData& n) { retimeNote (n, startBeat, lengthBeats); });
 }
 
 void NoteSequence::setNoteLengthStretched (int id, double lengthBeats)

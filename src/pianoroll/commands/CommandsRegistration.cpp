@@ -1,5 +1,7 @@
 #include "pianoroll/commands/CommandsRegistration.h"
 
+#include "pianoroll/core/RollContext.h"
+
 #include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/commands/RightPress.h"

@@ -577,6 +577,8 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
             case freeTransform:    runRow (context, "toggleFreeTransform"); break;
             case simplify:         makeClickedSelected (context, clicked); runRow (context, "simplify"); break;
             case chop: case editChop: makeClickedSelected (context, clicked); runRow (context, "chopDialog"); break;
+            case arpeggiate:       makeClickedSelected (context, clicked); runRow (context, "arpeggioDialog"); break;
+            case saveChopRhythm:   makeClickedSelected (context, clicked); runRow (context, "saveChopRhythm"); break;
             case quantize:         makeClickedSelected (context, clicked); runRow (context, "quantizeDialog"); break;
             default: return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NoteData.h"
 #include "pianoroll/gestures/EditingGesture.h"
 
 #include <map>

@@ -18,9 +18,9 @@ using K = juce::KeyPress;
 using Guard = bool (*) (const RollContext&);
 
 constexpr const char* waiting[] = {
-    "toggleFreeTransform", "quickRamp", "rampDialog", "grooveDialog", "quantizeDialog", "repeatQuantize",
-    "simplify",            "strum",     "strumDialog", "chop",        "chopDialog",     "equation",
-    "unison",              "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
+    "toggleFreeTransform", "grooveDialog", "quantizeDialog", "repeatQuantize",
+    "simplify",            "equation",
+    "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
     "quickJoin",           "joinSettings",
 };
 
@@ -85,20 +85,13 @@ void registerLauncherRows (RollCommandTable& table)
     // Free Transform opens on the selection (or applies) with Ctrl+T unless switched off.
     addIfMissing (table, "toggleFreeTransform", "Free Transform", exactly ({ K ('T', ctrl, 0) }),
                   [] (const RollContext& c, const K&) { return freeTransformKeyOn (c); });
-    addIfMissing (table, "quickRamp", "Quick Ramp", ofAction ("quickRamp"), takeKey);
-    addIfMissing (table, "rampDialog", "Ramp...", ctrlOf ("quickRamp"), takeKey);
     addIfMissing (table, "grooveDialog", "Groove...", exactly ({ K ('G', shift, 0) }), takeKey);
     addIfMissing (table, "quantizeDialog", "Quantize...", exactly ({ K ('Q', shift, 0) }), takeKey);
     addIfMissing (table, "repeatQuantize", "Quantize Again", exactly ({ K ('Q', {}, 0) }), takeKey);
     // Ctrl+Q passes on when no simplify launcher ran.
     addIfMissing (table, "simplify", "Simplify...", exactly ({ K ('Q', ctrl, 0) }),
                   [] (const RollContext&, const K&) { return false; });
-    addIfMissing (table, "strum", "Strum", ofAction ("strum"), takeKey);
-    addIfMissing (table, "strumDialog", "Strum...", ctrlOf ("strum"), takeKey);
-    addIfMissing (table, "chop", "Chop", ofAction ("chop"), takeKey);
-    addIfMissing (table, "chopDialog", "Chop...", ctrlOf ("chop"), takeKey);
     addIfMissing (table, "equation", "Equation...", ofAction ("equation"), takeKey);
-    addIfMissing (table, "unison", "Unison...", ofAction ("unison"), takeKey);
     addIfMissing (table, "tune", "Tune", ofAction ("tune"), takeKey);
     addIfMissing (table, "tuneDialog", "Tune...", ctrlOf ("tune"), takeKey);
     // The join key joins pitch points with the Point tool, else it is the note join further on.

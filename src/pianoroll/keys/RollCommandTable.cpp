@@ -21,7 +21,7 @@ constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::Modifi
 constexpr const char* groupSlots[] = {
     // open modals and what holds every key while it is open
     "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "inRollModals",
-    "setPitchEscape", "editDialogEscape", "equationEscape", "lfoDialogEscape",
+    "setPitchEscape", "editDialogEscape", "equationEscape", "lfoDialogEscape", "rampDialogEscape",
     // text fields
     "colourPickerNames", "designThemeName",
     // tool states
@@ -45,7 +45,7 @@ const std::vector<const char*> commandIds {
     "toggleOscilloscope",  "toggleReveal", "toggleRunner",
     "flipHorizontal",      "flipVertical",
     "computerKeyboard",    "scaleHighlight",
-    "saveAsPattern",
+    "saveAsPattern",       "saveChopRhythm", "arpeggioDialog", "quickUnison",
 };
 
 int letterOf (int keyCode) noexcept

@@ -1,10 +1,15 @@
 #include "pianoroll/sessions/SessionsRegistration.h"
 
+#include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/chopgen/ChopGeneratorRegistration.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/lfogen/LfoGeneratorRegistration.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/sessions/TriggerPanel.h"
+#include "pianoroll/rampgen/RampSession.h"
+#include "pianoroll/strumgen/StrumSession.h"
+#include "pianoroll/unisongen/UnisonSession.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -20,5 +25,10 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     };
     hooks.rollComponent = [&sessions] { return &sessions.rollComponent(); };
     registerLfoGenerator (sessions, hooks);
+    registerChopGenerator (sessions, hooks);
+    arpeggioSession::registerArpeggio (sessions);
+    strumSession::registerStrum (sessions);
+    unisonSession::registerUnison (sessions);
+    rampSession::registerRamp (sessions);
 }
 } // namespace glimmerkey::pianoroll

@@ -44,7 +44,6 @@ TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
     };
     // With one note selected and the Pencil tool: each key the dispatch order gives to a launcher.
     const Case cases[] = {
-        { "R", true },            // quick ramp
         { "Ctrl+R", true },       // the ramp dialog
         { "Shift+G", true },      // groove
         { "Shift+Q", true },      // quantize
@@ -55,7 +54,6 @@ TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
         { "K", true },            // chop
         { "Ctrl+K", true },
         { "Y", true },            // equation
-        { "U", true },            // unison
         { "T", true },            // tune
         { "Ctrl+T", true },       // free transform
         { "J", true },            // join

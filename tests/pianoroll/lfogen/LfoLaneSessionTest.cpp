@@ -15,7 +15,7 @@ using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
 using glimmerkey::test::RollBench;
 namespace lane = glimmerkey::pianoroll::lfoLaneSession;
-namespace menus = glimmerkey::pianoroll::lfoMenus;
+namespace lfoMenuCalls = glimmerkey::pianoroll::lfoMenus;
 
 namespace
 {
@@ -113,7 +113,7 @@ TEST_F (LaneLfoFixture, ExpressionApplyAddsTheRecordAndTheMenuEditsBakesAndDelet
     const auto withLfo = note;
 
     // Edit from the menu, then Cancel: the record is exactly as it was.
-    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::editItem);
+    lfoMenuCalls::handle (sessions, context, lfoMenuCalls::Kind::expression, noteId, 0, lfoMenuCalls::editItem);
     dialog = lane::openDialog (sessions);
     ASSERT_NE (dialog, nullptr);
     settle();
@@ -124,7 +124,7 @@ TEST_F (LaneLfoFixture, ExpressionApplyAddsTheRecordAndTheMenuEditsBakesAndDelet
     EXPECT_EQ (sequence.undoDepth(), 1);
 
     // Edit and Apply replaces it in one step; undo gives the old record back.
-    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::editItem);
+    lfoMenuCalls::handle (sessions, context, lfoMenuCalls::Kind::expression, noteId, 0, lfoMenuCalls::editItem);
     dialog = lane::openDialog (sessions);
     ASSERT_NE (dialog, nullptr);
     settle();
@@ -137,13 +137,13 @@ TEST_F (LaneLfoFixture, ExpressionApplyAddsTheRecordAndTheMenuEditsBakesAndDelet
     sequence.undo();
     EXPECT_TRUE (*sequence.findNote (noteId) == withLfo);
 
-    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::bakeItem);
+    lfoMenuCalls::handle (sessions, context, lfoMenuCalls::Kind::expression, noteId, 0, lfoMenuCalls::bakeItem);
     EXPECT_EQ (sequence.undoDepth(), 2);
     note = *sequence.findNote (noteId);
     EXPECT_TRUE (note.expressionLfos.empty());
     EXPECT_GT (note.panPoints.size(), noteBefore.panPoints.size()) << "the LFO is in the points now";
     sequence.undo();
-    menus::handle (sessions, context, menus::Kind::expression, noteId, 0, menus::deleteItem);
+    lfoMenuCalls::handle (sessions, context, lfoMenuCalls::Kind::expression, noteId, 0, lfoMenuCalls::deleteItem);
     note = *sequence.findNote (noteId);
     EXPECT_TRUE (note.expressionLfos.empty());
     EXPECT_EQ (note.panPoints.size(), noteBefore.panPoints.size());
@@ -191,7 +191,7 @@ TEST_F (LaneLfoFixture, CcLanePreviewMapsTheSpanAndApplyIsOneUndoStep)
     EXPECT_TRUE (laneNow().lfos.empty()) << "undo removes the segment in one step";
     sequence.redo();
 
-    menus::handle (sessions, context, menus::Kind::ccLane, laneId, 0, menus::editItem);
+    lfoMenuCalls::handle (sessions, context, lfoMenuCalls::Kind::ccLane, laneId, 0, lfoMenuCalls::editItem);
     dialog = lane::openDialog (sessions);
     ASSERT_NE (dialog, nullptr);
     settle();
@@ -199,7 +199,7 @@ TEST_F (LaneLfoFixture, CcLanePreviewMapsTheSpanAndApplyIsOneUndoStep)
     dialog->onCancel();
     settle();
     ASSERT_EQ (laneNow().lfos.size(), 1u) << "Cancel puts it back";
-    menus::handle (sessions, context, menus::Kind::ccLane, laneId, 0, menus::deleteItem);
+    lfoMenuCalls::handle (sessions, context, lfoMenuCalls::Kind::ccLane, laneId, 0, lfoMenuCalls::deleteItem);
     EXPECT_TRUE (laneNow().lfos.empty());
     EXPECT_EQ (sequence.undoDepth(), 2);
 }
@@ -217,12 +217,12 @@ TEST_F (LaneLfoFixture, OneGeneratorAtATimeAndTheMenuReadsAsItShould)
     second->onCancel();
     settle();
 
-    const auto menu = menus::build (menus::Kind::ccLane);
+    const auto menu = lfoMenuCalls::build (lfoMenuCalls::Kind::ccLane);
     juce::StringArray texts;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         texts.add (it.getItem().isSeparator ? "-" : it.getItem().text + "=" + juce::String (it.getItem().itemID));
     EXPECT_EQ (texts.joinIntoString ("|"), "Edit LFO...=1|Bake LFO to Points=2|-|Delete LFO=3");
-    EXPECT_EQ (menus::build (menus::Kind::pitch).getNumItems(), 3) << "three items and a separator";
+    EXPECT_EQ (lfoMenuCalls::build (lfoMenuCalls::Kind::pitch).getNumItems(), 3) << "three items and a separator";
 }
 
 TEST_F (LaneLfoFixture, EditsOfTheLaneWhileTheGeneratorIsOpenReachItAndOutliveIt)

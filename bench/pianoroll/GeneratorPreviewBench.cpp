@@ -1,0 +1,132 @@
+#include "dialogs/arp/ArpDialog.h"
+#include "dialogs/chop/ChopDialog.h"
+#include "dialogs/ramp/RampDialog.h"
+#include "dialogs/strum/StrumDialog.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/chopgen/ChopSession.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/rampgen/RampSession.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/strumgen/StrumSession.h"
+
+#include "CurvedSketch.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace glimmerkey;
+
+namespace
+{
+/** A roll over 2,000 curved notes two beats long, all selected; with `chords`, four at a time
+    start together. */
+struct GeneratorRoll
+{
+    model::NoteSequence sequence;
+    std::unique_ptr<PianoRollEditor> roll;
+
+    explicit GeneratorRoll (bool chords = false)
+    {
+        auto notes = bench::curvedNotes (2000, 2.0);
+        if (chords)
+            for (size_t i = 0; i < notes.size(); ++i)
+                notes[i].startBeat = (double) (i / 4) * 1.0;
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        roll = std::make_unique<PianoRollEditor> (&sequence);
+        roll->setBounds (0, 0, 1920, 1080);
+        auto& selection = roll->state.selection;
+        for (const auto& n : sequence.copyNotes())
+            selection.notes.insert (n.id);
+        selection.primaryId = sequence.copyNotes().front().id;
+    }
+};
+
+/** One live-preview step of the chop generator over 2,000 selected notes: a slice-count change
+    (4 up to the argument) writes the chop into every note, the sequence publishes the notes with
+    every slice expanded for playback, and the roll's copy is synced. */
+void BM_ChopPreviewStep (benchmark::State& state)
+{
+    GeneratorRoll g;
+    auto* dialog = pianoroll::chopSession::open (g.roll->editSessions(), g.roll->context());
+    if (dialog == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    int slices = 4;
+    for (auto _ : state)
+    {
+        slices = slices >= state.range (0) ? 4 : slices + 1;
+        dialog->slicesSlider.setValue (slices, juce::sendNotificationSync);
+        g.sequence.releaseRetiredNotes();
+    }
+    dialog->onCancel();
+}
+BENCHMARK (BM_ChopPreviewStep)->Arg (5)->Arg (16)->Arg (64)->Unit (benchmark::kMillisecond);
+
+/** One live-preview step of the strum generator over 2,000 selected notes (chords of four). */
+void BM_StrumPreviewStep (benchmark::State& state)
+{
+    GeneratorRoll g (true);
+    auto* dialog = pianoroll::strumSession::open (g.roll->editSessions(), g.roll->context());
+    if (dialog == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    double amount = 0.125;
+    for (auto _ : state)
+    {
+        amount = amount >= 1.0 ? 0.125 : amount + 0.03125;
+        dialog->amountSlider.setValue (amount, juce::sendNotificationSync);
+        g.sequence.releaseRetiredNotes();
+    }
+    dialog->onCancel();
+}
+BENCHMARK (BM_StrumPreviewStep)->Unit (benchmark::kMillisecond);
+
+/** One live-preview step of the arpeggiator over 2,000 selected notes: the previous arpeggio
+    out, the new one in. */
+void BM_ArpeggioPreviewStep (benchmark::State& state)
+{
+    GeneratorRoll g;
+    auto* dialog = pianoroll::arpeggioSession::open (g.roll->editSessions(), g.roll->context());
+    if (dialog == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    int gate = 50;
+    for (auto _ : state)
+    {
+        gate = gate >= 95 ? 50 : gate + 5;
+        dialog->gateKnob.setValue (gate, juce::sendNotificationSync);
+        g.sequence.releaseRetiredNotes();
+    }
+    dialog->onCancel();
+}
+BENCHMARK (BM_ArpeggioPreviewStep)->Unit (benchmark::kMillisecond);
+
+/** One live-preview step of the ramp generator over 2,000 selected notes: a depth change puts
+    the ramp on every note again from the snapshot. */
+void BM_RampPreviewStep (benchmark::State& state)
+{
+    GeneratorRoll g;
+    auto* dialog = pianoroll::rampSession::open (g.roll->editSessions(), g.roll->context());
+    if (dialog == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    double depth = 2.0;
+    for (auto _ : state)
+    {
+        depth = depth >= 24.0 ? 2.0 : depth + 0.5;
+        dialog->depthSlider.setValue (depth, juce::sendNotificationSync);
+        g.sequence.releaseRetiredNotes();
+    }
+    dialog->onCancel();
+}
+BENCHMARK (BM_RampPreviewStep)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,442 @@
+#include "dialogs/chop/ChopDialog.h"
+
+#include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
+
+#include <cmath>
+
+namespace glimmerkey::dialogs
+{
+namespace
+{
+float chopScale()
+{
+    return prefs::Preferences::instance().uiScaleFactor();
+}
+
+int scaled (float v)
+{
+    return (int) (v * chopScale());
+}
+
+void styleCaptionLabel (juce::Label& label, float size)
+{
+    label.setFont (uikit::uiFont (size));
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+}
+
+void styleValueLabel (juce::Label& label, juce::Colour accent)
+{
+    label.setFont (uikit::uiFont (13.0f));
+    label.setColour (juce::Label::textColourId, accent);
+    label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xff1e293b));
+    label.setColour (juce::Label::outlineWhenEditingColourId, accent);
+    label.setColour (juce::TextEditor::textColourId, accent);
+    label.setJustificationType (juce::Justification::centredRight);
+}
+
+void styleSlider (juce::Slider& slider, juce::LookAndFeel& look, double lo, double hi, double step, double value)
+{
+    slider.setSliderStyle (juce::Slider::LinearHorizontal);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    slider.setLookAndFeel (&look);
+    slider.setRange (lo, hi, step);
+    // Quietly: the owner previews the first settings itself once it has wired the dialog.
+    slider.setValue (value, juce::dontSendNotification);
+}
+
+void styleButton (GlowButton& button, const juce::String& label, juce::uint32 accent)
+{
+    button.setLabel (label);
+    button.setAccentColour (juce::Colour (accent));
+}
+
+/** The leading digits of a typed number (anything else gives 0). */
+int leadingInteger (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    int value = 0, digits = 0;
+    for (const auto c : trimmed)
+    {
+        if (c < '0' || c > '9' || ++digits > 9)
+            break;
+        value = value * 10 + (int) (c - '0');
+    }
+    return value;
+}
+
+juce::String rateText (double r)
+{
+    return juce::String (r, 1) + "x";
+}
+} // namespace
+
+ChopDialog::ChopDialog()
+    : presetsFolder (platform::AppFolders::documents().getChildFile ("Chop Presets")),
+      userRhythmsFolder (platform::AppFolders::userData().getChildFile ("Rhythms"))
+{
+    auto& theme = prefs::ThemeStore::instance();
+    const auto accent = theme.accent();
+
+    styleSlider (slicesSlider, sliderLookAndFeel, 2.0, 256.0, 1.0, 4.0);
+    slicesSlider.onValueChange = [this] {
+        slicesValueLabel.setText (juce::String (sliceCount()), juce::dontSendNotification);
+        notifyChanged();
+    };
+    styleCaptionLabel (slicesLabel, 15.0f);
+    styleValueLabel (slicesValueLabel, accent);
+    slicesValueLabel.setEditable (true, true, false);
+    slicesValueLabel.onTextChange = [this] { slicesTyped(); };
+
+    styleSlider (gapSlider, sliderLookAndFeel, 0.0, 99.0, 1.0, 10.0);
+    gapSlider.onValueChange = [this] {
+        gapValueLabel.setText (juce::String ((int) gapSlider.getValue()) + "%", juce::dontSendNotification);
+        notifyChanged();
+    };
+    styleCaptionLabel (gapLabel, 15.0f);
+    styleValueLabel (gapValueLabel, accent);
+
+    styleSlider (rateSlider, sliderLookAndFeel, 0.1, 8.0, 0.1, 1.0);
+    rateSlider.onValueChange = [this] {
+        rate = rateSlider.getValue();
+        rateValueLabel.setText (rateText (rate), juce::dontSendNotification);
+        notifyChanged();
+    };
+    rateLabel.setFont (uikit::uiFontSemiBold (11.0f));
+    rateLabel.setColour (juce::Label::textColourId, juce::Colour (0xff94a3b8));
+    rateValueLabel.setFont (uikit::uiFontSemiBold (11.0f));
+    rateValueLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    rateValueLabel.setEditable (false, true, false);
+    rateValueLabel.onTextChange = [this] { rateTyped(); };
+
+    for (auto* c : { &slicesSlider, &gapSlider })
+        addAndMakeVisible (c);
+    for (auto* l : { &slicesLabel, &slicesValueLabel, &gapLabel, &gapValueLabel })
+        addAndMakeVisible (l);
+    addChildComponent (rateSlider);
+    addChildComponent (rateLabel);
+    addChildComponent (rateValueLabel);
+
+    const std::pair<WaveformCanvas*, juce::Colour> canvases[] = { { &speedCanvas, accent }, { &gapCanvas, theme.accent2() },
+                                                                  { &velocityCanvas, theme.playColour() } };
+    for (const auto& [canvas, colour] : canvases)
+    {
+        canvas->rangeMin = 0.0;
+        canvas->rangeMax = 1.0;
+        canvas->curveColour = colour;
+        canvas->points = flatChopCurve();
+        addChildComponent (canvas);
+        canvas->onChange = [this] { notifyChanged(); };
+    }
+
+    styleButton (followCurveButton, "Follow Curve", 0xff6366f1);
+    styleButton (saveButton, "Save", 0xff22c55e);
+    styleButton (bakeButton, "Bake", 0xfff59e0b);
+    styleButton (cancelButton, "Cancel", 0xffef4444);
+    styleButton (scanButton, "Scan", 0xff475569);
+    styleButton (openButton, "Open", 0xff475569);
+    styleButton (presetSaveButton, "Save", 0xff475569);
+    followCurveButton.onClick = [this] {
+        followCurve = ! followCurve;
+        notifyChanged();
+        repaint();
+    };
+    saveButton.onClick = [this] { if (onSave) onSave(); };
+    bakeButton.onClick = [this] { if (onBake) onBake(); };
+    cancelButton.onClick = [this] { if (onCancel) onCancel(); };
+    presetSaveButton.onClick = [this] { writeChopPreset(); };
+    scanButton.onClick = [this] {
+        loadUserRhythms();
+        layoutRhythmList();
+        notifyChanged();
+    };
+    openButton.onClick = [this] {
+        userRhythmsFolder.createDirectory();
+        userRhythmsFolder.revealToUser();
+    };
+    for (auto* b : { &followCurveButton, &saveButton, &bakeButton, &cancelButton, &presetSaveButton })
+        addAndMakeVisible (b);
+    addChildComponent (scanButton);
+    addChildComponent (openButton);
+
+    rhythmViewport.setViewedComponent (&rhythmList, false);
+    rhythmViewport.setScrollBarsShown (true, false);
+    addChildComponent (rhythmViewport);
+
+    showCurveTab();
+    buildRhythms();
+}
+
+ChopDialog::~ChopDialog()
+{
+    *alive = false;
+    for (auto* s : { &slicesSlider, &gapSlider, &rateSlider })
+        s->setLookAndFeel (nullptr);
+}
+
+void ChopDialog::setSlices (int n)
+{
+    slicesSlider.setValue (n, juce::dontSendNotification);
+    slicesValueLabel.setText (juce::String (sliceCount()), juce::dontSendNotification);
+}
+
+void ChopDialog::setGap (double fraction)
+{
+    gapSlider.setValue (fraction * 100.0, juce::dontSendNotification);
+    gapValueLabel.setText (juce::String ((int) gapSlider.getValue()) + "%", juce::dontSendNotification);
+}
+
+void ChopDialog::setRate (double r)
+{
+    rate = juce::jlimit (0.1, 8.0, std::isfinite (r) ? r : 1.0);
+    rateSlider.setValue (rate, juce::dontSendNotification);
+    rateValueLabel.setText (rateText (rate), juce::dontSendNotification);
+}
+
+void ChopDialog::slicesTyped()
+{
+    const int n = leadingInteger (slicesValueLabel.getText());
+    if (n >= 2 && n <= 256)
+        slicesSlider.setValue (n, juce::sendNotificationSync);
+}
+
+void ChopDialog::rateTyped()
+{
+    const auto text = rateValueLabel.getText().removeCharacters ("xX ");
+    const double r = text.getDoubleValue();
+    if (text.containsOnly ("0123456789.") && text.isNotEmpty() && r >= 0.1 && r <= 8.0)
+    {
+        rate = r;
+        rateSlider.setValue (r, juce::dontSendNotification);
+        notifyChanged();
+    }
+    rateValueLabel.setText (rateText (rate), juce::dontSendNotification);
+}
+
+void ChopDialog::applyMode()
+{
+    const bool slicesMode = mode == 0;
+    for (juce::Component* c : { (juce::Component*) &slicesSlider, (juce::Component*) &slicesLabel, (juce::Component*) &slicesValueLabel })
+        c->setVisible (slicesMode);
+    for (juce::Component* c : { (juce::Component*) &rhythmViewport, (juce::Component*) &scanButton, (juce::Component*) &openButton,
+                                (juce::Component*) &rateSlider, (juce::Component*) &rateLabel, (juce::Component*) &rateValueLabel })
+        c->setVisible (! slicesMode);
+    if (! slicesMode)
+        layoutRhythmList();
+    showCurveTab();
+    resized();
+    repaint();
+}
+
+void ChopDialog::showCurveTab()
+{
+    speedCanvas.setVisible (curveTab == 0);
+    gapCanvas.setVisible (curveTab == 1);
+    velocityCanvas.setVisible (curveTab == 2);
+}
+
+void ChopDialog::notifyChanged()
+{
+    sliceCuts = computeSliceCuts();
+    repaint();
+    if (onPreview)
+        onPreview (sliceCuts);
+}
+
+std::vector<double> ChopDialog::computeSliceCuts() const
+{
+    if (mode == 1)
+        return rhythmSliceCuts (rhythmSlices());
+    return chopSliceCuts (sliceCount(), speedCanvas.points);
+}
+
+std::vector<std::pair<double, double>> ChopDialog::rhythmSlices() const
+{
+    if (mode != 1 || selectedRhythm < 0 || selectedRhythm >= (int) rhythms.size())
+        return {};
+    return chopRhythmSlices (rhythms[(size_t) selectedRhythm], speedCanvas.points, rate);
+}
+
+double ChopDialog::selectedRhythmLength() const
+{
+    return selectedRhythm >= 0 && selectedRhythm < (int) rhythms.size() ? rhythms[(size_t) selectedRhythm].length : 4.0;
+}
+
+int ChopDialog::divisionSlices (int chip) const
+{
+    return chopDivisionSlices (noteBeats, chip, feel);
+}
+
+int ChopDialog::selectedDivision() const
+{
+    int selected = -1;
+    for (int k = 0; k < 4; ++k)
+    {
+        const int count = divisionSlices (k);
+        if (count >= 2 && count <= 256 && count == sliceCount())
+            selected = k;
+    }
+    return selected;
+}
+
+void ChopDialog::resized()
+{
+    const int W = getWidth(), p = scaled (12.0f), d = scaled (4.0f);
+    presetBoxBounds = { p, scaled (54.0f), W - 2 * p - d - scaled (52.0f), scaled (24.0f) };
+    presetSaveButton.setBounds (W - scaled (52.0f) - p, scaled (54.0f), scaled (52.0f), scaled (24.0f));
+    modeRowY = scaled (54.0f) + d + scaled (24.0f);
+    scanButton.setBounds (W - 2 * scaled (48.0f) - d - p, modeRowY + scaled (16.0f), scaled (48.0f), scaled (22.0f));
+    openButton.setBounds (W - scaled (48.0f) - p, modeRowY + scaled (16.0f), scaled (48.0f), scaled (22.0f));
+    // The mode toggle keeps its size at every scale.
+    modeToggleBounds[0] = { (float) p, (float) modeRowY + 2.0f, 80.0f, 28.0f };
+    modeToggleBounds[1] = { (float) p + 80.0f, (float) modeRowY + 2.0f, 80.0f, 28.0f };
+
+    separatorY[0] = modeRowY + scaled (42.0f);
+    const int y = separatorY[0] + scaled (6.0f);
+    int r = 0;
+    if (mode == 1)
+    {
+        rhythmViewport.setBounds (p, y, W - 2 * p, scaled (90.0f));
+        layoutRhythmList();
+        r = y + d + scaled (90.0f);
+        separatorY[1] = scaled (32.0f) + scaled (90.0f) + 2 * d + y;
+    }
+    else
+    {
+        divisionRowY = y;
+        r = y + scaled (48.0f);
+        separatorY[1] = scaled (32.0f) + d + r;
+        const float s = chopScale();
+        const float v = 92.0f * s + (float) p, gap = 10.0f * s, fw = 132.0f * s;
+        const float dw = (float) W - (float) p - v - gap - fw, h = 22.0f * s;
+        for (int k = 0; k < 4; ++k)
+            divisionChipBounds[(size_t) k] = { v + (float) k * dw / 4.0f, (float) y, dw / 4.0f, h };
+        for (int k = 0; k < 3; ++k)
+            feelChipBounds[(size_t) k] = { v + dw + gap + (float) k * fw / 3.0f, (float) y, fw / 3.0f, h };
+    }
+
+    const int h = scaled (32.0f);
+    const int sw = W - (p + scaled (80.0f) + p + scaled (50.0f) + d);
+    auto& label = mode == 1 ? (juce::Label&) rateLabel : slicesLabel;
+    auto& slider = mode == 1 ? rateSlider : slicesSlider;
+    auto& value = mode == 1 ? rateValueLabel : slicesValueLabel;
+    label.setBounds (p, r, scaled (80.0f), h);
+    slider.setBounds (p + scaled (80.0f), r, sw, h);
+    value.setBounds (W - scaled (50.0f) - p, r, scaled (50.0f), h);
+
+    const int g = separatorY[1] + scaled (6.0f);
+    gapLabel.setBounds (p, g, scaled (80.0f), h);
+    gapSlider.setBounds (p + scaled (80.0f), g, sw, h);
+    gapValueLabel.setBounds (W - scaled (50.0f) - p, g, scaled (50.0f), h);
+
+    const int t = scaled (32.0f) + d + g + scaled (2.0f);
+    const int A = W - 2 * p, B = A / 3;
+    tabBounds[0] = { p, t, B, scaled (24.0f) };
+    tabBounds[1] = { p + B, t, B, scaled (24.0f) };
+    tabBounds[2] = { p + std::min (A, 2 * B), t, A - std::min (A, 2 * B), scaled (24.0f) };
+    const juce::Rectangle<int> canvas (p, t + scaled (24.0f), A, (int) ((float) scaled (60.0f) * 1.6f));
+    for (auto* c : { &speedCanvas, &gapCanvas, &velocityCanvas })
+        c->setBounds (canvas);
+    showCurveTab();
+
+    separatorY[2] = canvas.getBottom() + scaled (6.0f);
+    const int b = separatorY[2] + scaled (6.0f), bh = scaled (36.0f);
+    const int G = scaled (100.0f), q = scaled (6.0f);
+    followCurveButton.setBounds (p, b, scaled (120.0f), bh);
+    saveButton.setBounds (W - 2 * q - 3 * G - p, b, G, bh);
+    bakeButton.setBounds (W - p - q - 2 * G, b, G, bh);
+    cancelButton.setBounds (W - p - G, b, G, bh);
+
+    const int H = b + bh + scaled (12.0f);
+    if (getHeight() != H)
+        setBounds (getX(), getY(), W, H);
+}
+
+void ChopDialog::mouseDown (const juce::MouseEvent& e)
+{
+    const auto pos = e.getPosition();
+    if (presetBoxBounds.contains (pos))
+    {
+        showPresetMenu();
+        return;
+    }
+    if (pos.y < 52)
+    {
+        dragger.startDraggingComponent (this, e);
+        dragging = true;
+        return;
+    }
+    for (int j = 0; j < 3; ++j)
+        if (tabBounds[(size_t) j].contains (pos))
+        {
+            if (j != curveTab)
+            {
+                curveTab = j;
+                showCurveTab();
+                repaint();
+            }
+            return;
+        }
+    const auto fp = pos.toFloat();
+    for (int j = 0; j < 2; ++j)
+        if (modeToggleBounds[(size_t) j].contains (fp))
+        {
+            mode = j;
+            applyMode();
+            resized();
+            notifyChanged();
+            return;
+        }
+    if (mode != 0)
+        return;
+    for (int j = 0; j < 3; ++j)
+        if (feelChipBounds[(size_t) j].contains (fp))
+        {
+            feel = j;
+            repaint();
+            return;
+        }
+    for (int j = 0; j < 4; ++j)
+        if (divisionChipBounds[(size_t) j].contains (fp))
+        {
+            const int count = divisionSlices (j);
+            if (count >= 2 && count <= 256)
+                slicesSlider.setValue (count, juce::sendNotificationSync);
+            return;
+        }
+}
+
+void ChopDialog::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragging)
+        dragger.dragComponent (this, e, nullptr);
+}
+
+void ChopDialog::mouseUp (const juce::MouseEvent&)
+{
+    dragging = false;
+}
+
+void ChopDialog::mouseMove (const juce::MouseEvent& e)
+{
+    int division = -1, feelHover = -1;
+    if (mode == 0)
+    {
+        const auto fp = e.getPosition().toFloat();
+        for (int j = 0; j < 4; ++j)
+            if (divisionChipBounds[(size_t) j].contains (fp))
+                division = j;
+        for (int j = 0; j < 3; ++j)
+            if (feelChipBounds[(size_t) j].contains (fp))
+                feelHover = j;
+    }
+    if (division != hoveredDivision || feelHover != hoveredFeel)
+    {
+        hoveredDivision = division;
+        hoveredFeel = feelHover;
+        repaint();
+    }
+}
+} // namespace glimmerkey::dialogs

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/CurvePoints.h"
+#include "uikit/ConfirmDialog.h"
+
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+/** The chop the quick chop repeats: the slice count, gap and curves of the last Save or Bake of
+    the chop generator. Lives as long as the roll. */
+struct LastChop
+{
+    int slices = 4;
+    double gap = 0.1;
+    std::vector<model::PitchPoint> speedCurve, velocityCurve, gapCurve;
+};
+
+/** What the roll keeps of the chop generator between its sessions. */
+struct ChopGeneratorState
+{
+    LastChop last;
+    bool hasLastChop = false;
+    /** "Save as Chop Rhythm": the name prompt and the replace question, while one is open. */
+    std::unique_ptr<uikit::ConfirmDialog> rhythmNamePrompt, rhythmReplacePrompt;
+};
+} // namespace glimmerkey::pianoroll

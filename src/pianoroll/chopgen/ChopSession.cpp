@@ -1,0 +1,375 @@
+#include "pianoroll/chopgen/ChopSession.h"
+
+#include "dialogs/chop/ChopDialog.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/chopgen/ChopGeneratorState.h"
+#include "pianoroll/core/ProcessorTempo.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "prefs/Preferences.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace glimmerkey::pianoroll::chopSession
+{
+namespace
+{
+using model::NoteData;
+using NoteList = RollSessions::NoteList;
+
+std::vector<model::AutomationPoint> toAutomation (const std::vector<model::PitchPoint>& points)
+{
+    std::vector<model::AutomationPoint> out;
+    out.reserve (points.size());
+    for (const auto& p : points)
+        out.push_back ({ p.time, p.pitch, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY, p.broken });
+    return out;
+}
+
+std::vector<model::PitchPoint> toCanvas (const std::vector<model::AutomationPoint>& points)
+{
+    std::vector<model::PitchPoint> out;
+    out.reserve (points.size());
+    for (const auto& p : points)
+        out.push_back ({ p.time, p.value, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY, p.broken, false });
+    return out;
+}
+
+/** What one chop session knows beside its snapshot. */
+struct Live
+{
+    ChopRange range;
+    /** Until the user first changes a setting, notes that were chopped already keep their chop
+        (when several notes were opened). */
+    bool keepExisting = false;
+};
+
+/** The session range the selection gives one note: its first run of selected segments (a
+    warning when there are more), else its selected points; none when they make no range. */
+bool rangeFromSelection (const RollContext& context, const NoteData& note, ChopRange& range)
+{
+    const auto& selection = context.state.selection;
+    std::pair<int, int> candidate { -1, -1 };
+    const auto runs = selection.selectedSegmentRuns (note.id);
+    if (! runs.empty())
+    {
+        if (runs.size() > 1)
+            context.state.panels.warning.show ("Chop applies to the first selected segment", "Select a single segment range for full control");
+        candidate = runs.front();
+    }
+    else
+    {
+        std::vector<int> indexes;
+        for (const auto& [id, index] : selection.points)
+            if (id == note.id)
+                indexes.push_back (index);
+        if (indexes.size() < 2)
+            return false;
+        std::sort (indexes.begin(), indexes.end());
+        candidate = { indexes.front(), indexes.back() };
+    }
+    const auto& P = note.pitchPoints;
+    const auto [i0, i1] = candidate;
+    if (i0 < 0 || i1 >= (int) P.size() || ! (P[(size_t) i0].time < P[(size_t) i1].time))
+        return false;
+    range = { P[(size_t) i0].time, P[(size_t) i1].time, i0, i1 };
+    return true;
+}
+
+void loadChopInto (dialogs::ChopDialog& dialog, const NoteData::ChopSettings& chop)
+{
+    dialog.setSlices (juce::jlimit (2, 256, chop.slices));
+    dialog.setGap (juce::jlimit (0.0, 0.99, chop.gap));
+    dialog.followCurve = chop.followCurve;
+    if (! chop.speedEnv.empty())
+        dialog.speedCanvas.setPoints (toCanvas (chop.speedEnv));
+    if (! chop.velocityEnv.empty())
+        dialog.velocityCanvas.setPoints (toCanvas (chop.velocityEnv));
+    if (! chop.gapEnv.empty())
+        dialog.gapCanvas.setPoints (toCanvas (chop.gapEnv));
+    dialog.mode = chop.mode > 0 ? 1 : 0;
+    dialog.applyMode();
+    dialog.setRate (chop.rate);
+}
+
+NoteList chopped (const NoteList& snapshot, const NoteData::ChopSettings& block, bool keepExisting)
+{
+    NoteList out;
+    out.reserve (snapshot.size());
+    for (const auto& copy : snapshot)
+    {
+        if (keepExisting && copy.chopOn)
+            continue;
+        auto n = copy;
+        n.chopOn = true;
+        n.chop = block;
+        out.push_back (std::move (n));
+    }
+    return out;
+}
+
+void remember (const RollContext& context, const dialogs::ChopDialog& dialog)
+{
+    auto& generator = context.registries.folderStates.get<ChopGeneratorState>();
+    generator.last.slices = dialog.sliceCount();
+    generator.last.gap = dialog.gapFraction();
+    generator.last.speedCurve = dialog.speedCanvas.points;
+    generator.last.velocityCurve = dialog.velocityCanvas.points;
+    generator.last.gapCurve = dialog.gapCanvas.points;
+    generator.hasLastChop = true;
+}
+
+/** Bakes each chopped note into plain notes and thins their dense curves; the new ids. */
+std::set<int> bakeAll (model::NoteSequence& sequence, const NoteList& snapshot)
+{
+    std::set<int> made;
+    for (const auto& copy : snapshot)
+        for (const int id : sequence.bakeChoppedNote (copy.id))
+            made.insert (id);
+    const auto keptOf = [] (const auto& points, auto valueOf, double tolerance) {
+        std::vector<std::pair<double, double>> pairs;
+        pairs.reserve (points.size());
+        for (const auto& p : points)
+            pairs.emplace_back (p.time, valueOf (p));
+        const auto keep = thinCurvePoints (pairs, tolerance);
+        std::decay_t<decltype (points)> kept;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (keep[i])
+                kept.push_back (points[i]);
+        return kept;
+    };
+    for (const int id : made)
+    {
+        auto note = sequence.findNote (id);
+        if (! note)
+            continue;
+        if (note->pitchPoints.size() > 12)
+        {
+            auto kept = keptOf (note->pitchPoints, [] (const model::PitchPoint& p) { return p.pitch; }, 0.02);
+            if (kept.size() < note->pitchPoints.size())
+            {
+                auto thinned = *note;
+                thinned.pitchPoints = std::move (kept);
+                std::stable_sort (thinned.pitchPoints.begin(), thinned.pitchPoints.end(),
+                                  [] (const auto& a, const auto& b) { return a.time < b.time; });
+                thinned.reanchorLfos();
+                thinned.followLfoAnchors();
+                sequence.replaceNote (id, thinned);
+            }
+        }
+        const auto value = [] (const model::AutomationPoint& p) { return p.value; };
+        if (note->pressurePoints.size() > 16)
+            if (auto kept = keptOf (note->pressurePoints, value, 0.01); kept.size() < note->pressurePoints.size())
+                sequence.setPressurePoints (id, kept);
+        if (note->slidePoints.size() > 16)
+            if (auto kept = keptOf (note->slidePoints, value, 0.01); kept.size() < note->slidePoints.size())
+                sequence.setSlidePoints (id, kept);
+        if (note->panPoints.size() > 16)
+            if (auto kept = keptOf (note->panPoints, value, 0.01); kept.size() < note->panPoints.size())
+                sequence.setPanPoints (id, kept);
+    }
+    return made;
+}
+} // namespace
+
+std::vector<bool> thinCurvePoints (const std::vector<std::pair<double, double>>& pts, double tolerance)
+{
+    std::vector<bool> keep (pts.size(), false);
+    if (pts.empty())
+        return keep;
+    keep.front() = keep.back() = true;
+    // An explicit stack of ranges: a curve of any length is safe.
+    std::vector<std::pair<size_t, size_t>> ranges { { 0, pts.size() - 1 } };
+    while (! ranges.empty())
+    {
+        const auto [i, j] = ranges.back();
+        ranges.pop_back();
+        if (j < i + 2)
+            continue;
+        const double span = std::max (pts[j].first - pts[i].first, 1e-9);
+        size_t m = i + 1;
+        double worst = -1.0;
+        for (size_t k = i + 1; k < j; ++k)
+        {
+            const double line = pts[i].second + (pts[k].first - pts[i].first) / span * (pts[j].second - pts[i].second);
+            const double d = std::abs (pts[k].second - line);
+            if (d > worst)
+            {
+                worst = d;
+                m = k;
+            }
+        }
+        if (worst > tolerance)
+        {
+            keep[m] = true;
+            ranges.push_back ({ m, j });
+            ranges.push_back ({ i, m });
+        }
+    }
+    return keep;
+}
+
+model::NoteData::ChopSettings blockFrom (const dialogs::ChopDialog& dialog, const ChopRange& range)
+{
+    NoteData::ChopSettings block;
+    block.mode = dialog.mode;
+    block.slices = dialog.sliceCount();
+    block.gap = dialog.gapFraction();
+    block.followCurve = dialog.followCurve;
+    block.speedEnv = toAutomation (dialog.speedCanvas.points);
+    block.velocityEnv = toAutomation (dialog.velocityCanvas.points);
+    block.gapEnv = toAutomation (dialog.gapCanvas.points);
+    block.sliceTimes = dialog.computeSliceCuts();
+    if (dialog.mode > 0)
+    {
+        for (const auto& [s, e] : dialog.rhythmSlices())
+            block.rhythmRanges.push_back ({ s, e });
+        block.rhythmLength = dialog.mode == 1 ? dialog.selectedRhythmLength() : 4.0;
+        block.rate = dialog.rate;
+    }
+    block.rangeStart = range.start;
+    block.rangeEnd = range.end;
+    block.rangeStartAnchor = range.firstAnchor;
+    block.rangeEndAnchor = range.lastAnchor;
+    return block;
+}
+
+dialogs::ChopDialog* openDialog (RollSessions& sessions)
+{
+    auto* session = sessions.find (kind);
+    return session != nullptr ? dynamic_cast<dialogs::ChopDialog*> (session->dialog.get()) : nullptr;
+}
+
+dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, int firstPoint, int lastPoint)
+{
+    auto* sequence = context.model.model();
+    const auto& selection = context.state.selection;
+    if (sequence == nullptr || selection.notes.empty())
+        return nullptr;
+    context.model.syncNotes();
+
+    // The snapshot is taken once any open chop session has put its notes back.
+    const auto ids = selection.notes.toVector();
+    auto* session = sessions.open (
+        kind, *sequence,
+        [&context, ids] {
+            context.model.syncNotes();
+            NoteList notes;
+            for (const auto& n : context.model.notes())
+                if (std::binary_search (ids.begin(), ids.end(), n.id))
+                    notes.push_back (n);
+            return notes;
+        },
+        {}, true);
+    if (session == nullptr)
+        return nullptr;
+    const auto& snapshot = session->edit.snapshot();
+
+    auto live = std::make_shared<Live>();
+    bool rangeChosen = false;
+    if (ids.size() == 1)
+    {
+        const auto& note = snapshot.front();
+        if (firstPoint >= 0 && firstPoint < lastPoint)
+        {
+            if (lastPoint < (int) note.pitchPoints.size())
+            {
+                live->range = { note.pitchPoints[(size_t) firstPoint].time, note.pitchPoints[(size_t) lastPoint].time, firstPoint, lastPoint };
+                rangeChosen = true;
+            }
+        }
+        else
+            rangeChosen = rangeFromSelection (context, note, live->range);
+    }
+
+    auto owned = std::make_unique<dialogs::ChopDialog>();
+    auto* dialog = owned.get();
+    const auto firstChopped = std::find_if (snapshot.begin(), snapshot.end(), [] (const NoteData& n) { return n.chopOn; });
+    if (firstChopped != snapshot.end())
+    {
+        loadChopInto (*dialog, firstChopped->chop);
+        if (snapshot.size() == 1 && ! rangeChosen)
+            live->range = { firstChopped->chop.rangeStart, firstChopped->chop.rangeEnd, firstChopped->chop.rangeStartAnchor,
+                            firstChopped->chop.rangeEndAnchor };
+    }
+    live->keepExisting = snapshot.size() > 1;
+
+    dialog->noteBeats = std::max (0.01, snapshot.front().lengthBeats);
+    dialog->bpm = context.services.processor != nullptr ? std::max (1.0, processorTempo (*context.services.processor)) : 120.0;
+
+    auto* all = &sessions;
+    const auto alive = sessions.lifetime();
+    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
+        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    };
+    const auto compute = [live, dialog] {
+        const auto block = blockFrom (*dialog, live->range);
+        const bool keep = live->keepExisting;
+        return [block, keep] (const NoteList& notes) { return chopped (notes, block, keep); };
+    };
+    dialog->onPreview = [all, sessionOf, live, compute] (std::vector<double>) {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        live->keepExisting = false;
+        // Every note a preview changes is in every later result: nothing to write back first.
+        all->preview (*s, compute(), false);
+    };
+    const auto* c = &context;
+    dialog->onSave = [all, sessionOf, dialog, compute, c] {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        remember (*c, *dialog);
+        auto* seq = &s->edit.sequence();
+        const auto snapshotIds = [s] {
+            std::vector<int> out;
+            for (const auto& n : s->edit.snapshot())
+                out.push_back (n.id);
+            return out;
+        }();
+        // Group members take the chop in the same step.
+        all->apply (*s, compute(), [seq, snapshotIds] {
+            for (const int id : snapshotIds)
+                seq->propagateToGroup (id);
+        });
+    };
+    dialog->onBake = [all, sessionOf, dialog, compute, c] {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        remember (*c, *dialog);
+        auto* seq = &s->edit.sequence();
+        const auto snapshot = s->edit.snapshot();
+        std::set<int> made;
+        all->apply (*s, compute(), [seq, snapshot, &made] { made = bakeAll (*seq, snapshot); });
+        auto& sel = c->state.selection;
+        sel.clear();
+        for (const int id : made)
+            sel.notes.insert (id);
+        if (! made.empty())
+            sel.primaryId = *made.begin();
+        c->model.syncNotes();
+        c->host.repaintRoll();
+    };
+    dialog->onCancel = [all, sessionOf] {
+        if (auto* s = sessionOf())
+            all->cancel (*s);
+    };
+
+    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const auto roll = sessions.rollComponent().getLocalBounds();
+    const int w = (int) (520.0f * scale), h = (int) (734.0f * scale);
+    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
+    sessions.attachDialog (*session, std::move (owned));
+    all->preview (*session, compute(), false);
+    return dialog;
+}
+} // namespace glimmerkey::pianoroll::chopSession

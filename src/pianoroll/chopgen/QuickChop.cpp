@@ -1,0 +1,218 @@
+#include "pianoroll/chopgen/QuickChop.h"
+
+#include "model/CurveEvaluation.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/keys/KeyEdits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::pianoroll::quickChop
+{
+namespace
+{
+using model::NoteData;
+using model::PitchPoint;
+
+/** The speed of the remembered curve at x: straight segments, the ends held to 0..1 and the
+    inside to 0.05..4. */
+double speedAt (const std::vector<PitchPoint>& c, double x)
+{
+    if (c.size() < 2)
+        return 1.0;
+    if (x <= c.front().time)
+        return juce::jlimit (0.0, 1.0, c.front().pitch);
+    if (x >= c.back().time)
+        return juce::jlimit (0.0, 1.0, c.back().pitch);
+    for (size_t i = 0; i + 1 < c.size(); ++i)
+    {
+        const auto& a = c[i];
+        const auto& b = c[i + 1];
+        if (a.time <= x && x <= b.time)
+        {
+            if (b.time - a.time < 1e-4)
+                return juce::jlimit (0.0, 1.0, a.pitch);
+            return juce::jlimit (0.05, 4.0, a.pitch + (b.pitch - a.pitch) * (x - a.time) / (b.time - a.time));
+        }
+    }
+    return 1.0;
+}
+
+double curveAt (const std::vector<PitchPoint>& c, double x)
+{
+    const double v = model::evaluateLfoEnvelope (c, x);
+    return std::isfinite (v) ? juce::jlimit (0.0, 1.0, v) : 1.0;
+}
+
+/** A new note with the source's pitch, velocity and look only. */
+NoteData partOf (const NoteData& source, double start, double length, int velocity)
+{
+    NoteData n;
+    n.noteNumber = source.noteNumber;
+    n.microPitch = source.microPitch;
+    n.velocity = velocity;
+    n.ghosted = source.ghosted;
+    n.hasCustomColours = source.hasCustomColours;
+    n.colourA = source.colourA;
+    n.colourB = source.colourB;
+    n.hasPointColour = source.hasPointColour;
+    n.pointColour = source.pointColour;
+    n.lineWidth = source.lineWidth;
+    n.startBeat = start;
+    n.lengthBeats = length;
+    return n;
+}
+
+/** The source's pitch curve over a..b of the note, mapped onto 0..1 of the part. */
+std::vector<PitchPoint> pitchOver (const NoteData& source, double a, double b, double innerFrom, double innerTo)
+{
+    const auto& P = source.pitchPoints;
+    std::vector<PitchPoint> out;
+    if (P.empty())
+        return out;
+    const double span = b - a;
+    out.push_back ({ 0.0, model::evaluatePitchCurve (P, a) });
+    for (const auto& p : P)
+        if (p.time > innerFrom && p.time < innerTo)
+            out.push_back ({ span > 0.0 ? juce::jlimit (0.0, 1.0, (p.time - a) / span) : 0.0, p.pitch });
+    out.push_back ({ 1.0, model::evaluatePitchCurve (P, b) });
+    return out;
+}
+} // namespace
+
+std::vector<double> boundaries (const LastChop& chop)
+{
+    double W[257] {};
+    for (int k = 0; k < 256; ++k)
+        W[k + 1] = W[k] + speedAt (chop.speedCurve, (k + 0.5) / 256.0) / 256.0;
+    const double total = W[256];
+    std::vector<double> p;
+    if (total < 0.001)
+        return p;
+    const int N = juce::jlimit (2, 256, chop.slices);
+    p.reserve ((size_t) N + 1);
+    for (int i = 0; i <= N; ++i)
+    {
+        const double target = total * i / N;
+        double at = 1.0;
+        for (int k = 0; k < 256; ++k)
+            if (W[k + 1] >= target)
+            {
+                at = (k + (target - W[k]) / (W[k + 1] - W[k] + 1e-12)) / 256.0;
+                break;
+            }
+        p.push_back (at);
+    }
+    return p;
+}
+
+std::vector<NoteData> chopNote (const NoteData& source, const LastChop& chop, const std::vector<double>& p, double r0, double r1)
+{
+    std::vector<NoteData> out;
+    if (p.size() < 2)
+        return out;
+    const double h = source.startBeat, l = source.lengthBeats, span = r1 - r0;
+    const double gap = juce::jlimit (0.0, 0.99, chop.gap);
+    if (r0 > 0.001)
+    {
+        auto before = partOf (source, h, l * r0, source.velocity);
+        before.pitchPoints = pitchOver (source, 0.0, r0, 0.001, r0 - 0.001);
+        out.push_back (std::move (before));
+    }
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+    {
+        const double u = p[i], w = p[i + 1], mid = (u + w) / 2.0;
+        double g = gap;
+        if (chop.gapCurve.size() >= 2)
+            g *= curveAt (chop.gapCurve, mid);
+        const double s = u * span + r0;
+        const double e = std::max (0.001, (1.0 - g) * (w * span + r0 - s));
+        int velocity = source.velocity;
+        if (! chop.velocityCurve.empty())
+            velocity = juce::jlimit (1, 127, (int) std::round (velocity * curveAt (chop.velocityCurve, mid)));
+        auto slice = partOf (source, h + s * l, e * l, velocity);
+        slice.pitchPoints = pitchOver (source, s, s + e, s + 0.001, s + e - 0.001);
+        out.push_back (std::move (slice));
+    }
+    if (r1 < 0.999)
+    {
+        auto after = partOf (source, h + r1 * l, (1.0 - r1) * l, source.velocity);
+        after.pitchPoints = pitchOver (source, r1, 1.0, r1 + 0.001, 0.999);
+        out.push_back (std::move (after));
+    }
+    return out;
+}
+
+void repeatLastChop (const RollContext& context, const std::function<void()>& openDialog)
+{
+    const auto& selection = context.state.selection;
+    if (selection.notes.empty())
+        return;
+    const auto& generator = context.registries.folderStates.get<ChopGeneratorState>();
+    if (! generator.hasLastChop)
+    {
+        if (openDialog)
+            openDialog();
+        return;
+    }
+    context.model.syncNotes();
+    const auto& notes = context.model.notes();
+
+    double r0 = 0.0, r1 = 1.0;
+    if (! selection.points.empty() && selection.notes.size() == 1)
+    {
+        const int only = *selection.notes.begin();
+        std::vector<int> indexes;
+        for (const auto& [id, index] : selection.points)
+            if (id == only)
+                indexes.push_back (index);
+        std::sort (indexes.begin(), indexes.end());
+        if (indexes.size() >= 2)
+            if (const auto* note = notes.findById (only))
+            {
+                const int i0 = indexes.front(), i1 = indexes.back();
+                const auto& P = note->pitchPoints;
+                if (i0 >= 0 && i1 < (int) P.size() && P[(size_t) i0].time < P[(size_t) i1].time)
+                {
+                    r0 = juce::jlimit (0.0, 1.0, P[(size_t) i0].time);
+                    r1 = juce::jlimit (0.0, 1.0, P[(size_t) i1].time);
+                }
+            }
+    }
+    const auto cuts = boundaries (generator.last);
+    std::set<int> sources;
+    std::vector<NoteData> made;
+    if (! cuts.empty())
+        for (const auto& note : notes)
+            if (selection.notes.contains (note.id))
+            {
+                sources.insert (note.id);
+                auto parts = chopNote (note, generator.last, cuts, r0, r1);
+                made.insert (made.end(), std::make_move_iterator (parts.begin()), std::make_move_iterator (parts.end()));
+            }
+    std::set<int> newIds;
+    // A speed curve that leaves no time chops nothing (and records no step).
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        if (sources.empty())
+            return false;
+        newIds = sequence.replaceNotesWithNew (sources, made);
+        return true;
+    });
+    if (sources.empty())
+        return;
+    auto& sel = context.state.selection;
+    sel.clear();
+    for (const int id : newIds)
+        sel.notes.insert (id);
+    if (! newIds.empty())
+        sel.primaryId = *newIds.begin();
+    context.model.syncNotes();
+    context.host.repaintRoll();
+}
+} // namespace glimmerkey::pianoroll::quickChop

@@ -1,0 +1,130 @@
+// The arpeggiator on the roll: the chord is replaced by the live arpeggio while the dialog is
+// open (no undo step), Apply keeps it as one step, Cancel brings the chord and the selection back
+// exactly.
+#include "dialogs/arp/ArpDialog.h"
+#include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
+namespace arp = glimmerkey::pianoroll::arpeggioSession;
+
+namespace
+{
+struct ArpSessionFixture : ::testing::Test
+{
+    RollBench bench;
+    model::NoteSequence& sequence = bench.sequence();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+    const pianoroll::RollContext& context = bench.roll().context();
+    std::vector<int> ids;
+    NoteList before;
+
+    ArpSessionFixture()
+    {
+        NoteList notes;
+        for (const int pitch : { 72, 60, 64, 67 })
+        {
+            model::NoteData n;
+            n.noteNumber = pitch;
+            n.startBeat = pitch == 72 ? 8.0 : 0.0;
+            n.lengthBeats = 2.0;
+            notes.push_back (n);
+        }
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        for (const auto& n : sequence.copyNotes())
+            ids.push_back (n.id);
+        before = sequence.copyNotes();
+        bench.tick();
+        auto& sel = context.state.selection;
+        sel.clear();
+        for (size_t i = 1; i < 4; ++i)
+            sel.notes.insert (ids[i]);
+        sel.primaryId = ids[2];
+    }
+
+    std::vector<int> pitchesFrom (double beat) const
+    {
+        std::vector<int> out;
+        for (const auto& n : sequence.copyNotes())
+            if (n.startBeat < 8.0 && n.startBeat >= beat)
+                out.push_back (n.noteNumber);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F (ArpSessionFixture, PreviewReplacesTheChordAndCancelBringsItBackExactly)
+{
+    const int depth = bench.undoDepth();
+    ASSERT_TRUE (context.registries.commands.perform (context, "arpeggioDialog"));
+    auto* dialog = arp::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (pitchesFrom (0.0), (std::vector<int> { 60, 64, 67, 60 })) << "eighths up the chord in place of it";
+    EXPECT_EQ (bench.undoDepth(), depth);
+    EXPECT_EQ (context.state.selection.notes.size(), 4u) << "the preview is the selection";
+    EXPECT_FALSE (sequence.findNote (ids[1]).has_value());
+    for (const auto& n : playedNotes (sequence))
+        EXPECT_NE (n.id, ids[1]) << "the engine plays the arpeggio, not the chord";
+
+    dialog->octaves = 2;
+    dialog->updatePreview();
+    EXPECT_EQ (pitchesFrom (0.0), (std::vector<int> { 60, 64, 67, 72 }));
+
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (arp::openDialog (sessions), nullptr);
+    EXPECT_EQ (sequence.copyNotes(), before) << "the chord is back with its ids and place";
+    EXPECT_EQ (bench.undoDepth(), depth);
+    EXPECT_EQ (context.state.selection.notes.size(), 3u);
+    EXPECT_TRUE (context.state.selection.notes.contains (ids[1]));
+}
+
+TEST_F (ArpSessionFixture, ApplyKeepsTheArpeggioAsOneUndoStep)
+{
+    const int depth = bench.undoDepth();
+    auto* dialog = arp::open (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    dialog->rateKnob.setValue (2, juce::sendNotificationSync); // quarters
+    dialog->applyButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (arp::openDialog (sessions), nullptr);
+    EXPECT_EQ (pitchesFrom (0.0), (std::vector<int> { 60, 64 }));
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    for (const int id : context.state.selection.notes)
+        EXPECT_TRUE (sequence.findNote (id).has_value()) << "the kept notes are selected";
+    EXPECT_EQ (context.state.selection.notes.size(), 2u);
+    const auto kept = sequence.copyNotes();
+    for (const auto& n : kept)
+        if (n.startBeat < 8.0)
+            EXPECT_EQ (n.pressurePoints.size(), 9u) << "Slice samples the chord's expression under each step";
+
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (sequence.copyNotes(), before);
+    bench.typeKey ("Ctrl+Shift+Z");
+    EXPECT_EQ (sequence.copyNotes(), kept);
+}
+
+TEST_F (ArpSessionFixture, AnEmptyArpeggioLeavesNothingAndStillCancelsBack)
+{
+    auto* dialog = arp::open (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    dialog->sourceNotes.clear();
+    dialog->updatePreview();
+    EXPECT_TRUE (pitchesFrom (0.0).empty());
+    EXPECT_TRUE (context.state.selection.notes.empty());
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.copyNotes(), before);
+
+    context.state.selection.clear();
+    EXPECT_EQ (arp::open (sessions, context), nullptr) << "nothing selected, no dialog";
+}

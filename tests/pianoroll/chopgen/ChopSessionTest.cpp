@@ -1,0 +1,305 @@
+// The chop generator on the roll: live preview of the chop on the notes the engine plays, Cancel
+// back to exactly what was, Save and Bake as one undo step each, and the quick chop repeating the
+// last saved chop.
+#include "dialogs/chop/ChopDialog.h"
+#include "pianoroll/chopgen/ChopGeneratorState.h"
+#include "pianoroll/chopgen/ChopSession.h"
+#include "pianoroll/chopgen/QuickChop.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "platform/AppFolders.h"
+#include "support/MessagePump.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
+namespace chop = glimmerkey::pianoroll::chopSession;
+
+namespace
+{
+model::NoteData plainNote (int pitch, double start, double length)
+{
+    model::NoteData n;
+    n.noteNumber = pitch;
+    n.startBeat = start;
+    n.lengthBeats = length;
+    n.velocity = 100;
+    return n;
+}
+
+struct ChopSessionFixture : ::testing::Test
+{
+    test::TempFolder root;
+    bool rooted = [this] {
+        platform::AppFolders::overrideRootForTesting (root.get());
+        return true;
+    }();
+    RollBench bench;
+    model::NoteSequence& sequence = bench.sequence();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+    const pianoroll::RollContext& context = bench.roll().context();
+    std::vector<int> ids;
+
+    ~ChopSessionFixture() override { platform::AppFolders::overrideRootForTesting ({}); }
+
+    void load (NoteList notes)
+    {
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        ids.clear();
+        for (const auto& n : sequence.copyNotes())
+            ids.push_back (n.id);
+        bench.tick();
+    }
+
+    void select (std::initializer_list<int> which)
+    {
+        auto& sel = context.state.selection;
+        sel.clear();
+        for (const int i : which)
+            sel.notes.insert (ids[(size_t) i]);
+        sel.primaryId = ids[(size_t) *which.begin()];
+    }
+
+    dialogs::ChopDialog* openOn (std::initializer_list<int> which)
+    {
+        select (which);
+        EXPECT_TRUE (context.registries.commands.perform (context, "chopDialog"));
+        return chop::openDialog (sessions);
+    }
+
+    /** The note as the sketch holds it now (playback expands a chopped note into its slices). */
+    model::NoteData played (int id) { return noteIn (sequence.copyNotes(), id); }
+    pianoroll::ChopGeneratorState& generator() { return context.registries.folderStates.get<pianoroll::ChopGeneratorState>(); }
+};
+} // namespace
+
+TEST_F (ChopSessionFixture, PreviewChopsThePlayedNotesWithoutAnUndoStepAndCancelRestoresExactly)
+{
+    load ({ curvedNote (60, 0.0), plainNote (64, 2.0, 4.0) });
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+    auto* dialog = openOn ({ 0, 1 });
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->isVisible());
+    EXPECT_DOUBLE_EQ (dialog->noteBeats, 0.75) << "the first selected note's length";
+    EXPECT_LE (dialog->getRight(), bench.roll().getWidth() - 20);
+
+    for (const int id : ids)
+    {
+        const auto n = played (id);
+        EXPECT_TRUE (n.chopOn);
+        EXPECT_EQ (n.chop.slices, 4);
+        ASSERT_EQ (n.chop.sliceTimes.size(), 5u);
+        EXPECT_DOUBLE_EQ (n.chop.gap, 0.1);
+    }
+    dialog->slicesSlider.setValue (8, juce::sendNotificationSync);
+    dialog->gapSlider.setValue (30, juce::sendNotificationSync);
+    EXPECT_EQ (played (ids[1]).chop.slices, 8);
+    EXPECT_DOUBLE_EQ (played (ids[1]).chop.gap, 0.3);
+    EXPECT_EQ (bench.undoDepth(), depth) << "previews record nothing";
+
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (chop::openDialog (sessions), nullptr);
+    EXPECT_EQ (sequence.copyNotes(), before);
+    EXPECT_EQ (bench.undoDepth(), depth);
+}
+
+TEST_F (ChopSessionFixture, SaveKeepsTheChopAsOneStepAndTheQuickChopRepeatsIt)
+{
+    load ({ plainNote (60, 0.0, 4.0), plainNote (64, 8.0, 4.0) });
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+    auto* dialog = openOn ({ 0 });
+    ASSERT_NE (dialog, nullptr);
+    dialog->slicesSlider.setValue (4, juce::sendNotificationSync);
+    dialog->gapSlider.setValue (10, juce::sendNotificationSync);
+    dialog->mode = 1;
+    dialog->applyMode();
+    dialog->notifyChanged();
+    EXPECT_FALSE (played (ids[0]).chop.rhythmRanges.empty()) << "Rhythm mode writes the rhythm's ranges";
+    dialog->mode = 0;
+    dialog->applyMode();
+    dialog->notifyChanged();
+    dialog->saveButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (chop::openDialog (sessions), nullptr);
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    EXPECT_TRUE (sequence.findNote (ids[0])->chopOn);
+    EXPECT_TRUE (sequence.findNote (ids[0])->chop.rhythmRanges.empty());
+    EXPECT_FALSE (sequence.findNote (ids[1])->chopOn);
+    EXPECT_TRUE (generator().hasLastChop);
+    EXPECT_EQ (generator().last.slices, 4);
+
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (sequence.copyNotes(), before) << "one undo step takes the whole session back";
+
+    // The chop key now bakes the remembered chop at once: four notes of 0.9 beat.
+    select ({ 1 });
+    const int depthBeforeQuick = bench.undoDepth();
+    ASSERT_TRUE (context.registries.commands.perform (context, "chop"));
+    EXPECT_EQ (chop::openDialog (sessions), nullptr);
+    EXPECT_EQ (bench.undoDepth(), depthBeforeQuick + 1);
+    EXPECT_FALSE (sequence.findNote (ids[1]).has_value());
+    std::vector<double> starts;
+    for (const auto& n : sequence.copyNotes())
+        if (n.noteNumber == 64)
+        {
+            starts.push_back (std::round (n.startBeat * 1e6) / 1e6);
+            EXPECT_NEAR (n.lengthBeats, 0.9, 1e-9);
+            EXPECT_EQ (n.velocity, 100);
+            EXPECT_TRUE (context.state.selection.notes.contains (n.id));
+        }
+    EXPECT_EQ (starts, (std::vector<double> { 8.0, 9.0, 10.0, 11.0 }));
+}
+
+TEST_F (ChopSessionFixture, BakeReplacesTheNotesBySlicesInOneStep)
+{
+    load ({ plainNote (60, 0.0, 4.0) });
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+    auto* dialog = openOn ({ 0 });
+    ASSERT_NE (dialog, nullptr);
+    dialog->slicesSlider.setValue (2, juce::sendNotificationSync);
+    dialog->bakeButton.onClick();
+    test::runPostedMessages();
+    const auto after = sequence.copyNotes();
+    ASSERT_EQ (after.size(), 2u);
+    for (const auto& n : after)
+    {
+        EXPECT_FALSE (n.chopOn);
+        EXPECT_NEAR (n.lengthBeats, 1.8, 1e-6);
+        EXPECT_TRUE (context.state.selection.notes.contains (n.id));
+    }
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+TEST_F (ChopSessionFixture, AChoppedNoteReopensWithItsSettingsAndIsKeptUntilTheFirstChange)
+{
+    auto chopped = plainNote (60, 0.0, 4.0);
+    chopped.chopOn = true;
+    chopped.chop.slices = 12;
+    chopped.chop.gap = 0.4;
+    chopped.chop.followCurve = false;
+    chopped.chop.rangeStart = 0.25;
+    chopped.chop.rangeEnd = 0.75;
+    chopped.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+    load ({ plainNote (62, 4.0, 2.0), chopped, plainNote (64, 8.0, 2.0) });
+    const auto keptChop = sequence.findNote (ids[1])->chop;
+    auto* dialog = openOn ({ 0, 1, 2 });
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->sliceCount(), 12);
+    EXPECT_DOUBLE_EQ (dialog->gapFraction(), 0.4);
+    EXPECT_FALSE (dialog->followCurve);
+    EXPECT_EQ (played (ids[0]).chop.slices, 12) << "the unchopped notes take the dialog's settings";
+    EXPECT_EQ (played (ids[1]).chop, keptChop) << "the chopped note is left as it was";
+
+    dialog->gapSlider.setValue (20, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ (played (ids[1]).chop.gap, 0.2) << "the first change reaches every note";
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.findNote (ids[1])->chop, keptChop);
+    EXPECT_FALSE (sequence.findNote (ids[0])->chopOn);
+
+    // A single chopped note keeps its stored range.
+    dialog = openOn ({ 1 });
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_DOUBLE_EQ (played (ids[1]).chop.rangeStart, 0.25);
+    EXPECT_DOUBLE_EQ (played (ids[1]).chop.rangeEnd, 0.75);
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+}
+
+TEST_F (ChopSessionFixture, SelectedPointsAndSegmentsChooseTheRange)
+{
+    auto n = plainNote (60, 0.0, 4.0);
+    for (const double t : { 0.0, 0.25, 0.5, 0.75, 1.0 })
+        n.pitchPoints.push_back ({ t, 0.0 });
+    load ({ n });
+    select ({ 0 });
+    auto& sel = context.state.selection;
+    sel.segments.insert (ids[0], 0);
+    sel.segments.insert (ids[0], 2);
+    ASSERT_NE (chop::open (sessions, context), nullptr);
+    EXPECT_EQ (context.state.panels.warning.title, "Chop applies to the first selected segment");
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeStart, 0.0);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeEnd, 0.25) << "the first run of segments";
+    EXPECT_EQ (played (ids[0]).chop.rangeEndAnchor, 1);
+
+    sel.segments.clear();
+    sel.points.insert (ids[0], 1);
+    sel.points.insert (ids[0], 3);
+    ASSERT_NE (chop::open (sessions, context), nullptr);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeStart, 0.25);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeEnd, 0.75);
+
+    ASSERT_NE (chop::open (sessions, context, 2, 4), nullptr);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeStart, 0.5) << "an explicit point range";
+    ASSERT_NE (chop::open (sessions, context, 2, 9), nullptr);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeEnd, 1.0) << "a range past the points chops the whole note";
+    chop::openDialog (sessions)->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_FALSE (sequence.findNote (ids[0])->chopOn);
+}
+
+TEST (QuickChopEngine, SlicesFollowTheRememberedChopOverTheRange)
+{
+    pianoroll::LastChop last;
+    last.slices = 4;
+    last.gap = 0.1;
+    auto note = plainNote (60, 0.0, 4.0);
+    note.pitchPoints = { { 0.0, 0.0 }, { 0.3, 1.0 }, { 1.0, 0.0 } };
+    const auto cuts = pianoroll::quickChop::boundaries (last);
+    ASSERT_EQ (cuts.size(), 5u);
+
+    const auto parts = pianoroll::quickChop::chopNote (note, last, cuts, 0.25, 0.75);
+    ASSERT_EQ (parts.size(), 6u) << "before, four slices, after";
+    EXPECT_DOUBLE_EQ (parts[0].startBeat, 0.0);
+    EXPECT_DOUBLE_EQ (parts[0].lengthBeats, 1.0);
+    const double starts[] = { 1.0, 1.5, 2.0, 2.5 };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR (parts[(size_t) i + 1].startBeat, starts[i], 1e-9);
+        EXPECT_NEAR (parts[(size_t) i + 1].lengthBeats, 0.45, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ (parts[5].startBeat, 3.0);
+    EXPECT_DOUBLE_EQ (parts[5].lengthBeats, 1.0);
+
+    // The whole note: the slice over 0.25 .. 0.5 carries the point at 0.3.
+    const auto whole = pianoroll::quickChop::chopNote (note, last, cuts, 0.0, 1.0);
+    ASSERT_EQ (whole.size(), 4u);
+    const auto& second = whole[1].pitchPoints;
+    ASSERT_EQ (second.size(), 3u);
+    EXPECT_NEAR (second[1].time, (0.3 - 0.25) / 0.225, 1e-9);
+
+    last.velocityCurve = { { 0.0, 0.5 }, { 1.0, 0.5 } };
+    note.velocity = 1;
+    for (const auto& p : pianoroll::quickChop::chopNote (note, last, cuts, 0.0, 1.0))
+        EXPECT_EQ (p.velocity, 1) << "half of 1 stays at least 1";
+    last.speedCurve = { { 1.0, 0.0 }, { 1.0, 0.0 } };
+    EXPECT_TRUE (pianoroll::quickChop::boundaries (last).empty()) << "a speed of 0 leaves no time";
+}
+
+TEST (ChopThinning, KeepsOnlyPointsThatLeaveTheLine)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i <= 20; ++i)
+        points.emplace_back (i / 20.0, i == 10 ? 0.5 : 0.001 * (i % 2));
+    const auto keep = chop::thinCurvePoints (points, 0.02);
+    ASSERT_EQ (keep.size(), points.size());
+    EXPECT_TRUE (keep.front());
+    EXPECT_TRUE (keep.back());
+    EXPECT_TRUE (keep[10]);
+    int kept = 0;
+    for (const bool k : keep)
+        kept += k ? 1 : 0;
+    EXPECT_LE (kept, 5) << "the wiggle below the tolerance goes";
+}
