@@ -85,6 +85,48 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     };
     pc.setVoiceTraceVisible = [this] (bool on) { ctx.views.roll.setVoiceTraceVisible (on); };
     pc.revealFile = [] (const juce::File& f) { f.revealToUser(); };
+    pc.postTimedMidi = [proc] (const juce::MidiMessage& m) { proc->postTimedMidi (m); };
+    pc.storeVoiceRouteSlots = [this] { storeVoiceRouteSlots(); };
+    restoreVoiceRouteSlots();
+}
+
+void VoiceInputSwitch::storeVoiceRouteSlots()
+{
+    const auto& state = ctx.views.voicePanel;
+    juce::StringArray slots, spacing;
+    for (int k : state.routeSlots)
+        slots.add (juce::String (k));
+    for (int ms : state.routeSpacingMs)
+        spacing.add (juce::String (ms));
+    auto& saved = ctx.processor().voiceRouteSettings();
+    saved.setRouteSlots (slots.joinIntoString (","));
+    saved.setRouteSpacing (spacing.joinIntoString (","));
+}
+
+void VoiceInputSwitch::restoreVoiceRouteSlots()
+{
+    auto& state = ctx.views.voicePanel;
+    const auto& saved = ctx.processor().voiceRouteSettings();
+    // The saved copy is outside input: kinds outside 0..10 and repeats are skipped, and an empty
+    // list leaves the rows alone.
+    const auto slots = juce::StringArray::fromTokens (saved.routeSlots(), ",", {});
+    std::vector<int> rows;
+    for (const auto& t : slots)
+    {
+        const int k = t.trim().getIntValue();
+        if (t.trim().containsOnly ("0123456789") && t.trim().isNotEmpty() && k >= 0 && k <= 10
+            && std::find (rows.begin(), rows.end(), k) == rows.end())
+            rows.push_back (k);
+    }
+    if (! rows.empty())
+        state.routeSlots = rows;
+    const auto spacing = juce::StringArray::fromTokens (saved.routeSpacing(), ",", {});
+    for (int i = 0; i < std::min (spacing.size(), (int) state.routeSpacingMs.size()); ++i)
+    {
+        // A print rate is "same as all" (0) or 2..60 ms between points.
+        const int ms = spacing[i].trim().getIntValue();
+        state.routeSpacingMs[(size_t) i] = ms <= 0 ? 0 : juce::jlimit (2, 60, ms);
+    }
 }
 
 VoiceInputSwitch::~VoiceInputSwitch()
@@ -194,8 +236,10 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
     {
         if (state.liveVoiceInput)
         {
-            engine.releaseNote (1024);
+            // The sink goes first: removing it waits for a running frame, so the release below
+            // can neither race the analysis thread nor be followed by a note it starts.
             recorder.setFrameCallback ({});
+            engine.releaseNote (1024);
         }
         state.liveVoiceInput = false;
     }

@@ -40,6 +40,11 @@ public:
     bool isWindowOpen() const noexcept { return window != nullptr; }
     views::VoiceSettingsComponent* panel() const;
 
+    /** Copies the route rows and their print rates into the processor's saved state, and back
+        (the window opens with the rows the plug-in state holds). */
+    void storeVoiceRouteSlots();
+    void restoreVoiceRouteSlots();
+
     /** What the panel reaches: the processor's recorder and engine and these services. */
     views::VoicePanelContext& panelContext() noexcept { return *panelCtx; }
 

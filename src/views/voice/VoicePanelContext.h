@@ -2,6 +2,7 @@
 
 #include "views/voice/VoiceEditorState.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -57,6 +58,11 @@ struct VoicePanelContext
     std::function<void (bool)> setTuneKeyToggle;
     /** The roll's live voice trace on or off (off empties it). */
     std::function<void (bool)> setVoiceTraceVisible;
+    /** Queues one MIDI message for the audio thread through the time-stamped voice queue (the
+        ROUTES tab's learn sweep; the queue takes several writers). */
+    std::function<void (const juce::MidiMessage&)> postTimedMidi;
+    /** Copies the route rows and their print rates into the plug-in's saved state. */
+    std::function<void()> storeVoiceRouteSlots;
     /** Reveals a file in the file manager. */
     std::function<void (const juce::File&)> revealFile;
 

@@ -34,6 +34,7 @@ int VoiceRoutesTab::idForDestination (int destination)
 void VoiceRoutesTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
+    panel = &b.panel;
     auto& s = b.ctx.engine.settings;
     auto& routes = b.ctx.engine.routes();
     for (int k = 0; k < kinds; ++k)
@@ -48,7 +49,10 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         for (auto* n : destinationNames)
             items.add (n);
         b.combo (row.destination, items, 1, idForDestination (s.routeTarget[(size_t) k].load()),
-                 "Where this route goes: per-note MPE pressure or slide, or a global controller.");
+                 "Where this route's value goes - mix and match freely (noise to Slide, mouth to Pressure, anything).");
+        b.button (row.menu, juce::String::fromUTF8 ("\xe2\x8b\xae"), "Route options: MIDI learn sweep, print detail, what happens when the note ends, "
+                                                                  "CC channel, direction, remove.");
+        row.menu.onClick = [this, k] { showRowMenu (k); };
         row.destination.onChange = [&row, &s, k] {
             if (row.destination.getSelectedId() > 0)
                 s.routeTarget[(size_t) k].exchange (destinationForId (row.destination.getSelectedId()));
@@ -59,16 +63,38 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         row.pad.onCurveChanged = [&routes, k] (const float* v, int n) { routes.curves[(size_t) k].store (v, n); };
         b.panel.addAndMakeVisible (row.pad);
     }
-    b.toggle (invert, "Invert CC", false, "Sends the route upside down: 127 where it would send 0.");
-    invert.onClick = [this, &s] { s.routeInvert[(size_t) selected].exchange (invert.getToggleState()); };
+    b.toggle (invert, "Invert CC", s.noiseInvert.load(),
+              "Send 127-value instead, to drive a synth parameter DOWN as the voice gets noisier.");
+    invert.onClick = [this, &s] { s.noiseInvert.exchange (invert.getToggleState()); };
+    b.knob (vowel, 0, 100, 1, s.vowelTune.load() * 100.0, " %",
+            "Autotune for vowels: pulls the measured jaw/tongue point toward the nearest vowel (oo/ee/eh/ah/oh). Full strength "
+            "near a vowel, fades between them - glides survive, landings get pronounced. Watch the map: ghost = sung, bright = sent.");
+    vowel.onValueChange = [this, &s] { s.vowelTune.exchange ((float) vowel.getValue() / 100.0f); };
+    auto& tracker = b.ctx.recorder.trackerSettings;
+    b.knob (lock, 0, 100, 1, tracker.templateLock.load() * 100.0, " %",
+            "How far to lean on your CALIBRATED vowel shapes rather than the measured formant peaks. 0 = peaks only. High does "
+            "not mean frozen: the shape only takes over on a confidently identified, well-lit, HELD vowel, and hands straight back "
+            "to the peaks the moment you move - peaks track glides, shapes hold sustains. Raise it if a sustained ee or oo sounds "
+            "scratchy; lower it if vowels feel snapped to their calibrated positions.");
+    lock.onValueChange = [this] { ctx->recorder.setTemplateLock ((float) lock.getValue() / 100.0f); };
     b.knob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
             "How the LOUD source reads level - this route only.\nLowest: average - steady, ignores spikes\nHighest: peaks - "
             "snappy, catches accents");
     dynamics.onValueChange = [this, &s] { s.loudPeakMix.exchange ((float) dynamics.getValue() / 100.0f); };
-    b.button (addButton, "+ ADD ROUTE", "Adds a row for a voice signal that has none yet.");
+    b.button (addButton, "+ ADD ROUTE", "Add a row and choose which voice signal drives it.");
     addButton.onClick = [this] {
-        if (addRoute())
-            updateVisibility (true);
+        auto menu = addMenu();
+        if (menu.getNumItems() == 0)
+            return;
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&addButton),
+                            [safe = juce::Component::SafePointer<juce::Component> (panel), this] (int result) {
+                                if (safe != nullptr && result > 0 && addKind (result - 1))
+                                {
+                                    updateVisibility (true);
+                                    safe->resized();
+                                    safe->repaint();
+                                }
+                            });
     };
 
     // Stored shapes win over the pads' diagonal start and reach the engine again.
@@ -111,8 +137,13 @@ void VoiceRoutesTab::removeRoute (int kind)
         ctx->engine.settings.routeOn[(size_t) kind].exchange (false);
         routeRows[(size_t) kind].on.setToggleState (false, juce::dontSendNotification);
     }
+    // A removed route has no row left to stop its sweep from.
+    if (sweepKind == kind)
+        sweepKind = -1;
     if (selected == kind && ! slots.empty())
         selectRoute (slots.front());
+    if (ctx->storeVoiceRouteSlots)
+        ctx->storeVoiceRouteSlots();
 }
 
 void VoiceRoutesTab::updateVisibility (bool tabShown)
@@ -123,12 +154,17 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
         auto& row = routeRows[(size_t) k];
         const bool listed = tabShown && std::find (slots.begin(), slots.end(), k) != slots.end();
         for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.name, (juce::Component*) &row.destination,
-                                    (juce::Component*) &row.smooth })
+                                    (juce::Component*) &row.smooth, (juce::Component*) &row.menu })
             c->setVisible (listed);
-        row.pad.setVisible (tabShown && k == selected);
+        row.pad.setVisible (tabShown && k == selected && ! slots.empty());
     }
-    invert.setVisible (tabShown);
-    dynamics.setVisible (tabShown && selected == 0);
+    if (! tabShown)
+        sweepKind = -1; // leaving the tab stops the sweep
+    const bool details = tabShown && ! slots.empty();
+    invert.setVisible (details && selected == voice::routeNoise);
+    dynamics.setVisible (details && selected == voice::routeLoud);
+    vowel.setVisible (details && (selected == voice::routeJaw || selected == voice::routeTongue));
+    lock.setVisible (vowel.isVisible());
     addButton.setVisible (tabShown && (int) slots.size() < kinds);
 }
 
@@ -138,20 +174,27 @@ std::vector<VoicePanelRow> VoiceRoutesTab::rows()
     for (int k : ctx->state.routeSlots)
     {
         auto& row = routeRows[(size_t) k];
-        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.name, 70 }, { &row.destination, 0 }, { &row.smooth, 46 } } });
+        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.name, 70 }, { &row.destination, 0 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
     }
     out.push_back ({ {}, 24, { { &addButton, 0 } } });
+    if (ctx->state.routeSlots.empty())
+        return out;
     auto& pad = routeRows[(size_t) selected].pad;
     out.push_back ({ juce::String (routeName (selected)) + " curve", 130, { { &pad, 0 } } });
-    out.push_back ({ {}, 56, { { &invert, 110 }, { &dynamics, 0 } } });
+    if (selected == voice::routeLoud)
+        out.push_back ({ {}, 56, { { &dynamics, 60 } } });
+    else if (selected == voice::routeNoise)
+        out.push_back ({ {}, 22, { { &invert, 110 } } });
+    else if (selected == voice::routeJaw || selected == voice::routeTongue)
+        out.push_back ({ {}, 56, { { &vowel, 60 }, { &lock, 60 } } });
     return out;
 }
 
 std::vector<juce::Component*> VoiceRoutesTab::controls()
 {
-    std::vector<juce::Component*> out { &invert, &dynamics, &addButton };
+    std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, &addButton };
     for (auto& row : routeRows)
-        out.insert (out.end(), { &row.on, &row.name, &row.destination, &row.smooth, &row.pad });
+        out.insert (out.end(), { &row.on, &row.name, &row.destination, &row.smooth, &row.pad, &row.menu });
     return out;
 }
 } // namespace glimmerkey::views

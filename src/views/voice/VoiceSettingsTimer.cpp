@@ -59,6 +59,8 @@ void VoiceSettingsComponent::tick()
             view.fileLabel = formatMinutesSeconds (ctx.recorder.filePositionSeconds()) + " / "
                              + formatMinutesSeconds (ctx.recorder.fileLengthSeconds()) + "  " + view.fileName;
     }
+    tune.listenStep(); // key detection keeps listening on every tab
+    routes.advanceLearnSweep();
     tabAt (view.activeTab).tick();
     if (view.activeTab != tabCal)
         cal.tick(); // a guided setup left running still ends its capture

@@ -192,18 +192,78 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
         learn.setEnabled (st.tuneBindSource == 0);
     }
 
+    b.button (detect, "DETECT",
+              "Sing a melody and Glimmerkey names the three most likely keys. It listens to your RAW pitch, never the "
+              "corrected one - detecting key from already-tuned pitch would only report the key it was correcting to. "
+              "Click a result to use it.");
+    detect.onClick = [this] { toggleKeyDetection(); };
+    keyResults.scale = b.scale;
+    keyResults.onChipClicked = [this] (int i) { applyKeyCandidate (i); };
+    b.panel.addAndMakeVisible (keyResults);
+
     b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key.");
     keepInKey.onClick = [this, &s] { s.noteSnapKey.exchange (keepInKey.getToggleState()); };
+}
+
+void VoiceTuneTab::toggleKeyDetection()
+{
+    if (! keyDetector.isListening())
+    {
+        if (! ctx->state.voiceInputEnabled && ctx->setVoiceInputEnabled)
+        {
+            ctx->setVoiceInputEnabled (true);
+            keyDetectTurnedInputOn = true;
+        }
+        keyDetector.start();
+        if (detect.getButtonText() != "LISTENING")
+            detect.setButtonText ("LISTENING");
+        ctx->warn ("Key detect", "Sing a melody - a phrase or two is plenty.");
+    }
+    else
+    {
+        detect.setButtonText ("DETECT");
+        if (keyDetectTurnedInputOn)
+        {
+            keyDetectTurnedInputOn = false;
+            if (ctx->setVoiceInputEnabled)
+                ctx->setVoiceInputEnabled (false);
+        }
+        keyDetector.stop();
+        if (const int heard = keyDetector.notesHeard(); heard <= 3)
+            ctx->warn ("Not enough to go on",
+                       heard > 0 ? "Only " + juce::String (heard) + " notes heard. Sing a phrase or two so the key has something to stand on."
+                                 : juce::String ("No sung notes were heard - check the mic and try again."));
+    }
+    keyResults.repaint();
+}
+
+void VoiceTuneTab::listenStep()
+{
+    if (keyDetector.isListening() && keyDetector.step (ctx->engine.rawPitch.load(), ctx->engine.currentNote()))
+        keyResults.repaint();
+}
+
+void VoiceTuneTab::applyKeyCandidate (int index)
+{
+    if (index < 0 || index >= keyDetector.candidateCount())
+        return;
+    const auto& c = keyDetector.candidate (index);
+    if (c.root < 0)
+        return;
+    key.setSelectedId (c.root + 1, juce::sendNotificationSync);
+    scale.setSelectedId (c.mode, juce::sendNotificationSync);
+    ctx->warn ("Key set", keyDetector.candidateName (index) + " - auto-tune targets follow it now.");
 }
 
 std::vector<VoicePanelRow> VoiceTuneTab::rows()
 {
     return {
-        { {}, 24, { { &keyCaption, 40 }, { &key, 0 }, { &scale, 0 } } },
+        { {}, 24, { { &keyCaption, 40 }, { &key, 0 }, { &scale, 0 }, { &detect, 76 } } },
         { {}, 24, { { &presetCaption, 50 }, { &preset, 0 } } },
         { "Correction", 56, { { &autoTune, 0 }, { &retune, 0 }, { &flex, 0 }, { &humanize, 0 }, { &smooth, 0 } } },
         { "Range", 56, { { &low, 0 }, { &high, 0 } } },
         { {}, 24, { { &bindCaption, 40 }, { &bind, 0 }, { &learn, 70 } } },
+        { {}, 20, { { &keyResults, 0 } } },
         { {}, 22, { { &keepInKey, 0 } } },
     };
 }
@@ -211,6 +271,6 @@ std::vector<VoicePanelRow> VoiceTuneTab::rows()
 std::vector<juce::Component*> VoiceTuneTab::controls()
 {
     return { &keyCaption, &bindCaption, &presetCaption, &key, &scale, &preset, &bind, &smooth, &autoTune, &retune, &flex,
-             &humanize, &low, &high, &learn, &keepInKey };
+             &humanize, &low, &high, &learn, &keepInKey, &detect, &keyResults };
 }
 } // namespace glimmerkey::views

@@ -88,7 +88,15 @@ TEST_F (VoicePanel, EveryTabsControlsWriteTheSettingTheyName)
         { "Route OPEN to CC11", [&] { choose (p.routes.routeRows[1].destination, 6); }, [&] { return s.routeTarget[1].load(); }, 11 },
         { "Route LOUD to pressure", [&] { choose (p.routes.routeRows[0].destination, 1); }, [&] { return s.routeTarget[0].load(); }, -1 },
         { "Route smooth", [&] { turn (p.routes.routeRows[4].smooth, 50); }, [&] { return s.routeSmooth[4].load(); }, 0.5 },
-        { "Invert CC", [&] { p.routes.selectRoute (2); flip (p.routes.invert); }, [&] { return s.routeInvert[2].load(); }, 1 },
+        { "Invert CC", [&] { p.routes.selectRoute (4); flip (p.routes.invert); }, [&] { return s.noiseInvert.load(); }, 1 },
+        { "VOWEL", [&] { turn (p.routes.vowel, 60); }, [&] { return s.vowelTune.load(); }, 0.6 },
+        { "LOCK", [&] { turn (p.routes.lock, 25); }, [&] { return recorder.trackerSettings.templateLock.load(); }, 0.25 },
+        { "Flip direction", [&] { p.routes.applyRowMenuResult (2, 2); }, [&] { return s.routeInvert[2].load(); }, 1 },
+        { "Drop when the note ends", [&] { p.routes.applyRowMenuResult (3, 31); }, [&] { return s.routeReleaseMs[3].load(); }, 1 },
+        { "Hold 1 s", [&] { p.routes.applyRowMenuResult (3, 34); }, [&] { return s.routeReleaseMs[3].load(); }, 1000 },
+        { "CC on channel 16", [&] { p.routes.applyRowMenuResult (5, 23); }, [&] { return s.routeCcScope[5].load(); }, 3 },
+        { "Noise as amount", [&] { p.routes.applyRowMenuResult (4, 41); }, [&] { return s.noiseMode.load(); }, 1 },
+        { "Print detail of one route", [&] { p.routes.applyRowMenuResult (6, 13); }, [&] { return state.routeSpacingMs[6]; }, 8 },
         { "Octave", [&] { turn (p.out.octave, -1); }, [&] { return s.octaveShift.load(); }, -1 },
         { "Semitones", [&] { turn (p.out.semitones, 5); }, [&] { return s.semitoneShift.load(); }, 5 },
         { "Velocity", [&] { choose (p.out.velocity, 3); }, [&] { return s.velSource.load(); }, 2 },
@@ -240,9 +248,21 @@ TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
     EXPECT_EQ (state.routeSlots.size(), 2u);
     EXPECT_TRUE (p.routes.routeRows[0].pad.isVisible());
     EXPECT_FALSE (p.routes.routeRows[5].name.isVisible());
-    while (p.routes.addButton.isVisible())
-        p.routes.addButton.onClick();
+    // "+ ADD ROUTE" offers the kinds without a row, and a chosen one arrives switched on and selected.
+    auto offered = p.routes.addMenu();
+    EXPECT_EQ (offered.getNumItems(), 9);
+    for (juce::PopupMenu::MenuItemIterator it (offered); it.next();)
+        EXPECT_NE (it.getItem().itemID, 1) << "LOUD has a row";
+    EXPECT_TRUE (p.routes.addKind (9));
+    EXPECT_TRUE (engine.settings.routeOn[9].load());
+    EXPECT_EQ (p.routes.selectedRoute(), 9);
+    EXPECT_FALSE (p.routes.addKind (9));
+    for (int k = 0; k < 11; ++k)
+        p.routes.addKind (k);
+    p.routes.updateVisibility (true);
     EXPECT_EQ (state.routeSlots.size(), 11u);
+    EXPECT_EQ (p.routes.addMenu().getNumItems(), 0);
+    EXPECT_FALSE (p.routes.addButton.isVisible());
     EXPECT_FALSE (p.routes.addRoute());
     p.routes.routeRows[5].name.onClick();
     p.selectTab (VoiceSettingsComponent::tabRoutes);
