@@ -84,7 +84,12 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
         return layer != nullptr ? layer->path : juce::String();
     };
     pc.setVoiceTraceVisible = [this] (bool on) { ctx.views.roll.setVoiceTraceVisible (on); };
-    pc.revealFile = [] (const juce::File& f) { f.revealToUser(); };
+    // The file manager opens the take's folder as one argument of a child process: a folder name
+    // never reaches a shell (the framework's own reveal builds a shell command from it).
+    pc.revealFile = [this] (const juce::File& f) {
+        if (! platform::ExternalOpener::openFolder (f.getParentDirectory()))
+            ctx.views.roll.showWarning ("Could not open the folder", f.getParentDirectory().getFullPathName());
+    };
     pc.postTimedMidi = [proc] (const juce::MidiMessage& m) { proc->postTimedMidi (m); };
     pc.storeVoiceRouteSlots = [this] { storeVoiceRouteSlots(); };
     restoreVoiceRouteSlots();

@@ -169,8 +169,16 @@ void VoiceInputTab::build (VoiceTabBuild& b)
         if (state.anchorQuiet)
             noteOnChanged();
     };
-    if (state.gateSame || state.anchorQuiet)
-        noteOnChanged();
+    // The links hold from the start, taken from the engine's own gate: running the knob's handler
+    // here would store the knob's rounded (and range-limited) value over a gate set elsewhere,
+    // just by opening the window.
+    if (state.gateSame)
+    {
+        eng.gateOff.exchange (eng.gateOn.load());
+        noteOff.setValue (noteOn.getValue(), juce::dontSendNotification);
+    }
+    if (state.anchorQuiet)
+        setQuiet (linearToDb (eng.gateOn.load()));
 
     juce::StringArray buses;
     for (char c = 'A'; c <= 'H'; ++c)

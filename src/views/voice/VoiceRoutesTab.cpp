@@ -1,5 +1,7 @@
 #include "views/voice/VoiceRoutesTab.h"
 
+#include "views/voice/VoiceRouteTexts.h"
+
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -40,11 +42,30 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
     for (int k = 0; k < kinds; ++k)
     {
         auto& row = routeRows[(size_t) k];
-        b.toggle (row.on, {}, s.routeOn[(size_t) k].load(), juce::String ("Send ") + names[k] + " as MIDI expression.");
-        row.on.onClick = [&row, &s, k] { s.routeOn[(size_t) k].exchange (row.on.getToggleState()); };
-        b.button (row.name, names[k], "Select to edit this route's curve and options.");
-        row.name.setColour (juce::TextButton::textColourOffId, routeColour (k));
-        row.name.onClick = [this, k] { selectRoute (k); };
+        b.toggle (row.on, {}, s.routeOn[(size_t) k].load(), routetexts::switchTips[k]);
+        row.press.onPress = [this, k] {
+            if (selected == k)
+                return;
+            selectRoute (k);
+            updateVisibility (true);
+            if (panel != nullptr)
+            {
+                panel->resized();
+                panel->repaint();
+            }
+        };
+        row.on.onClick = [&row, &s, k] {
+            s.routeOn[(size_t) k].exchange (row.on.getToggleState());
+            row.press.onPress();
+        };
+        juce::StringArray kindNames;
+        for (auto* n : names)
+            kindNames.add (n);
+        b.combo (row.kind, kindNames, 1, k + 1,
+                 juce::String (routetexts::rowDescriptions[k]) + "\n\nThe dropdown swaps which signal drives this row.");
+        row.kind.setColour (juce::ComboBox::textColourId, routeColour (k));
+        row.kind.onChange = [this, k] { changeRowKind (k, routeRows[(size_t) k].kind.getSelectedId() - 1); };
+        row.kind.addMouseListener (&row.press, true);
         juce::StringArray items;
         for (auto* n : destinationNames)
             items.add (n);
@@ -57,8 +78,7 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
             if (row.destination.getSelectedId() > 0)
                 s.routeTarget[(size_t) k].exchange (destinationForId (row.destination.getSelectedId()));
         };
-        b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %",
-                "How much the route is smoothed before it is sent.\nLowest: raw, every flicker\nHighest: slow and steady");
+        b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %", routetexts::knobTips[k]);
         row.smooth.onValueChange = [&row, &s, k] { s.routeSmooth[(size_t) k].exchange ((float) row.smooth.getValue() / 100.0f); };
         row.pad.onCurveChanged = [&routes, k] (const float* v, int n) { routes.curves[(size_t) k].store (v, n); };
         b.panel.addAndMakeVisible (row.pad);
@@ -107,12 +127,34 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
     selectRoute (selected);
 }
 
+void VoiceRoutesTab::changeRowKind (int oldKind, int newKind)
+{
+    auto& slots = ctx->state.routeSlots;
+    const auto row = std::find (slots.begin(), slots.end(), oldKind);
+    // Each kind's dropdown names its own kind again: the row it sits in now follows the list.
+    routeRows[(size_t) juce::jlimit (0, kinds - 1, oldKind)].kind.setSelectedId (oldKind + 1, juce::dontSendNotification);
+    if (row == slots.end() || newKind < 0 || newKind >= kinds || newKind == oldKind)
+        return;
+    if (const auto other = std::find (slots.begin(), slots.end(), newKind); other != slots.end())
+        *other = oldKind;
+    *row = newKind;
+    selectRoute (newKind);
+    if (ctx->storeVoiceRouteSlots)
+        ctx->storeVoiceRouteSlots();
+    updateVisibility (true);
+    if (panel != nullptr)
+    {
+        panel->resized();
+        panel->repaint();
+    }
+}
+
 void VoiceRoutesTab::selectRoute (int kind)
 {
     selected = juce::jlimit (0, kinds - 1, kind);
     invert.setToggleState (ctx->engine.settings.routeInvert[(size_t) selected].load(), juce::dontSendNotification);
     for (int k = 0; k < kinds; ++k)
-        routeRows[(size_t) k].name.setToggleState (k == selected, juce::dontSendNotification);
+        routeRows[(size_t) k].kind.setColour (juce::ComboBox::outlineColourId, juce::Colour (k == selected ? 0xff3a3a48 : 0xff252530));
 }
 
 bool VoiceRoutesTab::addRoute()
@@ -153,7 +195,7 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
     {
         auto& row = routeRows[(size_t) k];
         const bool listed = tabShown && std::find (slots.begin(), slots.end(), k) != slots.end();
-        for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.name, (juce::Component*) &row.destination,
+        for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.kind, (juce::Component*) &row.destination,
                                     (juce::Component*) &row.smooth, (juce::Component*) &row.menu })
             c->setVisible (listed);
         row.pad.setVisible (tabShown && k == selected && ! slots.empty());
@@ -174,7 +216,7 @@ std::vector<VoicePanelRow> VoiceRoutesTab::rows()
     for (int k : ctx->state.routeSlots)
     {
         auto& row = routeRows[(size_t) k];
-        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.name, 70 }, { &row.destination, 0 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
+        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
     }
     out.push_back ({ {}, 24, { { &addButton, 0 } } });
     if (ctx->state.routeSlots.empty())
@@ -194,7 +236,7 @@ std::vector<juce::Component*> VoiceRoutesTab::controls()
 {
     std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, &addButton };
     for (auto& row : routeRows)
-        out.insert (out.end(), { &row.on, &row.name, &row.destination, &row.smooth, &row.pad, &row.menu });
+        out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.smooth, &row.pad, &row.menu });
     return out;
 }
 } // namespace glimmerkey::views

@@ -54,10 +54,26 @@ public:
     /** The messages that carry sweep value `value` (0..1) to `destination` with CC scope `scope`. */
     static std::vector<juce::MidiMessage> learnSweepMessages (int destination, int scope, float value);
 
+    /** A row's kind dropdown takes another kind: the rows swap their kinds (or the old kind leaves
+        the list, its switch untouched). */
+    void changeRowKind (int oldKind, int newKind);
+
+    /** Selects a row when it is pressed anywhere, its dropdown included. */
+    struct RowPress : juce::MouseListener
+    {
+        std::function<void()> onPress;
+        void mouseDown (const juce::MouseEvent&) override
+        {
+            if (onPress)
+                onPress();
+        }
+    };
     struct Row
     {
         juce::ToggleButton on;
-        juce::TextButton name, menu;
+        RowPress press; ///< outlives the dropdown it listens to
+        juce::ComboBox kind;
+        juce::TextButton menu;
         juce::ComboBox destination;
         VoiceKnob smooth { "SMOOTH" };
         CurvePad pad;

@@ -130,3 +130,27 @@ TEST_F (VoiceRouteMenu, TheSweepClimbsFallsAndStopsWithTheTabOrTheRow)
     EXPECT_EQ (state.routeSlots, (std::vector<int> { 0, 1 }));
     EXPECT_FALSE (routes.routeRows[4].on.isVisible());
 }
+
+TEST_F (VoiceRouteMenu, ARowsDropdownSwapsKindsOrDropsTheOldOne)
+{
+    auto& p = open();
+    auto& routes = p.routes;
+    auto& s = engine.settings;
+    state.routeSlots = { 0, 1, 4 };
+    p.selectTab (views::VoiceSettingsComponent::tabRoutes);
+
+    // Row 0 (LOUD) takes NOISE, the kind of row 2: the two rows swap.
+    routes.routeRows[0].kind.setSelectedId (5, juce::sendNotificationSync);
+    EXPECT_EQ (state.routeSlots, (std::vector<int> { 4, 1, 0 }));
+    EXPECT_EQ (routes.selectedRoute(), 4);
+    EXPECT_EQ (routes.routeRows[0].kind.getSelectedId(), 1); // each dropdown names its own kind
+    EXPECT_TRUE (p.lastLayout().boundsOf (&routes.routeRows[4].kind).getY() < p.lastLayout().boundsOf (&routes.routeRows[0].kind).getY());
+
+    // Row 1 (OPEN) takes GROWL, which has no row: OPEN leaves the list, its switch as it was.
+    const bool openWasOn = s.routeOn[1].load();
+    routes.routeRows[1].kind.setSelectedId (7, juce::sendNotificationSync);
+    EXPECT_EQ (state.routeSlots, (std::vector<int> { 4, 6, 0 }));
+    EXPECT_EQ (s.routeOn[1].load(), openWasOn);
+    EXPECT_FALSE (routes.routeRows[1].kind.isVisible());
+    EXPECT_TRUE (routes.routeRows[6].kind.isVisible());
+}

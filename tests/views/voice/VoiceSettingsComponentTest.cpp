@@ -168,6 +168,19 @@ TEST_F (VoicePanel, GateAndLoudnessRangeLinks)
     EXPECT_FLOAT_EQ (s.loudFloorDb.load(), -30.0f);
 }
 
+TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)
+{
+    // A gate dragged on the waveform above the knob's top (-6 dB) and between its steps.
+    engine.settings.gateOn.store (0.7f);
+    engine.settings.gateOff.store (0.2f);
+    state.gateSame = state.anchorQuiet = true;
+    auto& p = open();
+    EXPECT_FLOAT_EQ (engine.settings.gateOn.load(), 0.7f);
+    EXPECT_FLOAT_EQ (engine.settings.gateOff.load(), 0.7f); // linked: NOTE OFF is NOTE ON
+    EXPECT_NEAR (engine.settings.loudFloorDb.load(), -6.0, 0.01); // QUIET rides it, 6 dB under FULL
+    EXPECT_DOUBLE_EQ (p.input.noteOff.getValue(), p.input.noteOn.getValue());
+}
+
 TEST_F (VoicePanel, TrustedRangeStaysThreeSemitonesWideAndReadsNoteNames)
 {
     auto& p = open();
@@ -247,7 +260,7 @@ TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     EXPECT_EQ (state.routeSlots.size(), 2u);
     EXPECT_TRUE (p.routes.routeRows[0].pad.isVisible());
-    EXPECT_FALSE (p.routes.routeRows[5].name.isVisible());
+    EXPECT_FALSE (p.routes.routeRows[5].kind.isVisible());
     // "+ ADD ROUTE" offers the kinds without a row, and a chosen one arrives switched on and selected.
     auto offered = p.routes.addMenu();
     EXPECT_EQ (offered.getNumItems(), 9);
@@ -264,7 +277,7 @@ TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
     EXPECT_EQ (p.routes.addMenu().getNumItems(), 0);
     EXPECT_FALSE (p.routes.addButton.isVisible());
     EXPECT_FALSE (p.routes.addRoute());
-    p.routes.routeRows[5].name.onClick();
+    p.routes.routeRows[5].press.onPress();
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     EXPECT_TRUE (p.routes.routeRows[5].pad.isVisible());
     EXPECT_FALSE (p.routes.routeRows[0].pad.isVisible());
