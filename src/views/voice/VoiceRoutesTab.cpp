@@ -1,5 +1,6 @@
 #include "views/voice/VoiceRoutesTab.h"
 
+#include "uikit/UiFonts.h"
 #include "views/voice/VoiceRouteTexts.h"
 
 #include "voice/engine/VoiceEngine.h"
@@ -101,6 +102,11 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
             "How the LOUD source reads level - this route only.\nLowest: average - steady, ignores spikes\nHighest: peaks - "
             "snappy, catches accents");
     dynamics.onValueChange = [this, &s] { s.loudPeakMix.exchange ((float) dynamics.getValue() / 100.0f); };
+    configureCaption (b.panel, emptyMessage,
+                      "No routes yet. Add one to send part of your voice - loudness, pitch, vowel - to a synth parameter.");
+    emptyMessage.setFont (uikit::uiFont (11.0f));
+    emptyMessage.setColour (juce::Label::textColourId, juce::Colour (0xff64748b));
+    emptyMessage.setMinimumHorizontalScale (1.0f);
     b.button (addButton, "+ ADD ROUTE", "Add a row and choose which voice signal drives it.");
     addButton.onClick = [this] {
         auto menu = addMenu();
@@ -208,6 +214,7 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
     vowel.setVisible (details && (selected == voice::routeJaw || selected == voice::routeTongue));
     lock.setVisible (vowel.isVisible());
     addButton.setVisible (tabShown && (int) slots.size() < kinds);
+    emptyMessage.setVisible (tabShown && slots.empty());
 }
 
 std::vector<VoicePanelRow> VoiceRoutesTab::rows()
@@ -218,7 +225,9 @@ std::vector<VoicePanelRow> VoiceRoutesTab::rows()
         auto& row = routeRows[(size_t) k];
         out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
     }
-    out.push_back ({ {}, 24, { { &addButton, 0 } } });
+    if (ctx->state.routeSlots.empty())
+        out.push_back ({ {}, 44, { { &emptyMessage, 0 } } });
+    out.push_back ({ {}, 24, { { &addButton, 120 } } });
     if (ctx->state.routeSlots.empty())
         return out;
     auto& pad = routeRows[(size_t) selected].pad;
@@ -234,7 +243,7 @@ std::vector<VoicePanelRow> VoiceRoutesTab::rows()
 
 std::vector<juce::Component*> VoiceRoutesTab::controls()
 {
-    std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, &addButton };
+    std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, &addButton, &emptyMessage };
     for (auto& row : routeRows)
         out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.smooth, &row.pad, &row.menu });
     return out;

@@ -82,6 +82,7 @@ public:
     juce::ToggleButton invert;
     VoiceKnob dynamics { "DYNAMICS" }, vowel { "VOWEL" }, lock { "LOCK" };
     juce::TextButton addButton;
+    juce::Label emptyMessage;
 
 private:
     VoicePanelContext* ctx = nullptr;

@@ -154,3 +154,25 @@ TEST_F (VoiceRouteMenu, ARowsDropdownSwapsKindsOrDropsTheOldOne)
     EXPECT_FALSE (routes.routeRows[1].kind.isVisible());
     EXPECT_TRUE (routes.routeRows[6].kind.isVisible());
 }
+
+TEST_F (VoiceRouteMenu, WithNoRowsTheTabSaysHowToAddOne)
+{
+    state.routeSlots.clear();
+    auto& p = open();
+    p.selectTab (views::VoiceSettingsComponent::tabRoutes);
+    auto& routes = p.routes;
+    EXPECT_TRUE (routes.emptyMessage.isVisible());
+    EXPECT_TRUE (routes.emptyMessage.getText().startsWith ("No routes yet."));
+    EXPECT_TRUE (routes.addButton.isVisible());
+    for (auto& row : routes.routeRows)
+        EXPECT_FALSE (row.pad.isVisible()); // no editing area without a row
+    EXPECT_TRUE (engine.settings.routeOn[0].load()); // LOUD and OPEN still send
+
+    EXPECT_TRUE (routes.addKind (2));
+    routes.updateVisibility (true);
+    EXPECT_FALSE (routes.emptyMessage.isVisible());
+    EXPECT_TRUE (routes.routeRows[2].pad.isVisible());
+    EXPECT_TRUE (routes.vowel.isVisible()); // JAW shows VOWEL and LOCK
+    EXPECT_TRUE (routes.lock.isVisible());
+    EXPECT_FALSE (routes.dynamics.isVisible());
+}
