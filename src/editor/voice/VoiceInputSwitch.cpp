@@ -12,6 +12,9 @@
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceCalibrator.h"
 #include "voice/recorder/InputRecorder.h"
+#include "voice/routes/VoiceRouteSettings.h"
+
+#include <algorithm>
 
 namespace glimmerkey::editor
 {

@@ -57,6 +57,17 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
             x += gap;
         }
     }
+    {
+        // The view buttons sit at the right of the audio and pitch card headers.
+        auto audio = l.cardRects[0].withHeight (S (14)).reduced (S (5), S (1));
+        l.freqButton = audio.removeFromRight (S (34));
+        audio.removeFromRight (S (3));
+        l.waveButton = audio.removeFromRight (S (36));
+        auto pitch = l.cardRects[2].withHeight (S (14)).reduced (S (5), S (1));
+        l.wheelButton = pitch.removeFromRight (S (38));
+        pitch.removeFromRight (S (3));
+        l.rollButton = pitch.removeFromRight (S (32));
+    }
     l.grip = area.removeFromTop (S (9));
     l.meter = area.removeFromTop (S (14));
     area.removeFromTop (S (4));

@@ -36,6 +36,8 @@ struct VoicePanelLayout
     juce::Rectangle<int> cards;
     std::array<juce::Rectangle<int>, 3> cardRects;
     std::array<juce::Rectangle<int>, 2> cardDividers;
+    /** The card view buttons in the card headers: "WAVE", "FREQ" (audio), "ROLL", "WHEEL" (pitch). */
+    juce::Rectangle<int> waveButton, freqButton, rollButton, wheelButton;
     juce::Rectangle<int> grip, meter;
     juce::Rectangle<int> tabs;
     std::array<juce::Rectangle<int>, 7> tabButtons;

@@ -31,6 +31,9 @@ struct VoicePanelPainter
 struct VoiceDisplayCards
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view);
+    /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit
+        and the needle at where the voice is, green within 12 cents of the note. */
+    static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view);
     /** "A4 +12c" for a MIDI pitch (empty for none). */
     static juce::String noteAndCents (float pitch);
 };

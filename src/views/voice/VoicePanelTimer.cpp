@@ -185,6 +185,19 @@ void VoicePanelTimer::spectrumStep (VoicePanelView& view, double sampleRate)
     }
 }
 
+float VoicePanelTimer::easeWheelNeedle (float needle, float pitch)
+{
+    const float target = std::fmod (std::fmod (pitch, 12.0f) + 12.0f, 12.0f);
+    if (needle < 0.0f)
+        return target;
+    float d = target - needle;
+    if (d > 6.0f)
+        d -= 12.0f;
+    else if (d < -6.0f)
+        d += 12.0f;
+    return std::fmod (needle + 0.35f * d + 12.0f, 12.0f);
+}
+
 bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
 {
     auto& rec = ctx.recorder;
@@ -240,6 +253,7 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
         else if (d < -50.0f)
             d += 100.0f;
         view.needleCents += 0.35f * d;
+        view.wheelNeedle = easeWheelNeedle (view.wheelNeedle, p);
     }
 
     const auto l = latency (ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, ctx.hostBlockSize ? ctx.hostBlockSize() : 512,

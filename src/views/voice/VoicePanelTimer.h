@@ -41,6 +41,9 @@ public:
     static int resolveRouteConflicts (VoicePanelContext& ctx, int selected);
     /** The status line and its colour, by priority. */
     static std::pair<juce::String, juce::Colour> statusFor (const VoicePanelView& view, VoicePanelContext& ctx);
+    /** The wheel needle eased 35 % of the way toward `pitch`'s place in the octave, the short
+        way round; it starts where the first pitch is. */
+    static float easeWheelNeedle (float needle, float pitch);
 
 private:
     void spectrumStep (VoicePanelView& view, double sampleRate);

@@ -41,6 +41,11 @@ struct VoicePanelView
     std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
     float vowelF1 = -1.0f, vowelF2 = -1.0f;
     float needleCents = 0.0f;
+    /** The card views: the audio card shows the spectrum instead of the waveform, the pitch card
+        the wheel (where in the octave) instead of the roll (how pitch moves over time). */
+    bool audioSpectrum = false, pitchWheel = false;
+    /** The wheel needle's eased position in pitch classes 0..12, -1 before the first pitch. */
+    float wheelNeedle = -1.0f;
 
     juce::String delayText, delayTooltip;         ///< the latency breakdown line and its sources
     bool delayWarning = false;                    ///< a buffer leg above 12 ms

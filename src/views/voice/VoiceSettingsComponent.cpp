@@ -109,6 +109,19 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
         resized();
         repaint();
     };
+    const juce::String audioTip = "What the AUDIO card shows: the waveform, or the frequency spectrum with your filters shaded on it.";
+    const juce::String pitchTip = "What the PITCH card shows: the roll, which is how pitch moves over TIME, or the wheel, which is "
+                                  "where you are in the octave right now and how far off the note.";
+    b.button (waveButton, "WAVE", audioTip);
+    b.button (freqButton, "FREQ", audioTip);
+    b.button (rollButton, "ROLL", pitchTip);
+    b.button (wheelButton, "WHEEL", pitchTip);
+    waveButton.onClick = [this] { showSpectrumView (false); };
+    freqButton.onClick = [this] { showSpectrumView (true); };
+    rollButton.onClick = [this] { showWheelView (false); };
+    wheelButton.onClick = [this] { showWheelView (true); };
+    waveButton.setToggleState (true, juce::dontSendNotification);
+    rollButton.setToggleState (true, juce::dontSendNotification);
     takeRow.takePath = [this] { return ctx.currentScanLayerFile ? ctx.currentScanLayerFile() : juce::String(); };
     takeRow.reveal = [this] (const juce::File& f) {
         if (ctx.revealFile)
@@ -124,6 +137,22 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     monitorButton.onClick = [this] { toggleFileMonitor(); };
     addAndMakeVisible (monitorButton);
     setInputSource (ctx.recorder.isFileSource());
+}
+
+void VoiceSettingsComponent::showSpectrumView (bool spectrum)
+{
+    view.audioSpectrum = spectrum;
+    waveButton.setToggleState (! spectrum, juce::dontSendNotification);
+    freqButton.setToggleState (spectrum, juce::dontSendNotification);
+    repaint (layout.cardRects[0]);
+}
+
+void VoiceSettingsComponent::showWheelView (bool wheel)
+{
+    view.pitchWheel = wheel;
+    rollButton.setToggleState (! wheel, juce::dontSendNotification);
+    wheelButton.setToggleState (wheel, juce::dontSendNotification);
+    repaint (layout.cardRects[2]);
 }
 
 VoiceTab& VoiceSettingsComponent::tabAt (int tab)
@@ -211,6 +240,10 @@ void VoiceSettingsComponent::resized()
     for (int i = 0; i < tabCount; ++i)
         tabButtons[(size_t) i].setBounds (layout.tabButtons[(size_t) i]);
     presets.setBounds (layout.presetCombo);
+    waveButton.setBounds (layout.waveButton);
+    freqButton.setBounds (layout.freqButton);
+    rollButton.setBounds (layout.rollButton);
+    wheelButton.setBounds (layout.wheelButton);
     savePreset.setBounds (layout.saveButton);
     playButton.setBounds (layout.playButton);
     monitorButton.setBounds (layout.monitorButton);

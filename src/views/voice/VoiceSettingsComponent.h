@@ -114,6 +114,10 @@ public:
     juce::TextButton savePreset, trash, fix;
     GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
     TakeDragRow takeRow;
+    juce::TextButton waveButton, freqButton, rollButton, wheelButton;
+    /** The card views ("WAVE"/"FREQ", "ROLL"/"WHEEL"). */
+    void showSpectrumView (bool spectrum);
+    void showWheelView (bool wheel);
     juce::Label delayLine;
     juce::Array<juce::File> presetFiles;
     juce::File presetFolder;

@@ -54,8 +54,9 @@ TEST (VoiceFileTake, ASungWavPlayedThroughThePanelPrintsItsNotesIntoTheRoll)
     std::vector<float> block (441, 0.0f);
     const float* channels[] = { block.data() };
     int64_t written = 0;
+    // Until the file has played out (then the file source stops feeding the analysis).
     const int blocks = (int) (recorder.fileLengthSeconds() * rate / 441.0) + 30;
-    for (int b = 0; b < blocks; ++b)
+    for (int b = 0; b < blocks && recorder.isFilePlaying(); ++b)
     {
         recorder.pushBlock (channels, 1, (int) block.size());
         written += (int64_t) block.size();
