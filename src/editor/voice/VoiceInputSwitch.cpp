@@ -94,8 +94,42 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
             ctx.views.roll.showWarning ("Could not open the folder", f.getParentDirectory().getFullPathName());
     };
     pc.postTimedMidi = [proc] (const juce::MidiMessage& m) { proc->postTimedMidi (m); };
+    auto* keys = &p.processorSettings();
+    pc.armTuneKeyLearn = [keys] { keys->tuneKeyLearnArmed.store (true); };
+    pc.clearTuneKey = [keys] {
+        keys->tuneKeyLearnArmed.store (false);
+        keys->tuneKey.exchange (-1);
+    };
+    pc.setTuneKeyToggle = [keys] (bool toggle) { keys->tuneKeyToggle.store (toggle); };
+    pc.tuneKey = [keys] { return keys->tuneKey.load(); };
+    pc.tuneKeyLearnArmed = [keys] { return keys->tuneKeyLearnArmed.load(); };
     pc.storeVoiceRouteSlots = [this] { storeVoiceRouteSlots(); };
     restoreVoiceRouteSlots();
+}
+
+void VoiceInputSwitch::applyTuneBind()
+{
+    const auto& state = ctx.views.voicePanel;
+    const auto& keys = ctx.processor().processorSettings();
+    bool on = true;
+    if (state.tuneBindSource == 0)
+    {
+        // Until a key is learned there is nothing to hold: tuning stays as it was without a bind.
+        if (keys.tuneKey.load() >= 0)
+            on = keys.tuneKeyToggle.load() ? keys.tuneKeyToggledOn.load() : keys.tuneKeyHeld.load();
+    }
+    else if (state.tuneBindSource >= 1 && state.tuneBindSource <= 3)
+    {
+        const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+        const bool down = state.tuneBindSource == 1 ? mods.isMiddleButtonDown()
+                          : state.tuneBindSource == 2 ? mods.isCtrlDown()
+                                                      : mods.isAltDown();
+        if (down && ! bindWasDown)
+            bindToggledOn = ! bindToggledOn;
+        bindWasDown = down;
+        on = state.tuneBindHold ? down : bindToggledOn;
+    }
+    ctx.processor().voiceEngine().settings.tuneGate.store (on);
 }
 
 void VoiceInputSwitch::storeVoiceRouteSlots()

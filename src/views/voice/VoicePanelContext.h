@@ -56,6 +56,9 @@ struct VoicePanelContext
     /** The processor's tune key: learn the next note-on, forget it, hold or toggle. */
     std::function<void()> armTuneKeyLearn, clearTuneKey;
     std::function<void (bool)> setTuneKeyToggle;
+    /** The learned tune key (-1 none) and whether the next note-on will become it. */
+    std::function<int()> tuneKey;
+    std::function<bool()> tuneKeyLearnArmed;
     /** The roll's live voice trace on or off (off empties it). */
     std::function<void (bool)> setVoiceTraceVisible;
     /** Queues one MIDI message for the audio thread through the time-stamped voice queue (the

@@ -65,6 +65,21 @@ void VoiceTuneTab::applyPreset (int id)
 
 void VoiceTuneTab::tick()
 {
+    // The learn button says what the bind listens to, and lights while correction is on.
+    juce::String learnText;
+    if (ctx->tuneKeyLearnArmed && ctx->tuneKeyLearnArmed())
+        learnText = "press a key...";
+    else if (ctx->state.tuneBindSource != 0)
+        learnText = "-";
+    else if (const int k = ctx->tuneKey ? ctx->tuneKey() : -1; k >= 0)
+        learnText = noteName (k);
+    else
+        learnText = "Learn";
+    if (learn.getButtonText() != learnText)
+        learn.setButtonText (learnText);
+    const bool correcting = ctx->engine.settings.tuneGate.load() && ctx->engine.settings.autoTuneAmount.load() > 0.0f;
+    learn.setColour (juce::TextButton::buttonColourId, juce::Colour (correcting ? 0xff22c55e : 0xff0f0f14));
+
     // The preset's name stays only while its five knobs still read its values.
     const int id = preset.getSelectedId();
     if (id < 1 || id > 6)
