@@ -70,6 +70,7 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     }
     l.grip = area.removeFromTop (S (9));
     l.meter = area.removeFromTop (S (14));
+    l.meterReadout = l.meter.removeFromRight (S (52)); // the held peak in dB
     area.removeFromTop (S (4));
 
     l.tabs = area.removeFromTop (S (26));

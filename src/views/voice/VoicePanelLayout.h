@@ -38,7 +38,7 @@ struct VoicePanelLayout
     std::array<juce::Rectangle<int>, 2> cardDividers;
     /** The card view buttons in the card headers: "WAVE", "FREQ" (audio), "ROLL", "WHEEL" (pitch). */
     juce::Rectangle<int> waveButton, freqButton, rollButton, wheelButton;
-    juce::Rectangle<int> grip, meter;
+    juce::Rectangle<int> grip, meter, meterReadout;
     juce::Rectangle<int> tabs;
     std::array<juce::Rectangle<int>, 7> tabButtons;
     juce::Rectangle<int> body, takeRow, trash;

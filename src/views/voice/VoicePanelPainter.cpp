@@ -57,9 +57,30 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     g.fillRoundedRectangle (grip.withSizeKeepingCentre (28.0f * view.layoutScale, 3.0f), 1.5f);
 
     paintMeter (g, l.meter, view, in);
+    if (! l.meterReadout.isEmpty())
+    {
+        const auto [readout, readoutColour] = meterReadout (view.levelHold);
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.setColour (readoutColour);
+        g.drawText (readout, l.meterReadout.reduced (3, 0), juce::Justification::centredRight, false);
+    }
 
     for (const auto& [r, text] : l.captions)
         uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+}
+
+std::pair<juce::String, juce::Colour> VoicePanelPainter::meterReadout (float heldPeak)
+{
+    if (! (heldPeak > 0.00001f))
+        return { "--", juce::Colour (0xff94a3b8) };
+    // The colour follows the figure shown, so a readout of -3.0 is always red.
+    const float db = std::round (20.0f * std::log10 (heldPeak) * 10.0f) / 10.0f;
+    const auto colour = db >= -3.0f    ? juce::Colour (0xffef4444)
+                        : db >= -6.0f  ? juce::Colour (0xffeab308)
+                        : db >= -18.0f ? juce::Colour (0xff22c55e)
+                        : db > -40.0f  ? juce::Colour (0xff38bdf8)
+                                       : juce::Colour (0xff94a3b8);
+    return { juce::String (db, 1), colour };
 }
 
 void VoicePanelPainter::paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in)

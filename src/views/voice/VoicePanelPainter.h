@@ -23,6 +23,9 @@ struct VoicePanelPainter
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
     static void paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** The meter's readout of the held peak: "--" at 0.00001 or less, else dB with one decimal,
+        coloured red from -3 dB, yellow from -6, green from -18, sky above -40, else grey. */
+    static std::pair<juce::String, juce::Colour> meterReadout (float heldPeak);
     static void paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction);
 };
 

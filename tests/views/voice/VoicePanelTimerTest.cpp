@@ -132,3 +132,23 @@ TEST_F (VoicePanelTicks, TwoRoutesOnOneDestinationLeaveOneOn)
     p.tick();
     EXPECT_TRUE (s.routeOn[5].load());
 }
+
+TEST (VoiceMeterReadout, ShowsTheHeldPeakInItsColourBand)
+{
+    using views::VoicePanelPainter;
+    const auto db = [] (float d) { return std::pow (10.0f, d / 20.0f); };
+    const struct
+    {
+        float peak;
+        const char* text;
+        juce::uint32 colour;
+    } cases[] = { { 0.00001f, "--", 0xff94a3b8 }, { 0.0f, "--", 0xff94a3b8 },      { db (-3.0f), "-3.0", 0xffef4444 },
+                  { db (-3.1f), "-3.1", 0xffeab308 }, { db (-12.0f), "-12.0", 0xff22c55e }, { db (-39.9f), "-39.9", 0xff38bdf8 },
+                  { db (-40.0f), "-40.0", 0xff94a3b8 }, { 1.0f, "0.0", 0xffef4444 } };
+    for (const auto& c : cases)
+    {
+        const auto [text, colour] = VoicePanelPainter::meterReadout (c.peak);
+        EXPECT_EQ (text, c.text) << c.peak;
+        EXPECT_EQ (colour.getARGB(), c.colour) << c.text;
+    }
+}
