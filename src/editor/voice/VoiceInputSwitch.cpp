@@ -64,6 +64,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.voiceBusWriteCount = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerCounter() : (uint64_t) 0; };
     pc.voiceBusMapped = [proc] { return proc->voiceBus().isOpen(); };
     pc.voiceBusReaderConflicts = [proc] { return proc->voiceBus().foreignReaderCount(); };
+    pc.checkForeignVoiceBus = [proc] { return proc->voiceBus().reclaimForeign(); };
     pc.voiceBusSenderRate = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerSampleRate() : 0.0; };
     pc.voiceSource = [proc] { return proc->recorderFeed().publishedSource.load(); };
     pc.voiceFeedCounter = [proc] { return proc->recorderFeed().feedCounter.load(); };

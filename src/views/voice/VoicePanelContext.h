@@ -33,6 +33,9 @@ struct VoicePanelContext
     std::function<uint64_t()> voiceBusWriteCount;
     /** Whether the bus's shared memory is mapped (false: the bus could not be opened). */
     std::function<bool()> voiceBusMapped;
+    /** True while a block of another (foreign) layout holds the bus and its writer is active;
+        takes the bus over after 2 s without activity. */
+    std::function<bool()> checkForeignVoiceBus;
     /** How many other readers were seen on the same bus. */
     std::function<int()> voiceBusReaderConflicts;
     /** The sample rate the companion send writes into the bus (0: none). */

@@ -111,6 +111,7 @@ void VoicePanelTimer::sourceFlags (VoicePanelView& view, VoicePanelContext& ctx)
     view.sideChainActive = source == 1;
     view.sendActive = source == 2;
     view.dawInputConnected = audioRan && ctx.dawInputConnected && ctx.dawInputConnected();
+    view.busVersionMismatch = ctx.checkForeignVoiceBus && ctx.checkForeignVoiceBus();
     const int conflicts = ctx.voiceBusReaderConflicts ? ctx.voiceBusReaderConflicts() : 0;
     view.busSecondReader = conflicts != view.lastConflicts;
     view.lastConflicts = conflicts;
@@ -141,6 +142,8 @@ std::pair<juce::String, juce::Colour> VoicePanelTimer::statusFor (const VoicePan
         return ctx.state.voiceInputEnabled ? std::make_pair (juce::String ("Listening to the audio input"), green)
                                            : std::make_pair (juce::String ("Voice input off"), juce::Colour (0xff475569));
     const bool onBus = view.sendActive || view.busLive;
+    if (onBus && view.busVersionMismatch)
+        return { "Reinstall Glimmerkey - Audio Send version mismatch (the installer updates both)", red };
     if (onBus && view.busSecondReader)
         return { "Two Glimmerkeys reading bus " + letter + " - each gets half the audio. Use one bus per instance", red };
     if (onBus && view.busRateMismatch)

@@ -52,7 +52,7 @@ struct VoicePanelView
     int delayTooltipTick = 0;
     // Where the voice comes from, refreshed each tick
     bool busLive = false, sideChainActive = false, sendActive = false, dawInputConnected = false;
-    bool busSecondReader = false, busRateMismatch = false;
+    bool busSecondReader = false, busRateMismatch = false, busVersionMismatch = false;
     double sendSampleRate = 0.0;
     uint64_t lastBusCount = 0;
     int busStillTicks = 0, lastConflicts = 0, lastFeedCounter = -1;

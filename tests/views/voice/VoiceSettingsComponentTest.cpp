@@ -305,6 +305,11 @@ TEST_F (VoicePanel, StatusSaysWhereTheVoiceComesFromAndWhatIsWrong)
     EXPECT_EQ (status(), "Voice bus unavailable - bus A could not be opened");
     mapped = true;
     EXPECT_EQ (status(), voice::voiceRoutingHint (0)); // nobody writes: how to route the mic
+    written = 5;
+    bool foreign = true;
+    ctx.checkForeignVoiceBus = [&] { return foreign; };
+    EXPECT_EQ (status(), "Reinstall Glimmerkey - Audio Send version mismatch (the installer updates both)");
+    foreign = false;
     written = 10;
     conflicts = 1;
     EXPECT_EQ (status(), "Two Glimmerkeys reading bus A - each gets half the audio. Use one bus per instance");
