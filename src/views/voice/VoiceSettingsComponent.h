@@ -136,7 +136,8 @@ private:
     VoicePanelLayout layout;
     VoicePanelTimer timerStep;
     std::unique_ptr<juce::FileChooser> chooser;
-    juce::TooltipWindow tooltips { nullptr, 500 };
+    /** Parented to the panel, so it serves the panel alone and takes the panel's look. */
+    juce::TooltipWindow tooltips { this, 500 };
     int cardDrag = -1;
     int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
     int lastDragX = 0;
