@@ -360,6 +360,29 @@ TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
     EXPECT_FALSE (p.lastLayout().takeRow.isEmpty());
 }
 
+TEST_F (VoicePanel, CaptureCellsStepOffMonitorRecordBoth)
+{
+    state.recNotes = state.monNotes = false;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    auto& cell = p.out.captureCells[0];
+    EXPECT_TRUE (cell.isVisible());
+    EXPECT_EQ (cell.getButtonText(), "Notes: Off");
+    const char* steps[] = { "Notes: Monitor", "Notes: Record", "Notes: Both", "Notes: Off" };
+    const bool record[] = { false, true, true, false }, monitor[] = { true, false, true, false };
+    for (int i = 0; i < 4; ++i)
+    {
+        cell.onClick();
+        EXPECT_EQ (cell.getButtonText(), steps[i]);
+        EXPECT_EQ (state.recNotes, record[i]) << i;
+        EXPECT_EQ (state.monNotes, monitor[i]) << i;
+    }
+    p.out.captureCells[2].onClick(); // trigger hits start on Both: the next is Off
+    EXPECT_FALSE (state.recTrigs);
+    EXPECT_FALSE (state.monTrigs);
+    EXPECT_TRUE (state.recExpr); // the other streams are left alone
+}
+
 TEST_F (VoicePanel, PrintDetailShowsTheNearestRateAndStoresItsOwn)
 {
     state.exprSpacingMs = 20; // from a preset
