@@ -41,7 +41,7 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     if (in.fileMode)
         l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));
 
-    l.cards = area.removeFromTop (S (110)).withTrimmedTop (S (4));
+    l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra))).withTrimmedTop (S (4));
     const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
     const int gap = S (4);
     const int usable = std::max (l.cards.getWidth() - 2 * gap, 0);

@@ -23,6 +23,8 @@ struct VoicePanelLayout
         bool standalone = false;
         /** Card widths share the card strip by these weights (audio, vowel, pitch). */
         std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
+        /** Extra height of the card strip in design pixels (the grip's drag). */
+        int stripExtra = 0;
     };
 
     static VoicePanelLayout compute (const Inputs& in, const std::vector<VoicePanelRow>& rows);

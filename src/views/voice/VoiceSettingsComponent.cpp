@@ -235,6 +235,7 @@ void VoiceSettingsComponent::resized()
     in.fileMode = view.fileMode;
     in.standalone = ctx.standalone;
     in.cardWeights = view.cardWeights;
+    in.stripExtra = ctx.state.stripExtra;
     layout = VoicePanelLayout::compute (in, rowsOf (view.activeTab));
 
     for (int i = 0; i < tabCount; ++i)

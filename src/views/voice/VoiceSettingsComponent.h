@@ -93,6 +93,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -138,7 +139,8 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     /** Parented to the panel, so it serves the panel alone and takes the panel's look. */
     juce::TooltipWindow tooltips { this, 500 };
-    int cardDrag = -1;
+    int cardDrag = -1; ///< 0, 1 a card divider; 2, 3 a gate handle; 4 the strip grip
+    int gripStartExtra = 0;
     int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
     int lastDragX = 0;
     juce::Point<int> pressAt;

@@ -344,6 +344,34 @@ TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
     EXPECT_NEAR (p.viewState().cardWeights[0], 0.35f, 1e-4);
 }
 
+TEST_F (VoicePanel, TheGripDragsTheCardStripTallerAndADoubleClickResetsIt)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    const int cardsBefore = p.lastLayout().cards.getHeight();
+    const int heightBefore = p.getHeight();
+    const auto grip = p.lastLayout().grip.getCentre();
+    bench.drag (grip, grip.translated (0, 50));
+    EXPECT_EQ (state.stripExtra, 50);
+    EXPECT_TRUE (state.stripPinned);
+    EXPECT_EQ (p.lastLayout().cards.getHeight(), cardsBefore + 50);
+    EXPECT_EQ (p.getHeight(), heightBefore + 50); // the panel grows with the strip
+
+    const auto moved = p.lastLayout().grip.getCentre();
+    bench.drag (moved, moved.translated (0, 900));
+    EXPECT_EQ (state.stripExtra, 220); // at most twice the strip's own height
+
+    bench.doubleClick (p.lastLayout().grip.getCentre());
+    EXPECT_EQ (state.stripExtra, 0);
+    EXPECT_FALSE (state.stripPinned);
+    EXPECT_EQ (p.lastLayout().cards.getHeight(), cardsBefore);
+
+    // The height outlives the panel: a new one opens with the strip as the user left it.
+    state.stripExtra = 30;
+    open();
+    EXPECT_EQ (panel->lastLayout().cards.getHeight(), cardsBefore + 30);
+}
+
 TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
 {
     auto& p = open();
