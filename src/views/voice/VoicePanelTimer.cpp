@@ -70,9 +70,38 @@ juce::String VoicePanelTimer::delayTooltip (const Latency& l, bool hosted)
         t << "FX ring: " << ms (l.fxRing) << "\n";
     t << "Analysis: " << ms (l.analysis) << "\nOnset: " << ms (l.onset) << "   (" << l.onsetFrames << " frames of "
       << juce::String (l.hopMs, 1) << " ms)\nQueue: " << ms (l.queue) << "\nAudio out: " << ms (l.audioOut);
+    t << "\n\nONSET - the one line you are buying rather than paying. It is how long the tracker watches before it commits, "
+         "set by Note Entry on TRACKING and by Breath in Instant. It is what buys the right note instead of the pitch you were "
+         "sliding through.";
     t << "\n\nTIP: a floor, not a worst case - that is a clean onset. A note still sliding commits later, and the synth's "
          "own attack sits on top of all of it.";
     return t;
+}
+
+void VoicePanelTimer::stepRateCheck (RateCheck& check, double nowMs, int64_t received, double streamRate)
+{
+    if (check.lastMs >= 0.0 && nowMs - check.lastMs <= 400.0)
+        return;
+    if (check.lastMs >= 0.0)
+    {
+        const double expected = (nowMs - check.lastMs) * 0.001 * streamRate;
+        if (expected > 1.0)
+            check.ratio = (double) (received - check.lastSamples) / expected;
+    }
+    check.lastMs = nowMs;
+    check.lastSamples = received;
+}
+
+juce::String VoicePanelTimer::rateNotices (double streamRate, double hostRate, double ratio, bool analysing)
+{
+    juce::String out;
+    if (hostRate > 0.0 && streamRate > 0.0 && std::abs (hostRate - streamRate) > 1.0)
+        out << "\n\nSAMPLE RATE MISMATCH - the voice stream is at " << juce::String (streamRate / 1000.0, 1) << "k while the host runs at "
+            << juce::String (hostRate / 1000.0, 1) << "k. Timing is corrected for it, but check the FX and the host agree.";
+    if (analysing && (ratio > 1.02 || (ratio > 0.0 && ratio < 0.98)))
+        out << "\n\nWRONG RATE - more than one Glimmerkey Audio Send may be feeding this instance. Note placement corrects for "
+               "it, but the audio itself is wrong.";
+    return out;
 }
 
 int VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected)
@@ -259,6 +288,7 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
         view.wheelNeedle = easeWheelNeedle (view.wheelNeedle, p);
     }
 
+    stepRateCheck (rateCheck, clock(), rec.pushedSamples(), rec.sampleRate());
     const auto l = latency (ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, ctx.hostBlockSize ? ctx.hostBlockSize() : 512,
                             ! ctx.standalone, eng.getHopMs(), eng.settings.velLookaheadMs.load(),
                             ctx.voiceMidiDelayMs ? ctx.voiceMidiDelayMs() : 0.0);
@@ -266,7 +296,9 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     view.delayWarning = l.audioIn > 12.0;
     if (view.ticks - view.delayTooltipTick >= 90 || view.delayTooltip.isEmpty())
     {
-        view.delayTooltip = delayTooltip (l, ! ctx.standalone);
+        view.delayTooltip = delayTooltip (l, ! ctx.standalone)
+                            + rateNotices (rec.sampleRate(), ctx.hostSampleRate ? ctx.hostSampleRate() : 0.0, rateCheck.ratio,
+                                           rec.isAnalysisThreadRunning());
         view.delayTooltipTick = view.ticks;
     }
 

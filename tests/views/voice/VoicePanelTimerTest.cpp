@@ -152,3 +152,23 @@ TEST (VoiceMeterReadout, ShowsTheHeldPeakInItsColourBand)
         EXPECT_EQ (colour.getARGB(), c.colour) << c.text;
     }
 }
+
+TEST (VoicePanelTimerFigures, AStreamOffItsRateIsNoticed)
+{
+    using views::VoicePanelTimer;
+    VoicePanelTimer::RateCheck check;
+    VoicePanelTimer::stepRateCheck (check, 1000.0, 0, 48000.0);
+    EXPECT_EQ (check.ratio, 0.0); // the first check only starts the count
+    VoicePanelTimer::stepRateCheck (check, 1300.0, 14000, 48000.0);
+    EXPECT_EQ (check.ratio, 0.0); // not 400 ms yet
+    VoicePanelTimer::stepRateCheck (check, 1800.0, 39552, 48000.0); // 3 % more than 0.8 s at 48 kHz
+    EXPECT_NEAR (check.ratio, 1.03, 1e-9);
+
+    EXPECT_EQ (VoicePanelTimer::rateNotices (48000.0, 48000.0, 1.0, true), "");
+    EXPECT_EQ (VoicePanelTimer::rateNotices (48000.0, 48000.0, 1.03, false), ""); // no analysis, no verdict
+    EXPECT_TRUE (VoicePanelTimer::rateNotices (48000.0, 48000.0, 1.03, true).startsWith ("\n\nWRONG RATE - more than one"));
+    EXPECT_TRUE (VoicePanelTimer::rateNotices (48000.0, 48000.0, 0.97, true).contains ("WRONG RATE"));
+    EXPECT_EQ (VoicePanelTimer::rateNotices (44100.0, 48000.0, 1.0, true),
+               "\n\nSAMPLE RATE MISMATCH - the voice stream is at 44.1k while the host runs at 48.0k. Timing is corrected for it, "
+               "but check the FX and the host agree.");
+}
