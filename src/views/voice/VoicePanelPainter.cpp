@@ -202,9 +202,13 @@ juce::String VoiceDisplayCards::noteAndCents (float pitch)
 {
     if (! (pitch > 0.0f))
         return {};
-    const int note = juce::roundToInt (pitch);
-    const int cents = juce::roundToInt ((pitch - (float) note) * 100.0f);
-    return juce::MidiMessage::getMidiNoteName (note, true, true, 5) + " " + (cents >= 0 ? "+" : "") + juce::String (cents) + "c";
+    // Halves go to the even neighbour, so a pitch exactly between two notes does not flicker.
+    const int note = (int) std::nearbyint (pitch);
+    const int cents = (int) std::nearbyint ((pitch - (float) note) * 100.0f);
+    const auto name = juce::MidiMessage::getMidiNoteName (note, true, true, 5);
+    if (cents == 0)
+        return name;
+    return name + (cents > 0 ? " +" : " ") + juce::String (cents) + "c";
 }
 
 void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view)

@@ -76,6 +76,9 @@ TEST_F (VoicePanelTicks, AClipGivesGainAdviceThatFixApplies)
     EXPECT_FLOAT_EQ (recorder.chain.inputGainDb.load(), -2.0f);
     EXPECT_FALSE (p.fix.isVisible());
     EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.12f), "A5 +12c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (50.93f), "D#4 -7c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.0f), "A5"); // in tune: no cents
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (0.0f), "");
 }
 
 TEST (VoicePanelTimerFigures, LatencyBreakdownAndClipAdvice)
