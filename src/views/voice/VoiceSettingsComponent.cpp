@@ -269,6 +269,46 @@ void VoiceSettingsComponent::resized()
         if (component == &fix)
             fix.setVisible (true);
     }
+    fitHeightAfterLayout();
+}
+
+void VoiceSettingsComponent::fitHeightAfterLayout()
+{
+    // Each tab asks once for the height its rows need; after that a user's resize stays.
+    const int wanted = layout.neededHeight + 12;
+    if (getWidth() <= 200 || wanted <= 320)
+        return;
+    auto& fit = heightFit;
+    if (view.activeTab != fit.tab || fit.remembered < 0)
+    {
+        fit.tab = view.activeTab;
+        fit.remembered = wanted;
+        fit.noted = -1;
+        if (std::abs (wanted - getHeight()) > 2)
+            postHeight (wanted, false);
+    }
+    else if (wanted > fit.remembered + 2 && wanted != fit.noted)
+    {
+        fit.remembered = wanted;
+        postHeight (wanted, true);
+    }
+    else if (cardDrag != 4 && std::abs (getHeight() - fit.remembered) > 4)
+    {
+        fit.remembered = getHeight();
+        if (getHeight() < wanted)
+            fit.noted = wanted;
+    }
+}
+
+void VoiceSettingsComponent::postHeight (int height, bool growOnly)
+{
+    // Posted: the layout that asks runs inside a resize, and the panel may be gone when it runs.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VoiceSettingsComponent> (this), height, growOnly] {
+        if (safe == nullptr)
+            return;
+        if (growOnly ? safe->getHeight() < height : std::abs (safe->getHeight() - height) > 2)
+            safe->setSize (safe->getWidth(), height);
+    });
 }
 
 void VoiceSettingsComponent::paint (juce::Graphics& g)

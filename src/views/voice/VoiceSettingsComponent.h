@@ -141,6 +141,14 @@ private:
     juce::TooltipWindow tooltips { this, 500 };
     int cardDrag = -1; ///< 0, 1 a card divider; 2, 3 a gate handle; 4 the strip grip
     int gripStartExtra = 0;
+    /** The height fit after a layout: the tab last fitted, the height remembered for it and a
+        height not to grow to again (the user made the panel shorter than it). */
+    struct HeightFit
+    {
+        int tab = -1, remembered = -1, noted = -1;
+    } heightFit;
+    void fitHeightAfterLayout();
+    void postHeight (int height, bool growOnly);
     int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
     int lastDragX = 0;
     juce::Point<int> pressAt;

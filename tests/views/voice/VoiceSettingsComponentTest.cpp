@@ -372,6 +372,34 @@ TEST_F (VoicePanel, TheGripDragsTheCardStripTallerAndADoubleClickResetsIt)
     EXPECT_EQ (panel->lastLayout().cards.getHeight(), cardsBefore + 30);
 }
 
+TEST_F (VoicePanel, EachTabFitsTheHeightItsRowsNeedOnceAndAUsersResizeStays)
+{
+    state.routeSlots = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    test::runPostedMessages();
+    const int needed = p.lastLayout().neededHeight + 12;
+    EXPECT_GT (needed, 850); // eleven rows and the curve pad
+    EXPECT_EQ (p.getHeight(), needed);
+    const auto pad = p.lastLayout().boundsOf (&p.routes.routeRows[(size_t) p.routes.selectedRoute()].pad);
+    EXPECT_LE (pad.getBottom(), p.getHeight()); // nothing cut off at the bottom
+
+    // The user makes it shorter: the same tab does not grow back.
+    p.setSize (480, 700);
+    test::runPostedMessages();
+    p.resized();
+    test::runPostedMessages();
+    EXPECT_EQ (p.getHeight(), 700);
+
+    // Another tab fits itself once; coming back fits ROUTES again.
+    p.selectTab (VoiceSettingsComponent::tabTrack);
+    test::runPostedMessages();
+    EXPECT_EQ (p.getHeight(), p.lastLayout().neededHeight + 12);
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    test::runPostedMessages();
+    EXPECT_EQ (p.getHeight(), needed);
+}
+
 TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
 {
     auto& p = open();
