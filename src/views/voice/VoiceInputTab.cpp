@@ -185,7 +185,8 @@ void VoiceInputTab::build (VoiceTabBuild& b)
         buses.add (juce::String ("Bus ") + c);
     b.combo (voiceBus, buses, 1, juce::jlimit (0, 7, b.ctx.busIndex()) + 1,
              "Which Glimmerkey Audio Send send this instance listens to.\nPut Glimmerkey FX on the track carrying your "
-             "mic and set it to the same bus.");
+             "mic and set it to the same bus.\nSeveral instances can each take their own send, so two performers can drive separate "
+             "instruments in one project.");
     voiceBus.onChange = [this] {
         const int index = voiceBus.getSelectedId() - 1;
         if (index >= 0 && index != ctx->busIndex() && ctx->setVoiceBus)
