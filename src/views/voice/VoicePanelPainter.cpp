@@ -198,6 +198,44 @@ void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<floa
     g.fillEllipse (c.x - 2.0f, c.y - 2.0f, 4.0f, 4.0f);
 }
 
+void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn,
+                                       float gateOff)
+{
+    uikit::drawInsetBox (g, area, juce::Colour());
+    const auto a = area.reduced (2.0f);
+    if (a.isEmpty() || view.wave.empty())
+        return;
+    juce::Graphics::ScopedSaveState inside (g);
+    g.reduceClipRegion (a.toNearestInt());
+    const float mid = a.getCentreY(), half = a.getHeight() * 0.46f;
+    const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
+    const size_t per = view.wave.size() / (size_t) cols;
+    for (int x = 0; x < cols; ++x)
+    {
+        float lo = 0.0f, hi = 0.0f;
+        for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
+            lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
+        // Louder columns warm from green toward red; quiet ones under the gate stay dim.
+        const float level = std::max (-lo, hi);
+        const auto colour = juce::Colour (0xff22c55e).interpolatedWith (juce::Colour (0xffef4444), juce::jlimit (0.0f, 1.0f, (level - 0.6f) / 0.4f));
+        g.setColour (colour.withAlpha (level >= gateOff ? 0.9f : 0.35f));
+        g.fillRect (a.getX() + (float) x, mid - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
+    }
+    const auto mark = [&] (float level, juce::Colour colour, const char* tag) {
+        const float y = juce::jlimit (0.0f, 1.0f, level) * half;
+        g.setColour (colour.withAlpha (0.9f));
+        for (float x = a.getX(); x < a.getRight(); x += 6.0f)
+        {
+            g.fillRect (x, mid - y, 3.0f, 1.0f);
+            g.fillRect (x, mid + y, 3.0f, 1.0f);
+        }
+        g.setFont (uikit::uiFontSemiBold (7.5f));
+        g.drawText (tag, juce::Rectangle<float> (a.getX() + 2.0f, mid - y - 11.0f, 24.0f, 10.0f), juce::Justification::centredLeft, false);
+    };
+    mark (gateOn, prefs::ThemeStore::instance().accent(), "ON");
+    mark (gateOff, juce::Colour (0xffeab308), "OFF");
+}
+
 juce::String VoiceDisplayCards::noteAndCents (float pitch)
 {
     if (! (pitch > 0.0f))

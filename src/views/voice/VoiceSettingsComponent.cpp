@@ -35,6 +35,9 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     cal.calibrator = calibrator;
     input.build (build);
     track.build (build);
+    track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
+        VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.settings.gateOn.load(), ctx.engine.settings.gateOff.load());
+    };
     tune.build (build);
     track.autoTuneKnob = &tune.autoTune;
     routes.build (build);

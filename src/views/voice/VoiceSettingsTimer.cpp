@@ -65,6 +65,8 @@ void VoiceSettingsComponent::tick()
     if (view.activeTab != tabCal)
         cal.tick(); // a guided setup left running still ends its capture
 
+    if (view.activeTab == tabTrack)
+        track.waveBox.repaint();
     // One repaint of the panel's own surface: header, status, cards and meter.
     repaint (layout.header.getUnion (layout.meter).getUnion (layout.dropZone.isEmpty() ? layout.meter : layout.dropZone));
 }

@@ -71,3 +71,36 @@ TEST_F (VoiceCardViews, HeaderButtonsSwitchTheViewsAndTheWheelShowsTheNote)
     p.tick();
     EXPECT_LT (greenIn (bench.render(), body), 5);
 }
+
+TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
+{
+    recorder.start (48000.0, false);
+    std::vector<float> block (512);
+    const float* channels[] = { block.data() };
+    double phase = 0.0;
+    for (int b = 0; b < 40; ++b)
+    {
+        for (auto& v : block)
+            v = 0.5f * (float) std::sin (phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / 48000.0);
+        recorder.pushBlock (channels, 1, (int) block.size());
+    }
+    engine.settings.gateOn.store (0.8f);
+    engine.settings.gateOff.store (0.2f);
+    state.gateSame = false; // NOTE OFF on its own level
+    auto& p = open();
+    p.selectTab (views::VoiceSettingsComponent::tabTrack);
+    p.tick();
+    const auto box = p.lastLayout().boundsOf (&p.track.waveBox);
+    ASSERT_FALSE (box.isEmpty());
+    EXPECT_TRUE (p.track.waveBox.isVisible());
+    const auto image = test::ComponentBench (p).render();
+    // The wave fills about half the box's height around its middle; the ON gate lies above it.
+    EXPECT_GT (greenIn (image, box.withSizeKeepingCentre (box.getWidth() - 8, 10)), box.getWidth());
+    const int yellowOff = test::ComponentBench::countPixels (image, box.withY (box.getCentreY() - juce::roundToInt (0.2f * (float) (box.getHeight() - 4) * 0.46f) - 1).withHeight (3), [] (juce::Colour c) {
+        return c.getRed() > 150 && c.getGreen() > 120 && c.getBlue() < 80;
+    });
+    EXPECT_GT (yellowOff, 10); // the OFF gate's dashes
+    EXPECT_FALSE (p.lastLayout().boundsOf (&p.track.waveBox).isEmpty());
+    p.selectTab (views::VoiceSettingsComponent::tabInput);
+    EXPECT_FALSE (p.track.waveBox.isVisible());
+}
