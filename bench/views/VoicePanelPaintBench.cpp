@@ -1,7 +1,7 @@
 // The voice panel painted with the software renderer as its 30 Hz timer repaints it, every card
 // live: a second of sung input in the recorder's history (waveform and spectrum), a pitch history
 // full of voiced frames under sounding notes, a vowel, the meter with a held peak, the file drop
-// zone with its peaks, on the INPUT tab (the most controls) and on ROUTES with all eleven rows. The
+// zone with its peaks (the cards in either of their views), on the INPUT tab (the most controls) and on ROUTES with all eleven rows. The
 // budget is 4 ms a frame.
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/engine/VoiceEngine.h"
@@ -21,7 +21,7 @@ struct LivePanel
     glimmerkey::views::VoicePanelContext ctx { recorder, engine, state };
     std::unique_ptr<glimmerkey::views::VoiceSettingsComponent> panel;
 
-    explicit LivePanel (int tab)
+    explicit LivePanel (int tab, bool otherViews)
     {
         state.routeSlots = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
         state.voiceInputEnabled = true;
@@ -41,6 +41,8 @@ struct LivePanel
         panel = std::make_unique<glimmerkey::views::VoiceSettingsComponent> (ctx);
         panel->setSize (480, 850);
         panel->selectTab (tab);
+        panel->showSpectrumView (otherViews);
+        panel->showWheelView (otherViews);
         for (int i = 0; i < 520; ++i)
             panel->tick();
     }
@@ -48,7 +50,7 @@ struct LivePanel
 
 void voicePanelPaint (benchmark::State& state)
 {
-    LivePanel live ((int) state.range (0));
+    LivePanel live ((int) state.range (0) % 10, state.range (0) >= 10);
     auto& panel = *live.panel;
     juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
@@ -61,4 +63,5 @@ void voicePanelPaint (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (voicePanelPaint)->Arg (1)->Arg (4)->Unit (benchmark::kMillisecond);
+// Arg: the tab (1 INPUT, 4 ROUTES), plus 10 for the spectrum and wheel views of the cards.
+BENCHMARK (voicePanelPaint)->Arg (1)->Arg (4)->Arg (11)->Arg (14)->Unit (benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "processor/ShortMidiEntry.h"
 #include "processor/SketchDocument.h"
 #include "processor/TransportState.h"
+#include "processor/TuneKeyFollower.h"
 #include "processor/engine/CCLaneOutput.h"
 
 #include <cmath>
@@ -521,6 +522,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     if (ports.externalInput().isAnyInputOpen() && settings.midiInIgnoreHost.load())
         hostMidi.clear();
     ports.externalInput().drainInto (hostMidi);
+    followTuneKey (hostMidi, settings);
 
     auto* hostPlayHead = host.getPlayHead();
     if (settings.playbackMode.load() != 1)

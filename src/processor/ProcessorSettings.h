@@ -54,6 +54,12 @@ struct ProcessorSettings
     std::atomic<float> grooveSwing { 0.0f }, grooveAmount { 1.0f }, grooveTighten { 0.0f }, grooveAccent { 0.0f };
     std::atomic<int> grooveDiv { 4 };
     std::atomic<bool> triggerEnabled { false };
+
+    // The voice panel's tune key: a MIDI key that switches live auto-tune. The window writes the
+    // key, the learn flag and the mode; the block path learns the key and follows it.
+    std::atomic<int> tuneKey { -1 };
+    std::atomic<bool> tuneKeyLearnArmed { false }, tuneKeyToggle { false };
+    std::atomic<bool> tuneKeyHeld { false }, tuneKeyToggledOn { false };
 };
 
 } // namespace glimmerkey::processor

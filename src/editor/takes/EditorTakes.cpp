@@ -15,6 +15,7 @@
 #include "processor/recording/MidiRecorder.h"
 #include "processor/WindowFacingProcessor.h"
 #include "voice/engine/VoiceEngine.h"
+#include "voice/offline/VoiceFileImport.h"
 #include "voice/profile/VoiceCalibrator.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -156,6 +157,42 @@ void EditorTakes::stopVoiceTake()
         p.inputRecorder().setFrameCallback ({});
         p.voiceEngine().releaseNote (takeReleaseSamples);
     }
+    if (ctx.views.voicePanel.recNotes)
+        printVoiceTake();
+}
+
+void EditorTakes::printVoiceTake()
+{
+    auto& p = ctx.processor();
+    auto& recorder = p.inputRecorder();
+    auto frames = recorder.capturedFrames();
+    const double rate = recorder.sampleRate();
+    if (frames.empty() || ! (rate > 0.0))
+        return;
+    const double tempo = juce::jlimit (20.0, 400.0, p.timeline().windowTempo.load());
+    // The take starts where its first frame was heard; the frames count from there.
+    double startBeat = recorder.beatOfFrame (frames.front(), rate * 60.0 / tempo);
+    if (! (startBeat >= 0.0))
+        startBeat = recorder.takeStartTime();
+    const int64_t first = frames.front().position;
+    for (auto& f : frames)
+        f.position -= first;
+    const int64_t length = frames.back().position + 1024;
+
+    voice::VoiceFileTranscriber::Options options;
+    options.analysisRate = rate;
+    options.hopSamples = std::max (recorder.analysisFrameSize(), takeFrameSamples);
+    options.tempoBpm = tempo;
+    options.bendRange = p.pitchBendRange() > 0.0 ? p.pitchBendRange() : 48.0;
+    const auto& live = p.voiceEngine().settings;
+    options.noteEntryMode = live.noteEntryMode.load();
+    options.noiseStartsNotes = live.noiseStartsNotes.load();
+    const auto result = voice::VoiceFileTranscriber::transcribeFrames (std::move (frames), length, rate, options);
+    if (! result.ok || result.notes.empty())
+        return;
+    const int added = voice::VoiceFileImport::addNotes (p.getMainSequence(), result.notes, startBeat);
+    if (added > 0)
+        ctx.views.roll.showToast ("Voice take: " + juce::String (added) + (added == 1 ? " note" : " notes"), 2500);
 }
 
 void EditorTakes::recorded (TickContext& t)

@@ -40,6 +40,9 @@ public:
 private:
     void startVoiceTake (double position);
     void stopVoiceTake();
+    /** A finished take with "record notes" on: its frames become notes of the main sequence at
+        the beat the take started, in one undo step. */
+    void printVoiceTake();
     void feedVoiceTrace();
     int traceLaneController() const;
 

@@ -53,6 +53,7 @@ std::vector<TickStep> shellTickSteps()
         { 11, "standaloneWindow", [] (TickContext& t) { t.ctx.parts.frame.configureStandaloneWindowOnce(); } },
         { 13, "feedbackLoop", &NoticeTickSteps::feedbackLoop },
         { 14, "voiceTake", [] (TickContext& t) { t.ctx.parts.takes.voiceTake (t); } },
+        { 14.5, "tuneBind", [] (TickContext& t) { t.ctx.parts.voiceSwitch.applyTuneBind(); } },
         { 19, "themeColours", &PanelTickSteps::themeColours },
         { 20, "undoRedo", &HeaderTickSteps::undoRedo },
         { 21, "transportStrip", &HeaderTickSteps::transportStrip },

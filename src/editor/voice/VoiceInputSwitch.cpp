@@ -12,6 +12,9 @@
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceCalibrator.h"
 #include "voice/recorder/InputRecorder.h"
+#include "voice/routes/VoiceRouteSettings.h"
+
+#include <algorithm>
 
 namespace glimmerkey::editor
 {
@@ -61,6 +64,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.voiceBusWriteCount = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerCounter() : (uint64_t) 0; };
     pc.voiceBusMapped = [proc] { return proc->voiceBus().isOpen(); };
     pc.voiceBusReaderConflicts = [proc] { return proc->voiceBus().foreignReaderCount(); };
+    pc.checkForeignVoiceBus = [proc] { return proc->voiceBus().reclaimForeign(); };
     pc.voiceBusSenderRate = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerSampleRate() : 0.0; };
     pc.voiceSource = [proc] { return proc->recorderFeed().publishedSource.load(); };
     pc.voiceFeedCounter = [proc] { return proc->recorderFeed().feedCounter.load(); };
@@ -84,7 +88,88 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
         return layer != nullptr ? layer->path : juce::String();
     };
     pc.setVoiceTraceVisible = [this] (bool on) { ctx.views.roll.setVoiceTraceVisible (on); };
-    pc.revealFile = [] (const juce::File& f) { f.revealToUser(); };
+    // The file manager opens the take's folder as one argument of a child process: a folder name
+    // never reaches a shell (the framework's own reveal builds a shell command from it).
+    pc.revealFile = [this] (const juce::File& f) {
+        if (! platform::ExternalOpener::openFolder (f.getParentDirectory()))
+            ctx.views.roll.showWarning ("Could not open the folder", f.getParentDirectory().getFullPathName());
+    };
+    pc.postTimedMidi = [proc] (const juce::MidiMessage& m) { proc->postTimedMidi (m); };
+    auto* keys = &p.processorSettings();
+    pc.armTuneKeyLearn = [keys] { keys->tuneKeyLearnArmed.store (true); };
+    pc.clearTuneKey = [keys] {
+        keys->tuneKeyLearnArmed.store (false);
+        keys->tuneKey.exchange (-1);
+    };
+    pc.setTuneKeyToggle = [keys] (bool toggle) { keys->tuneKeyToggle.store (toggle); };
+    pc.tuneKey = [keys] { return keys->tuneKey.load(); };
+    pc.tuneKeyLearnArmed = [keys] { return keys->tuneKeyLearnArmed.load(); };
+    pc.storeVoiceRouteSlots = [this] { storeVoiceRouteSlots(); };
+    restoreVoiceRouteSlots();
+}
+
+void VoiceInputSwitch::applyTuneBind()
+{
+    const auto& state = ctx.views.voicePanel;
+    const auto& keys = ctx.processor().processorSettings();
+    bool on = true;
+    if (state.tuneBindSource == 0)
+    {
+        // Until a key is learned there is nothing to hold: tuning stays as it was without a bind.
+        if (keys.tuneKey.load() >= 0)
+            on = keys.tuneKeyToggle.load() ? keys.tuneKeyToggledOn.load() : keys.tuneKeyHeld.load();
+    }
+    else if (state.tuneBindSource >= 1 && state.tuneBindSource <= 3)
+    {
+        const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+        const bool down = state.tuneBindSource == 1 ? mods.isMiddleButtonDown()
+                          : state.tuneBindSource == 2 ? mods.isCtrlDown()
+                                                      : mods.isAltDown();
+        if (down && ! bindWasDown)
+            bindToggledOn = ! bindToggledOn;
+        bindWasDown = down;
+        on = state.tuneBindHold ? down : bindToggledOn;
+    }
+    ctx.processor().voiceEngine().settings.tuneGate.store (on);
+}
+
+void VoiceInputSwitch::storeVoiceRouteSlots()
+{
+    const auto& state = ctx.views.voicePanel;
+    juce::StringArray slots, spacing;
+    for (int k : state.routeSlots)
+        slots.add (juce::String (k));
+    for (int ms : state.routeSpacingMs)
+        spacing.add (juce::String (ms));
+    auto& saved = ctx.processor().voiceRouteSettings();
+    saved.setRouteSlots (slots.joinIntoString (","));
+    saved.setRouteSpacing (spacing.joinIntoString (","));
+}
+
+void VoiceInputSwitch::restoreVoiceRouteSlots()
+{
+    auto& state = ctx.views.voicePanel;
+    const auto& saved = ctx.processor().voiceRouteSettings();
+    // The saved copy is outside input: kinds outside 0..10 and repeats are skipped, and an empty
+    // list leaves the rows alone.
+    const auto slots = juce::StringArray::fromTokens (saved.routeSlots(), ",", {});
+    std::vector<int> rows;
+    for (const auto& t : slots)
+    {
+        const int k = t.trim().getIntValue();
+        if (t.trim().containsOnly ("0123456789") && t.trim().isNotEmpty() && k >= 0 && k <= 10
+            && std::find (rows.begin(), rows.end(), k) == rows.end())
+            rows.push_back (k);
+    }
+    if (! rows.empty())
+        state.routeSlots = rows;
+    const auto spacing = juce::StringArray::fromTokens (saved.routeSpacing(), ",", {});
+    for (int i = 0; i < std::min (spacing.size(), (int) state.routeSpacingMs.size()); ++i)
+    {
+        // A print rate is "same as all" (0) or 2..60 ms between points.
+        const int ms = spacing[i].trim().getIntValue();
+        state.routeSpacingMs[(size_t) i] = ms <= 0 ? 0 : juce::jlimit (2, 60, ms);
+    }
 }
 
 VoiceInputSwitch::~VoiceInputSwitch()
@@ -194,8 +279,10 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
     {
         if (state.liveVoiceInput)
         {
-            engine.releaseNote (1024);
+            // The sink goes first: removing it waits for a running frame, so the release below
+            // can neither race the analysis thread nor be followed by a note it starts.
             recorder.setFrameCallback ({});
+            engine.releaseNote (1024);
         }
         state.liveVoiceInput = false;
     }

@@ -40,6 +40,14 @@ public:
     bool isWindowOpen() const noexcept { return window != nullptr; }
     views::VoiceSettingsComponent* panel() const;
 
+    /** Copies the route rows and their print rates into the processor's saved state, and back
+        (the window opens with the rows the plug-in state holds). */
+    void storeVoiceRouteSlots();
+    /** The window's tick: the tune bind (a MIDI key, the middle mouse button, Ctrl or Alt, held
+        or toggled) switches live auto-tune on and off. */
+    void applyTuneBind();
+    void restoreVoiceRouteSlots();
+
     /** What the panel reaches: the processor's recorder and engine and these services. */
     views::VoicePanelContext& panelContext() noexcept { return *panelCtx; }
 
@@ -50,6 +58,7 @@ private:
     EditorContext& ctx;
     std::unique_ptr<views::VoicePanelContext> panelCtx;
     std::unique_ptr<Window> window;
+    bool bindWasDown = false, bindToggledOn = false;
     JUCE_DECLARE_WEAK_REFERENCEABLE (VoiceInputSwitch)
 };
 } // namespace glimmerkey::editor

@@ -44,6 +44,8 @@ struct VoiceEditorState
     /** One stored point list per pad (empty until a panel seeds it). */
     std::array<std::vector<CurvePoint>, voicePadCount> padCurves;
     int curvePreset = 1;           ///< dynamics preset combo id 1..6
+    int stripExtra = 0;            ///< extra height of the card strip, design pixels 0..220
+    bool stripPinned = false;      ///< the user set that height with the grip
     bool gateSame = true;          ///< NOTE OFF follows NOTE ON
     bool anchorQuiet = true;       ///< QUIET rides NOTE ON
     int style = 1;                 ///< Style combo id 1..5

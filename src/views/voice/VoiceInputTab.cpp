@@ -169,15 +169,24 @@ void VoiceInputTab::build (VoiceTabBuild& b)
         if (state.anchorQuiet)
             noteOnChanged();
     };
-    if (state.gateSame || state.anchorQuiet)
-        noteOnChanged();
+    // The links hold from the start, taken from the engine's own gate: running the knob's handler
+    // here would store the knob's rounded (and range-limited) value over a gate set elsewhere,
+    // just by opening the window.
+    if (state.gateSame)
+    {
+        eng.gateOff.exchange (eng.gateOn.load());
+        noteOff.setValue (noteOn.getValue(), juce::dontSendNotification);
+    }
+    if (state.anchorQuiet)
+        setQuiet (linearToDb (eng.gateOn.load()));
 
     juce::StringArray buses;
     for (char c = 'A'; c <= 'H'; ++c)
         buses.add (juce::String ("Bus ") + c);
     b.combo (voiceBus, buses, 1, juce::jlimit (0, 7, b.ctx.busIndex()) + 1,
              "Which Glimmerkey Audio Send send this instance listens to.\nPut Glimmerkey FX on the track carrying your "
-             "mic and set it to the same bus.");
+             "mic and set it to the same bus.\nSeveral instances can each take their own send, so two performers can drive separate "
+             "instruments in one project.");
     voiceBus.onChange = [this] {
         const int index = voiceBus.getSelectedId() - 1;
         if (index >= 0 && index != ctx->busIndex() && ctx->setVoiceBus)

@@ -37,6 +37,36 @@ int VoiceOutTab::spacingId (int ms)
     return ms < 8 ? 4 : (ms < 15 ? 3 : (ms < 30 ? 2 : 1));
 }
 
+std::pair<bool, bool> VoiceOutTab::nextCapture (bool record, bool monitor)
+{
+    if (! record && ! monitor)
+        return { false, true }; // Monitor
+    if (monitor && ! record)
+        return { true, false }; // Record
+    if (record && ! monitor)
+        return { true, true }; // Both
+    return { false, false };
+}
+
+juce::String VoiceOutTab::captureText (bool record, bool monitor)
+{
+    return record && monitor ? "Both" : (monitor ? "Monitor" : (record ? "Record" : "Off"));
+}
+
+void VoiceOutTab::stepCapture (int stream)
+{
+    auto& st = ctx->state;
+    bool* flags[3][2] = { { &st.recNotes, &st.monNotes }, { &st.recExpr, &st.monExpr }, { &st.recTrigs, &st.monTrigs } };
+    const int i = juce::jlimit (0, 2, stream);
+    const auto [record, monitor] = nextCapture (*flags[i][0], *flags[i][1]);
+    *flags[i][0] = record;
+    *flags[i][1] = monitor;
+    static const char* const titles[] = { "Notes", "Expression", "Trigger hits" };
+    auto& cell = captureCells[(size_t) i];
+    cell.setButtonText (juce::String (titles[i]) + ": " + captureText (record, monitor));
+    cell.setToggleState (record || monitor, juce::dontSendNotification);
+}
+
 void VoiceOutTab::outputModeChanged()
 {
     auto& s = ctx->engine.settings;
@@ -93,6 +123,23 @@ void VoiceOutTab::build (VoiceTabBuild& b)
     b.toggle (legato, "Legato switches (mono porta)", s.renoteLegato.load(),
               "Plain notes only: at a switch the new note starts before the old one ends.");
     legato.onClick = [this, &s] { s.renoteLegato.exchange (legato.getToggleState()); };
+    {
+        static const char* const tips[] = {
+            "Notes - Monitor: hear notes live. Record: a take prints the sung notes with their curves.",
+            "Expression - Monitor: send the route CCs live. Record: a take prints them as automation lanes.",
+            "Trigger hits - Monitor: fire the trigger notes live. Record: a take prints the hits as notes.",
+        };
+        const bool flags[3][2] = { { st.recNotes, st.monNotes }, { st.recExpr, st.monExpr }, { st.recTrigs, st.monTrigs } };
+        static const char* const titles[] = { "Notes", "Expression", "Trigger hits" };
+        for (int i = 0; i < 3; ++i)
+        {
+            auto& cell = captureCells[(size_t) i];
+            b.button (cell, juce::String (titles[i]) + ": " + captureText (flags[i][0], flags[i][1]),
+                      juce::String (tips[i]) + "\nTIP: click to step Off, Monitor, Record, Both.");
+            cell.setToggleState (flags[i][0] || flags[i][1], juce::dontSendNotification);
+            cell.onClick = [this, i] { stepCapture (i); };
+        }
+    }
     b.toggle (liveTrace, "Live trace", st.voiceTrace, "Draw the note being sung now on the roll.");
     liveTrace.onClick = [this, &st] {
         st.voiceTrace = liveTrace.getToggleState();
@@ -134,7 +181,8 @@ std::vector<VoicePanelRow> VoiceOutTab::rows()
         { {}, 24, { { &velocityCaption, 80 }, { &velocity, 0 } } },
         { "Transpose", 24, { { &octaveCaption, 80 }, { &octave, 0 } } },
         { {}, 24, { { &semitoneCaption, 80 }, { &semitones, 0 } } },
-        { "Takes", 22, { { &liveTrace, 0 }, { &polish, 0 } } },
+        { "Capture", 24, { { &captureCells[0], 0 }, { &captureCells[1], 0 }, { &captureCells[2], 0 } } },
+        { {}, 22, { { &liveTrace, 0 }, { &polish, 0 } } },
         { {}, 22, { { &scanOverlay, 0 } } },
         { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, 0 } } },
         { {}, 22, { { &cc14, 0 } } },
@@ -144,6 +192,7 @@ std::vector<VoicePanelRow> VoiceOutTab::rows()
 std::vector<juce::Component*> VoiceOutTab::controls()
 {
     return { &octaveCaption, &semitoneCaption, &switchCaption, &timingCaption, &velocityCaption, &detailCaption, &octave,
-             &semitones, &switchAt, &outputMode, &timing, &velocity, &printDetail, &legato, &liveTrace, &polish, &scanOverlay, &cc14 };
+             &semitones, &switchAt, &outputMode, &timing, &velocity, &printDetail, &legato, &liveTrace, &polish, &scanOverlay, &cc14,
+             &captureCells[0], &captureCells[1], &captureCells[2] };
 }
 } // namespace glimmerkey::views

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "views/voice/VoiceTabParts.h"
 
 namespace glimmerkey::views
@@ -20,6 +23,13 @@ public:
     /** Print detail item id 1..4 <-> milliseconds between printed points. */
     static int spacingMs (int id);
     static int spacingId (int ms);
+    /** A stream's capture state after a click: Off -> Monitor -> Record -> Both -> Off, as the
+        pair (record, monitor). */
+    static std::pair<bool, bool> nextCapture (bool record, bool monitor);
+    static juce::String captureText (bool record, bool monitor);
+    /** Steps capture cell `stream` (0 notes, 1 expression, 2 trigger hits). */
+    void stepCapture (int stream);
+    std::array<juce::TextButton, 3> captureCells;
     void outputModeChanged();
 
     juce::Label octaveCaption, semitoneCaption, switchCaption, timingCaption, velocityCaption, detailCaption;

@@ -2,6 +2,7 @@
 
 #include "views/voice/VoiceEditorState.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -32,6 +33,9 @@ struct VoicePanelContext
     std::function<uint64_t()> voiceBusWriteCount;
     /** Whether the bus's shared memory is mapped (false: the bus could not be opened). */
     std::function<bool()> voiceBusMapped;
+    /** True while a block of another (foreign) layout holds the bus and its writer is active;
+        takes the bus over after 2 s without activity. */
+    std::function<bool()> checkForeignVoiceBus;
     /** How many other readers were seen on the same bus. */
     std::function<int()> voiceBusReaderConflicts;
     /** The sample rate the companion send writes into the bus (0: none). */
@@ -55,8 +59,16 @@ struct VoicePanelContext
     /** The processor's tune key: learn the next note-on, forget it, hold or toggle. */
     std::function<void()> armTuneKeyLearn, clearTuneKey;
     std::function<void (bool)> setTuneKeyToggle;
+    /** The learned tune key (-1 none) and whether the next note-on will become it. */
+    std::function<int()> tuneKey;
+    std::function<bool()> tuneKeyLearnArmed;
     /** The roll's live voice trace on or off (off empties it). */
     std::function<void (bool)> setVoiceTraceVisible;
+    /** Queues one MIDI message for the audio thread through the time-stamped voice queue (the
+        ROUTES tab's learn sweep; the queue takes several writers). */
+    std::function<void (const juce::MidiMessage&)> postTimedMidi;
+    /** Copies the route rows and their print rates into the plug-in's saved state. */
+    std::function<void()> storeVoiceRouteSlots;
     /** Reveals a file in the file manager. */
     std::function<void (const juce::File&)> revealFile;
 

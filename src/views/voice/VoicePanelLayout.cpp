@@ -41,7 +41,7 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     if (in.fileMode)
         l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));
 
-    l.cards = area.removeFromTop (S (110)).withTrimmedTop (S (4));
+    l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra))).withTrimmedTop (S (4));
     const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
     const int gap = S (4);
     const int usable = std::max (l.cards.getWidth() - 2 * gap, 0);
@@ -57,8 +57,20 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
             x += gap;
         }
     }
+    {
+        // The view buttons sit at the right of the audio and pitch card headers.
+        auto audio = l.cardRects[0].withHeight (S (14)).reduced (S (5), S (1));
+        l.freqButton = audio.removeFromRight (S (34));
+        audio.removeFromRight (S (3));
+        l.waveButton = audio.removeFromRight (S (36));
+        auto pitch = l.cardRects[2].withHeight (S (14)).reduced (S (5), S (1));
+        l.wheelButton = pitch.removeFromRight (S (38));
+        pitch.removeFromRight (S (3));
+        l.rollButton = pitch.removeFromRight (S (32));
+    }
     l.grip = area.removeFromTop (S (9));
     l.meter = area.removeFromTop (S (14));
+    l.meterReadout = l.meter.removeFromRight (S (52)); // the held peak in dB
     area.removeFromTop (S (4));
 
     l.tabs = area.removeFromTop (S (26));

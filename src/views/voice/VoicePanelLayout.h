@@ -23,6 +23,8 @@ struct VoicePanelLayout
         bool standalone = false;
         /** Card widths share the card strip by these weights (audio, vowel, pitch). */
         std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
+        /** Extra height of the card strip in design pixels (the grip's drag). */
+        int stripExtra = 0;
     };
 
     static VoicePanelLayout compute (const Inputs& in, const std::vector<VoicePanelRow>& rows);
@@ -36,7 +38,9 @@ struct VoicePanelLayout
     juce::Rectangle<int> cards;
     std::array<juce::Rectangle<int>, 3> cardRects;
     std::array<juce::Rectangle<int>, 2> cardDividers;
-    juce::Rectangle<int> grip, meter;
+    /** The card view buttons in the card headers: "WAVE", "FREQ" (audio), "ROLL", "WHEEL" (pitch). */
+    juce::Rectangle<int> waveButton, freqButton, rollButton, wheelButton;
+    juce::Rectangle<int> grip, meter, meterReadout;
     juce::Rectangle<int> tabs;
     std::array<juce::Rectangle<int>, 7> tabButtons;
     juce::Rectangle<int> body, takeRow, trash;

@@ -57,9 +57,30 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     g.fillRoundedRectangle (grip.withSizeKeepingCentre (28.0f * view.layoutScale, 3.0f), 1.5f);
 
     paintMeter (g, l.meter, view, in);
+    if (! l.meterReadout.isEmpty())
+    {
+        const auto [readout, readoutColour] = meterReadout (view.levelHold);
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.setColour (readoutColour);
+        g.drawText (readout, l.meterReadout.reduced (3, 0), juce::Justification::centredRight, false);
+    }
 
     for (const auto& [r, text] : l.captions)
         uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+}
+
+std::pair<juce::String, juce::Colour> VoicePanelPainter::meterReadout (float heldPeak)
+{
+    if (! (heldPeak > 0.00001f))
+        return { "--", juce::Colour (0xff94a3b8) };
+    // The colour follows the figure shown, so a readout of -3.0 is always red.
+    const float db = std::round (20.0f * std::log10 (heldPeak) * 10.0f) / 10.0f;
+    const auto colour = db >= -3.0f    ? juce::Colour (0xffef4444)
+                        : db >= -6.0f  ? juce::Colour (0xffeab308)
+                        : db >= -18.0f ? juce::Colour (0xff22c55e)
+                        : db > -40.0f  ? juce::Colour (0xff38bdf8)
+                                       : juce::Colour (0xff94a3b8);
+    return { juce::String (db, 1), colour };
 }
 
 void VoicePanelPainter::paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in)
@@ -132,13 +153,100 @@ void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> a
     g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, a.reduced (4.0f, 0.0f), juce::Justification::topLeft);
 }
 
+void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> a, const VoicePanelView& view)
+{
+    const float d = std::min (a.getWidth(), a.getHeight());
+    if (d < 8.0f)
+        return;
+    const auto c = a.getCentre();
+    const float r = d * 0.5f - 1.0f;
+    const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
+    const bool voiced = view.pitch[(size_t) newest] > 0.0f && view.wheelNeedle >= 0.0f;
+    const bool inTune = std::abs (view.needleCents) <= 12.0f;
+    const auto angleOf = [] (float pitchClass) { return pitchClass / 12.0f * juce::MathConstants<float>::twoPi; };
+    g.setColour (juce::Colour (0xff0a0a10));
+    g.fillEllipse (c.x - r, c.y - r, 2 * r, 2 * r);
+    if (voiced)
+    {
+        // The sector of the note being sung: green in tune, dimmer yellow when off.
+        const int note = ((int) std::lround (view.wheelNeedle)) % 12;
+        juce::Path sector;
+        sector.addPieSegment (c.x - r, c.y - r, 2 * r, 2 * r, angleOf ((float) note - 0.5f), angleOf ((float) note + 0.5f), 0.55f);
+        g.setColour (inTune ? juce::Colour (0xff22c55e).withAlpha (0.3f) : juce::Colour (0xffeab308).withAlpha (0.14f));
+        g.fillPath (sector);
+    }
+    g.setColour (juce::Colour (0xff252530));
+    g.drawEllipse (c.x - r, c.y - r, 2 * r, 2 * r, 1.0f);
+    static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    g.setFont (uikit::uiFontSemiBold (7.5f));
+    g.setColour (juce::Colour (0xff555568));
+    for (int k = 0; k < 12; ++k)
+    {
+        const float ang = angleOf ((float) k);
+        const juce::Point<float> at (c.x + 0.78f * r * std::sin (ang), c.y - 0.78f * r * std::cos (ang));
+        g.drawText (names[k], juce::Rectangle<float> (14.0f, 9.0f).withCentre (at), juce::Justification::centred, false);
+    }
+    if (! voiced)
+    {
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.drawText ("--", a, juce::Justification::centred, false);
+        return;
+    }
+    const float ang = angleOf (view.wheelNeedle);
+    g.setColour (inTune ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
+    g.drawLine (c.x, c.y, c.x + 0.62f * r * std::sin (ang), c.y - 0.62f * r * std::cos (ang), 1.6f);
+    g.fillEllipse (c.x - 2.0f, c.y - 2.0f, 4.0f, 4.0f);
+}
+
+void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn,
+                                       float gateOff)
+{
+    uikit::drawInsetBox (g, area, juce::Colour());
+    const auto a = area.reduced (2.0f);
+    if (a.isEmpty() || view.wave.empty())
+        return;
+    juce::Graphics::ScopedSaveState inside (g);
+    g.reduceClipRegion (a.toNearestInt());
+    const float mid = a.getCentreY(), half = a.getHeight() * 0.46f;
+    const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
+    const size_t per = view.wave.size() / (size_t) cols;
+    for (int x = 0; x < cols; ++x)
+    {
+        float lo = 0.0f, hi = 0.0f;
+        for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
+            lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
+        // Louder columns warm from green toward red; quiet ones under the gate stay dim.
+        const float level = std::max (-lo, hi);
+        const auto colour = juce::Colour (0xff22c55e).interpolatedWith (juce::Colour (0xffef4444), juce::jlimit (0.0f, 1.0f, (level - 0.6f) / 0.4f));
+        g.setColour (colour.withAlpha (level >= gateOff ? 0.9f : 0.35f));
+        g.fillRect (a.getX() + (float) x, mid - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
+    }
+    const auto mark = [&] (float level, juce::Colour colour, const char* tag) {
+        const float y = juce::jlimit (0.0f, 1.0f, level) * half;
+        g.setColour (colour.withAlpha (0.9f));
+        for (float x = a.getX(); x < a.getRight(); x += 6.0f)
+        {
+            g.fillRect (x, mid - y, 3.0f, 1.0f);
+            g.fillRect (x, mid + y, 3.0f, 1.0f);
+        }
+        g.setFont (uikit::uiFontSemiBold (7.5f));
+        g.drawText (tag, juce::Rectangle<float> (a.getX() + 2.0f, mid - y - 11.0f, 24.0f, 10.0f), juce::Justification::centredLeft, false);
+    };
+    mark (gateOn, prefs::ThemeStore::instance().accent(), "ON");
+    mark (gateOff, juce::Colour (0xffeab308), "OFF");
+}
+
 juce::String VoiceDisplayCards::noteAndCents (float pitch)
 {
     if (! (pitch > 0.0f))
         return {};
-    const int note = juce::roundToInt (pitch);
-    const int cents = juce::roundToInt ((pitch - (float) note) * 100.0f);
-    return juce::MidiMessage::getMidiNoteName (note, true, true, 5) + " " + (cents >= 0 ? "+" : "") + juce::String (cents) + "c";
+    // Halves go to the even neighbour, so a pitch exactly between two notes does not flicker.
+    const int note = (int) std::nearbyint (pitch);
+    const int cents = (int) std::nearbyint ((pitch - (float) note) * 100.0f);
+    const auto name = juce::MidiMessage::getMidiNoteName (note, true, true, 5);
+    if (cents == 0)
+        return name;
+    return name + (cents > 0 ? " +" : " ") + juce::String (cents) + "c";
 }
 
 void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view)
@@ -156,28 +264,34 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         g.drawText (titles[c], card.reduced (5.0f, 2.0f).removeFromTop (12.0f), juce::Justification::centredLeft);
     }
 
-    // Audio: the newest input as a min/max waveform over the lower two thirds, spectrum bars above.
+    // Audio: the newest input as a min/max waveform, or the spectrum's bands.
     if (auto a = l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty() && ! view.wave.empty())
     {
         juce::Graphics::ScopedSaveState inside (g);
         g.reduceClipRegion (a.toNearestInt());
-        const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
-        const size_t per = view.wave.size() / (size_t) cols;
-        g.setColour (juce::Colour (0xff38bdf8));
-        for (int x = 0; x < cols; ++x)
+        if (view.audioSpectrum)
         {
-            float lo = 0.0f, hi = 0.0f;
-            for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
-                lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
-            const float cy = a.getCentreY(), half = a.getHeight() * 0.5f;
-            g.fillRect (a.getX() + (float) x, cy - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
+            const float bw = a.getWidth() / (float) VoicePanelView::spectrumBands;
+            g.setColour (accent.withAlpha (0.8f));
+            for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
+            {
+                const float h = view.spectrum[(size_t) b] * a.getHeight();
+                g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
+            }
         }
-        const float bw = a.getWidth() / (float) VoicePanelView::spectrumBands;
-        g.setColour (accent.withAlpha (0.35f));
-        for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
+        else
         {
-            const float h = view.spectrum[(size_t) b] * a.getHeight();
-            g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
+            const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
+            const size_t per = view.wave.size() / (size_t) cols;
+            g.setColour (juce::Colour (0xff38bdf8));
+            for (int x = 0; x < cols; ++x)
+            {
+                float lo = 0.0f, hi = 0.0f;
+                for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
+                    lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
+                const float cy = a.getCentreY(), half = a.getHeight() * 0.5f;
+                g.fillRect (a.getX() + (float) x, cy - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
+            }
         }
     }
 
@@ -195,8 +309,11 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         }
     }
 
-    // Pitch: the history as dots around the latest pitch, the engine's notes as boxes.
-    if (auto a = l.cardRects[2].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty())
+    // Pitch: the wheel (where in the octave), or the history as dots around the latest pitch
+    // with the engine's notes as boxes.
+    if (auto a = l.cardRects[2].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty() && view.pitchWheel)
+        paintPitchWheel (g, a, view);
+    else if (! a.isEmpty())
     {
         juce::Graphics::ScopedSaveState inside (g); // notes far from the sung pitch stay in the card
         g.reduceClipRegion (a.toNearestInt());

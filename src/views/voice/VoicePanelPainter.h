@@ -23,6 +23,9 @@ struct VoicePanelPainter
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
     static void paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** The meter's readout of the held peak: "--" at 0.00001 or less, else dB with one decimal,
+        coloured red from -3 dB, yellow from -6, green from -18, sky above -40, else grey. */
+    static std::pair<juce::String, juce::Colour> meterReadout (float heldPeak);
     static void paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction);
 };
 
@@ -31,6 +34,12 @@ struct VoicePanelPainter
 struct VoiceDisplayCards
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view);
+    /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit
+        and the needle at where the voice is, green within 12 cents of the note. */
+    static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view);
+    /** The live input as min/max columns with the note gate's ON and OFF levels drawn across it
+        (TRACK's waveform box). */
+    static void paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn, float gateOff);
     /** "A4 +12c" for a MIDI pitch (empty for none). */
     static juce::String noteAndCents (float pitch);
 };

@@ -70,9 +70,38 @@ juce::String VoicePanelTimer::delayTooltip (const Latency& l, bool hosted)
         t << "FX ring: " << ms (l.fxRing) << "\n";
     t << "Analysis: " << ms (l.analysis) << "\nOnset: " << ms (l.onset) << "   (" << l.onsetFrames << " frames of "
       << juce::String (l.hopMs, 1) << " ms)\nQueue: " << ms (l.queue) << "\nAudio out: " << ms (l.audioOut);
+    t << "\n\nONSET - the one line you are buying rather than paying. It is how long the tracker watches before it commits, "
+         "set by Note Entry on TRACKING and by Breath in Instant. It is what buys the right note instead of the pitch you were "
+         "sliding through.";
     t << "\n\nTIP: a floor, not a worst case - that is a clean onset. A note still sliding commits later, and the synth's "
          "own attack sits on top of all of it.";
     return t;
+}
+
+void VoicePanelTimer::stepRateCheck (RateCheck& check, double nowMs, int64_t received, double streamRate)
+{
+    if (check.lastMs >= 0.0 && nowMs - check.lastMs <= 400.0)
+        return;
+    if (check.lastMs >= 0.0)
+    {
+        const double expected = (nowMs - check.lastMs) * 0.001 * streamRate;
+        if (expected > 1.0)
+            check.ratio = (double) (received - check.lastSamples) / expected;
+    }
+    check.lastMs = nowMs;
+    check.lastSamples = received;
+}
+
+juce::String VoicePanelTimer::rateNotices (double streamRate, double hostRate, double ratio, bool analysing)
+{
+    juce::String out;
+    if (hostRate > 0.0 && streamRate > 0.0 && std::abs (hostRate - streamRate) > 1.0)
+        out << "\n\nSAMPLE RATE MISMATCH - the voice stream is at " << juce::String (streamRate / 1000.0, 1) << "k while the host runs at "
+            << juce::String (hostRate / 1000.0, 1) << "k. Timing is corrected for it, but check the FX and the host agree.";
+    if (analysing && (ratio > 1.02 || (ratio > 0.0 && ratio < 0.98)))
+        out << "\n\nWRONG RATE - more than one Glimmerkey Audio Send may be feeding this instance. Note placement corrects for "
+               "it, but the audio itself is wrong.";
+    return out;
 }
 
 int VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected)
@@ -111,6 +140,7 @@ void VoicePanelTimer::sourceFlags (VoicePanelView& view, VoicePanelContext& ctx)
     view.sideChainActive = source == 1;
     view.sendActive = source == 2;
     view.dawInputConnected = audioRan && ctx.dawInputConnected && ctx.dawInputConnected();
+    view.busVersionMismatch = ctx.checkForeignVoiceBus && ctx.checkForeignVoiceBus();
     const int conflicts = ctx.voiceBusReaderConflicts ? ctx.voiceBusReaderConflicts() : 0;
     view.busSecondReader = conflicts != view.lastConflicts;
     view.lastConflicts = conflicts;
@@ -141,6 +171,8 @@ std::pair<juce::String, juce::Colour> VoicePanelTimer::statusFor (const VoicePan
         return ctx.state.voiceInputEnabled ? std::make_pair (juce::String ("Listening to the audio input"), green)
                                            : std::make_pair (juce::String ("Voice input off"), juce::Colour (0xff475569));
     const bool onBus = view.sendActive || view.busLive;
+    if (onBus && view.busVersionMismatch)
+        return { "Reinstall Glimmerkey - Audio Send version mismatch (the installer updates both)", red };
     if (onBus && view.busSecondReader)
         return { "Two Glimmerkeys reading bus " + letter + " - each gets half the audio. Use one bus per instance", red };
     if (onBus && view.busRateMismatch)
@@ -183,6 +215,19 @@ void VoicePanelTimer::spectrumStep (VoicePanelView& view, double sampleRate)
         auto& band = view.spectrum[(size_t) b];
         band += (v - band) * 0.3f;
     }
+}
+
+float VoicePanelTimer::easeWheelNeedle (float needle, float pitch)
+{
+    const float target = std::fmod (std::fmod (pitch, 12.0f) + 12.0f, 12.0f);
+    if (needle < 0.0f)
+        return target;
+    float d = target - needle;
+    if (d > 6.0f)
+        d -= 12.0f;
+    else if (d < -6.0f)
+        d += 12.0f;
+    return std::fmod (needle + 0.35f * d + 12.0f, 12.0f);
 }
 
 bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
@@ -240,8 +285,10 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
         else if (d < -50.0f)
             d += 100.0f;
         view.needleCents += 0.35f * d;
+        view.wheelNeedle = easeWheelNeedle (view.wheelNeedle, p);
     }
 
+    stepRateCheck (rateCheck, clock(), rec.pushedSamples(), rec.sampleRate());
     const auto l = latency (ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, ctx.hostBlockSize ? ctx.hostBlockSize() : 512,
                             ! ctx.standalone, eng.getHopMs(), eng.settings.velLookaheadMs.load(),
                             ctx.voiceMidiDelayMs ? ctx.voiceMidiDelayMs() : 0.0);
@@ -249,7 +296,9 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     view.delayWarning = l.audioIn > 12.0;
     if (view.ticks - view.delayTooltipTick >= 90 || view.delayTooltip.isEmpty())
     {
-        view.delayTooltip = delayTooltip (l, ! ctx.standalone);
+        view.delayTooltip = delayTooltip (l, ! ctx.standalone)
+                            + rateNotices (rec.sampleRate(), ctx.hostSampleRate ? ctx.hostSampleRate() : 0.0, rateCheck.ratio,
+                                           rec.isAnalysisThreadRunning());
         view.delayTooltipTick = view.ticks;
     }
 

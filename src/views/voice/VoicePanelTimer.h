@@ -36,11 +36,29 @@ public:
     /** "Delay  ~N ms", with the buffer advice when a leg is above 12 ms. */
     static juce::String delayLine (const Latency& l);
     static juce::String delayTooltip (const Latency& l, bool hosted);
+    /** The received-to-expected sample ratio of the voice stream, measured over spans of more
+        than 400 ms (0 until measured). */
+    struct RateCheck
+    {
+        double lastMs = -1.0;
+        int64_t lastSamples = 0;
+        double ratio = 0.0;
+    };
+    static void stepRateCheck (RateCheck& check, double nowMs, int64_t received, double streamRate);
+    /** The tooltip's paragraphs on a stream whose rate differs from the host's, or that arrives
+        faster or slower than its rate says (another send feeding the same instance). */
+    static juce::String rateNotices (double streamRate, double hostRate, double ratio, bool analysing);
+    /** Milliseconds for the rate check (a test may set its own clock). */
+    std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
     /** Of two switched-on routes on one destination, switches the one that is not `selected` off
         (the later one when neither is); returns the kind switched off, -1 for none. */
     static int resolveRouteConflicts (VoicePanelContext& ctx, int selected);
     /** The status line and its colour, by priority. */
     static std::pair<juce::String, juce::Colour> statusFor (const VoicePanelView& view, VoicePanelContext& ctx);
+    /** The wheel needle eased 35 % of the way toward `pitch`'s place in the octave, the short
+        way round; it starts where the first pitch is. */
+    static float easeWheelNeedle (float needle, float pitch);
 
 private:
     void spectrumStep (VoicePanelView& view, double sampleRate);
@@ -49,5 +67,6 @@ private:
     juce::dsp::FFT fft { 10 };
     juce::dsp::WindowingFunction<float> window { 1024, juce::dsp::WindowingFunction<float>::hann };
     std::vector<float> fftData;
+    RateCheck rateCheck;
 };
 } // namespace glimmerkey::views

@@ -41,13 +41,18 @@ struct VoicePanelView
     std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
     float vowelF1 = -1.0f, vowelF2 = -1.0f;
     float needleCents = 0.0f;
+    /** The card views: the audio card shows the spectrum instead of the waveform, the pitch card
+        the wheel (where in the octave) instead of the roll (how pitch moves over time). */
+    bool audioSpectrum = false, pitchWheel = false;
+    /** The wheel needle's eased position in pitch classes 0..12, -1 before the first pitch. */
+    float wheelNeedle = -1.0f;
 
     juce::String delayText, delayTooltip;         ///< the latency breakdown line and its sources
     bool delayWarning = false;                    ///< a buffer leg above 12 ms
     int delayTooltipTick = 0;
     // Where the voice comes from, refreshed each tick
     bool busLive = false, sideChainActive = false, sendActive = false, dawInputConnected = false;
-    bool busSecondReader = false, busRateMismatch = false;
+    bool busSecondReader = false, busRateMismatch = false, busVersionMismatch = false;
     double sendSampleRate = 0.0;
     uint64_t lastBusCount = 0;
     int busStillTicks = 0, lastConflicts = 0, lastFeedCounter = -1;

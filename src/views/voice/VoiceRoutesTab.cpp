@@ -1,5 +1,8 @@
 #include "views/voice/VoiceRoutesTab.h"
 
+#include "uikit/UiFonts.h"
+#include "views/voice/VoiceRouteTexts.h"
+
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -34,41 +37,90 @@ int VoiceRoutesTab::idForDestination (int destination)
 void VoiceRoutesTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
+    panel = &b.panel;
     auto& s = b.ctx.engine.settings;
     auto& routes = b.ctx.engine.routes();
     for (int k = 0; k < kinds; ++k)
     {
         auto& row = routeRows[(size_t) k];
-        b.toggle (row.on, {}, s.routeOn[(size_t) k].load(), juce::String ("Send ") + names[k] + " as MIDI expression.");
-        row.on.onClick = [&row, &s, k] { s.routeOn[(size_t) k].exchange (row.on.getToggleState()); };
-        b.button (row.name, names[k], "Select to edit this route's curve and options.");
-        row.name.setColour (juce::TextButton::textColourOffId, routeColour (k));
-        row.name.onClick = [this, k] { selectRoute (k); };
+        b.toggle (row.on, {}, s.routeOn[(size_t) k].load(), routetexts::switchTips[k]);
+        row.press.onPress = [this, k] {
+            if (selected == k)
+                return;
+            selectRoute (k);
+            updateVisibility (true);
+            if (panel != nullptr)
+            {
+                panel->resized();
+                panel->repaint();
+            }
+        };
+        row.on.onClick = [&row, &s, k] {
+            s.routeOn[(size_t) k].exchange (row.on.getToggleState());
+            row.press.onPress();
+        };
+        juce::StringArray kindNames;
+        for (auto* n : names)
+            kindNames.add (n);
+        b.combo (row.kind, kindNames, 1, k + 1,
+                 juce::String (routetexts::rowDescriptions[k]) + "\n\nThe dropdown swaps which signal drives this row.");
+        row.kind.setColour (juce::ComboBox::textColourId, routeColour (k));
+        row.kind.onChange = [this, k] { changeRowKind (k, routeRows[(size_t) k].kind.getSelectedId() - 1); };
+        row.kind.addMouseListener (&row.press, true);
         juce::StringArray items;
         for (auto* n : destinationNames)
             items.add (n);
         b.combo (row.destination, items, 1, idForDestination (s.routeTarget[(size_t) k].load()),
-                 "Where this route goes: per-note MPE pressure or slide, or a global controller.");
+                 "Where this route's value goes - mix and match freely (noise to Slide, mouth to Pressure, anything).");
+        b.button (row.menu, juce::String::fromUTF8 ("\xe2\x8b\xae"), "Route options: MIDI learn sweep, print detail, what happens when the note ends, "
+                                                                  "CC channel, direction, remove.");
+        row.menu.onClick = [this, k] { showRowMenu (k); };
         row.destination.onChange = [&row, &s, k] {
             if (row.destination.getSelectedId() > 0)
                 s.routeTarget[(size_t) k].exchange (destinationForId (row.destination.getSelectedId()));
         };
-        b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %",
-                "How much the route is smoothed before it is sent.\nLowest: raw, every flicker\nHighest: slow and steady");
+        b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %", routetexts::knobTips[k]);
         row.smooth.onValueChange = [&row, &s, k] { s.routeSmooth[(size_t) k].exchange ((float) row.smooth.getValue() / 100.0f); };
         row.pad.onCurveChanged = [&routes, k] (const float* v, int n) { routes.curves[(size_t) k].store (v, n); };
         b.panel.addAndMakeVisible (row.pad);
     }
-    b.toggle (invert, "Invert CC", false, "Sends the route upside down: 127 where it would send 0.");
-    invert.onClick = [this, &s] { s.routeInvert[(size_t) selected].exchange (invert.getToggleState()); };
+    b.toggle (invert, "Invert CC", s.noiseInvert.load(),
+              "Send 127-value instead, to drive a synth parameter DOWN as the voice gets noisier.");
+    invert.onClick = [this, &s] { s.noiseInvert.exchange (invert.getToggleState()); };
+    b.knob (vowel, 0, 100, 1, s.vowelTune.load() * 100.0, " %",
+            "Autotune for vowels: pulls the measured jaw/tongue point toward the nearest vowel (oo/ee/eh/ah/oh). Full strength "
+            "near a vowel, fades between them - glides survive, landings get pronounced. Watch the map: ghost = sung, bright = sent.");
+    vowel.onValueChange = [this, &s] { s.vowelTune.exchange ((float) vowel.getValue() / 100.0f); };
+    auto& tracker = b.ctx.recorder.trackerSettings;
+    b.knob (lock, 0, 100, 1, tracker.templateLock.load() * 100.0, " %",
+            "How far to lean on your CALIBRATED vowel shapes rather than the measured formant peaks. 0 = peaks only. High does "
+            "not mean frozen: the shape only takes over on a confidently identified, well-lit, HELD vowel, and hands straight back "
+            "to the peaks the moment you move - peaks track glides, shapes hold sustains. Raise it if a sustained ee or oo sounds "
+            "scratchy; lower it if vowels feel snapped to their calibrated positions.");
+    lock.onValueChange = [this] { ctx->recorder.setTemplateLock ((float) lock.getValue() / 100.0f); };
     b.knob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
             "How the LOUD source reads level - this route only.\nLowest: average - steady, ignores spikes\nHighest: peaks - "
             "snappy, catches accents");
     dynamics.onValueChange = [this, &s] { s.loudPeakMix.exchange ((float) dynamics.getValue() / 100.0f); };
-    b.button (addButton, "+ ADD ROUTE", "Adds a row for a voice signal that has none yet.");
+    configureCaption (b.panel, emptyMessage,
+                      "No routes yet. Add one to send part of your voice - loudness, pitch, vowel - to a synth parameter.");
+    emptyMessage.setFont (uikit::uiFont (11.0f));
+    emptyMessage.setColour (juce::Label::textColourId, juce::Colour (0xff64748b));
+    emptyMessage.setMinimumHorizontalScale (1.0f);
+    b.button (addButton, "+ ADD ROUTE", "Add a row and choose which voice signal drives it.");
     addButton.onClick = [this] {
-        if (addRoute())
-            updateVisibility (true);
+        auto menu = addMenu();
+        if (menu.getNumItems() == 0)
+            return;
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&addButton),
+                            [safe = juce::Component::SafePointer<juce::Component> (panel), this] (int result) {
+                                if (safe != nullptr && result > 0 && addKind (result - 1))
+                                {
+                                    updateVisibility (true);
+                                    safe->resized();
+                                    safe->repaint();
+                                }
+                            });
     };
 
     // Stored shapes win over the pads' diagonal start and reach the engine again.
@@ -81,12 +133,34 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
     selectRoute (selected);
 }
 
+void VoiceRoutesTab::changeRowKind (int oldKind, int newKind)
+{
+    auto& slots = ctx->state.routeSlots;
+    const auto row = std::find (slots.begin(), slots.end(), oldKind);
+    // Each kind's dropdown names its own kind again: the row it sits in now follows the list.
+    routeRows[(size_t) juce::jlimit (0, kinds - 1, oldKind)].kind.setSelectedId (oldKind + 1, juce::dontSendNotification);
+    if (row == slots.end() || newKind < 0 || newKind >= kinds || newKind == oldKind)
+        return;
+    if (const auto other = std::find (slots.begin(), slots.end(), newKind); other != slots.end())
+        *other = oldKind;
+    *row = newKind;
+    selectRoute (newKind);
+    if (ctx->storeVoiceRouteSlots)
+        ctx->storeVoiceRouteSlots();
+    updateVisibility (true);
+    if (panel != nullptr)
+    {
+        panel->resized();
+        panel->repaint();
+    }
+}
+
 void VoiceRoutesTab::selectRoute (int kind)
 {
     selected = juce::jlimit (0, kinds - 1, kind);
     invert.setToggleState (ctx->engine.settings.routeInvert[(size_t) selected].load(), juce::dontSendNotification);
     for (int k = 0; k < kinds; ++k)
-        routeRows[(size_t) k].name.setToggleState (k == selected, juce::dontSendNotification);
+        routeRows[(size_t) k].kind.setColour (juce::ComboBox::outlineColourId, juce::Colour (k == selected ? 0xff3a3a48 : 0xff252530));
 }
 
 bool VoiceRoutesTab::addRoute()
@@ -111,8 +185,13 @@ void VoiceRoutesTab::removeRoute (int kind)
         ctx->engine.settings.routeOn[(size_t) kind].exchange (false);
         routeRows[(size_t) kind].on.setToggleState (false, juce::dontSendNotification);
     }
+    // A removed route has no row left to stop its sweep from.
+    if (sweepKind == kind)
+        sweepKind = -1;
     if (selected == kind && ! slots.empty())
         selectRoute (slots.front());
+    if (ctx->storeVoiceRouteSlots)
+        ctx->storeVoiceRouteSlots();
 }
 
 void VoiceRoutesTab::updateVisibility (bool tabShown)
@@ -122,14 +201,20 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
     {
         auto& row = routeRows[(size_t) k];
         const bool listed = tabShown && std::find (slots.begin(), slots.end(), k) != slots.end();
-        for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.name, (juce::Component*) &row.destination,
-                                    (juce::Component*) &row.smooth })
+        for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.kind, (juce::Component*) &row.destination,
+                                    (juce::Component*) &row.smooth, (juce::Component*) &row.menu })
             c->setVisible (listed);
-        row.pad.setVisible (tabShown && k == selected);
+        row.pad.setVisible (tabShown && k == selected && ! slots.empty());
     }
-    invert.setVisible (tabShown);
-    dynamics.setVisible (tabShown && selected == 0);
+    if (! tabShown)
+        sweepKind = -1; // leaving the tab stops the sweep
+    const bool details = tabShown && ! slots.empty();
+    invert.setVisible (details && selected == voice::routeNoise);
+    dynamics.setVisible (details && selected == voice::routeLoud);
+    vowel.setVisible (details && (selected == voice::routeJaw || selected == voice::routeTongue));
+    lock.setVisible (vowel.isVisible());
     addButton.setVisible (tabShown && (int) slots.size() < kinds);
+    emptyMessage.setVisible (tabShown && slots.empty());
 }
 
 std::vector<VoicePanelRow> VoiceRoutesTab::rows()
@@ -138,20 +223,29 @@ std::vector<VoicePanelRow> VoiceRoutesTab::rows()
     for (int k : ctx->state.routeSlots)
     {
         auto& row = routeRows[(size_t) k];
-        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.name, 70 }, { &row.destination, 0 }, { &row.smooth, 46 } } });
+        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
     }
-    out.push_back ({ {}, 24, { { &addButton, 0 } } });
+    if (ctx->state.routeSlots.empty())
+        out.push_back ({ {}, 44, { { &emptyMessage, 0 } } });
+    out.push_back ({ {}, 24, { { &addButton, 120 } } });
+    if (ctx->state.routeSlots.empty())
+        return out;
     auto& pad = routeRows[(size_t) selected].pad;
     out.push_back ({ juce::String (routeName (selected)) + " curve", 130, { { &pad, 0 } } });
-    out.push_back ({ {}, 56, { { &invert, 110 }, { &dynamics, 0 } } });
+    if (selected == voice::routeLoud)
+        out.push_back ({ {}, 56, { { &dynamics, 60 } } });
+    else if (selected == voice::routeNoise)
+        out.push_back ({ {}, 22, { { &invert, 110 } } });
+    else if (selected == voice::routeJaw || selected == voice::routeTongue)
+        out.push_back ({ {}, 56, { { &vowel, 60 }, { &lock, 60 } } });
     return out;
 }
 
 std::vector<juce::Component*> VoiceRoutesTab::controls()
 {
-    std::vector<juce::Component*> out { &invert, &dynamics, &addButton };
+    std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, &addButton, &emptyMessage };
     for (auto& row : routeRows)
-        out.insert (out.end(), { &row.on, &row.name, &row.destination, &row.smooth, &row.pad });
+        out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.smooth, &row.pad, &row.menu });
     return out;
 }
 } // namespace glimmerkey::views

@@ -33,21 +33,62 @@ public:
     /** Shows the rows of the route list and the selected route's details only. */
     void updateVisibility (bool tabShown);
 
+    //==============================================================================
+    // The row menu, "+ ADD ROUTE" and the learn sweep (VoiceRouteMenus.cpp)
+    /** The menu of a row: learn sweep, print detail, noise reading, note-end release, CC channel,
+        direction and removal. */
+    juce::PopupMenu rowMenu (int kind) const;
+    /** What a chosen item of `rowMenu (kind)` does; 0 does nothing. */
+    void applyRowMenuResult (int kind, int result);
+    void showRowMenu (int kind);
+    /** The kinds without a row, for the "+ ADD ROUTE" menu (item id = kind + 1). */
+    juce::PopupMenu addMenu() const;
+    /** Appends a row for `kind`, switches it on and selects it; false when it has a row already or
+        every kind has one. */
+    bool addKind (int kind);
+    /** Starts the learn sweep of `kind` (stopping any other) or stops it when it runs. */
+    void toggleLearnSweep (int kind);
+    int sweepingRoute() const noexcept { return sweepKind; }
+    /** One timer tick of the sweep: 0 to 1 in 36 ticks and back, sent to the kind's destination. */
+    void advanceLearnSweep();
+    /** The messages that carry sweep value `value` (0..1) to `destination` with CC scope `scope`. */
+    static std::vector<juce::MidiMessage> learnSweepMessages (int destination, int scope, float value);
+
+    /** A row's kind dropdown takes another kind: the rows swap their kinds (or the old kind leaves
+        the list, its switch untouched). */
+    void changeRowKind (int oldKind, int newKind);
+
+    /** Selects a row when it is pressed anywhere, its dropdown included. */
+    struct RowPress : juce::MouseListener
+    {
+        std::function<void()> onPress;
+        void mouseDown (const juce::MouseEvent&) override
+        {
+            if (onPress)
+                onPress();
+        }
+    };
     struct Row
     {
         juce::ToggleButton on;
-        juce::TextButton name;
+        RowPress press; ///< outlives the dropdown it listens to
+        juce::ComboBox kind;
+        juce::TextButton menu;
         juce::ComboBox destination;
         VoiceKnob smooth { "SMOOTH" };
         CurvePad pad;
     };
     std::array<Row, kinds> routeRows;
     juce::ToggleButton invert;
-    VoiceKnob dynamics { "DYNAMICS" };
+    VoiceKnob dynamics { "DYNAMICS" }, vowel { "VOWEL" }, lock { "LOCK" };
     juce::TextButton addButton;
+    juce::Label emptyMessage;
 
 private:
     VoicePanelContext* ctx = nullptr;
     int selected = 0;
+    int sweepKind = -1;
+    float sweepPhase = 0.0f;
+    juce::Component* panel = nullptr;
 };
 } // namespace glimmerkey::views

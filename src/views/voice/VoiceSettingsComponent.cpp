@@ -35,6 +35,9 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     cal.calibrator = calibrator;
     input.build (build);
     track.build (build);
+    track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
+        VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.settings.gateOn.load(), ctx.engine.settings.gateOff.load());
+    };
     tune.build (build);
     track.autoTuneKnob = &tune.autoTune;
     routes.build (build);
@@ -109,6 +112,19 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
         resized();
         repaint();
     };
+    const juce::String audioTip = "What the AUDIO card shows: the waveform, or the frequency spectrum with your filters shaded on it.";
+    const juce::String pitchTip = "What the PITCH card shows: the roll, which is how pitch moves over TIME, or the wheel, which is "
+                                  "where you are in the octave right now and how far off the note.";
+    b.button (waveButton, "WAVE", audioTip);
+    b.button (freqButton, "FREQ", audioTip);
+    b.button (rollButton, "ROLL", pitchTip);
+    b.button (wheelButton, "WHEEL", pitchTip);
+    waveButton.onClick = [this] { showSpectrumView (false); };
+    freqButton.onClick = [this] { showSpectrumView (true); };
+    rollButton.onClick = [this] { showWheelView (false); };
+    wheelButton.onClick = [this] { showWheelView (true); };
+    waveButton.setToggleState (true, juce::dontSendNotification);
+    rollButton.setToggleState (true, juce::dontSendNotification);
     takeRow.takePath = [this] { return ctx.currentScanLayerFile ? ctx.currentScanLayerFile() : juce::String(); };
     takeRow.reveal = [this] (const juce::File& f) {
         if (ctx.revealFile)
@@ -124,6 +140,22 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     monitorButton.onClick = [this] { toggleFileMonitor(); };
     addAndMakeVisible (monitorButton);
     setInputSource (ctx.recorder.isFileSource());
+}
+
+void VoiceSettingsComponent::showSpectrumView (bool spectrum)
+{
+    view.audioSpectrum = spectrum;
+    waveButton.setToggleState (! spectrum, juce::dontSendNotification);
+    freqButton.setToggleState (spectrum, juce::dontSendNotification);
+    repaint (layout.cardRects[0]);
+}
+
+void VoiceSettingsComponent::showWheelView (bool wheel)
+{
+    view.pitchWheel = wheel;
+    rollButton.setToggleState (! wheel, juce::dontSendNotification);
+    wheelButton.setToggleState (wheel, juce::dontSendNotification);
+    repaint (layout.cardRects[2]);
 }
 
 VoiceTab& VoiceSettingsComponent::tabAt (int tab)
@@ -206,11 +238,16 @@ void VoiceSettingsComponent::resized()
     in.fileMode = view.fileMode;
     in.standalone = ctx.standalone;
     in.cardWeights = view.cardWeights;
+    in.stripExtra = ctx.state.stripExtra;
     layout = VoicePanelLayout::compute (in, rowsOf (view.activeTab));
 
     for (int i = 0; i < tabCount; ++i)
         tabButtons[(size_t) i].setBounds (layout.tabButtons[(size_t) i]);
     presets.setBounds (layout.presetCombo);
+    waveButton.setBounds (layout.waveButton);
+    freqButton.setBounds (layout.freqButton);
+    rollButton.setBounds (layout.rollButton);
+    wheelButton.setBounds (layout.wheelButton);
     savePreset.setBounds (layout.saveButton);
     playButton.setBounds (layout.playButton);
     monitorButton.setBounds (layout.monitorButton);
@@ -235,6 +272,46 @@ void VoiceSettingsComponent::resized()
         if (component == &fix)
             fix.setVisible (true);
     }
+    fitHeightAfterLayout();
+}
+
+void VoiceSettingsComponent::fitHeightAfterLayout()
+{
+    // Each tab asks once for the height its rows need; after that a user's resize stays.
+    const int wanted = layout.neededHeight + 12;
+    if (getWidth() <= 200 || wanted <= 320)
+        return;
+    auto& fit = heightFit;
+    if (view.activeTab != fit.tab || fit.remembered < 0)
+    {
+        fit.tab = view.activeTab;
+        fit.remembered = wanted;
+        fit.noted = -1;
+        if (std::abs (wanted - getHeight()) > 2)
+            postHeight (wanted, false);
+    }
+    else if (wanted > fit.remembered + 2 && wanted != fit.noted)
+    {
+        fit.remembered = wanted;
+        postHeight (wanted, true);
+    }
+    else if (cardDrag != 4 && std::abs (getHeight() - fit.remembered) > 4)
+    {
+        fit.remembered = getHeight();
+        if (getHeight() < wanted)
+            fit.noted = wanted;
+    }
+}
+
+void VoiceSettingsComponent::postHeight (int height, bool growOnly)
+{
+    // Posted: the layout that asks runs inside a resize, and the panel may be gone when it runs.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VoiceSettingsComponent> (this), height, growOnly] {
+        if (safe == nullptr)
+            return;
+        if (growOnly ? safe->getHeight() < height : std::abs (safe->getHeight() - height) > 2)
+            safe->setSize (safe->getWidth(), height);
+    });
 }
 
 void VoiceSettingsComponent::paint (juce::Graphics& g)

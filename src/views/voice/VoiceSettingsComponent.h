@@ -93,6 +93,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -114,6 +115,10 @@ public:
     juce::TextButton savePreset, trash, fix;
     GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
     TakeDragRow takeRow;
+    juce::TextButton waveButton, freqButton, rollButton, wheelButton;
+    /** The card views ("WAVE"/"FREQ", "ROLL"/"WHEEL"). */
+    void showSpectrumView (bool spectrum);
+    void showWheelView (bool wheel);
     juce::Label delayLine;
     juce::Array<juce::File> presetFiles;
     juce::File presetFolder;
@@ -132,8 +137,18 @@ private:
     VoicePanelLayout layout;
     VoicePanelTimer timerStep;
     std::unique_ptr<juce::FileChooser> chooser;
-    juce::TooltipWindow tooltips { nullptr, 500 };
-    int cardDrag = -1;
+    /** Parented to the panel, so it serves the panel alone and takes the panel's look. */
+    juce::TooltipWindow tooltips { this, 500 };
+    int cardDrag = -1; ///< 0, 1 a card divider; 2, 3 a gate handle; 4 the strip grip
+    int gripStartExtra = 0;
+    /** The height fit after a layout: the tab last fitted, the height remembered for it and a
+        height not to grow to again (the user made the panel shorter than it). */
+    struct HeightFit
+    {
+        int tab = -1, remembered = -1, noted = -1;
+    } heightFit;
+    void fitHeightAfterLayout();
+    void postHeight (int height, bool growOnly);
     int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
     int lastDragX = 0;
     juce::Point<int> pressAt;

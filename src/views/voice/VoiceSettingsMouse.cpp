@@ -74,6 +74,13 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
             dragStartWeights = view.cardWeights;
             return;
         }
+    if (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p))
+    {
+        cardDrag = 4;
+        pressAt = e.getScreenPosition();
+        gripStartExtra = ctx.state.stripExtra;
+        return;
+    }
     if (layout.meter.contains (p) && view.activeTab == tabInput)
     {
         const double db = meterDb (layout.meter, p.x);
@@ -87,6 +94,22 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
 void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
+    if (cardDrag == 4)
+    {
+        // The strip grows by the drag, 0 to twice its own height; the panel grows with it.
+        const float sc = std::max (view.layoutScale, 0.01f);
+        const int extra = juce::jlimit (0, 220, gripStartExtra + juce::roundToInt ((float) (e.getScreenY() - pressAt.y) / sc));
+        if (extra != ctx.state.stripExtra)
+        {
+            const int grow = VoicePanelLayout::s (sc, (float) extra) - VoicePanelLayout::s (sc, (float) ctx.state.stripExtra);
+            ctx.state.stripExtra = extra;
+            ctx.state.stripPinned = true;
+            setSize (getWidth(), getHeight() + grow);
+            resized();
+            repaint();
+        }
+        return;
+    }
     if (cardDrag == 2 || cardDrag == 3)
     {
         (cardDrag == 3 ? input.noteOff : input.noteOn).setValue (meterDb (layout.meter, p.x), juce::sendNotificationSync);
@@ -133,6 +156,20 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
     w[a] = juce::jlimit (0.35f, pair - 0.35f, w[a] + delta);
     w[b] = pair - w[a];
     view.cardWeights = w;
+    resized();
+    repaint();
+}
+
+void VoiceSettingsComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    // A double click on the grip takes the extra height away again.
+    if (! layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (e.getPosition()))
+        return;
+    const int shrink = VoicePanelLayout::s (view.layoutScale, (float) ctx.state.stripExtra);
+    ctx.state.stripExtra = 0;
+    ctx.state.stripPinned = false;
+    cardDrag = -1;
+    setSize (getWidth(), std::max (getHeight() - shrink, 1));
     resized();
     repaint();
 }

@@ -59,10 +59,14 @@ void VoiceSettingsComponent::tick()
             view.fileLabel = formatMinutesSeconds (ctx.recorder.filePositionSeconds()) + " / "
                              + formatMinutesSeconds (ctx.recorder.fileLengthSeconds()) + "  " + view.fileName;
     }
+    tune.listenStep(); // key detection keeps listening on every tab
+    routes.advanceLearnSweep();
     tabAt (view.activeTab).tick();
     if (view.activeTab != tabCal)
         cal.tick(); // a guided setup left running still ends its capture
 
+    if (view.activeTab == tabTrack)
+        track.waveBox.repaint();
     // One repaint of the panel's own surface: header, status, cards and meter.
     repaint (layout.header.getUnion (layout.meter).getUnion (layout.dropZone.isEmpty() ? layout.meter : layout.dropZone));
 }

@@ -64,6 +64,7 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
         noteEntry.setTooltip (noteEntryTooltip());
     };
 
+    b.panel.addAndMakeVisible (waveBox);
     b.knob (clarity, 20, 70, 1, s.sensitivity.load() * 100.0, " %",
             "How much pitch confidence a frame needs before it can START a note.\nLowest: eager - breathy and soft onsets get "
             "through\nHighest: strict - only clean tone starts a note");
@@ -100,6 +101,7 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
 std::vector<VoicePanelRow> VoiceTrackTab::rows()
 {
     return {
+        { {}, 70, { { &waveBox, 0 } } },
         { {}, 24, { { &styleCaption, 80 }, { &style, 0 } } },
         { {}, 24, { { &entryCaption, 80 }, { &noteEntry, 0 } } },
         { "Onset", 56, { { &clarity, 0 }, { &breath, 0 }, { &velWin, 0 } } },
@@ -110,7 +112,7 @@ std::vector<VoicePanelRow> VoiceTrackTab::rows()
 
 std::vector<juce::Component*> VoiceTrackTab::controls()
 {
-    return { &styleCaption, &entryCaption, &style, &noteEntry, &clarity, &breath, &velWin, &split, &release,
+    return { &waveBox, &styleCaption, &entryCaption, &style, &noteEntry, &clarity, &breath, &velWin, &split, &release,
              &holdThroughConsonants, &voicelessStarts };
 }
 } // namespace glimmerkey::views

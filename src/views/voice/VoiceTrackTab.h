@@ -22,6 +22,18 @@ public:
     juce::ComboBox style, noteEntry;
     VoiceKnob clarity { "CLARITY" }, breath { "BREATH" }, velWin { "VEL WIN" }, split { "SPLIT" }, release { "RELEASE" };
     juce::ToggleButton holdThroughConsonants, voicelessStarts;
+    /** The TRACK tab's waveform box: the live input with the note gate drawn over it, so the gate
+        knobs can be set against what the voice does. The panel gives it its drawing. */
+    struct WaveBox : juce::Component
+    {
+        std::function<void (juce::Graphics&, juce::Rectangle<float>)> draw;
+        void paint (juce::Graphics& g) override
+        {
+            if (draw)
+                draw (g, getLocalBounds().toFloat());
+        }
+    };
+    WaveBox waveBox;
     /** Set by the panel: the TUNE tab's AUTO-TUNE knob, which Talk moves to 0. */
     juce::Slider* autoTuneKnob = nullptr;
 

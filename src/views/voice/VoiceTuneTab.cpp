@@ -65,6 +65,21 @@ void VoiceTuneTab::applyPreset (int id)
 
 void VoiceTuneTab::tick()
 {
+    // The learn button says what the bind listens to, and lights while correction is on.
+    juce::String learnText;
+    if (ctx->tuneKeyLearnArmed && ctx->tuneKeyLearnArmed())
+        learnText = "press a key...";
+    else if (ctx->state.tuneBindSource != 0)
+        learnText = "-";
+    else if (const int k = ctx->tuneKey ? ctx->tuneKey() : -1; k >= 0)
+        learnText = noteName (k);
+    else
+        learnText = "Learn";
+    if (learn.getButtonText() != learnText)
+        learn.setButtonText (learnText);
+    const bool correcting = ctx->engine.settings.tuneGate.load() && ctx->engine.settings.autoTuneAmount.load() > 0.0f;
+    learn.setColour (juce::TextButton::buttonColourId, juce::Colour (correcting ? 0xff22c55e : 0xff0f0f14));
+
     // The preset's name stays only while its five knobs still read its values.
     const int id = preset.getSelectedId();
     if (id < 1 || id > 6)
@@ -130,19 +145,21 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     };
 
     b.knob (smooth, 1, 13, 2, s.pitchSmoothWin.load(), {},
-            "Removes single-frame dropouts and octave blips without moving the pitch.\nLowest: off - every wobble and "
-            "glitch kept\nHighest: heaviest - adds about 16 ms of delay");
+            "Removes single-frame dropouts and octave blips without moving the pitch. Not the same as Auto-Tune, which pulls "
+            "toward a scale.\nLowest: off - every wobble and glitch kept\nHighest: heaviest - adds about 16 ms of delay\nTIP: 5 "
+            "removes ~99% of the junk for 5 ms and leaves vibrato untouched.");
     b.knob (autoTune, 0, 100, 1, s.autoTuneAmount.load() * 100.0, " %",
             "How far notes are pulled toward the nearest scale note.\nLowest: no correction, exactly as sung\nHighest: "
-            "fully snapped to the scale");
+            "fully snapped to the scale\nTIP: Around halfway keeps the performance but tidies the pitch.");
     b.knob (retune, 5, 400, 5, s.retuneMs.load(), " ms",
             "How quickly a note slides to its corrected pitch.\nLowest: instant, the hard-tuned effect\nHighest: slow and "
-            "gradual, natural");
+            "gradual, natural\nTIP: Fast sounds deliberate; slow sounds like good singing.");
     b.knob (flex, 0, 100, 1, s.flexAmount.load() * 100.0, " %",
             "How much expressive pitch movement survives correction.\nLowest: vibrato and scoops flattened out\nHighest: "
             "vibrato and scoops kept intact");
     b.knob (humanize, 0, 100, 1, s.humanizeAmt.load() * 100.0, " %",
-            "Adds small natural pitch drift back after correction.\nLowest: perfectly still\nHighest: loose and human");
+            "Adds small natural pitch drift back after correction.\nLowest: perfectly still\nHighest: loose and human\nTIP: A "
+            "little goes a long way - past halfway starts sounding unsure.");
     smooth.onValueChange = [this, &s] { s.pitchSmoothWin.exchange (juce::roundToInt (smooth.getValue()) | 1); };
     autoTune.onValueChange = [this, &s] { s.autoTuneAmount.exchange ((float) autoTune.getValue() / 100.0f); };
     retune.onValueChange = [this, &s] { s.retuneMs.exchange ((float) retune.getValue()); };
@@ -192,18 +209,78 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
         learn.setEnabled (st.tuneBindSource == 0);
     }
 
+    b.button (detect, "DETECT",
+              "Sing a melody and Glimmerkey names the three most likely keys. It listens to your RAW pitch, never the "
+              "corrected one - detecting key from already-tuned pitch would only report the key it was correcting to. "
+              "Click a result to use it.");
+    detect.onClick = [this] { toggleKeyDetection(); };
+    keyResults.scale = b.scale;
+    keyResults.onChipClicked = [this] (int i) { applyKeyCandidate (i); };
+    b.panel.addAndMakeVisible (keyResults);
+
     b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key.");
     keepInKey.onClick = [this, &s] { s.noteSnapKey.exchange (keepInKey.getToggleState()); };
+}
+
+void VoiceTuneTab::toggleKeyDetection()
+{
+    if (! keyDetector.isListening())
+    {
+        if (! ctx->state.voiceInputEnabled && ctx->setVoiceInputEnabled)
+        {
+            ctx->setVoiceInputEnabled (true);
+            keyDetectTurnedInputOn = true;
+        }
+        keyDetector.start();
+        if (detect.getButtonText() != "LISTENING")
+            detect.setButtonText ("LISTENING");
+        ctx->warn ("Key detect", "Sing a melody - a phrase or two is plenty.");
+    }
+    else
+    {
+        detect.setButtonText ("DETECT");
+        if (keyDetectTurnedInputOn)
+        {
+            keyDetectTurnedInputOn = false;
+            if (ctx->setVoiceInputEnabled)
+                ctx->setVoiceInputEnabled (false);
+        }
+        keyDetector.stop();
+        if (const int heard = keyDetector.notesHeard(); heard <= 3)
+            ctx->warn ("Not enough to go on",
+                       heard > 0 ? "Only " + juce::String (heard) + " notes heard. Sing a phrase or two so the key has something to stand on."
+                                 : juce::String ("No sung notes were heard - check the mic and try again."));
+    }
+    keyResults.repaint();
+}
+
+void VoiceTuneTab::listenStep()
+{
+    if (keyDetector.isListening() && keyDetector.step (ctx->engine.rawPitch.load(), ctx->engine.currentNote()))
+        keyResults.repaint();
+}
+
+void VoiceTuneTab::applyKeyCandidate (int index)
+{
+    if (index < 0 || index >= keyDetector.candidateCount())
+        return;
+    const auto& c = keyDetector.candidate (index);
+    if (c.root < 0)
+        return;
+    key.setSelectedId (c.root + 1, juce::sendNotificationSync);
+    scale.setSelectedId (c.mode, juce::sendNotificationSync);
+    ctx->warn ("Key set", keyDetector.candidateName (index) + " - auto-tune targets follow it now.");
 }
 
 std::vector<VoicePanelRow> VoiceTuneTab::rows()
 {
     return {
-        { {}, 24, { { &keyCaption, 40 }, { &key, 0 }, { &scale, 0 } } },
+        { {}, 24, { { &keyCaption, 40 }, { &key, 0 }, { &scale, 0 }, { &detect, 76 } } },
         { {}, 24, { { &presetCaption, 50 }, { &preset, 0 } } },
         { "Correction", 56, { { &autoTune, 0 }, { &retune, 0 }, { &flex, 0 }, { &humanize, 0 }, { &smooth, 0 } } },
         { "Range", 56, { { &low, 0 }, { &high, 0 } } },
         { {}, 24, { { &bindCaption, 40 }, { &bind, 0 }, { &learn, 70 } } },
+        { {}, 20, { { &keyResults, 0 } } },
         { {}, 22, { { &keepInKey, 0 } } },
     };
 }
@@ -211,6 +288,6 @@ std::vector<VoicePanelRow> VoiceTuneTab::rows()
 std::vector<juce::Component*> VoiceTuneTab::controls()
 {
     return { &keyCaption, &bindCaption, &presetCaption, &key, &scale, &preset, &bind, &smooth, &autoTune, &retune, &flex,
-             &humanize, &low, &high, &learn, &keepInKey };
+             &humanize, &low, &high, &learn, &keepInKey, &detect, &keyResults };
 }
 } // namespace glimmerkey::views

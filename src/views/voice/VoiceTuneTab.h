@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/voice/KeyDetection.h"
 #include "views/voice/VoiceTabParts.h"
 
 namespace glimmerkey::views
@@ -24,14 +25,24 @@ public:
     void setRange (bool low, double note);
     static juce::String noteName (double note);
 
+    /** DETECT: starts listening (switching live input on when it is off) or stops and ranks. */
+    void toggleKeyDetection();
+    /** The timer's step while listening: the engine's raw pitch and sounding note. */
+    void listenStep();
+    /** Sets the key and scale combos to proposed key `index` and says so. */
+    void applyKeyCandidate (int index);
+
     juce::Label keyCaption, bindCaption, presetCaption;
     juce::ComboBox key, scale, preset, bind;
     VoiceKnob smooth { "SMOOTH" }, autoTune { "AUTO-TUNE" }, retune { "RETUNE" }, flex { "FLEX" }, humanize { "HUMANIZE" };
     VoiceKnob low { "LOW" }, high { "HIGH" };
-    juce::TextButton learn;
+    juce::TextButton learn, detect;
+    KeyDetector keyDetector;
+    KeyResultStrip keyResults { keyDetector };
     juce::ToggleButton keepInKey;
 
 private:
     VoicePanelContext* ctx = nullptr;
+    bool keyDetectTurnedInputOn = false;
 };
 } // namespace glimmerkey::views

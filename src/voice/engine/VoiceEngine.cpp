@@ -89,6 +89,7 @@ void VoiceEngine::processFrame (const Frame& frame) noexcept
     ++levelCount;
     f1Hz.store (frame.f1Hz, std::memory_order_relaxed);
     f2Hz.store (frame.f2Hz, std::memory_order_relaxed);
+    rawPitch.store (frame.pitch, std::memory_order_relaxed);
 
     if (! midi.connected())
         return;

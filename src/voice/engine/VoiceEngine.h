@@ -68,6 +68,9 @@ public:
     std::atomic<float> classMargin { 0.0f }, classFrontness { -1.0f }, classOpenness { -1.0f };
     std::atomic<float> f1Hz { -1.0f }, f2Hz { -1.0f };
     std::atomic<float> displayPitch { -1.0f }, displaySmoothed { -1.0f };
+    /** The tracker's pitch of the latest frame before any correction (MIDI note units, 0 none):
+        what the panel's key detection listens to, so it never hears the key it corrects to. */
+    std::atomic<float> rawPitch { 0.0f };
     std::atomic<int> displayTarget { -1 };
     VoiceEventLog eventLog;
     VoiceTrace trace;

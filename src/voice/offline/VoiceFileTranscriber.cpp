@@ -70,7 +70,22 @@ VoiceFileTranscriber::Result VoiceFileTranscriber::transcribeSamples (const floa
         peak = std::max (peak, std::isfinite (samples[i]) ? std::abs (samples[i]) : 0.0f);
     // Digital silence stays silent; anything audible is brought to a level the gates expect.
     const float gain = options.normalisePeak > 0.0f && peak > 1e-4f ? options.normalisePeak / peak : 1.0f;
-    result.frames = analyse (samples, count, rate, gain, options);
+    auto notes = transcribeFrames (analyse (samples, count, rate, gain, options), count, rate, options);
+    notes.seconds = result.seconds;
+    return notes;
+}
+
+VoiceFileTranscriber::Result VoiceFileTranscriber::transcribeFrames (std::vector<TrackerFrame> frames, int64_t count, double rate,
+                                                                     const Options& options)
+{
+    Result result;
+    if (! (rate > 0.0))
+    {
+        result.error = "Could not decode any audio";
+        return result;
+    }
+    result.seconds = (double) count / rate;
+    result.frames = std::move (frames);
 
     auto engine = std::make_unique<VoiceEngine>();
     auto& s = engine->settings;

@@ -49,5 +49,8 @@ public:
     static Result transcribeFile (const juce::File& file, const Options& options);
     /** Transcribes mono samples at `sampleRate`. */
     static Result transcribeSamples (const float* samples, int64_t count, double sampleRate, const Options& options);
+    /** Transcribes frames already analysed (a live take's), positions in samples at `sampleRate`
+        from the first sample of the recording, which is `count` samples long. */
+    static Result transcribeFrames (std::vector<TrackerFrame> frames, int64_t count, double sampleRate, const Options& options);
 };
 } // namespace glimmerkey::voice

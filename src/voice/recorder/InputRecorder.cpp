@@ -301,6 +301,13 @@ void InputRecorder::setLevelWindowMs (float ms) noexcept
     tracker.settings.levelWindowSamples.store (samples);
 }
 
+void InputRecorder::setTemplateLock (float amount) noexcept
+{
+    // Both the copy the next start takes and the running analysis' own setting.
+    trackerSettings.templateLock.store (amount);
+    tracker.settings.templateLock.store (amount);
+}
+
 void InputRecorder::armLatencyProbe() noexcept
 {
     probeThreshold.store (std::clamp (2.5f * peakMeter.load(), 0.06f, 0.4f));

@@ -92,6 +92,8 @@ public:
     void storeInputCurve (const float* points, int count) noexcept { chain.inputCurve.store (points, count); }
     void setLevelWindowMs (float ms) noexcept;
     int levelWindowSamples() const noexcept { return trackerSettings.levelWindowSamples.load(); }
+    /** How far vowel reading leans on the calibrated shapes (0..1), now and for later starts. */
+    void setTemplateLock (float amount) noexcept;
     /** Arms the latency probe at a threshold above the current input peak. */
     void armLatencyProbe() noexcept;
     bool isLatencyProbeArmed() const noexcept { return probeArmed.load(); }

@@ -6,6 +6,8 @@
 #include "editor/voice/VoiceInputSwitch.h"
 #include "support/HostXErrorHandler.h"
 #include "views/voice/VoiceSettingsComponent.h"
+#include "processor/ProcessorRings.h"
+#include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +61,42 @@ TEST (VoiceInputSwitch, TheWindowOpensOnceAndANewPanelStartsOnCal)
     EXPECT_EQ (voice.panel()->activeTab(), views::VoiceSettingsComponent::tabCal);
     voice.switchVoiceInput (false, false);
     EXPECT_FALSE (voice.isWindowOpen());
+}
+
+TEST (VoiceInputSwitch, ReleasingTheVoiceNoteEndsItOnChannel16OrSendsNothing)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    auto& voice = bench.parts().voiceSwitch;
+    auto& rings = p.processorRings();
+    std::vector<juce::MidiMessage> sent;
+    const auto drain = [&] {
+        sent.clear();
+        rings.drainEditorMidi ([&] (const juce::MidiMessage& m) { sent.push_back (m); });
+    };
+    drain();
+    voice.releaseVoiceNote(); // no voice note sounds
+    drain();
+    EXPECT_TRUE (sent.empty());
+
+    // A sung note held by the engine, as the analysis thread would have started it.
+    auto& engine = p.voiceEngine();
+    engine.prepare (48000.0, 128, 48.0, [] (const juce::MidiMessage&) {});
+    voice::TrackerFrame f;
+    f.pitch = 62.0f;
+    f.confidence = 0.95f;
+    f.peak = f.rms = 0.5f;
+    for (int i = 0; i < 60; ++i)
+    {
+        f.position += 128;
+        engine.setSampleClock (f.position);
+        engine.processFrame (f);
+    }
+    ASSERT_EQ (engine.currentNote(), 62);
+    voice.releaseVoiceNote();
+    drain();
+    ASSERT_EQ (sent.size(), 3u);
+    EXPECT_EQ (juce::String::toHexString (sent[0].getRawData(), sent[0].getRawDataSize()), "8f 3e 00");
+    EXPECT_EQ (juce::String::toHexString (sent[1].getRawData(), sent[1].getRawDataSize()), "ef 00 40");
+    EXPECT_EQ (juce::String::toHexString (sent[2].getRawData(), sent[2].getRawDataSize()), "df 00");
 }

@@ -76,6 +76,9 @@ TEST_F (VoicePanelTicks, AClipGivesGainAdviceThatFixApplies)
     EXPECT_FLOAT_EQ (recorder.chain.inputGainDb.load(), -2.0f);
     EXPECT_FALSE (p.fix.isVisible());
     EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.12f), "A5 +12c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (50.93f), "D#4 -7c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.0f), "A5"); // in tune: no cents
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (0.0f), "");
 }
 
 TEST (VoicePanelTimerFigures, LatencyBreakdownAndClipAdvice)
@@ -131,4 +134,44 @@ TEST_F (VoicePanelTicks, TwoRoutesOnOneDestinationLeaveOneOn)
     EXPECT_TRUE (warnings.back().second.startsWith ("PITCH already sends CC1 Mod.")) << warnings.back().second;
     p.tick();
     EXPECT_TRUE (s.routeOn[5].load());
+}
+
+TEST (VoiceMeterReadout, ShowsTheHeldPeakInItsColourBand)
+{
+    using views::VoicePanelPainter;
+    const auto db = [] (float d) { return std::pow (10.0f, d / 20.0f); };
+    const struct
+    {
+        float peak;
+        const char* text;
+        juce::uint32 colour;
+    } cases[] = { { 0.00001f, "--", 0xff94a3b8 }, { 0.0f, "--", 0xff94a3b8 },      { db (-3.0f), "-3.0", 0xffef4444 },
+                  { db (-3.1f), "-3.1", 0xffeab308 }, { db (-12.0f), "-12.0", 0xff22c55e }, { db (-39.9f), "-39.9", 0xff38bdf8 },
+                  { db (-40.0f), "-40.0", 0xff94a3b8 }, { 1.0f, "0.0", 0xffef4444 } };
+    for (const auto& c : cases)
+    {
+        const auto [text, colour] = VoicePanelPainter::meterReadout (c.peak);
+        EXPECT_EQ (text, c.text) << c.peak;
+        EXPECT_EQ (colour.getARGB(), c.colour) << c.text;
+    }
+}
+
+TEST (VoicePanelTimerFigures, AStreamOffItsRateIsNoticed)
+{
+    using views::VoicePanelTimer;
+    VoicePanelTimer::RateCheck check;
+    VoicePanelTimer::stepRateCheck (check, 1000.0, 0, 48000.0);
+    EXPECT_EQ (check.ratio, 0.0); // the first check only starts the count
+    VoicePanelTimer::stepRateCheck (check, 1300.0, 14000, 48000.0);
+    EXPECT_EQ (check.ratio, 0.0); // not 400 ms yet
+    VoicePanelTimer::stepRateCheck (check, 1800.0, 39552, 48000.0); // 3 % more than 0.8 s at 48 kHz
+    EXPECT_NEAR (check.ratio, 1.03, 1e-9);
+
+    EXPECT_EQ (VoicePanelTimer::rateNotices (48000.0, 48000.0, 1.0, true), "");
+    EXPECT_EQ (VoicePanelTimer::rateNotices (48000.0, 48000.0, 1.03, false), ""); // no analysis, no verdict
+    EXPECT_TRUE (VoicePanelTimer::rateNotices (48000.0, 48000.0, 1.03, true).startsWith ("\n\nWRONG RATE - more than one"));
+    EXPECT_TRUE (VoicePanelTimer::rateNotices (48000.0, 48000.0, 0.97, true).contains ("WRONG RATE"));
+    EXPECT_EQ (VoicePanelTimer::rateNotices (44100.0, 48000.0, 1.0, true),
+               "\n\nSAMPLE RATE MISMATCH - the voice stream is at 44.1k while the host runs at 48.0k. Timing is corrected for it, "
+               "but check the FX and the host agree.");
 }

@@ -88,7 +88,15 @@ TEST_F (VoicePanel, EveryTabsControlsWriteTheSettingTheyName)
         { "Route OPEN to CC11", [&] { choose (p.routes.routeRows[1].destination, 6); }, [&] { return s.routeTarget[1].load(); }, 11 },
         { "Route LOUD to pressure", [&] { choose (p.routes.routeRows[0].destination, 1); }, [&] { return s.routeTarget[0].load(); }, -1 },
         { "Route smooth", [&] { turn (p.routes.routeRows[4].smooth, 50); }, [&] { return s.routeSmooth[4].load(); }, 0.5 },
-        { "Invert CC", [&] { p.routes.selectRoute (2); flip (p.routes.invert); }, [&] { return s.routeInvert[2].load(); }, 1 },
+        { "Invert CC", [&] { p.routes.selectRoute (4); flip (p.routes.invert); }, [&] { return s.noiseInvert.load(); }, 1 },
+        { "VOWEL", [&] { turn (p.routes.vowel, 60); }, [&] { return s.vowelTune.load(); }, 0.6 },
+        { "LOCK", [&] { turn (p.routes.lock, 25); }, [&] { return recorder.trackerSettings.templateLock.load(); }, 0.25 },
+        { "Flip direction", [&] { p.routes.applyRowMenuResult (2, 2); }, [&] { return s.routeInvert[2].load(); }, 1 },
+        { "Drop when the note ends", [&] { p.routes.applyRowMenuResult (3, 31); }, [&] { return s.routeReleaseMs[3].load(); }, 1 },
+        { "Hold 1 s", [&] { p.routes.applyRowMenuResult (3, 34); }, [&] { return s.routeReleaseMs[3].load(); }, 1000 },
+        { "CC on channel 16", [&] { p.routes.applyRowMenuResult (5, 23); }, [&] { return s.routeCcScope[5].load(); }, 3 },
+        { "Noise as amount", [&] { p.routes.applyRowMenuResult (4, 41); }, [&] { return s.noiseMode.load(); }, 1 },
+        { "Print detail of one route", [&] { p.routes.applyRowMenuResult (6, 13); }, [&] { return state.routeSpacingMs[6]; }, 8 },
         { "Octave", [&] { turn (p.out.octave, -1); }, [&] { return s.octaveShift.load(); }, -1 },
         { "Semitones", [&] { turn (p.out.semitones, 5); }, [&] { return s.semitoneShift.load(); }, 5 },
         { "Velocity", [&] { choose (p.out.velocity, 3); }, [&] { return s.velSource.load(); }, 2 },
@@ -158,6 +166,19 @@ TEST_F (VoicePanel, GateAndLoudnessRangeLinks)
     flip (p.input.anchorLink);
     EXPECT_FALSE (p.input.quiet.isEnabled());
     EXPECT_FLOAT_EQ (s.loudFloorDb.load(), -30.0f);
+}
+
+TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)
+{
+    // A gate dragged on the waveform above the knob's top (-6 dB) and between its steps.
+    engine.settings.gateOn.store (0.7f);
+    engine.settings.gateOff.store (0.2f);
+    state.gateSame = state.anchorQuiet = true;
+    auto& p = open();
+    EXPECT_FLOAT_EQ (engine.settings.gateOn.load(), 0.7f);
+    EXPECT_FLOAT_EQ (engine.settings.gateOff.load(), 0.7f); // linked: NOTE OFF is NOTE ON
+    EXPECT_NEAR (engine.settings.loudFloorDb.load(), -6.0, 0.01); // QUIET rides it, 6 dB under FULL
+    EXPECT_DOUBLE_EQ (p.input.noteOff.getValue(), p.input.noteOn.getValue());
 }
 
 TEST_F (VoicePanel, TrustedRangeStaysThreeSemitonesWideAndReadsNoteNames)
@@ -239,12 +260,24 @@ TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     EXPECT_EQ (state.routeSlots.size(), 2u);
     EXPECT_TRUE (p.routes.routeRows[0].pad.isVisible());
-    EXPECT_FALSE (p.routes.routeRows[5].name.isVisible());
-    while (p.routes.addButton.isVisible())
-        p.routes.addButton.onClick();
+    EXPECT_FALSE (p.routes.routeRows[5].kind.isVisible());
+    // "+ ADD ROUTE" offers the kinds without a row, and a chosen one arrives switched on and selected.
+    auto offered = p.routes.addMenu();
+    EXPECT_EQ (offered.getNumItems(), 9);
+    for (juce::PopupMenu::MenuItemIterator it (offered); it.next();)
+        EXPECT_NE (it.getItem().itemID, 1) << "LOUD has a row";
+    EXPECT_TRUE (p.routes.addKind (9));
+    EXPECT_TRUE (engine.settings.routeOn[9].load());
+    EXPECT_EQ (p.routes.selectedRoute(), 9);
+    EXPECT_FALSE (p.routes.addKind (9));
+    for (int k = 0; k < 11; ++k)
+        p.routes.addKind (k);
+    p.routes.updateVisibility (true);
     EXPECT_EQ (state.routeSlots.size(), 11u);
+    EXPECT_EQ (p.routes.addMenu().getNumItems(), 0);
+    EXPECT_FALSE (p.routes.addButton.isVisible());
     EXPECT_FALSE (p.routes.addRoute());
-    p.routes.routeRows[5].name.onClick();
+    p.routes.routeRows[5].press.onPress();
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     EXPECT_TRUE (p.routes.routeRows[5].pad.isVisible());
     EXPECT_FALSE (p.routes.routeRows[0].pad.isVisible());
@@ -272,6 +305,11 @@ TEST_F (VoicePanel, StatusSaysWhereTheVoiceComesFromAndWhatIsWrong)
     EXPECT_EQ (status(), "Voice bus unavailable - bus A could not be opened");
     mapped = true;
     EXPECT_EQ (status(), voice::voiceRoutingHint (0)); // nobody writes: how to route the mic
+    written = 5;
+    bool foreign = true;
+    ctx.checkForeignVoiceBus = [&] { return foreign; };
+    EXPECT_EQ (status(), "Reinstall Glimmerkey - Audio Send version mismatch (the installer updates both)");
+    foreign = false;
     written = 10;
     conflicts = 1;
     EXPECT_EQ (status(), "Two Glimmerkeys reading bus A - each gets half the audio. Use one bus per instance");
@@ -306,6 +344,62 @@ TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
     EXPECT_NEAR (p.viewState().cardWeights[0], 0.35f, 1e-4);
 }
 
+TEST_F (VoicePanel, TheGripDragsTheCardStripTallerAndADoubleClickResetsIt)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    const int cardsBefore = p.lastLayout().cards.getHeight();
+    const int heightBefore = p.getHeight();
+    const auto grip = p.lastLayout().grip.getCentre();
+    bench.drag (grip, grip.translated (0, 50));
+    EXPECT_EQ (state.stripExtra, 50);
+    EXPECT_TRUE (state.stripPinned);
+    EXPECT_EQ (p.lastLayout().cards.getHeight(), cardsBefore + 50);
+    EXPECT_EQ (p.getHeight(), heightBefore + 50); // the panel grows with the strip
+
+    const auto moved = p.lastLayout().grip.getCentre();
+    bench.drag (moved, moved.translated (0, 900));
+    EXPECT_EQ (state.stripExtra, 220); // at most twice the strip's own height
+
+    bench.doubleClick (p.lastLayout().grip.getCentre());
+    EXPECT_EQ (state.stripExtra, 0);
+    EXPECT_FALSE (state.stripPinned);
+    EXPECT_EQ (p.lastLayout().cards.getHeight(), cardsBefore);
+
+    // The height outlives the panel: a new one opens with the strip as the user left it.
+    state.stripExtra = 30;
+    open();
+    EXPECT_EQ (panel->lastLayout().cards.getHeight(), cardsBefore + 30);
+}
+
+TEST_F (VoicePanel, EachTabFitsTheHeightItsRowsNeedOnceAndAUsersResizeStays)
+{
+    state.routeSlots = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    test::runPostedMessages();
+    const int needed = p.lastLayout().neededHeight + 12;
+    EXPECT_GT (needed, 850); // eleven rows and the curve pad
+    EXPECT_EQ (p.getHeight(), needed);
+    const auto pad = p.lastLayout().boundsOf (&p.routes.routeRows[(size_t) p.routes.selectedRoute()].pad);
+    EXPECT_LE (pad.getBottom(), p.getHeight()); // nothing cut off at the bottom
+
+    // The user makes it shorter: the same tab does not grow back.
+    p.setSize (480, 700);
+    test::runPostedMessages();
+    p.resized();
+    test::runPostedMessages();
+    EXPECT_EQ (p.getHeight(), 700);
+
+    // Another tab fits itself once; coming back fits ROUTES again.
+    p.selectTab (VoiceSettingsComponent::tabTrack);
+    test::runPostedMessages();
+    EXPECT_EQ (p.getHeight(), p.lastLayout().neededHeight + 12);
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    test::runPostedMessages();
+    EXPECT_EQ (p.getHeight(), needed);
+}
+
 TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
 {
     auto& p = open();
@@ -320,6 +414,29 @@ TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
     EXPECT_GT (lit, 10);
     EXPECT_LT (test::ComponentBench::pixel (image, { 2, 400 }).getBrightness(), 0.1f);
     EXPECT_FALSE (p.lastLayout().takeRow.isEmpty());
+}
+
+TEST_F (VoicePanel, CaptureCellsStepOffMonitorRecordBoth)
+{
+    state.recNotes = state.monNotes = false;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    auto& cell = p.out.captureCells[0];
+    EXPECT_TRUE (cell.isVisible());
+    EXPECT_EQ (cell.getButtonText(), "Notes: Off");
+    const char* steps[] = { "Notes: Monitor", "Notes: Record", "Notes: Both", "Notes: Off" };
+    const bool record[] = { false, true, true, false }, monitor[] = { true, false, true, false };
+    for (int i = 0; i < 4; ++i)
+    {
+        cell.onClick();
+        EXPECT_EQ (cell.getButtonText(), steps[i]);
+        EXPECT_EQ (state.recNotes, record[i]) << i;
+        EXPECT_EQ (state.monNotes, monitor[i]) << i;
+    }
+    p.out.captureCells[2].onClick(); // trigger hits start on Both: the next is Off
+    EXPECT_FALSE (state.recTrigs);
+    EXPECT_FALSE (state.monTrigs);
+    EXPECT_TRUE (state.recExpr); // the other streams are left alone
 }
 
 TEST_F (VoicePanel, PrintDetailShowsTheNearestRateAndStoresItsOwn)

@@ -1,0 +1,95 @@
+// The tune bind: a MIDI key learned from the next note-on switches live auto-tune while it is
+// held, or flips it on each press; "Always on" forgets the key and leaves tuning on.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "editor/voice/VoiceInputSwitch.h"
+#include "processor/TuneKeyFollower.h"
+#include "views/voice/VoiceSettingsComponent.h"
+#include "voice/engine/VoiceEngine.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+
+namespace
+{
+juce::MidiBuffer blockOf (std::initializer_list<juce::MidiMessage> messages)
+{
+    juce::MidiBuffer b;
+    int at = 0;
+    for (const auto& m : messages)
+        b.addEvent (m, at++);
+    return b;
+}
+} // namespace
+
+TEST (TuneKeyFollower, LearnsTheFirstNoteOnThenFollowsOnlyThatKey)
+{
+    processor::ProcessorSettings s;
+    s.tuneKeyLearnArmed = true;
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::controllerEvent (1, 1, 64), juce::MidiMessage::noteOn (3, 50, (juce::uint8) 0),
+                                         juce::MidiMessage::noteOn (5, 48, (juce::uint8) 90), juce::MidiMessage::noteOn (1, 52, (juce::uint8) 90) }),
+                              s);
+    EXPECT_EQ (s.tuneKey.load(), 48); // velocity 0 is no press; the first press is learnt, any channel
+    EXPECT_FALSE (s.tuneKeyLearnArmed.load());
+    EXPECT_FALSE (s.tuneKeyHeld.load()); // the learning press itself does not count
+
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::noteOn (2, 48, (juce::uint8) 80) }), s);
+    EXPECT_TRUE (s.tuneKeyHeld.load());
+    EXPECT_TRUE (s.tuneKeyToggledOn.load());
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::noteOn (2, 47, (juce::uint8) 80), juce::MidiMessage::noteOff (2, 48) }), s);
+    EXPECT_FALSE (s.tuneKeyHeld.load());
+    EXPECT_TRUE (s.tuneKeyToggledOn.load());
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::noteOn (2, 48, (juce::uint8) 80), juce::MidiMessage::noteOn (2, 48, (juce::uint8) 0) }), s);
+    EXPECT_FALSE (s.tuneKeyHeld.load()); // a note-on at velocity 0 lets go
+    EXPECT_FALSE (s.tuneKeyToggledOn.load());
+}
+
+TEST (VoiceTuneBind, TheTuneBindComboAndLearnDriveCorrectionThroughTheWindowsTick)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    auto& keys = p.processorSettings();
+    auto& gate = p.voiceEngine().settings.tuneGate;
+    views::VoiceSettingsComponent panel (bench.parts().voiceSwitch.panelContext());
+    panel.selectTab (views::VoiceSettingsComponent::tabTune);
+    auto& tune = panel.tune;
+
+    tune.bind.setSelectedId (2, juce::sendNotificationSync); // "MIDI key - hold"
+    EXPECT_TRUE (tune.learn.isEnabled());
+    tune.tick();
+    EXPECT_EQ (tune.learn.getButtonText(), "Learn");
+    tune.learn.onClick();
+    EXPECT_TRUE (keys.tuneKeyLearnArmed.load());
+    tune.tick();
+    EXPECT_EQ (tune.learn.getButtonText(), "press a key...");
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) }), keys);
+    tune.tick();
+    EXPECT_EQ (tune.learn.getButtonText(), "C5");
+
+    bench.tick();
+    EXPECT_FALSE (gate.load()); // bound and not held: no correction
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) }), keys);
+    bench.tick();
+    EXPECT_TRUE (gate.load());
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::noteOff (1, 60) }), keys);
+    bench.tick();
+    EXPECT_FALSE (gate.load());
+
+    // Toggle keeps the key and flips on each press.
+    tune.bind.setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (keys.tuneKey.load(), 60);
+    EXPECT_TRUE (keys.tuneKeyToggle.load());
+    processor::followTuneKey (blockOf ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), juce::MidiMessage::noteOff (1, 60) }), keys);
+    bench.tick();
+    EXPECT_EQ (gate.load(), keys.tuneKeyToggledOn.load());
+
+    // "Always on" forgets the key and tunes again.
+    tune.bind.setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_EQ (keys.tuneKey.load(), -1);
+    bench.tick();
+    EXPECT_TRUE (gate.load());
+    tune.tick();
+    EXPECT_EQ (tune.learn.getButtonText(), "-");
+    EXPECT_FALSE (tune.learn.isEnabled());
+}

@@ -1,0 +1,106 @@
+// The audio and pitch cards switch their views from their header buttons, and the pitch wheel
+// shows where in the octave the voice is, its needle easing the short way round.
+#include "VoicePanelFixture.h"
+
+#include "support/ComponentBench.h"
+#include "views/voice/VoicePanelTimer.h"
+
+using namespace glimmerkey;
+
+namespace
+{
+struct VoiceCardViews : test::VoicePanelFixture
+{
+};
+
+int greenIn (const juce::Image& image, juce::Rectangle<int> r)
+{
+    return test::ComponentBench::countPixels (image, r, [] (juce::Colour c) {
+        return c.getGreen() > 150 && c.getRed() < 120 && c.getBlue() < 150;
+    });
+}
+} // namespace
+
+TEST (VoiceWheelNeedle, EasesTheShortWayRoundTheOctave)
+{
+    using views::VoicePanelTimer;
+    EXPECT_FLOAT_EQ (VoicePanelTimer::easeWheelNeedle (-1.0f, 69.0f), 9.0f); // the first pitch places it
+    EXPECT_NEAR (VoicePanelTimer::easeWheelNeedle (9.0f, 71.0f), 9.7f, 1e-4);
+    // From 11.9 toward 0.1 it goes forward across 12, not back round the ring.
+    const float n = VoicePanelTimer::easeWheelNeedle (11.9f, 60.1f);
+    EXPECT_NEAR (n, 11.97f, 1e-4);
+    EXPECT_NEAR (VoicePanelTimer::easeWheelNeedle (0.1f, 59.9f), 0.03f, 1e-4);
+}
+
+TEST_F (VoiceCardViews, HeaderButtonsSwitchTheViewsAndTheWheelShowsTheNote)
+{
+    auto& p = open();
+    p.selectTab (views::VoiceSettingsComponent::tabTune);
+    EXPECT_TRUE (p.waveButton.getToggleState());
+    EXPECT_TRUE (p.rollButton.getToggleState());
+    const auto pitchCard = p.lastLayout().cardRects[2];
+    ASSERT_TRUE (pitchCard.contains (p.lastLayout().wheelButton));
+    ASSERT_TRUE (p.lastLayout().cardRects[0].contains (p.lastLayout().freqButton));
+
+    p.setVisible (true); // shown as in its window, so a click finds the header buttons
+    test::ComponentBench bench (p);
+    ASSERT_EQ (bench.componentAt (p.lastLayout().freqButton.getCentre()), &p.freqButton);
+    bench.click (p.lastLayout().freqButton.getCentre());
+    EXPECT_TRUE (p.viewState().audioSpectrum);
+    EXPECT_TRUE (p.freqButton.getToggleState());
+    EXPECT_FALSE (p.waveButton.getToggleState());
+    bench.click (p.lastLayout().waveButton.getCentre());
+    EXPECT_FALSE (p.viewState().audioSpectrum);
+
+    // A sung A, 2 cents sharp: the wheel lights the A sector green and points at it.
+    engine.displayPitch = 69.02f;
+    for (int i = 0; i < 5; ++i)
+        p.tick();
+    const auto body = pitchCard.withTrimmedTop (18).reduced (5);
+    bench.click (p.lastLayout().wheelButton.getCentre());
+    EXPECT_TRUE (p.viewState().pitchWheel);
+    EXPECT_FALSE (p.rollButton.getToggleState());
+    const auto wheel = bench.render();
+    EXPECT_GT (greenIn (wheel, body), 20);
+    // The needle points left of the centre (A sits at 9 of 12, nine o'clock).
+    const auto centre = body.getCentre();
+    EXPECT_GT (greenIn (wheel, body.withRight (centre.x)), 3 * greenIn (wheel, body.withLeft (centre.x + 3)));
+
+    // Without a voice the wheel has no needle.
+    engine.displayPitch = -1.0f;
+    p.tick();
+    EXPECT_LT (greenIn (bench.render(), body), 5);
+}
+
+TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
+{
+    recorder.start (48000.0, false);
+    std::vector<float> block (512);
+    const float* channels[] = { block.data() };
+    double phase = 0.0;
+    for (int b = 0; b < 40; ++b)
+    {
+        for (auto& v : block)
+            v = 0.5f * (float) std::sin (phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / 48000.0);
+        recorder.pushBlock (channels, 1, (int) block.size());
+    }
+    engine.settings.gateOn.store (0.8f);
+    engine.settings.gateOff.store (0.2f);
+    state.gateSame = false; // NOTE OFF on its own level
+    auto& p = open();
+    p.selectTab (views::VoiceSettingsComponent::tabTrack);
+    p.tick();
+    const auto box = p.lastLayout().boundsOf (&p.track.waveBox);
+    ASSERT_FALSE (box.isEmpty());
+    EXPECT_TRUE (p.track.waveBox.isVisible());
+    const auto image = test::ComponentBench (p).render();
+    // The wave fills about half the box's height around its middle; the ON gate lies above it.
+    EXPECT_GT (greenIn (image, box.withSizeKeepingCentre (box.getWidth() - 8, 10)), box.getWidth());
+    const int yellowOff = test::ComponentBench::countPixels (image, box.withY (box.getCentreY() - juce::roundToInt (0.2f * (float) (box.getHeight() - 4) * 0.46f) - 1).withHeight (3), [] (juce::Colour c) {
+        return c.getRed() > 150 && c.getGreen() > 120 && c.getBlue() < 80;
+    });
+    EXPECT_GT (yellowOff, 10); // the OFF gate's dashes
+    EXPECT_FALSE (p.lastLayout().boundsOf (&p.track.waveBox).isEmpty());
+    p.selectTab (views::VoiceSettingsComponent::tabInput);
+    EXPECT_FALSE (p.track.waveBox.isVisible());
+}
