@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "prefs/Preferences.h"
 
 #include <cstring>
@@ -28,7 +29,21 @@ bool pressQuickBar (const RollContext& context, const RollPress& press)
             prefs->save();
         }
         context.host.repaintRoll();
+        return true;
     }
+    // The bar takes every press on it; its actions answer only the left button.
+    if (! press.mods.isLeftButtonDown())
+        return true;
+    if (std::strcmp (target->id, "quickBarGear") == 0)
+        quickBarActions::openSettings (context, state.quickBar.gearRow >= 0 ? state.quickBar.gearRow : target->index);
+    else if (std::strcmp (target->id, "quickBarButton") == 0)
+    {
+        // With nothing selected a press on a row changes nothing and does not reach the notes below.
+        if (quickBarActions::hasSelection (context))
+            quickBarActions::run (context, target->index);
+    }
+    else if (std::strcmp (target->id, "quickBarFlip") == 0)
+        quickBarActions::flip (context, target->index);
     return true;
 }
 } // namespace glimmerkey::pianoroll

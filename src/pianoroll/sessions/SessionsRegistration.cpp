@@ -5,6 +5,7 @@
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/sessions/TriggerPanel.h"
+#include "pianoroll/tidy/TidyRegistration.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -20,5 +21,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     };
     hooks.rollComponent = [&sessions] { return &sessions.rollComponent(); };
     registerLfoGenerator (sessions, hooks);
+    registerTidy (sessions, hooks);
 }
 } // namespace glimmerkey::pianoroll

@@ -1,0 +1,142 @@
+#include "pianoroll/press/QuickBarActions.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/RollCommandTable.h"
+
+namespace glimmerkey::pianoroll::quickBarActions
+{
+namespace
+{
+constexpr int rows = 8;
+constexpr int joinRow = 3, lfoRow = 1;
+constexpr const char* runCommands[rows] = { "quickRamp", "quickLFO", "strum", "quickJoin", "chop", "unison", "", "repeatQuantize" };
+constexpr const char* settingsCommands[rows] = { "rampDialog", "openLFODialog", "strumDialog", "joinSettings",
+                                                 "chop",       "unison",        "",            "quantizeDialog" };
+
+QuickBarActionLinks& links (const RollContext& context)
+{
+    return context.registries.folderStates.get<QuickBarActionLinks>();
+}
+
+void perform (const RollContext& context, const char* id)
+{
+    if (id != nullptr && *id != 0)
+        context.registries.commands.perform (context, id);
+}
+
+/** A visible dialog of the row is brought to the front instead of acting again. */
+bool raiseDialog (const RollContext& context, int row)
+{
+    const auto& find = links (context).openDialog[(size_t) row];
+    auto* dialog = find ? find() : nullptr;
+    if (dialog == nullptr || ! dialog->isVisible())
+        return false;
+    dialog->toFront (true);
+    return true;
+}
+
+/** With no note selected, the notes of the selected pitch points become the selection. */
+void selectNotesOfPoints (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    if (! selection.notes.empty())
+        return;
+    for (const auto& [noteId, index] : selection.points)
+        selection.notes.insert (noteId);
+}
+} // namespace
+
+const char* runCommand (int row) noexcept
+{
+    return row >= 0 && row < rows ? runCommands[row] : "";
+}
+
+const char* settingsCommand (int row) noexcept
+{
+    return row >= 0 && row < rows ? settingsCommands[row] : "";
+}
+
+bool hasSelection (const RollContext& context)
+{
+    const auto& selection = context.state.selection;
+    return ! selection.notes.empty() || selection.primaryId >= 0 || ! selection.points.empty();
+}
+
+void run (const RollContext& context, int row)
+{
+    if (row < 0 || row >= rows || raiseDialog (context, row))
+        return;
+    auto& selection = context.state.selection;
+    if (selection.notes.empty() && selection.primaryId >= 0)
+        selection.notes.insert (selection.primaryId);
+    if (const auto& own = links (context).run[(size_t) row])
+    {
+        own (context);
+        return;
+    }
+    if (row == lfoRow)
+        selectNotesOfPoints (context);
+    if (row == joinRow)
+    {
+        if (context.state.tool.tool == toolPoint && selection.points.size() >= 2)
+            perform (context, "joinPoints");
+        else if (selection.notes.size() >= 2)
+            perform (context, "quickJoin");
+        else
+            context.state.panels.warning.show ("Join", "Select two or more notes to join them.");
+        context.host.repaintRoll();
+        return;
+    }
+    if (row == 0 && selection.notes.empty())
+        return;
+    perform (context, runCommands[row]);
+    context.host.repaintRoll();
+}
+
+void openSettings (const RollContext& context, int row)
+{
+    if (row < 0 || row >= rows)
+        return;
+    if (row != joinRow && ! hasSelection (context))
+    {
+        auto& tip = context.state.hover.tip;
+        tip.clear();
+        tip.title = "Select notes first";
+        tip.detail = "Its settings open on the notes they will change.";
+        tip.shown = true;
+        context.host.repaintRoll();
+        return;
+    }
+    if (row == lfoRow)
+    {
+        auto& selection = context.state.selection;
+        if (selection.notes.empty() && selection.primaryId >= 0)
+            selection.notes.insert (selection.primaryId);
+        selectNotesOfPoints (context);
+        if (selection.notes.empty())
+            return;
+    }
+    if (const auto& own = links (context).settings[(size_t) row])
+        own (context);
+    else
+        perform (context, settingsCommands[row]);
+    context.host.repaintRoll();
+}
+
+void flip (const RollContext& context, int button)
+{
+    const auto& selection = context.state.selection;
+    if (selection.notes.empty() && selection.primaryId < 0)
+        return;
+    auto& bar = context.state.quickBar;
+    const bool vertical = button == 0 ? bar.flipVertical : ! bar.flipVertical;
+    perform (context, vertical ? "flipVertical" : "flipHorizontal");
+    bar.flipVertical = vertical;
+    context.host.repaintRoll();
+}
+} // namespace glimmerkey::pianoroll::quickBarActions
