@@ -9,7 +9,7 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-struct KnobTip
+struct GrooveKnobTip
 {
     const char* description;
     const char* lowest;
@@ -18,7 +18,7 @@ struct KnobTip
 };
 
 // In the knobs' order: SWING, TIGHTEN, ACCENT, TAIL.
-const KnobTip knobTips[] = {
+const GrooveKnobTip grooveKnobTips[] = {
     { "How far the groove's offbeats move against the downbeats, which never move at all. This is the swing itself.",
       "-100% - offbeats land EARLY, the rushed or reverse feel (MPC 33)", "+150% - a hard shuffle well past the triplet (MPC 75)",
       "0 is straight and has a detent. +100% is the exact triplet, MPC 66 - the classic swing everything else is measured against. Double-click to reset." },
@@ -35,7 +35,7 @@ const KnobTip knobTips[] = {
       "0 is the centre and has a detent: the end holds exactly where you played it, so a note pushed late is trimmed instead of overhanging the next one. Go negative on legato lines that still bleed at 0. Double-click to reset." },
 };
 
-const char* const knobNames[] = { "SWING", "TIGHTEN", "ACCENT", "TAIL" };
+const char* const grooveKnobNames[] = { "SWING", "TIGHTEN", "ACCENT", "TAIL" };
 } // namespace
 
 float GrooveDialog::scale()
@@ -246,7 +246,7 @@ juce::String GrooveDialog::tooltipAt (juce::Point<float> p)
     for (int knob : { 0, 3, 2, 1 }) // SWING, TAIL, ACCENT, TIGHTEN
         if (knobBounds[(size_t) knob].expanded (grow).contains (p))
         {
-            const auto& t = knobTips[knob];
+            const auto& t = grooveKnobTips[knob];
             return formatKnobTooltip (t.description, t.lowest, t.highest, t.note);
         }
     return {};
@@ -317,7 +317,7 @@ void GrooveDialog::paint (juce::Graphics& g)
         g.drawText (readout (i + 1), juce::Rectangle<float> (knob.getX(), 148.0f * s, 58.0f * s, 14.0f * s), juce::Justification::centred, false);
         g.setFont (u.plain (11.5f));
         g.setColour (tidykit::accent());
-        g.drawText (knobNames[i], juce::Rectangle<float> (knob.getX() - 12.0f * s, 188.0f * s, 82.0f * s, 14.0f * s),
+        g.drawText (grooveKnobNames[i], juce::Rectangle<float> (knob.getX() - 12.0f * s, 188.0f * s, 82.0f * s, 14.0f * s),
                     juce::Justification::centred, false);
     }
     g.setFont (u.plain (10.0f));

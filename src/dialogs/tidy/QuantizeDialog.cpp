@@ -9,17 +9,17 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-const juce::StringArray gridLabels { "Auto", "1/4", "1/8", "1/16", "1/32" };
-const juce::StringArray tupletLabels { "Str", "Trip", "Auto" };
-const juce::StringArray anchorLabels { "None", "Middle", "End" };
-constexpr int gridForPill[] = { 0, 1, 2, 4, 8 };
+const juce::StringArray quantizeGridLabels { "Auto", "1/4", "1/8", "1/16", "1/32" };
+const juce::StringArray quantizeTupletLabels { "Str", "Trip", "Auto" };
+const juce::StringArray quantizeAnchorLabels { "None", "Middle", "End" };
+constexpr int quantizeGridForPill[] = { 0, 1, 2, 4, 8 };
 
 tidykit::Units quantizeUnits()
 {
     return { 1.0f, QuantizeDialog::scaleFactor() };
 }
 
-float pillWidthFor (const juce::StringArray& labels)
+float quantizePillWidth (const juce::StringArray& labels)
 {
     const auto u = quantizeUnits();
     float widest = 0.0f;
@@ -28,17 +28,17 @@ float pillWidthFor (const juce::StringArray& labels)
     return std::ceil (widest) + 20.0f;
 }
 
-int selectedAnchor (const QuantizeSettings& s) noexcept
+int quantizeSelectedAnchor (const QuantizeSettings& s) noexcept
 {
     return s.anchorMid ? 1 : s.anchorEnd ? 2 : 0;
 }
 
-juce::String gridTip (int pill, bool ends)
+juce::String quantizeGridTip (int pill, bool ends)
 {
     const juce::String what = ends ? "ends" : "starts";
     if (pill == 0)
         return "One division inferred for all " + what + " - the coarsest that explains them. The ringed pill shows what it picked.";
-    return "Pull note " + what + " to " + gridLabels[pill] + " gridlines";
+    return "Pull note " + what + " to " + quantizeGridLabels[pill] + " gridlines";
 }
 } // namespace
 
@@ -76,9 +76,9 @@ void QuantizeDialog::layOut()
 {
     const float k = scaleFactor();
     const float W = (float) getWidth() / k, H = (float) getHeight() / k;
-    gridPillWidth = pillWidthFor (gridLabels);
-    tupletPillWidth = pillWidthFor (tupletLabels);
-    anchorPillWidth = pillWidthFor (anchorLabels);
+    gridPillWidth = quantizePillWidth (quantizeGridLabels);
+    tupletPillWidth = quantizePillWidth (quantizeTupletLabels);
+    anchorPillWidth = quantizePillWidth (quantizeAnchorLabels);
     tupletX = std::max (W - 16.0f - 3.0f * tupletPillWidth, 5.0f * gridPillWidth + 182.0f);
 
     closeBounds = { W - 38.0f, 10.0f, 22.0f, 22.0f };
@@ -139,14 +139,14 @@ void QuantizeDialog::mouseDown (const juce::MouseEvent& e)
         if (startPillBounds[(size_t) i].contains (p))
         {
             settings.startGridAuto = false;
-            settings.startGrid = gridForPill[i];
+            settings.startGrid = quantizeGridForPill[i];
             changed();
             return;
         }
         if (endPillBounds[(size_t) i].contains (p))
         {
             settings.endGridAuto = false;
-            settings.endGrid = gridForPill[i];
+            settings.endGrid = quantizeGridForPill[i];
             changed();
             return;
         }
@@ -232,10 +232,10 @@ juce::String QuantizeDialog::tooltipAt (juce::Point<float> p)
         return "Commit as one undo step (Enter)";
     for (int i = 0; i < 5; ++i)
         if (startPillBounds[(size_t) i].contains (p))
-            return gridTip (i, false);
+            return quantizeGridTip (i, false);
     for (int i = 0; i < 5; ++i)
         if (endPillBounds[(size_t) i].contains (p))
-            return gridTip (i, true);
+            return quantizeGridTip (i, true);
     static const char* tupletTips[] = {
         "Straight subdivisions only", "Triplet subdivisions only",
         "Each note picks straight or triplet. Straight is favoured - triplets only win when clearly closer."
@@ -285,15 +285,15 @@ void QuantizeDialog::paint (juce::Graphics& g)
     tidykit::drawSectionLabel (g, u, { 16.0f, 64.0f, 160.0f, 24.0f }, "START GRID");
     const int startSel = settings.startGridAuto ? 0 : pillForGrid (settings.startGrid);
     const int startRing = settings.startGridAuto ? pillForGrid (inferredStartGrid) : -1;
-    tidykit::drawSegmentRow (g, u, { 106.0f, 64.0f }, gridPillWidth, gridLabels, startSel, startRing, hoveredIn (startPillBounds),
+    tidykit::drawSegmentRow (g, u, { 106.0f, 64.0f }, gridPillWidth, quantizeGridLabels, startSel, startRing, hoveredIn (startPillBounds),
                              startPillBounds.data());
     tidykit::drawSectionLabel (g, u, { tupletX - 60.0f, 64.0f, 48.0f, 24.0f }, "TUPLET");
-    tidykit::drawSegmentRow (g, u, { tupletX, 64.0f }, tupletPillWidth, tupletLabels, juce::jlimit (0, 2, settings.tupletMode), -1,
+    tidykit::drawSegmentRow (g, u, { tupletX, 64.0f }, tupletPillWidth, quantizeTupletLabels, juce::jlimit (0, 2, settings.tupletMode), -1,
                              hoveredIn (tupletPillBounds), tupletPillBounds.data());
     tidykit::drawSectionLabel (g, u, { 16.0f, 98.0f, 160.0f, 24.0f }, "END GRID");
     const int endSel = settings.endGridAuto ? 0 : pillForGrid (settings.endGrid);
     const int endRing = settings.endGridAuto ? pillForGrid (inferredEndGrid) : -1;
-    tidykit::drawSegmentRow (g, u, { 106.0f, 98.0f }, gridPillWidth, gridLabels, endSel, endRing, hoveredIn (endPillBounds),
+    tidykit::drawSegmentRow (g, u, { 106.0f, 98.0f }, gridPillWidth, quantizeGridLabels, endSel, endRing, hoveredIn (endPillBounds),
                              endPillBounds.data());
     tidykit::drawDoubleRule (g, u, 16.0f, W - 16.0f, 132.0f);
 
@@ -313,7 +313,7 @@ void QuantizeDialog::paint (juce::Graphics& g)
     }
 
     tidykit::drawSectionLabel (g, u, { 16.0f, 219.0f, 160.0f, 24.0f }, "ANCHOR");
-    tidykit::drawSegmentRow (g, u, { 106.0f, 219.0f }, anchorPillWidth, anchorLabels, selectedAnchor (settings), -1,
+    tidykit::drawSegmentRow (g, u, { 106.0f, 219.0f }, anchorPillWidth, quantizeAnchorLabels, quantizeSelectedAnchor (settings), -1,
                              hoveredIn (anchorPillBounds), anchorPillBounds.data());
 
     tidykit::drawButton (g, u, cancelBounds, "Cancel", tidykit::ButtonKind::secondary, cancelBounds.contains (mouse));

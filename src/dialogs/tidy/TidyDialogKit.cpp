@@ -9,16 +9,16 @@ namespace glimmerkey::dialogs::tidykit
 {
 namespace
 {
-const juce::Colour faceTop (0xe0080c14), faceBottom (0xf0040810), hoverTop (0xe00c1220), hoverBottom (0xf0060c18);
-const juce::Colour outlineGrey (0xff475569), labelGrey (0xff94a3b8);
+const juce::Colour kitFaceTop (0xe0080c14), kitFaceBottom (0xf0040810), kitHoverTop (0xe00c1220), kitHoverBottom (0xf0060c18);
+const juce::Colour kitOutlineGrey (0xff475569), kitLabelGrey (0xff94a3b8);
 
-juce::Colour scaledRgb (juce::Colour c, float factor)
+juce::Colour kitScaledRgb (juce::Colour c, float factor)
 {
     const auto ch = [factor] (juce::uint8 v) { return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v * factor)); };
     return juce::Colour (ch (c.getRed()), ch (c.getGreen()), ch (c.getBlue()), c.getAlpha());
 }
 
-void drawShadowedLabel (juce::Graphics& g, const Units& u, juce::Rectangle<float> box, const juce::String& text,
+void kitShadowedLabel (juce::Graphics& g, const Units& u, juce::Rectangle<float> box, const juce::String& text,
                         const juce::Font& font, juce::Colour colour)
 {
     g.setFont (font);
@@ -115,19 +115,19 @@ void drawSegmentRow (juce::Graphics& g, const Units& u, juce::Point<float> origi
         const bool isSelected = i == selected;
         if (isSelected)
         {
-            g.setGradientFill (juce::ColourGradient (scaledRgb (colourAccent, 1.0f / 1.1f), 0.0f, r.getY(),
-                                                     scaledRgb (colourAccent, 1.0f / 1.4f), 0.0f, r.getBottom(), false));
+            g.setGradientFill (juce::ColourGradient (kitScaledRgb (colourAccent, 1.0f / 1.1f), 0.0f, r.getY(),
+                                                     kitScaledRgb (colourAccent, 1.0f / 1.4f), 0.0f, r.getBottom(), false));
             g.fillPath (shape);
             g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x2e));
             const float inL = first ? 3.0f : 0.0f, inR = last ? 3.0f : 0.0f;
             g.fillRect (r.getX() + inL, r.getY(), r.getWidth() - inL - inR, 1.2f);
-            g.setColour (scaledRgb (colourAccent, 0.667f));
+            g.setColour (kitScaledRgb (colourAccent, 0.667f));
             g.strokePath (shape, juce::PathStrokeType (0.8f));
         }
         else
         {
             const bool over = i == hovered;
-            g.setGradientFill (juce::ColourGradient (over ? hoverTop : faceTop, 0.0f, r.getY(), over ? hoverBottom : faceBottom,
+            g.setGradientFill (juce::ColourGradient (over ? kitHoverTop : kitFaceTop, 0.0f, r.getY(), over ? kitHoverBottom : kitFaceBottom,
                                                      0.0f, r.getBottom(), false));
             g.fillPath (shape);
             g.setColour (juce::Colour (0x15ffffff));
@@ -139,7 +139,7 @@ void drawSegmentRow (juce::Graphics& g, const Units& u, juce::Point<float> origi
             }
             else
             {
-                g.setColour (outlineGrey);
+                g.setColour (kitOutlineGrey);
                 g.strokePath (shape, juce::PathStrokeType (0.8f));
             }
         }
@@ -148,8 +148,8 @@ void drawSegmentRow (juce::Graphics& g, const Units& u, juce::Point<float> origi
             g.setColour (juce::Colour (0x80000000));
             g.fillRect (r.getRight() - 1.0f, r.getY() + 2.0f * u.unit, 1.0f, 20.0f * u.unit);
         }
-        const auto colour = isSelected ? juce::Colours::white : i == ringed ? colourAccent.withAlpha (0.85f) : labelGrey;
-        drawShadowedLabel (g, u, r, labels[i], isSelected ? u.semiBold (12.5f) : u.plain (12.5f), colour);
+        const auto colour = isSelected ? juce::Colours::white : i == ringed ? colourAccent.withAlpha (0.85f) : kitLabelGrey;
+        kitShadowedLabel (g, u, r, labels[i], isSelected ? u.semiBold (12.5f) : u.plain (12.5f), colour);
     }
 }
 
@@ -219,32 +219,32 @@ void drawButton (juce::Graphics& g, const Units& u, juce::Rectangle<float> box, 
     shape.addRoundedRectangle (box, 2.5f);
     if (kind == ButtonKind::primary)
     {
-        g.setGradientFill (juce::ColourGradient (hovered ? colourAccent : scaledRgb (colourAccent, 1.0f / 1.1f), 0.0f, box.getY(),
-                                                 scaledRgb (colourAccent, hovered ? 1.0f / 1.3f : 1.0f / 1.4f), 0.0f,
+        g.setGradientFill (juce::ColourGradient (hovered ? colourAccent : kitScaledRgb (colourAccent, 1.0f / 1.1f), 0.0f, box.getY(),
+                                                 kitScaledRgb (colourAccent, hovered ? 1.0f / 1.3f : 1.0f / 1.4f), 0.0f,
                                                  box.getBottom(), false));
         g.fillPath (shape);
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x2e));
         g.fillRect (box.getX() + 2.5f, box.getY(), box.getWidth() - 5.0f, 1.2f);
-        g.setColour (scaledRgb (colourAccent, 0.667f));
+        g.setColour (kitScaledRgb (colourAccent, 0.667f));
         g.drawRoundedRectangle (box.reduced (0.5f), 2.5f, 0.8f);
-        drawShadowedLabel (g, u, box, label, u.semiBold (12.5f), juce::Colours::white);
+        kitShadowedLabel (g, u, box, label, u.semiBold (12.5f), juce::Colours::white);
         return;
     }
     if (kind == ButtonKind::secondary)
     {
-        g.setGradientFill (juce::ColourGradient (hovered ? hoverTop : faceTop, 0.0f, box.getY(), hovered ? hoverBottom : faceBottom,
+        g.setGradientFill (juce::ColourGradient (hovered ? kitHoverTop : kitFaceTop, 0.0f, box.getY(), hovered ? kitHoverBottom : kitFaceBottom,
                                                  0.0f, box.getBottom(), false));
         g.fillPath (shape);
         g.setColour (juce::Colour (0x15ffffff));
         g.fillRect (box.getX() + 2.5f, box.getY(), box.getWidth() - 5.0f, 1.0f);
-        g.setColour (outlineGrey);
+        g.setColour (kitOutlineGrey);
         g.drawRoundedRectangle (box.reduced (0.5f), 2.5f, 0.8f);
         g.setFont (u.plain (12.5f));
-        g.setColour (hovered ? juce::Colours::white : labelGrey);
+        g.setColour (hovered ? juce::Colours::white : kitLabelGrey);
         g.drawText (label, box, juce::Justification::centred, false);
         return;
     }
-    g.setColour (faceTop);
+    g.setColour (kitFaceTop);
     g.fillPath (shape);
     g.setColour (juce::Colour (0xff252530));
     g.drawRoundedRectangle (box.reduced (0.5f), 2.5f, 0.8f);

@@ -12,27 +12,27 @@ namespace glimmerkey::pianoroll::quickBarActions
 {
 namespace
 {
-constexpr int rows = 8;
-constexpr int joinRow = 3, lfoRow = 1;
-constexpr const char* runCommands[rows] = { "quickRamp", "quickLFO", "strum", "quickJoin", "chop", "unison", "", "repeatQuantize" };
-constexpr const char* settingsCommands[rows] = { "rampDialog", "openLFODialog", "strumDialog", "joinSettings",
+constexpr int quickBarRows = 8;
+constexpr int quickBarJoinRow = 3, quickBarLfoRow = 1;
+constexpr const char* quickBarRunCommands[quickBarRows] = { "quickRamp", "quickLFO", "strum", "quickJoin", "chop", "unison", "", "repeatQuantize" };
+constexpr const char* quickBarSettingsCommands[quickBarRows] = { "rampDialog", "openLFODialog", "strumDialog", "joinSettings",
                                                  "chop",       "unison",        "",            "quantizeDialog" };
 
-QuickBarActionLinks& links (const RollContext& context)
+QuickBarActionLinks& quickBarLinks (const RollContext& context)
 {
     return context.registries.folderStates.get<QuickBarActionLinks>();
 }
 
-void perform (const RollContext& context, const char* id)
+void quickBarPerform (const RollContext& context, const char* id)
 {
     if (id != nullptr && *id != 0)
         context.registries.commands.perform (context, id);
 }
 
 /** A visible dialog of the row is brought to the front instead of acting again. */
-bool raiseDialog (const RollContext& context, int row)
+bool quickBarRaiseDialog (const RollContext& context, int row)
 {
-    const auto& find = links (context).openDialog[(size_t) row];
+    const auto& find = quickBarLinks (context).openDialog[(size_t) row];
     auto* dialog = find ? find() : nullptr;
     if (dialog == nullptr || ! dialog->isVisible())
         return false;
@@ -41,7 +41,7 @@ bool raiseDialog (const RollContext& context, int row)
 }
 
 /** With no note selected, the notes of the selected pitch points become the selection. */
-void selectNotesOfPoints (const RollContext& context)
+void quickBarSelectPointNotes (const RollContext& context)
 {
     auto& selection = context.state.selection;
     if (! selection.notes.empty())
@@ -53,12 +53,12 @@ void selectNotesOfPoints (const RollContext& context)
 
 const char* runCommand (int row) noexcept
 {
-    return row >= 0 && row < rows ? runCommands[row] : "";
+    return row >= 0 && row < quickBarRows ? quickBarRunCommands[row] : "";
 }
 
 const char* settingsCommand (int row) noexcept
 {
-    return row >= 0 && row < rows ? settingsCommands[row] : "";
+    return row >= 0 && row < quickBarRows ? quickBarSettingsCommands[row] : "";
 }
 
 bool hasSelection (const RollContext& context)
@@ -69,24 +69,24 @@ bool hasSelection (const RollContext& context)
 
 void run (const RollContext& context, int row)
 {
-    if (row < 0 || row >= rows || raiseDialog (context, row))
+    if (row < 0 || row >= quickBarRows || quickBarRaiseDialog (context, row))
         return;
     auto& selection = context.state.selection;
     if (selection.notes.empty() && selection.primaryId >= 0)
         selection.notes.insert (selection.primaryId);
-    if (const auto& own = links (context).run[(size_t) row])
+    if (const auto& own = quickBarLinks (context).run[(size_t) row])
     {
         own (context);
         return;
     }
-    if (row == lfoRow)
-        selectNotesOfPoints (context);
-    if (row == joinRow)
+    if (row == quickBarLfoRow)
+        quickBarSelectPointNotes (context);
+    if (row == quickBarJoinRow)
     {
         if (context.state.tool.tool == toolPoint && selection.points.size() >= 2)
-            perform (context, "joinPoints");
+            quickBarPerform (context, "joinPoints");
         else if (selection.notes.size() >= 2)
-            perform (context, "quickJoin");
+            quickBarPerform (context, "quickJoin");
         else
             context.state.panels.warning.show ("Join", "Select two or more notes to join them.");
         context.host.repaintRoll();
@@ -94,15 +94,15 @@ void run (const RollContext& context, int row)
     }
     if (row == 0 && selection.notes.empty())
         return;
-    perform (context, runCommands[row]);
+    quickBarPerform (context, quickBarRunCommands[row]);
     context.host.repaintRoll();
 }
 
 void openSettings (const RollContext& context, int row)
 {
-    if (row < 0 || row >= rows)
+    if (row < 0 || row >= quickBarRows)
         return;
-    if (row != joinRow && ! hasSelection (context))
+    if (row != quickBarJoinRow && ! hasSelection (context))
     {
         auto& tip = context.state.hover.tip;
         tip.clear();
@@ -112,19 +112,19 @@ void openSettings (const RollContext& context, int row)
         context.host.repaintRoll();
         return;
     }
-    if (row == lfoRow)
+    if (row == quickBarLfoRow)
     {
         auto& selection = context.state.selection;
         if (selection.notes.empty() && selection.primaryId >= 0)
             selection.notes.insert (selection.primaryId);
-        selectNotesOfPoints (context);
+        quickBarSelectPointNotes (context);
         if (selection.notes.empty())
             return;
     }
-    if (const auto& own = links (context).settings[(size_t) row])
+    if (const auto& own = quickBarLinks (context).settings[(size_t) row])
         own (context);
     else
-        perform (context, settingsCommands[row]);
+        quickBarPerform (context, quickBarSettingsCommands[row]);
     context.host.repaintRoll();
 }
 
@@ -135,7 +135,7 @@ void flip (const RollContext& context, int button)
         return;
     auto& bar = context.state.quickBar;
     const bool vertical = button == 0 ? bar.flipVertical : ! bar.flipVertical;
-    perform (context, vertical ? "flipVertical" : "flipHorizontal");
+    quickBarPerform (context, vertical ? "flipVertical" : "flipHorizontal");
     bar.flipVertical = vertical;
     context.host.repaintRoll();
 }

@@ -20,7 +20,7 @@ using dialogs::GrooveSettings;
 using NoteList = RollSessions::NoteList;
 
 /** What one groove session works from. */
-struct GrooveWork
+struct GrooveSessionWork
 {
     GrooveSettings saved;       ///< the roll's groove at opening
     NoteList baseNotes;         ///< the notes with that groove taken out: their straight positions
@@ -28,7 +28,7 @@ struct GrooveWork
     bool selectionOnly = false;
 };
 
-NoteList grooved (const GrooveWork& work, const GrooveSettings& settings)
+NoteList groovedForSession (const GrooveSessionWork& work, const GrooveSettings& settings)
 {
     auto notes = work.baseNotes;
     dialogs::applyGrooveToNotes (notes, settings, false);
@@ -59,7 +59,7 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
     if (session == nullptr)
         return nullptr;
 
-    auto work = std::make_shared<GrooveWork>();
+    auto work = std::make_shared<GrooveSessionWork>();
     // Opening an open session has put its groove back by now.
     work->saved = context.state.groove.current;
     work->baseNotes = session->edit.snapshot();
@@ -92,7 +92,7 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
     const auto preview = [all, c, work] (RollSessions::Session& s, const GrooveSettings& settings) {
         if (! work->selectionOnly)
             grooveLink::setGroove (*c, settings);
-        all->preview (s, [work, settings] (const NoteList&) { return grooved (*work, settings); }, work->selectionOnly);
+        all->preview (s, [work, settings] (const NoteList&) { return groovedForSession (*work, settings); }, work->selectionOnly);
     };
     dialog->onScopeChanged = [sessionOf, c, work, preview, dialog] (bool selectionOnly) {
         auto* s = sessionOf();
@@ -124,7 +124,7 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
             grooveLink::setGroove (*c, after);
             return;
         }
-        all->apply (*s, [work, settings] (const NoteList&) { return grooved (*work, settings); },
+        all->apply (*s, [work, settings] (const NoteList&) { return groovedForSession (*work, settings); },
                     [c, after] { grooveLink::setGroove (*c, after); });
     };
     dialog->onKeepLive = [commit] { commit (true); };

@@ -25,7 +25,7 @@ using dialogs::QuantizeDialog;
 using dialogs::QuantizeSettings;
 using NoteList = RollSessions::NoteList;
 
-dialogs::QuantizeResult quantized (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)
+dialogs::QuantizeResult quantizeForSession (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)
 {
     return dialogs::quantizeNotes (notes, settings, tempoOf (context), seedOf (notes));
 }
@@ -60,7 +60,7 @@ void carryLockedLanePoints (const RollContext& context, model::NoteSequence& seq
 }
 
 /** The preview's grids reach the dialog after each preview, so its ring shows what Auto picked. */
-struct InferredGrids
+struct QuantizeInferredGrids
 {
     int start = 4, end = 4;
 };
@@ -97,13 +97,15 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
     if (sequence == nullptr)
         return nullptr;
     const auto* c = &context;
-    auto grids = std::make_shared<InferredGrids>();
+    auto grids = std::make_shared<QuantizeInferredGrids>();
 
     DialogSessionKind<QuantizeDialog> kind;
     kind.name = noteEditSessions::quantizeKind;
+    // Every note of the snapshot comes back from the engine, so nothing needs restoring first.
+    kind.restoreBeforePreview = false;
     kind.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
     kind.compute = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings) {
-        auto result = quantized (*c, snapshot, settings);
+        auto result = quantizeForSession (*c, snapshot, settings);
         grids->start = result.startGridUsed;
         grids->end = result.endGridUsed;
         return std::move (result.notes);
@@ -126,7 +128,7 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
     };
     kind.alsoInApplyStep = [c, sequence, all = &sessions] (const QuantizeSettings& settings) {
         if (auto* s = all->find (noteEditSessions::quantizeKind))
-            carryLockedLanePoints (*c, *sequence, s->edit.snapshot(), quantized (*c, s->edit.snapshot(), settings));
+            carryLockedLanePoints (*c, *sequence, s->edit.snapshot(), quantizeForSession (*c, s->edit.snapshot(), settings));
     };
     const float k = QuantizeDialog::scaleFactor();
     kind.baseSize = { 568, 300 };
@@ -160,7 +162,7 @@ void commit (const RollContext& context, const NoteList& notes, const QuantizeSe
     auto* sequence = context.model.model();
     if (sequence == nullptr || notes.empty())
         return;
-    const auto result = quantized (context, notes, settings);
+    const auto result = quantizeForSession (context, notes, settings);
     {
         model::NoteSequence::BatchScope batch (*sequence);
         model::EditTransaction step (*sequence);

@@ -2,14 +2,20 @@
 
 #include "dialogs/lfo/LFODialog.h"
 #include "dialogs/tidy/GrooveDialog.h"
+#include "dialogs/tidy/PitchSimplifyDialog.h"
 #include "dialogs/tidy/QuantizeDialog.h"
+#include "dialogs/tidy/SimplifyDialog.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/tidy/GrooveSession.h"
+#include "pianoroll/tidy/PitchSimplifySession.h"
+#include "pianoroll/tidy/PointSimplifySession.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/tidy/QuantizeSession.h"
 
 namespace glimmerkey::pianoroll
@@ -36,6 +42,8 @@ juce::Component* newestTidyDialog (const RollSessions& sessions)
     };
     consider (quantizeSession::openDialog (sessions));
     consider (grooveSession::openDialog (sessions));
+    consider (pitchSimplifySession::openDialog (sessions));
+    consider (pointSimplifySession::openDialog (sessions));
     return newest;
 }
 } // namespace
@@ -62,6 +70,30 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                       grooveSession::open (*all, c);
                       return true;
                   });
+    // Ctrl+Q: the span of one note's selected points, else the selected notes' curves; with
+    // nothing selected it passes the key on.
+    commands.add ("simplify", "Simplify...", CommandKeys::exactly ({ K ('Q', juce::ModifierKeys::ctrlModifier, 0) }),
+                  [all] (const RollContext& c, const K&) {
+                      const auto& selection = c.state.selection;
+                      if (selection.notes.empty() && selection.points.empty())
+                          return false;
+                      int only = -1;
+                      bool oneNote = ! selection.points.empty();
+                      for (const auto& [id, index] : selection.points)
+                      {
+                          oneNote = oneNote && (only < 0 || only == id);
+                          only = id;
+                      }
+                      if (oneNote && selection.points.size() >= 3)
+                          pitchSimplifySession::openOnSpan (*all, c, only, selection.points);
+                      else
+                          pitchSimplifySession::openOnSelection (*all, c);
+                      return true;
+                  });
+    // The lane point menu's "Simplify" opens the point-count dialog over the lane shown.
+    context.registries.folderStates.get<LanesState>().openSimplify = [all] (const RollContext& c) {
+        pointSimplifySession::openOnLanes (*all, c);
+    };
     // The bar's LFO row raises the generator while it is open instead of acting again.
     context.registries.folderStates.get<QuickBarActionLinks>().openDialog[1] = [all]() -> juce::Component* {
         return lfoSpanSession::openDialog (*all);
