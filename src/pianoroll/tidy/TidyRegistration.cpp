@@ -15,6 +15,8 @@
 #include "pianoroll/tidy/GrooveSession.h"
 #include "pianoroll/tidy/PitchSimplifySession.h"
 #include "pianoroll/tidy/PointSimplifySession.h"
+#include "pianoroll/tidy/TuneSession.h"
+#include "dialogs/tidy/TuneDialogFace.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/tidy/QuantizeSession.h"
 
@@ -90,6 +92,14 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                           pitchSimplifySession::openOnSelection (*all, c);
                       return true;
                   });
+    commands.add ("tune", "Tune", CommandKeys::ofAction ("tune"), [all] (const RollContext& c, const K&) {
+        tuneSession::tuneAction (*all, c);
+        return true;
+    });
+    commands.add ("tuneDialog", "Tune...", CommandKeys::ctrlOf ("tune"), [all] (const RollContext& c, const K&) {
+        tuneSession::openOnSelection (*all, c);
+        return true;
+    });
     // The lane point menu's "Simplify" opens the point-count dialog over the lane shown.
     context.registries.folderStates.get<LanesState>().openSimplify = [all] (const RollContext& c) {
         pointSimplifySession::openOnLanes (*all, c);
