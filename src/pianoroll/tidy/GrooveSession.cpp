@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -28,6 +29,33 @@ struct GrooveSessionWork
     bool selectionOnly = false;
 };
 
+float finiteIn (float v, float lo, float hi, float fallback)
+{
+    return std::isfinite (v) ? juce::jlimit (lo, hi, v) : fallback;
+}
+} // namespace
+
+GrooveSettings sanitized (GrooveSettings g)
+{
+    g.stepsPerBeat = juce::jlimit (1, 64, g.stepsPerBeat);
+    g.swing = finiteIn (g.swing, -1.0f, 1.5f, 0.0f);
+    g.amount = finiteIn (g.amount, 0.0f, 4.0f, 1.0f);
+    g.tighten = finiteIn (g.tighten, 0.0f, 1.0f, 0.0f);
+    g.accent = finiteIn (g.accent, -1.0f, 1.0f, 0.0f);
+    g.tail = finiteIn (g.tail, -1.0f, 1.0f, 1.0f);
+    if (g.stepOffsets.size() > maxGrooveSteps)
+        g.stepOffsets.resize (maxGrooveSteps);
+    for (auto& o : g.stepOffsets)
+        o = finiteIn (o, -4.0f, 4.0f, 0.0f);
+    if (! std::isfinite (g.cycleBeats) || g.cycleBeats <= 0.0 || g.cycleBeats > 1024.0)
+        g.cycleBeats = 4.0;
+    if (! std::isfinite (g.auxBeats) || g.auxBeats <= 0.0 || g.auxBeats > 1024.0)
+        g.auxBeats = 4.0;
+    return g;
+}
+
+namespace
+{
 NoteList groovedForSession (const GrooveSessionWork& work, const GrooveSettings& settings)
 {
     auto notes = work.baseNotes;
@@ -61,7 +89,9 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
 
     auto work = std::make_shared<GrooveSessionWork>();
     // Opening an open session has put its groove back by now.
-    work->saved = context.state.groove.current;
+    // The roll's groove may have come from a file: the dialog and the un-grooving start from it
+    // only within its ranges.
+    work->saved = sanitized (context.state.groove.current);
     work->baseNotes = session->edit.snapshot();
     dialogs::applyGrooveToNotes (work->baseNotes, work->saved, true);
     context.model.syncNotes();

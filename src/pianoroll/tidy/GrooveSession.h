@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/engines/GrooveEngine.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 namespace glimmerkey::dialogs
@@ -23,6 +24,13 @@ dialogs::GrooveDialog* open (RollSessions& sessions, const RollContext& context)
 
 /** The open groove dialog, or null. */
 dialogs::GrooveDialog* openDialog (const RollSessions& sessions);
+
+/** The most pattern steps a groove keeps. */
+inline constexpr std::size_t maxGrooveSteps = 256;
+
+/** A groove within its documented ranges: non-finite values become their fresh ones, the rest
+    is clamped, and a pattern is cut to maxGrooveSteps. */
+dialogs::GrooveSettings sanitized (dialogs::GrooveSettings groove);
 
 /** "Selection - N note(s)". */
 juce::String selectionLabel (int count);

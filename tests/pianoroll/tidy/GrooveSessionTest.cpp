@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 using dialogs::GrooveDialog;
@@ -228,5 +231,36 @@ TEST (GrooveSessionClosing, ClosingTheRollWithTheDialogOpenKeepsEveryOtherEdit)
     EXPECT_FALSE (sequence.groove().active);
     EXPECT_TRUE (sequence.findNote (added).has_value());
     EXPECT_FALSE (sequence.findNote (b).has_value());
+    test::runPostedMessages();
+}
+
+TEST_F (GrooveSessionFixture, AGrooveFromABrokenFileOpensWithinItsRanges)
+{
+    GrooveSettings broken;
+    broken.enabled = true;
+    broken.swing = std::numeric_limits<float>::quiet_NaN();
+    broken.tighten = 7.0f;
+    broken.accent = -std::numeric_limits<float>::infinity();
+    broken.stepsPerBeat = -3;
+    broken.cycleBeats = 0.0;
+    broken.stepOffsets.assign (10000, std::numeric_limits<float>::quiet_NaN());
+    bench.state().groove.current = broken;
+    bench.typeKey ("Shift+G");
+    ASSERT_NE (dialog(), nullptr);
+    const auto& s = dialog()->settings;
+    EXPECT_FLOAT_EQ (s.swing, 0.0f);
+    EXPECT_FLOAT_EQ (s.tighten, 1.0f);
+    EXPECT_FLOAT_EQ (s.accent, 0.0f);
+    EXPECT_EQ (s.stepsPerBeat, 1);
+    EXPECT_DOUBLE_EQ (s.cycleBeats, 4.0);
+    EXPECT_EQ (s.stepOffsets.size(), pianoroll::grooveSession::maxGrooveSteps);
+    for (const auto& n : sequence.copyNotes())
+    {
+        EXPECT_TRUE (std::isfinite (n.startBeat) && std::isfinite (n.lengthBeats));
+        EXPECT_GE (n.velocity, 1);
+        EXPECT_LE (n.velocity, 127);
+    }
+    dialog()->onCancel();
+    EXPECT_EQ (sequence.copyNotes(), before);
     test::runPostedMessages();
 }
