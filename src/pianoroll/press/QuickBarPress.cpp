@@ -18,6 +18,9 @@ bool pressQuickBar (const RollContext& context, const RollPress& press)
     if (target == nullptr || std::strncmp (target->id, "quickBar", 8) != 0)
         return false;
     auto& state = context.state;
+    // The help overlay's close chip over the chevron is the overlay's: the bar stays as it is.
+    if (std::strcmp (target->id, "quickBarChevron") == 0 && context.surface.layout().boundsOf ("helpClose").contains (press.point()))
+        return false;
     if (std::strcmp (target->id, "quickBarChevron") == 0 && press.mods.isLeftButtonDown())
     {
         state.panels.quickBarCollapsed = ! state.panels.quickBarCollapsed;

@@ -205,3 +205,25 @@ TEST_F (GrooveDialogFixture, TheCloseGlyphLightsUnderThePointer)
     const auto away = bench.render();
     EXPECT_EQ (ComponentBench::countPixels (away, glyph, white), 0);
 }
+
+TEST_F (GrooveDialogFixture, WhatIsDrawnFollowsTheScope)
+{
+    // The lit chip is filled in the accent; the Bake button carries a light label.
+    const auto accentFill = [] (juce::Colour c) { return c.getSaturation() > 0.3f && c.getBrightness() > 0.25f; };
+    const auto light = [] (juce::Colour c) { return c.getBrightness() > 0.35f; };
+    const auto chipsArea = juce::Rectangle<float> (120.0f * s, 34.0f * s, (float) dialog.getWidth() - 134.0f * s, 24.0f * s).toNearestInt();
+    const int chipPixels = chipsArea.getWidth() * chipsArea.getHeight();
+    const auto bakeArea = dialog.bakeBounds.toNearestInt();
+
+    auto image = bench.render();
+    EXPECT_LT (ComponentBench::countPixels (image, chipsArea, accentFill), chipPixels / 5) << "no chips, the hint line instead";
+    EXPECT_GT (ComponentBench::countPixels (image, bakeArea, light), 15);
+
+    dialog.hasSelection = true;
+    dialog.selectionLabel = "Selection - 2 notes";
+    image = bench.render();
+    EXPECT_GT (ComponentBench::countPixels (image, chipsArea, accentFill), chipPixels / 3) << "\"Whole track\" is lit";
+    dialog.selectionScope = true;
+    image = bench.render();
+    EXPECT_EQ (ComponentBench::countPixels (image, bakeArea, light), 0) << "Bake is not drawn in selection scope";
+}
