@@ -1,6 +1,7 @@
 // What the pitch simplify dialog draws: body, title, result line, the rows of pills, toggles and
 // sliders, the ADVANCED header and the buttons.
 #include "dialogs/tidy/PitchSimplifyDialog.h"
+#include "dialogs/tidy/TidyDialogKit.h"
 
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -156,15 +157,17 @@ void PitchSimplifyDialog::paint (juce::Graphics& g)
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 3; ++i)
             g.fillEllipse (W / 2.0f - 9.0f * s + 8.0f * s * (float) i, 7.0f * s + 6.0f * s * (float) j, 3.0f * s, 3.0f * s);
-    simplifyText (g, juce::String::charToString ((juce::juce_wchar) 0x2715), closeRect, uikit::uiFontSemiBold (14.0f),
-              closeRect.contains (mouse) ? juce::Colours::white : simplifyDim, juce::Justification::centred);
+    tidykit::drawCloseCross (g, closeRect, closeRect.contains (mouse) ? juce::Colours::white : simplifyDim, 1.4f);
 
     // The result line, drawn also before the first result arrives.
     const auto countsFont = uikit::uiFont (10.5f);
     const auto counts = countsText();
     const float countsWidth = countsFont.getStringWidthFloat (counts) + 8.0f * s;
     simplifyText (g, counts, { 18.0f * s, 36.0f * s, countsWidth, 16.0f * s }, countsFont, simplifyGrey, juce::Justification::centredLeft);
-    simplifyText (g, resultText(), { 18.0f * s + countsWidth, 36.0f * s, IW - countsWidth, 16.0f * s }, uikit::uiFontSemiBold (11.0f), accent,
+    // The arrow leads the text: the UI fonts have no arrow glyph, so it is drawn.
+    const juce::Rectangle<float> resultBox (18.0f * s + countsWidth, 36.0f * s, IW - countsWidth, 16.0f * s);
+    tidykit::drawRightArrow (g, resultBox.withWidth (14.0f * s), accent);
+    simplifyText (g, resultText().substring (1), resultBox.withTrimmedLeft (10.0f * s), uikit::uiFontSemiBold (11.0f), accent,
               juce::Justification::centredLeft);
     simplifyText (g, errorText(), { 18.0f * s, 36.0f * s, IW, 16.0f * s }, uikit::uiFont (10.0f), maxErrorCents > 25.0 ? simplifyAmber : simplifyGrey,
               juce::Justification::centredRight);
@@ -183,9 +186,10 @@ void PitchSimplifyDialog::paint (juce::Graphics& g)
     simplifySlider (g, strengthTrack, settings.strength, accent);
 
     const bool hover = advancedRect.contains (mouse);
-    const auto triangle = juce::String::charToString ((juce::juce_wchar) (advancedShown ? 0x25be : 0x25b8));
-    simplifyText (g, triangle + "  ADVANCED", { 18.0f * s, 150.0f * s, 118.0f * s, 20.0f * s }, uikit::uiFontSemiBold (10.0f),
-              advancedShown || hover ? juce::Colours::white : simplifyGrey, juce::Justification::centredLeft);
+    const auto headerColour = advancedShown || hover ? juce::Colours::white : simplifyGrey;
+    const juce::Rectangle<float> header (18.0f * s, 150.0f * s, 118.0f * s, 20.0f * s);
+    tidykit::drawDisclosure (g, header, advancedShown, headerColour);
+    simplifyText (g, "  ADVANCED", header.withTrimmedLeft (6.0f * s), uikit::uiFontSemiBold (10.0f), headerColour, juce::Justification::centredLeft);
     if (! advancedShown)
         simplifyText (g, advancedSummary(), { CX + 40.0f * s, 150.0f * s, CW - 40.0f * s, 20.0f * s }, uikit::uiFont (9.5f), simplifyDim,
                   juce::Justification::centredRight);

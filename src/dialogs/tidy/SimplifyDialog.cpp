@@ -1,4 +1,5 @@
 #include "dialogs/tidy/SimplifyDialog.h"
+#include "dialogs/tidy/TidyDialogKit.h"
 
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -192,8 +193,7 @@ void SimplifyDialog::paint (juce::Graphics& g)
 
     pointCountText (g, "Simplify Pitch Points", { 20.0f * s, 14.0f * s, W - 68.0f * s, 22.0f * s }, uikit::uiFontSemiBold (15.0f),
                     juce::Colours::white, juce::Justification::centredLeft);
-    pointCountText (g, juce::String::charToString ((juce::juce_wchar) 0x2715), closeRect, uikit::uiFontSemiBold (15.0f),
-                    closeRect.contains (mouse) ? juce::Colours::white : juce::Colour (0xff64748b), juce::Justification::centred);
+    tidykit::drawCloseCross (g, closeRect, closeRect.contains (mouse) ? juce::Colours::white : juce::Colour (0xff64748b), 1.5f);
     pointCountText (g, subtitle(), { 20.0f * s, 40.0f * s, W - 40.0f * s, 14.0f * s }, uikit::uiFont (10.5f), juce::Colour (0xff94a3b8),
                     juce::Justification::centredLeft);
     pointCountText (g, "Points", { 20.0f * s, 58.0f * s, 50.0f * s, 18.0f * s }, uikit::uiFontSemiBold (11.0f), label,
@@ -224,8 +224,7 @@ void SimplifyDialog::paint (juce::Graphics& g)
         g.setColour (on ? accent : juce::Colour (0xff334155));
         g.drawRoundedRectangle (box, 2.5f, 0.7f);
         if (on)
-            pointCountText (g, juce::String::charToString ((juce::juce_wchar) 0x2713), box, uikit::uiFontSemiBold (9.0f), juce::Colours::white,
-                            juce::Justification::centred);
+            tidykit::drawCheckMark (g, box, juce::Colours::white);
         pointCountText (g, text, { box.getX() + 19.0f * s, 107.0f * s, r.getWidth() - 19.0f * s, 16.0f * s }, uikit::uiFont (10.5f), label,
                         juce::Justification::centredLeft);
     };

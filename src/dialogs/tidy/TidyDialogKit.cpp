@@ -88,9 +88,52 @@ void drawTitleBar (juce::Graphics& g, const Units& u, juce::Rectangle<float> tit
             g.fillEllipse (gripOrigin.x + 8.0f * (float) col * u.unit, gripOrigin.y + 6.0f * (float) row * u.unit, 3.0f * u.unit,
                            3.0f * u.unit);
 
-    g.setFont (u.semiBold (13.0f));
-    g.setColour (closeHovered ? juce::Colours::white : juce::Colour (0xff64748b));
-    g.drawText (juce::String::charToString ((juce::juce_wchar) 0x2715), closeBox, juce::Justification::centred, false);
+    drawCloseCross (g, closeBox, closeHovered ? juce::Colours::white : juce::Colour (0xff64748b), 1.4f);
+}
+
+void drawCloseCross (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour, float thickness)
+{
+    const auto cross = juce::Rectangle<float> (box.getWidth() * 0.36f, box.getWidth() * 0.36f).withCentre (box.getCentre());
+    g.setColour (colour);
+    g.drawLine (cross.getX(), cross.getY(), cross.getRight(), cross.getBottom(), thickness);
+    g.drawLine (cross.getRight(), cross.getY(), cross.getX(), cross.getBottom(), thickness);
+}
+
+void drawRightArrow (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
+{
+    const float h = box.getHeight() * 0.5f, y = box.getCentreY(), x0 = box.getX(), x1 = box.getX() + h * 1.6f;
+    juce::Path arrow;
+    arrow.startNewSubPath (x0, y);
+    arrow.lineTo (x1, y);
+    arrow.startNewSubPath (x1 - h * 0.55f, y - h * 0.5f);
+    arrow.lineTo (x1, y);
+    arrow.lineTo (x1 - h * 0.55f, y + h * 0.5f);
+    g.setColour (colour);
+    g.strokePath (arrow, juce::PathStrokeType (std::max (1.0f, h * 0.16f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void drawDisclosure (juce::Graphics& g, juce::Rectangle<float> box, bool open, juce::Colour colour)
+{
+    const float r = box.getHeight() * 0.22f;
+    const auto c = juce::Point<float> (box.getX() + r * 1.2f, box.getCentreY());
+    juce::Path triangle;
+    if (open)
+        triangle.addTriangle (c.x - r, c.y - r * 0.6f, c.x + r, c.y - r * 0.6f, c.x, c.y + r * 0.8f);
+    else
+        triangle.addTriangle (c.x - r * 0.6f, c.y - r, c.x - r * 0.6f, c.y + r, c.x + r * 0.8f, c.y);
+    g.setColour (colour);
+    g.fillPath (triangle);
+}
+
+void drawCheckMark (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
+{
+    const auto b = box.reduced (box.getWidth() * 0.22f);
+    juce::Path tick;
+    tick.startNewSubPath (b.getX(), b.getCentreY());
+    tick.lineTo (b.getX() + b.getWidth() * 0.38f, b.getBottom());
+    tick.lineTo (b.getRight(), b.getY());
+    g.setColour (colour);
+    g.strokePath (tick, juce::PathStrokeType (std::max (1.0f, box.getWidth() * 0.12f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void drawSegmentRow (juce::Graphics& g, const Units& u, juce::Point<float> origin, float width, const juce::StringArray& labels,

@@ -36,6 +36,16 @@ void drawDoubleRule (juce::Graphics&, const Units&, float left, float right, flo
 void drawTitleBar (juce::Graphics&, const Units&, juce::Rectangle<float> titleBox, const juce::String& title,
                    juce::Point<float> gripOrigin, juce::Rectangle<float> closeBox, bool closeHovered);
 
+/** The close cross: two strokes across the middle of `box`, in `colour`. Drawn as lines because
+    the UI fonts have no multiplication-x glyph. */
+void drawCloseCross (juce::Graphics&, juce::Rectangle<float> box, juce::Colour colour, float thickness);
+
+/** Small glyphs the UI fonts do not carry, drawn as paths in `box`: a right arrow, a disclosure
+    triangle (pointing down when open, right when closed) and a check mark. */
+void drawRightArrow (juce::Graphics&, juce::Rectangle<float> box, juce::Colour colour);
+void drawDisclosure (juce::Graphics&, juce::Rectangle<float> box, bool open, juce::Colour colour);
+void drawCheckMark (juce::Graphics&, juce::Rectangle<float> box, juce::Colour colour);
+
 /** A row of `labels.size()` equal segments of `width` each, 24 (scaled) high, in a dark well; the
     segment `selected` is lit, `ringed` (-1 none) gets an accent outline, `hovered` (-1 none) a
     lighter face. Writes each segment's rectangle into `bounds` (as many as there are labels). */
