@@ -8,15 +8,31 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/RollCommandTable.h"
 
+#include <vector>
+
 namespace glimmerkey::pianoroll::quickBarActions
 {
 namespace
 {
 constexpr int quickBarRows = 8;
 constexpr int quickBarJoinRow = 3, quickBarLfoRow = 1;
-constexpr const char* quickBarRunCommands[quickBarRows] = { "quickRamp", "quickLFO", "strum", "quickJoin", "chop", "unison", "", "repeatQuantize" };
-constexpr const char* quickBarSettingsCommands[quickBarRows] = { "rampDialog", "openLFODialog", "strumDialog", "joinSettings",
-                                                 "chop",       "unison",        "",            "quantizeDialog" };
+// Each row's commands, the preferred first: a row runs the first one the table has.
+const std::vector<std::vector<const char*>> quickBarRunCommands = {
+    { "quickRamp" }, { "quickLFO" }, { "strum" }, { "quickJoin" }, { "chop" }, { "quickUnison", "unison" }, { "arpeggioDialog" },
+    { "repeatQuantize" },
+};
+const std::vector<std::vector<const char*>> quickBarSettingsCommands = {
+    { "rampDialog" }, { "openLFODialog" }, { "strumDialog" }, { "joinSettings" }, { "chop" }, { "unison" }, { "arpeggioDialog" },
+    { "quantizeDialog" },
+};
+
+const char* firstRegistered (const RollContext& context, const std::vector<const char*>& ids)
+{
+    for (const char* id : ids)
+        if (context.registries.commands.has (id))
+            return id;
+    return "";
+}
 
 QuickBarActionLinks& quickBarLinks (const RollContext& context)
 {
@@ -51,14 +67,14 @@ void quickBarSelectPointNotes (const RollContext& context)
 }
 } // namespace
 
-const char* runCommand (int row) noexcept
+const char* runCommand (const RollContext& context, int row)
 {
-    return row >= 0 && row < quickBarRows ? quickBarRunCommands[row] : "";
+    return row >= 0 && row < quickBarRows ? firstRegistered (context, quickBarRunCommands[(size_t) row]) : "";
 }
 
-const char* settingsCommand (int row) noexcept
+const char* settingsCommand (const RollContext& context, int row)
 {
-    return row >= 0 && row < quickBarRows ? quickBarSettingsCommands[row] : "";
+    return row >= 0 && row < quickBarRows ? firstRegistered (context, quickBarSettingsCommands[(size_t) row]) : "";
 }
 
 bool hasSelection (const RollContext& context)
@@ -94,7 +110,7 @@ void run (const RollContext& context, int row)
     }
     if (row == 0 && selection.notes.empty())
         return;
-    quickBarPerform (context, quickBarRunCommands[row]);
+    quickBarPerform (context, runCommand (context, row));
     context.host.repaintRoll();
 }
 
@@ -124,7 +140,7 @@ void openSettings (const RollContext& context, int row)
     if (const auto& own = quickBarLinks (context).settings[(size_t) row])
         own (context);
     else
-        quickBarPerform (context, quickBarSettingsCommands[row]);
+        quickBarPerform (context, settingsCommand (context, row));
     context.host.repaintRoll();
 }
 

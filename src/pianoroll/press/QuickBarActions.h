@@ -21,9 +21,10 @@ struct QuickBarActionLinks
 
 namespace quickBarActions
 {
-/** The command a row's press runs and the one its gear runs; empty when the row has none. */
-const char* runCommand (int row) noexcept;
-const char* settingsCommand (int row) noexcept;
+/** The command a row's press runs and the one its gear runs (the first of the row's commands the
+    roll's table has); empty when the row has none yet. */
+const char* runCommand (const RollContext& context, int row);
+const char* settingsCommand (const RollContext& context, int row);
 
 /** Whether anything is selected for the bar: a note, the primary note or a pitch point. */
 bool hasSelection (const RollContext& context);

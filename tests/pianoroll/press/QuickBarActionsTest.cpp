@@ -69,22 +69,30 @@ struct QuickBarFixture : ::testing::Test
 
 TEST_F (QuickBarFixture, EveryRowReachesItsAction)
 {
-    spyOn ({ "quickRamp", "quickLFO", "strum", "quickJoin", "chop", "unison", "repeatQuantize" });
+    spyOn ({ "quickRamp", "quickLFO", "strum", "quickJoin", "chop", "quickUnison", "unison", "arpeggioDialog", "repeatQuantize" });
     bench.state().selection.notes = { a, b };
-    for (int row : { 0, 1, 2, 3, 4, 5, 7 })
+    const auto& context = bench.roll().context();
+    for (int row = 0; row < 8; ++row)
     {
         SCOPED_TRACE (row);
+        const juce::String expected = qba::runCommand (context, row);
+        if (expected.isEmpty())
+            continue; // a row whose command no folder registers yet
         ran.clear();
         pressOn ("quickBarButton", row);
         ASSERT_EQ (ran.size(), 1u);
-        EXPECT_EQ (ran[0], qba::runCommand (row));
+        EXPECT_EQ (ran[0], expected);
     }
+    for (int row : { 0, 1, 2, 3, 4, 5, 7 })
+        EXPECT_STRNE (qba::runCommand (context, row), "") << row;
 }
 
 TEST_F (QuickBarFixture, EveryGearReachesItsSettings)
 {
     spyOn ({ "rampDialog", "openLFODialog", "strumDialog", "joinSettings", "chop", "unison", "quantizeDialog" });
     bench.state().selection.notes = { a };
+    const auto& context = bench.roll().context();
+    // The Arpeggiate row has no gear.
     for (int row : { 0, 1, 2, 3, 4, 5, 7 })
     {
         SCOPED_TRACE (row);
@@ -92,7 +100,7 @@ TEST_F (QuickBarFixture, EveryGearReachesItsSettings)
         showGear (row);
         pressOn ("quickBarGear", row);
         ASSERT_EQ (ran.size(), 1u);
-        EXPECT_EQ (ran[0], qba::settingsCommand (row));
+        EXPECT_EQ (ran[0], juce::String (qba::settingsCommand (context, row)));
     }
 }
 
