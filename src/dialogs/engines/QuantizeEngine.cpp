@@ -130,8 +130,11 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
     result.startGridUsed = a;
     result.endGridUsed = b;
 
-    std::stable_sort (notes.begin(), notes.end(),
-                      [] (const NoteData& x, const NoteData& y) { return x.startBeat < y.startBeat; });
+    // Notes usually arrive in time order already; a stable sort of them would move every note
+    // (curves and all) through its buffer for nothing.
+    const auto byStart = [] (const NoteData& x, const NoteData& y) { return x.startBeat < y.startBeat; };
+    if (! std::is_sorted (notes.begin(), notes.end(), byStart))
+        std::stable_sort (notes.begin(), notes.end(), byStart);
     std::vector<double> before;
     for (const auto& n : notes)
         before.push_back (n.startBeat);

@@ -5,6 +5,7 @@
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
+#include "pianoroll/press/StaleGestureReset.h"
 #include "pianoroll/press/ToolPillPress.h"
 
 namespace glimmerkey::pianoroll
@@ -15,6 +16,7 @@ void registerPress (RollRegistries& r)
     presses.bind ("paintProbe", pressPaintProbe);
     presses.bind ("toolPills", pressToolPill);
     presses.bind ("rulerAndKeys", pressRulerAndKeys);
+    presses.bind ("transientReset", resetStaleGesture);
     presses.bind ("quickBar", pressQuickBar);
     presses.bind ("entryChecks", refusePressOutsidePlayableArea);
 

@@ -10,6 +10,7 @@
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/strumgen/StrumSession.h"
 #include "pianoroll/unisongen/UnisonSession.h"
+#include "pianoroll/tidy/TidyRegistration.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -30,5 +31,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     strumSession::registerStrum (sessions);
     unisonSession::registerUnison (sessions);
     rampSession::registerRamp (sessions);
+    registerTidy (sessions, hooks);
 }
 } // namespace glimmerkey::pianoroll

@@ -48,7 +48,7 @@ TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)
         { "Shift+G", true },      // groove
         { "Shift+Q", true },      // quantize
         { "Q", true },            // quantize again
-        { "Ctrl+Q", false },      // simplify: passed on while no simplify launcher runs
+        { "Ctrl+Q", true },       // simplify: a note without a curve only says so
         { "G", true },            // strum
         { "Ctrl+G", true },
         { "K", true },            // chop

@@ -1,0 +1,195 @@
+#include "pianoroll/tidy/QuantizeSession.h"
+
+#include "dialogs/tidy/QuantizeDialog.h"
+#include "model/EditTransaction.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/ProcessorTempo.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
+#include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/tidy/TidyState.h"
+
+#include <map>
+#include <set>
+
+namespace glimmerkey::pianoroll::quantizeSession
+{
+namespace
+{
+using dialogs::QuantizeDialog;
+using dialogs::QuantizeSettings;
+using NoteList = RollSessions::NoteList;
+
+dialogs::QuantizeResult quantizeForSession (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)
+{
+    return dialogs::quantizeNotes (notes, settings, tempoOf (context), seedOf (notes));
+}
+
+/** The points of the shown CC lane inside each moved note's span (as it was before), moved by
+    that note's start shift; a point inside several spans goes with the first note of the result. */
+void carryLockedLanePoints (const RollContext& context, model::NoteSequence& sequence, const NoteList& input,
+                            const dialogs::QuantizeResult& result)
+{
+    const auto& lanes = context.registries.folderStates.get<LanesState>();
+    const auto& panel = context.state.panels.expression;
+    if (! lanes.ccLockToNotes || panel.laneKind != 4 || panel.laneId < 0)
+        return;
+    std::map<int, const model::NoteData*> before;
+    for (const auto& n : input)
+        before[n.id] = &n;
+    std::set<int> claimed;
+    std::map<double, std::vector<model::CCLanePointRef>> byShift;
+    for (std::size_t i = 0; i < result.notes.size() && i < result.startShifts.size(); ++i)
+    {
+        const double shift = result.startShifts[i];
+        const auto found = before.find (result.notes[i].id);
+        if (std::abs (shift) < 1.0e-9 || found == before.end())
+            continue;
+        const auto& old = *found->second;
+        for (const auto& ref : sequence.findCCLanePointsInRange (panel.laneId, old.startBeat, old.startBeat + old.lengthBeats))
+            if (claimed.insert (ref.index).second)
+                byShift[shift].push_back (ref);
+    }
+    for (const auto& [shift, refs] : byShift)
+        sequence.moveCCLanePointsInTime (panel.laneId, refs, 0.0, shift);
+}
+
+/** The preview's grids reach the dialog after each preview, so its ring shows what Auto picked. */
+struct QuantizeInferredGrids
+{
+    int start = 4, end = 4;
+};
+} // namespace
+
+std::uint32_t seedOf (const NoteList& notes) noexcept
+{
+    std::uint32_t hash = 2166136261u;
+    for (const auto& n : notes)
+    {
+        hash ^= (std::uint32_t) n.id;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+double tempoOf (const RollContext& context)
+{
+    if (context.services.processor == nullptr)
+        return 120.0;
+    const double bpm = processorTempo (*context.services.processor);
+    return bpm > 0.0 ? bpm : 120.0;
+}
+
+QuantizeDialog* openDialog (const RollSessions& sessions)
+{
+    auto* session = sessions.find (noteEditSessions::quantizeKind);
+    return session != nullptr ? dynamic_cast<QuantizeDialog*> (session->dialog.get()) : nullptr;
+}
+
+QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    const auto* c = &context;
+    auto grids = std::make_shared<QuantizeInferredGrids>();
+
+    DialogSessionKind<QuantizeDialog> kind;
+    kind.name = noteEditSessions::quantizeKind;
+    // Every note of the snapshot comes back from the engine, so nothing needs restoring first.
+    kind.restoreBeforePreview = false;
+    kind.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
+    kind.compute = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings) {
+        auto result = quantizeForSession (*c, snapshot, settings);
+        grids->start = result.startGridUsed;
+        grids->end = result.endGridUsed;
+        return std::move (result.notes);
+    };
+    kind.makeDialog = [c] (const NoteList&) {
+        auto dialog = std::make_unique<QuantizeDialog>();
+        const auto& tidy = c->registries.folderStates.get<TidyState>();
+        if (tidy.hasLastQuantize)
+            dialog->settings = tidy.lastQuantize;
+        // Humanizing never carries over into a new dialog.
+        dialog->settings.enabled = true;
+        dialog->settings.swing = 0.0f;
+        dialog->settings.humanize = false;
+        return dialog;
+    };
+    kind.rememberSettings = [c] (const QuantizeSettings& settings) {
+        auto& tidy = c->registries.folderStates.get<TidyState>();
+        tidy.lastQuantize = settings;
+        tidy.hasLastQuantize = true;
+    };
+    kind.alsoInApplyStep = [c, sequence, all = &sessions] (const QuantizeSettings& settings) {
+        if (auto* s = all->find (noteEditSessions::quantizeKind))
+            carryLockedLanePoints (*c, *sequence, s->edit.snapshot(), quantizeForSession (*c, s->edit.snapshot(), settings));
+    };
+    const float k = QuantizeDialog::scaleFactor();
+    kind.baseSize = { 568, 300 };
+    kind.place = [] (juce::Rectangle<int> roll, juce::Point<int> size) {
+        const int x = std::max ((roll.getWidth() - size.x) / 2, 0);
+        const int lower = (int) (roll.getHeight() * 0.62);
+        const int y = lower < 0 ? 0 : std::min (std::max (roll.getHeight() - size.y - 8, 0), lower);
+        return juce::Point<int> (x, y);
+    };
+    auto* dialog = openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(), k, std::move (kind));
+    if (dialog == nullptr)
+        return nullptr;
+
+    const auto showGrids = [grids] (QuantizeDialog& d) {
+        if (d.inferredStartGrid == grids->start && d.inferredEndGrid == grids->end)
+            return;
+        d.inferredStartGrid = grids->start;
+        d.inferredEndGrid = grids->end;
+        d.repaint();
+    };
+    showGrids (*dialog);
+    dialog->onChange = [preview = dialog->onChange, showGrids, dialog] (const QuantizeSettings& settings) {
+        preview (settings);
+        showGrids (*dialog);
+    };
+    return dialog;
+}
+
+void commit (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr || notes.empty())
+        return;
+    const auto result = quantizeForSession (context, notes, settings);
+    {
+        model::NoteSequence::BatchScope batch (*sequence);
+        model::EditTransaction step (*sequence);
+        sequence->replaceNotes (result.notes);
+        carryLockedLanePoints (context, *sequence, notes, result);
+        step.commit();
+    }
+    context.model.syncNotes();
+    context.host.repaintRoll();
+}
+
+void repeat (RollSessions& sessions, const RollContext& context)
+{
+    if (auto* dialog = openDialog (sessions))
+    {
+        if (dialog->onApply)
+            dialog->onApply();
+        return;
+    }
+    if (context.state.selection.notes.empty())
+        return;
+    const auto& tidy = context.registries.folderStates.get<TidyState>();
+    if (! tidy.hasLastQuantize)
+    {
+        open (sessions, context);
+        return;
+    }
+    commit (context, noteEditSessions::selectedNotes (context), tidy.lastQuantize);
+}
+} // namespace glimmerkey::pianoroll::quantizeSession

@@ -1,0 +1,119 @@
+#include "pianoroll/tidy/TidyRegistration.h"
+
+#include "dialogs/lfo/LFODialog.h"
+#include "dialogs/tidy/GrooveDialog.h"
+#include "dialogs/tidy/PitchSimplifyDialog.h"
+#include "dialogs/tidy/QuantizeDialog.h"
+#include "dialogs/tidy/SimplifyDialog.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
+#include "pianoroll/press/QuickBarActions.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/tidy/GrooveSession.h"
+#include "pianoroll/tidy/PitchSimplifySession.h"
+#include "pianoroll/tidy/PointSimplifySession.h"
+#include "pianoroll/tidy/TuneSession.h"
+#include "dialogs/tidy/TuneDialogFace.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/tidy/QuantizeSession.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+using K = juce::KeyPress;
+
+/** The open tidy-up dialog that should hear Escape: the newest of them. */
+juce::Component* newestTidyDialog (const RollSessions& sessions)
+{
+    // Sessions of different kinds may be open together; the one opened last is in front.
+    juce::Component* newest = nullptr;
+    int newestIndex = -1;
+    const auto consider = [&] (juce::Component* d) {
+        if (d == nullptr || d->getParentComponent() == nullptr)
+            return;
+        const int index = d->getParentComponent()->getIndexOfChildComponent (d);
+        if (index > newestIndex)
+        {
+            newest = d;
+            newestIndex = index;
+        }
+    };
+    consider (quantizeSession::openDialog (sessions));
+    consider (grooveSession::openDialog (sessions));
+    consider (pitchSimplifySession::openDialog (sessions));
+    consider (pointSimplifySession::openDialog (sessions));
+    return newest;
+}
+} // namespace
+
+void registerTidy (RollSessions& sessions, RollHooks&)
+{
+    const auto& context = sessions.rollContext();
+    auto& commands = context.registries.commands;
+    auto* all = &sessions;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+
+    commands.add ("quantizeDialog", "Quantize...", CommandKeys::exactly ({ K ('Q', shift, 0) }),
+                  [all] (const RollContext& c, const K&) {
+                      quantizeSession::open (*all, c);
+                      return true;
+                  });
+    commands.add ("repeatQuantize", "Quantize Again", CommandKeys::exactly ({ K ('Q', {}, 0) }),
+                  [all] (const RollContext& c, const K&) {
+                      quantizeSession::repeat (*all, c);
+                      return true;
+                  });
+    commands.add ("grooveDialog", "Groove...", CommandKeys::exactly ({ K ('G', shift, 0) }),
+                  [all] (const RollContext& c, const K&) {
+                      grooveSession::open (*all, c);
+                      return true;
+                  });
+    // Ctrl+Q: the span of one note's selected points, else the selected notes' curves; with
+    // nothing selected it passes the key on.
+    commands.add ("simplify", "Simplify...", CommandKeys::exactly ({ K ('Q', juce::ModifierKeys::ctrlModifier, 0) }),
+                  [all] (const RollContext& c, const K&) {
+                      const auto& selection = c.state.selection;
+                      if (selection.notes.empty() && selection.points.empty())
+                          return false;
+                      int only = -1;
+                      bool oneNote = ! selection.points.empty();
+                      for (const auto& [id, index] : selection.points)
+                      {
+                          oneNote = oneNote && (only < 0 || only == id);
+                          only = id;
+                      }
+                      if (oneNote && selection.points.size() >= 3)
+                          pitchSimplifySession::openOnSpan (*all, c, only, selection.points);
+                      else
+                          pitchSimplifySession::openOnSelection (*all, c);
+                      return true;
+                  });
+    commands.add ("tune", "Tune", CommandKeys::ofAction ("tune"), [all] (const RollContext& c, const K&) {
+        tuneSession::tuneAction (*all, c);
+        return true;
+    });
+    commands.add ("tuneDialog", "Tune...", CommandKeys::ctrlOf ("tune"), [all] (const RollContext& c, const K&) {
+        tuneSession::openOnSelection (*all, c);
+        return true;
+    });
+    // The lane point menu's "Simplify" opens the point-count dialog over the lane shown.
+    context.registries.folderStates.get<LanesState>().openSimplify = [all] (const RollContext& c) {
+        pointSimplifySession::openOnLanes (*all, c);
+    };
+    // The bar's LFO row raises the generator while it is open instead of acting again.
+    context.registries.folderStates.get<QuickBarActionLinks>().openDialog[1] = [all]() -> juce::Component* {
+        return lfoSpanSession::openDialog (*all);
+    };
+    // Escape with the roll focused still closes an open tidy-up dialog, as it would in the dialog.
+    commands.bindKeyRow ("editDialogEscape", [all] (const RollContext&, const K& key) {
+        if (key != K (K::escapeKey))
+            return false;
+        auto* dialog = newestTidyDialog (*all);
+        return dialog != nullptr && dialog->keyPressed (key);
+    });
+}
+} // namespace glimmerkey::pianoroll

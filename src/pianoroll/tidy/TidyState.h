@@ -1,0 +1,14 @@
+#pragma once
+
+#include "dialogs/engines/QuantizeEngine.h"
+
+namespace glimmerkey::pianoroll
+{
+/** What the tidy-up tools keep between their dialogs, for as long as the roll lives (not saved):
+    the settings of the last quantize Apply, which seed the next dialog and the repeat command. */
+struct TidyState
+{
+    dialogs::QuantizeSettings lastQuantize;
+    bool hasLastQuantize = false;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,246 @@
+#include "pianoroll/tidy/TuneSession.h"
+
+#include "dialogs/tidy/TuneDialogFace.h"
+#include "model/EditTransaction.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/PointSelection.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "prefs/Preferences.h"
+#include "theory/CustomTunings.h"
+#include "theory/TuningApplication.h"
+
+#include <cmath>
+#include <set>
+
+namespace glimmerkey::pianoroll::tuneSession
+{
+namespace
+{
+using dialogs::TuneDialogFace;
+using NoteList = std::vector<model::NoteData>;
+
+bool onEdoGrid (const RollContext& context)
+{
+    const int edo = context.state.grid.edo;
+    return edo >= 2 && edo != 12;
+}
+
+/** The selection set with the note of every selected point. */
+std::set<int> notesAndPointNotes (const RollContext& context)
+{
+    std::set<int> ids;
+    for (const int id : context.state.selection.notes)
+        ids.insert (id);
+    for (const auto& [id, index] : context.state.selection.points)
+        ids.insert (id);
+    return ids;
+}
+
+/** Moves each listed point onto the tuned pitch of its nearest key. */
+void retunePoints (const RollContext& context, model::NoteSequence& sequence, const PointSelection& points,
+                   const theory::TuningDefinition& tuning, bool automatic, int root, double referenceHz, const NoteList& shown)
+{
+    context.model.syncNotes();
+    for (const auto& [id, index] : points)
+    {
+        const auto* note = context.model.notes().findById (id);
+        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size())
+            continue;
+        const auto& point = note->pitchPoints[(size_t) index];
+        const int key = (int) std::round (note->noteNumber + point.pitch);
+        int r = root;
+        if (automatic && tuning.rootDependent)
+        {
+            const double beat = note->startBeat + note->lengthBeats * point.time;
+            const bool atEnd = note->lengthBeats > 0.0 && beat >= note->startBeat + note->lengthBeats - 1.0e-9;
+            r = theory::bassPitchClassAt (shown, beat, id, 0.0, atEnd);
+        }
+        const double cents = tuning.centsOffset (key, r, referenceHz);
+        sequence.movePitchPoint (id, index, point.time, (key - note->noteNumber) + cents / 100.0);
+    }
+}
+
+void remember (const RollContext& context, const TuneDialogFace& dialog)
+{
+    auto& last = context.registries.folderStates.get<LastTune>();
+    last.has = true;
+    last.index = dialog.chosenTuning();
+    last.root = dialog.chosenRoot();
+    last.referenceHz = dialog.referenceHz();
+    last.fixedRoot = ! dialog.automaticRoot();
+}
+
+/** Opens the session's dialog with the notes to show and its Apply; null without a linked maker. */
+TuneDialogFace* open (RollSessions& sessions, const RollContext& context, const NoteList& shown,
+                      std::function<void (TuneDialogFace&)> applyChoice, std::function<bool()> refuseApply = {})
+{
+    auto* sequence = context.model.model();
+    const auto& make = context.registries.folderStates.get<TuneLinks>().makeDialog;
+    if (sequence == nullptr || ! make)
+        return nullptr;
+    // An open tune dialog goes at once, without its callbacks.
+    auto* session = sessions.open (kind, *sequence, {});
+    if (session == nullptr)
+        return nullptr;
+    auto owned = make();
+    if (owned == nullptr)
+    {
+        sessions.cancel (*session);
+        return nullptr;
+    }
+    auto* dialog = owned.get();
+    dialog->setNotes (shown);
+
+    auto* all = &sessions;
+    const auto alive = sessions.lifetime();
+    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
+        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    };
+    dialog->onApply = [all, sessionOf, dialog, applyChoice, refuseApply] {
+        auto* s = sessionOf();
+        if (s == nullptr || (refuseApply && refuseApply()))
+            return;
+        const int index = dialog->chosenTuning();
+        if (index < 0 || index >= (int) dialog->tunings().size())
+            return;
+        all->apply (*s, {}, [dialog, applyChoice] { applyChoice (*dialog); });
+    };
+    dialog->onCancel = [all, sessionOf] {
+        if (auto* s = sessionOf())
+            all->cancel (*s);
+    };
+
+    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    dialog->setBounds (placeIn (sessions.rollComponent().getLocalBounds(), { (int) (460.0f * scale), (int) (480.0f * scale) }));
+    sessions.attachDialog (*session, std::move (owned));
+    // The dialog does not take the keys: they stay with the roll.
+    if (sessions.rollComponent().isShowing())
+        sessions.rollComponent().grabKeyboardFocus();
+    return dialog;
+}
+} // namespace
+
+juce::Rectangle<int> placeIn (juce::Rectangle<int> roll, juce::Point<int> size)
+{
+    return { std::max (10, roll.getWidth() - size.x - 20), std::max (30, (roll.getHeight() - size.y) / 2), size.x, size.y };
+}
+
+TuneDialogFace* openDialog (const RollSessions& sessions)
+{
+    auto* session = sessions.find (kind);
+    return session != nullptr ? dynamic_cast<TuneDialogFace*> (session->dialog.get()) : nullptr;
+}
+
+TuneDialogFace* openOnSelection (RollSessions& sessions, const RollContext& context)
+{
+    const auto ids = notesAndPointNotes (context);
+    if (ids.empty())
+        return nullptr;
+    if (onEdoGrid (context))
+    {
+        context.showToast (edoNotice, 4000);
+        return nullptr;
+    }
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    NoteList shown;
+    for (const auto& n : sequence->copyNotes())
+        if (ids.count (n.id) != 0)
+            shown.push_back (n);
+    if (shown.empty())
+        return nullptr;
+
+    std::set<int> wholeNotes;
+    for (const int id : context.state.selection.notes)
+        wholeNotes.insert (id);
+    PointSelection points;
+    for (const auto& [id, index] : context.state.selection.points)
+        if (wholeNotes.count (id) == 0)
+            points.insert (id, index);
+    const auto* c = &context;
+    return open (sessions, context, shown, [c, sequence, wholeNotes, points, shown] (TuneDialogFace& dialog) {
+        const auto& tuning = dialog.tunings()[(size_t) dialog.chosenTuning()];
+        const bool automatic = dialog.automaticRoot();
+        if (! wholeNotes.empty())
+            theory::applyTuning (*sequence, wholeNotes, tuning, ! automatic, dialog.chosenRoot(), dialog.referenceHz());
+        if (! points.empty())
+            retunePoints (*c, *sequence, points, tuning, automatic, dialog.chosenRoot(), dialog.referenceHz(), shown);
+        remember (*c, dialog);
+    },
+    // A grid switched to N-EDO meanwhile: nothing changes and the dialog stays.
+    [c] { return onEdoGrid (*c); });
+}
+
+TuneDialogFace* openOnPoints (RollSessions& sessions, const RollContext& context)
+{
+    const auto& selected = context.state.selection.points;
+    auto* sequence = context.model.model();
+    if (selected.empty() || sequence == nullptr)
+        return nullptr;
+    context.model.syncNotes();
+    NoteList proxies;
+    for (const auto& [id, index] : selected)
+    {
+        const auto* note = context.model.notes().findById (id);
+        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size())
+            continue;
+        const auto& point = note->pitchPoints[(size_t) index];
+        model::NoteData proxy;
+        proxy.noteNumber = (int) std::round (note->noteNumber + point.pitch);
+        proxy.id = id;
+        proxy.startBeat = note->startBeat + point.time * note->lengthBeats;
+        proxy.lengthBeats = 0.0;
+        proxies.push_back (proxy);
+    }
+    if (proxies.empty())
+        return nullptr;
+    PointSelection points;
+    for (const auto& [id, index] : selected)
+        points.insert (id, index);
+    const auto* c = &context;
+    return open (sessions, context, proxies, [c, sequence, points] (TuneDialogFace& dialog) {
+        const auto& tuning = dialog.tunings()[(size_t) dialog.chosenTuning()];
+        // This form always uses the fixed root.
+        retunePoints (*c, *sequence, points, tuning, false, dialog.chosenRoot(), dialog.referenceHz(), {});
+        remember (*c, dialog);
+    });
+}
+
+void repeatLast (const RollContext& context)
+{
+    const auto& last = context.registries.folderStates.get<LastTune>();
+    auto* sequence = context.model.model();
+    if (! last.has || sequence == nullptr)
+        return;
+    const auto ids = notesAndPointNotes (context);
+    if (ids.empty())
+        return;
+    auto list = theory::builtInTunings();
+    for (auto& custom : theory::loadCustomTunings())
+        list.push_back (std::move (custom));
+    if (last.index < 0 || last.index >= (int) list.size())
+        return;
+    {
+        model::EditTransaction step (*sequence);
+        theory::applyTuning (*sequence, ids, list[(size_t) last.index], last.fixedRoot, last.root, last.referenceHz);
+        step.commit();
+    }
+    context.model.syncNotes();
+    context.host.repaintRoll();
+}
+
+void tuneAction (RollSessions& sessions, const RollContext& context)
+{
+    const auto& last = context.registries.folderStates.get<LastTune>();
+    // Only points selected, or nothing applied yet: the dialog.
+    if (last.has && ! context.state.selection.notes.empty())
+        repeatLast (context);
+    else
+        openOnSelection (sessions, context);
+}
+} // namespace glimmerkey::pianoroll::tuneSession

@@ -1,0 +1,168 @@
+// The quick-action bar's presses: each row and each gear reaches its action, the flip pair
+// alternates, and nothing happens without a selection.
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/QuickBarActions.h"
+#include "pianoroll/support/RollBench.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollBench;
+namespace qba = glimmerkey::pianoroll::quickBarActions;
+
+namespace
+{
+/** A roll of two notes whose commands only record that they ran. */
+struct QuickBarFixture : ::testing::Test
+{
+    RollBench bench { RollBench::Options { 1200, 800 } };
+    int a = bench.addNote (60, 1.1, 1.0), b = bench.addNote (64, 2.05, 1.0);
+    std::vector<juce::String> ran;
+
+    QuickBarFixture()
+    {
+        bench.sequence().clearHistory();
+        bench.tick();
+    }
+
+    void spyOn (std::initializer_list<const char*> ids)
+    {
+        auto& commands = bench.roll().context().registries.commands;
+        for (const char* id : ids)
+            commands.add (id, id, {}, [this, id] (const pianoroll::RollContext&, const juce::KeyPress&) {
+                ran.push_back (id);
+                return true;
+            });
+    }
+
+    juce::Rectangle<float> target (const char* id, int index)
+    {
+        bench.state().layoutStale = true;
+        bench.tick();
+        return bench.roll().surface().layout().boundsOf (id, index);
+    }
+
+    void pressOn (const char* id, int index)
+    {
+        const auto box = target (id, index);
+        ASSERT_FALSE (box.isEmpty()) << id << " " << index;
+        bench.pressAt (box.getCentre().roundToInt());
+        bench.release();
+    }
+
+    void showGear (int row)
+    {
+        auto& bar = bench.state().quickBar;
+        bar.gearRow = row;
+        bar.gear.open = true;
+        bar.gear.value = 1.0f;
+    }
+};
+} // namespace
+
+TEST_F (QuickBarFixture, EveryRowReachesItsAction)
+{
+    spyOn ({ "quickRamp", "quickLFO", "strum", "quickJoin", "chop", "quickUnison", "unison", "arpeggioDialog", "repeatQuantize" });
+    bench.state().selection.notes = { a, b };
+    const auto& context = bench.roll().context();
+    for (int row = 0; row < 8; ++row)
+    {
+        SCOPED_TRACE (row);
+        const juce::String expected = qba::runCommand (context, row);
+        if (expected.isEmpty())
+            continue; // a row whose command no folder registers yet
+        ran.clear();
+        pressOn ("quickBarButton", row);
+        ASSERT_EQ (ran.size(), 1u);
+        EXPECT_EQ (ran[0], expected);
+    }
+    for (int row : { 0, 1, 2, 3, 4, 5, 7 })
+        EXPECT_STRNE (qba::runCommand (context, row), "") << row;
+}
+
+TEST_F (QuickBarFixture, EveryGearReachesItsSettings)
+{
+    spyOn ({ "rampDialog", "openLFODialog", "strumDialog", "joinSettings", "chop", "unison", "quantizeDialog" });
+    bench.state().selection.notes = { a };
+    const auto& context = bench.roll().context();
+    // The Arpeggiate row has no gear.
+    for (int row : { 0, 1, 2, 3, 4, 5, 7 })
+    {
+        SCOPED_TRACE (row);
+        ran.clear();
+        showGear (row);
+        pressOn ("quickBarGear", row);
+        ASSERT_EQ (ran.size(), 1u);
+        EXPECT_EQ (ran[0], juce::String (qba::settingsCommand (context, row)));
+    }
+}
+
+TEST_F (QuickBarFixture, WithNothingSelectedRowsDoNothingAndGearsAskForNotes)
+{
+    spyOn ({ "quickRamp", "repeatQuantize", "quantizeDialog", "joinSettings" });
+    pressOn ("quickBarButton", 7);
+    pressOn ("quickBarButton", 0);
+    EXPECT_TRUE (ran.empty());
+    EXPECT_EQ (bench.sequence().copyNotes().size(), 2u) << "the press did not reach the notes";
+
+    showGear (7);
+    pressOn ("quickBarGear", 7);
+    EXPECT_TRUE (ran.empty());
+    EXPECT_EQ (bench.state().hover.tip.title, "Select notes first");
+    EXPECT_EQ (bench.state().hover.tip.detail, "Its settings open on the notes they will change.");
+
+    showGear (3);
+    pressOn ("quickBarGear", 3);
+    EXPECT_EQ (ran, std::vector<juce::String> ({ "joinSettings" })) << "the join settings open anyway";
+}
+
+TEST_F (QuickBarFixture, JoinWarnsWithFewerThanTwoNotesAndJoinsPointsWithThePointTool)
+{
+    spyOn ({ "quickJoin", "joinPoints" });
+    bench.state().selection.notes = { a };
+    pressOn ("quickBarButton", 3);
+    EXPECT_TRUE (ran.empty());
+    EXPECT_EQ (bench.state().panels.warning.title, "Join");
+    EXPECT_EQ (bench.state().panels.warning.detail, "Select two or more notes to join them.");
+
+    bench.state().tool.tool = pianoroll::toolPoint;
+    bench.state().selection.points.insert (a, 0);
+    bench.state().selection.points.insert (a, 1);
+    pressOn ("quickBarButton", 3);
+    EXPECT_EQ (ran, std::vector<juce::String> ({ "joinPoints" }));
+}
+
+TEST_F (QuickBarFixture, ThePrimaryNoteJoinsTheSelectionAndTheSecondFlipAlternates)
+{
+    spyOn ({ "flipHorizontal", "flipVertical", "quickRamp" });
+    bench.state().selection.primaryId = b;
+    pressOn ("quickBarButton", 0);
+    EXPECT_TRUE (bench.state().selection.notes.contains (b));
+    EXPECT_EQ (ran, std::vector<juce::String> ({ "quickRamp" }));
+
+    ran.clear();
+    for (int i = 0; i < 3; ++i)
+        qba::flip (bench.roll().context(), 1);
+    EXPECT_EQ (ran, std::vector<juce::String> ({ "flipVertical", "flipHorizontal", "flipVertical" }));
+    qba::flip (bench.roll().context(), 0);
+    EXPECT_EQ (ran.back(), "flipVertical") << "the main button repeats the last flip";
+}
+
+TEST_F (QuickBarFixture, TheQuantizeRowOpensTheDialogThenAppliesIt)
+{
+    bench.state().selection.notes = { a, b };
+    pressOn ("quickBarButton", 7);
+    auto& roll = bench.roll();
+    ASSERT_EQ (roll.editSessions().openCount(), 1u) << "before any Apply the dialog opens";
+    pressOn ("quickBarButton", 7);
+    EXPECT_EQ (roll.editSessions().openCount(), 0u) << "with it open the row applies it";
+    EXPECT_EQ (bench.sequence().undoDepth(), 1);
+    test::runPostedMessages();
+}
