@@ -92,22 +92,31 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
 }
 } // namespace
 
+const model::NoteData* stampRootNote (const RollContext& context)
+{
+    return stampRoot (context);
+}
+
+std::vector<model::NoteData> chordWithRoot (const RollContext& context, const model::NoteData& root)
+{
+    auto out = buildChordNotesForRoot (context.state, root);
+    if (! stampReplacesRoot (context.state.stamp))
+    {
+        auto copy = root;
+        copy.id = -1;
+        copy.groupId = 0;
+        out.push_back (copy);
+    }
+    return out;
+}
+
 bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteData>& out, double& start, double& length)
 {
     out.clear();
     const auto& state = context.state;
     const auto g = context.surface.geometry();
     if (const auto* root = stampRoot (context))
-    {
-        out = buildChordNotesForRoot (state, *root);
-        if (! stampReplacesRoot (state.stamp))
-        {
-            auto copy = *root;
-            copy.id = -1;
-            copy.groupId = 0;
-            out.push_back (copy);
-        }
-    }
+        out = chordWithRoot (context, *root);
     else
     {
         const auto grid = context.surface.layout().grid;

@@ -1,6 +1,7 @@
 #include "pianoroll/stamps/StampPaint.h"
 
 #include "model/CurveEvaluation.h"
+#include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
@@ -168,7 +169,7 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
 {
     const auto& state = paint.state;
     const auto& stamp = state.stamp;
-    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.rootNoteId >= 0
+    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.gestureActive || stamp.rootNoteId >= 0
         || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
         return {};
     const auto& geometry = paint.geometry;
@@ -219,8 +220,10 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
 
     const juce::String line1 = stroke.active ? "Release to place | drag to set length" : "Scroll: Chord | Ctrl+Scroll: Family | Shift+Scroll: Inversion";
     const juce::String prefix = chordFamilyName (stamp.chordFamily) + juce::String (juce::CharPointer_UTF8 (" \xe2\x80\xba "));
-    static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    juce::String chord = juce::String (names[root % 12]) + " " + currentStampChordName (stamp);
+    // The root named as the roll's key spells it, as the roll's key labels name it.
+    static const theory::KeySpelling plainSpelling;
+    const auto rootName = spellNoteName (paint.spelling != nullptr ? *paint.spelling : plainSpelling, root, 0);
+    juce::String chord = rootName + " " + currentStampChordName (stamp);
     if (stamp.inversion > 0)
         chord << " (" << stampInversionName (stamp.inversion) << ")";
     chord << " | " << juce::String (length, 2) << "b";
@@ -246,7 +249,7 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const Sta
 {
     const auto& state = paint.state;
     auto& stamp = const_cast<StampState&> (state.stamp);
-    if (state.tool.tool != toolStamp || stamp.panelTab != 1 || state.gesture.isDragging() || stroke.active
+    if (state.tool.tool != toolStamp || stamp.panelTab != 1 || state.gesture.isDragging() || stamp.gestureActive || stroke.active
         || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
         return {};
     const auto* pattern = selectedPattern (stamp);

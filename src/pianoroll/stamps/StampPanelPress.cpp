@@ -76,7 +76,7 @@ bool pressChords (const RollContext& context, const RollPress& press, const Stam
             if (auto* prefs = context.services.preferences)
             {
                 prefs::PreferenceAccessors (*prefs).setStampAuditionKey ({});
-                context.showToast ("Audition key: " + stampAuditionKeyText (stampAuditionKeyPress ({})) + "  Back to the default.", 2500);
+                context.state.panels.warning.show ("Audition key: " + stampAuditionKeyText (stampAuditionKeyPress ({})), "Back to the default.");
             }
             break;
         case Kind::family:

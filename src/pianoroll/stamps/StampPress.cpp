@@ -212,6 +212,7 @@ bool rightPressStamp (const RollContext& context, const RollPress& press)
             stamp.rootNoteId = -1;
     }
     context.registries.folderStates.get<StampStrokeState>().erasing = true;
+    stamp.gestureActive = true;
     context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
     context.host.repaintRoll();
     return true;

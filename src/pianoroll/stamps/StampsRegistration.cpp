@@ -36,6 +36,36 @@ void notePanel (const RollContext& context)
     syncStampSearchField (context, panel);
 }
 
+juce::String previewHelp (bool on)
+{
+    return on ? "Chord preview ON: the Stamp sounds its chords as they change and as the playhead crosses the ghost. The song is not affected (click: off)"
+              : "Chord preview OFF: the Stamp makes no sound of its own. The song still plays (click: on)";
+}
+
+/** What the pointer shows over the panel: a hand over what can be pressed, the dragging hand over
+    what drags the panel, a text cursor over the search field, a sideways one over the gate. */
+juce::MouseCursor::StandardCursorType panelCursor (const StampPanelLayout& panel, const StampPanelItem* item)
+{
+    using Kind = StampPanelItem::Kind;
+    if (item == nullptr)
+        return panel.collapsed ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor;
+    switch (item->kind)
+    {
+        case Kind::header: return juce::MouseCursor::DraggingHandCursor;
+        case Kind::search: return juce::MouseCursor::IBeamCursor;
+        case Kind::gate: return juce::MouseCursor::LeftRightResizeCursor;
+        case Kind::heading:
+        case Kind::hint:
+        case Kind::divider:
+        case Kind::label:
+        case Kind::gateValue:
+        case Kind::emptyList:
+        case Kind::listHint:
+        case Kind::scrollbar: return juce::MouseCursor::NormalCursor;
+        default: return juce::MouseCursor::PointingHandCursor;
+    }
+}
+
 bool hoverStamp (const RollContext& context, const RollPress& pointer)
 {
     auto& stamp = context.state.stamp;
@@ -49,11 +79,21 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
     stamp.ghostY = pointer.y;
     notePanel (context);
     context.host.repaintRoll();
+    auto& help = context.state.hover.hoverHelp;
+    const bool helpWasOurs = help == previewHelp (true) || help == previewHelp (false);
     if (stamp.panelBounds.contains (pointer.point()))
     {
-        context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+        const auto panel = currentStampPanel (context);
+        const auto* item = panel.hit (pointer.point());
+        context.host.setRollCursor (panelCursor (panel, item));
+        if (item != nullptr && item->kind == StampPanelItem::Kind::previewToggle)
+            help = previewHelp (stamp.chordPreviewOn);
+        else if (helpWasOurs)
+            help = {};
         return true;
     }
+    if (helpWasOurs)
+        help = {};
     return false;
 }
 

@@ -1,0 +1,201 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/ComputerKeyboardNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
+#include "pianoroll/stamps/StampChordOffer.h"
+#include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/stamps/StampState.h"
+#include "pianoroll/support/RollBench.h"
+#include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+using PanelKind = pr::StampPanelItem::Kind;
+
+namespace
+{
+/** A roll with the Stamp tool whose settings go to a folder of its own. */
+struct StampPanelRoll
+{
+    glimmerkey::test::TempFolder folder;
+    RollBench bench;
+
+    StampPanelRoll() : bench (RollBench::Options { 1400, 800 })
+    {
+        glimmerkey::platform::AppFolders::overrideRootForTesting (folder.get());
+        bench.state().tool.tool = pr::toolStamp;
+        bench.showAround (4.0, 62.0);
+        bench.moveTo (4.0, 62.0);
+    }
+    ~StampPanelRoll()
+    {
+        glimmerkey::prefs::Preferences::instance().stampAuditionKey = {};
+        glimmerkey::platform::AppFolders::overrideRootForTesting ({});
+    }
+
+    pr::StampState& stamp() { return bench.state().stamp; }
+    const pr::RollContext& context() { return bench.roll().context(); }
+    juce::String storedKey() { return glimmerkey::prefs::Preferences::instance().stampAuditionKey; }
+    const pr::RollNotice& warning() { return bench.state().panels.warning; }
+
+    juce::Point<int> centreOf (PanelKind kind, int value = 0)
+    {
+        const auto panel = pr::currentStampPanel (context());
+        const auto* item = panel.find (kind, value);
+        return item != nullptr ? item->bounds.getCentre().toInt() : juce::Point<int> (-1, -1);
+    }
+    void startCapture()
+    {
+        bench.pressAt (centreOf (PanelKind::auditionKey));
+        bench.release();
+    }
+};
+} // namespace
+
+TEST (StampPanelInput, TheAuditionKeyChipRefusesKeysThatKeepTheirJobs)
+{
+    struct Case
+    {
+        const char* key;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "Return", "That key edits the roll everywhere." },
+        { "Backspace", "That key edits the roll everywhere." },
+        { "Tab", "That key edits the roll everywhere." },
+        { "Delete", "That key edits the roll everywhere." },
+        { "Left", "The arrows move notes (and a chord build's note)." },
+        { "Space", "Space on its own is play / stop." },
+        { "Ctrl+K", "Ctrl shortcuts (undo, copy...) stay as they are." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        StampPanelRoll roll;
+        roll.startCapture();
+        ASSERT_TRUE (roll.stamp().auditionKeyCapture);
+        EXPECT_TRUE (roll.bench.typeKey (c.key));
+        EXPECT_EQ (roll.warning().title, juce::String ("Pick another key"));
+        EXPECT_EQ (roll.warning().detail, juce::String (c.reason) + " Esc keeps Shift+Space.");
+        EXPECT_TRUE (roll.stamp().auditionKeyCapture) << "the chip waits for another key";
+        EXPECT_TRUE (roll.storedKey().isEmpty());
+    }
+}
+
+TEST (StampPanelInput, TheAuditionKeyChipStoresAKeyAndSaysWhatItShadows)
+{
+    StampPanelRoll roll;
+    const auto& shortcuts = glimmerkey::prefs::ShortcutRegistry::instance();
+
+    // Escape gives up and keeps the key.
+    roll.startCapture();
+    roll.bench.typeKey ("Escape");
+    EXPECT_FALSE (roll.stamp().auditionKeyCapture);
+    EXPECT_TRUE (roll.storedKey().isEmpty());
+
+    // A key that no action uses.
+    roll.startCapture();
+    roll.bench.typeKey ("F7");
+    EXPECT_FALSE (roll.stamp().auditionKeyCapture);
+    EXPECT_EQ (roll.storedKey(), juce::KeyPress (juce::KeyPress::F7Key).getTextDescription());
+    EXPECT_EQ (roll.warning().title, juce::String ("Audition key: F7"));
+    EXPECT_EQ (roll.warning().detail, juce::String ("Hold it with the Stamp tool to hear the chord."));
+
+    // The Pencil's letter: the Stamp now auditions with it instead.
+    const auto pencil = shortcuts.keyLetter (glimmerkey::prefs::asInt (glimmerkey::prefs::ShortcutAction::toolPencil));
+    ASSERT_TRUE (pencil.isNotEmpty());
+    roll.startCapture();
+    roll.bench.typeKey (pencil);
+    EXPECT_EQ (roll.warning().title, "Audition key: " + pencil.toUpperCase());
+    EXPECT_TRUE (roll.warning().detail.startsWith ("In Stamp it now auditions instead of "));
+    EXPECT_TRUE (roll.warning().detail.contains (shortcuts.bindingName (glimmerkey::prefs::asInt (glimmerkey::prefs::ShortcutAction::toolPencil))));
+    EXPECT_TRUE (roll.warning().detail.endsWith (" (the rest of the time it works as before)."));
+
+    // Shift+Space is the default: stored as no key at all, and Reset shows no more.
+    roll.startCapture();
+    roll.bench.typeKey ("Shift+Space");
+    EXPECT_TRUE (roll.storedKey().isEmpty());
+    EXPECT_EQ (roll.centreOf (PanelKind::auditionReset), juce::Point<int> (-1, -1));
+
+    // With the computer keyboard playing notes, a key of its rows shadows a note too.
+    roll.bench.state().audition.keyboardMidiOn = true;
+    const juce::String noteKey = juce::String::charToString ((juce::juce_wchar) pr::computerKeyRow (0, false)[0]);
+    roll.startCapture();
+    roll.bench.typeKey (noteKey);
+    EXPECT_TRUE (roll.warning().detail.contains ("a Keyboard MIDI note")) << roll.warning().detail;
+
+    // Reset brings the default back and says so.
+    roll.bench.pressAt (roll.centreOf (PanelKind::auditionReset));
+    roll.bench.release();
+    EXPECT_TRUE (roll.storedKey().isEmpty());
+    EXPECT_EQ (roll.warning().title, juce::String ("Audition key: Shift+Space"));
+    EXPECT_EQ (roll.warning().detail, juce::String ("Back to the default."));
+}
+
+TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
+{
+    StampPanelRoll roll;
+    const auto cursorOver = [&roll] (juce::Point<int> p) {
+        roll.bench.moveToPoint (p);
+        return roll.bench.roll().getMouseCursor();
+    };
+    using C = juce::MouseCursor;
+    const auto panel = pr::currentStampPanel (roll.context()).bounds;
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::chord, 0)), C (C::PointingHandCursor));
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::tab, 1)), C (C::PointingHandCursor));
+    EXPECT_EQ (cursorOver ({ (int) panel.getX() + 40, (int) panel.getY() + 6 }), C (C::DraggingHandCursor)) << "the header drags";
+
+    roll.stamp().arpOn = true;
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::gate)), C (C::LeftRightResizeCursor));
+
+    // The preview button explains itself, in its current state.
+    cursorOver (roll.centreOf (PanelKind::previewToggle));
+    EXPECT_TRUE (roll.bench.state().hover.hoverHelp.startsWith ("Chord preview ON: the Stamp sounds its chords"));
+    roll.stamp().chordPreviewOn = false;
+    cursorOver (roll.centreOf (PanelKind::previewToggle));
+    EXPECT_EQ (roll.bench.state().hover.hoverHelp,
+               juce::String ("Chord preview OFF: the Stamp makes no sound of its own. The song still plays (click: on)"));
+    roll.bench.moveTo (8.0, 60.0);
+    EXPECT_TRUE (roll.bench.state().hover.hoverHelp.isEmpty()) << "the help leaves with the pointer";
+
+    roll.bench.pressAt (roll.centreOf (PanelKind::tab, 1));
+    roll.bench.release();
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::search)), C (C::IBeamCursor));
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::openFolder)), C (C::PointingHandCursor));
+}
+
+TEST (StampPanelInput, TheOfferedChordPitchesFollowWhatAPressWouldBuild)
+{
+    StampPanelRoll roll;
+    const auto pitchesAt = [&roll] (double beat, double pitch) {
+        roll.bench.moveTo (beat, pitch);
+        std::vector<int> keys;
+        for (const auto& n : pr::stampOfferedChord (roll.context()))
+            keys.push_back (n.noteNumber);
+        std::sort (keys.begin(), keys.end());
+        return keys;
+    };
+    EXPECT_EQ (pitchesAt (8.3, 60.0), (std::vector<int> { 60, 64, 67 })) << "the ghost at the pointer";
+
+    // Over a note, the chord a press there would build around it (the note itself included).
+    roll.bench.addNote (55, 5.0, 2.0);
+    EXPECT_EQ (pitchesAt (5.5, 55.0), (std::vector<int> { 55, 59, 62 }));
+
+    // Over the panel, with the custom chord editor open, or on the Patterns tab: nothing.
+    roll.bench.moveToPoint (roll.centreOf (PanelKind::chord, 0));
+    EXPECT_TRUE (pr::stampOfferedChord (roll.context()).empty());
+    auto& editor = roll.bench.roll().registries().folderStates.get<pr::CustomChordEditorState>();
+    editor.open = true;
+    EXPECT_TRUE (pitchesAt (8.3, 60.0).empty());
+    editor.open = false;
+    roll.stamp().panelTab = 1;
+    EXPECT_TRUE (pitchesAt (8.3, 60.0).empty());
+}
