@@ -91,6 +91,7 @@ void toggleStampChordPreview (const RollContext& context)
     {
         audition.mouseAudition = audition.spaceHeld = audition.keyPreview = false;
         sendHeldNoteOffs (context);
+        previews::releaseStampHoverNotes (context);
         auto* processor = context.services.processor;
         if (processor != nullptr && ! hostPlays (*processor) && ! pluginPlays (*processor))
             silenceAuditionChannels (context);
@@ -103,14 +104,14 @@ void toggleStampChordPreview (const RollContext& context)
     context.host.startRollTimer (33);
 }
 
-/** The Space preview lasts while Space is held: letting it go ends it and its notes. */
+/** Space let go before its hold became an audition: the play-along it started goes on until the
+    next Space (or Escape, or the chord preview switched off). */
 bool endSpacePreview (const RollContext& context, bool)
 {
     auto& audition = context.state.audition;
     if (! audition.spaceHeld || juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
         return false;
-    audition.spaceHeld = audition.mouseAudition = false;
-    sendHeldNoteOffs (context);
+    audition.spaceHeld = false;
     return true;
 }
 } // namespace

@@ -79,6 +79,33 @@ void setShownPitches (const RollContext& context, const std::vector<model::NoteD
         pitches.push_back (n.noteNumber);
 }
 
+/** Whether the processor still plays the roll's own preview. */
+bool previewPlaying (processor::WindowFacingProcessor& p)
+{
+    const auto& preview = p.previewState();
+    return preview.active.load() && preview.owner.load() == previewOwner;
+}
+
+/** While a preview plays, the piano keys light the chord's notes that sound at its position. */
+void showSoundingKeys (const RollContext& context, const StampAuditionState& a)
+{
+    auto* processor = context.services.processor;
+    if (! a.previewActive || processor == nullptr)
+        return;
+    const double position = processor->localPlayback().position.load();
+    std::vector<int> keys;
+    for (const auto& n : a.notes)
+        if (n.startBeat <= position && position < n.startBeat + n.lengthBeats
+            && std::find (keys.begin(), keys.end(), n.noteNumber) == keys.end())
+            keys.push_back (n.noteNumber);
+    auto& shown = context.state.audition.stampChordPitches;
+    if (keys != shown)
+    {
+        shown = std::move (keys);
+        context.host.repaintRoll();
+    }
+}
+
 void releaseLater (later::RollRef roll, int generation, int delayMs)
 {
     juce::Timer::callAfterDelay (delayMs, [roll, generation] {
@@ -261,6 +288,9 @@ void updateChordAudition (const RollContext& context)
     auto& a = auditionOf (context);
     if (! a.previewActive && ! a.localHeld)
         return;
+    auto* processor = context.services.processor;
+    if (a.previewActive && (processor == nullptr || ! previewPlaying (*processor)))
+        return stopChordAudition (context);
     if (context.state.tool.tool != toolStamp)
         return stopChordAudition (context);
     if (a.keyHeld)
@@ -268,13 +298,15 @@ void updateChordAudition (const RollContext& context)
         if (! juce::KeyPress::isKeyCurrentlyDown (context.state.audition.previewKeyCode))
             return stopChordAudition (context);
         if (stampRoot (context) == nullptr && auditionHashOf (context) != a.hash)
-            auditionStampChord (context, false);
+            return auditionStampChord (context, false);
+        showSoundingKeys (context, a);
         return;
     }
     if (a.mouseHeld && ! juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
         a.mouseHeld = false;
     if (! a.mouseHeld && context.nowMs() - a.startMs >= 600u)
-        stopChordAudition (context);
+        return stopChordAudition (context);
+    showSoundingKeys (context, a);
 }
 
 void applyStampRechord (const RollContext& context)
@@ -368,10 +400,14 @@ void registerStampAudition (RollRegistries& r)
         auto& audition = context.state.audition;
         if (context.state.tool.tool != toolStamp || ! audition.spaceHeld)
             return TickResult {};
+        if (! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+        {
+            // A tap: the play-along goes on until the next Space.
+            audition.spaceHeld = false;
+            return TickResult { audition.mouseAudition };
+        }
         if (context.nowMs() - audition.spaceHeldStampMs < 300u)
             return TickResult { true };
-        if (! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
-            return TickResult {};
         audition.spaceHeld = audition.mouseAudition = false;
         previews::releaseStampHoverNotes (context);
         audition.previewKeyCode = juce::KeyPress::spaceKey;
@@ -384,16 +420,30 @@ void registerStampAudition (RollRegistries& r)
         const auto& a = auditionOf (context);
         return TickResult { a.previewActive || a.localHeld };
     });
-    // The Space play-along: the chord the tool offers sounds while the preview runs.
+    // The Space play-along: as the song crosses the chord (the one built on the root note, else
+    // the ghost at the pointer), its notes sound; while the song stands still nothing does.
     r.timerSteps.bind ("stampAuditionAtHover", [] (const RollContext& context) {
         const auto& state = context.state;
-        if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! state.stamp.chordPreviewOn)
+        auto* processor = context.services.processor;
+        if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! state.stamp.chordPreviewOn || processor == nullptr)
             return TickResult {};
+        const bool ownPlayback = processor->localPlayback().playing.load() && ! processor->previewState().active.load();
+        if (! processor->hostTransport().hostPlaying.load() && ! ownPlayback)
+        {
+            previews::releaseStampHoverNotes (context);
+            return TickResult { true };
+        }
+        const double beat = ownPlayback ? processor->localPlayback().position.load() : state.transport.playheadBeat.load();
         std::vector<model::NoteData> notes;
-        double start = 0.0, length = 0.0;
-        if (! buildStampGhostNotes (context, notes, start, length))
-            notes.clear();
-        previews::updateStampAudition (context, notes);
+        if (const auto* root = stampRoot (context))
+            notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), buildChordNotesForRoot (state, *root), root);
+        else
+        {
+            double start = 0.0, length = 0.0;
+            if (! buildStampGhostNotes (context, notes, start, length))
+                notes.clear();
+        }
+        previews::playAlongAtBeat (context, notes, beat);
         return TickResult { true };
     });
 }

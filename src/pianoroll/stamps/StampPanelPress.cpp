@@ -54,6 +54,8 @@ void togglePreview (const RollContext& context)
     stamp.chordPreviewOn = ! stamp.chordPreviewOn;
     if (! stamp.chordPreviewOn)
     {
+        // The play-along ends with the preview: nothing of the Stamp's own sounds on.
+        context.state.audition.mouseAudition = context.state.audition.spaceHeld = false;
         previews::releaseStampHoverNotes (context);
         stopChordAudition (context);
     }

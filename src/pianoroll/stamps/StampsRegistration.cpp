@@ -22,6 +22,8 @@
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
 
+#include <algorithm>
+
 namespace glimmerkey::pianoroll
 {
 namespace
@@ -33,6 +35,10 @@ void notePanel (const RollContext& context)
     const auto panel = currentStampPanel (context);
     stamp.panelBounds = panel.bounds;
     stamp.listBounds = stamp.panelTab == 1 && ! panel.collapsed ? panel.bounds : juce::Rectangle<float>();
+    // The list scrolls no further than its last row, so scrolling back starts moving at once.
+    const float furthest = std::max (0.0f, panel.listContentHeight - panel.listBand.getHeight());
+    if (stamp.panelTab == 1 && ! panel.listBand.isEmpty() && stamp.listOffset > furthest)
+        stamp.listOffset = furthest;
     syncStampSearchField (context, panel);
 }
 
