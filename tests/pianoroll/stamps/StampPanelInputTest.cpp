@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampChordOffer.h"
+#include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
@@ -198,4 +199,39 @@ TEST (StampPanelInput, TheOfferedChordPitchesFollowWhatAPressWouldBuild)
     editor.open = false;
     roll.stamp().panelTab = 1;
     EXPECT_TRUE (pitchesAt (8.3, 60.0).empty());
+}
+
+TEST (StampPanelInput, ThePatternListScrollsNoFurtherThanItsLastRow)
+{
+    StampPanelRoll roll;
+    glimmerkey::test::TempFolder patterns;
+    auto& library = pr::StampLibrary::instance();
+    pr::StampLibrary::setUserFolderForTesting (patterns.get());
+    for (int i = 0; i < 12; ++i)
+    {
+        pr::Stamp s;
+        s.name = "P" + juce::String (i);
+        s.notes.resize (1);
+        ASSERT_TRUE (library.saveStamp (s));
+    }
+    roll.bench.pressAt (roll.centreOf (PanelKind::tab, 1));
+    roll.bench.release();
+    ASSERT_EQ (library.size(), 12);
+    const auto list = pr::currentStampPanel (roll.context());
+    const float furthest = list.listContentHeight - list.listBand.getHeight();
+    ASSERT_GT (furthest, 0.0f) << "six rows of cards do not fit";
+    EXPECT_FLOAT_EQ (list.listContentHeight, 6.0f * 128.0f);
+
+    const auto inside = list.listBand.getCentre().toInt();
+    roll.bench.moveToPoint (inside);
+    for (int i = 0; i < 40; ++i)
+        roll.bench.input().wheel (inside, glimmerkey::test::wheelOf (0.0f, -1.0f));
+    roll.bench.moveToPoint (inside);
+    EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest);
+    roll.bench.input().wheel (inside, glimmerkey::test::wheelOf (0.0f, 0.5f));
+    EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest - 30.0f) << "scrolling back moves at once";
+
+    pr::StampLibrary::setUserFolderForTesting ({});
+    library.stamps.clear();
+    library.tags.clear();
 }
