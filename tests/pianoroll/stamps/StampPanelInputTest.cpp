@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
+#include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/StampChordOffer.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPanelPress.h"
@@ -230,6 +231,45 @@ TEST (StampPanelInput, ThePatternListScrollsNoFurtherThanItsLastRow)
     EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest);
     roll.bench.input().wheel (inside, glimmerkey::test::wheelOf (0.0f, 0.5f));
     EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest - 30.0f) << "scrolling back moves at once";
+
+    pr::StampLibrary::setUserFolderForTesting ({});
+    library.stamps.clear();
+    library.tags.clear();
+}
+
+TEST (StampPanelInput, GhostsShowOnlyOverTheOpenGrid)
+{
+    StampPanelRoll roll;
+    glimmerkey::test::TempFolder patterns;
+    auto& library = pr::StampLibrary::instance();
+    pr::StampLibrary::setUserFolderForTesting (patterns.get());
+    pr::Stamp riff;
+    riff.name = "Riff";
+    riff.notes.resize (2);
+    riff.notes[1].pitchOffset = 200; // far above the range: drawn on the top row
+    ASSERT_TRUE (library.saveStamp (riff));
+
+    const auto panelCentre = pr::currentStampPanel (roll.context()).bounds.getCentre().toInt();
+    const auto grid = roll.bench.geometry().noteGridArea();
+    const auto drawnAt = [&roll] (juce::Point<int> p, const char* pass) {
+        roll.bench.moveToPoint (p);
+        return roll.bench.paintReport().contains (pass);
+    };
+    const juce::Point<int> onGrid = roll.bench.pointAt (6.0, 60.0);
+    const juce::Point<int> aboveGrid ((int) grid.getCentreX() - 200, (int) grid.getY() - 4);
+
+    EXPECT_TRUE (drawnAt (onGrid, "drawStampPreview"));
+    EXPECT_FALSE (drawnAt (panelCentre, "drawStampPreview")) << "the panel hides the chord ghost";
+    EXPECT_FALSE (drawnAt (aboveGrid, "drawStampPreview"));
+
+    roll.stamp().panelTab = 1;
+    EXPECT_FALSE (drawnAt (onGrid, "drawCustomStampGhost")) << "no pattern chosen";
+    pr::choosePattern (roll.stamp(), 0);
+    EXPECT_TRUE (drawnAt (onGrid, "drawCustomStampGhost"));
+    EXPECT_FALSE (drawnAt (onGrid, "drawStampPreview")) << "the chord ghost is the Chords tab's";
+    EXPECT_FALSE (drawnAt (panelCentre, "drawCustomStampGhost"));
+    EXPECT_FALSE (drawnAt (aboveGrid, "drawCustomStampGhost"));
+    EXPECT_EQ (roll.bench.sequence().noteCount(), 0) << "ghosts never touch the sketch";
 
     pr::StampLibrary::setUserFolderForTesting ({});
     library.stamps.clear();
