@@ -3,10 +3,13 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/paint/RollPaintContext.h"
@@ -100,6 +103,18 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
     }
     if (helpWasOurs)
         help = {};
+    // Over the grid: a hand on the chord build's button, the note cursor on a note (a press picks
+    // it), the placing cross on empty grid.
+    if (context.surface.geometry().noteGridArea().contains (pointer.point()))
+    {
+        const auto* badge = context.surface.layout().find ("addChordButton");
+        if (stampRootNote (context) != nullptr && badge != nullptr && badge->bounds.contains (pointer.point()))
+            context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+        else if (hits::noteIdAt (context, pointer.x, pointer.y) >= 0)
+            context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+        else
+            context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+    }
     return false;
 }
 

@@ -158,6 +158,11 @@ TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
     roll.stamp().arpOn = true;
     EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::gate)), C (C::LeftRightResizeCursor));
 
+    // Off the panel the grid's own cursors come back: a cross to place, the note cursor on a note.
+    roll.bench.addNote (55, 5.0, 2.0);
+    EXPECT_EQ (cursorOver (roll.bench.pointAt (8.3, 60.0)), C (C::CrosshairCursor));
+    EXPECT_EQ (cursorOver (roll.bench.pointAt (5.5, 55.0)), C (C::DraggingHandCursor));
+
     // The preview button explains itself, in its current state.
     cursorOver (roll.centreOf (PanelKind::previewToggle));
     EXPECT_TRUE (roll.bench.state().hover.hoverHelp.startsWith ("Chord preview ON: the Stamp sounds its chords"));
