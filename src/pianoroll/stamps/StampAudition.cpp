@@ -12,11 +12,13 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
@@ -353,6 +355,34 @@ void applyStampRechord (const RollContext& context)
     context.host.repaintRoll();
 }
 
+void updateStampRootCandidate (const RollContext& context)
+{
+    const auto& state = context.state;
+    auto& stamp = context.state.stamp;
+    auto& stroke = context.registries.folderStates.get<StampStrokeState>();
+    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stroke.active || context.gestures.isActive()
+        || context.registries.folderStates.get<CustomChordEditorState>().open)
+        return;
+    const auto& selection = state.selection;
+    const int anchor = selection.primaryId;
+    auto& handled = stroke.dismissedNoteId;
+    if (anchor < 0 || (! selection.notes.empty() && (selection.notes.size() > 1 || ! selection.notes.contains (anchor))))
+    {
+        handled = -1;
+        return;
+    }
+    if (anchor == stamp.rootNoteId)
+        return;
+    // A chord build turned down (Escape) stays away from its note until a setting changes.
+    if (anchor == handled && stroke.dismissedHash == stampSettingsHash (stamp))
+        return;
+    const bool hadRoot = stampRoot (context) != nullptr;
+    stamp.rootNoteId = anchor;
+    handled = -1;
+    if (! hadRoot && stampRoot (context) != nullptr)
+        context.host.repaintRoll();
+}
+
 void checkStampRechord (const RollContext& context)
 {
     auto& a = auditionOf (context);
@@ -392,6 +422,7 @@ void checkStampRechord (const RollContext& context)
 void registerStampAudition (RollRegistries& r)
 {
     r.timerSteps.bind ("stampAuditionAtRoot", [] (const RollContext& context) {
+        updateStampRootCandidate (context);
         checkStampRechord (context);
         return TickResult {};
     });

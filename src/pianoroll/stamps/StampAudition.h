@@ -23,6 +23,11 @@ struct StampAuditionState
     std::uint64_t rechordHash = 0;
 };
 
+/** One timer step of the chord build's offer: the anchor note, when it is the only selected
+    note (or nothing is selected), becomes the note the chord is built on, unless Escape turned
+    the offer down for it and no setting has changed since. */
+void updateStampRootCandidate (const RollContext& context);
+
 /** The watch on the chord around the chosen root: when it changed (another chord, inversion or
     option, or the root moved), the chord sounds again. The first sighting only remembers it. */
 void checkStampRechord (const RollContext& context);

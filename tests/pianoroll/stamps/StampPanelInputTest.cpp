@@ -280,3 +280,29 @@ TEST (StampPanelInput, GhostsShowOnlyOverTheOpenGrid)
     library.stamps.clear();
     library.tags.clear();
 }
+
+TEST (StampPanelInput, TheChordBuildOfferFollowsTheChosenNoteAndWaitsAfterEscape)
+{
+    StampPanelRoll roll;
+    auto& selection = roll.bench.state().selection;
+    const int id = roll.bench.addNote (60, 5.0, 2.0);
+    selection.notes = { id };
+    selection.primaryId = id; // chosen with another tool before the Stamp
+    roll.bench.tick();
+    EXPECT_EQ (roll.stamp().rootNoteId, id);
+
+    EXPECT_TRUE (roll.bench.typeKey ("Escape"));
+    EXPECT_EQ (roll.stamp().rootNoteId, -1);
+    roll.bench.tick (3);
+    EXPECT_EQ (roll.stamp().rootNoteId, -1) << "turned down for this note and chord";
+    roll.stamp().inversion = 1; // a setting changes: the offer comes back
+    roll.bench.tick();
+    EXPECT_EQ (roll.stamp().rootNoteId, id);
+
+    // Two notes chosen: nothing to build on.
+    roll.stamp().rootNoteId = -1;
+    selection.notes = { id, roll.bench.addNote (64, 9.0, 1.0) };
+    roll.bench.tick();
+    EXPECT_EQ (roll.stamp().rootNoteId, -1);
+    EXPECT_EQ (roll.bench.undoDepth(), 0) << "offering changes nothing";
+}
