@@ -40,6 +40,7 @@ struct StampPanelRoll
     ~StampPanelRoll()
     {
         glimmerkey::prefs::Preferences::instance().stampAuditionKey = {};
+        glimmerkey::prefs::Preferences::instance().stampPanelCollapsed = false;
         glimmerkey::platform::AppFolders::overrideRootForTesting ({});
     }
 
@@ -305,4 +306,54 @@ TEST (StampPanelInput, TheChordBuildOfferFollowsTheChosenNoteAndWaitsAfterEscape
     roll.bench.tick();
     EXPECT_EQ (roll.stamp().rootNoteId, -1);
     EXPECT_EQ (roll.bench.undoDepth(), 0) << "offering changes nothing";
+}
+
+TEST (StampPanelInput, TheCollapsedBarStepsTheChordAndRestoresThePanel)
+{
+    StampPanelRoll roll;
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    prefs.stampPanelCollapsed = false;
+    const float fullHeight = pr::currentStampPanel (roll.context()).bounds.getHeight();
+    roll.bench.pressAt (roll.centreOf (PanelKind::windowButton));
+    roll.bench.release();
+    ASSERT_TRUE (prefs.stampPanelCollapsed) << "the choice is kept in the settings";
+    const auto bar = pr::currentStampPanel (roll.context());
+    EXPECT_TRUE (bar.collapsed);
+    EXPECT_LT (bar.bounds.getHeight(), fullHeight);
+
+    // The chips step the family, chord and inversion; Shift steps back.
+    roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 1));
+    roll.bench.release();
+    EXPECT_EQ (roll.stamp().chordIndex, 1);
+    roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 1), juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    roll.bench.release();
+    EXPECT_EQ (roll.stamp().chordIndex, 0);
+    roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 2));
+    roll.bench.release();
+    EXPECT_EQ (roll.stamp().inversion, 1);
+    EXPECT_EQ (roll.bench.sequence().noteCount(), 0) << "a press on the bar places nothing";
+
+    // On the Patterns tab the bar names the tab and steps nothing.
+    roll.stamp().panelTab = 1;
+    EXPECT_EQ (pr::currentStampPanel (roll.context()).find (PanelKind::collapsedChip, 0), nullptr);
+
+    roll.bench.pressAt (roll.centreOf (PanelKind::windowButton, 1)); // the bar's restore button
+    roll.bench.release();
+    EXPECT_FALSE (prefs.stampPanelCollapsed);
+}
+
+TEST (StampPanelInput, TheGapUnderTheTabsWidensAboveAScaleOf120Percent)
+{
+    for (const float s : { 1.0f, 1.2f, 1.3f })
+    {
+        SCOPED_TRACE (s);
+        RollBench bench (RollBench::Options { 1600, 1000, s });
+        bench.state().tool.tool = pr::toolStamp;
+        const auto panel = pr::currentStampPanel (bench.roll().context());
+        const auto* family = panel.find (PanelKind::family, 0);
+        ASSERT_NE (family, nullptr);
+        const float gap = s > 1.2f ? 10.0f * s : 6.0f * s;
+        EXPECT_NEAR (family->bounds.getY() - panel.bounds.getY(), 64.0f * s + gap, 0.01f);
+        EXPECT_NEAR (panel.bounds.getWidth(), 380.0f * s, 0.01f);
+    }
 }
