@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/TimeGrid.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/stamps/ChordBuildOverlay.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/PatternPlacement.h"
@@ -169,8 +170,8 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
 {
     const auto& state = paint.state;
     const auto& stamp = state.stamp;
-    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.gestureActive || stamp.rootNoteId >= 0
-        || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
+    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.gestureActive
+        || chordBuildRoot (state, paint.notes) != nullptr || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
         return {};
     const auto& geometry = paint.geometry;
     int root = 0;

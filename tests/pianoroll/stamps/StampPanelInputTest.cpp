@@ -268,6 +268,17 @@ TEST (StampPanelInput, GhostsShowOnlyOverTheOpenGrid)
     EXPECT_FALSE (drawnAt (panelCentre, "drawStampPreview")) << "the panel hides the chord ghost";
     EXPECT_FALSE (drawnAt (aboveGrid, "drawStampPreview"));
 
+    // A chosen note builds no chord for a single-note family: the ghost stays.
+    const int chosen = roll.bench.addNote (50, 1.0, 1.0);
+    roll.bench.state().selection.notes = { chosen };
+    roll.bench.state().selection.primaryId = chosen;
+    roll.stamp().chordFamily = 0;
+    roll.stamp().chordIndex = 0;
+    roll.bench.tick();
+    EXPECT_TRUE (drawnAt (onGrid, "drawStampPreview"));
+    roll.bench.state().selection.clear();
+    roll.stamp().chordFamily = 2;
+
     roll.stamp().panelTab = 1;
     EXPECT_FALSE (drawnAt (onGrid, "drawCustomStampGhost")) << "no pattern chosen";
     pr::choosePattern (roll.stamp(), 0);
@@ -275,7 +286,7 @@ TEST (StampPanelInput, GhostsShowOnlyOverTheOpenGrid)
     EXPECT_FALSE (drawnAt (onGrid, "drawStampPreview")) << "the chord ghost is the Chords tab's";
     EXPECT_FALSE (drawnAt (panelCentre, "drawCustomStampGhost"));
     EXPECT_FALSE (drawnAt (aboveGrid, "drawCustomStampGhost"));
-    EXPECT_EQ (roll.bench.sequence().noteCount(), 0) << "ghosts never touch the sketch";
+    EXPECT_EQ (roll.bench.sequence().noteCount(), 1) << "ghosts never touch the sketch";
 
     pr::StampLibrary::setUserFolderForTesting ({});
     library.stamps.clear();
