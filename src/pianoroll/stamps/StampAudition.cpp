@@ -264,12 +264,47 @@ void auditionStampChord (const RollContext& context, bool force)
     startTimer (context);
 }
 
+namespace
+{
+/** A preview the mouse holds takes the changed chord where it plays, without starting over. */
+bool revoicePreviewInPlace (const RollContext& context)
+{
+    auto& a = auditionOf (context);
+    auto* processor = context.services.processor;
+    if (! a.previewActive || ! a.mouseHeld || processor == nullptr || ! previewPlaying (*processor)
+        || ! juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        return false;
+    std::vector<model::NoteData> notes;
+    double start = 0.0, length = 0.0;
+    if (! buildStampGhostNotes (context, notes, start, length))
+        return false;
+    auto& preview = processor->previewState();
+    const double from = preview.startBeat.load();
+    model::NoteSequence::NoteList list;
+    for (auto& n : notes)
+    {
+        n.startBeat += from - start;
+        auto copy = n;
+        copy.groupId = 0;
+        copy.solo = true;
+        copy.ghosted = copy.hasCustomColours = false;
+        list.push_back (copy);
+    }
+    processor->getPreviewSequence().setNotesWithNewIds (list);
+    preview.endBeat.store (from + std::max (length, 0.25));
+    a.notes = std::move (notes);
+    return true;
+}
+} // namespace
+
 void reauditionStampChord (const RollContext& context)
 {
     auto& a = auditionOf (context);
     if (a.keyHeld)
         return auditionStampChord (context, false);
     if (! context.state.stamp.chordPreviewOn)
+        return;
+    if (revoicePreviewInPlace (context))
         return;
     if (startChordPreview (context, false, false))
         return;
