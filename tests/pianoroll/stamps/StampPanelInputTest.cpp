@@ -178,6 +178,15 @@ TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
     roll.bench.release();
     EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::search)), C (C::IBeamCursor));
     EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::openFolder)), C (C::PointingHandCursor));
+
+    // The button under the pointer lights up.
+    const auto patternsPanel = pr::currentStampPanel (roll.context());
+    const auto* folderButton = patternsPanel.find (PanelKind::openFolder);
+    ASSERT_NE (folderButton, nullptr);
+    const auto spot = juce::Point<int> ((int) folderButton->bounds.getX() + 4, (int) folderButton->bounds.getCentreY());
+    const auto lit = roll.bench.render().getPixelAt (spot.x, spot.y);
+    roll.bench.moveTo (8.0, 60.0);
+    EXPECT_NE (roll.bench.render().getPixelAt (spot.x, spot.y), lit);
 }
 
 TEST (StampPanelInput, TheOfferedChordPitchesFollowWhatAPressWouldBuild)
