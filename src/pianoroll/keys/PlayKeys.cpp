@@ -218,19 +218,23 @@ void releaseSelectionAudition (const RollContext& context)
 
 void auditionSelection (const RollContext& context)
 {
+    const auto& selection = context.state.selection;
+    const model::NoteData* earliest = nullptr;
+    for (const auto& n : context.model.notes())
+        if (selection.isSelected (n.id) && (earliest == nullptr || n.startBeat < earliest->startBeat))
+            earliest = &n;
+    if (earliest != nullptr)
+        auditionSelectionAt (context, earliest->startBeat + 1.0e-6);
+}
+
+void auditionSelectionAt (const RollContext& context, double at)
+{
     auto* processor = context.services.processor;
-    if (processor == nullptr)
+    if (processor == nullptr || ! std::isfinite (at))
         return;
     releaseSelectionAudition (context);
     const auto& selection = context.state.selection;
     const auto& notes = context.model.notes();
-    const model::NoteData* earliest = nullptr;
-    for (const auto& n : notes)
-        if (selection.isSelected (n.id) && (earliest == nullptr || n.startBeat < earliest->startBeat))
-            earliest = &n;
-    if (earliest == nullptr)
-        return;
-    const double at = earliest->startBeat + 1.0e-6;
     const double tempo = processorTempo (*processor);
     const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
     auto& held = keysState (context).selectionAudition;

@@ -377,3 +377,21 @@ TEST (StampPanelInput, TheGapUnderTheTabsWidensAboveAScaleOf120Percent)
         EXPECT_NEAR (panel.bounds.getWidth(), 380.0f * s, 0.01f);
     }
 }
+
+TEST (StampPanelInput, GrabbingTheSelectionSoundsTheChosenNotesUnderThePointer)
+{
+    RollBench bench (RollBench::Options { 1400, 800, 1.0f, true });
+    bench.state().tool.tool = pr::toolStamp;
+    bench.showAround (4.0, 62.0);
+    const int low = bench.addNote (60, 5.0, 2.0), high = bench.addNote (64, 8.0, 1.0), other = bench.addNote (67, 5.0, 2.0);
+    bench.state().selection.notes = { low, high };
+    bench.postedMidi();
+    bench.pressOnNote (5.5, 60);
+    std::vector<int> on;
+    for (const auto& m : bench.postedMidi())
+        if (m.isNoteOn())
+            on.push_back (m.getNoteNumber());
+    EXPECT_EQ (on, (std::vector<int> { 60 })) << "not the chosen note elsewhere, not the unchosen one here";
+    bench.release();
+    juce::ignoreUnused (other);
+}
