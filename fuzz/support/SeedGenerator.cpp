@@ -18,6 +18,7 @@
 
 #include "model/NoteXml.h"
 #include "pianoroll/stamps/CustomChords.h"
+#include "pianoroll/stamps/StampFile.h"
 #include "platform/AppFolders.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/SettingsKeys.h"
@@ -385,6 +386,47 @@ void customChordSeeds()
     file.getParentDirectory().createDirectory();
     list.save (file);
 }
+/** Pattern files as the library writes them: plain notes, and notes with micro pitch, a curve
+    with handles and expression lanes, so every optional key is in the corpus. */
+void stampFileSeeds()
+{
+    pianoroll::Stamp plain;
+    plain.name = "Plain";
+    plain.tags = { "bass", "Lo-Fi" };
+    for (int i = 0; i < 3; ++i)
+    {
+        pianoroll::StampNote n;
+        n.beatOffset = 0.5 * i;
+        n.pitchOffset = 4 * i;
+        plain.notes.push_back (n);
+    }
+    plain.updateStats();
+    write ("stampfile", "plain.gkystamp", pianoroll::StampFile::toText (plain));
+
+    pianoroll::Stamp curved;
+    curved.name = "Curved";
+    pianoroll::StampNote n;
+    n.microPitch = 0.25;
+    n.lengthBeats = 2.0;
+    n.velocity = 64;
+    model::PitchPoint a, b;
+    a.pitch = -1.0;
+    b.time = 1.0;
+    b.pitch = 2.0;
+    b.handleInX = -0.2;
+    b.broken = true;
+    b.original = true;
+    n.pitchPoints = { a, b };
+    model::AutomationPoint p, q;
+    p.value = 0.2;
+    q.time = 1.0;
+    q.handleOutY = 0.1;
+    n.pressure = { p, q };
+    n.slide = n.pan = { p };
+    curved.notes.push_back (n);
+    curved.updateStats();
+    write ("stampfile", "curved.gkystamp", pianoroll::StampFile::toText (curved));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -410,6 +452,7 @@ int main (int argc, char** argv)
     instrumentAudioSeeds();
     scanCacheSeeds();
     customChordSeeds();
+    stampFileSeeds();
     pictureSeeds();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/stamps/AuditionKeyCapture.h"
 #include "prefs/PreferenceAccessors.h"
 #include "spectral/ScanLayerSet.h"
 
@@ -64,11 +65,7 @@ bool stampKeyPicker (const RollContext& context, const K& key)
         stamp.auditionKeyCapture = false;
         return false;
     }
-    stamp.auditionKeyCapture = false;
-    if (key.getKeyCode() != K::escapeKey && context.services.preferences != nullptr)
-        prefs::PreferenceAccessors (*context.services.preferences).setStampAuditionKey (key.getTextDescription());
-    context.host.repaintRoll();
-    return true;
+    return captureAuditionKey (context, key);
 }
 } // namespace
 

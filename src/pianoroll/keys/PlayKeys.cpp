@@ -91,6 +91,7 @@ void toggleStampChordPreview (const RollContext& context)
     {
         audition.mouseAudition = audition.spaceHeld = audition.keyPreview = false;
         sendHeldNoteOffs (context);
+        previews::releaseStampHoverNotes (context);
         auto* processor = context.services.processor;
         if (processor != nullptr && ! hostPlays (*processor) && ! pluginPlays (*processor))
             silenceAuditionChannels (context);
@@ -103,14 +104,14 @@ void toggleStampChordPreview (const RollContext& context)
     context.host.startRollTimer (33);
 }
 
-/** The Space preview lasts while Space is held: letting it go ends it and its notes. */
+/** Space let go before its hold became an audition: the play-along it started goes on until the
+    next Space (or Escape, or the chord preview switched off). */
 bool endSpacePreview (const RollContext& context, bool)
 {
     auto& audition = context.state.audition;
     if (! audition.spaceHeld || juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
         return false;
-    audition.spaceHeld = audition.mouseAudition = false;
-    sendHeldNoteOffs (context);
+    audition.spaceHeld = false;
     return true;
 }
 } // namespace
@@ -217,19 +218,23 @@ void releaseSelectionAudition (const RollContext& context)
 
 void auditionSelection (const RollContext& context)
 {
+    const auto& selection = context.state.selection;
+    const model::NoteData* earliest = nullptr;
+    for (const auto& n : context.model.notes())
+        if (selection.isSelected (n.id) && (earliest == nullptr || n.startBeat < earliest->startBeat))
+            earliest = &n;
+    if (earliest != nullptr)
+        auditionSelectionAt (context, earliest->startBeat + 1.0e-6);
+}
+
+void auditionSelectionAt (const RollContext& context, double at)
+{
     auto* processor = context.services.processor;
-    if (processor == nullptr)
+    if (processor == nullptr || ! std::isfinite (at))
         return;
     releaseSelectionAudition (context);
     const auto& selection = context.state.selection;
     const auto& notes = context.model.notes();
-    const model::NoteData* earliest = nullptr;
-    for (const auto& n : notes)
-        if (selection.isSelected (n.id) && (earliest == nullptr || n.startBeat < earliest->startBeat))
-            earliest = &n;
-    if (earliest == nullptr)
-        return;
-    const double at = earliest->startBeat + 1.0e-6;
     const double tempo = processorTempo (*processor);
     const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
     auto& held = keysState (context).selectionAudition;

@@ -21,6 +21,9 @@ bool stopAllNotes (const RollContext& context, const juce::KeyPress& key);
 /** Sounds the selected notes that start with the earliest of them, each on its own channel from 2
     (at most 8), each ended after its own length (40..250 ms); an older audition ends first. */
 void auditionSelection (const RollContext& context);
+/** The same for the selected notes that sound at `beat` (a grab of the selection sounds what
+    lies under the pointer). */
+void auditionSelectionAt (const RollContext& context, double beat);
 void releaseSelectionAudition (const RollContext& context);
 /** Ends every sound the roll started (auditions, scrubs, keyboard notes). */
 void stopAllAuditions (const RollContext& context);

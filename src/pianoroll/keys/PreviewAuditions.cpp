@@ -11,6 +11,7 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/notes/NotesState.h"
+#include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <algorithm>
@@ -184,7 +185,64 @@ void updateStampAudition (const RollContext& context, const std::vector<model::N
         post (context, juce::MidiMessage::pitchWheel (channel, e.bend));
         sendExpression (context, *e.note, channel);
         post (context, juce::MidiMessage::noteOn (channel, e.note->noteNumber, (juce::uint8) 80));
-        preview.stampHover.push_back ({ e.note->noteNumber, channel });
+        preview.stampHover.push_back ({ e.note->noteNumber, channel, e.bend });
+    }
+}
+
+void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteData>& chord, double beat)
+{
+    auto* processor = context.services.processor;
+    const auto& state = context.state;
+    if (state.tool.tool != toolStamp || state.stamp.panelTab != 0 || processor == nullptr || ! std::isfinite (beat))
+        return;
+    auto& preview = previewState (context);
+    preview.stampHoverHash = 0; // the hover's own chord must sound anew after the play-along
+    const bool mpe = processor->processorSettings().midiOutputMode.load() == 0;
+    const int range = processor->pitchBendRange();
+    const auto bendOf = [&] (const model::NoteData& n) {
+        return mpe ? pitchBendValueAt (n, (beat - n.startBeat) / std::max (n.lengthBeats, 1.0e-9), range) : 8192;
+    };
+    std::vector<const model::NoteData*> sounding;
+    for (const auto& n : chord)
+        if (sounds (n, beat)
+            && std::none_of (sounding.begin(), sounding.end(), [&n] (const model::NoteData* s) { return s->noteNumber == n.noteNumber; }))
+            sounding.push_back (&n);
+
+    auto& voices = preview.stampHover;
+    for (auto v = voices.size(); v-- > 0;)
+    {
+        const auto it = std::find_if (sounding.begin(), sounding.end(), [&] (const model::NoteData* n) { return n->noteNumber == voices[v].key; });
+        if (it == sounding.end())
+        {
+            silence (context, voices[v].channel, voices[v].key);
+            voices.erase (voices.begin() + (std::ptrdiff_t) v);
+            continue;
+        }
+        const int bend = bendOf (**it);
+        if (bend != voices[v].bend)
+        {
+            post (context, juce::MidiMessage::pitchWheel (voices[v].channel, bend));
+            voices[v].bend = bend;
+        }
+    }
+    const auto taken = [&] (int channel) {
+        return std::any_of (voices.begin(), voices.end(), [channel] (const auto& h) { return h.channel == channel; })
+               || std::any_of (preview.scrub.begin(), preview.scrub.end(), [channel] (const auto& s) { return s.channel == channel; });
+    };
+    for (const auto* n : sounding)
+    {
+        if (std::any_of (voices.begin(), voices.end(), [n] (const auto& h) { return h.key == n->noteNumber; }))
+            continue;
+        int channel = highestChannel;
+        while (channel >= lowestChannel && taken (channel))
+            --channel;
+        if (channel < lowestChannel)
+            break; // every channel sounds: the rest wait for a voice to end
+        const int bend = bendOf (*n);
+        post (context, juce::MidiMessage::pitchWheel (channel, bend));
+        sendExpression (context, *n, channel);
+        post (context, juce::MidiMessage::noteOn (channel, juce::jlimit (0, 127, n->noteNumber), (juce::uint8) juce::jlimit (1, 127, n->velocity)));
+        voices.push_back ({ n->noteNumber, channel, bend });
     }
 }
 

@@ -23,7 +23,7 @@ struct PreviewAuditionState
 
     struct HoverNote
     {
-        int key = 60, channel = 15;
+        int key = 60, channel = 15, bend = 8192;
     };
     std::vector<HoverNote> stampHover;
     std::uint64_t stampHoverHash = 0;
@@ -45,6 +45,12 @@ void stopPreview (const RollContext& context);
     with the chord the tool offers there. */
 void updateStampAudition (const RollContext& context, const std::vector<model::NoteData>& ghostNotes);
 void releaseStampHoverNotes (const RollContext& context);
+
+/** The play-along of the Stamp tool's chord as the song crosses it: the notes of `chord` that
+    sound at `beat` (the first of each key) hold a voice each on the highest free channel from 15
+    down, at their own velocity and bent along their curve (in MPE output); a voice whose note no
+    longer sounds stops, one still sounding only follows its bend. Shares the hover's voices. */
+void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteData>& chord, double beat);
 
 /** Binds the scrub's drag and release steps. The Alt+right press that starts a scrub (setting the
     audition's `scrubActive`) belongs to the right-button press. */

@@ -41,19 +41,24 @@ void askForTag (const RollContext& context)
     window->addButton ("Cancel", 0);
     std::shared_ptr<juce::AlertWindow> owned (window);
     window->enterModalState (true, later::modalCallback (later::RollRef (context), [owned] (int result, const RollContext& c) {
-                                 auto& dialog = dialogOf (c);
-                                 const auto tag = owned->getTextEditorContents ("tag").trim();
-                                 if (result == 1 && tag.isNotEmpty())
-                                     dialog.pendingTags.add (tag);
-                                 // The name field takes the keys again once the prompt is gone.
-                                 if (dialog.nameEditor != nullptr && dialog.pendingName.isEmpty())
-                                     if (dialog.nameEditor->isShowing())
-                                         dialog.nameEditor->grabKeyboardFocus();
-                                 c.host.repaintRoll();
+                                 answerAddTag (c, result, owned->getTextEditorContents ("tag"));
                              }),
                              false);
 }
 } // namespace
+
+void answerAddTag (const RollContext& context, int result, const juce::String& text)
+{
+    auto& dialog = dialogOf (context);
+    const auto tag = text.trim();
+    if (result == 1 && tag.isNotEmpty())
+        dialog.pendingTags.add (tag);
+    // The name field takes the keys again once the prompt is gone.
+    if (dialog.nameEditor != nullptr && dialog.pendingName.isEmpty())
+        if (dialog.nameEditor->isShowing())
+            dialog.nameEditor->grabKeyboardFocus();
+    context.host.repaintRoll();
+}
 
 juce::Rectangle<float> saveStampPanel (float rollWidth, float rollHeight) noexcept
 {

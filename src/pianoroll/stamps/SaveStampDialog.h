@@ -47,5 +47,8 @@ void closeSaveStampDialog (const RollContext& context);
 void saveStampDialogSave (const RollContext& context);
 /** Every press while the dialog is open; always taken then. */
 bool saveStampDialogPress (const RollContext& context, const RollPress& press);
+/** The "Add Tag" prompt's answer: on OK (1) the text, trimmed, joins the pattern's tags as typed
+    unless it is blank. */
+void answerAddTag (const RollContext& context, int result, const juce::String& text);
 void paintSaveStampDialog (const RollPaintContext& paint, SaveStampDialogState& dialog);
 } // namespace glimmerkey::pianoroll

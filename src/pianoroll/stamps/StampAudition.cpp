@@ -12,11 +12,13 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
@@ -79,6 +81,33 @@ void setShownPitches (const RollContext& context, const std::vector<model::NoteD
         pitches.push_back (n.noteNumber);
 }
 
+/** Whether the processor still plays the roll's own preview. */
+bool previewPlaying (processor::WindowFacingProcessor& p)
+{
+    const auto& preview = p.previewState();
+    return preview.active.load() && preview.owner.load() == previewOwner;
+}
+
+/** While a preview plays, the piano keys light the chord's notes that sound at its position. */
+void showSoundingKeys (const RollContext& context, const StampAuditionState& a)
+{
+    auto* processor = context.services.processor;
+    if (! a.previewActive || processor == nullptr)
+        return;
+    const double position = processor->localPlayback().position.load();
+    std::vector<int> keys;
+    for (const auto& n : a.notes)
+        if (n.startBeat <= position && position < n.startBeat + n.lengthBeats
+            && std::find (keys.begin(), keys.end(), n.noteNumber) == keys.end())
+            keys.push_back (n.noteNumber);
+    auto& shown = context.state.audition.stampChordPitches;
+    if (keys != shown)
+    {
+        shown = std::move (keys);
+        context.host.repaintRoll();
+    }
+}
+
 void releaseLater (later::RollRef roll, int generation, int delayMs)
 {
     juce::Timer::callAfterDelay (delayMs, [roll, generation] {
@@ -92,22 +121,31 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
 }
 } // namespace
 
+const model::NoteData* stampRootNote (const RollContext& context)
+{
+    return stampRoot (context);
+}
+
+std::vector<model::NoteData> chordWithRoot (const RollContext& context, const model::NoteData& root)
+{
+    auto out = buildChordNotesForRoot (context.state, root);
+    if (! stampReplacesRoot (context.state.stamp))
+    {
+        auto copy = root;
+        copy.id = -1;
+        copy.groupId = 0;
+        out.push_back (copy);
+    }
+    return out;
+}
+
 bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteData>& out, double& start, double& length)
 {
     out.clear();
     const auto& state = context.state;
     const auto g = context.surface.geometry();
     if (const auto* root = stampRoot (context))
-    {
-        out = buildChordNotesForRoot (state, *root);
-        if (! stampReplacesRoot (state.stamp))
-        {
-            auto copy = *root;
-            copy.id = -1;
-            copy.groupId = 0;
-            out.push_back (copy);
-        }
-    }
+        out = chordWithRoot (context, *root);
     else
     {
         const auto grid = context.surface.layout().grid;
@@ -226,12 +264,47 @@ void auditionStampChord (const RollContext& context, bool force)
     startTimer (context);
 }
 
+namespace
+{
+/** A preview the mouse holds takes the changed chord where it plays, without starting over. */
+bool revoicePreviewInPlace (const RollContext& context)
+{
+    auto& a = auditionOf (context);
+    auto* processor = context.services.processor;
+    if (! a.previewActive || ! a.mouseHeld || processor == nullptr || ! previewPlaying (*processor)
+        || ! juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        return false;
+    std::vector<model::NoteData> notes;
+    double start = 0.0, length = 0.0;
+    if (! buildStampGhostNotes (context, notes, start, length))
+        return false;
+    auto& preview = processor->previewState();
+    const double from = preview.startBeat.load();
+    model::NoteSequence::NoteList list;
+    for (auto& n : notes)
+    {
+        n.startBeat += from - start;
+        auto copy = n;
+        copy.groupId = 0;
+        copy.solo = true;
+        copy.ghosted = copy.hasCustomColours = false;
+        list.push_back (copy);
+    }
+    processor->getPreviewSequence().setNotesWithNewIds (list);
+    preview.endBeat.store (from + std::max (length, 0.25));
+    a.notes = std::move (notes);
+    return true;
+}
+} // namespace
+
 void reauditionStampChord (const RollContext& context)
 {
     auto& a = auditionOf (context);
     if (a.keyHeld)
         return auditionStampChord (context, false);
     if (! context.state.stamp.chordPreviewOn)
+        return;
+    if (revoicePreviewInPlace (context))
         return;
     if (startChordPreview (context, false, false))
         return;
@@ -252,6 +325,9 @@ void updateChordAudition (const RollContext& context)
     auto& a = auditionOf (context);
     if (! a.previewActive && ! a.localHeld)
         return;
+    auto* processor = context.services.processor;
+    if (a.previewActive && (processor == nullptr || ! previewPlaying (*processor)))
+        return stopChordAudition (context);
     if (context.state.tool.tool != toolStamp)
         return stopChordAudition (context);
     if (a.keyHeld)
@@ -259,13 +335,15 @@ void updateChordAudition (const RollContext& context)
         if (! juce::KeyPress::isKeyCurrentlyDown (context.state.audition.previewKeyCode))
             return stopChordAudition (context);
         if (stampRoot (context) == nullptr && auditionHashOf (context) != a.hash)
-            auditionStampChord (context, false);
+            return auditionStampChord (context, false);
+        showSoundingKeys (context, a);
         return;
     }
     if (a.mouseHeld && ! juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
         a.mouseHeld = false;
     if (! a.mouseHeld && context.nowMs() - a.startMs >= 600u)
-        stopChordAudition (context);
+        return stopChordAudition (context);
+    showSoundingKeys (context, a);
 }
 
 void applyStampRechord (const RollContext& context)
@@ -312,6 +390,34 @@ void applyStampRechord (const RollContext& context)
     context.host.repaintRoll();
 }
 
+void updateStampRootCandidate (const RollContext& context)
+{
+    const auto& state = context.state;
+    auto& stamp = context.state.stamp;
+    auto& stroke = context.registries.folderStates.get<StampStrokeState>();
+    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stroke.active || context.gestures.isActive()
+        || context.registries.folderStates.get<CustomChordEditorState>().open)
+        return;
+    const auto& selection = state.selection;
+    const int anchor = selection.primaryId;
+    auto& handled = stroke.dismissedNoteId;
+    if (anchor < 0 || (! selection.notes.empty() && (selection.notes.size() > 1 || ! selection.notes.contains (anchor))))
+    {
+        handled = -1;
+        return;
+    }
+    if (anchor == stamp.rootNoteId)
+        return;
+    // A chord build turned down (Escape) stays away from its note until a setting changes.
+    if (anchor == handled && stroke.dismissedHash == stampSettingsHash (stamp))
+        return;
+    const bool hadRoot = stampRoot (context) != nullptr;
+    stamp.rootNoteId = anchor;
+    handled = -1;
+    if (! hadRoot && stampRoot (context) != nullptr)
+        context.host.repaintRoll();
+}
+
 void checkStampRechord (const RollContext& context)
 {
     auto& a = auditionOf (context);
@@ -351,6 +457,7 @@ void checkStampRechord (const RollContext& context)
 void registerStampAudition (RollRegistries& r)
 {
     r.timerSteps.bind ("stampAuditionAtRoot", [] (const RollContext& context) {
+        updateStampRootCandidate (context);
         checkStampRechord (context);
         return TickResult {};
     });
@@ -359,10 +466,14 @@ void registerStampAudition (RollRegistries& r)
         auto& audition = context.state.audition;
         if (context.state.tool.tool != toolStamp || ! audition.spaceHeld)
             return TickResult {};
+        if (! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+        {
+            // A tap: the play-along goes on until the next Space.
+            audition.spaceHeld = false;
+            return TickResult { audition.mouseAudition };
+        }
         if (context.nowMs() - audition.spaceHeldStampMs < 300u)
             return TickResult { true };
-        if (! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
-            return TickResult {};
         audition.spaceHeld = audition.mouseAudition = false;
         previews::releaseStampHoverNotes (context);
         audition.previewKeyCode = juce::KeyPress::spaceKey;
@@ -375,16 +486,30 @@ void registerStampAudition (RollRegistries& r)
         const auto& a = auditionOf (context);
         return TickResult { a.previewActive || a.localHeld };
     });
-    // The Space play-along: the chord the tool offers sounds while the preview runs.
+    // The Space play-along: as the song crosses the chord (the one built on the root note, else
+    // the ghost at the pointer), its notes sound; while the song stands still nothing does.
     r.timerSteps.bind ("stampAuditionAtHover", [] (const RollContext& context) {
         const auto& state = context.state;
-        if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! state.stamp.chordPreviewOn)
+        auto* processor = context.services.processor;
+        if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! state.stamp.chordPreviewOn || processor == nullptr)
             return TickResult {};
+        const bool ownPlayback = processor->localPlayback().playing.load() && ! processor->previewState().active.load();
+        if (! processor->hostTransport().hostPlaying.load() && ! ownPlayback)
+        {
+            previews::releaseStampHoverNotes (context);
+            return TickResult { true };
+        }
+        const double beat = ownPlayback ? processor->localPlayback().position.load() : state.transport.playheadBeat.load();
         std::vector<model::NoteData> notes;
-        double start = 0.0, length = 0.0;
-        if (! buildStampGhostNotes (context, notes, start, length))
-            notes.clear();
-        previews::updateStampAudition (context, notes);
+        if (const auto* root = stampRoot (context))
+            notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), buildChordNotesForRoot (state, *root), root);
+        else
+        {
+            double start = 0.0, length = 0.0;
+            if (! buildStampGhostNotes (context, notes, start, length))
+                notes.clear();
+        }
+        previews::playAlongAtBeat (context, notes, beat);
         return TickResult { true };
     });
 }

@@ -23,9 +23,22 @@ struct StampAuditionState
     std::uint64_t rechordHash = 0;
 };
 
+/** One timer step of the chord build's offer: the anchor note, when it is the only selected
+    note (or nothing is selected), becomes the note the chord is built on, unless Escape turned
+    the offer down for it and no setting has changed since. */
+void updateStampRootCandidate (const RollContext& context);
+
 /** The watch on the chord around the chosen root: when it changed (another chord, inversion or
     option, or the root moved), the chord sounds again. The first sighting only remembers it. */
 void checkStampRechord (const RollContext& context);
+
+/** The note a chord would be built on now (the Stamp tool on the Chords tab, a single chosen
+    note, no placement running, a chord of two notes or more), or null. */
+const model::NoteData* stampRootNote (const RollContext& context);
+
+/** The chord built on an existing note as it would be added: the chord's notes, then a copy of the
+    note itself unless the arpeggio stands in for it. */
+std::vector<model::NoteData> chordWithRoot (const RollContext& context, const model::NoteData& root);
 
 /** The notes the Stamp tool would place or sound now: the chord built on the root note when one is
     chosen, else the chord at the pointer (snapped beat, `stampLength`); false when there are none. */

@@ -1,12 +1,14 @@
 #include "pianoroll/stamps/StampPaint.h"
 
 #include "model/CurveEvaluation.h"
+#include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/TimeGrid.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/stamps/ChordBuildOverlay.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/PatternPlacement.h"
@@ -168,8 +170,8 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
 {
     const auto& state = paint.state;
     const auto& stamp = state.stamp;
-    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.rootNoteId >= 0
-        || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
+    if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.gestureActive
+        || chordBuildRoot (state, paint.notes) != nullptr || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
         return {};
     const auto& geometry = paint.geometry;
     int root = 0;
@@ -219,8 +221,10 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
 
     const juce::String line1 = stroke.active ? "Release to place | drag to set length" : "Scroll: Chord | Ctrl+Scroll: Family | Shift+Scroll: Inversion";
     const juce::String prefix = chordFamilyName (stamp.chordFamily) + juce::String (juce::CharPointer_UTF8 (" \xe2\x80\xba "));
-    static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    juce::String chord = juce::String (names[root % 12]) + " " + currentStampChordName (stamp);
+    // The root named as the roll's key spells it, as the roll's key labels name it.
+    static const theory::KeySpelling plainSpelling;
+    const auto rootName = spellNoteName (paint.spelling != nullptr ? *paint.spelling : plainSpelling, root, 0);
+    juce::String chord = rootName + " " + currentStampChordName (stamp);
     if (stamp.inversion > 0)
         chord << " (" << stampInversionName (stamp.inversion) << ")";
     chord << " | " << juce::String (length, 2) << "b";
@@ -246,7 +250,7 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const Sta
 {
     const auto& state = paint.state;
     auto& stamp = const_cast<StampState&> (state.stamp);
-    if (state.tool.tool != toolStamp || stamp.panelTab != 1 || state.gesture.isDragging() || stroke.active
+    if (state.tool.tool != toolStamp || stamp.panelTab != 1 || state.gesture.isDragging() || stamp.gestureActive || stroke.active
         || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
         return {};
     const auto* pattern = selectedPattern (stamp);
@@ -359,9 +363,12 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint)
             for (int j = 0; j < 3; ++j)
                 g.fillEllipse (b.getX() + (7.0f + 5.0f * (float) i) * s, b.getCentreY() - 6.0f * s + 5.0f * s * (float) j, 2.5f * s, 2.5f * s);
     }
+    // What the pointer rests on lights up (the hover keeps the pointer in the ghost's position).
+    const juce::Point<float> pointer (stamp.ghostX, stamp.ghostY);
     for (const auto& item : panel.items)
     {
         const auto& r = item.bounds;
+        const bool over = r.contains (pointer);
         switch (item.kind)
         {
             case Kind::tab:
@@ -439,7 +446,7 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint)
             case Kind::auditionKey:
                 g.setColour (item.selected ? accent.withAlpha (0.2f) : juce::Colour (0xff0f0f14));
                 g.fillRoundedRectangle (r, 3.0f * s);
-                g.setColour (item.selected ? accent : juce::Colour (0xff252530));
+                g.setColour (item.selected || over ? accent : juce::Colour (0xff252530));
                 g.drawRoundedRectangle (r, 3.0f * s, item.selected ? 1.5f * s : 0.8f * s);
                 g.setFont (uikit::uiFontSemiBold (11.5f));
                 g.setColour (item.selected ? brighter (accent, 0.3f) : juce::Colours::white.withAlpha (0.9f));
@@ -447,18 +454,23 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint)
                 break;
             case Kind::auditionReset:
                 g.setFont (uikit::uiFont (10.5f));
-                g.setColour (juce::Colour (0xff64748b));
+                g.setColour (over ? accent : juce::Colour (0xff64748b));
                 g.drawText (item.text, r, juce::Justification::centred);
                 break;
             case Kind::previewToggle:
             {
                 const float size = panel.collapsed ? r.getHeight() : 18.0f * s;
                 const juce::Rectangle<float> button (r.getRight() - size, r.getCentreY() - size / 2.0f, size, size);
+                if (button.contains (pointer))
+                {
+                    g.setColour (juce::Colour (0x18ffffff));
+                    g.fillRoundedRectangle (button, 3.0f * size / 18.0f);
+                }
                 speaker (g, button, item.selected, accent);
                 if (item.text.isNotEmpty())
                 {
                     g.setFont (uikit::uiFontSemiBold (9.0f));
-                    g.setColour ((item.selected ? accent : juce::Colour (0xff64748b)).withAlpha (0.7f));
+                    g.setColour ((item.selected ? accent : juce::Colour (0xff64748b)).withAlpha (over ? 0.95f : 0.7f));
                     g.drawText (item.text, r.withRight (button.getX() - 3.0f * s), juce::Justification::centredRight);
                 }
                 break;
@@ -474,12 +486,12 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint)
                 shape.lineTo (r.getX() + cut, r.getBottom());
                 shape.lineTo (r.getX(), r.getBottom() - cut);
                 shape.closeSubPath();
-                g.setColour (juce::Colour (0xff111827));
+                g.setColour (juce::Colour (over ? 0xff1e293b : 0xff111827));
                 g.fillPath (shape);
-                g.setColour (juce::Colour (0xff334155));
+                g.setColour (juce::Colour (over ? 0xff64748b : 0xff334155));
                 g.strokePath (shape, juce::PathStrokeType (1.0f * s));
                 const auto inset = r.reduced (r.getWidth() * 0.3f);
-                g.setColour (juce::Colour (0xffcbd5e1));
+                g.setColour (juce::Colour (over ? 0xfff1f5f9 : 0xffcbd5e1));
                 if (item.value == 0)
                     g.fillRect (inset.withTop (inset.getBottom() - std::max (1.0f, std::round (1.6f * s))));
                 else
@@ -487,7 +499,7 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint)
                 break;
             }
             case Kind::collapsedChip:
-                g.setColour (item.selected ? accent.withAlpha (0.18f) : juce::Colour (0xff111827));
+                g.setColour (item.selected ? accent.withAlpha (over ? 0.3f : 0.18f) : juce::Colour (over ? 0xff1e293b : 0xff111827));
                 g.fillRoundedRectangle (r, 2.0f * s);
                 g.setColour (item.selected ? accent : juce::Colour (0xff334155));
                 g.drawRoundedRectangle (r.reduced (0.5f * s), 2.0f * s, 1.0f * s);
@@ -545,12 +557,12 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint)
                 break;
             case Kind::openFolder:
             case Kind::rescan:
-                g.setColour (juce::Colour (0xff1e293b));
+                g.setColour (over ? accent.withAlpha ((juce::uint8) 0x2e) : juce::Colour (0xff1e293b));
                 g.fillRoundedRectangle (r, 4.0f * s);
-                g.setColour (juce::Colour (0xff475569));
+                g.setColour (over ? accent : juce::Colour (0xff475569));
                 g.drawRoundedRectangle (r, 4.0f * s, 1.0f * s);
                 g.setFont (uikit::uiFontSemiBold (11.0f));
-                g.setColour (juce::Colour (0xffcbd5e1));
+                g.setColour (over ? brighter (accent, 0.3f) : juce::Colour (0xffcbd5e1));
                 g.drawText (item.text, r, juce::Justification::centred);
                 break;
             default: break;

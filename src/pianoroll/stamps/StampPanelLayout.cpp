@@ -246,14 +246,24 @@ void layoutPatterns (const RollState& state, float lx, float ly, float lw, float
             chip (Kind::tag, library.tags[i], i, library.tags[i].equalsIgnoreCase (stamp.patternTagFilter) && stamp.patternTagFilter.isNotEmpty());
         listTop = tags.y + 24.0f * s + 8.0f * s;
     }
+    const float bottom = ly + lh;
+    // The folder's two buttons stay even without a pattern to show: an empty library is exactly
+    // when the user needs the folder (to drop pattern files in) and a rescan.
+    const auto addButtons = [&] {
+        const float bw = (0.85f * lw - 6.0f * s) / 2.0f;
+        const float bx = lx + 0.15f * lw / 2.0f;
+        const float by = bottom - 40.0f * s + 4.0f * s;
+        b.add (Kind::openFolder, { bx, by, bw, 28.0f * s }, "Open Folder");
+        b.add (Kind::rescan, { bx + bw + 6.0f * s, by, bw, 28.0f * s }, "Rescan");
+    };
     const auto results = library.search (stamp.patternSearch, stamp.patternTagFilter);
     if (results.empty())
     {
         b.add (Kind::emptyList, { lx, listTop + 20.0f * s, lw, 20.0f * s }, "No patterns yet");
         b.add (Kind::emptyList, { lx, listTop + 42.0f * s, lw, 16.0f * s }, "Select notes > Right Click > Save as Pattern", 1);
+        addButtons();
         return;
     }
-    const float bottom = ly + lh;
     const float hv = std::max (0.0f, bottom - listTop - 58.0f * s);
     const float cw = (lw - 8.0f * s) / 2.0f;
     const float content = 128.0f * s * (float) (((int) results.size() + 1) / 2);
@@ -276,11 +286,7 @@ void layoutPatterns (const RollState& state, float lx, float ly, float lw, float
     }
     b.add (Kind::listHint, { lx, bottom - 40.0f * s - 13.0f * s, lw, 12.0f * s },
            "Right Click notes > Save as Pattern  |  Drop .gkystamp files into folder");
-    const float bw = (0.85f * lw - 6.0f * s) / 2.0f;
-    const float bx = lx + 0.15f * lw / 2.0f;
-    const float by = bottom - 40.0f * s + 4.0f * s;
-    b.add (Kind::openFolder, { bx, by, bw, 28.0f * s }, "Open Folder");
-    b.add (Kind::rescan, { bx + bw + 6.0f * s, by, bw, 28.0f * s }, "Rescan");
+    addButtons();
 }
 } // namespace
 

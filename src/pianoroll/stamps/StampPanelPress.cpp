@@ -54,6 +54,8 @@ void togglePreview (const RollContext& context)
     stamp.chordPreviewOn = ! stamp.chordPreviewOn;
     if (! stamp.chordPreviewOn)
     {
+        // The play-along ends with the preview: nothing of the Stamp's own sounds on.
+        context.state.audition.mouseAudition = context.state.audition.spaceHeld = false;
         previews::releaseStampHoverNotes (context);
         stopChordAudition (context);
     }
@@ -76,7 +78,7 @@ bool pressChords (const RollContext& context, const RollPress& press, const Stam
             if (auto* prefs = context.services.preferences)
             {
                 prefs::PreferenceAccessors (*prefs).setStampAuditionKey ({});
-                context.showToast ("Audition key: " + stampAuditionKeyText (stampAuditionKeyPress ({})) + "  Back to the default.", 2500);
+                context.state.panels.warning.show ("Audition key: " + stampAuditionKeyText (stampAuditionKeyPress ({})), "Back to the default.");
             }
             break;
         case Kind::family:

@@ -14,6 +14,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/press/RollPress.h"
@@ -80,6 +81,8 @@ void pressOnNote (const RollContext& context, const RollPress& press, int id)
     if (selection.notes.size() >= 2 && selection.notes.contains (id))
     {
         selection.primaryId = id;
+        // The grab sounds the chosen notes that lie under the pointer.
+        playkeys::auditionSelectionAt (context, context.surface.geometry().xToBeat (press.x));
         context.gestures.begin (context, std::make_unique<NoteMoveGesture> (context, id, press, false));
         context.host.repaintRoll();
         return;
@@ -212,6 +215,7 @@ bool rightPressStamp (const RollContext& context, const RollPress& press)
             stamp.rootNoteId = -1;
     }
     context.registries.folderStates.get<StampStrokeState>().erasing = true;
+    stamp.gestureActive = true;
     context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
     context.host.repaintRoll();
     return true;

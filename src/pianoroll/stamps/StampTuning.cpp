@@ -255,7 +255,7 @@ StampTuningInputs stampTuningInputs (const RollContext& context)
 {
     if (context.state.grid.tuningSnap && context.state.grid.snapTuning == nullptr)
         tuningactions::refreshSnapTuning (context);
-    StampTuningInputs in { context.state, context.services.preferences };
+    StampTuningInputs in { context.state, context.services.preferences, {}, 0 };
     if (auto* sequence = keyedits::sequenceOf (context))
     {
         in.version = sequence->version();
@@ -269,7 +269,7 @@ StampTuningInputs stampTuningInputs (const RollContext& context)
 
 StampTuningInputs stampTuningInputs (const RollPaintContext& paint)
 {
-    StampTuningInputs in { paint.state, &paint.preferences };
+    StampTuningInputs in { paint.state, &paint.preferences, {}, 0 };
     in.version = paint.notesVersion;
     const auto* notes = &paint.notes;
     in.forEachNote = [notes] (const std::function<void (const model::NoteData&)>& visit) {

@@ -4,11 +4,12 @@
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
-#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/paint/RollPaintContext.h"
@@ -24,6 +25,8 @@
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
 
+#include <algorithm>
+
 namespace glimmerkey::pianoroll
 {
 namespace
@@ -35,7 +38,41 @@ void notePanel (const RollContext& context)
     const auto panel = currentStampPanel (context);
     stamp.panelBounds = panel.bounds;
     stamp.listBounds = stamp.panelTab == 1 && ! panel.collapsed ? panel.bounds : juce::Rectangle<float>();
+    // The list scrolls no further than its last row, so scrolling back starts moving at once.
+    const float furthest = std::max (0.0f, panel.listContentHeight - panel.listBand.getHeight());
+    if (stamp.panelTab == 1 && ! panel.listBand.isEmpty() && stamp.listOffset > furthest)
+        stamp.listOffset = furthest;
     syncStampSearchField (context, panel);
+}
+
+juce::String previewHelp (bool on)
+{
+    return on ? "Chord preview ON: the Stamp sounds its chords as they change and as the playhead crosses the ghost. The song is not affected (click: off)"
+              : "Chord preview OFF: the Stamp makes no sound of its own. The song still plays (click: on)";
+}
+
+/** What the pointer shows over the panel: a hand over what can be pressed, the dragging hand over
+    what drags the panel, a text cursor over the search field, a sideways one over the gate. */
+juce::MouseCursor::StandardCursorType panelCursor (const StampPanelLayout& panel, const StampPanelItem* item)
+{
+    using Kind = StampPanelItem::Kind;
+    if (item == nullptr)
+        return panel.collapsed ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor;
+    switch (item->kind)
+    {
+        case Kind::header: return juce::MouseCursor::DraggingHandCursor;
+        case Kind::search: return juce::MouseCursor::IBeamCursor;
+        case Kind::gate: return juce::MouseCursor::LeftRightResizeCursor;
+        case Kind::heading:
+        case Kind::hint:
+        case Kind::divider:
+        case Kind::label:
+        case Kind::gateValue:
+        case Kind::emptyList:
+        case Kind::listHint:
+        case Kind::scrollbar: return juce::MouseCursor::NormalCursor;
+        default: return juce::MouseCursor::PointingHandCursor;
+    }
 }
 
 bool hoverStamp (const RollContext& context, const RollPress& pointer)
@@ -51,10 +88,32 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
     stamp.ghostY = pointer.y;
     notePanel (context);
     context.host.repaintRoll();
+    auto& help = context.state.hover.hoverHelp;
+    const bool helpWasOurs = help == previewHelp (true) || help == previewHelp (false);
     if (stamp.panelBounds.contains (pointer.point()))
     {
-        context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+        const auto panel = currentStampPanel (context);
+        const auto* item = panel.hit (pointer.point());
+        context.host.setRollCursor (panelCursor (panel, item));
+        if (item != nullptr && item->kind == StampPanelItem::Kind::previewToggle)
+            help = previewHelp (stamp.chordPreviewOn);
+        else if (helpWasOurs)
+            help = {};
         return true;
+    }
+    if (helpWasOurs)
+        help = {};
+    // Over the grid: a hand on the chord build's button, the note cursor on a note (a press picks
+    // it), the placing cross on empty grid.
+    if (context.surface.geometry().noteGridArea().contains (pointer.point()))
+    {
+        const auto* badge = context.surface.layout().find ("addChordButton");
+        if (stampRootNote (context) != nullptr && badge != nullptr && badge->bounds.contains (pointer.point()))
+            context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+        else if (hits::noteIdAt (context, pointer.x, pointer.y) >= 0)
+            context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+        else
+            context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
     }
     return false;
 }

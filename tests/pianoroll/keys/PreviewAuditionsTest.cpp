@@ -179,7 +179,36 @@ TEST (PreviewAuditions, ScrubAndStampHoverNeverShareAChannel)
         EXPECT_LE (channel, 12);
 }
 
-TEST (PreviewAuditions, StampSpaceStartsTheChordPreviewWhileSpaceIsHeld)
+TEST (PreviewAuditions, ThePlayAlongSoundsTheChordNotesTheSongCrosses)
+{
+    RollBench bench (previewBench());
+    bench.state().tool.tool = pr::toolStamp;
+    const auto& context = bench.roll().context();
+    bench.postedMidi();
+    auto early = ghostNote (60), late = ghostNote (64);
+    early.startBeat = 4.0;
+    early.lengthBeats = 2.0;
+    early.velocity = 70;
+    late.startBeat = 5.0;
+    late.lengthBeats = 2.0;
+    late.velocity = 200; // held to 127
+    const std::vector<glimmerkey::model::NoteData> chord { early, late };
+
+    pr::previews::playAlongAtBeat (context, chord, 3.0);
+    EXPECT_TRUE (heardPreviews (bench).ons.empty()) << "before the chord nothing sounds";
+    pr::previews::playAlongAtBeat (context, chord, 4.5);
+    EXPECT_EQ (heardPreviews (bench).ons, (std::vector<std::tuple<int, int, int>> { { 60, 15, 70 } }));
+    pr::previews::playAlongAtBeat (context, chord, 5.5);
+    auto h = heardPreviews (bench);
+    EXPECT_EQ (h.ons, (std::vector<std::tuple<int, int, int>> { { 64, 14, 127 } })) << "the first note is not struck again";
+    EXPECT_TRUE (h.offs.empty());
+    pr::previews::playAlongAtBeat (context, chord, 6.5);
+    EXPECT_EQ (heardPreviews (bench).offs, (std::vector<std::pair<int, int>> { { 60, 15 } }));
+    pr::previews::playAlongAtBeat (context, chord, 7.5);
+    EXPECT_EQ (heardPreviews (bench).offs, (std::vector<std::pair<int, int>> { { 64, 14 } }));
+}
+
+TEST (PreviewAuditions, StampSpaceStartsThePlayAlongUntilTheNextSpace)
 {
     RollBench bench (previewBench());
     bench.state().tool.tool = pr::toolStamp;
@@ -188,6 +217,11 @@ TEST (PreviewAuditions, StampSpaceStartsTheChordPreviewWhileSpaceIsHeld)
     EXPECT_TRUE (audition.spaceHeld);
     bench.roll().keyStateChanged (false); // Space let go
     EXPECT_FALSE (audition.spaceHeld);
+    EXPECT_TRUE (audition.mouseAudition) << "a tap leaves the play-along on";
+    bench.clock().ms += 500;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_FALSE (audition.mouseAudition) << "the next Space ends it";
+    bench.roll().keyStateChanged (false);
 
     // With the chord preview switched off, Space only plays and stops.
     bench.clock().ms += 500;

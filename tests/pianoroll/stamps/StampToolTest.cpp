@@ -329,7 +329,7 @@ TEST (StampTool, ThePatternsTabListsSearchesAndChoosesPatterns)
     t.stamp().patternSearch = "nothing like it";
     panel = pr::currentStampPanel (t.context());
     EXPECT_NE (panel.find (Kind::emptyList), nullptr);
-    EXPECT_EQ (panel.find (Kind::rescan), nullptr) << "no results: no buttons";
+    EXPECT_NE (panel.find (Kind::rescan), nullptr) << "the folder's buttons stay without results";
     t.stamp().patternSearch = {};
 
     t.pressItem (Kind::rescan);

@@ -100,7 +100,7 @@ std::vector<model::NoteData> snappedBySequence (const GridCase& c, const std::ve
 
 pr::StampTuningInputs inputsOver (const pr::RollState& state, const std::vector<model::NoteData>& roll)
 {
-    pr::StampTuningInputs in { state, nullptr };
+    pr::StampTuningInputs in { state, nullptr, {}, 0 };
     in.version = 7;
     in.forEachNote = [&roll] (const std::function<void (const model::NoteData&)>& visit) {
         for (const auto& n : roll)
@@ -180,7 +180,9 @@ TEST (StampTuning, BentChordNotesMoveByTheirDifferenceToTheRoot)
         else
             EXPECT_NE (offset, 0.0); // step 11 of 19 is sharp, the root's step is not
         if (c.edo != 12)
+        {
             EXPECT_NEAR (pr::stampGhostShifts (cache, in, chord, &root, 0)[1], offset, 1e-9);
+        }
     }
 }
 

@@ -1,0 +1,114 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/PatternChoice.h"
+#include "pianoroll/stamps/SaveStampDialog.h"
+#include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/stamps/StampState.h"
+#include "pianoroll/support/RollBench.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+/** A roll with two selected notes and a library whose tag index holds "bass". */
+struct SaveDialogRoll
+{
+    glimmerkey::test::TempFolder folder;
+    RollBench bench { RollBench::Options { 1400, 800 } };
+    pr::StampLibrary& library = pr::StampLibrary::instance();
+
+    SaveDialogRoll()
+    {
+        pr::StampLibrary::setUserFolderForTesting (folder / "Stamps");
+        library.rescan();
+        pr::Stamp tagged;
+        tagged.name = "Tagged";
+        tagged.tags = { "Bass" };
+        tagged.notes.resize (1);
+        EXPECT_TRUE (library.saveStamp (tagged));
+        const int a = bench.addNote (60, 2.0, 1.0), b = bench.addNote (64, 3.0, 2.0);
+        bench.state().selection.notes = { a, b };
+    }
+    ~SaveDialogRoll()
+    {
+        pr::StampLibrary::setUserFolderForTesting ({});
+        library.stamps.clear();
+        library.tags.clear();
+    }
+
+    pr::SaveStampDialogState& dialog() { return bench.roll().registries().folderStates.get<pr::SaveStampDialogState>(); }
+    juce::Rectangle<float> panel() { return pr::saveStampPanel (1400.0f, 800.0f); }
+    bool open() { return bench.roll().registries().commands.perform (bench.roll().context(), "saveAsPattern"); }
+    void pressChip (int value)
+    {
+        for (const auto& chip : pr::saveStampChips (dialog(), panel()))
+            if (chip.value == value)
+            {
+                bench.pressAt (chip.bounds.getCentre().toInt());
+                bench.release();
+                return;
+            }
+        FAIL() << "no chip " << value;
+    }
+    void save()
+    {
+        bench.pressAt ({ (int) panel().getX() + 230, (int) panel().getY() + 338 });
+        bench.release();
+    }
+};
+} // namespace
+
+TEST (SaveStampDialog, TagChipsToggleAndAddTagKeepsWhatWasTyped)
+{
+    SaveDialogRoll r;
+    ASSERT_TRUE (r.open());
+    auto& tags = r.dialog().pendingTags;
+    tags = { "Bass" };
+    r.pressChip (0);
+    EXPECT_TRUE (tags.isEmpty()) << "the chip of bass removes Bass";
+    r.pressChip (0);
+    EXPECT_EQ (tags, juce::StringArray ({ "bass" }));
+
+    // The "+ Add" prompt's answers (the prompt itself is a window of the desktop).
+    const auto& context = r.bench.roll().context();
+    pr::answerAddTag (context, 1, "  Lead ");
+    EXPECT_EQ (tags, juce::StringArray ({ "bass", "Lead" })) << "trimmed, case kept";
+    pr::answerAddTag (context, 1, "   ");
+    pr::answerAddTag (context, 0, "Solo");
+    EXPECT_EQ (tags.size(), 2) << "a blank tag and Cancel add nothing";
+    EXPECT_TRUE (pr::saveStampDialogOpen (r.bench.roll().context()));
+
+    r.save();
+    ASSERT_EQ (r.library.size(), 2);
+    EXPECT_EQ (r.library.stamps[1].tags, juce::StringArray ({ "bass", "Lead" }));
+    EXPECT_EQ (r.library.tags, juce::StringArray ({ "bass", "lead" }));
+}
+
+TEST (SaveStampDialog, AnEmptyNameCountsOnAndAnotherToolLeavesThePanelAlone)
+{
+    SaveDialogRoll r;
+    while (r.library.size() < 7)
+    {
+        pr::Stamp more;
+        more.name = "More";
+        more.notes.resize (1);
+        ASSERT_TRUE (r.library.saveStamp (more));
+    }
+    r.bench.state().tool.tool = pr::toolPencil;
+    ASSERT_TRUE (r.open());
+    r.save();
+    ASSERT_EQ (r.library.size(), 8);
+    EXPECT_EQ (r.library.stamps[7].name, juce::String ("Pattern 8"));
+    EXPECT_EQ (r.bench.state().stamp.panelTab, 0);
+    EXPECT_EQ (pr::selectedPatternIndex (r.bench.state().stamp), -1);
+
+    // Nothing selected: nothing opens.
+    r.bench.state().selection.notes.clear();
+    EXPECT_FALSE (r.open());
+    EXPECT_FALSE (pr::saveStampDialogOpen (r.bench.roll().context()));
+}

@@ -1,0 +1,397 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/ComputerKeyboardNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
+#include "pianoroll/stamps/PatternChoice.h"
+#include "pianoroll/stamps/StampChordOffer.h"
+#include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/stamps/StampState.h"
+#include "pianoroll/support/RollBench.h"
+#include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+using PanelKind = pr::StampPanelItem::Kind;
+
+namespace
+{
+/** A roll with the Stamp tool whose settings go to a folder of its own. */
+struct StampPanelRoll
+{
+    glimmerkey::test::TempFolder folder;
+    RollBench bench;
+
+    StampPanelRoll() : bench (RollBench::Options { 1400, 800 })
+    {
+        glimmerkey::platform::AppFolders::overrideRootForTesting (folder.get());
+        bench.state().tool.tool = pr::toolStamp;
+        bench.showAround (4.0, 62.0);
+        bench.moveTo (4.0, 62.0);
+    }
+    ~StampPanelRoll()
+    {
+        glimmerkey::prefs::Preferences::instance().stampAuditionKey = {};
+        glimmerkey::prefs::Preferences::instance().stampPanelCollapsed = false;
+        glimmerkey::platform::AppFolders::overrideRootForTesting ({});
+    }
+
+    pr::StampState& stamp() { return bench.state().stamp; }
+    const pr::RollContext& context() { return bench.roll().context(); }
+    juce::String storedKey() { return glimmerkey::prefs::Preferences::instance().stampAuditionKey; }
+    const pr::RollNotice& warning() { return bench.state().panels.warning; }
+
+    juce::Point<int> centreOf (PanelKind kind, int value = 0)
+    {
+        const auto panel = pr::currentStampPanel (context());
+        const auto* item = panel.find (kind, value);
+        return item != nullptr ? item->bounds.getCentre().toInt() : juce::Point<int> (-1, -1);
+    }
+    void startCapture()
+    {
+        bench.pressAt (centreOf (PanelKind::auditionKey));
+        bench.release();
+    }
+};
+} // namespace
+
+TEST (StampPanelInput, TheAuditionKeyChipRefusesKeysThatKeepTheirJobs)
+{
+    struct Case
+    {
+        const char* key;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "Return", "That key edits the roll everywhere." },
+        { "Backspace", "That key edits the roll everywhere." },
+        { "Tab", "That key edits the roll everywhere." },
+        { "Delete", "That key edits the roll everywhere." },
+        { "Left", "The arrows move notes (and a chord build's note)." },
+        { "Space", "Space on its own is play / stop." },
+        { "Ctrl+K", "Ctrl shortcuts (undo, copy...) stay as they are." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        StampPanelRoll roll;
+        roll.startCapture();
+        ASSERT_TRUE (roll.stamp().auditionKeyCapture);
+        EXPECT_TRUE (roll.bench.typeKey (c.key));
+        EXPECT_EQ (roll.warning().title, juce::String ("Pick another key"));
+        EXPECT_EQ (roll.warning().detail, juce::String (c.reason) + " Esc keeps Shift+Space.");
+        EXPECT_TRUE (roll.stamp().auditionKeyCapture) << "the chip waits for another key";
+        EXPECT_TRUE (roll.storedKey().isEmpty());
+    }
+}
+
+TEST (StampPanelInput, TheAuditionKeyChipStoresAKeyAndSaysWhatItShadows)
+{
+    StampPanelRoll roll;
+    const auto& shortcuts = glimmerkey::prefs::ShortcutRegistry::instance();
+
+    // Escape gives up and keeps the key.
+    roll.startCapture();
+    roll.bench.typeKey ("Escape");
+    EXPECT_FALSE (roll.stamp().auditionKeyCapture);
+    EXPECT_TRUE (roll.storedKey().isEmpty());
+
+    // A key that no action uses.
+    roll.startCapture();
+    roll.bench.typeKey ("F7");
+    EXPECT_FALSE (roll.stamp().auditionKeyCapture);
+    EXPECT_EQ (roll.storedKey(), juce::KeyPress (juce::KeyPress::F7Key).getTextDescription());
+    EXPECT_EQ (roll.warning().title, juce::String ("Audition key: F7"));
+    EXPECT_EQ (roll.warning().detail, juce::String ("Hold it with the Stamp tool to hear the chord."));
+
+    // The Pencil's letter: the Stamp now auditions with it instead.
+    const auto pencil = shortcuts.keyLetter (glimmerkey::prefs::asInt (glimmerkey::prefs::ShortcutAction::toolPencil));
+    ASSERT_TRUE (pencil.isNotEmpty());
+    roll.startCapture();
+    roll.bench.typeKey (pencil);
+    EXPECT_EQ (roll.warning().title, "Audition key: " + pencil.toUpperCase());
+    EXPECT_TRUE (roll.warning().detail.startsWith ("In Stamp it now auditions instead of "));
+    EXPECT_TRUE (roll.warning().detail.contains (shortcuts.bindingName (glimmerkey::prefs::asInt (glimmerkey::prefs::ShortcutAction::toolPencil))));
+    EXPECT_TRUE (roll.warning().detail.endsWith (" (the rest of the time it works as before)."));
+
+    // Shift+Space is the default: stored as no key at all, and Reset shows no more.
+    roll.startCapture();
+    roll.bench.typeKey ("Shift+Space");
+    EXPECT_TRUE (roll.storedKey().isEmpty());
+    EXPECT_EQ (roll.centreOf (PanelKind::auditionReset), juce::Point<int> (-1, -1));
+
+    // With the computer keyboard playing notes, a key of its rows shadows a note too.
+    roll.bench.state().audition.keyboardMidiOn = true;
+    const juce::String noteKey = juce::String::charToString ((juce::juce_wchar) pr::computerKeyRow (0, false)[0]);
+    roll.startCapture();
+    roll.bench.typeKey (noteKey);
+    EXPECT_TRUE (roll.warning().detail.contains ("a Keyboard MIDI note")) << roll.warning().detail;
+
+    // Reset brings the default back and says so.
+    roll.bench.pressAt (roll.centreOf (PanelKind::auditionReset));
+    roll.bench.release();
+    EXPECT_TRUE (roll.storedKey().isEmpty());
+    EXPECT_EQ (roll.warning().title, juce::String ("Audition key: Shift+Space"));
+    EXPECT_EQ (roll.warning().detail, juce::String ("Back to the default."));
+}
+
+TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
+{
+    StampPanelRoll roll;
+    const auto cursorOver = [&roll] (juce::Point<int> p) {
+        roll.bench.moveToPoint (p);
+        return roll.bench.roll().getMouseCursor();
+    };
+    using C = juce::MouseCursor;
+    const auto panel = pr::currentStampPanel (roll.context()).bounds;
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::chord, 0)), C (C::PointingHandCursor));
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::tab, 1)), C (C::PointingHandCursor));
+    EXPECT_EQ (cursorOver ({ (int) panel.getX() + 40, (int) panel.getY() + 6 }), C (C::DraggingHandCursor)) << "the header drags";
+
+    roll.stamp().arpOn = true;
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::gate)), C (C::LeftRightResizeCursor));
+
+    // Off the panel the grid's own cursors come back: a cross to place, the note cursor on a note.
+    roll.bench.addNote (55, 5.0, 2.0);
+    EXPECT_EQ (cursorOver (roll.bench.pointAt (8.3, 60.0)), C (C::CrosshairCursor));
+    EXPECT_EQ (cursorOver (roll.bench.pointAt (5.5, 55.0)), C (C::DraggingHandCursor));
+
+    // The preview button explains itself, in its current state.
+    cursorOver (roll.centreOf (PanelKind::previewToggle));
+    EXPECT_TRUE (roll.bench.state().hover.hoverHelp.startsWith ("Chord preview ON: the Stamp sounds its chords"));
+    roll.stamp().chordPreviewOn = false;
+    cursorOver (roll.centreOf (PanelKind::previewToggle));
+    EXPECT_EQ (roll.bench.state().hover.hoverHelp,
+               juce::String ("Chord preview OFF: the Stamp makes no sound of its own. The song still plays (click: on)"));
+    roll.bench.moveTo (8.0, 60.0);
+    EXPECT_TRUE (roll.bench.state().hover.hoverHelp.isEmpty()) << "the help leaves with the pointer";
+
+    roll.bench.pressAt (roll.centreOf (PanelKind::tab, 1));
+    roll.bench.release();
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::search)), C (C::IBeamCursor));
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::openFolder)), C (C::PointingHandCursor));
+
+    // The button under the pointer lights up.
+    const auto patternsPanel = pr::currentStampPanel (roll.context());
+    const auto* folderButton = patternsPanel.find (PanelKind::openFolder);
+    ASSERT_NE (folderButton, nullptr);
+    const auto spot = juce::Point<int> ((int) folderButton->bounds.getX() + 4, (int) folderButton->bounds.getCentreY());
+    const auto lit = roll.bench.render().getPixelAt (spot.x, spot.y);
+    roll.bench.moveTo (8.0, 60.0);
+    EXPECT_NE (roll.bench.render().getPixelAt (spot.x, spot.y), lit);
+}
+
+TEST (StampPanelInput, TheOfferedChordPitchesFollowWhatAPressWouldBuild)
+{
+    StampPanelRoll roll;
+    const auto pitchesAt = [&roll] (double beat, double pitch) {
+        roll.bench.moveTo (beat, pitch);
+        std::vector<int> keys;
+        for (const auto& n : pr::stampOfferedChord (roll.context()))
+            keys.push_back (n.noteNumber);
+        std::sort (keys.begin(), keys.end());
+        return keys;
+    };
+    EXPECT_EQ (pitchesAt (8.3, 60.0), (std::vector<int> { 60, 64, 67 })) << "the ghost at the pointer";
+
+    // Over a note, the chord a press there would build around it (the note itself included).
+    roll.bench.addNote (55, 5.0, 2.0);
+    EXPECT_EQ (pitchesAt (5.5, 55.0), (std::vector<int> { 55, 59, 62 }));
+
+    // Over the panel, with the custom chord editor open, or on the Patterns tab: nothing.
+    roll.bench.moveToPoint (roll.centreOf (PanelKind::chord, 0));
+    EXPECT_TRUE (pr::stampOfferedChord (roll.context()).empty());
+    auto& editor = roll.bench.roll().registries().folderStates.get<pr::CustomChordEditorState>();
+    editor.open = true;
+    EXPECT_TRUE (pitchesAt (8.3, 60.0).empty());
+    editor.open = false;
+    roll.stamp().panelTab = 1;
+    EXPECT_TRUE (pitchesAt (8.3, 60.0).empty());
+}
+
+TEST (StampPanelInput, ThePatternListScrollsNoFurtherThanItsLastRow)
+{
+    StampPanelRoll roll;
+    glimmerkey::test::TempFolder patterns;
+    auto& library = pr::StampLibrary::instance();
+    pr::StampLibrary::setUserFolderForTesting (patterns.get());
+    for (int i = 0; i < 12; ++i)
+    {
+        pr::Stamp s;
+        s.name = "P" + juce::String (i);
+        s.notes.resize (1);
+        ASSERT_TRUE (library.saveStamp (s));
+    }
+    roll.bench.pressAt (roll.centreOf (PanelKind::tab, 1));
+    roll.bench.release();
+    ASSERT_EQ (library.size(), 12);
+    const auto list = pr::currentStampPanel (roll.context());
+    const float furthest = list.listContentHeight - list.listBand.getHeight();
+    ASSERT_GT (furthest, 0.0f) << "six rows of cards do not fit";
+    EXPECT_FLOAT_EQ (list.listContentHeight, 6.0f * 128.0f);
+
+    const auto inside = list.listBand.getCentre().toInt();
+    roll.bench.moveToPoint (inside);
+    for (int i = 0; i < 40; ++i)
+        roll.bench.input().wheel (inside, glimmerkey::test::wheelOf (0.0f, -1.0f));
+    roll.bench.moveToPoint (inside);
+    EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest);
+    roll.bench.input().wheel (inside, glimmerkey::test::wheelOf (0.0f, 0.5f));
+    EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest - 30.0f) << "scrolling back moves at once";
+
+    pr::StampLibrary::setUserFolderForTesting ({});
+    library.stamps.clear();
+    library.tags.clear();
+}
+
+TEST (StampPanelInput, GhostsShowOnlyOverTheOpenGrid)
+{
+    StampPanelRoll roll;
+    glimmerkey::test::TempFolder patterns;
+    auto& library = pr::StampLibrary::instance();
+    pr::StampLibrary::setUserFolderForTesting (patterns.get());
+    pr::Stamp riff;
+    riff.name = "Riff";
+    riff.notes.resize (2);
+    riff.notes[1].pitchOffset = 200; // far above the range: drawn on the top row
+    ASSERT_TRUE (library.saveStamp (riff));
+
+    const auto panelCentre = pr::currentStampPanel (roll.context()).bounds.getCentre().toInt();
+    const auto grid = roll.bench.geometry().noteGridArea();
+    const auto drawnAt = [&roll] (juce::Point<int> p, const char* pass) {
+        roll.bench.moveToPoint (p);
+        return roll.bench.paintReport().contains (pass);
+    };
+    const juce::Point<int> onGrid = roll.bench.pointAt (6.0, 60.0);
+    const juce::Point<int> aboveGrid ((int) grid.getCentreX() - 200, (int) grid.getY() - 4);
+
+    EXPECT_TRUE (drawnAt (onGrid, "drawStampPreview"));
+    EXPECT_FALSE (drawnAt (panelCentre, "drawStampPreview")) << "the panel hides the chord ghost";
+    EXPECT_FALSE (drawnAt (aboveGrid, "drawStampPreview"));
+
+    // A chosen note builds no chord for a single-note family: the ghost stays.
+    const int chosen = roll.bench.addNote (50, 1.0, 1.0);
+    roll.bench.state().selection.notes = { chosen };
+    roll.bench.state().selection.primaryId = chosen;
+    roll.stamp().chordFamily = 0;
+    roll.stamp().chordIndex = 0;
+    roll.bench.tick();
+    EXPECT_TRUE (drawnAt (onGrid, "drawStampPreview"));
+    roll.bench.state().selection.clear();
+    roll.stamp().chordFamily = 2;
+
+    roll.stamp().panelTab = 1;
+    EXPECT_FALSE (drawnAt (onGrid, "drawCustomStampGhost")) << "no pattern chosen";
+    pr::choosePattern (roll.stamp(), 0);
+    EXPECT_TRUE (drawnAt (onGrid, "drawCustomStampGhost"));
+    EXPECT_FALSE (drawnAt (onGrid, "drawStampPreview")) << "the chord ghost is the Chords tab's";
+    EXPECT_FALSE (drawnAt (panelCentre, "drawCustomStampGhost"));
+    EXPECT_FALSE (drawnAt (aboveGrid, "drawCustomStampGhost"));
+    EXPECT_EQ (roll.bench.sequence().noteCount(), 1) << "ghosts never touch the sketch";
+
+    pr::StampLibrary::setUserFolderForTesting ({});
+    library.stamps.clear();
+    library.tags.clear();
+}
+
+TEST (StampPanelInput, TheChordBuildOfferFollowsTheChosenNoteAndWaitsAfterEscape)
+{
+    StampPanelRoll roll;
+    auto& selection = roll.bench.state().selection;
+    const int id = roll.bench.addNote (60, 5.0, 2.0);
+    selection.notes = { id };
+    selection.primaryId = id; // chosen with another tool before the Stamp
+    roll.bench.tick();
+    EXPECT_EQ (roll.stamp().rootNoteId, id);
+
+    EXPECT_TRUE (roll.bench.typeKey ("Escape"));
+    EXPECT_EQ (roll.stamp().rootNoteId, -1);
+    roll.bench.tick (3);
+    EXPECT_EQ (roll.stamp().rootNoteId, -1) << "turned down for this note and chord";
+    roll.stamp().inversion = 1; // a setting changes: the offer comes back
+    roll.bench.tick();
+    EXPECT_EQ (roll.stamp().rootNoteId, id);
+
+    // Two notes chosen: nothing to build on.
+    roll.stamp().rootNoteId = -1;
+    selection.notes = { id, roll.bench.addNote (64, 9.0, 1.0) };
+    roll.bench.tick();
+    EXPECT_EQ (roll.stamp().rootNoteId, -1);
+    EXPECT_EQ (roll.bench.undoDepth(), 0) << "offering changes nothing";
+}
+
+TEST (StampPanelInput, TheCollapsedBarStepsTheChordAndRestoresThePanel)
+{
+    StampPanelRoll roll;
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    prefs.stampPanelCollapsed = false;
+    const float fullHeight = pr::currentStampPanel (roll.context()).bounds.getHeight();
+    roll.bench.pressAt (roll.centreOf (PanelKind::windowButton));
+    roll.bench.release();
+    ASSERT_TRUE (prefs.stampPanelCollapsed) << "the choice is kept in the settings";
+    const auto bar = pr::currentStampPanel (roll.context());
+    EXPECT_TRUE (bar.collapsed);
+    EXPECT_LT (bar.bounds.getHeight(), fullHeight);
+
+    // The chips step the family, chord and inversion; Shift steps back.
+    roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 1));
+    roll.bench.release();
+    EXPECT_EQ (roll.stamp().chordIndex, 1);
+    roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 1), juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    roll.bench.release();
+    EXPECT_EQ (roll.stamp().chordIndex, 0);
+    roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 2));
+    roll.bench.release();
+    EXPECT_EQ (roll.stamp().inversion, 1);
+    EXPECT_EQ (roll.bench.sequence().noteCount(), 0) << "a press on the bar places nothing";
+
+    // On the Patterns tab the bar names the tab and steps nothing.
+    roll.stamp().panelTab = 1;
+    EXPECT_EQ (pr::currentStampPanel (roll.context()).find (PanelKind::collapsedChip, 0), nullptr);
+
+    roll.bench.pressAt (roll.centreOf (PanelKind::windowButton, 1)); // the bar's restore button
+    roll.bench.release();
+    EXPECT_FALSE (prefs.stampPanelCollapsed);
+}
+
+TEST (StampPanelInput, TheGapUnderTheTabsWidensAboveAScaleOf120Percent)
+{
+    for (const float s : { 1.0f, 1.2f, 1.3f })
+    {
+        SCOPED_TRACE (s);
+        RollBench bench (RollBench::Options { 1600, 1000, s });
+        bench.state().tool.tool = pr::toolStamp;
+        const auto panel = pr::currentStampPanel (bench.roll().context());
+        const auto* family = panel.find (PanelKind::family, 0);
+        ASSERT_NE (family, nullptr);
+        const float gap = s > 1.2f ? 10.0f * s : 6.0f * s;
+        EXPECT_NEAR (family->bounds.getY() - panel.bounds.getY(), 64.0f * s + gap, 0.01f);
+        EXPECT_NEAR (panel.bounds.getWidth(), 380.0f * s, 0.01f);
+    }
+}
+
+TEST (StampPanelInput, GrabbingTheSelectionSoundsTheChosenNotesUnderThePointer)
+{
+    RollBench bench (RollBench::Options { 1400, 800, 1.0f, true });
+    bench.state().tool.tool = pr::toolStamp;
+    bench.showAround (4.0, 62.0);
+    const int low = bench.addNote (60, 5.0, 2.0), high = bench.addNote (64, 8.0, 1.0), other = bench.addNote (67, 5.0, 2.0);
+    bench.state().selection.notes = { low, high };
+    bench.postedMidi();
+    bench.pressOnNote (5.5, 60);
+    std::vector<int> on;
+    for (const auto& m : bench.postedMidi())
+        if (m.isNoteOn())
+            on.push_back (m.getNoteNumber());
+    EXPECT_EQ (on, (std::vector<int> { 60 })) << "not the chosen note elsewhere, not the unchosen one here";
+    bench.release();
+    juce::ignoreUnused (other);
+}

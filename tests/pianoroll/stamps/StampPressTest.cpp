@@ -1,0 +1,103 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/StampState.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace
+{
+const auto leftPress = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+const auto withCtrl = leftPress.withFlags (juce::ModifierKeys::ctrlModifier);
+const auto withShift = leftPress.withFlags (juce::ModifierKeys::shiftModifier);
+const auto rightPress = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::popupMenuClickModifier);
+
+/** The Stamp tool over three notes on a fresh roll. */
+struct StampPressRoll
+{
+    RollBench bench { RollBench::Options { 1400, 800 } };
+    int a, b, c;
+
+    StampPressRoll()
+    {
+        bench.state().tool.tool = pr::toolStamp;
+        bench.showAround (2.0, 62.0);
+        a = bench.addNote (60, 3.0, 1.0);
+        b = bench.addNote (64, 5.0, 1.0);
+        c = bench.addNote (67, 7.0, 1.0);
+    }
+    pr::NoteIdSet selected() { return bench.state().selection.notes; }
+    void click (double beat, double pitch, juce::ModifierKeys mods)
+    {
+        bench.pressOnGrid (beat, pitch, mods);
+        bench.release();
+    }
+};
+} // namespace
+
+TEST (StampPress, HighlightSelectAndShiftToggleNotesWithoutPlacing)
+{
+    StampPressRoll r;
+    auto& selection = r.bench.state().selection;
+    r.click (3.5, 60, withCtrl);
+    r.click (5.5, 64, withCtrl);
+    EXPECT_EQ (r.selected(), (pr::NoteIdSet { r.a, r.b }));
+    EXPECT_EQ (selection.primaryId, r.b) << "an added note leads";
+    r.click (5.5, 64, withCtrl);
+    EXPECT_EQ (r.selected(), (pr::NoteIdSet { r.a }));
+    EXPECT_EQ (selection.primaryId, r.a) << "the lowest remaining id leads";
+
+    // Shift adds to the leading note and toggles back.
+    r.click (7.5, 67, withShift);
+    EXPECT_EQ (r.selected(), (pr::NoteIdSet { r.a, r.c }));
+    r.click (7.5, 67, withShift);
+    EXPECT_EQ (r.selected(), (pr::NoteIdSet { r.a }));
+
+    // Highlight Select on empty grid draws a box: it selects, it places nothing.
+    r.bench.pressOnGrid (2.5, 69, withCtrl);
+    r.bench.dragTo (8.5, 58, withCtrl);
+    r.bench.release();
+    EXPECT_EQ (r.selected(), (pr::NoteIdSet { r.a, r.b, r.c }));
+    EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+    EXPECT_EQ (r.bench.undoDepth(), 0);
+}
+
+TEST (StampPress, ARightPressErasesTheNoteUnderItInOneStep)
+{
+    StampPressRoll r;
+    r.bench.state().selection.notes = { r.b };
+    r.bench.state().selection.primaryId = r.b;
+    r.click (5.5, 64, rightPress);
+    EXPECT_FALSE (r.bench.note (r.b).has_value());
+    EXPECT_TRUE (r.selected().empty()) << "an erased note leaves the selection";
+    EXPECT_EQ (r.bench.sequence().noteCount(), 2);
+    r.bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+
+    // A right press on empty grid with a chord build offered only withdraws the offer.
+    r.click (5.5, 64, leftPress);
+    ASSERT_EQ (r.bench.state().stamp.rootNoteId, r.b);
+    r.click (4.5, 55, rightPress);
+    EXPECT_EQ (r.bench.state().stamp.rootNoteId, -1);
+    EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+}
+
+TEST (StampPress, TheAddChordButtonBuildsTheChordAroundTheChosenNote)
+{
+    StampPressRoll r;
+    r.click (3.5, 60, leftPress);
+    ASSERT_EQ (r.bench.state().stamp.rootNoteId, r.a);
+    r.bench.render(); // lays the button out where it is drawn
+    const auto* button = r.bench.roll().surface().layout().find ("addChordButton");
+    ASSERT_NE (button, nullptr);
+    r.bench.pressAt (button->bounds.getCentre().toInt());
+    r.bench.release();
+    EXPECT_EQ (r.bench.sequence().noteCount(), 5) << "the triad's third and fifth join the root";
+    EXPECT_EQ (r.bench.undoDepth(), 1);
+    EXPECT_EQ (r.bench.state().stamp.rootNoteId, -1);
+}
