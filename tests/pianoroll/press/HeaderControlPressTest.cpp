@@ -163,6 +163,12 @@ TEST (HeaderControlPress, PillsOpenTheirModalsAndTheSpacePillToggles)
         ASSERT_TRUE (pressControl (bench, "groovePill"));
         EXPECT_EQ (grooveOpened, 1);
 
+        juce::Rectangle<float> gridMenuUnder;
+        bench.roll().context().registries.folderStates.get<HeaderControlsState>().openGridSettingsMenu =
+            [&gridMenuUnder] (const RollContext&, juce::Rectangle<float> button) { gridMenuUnder = button; };
+        ASSERT_TRUE (pressControl (bench, "gridSettingsButton"));
+        EXPECT_EQ (gridMenuUnder, targetBox (bench, "gridSettingsButton"));
+
         const bool before = bench.state().tool.spaceBarDrivesHost;
         ASSERT_TRUE (pressControl (bench, "spaceToggle"));
         EXPECT_EQ (bench.state().tool.spaceBarDrivesHost, ! before);
