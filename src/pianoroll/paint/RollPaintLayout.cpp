@@ -7,6 +7,7 @@
 #include "pianoroll/paint/LfoControlsLayout.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NavigationBar.h"
+#include "pianoroll/paint/PlaybackBarLayout.h"
 #include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/paint/Ruler.h"
 
@@ -26,6 +27,7 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
     steps.add ("quickBar", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutQuickBarTargets (c.state, c.geometry, layout);
     });
+    steps.add ("playbackBar", [] (const RollLayoutContext& c, RollLayout& layout) { layoutPlaybackBar (c.state, c.geometry, layout); });
     steps.add ("headerSideButtons", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutHeaderSideButtons (c.state, c.geometry, layout);
     });

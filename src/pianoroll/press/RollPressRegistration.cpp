@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/press/GridEntryChecks.h"
+#include "pianoroll/press/HeaderControlPresses.h"
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
@@ -14,6 +15,7 @@ void registerPress (RollRegistries& r)
 {
     auto& presses = r.presses;
     presses.bind ("paintProbe", pressPaintProbe);
+    presses.bind ("sideButtons", pressHeaderControls);
     presses.bind ("toolPills", pressToolPill);
     presses.bind ("rulerAndKeys", pressRulerAndKeys);
     presses.bind ("transientReset", resetStaleGesture);

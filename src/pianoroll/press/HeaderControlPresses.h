@@ -1,0 +1,20 @@
+#pragma once
+
+#include "pianoroll/press/RollPress.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollGridState;
+
+/** Presses on the buttons at the grid's right edge (help, sketch states, link) and on the header
+    bar's controls (Space pill, AUTO / TRIGGER / OFF, the settings gear, the tuning, groove,
+    snapping and scale pills, the grid-settings button). Any mouse button works. Every press in
+    the header bar outside the tool strip ends here, so the ruler and the grid never see it. */
+bool pressHeaderControls (const RollContext& context, const RollPress& press);
+
+/** The snapping pill's menu: 1 toggles time snapping, 2 pitch snapping; each says its state. */
+juce::PopupMenu snappingMenu (const RollGridState& grid);
+} // namespace glimmerkey::pianoroll
