@@ -113,6 +113,9 @@ void HeaderActions::setTempo (EditorContext& ctx, double bpm)
 
 void HeaderActions::openStretch (EditorContext& ctx)
 {
+    // Left closed while nothing draws it: an unseen modal would take every press and key.
+    if (! ctx.views.roll.registries().modals.canShow ("stretchBpm"))
+        return;
     if (! ctx.views.roll.isVisible())
         ctx.parts.panels.refreshSynthSlot();
     ctx.views.roll.state.panels.modals.stretchBpm = true;

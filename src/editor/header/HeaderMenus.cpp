@@ -199,6 +199,18 @@ void HeaderMenus::showRollIfHidden()
         ctx.parts.panels.refreshSynthSlot();
 }
 
+void HeaderMenus::openRollModal (bool pianoroll::RollModalFlags::*flag, const char* record)
+{
+    auto& roll = ctx.views.roll;
+    // A modal that nothing draws yet would take every press and key of the roll unseen, with no
+    // way to close it.
+    if (! roll.registries().modals.canShow (record))
+        return;
+    showRollIfHidden();
+    roll.state.panels.modals.*flag = true;
+    roll.repaint();
+}
+
 //==============================================================================
 void HeaderMenus::handleFileMenuResult (int id)
 {
@@ -218,11 +230,7 @@ void HeaderMenus::handleFileMenuResult (int id)
         case 31: parts.files.sketches.saveSketchAs(); break;
         case 26: parts.files.templates.openTemplate(); break;
         case 27: parts.files.templates.saveTemplate(); break;
-        case 23:
-            showRollIfHidden();
-            roll.state.panels.modals.exportModal = true;
-            roll.repaint();
-            break;
+        case 23: openRollModal (&pianoroll::RollModalFlags::exportModal, "export"); break;
         case 4: HeaderActions::undo (ctx); break;
         case 5: HeaderActions::redo (ctx); break;
         case 1: parts.files.notes.importNotesFile(); break;
@@ -292,30 +300,13 @@ void HeaderMenus::handleFileMenuResult (int id)
 void HeaderMenus::handleSettingsMenuResult (int id)
 {
     auto& roll = ctx.views.roll;
-    auto& modals = roll.state.panels.modals;
     switch (id)
     {
-        case 3:
-            showRollIfHidden();
-            modals.preferences = true;
-            roll.repaint();
-            break;
+        case 3: openRollModal (&pianoroll::RollModalFlags::preferences, "preferences"); break;
         case 6: ctx.parts.midiSettings.showMidiSettings (-1); break;
-        case 4:
-            showRollIfHidden();
-            modals.mpeRecord = true;
-            roll.repaint();
-            break;
-        case 2:
-            showRollIfHidden();
-            modals.design = true;
-            roll.repaint();
-            break;
-        case 5:
-            showRollIfHidden();
-            modals.camera = true;
-            roll.repaint();
-            break;
+        case 4: openRollModal (&pianoroll::RollModalFlags::mpeRecord, "recording"); break;
+        case 2: openRollModal (&pianoroll::RollModalFlags::design, "design"); break;
+        case 5: openRollModal (&pianoroll::RollModalFlags::camera, "camera"); break;
         case 1:
             showRollIfHidden();
             pianoroll::shortcutspanel::openShortcutEditor (roll.state);
@@ -336,10 +327,7 @@ void HeaderMenus::handleRecordMenuResult (int id, const std::vector<model::CCAut
     if (id == 1)
         HeaderActions::toggleRecordArm (ctx, false);
     else if (id == 20)
-    {
-        showRollIfHidden();
-        roll.state.panels.modals.mpeRecord = true;
-    }
+        openRollModal (&pianoroll::RollModalFlags::mpeRecord, "recording");
     else if (id >= 100 && (size_t) (id - 100) < lanes.size())
     {
         const int laneId = lanes[(size_t) (id - 100)].laneId;

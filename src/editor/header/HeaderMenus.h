@@ -11,6 +11,11 @@
 
 class MpeGuideDialog;
 
+namespace glimmerkey::pianoroll
+{
+struct RollModalFlags;
+}
+
 namespace glimmerkey::uikit
 {
 class ConfirmDialog;
@@ -79,6 +84,9 @@ private:
     void showConfirm (std::unique_ptr<uikit::ConfirmDialog> dialog, std::function<void (HeaderMenus&, bool)> result);
     void closeConfirm();
     void showRollIfHidden();
+    /** Shows the roll and opens one of its modals (`record` names its record), unless nothing
+        can show that modal yet: then nothing changes. */
+    void openRollModal (bool pianoroll::RollModalFlags::*flag, const char* record);
 
     EditorContext& ctx;
     std::unique_ptr<uikit::ConfirmDialog> confirm;

@@ -63,6 +63,14 @@ bool RollModalRecords::isBound (const char* name) const noexcept
     return false;
 }
 
+bool RollModalRecords::canShow (const char* name) const noexcept
+{
+    for (const auto& e : entries)
+        if (std::strcmp (e.name, name) == 0)
+            return e.bound && (e.record.paint || e.record.press || e.record.key);
+    return false;
+}
+
 bool RollModalRecords::isOpen (const Entry& e, const RollState& state) const
 {
     return e.bound && e.record.isOpen (state);

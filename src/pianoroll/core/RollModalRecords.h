@@ -47,6 +47,10 @@ public:
     /** Binds the record of that name; false when the order has no such name. */
     bool bind (const char* name, RollModalRecord record);
     bool isBound (const char* name) const noexcept;
+    /** Whether the modal can be shown: its record is bound and draws or takes input. A record
+        that only reads its open flag would take every press and key unseen, so openers leave
+        such a modal closed until its folder gives it a face. */
+    bool canShow (const char* name) const noexcept;
 
     /** Whether an overlay (a modal that blocks the roll) is open. */
     bool anyOverlayOpen (const RollState& state) const;

@@ -118,10 +118,7 @@ void showSnappingMenu (const RollContext& context, juce::Rectangle<float> pill)
     every press and key and show nothing. */
 bool playbackSettingsAvailable (const RollContext& context)
 {
-    for (const auto& e : context.registries.modals.all())
-        if (std::strcmp (e.name, "playbackSettings") == 0)
-            return e.bound && (e.record.paint || e.record.press);
-    return false;
+    return context.registries.modals.canShow ("playbackSettings");
 }
 
 void openSettings (const RollContext& context)

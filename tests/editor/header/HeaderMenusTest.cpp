@@ -5,6 +5,9 @@
 #include "files/picture/HostilePictures.h"
 #include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollModalRecords.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
@@ -77,7 +80,8 @@ TEST (HeaderMenus, EveryFileMenuItemReachesItsTarget)
         { 13, "Merge MIDI / MPE...", chooser ("Merge MIDI / MPE File") },
         { 7, "Scan Audio (Spectrogram)...", [&] { return bench.parts().files.scanAudio.entryContent() != nullptr; } },
         { 10, "Import Image...", chooser ("Import Image for Overlay") },
-        { 23, "Export...", [&] { return roll.state.panels.modals.exportModal; } },
+        // Nothing draws the export modal yet: it stays closed rather than take the roll's input unseen.
+        { 23, "Export...", [&] { return ! roll.state.panels.modals.exportModal && ! roll.registries().modals.anyOverlayOpen (roll.state); } },
         { 17, "Visualizer  (O)", [&] { return roll.visualizers().count() == 1; } },
         { 45, "Equation to MIDI...  (Y)", [&] { return pianoroll::equationSession::isEquationDialogOpen (roll.context()); } },
         { 14, "Help...", [&] { return roll.state.panels.helpShown; } },
@@ -239,15 +243,26 @@ TEST (HeaderMenus, SettingsItemsOpenTheirPanels)
 {
     EditorBench bench;
     auto& menus = bench.parts().menus;
-    auto& modals = bench.views().roll.state.panels.modals;
+    auto& roll = bench.views().roll;
+    auto& modals = roll.state.panels.modals;
+    // Modals nothing draws yet stay closed: open, they would take every press and key unseen.
+    for (int id : { 3, 2, 5 })
+    {
+        SCOPED_TRACE (id);
+        menus.handleSettingsMenuResult (id);
+        EXPECT_FALSE (modals.preferences || modals.design || modals.camera);
+        EXPECT_FALSE (roll.registries().modals.anyOverlayOpen (roll.state));
+    }
+    // Once its folder gives the preferences modal a face, the item opens it.
+    pianoroll::RollModalRecord face;
+    face.isOpen = [] (const pianoroll::RollState& s) { return s.panels.modals.preferences; };
+    face.press = [] (const pianoroll::RollContext&, const pianoroll::RollPress&) { return true; };
+    roll.registries().modals.bind ("preferences", face);
     menus.handleSettingsMenuResult (3);
     EXPECT_TRUE (modals.preferences);
+    modals.preferences = false;
     menus.handleSettingsMenuResult (4);
     EXPECT_TRUE (modals.mpeRecord);
-    menus.handleSettingsMenuResult (2);
-    EXPECT_TRUE (modals.design);
-    menus.handleSettingsMenuResult (5);
-    EXPECT_TRUE (modals.camera);
     menus.handleSettingsMenuResult (6);
     ASSERT_NE (bench.parts().midiSettings.dialog(), nullptr);
     menus.handleSettingsMenuResult (0); // dismissed: nothing
