@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
+#include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/core/RollState.h"
@@ -72,6 +73,10 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                       grooveSession::open (*all, c);
                       return true;
                   });
+    // The header bar's Groove pill opens the same dialog.
+    context.registries.folderStates.get<HeaderControlsState>().openGrooveDialog = [all] (const RollContext& c) {
+        grooveSession::open (*all, c);
+    };
     // Ctrl+Q: the span of one note's selected points, else the selected notes' curves; with
     // nothing selected it passes the key on.
     commands.add ("simplify", "Simplify...", CommandKeys::exactly ({ K ('Q', juce::ModifierKeys::ctrlModifier, 0) }),

@@ -16,8 +16,6 @@ using JuceKeyPress = juce::KeyPress;
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollSurface.h"
-#include "processor/DefaultUiScale.h"
-#include "processor/state/SavedStateParser.h"
 #include "support/ComponentBench.h"
 #include "support/TempFolder.h"
 
@@ -51,19 +49,6 @@ Dialog* childDialog (juce::Component& roll)
         if (auto* d = dynamic_cast<Dialog*> (child))
             return d;
     return nullptr;
-}
-
-/** The UI scale the app picks for this X screen, by the app's own rule, so the headless editor
-    lays out as the window does. */
-int appScaleFor (Display* display)
-{
-    const int screen = DefaultScreen (display);
-    glimmerkey::processor::DefaultUiScale::Display shown;
-    shown.totalArea = shown.userArea = { DisplayWidth (display, screen), DisplayHeight (display, screen) };
-    shown.widthMm = DisplayWidthMM (display, screen);
-    shown.heightMm = DisplayHeightMM (display, screen);
-    shown.isMain = true;
-    return glimmerkey::processor::DefaultUiScale::detectedScalePercent ({ shown });
 }
 
 /** Runs the steps in the editor headlessly, recording where each press lands. */
@@ -134,7 +119,7 @@ TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTh
     makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
 
     constexpr int width = 1000, height = 700;
-    const auto script = runHeadless (width, height, appScaleFor (display));
+    const auto script = runHeadless (width, height, appScalePercent (display));
     ASSERT_EQ (script.expected.size(), 4u) << "four notes drawn headlessly";
     ASSERT_NE (script.swingKnob, juce::Point<int>()) << "the groove dialog opened headlessly";
     // The script must show the tools at work: a note left the place it was drawn at.
@@ -148,10 +133,7 @@ TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTh
     AppProcess app (home.get().getFullPathName().toStdString());
     ASSERT_GT (app.pid, 0);
     const auto window = [&] { return appWindow (display); };
-    ASSERT_TRUE (eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)));
-    std::this_thread::sleep_for (std::chrono::seconds (2));
-    ASSERT_TRUE (resizeAppWindow (display, width, height));
-    std::this_thread::sleep_for (std::chrono::seconds (4));
+    ASSERT_TRUE (showAppWindowAt (display, app, window, width, height)) << "the app's window never showed";
 
     const auto moveTo = [&] (juce::Point<int> p) {
         movePointer (display, window(), p.x, p.y);
@@ -211,19 +193,10 @@ TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTh
     ASSERT_TRUE (eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));
     XSetErrorHandler (previousHandler);
 
-    const auto settings = home.get().getChildFile (".config").findChildFiles (juce::File::findFiles, true, "*.settings");
-    ASSERT_FALSE (settings.isEmpty()) << "the app saved no settings";
-    juce::String saved;
-    for (const auto& file : settings)
-        if (auto xml = juce::parseXML (file))
-            for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-                if (value->getStringAttribute ("name") == "filterState")
-                    saved = value->getStringAttribute ("val");
-    juce::MemoryBlock state;
-    ASSERT_TRUE (state.fromBase64Encoding (saved) && state.getSize() > 0) << "no saved state";
-    const auto parsed = glimmerkey::processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000);
-    ASSERT_NE (parsed.mainNotes, nullptr);
-    auto notes = *parsed.mainNotes;
+    std::string why;
+    const auto saved = savedMainNotes (home.get(), why);
+    ASSERT_NE (saved, nullptr) << why;
+    auto notes = *saved;
     ASSERT_EQ (notes.size(), script.expected.size());
     std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
     for (std::size_t i = 0; i < notes.size(); ++i)

@@ -264,3 +264,16 @@ TEST_F (GrooveSessionFixture, AGrooveFromABrokenFileOpensWithinItsRanges)
     EXPECT_EQ (sequence.copyNotes(), before);
     test::runPostedMessages();
 }
+
+TEST (GrooveSessionOpening, TheHeaderBarsGroovePillOpensTheDialog)
+{
+    RollBench bench;
+    bench.tick();
+    const auto pill = bench.roll().surface().layout().boundsOf ("groovePill");
+    ASSERT_FALSE (pill.isEmpty());
+    bench.pressAt (pill.getCentre().roundToInt());
+    bench.release();
+    EXPECT_NE (gs::openDialog (bench.roll().editSessions()), nullptr);
+    gs::openDialog (bench.roll().editSessions())->onCancel();
+    test::runPostedMessages();
+}
