@@ -237,10 +237,11 @@ TEST (HeaderControlPress, SideButtonsToggleTheirPanels)
         ASSERT_TRUE (pressControl (bench, button)) << button;
         EXPECT_EQ (panels.*flag, before) << button;
     }
-    // While the help overlay is open the side help button leaves it open.
+    // While the shortcuts panel shows, the press on the side help button beside it is the panel's,
+    // which comes first in the press order: a press beside the panel closes it.
     ASSERT_TRUE (panels.helpShown);
     pressControl (bench, "helpButton");
-    EXPECT_TRUE (panels.helpShown);
+    EXPECT_FALSE (panels.helpShown);
 }
 
 TEST (HeaderControlPress, TheHeaderKeepsItsPressesFromTheRulerAndTheGridButNotFromTheToolStrip)
