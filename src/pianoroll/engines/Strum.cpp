@@ -3,6 +3,8 @@
 #include "model/CurveEvaluation.h"
 #include "model/NoteRetiming.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <random>

@@ -19,6 +19,8 @@
 #include "prefs/Preferences.h"
 #include "voice/takes/LfoRenderer.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>

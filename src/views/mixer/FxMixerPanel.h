@@ -3,6 +3,7 @@
 #include "views/mixer/FxMixerLayout.h"
 #include "views/mixer/FxMixerScales.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
