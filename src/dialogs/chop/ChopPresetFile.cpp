@@ -10,24 +10,6 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-std::optional<double> numberOf (const juce::var& object, const char* key, double fallback, juce::String& error)
-{
-    const auto v = object.getProperty (key, {});
-    if (v.isVoid() || v.isUndefined())
-        return fallback;
-    double d = fallback;
-    if (v.isDouble() || v.isInt() || v.isInt64() || v.isBool())
-        d = (double) v;
-    else if (v.isString())
-        d = v.toString().getDoubleValue();
-    if (! std::isfinite (d))
-    {
-        error = juce::String ("\"") + key + "\" is not a finite number.";
-        return std::nullopt;
-    }
-    return d;
-}
-
 bool readCurve (const juce::var& object, const char* key, const char* what, std::vector<model::PitchPoint>& out, juce::String& error)
 {
     const auto json = object.getProperty (key, {});
@@ -78,10 +60,10 @@ ChopPresetRead parseChopPreset (const juce::String& text)
     }
     const auto& o = json.object;
     ChopPreset p;
-    const auto mode = numberOf (o, "mode", 0.0, read.error);
-    const auto slices = numberOf (o, "slices", 4.0, read.error);
-    const auto gap = numberOf (o, "gap", 0.1, read.error);
-    const auto rate = numberOf (o, "rate", 1.0, read.error);
+    const auto mode = finiteNumberOf (o, "mode", 0.0, read.error, true);
+    const auto slices = finiteNumberOf (o, "slices", 4.0, read.error, true);
+    const auto gap = finiteNumberOf (o, "gap", 0.1, read.error, true);
+    const auto rate = finiteNumberOf (o, "rate", 1.0, read.error, true);
     if (! mode || ! slices || ! gap || ! rate)
         return read;
     p.mode = (int) juce::jlimit (0.0, 1.0, *mode);

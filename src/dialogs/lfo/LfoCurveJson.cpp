@@ -114,6 +114,25 @@ juce::String checkCurveSize (const juce::var& json, const juce::String& what)
     return {};
 }
 
+std::optional<double> finiteNumberOf (const juce::var& object, const char* key, double fallback, juce::String& error,
+                                      bool textToo)
+{
+    const auto v = object.getProperty (key, {});
+    if (v.isVoid() || v.isUndefined())
+        return fallback;
+    double d = fallback;
+    if (v.isDouble() || v.isInt() || v.isInt64() || v.isBool())
+        d = (double) v;
+    else if (textToo && v.isString())
+        d = v.toString().getDoubleValue();
+    if (! std::isfinite (d))
+    {
+        error = juce::String ("\"") + key + "\" is not a finite number.";
+        return std::nullopt;
+    }
+    return d;
+}
+
 juce::String checkCurve (const std::vector<model::PitchPoint>& points, const juce::String& what)
 {
     if ((int) points.size() > LfoFileLimits::maxPointsPerCurve)

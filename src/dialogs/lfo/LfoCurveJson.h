@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 namespace glimmerkey::dialogs
@@ -42,6 +43,11 @@ std::vector<model::PitchPoint> curvePointsFromJson (const juce::var& json);
 juce::String checkCurve (const std::vector<model::PitchPoint>& points, const juce::String& what);
 /** The array length of a JSON value before it is read, so an oversized list is refused unread. */
 juce::String checkCurveSize (const juce::var& json, const juce::String& what);
+
+/** A number property of an object read from a file: `fallback` when it is absent, a number (or,
+    with `textToo`, a text read as one); nullopt, with the reason in `error`, when it is not finite. */
+std::optional<double> finiteNumberOf (const juce::var& object, const char* key, double fallback, juce::String& error,
+                                      bool textToo = false);
 
 /** The text form of an object: the JSON writer's multi-line layout, CR LF line ends. */
 juce::String jsonFileText (const juce::var& object);

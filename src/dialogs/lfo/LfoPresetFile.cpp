@@ -11,20 +11,6 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-std::optional<double> finiteNumber (const juce::var& object, const char* key, double fallback, juce::String& error)
-{
-    const auto v = object.getProperty (key, {});
-    if (v.isVoid() || v.isUndefined())
-        return fallback;
-    const double d = v.isDouble() || v.isInt() || v.isInt64() || v.isBool() ? (double) v : fallback;
-    if (! std::isfinite (d))
-    {
-        error = juce::String ("\"") + key + "\" is not a finite number.";
-        return std::nullopt;
-    }
-    return d;
-}
-
 bool readCurve (const juce::var& object, const char* key, const char* what, std::vector<model::PitchPoint>& out, juce::String& error)
 {
     const auto json = object.getProperty (key, {});
@@ -48,10 +34,10 @@ LfoPresetRead parseLfoPreset (const juce::String& text)
     }
     const auto& o = json.object;
     LfoPreset p;
-    const auto cycles = finiteNumber (o, "cycles", 4.0, read.error);
-    const auto depth = finiteNumber (o, "depth", 2.0, read.error);
-    const auto beats = finiteNumber (o, "noteBeats", 0.0, read.error);
-    const auto anchor = finiteNumber (o, "speedAnchor", 0.0, read.error);
+    const auto cycles = finiteNumberOf (o, "cycles", 4.0, read.error);
+    const auto depth = finiteNumberOf (o, "depth", 2.0, read.error);
+    const auto beats = finiteNumberOf (o, "noteBeats", 0.0, read.error);
+    const auto anchor = finiteNumberOf (o, "speedAnchor", 0.0, read.error);
     if (! cycles || ! depth || ! beats || ! anchor)
         return read;
     p.cycles = juce::jlimit (lfoMinCycles, lfoMaxCycles, *cycles);

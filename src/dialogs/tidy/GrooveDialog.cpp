@@ -205,22 +205,7 @@ void GrooveDialog::mouseDoubleClick (const juce::MouseEvent& e)
 
 bool GrooveDialog::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
-        return false;
-    if (key.getKeyCode() == juce::KeyPress::escapeKey)
-    {
-        if (onCancel)
-            onCancel();
-        return true;
-    }
-    if (key.getKeyCode() == juce::KeyPress::returnKey)
-    {
-        if (onKeepLive)
-            onKeepLive();
-        return true;
-    }
-    return false;
+    return tidykit::escapeOrReturn (key, onCancel, onKeepLive);
 }
 
 juce::String GrooveDialog::getTooltip()

@@ -1,6 +1,7 @@
 #include "dialogs/tidy/PitchSimplifyDialog.h"
 
 #include "dialogs/engines/PitchSimplifyMemory.h"
+#include "dialogs/tidy/TidyDialogKit.h"
 #include "prefs/Preferences.h"
 
 #include <cmath>
@@ -315,21 +316,9 @@ void PitchSimplifyDialog::mouseMove (const juce::MouseEvent& e)
 
 bool PitchSimplifyDialog::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    const bool plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    if (tidykit::escapeOrReturn (key, onCancel, onApply))
+        return true;
     const int code = key.getKeyCode();
-    if (code == juce::KeyPress::escapeKey && plain)
-    {
-        if (onCancel)
-            onCancel();
-        return true;
-    }
-    if (code == juce::KeyPress::returnKey && plain)
-    {
-        if (onApply)
-            onApply();
-        return true;
-    }
     if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
     {
         const double step = code == juce::KeyPress::leftKey ? -0.05 : 0.05;

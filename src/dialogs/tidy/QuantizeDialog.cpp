@@ -200,22 +200,7 @@ void QuantizeDialog::mouseUp (const juce::MouseEvent&)
 
 bool QuantizeDialog::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
-        return false;
-    if (key.getKeyCode() == juce::KeyPress::escapeKey)
-    {
-        if (onCancel)
-            onCancel();
-        return true;
-    }
-    if (key.getKeyCode() == juce::KeyPress::returnKey)
-    {
-        if (onApply)
-            onApply();
-        return true;
-    }
-    return false;
+    return tidykit::escapeOrReturn (key, onCancel, onApply);
 }
 
 juce::String QuantizeDialog::getTooltip()

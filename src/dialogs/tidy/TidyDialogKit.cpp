@@ -306,4 +306,16 @@ juce::String percentText (double value, bool withSign)
     const int p = roundHalfAway (value * 100.0);
     return ((withSign && value > 0.0005) ? "+" : "") + juce::String (p) + "%";
 }
+bool escapeOrReturn (const juce::KeyPress& key, const std::function<void()>& cancel, const std::function<void()>& confirm)
+{
+    const auto mods = key.getModifiers();
+    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown())
+        return false;
+    const int code = key.getKeyCode();
+    if (code != juce::KeyPress::escapeKey && code != juce::KeyPress::returnKey)
+        return false;
+    if (const auto& act = code == juce::KeyPress::escapeKey ? cancel : confirm)
+        act();
+    return true;
+}
 } // namespace glimmerkey::dialogs::tidykit

@@ -72,4 +72,8 @@ juce::String percentText (double value, bool withSign);
 
 /** Halves away from zero. */
 int roundHalfAway (double value) noexcept;
+
+/** The dialogs' two keys, taken without Shift, Ctrl or Alt: Escape runs `cancel`, Return
+    `confirm` (an empty one does nothing). True when the key was one of them. */
+bool escapeOrReturn (const juce::KeyPress& key, const std::function<void()>& cancel, const std::function<void()>& confirm);
 } // namespace glimmerkey::dialogs::tidykit
