@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace juce
 {
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
@@ -20,18 +22,37 @@ bool runMessagesUntil (Done&& done, int rounds = 400)
     return done();
 }
 
-/** Runs posted messages until the queue stays empty for three rounds of 5 ms. */
+/** Runs the messages posted so far, then those they posted in turn, until a round finds the queue
+    empty and it stays so for three rounds of 5 ms. A window with running timers is never quiet for
+    long (the timer thread posts every few ms), so waiting for silence alone can last minutes on a
+    busy machine: after ten rounds of what was queued it returns anyway. A marker posted behind the
+    queued messages tells when a round has run them all (the queue runs in order). */
 inline void runPostedMessages()
 {
-    for (int quiet = 0; quiet < 3;)
+    constexpr int maxRounds = 10;
+    for (int round = 0; round < maxRounds; ++round)
     {
-        if (juce::dispatchNextMessageOnSystemQueue (true))
-            quiet = 0;
-        else
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        int handled = 0;
+        while (! *reached)
         {
-            ++quiet;
-            juce::Thread::sleep (5);
+            if (juce::dispatchNextMessageOnSystemQueue (true))
+                ++handled;
+            else
+                juce::Thread::sleep (1);
         }
+        if (handled > 1)
+            continue; // more than the marker ran: what it posted is the next round
+
+        bool more = false;
+        for (int quiet = 0; quiet < 3 && ! more; ++quiet)
+        {
+            juce::Thread::sleep (5);
+            more = juce::dispatchNextMessageOnSystemQueue (true);
+        }
+        if (! more)
+            return;
     }
 }
 
