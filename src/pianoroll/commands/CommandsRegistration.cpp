@@ -5,6 +5,7 @@
 #include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/commands/RightPress.h"
+#include "pianoroll/commands/join/JoinCommands.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
@@ -22,6 +23,7 @@ void registerCommands (RollRegistries& r)
         return notemenu::showPending (context) ? ReleaseOutcome::thenTail : releaseNoteMenu (context, release);
     });
     rightpress::registerMultiNoteSections (r);
+    join::registerJoin (r);
 
     // The flips: rows of the command table, so the multi-note menu and the flip button run the same.
     r.commands.add ("flipHorizontal", "Flip Horizontal (Reverse)", {}, [] (const RollContext& c, const juce::KeyPress&) {

@@ -16,19 +16,14 @@ namespace glimmerkey::pianoroll
 namespace
 {
 using K = juce::KeyPress;
-using Guard = bool (*) (const RollContext&);
 
 constexpr const char* waiting[] = {
     "toggleFreeTransform", "grooveDialog", "quantizeDialog", "repeatQuantize",
     "simplify",            "equation",
-    "tune",      "tuneDialog",  "joinPoints",  "copyLaneRange",  "pasteIntoLane",
-    "quickJoin",           "joinSettings",
+    "tune",      "tuneDialog",  "copyLaneRange",  "pasteIntoLane",
+    "joinSettings",
 };
 
-bool severalPointsWithPointTool (const RollContext& c)
-{
-    return c.state.tool.tool == toolPoint && c.state.selection.points.size() > 1;
-}
 bool freeTransformKeyOn (const RollContext& c)
 {
     return c.services.preferences == nullptr || prefs::PreferenceAccessors (*c.services.preferences).freeTransformShortcut();
@@ -39,12 +34,6 @@ bool freeTransformKeyOn (const RollContext& c)
 bool takeKey (const RollContext&, const K&)
 {
     return true;
-}
-
-/** A waiting row that passes its key on to later rows unless `guard` holds. */
-RollCommandTable::Handler takeWhen (Guard guard)
-{
-    return [guard] (const RollContext& c, const K&) { return guard (c); };
 }
 
 void addIfMissing (RollCommandTable& table, const char* id, const juce::String& label, CommandKeys keys,
@@ -91,14 +80,11 @@ void registerLauncherRows (RollCommandTable& table)
     addIfMissing (table, "equation", "Equation...", ofAction ("equation"), takeKey);
     addIfMissing (table, "tune", "Tune", ofAction ("tune"), takeKey);
     addIfMissing (table, "tuneDialog", "Tune...", ctrlOf ("tune"), takeKey);
-    // The join key joins pitch points with the Point tool, else it is the note join further on.
-    addIfMissing (table, "joinPoints", "Join Points", ofAction ("quickJoin"), takeWhen (severalPointsWithPointTool));
     // The lane clipboard passes Ctrl+C and Ctrl+V on to the notes while no lane range applies.
     addIfMissing (table, "copyLaneRange", "Copy Lane Range", exactly ({ K ('C', ctrl, 0) }),
                   [] (const RollContext&, const K&) { return false; });
     addIfMissing (table, "pasteIntoLane", "Paste Into Lane", exactly ({ K ('V', ctrl, 0) }),
                   [] (const RollContext&, const K&) { return false; });
-    addIfMissing (table, "quickJoin", "Join", ofAction ("quickJoin"), takeKey);
     addIfMissing (table, "joinSettings", "Join Settings...", ctrlOf ("quickJoin"), takeKey);
 
     // Swaps the two compared scan layers; passes the key on when there is nothing to swap.

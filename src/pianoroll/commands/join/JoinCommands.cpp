@@ -1,0 +1,352 @@
+#include "pianoroll/commands/join/JoinCommands.h"
+
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSelection.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/keys/RollCommandTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace glimmerkey::pianoroll::join
+{
+namespace
+{
+const model::NoteData* findIn (const std::vector<model::NoteData>& notes, int id)
+{
+    const auto at = std::find_if (notes.begin(), notes.end(), [id] (const model::NoteData& n) { return n.id == id; });
+    return at != notes.end() ? &*at : nullptr;
+}
+
+/** The last point of a note that Join Points may take: a trailing automatic end point does not
+    count while the note has another. -1 without points. */
+int lastPointIndex (const model::NoteData& n) noexcept
+{
+    const int last = (int) n.pitchPoints.size() - 1;
+    if (last >= 1 && n.pitchPoints[(size_t) last].original)
+        return last - 1;
+    return last;
+}
+
+void clearPointSelection (RollSelection& selection)
+{
+    selection.points.clear();
+    selection.segments.clear();
+    selection.activeSegmentNote = selection.activeSegmentIndex = -1;
+}
+
+/** The pitch LFOs of one of the two notes of a point join, in the new note's frame; B's points
+    come after the joint (index k), so its anchors move up by k, and A's anchors past the joint land
+    on it. */
+void carryPitchLfosIntoJoin (const model::NoteData& note, bool isSecond, double newStart, double newLength, double offset,
+                             int joint, std::vector<model::PitchLfo>& out)
+{
+    if (note.lengthBeats <= 0.0)
+        return;
+    const auto frame = [&] (double t) { return std::clamp ((note.lengthBeats * t + note.startBeat - newStart) / newLength, 0.0, 1.0); };
+    const double scale = note.lengthBeats / newLength;
+    const auto anchor = [&] (int index) {
+        if (index < 0)
+            return -1;
+        return isSecond ? index + joint : std::min (index, joint);
+    };
+    for (auto lfo : note.pitchLfos)
+    {
+        lfo.startTime = frame (lfo.startTime);
+        lfo.endTime = frame (lfo.endTime);
+        if (isSecond)
+        {
+            lfo.startPitch += offset;
+            lfo.endPitch += offset;
+        }
+        lfo.startAnchor = anchor (lfo.startAnchor);
+        lfo.endAnchor = anchor (lfo.endAnchor);
+        for (auto& p : lfo.generatedPoints)
+        {
+            p.time = frame (p.time);
+            p.pitch += isSecond ? offset : 0.0;
+            p.handleInX *= scale;
+            p.handleOutX *= scale;
+        }
+        out.push_back (std::move (lfo));
+    }
+}
+
+/** Bridges A's last point `k` and B's first point with one point halfway between them. */
+bool joinAtPoints (const RollContext& context, const model::NoteData& a, int k, const model::NoteData& b)
+{
+    const double newStart = a.startBeat;
+    const double newLength = b.startBeat + b.lengthBeats - a.startBeat;
+    if (! (newLength > 0.0))
+        return false;
+    const double offset = notePitch (b) - notePitch (a);
+    const auto& pk = a.pitchPoints[(size_t) k];
+    const auto& b0 = b.pitchPoints.front();
+    const double jointBeat = 0.5 * ((a.startBeat + a.lengthBeats * pk.time) + (b.startBeat + b.lengthBeats * b0.time));
+    const double jointTime = (jointBeat - newStart) / newLength;
+
+    model::NoteData joined;
+    joined.noteNumber = a.noteNumber;
+    joined.microPitch = a.microPitch;
+    joined.startBeat = newStart;
+    joined.lengthBeats = newLength;
+    const auto carry = [&] (const model::NoteData& from, model::PitchPoint p, double valueOffset) {
+        p.time = (from.startBeat + from.lengthBeats * p.time - newStart) / newLength;
+        p.pitch += valueOffset;
+        p.handleInX *= from.lengthBeats / newLength;
+        p.handleOutX *= from.lengthBeats / newLength;
+        joined.pitchPoints.push_back (p);
+    };
+    for (int i = 0; i < k; ++i)
+        carry (a, a.pitchPoints[(size_t) i], 0.0);
+    model::PitchPoint joint;
+    joint.time = jointTime;
+    joint.pitch = (offset + b0.pitch + pk.pitch) / 2.0;
+    joined.pitchPoints.push_back (joint);
+    for (size_t i = 1; i < b.pitchPoints.size(); ++i)
+        carry (b, b.pitchPoints[i], offset);
+    std::stable_sort (joined.pitchPoints.begin(), joined.pitchPoints.end(),
+                      [] (const auto& x, const auto& y) { return x.time < y.time; });
+
+    for (int kind = 0; kind < 3; ++kind)
+        mergeExpressionLane (joined, { &a, &b }, kind, newStart, newLength);
+    takeAttributes (joined, a, b);
+    std::vector<model::PitchLfo> lfos;
+    carryPitchLfosIntoJoin (a, false, newStart, newLength, offset, k, lfos);
+    carryPitchLfosIntoJoin (b, true, newStart, newLength, offset, k, lfos);
+    const int lastIndex = (int) joined.pitchPoints.size() - 1;
+    for (auto& lfo : lfos)
+    {
+        lfo.startAnchor = std::min (lfo.startAnchor, lastIndex);
+        lfo.endAnchor = std::min (lfo.endAnchor, lastIndex);
+    }
+    joined.pitchLfos = std::move (lfos);
+
+    int newId = -1;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        const auto added = sequence.replaceNotesWithNew ({ a.id, b.id }, { joined });
+        newId = added.empty() ? -1 : *added.begin();
+        return newId >= 0;
+    });
+    auto& selection = context.state.selection;
+    selection.notes.clear();
+    clearPointSelection (selection);
+    if (newId >= 0)
+    {
+        selection.notes.insert (newId);
+        selection.primaryId = newId;
+        for (int i = 0; i < (int) joined.pitchPoints.size(); ++i)
+            if (std::abs (joined.pitchPoints[(size_t) i].time - jointTime) <= 0.001)
+            {
+                selection.points.insert (newId, i);
+                break;
+            }
+    }
+    context.model.syncNotes();
+    context.host.repaintRoll();
+    return true;
+}
+
+/** Merges the selected points of each note into one point at their average time and value. */
+bool mergePoints (const RollContext& context, const std::map<int, std::vector<int>>& byNote)
+{
+    auto* sequence = keyedits::sequenceOf (context);
+    if (sequence == nullptr)
+        return false;
+    auto& selection = context.state.selection;
+    clearPointSelection (selection);
+    std::vector<model::NoteData> changed;
+    std::vector<std::pair<int, int>> merged;
+    const auto notes = sequence->copyNotes();
+    for (const auto& [id, chosen] : byNote)
+    {
+        const auto* found = findIn (notes, id);
+        if (found == nullptr || chosen.size() < 2)
+            continue;
+        auto indexes = chosen;
+        std::sort (indexes.begin(), indexes.end());
+        auto note = *found;
+        const int count = (int) note.pitchPoints.size();
+        if (indexes.front() < 0 || indexes.back() >= count)
+            continue;
+        double time = 0.0, value = 0.0;
+        for (int i : indexes)
+        {
+            time += note.pitchPoints[(size_t) i].time;
+            value += note.pitchPoints[(size_t) i].pitch;
+        }
+        time /= (double) indexes.size();
+        value /= (double) indexes.size();
+        for (auto i = indexes.rbegin(); i != indexes.rend(); ++i)
+            note.pitchPoints.erase (note.pitchPoints.begin() + *i);
+        int at = 0;
+        for (int i = 0; i < (int) note.pitchPoints.size(); ++i)
+            if (note.pitchPoints[(size_t) i].time <= time)
+                at = i + 1;
+        model::PitchPoint average;
+        average.time = time;
+        average.pitch = value;
+        note.pitchPoints.insert (note.pitchPoints.begin() + at, average);
+        note.reanchorLfos();
+        note.followLfoAnchors();
+        changed.push_back (std::move (note));
+        merged.emplace_back (id, at);
+    }
+    keyedits::asOneStep (context, [&changed] (model::NoteSequence& s) {
+        s.replaceNotes (changed);
+        return ! changed.empty();
+    });
+    for (const auto& [id, index] : merged)
+        selection.points.insert (id, index);
+    context.host.repaintRoll();
+    return true;
+}
+} // namespace
+
+bool applyJoin (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    auto* sequence = keyedits::sequenceOf (context);
+    if (selection.notes.size() < 2 || sequence == nullptr)
+        return false;
+    std::vector<model::NoteData> notes;
+    for (auto& n : sequence->copyNotes())
+        if (selection.notes.contains (n.id))
+            notes.push_back (std::move (n));
+    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
+        return a.startBeat < b.startBeat || (a.startBeat == b.startBeat && a.noteNumber < b.noteNumber);
+    });
+    if (notes.size() < 2)
+        return false;
+
+    const auto& settings = context.registries.folderStates.get<JoinState>().settings;
+    std::vector<std::vector<model::NoteData>> voices;
+    if (settings.splitVoices)
+        voices = separateVoices (notes);
+    else
+        voices.push_back (std::move (notes));
+
+    // Each voice gives either a joined note (created below, in voice order) or its one note as it is.
+    std::set<int> removed;
+    std::vector<model::NoteData> created;
+    std::vector<int> kept (voices.size(), -1);
+    for (size_t j = 0; j < voices.size(); ++j)
+    {
+        const auto& voice = voices[j];
+        if (voice.size() == 1)
+        {
+            kept[j] = voice.front().id;
+            continue;
+        }
+        const auto seed = settings.splitVoices ? voiceSeed ((int) j, settings.seed) : settings.seed;
+        if (auto joined = joinNotes (voice, settings, seed))
+        {
+            for (const auto& n : voice)
+                removed.insert (n.id);
+            created.push_back (std::move (*joined));
+        }
+    }
+    std::vector<int> newIds;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& s) {
+        if (created.empty())
+            return false;
+        const auto added = s.replaceNotesWithNew (removed, created);
+        newIds.assign (added.begin(), added.end()); // ids rise in the order the notes were added
+        return true;
+    });
+
+    std::vector<int> result;
+    size_t next = 0;
+    for (size_t j = 0; j < voices.size(); ++j)
+    {
+        if (kept[j] >= 0)
+            result.push_back (kept[j]);
+        else if (voices[j].size() >= 2 && removed.count (voices[j].front().id) != 0 && next < newIds.size())
+            result.push_back (newIds[next++]);
+    }
+    selection.notes.clear();
+    for (int id : result)
+        selection.notes.insert (id);
+    selection.primaryId = result.empty() ? -1 : result.front();
+    if (! created.empty())
+        clearPointSelection (selection); // the points named notes that are gone
+    context.model.syncNotes();
+    context.host.repaintRoll();
+    return true;
+}
+
+bool joinSelection (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    auto* sequence = keyedits::sequenceOf (context);
+    if (selection.points.size() < 2 || sequence == nullptr)
+        return false;
+    std::map<int, std::vector<int>> byNote;
+    for (const auto& [id, index] : selection.points)
+        byNote[id].push_back (index);
+    if (byNote.size() == 1)
+        return mergePoints (context, byNote);
+
+    const auto& settings = context.registries.folderStates.get<JoinState>().settings;
+    if (! settings.splitVoices && selection.points.size() == 2)
+    {
+        const auto first = *selection.points.begin();
+        const auto second = *std::next (selection.points.begin());
+        const auto notes = sequence->copyNotes();
+        const auto* p = findIn (notes, first.first);
+        const auto* q = findIn (notes, second.first);
+        if (p != nullptr && q != nullptr && ! p->pitchPoints.empty() && ! q->pitchPoints.empty())
+        {
+            const model::NoteData *a = nullptr, *b = nullptr;
+            int k = -1;
+            if (first.second == lastPointIndex (*p) && second.second == 0)
+            {
+                a = p;
+                b = q;
+                k = first.second;
+            }
+            else if (second.second == lastPointIndex (*q) && first.second == 0)
+            {
+                a = q;
+                b = p;
+                k = second.second;
+            }
+            // Only a note that starts once the other has ended can be bridged: an earlier one would
+            // put its points before the new note's start. Such a pair joins as whole notes instead.
+            if (a != nullptr && b->startBeat >= a->startBeat + a->lengthBeats - 1.0e-9)
+                return joinAtPoints (context, *a, k, *b);
+        }
+    }
+    selection.notes.clear();
+    for (const auto& entry : byNote)
+        selection.notes.insert (entry.first);
+    selection.primaryId = byNote.begin()->first;
+    clearPointSelection (selection);
+    applyJoin (context);
+    return true;
+}
+
+void registerJoin (RollRegistries& r)
+{
+    // The join key: with the Point tool and several points selected it joins the points, else the
+    // selected notes; with fewer than two it does nothing but is still the join key's. The note
+    // menu's "Join Points" (no key press) joins the selected points whatever the tool.
+    r.commands.add ("joinPoints", "Join Points", CommandKeys::ofAction ("quickJoin"), [] (const RollContext& c, const juce::KeyPress& key) {
+        const bool fromMenu = key == juce::KeyPress();
+        if ((! fromMenu && c.state.tool.tool != toolPoint) || c.state.selection.points.size() < 2)
+            return false;
+        return keyedits::heldByDrag (c) || joinSelection (c) || true;
+    });
+    r.commands.add ("quickJoin", "Join", CommandKeys::ofAction ("quickJoin"), [] (const RollContext& c, const juce::KeyPress&) {
+        return keyedits::heldByDrag (c) || applyJoin (c) || true;
+    });
+}
+} // namespace glimmerkey::pianoroll::join

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pianoroll/commands/join/NoteJoin.h"
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollRegistries;
+
+/** What the roll keeps of joining: the settings every join uses. */
+struct JoinState
+{
+    join::JoinSettings settings;
+};
+
+namespace join
+{
+/** Joins the selected notes with the roll's settings, one voice at a time ("Smart") or all into one
+    note ("Plain"): one undo step; the joined notes (and voices of one note, unchanged) become the
+    selection. False, changing nothing, with fewer than two selected notes. */
+bool applyJoin (const RollContext& context);
+
+/** The join of selected pitch points: points on several notes join those notes as above; in
+    "Plain", the last point of one note and the first of a later one bridge the two notes through
+    one point halfway between them; several points of one note merge into one point at their
+    average. One undo step; nothing with fewer than two selected points. */
+bool joinSelection (const RollContext& context);
+
+/** Binds the join key ("quickJoin") and the point join ("joinPoints") of the command table. */
+void registerJoin (RollRegistries& registries);
+} // namespace join
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,417 @@
+#include "pianoroll/commands/join/NoteJoin.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::pianoroll::join
+{
+namespace
+{
+enum EventKind
+{
+    noteStart = 0,
+    noteEnd = 1,
+    pitchPointEvent = 2
+};
+
+struct JoinEvent
+{
+    double time = 0.0;
+    double pitch = 0.0;
+    int kind = noteStart;
+    int note = 0;
+    int point = -1;
+};
+
+struct OutputPoint
+{
+    model::PitchPoint point;
+    bool copied = false;
+};
+
+bool& laneEdited (model::NoteData& n, int kind) noexcept
+{
+    return kind == 0 ? n.pressureEdited : kind == 1 ? n.slideEdited : n.panEdited;
+}
+
+bool laneEdited (const model::NoteData& n, int kind) noexcept
+{
+    return kind == 0 ? n.pressureEdited : kind == 1 ? n.slideEdited : n.panEdited;
+}
+
+/** Events sorted by time; events closer than 0.001 beat keep starts before ends before points. */
+void sortEvents (std::vector<JoinEvent>& events)
+{
+    std::stable_sort (events.begin(), events.end(), [] (const JoinEvent& a, const JoinEvent& b) { return a.time < b.time; });
+    for (size_t first = 0; first < events.size();)
+    {
+        size_t last = first + 1;
+        while (last < events.size() && events[last].time - events[last - 1].time <= 0.001)
+            ++last;
+        std::stable_sort (events.begin() + (std::ptrdiff_t) first, events.begin() + (std::ptrdiff_t) last,
+                          [] (const JoinEvent& a, const JoinEvent& b) { return a.kind < b.kind; });
+        first = last;
+    }
+}
+
+/** Whether a pitch-point event lies within `distance` beats of `beat` (times sorted). */
+bool pointEventNear (const std::vector<double>& pointTimes, double beat, double distance)
+{
+    const auto at = std::lower_bound (pointTimes.begin(), pointTimes.end(), beat - distance);
+    return at != pointTimes.end() && *at <= beat + distance;
+}
+
+void dropNearDuplicates (std::vector<OutputPoint>& points)
+{
+    std::stable_sort (points.begin(), points.end(),
+                      [] (const OutputPoint& a, const OutputPoint& b) { return a.point.time < b.point.time; });
+    for (size_t i = 0; i + 1 < points.size();)
+    {
+        if (std::abs (points[i + 1].point.time - points[i].point.time) > 0.001)
+            ++i;
+        else if (! points[i].copied)
+            points.erase (points.begin() + (std::ptrdiff_t) i);
+        else if (! points[i + 1].copied)
+            points.erase (points.begin() + (std::ptrdiff_t) i + 1);
+        else
+            ++i;
+    }
+}
+
+template <typename Point>
+Point rescaled (Point p, double time, double handleScale)
+{
+    p.time = time;
+    p.handleInX *= handleScale;
+    p.handleOutX *= handleScale;
+    return p;
+}
+
+/** The pitch LFOs of the joined notes, moved into the new note's time and pitch. */
+std::vector<model::PitchLfo> carriedLfos (const std::vector<model::NoteData>& notes, double newStart, double newLength)
+{
+    std::vector<model::PitchLfo> out;
+    const double base = notePitch (notes.front());
+    const auto norm = [&] (double beat) { return std::clamp ((beat - newStart) / newLength, 0.0, 1.0); };
+    for (const auto& n : notes)
+    {
+        if (n.lengthBeats <= 0.0)
+            continue;
+        const double relative = notePitch (n) - base;
+        const double scale = n.lengthBeats / newLength;
+        for (auto lfo : n.pitchLfos)
+        {
+            lfo.startTime = norm (n.startBeat + n.lengthBeats * lfo.startTime);
+            lfo.endTime = norm (n.startBeat + n.lengthBeats * lfo.endTime);
+            lfo.startPitch += relative;
+            lfo.endPitch += relative;
+            lfo.startAnchor = lfo.endAnchor = -1;
+            for (auto& p : lfo.generatedPoints)
+            {
+                p = rescaled (p, norm (n.startBeat + n.lengthBeats * p.time), scale);
+                p.pitch += relative;
+            }
+            out.push_back (std::move (lfo));
+        }
+    }
+    return out;
+}
+} // namespace
+
+double transitionLength (const JoinSettings& settings, int eventIndex, std::uint32_t seed) noexcept
+{
+    if (! settings.randomize)
+        return settings.transitionBeats;
+    std::uint32_t h = ((std::uint32_t) eventIndex * 0x9E3779B1u) ^ seed;
+    h = (h ^ (h >> 16)) * 0x45D9F3Bu;
+    h = (h ^ (h >> 16)) * 0x45D9F3Bu;
+    h = h ^ (h >> 16);
+    return settings.randomMin + ((double) (h & 0xFFFFu) / 65535.0) * (settings.randomMax - settings.randomMin);
+}
+
+std::uint32_t voiceSeed (int voiceIndex, std::uint32_t seed) noexcept
+{
+    return ((std::uint32_t) (voiceIndex + 1) * 0x9E3779B9u) ^ seed;
+}
+
+void mergeExpressionLane (model::NoteData& joined, const std::vector<const model::NoteData*>& notes, int kind,
+                          double newStart, double newLength)
+{
+    if (std::none_of (notes.begin(), notes.end(), [kind] (const model::NoteData* n) { return laneEdited (*n, kind); }))
+        return;
+    std::vector<model::AutomationPoint> merged;
+    for (const auto* n : notes)
+    {
+        if (! laneEdited (*n, kind))
+            continue;
+        const double scale = n->lengthBeats / newLength;
+        for (const auto& p : n->expressionCurve (kind))
+            merged.push_back (rescaled (p, std::clamp ((n->startBeat + n->lengthBeats * p.time - newStart) / newLength, 0.0, 1.0), scale));
+    }
+    if (merged.empty())
+        return;
+    std::stable_sort (merged.begin(), merged.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+    if (merged.front().time > 0.001)
+        merged.insert (merged.begin(), model::AutomationPoint { 0.0, merged.front().value });
+    if (merged.back().time < 0.999)
+        merged.push_back (model::AutomationPoint { 1.0, merged.back().value });
+    joined.expressionCurve (kind) = std::move (merged);
+    laneEdited (joined, kind) = true;
+}
+
+void takeAttributes (model::NoteData& joined, const model::NoteData& first, const model::NoteData& last)
+{
+    joined.velocity = first.velocity;
+    joined.hasCustomColours = first.hasCustomColours;
+    joined.colourA = first.colourA;
+    joined.colourB = first.colourB;
+    joined.outputChannel = first.outputChannel;
+    joined.lineWidth = first.lineWidth;
+    joined.hasPointColour = first.hasPointColour;
+    joined.pointColour = first.pointColour;
+    joined.expressionColour = first.expressionColour;
+    joined.expressionGradient = first.expressionGradient;
+    joined.expressionGradientStops = first.expressionGradientStops;
+    joined.expressionCCLane = first.expressionCCLane;
+    joined.releaseVelocity = last.releaseVelocity;
+}
+
+std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, const JoinSettings& settings, std::uint32_t seed)
+{
+    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
+    if (notes.size() < 2)
+        return std::nullopt;
+    double newStart = notes.front().startBeat, newEnd = newStart;
+    for (const auto& n : notes)
+    {
+        newStart = std::min (newStart, n.startBeat);
+        newEnd = std::max (newEnd, n.startBeat + n.lengthBeats);
+    }
+    const double newLength = newEnd - newStart;
+    if (! (newLength > 0.0) || ! std::isfinite (newLength))
+        return std::nullopt;
+    const auto norm = [&] (double beat) { return (beat - newStart) / newLength; };
+    const double base = notePitch (notes.front());
+    const auto relative = [&] (int l) { return notePitch (notes[(size_t) l]) - base; };
+
+    std::vector<JoinEvent> events;
+    std::vector<double> pointTimes;
+    for (int l = 0; l < (int) notes.size(); ++l)
+    {
+        const auto& n = notes[(size_t) l];
+        const double r = relative (l);
+        events.push_back ({ n.startBeat, r, noteStart, l, -1 });
+        events.push_back ({ n.startBeat + n.lengthBeats, r, noteEnd, l, -1 });
+        for (int m = 0; m < (int) n.pitchPoints.size(); ++m)
+        {
+            const double beat = n.startBeat + n.lengthBeats * n.pitchPoints[(size_t) m].time;
+            events.push_back ({ beat, r + n.pitchPoints[(size_t) m].pitch, pitchPointEvent, l, m });
+            pointTimes.push_back (beat);
+        }
+    }
+    sortEvents (events);
+    std::sort (pointTimes.begin(), pointTimes.end());
+
+    std::vector<OutputPoint> out;
+    const auto add = [&out] (double time, double value, bool copied = false) {
+        OutputPoint p;
+        p.point.time = time;
+        p.point.pitch = value;
+        p.copied = copied;
+        out.push_back (p);
+    };
+    double current = notes.front().pitchPoints.empty() ? 0.0 : notes.front().pitchPoints.front().pitch;
+    double lastTransition = newStart;
+    bool firstStart = true;
+    std::vector<int> active;
+
+    for (int i = 0; i < (int) events.size(); ++i)
+    {
+        const auto& e = events[(size_t) i];
+        const auto& note = notes[(size_t) e.note];
+        const double x = e.time;
+        const double earliest = lastTransition + 0.001;
+        const auto transitionStart = [&] (double d) { return std::min (x, std::max ({ earliest, newStart, x - d })); };
+        if (e.kind == noteStart)
+        {
+            active.push_back (e.note);
+            const double a = relative (e.note);
+            if (firstStart)
+            {
+                if (note.pitchPoints.empty())
+                {
+                    add (norm (x), a);
+                    current = a;
+                }
+                firstStart = false;
+                continue;
+            }
+            if (std::abs (a - current) <= 0.01)
+                continue;
+            const double d = transitionLength (settings, i, seed);
+            const double w = transitionStart (d);
+            if (norm (w) > 0.001 && norm (w) < 0.999 && ! pointEventNear (pointTimes, w, std::max (0.5 * d, 0.005)))
+                add (norm (w), current);
+            const bool pointAtStart = ! note.pitchPoints.empty()
+                                      && std::abs (note.startBeat + note.lengthBeats * note.pitchPoints.front().time - x) <= 0.05;
+            if (! pointAtStart)
+                add (std::clamp (norm (x), 0.001, 0.999), a);
+            lastTransition = x;
+            current = a;
+        }
+        else if (e.kind == noteEnd)
+        {
+            if (const auto at = std::find (active.begin(), active.end(), e.note); at != active.end())
+                active.erase (at);
+            if (active.empty())
+                continue;
+            const double v = relative (active.back());
+            if (std::abs (v - current) <= 0.01)
+                continue;
+            const double w = transitionStart (transitionLength (settings, i, seed));
+            if (! pointEventNear (pointTimes, w, 0.05))
+                add (std::clamp (norm (w), 0.001, 0.999), current);
+            if (! pointEventNear (pointTimes, x, 0.05))
+                add (std::clamp (norm (x), 0.001, 0.999), v);
+            lastTransition = x;
+            current = v;
+        }
+        else if (! active.empty() && active.back() == e.note && e.point >= 0 && e.point < (int) note.pitchPoints.size())
+        {
+            auto copy = rescaled (note.pitchPoints[(size_t) e.point], std::clamp (norm (x), 0.0, 1.0), note.lengthBeats / newLength);
+            copy.pitch = e.pitch;
+            out.push_back ({ copy, true });
+            current = e.pitch;
+        }
+    }
+    add (1.0, current);
+    dropNearDuplicates (out);
+
+    model::NoteData joined;
+    joined.noteNumber = notes.front().noteNumber;
+    joined.microPitch = notes.front().microPitch;
+    joined.startBeat = newStart;
+    joined.lengthBeats = newLength;
+    for (const auto& p : out)
+        joined.pitchPoints.push_back (p.point);
+
+    std::vector<const model::NoteData*> all;
+    for (const auto& n : notes)
+        all.push_back (&n);
+    for (int kind = 0; kind < 3; ++kind)
+        mergeExpressionLane (joined, all, kind, newStart, newLength);
+
+    joined.pitchLfos = carriedLfos (notes, newStart, newLength);
+    if (! joined.pitchLfos.empty())
+        joined.reanchorLfos();
+    takeAttributes (joined, notes.front(), notes.back());
+    return joined;
+}
+
+std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<model::NoteData>& sorted)
+{
+    struct Voice
+    {
+        std::vector<model::NoteData> notes;
+        double endBeat = 0.0, endPitch = 0.0, lastLength = 0.0;
+    };
+    const auto startPitch = [] (const model::NoteData& n) {
+        return notePitch (n) + (n.pitchPoints.empty() ? 0.0 : n.pitchPoints.front().pitch);
+    };
+    std::vector<Voice> voices;
+    enum Move
+    {
+        skip,
+        newVoice,
+        carryOn
+    };
+    for (size_t i = 0; i < sorted.size();)
+    {
+        const double s = sorted[i].startBeat;
+        size_t end = i + 1;
+        while (end < sorted.size() && sorted[end].startBeat <= s + 0.02)
+            ++end;
+        std::vector<const model::NoteData*> cluster;
+        for (size_t k = i; k < end; ++k)
+            cluster.push_back (&sorted[k]);
+        std::stable_sort (cluster.begin(), cluster.end(),
+                          [&] (const auto* a, const auto* b) { return startPitch (*a) < startPitch (*b); });
+
+        std::vector<int> candidates;
+        for (int v = 0; v < (int) voices.size(); ++v)
+        {
+            const auto& voice = voices[(size_t) v];
+            if (voice.endBeat <= s + std::clamp (0.2 * voice.lastLength, 0.02, 0.25))
+                candidates.push_back (v);
+        }
+        std::stable_sort (candidates.begin(), candidates.end(),
+                          [&] (int a, int b) { return voices[(size_t) a].endPitch < voices[(size_t) b].endPitch; });
+
+        const size_t m = cluster.size(), k = candidates.size();
+        std::vector<std::vector<double>> cost (m + 1, std::vector<double> (k + 1, 0.0));
+        std::vector<std::vector<Move>> move (m + 1, std::vector<Move> (k + 1, skip));
+        for (size_t a = 0; a <= m; ++a)
+            for (size_t b = 0; b <= k; ++b)
+            {
+                if (a == 0 && b == 0)
+                    continue;
+                double best = b >= 1 ? cost[a][b - 1] : 1.0e300;
+                Move chosen = skip;
+                if (a >= 1 && cost[a - 1][b] + 14.0 < best)
+                {
+                    best = cost[a - 1][b] + 14.0;
+                    chosen = newVoice;
+                }
+                if (a >= 1 && b >= 1)
+                {
+                    const auto& voice = voices[(size_t) candidates[b - 1]];
+                    const auto& note = *cluster[a - 1];
+                    const double c = cost[a - 1][b - 1] + std::abs (startPitch (note) - voice.endPitch)
+                                     + std::max (0.0, note.startBeat - voice.endBeat);
+                    if (c < best)
+                    {
+                        best = c;
+                        chosen = carryOn;
+                    }
+                }
+                cost[a][b] = best;
+                move[a][b] = chosen;
+            }
+
+        std::vector<int> assigned (m, -1);
+        for (size_t a = m, b = k; a > 0 || b > 0;)
+        {
+            const auto mv = move[a][b];
+            if (mv == carryOn)
+            {
+                assigned[a - 1] = candidates[b - 1];
+                --a;
+                --b;
+            }
+            else if (mv == newVoice)
+                --a;
+            else
+                --b;
+        }
+        for (size_t a = 0; a < m; ++a)
+        {
+            if (assigned[a] < 0)
+            {
+                voices.emplace_back();
+                assigned[a] = (int) voices.size() - 1;
+            }
+            auto& voice = voices[(size_t) assigned[a]];
+            const auto& note = *cluster[a];
+            voice.notes.push_back (note);
+            voice.endBeat = note.startBeat + note.lengthBeats;
+            voice.endPitch = notePitch (note) + (note.pitchPoints.empty() ? 0.0 : note.pitchPoints.back().pitch);
+            voice.lastLength = note.lengthBeats;
+        }
+        i = end;
+    }
+    std::vector<std::vector<model::NoteData>> out;
+    for (auto& v : voices)
+        out.push_back (std::move (v.notes));
+    return out;
+}
+} // namespace glimmerkey::pianoroll::join
