@@ -21,7 +21,6 @@ constexpr const char* waiting[] = {
     "toggleFreeTransform", "grooveDialog", "quantizeDialog", "repeatQuantize",
     "simplify",            "equation",
     "tune",      "tuneDialog",  "copyLaneRange",  "pasteIntoLane",
-    "joinSettings",
 };
 
 bool freeTransformKeyOn (const RollContext& c)
@@ -85,7 +84,6 @@ void registerLauncherRows (RollCommandTable& table)
                   [] (const RollContext&, const K&) { return false; });
     addIfMissing (table, "pasteIntoLane", "Paste Into Lane", exactly ({ K ('V', ctrl, 0) }),
                   [] (const RollContext&, const K&) { return false; });
-    addIfMissing (table, "joinSettings", "Join Settings...", ctrlOf ("quickJoin"), takeKey);
 
     // Swaps the two compared scan layers; passes the key on when there is nothing to swap.
     addIfMissing (table, "toggleScanAB", "Scan Layer A/B", ofAction ("toggleScanAB"), [] (const RollContext& c, const K&) {

@@ -3,6 +3,7 @@
 #include "pianoroll/arpgen/ArpeggioSession.h"
 #include "pianoroll/chopgen/ChopGeneratorRegistration.h"
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/joingen/JoinSettingsSession.h"
 #include "pianoroll/lfogen/LfoGeneratorRegistration.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -29,6 +30,7 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     registerChopGenerator (sessions, hooks);
     arpeggioSession::registerArpeggio (sessions);
     strumSession::registerStrum (sessions);
+    joinSettingsSession::registerJoinSettings (sessions);
     unisonSession::registerUnison (sessions);
     rampSession::registerRamp (sessions);
     registerTidy (sessions, hooks);

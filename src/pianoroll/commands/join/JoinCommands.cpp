@@ -211,23 +211,15 @@ bool mergePoints (const RollContext& context, const std::map<int, std::vector<in
 }
 } // namespace
 
-bool applyJoin (const RollContext& context)
+void sortForJoin (std::vector<model::NoteData>& notes)
 {
-    auto& selection = context.state.selection;
-    auto* sequence = keyedits::sequenceOf (context);
-    if (selection.notes.size() < 2 || sequence == nullptr)
-        return false;
-    std::vector<model::NoteData> notes;
-    for (auto& n : sequence->copyNotes())
-        if (selection.notes.contains (n.id))
-            notes.push_back (std::move (n));
     std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
         return a.startBeat < b.startBeat || (a.startBeat == b.startBeat && a.noteNumber < b.noteNumber);
     });
-    if (notes.size() < 2)
-        return false;
+}
 
-    const auto& settings = context.registries.folderStates.get<JoinState>().settings;
+std::vector<int> joinInto (model::NoteSequence& sequence, std::vector<model::NoteData> notes, const JoinSettings& settings)
+{
     std::vector<std::vector<model::NoteData>> voices;
     if (settings.splitVoices)
         voices = separateVoices (notes);
@@ -238,6 +230,7 @@ bool applyJoin (const RollContext& context)
     std::set<int> removed;
     std::vector<model::NoteData> created;
     std::vector<int> kept (voices.size(), -1);
+    std::vector<bool> joined (voices.size(), false);
     for (size_t j = 0; j < voices.size(); ++j)
     {
         const auto& voice = voices[j];
@@ -247,37 +240,57 @@ bool applyJoin (const RollContext& context)
             continue;
         }
         const auto seed = settings.splitVoices ? voiceSeed ((int) j, settings.seed) : settings.seed;
-        if (auto joined = joinNotes (voice, settings, seed))
+        if (auto note = joinNotes (voice, settings, seed))
         {
             for (const auto& n : voice)
                 removed.insert (n.id);
-            created.push_back (std::move (*joined));
+            created.push_back (std::move (*note));
+            joined[j] = true;
         }
     }
     std::vector<int> newIds;
-    keyedits::asOneStep (context, [&] (model::NoteSequence& s) {
-        if (created.empty())
-            return false;
-        const auto added = s.replaceNotesWithNew (removed, created);
+    if (! created.empty())
+    {
+        const auto added = sequence.replaceNotesWithNew (removed, created);
         newIds.assign (added.begin(), added.end()); // ids rise in the order the notes were added
-        return true;
-    });
-
+    }
     std::vector<int> result;
     size_t next = 0;
     for (size_t j = 0; j < voices.size(); ++j)
     {
         if (kept[j] >= 0)
             result.push_back (kept[j]);
-        else if (voices[j].size() >= 2 && removed.count (voices[j].front().id) != 0 && next < newIds.size())
+        else if (joined[j] && next < newIds.size())
             result.push_back (newIds[next++]);
     }
+    return result;
+}
+
+bool applyJoin (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    auto* sequence = keyedits::sequenceOf (context);
+    if (selection.notes.size() < 2 || sequence == nullptr)
+        return false;
+    std::vector<model::NoteData> notes;
+    for (auto& n : sequence->copyNotes())
+        if (selection.notes.contains (n.id))
+            notes.push_back (std::move (n));
+    sortForJoin (notes);
+    if (notes.size() < 2)
+        return false;
+
+    const auto& settings = context.registries.folderStates.get<JoinState>().settings;
+    std::vector<int> result;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& s) {
+        result = joinInto (s, notes, settings);
+        return true;
+    });
     selection.notes.clear();
     for (int id : result)
         selection.notes.insert (id);
     selection.primaryId = result.empty() ? -1 : result.front();
-    if (! created.empty())
-        clearPointSelection (selection); // the points named notes that are gone
+    clearPointSelection (selection); // the points may name notes that are gone
     context.model.syncNotes();
     context.host.repaintRoll();
     return true;

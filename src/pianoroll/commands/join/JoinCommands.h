@@ -2,6 +2,11 @@
 
 #include "pianoroll/commands/join/NoteJoin.h"
 
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
@@ -15,6 +20,14 @@ struct JoinState
 
 namespace join
 {
+/** Writes the join of `notes` (sorted by start, then note number) into `sequence` with no undo
+    step of its own: each voice of two or more notes (or, in "Plain", all of them) becomes one new
+    note. The ids of the result in voice order: new notes, and voices of one note as they were. */
+std::vector<int> joinInto (model::NoteSequence& sequence, std::vector<model::NoteData> notes, const JoinSettings& settings);
+
+/** The notes to join sorted as every join takes them: by start, then by note number. */
+void sortForJoin (std::vector<model::NoteData>& notes);
+
 /** Joins the selected notes with the roll's settings, one voice at a time ("Smart") or all into one
     note ("Plain"): one undo step; the joined notes (and voices of one note, unchanged) become the
     selection. False, changing nothing, with fewer than two selected notes. */
