@@ -1,0 +1,54 @@
+// Joining notes into one bending note: 50 notes of 500 pitch points each (about 25,000 events),
+// and the voice separation of 200 four-note chords.
+#include "pianoroll/commands/join/NoteJoin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+namespace join = glimmerkey::pianoroll::join;
+using glimmerkey::model::NoteData;
+
+std::vector<NoteData> bentMelody (int notes, int pointsPerNote)
+{
+    std::vector<NoteData> out;
+    for (int i = 0; i < notes; ++i)
+    {
+        NoteData n;
+        n.noteNumber = 60 + (i * 5) % 12;
+        n.startBeat = i * 1.0;
+        n.lengthBeats = 1.0;
+        for (int p = 0; p < pointsPerNote; ++p)
+            n.pitchPoints.push_back ({ p / (double) (pointsPerNote - 1), 0.5 * std::sin (p * 0.3) });
+        out.push_back (std::move (n));
+    }
+    return out;
+}
+
+void BM_JoinBentNotes (benchmark::State& state)
+{
+    const auto notes = bentMelody ((int) state.range (0), (int) state.range (1));
+    join::JoinSettings settings;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (join::joinNotes (notes, settings, 42));
+}
+BENCHMARK (BM_JoinBentNotes)->Args ({ 50, 500 })->Unit (benchmark::kMillisecond);
+
+void BM_SeparateVoicesOfChords (benchmark::State& state)
+{
+    std::vector<NoteData> notes;
+    for (int c = 0; c < (int) state.range (0); ++c)
+        for (int v = 0; v < 4; ++v)
+        {
+            NoteData n;
+            n.noteNumber = 48 + (c * 7) % 12 + v * 4;
+            n.startBeat = c;
+            notes.push_back (n);
+        }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (join::separateVoices (notes));
+}
+BENCHMARK (BM_SeparateVoicesOfChords)->Arg (200)->Unit (benchmark::kMillisecond);
+} // namespace
