@@ -18,6 +18,7 @@
 #include "pianoroll/curves/CurvesState.h"
 #include "pianoroll/curves/HandleDragGesture.h"
 #include "pianoroll/curves/PointDragGesture.h"
+#include "pianoroll/curves/PointInsertion.h"
 #include "pianoroll/curves/PointMenu.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
@@ -369,26 +370,7 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
                 const auto& scale = context.state.scale;
                 if (! bypassesPitchSnap (m) && scale.highlight && scale.lock && ! pitchGrid.usesEdoGrid())
                     offset = pitchGrid.snapToScale ((int) std::lround (offset) + note->noteNumber) - note->noteNumber;
-                auto* seq = context.model.model();
-                model::EditTransaction add (*seq);
-                const bool wasEmpty = note->pitchPoints.empty();
-                if (wasEmpty && t > 0.01)
-                    seq->insertPitchPoint (id, 0.0, 0.0);
-                seq->insertPitchPoint (id, t, offset);
-                if (wasEmpty && t < 0.99)
-                {
-                    const int end = seq->insertPitchPoint (id, 1.0, offset);
-                    if (const auto after = seq->findNote (id); after && end >= 0 && end < (int) after->pitchPoints.size())
-                    {
-                        auto points = after->pitchPoints;
-                        points[(size_t) end].original = true;
-                        seq->setPitchPoints (id, points);
-                    }
-                }
-                context.hooks.reanchorNoteLfos (id);
-                add.commit();
-                context.model.syncNotes();
-                context.host.repaintRoll();
+                curvePoints::insertPitchPointAt (context, id, t, offset);
                 return true;
             }
         }

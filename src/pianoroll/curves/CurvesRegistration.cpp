@@ -1,6 +1,7 @@
 #include "pianoroll/curves/CurvesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/CurveDoubleClicks.h"
 #include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/HandleDragGesture.h"
@@ -17,5 +18,6 @@ void registerCurves (RollRegistries& r)
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
     r.hover.bindMove ("toolHover", hoverCurveTools);
+    curveDoubleClicks::registerCurveDoubleClicks (r);
 }
 } // namespace glimmerkey::pianoroll

@@ -15,6 +15,9 @@ struct CurvesState
     int pendingSegmentIndex = -1;
     /** The note whose tail handle the Point tool hovers (-1 none). */
     int tailHandleNoteId = -1;
+    /** When a double-click last added a pitch point: the click that follows cannot remove it. */
+    std::uint32_t lastPointInsertMs = 0;
+    bool lastPointInsertValid = false;
     /** The absolute pitch Copy Pitch keeps for Paste Pitch (-1: nothing copied). */
     double copiedPitch = -1.0;
 };

@@ -16,6 +16,9 @@ struct NotesState
 {
     /** The length in beats a new note gets: the length of the last note pressed or resized. */
     double lastNoteLength = 1.0;
+    /** The last press hit a note that was neither selected nor primary: the double-click that
+        follows it only selected the note and adds no pitch point. */
+    bool pressSelectedNewNote = false;
     /** Sends the expression a channel gets before an audition's note-on there (the notes folder
         binds it to the new-note expression). */
     std::function<void (const RollContext&, const model::NoteData&, int channel)> sendAuditionExpression;

@@ -1,0 +1,129 @@
+#include "pianoroll/curves/CurveDoubleClicks.h"
+
+#include "model/EditTransaction.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/curves/CurvesState.h"
+#include "pianoroll/curves/PointInsertion.h"
+#include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/notes/NotesState.h"
+#include "pianoroll/press/RollPress.h"
+#include "platform/Clock.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll::curveDoubleClicks
+{
+namespace
+{
+/** A double-click this soon after adding a point leaves the points alone. */
+constexpr std::uint32_t insertGuardMs = 500;
+
+/** The note under the pointer, or the primary note when the pointer is within 4 px of it. */
+int noteNear (const RollContext& context, float x, float y)
+{
+    const int id = hits::noteIdAt (context, x, y, false, false);
+    const int primary = context.state.selection.primaryId;
+    if (id >= 0 || primary < 0)
+        return id;
+    for (const float dx : { -4.0f, 0.0f, 4.0f })
+        for (const float dy : { -4.0f, 0.0f, 4.0f })
+            if ((dx != 0.0f || dy != 0.0f) && hits::noteIdAt (context, x + dx, y + dy, false, false) == primary)
+                return primary;
+    return -1;
+}
+} // namespace
+
+bool straightenSegment (const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isAltDown())
+        return false;
+    const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
+    auto* seq = context.model.model();
+    if (! segment.isValid() || seq == nullptr)
+        return false;
+    model::EditTransaction straighten (*seq);
+    seq->setPitchPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
+    seq->setPitchPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+    context.hooks.reanchorNoteLfos (segment.noteId);
+    straighten.commit();
+    context.model.syncNotes();
+    context.host.repaintRoll();
+    return true;
+}
+
+bool noteOrPoint (const RollContext& context, const RollPress& press)
+{
+    auto* seq = context.model.model();
+    if (seq == nullptr)
+        return false;
+    const int id = noteNear (context, press.x, press.y);
+    const auto* note = id >= 0 ? context.model.notes().findById (id) : nullptr;
+    if (note == nullptr)
+        return false;
+    auto& curves = context.registries.folderStates.get<CurvesState>();
+    auto& selection = context.state.selection;
+    const auto now = context.nowMs();
+
+    if (const auto point = curveGeometry::pointAt (context, press.x, press.y); point.isValid())
+    {
+        if (press.clicks > 2 || (curves.lastPointInsertValid && platform::Clock::elapsedMs (curves.lastPointInsertMs, now) < insertGuardMs))
+            return true;
+        {
+            model::EditTransaction remove (*seq);
+            seq->removePitchPoint (point.noteId, point.index);
+            context.hooks.reanchorNoteLfos (point.noteId);
+            remove.commit();
+        }
+        selection.points.erase (point.noteId, point.index);
+        context.model.syncNotes();
+        context.host.repaintRoll();
+        return true;
+    }
+
+    const bool pressSelectedIt = context.registries.folderStates.get<NotesState>().pressSelectedNewNote;
+    if (! selection.isSelected (id) || pressSelectedIt || press.mods.isAltDown())
+        return true;
+    selection.primaryId = id;
+    selection.notes.clear();
+    selection.notes.insert (id);
+    selection.clearPoints();
+    selection.segments.clear();
+
+    const auto g = context.surface.geometry();
+    const auto screen = hits::noteScreen (g, *note);
+    double t = screen.width > 0.0f ? juce::jlimit (0.0, 1.0, (double) (press.x - screen.x) / screen.width) : 0.0;
+    if (note->lengthBeats > 0.0)
+        t = juce::jlimit (0.0, 1.0, (snapBeat (context, note->startBeat + t * note->lengthBeats, false) - note->startBeat) / note->lengthBeats);
+    const auto& grid = context.state.grid;
+    double value = g.pixelsToSemitonesAt (note->effectivePitch(), press.y - screen.centre);
+    if (! bypassesPitchSnap (press.mods) && grid.pitchSnap)
+        value = note->pitchAt (note->startBeat + note->lengthBeats * t);
+    const auto& scale = context.state.scale;
+    const PitchGrid pitchGrid (grid, context.state.scale);
+    if (scale.highlight && scale.lock && ! pitchGrid.usesEdoGrid() && ! bypassesPitchSnap (press.mods))
+        value = pitchGrid.snapToScale ((int) std::lround (value) + note->noteNumber) - note->noteNumber;
+    curvePoints::insertPitchPointAt (context, id, t, value);
+    curves.lastPointInsertMs = now;
+    curves.lastPointInsertValid = true;
+    return true;
+}
+
+void registerCurveDoubleClicks (RollRegistries& r)
+{
+    r.doubleClicks.bind ("segmentStraighten", straightenSegment);
+    r.doubleClicks.bind ("noteOrPoint", noteOrPoint);
+}
+} // namespace glimmerkey::pianoroll::curveDoubleClicks
