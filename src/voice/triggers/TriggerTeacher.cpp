@@ -28,10 +28,7 @@ TriggerTeacher::Hit TriggerTeacher::hitFromCapture (const TriggerDetector::Captu
     return h;
 }
 
-TriggerTeacher::TriggerTeacher (Services s) : services (std::move (s))
-{
-    pads.push_back (VoiceTrigger::defaultKick());
-}
+TriggerTeacher::TriggerTeacher (Services s, std::vector<VoiceTrigger>& padList) : pads (padList), services (std::move (s)) {}
 
 VoiceTrigger* TriggerTeacher::selectedTrigger() noexcept
 {

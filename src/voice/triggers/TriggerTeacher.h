@@ -49,7 +49,8 @@ public:
     };
     static Hit hitFromCapture (const TriggerDetector::Capture& capture) noexcept;
 
-    explicit TriggerTeacher (Services services);
+    /** Teaches the pads of `padList`, which the owner keeps (it outlives a rebuilt panel). */
+    TriggerTeacher (Services services, std::vector<VoiceTrigger>& padList);
 
     /** The selected pad: none for an empty list, the first for a negative index. */
     VoiceTrigger* selectedTrigger() noexcept;
@@ -78,7 +79,7 @@ public:
     /** The teaching step for one hit (what a new capture does). */
     void teach (const Hit& hit);
 
-    std::vector<VoiceTrigger> pads;
+    std::vector<VoiceTrigger>& pads;
     PendingVariant pendingVariant;
 
 private:

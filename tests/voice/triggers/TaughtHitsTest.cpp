@@ -84,7 +84,8 @@ TEST (TaughtHits, TwoTaughtPadsFireTheirOwnNotesLive)
     std::vector<juce::String> banners;
     TriggerTeacher::Services services;
     services.banner = [&banners] (const juce::String& t, const juce::String& d) { banners.push_back (t + ": " + d); };
-    TriggerTeacher teacher (services);
+    std::vector<VoiceTrigger> pads { VoiceTrigger::defaultKick() };
+    TriggerTeacher teacher (services, pads);
     teacher.pads[0].note = 36;
     ASSERT_TRUE (teacher.addPad());
     teacher.pads[1].note = 42;

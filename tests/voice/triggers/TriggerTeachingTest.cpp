@@ -30,7 +30,8 @@ struct TeachingBench
     bool voiceOn = false;
     int republished = 0;
     glimmerkey::test::TempFolder folder;
-    TriggerTeacher teacher { services() };
+    std::vector<VoiceTrigger> pads { VoiceTrigger::defaultKick() };
+    TriggerTeacher teacher { services(), pads };
 
     TriggerTeacher::Services services()
     {
