@@ -80,6 +80,18 @@ TEST_F (GuidedSetupTab, StartRecordAStepAndSeeItsResult)
     EXPECT_TRUE (setup.slot (0, 0).done);
 }
 
+TEST_F (GuidedSetupTab, TheVowelsStageShowsItsSpanUnderTheTriggerCard)
+{
+    auto& p = open();
+    p.cal.setup->setup().clickStage (2);
+    p.tick();
+    // No calibrated vowels yet: the default ranges.
+    EXPECT_EQ (p.trig.card->spanLine, "F1: 250 - 900 Hz    F2: 700 - 2500 Hz");
+    p.cal.setup->setup().clickStage (0);
+    p.tick();
+    EXPECT_EQ (p.trig.card->spanLine, "");
+}
+
 TEST_F (GuidedSetupTab, TheRoundTripTestSaysWhenThereIsNoInput)
 {
     auto& p = open();

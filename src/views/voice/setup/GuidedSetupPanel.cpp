@@ -225,6 +225,35 @@ void GuidedSetupPanel::updateTakePads()
     clearHolds.setVisible (shown && s == 2);
 }
 
+juce::String GuidedSetupPanel::vowelSpanLine()
+{
+    if (guided->openStage != voice::GuidedSetup::vowels)
+        return {};
+    const auto& p = profile();
+    float lo1 = 250.0f, hi1 = 900.0f, lo2 = 700.0f, hi2 = 2500.0f;
+    if (voice::vowelCalibrationComplete (p))
+    {
+        lo1 = lo2 = 1e9f;
+        hi1 = hi2 = 0.0f;
+        for (const auto& v : p.vowels)
+        {
+            lo1 = std::min (lo1, v.f1);
+            hi1 = std::max (hi1, v.f1);
+            lo2 = std::min (lo2, v.f2);
+            hi2 = std::max (hi2, v.f2);
+        }
+        lo1 /= 1.12f;
+        hi1 *= 1.12f;
+        lo2 /= 1.12f;
+        hi2 *= 1.12f;
+    }
+    const auto whole = [] (float v) { return juce::String ((int) std::lround (v)); };
+    auto line = "F1: " + whole (lo1) + " - " + whole (hi1) + " Hz    F2: " + whole (lo2) + " - " + whole (hi2) + " Hz";
+    if (guided->vowelScore >= 0)
+        line << "    score " << guided->vowelScore << "/100 - " << guided->vowelVerdict;
+    return line;
+}
+
 void GuidedSetupPanel::openSaveProfileChooser()
 {
     auto& p = profile();

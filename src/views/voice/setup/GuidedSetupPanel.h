@@ -29,6 +29,8 @@ public:
     /** Refreshes the take pad of the open stage (record and discard buttons). */
     void updateTakePads();
     void openSaveProfileChooser();
+    /** The vowel span drawn under the trigger card on the VOWELS stage; empty on other stages. */
+    juce::String vowelSpanLine();
 
     voice::GuidedSetup& setup() { return *guided; }
     voice::LatencyTest& latency() { return *latencyTest; }

@@ -39,7 +39,7 @@ public:
     const std::array<juce::Rectangle<int>, 12>& takeRects() const noexcept { return takes; }
     juce::Rectangle<int> addRect() const noexcept { return addSlot; }
     juce::Rectangle<int> addRejectRect() const noexcept { return addRejectSlot; }
-    static constexpr int preferredHeight = 176;
+    static constexpr int preferredHeight = 196;
 
 private:
     void paintPads (juce::Graphics& g);
