@@ -34,6 +34,9 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     ctx = &b.ctx;
     auto& s = b.ctx.engine.settings;
     auto& state = padState();
+    // A preset or the saved state may have switched the engine's triggers on: the switch follows it.
+    if (s.triggersActive.load())
+        state.triggersOn = true;
 
     voice::TriggerTeacher::Services services;
     services.banner = [this] (const juce::String& t, const juce::String& d) { ctx->warn (t, d); };
