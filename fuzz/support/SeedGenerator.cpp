@@ -25,6 +25,7 @@
 #include "prefs/SettingsValues.h"
 #include "theory/CustomTunings.h"
 #include "theory/TuningDefinition.h"
+#include "voice/triggers/DrumKitFile.h"
 
 #include <cstdio>
 
@@ -427,6 +428,26 @@ void stampFileSeeds()
     curved.updateStats();
     write ("stampfile", "curved.gkystamp", pianoroll::StampFile::toText (curved));
 }
+
+/** A drum kit with a taught pad (takes, bank, template, take audio) and an untaught one. */
+void drumKitSeeds()
+{
+    voice::VoiceTrigger taught;
+    taught.name = "Snare";
+    taught.takeCount = 2;
+    taught.templateCount = 2;
+    for (int i = 0; i < 2; ++i)
+    {
+        taught.takeDb[(size_t) i] = -10.0f - i;
+        taught.bank[(size_t) i][(size_t) i] = 0.5f;
+        taught.takeAudio[(size_t) i].setSize (1, 480);
+        for (int s = 0; s < 480; ++s)
+            taught.takeAudio[(size_t) i].setSample (0, s, (float) std::sin (s * 0.3) * 0.5f);
+        taught.takeHasAudio[(size_t) i] = true;
+    }
+    const auto text = voice::DrumKitFile::toText ({ taught, voice::VoiceTrigger::defaultKick() }, 48000.0);
+    write ("drumkit", "kit.gkkit", text);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -454,5 +475,6 @@ int main (int argc, char** argv)
     customChordSeeds();
     stampFileSeeds();
     pictureSeeds();
+    drumKitSeeds();
     return 0;
 }

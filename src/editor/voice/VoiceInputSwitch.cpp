@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "platform/ExternalOpener.h"
 #include "processor/BlockTimeline.h"
+#include "processor/OneShotPlayer.h"
 #include "processor/RecorderFeed.h"
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
@@ -105,6 +106,16 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.tuneKey = [keys] { return keys->tuneKey.load(); };
     pc.tuneKeyLearnArmed = [keys] { return keys->tuneKeyLearnArmed.load(); };
     pc.storeVoiceRouteSlots = [this] { storeVoiceRouteSlots(); };
+    pc.setTriggerSample = [proc] (int slot, const juce::AudioBuffer<float>& sample) {
+        proc->oneShots().setBuffer (juce::jlimit (0, 7, slot), sample);
+    };
+    pc.auditionBuffer = [proc] (const juce::AudioBuffer<float>& sample) {
+        auto& shots = proc->oneShots();
+        shots.setBuffer (processor::OneShotPlayer::numBuffers - 1, sample);
+        shots.startOneShot (processor::OneShotPlayer::numBuffers - 1, 1.0f, false);
+    };
+    pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { proc->postEditorMidi (m); };
+    pc.startTestTone = [proc] (int samples) { proc->testTone().start (samples); };
     restoreVoiceRouteSlots();
 }
 

@@ -8,33 +8,14 @@ namespace glimmerkey::views
 void VoiceCalTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
-    b.button (guidedSetup, "START GUIDED SETUP", "Measures your voice: hold each vowel when asked.");
-    b.button (reset, "RESET", "Stops the guided setup and keeps the calibration you had.");
-    guidedSetup.onClick = [this] {
-        if (calibrator == nullptr)
-        {
-            ctx->warn ("Guided setup unavailable", "This window has no calibration to run.");
-            return;
-        }
-        if (calibrator->isRunning())
-        {
-            calibrator->cancel();
-            if (turnedInputOn && ctx->setVoiceInputEnabled)
-                ctx->setVoiceInputEnabled (false);
-            turnedInputOn = false;
-            return;
-        }
-        // A capture that needs the voice switches it on and remembers to switch it off again.
-        if (! ctx->state.voiceInputEnabled && ctx->setVoiceInputEnabled)
-        {
-            ctx->setVoiceInputEnabled (true);
-            turnedInputOn = true;
-        }
-        calibrator->start();
-    };
+    b.button (guidedSetup, "START GUIDED SETUP", "Measures your room, your levels, your range and your vowels, one stage at a time.");
+    b.button (reset, "RESET", "Back to a first-run setup: clears every measurement and the current profile. Saved profiles stay.");
+    setup = std::make_unique<GuidedSetupPanel> (b);
+    guidedSetup.onClick = [this] { setup->toggleRunning(); };
     reset.onClick = [this] {
-        if (calibrator != nullptr)
+        if (calibrator != nullptr && calibrator->isRunning())
             calibrator->cancel();
+        setup->reset();
     };
     configureCaption (b.panel, step, {});
     configureCaption (b.panel, instruction, {});
@@ -43,12 +24,16 @@ void VoiceCalTab::build (VoiceTabBuild& b)
 
 void VoiceCalTab::tick()
 {
+    if (setup != nullptr)
+    {
+        setup->tick();
+        const juce::String button = setup->setup().isRunning() ? "EXIT" : "START GUIDED SETUP";
+        if (guidedSetup.getButtonText() != button)
+            guidedSetup.setButtonText (button);
+    }
     if (calibrator == nullptr)
         return;
     const bool running = calibrator->isRunning();
-    const juce::String button = running ? "EXIT" : "START GUIDED SETUP";
-    if (guidedSetup.getButtonText() != button)
-        guidedSetup.setButtonText (button);
     const auto stepText = running ? calibrator->stepText() : juce::String();
     if (step.getText() != stepText)
         step.setText (stepText, juce::dontSendNotification);
@@ -64,38 +49,22 @@ void VoiceCalTab::tick()
 
 std::vector<VoicePanelRow> VoiceCalTab::rows()
 {
-    return { { "Guided setup", 28, { { &guidedSetup, 0 }, { &reset, 80 } } },
-             { {}, 22, { { &step, 0 } } },
-             { {}, 40, { { &instruction, 0 } } } };
+    std::vector<VoicePanelRow> r { { "Guided setup", 28, { { &guidedSetup, 0 }, { &reset, 80 } } } };
+    if (setup != nullptr)
+        for (auto& row : setup->rows())
+            r.push_back (row);
+    r.push_back ({ {}, 22, { { &step, 0 } } });
+    r.push_back ({ {}, 40, { { &instruction, 0 } } });
+    return r;
 }
 
-std::vector<juce::Component*> VoiceCalTab::controls() { return { &guidedSetup, &reset, &step, &instruction }; }
-
-void VoiceTrigTab::build (VoiceTabBuild& b)
+std::vector<juce::Component*> VoiceCalTab::controls()
 {
-    auto& s = b.ctx.engine.settings;
-    b.toggle (active, "Triggers active", s.triggersActive.load(),
-              "Master switch for voice triggers. Off, nothing here listens or fires; your sung notes are untouched either way.");
-    active.onClick = [this, &s] {
-        s.triggersActive.exchange (active.getToggleState());
-        notice.setVisible (! active.getToggleState() && active.isVisible());
-    };
-    b.combo (identitySpeed, { "Fastest - may jump a frame", "Balanced", "Accurate - waits when unsure" }, 1,
-             juce::jlimit (1, 3, s.trigWait.load()),
-             "How long identity waits after a hit opens. Faster leans harder on the learned velocity bloom and judges the "
-             "shape on fewer frames; Accurate is steadiest.");
-    identitySpeed.onChange = [this, &s] {
-        const int id = identitySpeed.getSelectedId();
-        s.trigWait.exchange (id <= 0 ? 1 : juce::jlimit (1, 3, id));
-    };
-    configureCaption (b.panel, notice, "Triggers are off.");
-    notice.setColour (juce::Label::textColourId, juce::Colour (0xff64748b));
+    std::vector<juce::Component*> c { &guidedSetup, &reset, &step, &instruction };
+    if (setup != nullptr)
+        for (auto* part : setup->controls())
+            c.push_back (part);
+    return c;
 }
 
-std::vector<VoicePanelRow> VoiceTrigTab::rows()
-{
-    return { { {}, 22, { { &active, 0 } } }, { {}, 24, { { &identitySpeed, 0 } } }, { {}, 22, { { &notice, 0 } } } };
-}
-
-std::vector<juce::Component*> VoiceTrigTab::controls() { return { &active, &identitySpeed, &notice }; }
 } // namespace glimmerkey::views

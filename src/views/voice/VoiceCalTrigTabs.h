@@ -1,6 +1,10 @@
 #pragma once
 
 #include "views/voice/VoiceTabParts.h"
+#include "views/voice/setup/GuidedSetupPanel.h"
+#include "views/voice/triggers/VoiceTrigTab.h"
+
+#include <memory>
 
 namespace glimmerkey::voice
 {
@@ -23,22 +27,12 @@ public:
     voice::VoiceCalibrator* calibrator = nullptr;
     juce::TextButton guidedSetup, reset;
     juce::Label step, instruction;
+    /** The guided setup's stages and the round-trip test. */
+    std::unique_ptr<GuidedSetupPanel> setup;
 
 private:
     VoicePanelContext* ctx = nullptr;
     bool turnedInputOn = false;
 };
 
-/** TRIG: the master switch for percussive triggers and how long identity waits after a hit. */
-class VoiceTrigTab : public VoiceTab
-{
-public:
-    void build (VoiceTabBuild& b) override;
-    std::vector<VoicePanelRow> rows() override;
-    std::vector<juce::Component*> controls() override;
-
-    juce::ToggleButton active;
-    juce::ComboBox identitySpeed;
-    juce::Label notice;
-};
 } // namespace glimmerkey::views

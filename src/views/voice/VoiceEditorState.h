@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/voice/CurvePadModel.h"
+#include "views/voice/triggers/TriggerPadState.h"
 
 #include <array>
 #include <vector>
@@ -61,5 +62,6 @@ struct VoiceEditorState
     int exprSpacingMs = 15;        ///< print detail: 30, 15, 8 or 4 ms between printed points
     std::array<int, 11> routeSpacingMs {}; ///< per route; 0 = same as all
     std::vector<int> routeSlots { 0, 1 }; ///< the route rows shown, by kind
+    TriggerPadState triggerPads;
 };
 } // namespace glimmerkey::views

@@ -11,6 +11,7 @@ namespace glimmerkey::voice
 {
 class InputRecorder;
 class VoiceEngine;
+struct VoiceProfile;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::views
@@ -71,6 +72,19 @@ struct VoicePanelContext
     std::function<void()> storeVoiceRouteSlots;
     /** Reveals a file in the file manager. */
     std::function<void (const juce::File&)> revealFile;
+
+    /** A trigger pad's one-shot sample into the processor's slot 0..7 (empty buffer: none). */
+    std::function<void (int slot, const juce::AudioBuffer<float>&)> setTriggerSample;
+    /** Plays a buffer once through the processor's audition voice. */
+    std::function<void (const juce::AudioBuffer<float>&)> auditionBuffer;
+    /** One MIDI message for the synth path through the editor-MIDI ring (the latency beep). */
+    std::function<void (const juce::MidiMessage&)> postEditorMidi;
+    /** Starts the processor's 1 kHz test tone for that many samples. */
+    std::function<void (int)> startTestTone;
+    /** The window's current voice profile, applying it to the engine, and keeping it as the
+        current profile. Without them the guided setup keeps a profile of its own. */
+    std::function<voice::VoiceProfile*()> voiceProfile;
+    std::function<void()> applyVoiceProfile, saveCurrentVoiceProfile;
 
     int busIndex() const { return voiceBusIndex ? voiceBusIndex() : 0; }
     void warn (const juce::String& title, const juce::String& detail) const

@@ -197,7 +197,9 @@ void VoiceSettingsComponent::selectTab (int tab)
         for (auto* c : tabAt (i).controls())
             c->setVisible (i == tab);
     routes.updateVisibility (tab == tabRoutes);
-    trig.notice.setVisible (tab == tabTrig && ! trig.active.getToggleState());
+    trig.updateVisibility (tab == tabTrig);
+    if (cal.setup != nullptr)
+        cal.setup->updateTakePads();
     input.voiceBus.setVisible (! ctx.standalone && ! view.fileMode);
     resized();
     repaint();

@@ -64,6 +64,10 @@ void VoiceSettingsComponent::tick()
     tabAt (view.activeTab).tick();
     if (view.activeTab != tabCal)
         cal.tick(); // a guided setup left running still ends its capture
+    if (view.activeTab != tabTrig)
+        trig.tick(); // teaching and the engine's capture flag follow on every tab
+    if (trig.card != nullptr && cal.setup != nullptr)
+        trig.card->spanLine = cal.setup->vowelSpanLine();
 
     if (view.activeTab == tabTrack)
         track.waveBox.repaint();

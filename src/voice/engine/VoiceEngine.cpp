@@ -89,6 +89,8 @@ void VoiceEngine::processFrame (const Frame& frame) noexcept
     ++levelCount;
     f1Hz.store (frame.f1Hz, std::memory_order_relaxed);
     f2Hz.store (frame.f2Hz, std::memory_order_relaxed);
+    brightnessNow.store (frame.brightness, std::memory_order_relaxed);
+    resonanceNow.store (frame.formantClarity, std::memory_order_relaxed);
     rawPitch.store (frame.pitch, std::memory_order_relaxed);
 
     if (! midi.connected())

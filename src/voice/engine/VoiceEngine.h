@@ -67,6 +67,8 @@ public:
     std::atomic<int> classId { -1 };
     std::atomic<float> classMargin { 0.0f }, classFrontness { -1.0f }, classOpenness { -1.0f };
     std::atomic<float> f1Hz { -1.0f }, f2Hz { -1.0f };
+    /** The latest frame's brightness and formant clarity (the guided setup's vowel holds). */
+    std::atomic<float> brightnessNow { 0.0f }, resonanceNow { 0.0f };
     std::atomic<float> displayPitch { -1.0f }, displaySmoothed { -1.0f };
     /** The tracker's pitch of the latest frame before any correction (MIDI note units, 0 none):
         what the panel's key detection listens to, so it never hears the key it corrects to. */

@@ -102,7 +102,8 @@ TEST_F (VoicePanel, EveryTabsControlsWriteTheSettingTheyName)
         { "Velocity", [&] { choose (p.out.velocity, 3); }, [&] { return s.velSource.load(); }, 2 },
         { "Legato", [&] { flip (p.out.legato); }, [&] { return s.renoteLegato.load(); }, 0 },
         { "14-bit CCs", [&] { flip (p.out.cc14); }, [&] { return s.cc14bit.load(); }, 1 },
-        { "Triggers active", [&] { flip (p.trig.active); }, [&] { return s.triggersActive.load(); }, 1 },
+        // The switch is kept by the window; the engine listens only once a pad is taught.
+        { "Triggers active", [&] { flip (p.trig.active); }, [&] { return state.triggerPads.triggersOn ? 1 : 0; }, 1 },
         { "Identity speed", [&] { choose (p.trig.identitySpeed, 3); }, [&] { return s.trigWait.load(); }, 3 },
     };
     for (const auto& c : cases)
@@ -459,10 +460,11 @@ TEST_F (VoicePanel, NothingOfTheCardsSpillsIntoTheTab)
 {
     // The pitch card once drew "no note" as note 0, five card heights below itself.
     auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabTrig);
     for (int i = 0; i < 20; ++i)
         p.tick();
     test::ComponentBench bench (p);
     const auto image = bench.render();
-    const juce::Rectangle<int> emptyBody (0, 450, p.getWidth(), 300); // CAL has three short rows at the top
+    const juce::Rectangle<int> emptyBody (0, 450, p.getWidth(), 300); // TRIG with triggers off has three short rows at the top
     EXPECT_EQ (test::ComponentBench::countPixels (image, emptyBody, [] (juce::Colour c) { return c.getBrightness() > 0.08f; }), 0);
 }

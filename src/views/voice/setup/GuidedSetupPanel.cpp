@@ -1,0 +1,291 @@
+#include "views/voice/setup/GuidedSetupPanel.h"
+
+#include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Clock.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/recorder/InputRecorder.h"
+
+namespace glimmerkey::views
+{
+GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.panel)
+{
+    auto* c = &ctx;
+    voice::GuidedSetup::Services s;
+    s.profile = [this]() -> voice::VoiceProfile& { return profile(); };
+    s.applyProfile = [c] {
+        if (c->applyVoiceProfile)
+            c->applyVoiceProfile();
+    };
+    s.saveCurrentProfile = [c] {
+        if (c->saveCurrentVoiceProfile)
+            c->saveCurrentVoiceProfile();
+    };
+    s.inputLevel = [c] { return c->recorder.inputPeak(); };
+    s.takeLowestPitch = [c] { return c->engine.lowestPitchHeard.exchange (0.0f); };
+    s.takeHighestPitch = [c] { return c->engine.highestPitchHeard.exchange (0.0f); };
+    s.readVowel = [c] {
+        voice::VowelReading r;
+        auto& e = c->engine;
+        r.mapX = std::max (0.0f, e.classOpenness.load());
+        r.mapY = std::max (0.0f, e.classFrontness.load());
+        r.f1 = std::max (0.0f, e.f1Hz.load());
+        r.f2 = std::max (0.0f, e.f2Hz.load());
+        r.pitchNote = std::max (0.0f, e.rawPitch.load());
+        r.brightness = e.brightnessNow.load();
+        r.reso = e.resonanceNow.load();
+        r.bands = e.timbreCopy.read();
+        r.bandsValid = true;
+        return r;
+    };
+    s.voiceInputOn = [c] { return c->state.voiceInputEnabled; };
+    s.setVoiceInput = [c] (bool on) {
+        if (c->setVoiceInputEnabled)
+            c->setVoiceInputEnabled (on);
+    };
+    s.gainEnabled = [c] { return ! c->recorder.chain.autoGain.load(); };
+    s.gainDb = [c] { return c->recorder.chain.inputGainDb.load(); };
+    s.setGainDb = [c] (float g) { c->recorder.chain.inputGainDb.store (g); };
+    s.gateSame = [c] { return c->state.gateSame; };
+    s.anchorQuiet = [c] { return c->state.anchorQuiet; };
+    s.setGates = [c] (float on, float off) {
+        c->engine.settings.gateOn.store (on);
+        c->engine.settings.gateOff.store (off);
+    };
+    s.setLoudnessRange = [c] (float bottom, float top) {
+        c->engine.settings.loudFloorDb.store (bottom);
+        c->engine.settings.loudTopDb.store (top);
+    };
+    s.setTrustedRange = [c] (float lo, float hi) {
+        c->engine.settings.pitchRangeLow.store (lo);
+        c->engine.settings.pitchRangeHigh.store (hi);
+    };
+    s.banner = [c] (const juce::String& t, const juce::String& d) { c->warn (t, d); };
+    s.relayout = [this] {
+        updateTakePads();
+        panel.resized();
+        panel.repaint();
+    };
+    s.pitchLog = platform::AppFolders::userData().getChildFile ("pitch_calib.log");
+    guided = std::make_unique<voice::GuidedSetup> (std::move (s));
+
+    callAfter = [weak = std::weak_ptr<bool> (alive)] (int ms, std::function<void()> f) {
+        juce::Timer::callAfterDelay (ms, [weak, f] {
+            if (! weak.expired())
+                f();
+        });
+    };
+    voice::LatencyTest::Services l;
+    l.inputRunning = [c] { return c->recorder.isStarted() || c->recorder.isAnalysisThreadRunning(); };
+    l.inputLevel = [c] { return c->recorder.inputPeak(); };
+    l.armDetector = [c] { c->recorder.armLatencyProbe(); };
+    l.detectorThreshold = [c] { return c->recorder.latencyProbeThreshold(); };
+    l.detectionTime = [c] { return c->recorder.latencyProbeStamp(); };
+    l.sampleRate = [c] { return c->hostSampleRate ? c->hostSampleRate() : 44100.0; };
+    l.startTone = [c] (int samples) {
+        if (c->startTestTone)
+            c->startTestTone (samples);
+    };
+    l.sendMidi = [c] (const juce::MidiMessage& m) {
+        if (c->postEditorMidi)
+            c->postEditorMidi (m);
+    };
+    l.callAfter = [this] (int ms, std::function<void()> f) { callAfter (ms, std::move (f)); };
+    l.sensitivity = [c] { return c->engine.settings.sensitivity.load(); };
+    l.setSensitivity = [c] (float v) { c->engine.settings.sensitivity.store (v); };
+    l.now = [] { return platform::Clock::ticks(); };
+    l.ticksPerSecond = [] { return platform::Clock::ticksPerSecond(); };
+    l.label = [this] (const juce::String& t) { latencyLabel.setText (t, juce::dontSendNotification); };
+    l.banner = [c] (const juce::String& t, const juce::String& d) { c->warn (t, d); };
+    latencyTest = std::make_unique<voice::LatencyTest> (std::move (l));
+
+    setupView = std::make_unique<GuidedSetupView> (*guided);
+    setupView->scale = b.scale;
+    setupView->inputLevel = [c] { return c->recorder.inputPeak(); };
+    setupView->sourceNote = [this]() -> std::pair<juce::String, juce::Colour> {
+        if (ctx.recorder.isFileSource())
+            return { "Measuring the loaded FILE, not your mic - the room step needs your room. Switch to MIC above.", juce::Colour (0xffeab308) };
+        if (! ctx.standalone && quietBusTicks >= 3)
+        {
+            const int bus = juce::jlimit (0, 7, ctx.busIndex());
+            return { "No audio yet - put Glimmerkey Audio Send on your mic track and set it to bus " + juce::String::charToString ((juce::juce_wchar) ('A' + bus)) + ".",
+                     juce::Colour (0xffef4444) };
+        }
+        return {};
+    };
+    setupView->onLayoutChange = [this] {
+        updateTakePads();
+        panel.resized();
+        panel.repaint();
+    };
+    panel.addAndMakeVisible (*setupView);
+
+    b.button (record, juce::String::fromUTF8 ("\xe2\x97\x8f"), {});
+    record.onClick = [this] {
+        const int s = guided->openStage;
+        if (s >= 0)
+            guided->toggleSetupCapture (s == 2 ? 0 : guided->currentStep[(size_t) s]);
+    };
+    b.button (discard, "DISCARD", "Throws this take away so the step can be taken again");
+    discard.onClick = [this] {
+        const int s = guided->openStage;
+        if (s < 0 || guided->isCapturing())
+            return;
+        auto& slot = guided->slot (s, guided->currentStep[(size_t) s]);
+        slot = voice::GuidedSetup::Slot {};
+        updateTakePads();
+        panel.repaint();
+    };
+    b.button (redo, "REDO", "Takes the current step again");
+    redo.onClick = [this] { guided->redoStep(); };
+    b.button (clearHolds, "CLEAR", "Clears all ten vowel holds");
+    clearHolds.onClick = [this] { guided->clearHolds(); };
+    b.button (save, "SAVE", "Keeps this calibration as a voice profile");
+    save.onClick = [this] { openSaveProfileChooser(); };
+    b.button (measure, "Measure round-trip (beep)",
+              "Two beeps: a raw tone (pure system loop) then the synth path. Speakers up a little, or hold an earcup to the mic.");
+    measure.onClick = [this] { latencyTest->start(); };
+    configureCaption (panel, latencyLabel, {});
+    guided->updateFromProfile();
+    updateTakePads();
+}
+
+GuidedSetupPanel::~GuidedSetupPanel()
+{
+    *alive = false;
+}
+
+voice::VoiceProfile& GuidedSetupPanel::profile()
+{
+    if (ctx.voiceProfile)
+        if (auto* p = ctx.voiceProfile())
+            return *p;
+    return ownProfile;
+}
+
+std::vector<VoicePanelRow> GuidedSetupPanel::rows()
+{
+    const int viewHeight = juce::roundToInt (setupView->preferredHeight() / std::max (0.1f, setupView->scale));
+    std::vector<VoicePanelRow> r { { {}, viewHeight, { { setupView.get(), 0 } } } };
+    if (guided->openStage >= 0)
+        r.push_back ({ {}, 26, { { &record, 40 }, { &discard, 80 }, { &redo, 60 }, { guided->openStage == 2 ? &clearHolds : nullptr, 60 }, { nullptr, 0 } } });
+    r.push_back ({ {}, 26, { { &save, 70 }, { nullptr, 0 } } });
+    r.push_back ({ "Latency", 26, { { &measure, 190 }, { &latencyLabel, 0 } } });
+    return r;
+}
+
+std::vector<juce::Component*> GuidedSetupPanel::controls()
+{
+    return { setupView.get(), &record, &discard, &redo, &clearHolds, &save, &measure, &latencyLabel };
+}
+
+void GuidedSetupPanel::toggleRunning()
+{
+    guided->toggleRunning();
+}
+
+void GuidedSetupPanel::reset()
+{
+    guided->resetCalibration();
+}
+
+void GuidedSetupPanel::tick()
+{
+    if (ctx.voiceBusWriteCount)
+    {
+        const auto writes = ctx.voiceBusWriteCount();
+        quietBusTicks = writes == lastBusWrites ? quietBusTicks + 1 : 0;
+        lastBusWrites = writes;
+    }
+    guided->tick();
+    if (latencyTest->state() != voice::LatencyTest::idle)
+        latencyTest->tick();
+    updateTakePads();
+    if (setupView->isVisible())
+        setupView->repaint();
+}
+
+void GuidedSetupPanel::updateTakePads()
+{
+    const int s = guided->openStage;
+    const bool shown = s >= 0 && setupView->isVisible();
+    const bool capturingThis = s >= 0 && guided->captureStage == s;
+    const bool anyCapture = guided->isCapturing();
+    record.setButtonText (capturingThis ? juce::String::fromUTF8 ("\xe2\x96\xa0") : juce::String::fromUTF8 ("\xe2\x97\x8f"));
+    record.setEnabled (! anyCapture || capturingThis);
+    record.setColour (juce::TextButton::buttonColourId, juce::Colour (capturingThis ? 0xffef4444 : 0xff0f0f14));
+    const int step = s >= 0 ? (s == 2 ? 0 : guided->currentStep[(size_t) s]) : 0;
+    const bool hasTake = s >= 0 && ! anyCapture && guided->slot (s, step).done;
+    discard.setEnabled (hasTake);
+    discard.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffef4444).withAlpha (hasTake ? 0.16f : 0.05f));
+    discard.setColour (juce::TextButton::textColourOffId, juce::Colour (hasTake ? 0xfff87171 : 0xff6b3a3a));
+    record.setVisible (shown);
+    discard.setVisible (shown && hasTake);
+    redo.setVisible (shown);
+    clearHolds.setVisible (shown && s == 2);
+}
+
+juce::String GuidedSetupPanel::vowelSpanLine()
+{
+    if (guided->openStage != voice::GuidedSetup::vowels)
+        return {};
+    const auto& p = profile();
+    float lo1 = 250.0f, hi1 = 900.0f, lo2 = 700.0f, hi2 = 2500.0f;
+    if (voice::vowelCalibrationComplete (p))
+    {
+        lo1 = lo2 = 1e9f;
+        hi1 = hi2 = 0.0f;
+        for (const auto& v : p.vowels)
+        {
+            lo1 = std::min (lo1, v.f1);
+            hi1 = std::max (hi1, v.f1);
+            lo2 = std::min (lo2, v.f2);
+            hi2 = std::max (hi2, v.f2);
+        }
+        lo1 /= 1.12f;
+        hi1 *= 1.12f;
+        lo2 /= 1.12f;
+        hi2 *= 1.12f;
+    }
+    const auto whole = [] (float v) { return juce::String ((int) std::lround (v)); };
+    auto line = "F1: " + whole (lo1) + " - " + whole (hi1) + " Hz    F2: " + whole (lo2) + " - " + whole (hi2) + " Hz";
+    if (guided->vowelScore >= 0)
+        line << "    score " << guided->vowelScore << "/100 - " << guided->vowelVerdict;
+    return line;
+}
+
+void GuidedSetupPanel::openSaveProfileChooser()
+{
+    auto& p = profile();
+    auto name = p.name.trim();
+    if (name.isEmpty())
+        name = "Voice " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H%M");
+    auto folder = platform::AppFolders::documentsSub ("Voice Profiles");
+    chooser = std::make_unique<juce::FileChooser> ("Save calibration", folder.getChildFile (juce::File::createLegalFileName (name) + ".gvc"),
+                                                   "*.gvc;*.xml");
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                          [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
+                              if (weak.expired())
+                                  return;
+                              if (fc.getResult() == juce::File())
+                              {
+                                  ctx.warn ("Not saved", "SAVE at the bottom keeps this calibration as a profile whenever you want.");
+                                  return;
+                              }
+                              auto& prof = profile();
+                              const auto previous = prof.name;
+                              prof.name = fc.getResult().getFileNameWithoutExtension();
+                              const auto target = platform::AppFolders::documentsSub ("Voice Profiles")
+                                                      .getChildFile (juce::File::createLegalFileName (prof.name) + ".gvc");
+                              auto xml = prof.createXml();
+                              if (xml != nullptr && platform::AtomicFileWriter::writeText (target, xml->toString()))
+                                  ctx.warn ("Profile saved", prof.name);
+                              else
+                              {
+                                  // A failed write leaves the profile as it was, name included.
+                                  prof.name = previous;
+                                  ctx.warn ("Profile not saved", "Could not write " + target.getFullPathName());
+                              }
+                          });
+}
+} // namespace glimmerkey::views

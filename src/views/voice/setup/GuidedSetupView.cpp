@@ -1,0 +1,340 @@
+#include "views/voice/setup/GuidedSetupView.h"
+
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
+#include "uikit/UiStyleKit.h"
+
+#include <cmath>
+
+namespace glimmerkey::views
+{
+namespace
+{
+const juce::Colour setupGreen (0xff22c55e), setupAmber (0xffeab308), setupRed (0xffef4444);
+} // namespace
+
+GuidedSetupView::GuidedSetupView (voice::GuidedSetup& s) : setup (s) {}
+
+GuidedSetupView::Areas GuidedSetupView::layoutAreas() const
+{
+    Areas a;
+    auto r = getLocalBounds();
+    if (setup.isRunning())
+        a.header = r.removeFromTop (px (18));
+    const auto note = sourceNote ? sourceNote() : std::pair<juce::String, juce::Colour> {};
+    if (note.first.isNotEmpty())
+        a.source = r.removeFromTop (px (16));
+    for (int s = 0; s < 3; ++s)
+    {
+        a.stages[(size_t) s] = r.removeFromTop (px (36)).reduced (0, px (2));
+        if (s != setup.openStage)
+            continue;
+        const int steps = voice::GuidedSetup::stageSteps (s);
+        const int current = std::clamp (setup.currentStep[(size_t) s], 0, steps - 1);
+        for (int i = 0; i < steps; ++i)
+        {
+            const bool isCurrent = i == current;
+            a.steps[(size_t) i] = r.removeFromTop (px (isCurrent ? (s == 2 ? 112.0f : 88.0f) : 22.0f)).reduced (px (4), px (1));
+            if (! isCurrent)
+                continue;
+            auto inner = a.steps[(size_t) i].reduced (px (11), px (8));
+            a.meter = inner.removeFromBottom (px (30));
+            a.result = a.meter.removeFromRight (px (130));
+            if (s == 2)
+            {
+                auto circles = inner.removeFromBottom (px (24));
+                const int d = px (20);
+                for (int h = 0; h < 10; ++h)
+                    a.holds[(size_t) h] = { circles.getX() + h * (d + px (6)), circles.getY(), d, d };
+            }
+        }
+    }
+    return a;
+}
+
+int GuidedSetupView::preferredHeight() const
+{
+    int h = (setup.isRunning() ? 18 : 0) + (sourceNote && sourceNote().first.isNotEmpty() ? 16 : 0) + 3 * 36;
+    if (setup.openStage >= 0)
+        h += setup.openStage == 2 ? 112 : 88 + 22 * (voice::GuidedSetup::stageSteps (setup.openStage) - 1);
+    return px ((float) h) + 4;
+}
+
+void GuidedSetupView::paint (juce::Graphics& g)
+{
+    const auto a = layoutAreas();
+    const auto accent = prefs::ThemeStore::instance().accent();
+    if (setup.isRunning() && ! a.header.isEmpty())
+    {
+        int done = 0;
+        for (int s = 0; s < 3; ++s)
+            done += setup.setupStepProgress (s) >= 1.0f ? 1 : 0;
+        g.setFont (uikit::uiFontSemiBold (11.0f));
+        g.setColour (accent);
+        g.drawText ("GUIDED SETUP   (" + juce::String (done) + "/3 done)", a.header, juce::Justification::centredLeft);
+    }
+    if (! a.source.isEmpty() && sourceNote)
+    {
+        const auto note = sourceNote();
+        g.setFont (uikit::uiFont (10.5f));
+        g.setColour (note.second);
+        g.drawFittedText (note.first, a.source, juce::Justification::centredLeft, 1);
+    }
+    for (int s = 0; s < 3; ++s)
+        paintStage (g, s, a.stages[(size_t) s]);
+    if (setup.openStage < 0)
+        return;
+    const int s = setup.openStage;
+    const int steps = voice::GuidedSetup::stageSteps (s);
+    const int current = std::clamp (setup.currentStep[(size_t) s], 0, steps - 1);
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto r = a.steps[(size_t) i];
+        if (r.isEmpty())
+            continue;
+        if (i == current)
+        {
+            paintCurrentStep (g, s, i, r, a);
+            continue;
+        }
+        const auto& slot = setup.slot (s, i);
+        const bool done = slot.done || slot.resultText.isNotEmpty();
+        g.setFont (uikit::uiFont (10.5f));
+        g.setColour (done ? setupGreen : juce::Colours::white.withAlpha (0.55f));
+        g.drawText ((done ? juce::String::fromUTF8 ("\xe2\x9c\x93  ") : juce::String()) + voice::GuidedSetup::setupStepLabel (s, i),
+                    r.reduced (px (11), 0), juce::Justification::centredLeft);
+        g.setFont (uikit::uiFont (10.0f));
+        g.setColour (setupGreen.withAlpha (0.8f));
+        g.drawText (slot.done || slot.resultText.isNotEmpty() ? setup.stepResultText (s, i) : juce::String(), r.reduced (px (11), 0),
+                    juce::Justification::centredRight);
+    }
+}
+
+void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> r)
+{
+    if (r.getWidth() <= 0 || r.getHeight() <= 0)
+        return;
+    const bool open = stage == setup.openStage;
+    auto box = r.toFloat();
+    if (open)
+    {
+        g.setColour (juce::Colour (0xff04060a));
+        g.fillRoundedRectangle (box, 5.0f);
+        g.setColour (setupGreen.withAlpha (0.6f));
+        g.drawRoundedRectangle (box, 5.0f, 1.5f);
+    }
+    else
+    {
+        uikit::drawCard (g, box, stage == hoverStage, false, juce::Colour());
+    }
+    const float progress = setup.setupStepProgress (stage);
+    const bool complete = progress >= 1.0f;
+    auto band = r.withTrimmedTop (px (8)).withHeight (px (20)).reduced (px (10), 0);
+    const float d = (float) px (10);
+    const juce::Rectangle<float> dot ((float) band.getX(), band.getCentreY() - d / 2.0f, d, d);
+    if (complete)
+    {
+        g.setColour (setupGreen.withAlpha (0.25f));
+        g.fillEllipse (dot.expanded (2.5f));
+        g.setColour (setupGreen);
+        g.fillEllipse (dot);
+    }
+    else
+    {
+        g.setColour (juce::Colour (0xff14141c));
+        g.fillEllipse (dot);
+        if (progress > 0.0f)
+        {
+            juce::Path pie;
+            pie.addPieSegment (dot, 0.0f, progress * juce::MathConstants<float>::twoPi, 0.0f);
+            g.setColour (setupAmber);
+            g.fillPath (pie);
+        }
+        g.setColour (juce::Colour (0xff2a2a36));
+        g.drawEllipse (dot, 1.0f);
+    }
+    auto text = band.withTrimmedLeft (px (20));
+    g.setFont (uikit::uiFontSemiBold (12.5f));
+    g.setColour (complete ? setupGreen : juce::Colours::white.withAlpha (0.92f));
+    const auto label = voice::GuidedSetup::stageLabel (stage);
+    const int labelWidth = std::min (px (100), g.getCurrentFont().getStringWidth (label) + 2);
+    g.drawText (label, text.removeFromLeft (labelWidth), juce::Justification::centredLeft);
+    text.removeFromLeft (std::min (px (12), text.getWidth()));
+    g.setFont (uikit::uiFontSemiBold (9.0f));
+    g.setColour (open || stage == hoverStage ? juce::Colour (0xff94a3b8) : juce::Colour (0xff4b5563));
+    g.drawText (open ? juce::String::fromUTF8 ("\xe2\x96\xbe") : juce::String::fromUTF8 ("\xe2\x96\xb8"), text.removeFromLeft (px (10)),
+                juce::Justification::centredLeft);
+    text.removeFromLeft (px (4));
+    g.setFont (uikit::uiFont (11.0f));
+    g.setColour (complete ? setupGreen.withAlpha (0.8f) : juce::Colour (0xff64748b));
+    g.drawText (setup.stageSummaryText (stage), text, juce::Justification::centredRight);
+}
+
+void GuidedSetupView::paintCurrentStep (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r, const Areas& a)
+{
+    const auto accent = prefs::ThemeStore::instance().accent();
+    g.setColour (juce::Colour (0xff07070c));
+    g.fillRoundedRectangle (r.toFloat(), 2.0f);
+    g.setColour (setupGreen.withAlpha (0x73 / 255.0f));
+    g.drawRoundedRectangle (r.toFloat(), 2.0f, 0.8f);
+    auto inner = r.reduced (px (11), px (8));
+    g.setFont (uikit::uiFontSemiBold (11.5f));
+    g.setColour (accent);
+    g.drawText (voice::GuidedSetup::setupStepLabel (stage, step), inner.removeFromTop (px (16)), juce::Justification::centredLeft);
+    inner.removeFromTop (px (3));
+    g.setFont (uikit::uiFont (10.5f));
+    g.setColour (juce::Colour (0xffc2ccd8));
+    auto instruction = inner.withTrimmedBottom (px (30) + (stage == 2 ? px (24) : 0));
+    g.drawFittedText (voice::GuidedSetup::setupStepInstruction (stage, step), instruction, juce::Justification::topLeft, 2);
+
+    if (stage == 2)
+        for (int h = 0; h < 10; ++h)
+        {
+            const auto c = a.holds[(size_t) h].toFloat();
+            const bool done = setup.holdShownDone[(size_t) h];
+            const bool selected = setup.holdCaptureArmed && setup.selectedHold == h;
+            g.setColour (done ? setupGreen.withAlpha (0.8f) : juce::Colour (0xff14141c));
+            g.fillEllipse (c);
+            g.setColour (selected ? setupRed : juce::Colour (0xff2a2a36));
+            g.drawEllipse (c.reduced (0.5f), selected ? 1.6f : 1.0f);
+            g.setFont (uikit::uiFontSemiBold (8.0f));
+            g.setColour (juce::Colours::white.withAlpha (0.8f));
+            g.drawText (juce::String (voice::VoiceProfile::vowelName (h / 2)).substring (0, 2), c.toNearestInt(), juce::Justification::centred);
+        }
+
+    paintMeter (g, stage, step, a.meter);
+
+    const bool capturing = setup.captureStage == stage && setup.captureStep == step;
+    juce::String result;
+    juce::Colour colour = setupGreen;
+    if (! capturing)
+    {
+        const auto& slot = setup.slot (stage, step);
+        if (stage == 2)
+            result = setup.holdTextLine;
+        else if (slot.done || slot.resultText.isNotEmpty())
+            result = setup.stepResultText (stage, step);
+    }
+    else if (stage == 1)
+    {
+        colour = setupRed;
+        const int seconds = (int) std::ceil (setup.countdown / 30.0);
+        result = juce::String (seconds) + "s   "
+                 + (setup.liveMarker > 0.0f ? juce::String (voice::GuidedSetup::noteHz (std::nearbyint (setup.liveMarker))) + " Hz" : juce::String ("--"));
+    }
+    else if (stage == 2)
+    {
+        colour = setupRed;
+        result = setup.holdTextLine;
+    }
+    else
+    {
+        colour = setupRed;
+        const float level = inputLevel ? inputLevel() : 0.0f;
+        result = juce::String (std::max (20.0f * std::log10 (std::max (level, 1e-9f)), -90.0f), 1) + " dB";
+    }
+    if (result.isNotEmpty())
+    {
+        g.setFont (uikit::uiFont (11.0f));
+        g.setColour (colour);
+        g.drawFittedText (result, a.result, juce::Justification::centredRight, 2);
+    }
+}
+
+void GuidedSetupView::paintMeter (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r)
+{
+    if (r.isEmpty())
+        return;
+    const bool capturing = setup.captureStage == stage && setup.captureStep == step;
+    if (stage == 1)
+    {
+        auto box = r.toFloat();
+        g.setColour (juce::Colour (0xff07090d));
+        g.fillRoundedRectangle (box, 3.0f);
+        g.setColour (capturing ? setupRed.withAlpha (0.55f) : juce::Colour (0xff1e242e));
+        g.drawRoundedRectangle (box, 3.0f, 1.0f);
+        const auto xOf = [&box] (float note) { return box.getX() + box.getWidth() * std::clamp ((note - 33.0f) / 48.0f, 0.0f, 1.0f); };
+        g.setColour (juce::Colours::white.withAlpha (0x1a / 255.0f));
+        for (int n : { 36, 48, 60, 72 })
+            g.drawVerticalLine ((int) xOf ((float) n), box.getY(), box.getBottom());
+        if (capturing && setup.liveMarker > 0.0f)
+        {
+            const float x = xOf (setup.liveMarker);
+            g.setColour (setupGreen.withAlpha (0.22f));
+            if (step == 0)
+                g.fillRect (juce::Rectangle<float> (x, box.getY(), box.getRight() - x, box.getHeight()));
+            else
+                g.fillRect (juce::Rectangle<float> (box.getX(), box.getY(), x - box.getX(), box.getHeight()));
+            g.setColour (juce::Colours::white);
+            g.fillRect (x - 1.0f, box.getY(), 2.0f, box.getHeight());
+        }
+        const int picked = setup.pickedNote[(size_t) std::clamp (step, 0, 1)];
+        if (picked >= 0)
+        {
+            g.setColour (setupGreen);
+            g.fillRect (xOf ((float) picked) - 1.0f, box.getY(), 2.0f, box.getHeight());
+        }
+        return;
+    }
+    const auto& slot = setup.slot (stage, step);
+    if (! capturing && slot.count == 0)
+        return;
+    const float w = (float) r.getWidth() / 110.0f;
+    g.setColour (capturing ? setupRed : setupGreen.withAlpha (0.55f));
+    for (int i = 0; i < slot.count; ++i)
+    {
+        const float half = std::max (1.0f, std::clamp (slot.ring[(size_t) i], 0.0f, 1.0f) * (float) r.getHeight() * 0.42f);
+        g.fillRect (r.getX() + i * w, r.getCentreY() - half, std::max (1.0f, w - 1.0f), 2.0f * half);
+    }
+}
+
+void GuidedSetupView::mouseDown (const juce::MouseEvent& e)
+{
+    const auto a = layoutAreas();
+    const auto at = e.getPosition();
+    for (int s = 0; s < 3; ++s)
+        if (a.stages[(size_t) s].contains (at))
+        {
+            setup.clickStage (s);
+            if (onLayoutChange)
+                onLayoutChange();
+            return;
+        }
+    if (setup.openStage == 2)
+        for (int h = 0; h < 10; ++h)
+            if (a.holds[(size_t) h].contains (at))
+            {
+                setup.clickHold (h);
+                repaint();
+                return;
+            }
+    for (int i = 0; i < 6; ++i)
+        if (a.steps[(size_t) i].contains (at))
+        {
+            setup.clickStep (i);
+            if (onLayoutChange)
+                onLayoutChange();
+            return;
+        }
+}
+
+void GuidedSetupView::mouseMove (const juce::MouseEvent& e)
+{
+    const auto a = layoutAreas();
+    int hover = -1;
+    for (int s = 0; s < 3; ++s)
+        if (a.stages[(size_t) s].contains (e.getPosition()))
+            hover = s;
+    if (hover != hoverStage)
+    {
+        hoverStage = hover;
+        repaint();
+    }
+}
+
+void GuidedSetupView::mouseExit (const juce::MouseEvent&)
+{
+    hoverStage = -1;
+    repaint();
+}
+} // namespace glimmerkey::views

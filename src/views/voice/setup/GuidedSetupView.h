@@ -1,0 +1,56 @@
+#pragma once
+
+#include "voice/setup/GuidedSetup.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace glimmerkey::views
+{
+/** Paints the guided setup: a header while it runs, a note about what is being measured, one row
+    per stage with its progress and summary, and under the open stage its step rows with the
+    current step's instruction, meter and live result. Clicks open a stage, choose a step or a
+    vowel hold. Sizes are design pixels times `scale`. */
+class GuidedSetupView : public juce::Component
+{
+public:
+    explicit GuidedSetupView (voice::GuidedSetup& setup);
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+    /** The height the view needs for the open stage. */
+    int preferredHeight() const;
+
+    /** The source note's text and colour (empty text: none). */
+    std::function<std::pair<juce::String, juce::Colour>()> sourceNote;
+    /** The live input level (linear) shown while a level step captures. */
+    std::function<float()> inputLevel;
+    /** Called after a click changed what the panel lays out. */
+    std::function<void()> onLayoutChange;
+    float scale = 1.0f;
+
+    /** The rectangles of the last paint (tests and clicks use them). */
+    struct Areas
+    {
+        juce::Rectangle<int> header, source;
+        std::array<juce::Rectangle<int>, 3> stages {};
+        std::array<juce::Rectangle<int>, 6> steps {};
+        std::array<juce::Rectangle<int>, 10> holds {};
+        juce::Rectangle<int> meter, result;
+    };
+    Areas layoutAreas() const;
+
+private:
+    void paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> r);
+    void paintCurrentStep (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r, const Areas& a);
+    void paintMeter (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r);
+    int px (float v) const { return juce::roundToInt (v * scale); }
+
+    voice::GuidedSetup& setup;
+    int hoverStage = -1;
+};
+} // namespace glimmerkey::views

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "voice/triggers/TriggerTeacher.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+
+namespace glimmerkey::views
+{
+/** The trigger tab's card: the teaching header or the last live decision, the eight pad slots
+    (with "+" and "+ REJECT"), the capture button with its pulsing ring, and the take strip of the
+    selected pad coloured by how well each take agrees with the others. Clicks select a pad, add
+    one, re-do a take (left) or play a take (right). Paints from the teacher it is given. */
+class TriggerCard : public juce::Component
+{
+public:
+    explicit TriggerCard (voice::TriggerTeacher& teacher);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+    /** Advances the pulse (0.21 per timer tick) and the fired pad's flash. */
+    void advance();
+    void flashPad (int pad);
+
+    juce::TextButton capture;
+    /** Master switch state, status text (two lines) and a line drawn under the card (the vowel
+        span on the guided setup's VOWELS stage; empty: none). */
+    bool triggersOn = false;
+    juce::String status, spanLine;
+
+    std::function<void()> onPadsChanged;
+    std::function<void (int take)> onAuditionTake;
+
+    const std::array<juce::Rectangle<int>, 8>& padRects() const noexcept { return pads; }
+    const std::array<juce::Rectangle<int>, 12>& takeRects() const noexcept { return takes; }
+    juce::Rectangle<int> addRect() const noexcept { return addSlot; }
+    juce::Rectangle<int> addRejectRect() const noexcept { return addRejectSlot; }
+    static constexpr int preferredHeight = 196;
+
+private:
+    void paintPads (juce::Graphics& g);
+    void paintTakes (juce::Graphics& g);
+
+    voice::TriggerTeacher& teacher;
+    std::array<juce::Rectangle<int>, 8> pads {};
+    std::array<juce::Rectangle<int>, 12> takes {};
+    juce::Rectangle<int> addSlot, addRejectSlot, header, strip;
+    float phase = 0.0f;
+    int flashing = -1, flash = 0;
+};
+} // namespace glimmerkey::views

@@ -1,0 +1,391 @@
+#include "views/voice/triggers/VoiceTrigTab.h"
+
+#include "platform/AppFolders.h"
+#include "voice/engine/VoiceEngine.h"
+#include "voice/recorder/InputRecorder.h"
+#include "voice/setup/GuidedSetup.h"
+#include "voice/triggers/DrumKitFile.h"
+#include "voice/triggers/TriggerSample.h"
+#include "voice/triggers/TriggerTable.h"
+
+namespace glimmerkey::views
+{
+namespace
+{
+const char* const decisionTexts[] = { "no pad similar enough", "FIRED", "no pad similar enough", "two pads matched too closely",
+                                      "too quiet", "read as singing", "brightness outside the pad's range", "inside the retrigger guard",
+                                      "tilt outside the pad's range", "over before the decision", "matched a Reject pad - silent" };
+} // namespace
+
+VoiceTrigTab::VoiceTrigTab() = default;
+
+VoiceTrigTab::~VoiceTrigTab()
+{
+    *alive = false;
+    if (teaching != nullptr && ctx != nullptr)
+    {
+        padState().selected = teaching->selectedIndex();
+        ctx->engine.settings.triggerTeaching.store (false);
+    }
+}
+
+void VoiceTrigTab::build (VoiceTabBuild& b)
+{
+    ctx = &b.ctx;
+    auto& s = b.ctx.engine.settings;
+    auto& state = padState();
+    // A preset or the saved state may have switched the engine's triggers on: the switch follows it.
+    if (s.triggersActive.load())
+        state.triggersOn = true;
+
+    voice::TriggerTeacher::Services services;
+    services.banner = [this] (const juce::String& t, const juce::String& d) { ctx->warn (t, d); };
+    services.recentInput = [this] (std::vector<float>& out) { ctx->recorder.copyLastHalfSecond (out); };
+    services.voiceInputOn = [this] { return ctx->state.voiceInputEnabled; };
+    services.setVoiceInput = [this] (bool on) {
+        if (ctx->setVoiceInputEnabled)
+            ctx->setVoiceInputEnabled (on);
+    };
+    services.republish = [this] { computeTriggerFeatures(); };
+    services.captureChanged = [this] { updateCaptureButton(); };
+    services.padEditorsChanged = [this] { updateSampleSlot(); };
+    services.logFile = platform::AppFolders::userData().getChildFile ("trig_teach.log");
+    teaching = std::make_unique<voice::TriggerTeacher> (std::move (services), state.pads);
+
+    b.toggle (active, "Triggers active", state.triggersOn,
+              "Master switch for voice triggers. Off, nothing here listens or fires; your sung notes are untouched either way.");
+    active.onClick = [this] {
+        padState().triggersOn = active.getToggleState();
+        if (active.getToggleState())
+            computeTriggerFeatures();
+        else
+        {
+            teaching->setCapturing (false);
+            ctx->engine.settings.triggersActive.exchange (false);
+        }
+        if (card != nullptr)
+            card->triggersOn = active.getToggleState();
+        updateVisibility (active.isVisible());
+        if (auto* panel = active.getParentComponent())
+            panel->resized();
+    };
+    b.combo (identitySpeed, { "Fastest - may jump a frame", "Balanced", "Accurate - waits when unsure" }, 1,
+             juce::jlimit (1, 3, s.trigWait.load()),
+             "How long identity waits after a hit opens. Faster leans harder on the learned velocity bloom and judges the "
+             "shape on fewer frames; Accurate is steadiest.");
+    identitySpeed.onChange = [this, &s] {
+        const int id = identitySpeed.getSelectedId();
+        s.trigWait.exchange (id <= 0 ? 1 : juce::jlimit (1, 3, id));
+    };
+    configureCaption (b.panel, notice, "Triggers are off.");
+    notice.setColour (juce::Label::textColourId, juce::Colour (0xff64748b));
+
+    card = std::make_unique<TriggerCard> (*teaching);
+    card->triggersOn = state.triggersOn;
+    card->onPadsChanged = [this] { updateSampleSlot(); };
+    card->onAuditionTake = [this] (int take) {
+        const auto* pad = teaching->selectedTrigger();
+        if (pad != nullptr && ctx->auditionBuffer)
+            ctx->auditionBuffer (pad->takeAudio[(size_t) take]);
+    };
+    card->capture.onClick = [this] { teaching->setCapturing (! teaching->isCapturing()); };
+    b.panel.addAndMakeVisible (*card);
+
+    nameEditor.setTooltip ("The pad's name");
+    nameEditor.onTextChange = [this] { editSelected ([this] (voice::VoiceTrigger& p) { p.name = nameEditor.getText().substring (0, 64); }); };
+    b.panel.addAndMakeVisible (nameEditor);
+    juce::StringArray notes;
+    for (int n = 0; n < 128; ++n)
+        notes.add (juce::String (n) + "  " + voice::GuidedSetup::noteName (n));
+    b.combo (noteSelector, notes, 1, 37, "The MIDI note the pad fires (channel 16)");
+    noteSelector.onChange = [this] {
+        editSelected ([this] (voice::VoiceTrigger& p) { p.note = juce::jlimit (0, 127, noteSelector.getSelectedId() - 1); });
+        computeTriggerFeatures();
+    };
+    b.toggle (velocityFromHit, "Velocity from hit", true, "On, the hit's loudness becomes the velocity; off, every hit plays one velocity.");
+    velocityFromHit.onClick = [this] {
+        editSelected ([this] (voice::VoiceTrigger& p) { p.velocityFromHit = velocityFromHit.getToggleState(); });
+        computeTriggerFeatures();
+    };
+    b.knob (guard, 5.0, 250.0, 1.0, 30.0, " ms", "Retrigger guard: how soon the same pad may fire again");
+    guard.onValueChange = [this] {
+        editSelected ([this] (voice::VoiceTrigger& p) { p.guardMs = (float) guard.getValue(); });
+        computeTriggerFeatures();
+    };
+    b.combo (typeSelector, { "Auto", "Kick", "Snare", "Hi-hat", "Click", "Reject" }, 1, 1, "What kind of sound the pad is");
+    typeSelector.onChange = [this] {
+        const int type = juce::jlimit (0, 5, typeSelector.getSelectedId() - 1);
+        editSelected ([type] (voice::VoiceTrigger& p) {
+            p.type = type;
+            if (type != voice::triggerAuto)
+                p.guardMs = voice::defaultGuardMs (type);
+        });
+        updateSampleSlot();
+        computeTriggerFeatures();
+    };
+    b.toggle (cutSelf, "Cut self", false, "A new hit of this pad stops its own ringing tail");
+    cutSelf.onClick = [this] {
+        editSelected ([this] (voice::VoiceTrigger& p) { p.cutSelf = cutSelf.getToggleState(); });
+        computeTriggerFeatures();
+    };
+    b.button (sampleButton, "SMP - drop or click to load", "A one-shot sample the pad plays");
+    sampleButton.onClick = [this] {
+        chooser = std::make_unique<juce::FileChooser> ("Pad sample", juce::File(), "*.wav;*.aif;*.aiff;*.flac;*.ogg");
+        chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
+                                  if (weak.expired() || fc.getResult() == juce::File())
+                                      return;
+                                  const int index = juce::jlimit (0, (int) padState().pads.size() - 1, teaching->selectedIndex());
+                                  if (loadTriggerSample (index, fc.getResult().getFullPathName()))
+                                      padState().pads[(size_t) index].samplePath = fc.getResult().getFullPathName();
+                                  updateSampleSlot();
+                              });
+    };
+    b.button (deletePad, "DELETE", "Removes the selected pad");
+    deletePad.onClick = [this] {
+        if (teaching->deleteSelected())
+            updateSampleSlot();
+    };
+    b.button (clearPad, "CLEAR", "Forgets the selected pad's takes");
+    clearPad.onClick = [this] {
+        teaching->clearSelected();
+        if (card != nullptr)
+            card->repaint();
+    };
+    b.button (loadKitButton, "LOAD KIT", "Loads a drum kit (.gkkit): every pad with its teaching");
+    loadKitButton.onClick = [this] { openLoadKitChooser(); };
+    b.button (saveKitButton, "SAVE KIT", "Saves the pads over the open kit; right-click saves them as a new kit");
+    saveKitButton.onClick = [this] {
+        if (juce::ModifierKeys::getCurrentModifiers().isPopupMenu())
+            saveKitAs();
+        else
+            saveKit();
+    };
+    configureCaption (b.panel, kitName, "Unsaved kit");
+
+    teaching->select (state.selected); // refreshes the editors
+    updateCaptureButton();
+    computeTriggerFeatures();
+    for (int i = 0; i < (int) state.pads.size(); ++i)
+        if (state.pads[(size_t) i].samplePath.isNotEmpty())
+            loadTriggerSample (i, state.pads[(size_t) i].samplePath);
+}
+
+std::vector<VoicePanelRow> VoiceTrigTab::rows()
+{
+    return { { {}, 22, { { &active, 0 } } },
+             { {}, 24, { { &identitySpeed, 0 } } },
+             { {}, 22, { { &notice, 0 } } },
+             { {}, TriggerCard::preferredHeight, { { card.get(), 0 } } },
+             { "Pad", 26, { { &nameEditor, 0 }, { &noteSelector, 110 } } },
+             { {}, 24, { { &velocityFromHit, 0 }, { &cutSelf, 90 }, { &typeSelector, 110 } } },
+             { {}, 56, { { &guard, 0 }, { &sampleButton, 190 } } },
+             { {}, 26, { { &clearPad, 0 }, { &deletePad, 0 } } },
+             { "Kit", 26, { { &kitName, 0 }, { &loadKitButton, 90 }, { &saveKitButton, 90 } } } };
+}
+
+std::vector<juce::Component*> VoiceTrigTab::controls()
+{
+    return { &active, &identitySpeed, &notice, card.get(), &nameEditor, &noteSelector, &velocityFromHit, &cutSelf, &typeSelector,
+             &guard, &sampleButton, &clearPad, &deletePad, &kitName, &loadKitButton, &saveKitButton };
+}
+
+void VoiceTrigTab::updateVisibility (bool tabShown)
+{
+    const bool on = active.getToggleState();
+    notice.setVisible (tabShown && ! on);
+    const auto all = controls();
+    for (size_t i = 3; i < all.size(); ++i)
+        all[i]->setVisible (tabShown && on);
+}
+
+void VoiceTrigTab::editSelected (const std::function<void (voice::VoiceTrigger&)>& edit)
+{
+    if (auto* pad = teaching->selectedTrigger())
+        edit (*pad);
+    if (card != nullptr)
+        card->repaint();
+}
+
+void VoiceTrigTab::computeTriggerFeatures()
+{
+    voice::computeTriggerFeatures (padState().pads, ctx->engine, padState().triggersOn);
+}
+
+void VoiceTrigTab::updateCaptureButton()
+{
+    if (card == nullptr)
+        return;
+    const bool on = teaching->isCapturing();
+    card->capture.setButtonText (on ? juce::String::fromUTF8 ("\xe2\x96\xa0") : juce::String::fromUTF8 ("\xe2\x97\x8f"));
+    card->capture.setColour (juce::TextButton::buttonColourId, juce::Colour (on ? 0xffef4444 : 0xff0f0f14));
+    card->capture.setTooltip (on ? "Stop capturing" : "Arm, then play the selected trigger's sound - every hit lands as its own take");
+    card->repaint();
+}
+
+void VoiceTrigTab::updateKitNameLabel()
+{
+    kitName.setText (voice::DrumKitFile::kitNameLabel (padState().openKitPath), juce::dontSendNotification);
+}
+
+void VoiceTrigTab::updateSampleSlot()
+{
+    updateKitNameLabel();
+    deletePad.setEnabled (padState().pads.size() >= 2);
+    const auto* pad = teaching->selectedTrigger();
+    if (pad == nullptr)
+        return;
+    nameEditor.setText (pad->name, juce::dontSendNotification);
+    noteSelector.setSelectedId (juce::jlimit (0, 127, pad->note) + 1, juce::dontSendNotification);
+    velocityFromHit.setToggleState (pad->velocityFromHit, juce::dontSendNotification);
+    guard.setValue (pad->guardMs, juce::dontSendNotification);
+    cutSelf.setToggleState (pad->cutSelf, juce::dontSendNotification);
+    const int kind = voice::classifyTriggerType (*pad);
+    if (typeSelector.indexOfItemId (1) >= 0)
+        typeSelector.changeItemText (1, kind != 0 ? "Auto (" + voice::triggerTypeName (kind) + ")" : juce::String ("Auto"));
+    typeSelector.setSelectedId (juce::jlimit (0, 5, pad->type) + 1, juce::dontSendNotification);
+    const juce::File sample = juce::File::isAbsolutePath (pad->samplePath) ? juce::File (pad->samplePath) : juce::File();
+    sampleButton.setButtonText (pad->sampleThumbValid && sample.existsAsFile() ? sample.getFileName() : juce::String ("SMP - drop or click to load"));
+    if (card != nullptr)
+        card->repaint();
+}
+
+bool VoiceTrigTab::loadTriggerSample (int index, const juce::String& path)
+{
+    auto& pads = padState().pads;
+    if (index < 0 || index >= (int) pads.size())
+        return false;
+    const double rate = ctx->hostSampleRate ? ctx->hostSampleRate() : 44100.0;
+    auto sample = voice::loadTriggerSampleFile (path, rate);
+    if (! sample.has_value())
+        return false;
+    auto& pad = pads[(size_t) index];
+    pad.sampleThumb = sample->thumb;
+    pad.sampleThumbValid = true;
+    if (ctx->setTriggerSample)
+        ctx->setTriggerSample (std::min (index, 7), sample->audio);
+    if (card != nullptr)
+        card->repaint();
+    return true;
+}
+
+bool VoiceTrigTab::loadKit (const juce::File& file)
+{
+    const double rate = ctx->hostSampleRate ? ctx->hostSampleRate() : 44100.0;
+    auto read = voice::DrumKitFile::read (file, rate);
+    if (! read.ok)
+    {
+        ctx->warn ("Could not load the kit", file.getFileName() + ": " + read.error);
+        return false;
+    }
+    teaching->setCapturing (false);
+    padState().pads = std::move (read.pads);
+    padState().openKitPath = file.getFullPathName();
+    teaching->select (0);
+    updateKitNameLabel();
+    updateSampleSlot();
+    computeTriggerFeatures();
+    for (int i = 0; i < (int) padState().pads.size(); ++i)
+        if (padState().pads[(size_t) i].samplePath.isNotEmpty())
+            loadTriggerSample (i, padState().pads[(size_t) i].samplePath);
+    updateSampleSlot();
+    return true;
+}
+
+bool VoiceTrigTab::writeKitFile (const juce::File& chosen, bool replaceExtension)
+{
+    if (chosen == juce::File())
+        return false;
+    const auto target = replaceExtension ? chosen.withFileExtension (voice::DrumKitFile::extension) : chosen;
+    if (voice::DrumKitFile::isFactoryKit (target))
+    {
+        ctx->warn ("Factory kit kept", target.getFileName() + " is a factory kit - save your pads under a new name.");
+        return false;
+    }
+    const double rate = ctx->hostSampleRate ? ctx->hostSampleRate() : 44100.0;
+    if (! voice::DrumKitFile::write (target, padState().pads, rate))
+    {
+        // The open kit stays the one that was open: a later SAVE must not aim at a file that was never written.
+        ctx->warn ("Kit not saved", "Could not write " + target.getFullPathName());
+        return false;
+    }
+    padState().openKitPath = target.getFullPathName();
+    updateKitNameLabel();
+    ctx->warn ("Kit saved", target.getFileName());
+    return true;
+}
+
+void VoiceTrigTab::saveKit()
+{
+    const auto& path = padState().openKitPath;
+    const juce::File open = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    if (open != juce::File() && open.getParentDirectory().isDirectory() && ! voice::DrumKitFile::isFactoryKit (open))
+        writeKitFile (open, false);
+    else
+        saveKitAs();
+}
+
+void VoiceTrigTab::saveKitAs()
+{
+    auto folder = voice::DrumKitFile::kitsFolder();
+    folder.createDirectory();
+    chooser = std::make_unique<juce::FileChooser> ("Save kit", folder.getChildFile (voice::DrumKitFile::defaultName), "*.gkkit");
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                          [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
+                              if (! weak.expired())
+                                  writeKitFile (fc.getResult(), true);
+                          });
+}
+
+void VoiceTrigTab::openLoadKitChooser()
+{
+    auto folder = voice::DrumKitFile::kitsFolder();
+    folder.createDirectory();
+    chooser = std::make_unique<juce::FileChooser> ("Load kit", folder, "*.gkkit");
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
+                              if (! weak.expired() && fc.getResult() != juce::File())
+                                  loadKit (fc.getResult());
+                          });
+}
+
+void VoiceTrigTab::readLiveDecision()
+{
+    auto& detector = ctx->engine.triggers();
+    const int hits = detector.hitCounter.load();
+    const auto version = detector.decision.version();
+    if (version == lastDecision && hits == lastHitCounter)
+        return;
+    lastDecision = version;
+    const auto d = detector.decision.read();
+    const auto& pads = padState().pads;
+    const auto padName = [&pads] (int i) { return i >= 0 && i < (int) pads.size() ? pads[(size_t) i].name : juce::String ("-"); };
+    if (hits != lastHitCounter)
+    {
+        lastHitCounter = hits;
+        const int fired = detector.lastFiredSlot.load();
+        status = "FIRED " + padName (fired) + "\nsimilarity " + juce::String (d.bestSimilarity, 2) + "  (needs " + juce::String (d.similarityFloor, 2) + ")";
+        if (card != nullptr)
+            card->flashPad (fired);
+        return;
+    }
+    const int code = juce::jlimit (0, 10, d.code);
+    status = juce::String ("Heard a hit - ") + decisionTexts[code] + "\nclosest " + padName (d.bestSlot) + ", similarity "
+             + juce::String (d.bestSimilarity, 2);
+}
+
+void VoiceTrigTab::tick()
+{
+    if (teaching == nullptr)
+        return;
+    ctx->engine.settings.triggerTeaching.store (teaching->isCapturing());
+    if (teaching->isCapturing())
+        teaching->captureTriggerTake (ctx->engine.triggers().capture);
+    readLiveDecision();
+    if (card != nullptr)
+    {
+        card->status = status;
+        card->advance();
+    }
+}
+} // namespace glimmerkey::views

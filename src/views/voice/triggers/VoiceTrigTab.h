@@ -1,0 +1,73 @@
+#pragma once
+
+#include "views/voice/VoiceTabParts.h"
+#include "views/voice/triggers/TriggerCard.h"
+#include "voice/triggers/TriggerTeacher.h"
+
+#include <memory>
+
+namespace glimmerkey::views
+{
+/** TRIG: percussive trigger pads. The master switch and identity speed, the pad card (teaching,
+    pads, takes), the selected pad's editors (name, note, velocity from the hit, guard, type,
+    cut-self, sample, CLEAR, DELETE) and the kit files (LOAD KIT, SAVE KIT: left click saves over
+    the open kit, right click saves as). The pads live in the window's voice state, so a rebuilt
+    panel finds them again. */
+class VoiceTrigTab : public VoiceTab
+{
+public:
+    VoiceTrigTab();
+    ~VoiceTrigTab() override;
+
+    void build (VoiceTabBuild& b) override;
+    std::vector<VoicePanelRow> rows() override;
+    std::vector<juce::Component*> controls() override;
+    void tick() override;
+    /** Shows the card and the editors only while the tab shows and the switch is on. */
+    void updateVisibility (bool tabShown);
+
+    /** Rebuilds and publishes the detector table from the pads. */
+    void computeTriggerFeatures();
+    /** Refreshes the selected pad's editors (without notifications). */
+    void updateSampleSlot();
+    void updateCaptureButton();
+    void updateKitNameLabel();
+    /** Replaces every pad by the kit's (nothing happens for a file that is not a readable kit). */
+    bool loadKit (const juce::File& file);
+    /** Writes the kit; false (with a banner) when it could not be written. */
+    bool writeKitFile (const juce::File& chosen, bool replaceExtension);
+    /** SAVE KIT: over the open kit when its folder exists and it is not a factory kit, else save-as. */
+    void saveKit();
+    void saveKitAs();
+    void openLoadKitChooser();
+    /** Loads pad `index`'s one-shot sample into the processor (silently nothing on a bad file). */
+    bool loadTriggerSample (int index, const juce::String& path);
+
+    voice::TriggerTeacher& teacher() { return *teaching; }
+    TriggerPadState& padState() { return ctx->state.triggerPads; }
+
+    juce::ToggleButton active;
+    juce::ComboBox identitySpeed;
+    juce::Label notice;
+    std::unique_ptr<TriggerCard> card;
+    juce::TextEditor nameEditor;
+    juce::ComboBox noteSelector, typeSelector;
+    juce::ToggleButton velocityFromHit, cutSelf;
+    juce::Slider guard;
+    juce::TextButton sampleButton, deletePad, clearPad, loadKitButton, saveKitButton;
+    juce::Label kitName;
+    /** The status text the card shows (first line contains "FIRED" when a pad fired). */
+    juce::String status;
+
+private:
+    void readLiveDecision();
+    void editSelected (const std::function<void (voice::VoiceTrigger&)>& edit);
+
+    VoicePanelContext* ctx = nullptr;
+    std::unique_ptr<voice::TriggerTeacher> teaching;
+    std::unique_ptr<juce::FileChooser> chooser;
+    int lastHitCounter = 0;
+    uint32_t lastDecision = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+};
+} // namespace glimmerkey::views

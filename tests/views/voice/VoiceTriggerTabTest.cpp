@@ -1,0 +1,131 @@
+// The TRIG tab as a user meets it: the switch shows the pad card, "+" and "+ REJECT" add pads,
+// hits the engine isolates while capture is armed become takes of the selected pad, and kits are
+// saved and loaded through the tab, with a factory kit kept and a broken kit refused.
+#include "views/voice/VoicePanelFixture.h"
+
+#include "support/ComponentBench.h"
+#include "voice/triggers/DrumKitFile.h"
+
+using namespace glimmerkey;
+using views::VoiceSettingsComponent;
+
+namespace
+{
+struct TriggerTab : test::VoicePanelFixture
+{
+    views::VoiceTrigTab& openTrig()
+    {
+        auto& p = open();
+        p.selectTab (VoiceSettingsComponent::tabTrig);
+        return p.trig;
+    }
+    /** The engine isolating one hit (as its analysis thread publishes it). */
+    void hit (int axis, float peak = 0.4f)
+    {
+        voice::TriggerDetector::Capture c;
+        c.means[(size_t) axis] = 1.0f;
+        c.means[(size_t) ((axis + 1) % 16)] = 0.2f;
+        c.windowPeak = peak;
+        c.peakAtFreeze = peak * 0.6f;
+        c.meanBrightness = 0.3f;
+        engine.triggers().capture.publish (c);
+        panel->tick();
+    }
+    juce::Point<int> inPanel (const juce::Component& c, juce::Point<int> p) const { return panel->getLocalPoint (&c, p); }
+};
+} // namespace
+
+TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
+{
+    auto& t = openTrig();
+    EXPECT_FALSE (t.card->isVisible());
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (t.card->isVisible());
+    EXPECT_FALSE (engine.settings.triggersActive.load()); // nothing taught yet
+    panel->tick();
+
+    test::ComponentBench bench (*t.card);
+    bench.render();
+    bench.click (t.card->addRect().getCentre());
+    ASSERT_EQ (state.triggerPads.pads.size(), 2u);
+    EXPECT_EQ (state.triggerPads.pads[1].name, "Trigger 2");
+    EXPECT_EQ (t.nameEditor.getText(), "Trigger 2"); // the new pad is selected and its editors follow
+    EXPECT_EQ (t.noteSelector.getSelectedId(), 39);
+    panel->repaint();
+    bench.render();
+    bench.click (t.card->addRejectRect().getCentre());
+    ASSERT_EQ (state.triggerPads.pads.size(), 3u);
+    EXPECT_EQ (warnings.back().first, "Reject pad added");
+
+    // Select the first pad again, arm capture and make three hits.
+    bench.render();
+    bench.click (t.card->padRects()[0].getCentre());
+    EXPECT_EQ (t.nameEditor.getText(), "Kick");
+    t.card->capture.onClick();
+    ASSERT_TRUE (t.teacher().isCapturing());
+    EXPECT_TRUE (state.voiceInputEnabled); // capture switched live input on
+    panel->tick(); // the engine now teaches
+    EXPECT_TRUE (engine.settings.triggerTeaching.load());
+    for (int i = 0; i < 3; ++i)
+        hit (2, 0.2f + 0.2f * (float) i);
+    EXPECT_EQ (state.triggerPads.pads[0].takeCount, 3);
+    EXPECT_TRUE (engine.settings.triggersActive.load()); // taught and switched on: live
+
+    // The take strip shows three taken slots and nine empty ones.
+    const auto image = bench.render();
+    const auto& takes = t.card->takeRects();
+    const auto slotColour = [&] (int k) { return test::ComponentBench::pixel (image, takes[(size_t) k].getCentre()); };
+    EXPECT_NE (slotColour (0), juce::Colour (0xff141922));
+    EXPECT_EQ (slotColour (5), juce::Colour (0xff141922));
+
+    // Stopping capture switches the input off again.
+    t.card->capture.onClick();
+    EXPECT_FALSE (t.teacher().isCapturing());
+    EXPECT_FALSE (state.voiceInputEnabled);
+}
+
+TEST_F (TriggerTab, KitsSaveAndLoadThroughTheTabAndBadKitsChangeNothing)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    auto& pads = state.triggerPads.pads;
+    pads[0].takeCount = 2;
+    pads[0].templateCount = 2;
+    pads[0].bank[0][1] = 1.0f;
+    pads[0].note = 40;
+    const auto folder = voice::DrumKitFile::kitsFolder();
+    folder.createDirectory();
+
+    // A chosen name with another extension is saved as .gkkit, and the label names it.
+    ASSERT_TRUE (t.writeKitFile (folder.getChildFile ("Beatbox.txt"), true));
+    const auto kit = folder.getChildFile ("Beatbox.gkkit");
+    EXPECT_TRUE (kit.existsAsFile());
+    EXPECT_EQ (t.kitName.getText(), "Beatbox");
+    EXPECT_EQ (warnings.back().first, "Kit saved");
+
+    // A fresh panel over a fresh state loads it back.
+    panel.reset();
+    state.triggerPads = {};
+    auto& fresh = openTrig();
+    ASSERT_TRUE (fresh.loadKit (kit));
+    ASSERT_EQ (state.triggerPads.pads.size(), 1u);
+    EXPECT_EQ (state.triggerPads.pads[0].note, 40);
+    EXPECT_EQ (state.triggerPads.pads[0].takeCount, 2);
+    EXPECT_EQ (fresh.kitName.getText(), "Beatbox");
+
+    // A broken kit leaves the pads as they were and says why.
+    const auto broken = folder.getChildFile ("Broken.gkkit");
+    broken.replaceWithText ("<GKKit><Trig name=");
+    EXPECT_FALSE (fresh.loadKit (broken));
+    EXPECT_EQ (warnings.back().first, "Could not load the kit");
+    EXPECT_EQ (state.triggerPads.pads[0].note, 40);
+
+    // A factory kit is never written over; SAVE over it falls to save-as instead.
+    const auto factory = folder.getChildFile ("Starter.gkkit");
+    factory.replaceWithText ("<?xml version=\"1.0\"?>\r\n<GKKit factory=\"1\"><Trig name=\"Kick\"/></GKKit>");
+    const auto before = factory.loadFileAsString();
+    EXPECT_FALSE (fresh.writeKitFile (factory, false));
+    EXPECT_EQ (warnings.back().first, "Factory kit kept");
+    EXPECT_EQ (factory.loadFileAsString(), before);
+    EXPECT_EQ (fresh.kitName.getText(), "Beatbox"); // the open kit stays the one that was written
+}
