@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/LauncherRows.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,43 @@
+// The Brush tool: one drag step of a stroke among many notes (what each mouse event costs while
+// painting), and turning a long scribble into notes at the release.
+#include "RollInputBench.h"
+
+#include "pianoroll/brush/BrushStrokeFit.h"
+#include "pianoroll/brush/BrushStrokeGesture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace glimmerkey::benchinput
+{
+namespace
+{
+void BM_BrushStrokeDragStep (benchmark::State& state)
+{
+    runDragStep (state, [] (const pianoroll::RollContext& c, int, const pianoroll::RollPress& press) {
+        return std::make_unique<pianoroll::BrushStrokeGesture> (c, press);
+    });
+}
+BENCHMARK (BM_BrushStrokeDragStep)->Arg (20000)->Unit (benchmark::kMicrosecond);
+
+/** A scribble of `range (0)` samples (a minute of painting is about 6,000) going back and forth
+    in time with a wobble in pitch, made into notes as the release does. */
+void BM_BrushStrokeToNotes (benchmark::State& state)
+{
+    std::vector<pianoroll::BrushSample> stroke;
+    const int n = (int) state.range (0);
+    double beat = 0.0, direction = 1.0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % 400 == 399)
+            direction = -direction;
+        beat += 0.02 * direction;
+        stroke.push_back ({ beat, 60.0 + 3.0 * std::sin (i * 0.05) + 0.3 * std::sin (i * 0.9) });
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (pianoroll::brushNotesFromStroke (stroke, 0.3, 0.3, [] (double b) { return b; }));
+}
+BENCHMARK (BM_BrushStrokeToNotes)->Arg (6000)->Arg (16384)->Unit (benchmark::kMillisecond);
+} // namespace
+} // namespace glimmerkey::benchinput
