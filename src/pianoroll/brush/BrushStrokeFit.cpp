@@ -317,9 +317,13 @@ std::vector<BrushNote> brushNotesFromRuns (const std::vector<std::vector<BrushSa
         note.startBeat = start;
         note.lengthBeats = std::max (hi - lo, minLength);
         std::vector<BrushPoint> points;
-        points.reserve (run.size());
-        for (const auto& s : run)
+        const size_t count = std::min (run.size(), maxBrushFitPoints);
+        points.reserve (count);
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto& s = run[count == run.size() ? k : k * (run.size() - 1) / (count - 1)];
             points.push_back ({ juce::jlimit (0.0, 1.0, (s.beat - start) / note.lengthBeats), s.pitch - note.noteNumber });
+        }
         note.points = brushPitchCurve (points, simplify);
         notes.push_back (std::move (note));
     }

@@ -49,6 +49,11 @@ BrushSpanFit measureBrushSpanError (const std::vector<BrushPoint>& points, int a
     the straight line misses by more than half the threshold `threshold`. */
 BrushSpanFit fitBrushSpan (const std::vector<BrushPoint>& points, double threshold, int a, int b);
 
+/** A note's curve is fitted to at most this many of its run's samples (evenly picked, the ends
+    kept): the point reduction's worst case grows with the square of the count, and a denser run
+    shows nothing more at any zoom. */
+inline constexpr size_t maxBrushFitPoints = 2048;
+
 /** The pitch curve of one run's normalised points under the Simplify tolerance: the kept points
     with fitted handles, the first at time 0 and the last at time 1. */
 std::vector<model::PitchPoint> brushPitchCurve (const std::vector<BrushPoint>& points, double simplify);

@@ -30,7 +30,14 @@ juce::Colour scaled (juce::Colour c, float factor)
     return juce::Colour::fromFloatRGBA (c.getFloatRed() * factor, c.getFloatGreen() * factor, c.getFloatBlue() * factor, c.getFloatAlpha());
 }
 
-void paintTake (const RollPaintContext& c, bool live)
+/** Where the pointer is: the held pointer while the button is down (drags do not move the
+    hover's), else the hover's. */
+juce::Point<float> pointerOf (const RollPaintContext& c, const PerformPanelState& panel)
+{
+    return panel.pointerKnown ? panel.pointer : c.state.hover.mouse;
+}
+
+void paintTake (const RollPaintContext& c, const PerformPanelState& panel, bool live)
 {
     const auto& take = c.state.gesture.perform;
     if (take.samples.size() < 2)
@@ -54,9 +61,9 @@ void paintTake (const RollPaintContext& c, bool live)
         first = false;
     }
     const double endBeat = live ? c.state.transport.playheadBeat.load() : take.samples.back().beat;
-    if (live && c.state.hover.mouseInside)
+    if (live && (panel.pointerKnown || c.state.hover.mouseInside))
     {
-        const int row = geo.yToNoteNumber (c.state.hover.mouse.y);
+        const int row = geo.yToNoteNumber (pointerOf (c, panel).y);
         path.lineTo (geo.beatToX (endBeat), geo.noteRowToY (row) + geo.rowHeight() / 2.0f);
     }
     const float x0 = geo.beatToX (take.samples.front().beat), x1 = geo.beatToX (endBeat);
@@ -84,12 +91,12 @@ void paintOptionsIcon (juce::Graphics& g, juce::Rectangle<float> button)
     }
 }
 
-void paintRowMarker (const RollPaintContext& c, bool recording)
+void paintRowMarker (const RollPaintContext& c, const PerformPanelState& panel, bool recording)
 {
     const auto& geo = c.geometry;
     const auto grid = geo.noteGridArea();
-    const auto mouse = c.state.hover.mouse;
-    if (! c.state.hover.mouseInside || ! grid.contains (mouse))
+    const auto mouse = pointerOf (c, panel);
+    if (! (panel.pointerKnown || c.state.hover.mouseInside) || ! grid.contains (mouse))
         return;
     auto& g = c.g;
     const auto accent = c.themes.accent();
@@ -206,8 +213,8 @@ juce::Rectangle<int> paintOverlay (const RollPaintContext& c, const PerformPanel
 
     g.saveState();
     g.reduceClipRegion (grid.getSmallestIntegerContainer());
-    paintTake (c, recording);
-    paintRowMarker (c, recording);
+    paintTake (c, panel, recording);
+    paintRowMarker (c, panel, recording);
     g.restoreState();
 
     const auto b = l.banner;

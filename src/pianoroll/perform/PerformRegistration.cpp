@@ -10,6 +10,7 @@
 #include "pianoroll/perform/PerformPanel.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
+#include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
 
@@ -55,6 +56,27 @@ ReleaseOutcome releasePerformPanel (const RollContext& context, const RollPress&
     context.host.repaintRoll();
     return ReleaseOutcome::thenTail;
 }
+/** Escape drops the take being recorded (or armed): no note, no undo step, and its sound ends. */
+bool cancelTake (const RollContext& context, const juce::KeyPress& key)
+{
+    auto& take = context.state.gesture.perform;
+    if (key != juce::KeyPress (juce::KeyPress::escapeKey) || context.state.tool.tool != toolPerform
+        || ! (take.recording || take.startRequested))
+        return false;
+    take.recording = take.startRequested = false;
+    take.samples.clear();
+    if (take.auditionNote >= 0)
+    {
+        if (auto* p = context.services.processor)
+        {
+            p->postEditorMidi (juce::MidiMessage::pitchWheel (16, 8192));
+            p->postEditorMidi (juce::MidiMessage::noteOff (16, juce::jlimit (0, 127, take.auditionNote), (juce::uint8) 0));
+        }
+        take.auditionNote = -1;
+    }
+    context.host.repaintRoll();
+    return true;
+}
 } // namespace
 
 void registerPerform (RollRegistries& r)
@@ -63,6 +85,7 @@ void registerPerform (RollRegistries& r)
     r.presses.bind ("perform", performpanel::press);
     r.drags.bind ("performPanelSlider", dragPerform);
     r.releases.bind ("performPanelSlider", releasePerformPanel);
+    r.commands.bindKeyRow ("performCancel", cancelTake);
     r.paintPasses.bind ("drawPerformOverlay", [&panel] (const RollPaintContext& c) { return performpaint::paintOverlay (c, panel); });
 }
 } // namespace glimmerkey::pianoroll

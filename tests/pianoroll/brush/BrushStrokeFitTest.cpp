@@ -92,17 +92,31 @@ TEST (BrushKeepPoints, DouglasPeuckerKeepsOnlyWhatBendsBeyondTheTolerance)
     EXPECT_EQ (keep[10], 0) << "a bend within the tolerance is dropped";
 }
 
-TEST (BrushKeepPoints, AHundredThousandPointZigzagKeepsItsCornersWithoutRecursion)
+TEST (BrushKeepPoints, AZigzagKeepsEveryCornerWithoutRecursion)
 {
-    // Every point is a corner: the work list grows and shrinks 100,000 times, where the classic
-    // recursion would nest as deep as the stroke is irregular.
+    // Every point is a corner and each split peels one point off: the classic recursion would
+    // nest as deep as the zigzag is long.
     std::vector<pr::BrushPoint> points;
-    const int n = 100000;
+    const int n = 1500;
     for (int i = 0; i < n; ++i)
         points.push_back ({ i / (double) n, (i % 2 == 0 ? 0.0 : 1.0) });
     std::vector<char> keep (points.size(), 0);
     pr::markBrushKeepPoints (points, 0, n - 1, 0.05, keep);
-    EXPECT_GT (std::count (keep.begin(), keep.end(), 1), n / 2);
+    EXPECT_GT (std::count (keep.begin(), keep.end(), 1), n * 9 / 10);
+}
+
+TEST (BrushNotes, AHundredThousandSampleScribbleStaysBounded)
+{
+    // A vertical scribble (the worst case of the point reduction) of 100,000 samples, capped as
+    // the stroke records it, then fitted.
+    std::vector<pr::BrushSample> stroke;
+    for (int i = 0; i < 100000; ++i)
+        pr::appendBrushSample (stroke, { 2.0 + i * 1.0e-6, 60.0 + (i % 2 == 0 ? 0.0 : 2.0) });
+    const auto notes = pr::brushNotesFromStroke (stroke, 0.1, 0.05, [] (double b) { return b; });
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_LE (notes[0].points.size(), pr::maxBrushFitPoints);
+    EXPECT_EQ (notes[0].points.front().time, 0.0);
+    EXPECT_EQ (notes[0].points.back().time, 1.0);
 }
 
 TEST (BrushSpanFit, ACurvedSpanGetsHandlesThatFitBetterThanTheLine)

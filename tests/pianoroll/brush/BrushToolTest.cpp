@@ -7,6 +7,7 @@
 #include "pianoroll/brush/BrushState.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 
@@ -199,6 +200,24 @@ TEST (BrushStroke, TheStrokeSoundsOnThePreviewChannelAndTheReleaseSilencesIt)
     for (const auto& m : roll.bench.postedMidi())
         noteOff = noteOff || (m.getChannel() == 16 && m.isNoteOff() && m.getNoteNumber() == 62);
     EXPECT_TRUE (noteOff);
+}
+
+TEST (BrushStroke, APressOnAPitchPointEditsThePointInsteadOfPainting)
+{
+    BrushRoll roll;
+    const int id = roll.bench.addNote (62, 2.0, 4.0);
+    glimmerkey::model::PitchPoint a, b, c;
+    b.time = 0.5;
+    b.pitch = 1.0;
+    c.time = 1.0;
+    roll.bench.sequence().setPitchPoints (id, { a, b, c });
+    roll.bench.roll().syncModelSnapshot();
+    const auto at = pr::curveGeometry::pointOnScreen (roll.bench.geometry(), *roll.bench.note (id), 1).roundToInt();
+    roll.bench.pressAt (at);
+    roll.bench.dragToPoint (at.translated (0, -(int) roll.bench.geometry().rowHeight()), left, 4);
+    roll.bench.release();
+    EXPECT_EQ (roll.notes().size(), 1u) << "no stroke";
+    EXPECT_GT (roll.bench.note (id)->pitchPoints[1].pitch, 1.5) << "the point moved up";
 }
 
 TEST (BrushPanel, TheSliderTheToggleAndTheColoursSetTheirPreferences)

@@ -102,6 +102,29 @@ TEST (PerformPress, WhilePlayingATakeRecordsAtThePlayheadAndBecomesOneNoteAsOneU
     EXPECT_EQ (roll.bench.undoDepth(), 1);
 }
 
+TEST (PerformPress, EscapeDropsTheTakeBeingRecorded)
+{
+    PerformRoll roll (true);
+    auto& transport = roll.bench.state().transport;
+    transport.playing.store (true);
+    transport.playheadBeat.store (2.0);
+    roll.bench.pressOnGrid (2.0, 62.0);
+    transport.playheadBeat.store (3.0);
+    roll.bench.tick();
+    roll.bench.postedMidi();
+    EXPECT_TRUE (roll.bench.typeKey ("Escape"));
+    EXPECT_FALSE (roll.take().recording);
+    bool silenced = false;
+    for (const auto& m : channel16 (roll.bench.postedMidi()))
+        silenced = silenced || m.isNoteOff();
+    EXPECT_TRUE (silenced);
+    transport.playheadBeat.store (4.0);
+    roll.bench.release();
+    transport.playing.store (false);
+    EXPECT_TRUE (roll.bench.sequence().copyNotes().empty());
+    EXPECT_EQ (roll.bench.undoDepth(), 0);
+}
+
 TEST (PerformPress, ScaleLockSnapsTheFirstSampleUnlessCtrlIsHeld)
 {
     for (const bool ctrl : { false, true })
