@@ -3,7 +3,11 @@
 #include "RollInputBench.h"
 
 #include "pianoroll/brush/BrushStrokeFit.h"
+#include "pianoroll/brush/BrushPainting.h"
+#include "pianoroll/brush/BrushState.h"
 #include "pianoroll/brush/BrushStrokeGesture.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/support/RollPaintBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,5 +43,25 @@ void BM_BrushStrokeToNotes (benchmark::State& state)
         benchmark::DoNotOptimize (pianoroll::brushNotesFromStroke (stroke, 0.3, 0.3, [] (double b) { return b; }));
 }
 BENCHMARK (BM_BrushStrokeToNotes)->Arg (6000)->Arg (16384)->Unit (benchmark::kMillisecond);
+/** The repaint a stroke step asks for: the stroke's preview with `range (0)` samples (the most a
+    stroke keeps is 16,384) at 1920 x 1080, clipped to the grid as the roll paints it. */
+void BM_BrushStrokePreviewPaint (benchmark::State& state)
+{
+    test::RollPaintBench bench (1920, 1080);
+    bench.state.tool.tool = pianoroll::toolBrush;
+    bench.scrollTo (0.0, 80.0);
+    pianoroll::BrushState brush;
+    brush.strokeActive = true;
+    const int n = (int) state.range (0);
+    for (int i = 0; i < n; ++i)
+        brush.stroke.push_back ({ 32.0 * i / n, 62.0 + 4.0 * std::sin (i * 0.01) });
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    juce::Graphics g (image);
+    bench.render();
+    const auto context = bench.context (g);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (pianoroll::brushpaint::paintPreview (context, brush));
+}
+BENCHMARK (BM_BrushStrokePreviewPaint)->Arg (1000)->Arg (16384)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey::benchinput

@@ -189,13 +189,14 @@ juce::Rectangle<int> paintPreview (const RollPaintContext& c, const BrushState& 
     g.reduceClipRegion (clip.getSmallestIntegerContainer());
 
     juce::Path path;
-    // Samples closer than a pixel to the last one drawn add nothing a user can see.
+    // Samples within 3 px of the last one drawn add nothing a user can see under a 6 px stroke,
+    // and leaving them out keeps a long stroke's repaint short.
     juce::Point<float> last = strokePointOnScreen (geo, brush.stroke.front());
     path.startNewSubPath (last);
     for (size_t i = 1; i < brush.stroke.size(); ++i)
     {
         const auto p = strokePointOnScreen (geo, brush.stroke[i]);
-        if (i + 1 < brush.stroke.size() && p.getDistanceSquaredFrom (last) < 1.0f)
+        if (i + 1 < brush.stroke.size() && p.getDistanceSquaredFrom (last) < 9.0f)
             continue;
         path.lineTo (p);
         last = p;
