@@ -4,8 +4,12 @@
 #include "pianoroll/camera/CameraPathPaint.h"
 #include "pianoroll/camera/CameraSettingsModal.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/RollPaintContext.h"
 
 namespace glimmerkey::pianoroll
@@ -24,6 +28,19 @@ void registerCamera (RollRegistries& r)
     modal.paintPass = "drawCameraModal";
     modal.paint = camerasettings::paint;
     r.addModal ("camera", std::move (modal));
+    // The open modal takes the hover (its close cross lights under the pointer); the Camera tool
+    // shows the cross-hair over the grid.
+    r.hover.bindMove ("cameraModal", [] (const RollContext& context, const RollPress&) {
+        if (! context.state.panels.modals.camera)
+            return false;
+        context.host.repaintRoll();
+        return true;
+    });
+    r.hover.bindMove ("cameraPath", [] (const RollContext& context, const RollPress& pointer) {
+        if (context.state.tool.tool == toolCamera && context.surface.geometry().noteGridArea().contains (pointer.point()))
+            context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+        return false;
+    });
     r.drags.bind ("cameraModalSliders", [] (const RollContext& context, const RollPress& drag) {
         return context.state.panels.modals.camera && camerasettings::drag (context, drag) ? DragOutcome::taken : DragOutcome::goOn;
     });

@@ -86,6 +86,11 @@ void registerPerform (RollRegistries& r)
     r.drags.bind ("performPanelSlider", dragPerform);
     r.releases.bind ("performPanelSlider", releasePerformPanel);
     r.commands.bindKeyRow ("performCancel", cancelTake);
+    // The pointer's row marker goes when the pointer leaves the roll.
+    r.hover.bindExit ("performRow", [] (const RollContext& context) {
+        if (context.state.tool.tool == toolPerform)
+            context.host.repaintRoll();
+    });
     r.paintPasses.bind ("drawPerformOverlay", [&panel] (const RollPaintContext& c) { return performpaint::paintOverlay (c, panel); });
 }
 } // namespace glimmerkey::pianoroll
