@@ -220,6 +220,37 @@ TEST (BrushStroke, APressOnAPitchPointEditsThePointInsteadOfPainting)
     EXPECT_GT (roll.bench.note (id)->pitchPoints[1].pitch, 1.5) << "the point moved up";
 }
 
+TEST (BrushStroke, StrokesLeavingTheWindowStillMakeNotesInsideTheRanges)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Point<int> to;
+    } cases[] = {
+        { "past the left edge and above the top", { -200, -300 } },
+        { "past the right edge and below the bottom", { 5000, 4000 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BrushRoll roll;
+        roll.bench.state().view.scrollX = -2.0f;
+        roll.bench.pressOnGrid (0.5, 62.0);
+        roll.bench.dragToPoint (c.to, left, 20);
+        roll.bench.release();
+        for (const auto& n : roll.notes())
+        {
+            EXPECT_GE (n.startBeat, 0.0);
+            EXPECT_GE (n.noteNumber, 0);
+            EXPECT_LE (n.noteNumber, 127);
+            EXPECT_TRUE (std::isfinite (n.lengthBeats) && n.lengthBeats > 0.0);
+            for (const auto& p : n.pitchPoints)
+                EXPECT_TRUE (std::isfinite (p.pitch) && p.time >= 0.0 && p.time <= 1.0);
+        }
+        EXPECT_LE (roll.bench.undoDepth(), 1);
+    }
+}
+
 TEST (BrushPanel, TheSliderTheToggleAndTheColoursSetTheirPreferences)
 {
     BrushRoll roll;
