@@ -79,6 +79,15 @@ bool BrushStrokeGesture::step (const RollContext& context, const RollPress& pres
     if (brush.stroke.empty() || std::abs (sample.beat - brush.stroke.back().beat) > 0.01
         || std::abs (sample.pitch - brush.stroke.back().pitch) > 0.05)
         appendBrushSample (brush.stroke, sample);
+    // Letting go of the right button (the pitch lock) while the left stays down ends the sound;
+    // the stroke goes on silently.
+    const bool rightDown = press.mods.isRightButtonDown();
+    if (rightWasDown && ! rightDown && auditionKey >= 0)
+    {
+        noteAudition::stop (context);
+        auditionKey = -1;
+    }
+    rightWasDown = rightDown;
     if (auditionKey >= 0 && noteAudition::sounding (context) >= 0)
         noteAudition::bend (context, noteAudition::bendFor (context, sample.pitch - auditionKey));
     context.host.repaintRoll();

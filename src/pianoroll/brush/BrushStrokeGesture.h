@@ -27,6 +27,7 @@ private:
     void rolledBack (const RollContext& context) override;
 
     int auditionKey = -1;
+    bool rightWasDown = false;
 };
 
 /** Writes the notes of a stroke into `sequence` (inside the caller's transaction): their pitch

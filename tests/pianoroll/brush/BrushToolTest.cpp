@@ -47,6 +47,7 @@ struct BrushPrefs
         p.brushSnapStart2 = snap;
         p.brushColour = colour;
         p.brushRecentColours = recent;
+        p.save(); // the settings file ends as it began: the controls under test save it
     }
 };
 
@@ -249,6 +250,23 @@ TEST (BrushStroke, StrokesLeavingTheWindowStillMakeNotesInsideTheRanges)
         }
         EXPECT_LE (roll.bench.undoDepth(), 1);
     }
+}
+
+TEST (BrushStroke, LettingGoOfTheRightButtonEndsTheSoundButTheStrokeGoesOn)
+{
+    BrushRoll roll (pr::toolBrush, true);
+    const juce::ModifierKeys both (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::rightButtonModifier);
+    roll.bench.pressOnGrid (2.0, 62.0);
+    roll.bench.dragTo (3.0, 62.0, both, 6);
+    roll.bench.postedMidi();
+    roll.bench.dragTo (5.0, 64.0, left, 10);
+    bool silenced = false;
+    for (const auto& m : roll.bench.postedMidi())
+        silenced = silenced || (m.getChannel() == 16 && m.isNoteOff() && m.getNoteNumber() == 62);
+    EXPECT_TRUE (silenced);
+    roll.bench.release();
+    ASSERT_EQ (roll.notes().size(), 1u);
+    EXPECT_NEAR (roll.notes()[0].startBeat + roll.notes()[0].lengthBeats, 5.0, 0.1) << "the stroke went on to the end";
 }
 
 TEST (BrushPanel, TheSliderTheToggleAndTheColoursSetTheirPreferences)

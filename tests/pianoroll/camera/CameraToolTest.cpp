@@ -136,6 +136,7 @@ struct CameraPrefs
         p.cameraRightClickFollow = follow;
         p.cameraFollowSmoothing = smoothing;
         p.cameraFollowAmount = shake;
+        p.save(); // the settings file ends as it began: the controls under test save it
     }
 };
 

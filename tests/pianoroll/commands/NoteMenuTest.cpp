@@ -485,6 +485,7 @@ TEST (NoteMenu, FollowNoteIsOfferedOnlyWhileRightClickFollowIsOn)
     roll.rightClickNote (4.5, 60.0);
     EXPECT_NE (find (itemsOf (roll.shown), "Follow Note"), nullptr);
     prefs.cameraRightClickFollow = before;
+    prefs.save();
 }
 
 } // namespace notemenutest

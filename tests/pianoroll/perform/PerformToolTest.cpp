@@ -27,6 +27,7 @@ struct PerformPrefs
         p.recordSimplifyMode = mode;
         p.recordSimplifyStrength = strength;
         p.recordCaptureLFOs = capture;
+        p.save(); // the settings file ends as it began: the controls under test save it
     }
 };
 
