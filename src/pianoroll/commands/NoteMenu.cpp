@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
+#include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>
@@ -216,7 +217,12 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     menu.addSeparator();
 
     const auto& tool = state.tool;
-    menu.addItem (follow, tool.followMode == 3 && tool.followedNoteId == m.noteId ? "Stop Following Note" : "Follow Note");
+    // "Right-Click Follow" of the camera settings decides whether the item is offered; a note
+    // being followed can always be let go.
+    const bool following = tool.followMode == 3 && tool.followedNoteId == m.noteId;
+    const auto* preferences = context.services.preferences;
+    if (following || preferences == nullptr || preferences->cameraRightClickFollow)
+        menu.addItem (follow, following ? "Stop Following Note" : "Follow Note");
     rowItem (menu, saveAsPattern, "Save as Pattern...", "saveAsPattern");
     rowItem (menu, freeTransform, "Free Transform...  (Ctrl+T)", "toggleFreeTransform");
     menu.addSeparator();

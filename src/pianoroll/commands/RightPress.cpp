@@ -1,6 +1,7 @@
 #include "pianoroll/commands/RightPress.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/NoteHitTests.h"
@@ -123,6 +124,9 @@ bool press (const RollContext& context, const RollPress& press)
     // The Stamp tool's right press re-chords and erases: that is the stamp folder's.
     if (context.state.tool.tool == toolStamp)
         return false;
+    // The Camera tool's right press on a camera point removes the point.
+    if (camerapath::removeAt (context, press))
+        return true;
     auto& selection = context.state.selection;
     auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
     const int noteId = hits::noteIdAt (context, press.x, press.y);

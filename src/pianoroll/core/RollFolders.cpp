@@ -1,5 +1,7 @@
 #include "pianoroll/core/RollFolders.h"
 
+#include "pianoroll/brush/BrushRegistration.h"
+#include "pianoroll/camera/CameraRegistration.h"
 #include "pianoroll/commands/CommandsRegistration.h"
 #include "pianoroll/core/CoreRegistration.h"
 #include "pianoroll/core/RollLayout.h"
@@ -13,6 +15,7 @@
 #include "pianoroll/menus/MenusRegistration.h"
 #include "pianoroll/notes/NotesRegistration.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
+#include "pianoroll/perform/PerformRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
 #include "pianoroll/pitchtext/PitchTextRegistration.h"
 #include "pianoroll/press/RollPressRegistration.h"
@@ -44,6 +47,9 @@ void registerRollFolders (RollRegistries& r)
     registerLfo (r);
     registerPitchText (r);
     registerCommands (r);
+    registerBrush (r);
+    registerPerform (r);
+    registerCamera (r);
 }
 
 void registerRollParts()

@@ -25,7 +25,7 @@ constexpr const char* groupSlots[] = {
     // text fields
     "colourPickerNames", "designThemeName",
     // tool states
-    "stampRechord", "stampDismiss", "stopAllNotes", "stampAuditionKey", "keyboardNotes", "holdErase",
+    "performCancel", "stampRechord", "stampDismiss", "stopAllNotes", "stampAuditionKey", "keyboardNotes", "holdErase",
     // actions
     "commands",
     // fixed keys

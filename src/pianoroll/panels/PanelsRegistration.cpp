@@ -26,7 +26,6 @@ void registerPanels (RollRegistries& r)
     r.addModal ("mpeDefaults", flagRecord (&RollModalFlags::mpeDefaults));
     r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
     r.addModal ("preferences", flagRecord (&RollModalFlags::preferences));
-    r.addModal ("camera", flagRecord (&RollModalFlags::camera));
     r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
     r.addModal ("export", flagRecord (&RollModalFlags::exportModal));
     r.addModal ("design", flagRecord (&RollModalFlags::design));

@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -470,4 +471,21 @@ TEST (NoteCommands, SoloTogglesTheNotesSetAndTheProcessorsCount)
     EXPECT_TRUE (bench.note (alone)->solo);
     EXPECT_EQ (bench.processor()->getSoloCount(), 1);
 }
+TEST (NoteMenu, FollowNoteIsOfferedOnlyWhileRightClickFollowIsOn)
+{
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const bool before = prefs.cameraRightClickFollow;
+    MenuRoll roll;
+    roll.b().showAround (2.0, 60.0);
+    roll.b().addNote (60, 4.0, 1.0);
+    prefs.cameraRightClickFollow = false;
+    roll.rightClickNote (4.5, 60.0);
+    EXPECT_EQ (find (itemsOf (roll.shown), "Follow Note"), nullptr);
+    prefs.cameraRightClickFollow = true;
+    roll.rightClickNote (4.5, 60.0);
+    EXPECT_NE (find (itemsOf (roll.shown), "Follow Note"), nullptr);
+    prefs.cameraRightClickFollow = before;
+    prefs.save();
+}
+
 } // namespace notemenutest

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pianoroll/gestures/RollGesture.h"
+
+namespace glimmerkey::pianoroll
+{
+inline constexpr RollGestureKind razorLineKind { "razorLine", false, false };
+
+/** The Cut tool's line: the press fixes its start (on the time grid unless Alt), the drag moves
+    its end, and the release cuts every note it crosses (Shift drops the pieces before each cut,
+    Ctrl the pieces after it), one undo step for the whole cut. Escape drops the line. */
+class RazorGesture final : public RollGesture
+{
+public:
+    RazorGesture (const RollContext& context, const RollPress& press);
+
+    const RollGestureKind& kind() const noexcept override { return razorLineKind; }
+    void drag (const RollContext& context, const RollPress& press) override;
+    void end (const RollContext& context, const RollPress& press) override;
+    void cancel (const RollContext& context) override;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,199 @@
+// The Camera tool's path (presses, drags, right-press removal, drawing) and the Camera Settings
+// modal, through the roll's bench.
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/camera/CameraPath.h"
+#include "pianoroll/camera/CameraSettingsModal.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace cameratool
+{
+const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
+const juce::ModifierKeys altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+const juce::ModifierKeys rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+struct CameraRoll
+{
+    RollBench bench { { 1000, 600 } };
+
+    CameraRoll()
+    {
+        bench.state().tool.tool = pr::toolCamera;
+        bench.showAround (0.5, 62.0);
+    }
+    pr::CameraPathState& path() { return bench.roll().registries().folderStates.get<pr::CameraPathState>(); }
+    juce::Point<float> screenOf (int index) { return pr::camerapath::pointOnScreen (bench.geometry(), path().points[(size_t) index]); }
+    void click (juce::Point<float> p, juce::ModifierKeys mods = left)
+    {
+        bench.pressAt (p.roundToInt(), mods);
+        bench.release();
+    }
+};
+
+TEST (CameraPathPress, APressAddsASnappedPointOrSelectsOneNearby)
+{
+    CameraRoll roll;
+    const auto g = roll.bench.geometry();
+    const float mid = g.noteGridArea().getCentreY();
+    roll.click ({ g.beatToX (4.1), mid - 3.0f * g.rowHeight() });
+    ASSERT_EQ (roll.path().points.size(), 1u);
+    EXPECT_DOUBLE_EQ (roll.path().points[0].time, 4.0) << "snapped to the grid";
+    EXPECT_NEAR (roll.path().points[0].value, 3.0, 0.05);
+    EXPECT_EQ (roll.path().selected, 0);
+
+    const auto at = roll.screenOf (0);
+    roll.click (at.translated (11.0f, 0.0f));
+    EXPECT_EQ (roll.path().points.size(), 1u) << "11 px away selects it";
+    roll.click (at.translated (0.0f, 12.0f), altLeft);
+    ASSERT_EQ (roll.path().points.size(), 2u) << "12 px away adds one";
+
+    roll.click ({ g.beatToX (8.0), mid });
+    roll.click ({ g.beatToX (6.13), mid }, altLeft);
+    ASSERT_EQ (roll.path().points.size(), 4u);
+    EXPECT_NEAR (roll.path().points[2].time, 6.13, 0.02) << "Alt keeps the beat unsnapped, and it lands in beat order";
+    EXPECT_EQ (roll.path().selected, 2);
+    EXPECT_EQ (roll.bench.undoDepth(), 0) << "camera edits are no undo step";
+}
+
+TEST (CameraPathPress, ThePathKeepsToTheViewsLimits)
+{
+    CameraRoll roll;
+    roll.bench.showAround (0.0, 62.0);
+    const auto g = roll.bench.geometry();
+    roll.click ({ (float) g.keyboardWidth() + 1.0f, g.noteGridArea().getCentreY() });
+    roll.bench.state().view.scrollX = -4.0f; // the view shows before bar one
+    const auto g2 = roll.bench.geometry();
+    roll.click ({ g2.beatToX (-2.0), (float) g2.height() - 1.0f }, altLeft);
+    for (const auto& p : roll.path().points)
+        EXPECT_GE (p.time, 0.0);
+    // Points far beyond the view, as a long session may leave them, still draw.
+    roll.path().points.push_back ({ 9.0e5, 9.0e3 });
+    roll.path().points.push_back ({ 1.0e6, -1.0e4 });
+    roll.bench.render();
+    EXPECT_TRUE (roll.bench.paintReport().contains ("drawCameraPath"));
+}
+
+TEST (CameraPathPress, ADragMovesThePointAndARightPressRemovesIt)
+{
+    CameraRoll roll;
+    const auto g = roll.bench.geometry();
+    const float mid = g.noteGridArea().getCentreY();
+    roll.bench.pressAt (juce::Point<float> (g.beatToX (3.0), mid).roundToInt());
+    roll.bench.dragToPoint (juce::Point<float> (g.beatToX (5.0), mid - 2.0f * g.rowHeight()).roundToInt(), left, 6);
+    roll.bench.release();
+    ASSERT_EQ (roll.path().points.size(), 1u);
+    EXPECT_DOUBLE_EQ (roll.path().points[0].time, 5.0);
+    EXPECT_NEAR (roll.path().points[0].value, 2.0, 0.1);
+
+    roll.click (roll.screenOf (0).translated (20.0f, 0.0f), rightButton);
+    EXPECT_EQ (roll.path().points.size(), 1u) << "too far to remove";
+    roll.click (roll.screenOf (0).translated (10.0f, 0.0f), rightButton);
+    EXPECT_TRUE (roll.path().points.empty());
+    EXPECT_EQ (roll.path().selected, -1);
+}
+
+TEST (CameraPathOverlay, ThePathIsDrawnInPurpleFaintWithOtherToolsAndNotWhilePlaying)
+{
+    CameraRoll roll;
+    roll.path().points = { { 2.0, 0.0 }, { 6.0, 0.0 } };
+    roll.path().selected = -1;
+    const auto g = roll.bench.geometry();
+    const int x = (int) g.beatToX (4.0), y = (int) std::lround (g.noteGridArea().getCentreY());
+    const auto lit = roll.bench.render().getPixelAt (x, y);
+    EXPECT_GT (lit.getBlue(), lit.getGreen() + 60) << "purple line";
+
+    roll.bench.state().tool.tool = pr::toolSelect;
+    const auto faint = roll.bench.render().getPixelAt (x, y);
+    EXPECT_LT (faint.getBlue() - faint.getGreen(), lit.getBlue() - lit.getGreen());
+
+    roll.bench.state().transport.playing.store (true);
+    roll.bench.render();
+    EXPECT_FALSE (roll.bench.paintReport().contains ("drawCameraPath"));
+    roll.bench.state().transport.playing.store (false);
+
+    roll.path().points.resize (1);
+    roll.bench.state().tool.tool = pr::toolCamera;
+    roll.bench.render();
+    EXPECT_TRUE (roll.bench.paintReport().contains ("drawCameraPath")) << "one point: its marker alone";
+}
+
+struct CameraPrefs
+{
+    glimmerkey::prefs::Preferences& p = glimmerkey::prefs::Preferences::instance();
+    bool follow = p.cameraRightClickFollow;
+    float smoothing = p.cameraFollowSmoothing, shake = p.cameraFollowAmount;
+    ~CameraPrefs()
+    {
+        p.cameraRightClickFollow = follow;
+        p.cameraFollowSmoothing = smoothing;
+        p.cameraFollowAmount = shake;
+        p.save(); // the settings file ends as it began: the controls under test save it
+    }
+};
+
+TEST (CameraSettingsModal, TheValueTextsReadAsTheModalShowsThem)
+{
+    EXPECT_EQ (pr::camerasettings::smoothingText (0.999f), "99%");
+    EXPECT_EQ (pr::camerasettings::smoothingText (0.5f), "50%");
+    EXPECT_EQ (pr::camerasettings::shakeText (0.0f), "Off");
+    EXPECT_EQ (pr::camerasettings::shakeText (0.005f), "0%");
+    EXPECT_EQ (pr::camerasettings::shakeText (1.0f), "100%");
+}
+
+TEST (CameraSettingsModal, ItOpensDrawsAndItsControlsSetTheCameraSettings)
+{
+    CameraPrefs prefs;
+    CameraRoll roll;
+    ASSERT_TRUE (roll.bench.roll().registries().modals.canShow ("camera")) << "the header's Camera Settings item can open it";
+    roll.bench.state().panels.modals.camera = true;
+    const auto l = pr::camerasettings::layOut (roll.bench.geometry());
+    const auto image = roll.bench.render();
+    ASSERT_TRUE (roll.bench.paintReport().contains ("drawCameraModal"));
+    EXPECT_LT (image.getPixelAt (5, 5).getBrightness(), 0.2f) << "the roll is darkened";
+
+    const bool follow = prefs.p.cameraRightClickFollow;
+    roll.click (l.followRow.getCentre());
+    EXPECT_EQ (prefs.p.cameraRightClickFollow, ! follow);
+
+    roll.bench.pressAt (l.smoothingTrack.getCentre().roundToInt());
+    roll.bench.dragToPoint ({ (int) l.panel.getRight() + 50, (int) l.smoothingTrack.getCentreY() });
+    roll.bench.release();
+    EXPECT_FLOAT_EQ (prefs.p.cameraFollowSmoothing, 1.0f);
+    roll.bench.pressAt ({ (int) l.shakeTrack.getX() - 1, (int) l.shakeTrack.getCentreY() });
+    roll.bench.release();
+    EXPECT_FLOAT_EQ (prefs.p.cameraFollowAmount, 0.0f);
+    roll.bench.pressAt ({ (int) (l.rangeLeft + l.rangeWidth * 0.5f), (int) l.shakeTrack.getCentreY() });
+    roll.bench.release();
+    EXPECT_NEAR (prefs.p.cameraFollowAmount, 0.5f, 0.01f);
+    EXPECT_TRUE (roll.bench.state().panels.modals.camera);
+    EXPECT_TRUE (roll.path().points.empty()) << "no press reached the tool under the modal";
+
+    roll.bench.typeKey ("Escape");
+    EXPECT_FALSE (roll.bench.state().panels.modals.camera);
+    roll.bench.state().panels.modals.camera = true;
+    roll.click (l.close.getCentre());
+    EXPECT_FALSE (roll.bench.state().panels.modals.camera);
+    roll.bench.state().panels.modals.camera = true;
+    roll.click ({ 3.0f, 3.0f });
+    EXPECT_FALSE (roll.bench.state().panels.modals.camera) << "a press outside closes it";
+}
+
+TEST (CameraSettingsModal, OnANarrowRollThePanelKeepsItsMinimumWidthCentred)
+{
+    RollBench bench ({ 250, 500 });
+    const auto l = pr::camerasettings::layOut (bench.geometry());
+    EXPECT_FLOAT_EQ (l.panel.getWidth(), 240.0f);
+    EXPECT_FLOAT_EQ (l.panel.getX(), 5.0f);
+    RollBench wide ({ 1200, 700 });
+    EXPECT_FLOAT_EQ (pr::camerasettings::layOut (wide.geometry()).panel.getWidth(), 380.0f);
+}
+} // namespace cameratool

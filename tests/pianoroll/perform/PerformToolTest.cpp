@@ -1,0 +1,216 @@
+// The Perform tool's press, its options panel and its overlay, through the roll's bench.
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/perform/PerformPanel.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace performtool
+{
+struct PerformPrefs
+{
+    glimmerkey::prefs::Preferences& p = glimmerkey::prefs::Preferences::instance();
+    int mode = p.recordSimplifyMode;
+    float strength = p.recordSimplifyStrength;
+    bool capture = p.recordCaptureLFOs;
+    ~PerformPrefs()
+    {
+        p.recordSimplifyMode = mode;
+        p.recordSimplifyStrength = strength;
+        p.recordCaptureLFOs = capture;
+        p.save(); // the settings file ends as it began: the controls under test save it
+    }
+};
+
+struct PerformRoll
+{
+    PerformPrefs prefs;
+    RollBench bench;
+
+    explicit PerformRoll (bool withProcessor = false) : bench ({ 1000, 600, 1.0f, withProcessor })
+    {
+        bench.state().tool.tool = pr::toolPerform;
+        bench.showAround (0.5, 62.0);
+    }
+    pr::PerformTake& take() { return bench.state().gesture.perform; }
+    pr::PerformOverlayLayout layout() { return pr::performpanel::layOut (bench.roll().context()); }
+    void click (juce::Point<float> p) { bench.pressAt (p.roundToInt()); bench.release(); }
+};
+
+std::vector<juce::MidiMessage> channel16 (const std::vector<juce::MidiMessage>& all)
+{
+    std::vector<juce::MidiMessage> out;
+    for (const auto& m : all)
+        if (m.getChannel() == 16)
+            out.push_back (m);
+    return out;
+}
+
+TEST (PerformPress, WhileStoppedAPressArmsTheTakeAndSoundsThePitchUntilTheRelease)
+{
+    PerformRoll roll (true);
+    roll.bench.postedMidi();
+    roll.bench.pressOnGrid (4.0, 64.0);
+    EXPECT_TRUE (roll.take().startRequested);
+    EXPECT_FALSE (roll.take().recording);
+    EXPECT_TRUE (roll.take().samples.empty());
+    const auto on = channel16 (roll.bench.postedMidi());
+    ASSERT_FALSE (on.empty());
+    EXPECT_TRUE (on.back().isNoteOn());
+    EXPECT_EQ (on.back().getNoteNumber(), 64);
+    EXPECT_EQ (on.back().getVelocity(), 100);
+    roll.bench.release();
+    EXPECT_FALSE (roll.take().startRequested);
+    const auto off = channel16 (roll.bench.postedMidi());
+    ASSERT_FALSE (off.empty());
+    EXPECT_TRUE (off.back().isNoteOff());
+    EXPECT_EQ (roll.bench.undoDepth(), 0);
+}
+
+TEST (PerformPress, WhilePlayingATakeRecordsAtThePlayheadAndBecomesOneNoteAsOneUndoStep)
+{
+    PerformRoll roll;
+    auto& transport = roll.bench.state().transport;
+    transport.playing.store (true);
+    transport.playheadBeat.store (2.0);
+    roll.bench.pressOnGrid (2.0, 62.0);
+    ASSERT_TRUE (roll.take().recording);
+    ASSERT_EQ (roll.take().samples.size(), 1u);
+    EXPECT_DOUBLE_EQ (roll.take().samples[0].beat, 2.0);
+    EXPECT_NEAR (roll.take().samples[0].pitch, 62.0, 0.5);
+    for (int i = 1; i <= 8; ++i)
+    {
+        transport.playheadBeat.store (2.0 + 0.25 * i);
+        roll.bench.dragTo (2.0, 62.0 + 0.25 * i, juce::ModifierKeys::leftButtonModifier, 1);
+        roll.bench.tick();
+    }
+    EXPECT_GT (roll.take().samples.size(), 4u) << "the timer samples the pointer as the playhead runs";
+    roll.bench.release();
+    transport.playing.store (false);
+    const auto notes = roll.bench.sequence().copyNotes();
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_NEAR (notes[0].startBeat, 2.0, 1e-9);
+    EXPECT_NEAR (notes[0].lengthBeats, 2.0, 1e-9);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (PerformPress, EscapeDropsTheTakeBeingRecorded)
+{
+    PerformRoll roll (true);
+    auto& transport = roll.bench.state().transport;
+    transport.playing.store (true);
+    transport.playheadBeat.store (2.0);
+    roll.bench.pressOnGrid (2.0, 62.0);
+    transport.playheadBeat.store (3.0);
+    roll.bench.tick();
+    roll.bench.postedMidi();
+    EXPECT_TRUE (roll.bench.typeKey ("Escape"));
+    EXPECT_FALSE (roll.take().recording);
+    bool silenced = false;
+    for (const auto& m : channel16 (roll.bench.postedMidi()))
+        silenced = silenced || m.isNoteOff();
+    EXPECT_TRUE (silenced);
+    transport.playheadBeat.store (4.0);
+    roll.bench.release();
+    transport.playing.store (false);
+    EXPECT_TRUE (roll.bench.sequence().copyNotes().empty());
+    EXPECT_EQ (roll.bench.undoDepth(), 0);
+}
+
+TEST (PerformPress, ScaleLockSnapsTheFirstSampleUnlessCtrlIsHeld)
+{
+    for (const bool ctrl : { false, true })
+    {
+        SCOPED_TRACE (ctrl ? "Ctrl" : "plain");
+        PerformRoll roll;
+        roll.bench.state().scale.highlight = true;
+        roll.bench.state().scale.lock = true;
+        roll.bench.state().scale.root = 0;
+        roll.bench.state().transport.playing.store (true);
+        const auto g = roll.bench.geometry();
+        // A quarter row above the centre of C#4's row: C# is outside C major.
+        const float y = g.noteRowToY (61) + g.rowHeight() * 0.25f;
+        const juce::ModifierKeys mods (juce::ModifierKeys::leftButtonModifier | (ctrl ? juce::ModifierKeys::ctrlModifier : 0));
+        roll.bench.pressAt ({ (int) g.beatToX (4.0), (int) std::lround (y) }, mods);
+        ASSERT_EQ (roll.take().samples.size(), 1u);
+        const double pitch = roll.take().samples[0].pitch;
+        if (ctrl)
+            EXPECT_GT (std::abs (pitch - std::round (pitch)), 0.1) << pitch;
+        else
+            EXPECT_TRUE (pitch == 60.0 || pitch == 62.0) << pitch;
+        roll.bench.state().transport.playing.store (false);
+        roll.bench.release();
+    }
+}
+
+TEST (PerformOptions, TheButtonOpensThePanelWhoseControlsSetTheReduction)
+{
+    PerformRoll roll;
+    ASSERT_FALSE (roll.layout().optionsButton.isEmpty());
+    EXPECT_TRUE (roll.layout().panel.isEmpty());
+    roll.click (roll.layout().optionsButton.getCentre());
+    auto l = roll.layout();
+    ASSERT_FALSE (l.panel.isEmpty());
+
+    roll.click (l.modes[1].getCentre());
+    EXPECT_EQ (roll.prefs.p.recordSimplifyMode, 1);
+    const bool capture = roll.prefs.p.recordCaptureLFOs;
+    roll.click (l.captureRow.getCentre());
+    EXPECT_EQ (roll.prefs.p.recordCaptureLFOs, ! capture);
+    roll.click ({ l.detailSlider.getX() - 2.0f, l.detailSlider.getCentreY() });
+    EXPECT_FLOAT_EQ (roll.prefs.p.recordSimplifyStrength, 0.0f);
+    roll.bench.pressAt ({ (int) l.detailSlider.getCentreX(), (int) l.detailSlider.getCentreY() });
+    roll.bench.dragToPoint ({ (int) l.detailSlider.getRight() + 40, (int) l.detailSlider.getCentreY() });
+    roll.bench.release();
+    EXPECT_FLOAT_EQ (roll.prefs.p.recordSimplifyStrength, 1.0f) << "dragged past the end";
+
+    // The title changes nothing; a press outside closes the panel and still arms the take.
+    roll.click (l.title.getCentre());
+    EXPECT_FALSE (roll.layout().panel.isEmpty());
+    roll.bench.pressOnGrid (3.0, 58.0);
+    EXPECT_TRUE (roll.layout().panel.isEmpty());
+    EXPECT_TRUE (roll.take().startRequested);
+    roll.bench.release();
+}
+
+TEST (PerformOverlay, TheBannerThePanelAndTheTakeAreDrawn)
+{
+    PerformRoll roll;
+    roll.bench.render();
+    ASSERT_TRUE (roll.bench.paintReport().contains ("drawPerformOverlay"));
+    EXPECT_EQ (roll.layout().bannerText, "Press Space, then click+drag to paint pitch live");
+    roll.click (roll.layout().optionsButton.getCentre());
+    const auto l = roll.layout();
+    const auto image = roll.bench.render();
+    EXPECT_TRUE (roll.bench.paintReport().boundsOf ("drawPerformOverlay").contains (l.panel.toNearestInt()));
+    const auto chosen = image.getPixelAt ((int) l.modes[0].getCentreX() - 30, (int) l.modes[0].getCentreY());
+    const auto other = image.getPixelAt ((int) l.modes[1].getCentreX() - 30, (int) l.modes[1].getCentreY());
+    EXPECT_GT (chosen.getBrightness(), other.getBrightness()) << "the chosen mode is lit";
+
+    roll.bench.state().transport.playing.store (true);
+    roll.take().recording = true;
+    roll.take().samples = { { 1.0, 60.0, 0.0 }, { 3.0, 60.0, 0.0 } };
+    EXPECT_EQ (roll.layout().bannerText, "REC - Painting pitch at playhead");
+    roll.bench.state().transport.playheadBeat.store (3.0);
+    const auto rec = roll.bench.render();
+    const auto p = roll.bench.pointAt (2.0, 60.0);
+    const auto onPath = rec.getPixelAt (p.x, (int) (roll.bench.geometry().noteRowToY (60) + roll.bench.geometry().rowHeight() / 2));
+    EXPECT_GT (onPath.getRed(), onPath.getBlue() + 40) << "the take is drawn in red";
+    roll.take().recording = false;
+    roll.take().samples.clear();
+    roll.bench.state().transport.playing.store (false);
+
+    roll.bench.state().tool.tool = pr::toolPencil;
+    roll.bench.render();
+    EXPECT_FALSE (roll.bench.paintReport().contains ("drawPerformOverlay"));
+}
+} // namespace performtool
