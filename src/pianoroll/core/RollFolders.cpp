@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/curves/CurvesRegistration.h"
+#include "pianoroll/design/DesignRegistration.h"
 #include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
@@ -44,6 +45,7 @@ void registerRollFolders (RollRegistries& r)
     registerLfo (r);
     registerPitchText (r);
     registerCommands (r);
+    registerDesign (r);
 }
 
 void registerRollParts()
