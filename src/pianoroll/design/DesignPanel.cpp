@@ -223,9 +223,11 @@ Layout build (const Inputs& in, juce::Graphics* g)
         gr.setFont (uikit::uiFontSemiBold (20.0f * s));
         gr.setColour (juce::Colours::white);
         drawTextIn (gr, "Design", { x + 20.0f * s, y, W0 - 40.0f * s, 44.0f * s }, juce::Justification::centredLeft);
-        gr.setFont (uikit::uiFontSemiBold (14.0f * s));
+        // The cross is drawn, not set in type: the UI fonts have no multiplication-x glyph.
         gr.setColour (juce::Colour (0x99ffffff));
-        drawTextIn (gr, juce::String::fromUTF8 ("\xe2\x9c\x95"), l.close, juce::Justification::centred);
+        const auto cross = juce::Rectangle<float> (9.0f * s, 9.0f * s).withCentre (l.close.getCentre());
+        gr.drawLine ({ cross.getTopLeft(), cross.getBottomRight() }, 1.6f * s);
+        gr.drawLine ({ cross.getTopRight(), cross.getBottomLeft() }, 1.6f * s);
         gr.setColour (juce::Colour (0xff10141f));
         gr.fillRect (juce::Rectangle<float> (x + 1.0f, ty + th, W0 - 2.0f, l.card.getBottom() - 44.0f * s - ty - th));
         drawTabs (in, gr, l, s, th, ty);

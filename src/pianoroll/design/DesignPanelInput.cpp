@@ -261,8 +261,10 @@ bool wheel (const RollContext& context, float dy)
     auto& panels = context.state.panels;
     if (! panels.modals.design || ! (std::abs (dy) > 0.001f))
         return false;
+    // Held to the content's height as last painted (before any paint, the paint holds it).
     const float maxScroll = designactions::designOf (context).maxScroll;
-    panels.designModalOffset = juce::jlimit (0.0f, juce::jmax (0.0f, maxScroll), panels.designModalOffset - 60.0f * dy);
+    const float wanted = juce::jmax (0.0f, panels.designModalOffset - 60.0f * dy);
+    panels.designModalOffset = maxScroll >= 0.0f ? juce::jmin (wanted, maxScroll) : wanted;
     context.host.repaintRoll();
     return true;
 }

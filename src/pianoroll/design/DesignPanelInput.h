@@ -15,6 +15,7 @@ namespace glimmerkey::pianoroll::designpanel
 bool press (const RollContext& context, const RollPress& press);
 /** While a theme name is typed keys go to it; otherwise Escape closes. Every key is the panel's. */
 bool key (const RollContext& context, const juce::KeyPress& key);
-/** The wheel scrolls the content wherever the pointer is (60 px a step, within the content). */
+/** The wheel scrolls the content wherever the pointer is (60 px a step, within the content as
+    last painted). */
 bool wheel (const RollContext& context, float dy);
 } // namespace glimmerkey::pianoroll::designpanel

@@ -28,7 +28,7 @@ struct DesignState
 {
     int tab = 0;                 ///< 0 THEMES, 1 LAYOUT, 2 OPTIONS
     juce::Point<float> offset;   ///< the card's drag offset from its default place
-    float maxScroll = 0.0f;      ///< the content's largest scroll at the last paint
+    float maxScroll = -1.0f;     ///< the content's largest scroll at the last paint; -1 before one
     /** The THEMES content's height (unscaled) when that tab was last drawn: the card is centred
         by it on every tab, so its top edge stays put when the tab changes. 0: not drawn yet. */
     float themesHeight = 0.0f;
