@@ -50,8 +50,14 @@ void removeHexField (DesignState& design)
 {
     if (design.hexField == nullptr)
         return;
+    const bool focused = design.hexField->hasKeyboardFocus (true);
     if (auto* parent = design.hexField->getParentComponent())
+    {
         parent->removeChildComponent (design.hexField.get());
+        // The roll takes the keys back, so Escape and the shortcuts work without a click.
+        if (focused && parent->isShowing())
+            parent->grabKeyboardFocus();
+    }
     design.hexField->setVisible (false);
     design.closedHexField = std::move (design.hexField);
 }
