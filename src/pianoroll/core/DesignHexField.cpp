@@ -31,16 +31,21 @@ bool commitHexColour (const RollContext& context, const juce::String& text, int 
     look.pickerHue = colour->getHue();
     look.pickerSaturation = colour->getSaturation();
     look.pickerBrightness = colour->getBrightness();
+    writeCustomSlotColour (context, slot, *colour);
+    context.host.repaintRoll();
+    return true;
+}
+
+void writeCustomSlotColour (const RollContext& context, int slot, juce::Colour colour)
+{
     auto& themes = *context.services.themes;
     if (themes.currentIndex() != prefs::ThemeStore::customThemeIndex)
     {
         themes.copyToCustomTheme (themes.currentIndex());
         themes.setCurrentIndex (prefs::ThemeStore::customThemeIndex);
     }
-    themes.setCustomColour (slot, colour->getARGB());
+    themes.setCustomColour (slot, colour.getARGB());
     if (slot == 6)
-        look.playheadColour = colour->getARGB();
-    context.host.repaintRoll();
-    return true;
+        context.state.look.playheadColour = colour.getARGB();
 }
 } // namespace glimmerkey::pianoroll

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/curves/CurvesRegistration.h"
+#include "pianoroll/design/DesignRegistration.h"
 #include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
@@ -50,6 +51,7 @@ void registerRollFolders (RollRegistries& r)
     registerBrush (r);
     registerPerform (r);
     registerCamera (r);
+    registerDesign (r);
 }
 
 void registerRollParts()

@@ -23,6 +23,7 @@ struct RollLookState
     /** The colour picker's hue, saturation and brightness. */
     float pickerHue = 0.0f, pickerSaturation = 0.0f, pickerBrightness = 0.0f;
     bool flatBackground = false; ///< the design modal's "Flat Background": no black-key rows
+    bool cleanUi = false;        ///< the design modal's "Clean UI": no labels or baselines
     /** Notes coloured by pitch map a fixed range (else the sketch's own range) onto the gradient. */
     bool exprPitchGlobal = false;
     double exprPitchMin = 0.0, exprPitchMax = 127.0;

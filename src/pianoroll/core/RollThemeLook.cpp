@@ -7,7 +7,7 @@
 
 namespace glimmerkey::pianoroll
 {
-void applyThemeGridLook (RollContext& context)
+void applyThemeGridLook (const RollContext& context)
 {
     auto& themes = *context.services.themes;
     const auto& theme = themes.currentTheme();

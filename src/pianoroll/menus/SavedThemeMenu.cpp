@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
@@ -67,6 +68,7 @@ void runSavedThemeMenu (const RollContext& context, int chosen)
     const auto oldNote = before.noteDefault;
     const auto oldFill = before.noteFillColour().getARGB();
     list.apply (chosen - 1);
+    applyThemeGridLook (context);
     noteDesign::retintNotesForTheme (context, oldNote, oldFill);
     context.hooks.rebuildThemedIcons();
     context.host.repaintRoll();
