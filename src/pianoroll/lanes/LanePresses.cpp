@@ -38,6 +38,25 @@ LanesState& laneStateOf (const RollContext& context)
     return context.registries.folderStates.get<LanesState>();
 }
 
+constexpr int expressionHandleHold = 3, ccHandleHold = 5;
+
+/** A plain left press held still on a handle for a moment toggles the point's handles between
+    linked and independent (the timer resolves it); any other press forgets a hold. */
+void armLaneHandleHold (const RollContext& context, int holdKind, int owner, int index, bool inHandle, const RollPress& press)
+{
+    auto& hold = context.state.gesture.hold;
+    if (! press.mods.isLeftButtonDown() || press.mods.isAnyModifierKeyDown() || press.clicks != 1 || owner < 0 || index < 0)
+    {
+        hold.cancel();
+        return;
+    }
+    hold = { holdKind, owner, index, inHandle, false, context.nowMs(), press.x, press.y };
+    auto& hover = context.state.hover;
+    (holdKind == expressionHandleHold ? hover.expressionPoint : hover.lanePoint) = { owner, index };
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
+}
+
 bool panelOpen (const RollContext& context)
 {
     const auto& panel = context.state.panels.expression;
@@ -201,6 +220,7 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     {
         context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, lanes.exprSelection.owner, kind, handle->first,
                                                                                   handle->second, false, press.mods.isAltDown(), press));
+        armLaneHandleHold (context, expressionHandleHold, lanes.exprSelection.owner, handle->first, handle->second, press);
         return true;
     }
     int noteId = -1, index = -1;
@@ -342,6 +362,7 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
         {
             context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, laneId, -1, handle->first, handle->second, false,
                                                                                       press.mods.isAltDown(), press));
+            armLaneHandleHold (context, ccHandleHold, laneId, handle->first, handle->second, press);
             return true;
         }
     if (index >= 0 && ! right && press.clicks < 2 && (press.mods.isAltDown() || press.mods.isMiddleButtonDown()))

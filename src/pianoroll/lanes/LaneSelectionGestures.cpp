@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
+#include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/press/RollPress.h"
@@ -176,18 +177,21 @@ bool LaneGroupDragGesture::step (const RollContext& context, const RollPress& pr
         p.value = juce::jlimit (0.0, 1.0, atPress[(size_t) i].value + dv);
     }
     if (curveKind < 0)
-    {
-        seq->setCCLanePoints (owner, points);
-        context.model.syncLanes();
-    }
+        lanecurves::moveCcPoints (*seq, owner, points);
     else
         lanecurves::setPoints (*seq, owner, curveKind, points);
+    refitLaneLfos (context, owner, curveKind, true);
+    if (curveKind < 0)
+        context.model.syncLanes();
     return true;
 }
 
 bool LaneGroupDragGesture::finish (const RollContext& context, const RollPress&)
 {
     laneFolderOf (context).dragOwner = -1;
+    refitLaneLfos (context, owner, curveKind, false);
+    if (curveKind < 0)
+        context.model.syncLanes();
     return false;
 }
 
