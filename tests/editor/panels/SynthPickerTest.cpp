@@ -232,3 +232,18 @@ TEST (SynthPicker, BackToTheRollRelabelsTheSynthTabByTheInstrumentThatSounds)
         EXPECT_EQ (bench.processor().viewState().get (processor::state::viewkeys::uiTab), 0);
     }
 }
+
+TEST (SynthPicker, AScannedEntryThatNoLongerExistsAndADismissedMenuDoNothing)
+{
+    EditorBench bench;
+    auto& view = bench.views().synthView;
+    bench.parts().panels.showSynthView();
+    const auto label = bench.views().synthTab.getLabel();
+    for (const int id : { picker::firstEntryId + 4, 0, 77 })
+    {
+        picker::handleResult (bench.editor().getContext(), id); // the list shrank while the menu was open
+        EXPECT_FALSE (view.isLoading()) << id;
+        EXPECT_FALSE (bench.processor().synthHost().isLoaded()) << id;
+        EXPECT_EQ (bench.views().synthTab.getLabel(), label) << id;
+    }
+}
