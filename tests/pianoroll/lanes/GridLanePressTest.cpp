@@ -3,6 +3,7 @@
 // adds a point, a press on another note only picks it, and a press on nothing says how to get
 // back to placing notes.
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -226,5 +227,40 @@ TEST_F (GridLanes, EachLaneEditsItsOwnCurveAndWithoutAProcessorTheDragStillRuns)
     EXPECT_NEAR (bench.note (id)->slidePoints[1].value, 0.9, 0.05);
     EXPECT_NEAR (bench.note (id)->panPoints[1].value, 0.9, 0.05);
     EXPECT_EQ (pressure (id), pressureBefore) << "the pressure curve is not the one in edit";
+}
+TEST_F (GridLanes, InTheSlideLaneOnlyTheCurveCountsNotTheStraightLineBetweenItsPoints)
+{
+    // A curve that bows away from the straight line between its two points.
+    const int id = bench.addNote (64, 4.0, 2.0);
+    model::PitchPoint first, last;
+    first.time = 0.0;
+    first.handleOutX = 0.5;
+    last.time = 1.0;
+    last.pitch = 12.0;
+    last.handleInX = -0.5;
+    bench.sequence().setPitchPoints (id, { first, last });
+    for (const auto set : { &model::NoteSequence::setPressurePoints, &model::NoteSequence::setSlidePoints })
+        (bench.sequence().*set) (id, { { 0.0, 0.5 }, { 1.0, 0.5 } });
+    bench.tick();
+    makePrimary (id);
+    // On the straight line a fifth of the way along, well off the curve.
+    const auto g = bench.geometry();
+    const float x = g.beatToX (4.0 + 0.2 * 2.0);
+    const float y = g.pitchToY (64.0 + 0.2 * 12.0) + g.rowHeight() * 0.5f;
+    const auto& context = bench.roll().context();
+    ASSERT_EQ (pr::hits::noteIdAt (context, x, y, false), id) << "the straight line counts as the note";
+    ASSERT_EQ (pr::hits::noteIdAt (context, x, y, true), -1) << "the curve itself is elsewhere";
+    const juce::Point<int> press (juce::roundToInt (x), juce::roundToInt (y));
+
+    // Pressure: a press on the note, which only keeps it primary.
+    bench.state().tool.expressionLaneInEdit = 2;
+    bench.pressAt (press, altLeft);
+    bench.release();
+    EXPECT_EQ (bench.note (id)->pressurePoints.size(), 2u);
+    // Slide: not on the note, but inside its lane band: a new point.
+    bench.state().tool.expressionLaneInEdit = 3;
+    bench.pressAt (press, altLeft);
+    bench.release();
+    EXPECT_EQ (bench.note (id)->slidePoints.size(), 3u);
 }
 } // namespace gridlanepresstest
