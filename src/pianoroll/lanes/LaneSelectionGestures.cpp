@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
@@ -135,7 +136,13 @@ std::pair<double, double> LaneGroupDragGesture::pointerAt (const RollContext& co
     const auto area = geo.expressionLaneArea().toFloat();
     const double value = expressionValueAtY (juce::jlimit (area.getY(), area.getBottom(), press.y), area);
     if (curveKind < 0)
+    {
+        // A CC lane's points move by the lane's value steps when they are on and Alt is not held.
+        const bool alt = press.mods.isAltDown();
+        if (laneFolderOf (context).expressionSnap && ! alt)
+            return { snapBeatNonNegative (context, geo.xToBeat (press.x), false), snappedLaneValue (context, value, false) };
         return { geo.xToBeat (press.x), value };
+    }
     const auto* note = context.model.notes().findById (owner);
     if (note == nullptr)
         return { 0.0, value };
