@@ -155,6 +155,43 @@ bool pressGridLanes (const RollContext& context, const RollPress& press)
     return true;
 }
 
+bool rightPressGridLanes (const RollContext& context, const RollPress& press)
+{
+    const int kind = gridlanes::curveKindOfLane (context.state.tool.expressionLaneInEdit);
+    if (kind < 0)
+        return false;
+    context.gestures.begin (context, std::make_unique<GridLaneEraseGesture> (context, kind, press));
+    context.host.repaintRoll();
+    return true;
+}
+
+//==============================================================================
+GridLaneEraseGesture::GridLaneEraseGesture (const RollContext& context, int kindOfCurve, const RollPress& press)
+    : EditingGesture (context), curveKind (kindOfCurve)
+{
+    if (eraseAt (context, press))
+        publishNow (context);
+}
+
+bool GridLaneEraseGesture::step (const RollContext& context, const RollPress& press)
+{
+    return eraseAt (context, press);
+}
+
+bool GridLaneEraseGesture::eraseAt (const RollContext& context, const RollPress& press)
+{
+    auto* seq = sequence();
+    if (seq == nullptr || ! std::isfinite (press.x) || ! std::isfinite (press.y))
+        return false;
+    const auto hit = gridlanes::pointAt (context, curveKind, press.x, press.y);
+    // A curve's first point holds its start: it is never erased.
+    if (hit.noteId < 0 || hit.index < 1)
+        return false;
+    lanecurves::removePoint (*seq, hit.noteId, curveKind, hit.index);
+    refitLaneLfos (context, hit.noteId, curveKind, false);
+    return true;
+}
+
 //==============================================================================
 GridLanePointDragGesture::GridLanePointDragGesture (const RollContext& context, int note, int kindOfCurve, int at)
     : EditingGesture (context), noteId (note), curveKind (kindOfCurve), index (at)

@@ -9,6 +9,7 @@ struct RollContext;
 struct RollPress;
 
 inline constexpr RollGestureKind gridLanePointDragKind { "gridLanePointDrag", false, true };
+inline constexpr RollGestureKind gridLaneEraseKind { "gridLaneErase", false, false };
 
 /** A plain Pencil press in the grid while a pressure, slide or pan lane is edited there: a point
     of the primary note's curve starts its drag (and sounds the note with its expression at the
@@ -16,6 +17,25 @@ inline constexpr RollGestureKind gridLanePointDragKind { "gridLanePointDrag", fa
     note makes it the primary note, and a press on nothing says how to get back to placing notes.
     Always true: in that lane the Pencil edits nothing else. */
 bool pressGridLanes (const RollContext& context, const RollPress& press);
+
+/** A right press in the grid while a pressure, slide or pan lane is edited there: the lane point
+    under it goes (never a curve's first point) and the right-drag that follows erases every such
+    point it passes. False when no lane is in edit. */
+bool rightPressGridLanes (const RollContext& context, const RollPress& press);
+
+/** The right-drag eraser of the lane in edit: one undo step for the stroke. */
+class GridLaneEraseGesture final : public EditingGesture
+{
+public:
+    GridLaneEraseGesture (const RollContext& context, int curveKind, const RollPress& press);
+    const RollGestureKind& kind() const noexcept override { return gridLaneEraseKind; }
+
+private:
+    bool step (const RollContext& context, const RollPress& press) override;
+    bool eraseAt (const RollContext& context, const RollPress& press);
+
+    int curveKind;
+};
 
 /** Drags one point of a note's expression curve in the grid: its time follows the pointer along
     the note (snapped unless Alt), kept inside its neighbours, and its value the height above the

@@ -67,5 +67,6 @@ void registerLanes (RollRegistries& r)
     r.gestureKinds.add (laneHandleDragKind);
     r.gestureKinds.add (laneSegmentBendKind);
     r.gestureKinds.add (gridLanePointDragKind);
+    r.gestureKinds.add (gridLaneEraseKind);
 }
 } // namespace glimmerkey::pianoroll

@@ -263,4 +263,33 @@ TEST_F (GridLanes, InTheSlideLaneOnlyTheCurveCountsNotTheStraightLineBetweenItsP
     bench.release();
     EXPECT_EQ (bench.note (id)->slidePoints.size(), 3u);
 }
+TEST_F (GridLanes, ARightStrokeErasesTheLanePointsItPassesButNeverTheFirstAsOneStep)
+{
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    const int id = bench.addNote (64, 4.0, 2.0);
+    bench.sequence().setPressurePoints (id, { { 0.0, 0.5 }, { 0.25, 0.5 }, { 0.5, 0.5 }, { 0.75, 0.5 }, { 1.0, 0.5 } });
+    bench.tick();
+    bench.state().tool.expressionLaneInEdit = 2;
+    const int depth = bench.undoDepth();
+
+    // The first point stays; a press on the second takes it.
+    bench.pressAt (pointOf (id, 0), right);
+    bench.release();
+    EXPECT_EQ (pressure (id).size(), 5u);
+    bench.pressAt (pointOf (id, 1), right);
+    bench.release();
+    ASSERT_EQ (pressure (id).size(), 4u);
+    EXPECT_DOUBLE_EQ (pressure (id)[1].time, 0.5);
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+
+    // A stroke along the lane takes every point it passes, in one step.
+    bench.pressAt (laneAt (id, 0.4, 0.5), right);
+    bench.dragToPoint (laneAt (id, 1.0, 0.5), right, 24);
+    bench.release();
+    ASSERT_EQ (pressure (id).size(), 1u);
+    EXPECT_DOUBLE_EQ (pressure (id)[0].time, 0.0);
+    EXPECT_EQ (bench.undoDepth(), depth + 2);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (pressure (id).size(), 4u);
+}
 } // namespace gridlanepresstest
