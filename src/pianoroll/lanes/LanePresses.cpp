@@ -1,6 +1,7 @@
 #include "pianoroll/lanes/LanePresses.h"
 
 #include "model/CCAutomationLane.h"
+#include "model/CurveEvaluation.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
@@ -124,8 +125,6 @@ bool nearestNotePoint (const RollContext& context, int kind, juce::Point<float> 
     return noteId >= 0;
 }
 
-/** The segment i, i+1 of the primary note's curve under the press whose line passes within 12 px
-    of it; -1 when none. */
 /** The primary note's first expression LFO of the lane's kind whose range holds the press's
     place in the note; -1 when none does or the press lies outside the note. */
 int expressionLfoAt (const RollContext& context, int kind, float x)
@@ -155,6 +154,8 @@ juce::Point<int> screenPointOf (const RollContext& context, const RollPress& pre
     return at;
 }
 
+/** The segment i, i+1 of the primary note's curve under the press whose curve, as drawn (its
+    handles bend it), passes within 12 px of it; -1 when none. */
 int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
 {
     const auto* note = context.model.notes().findById (context.state.selection.primaryId);
@@ -173,8 +174,7 @@ int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
         const auto& b = points[i + 1];
         if (t < a.time || t > b.time)
             continue;
-        const double f = b.time > a.time ? (t - a.time) / (b.time - a.time) : 0.0;
-        if (std::abs (expressionValueToY (a.value + (b.value - a.value) * f, lane) - at.y) <= 12.0f)
+        if (std::abs (expressionValueToY (model::evaluateExpressionCurve (points, t), lane) - at.y) <= 12.0f)
             return (int) i;
     }
     return -1;

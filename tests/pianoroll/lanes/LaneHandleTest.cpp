@@ -1,6 +1,7 @@
 // Bezier handles and segment bends of lane points through the roll bench: Alt pulls handles out
 // of a point, a press near a selected point's handle drags it, Alt on a selected point with
 // handles takes them away, and Alt on a segment bends it; one undo step each.
+#include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -163,6 +164,35 @@ TEST_F (LaneHandles, AltOnANoteCurveSegmentBendsItWithinTheSegment)
     EXPECT_NEAR (b.handleInX, -0.5, 0.02);
     EXPECT_NEAR (b.handleInY, 0.9 - 0.6, 0.03);
     EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST_F (LaneHandles, AltFindsANoteCurveSegmentWhereItIsDrawnNotOnTheStraightLine)
+{
+    const int id = bench.addNote (60, 1.0, 4.0);
+    // Handles bow the segment well above the straight line between its points.
+    const std::vector<model::AutomationPoint> bowed { { 0.0, 0.2, 0.0, 0.0, 0.3, 0.6 }, { 1.0, 0.2, -0.3, 0.6, 0.0, 0.0 } };
+    bench.sequence().setPressurePoints (id, bowed);
+    bench.tick();
+    bench.state().selection.primaryId = id;
+    bench.state().selection.notes.insert (id);
+    bench.pressAt (pixel (lanes().areas.tabs[1].getCentre()));
+    bench.release();
+    bench.paintReport();
+    const double drawn = glimmerkey::model::evaluateExpressionCurve (bowed, 0.5);
+    ASSERT_GT (drawn, 0.5);
+
+    // On the straight line, far from the drawn curve: no segment there (Alt then adds a point).
+    bench.pressAt (pixel (at (3.0, 0.2)), altLeft);
+    bench.release();
+    EXPECT_EQ (bench.note (id)->pressurePoints.size(), 3u);
+    bench.typeKey ("Ctrl+Z");
+    ASSERT_EQ (bench.note (id)->pressurePoints.size(), 2u);
+
+    // On the curve as drawn: the segment bends.
+    drag (at (3.0, drawn), at (3.0, 0.9), altLeft);
+    const auto n = *bench.note (id);
+    ASSERT_EQ (n.pressurePoints.size(), 2u);
+    EXPECT_TRUE (n.pressurePoints[0].broken && n.pressurePoints[1].broken);
 }
 
 TEST_F (LaneHandles, HandleHeightsStayInsideTheLaneRange)
