@@ -132,6 +132,7 @@ public:
     glimmerkey::editor::EditorState& getState() noexcept { return state; }
     glimmerkey::editor::EditorViews& getViews() noexcept { return views; }
     glimmerkey::editor::EditorParts& getParts() noexcept { return parts; }
+    glimmerkey::editor::EditorContext& getContext() noexcept { return context; }
     /** Every later paint lists its passes in `report` (null: stop). */
     void setPaintReport (glimmerkey::prefs::PaintReport* report) { parts.painter.setPaintReport (report); }
 

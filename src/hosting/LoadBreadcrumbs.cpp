@@ -59,8 +59,13 @@ void LoadBreadcrumbs::append (const juce::String& text)
 
 void LoadBreadcrumbs::appendTimed (const juce::String& text)
 {
+    appendTimed (text, juce::Time::getCurrentTime());
+}
+
+void LoadBreadcrumbs::appendTimed (const juce::String& text, juce::Time at)
+{
     const auto file = logFile();
-    const auto line = juce::Time::getCurrentTime().formatted ("%H:%M:%S") + text + "\n";
+    const auto line = at.formatted ("%H:%M:%S") + text + "\n";
     const std::lock_guard<std::mutex> lock (logMutex());
     appendLine (file, line);
 }

@@ -19,6 +19,8 @@ struct LoadBreadcrumbs
     /** Another writer's line ("[host]", "[scan]" and the window's steps): "%H:%M:%S" followed by the
         text as given. Never rotates the log. */
     static void appendTimed (const juce::String& text);
+    /** The same with a time taken once for a run of lines, so the steps of one action share it. */
+    static void appendTimed (const juce::String& text, juce::Time at);
 
     /** The size past which the load writer rotates the log. */
     static constexpr juce::int64 rotationSize = 2097152;

@@ -203,6 +203,31 @@ void WindowFrame::fitWindowToPluginEditor (bool exact)
     clampToDisplay();
 }
 
+void WindowFrame::growAroundAttachedEditor()
+{
+    auto& synth = ctx.views.synthView;
+    auto* plugin = synth.getPluginEditor();
+    if (plugin == nullptr || synth.isDetached())
+        return;
+    const auto displays = DisplayQuery::current();
+    const auto* display = displayContaining (displays, editorScreenBounds().getCentre());
+    AttachedEditorGrowInput in;
+    in.pluginWidth = plugin->getWidth();
+    in.pluginHeight = plugin->getHeight();
+    in.displayScale = display != nullptr ? display->scale : 1.0;
+    in.uiScale = ctx.scale();
+    in.stripVisible = ctx.views.paramStrip.isVisible();
+    in.windowWidth = ctx.window.getWidth();
+    in.windowHeight = ctx.window.getHeight();
+    in.userArea = display != nullptr ? display->user : juce::Rectangle<int>();
+    const auto size = windowSizeForAttachedEditor (in);
+
+    updateSizeLimits (size.x, size.y);
+    if (! ctx.state.frame.fullscreen)
+        ctx.window.setSize (size.x, size.y); // the position stays
+    fitWindowToPluginEditor (false);
+}
+
 //==============================================================================
 void WindowFrame::beginWindowDrag()
 {

@@ -32,6 +32,9 @@ public:
     void updateSizeLimits (int wantedWidth, int wantedHeight);
     void clampToDisplay();
     void fitWindowToPluginEditor (bool exact);
+    /** A newly loaded synth's editor is in and docked: the window grows to hold it (never shrinks),
+        then fits around it. */
+    void growAroundAttachedEditor();
     /** The posted resize: the size, clamped to the display now and again 400 ms later. */
     void postResize (int width, int height, int minWidth, int minHeight);
 

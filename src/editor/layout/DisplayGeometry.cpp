@@ -171,4 +171,26 @@ juce::Point<int> fitSizeForPluginEditor (const PluginFitInput& in)
     }
     return { width, height };
 }
+
+juce::Point<int> windowSizeForAttachedEditor (const AttachedEditorGrowInput& in)
+{
+    int ew = in.pluginWidth, eh = in.pluginHeight;
+    // Some editors report physical pixels on a scaled display; only the very large ones are read so.
+    if (in.displayScale > 1.0 && (ew > 1400 || eh > 900))
+    {
+        ew = (int) (ew / in.displayScale);
+        eh = (int) (eh / in.displayScale);
+    }
+    const int margin = juce::jmax (28, juce::roundToInt (in.uiScale * 28.0f));
+    const int header = (int) (in.uiScale * 48.0f);
+    const int strip = in.stripVisible ? (int) (in.uiScale * 40.0f) : 0;
+    int width = juce::jmax (ew + margin + 22, 900, in.windowWidth);
+    int height = juce::jmax (strip + margin + header + eh + 49, 400, in.windowHeight);
+    if (! in.userArea.isEmpty())
+    {
+        width = juce::jmin (width, in.userArea.getWidth());
+        height = juce::jmin (height, in.userArea.getHeight());
+    }
+    return { width, height };
+}
 } // namespace glimmerkey::editor

@@ -84,4 +84,21 @@ struct PluginFitInput
 /** The window size that shows the plug-in's editor whole: exact fits either way, otherwise the
     window only grows. Never above the display's user area. */
 juce::Point<int> fitSizeForPluginEditor (const PluginFitInput& input);
+
+/** What growing the window around a synth editor that has just been attached needs. */
+struct AttachedEditorGrowInput
+{
+    int pluginWidth = 0, pluginHeight = 0;
+    double displayScale = 1.0; ///< of the display under the window's centre
+    float uiScale = 1.0f;
+    bool stripVisible = false; ///< the parameter strip shows above the editor
+    int windowWidth = 0, windowHeight = 0;
+    juce::Rectangle<int> userArea; ///< of the display under the window's centre; empty when none
+};
+
+/** The window size once a newly loaded synth's editor is in: room for the editor, the header, the
+    margins and the strip, at least 900 x 400, never smaller than the window is (it only grows)
+    and never larger than the display's user area. A very large editor on a high-density display
+    counts in logical pixels. */
+juce::Point<int> windowSizeForAttachedEditor (const AttachedEditorGrowInput& input);
 } // namespace glimmerkey::editor

@@ -86,22 +86,27 @@ void QuickStartCard::click (juce::Point<float> position)
     close();
 }
 
-void QuickStartCard::close()
+void QuickStartCard::dismiss()
 {
-    auto& o = ctx.state.overlays;
-    o.quickStartShowing = false;
+    ctx.state.overlays.quickStartShowing = false;
     ctx.views.synthView.restorePluginView();
     if (inputCatcher != nullptr)
     {
         ctx.window.removeChildComponent (inputCatcher.get());
         inputCatcher.reset();
     }
+    ctx.window.repaint();
+}
+
+void QuickStartCard::close()
+{
+    auto& o = ctx.state.overlays;
+    dismiss();
     if (o.quickStartDontShow)
     {
         ctx.services.preferences.showSynthQuickStart = false;
         ctx.services.preferences.save();
     }
-    ctx.window.repaint();
 }
 
 void QuickStartCard::advance()

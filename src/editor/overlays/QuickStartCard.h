@@ -29,6 +29,9 @@ public:
     /** A click anywhere while the card is up (window coordinates). */
     void click (juce::Point<float> position);
     void close();
+    /** Takes the card away without reading its "Don't show again" box: a synth came in, so the
+        card's advice is past. */
+    void dismiss();
     bool isShowing() const noexcept;
     juce::Component* catcher() const noexcept;
 

@@ -1,7 +1,6 @@
 #include "editor/panels/PanelTickSteps.h"
 
-#include "editor/core/SynthMpeHint.h"
-#include "hosting/LoadBreadcrumbs.h"
+#include "editor/panels/HostedEditorAttach.h"
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
@@ -150,33 +149,10 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
     // A new instance (a reload or another plug-in) gets its editor attached again.
     const auto* instance = host.getHostedInstance();
 
-    auto attach = [&] {
-        auto* plugin = host.getHostedInstance();
-        if (plugin == nullptr)
-            return;
-        v.synthTab.setLabel (plugin->getName());
-        ctx.parts.mpeCheck.synthLoaded();
-        v.paramStrip.refreshParamList();
-        // The old editor goes first: the instrument makes one editor at a time.
-        v.synthView.clearFloatingEditor();
-        v.synthView.removePluginEditor();
-        hosting::LoadBreadcrumbs::appendTimed ("  [9] createHostedEditor()...");
-        std::unique_ptr<juce::Component> editor (host.createHostedEditor());
-        hosting::LoadBreadcrumbs::appendTimed ("  [10] createHostedEditor() returned "
-                                               + (editor != nullptr ? "OK (" + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight()) + ")"
-                                                                    : juce::String ("nullptr")));
-        if (editor != nullptr)
-            hosting::LoadBreadcrumbs::appendTimed (juce::String::fromUTF8 ("  [11] setEditor() \xe2\x80\x94 hosting mode: ") + plugin->getName()
-                                                   + "  (our editor onDesktop=" + (ctx.window.isOnDesktop() ? "yes" : "NO")
-                                                   + " peer=" + (ctx.window.getPeer() != nullptr ? "yes" : "NO") + ")");
-        v.synthView.setEditor (std::move (editor), plugin->getName());
-        hosting::LoadBreadcrumbs::appendTimed ("  [12] setEditor() complete");
-        // The strip's synth line: the name and how well the synth does MPE.
-        synth_mpe_hint::update (ctx);
-        if (v.synthView.getPluginEditor() != nullptr && ctx.services.preferences.synthOpensDetached)
-            v.synthView.setDetached (true);
-        else
-            ctx.parts.frame.fitWindowToPluginEditor (false);
+    // A load the user asked for is taken in by its own answer, which may still be on its way.
+    const auto attach = [&] {
+        if (! v.synthView.isLoading())
+            hosted_attach::takeInLoadedInstance (ctx);
     };
 
     if (t.firstTick)

@@ -9,7 +9,9 @@
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
+#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacingProcessor.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/SynthBrowserActions.h"
@@ -164,15 +166,28 @@ void PanelToggles::hideViewSwitchTip()
 void PanelToggles::refreshSynthSlot()
 {
     auto& v = ctx.views;
+    ctx.state.tab = Tab::roll;
+    synth_picker::showPendingSynthHint (ctx); // a warning about the new synth waited for the roll
+    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 0);
+    // Notes held from the computer keyboard end: their keys now edit the roll.
+    v.roll.releaseKeyboardNotes();
+    v.roll.setVisible (true);
     v.synthView.setVisible (false);
     v.instrumentShell.setVisible (false);
     v.paramStrip.setVisible (false);
-    v.roll.setVisible (true);
-    ctx.state.tab = Tab::roll;
-    synth_picker::showPendingSynthHint (ctx); // a warning about the new synth waited for the roll
-    v.synthTab.setLabel (v.synthView.getPluginName().isNotEmpty() ? v.synthView.getPluginName() : juce::String ("Synth"));
+    v.fxMixer.setVisible (false);
+    v.fxMixer.toFront (false);
+    const auto& host = ctx.processor().synthHost();
+    const int mode = ctx.processor().instrumentMode();
+    const auto label = host.isLoaded() ? host.loadedPluginName()
+                       : mode == 2     ? juce::String ("Sampler")
+                       : mode == 3     ? juce::String ("SF Loader")
+                                       : juce::String ("Synth");
+    v.synthTab.setLabel (label);
     updateAutomationPanel();
     ctx.relayout();
+    ctx.window.repaint();
+    hideViewSwitchTip();
 }
 
 void PanelToggles::showRollIfHidden()

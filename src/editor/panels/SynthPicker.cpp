@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/EditorServices.h"
 #include "editor/core/EditorState.h"
+#include "editor/panels/HostedEditorAttach.h"
 #include "hosting/LoadBreadcrumbs.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
@@ -75,9 +76,9 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
                                                        + (success ? "true" : "false") + ")");
             auto& synthView = c->views.synthView;
             synthView.setLoadState (false, {});
+            synthView.setBrowserVisible (true);
             synthView.repaint();
-            // The window's tick attaches the new synth's editor once it is in.
-            finishLoad (*c, success, error);
+            hosted_attach::attachHostedEditor (*c, success, error);
         });
     });
 }
@@ -99,48 +100,6 @@ void showPendingSynthHint (EditorContext& ctx)
     ctx.views.roll.showWarning (pending.pendingHintTitle, pending.pendingHintText);
     pending.pendingHintTitle.clear();
     pending.pendingHintText.clear();
-}
-
-void finishLoad (EditorContext& ctx, bool success, const juce::String& error)
-{
-    auto& p = ctx.processor();
-    auto& host = p.synthHost();
-    auto& view = ctx.views.synthView;
-    if (! success)
-    {
-        // The synth loaded before stays: its editor comes back, and the user reads why.
-        if (host.isLoaded() && view.getPluginEditor() == nullptr)
-            if (auto* instance = host.getHostedInstance())
-                view.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), instance->getName());
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed to load plugin", error);
-        return;
-    }
-    for (int i = 0; i < processor::ProcessorParameters::numMacros; ++i)
-        p.parameters().clearParameterMapping (i);
-    ctx.views.paramStrip.refreshParamList();
-
-    // Where the catalogue lists the synth decides the warning: tiers 0, 1 and 3, by path or name.
-    const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
-    const auto path = host.isLoaded() ? host.getLoadedFilePath() : juce::String();
-    int tier = 3;
-    auto& scanner = p.pluginScanner();
-    for (const int t : { 0, 1, 3 })
-    {
-        bool found = false;
-        for (const auto& e : scanner.entriesInColumn (t))
-            if ((path.isNotEmpty() && e.path.equalsIgnoreCase (path)) || (e.name.isNotEmpty() && e.name.equalsIgnoreCase (name)))
-                found = true;
-        if (found)
-        {
-            tier = t;
-            break;
-        }
-    }
-    auto& pending = ctx.state.mpeCheck;
-    pending.pendingHintTitle.clear();
-    pending.pendingHintText.clear();
-    std::tie (pending.pendingHintTitle, pending.pendingHintText) = mpeListHint (name, tier, p.processorSettings().midiOutputMode.load() == 0);
-    showPendingSynthHint (ctx);
 }
 
 void handleResult (EditorContext& ctx, int id)

@@ -24,12 +24,9 @@ juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::
 void show (EditorContext& ctx);
 void handleResult (EditorContext& ctx, int id);
 /** Loads a plug-in file as the hosted synth: the view shows "Loading <name>..." until it is in.
-    `fromCatalogue` (a scanned entry) writes a breadcrumb when the load's answer arrives. */
+    `fromCatalogue` (a scanned entry) writes a breadcrumb when the load's answer arrives, which
+    then attaches the new editor (hosted_attach::attachHostedEditor). */
 void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatalogue = false);
-/** The end of a user's load: a failure brings back the synth that stayed loaded and says why; a
-    success unbinds every macro (they named the old synth's knobs) and warns, in MPE output, about
-    a synth the catalogue does not list as MPE capable. */
-void finishLoad (EditorContext& ctx, bool success, const juce::String& error);
 /** The warning for a synth found in catalogue tier `tier` (0, 1 or 3; 3 also when not found) in
     MPE output; both empty when there is nothing to warn about. */
 std::pair<juce::String, juce::String> mpeListHint (const juce::String& synthName, int tier, bool mpeOutput);

@@ -5,17 +5,19 @@
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/chopgen/QuickChop.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 namespace glimmerkey::pianoroll
 {
-void registerChopGenerator (RollSessions& sessions, RollHooks&)
+void registerChopGenerator (RollSessions& sessions, RollHooks& hooks)
 {
     auto& commands = sessions.rollContext().registries.commands;
     auto* all = &sessions;
     const auto openOn = [all] (const RollContext& c) { chopSession::open (*all, c); };
+    hooks.chopSelection = [all] (int firstPoint, int lastPoint) { chopSession::open (*all, all->rollContext(), firstPoint, lastPoint); };
     commands.add ("chopDialog", "Chop...", CommandKeys::ctrlOf ("chop"), [openOn] (const RollContext& c, const juce::KeyPress&) {
         openOn (c);
         return true;

@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
@@ -576,7 +577,13 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
             case unison:           runRow (context, "unison"); break;
             case freeTransform:    runRow (context, "toggleFreeTransform"); break;
             case simplify:         makeClickedSelected (context, clicked); runRow (context, "simplify"); break;
-            case chop: case editChop: makeClickedSelected (context, clicked); runRow (context, "chopDialog"); break;
+            // The pointer's segment of the curve, or the whole note off the curve or without one.
+            case chop:             makeClickedSelected (context, clicked); context.hooks.chopSelection (m.segmentFirst, m.segmentLast); break;
+            case editChop:
+                if (exists (context, clicked))
+                    selectOnly (context, { clicked });
+                context.hooks.chopSelection (-1, -1);
+                break;
             case arpeggiate:       makeClickedSelected (context, clicked); runRow (context, "arpeggioDialog"); break;
             case saveChopRhythm:   makeClickedSelected (context, clicked); runRow (context, "saveChopRhythm"); break;
             case quantize:         makeClickedSelected (context, clicked); runRow (context, "quantizeDialog"); break;

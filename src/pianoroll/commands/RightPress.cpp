@@ -1,5 +1,7 @@
 #include "pianoroll/commands/RightPress.h"
 
+#include "pianoroll/lanes/GridLanePresses.h"
+
 #include "model/NoteSequence.h"
 #include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/commands/NoteCommands.h"
@@ -148,6 +150,12 @@ bool press (const RollContext& context, const RollPress& press)
         showMultiNoteMenu (context, *selection.notes.begin(), press.x, press.y);
         return true;
     }
+
+    // With a lane in edit, a press on a note or on empty grid with nothing selected erases lane
+    // points (a press on empty grid still clears a selection first).
+    const bool clearsSelection = noteId < 0 && (! selection.notes.empty() || selection.primaryId >= 0);
+    if (! clearsSelection && rightPressGridLanes (context, press))
+        return true;
 
     if (noteId < 0)
     {

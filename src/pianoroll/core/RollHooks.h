@@ -21,7 +21,11 @@ struct RollHooks
 {
     std::function<void (int noteId)> reanchorNoteLfos = [] (int) {};
     std::function<void (int noteId)> reanchorNoteChops = [] (int) {};
+    /** Opens the chop generator on the selection, over pitch points first..last of the single
+        selected note when first >= 0 and below last, else over whole notes. */
+    std::function<void (int firstPoint, int lastPoint)> chopSelection = [] (int, int) {};
     std::function<void (int laneId)> refitCcLaneLfos = [] (int) {};
+    std::function<void (int noteId)> reanchorNoteExpressionLfos = [] (int) {};
     std::function<void()> showNoteContextMenu = [] {};
     /** Opens the settings of a pitch row (its name and colour) beside the keys at a press. */
     std::function<void (int row, float x, float y)> openRowSettings = [] (int, float, float) {};

@@ -1,5 +1,6 @@
 #include "pianoroll/lanes/LaneCurveEdits.h"
 
+#include "model/CCAutomationLane.h"
 #include "model/NoteSequence.h"
 
 namespace glimmerkey::pianoroll::lanecurves
@@ -22,5 +23,34 @@ void removePoint (model::NoteSequence& sequence, int noteId, int kind, int index
         sequence.removeSlidePoint (noteId, index);
     else
         sequence.removePanPoint (noteId, index);
+}
+
+void moveCcPoints (model::NoteSequence& sequence, int laneId, const std::vector<model::AutomationPoint>& points)
+{
+    auto* lane = sequence.editCCLane (laneId);
+    if (lane == nullptr)
+        return;
+    if (lane->points.size() != points.size())
+    {
+        sequence.setCCLanePoints (laneId, points);
+        return;
+    }
+    const int n = (int) points.size();
+    for (auto& lfo : lane->lfos)
+    {
+        if (lfo.startAnchor >= 0 && lfo.startAnchor < n)
+        {
+            lfo.startTime = points[(size_t) lfo.startAnchor].time;
+            lfo.startValue = points[(size_t) lfo.startAnchor].value;
+        }
+        if (lfo.endAnchor >= 0 && lfo.endAnchor < n)
+        {
+            lfo.endTime = points[(size_t) lfo.endAnchor].time;
+            lfo.endValue = points[(size_t) lfo.endAnchor].value;
+        }
+    }
+    lane->points = points;
+    // The engine plays the lane as it is now, not after the timer's next publication.
+    sequence.publishDirtyCCLanes();
 }
 } // namespace glimmerkey::pianoroll::lanecurves

@@ -15,4 +15,8 @@ namespace glimmerkey::pianoroll::lanecurves
 void setPoints (model::NoteSequence& sequence, int noteId, int kind, const std::vector<model::AutomationPoint>& points);
 /** Removes one point of that curve. */
 void removePoint (model::NoteSequence& sequence, int noteId, int kind, int index);
+/** Moves the points of a CC lane (the same points, in the same order, at new places): an LFO
+    anchored at a point moves its end to the point's new time and value. Another count of points
+    replaces them (LFOs whose anchor time is gone are dropped). */
+void moveCcPoints (model::NoteSequence& sequence, int laneId, const std::vector<model::AutomationPoint>& points);
 } // namespace glimmerkey::pianoroll::lanecurves

@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -11,6 +12,7 @@
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/lfo/LaneLfoRefit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,16 @@ int findPoint (const std::vector<model::AutomationPoint>& points, double time, d
     return 0;
 }
 } // namespace
+
+void refitLaneLfos (const RollContext& context, int owner, int curveKind, bool throttled)
+{
+    if (owner < 0 || (throttled && ! laneLfoRefit::refitDue (context)))
+        return;
+    if (curveKind < 0)
+        context.hooks.refitCcLaneLfos (owner);
+    else
+        context.hooks.reanchorNoteExpressionLfos (owner);
+}
 
 double snappedLaneValue (const RollContext& context, double value, bool alt)
 {
@@ -124,6 +136,8 @@ LanePointDragGesture::LanePointDragGesture (const RollContext& context, int note
         std::stable_sort (points.begin(), points.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
         index = findPoint (points, t, v, 0.001);
         lanecurves::setPoints (*seq, noteId, curveKind, points);
+        // LFO anchors are point indexes: those at or past the new point move up with their points.
+        seq->shiftExpressionLfoAnchors (noteId, curveKind, index);
         // The same relative time in every other selected note, re-valuing a point already there.
         for (const int other : context.state.selection.notes)
         {
@@ -134,14 +148,26 @@ LanePointDragGesture::LanePointDragGesture (const RollContext& context, int note
                 continue;
             auto theirs = o->expressionCurve (curveKind);
             auto near = std::find_if (theirs.begin(), theirs.end(), [t] (const auto& p) { return std::abs (p.time - t) < 0.002; });
-            if (near != theirs.end())
+            int theirIndex = -1;
+            const bool appended = near == theirs.end();
+            if (! appended)
+            {
                 near->value = v;
+                theirIndex = (int) (near - theirs.begin());
+            }
             else
             {
                 theirs.push_back ({ t, v });
                 std::stable_sort (theirs.begin(), theirs.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+                for (int i = 0; i < (int) theirs.size() && theirIndex < 0; ++i)
+                    if (std::abs (theirs[(size_t) i].time - t) < 1e-9 && std::abs (theirs[(size_t) i].value - v) < 1e-9)
+                        theirIndex = i;
             }
             lanecurves::setPoints (*seq, other, curveKind, theirs);
+            if (appended && theirIndex >= 0)
+                seq->shiftExpressionLfoAnchors (other, curveKind, theirIndex);
+            if (theirIndex >= 0)
+                linkedPoints.emplace_back (other, theirIndex);
         }
         publishNow (context);
     }
@@ -168,22 +194,48 @@ bool LanePointDragGesture::step (const RollContext& context, const RollPress& pr
     const bool alt = press.mods.isAltDown();
     if (lanesOf (context).expressionSnap && ! alt)
         t = juce::jlimit (0.0, 1.0, (snapBeat (context, note->startBeat + t * note->lengthBeats, false) - note->startBeat) / note->lengthBeats);
-    // A point stays between its neighbours, so the drag never reorders the curve.
-    const double lo = index > 0 ? points[(size_t) index - 1].time : 0.0;
-    const double hi = index + 1 < (int) points.size() ? points[(size_t) index + 1].time : 1.0;
+    // A point stays 0.001 inside its neighbours, so the drag never reorders the curve.
+    const auto keepInside = [] (const std::vector<model::AutomationPoint>& curve, int at, double time) {
+        const double lo = at > 0 ? curve[(size_t) at - 1].time + 0.001 : 0.0;
+        const double hi = at + 1 < (int) curve.size() ? curve[(size_t) at + 1].time - 0.001 : 1.0;
+        return lo <= hi ? juce::jlimit (lo, hi, time) : curve[(size_t) at].time;
+    };
     auto& p = points[(size_t) index];
-    p.time = juce::jlimit (lo, hi, t);
+    p.time = keepInside (points, index, t);
     p.value = snappedLaneValue (context, expressionValueAtY (press.y, laneArea (context)), alt);
     lanecurves::setPoints (*seq, noteId, curveKind, points);
+    // The points the new point gave the other selected notes take the same place along them.
+    for (const auto& [other, at] : linkedPoints)
+    {
+        const auto o = seq->findNote (other);
+        if (! o)
+            continue;
+        auto theirs = o->expressionCurve (curveKind);
+        if (at < 0 || at >= (int) theirs.size())
+            continue;
+        theirs[(size_t) at].time = keepInside (theirs, at, t);
+        theirs[(size_t) at].value = p.value;
+        lanecurves::setPoints (*seq, other, curveKind, theirs);
+    }
     // New notes in Auto mode start from the expression the user last set.
     if (curveKind >= 0 && curveKind < 3)
         context.state.look.newNoteExpression.inherited[curveKind] = p.value;
+    if (laneLfoRefit::refitDue (context))
+    {
+        refitLaneLfos (context, noteId, curveKind, false);
+        for (const auto& linked : linkedPoints)
+            refitLaneLfos (context, linked.first, curveKind, false);
+    }
     return true;
 }
 
 bool LanePointDragGesture::finish (const RollContext& context, const RollPress&)
 {
     lanesOf (context).dragOwner = -1;
+    refitLaneLfos (context, noteId, curveKind, false);
+    for (const auto& linked : linkedPoints)
+        refitLaneLfos (context, linked.first, curveKind, false);
+    linkedPoints.clear();
     return false;
 }
 
@@ -246,7 +298,9 @@ bool CcPointDragGesture::step (const RollContext& context, const RollPress& pres
     auto& p = points[(size_t) index];
     p.time = juce::jlimit (lo, hi, beat);
     p.value = snappedLaneValue (context, expressionValueAtY (press.y, laneArea (context)), alt);
-    seq->setCCLanePoints (laneId, points);
+    // The LFOs anchored at the point move with it.
+    lanecurves::moveCcPoints (*seq, laneId, points);
+    refitLaneLfos (context, laneId, -1, true);
     context.model.syncLanes();
     return true;
 }
@@ -254,6 +308,8 @@ bool CcPointDragGesture::step (const RollContext& context, const RollPress& pres
 bool CcPointDragGesture::finish (const RollContext& context, const RollPress&)
 {
     lanesOf (context).dragOwner = -1;
+    refitLaneLfos (context, laneId, -1, false);
+    context.model.syncLanes();
     return false;
 }
 

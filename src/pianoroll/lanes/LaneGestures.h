@@ -5,6 +5,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <utility>
+#include <vector>
+
 namespace glimmerkey::pianoroll
 {
 inline constexpr RollGestureKind velocityPaintKind { "velocityPaint", false, false };
@@ -29,7 +32,8 @@ private:
 };
 
 /** Drags one point of a note's pressure, slide or pan curve (kind 0..2), optionally one it creates
-    at the press first; the whole press is one undo step. */
+    at the press first - then in every selected note at the same place along it, and those points
+    follow the drag; the whole press is one undo step. */
 class LanePointDragGesture final : public EditingGesture
 {
 public:
@@ -44,6 +48,8 @@ private:
     void rolledBack (const RollContext& context) override;
 
     int noteId, curveKind, index;
+    /** The points a new point gave the other selected notes: they follow the drag. */
+    std::vector<std::pair<int, int>> linkedPoints;
 };
 
 /** Drags one point of a CC lane, optionally one it creates at the press; one undo step. */
@@ -75,6 +81,10 @@ public:
 private:
     int pressY, startHeight;
 };
+
+/** The LFOs riding on a lane just edited follow it: the CC lane `owner` (curve kind -1) or the
+    expression curve of note `owner`. `throttled` (a drag step) refits at most every 16 ms. */
+void refitLaneLfos (const RollContext& context, int owner, int curveKind, bool throttled);
 
 /** Snaps a new lane value to the lane's step when expression snapping is on and Alt is not held. */
 double snappedLaneValue (const RollContext& context, double value, bool alt);

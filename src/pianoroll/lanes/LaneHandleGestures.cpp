@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
+#include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/press/RollPress.h"
@@ -114,12 +115,12 @@ void writeLanePoints (const RollContext& context, model::NoteSequence& sequence,
                       const std::vector<model::AutomationPoint>& points)
 {
     if (curveKind < 0)
-    {
-        sequence.setCCLanePoints (owner, points);
-        context.model.syncLanes();
-    }
+        lanecurves::moveCcPoints (sequence, owner, points);
     else
         lanecurves::setPoints (sequence, owner, curveKind, points);
+    refitLaneLfos (context, owner, curveKind, true);
+    if (curveKind < 0)
+        context.model.syncLanes();
 }
 
 //==============================================================================
@@ -197,6 +198,9 @@ bool LaneHandleDragGesture::step (const RollContext& context, const RollPress& p
 bool LaneHandleDragGesture::finish (const RollContext& context, const RollPress&)
 {
     handleLanesOf (context).dragOwner = -1;
+    refitLaneLfos (context, owner, curveKind, false);
+    if (curveKind < 0)
+        context.model.syncLanes();
     return false;
 }
 
@@ -274,6 +278,9 @@ bool LaneSegmentBendGesture::finish (const RollContext& context, const RollPress
 {
     handleLanesOf (context).dragOwner = -1;
     handleLanesOf (context).dragIsBend = false;
+    refitLaneLfos (context, owner, curveKind, false);
+    if (curveKind < 0)
+        context.model.syncLanes();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "pianoroll/lanes/LanePresses.h"
 
 #include "model/CCAutomationLane.h"
+#include "model/CurveEvaluation.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
@@ -36,6 +37,25 @@ namespace
 LanesState& laneStateOf (const RollContext& context)
 {
     return context.registries.folderStates.get<LanesState>();
+}
+
+constexpr int expressionHandleHold = 3, ccHandleHold = 5;
+
+/** A plain left press held still on a handle for a moment toggles the point's handles between
+    linked and independent (the timer resolves it); any other press forgets a hold. */
+void armLaneHandleHold (const RollContext& context, int holdKind, int owner, int index, bool inHandle, const RollPress& press)
+{
+    auto& hold = context.state.gesture.hold;
+    if (! press.mods.isLeftButtonDown() || press.mods.isAnyModifierKeyDown() || press.clicks != 1 || owner < 0 || index < 0)
+    {
+        hold.cancel();
+        return;
+    }
+    hold = { holdKind, owner, index, inHandle, false, context.nowMs(), press.x, press.y };
+    auto& hover = context.state.hover;
+    (holdKind == expressionHandleHold ? hover.expressionPoint : hover.lanePoint) = { owner, index };
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
 }
 
 bool panelOpen (const RollContext& context)
@@ -105,8 +125,6 @@ bool nearestNotePoint (const RollContext& context, int kind, juce::Point<float> 
     return noteId >= 0;
 }
 
-/** The segment i, i+1 of the primary note's curve under the press whose line passes within 12 px
-    of it; -1 when none. */
 /** The primary note's first expression LFO of the lane's kind whose range holds the press's
     place in the note; -1 when none does or the press lies outside the note. */
 int expressionLfoAt (const RollContext& context, int kind, float x)
@@ -136,6 +154,8 @@ juce::Point<int> screenPointOf (const RollContext& context, const RollPress& pre
     return at;
 }
 
+/** The segment i, i+1 of the primary note's curve under the press whose curve, as drawn (its
+    handles bend it), passes within 12 px of it; -1 when none. */
 int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
 {
     const auto* note = context.model.notes().findById (context.state.selection.primaryId);
@@ -154,8 +174,7 @@ int noteSegmentAt (const RollContext& context, int kind, juce::Point<float> at)
         const auto& b = points[i + 1];
         if (t < a.time || t > b.time)
             continue;
-        const double f = b.time > a.time ? (t - a.time) / (b.time - a.time) : 0.0;
-        if (std::abs (expressionValueToY (a.value + (b.value - a.value) * f, lane) - at.y) <= 12.0f)
+        if (std::abs (expressionValueToY (model::evaluateExpressionCurve (points, t), lane) - at.y) <= 12.0f)
             return (int) i;
     }
     return -1;
@@ -201,6 +220,7 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     {
         context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, lanes.exprSelection.owner, kind, handle->first,
                                                                                   handle->second, false, press.mods.isAltDown(), press));
+        armLaneHandleHold (context, expressionHandleHold, lanes.exprSelection.owner, handle->first, handle->second, press);
         return true;
     }
     int noteId = -1, index = -1;
@@ -342,6 +362,7 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
         {
             context.gestures.begin (context, std::make_unique<LaneHandleDragGesture> (context, laneId, -1, handle->first, handle->second, false,
                                                                                       press.mods.isAltDown(), press));
+            armLaneHandleHold (context, ccHandleHold, laneId, handle->first, handle->second, press);
             return true;
         }
     if (index >= 0 && ! right && press.clicks < 2 && (press.mods.isAltDown() || press.mods.isMiddleButtonDown()))

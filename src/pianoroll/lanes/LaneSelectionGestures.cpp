@@ -10,7 +10,9 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
+#include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/press/RollPress.h"
@@ -134,7 +136,13 @@ std::pair<double, double> LaneGroupDragGesture::pointerAt (const RollContext& co
     const auto area = geo.expressionLaneArea().toFloat();
     const double value = expressionValueAtY (juce::jlimit (area.getY(), area.getBottom(), press.y), area);
     if (curveKind < 0)
+    {
+        // A CC lane's points move by the lane's value steps when they are on and Alt is not held.
+        const bool alt = press.mods.isAltDown();
+        if (laneFolderOf (context).expressionSnap && ! alt)
+            return { snapBeatNonNegative (context, geo.xToBeat (press.x), false), snappedLaneValue (context, value, false) };
         return { geo.xToBeat (press.x), value };
+    }
     const auto* note = context.model.notes().findById (owner);
     if (note == nullptr)
         return { 0.0, value };
@@ -176,18 +184,21 @@ bool LaneGroupDragGesture::step (const RollContext& context, const RollPress& pr
         p.value = juce::jlimit (0.0, 1.0, atPress[(size_t) i].value + dv);
     }
     if (curveKind < 0)
-    {
-        seq->setCCLanePoints (owner, points);
-        context.model.syncLanes();
-    }
+        lanecurves::moveCcPoints (*seq, owner, points);
     else
         lanecurves::setPoints (*seq, owner, curveKind, points);
+    refitLaneLfos (context, owner, curveKind, true);
+    if (curveKind < 0)
+        context.model.syncLanes();
     return true;
 }
 
 bool LaneGroupDragGesture::finish (const RollContext& context, const RollPress&)
 {
     laneFolderOf (context).dragOwner = -1;
+    refitLaneLfos (context, owner, curveKind, false);
+    if (curveKind < 0)
+        context.model.syncLanes();
     return false;
 }
 

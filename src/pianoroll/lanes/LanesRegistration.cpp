@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/ExpressionPanelAreas.h"
+#include "pianoroll/lanes/GridLanePresses.h"
 #include "pianoroll/lanes/LaneHandleGestures.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
@@ -32,6 +33,7 @@ void registerLanes (RollRegistries& r)
     r.presses.bind ("stripUnderGrid", pressStripUnderGrid);
     r.presses.bind ("expressionLaneRanges", pressLaneRuler);
     r.presses.bind ("expressionLanes", pressExpressionLanes);
+    r.presses.bind ("expressionCurve", pressGridLanes);
     r.wheelSteps.bind ("laneTabStrip", wheelLaneTabs);
     r.hover.bindMove ("expressionToggle", hoverExpressionPanel);
     using K = juce::KeyPress;
@@ -64,5 +66,7 @@ void registerLanes (RollRegistries& r)
     r.gestureKinds.add (laneGroupDragKind);
     r.gestureKinds.add (laneHandleDragKind);
     r.gestureKinds.add (laneSegmentBendKind);
+    r.gestureKinds.add (gridLanePointDragKind);
+    r.gestureKinds.add (gridLaneEraseKind);
 }
 } // namespace glimmerkey::pianoroll

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lfo/LaneLfoRefit.h"
 #include "voice/takes/LfoRenderer.h"
 
 #include <cmath>
@@ -183,5 +184,7 @@ void reanchorNoteLfos (const RollContext& context, int noteId)
 void bindHooks (const RollContext& context, RollHooks& hooks)
 {
     hooks.reanchorNoteLfos = [&context] (int noteId) { reanchorNoteLfos (context, noteId); };
+    // The LFOs on expression curves and CC lanes are kept on their curves the same way.
+    laneLfoRefit::bindHooks (context, hooks);
 }
 } // namespace glimmerkey::pianoroll::lfoAnchors

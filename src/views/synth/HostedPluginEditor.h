@@ -73,6 +73,9 @@ public:
     bool isBrowserVisible() const noexcept { return browserVisible; }
     void setLoadState (bool loading, const juce::String& statusText);
     bool isLoading() const noexcept { return loading; }
+    /** The plug-in files loaded lately, most recent first, as the window last handed them over. */
+    void setRecentPaths (const juce::StringArray& paths) { recentPaths = paths; }
+    const juce::StringArray& getRecentPaths() const noexcept { return recentPaths; }
     /** The header margin the window keeps above the view's content. */
     void setHeaderMargin (int margin);
     int getHeaderMargin() const noexcept { return headerMargin; }
@@ -186,6 +189,7 @@ private:
 
     std::unique_ptr<juce::Component> pluginEditor;
     juce::String pluginName, loadText;
+    juce::StringArray recentPaths;
     bool onDesktop = false, hiddenByOverlay = false, focusWasInside = false;
     void* nativeParent = nullptr;
     void* registeredWindow = nullptr;

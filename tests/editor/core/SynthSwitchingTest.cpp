@@ -154,3 +154,43 @@ TEST_F (WindowWithSynth, AnEffectPickedInTheMixerDocksItsEditorOverTheSynthView)
     chain.unloadSlot (0);
     EXPECT_EQ (v.fxMixer.editorFrame (0), nullptr);
 }
+
+TEST_F (WindowWithSynth, ReDockingPostsAFitOfTheWindowAroundTheEditor)
+{
+    test::installHostXErrorHandler(); // the floating window is a real window under a bare X server
+    loadSynth ("GkEditor");
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    auto& strip = v.paramStrip;
+    ASSERT_NE (v.synthView.getPluginEditor(), nullptr);
+    strip.onDetachToggle();
+    ASSERT_TRUE (v.synthView.isDetached());
+    bench.resize (700, 400);
+    ASSERT_EQ (bench.editor().getWidth(), 700);
+
+    strip.onDetachToggle();
+    ASSERT_FALSE (v.synthView.isDetached());
+    EXPECT_EQ (bench.editor().getWidth(), 700); // the fit is posted, not run inside the toggle
+    bench.runPostedMessages();
+    EXPECT_GE (bench.editor().getWidth(), 900); // it grows the window around the docked editor
+    EXPECT_GE (bench.editor().getHeight(), 400);
+    v.synthView.clearFloatingEditor();
+}
+
+TEST (SynthGuide, WithNoSynthLoadedTheGuideShowsTheGeneralStepsUnderNoTitle)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    ASSERT_TRUE (v.synthView.onShowSynthGuide);
+    ASSERT_TRUE (v.paramStrip.synthSubtitle().trim().isEmpty());
+    v.synthView.onShowSynthGuide();
+    auto* guide = bench.parts().menus.guideDialog();
+    ASSERT_NE (guide, nullptr);
+    EXPECT_TRUE (guide->getTitle().isEmpty());
+    ASSERT_EQ (guide->getSteps().size(), 3);
+    EXPECT_EQ (guide->getSteps()[0], "No specific MPE guide for this synth yet");
+    EXPECT_EQ (guide->getSteps()[2], "Set its MPE pitch bend range to 48 (match the MPE pill)");
+    bench.parts().menus.closeGuide();
+    EXPECT_EQ (bench.parts().menus.guideDialog(), nullptr);
+}

@@ -151,3 +151,45 @@ TEST (DisplayGeometry, FittingAroundAPluginEditor)
     size = fitSizeForPluginEditor (in);
     EXPECT_EQ (size, juce::Point<int> (1920, 1040));
 }
+
+TEST (DisplayGeometry, ANewSynthEditorGrowsTheWindowToHoldItAndTheChrome)
+{
+    struct Case
+    {
+        const char* name;
+        int ew, eh;
+        double displayScale;
+        float uiScale;
+        bool strip;
+        int windowW, windowH;
+        juce::Rectangle<int> user;
+        int width, height;
+    };
+    const Case cases[] = {
+        // 400 + 28 + 22 is below the floor of 900; 40 + 28 + 48 + 300 + 49 = 465.
+        { "a small editor with the strip", 400, 300, 1.0, 1.0f, true, 700, 400, {}, 900, 465 },
+        { "without the strip", 400, 300, 1.0, 1.0f, false, 700, 400, {}, 900, 425 },
+        { "the window only grows", 400, 300, 1.0, 1.0f, true, 1400, 850, {}, 1400, 850 },
+        { "a large editor", 1000, 700, 1.0, 1.0f, true, 700, 400, {}, 1050, 865 },
+        // 2400 x 1600 on a 2.0 display counts as 1200 x 800: 1250 wide, 40 + 28 + 48 + 800 + 49.
+        { "a dense display halves a very large editor", 2400, 1600, 2.0, 1.0f, true, 700, 400, {}, 1250, 965 },
+        { "1400 x 900 is not divided", 1400, 900, 2.0, 1.0f, true, 700, 400, {}, 1450, 1065 },
+        { "scale 1.5: margin 42, header 72, strip 60", 1000, 700, 1.0, 1.5f, true, 700, 400, {}, 1064, 923 },
+        { "a UI scale below one keeps the margin at 28", 1000, 700, 1.0, 0.5f, true, 700, 400, {}, 1050, 821 },
+        { "never above the user area", 1800, 1200, 1.0, 1.0f, true, 700, 400, { 0, 0, 1600, 1000 }, 1600, 1000 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AttachedEditorGrowInput in;
+        in.pluginWidth = c.ew;
+        in.pluginHeight = c.eh;
+        in.displayScale = c.displayScale;
+        in.uiScale = c.uiScale;
+        in.stripVisible = c.strip;
+        in.windowWidth = c.windowW;
+        in.windowHeight = c.windowH;
+        in.userArea = c.user;
+        EXPECT_EQ (windowSizeForAttachedEditor (in), juce::Point<int> (c.width, c.height));
+    }
+}

@@ -11,6 +11,13 @@
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "editor/overlays/QuickStartCard.h"
+#include "prefs/Preferences.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateMirror.h"
+#include "editor/core/EditorState.h"
+
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +58,102 @@ TEST (SynthPicker, OffersTheBuiltInsTheScannedSynthsAndTheUnload)
     hosting::PluginScanner::resetSharedQuickResultForTesting();
 }
 
+namespace
+{
+/** The window's load lines ([8b] to [12]) from the first one holding `from`, without their time
+    stamps; the stamps themselves in `stamps`. */
+juce::StringArray crumbsFrom (const juce::String& log, const juce::String& from, juce::StringArray* stamps = nullptr)
+{
+    juce::StringArray out;
+    bool on = false;
+    for (const auto& line : juce::StringArray::fromLines (log))
+    {
+        on = on || line.contains (from);
+        static const std::regex step (".{8}  \\[(8b|9|10|11|12)\\] .*");
+        if (! on || ! std::regex_match (line.toStdString(), step))
+            continue;
+        out.add (line.substring (8));
+        if (stamps != nullptr)
+            stamps->add (line.substring (0, 8));
+    }
+    return out;
+}
+} // namespace
+
+TEST (SynthPicker, ALoadsAnswerAttachesTheEditorWritesItsStepsAndGrowsTheWindow)
+{
+    test::installHostXErrorHandler(); // the plug-in's editor is a real window under a bare X server
+    test::HostingSandbox sandbox;
+    const juce::File bundle (sandbox.install ("GkEditor"));
+    EditorBench bench;
+    prefs::Preferences::instance().synthOpensDetached = false; // docked: the window makes room for it
+    test::pumpFor (500); // the opening's own deferred sizing is over
+    bench.resize (700, 400);
+    bench.processor().synthHost().prepareToPlay (48000.0, 256);
+    bench.parts().panels.showSynthView();
+    bench.parts().quickStart.show();
+    ASSERT_EQ (bench.editor().getWidth(), 700);
+    ASSERT_EQ (bench.editor().getHeight(), 400);
+
+    auto& view = bench.views().synthView;
+    picker::loadHostedSynth (bench.editor().getContext(), bundle, true);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
+    // The answer itself attached the editor: no tick of the window ran.
+    ASSERT_NE (view.getPluginEditor(), nullptr);
+    EXPECT_EQ (view.getPluginName(), "GkEditor");
+    EXPECT_FALSE (bench.parts().quickStart.isShowing());
+    EXPECT_EQ (bench.processor().instrumentMode(), 0);
+    EXPECT_EQ (view.getRecentPaths(), bench.processor().synthHost().getRecentPaths());
+    EXPECT_EQ (view.getRecentPaths()[0], bundle.getFullPathName());
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "Piano Roll"); // the synth view stays up
+    EXPECT_EQ (bench.views().paramStrip.synthName(), "GkEditor");
+
+    // A 400 x 300 editor: 900 wide (the floor), and at least 40 + 28 + 48 + 300 + 49 high.
+    EXPECT_EQ (bench.editor().getWidth(), 900);
+    EXPECT_GE (bench.editor().getHeight(), 465);
+
+    juce::StringArray stamps;
+    const auto crumbs = crumbsFrom (sandbox.breadcrumbs(), "[8b]", &stamps);
+    ASSERT_GE (crumbs.size(), 5) << sandbox.breadcrumbs();
+    EXPECT_EQ (crumbs[0], "  [8b] callAsync callback entered (success=true)");
+    EXPECT_EQ (crumbs[1], "  [9] createHostedEditor()...");
+    EXPECT_EQ (crumbs[2], "  [10] createHostedEditor() returned OK (400x300)");
+    EXPECT_TRUE (crumbs[3].startsWith (juce::String::fromUTF8 ("  [11] setEditor() \xe2\x80\x94 hosting mode: GkEditor  (our editor onDesktop=")));
+    EXPECT_EQ (crumbs[4], "  [12] setEditor() complete");
+    EXPECT_EQ (stamps[1], stamps[4]); // the four steps share one time
+    for (const auto& s : stamps)
+        EXPECT_TRUE (std::regex_match (s.toStdString(), std::regex ("\\d\\d:\\d\\d:\\d\\d"))) << s;
+
+    // The window's tick does not take the same instance in a second time.
+    const int lines = juce::StringArray::fromLines (sandbox.breadcrumbs()).size();
+    bench.tick();
+    EXPECT_EQ (juce::StringArray::fromLines (sandbox.breadcrumbs()).size(), lines);
+    view.clearFloatingEditor();
+}
+
+TEST (SynthPicker, ASynthWithoutAnEditorIsAttachedAsNoneAndLeavesTheWindowAlone)
+{
+    test::HostingSandbox sandbox;
+    const juce::File bundle (sandbox.install ("GkSine"));
+    EditorBench bench;
+    test::pumpFor (500); // the opening's own deferred sizing is over
+    bench.resize (700, 400);
+    bench.parts().panels.showSynthView();
+    auto& view = bench.views().synthView;
+    picker::loadHostedSynth (bench.editor().getContext(), bundle); // a file: no [8b] line
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
+    EXPECT_TRUE (bench.processor().synthHost().isLoaded());
+    EXPECT_EQ (view.getPluginEditor(), nullptr);
+    EXPECT_EQ (bench.editor().getWidth(), 700);
+    EXPECT_EQ (bench.editor().getHeight(), 400);
+    const auto log = sandbox.breadcrumbs();
+    EXPECT_FALSE (log.contains ("[8b]"));
+    const auto crumbs = crumbsFrom (log, "  [9] ");
+    ASSERT_EQ (crumbs.size(), 3) << log; // no [11] without an editor
+    EXPECT_EQ (crumbs[1], "  [10] createHostedEditor() returned nullptr");
+    EXPECT_EQ (crumbs[2], "  [12] setEditor() complete");
+}
+
 TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
 {
     test::installHostXErrorHandler(); // the failure's message box is a real window under a bare X server
@@ -63,7 +166,6 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     EXPECT_TRUE (view.isLoading());
     auto& host = bench.processor().synthHost();
     ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! view.isLoading(); }, 20000));
-    bench.tick(); // the window's tick attaches the editor
     EXPECT_EQ (bench.views().synthTab.getLabel(), "GkSine");
     EXPECT_FALSE (view.isLoading());
 
@@ -105,4 +207,43 @@ TEST (SynthPicker, ASuccessfulLoadUnbindsTheMacrosAndWarnsAboutASynthOutsideTheM
     EXPECT_TRUE (bench.views().roll.currentWarningTitle().isEmpty());
     bench.parts().panels.refreshSynthSlot();
     EXPECT_EQ (bench.views().roll.currentWarningTitle(), "GkSine is not in the MPE list");
+}
+
+TEST (SynthPicker, BackToTheRollRelabelsTheSynthTabByTheInstrumentThatSounds)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    auto& panels = bench.parts().panels;
+    struct Case { int mode; const char* label; };
+    for (const auto c : { Case { 2, "Sampler" }, Case { 3, "SF Loader" }, Case { 1, "Synth" }, Case { 0, "Synth" } })
+    {
+        SCOPED_TRACE (c.mode);
+        panels.showSynthView();
+        v.viewSwitchTip.setVisible (true);
+        bench.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
+        bench.processor().setInstrumentMode (c.mode);
+        panels.refreshSynthSlot();
+        EXPECT_EQ (v.synthTab.getLabel(), c.label);
+        EXPECT_EQ (bench.state().tab, editor::Tab::roll);
+        EXPECT_TRUE (v.roll.isVisible());
+        EXPECT_FALSE (v.synthView.isVisible());
+        EXPECT_FALSE (v.paramStrip.isVisible());
+        EXPECT_FALSE (v.viewSwitchTip.isVisible());
+        EXPECT_EQ (bench.processor().viewState().get (processor::state::viewkeys::uiTab), 0);
+    }
+}
+
+TEST (SynthPicker, AScannedEntryThatNoLongerExistsAndADismissedMenuDoNothing)
+{
+    EditorBench bench;
+    auto& view = bench.views().synthView;
+    bench.parts().panels.showSynthView();
+    const auto label = bench.views().synthTab.getLabel();
+    for (const int id : { picker::firstEntryId + 4, 0, 77 })
+    {
+        picker::handleResult (bench.editor().getContext(), id); // the list shrank while the menu was open
+        EXPECT_FALSE (view.isLoading()) << id;
+        EXPECT_FALSE (bench.processor().synthHost().isLoaded()) << id;
+        EXPECT_EQ (bench.views().synthTab.getLabel(), label) << id;
+    }
 }

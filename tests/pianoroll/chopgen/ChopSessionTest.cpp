@@ -5,6 +5,9 @@
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/chopgen/QuickChop.h"
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -248,6 +251,57 @@ TEST_F (ChopSessionFixture, SelectedPointsAndSegmentsChooseTheRange)
     chop::openDialog (sessions)->cancelButton.onClick();
     test::runPostedMessages();
     EXPECT_FALSE (sequence.findNote (ids[0])->chopOn);
+}
+
+TEST_F (ChopSessionFixture, TheNoteMenusChopTakesTheSegmentUnderThePointerOrTheWholeNote)
+{
+    auto n = plainNote (60, 0.0, 4.0);
+    for (const double t : { 0.0, 0.25, 0.5, 0.75 })
+        n.pitchPoints.push_back ({ t, 0.0 });
+    load ({ n, plainNote (64, 8.0, 4.0) });
+    select ({ 1 });
+    namespace menu = pianoroll::notemenu;
+    const auto geometry = context.surface.geometry();
+    const float y = 10.0f;
+
+    // The pointer over the segment between points 1 and 2; the clicked note was not selected, so
+    // it becomes the only one.
+    const auto between = menu::workOut (context, ids[0], geometry.beatToX (1.5), y);
+    ASSERT_EQ (between.segmentFirst, 1);
+    ASSERT_EQ (between.segmentLast, 2);
+    pianoroll::notecommands::run (context, between, menu::chop);
+    ASSERT_NE (chop::openDialog (sessions), nullptr);
+    EXPECT_EQ (context.state.selection.notes.size(), 1u);
+    EXPECT_TRUE (context.state.selection.notes.contains (ids[0]));
+    EXPECT_EQ (context.state.selection.primaryId, ids[0]);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeStart, 0.25);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeEnd, 0.5);
+    EXPECT_EQ (played (ids[0]).chop.rangeStartAnchor, 1);
+    EXPECT_EQ (played (ids[0]).chop.rangeEndAnchor, 2);
+    chop::openDialog (sessions)->cancelButton.onClick();
+    test::runPostedMessages();
+
+    // Past the curve's last point there is no segment: the whole note is chopped.
+    const auto past = menu::workOut (context, ids[0], geometry.beatToX (3.5), y);
+    EXPECT_EQ (past.segmentFirst, -1);
+    pianoroll::notecommands::run (context, past, menu::chop);
+    ASSERT_NE (chop::openDialog (sessions), nullptr);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeStart, 0.0);
+    EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeEnd, 1.0);
+    chop::openDialog (sessions)->saveButton.onClick();
+    test::runPostedMessages();
+    ASSERT_TRUE (sequence.findNote (ids[0])->chopOn);
+
+    // An already selected note keeps the selection it is in; "Edit Chop..." narrows it to the
+    // clicked note and opens on the whole of it.
+    select ({ 0, 1 });
+    pianoroll::notecommands::run (context, menu::workOut (context, ids[0], geometry.beatToX (0.5), y), menu::editChop);
+    ASSERT_NE (chop::openDialog (sessions), nullptr);
+    EXPECT_EQ (context.state.selection.notes.size(), 1u);
+    EXPECT_TRUE (context.state.selection.notes.contains (ids[0]));
+    EXPECT_FALSE (played (ids[1]).chopOn);
+    chop::openDialog (sessions)->cancelButton.onClick();
+    test::runPostedMessages();
 }
 
 TEST (QuickChopEngine, SlicesFollowTheRememberedChopOverTheRange)

@@ -180,11 +180,12 @@ TEST_F (Panel, APressInACurveLaneMakesAPointThatTheDragPlaces)
     for (const auto& p : note.pressurePoints)
         found |= std::abs (p.time - 0.75) < 0.02 && std::abs (p.value - 0.7) < 0.02;
     EXPECT_TRUE (found) << "the new point follows the drag to 3/4 of the note at 0.7";
-    // The other selected note got a point at the same relative time the press made.
+    // The other selected note got the point too, and it followed the drag to the same relative
+    // place along it.
     bool copied = false;
     const auto otherNote = *bench.note (other);
     for (const auto& p : otherNote.pressurePoints)
-        copied |= std::abs (p.time - 0.5) < 0.01;
+        copied |= std::abs (p.time - 0.75) < 0.02 && std::abs (p.value - 0.7) < 0.02;
     EXPECT_TRUE (copied);
     EXPECT_EQ (bench.undoDepth(), 1);
     bench.typeKey ("Ctrl+Z");

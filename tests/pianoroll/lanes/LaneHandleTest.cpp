@@ -1,6 +1,7 @@
 // Bezier handles and segment bends of lane points through the roll bench: Alt pulls handles out
 // of a point, a press near a selected point's handle drags it, Alt on a selected point with
 // handles takes them away, and Alt on a segment bends it; one undo step each.
+#include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -165,6 +166,35 @@ TEST_F (LaneHandles, AltOnANoteCurveSegmentBendsItWithinTheSegment)
     EXPECT_EQ (bench.undoDepth(), 1);
 }
 
+TEST_F (LaneHandles, AltFindsANoteCurveSegmentWhereItIsDrawnNotOnTheStraightLine)
+{
+    const int id = bench.addNote (60, 1.0, 4.0);
+    // Handles bow the segment well above the straight line between its points.
+    const std::vector<model::AutomationPoint> bowed { { 0.0, 0.2, 0.0, 0.0, 0.3, 0.6 }, { 1.0, 0.2, -0.3, 0.6, 0.0, 0.0 } };
+    bench.sequence().setPressurePoints (id, bowed);
+    bench.tick();
+    bench.state().selection.primaryId = id;
+    bench.state().selection.notes.insert (id);
+    bench.pressAt (pixel (lanes().areas.tabs[1].getCentre()));
+    bench.release();
+    bench.paintReport();
+    const double drawn = glimmerkey::model::evaluateExpressionCurve (bowed, 0.5);
+    ASSERT_GT (drawn, 0.5);
+
+    // On the straight line, far from the drawn curve: no segment there (Alt then adds a point).
+    bench.pressAt (pixel (at (3.0, 0.2)), altLeft);
+    bench.release();
+    EXPECT_EQ (bench.note (id)->pressurePoints.size(), 3u);
+    bench.typeKey ("Ctrl+Z");
+    ASSERT_EQ (bench.note (id)->pressurePoints.size(), 2u);
+
+    // On the curve as drawn: the segment bends.
+    drag (at (3.0, drawn), at (3.0, 0.9), altLeft);
+    const auto n = *bench.note (id);
+    ASSERT_EQ (n.pressurePoints.size(), 2u);
+    EXPECT_TRUE (n.pressurePoints[0].broken && n.pressurePoints[1].broken);
+}
+
 TEST_F (LaneHandles, HandleHeightsStayInsideTheLaneRange)
 {
     const int id = ccLane ({ { 0.0, 0.2 }, { 4.0, 0.9 }, { 8.0, 0.8 } });
@@ -174,5 +204,77 @@ TEST_F (LaneHandles, HandleHeightsStayInsideTheLaneRange)
     EXPECT_LE (q.value + q.handleOutY, 1.0 + 1e-9);
     EXPECT_GE (q.value + q.handleInY, -1e-9);
     EXPECT_TRUE (q.broken); // the limited heights no longer mirror
+}
+TEST_F (LaneHandles, HoldingAPlainPressOnAHandleTogglesLinkedAndIndependentHandles)
+{
+    const int id = ccLane ({ { 0.0, 0.2 }, { 4.0, 0.5 }, { 8.0, 0.8 } });
+    auto pts = ccPoints (id);
+    pts[1].handleOutX = 40.0 / bench.geometry().pixelsPerBeat();
+    pts[1].handleOutY = 0.1;
+    pts[1].handleInX = -pts[1].handleOutX;
+    pts[1].handleInY = -0.1;
+    bench.sequence().setCCLanePoints (id, pts);
+    bench.roll().context().model.syncLanes();
+    const auto p = at (4.0, 0.5);
+    bench.pressAt (pixel (p)); // select it
+    bench.release();
+    const auto handle = at (4.0 + pts[1].handleOutX, 0.6);
+
+    // Held still past 400 ms: independent.
+    bench.pressAt (pixel (handle));
+    bench.tick (11); // 363 ms: not yet
+    EXPECT_FALSE (ccPoints (id)[1].broken);
+    bench.tick (2);
+    EXPECT_TRUE (ccPoints (id)[1].broken);
+    EXPECT_EQ (bench.toast(), "Handles independent");
+    bench.release();
+
+    // Let the in handle go elsewhere, then hold the out handle again: linked, the in handle
+    // mirroring the pressed one.
+    pts = ccPoints (id);
+    pts[1].handleInX = -0.1;
+    pts[1].handleInY = -0.3;
+    bench.sequence().setCCLanePoints (id, pts);
+    bench.roll().context().model.syncLanes();
+    bench.pressAt (pixel (handle));
+    bench.tick (13);
+    const auto linked = ccPoints (id)[1];
+    EXPECT_FALSE (linked.broken);
+    EXPECT_DOUBLE_EQ (linked.handleInX, -linked.handleOutX);
+    EXPECT_DOUBLE_EQ (linked.handleInY, -linked.handleOutY);
+    EXPECT_EQ (bench.toast(), "Handles linked");
+    bench.release();
+
+    // A released press, or one with a modifier, toggles nothing.
+    bench.pressAt (pixel (handle));
+    bench.release();
+    bench.tick (13);
+    EXPECT_FALSE (ccPoints (id)[1].broken);
+    bench.pressAt (pixel (handle), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
+    bench.tick (13);
+    bench.release();
+    EXPECT_FALSE (ccPoints (id)[1].broken);
+}
+
+TEST_F (LaneHandles, HoldingANoteCurveHandleTogglesItsPointToo)
+{
+    const int id = bench.addNote (60, 1.0, 4.0);
+    bench.sequence().setPressurePoints (id, { { 0.0, 0.2 }, { 0.5, 0.5, -0.1, -0.1, 0.1, 0.1 }, { 1.0, 0.6 } });
+    bench.tick();
+    bench.state().selection.primaryId = id;
+    bench.state().selection.notes.insert (id);
+    bench.pressAt (pixel (lanes().areas.tabs[1].getCentre()));
+    bench.release();
+    bench.paintReport();
+    const auto p = at (3.0, 0.5);
+    bench.pressAt (pixel (p)); // select the point
+    bench.release();
+    ASSERT_TRUE (lanes().exprSelection.holds (id, 1));
+    const auto handle = at (1.0 + (0.5 + 0.1) * 4.0, 0.6);
+    bench.pressAt (pixel (handle));
+    bench.tick (13);
+    bench.release();
+    EXPECT_TRUE (bench.note (id)->pressurePoints[1].broken);
+    EXPECT_EQ (bench.toast(), "Handles independent");
 }
 } // namespace lanehandletest

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
@@ -115,6 +116,32 @@ TEST_F (LaneSelection, SelectedCcPointsMoveTogetherAndStopAtTheirNeighbours)
     bench.typeKey ("Ctrl+Z");
     bench.typeKey ("Ctrl+Z");
     EXPECT_DOUBLE_EQ (ccPoints (id)[1].time, 2.0);
+}
+
+TEST_F (LaneSelection, SelectedCcPointsMoveByTheLaneStepsUnlessAltIsHeld)
+{
+    lanes().expressionSnap = true;
+    const int id = ccLane ({ { 0.0, 0.2 }, { 2.0, 0.5 }, { 4.0, 0.6 }, { 8.0, 0.3 } });
+    box (laneAt (1.5, 0.95), laneAt (4.5, 0.05));
+    ASSERT_EQ (lanes().ccSelection.indexes.size(), 2u);
+    const double step = pr::laneValueSnapStep (laneArea().getHeight());
+    bench.pressAt (laneAt (2.0, 0.5));
+    bench.dragToPoint (laneAt (2.63, 0.5 + 0.4 * step));
+    bench.release();
+    auto p = ccPoints (id);
+    const double onGrid = pr::snapBeatNonNegative (bench.roll().context(), bench.geometry().xToBeat ((float) laneAt (2.63, 0.5).x), false);
+    ASSERT_NE (onGrid, 2.63);
+    EXPECT_NEAR (p[1].time, onGrid, 1e-6) << "the move lands on the grid";
+    EXPECT_NEAR (p[2].time, 4.0 + onGrid - 2.0, 1e-6);
+    EXPECT_NEAR (p[1].value, 0.5, 1e-6) << "less than half a step: the values stay";
+
+    const auto altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    bench.pressAt (laneAt (onGrid, 0.5)); // Alt at the press pulls handles; held while dragging
+    bench.dragToPoint (laneAt (onGrid + 0.13, 0.5 + 0.4 * step), altLeft);
+    bench.release();
+    p = ccPoints (id);
+    EXPECT_NEAR (p[1].time, onGrid + 0.13, 0.05) << "Alt: off the grid";
+    EXPECT_GT (p[1].value, 0.5 + 0.2 * step);
 }
 
 TEST_F (LaneSelection, ABoxOverTheNoteCurveSelectsAndTheGroupMovesInsideTheNote)

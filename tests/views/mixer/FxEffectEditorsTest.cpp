@@ -182,6 +182,26 @@ TEST_F (RealEffectEditors, AnEffectWithoutAnEditorOpensNothingAndAGeneratorGetsI
     EXPECT_EQ (panel.midiGeneratorWindow(), nullptr);
 }
 
+TEST_F (RealEffectEditors, AnEffectThatCrashesMakingItsEditorStaysInTheChainWithoutOne)
+{
+    const int before = chain.changeCount.load();
+    panel.loadEffectIntoSlot (0, juce::File (sandbox.install ("GkFxGain", "GkFxEditorCrash")));
+    ASSERT_TRUE (test::pumpUntil ([&] { return chain.changeCount.load() != before && chain.slot (0).plugin != nullptr; }));
+    test::runPostedMessages();
+    // The crash inside the plug-in's editor was caught: no frame, the effect stays and plays.
+    EXPECT_EQ (panel.editorFrame (0), nullptr);
+    EXPECT_EQ (panel.editorWindow (0), nullptr);
+    EXPECT_EQ (chain.slot (0).name, "GkFxEditorCrash");
+    // Asking again is caught the same way.
+    panel.openSlotEditor (0);
+    EXPECT_EQ (panel.editorFrame (0), nullptr);
+    juce::AudioBuffer<float> audio (2, 256);
+    audio.clear();
+    juce::MidiBuffer midi;
+    chain.processBlock (audio, nullptr, &midi);
+    EXPECT_NE (chain.slot (0).plugin, nullptr);
+}
+
 TEST (FxEditorFrame, PlacedWhereItCoversLeastSizedToItsContentAndDraggedWithinItsHost)
 {
     using R = juce::Rectangle<int>;

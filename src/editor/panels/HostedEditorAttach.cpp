@@ -1,0 +1,153 @@
+#include "editor/panels/HostedEditorAttach.h"
+
+#include "editor/EditorServices.h"
+#include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/core/SynthMpeHint.h"
+#include "editor/panels/SynthPicker.h"
+#include "hosting/LoadBreadcrumbs.h"
+#include "hosting/SynthHost.h"
+#include "hosting/scanner/PluginScanner.h"
+#include "prefs/Preferences.h"
+#include "processor/ProcessorParameters.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::editor::hosted_attach
+{
+namespace
+{
+/** The old editor goes (the instrument makes one editor at a time), the new one is made and
+    handed to the synth view. Each step is written to the breadcrumbs first, all under one time,
+    so a crash inside the plug-in names the step it died in. True when the synth has an editor. */
+bool putEditorIn (EditorContext& ctx, const juce::String& name)
+{
+    auto& host = ctx.processor().synthHost();
+    auto& view = ctx.views.synthView;
+    view.clearFloatingEditor();
+    view.removePluginEditor();
+    using hosting::LoadBreadcrumbs;
+    const auto at = juce::Time::getCurrentTime();
+    LoadBreadcrumbs::appendTimed ("  [9] createHostedEditor()...", at);
+    std::unique_ptr<juce::Component> editor (host.createHostedEditor());
+    LoadBreadcrumbs::appendTimed ("  [10] createHostedEditor() returned "
+                                      + (editor != nullptr ? "OK (" + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight()) + ")"
+                                                           : juce::String ("nullptr")),
+                                  at);
+    const bool created = editor != nullptr;
+    if (created)
+        LoadBreadcrumbs::appendTimed (juce::String::fromUTF8 ("  [11] setEditor() \xe2\x80\x94 hosting mode: ") + name
+                                          + "  (our editor onDesktop=" + (ctx.window.isOnDesktop() ? "yes" : "NO")
+                                          + " peer=" + (ctx.window.getPeer() != nullptr ? "yes" : "NO") + ")",
+                                      at);
+    view.setEditor (std::move (editor), name);
+    LoadBreadcrumbs::appendTimed ("  [12] setEditor() complete", at);
+    return created;
+}
+
+/** A new editor opens floating when the user last chose so; docked, the window makes room. */
+void placeNewEditor (EditorContext& ctx, bool created, bool growFirst)
+{
+    auto& view = ctx.views.synthView;
+    if (! created)
+        return;
+    if (ctx.services.preferences.synthOpensDetached)
+        view.setDetached (true);
+    if (view.isDetached())
+        return;
+    if (growFirst)
+        ctx.parts.frame.growAroundAttachedEditor();
+    else
+        ctx.parts.frame.fitWindowToPluginEditor (false);
+}
+
+/** The tick compares the instance with the one it last took in: this one is taken in now. */
+void markTakenIn (EditorContext& ctx)
+{
+    auto& host = ctx.processor().synthHost();
+    ctx.state.tick.hostedLoaded = host.isLoaded();
+    ctx.state.tick.hostedInstance = host.getHostedInstance();
+}
+
+/** Where the catalogue lists the synth: tiers 0, 1 and 3 in that order, by path or by name; 3 when
+    it is in none of them. */
+int catalogueTier (const hosting::PluginScanner& scanner, const juce::String& path, const juce::String& name)
+{
+    for (const int tier : { 0, 1, 3 })
+        for (const auto& e : scanner.entriesInColumn (tier))
+            if ((path.isNotEmpty() && e.path.equalsIgnoreCase (path)) || (e.name.isNotEmpty() && e.name.equalsIgnoreCase (name)))
+                return tier;
+    return 3;
+}
+} // namespace
+
+void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& error)
+{
+    auto& p = ctx.processor();
+    auto& host = p.synthHost();
+    auto& v = ctx.views;
+    if (! success)
+    {
+        // The synth loaded before stays: its editor comes back, and the user reads why.
+        if (host.isLoaded() && v.synthView.getPluginEditor() == nullptr)
+            if (auto* instance = host.getHostedInstance())
+                v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), instance->getName());
+        markTakenIn (ctx);
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed to load plugin", error);
+        return;
+    }
+
+    if (ctx.parts.quickStart.isShowing())
+        ctx.parts.quickStart.dismiss();
+
+    p.setInstrumentMode (0);
+    for (int i = 0; i < processor::ProcessorParameters::numMacros; ++i)
+        p.parameters().clearParameterMapping (i);
+    v.paramStrip.refreshParamList();
+    const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
+    const auto path = host.isLoaded() ? host.getLoadedFilePath() : juce::String();
+    v.synthTab.setLabel (name);
+
+    const bool created = putEditorIn (ctx, name);
+    markTakenIn (ctx);
+    ctx.parts.mpeCheck.synthLoaded();
+
+    auto& pending = ctx.state.mpeCheck;
+    pending.pendingHintTitle.clear();
+    pending.pendingHintText.clear();
+    std::tie (pending.pendingHintTitle, pending.pendingHintText)
+        = synth_picker::mpeListHint (name, catalogueTier (p.pluginScanner(), path, name), p.processorSettings().midiOutputMode.load() == 0);
+    synth_picker::showPendingSynthHint (ctx);
+
+    placeNewEditor (ctx, created, true);
+
+    v.synthView.setRecentPaths (host.getRecentPaths());
+    if (v.synthView.getPluginEditor() == nullptr)
+        v.synthView.repaint();
+    synth_mpe_hint::update (ctx);
+    // The load keeps the synth view up, where the tab offers the way back to the roll.
+    v.synthTab.setLabel (ctx.state.tab == Tab::synth ? juce::String ("Piano Roll") : name);
+    v.synthTab.repaint();
+}
+
+void takeInLoadedInstance (EditorContext& ctx)
+{
+    auto& host = ctx.processor().synthHost();
+    auto* plugin = host.getHostedInstance();
+    if (plugin == nullptr)
+        return;
+    auto& v = ctx.views;
+    const auto name = plugin->getName();
+    v.synthTab.setLabel (name);
+    ctx.parts.mpeCheck.synthLoaded();
+    v.paramStrip.refreshParamList();
+    const bool created = putEditorIn (ctx, name);
+    markTakenIn (ctx);
+    // The strip's synth line: the name and how well the synth does MPE.
+    synth_mpe_hint::update (ctx);
+    v.synthView.setRecentPaths (host.getRecentPaths());
+    placeNewEditor (ctx, created, false);
+}
+} // namespace glimmerkey::editor::hosted_attach
