@@ -11,7 +11,9 @@
 #include "pianoroll/lfo/LfoRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
 #include "pianoroll/menus/MenusRegistration.h"
+#include "pianoroll/notedesign/NoteDesignPresses.h"
 #include "pianoroll/notes/NotesRegistration.h"
+#include "pianoroll/overlay/ImageOverlayPanel.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
 #include "pianoroll/pitchtext/PitchTextRegistration.h"
@@ -44,6 +46,8 @@ void registerRollFolders (RollRegistries& r)
     registerLfo (r);
     registerPitchText (r);
     registerCommands (r);
+    imageoverlay::registerOverlay (r);
+    notedesign::registerNoteDesign (r);
 }
 
 void registerRollParts()

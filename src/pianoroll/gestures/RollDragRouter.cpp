@@ -17,7 +17,7 @@ constexpr const char* dragOrder[] = {
     "freeTransform",  "repeatSpan",      "scanOffset",      "rightButtonErase", "quickDetune",
     "pendingPoint",   "lfoDialogSpan",   "panelScrolls",    "smartCopy",     "pitchLfo",
     "navigation",     "traceStroke",     "pendingHandlePull", "linkMergeAndExport", "blockingModals",
-    "panelSliders",   "activeGesture",   "livePaint",       "noteLanes",     "dragCursor",
+    "overlaySlider",  "panelSliders",   "activeGesture",   "livePaint",       "noteLanes",     "dragCursor",
     "lanes",          "pendingPresses",  "ghostPaint",      "rulerMarks",    "erasePaint",
     "viewDrag",       "boxSelect",       "selectionMove",   "cameraPath",    "segmentBend",
     "noteResize",     "noteMove",        "pointDrag",
