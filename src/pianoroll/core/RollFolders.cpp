@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/curves/CurvesRegistration.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
@@ -48,6 +49,7 @@ void registerRollFolders (RollRegistries& r)
     registerCommands (r);
     imageoverlay::registerOverlay (r);
     notedesign::registerNoteDesign (r);
+    rollcursors::registerCursors (r);
 }
 
 void registerRollParts()
