@@ -18,6 +18,7 @@
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
 #include "pianoroll/pitchtext/PitchTextRegistration.h"
+#include "pianoroll/playhead/PlayheadSection.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/recording/RecordingRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
@@ -50,6 +51,7 @@ void registerRollFolders (RollRegistries& r)
     imageoverlay::registerOverlay (r);
     notedesign::registerNoteDesign (r);
     rollcursors::registerCursors (r);
+    playheadsection::registerSection (r);
 }
 
 void registerRollParts()

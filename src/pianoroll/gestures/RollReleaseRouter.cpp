@@ -25,7 +25,7 @@ namespace
 // "activeGesture", so the drag and the snap are one undo step.
 constexpr const char* releaseOrder[] = {
     "entry",          "scrub",          "longPress",       "activeGesture",   "holdErase",
-    "sidePanel",      "designPanelDrag", "noteDesignDrags", "overlaySlider", "auditionPreview", "scanAudioModal", "overlay",
+    "sidePanel",      "designPanelDrag", "noteDesignDrags", "overlaySlider", "playheadSection", "auditionPreview", "scanAudioModal", "overlay",
     "scanRangeEdge",  "freeTransform",  "repeatSpan",      "quickDetune",     "scanOffset",
     "shortcutThumb",  "hoveredSegment", "navigationDrags", "traceStroke",     "linkMerge",
     "exportPopup",    "hoverMarks",     "lfoEnvelope",     "lfoPinMark",      "recordModal",
