@@ -183,6 +183,7 @@ void close (const RollContext& context)
         picker.brushMode = false;
     }
     picker.cardDragging = picker.svDragging = picker.hueDragging = picker.widthDragging = picker.stopDragging = false;
+    picker.rangeDrag = 0;
     picker.designNaming = picker.gradientNaming = false;
     context.state.panels.colourPicker.shown = false;
     context.host.repaintRoll();

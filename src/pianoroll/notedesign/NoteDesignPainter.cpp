@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/notedesign/NoteDesignLayout.h"
+#include "pianoroll/notedesign/NoteDesignRangeLines.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/panels/NoteExpressionColours.h"
 #include "prefs/ThemeStore.h"
@@ -461,6 +462,8 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const NoteDesignPicker& p
 
     auto& g = c.g;
     const float s = b.s;
+    if (designrange::shown (picker, in.note, look))
+        designrange::draw (g, c.geometry, look, c.themes.accent());
     const Kit k { g, s, c.themes.accent(), c.state.hover.lastPointer, c.state.hover.lastPointerValid };
     const auto card = b.card;
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xf20e1220), card.getY(), juce::Colour (0xf2060a12), card.getBottom()));

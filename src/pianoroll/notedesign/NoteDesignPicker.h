@@ -49,8 +49,9 @@ struct NoteDesignPicker
     juce::Point<float> offset, dragStart;
     bool svDragging = false, hueDragging = false, widthDragging = false, stopDragging = false;
     int selectedStop = -1;
+    int rangeDrag = 0; ///< 1 or 2 while the low or high pitch-range line is dragged
 
-    bool anyDrag() const noexcept { return cardDragging || svDragging || hueDragging || widthDragging || stopDragging; }
+    bool anyDrag() const noexcept { return cardDragging || svDragging || hueDragging || widthDragging || stopDragging || rangeDrag != 0; }
 };
 
 namespace notedesign

@@ -9,6 +9,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/menus/CcLaneList.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
+#include "pianoroll/notedesign/NoteDesignRangeLines.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/press/RollPress.h"
 
 #include <algorithm>
@@ -376,8 +379,12 @@ bool press (const RollContext& context, const RollPress& p)
     if (! pickerOf (context).open)
         return false;
     const auto b = boxesOf (context);
+    auto& picker = pickerOf (context);
+    const auto note = DesignedNoteLook::of (context.model.notes().findById (panelOf (context).noteId));
     if (b.card.contains (p.point()))
         pressCard (context, p, b);
+    else if (const int edge = designrange::hitEdge (picker, note, context.state.look, context.surface.geometry(), p.point()); edge != 0)
+        picker.rangeDrag = edge; // a range line is grabbed, anywhere over the grid
     else
         close (context); // a press outside the card puts the panel away
     context.host.repaintRoll();
@@ -391,7 +398,13 @@ bool drag (const RollContext& context, const RollPress& d)
         return false;
     const auto b = boxesOf (context);
     const auto p = d.point();
-    if (picker.cardDragging)
+    if (picker.rangeDrag != 0)
+    {
+        const double v = designrange::valueAt (context.surface.geometry(), p.y, d.mods.isCtrlDown());
+        (picker.rangeDrag == 1 ? context.state.look.exprPitchMin : context.state.look.exprPitchMax) = v;
+        context.model.syncNotes();
+    }
+    else if (picker.cardDragging)
         picker.offset = p - picker.dragStart;
     else if (picker.svDragging)
         pressSquare (context, b, p);
@@ -428,6 +441,7 @@ bool release (const RollContext& context)
     if (! picker.anyDrag())
         return false;
     picker.cardDragging = picker.svDragging = picker.hueDragging = picker.widthDragging = picker.stopDragging = false;
+    picker.rangeDrag = 0;
     context.host.repaintRoll();
     return true;
 }
@@ -481,6 +495,15 @@ bool hover (const RollContext& context, const RollPress& move)
     }
     if (b.card.contains (p))
         context.host.setRollCursor (cursor);
+    else if (picker.rangeDrag != 0
+             || designrange::hitEdge (picker, DesignedNoteLook::of (context.model.notes().findById (panelOf (context).noteId)),
+                                      context.state.look, context.surface.geometry(), p)
+                    != 0)
+    {
+        context.host.setRollCursor (juce::MouseCursor::UpDownResizeCursor);
+        context.host.repaintRoll();
+        return true;
+    }
     context.host.repaintRoll();
     return b.card.contains (p);
 }

@@ -7,6 +7,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
+#include "pianoroll/notedesign/NoteDesignRangeLines.h"
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/panels/NoteExpressionColours.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
@@ -237,4 +239,41 @@ TEST_F (DesignPages, SavedGradientsKeepTheWorkingStops)
     EXPECT_EQ (note (a).expressionGradientStops.size(), picker().savedGradients[0].stops.size());
     clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.gradientDeletes[0]; });
     EXPECT_TRUE (picker().savedGradients.empty());
+}
+
+TEST_F (DesignPages, TheGlobalPitchRangeLinesAreDraggedInWholeNotesUnlessCtrlIsHeld)
+{
+    bench->showAround (0.0, 60.0);
+    tab (2);
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.on; });
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.sources[1]; }); // Pitch
+    auto& look = bench->state().look;
+    look.exprPitchMin = 55.0;
+    look.exprPitchMax = 67.0;
+    const auto geo = bench->geometry();
+    const auto grid = geo.noteGridArea();
+    const float x = grid.getX() + 20.0f; // left of the card
+    const float lowY = pianoroll::designrange::lineY (geo, 55.0);
+    const auto designed = note (a);
+    ASSERT_EQ (pianoroll::designrange::hitEdge (picker(), pianoroll::DesignedNoteLook::of (&designed), look, geo, { x, lowY }), 0)
+        << "hidden while the mapping is relative";
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.global; });
+    ASSERT_TRUE (look.exprPitchGlobal);
+
+    bench->pressAt ({ (int) x, (int) std::round (lowY) });
+    EXPECT_TRUE (picker().open); // the press took the line, it did not close the panel
+    EXPECT_EQ (picker().rangeDrag, 1);
+    bench->dragToPoint ({ (int) x, (int) pianoroll::designrange::lineY (geo, 50.0) + 2 });
+    EXPECT_EQ (look.exprPitchMin, 50.0);
+    bench->dragToPoint ({ (int) x, (int) pianoroll::designrange::lineY (geo, 50.0) + 2 }, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    EXPECT_NE (look.exprPitchMin, std::round (look.exprPitchMin)); // Ctrl: between whole notes
+    bench->dragToPoint ({ (int) x, (int) grid.getBottom() + 4000 });
+    EXPECT_GE (look.exprPitchMin, 0.0);
+    bench->release();
+    EXPECT_EQ (picker().rangeDrag, 0);
+    EXPECT_EQ (look.exprPitchMax, 67.0);
+
+    // Anywhere else outside the card the press closes the panel.
+    press ({ x, pianoroll::designrange::lineY (geo, 61.0) });
+    EXPECT_FALSE (picker().open);
 }
