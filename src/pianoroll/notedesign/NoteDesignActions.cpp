@@ -1,4 +1,5 @@
 #include "pianoroll/notedesign/NoteDesignActions.h"
+#include "pianoroll/notedesign/NoteDesignRangeField.h"
 
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
@@ -185,6 +186,7 @@ void close (const RollContext& context)
     picker.cardDragging = picker.svDragging = picker.hueDragging = picker.widthDragging = picker.stopDragging = false;
     picker.rangeDrag = 0;
     picker.designNaming = picker.gradientNaming = false;
+    designrange::closeField (context, false);
     context.state.panels.colourPicker.shown = false;
     context.host.repaintRoll();
 }

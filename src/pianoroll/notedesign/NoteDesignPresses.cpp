@@ -9,7 +9,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/menus/CcLaneList.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
+#include "pianoroll/notedesign/NoteDesignRangeField.h"
 #include "pianoroll/notedesign/NoteDesignRangeLines.h"
+#include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/press/RollPress.h"
@@ -225,6 +227,14 @@ bool pressExpressionPage (const RollContext& context, const NoteDesignBoxes& b, 
     }
     else if (b.inPage (b.note, p) || b.inPage (b.hz, p))
         look.exprPitchHz = b.inPage (b.hz, p);
+    else if (b.inPage (b.rangeLow, p) || b.inPage (b.rangeHigh, p))
+    {
+        const int end = b.inPage (b.rangeLow, p) ? 0 : 1;
+        const double value = end == 0 ? look.exprPitchMin : look.exprPitchMax;
+        const theory::KeySpelling plain {};
+        designrange::openField (context, end, (end == 0 ? b.rangeLow : b.rangeHigh).getSmallestIntegerContainer(),
+                                formatPitch (value, plain, look.exprPitchHz, look.referenceHz));
+    }
     else if (b.inPage (b.ccLane, p))
         {
         context.model.syncLanes();

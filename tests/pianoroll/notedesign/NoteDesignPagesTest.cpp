@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
+#include "pianoroll/notedesign/NoteDesignRangeField.h"
 #include "pianoroll/notedesign/NoteDesignRangeLines.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/panels/NoteExpressionColours.h"
@@ -276,4 +277,56 @@ TEST_F (DesignPages, TheGlobalPitchRangeLinesAreDraggedInWholeNotesUnlessCtrlIsH
     // Anywhere else outside the card the press closes the panel.
     press ({ x, pianoroll::designrange::lineY (geo, 61.0) });
     EXPECT_FALSE (picker().open);
+}
+
+TEST (DesignRangeField, ReadsNoteNumbersFrequenciesAndNoteNames)
+{
+    const struct
+    {
+        const char* text;
+        double pitch; ///< negative: refused
+    } cases[] = {
+        { "64", 64.0 },     { " 60.5 ", 60.5 },  { "440hz", 69.0 },   { "440 Hz", 69.0 }, { "880HZ", 81.0 },
+        { "C5", 60.0 },     { "C#4", 49.0 },     { "Db5", 61.0 },     { "D\xe2\x99\xad" "5", 61.0 }, { "c#-1", -1.0 },
+        { "a4", 57.0 },     { "abc", -1.0 },     { "", -1.0 },        { "128", -1.0 },    { "-3", -1.0 },
+        { "0hz", -1.0 },    { "1.2.3", -1.0 },   { "H4", -1.0 },      { "C", -1.0 },      { "99999hz", -1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto v = pianoroll::designrange::parseRangeValue (juce::String::fromUTF8 (c.text), 440.0);
+        if (c.pitch < 0.0)
+            EXPECT_FALSE (v.has_value());
+        else
+        {
+            ASSERT_TRUE (v.has_value());
+            EXPECT_NEAR (*v, c.pitch, 1e-9);
+        }
+    }
+}
+
+TEST_F (DesignPages, ARangeButtonOpensAFieldThatKeepsWhatItReads)
+{
+    tab (2);
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.on; });
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.sources[1]; });
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.global; });
+    auto& look = bench->state().look;
+    auto& field = context().registries.folderStates.get<pianoroll::DesignRangeField>();
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.rangeHigh; });
+    ASSERT_NE (field.editor, nullptr);
+    EXPECT_EQ (field.editor->getParentComponent(), &bench->roll());
+    field.editor->setText ("D5");
+    field.editor->onReturnKey();
+    EXPECT_EQ (field.editor, nullptr);
+    EXPECT_EQ (look.exprPitchMax, 62.0);
+
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.rangeLow; });
+    field.editor->setText ("not a pitch");
+    field.editor->onReturnKey();
+    EXPECT_EQ (look.exprPitchMin, 0.0); // unchanged
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.rangeLow; });
+    field.editor->setText ("50");
+    field.editor->onEscapeKey();
+    EXPECT_EQ (look.exprPitchMin, 0.0);
 }
