@@ -213,9 +213,12 @@ void applyPickerColour (const RollContext& context)
     const auto colour = juce::Colour (picker.hue, picker.saturation, picker.value, 1.0f).getARGB();
     if (picker.tab == 2 && picker.selectedStop >= 0 && ! picker.brushMode)
     {
-        auto stops = DesignedNoteLook::of (context.model.notes().findById (panelOf (context).noteId)).stops;
-        if (picker.selectedStop < (int) stops.size())
-            stops[(size_t) picker.selectedStop].colour = colour;
+        // The stops the editor shows: a note that only names a preset gets that preset's stops as
+        // its own with the one recoloured (its own, empty, stops would wipe its gradient).
+        auto stops = DesignedNoteLook::of (context.model.notes().findById (panelOf (context).noteId)).workingStops();
+        if (picker.selectedStop >= (int) stops.size())
+            return;
+        stops[(size_t) picker.selectedStop].colour = colour;
         // A stop's recolouring follows the picker continuously: no undo step of its own.
         editNotes (context, false, [&stops] (model::NoteSequence& seq, int id) { seq.setExpressionGradient (id, stops); });
         return;

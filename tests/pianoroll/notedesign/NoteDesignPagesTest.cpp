@@ -221,6 +221,19 @@ TEST_F (DesignPages, ASelectedStopIsRecolouredByThePicker)
     const juce::Colour c (note (a).expressionGradientStops[0].colour);
     EXPECT_NEAR (c.getHue(), 1.0f / 3.0f, 0.02f);
     EXPECT_EQ (note (b).expressionGradientStops[0].colour, c.getARGB());
+
+    // A note that only names a preset: recolouring one of its stops keeps the rest of the gradient.
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.reset; });
+    ASSERT_TRUE (note (a).expressionGradientStops.empty());
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.stopMarkers[2]; });
+    const auto strip2 = boxes().hueStrip;
+    press ({ strip2.getCentreX(), strip2.getY() + strip2.getHeight() * 0.8f });
+    const auto& preset = pianoroll::expressionGradientPresets()[0].stops;
+    const auto own = note (a).expressionGradientStops;
+    ASSERT_EQ (own.size(), preset.size());
+    EXPECT_EQ (own[0].colour, preset[0].colour);
+    EXPECT_NEAR (juce::Colour (own[2].colour).getHue(), 0.8f, 0.02f);
+
     tab (0);
     EXPECT_EQ (picker().selectedStop, -1);
 }
