@@ -377,6 +377,7 @@ private:
     std::function<void()> threadSafeRepaint() override;
     juce::ModifierKeys currentModifiers() const override;
     void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { setMouseCursor (cursor); }
+    juce::Component* rollComponent() override { return this; }
     void grabRollFocus() override;
 
     void updateHeaderMetrics();

@@ -16,6 +16,7 @@
 #include "model/NoteSequence.h"
 #include "platform/FileChooserPresenter.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/overlay/ImageOverlayPanel.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -260,11 +261,7 @@ void HeaderMenus::handleFileMenuResult (int id)
         }
         case 11:
         {
-            auto& image = roll.state.overlays.image;
-            image.shown = false;
-            image.picture = {};
-            image.scaleX = image.scaleY = 1.0f;
-            roll.repaint();
+            pianoroll::imageoverlay::clearPicture (roll.context());
             break;
         }
         case 41: parts.video.showVideoWindow (true); break;
@@ -386,23 +383,7 @@ void HeaderMenus::applyOverlayImage (const juce::File& file)
 {
     if (file == juce::File() || file.isDirectory() || ! file.existsAsFile())
         return;
-    // The user's file is outside input: it goes through the guarded reader, and a refusal says why.
-    auto read = files::readPictureFile (file);
-    auto& roll = ctx.views.roll;
-    if (! read.ok())
-    {
-        roll.showToast (read.problem, 5000);
-        return;
-    }
-    const auto picture = read.image;
-    auto& image = roll.state.overlays.image;
-    image.picture = picture;
-    image.shown = true;
-    image.anchorBeat = roll.scrollX;
-    image.anchorRow = 60.0;
-    image.scaleX = image.scaleY = 1.0f;
-    image.opacity = 0.5f;
-    roll.repaint();
+    pianoroll::imageoverlay::loadPicture (ctx.views.roll.context(), file);
 }
 
 void HeaderMenus::resetWorkspace (bool confirmed)

@@ -1,7 +1,10 @@
 #include "pianoroll/commands/NoteCommands.h"
 
+#include "pianoroll/core/NoteDesignState.h"
+
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -587,6 +590,10 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
             case arpeggiate:       makeClickedSelected (context, clicked); runRow (context, "arpeggioDialog"); break;
             case saveChopRhythm:   makeClickedSelected (context, clicked); runRow (context, "saveChopRhythm"); break;
             case quantize:         makeClickedSelected (context, clicked); runRow (context, "quantizeDialog"); break;
+            case changeDesign:
+                context.registries.folderStates.get<NoteDesignPanelState>().menuNoteId = clicked;
+                runRow (context, "changeDesign");
+                break;
             default: return;
         }
     context.host.repaintRoll();

@@ -37,6 +37,8 @@ struct NoteDesignPanelState
     int noteId = -1;
     /** The panel shows its notes as using the default design; any design edit clears it. */
     bool showsDefault = false;
+    /** The note a note menu's "Change Design..." was chosen on (-1: the primary note). */
+    int menuNoteId = -1;
 };
 
 /** The expression new notes start with: fixed values (Manual) or the last ones edited (Auto). */

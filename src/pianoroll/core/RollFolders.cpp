@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/curves/CurvesRegistration.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/design/DesignRegistration.h"
 #include "pianoroll/gamepad/GamepadRegistration.h"
 #include "pianoroll/gestures/GesturesRegistration.h"
@@ -14,11 +15,14 @@
 #include "pianoroll/lfo/LfoRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
 #include "pianoroll/menus/MenusRegistration.h"
+#include "pianoroll/notedesign/NoteDesignPresses.h"
 #include "pianoroll/notes/NotesRegistration.h"
+#include "pianoroll/overlay/ImageOverlayPanel.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "pianoroll/perform/PerformRegistration.h"
 #include "pianoroll/panels/PanelsRegistration.h"
 #include "pianoroll/pitchtext/PitchTextRegistration.h"
+#include "pianoroll/playhead/PlayheadSection.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/recording/RecordingRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
@@ -52,6 +56,10 @@ void registerRollFolders (RollRegistries& r)
     registerPerform (r);
     registerCamera (r);
     registerDesign (r);
+    imageoverlay::registerOverlay (r);
+    notedesign::registerNoteDesign (r);
+    rollcursors::registerCursors (r);
+    playheadsection::registerSection (r);
 }
 
 void registerRollParts()

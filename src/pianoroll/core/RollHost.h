@@ -38,5 +38,8 @@ public:
     virtual void grabRollFocus() = 0;
     /** The pointer's look over the roll. */
     virtual void setRollCursor (juce::MouseCursor::StandardCursorType cursor) = 0;
+    /** The roll's component, for what must sit in its window (the eyedropper's cover); null in
+        hosts without one. */
+    virtual juce::Component* rollComponent() { return nullptr; }
 };
 } // namespace glimmerkey::pianoroll

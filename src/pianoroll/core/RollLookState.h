@@ -27,6 +27,7 @@ struct RollLookState
     /** Notes coloured by pitch map a fixed range (else the sketch's own range) onto the gradient. */
     bool exprPitchGlobal = false;
     double exprPitchMin = 0.0, exprPitchMax = 127.0;
+    bool exprPitchHz = false; ///< the range shows in hertz, else as note names
     /** The named expression gradients the design panel offers (the built-in ones, filled when
         the roll is built). */
     std::vector<spectral::ExpressionGradient> expressionGradients;

@@ -13,7 +13,7 @@ constexpr const char* hoverOrder[] = {
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
     "headerControls",  "connectionModal",    "preferencesModal",  "colourPicker",     "cameraModal",
     "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "rulerBand",
-    "toolHover",
+    "toolHover",       "toolCursor",
 };
 
 // What leaving the roll forgets, in order.

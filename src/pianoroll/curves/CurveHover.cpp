@@ -1,5 +1,6 @@
 #include "pianoroll/curves/CurveHover.h"
 
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -73,7 +74,10 @@ bool hoverPointTool (const RollContext& context, const RollPress& move)
         return true;
     }
     const bool onObject = tail >= 0 || hits::noteIdAt (context, move.x, move.y) >= 0;
-    context.host.setRollCursor (onObject ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::CrosshairCursor);
+    if (onObject)
+        context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+    else
+        rollcursors::showToolCursor (context, move.y); // the Point tool's own cursor over empty grid
     help = {};
     return true;
 }
@@ -114,7 +118,7 @@ bool hoverPencil (const RollContext& context, const RollPress& move)
         help = key + "Note: Drag to move  |  Shift+Drag: Duplicate  |  DblClick: Add pitch point";
         return true;
     }
-    context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+    rollcursors::showToolCursor (context, move.y); // the pencil over empty grid
     help = key + "Click: Place note  |  DblClick note: Add pitch point";
     return true;
 }

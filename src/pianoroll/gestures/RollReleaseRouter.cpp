@@ -25,8 +25,8 @@ namespace
 // "activeGesture", so the drag and the snap are one undo step.
 constexpr const char* releaseOrder[] = {
     "entry",          "scrub",          "longPress",       "activeGesture",   "holdErase",
-    "sidePanel",      "designPanelDrag", "auditionPreview", "scanAudioModal", "cameraModalSliders",
-    "overlay",
+    "sidePanel",      "designPanelDrag", "noteDesignDrags", "overlaySlider", "playheadSection", "auditionPreview",
+    "scanAudioModal", "cameraModalSliders", "overlay",
     "scanRangeEdge",  "freeTransform",  "repeatSpan",      "quickDetune",     "scanOffset",
     "shortcutThumb",  "hoveredSegment", "navigationDrags", "traceStroke",     "linkMerge",
     "exportPopup",    "hoverMarks",     "lfoEnvelope",     "lfoPinMark",      "recordModal",

@@ -46,6 +46,7 @@ const std::vector<const char*> commandIds {
     "flipHorizontal",      "flipVertical",
     "computerKeyboard",    "scaleHighlight",
     "saveAsPattern",       "saveChopRhythm", "arpeggioDialog", "quickUnison",
+    "changeDesign",
 };
 
 int letterOf (int keyCode) noexcept

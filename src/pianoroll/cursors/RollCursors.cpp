@@ -1,0 +1,169 @@
+#include "pianoroll/cursors/RollCursors.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "prefs/PreferenceAccessors.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+
+namespace glimmerkey::pianoroll
+{
+juce::MouseCursor cursorOf (const CursorPicture& picture)
+{
+    return juce::MouseCursor (juce::ScaledImage (picture.image, 2.0), picture.hotSpot);
+}
+
+void RollCursors::buildFixed()
+{
+    if (fixedBuilt)
+        return;
+    fixedBuilt = true;
+    pointCursor = cursorOf (cursorpictures::point());
+    selectCursor = cursorOf (cursorpictures::select());
+    cutCursor = cursorOf (cursorpictures::cut());
+    listArrowCursor = cursorOf (cursorpictures::listArrow());
+    handCursor = cursorOf (cursorpictures::hand());
+    moveCursor = cursorOf (cursorpictures::move());
+    eraseCursor = cursorOf (cursorpictures::erase());
+    ghostCursor = cursorOf (cursorpictures::ghost());
+    panCursors = { cursorOf (cursorpictures::svgPath (cursorpictures::horizontalPanPath())),
+                   cursorOf (cursorpictures::svgPath (cursorpictures::verticalPanPath())) };
+}
+
+juce::MouseCursor RollCursors::toolCursor (int tool, juce::Colour noteColour)
+{
+    buildFixed();
+    switch (tool)
+    {
+        case toolPencil: return pencil (noteColour);
+        case toolPoint: return pointCursor;
+        case toolSelect: return selectCursor;
+        case toolCut: return cutCursor;
+        case toolBrush: return brushColour.isTransparent() ? brushColourCursor (noteColour) : brushCursor;
+        case toolStamp: return listArrowCursor;
+        default: return juce::MouseCursor::NormalCursor;
+    }
+}
+
+const juce::MouseCursor& RollCursors::pencil (juce::Colour noteColour)
+{
+    if (pencilBuilds == 0 || noteColour != pencilColour)
+    {
+        pencilColour = noteColour;
+        pencilCursor = cursorOf (cursorpictures::pencil (noteColour));
+        ++pencilBuilds;
+    }
+    return pencilCursor;
+}
+
+const juce::MouseCursor& RollCursors::themedCursor (bool sound, juce::Colour accent)
+{
+    if (! auditionBuilt || accent != themeCursorAccent)
+    {
+        auditionCursors = { cursorOf (cursorpictures::audition (true, accent)), cursorOf (cursorpictures::audition (false, accent)) };
+        themeCursorAccent = accent;
+        auditionBuilt = true;
+        ++auditionBuilds;
+    }
+    return auditionCursors[sound ? 0 : 1];
+}
+
+const juce::MouseCursor& RollCursors::themedDragCursor (int side, bool sharedEdge, juce::Colour accent)
+{
+    // A never-built set is remembered as fully transparent.
+    if (resizeCursorAccent.isTransparent() || accent != resizeCursorAccent)
+    {
+        for (int i = 0; i < 3; ++i)
+            resizeCursors[(size_t) i] = cursorOf (cursorpictures::resize (i, accent));
+        resizeCursorAccent = accent.isTransparent() ? accent.withAlpha ((juce::uint8) 1) : accent;
+        ++resizeBuilds;
+    }
+    return resizeCursors[sharedEdge && (side == 0 || side == 1) ? (size_t) side : 2];
+}
+
+const juce::MouseCursor& RollCursors::brushColourCursor (juce::Colour colour)
+{
+    if (brushBuilds == 0 || colour != brushColour)
+    {
+        brushColour = colour;
+        brushCursor = cursorOf (cursorpictures::colouredBrush (colour));
+        ++brushBuilds;
+    }
+    return brushCursor;
+}
+
+const juce::MouseCursor& RollCursors::panCursor (bool horizontal)
+{
+    buildFixed();
+    return panCursors[horizontal ? 0 : 1];
+}
+
+const juce::MouseCursor& RollCursors::move() { return buildFixed(), moveCursor; }
+const juce::MouseCursor& RollCursors::erase() { return buildFixed(), eraseCursor; }
+const juce::MouseCursor& RollCursors::ghost() { return buildFixed(), ghostCursor; }
+const juce::MouseCursor& RollCursors::hand() { return buildFixed(), handCursor; }
+
+namespace rollcursors
+{
+RollCursors& of (const RollContext& context) { return context.registries.folderStates.get<RollCursors>(); }
+
+void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor)
+{
+    component.setMouseCursor (cursor);
+    juce::Desktop::getInstance().getMainMouseSource().forceMouseCursorUpdate();
+}
+
+juce::Colour brushColourForPitch (const RollContext& context, int pitch)
+{
+    if (auto* prefs = context.services.preferences)
+        if (const auto c = prefs::PreferenceAccessors (*prefs).brushColour(); c != 0)
+            return juce::Colour (c);
+    const auto& rows = context.state.panels.customRows;
+    if (const auto it = rows.find (pitch); it != rows.end() && it->second.ownColour)
+        return juce::Colour ((juce::uint32) it->second.colour);
+    return context.services.themes->currentNoteColour();
+}
+
+void showToolCursor (const RollContext& context, float y)
+{
+    auto* roll = context.host.rollComponent();
+    if (roll == nullptr)
+        return;
+    auto& cursors = of (context);
+    const int tool = context.state.tool.tool;
+    const auto cursor = tool == toolBrush
+                            ? cursors.brushColourCursor (brushColourForPitch (context, context.surface.geometry().yToNoteNumber (y)))
+                            : cursors.toolCursor (tool, context.services.themes->currentNoteColour());
+    if (roll->getMouseCursor() != cursor)
+        roll->setMouseCursor (cursor);
+}
+
+namespace
+{
+/** Over the note grid, with nothing before it taking the move, the pointer shows the tool. */
+bool hoverToolCursor (const RollContext& context, const RollPress& move)
+{
+    // The Pencil and Point tools show theirs from their own hover; the Stamp, Perform and Camera
+    // tools keep the cursors their folders give them.
+    const int tool = context.state.tool.tool;
+    if (tool != toolSelect && tool != toolCut && tool != toolBrush)
+        return false;
+    if (isOverlayOpen (context.state) || ! context.surface.geometry().noteGridArea().contains (move.point()))
+        return false;
+    showToolCursor (context, move.y);
+    return false;
+}
+} // namespace
+
+void registerCursors (RollRegistries& r)
+{
+    r.hover.bindMove ("toolCursor", hoverToolCursor);
+}
+} // namespace rollcursors
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "pianoroll/cursors/RollCursorPictures.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollRegistries;
+
+/** A cursor from a picture drawn at double resolution. */
+juce::MouseCursor cursorOf (const CursorPicture& picture);
+
+/** The roll's own mouse cursors (fetched with `folderStates.get<RollCursors>()`). Those that
+    follow the theme are built again when the colour they were drawn with changes. */
+class RollCursors
+{
+public:
+    /** The tool's cursor over the note grid: Pencil, Point, Select, Cut, the Brush in its colour,
+        the Stamp's list arrow; the Perform and Camera tools keep the system arrow. */
+    juce::MouseCursor toolCursor (int tool, juce::Colour noteColour);
+    /** The pencil in the theme's note colour (rebuilt when that colour changes). */
+    const juce::MouseCursor& pencil (juce::Colour noteColour);
+    /** The scrub's speaker: with waves when it sounds, muted otherwise (rebuilt for a new accent). */
+    const juce::MouseCursor& themedCursor (bool sound, juce::Colour accent);
+    /** A note edge's double arrow: side 0 (right) or 1 (left) highlighted when the edge is shared
+        with the next note, the plain arrow otherwise (rebuilt for a new accent). */
+    const juce::MouseCursor& themedDragCursor (int side, bool sharedEdge, juce::Colour accent);
+    /** The brush with its head in `colour` (rebuilt when the colour changes). */
+    const juce::MouseCursor& brushColourCursor (juce::Colour colour);
+    const juce::MouseCursor& panCursor (bool horizontal);
+    const juce::MouseCursor& move();
+    const juce::MouseCursor& erase();
+    const juce::MouseCursor& ghost();
+    const juce::MouseCursor& hand();
+
+    /** How many times each themed set was drawn (tests). */
+    int pencilBuilds = 0, auditionBuilds = 0, resizeBuilds = 0, brushBuilds = 0;
+
+private:
+    void buildFixed();
+
+    bool fixedBuilt = false;
+    juce::MouseCursor pointCursor, selectCursor, cutCursor, listArrowCursor, handCursor, moveCursor, eraseCursor, ghostCursor;
+    std::array<juce::MouseCursor, 2> panCursors;
+    juce::MouseCursor pencilCursor, brushCursor;
+    juce::Colour pencilColour { 0x00000000 }, brushColour { 0x00000000 };
+    std::array<juce::MouseCursor, 2> auditionCursors;
+    std::array<juce::MouseCursor, 3> resizeCursors;
+    juce::Colour themeCursorAccent { 0x00000000 }, resizeCursorAccent { 0x00000000 };
+    bool auditionBuilt = false;
+};
+
+namespace rollcursors
+{
+RollCursors& of (const RollContext& context);
+/** Sets a component's cursor and has the desktop show it at once, without waiting for a move. */
+void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor);
+/** The colour the Brush paints a pitch with: the "brushColour" preference, else the row's own
+    colour, else the theme's note colour. */
+juce::Colour brushColourForPitch (const RollContext& context, int pitch);
+/** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
+void showToolCursor (const RollContext& context, float y);
+/** Binds the hover step that shows the tool's cursor over the note grid. */
+void registerCursors (RollRegistries& registries);
+} // namespace rollcursors
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+class RollGeometry;
+struct RollLookState;
+struct DesignedNoteLook;
+struct NoteDesignPicker;
+
+/** The two lines over the grid that mark the pitch range a global pitch gradient spans: shown,
+    and dragged, only while the panel designs a note coloured by pitch with global mapping. */
+namespace designrange
+{
+bool shown (const NoteDesignPicker& picker, const DesignedNoteLook& note, const RollLookState& look) noexcept;
+/** Where the line of a range end lies. */
+float lineY (const RollGeometry& geometry, double pitch) noexcept;
+/** 1 on the low line, 2 on the high one (within 4 px, inside the grid), 0 elsewhere or when hidden. */
+int hitEdge (const NoteDesignPicker& picker, const DesignedNoteLook& note, const RollLookState& look,
+             const RollGeometry& geometry, juce::Point<float> p) noexcept;
+/** The range end a drag at y sets: the pitch there plus one half, whole unless `fine`, in 0..127. */
+double valueAt (const RollGeometry& geometry, float y, bool fine) noexcept;
+void draw (juce::Graphics& g, const RollGeometry& geometry, const RollLookState& look, juce::Colour accent);
+} // namespace designrange
+} // namespace glimmerkey::pianoroll

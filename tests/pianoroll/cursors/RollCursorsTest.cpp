@@ -1,0 +1,147 @@
+// The roll's own cursors: their pictures drawn headless (sizes, hot spots, the colours they carry),
+// the themed sets built again only when their colour changes, and the tool's cursor over the grid.
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/ThemeStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::pianoroll;
+
+namespace
+{
+int countPixels (const juce::Image& image, const std::function<bool (juce::Colour)>& test)
+{
+    int n = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            n += test (image.getPixelAt (x, y)) ? 1 : 0;
+    return n;
+}
+
+bool near (juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+} // namespace
+
+TEST (RollCursorPictures, EachIsDrawnAtDoubleSizeWithItsHotSpotOnATransparentGround)
+{
+    namespace cp = cursorpictures;
+    const struct
+    {
+        const char* name;
+        CursorPicture picture;
+        int side;
+        juce::Point<int> hotSpot;
+    } cases[] = {
+        { "pencil", cp::pencil (juce::Colours::red), 48, { 2, 22 } },
+        { "point", cp::point(), 48, { 4, 4 } },
+        { "select", cp::select(), 48, { 3, 0 } },
+        { "cut", cp::cut(), 48, { 2, 4 } },
+        { "listArrow", cp::listArrow(), 48, { 3, 0 } },
+        { "brush", cp::roundBrush(), 48, { 10, 8 } },
+        { "hand", cp::hand(), 48, { 9, 2 } },
+        { "move", cp::move(), 48, { 12, 12 } },
+        { "erase", cp::erase(), 64, { 3, 2 } },
+        { "ghost", cp::ghost(), 64, { 3, 2 } },
+        { "pan", cp::svgPath (cp::horizontalPanPath()), 48, { 12, 12 } },
+        { "pan2", cp::svgPath (cp::verticalPanPath()), 48, { 12, 12 } },
+        { "audition", cp::audition (true, juce::Colours::orange), 48, { 3, 12 } },
+        { "resize", cp::resize (0, juce::Colours::orange), 48, { 12, 12 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (c.picture.image.getWidth(), c.side);
+        EXPECT_EQ (c.picture.image.getHeight(), c.side);
+        EXPECT_EQ (c.picture.hotSpot, c.hotSpot);
+        const int drawn = countPixels (c.picture.image, [] (juce::Colour p) { return p.getAlpha() > 200; });
+        EXPECT_GT (drawn, 40);
+        EXPECT_LT (drawn, c.side * c.side * 2 / 3);
+        EXPECT_EQ (c.picture.image.getPixelAt (c.side - 1, c.side - 1).getAlpha() < 60, true);
+    }
+}
+
+TEST (RollCursorPictures, ThePencilTipTheBrushHeadAndTheResizeHeadCarryTheirColours)
+{
+    const juce::Colour note (0xff22c55e);
+    const auto pencil = cursorpictures::pencil (note).image;
+    EXPECT_TRUE (near (pencil.getPixelAt (10, 37), note)); // inside the tip triangle
+
+    const juce::Colour paint (0xff3366ff);
+    const auto brush = cursorpictures::colouredBrush (paint).image;
+    EXPECT_TRUE (near (brush.getPixelAt (20, 16), paint));
+    EXPECT_EQ (brush.getPixelAt (1, 46).getAlpha(), 0); // the fill stayed inside the head
+    EXPECT_EQ (countPixels (brush, [&] (juce::Colour c) { return near (c, paint, 0) && c.getAlpha() == 255; }) > 100, true);
+
+    // A dark accent is lightened in the highlighted head; a bright one is used as it is.
+    const auto dark = cursorpictures::resize (0, juce::Colour (0xff101010)).image.getPixelAt (38, 24);
+    EXPECT_TRUE (near (dark, juce::Colour (105, 105, 105), 4)) << dark.toDisplayString (true);
+    const auto bright = cursorpictures::resize (1, juce::Colour (0xffff8800)).image.getPixelAt (9, 24);
+    EXPECT_TRUE (near (bright, juce::Colour (0xffff8800), 4)) << bright.toDisplayString (true);
+    EXPECT_FALSE (near (cursorpictures::resize (2, juce::Colour (0xffff8800)).image.getPixelAt (38, 24), juce::Colour (0xffff8800), 30));
+
+    // The speaker's waves are in the accent (not lightened), and the muted speaker has none.
+    const juce::Colour accent (0xff101080);
+    const auto isAccent = [&] (juce::Colour c) { return c.getAlpha() == 255 && near (c, accent, 2); };
+    EXPECT_GT (countPixels (cursorpictures::audition (true, accent).image, isAccent), 20);
+    EXPECT_EQ (countPixels (cursorpictures::audition (false, accent).image, isAccent), 0);
+}
+
+TEST (RollCursorSet, ThemedCursorsAreBuiltAgainOnlyForANewColour)
+{
+    RollCursors cursors;
+    const auto& a = cursors.pencil (juce::Colours::red);
+    (void) a;
+    cursors.pencil (juce::Colours::red);
+    EXPECT_EQ (cursors.pencilBuilds, 1);
+    cursors.pencil (juce::Colours::blue);
+    EXPECT_EQ (cursors.pencilBuilds, 2);
+
+    cursors.themedCursor (true, juce::Colours::orange);
+    cursors.themedCursor (false, juce::Colours::orange);
+    EXPECT_EQ (cursors.auditionBuilds, 1);
+    EXPECT_NE (cursors.themedCursor (true, juce::Colours::orange), cursors.themedCursor (false, juce::Colours::orange));
+    cursors.themedCursor (true, juce::Colours::green);
+    EXPECT_EQ (cursors.auditionBuilds, 2);
+
+    const auto plain = cursors.themedDragCursor (0, false, juce::Colours::orange);
+    EXPECT_EQ (cursors.themedDragCursor (1, false, juce::Colours::orange), plain);
+    EXPECT_NE (cursors.themedDragCursor (0, true, juce::Colours::orange), plain);
+    EXPECT_NE (cursors.themedDragCursor (1, true, juce::Colours::orange), cursors.themedDragCursor (0, true, juce::Colours::orange));
+    EXPECT_EQ (cursors.resizeBuilds, 1);
+    cursors.themedDragCursor (0, true, juce::Colours::purple);
+    EXPECT_EQ (cursors.resizeBuilds, 2);
+    EXPECT_NE (cursors.panCursor (true), cursors.panCursor (false));
+}
+
+TEST (RollCursorSet, OverEmptyGridThePointerShowsTheTool)
+{
+    test::RollBench bench ({ 1000, 600 });
+    bench.showAround (4.0, 60.0);
+    const auto& context = bench.roll().context();
+    auto& cursors = rollcursors::of (context);
+    const auto note = context.services.themes->currentNoteColour();
+    const struct
+    {
+        int tool;
+        const char* name;
+    } tools[] = { { toolPencil, "pencil" }, { toolPoint, "point" }, { toolSelect, "select" }, { toolCut, "cut" } };
+    for (const auto& t : tools)
+    {
+        SCOPED_TRACE (t.name);
+        bench.state().tool.tool = t.tool;
+        bench.moveTo (6.0, 62.0);
+        EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (t.tool, note));
+    }
+    bench.state().tool.tool = toolBrush;
+    bench.moveTo (6.0, 62.0);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.brushColourCursor (rollcursors::brushColourForPitch (context, 62)));
+}

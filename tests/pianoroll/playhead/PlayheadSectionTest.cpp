@@ -1,0 +1,129 @@
+// The CUSTOM PLAYHEAD section as the Design panel's OPTIONS page shows it: drawn and laid out from
+// one walk, and its presses: a shape tile, the picture box's anchor drag, the size drag, the tint
+// switch, Remove, and files dropped on the card.
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/press/RollPress.h"
+#include "pianoroll/paint/PlayheadPicture.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/playhead/PlayheadPictureStore.h"
+#include "pianoroll/playhead/PlayheadSection.h"
+#include "pianoroll/support/RollBench.h"
+#include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using namespace glimmerkey::pianoroll;
+
+namespace
+{
+struct PlayheadSection : ::testing::Test
+{
+    test::TempFolder root;
+    std::unique_ptr<test::RollBench> bench;
+    prefs::Preferences& prefs = prefs::Preferences::instance();
+
+    PlayheadSection()
+    {
+        platform::AppFolders::overrideRootForTesting (root.get());
+        prefs.playheadImageFile = {};
+        bench = std::make_unique<test::RollBench>();
+    }
+    ~PlayheadSection() override
+    {
+        bench.reset();
+        prefs.playheadImageFile = {};
+        platform::AppFolders::overrideRootForTesting ({});
+    }
+    const RollContext& context() { return bench->roll().context(); }
+    PlayheadSectionState& st() { return context().registries.folderStates.get<PlayheadSectionState>(); }
+    const PlayheadPicture& picture() { return context().registries.folderStates.get<RollPaintMemory>().playheadPicture; }
+    /** A drag step and the release, through the roll's routers, as the Design panel's press
+        leaves them to the roll. */
+    void dragTo (juce::Point<float> p)
+    {
+        RollPress step { p.x, p.y, juce::ModifierKeys::leftButtonModifier, 1 };
+        context().registries.drags.dispatch (context(), step, 50.0f);
+    }
+    void release()
+    {
+        RollPress up { 0.0f, 0.0f, {}, 1 };
+        context().registries.releases.dispatch (context(), up);
+    }
+    /** Lays the section out (and draws it into a picture), as the OPTIONS page does. */
+    float walk (bool draw = true)
+    {
+        juce::Image image (juce::Image::ARGB, 400, 300, true);
+        juce::Graphics g (image);
+        return playheadsection::paint (context(), { draw ? &g : nullptr, 1.0f, juce::Colours::orange, 20.0f, 10.0f, 360.0f });
+    }
+};
+} // namespace
+
+TEST_F (PlayheadSection, AShapeTileStoresTheShapeAndShowsThePictureControls)
+{
+    const float plainEnd = walk();
+    EXPECT_TRUE (st().remove.isEmpty());
+    EXPECT_TRUE (st().tint.isEmpty());
+    EXPECT_TRUE (st().pictureArea.isEmpty());
+    ASSERT_TRUE (playheadsection::press (context(), st().shapes[1].getCentre()));
+    EXPECT_EQ (prefs.playheadImageFile, "head.svg");
+    EXPECT_TRUE (picture().hasPicture());
+    const float withPicture = walk();
+    EXPECT_GT (withPicture, plainEnd); // the tint row
+    EXPECT_FALSE (st().remove.isEmpty());
+    EXPECT_FALSE (st().pictureArea.isEmpty());
+    EXPECT_TRUE (st().box.contains (st().pictureArea));
+    // Laying out without drawing gives the same rectangles.
+    const auto drawnBox = st().sizeSlider;
+    EXPECT_EQ (walk (false), withPicture);
+    EXPECT_EQ (st().sizeSlider, drawnBox);
+}
+
+TEST_F (PlayheadSection, TheAnchorAndSizeDragsSaveAtTheirRelease)
+{
+    playheadsection::press (context(), (walk(), st().shapes[0].getCentre()));
+    walk();
+    const auto area = st().pictureArea;
+    // Through the roll's drag and release, as the Design panel hands the press on.
+    ASSERT_TRUE (playheadsection::press (context(), { area.getX() + 0.05f * area.getWidth(), area.getCentreY() }));
+    EXPECT_FLOAT_EQ (prefs.playheadImageAnchorX, 0.0f);
+    EXPECT_FLOAT_EQ (prefs.playheadImageAnchorY, 0.5f);
+    dragTo ({ area.getRight() + 10.0f, area.getY() - 10.0f });
+    EXPECT_FLOAT_EQ (prefs.playheadImageAnchorX, 1.0f);
+    EXPECT_FLOAT_EQ (prefs.playheadImageAnchorY, 0.0f);
+    release();
+    EXPECT_FALSE (st().anchorDragging);
+    EXPECT_TRUE (prefs::settingsFile().loadFileAsString().contains ("playheadImageAnchorX"));
+
+    const auto slider = st().sizeSlider;
+    ASSERT_TRUE (playheadsection::press (context(), { slider.getX() - 1.0f, slider.getCentreY() }));
+    EXPECT_FLOAT_EQ (prefs.playheadImageSize, 8.0f);
+    dragTo ({ slider.getRight() + 40.0f, slider.getCentreY() });
+    EXPECT_FLOAT_EQ (prefs.playheadImageSize, 128.0f);
+    release();
+    EXPECT_FALSE (st().sizeDragging);
+}
+
+TEST_F (PlayheadSection, TintRemoveAndDroppedFiles)
+{
+    playheadsection::press (context(), (walk(), st().shapes[3].getCentre()));
+    walk();
+    EXPECT_TRUE (prefs.playheadImageTint);
+    playheadsection::press (context(), st().tint.getCentre());
+    EXPECT_FALSE (prefs.playheadImageTint);
+    playheadsection::press (context(), st().remove.getCentre());
+    EXPECT_TRUE (prefs.playheadImageFile.isEmpty());
+    EXPECT_FALSE (picture().hasPicture());
+    EXPECT_FALSE (PlayheadPictureStore::folder().getChildFile ("head.svg").exists());
+
+    const auto svg = root / "drop.SVG";
+    svg.replaceWithText (PlayheadPictureStore::shapeSvg (5));
+    EXPECT_FALSE (playheadsection::dropFiles (context(), { (root / "notes.txt").getFullPathName() }));
+    EXPECT_TRUE (playheadsection::dropFiles (context(), { (root / "notes.txt").getFullPathName(), svg.getFullPathName() }));
+    EXPECT_EQ (prefs.playheadImageFile, "head.svg");
+    EXPECT_FALSE (playheadsection::press (context(), { -100.0f, -100.0f }));
+}
