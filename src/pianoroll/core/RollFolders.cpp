@@ -17,6 +17,7 @@
 #include "pianoroll/pitchtext/PitchTextRegistration.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/recording/RecordingRegistration.h"
+#include "pianoroll/scan/ScanRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
@@ -44,6 +45,7 @@ void registerRollFolders (RollRegistries& r)
     registerLfo (r);
     registerPitchText (r);
     registerCommands (r);
+    registerScan (r);
 }
 
 void registerRollParts()

@@ -2,6 +2,7 @@
 
 #include "dialogs/tidy/SimplifyDialog.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lanes/LaneSimplifySession.h"
 #include "prefs/Preferences.h"

@@ -1,0 +1,36 @@
+#include "pianoroll/scan/ScanRegistration.h"
+
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/SpectrogramLayerPainting.h"
+#include "prefs/Preferences.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerScan (RollRegistries& r)
+{
+    auto& card = r.folderStates.get<ScanAudioCardState>();
+    r.gestureKinds.add (scanSectionDragKind);
+
+    RollModalRecord modal;
+    modal.isOpen = [&card] (const RollState&) { return card.open; };
+    modal.press = scanAudioCard::press;
+    modal.paintPass = "drawScanConfirmModal";
+    modal.paint = [&card] (const RollPaintContext& paint) { return scanAudioCard::paint (paint, card); };
+    r.addModal ("scanAudio", std::move (modal));
+    r.doubleClicks.bind ("scanAudioModal", scanAudioCard::doubleClick);
+    // While the card is open nothing under it shows hover marks.
+    r.hover.bindMove ("scanAudioModal", [&card] (const RollContext&, const RollPress&) { return card.open; });
+
+    auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();
+    r.paintPasses.bind (
+        "drawSpectrogramLayerUnder", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        [] (const RollPaintContext& paint) { return ! paint.preferences.scanOverlayOnTop; });
+    r.paintPasses.bind (
+        "drawSpectrogramLayerOver", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        [] (const RollPaintContext& paint) { return paint.preferences.scanOverlayOnTop; });
+}
+} // namespace glimmerkey::pianoroll
