@@ -81,11 +81,11 @@ double guessBpmFromFileName (const juce::String& rawName)
 juce::String formatScanTime (double seconds)
 {
     const double s = std::isfinite (seconds) ? juce::jmax (0.0, seconds) : 0.0;
-    const auto minutes = (long long) (s / 60.0);
+    const auto minutes = (juce::int64) (s / 60.0);
     const double rest = s - (double) minutes * 60.0;
     char text[32];
     std::snprintf (text, sizeof (text), "%04.1f", rest);
-    return juce::String (minutes) + ":" + text;
+    return juce::String (minutes) + ":" + juce::String (text);
 }
 
 bool isProperSection (double start, double end, double duration) noexcept

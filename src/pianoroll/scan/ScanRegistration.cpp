@@ -5,6 +5,8 @@
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 #include "prefs/Preferences.h"
 
@@ -24,6 +26,18 @@ void registerScan (RollRegistries& r)
     r.doubleClicks.bind ("scanAudioModal", scanAudioCard::doubleClick);
     // While the card is open nothing under it shows hover marks.
     r.hover.bindMove ("scanAudioModal", [&card] (const RollContext&, const RollPress&) { return card.open; });
+
+    // The scan panel: its presses, its drags, its paint; a move over it keeps the areas the wheel
+    // scrolls in line with what is drawn.
+    auto& panel = r.folderStates.get<ScanPanelState>();
+    r.gestureKinds.add (scanPanelMoveKind);
+    r.gestureKinds.add (scanPanelSliderKind);
+    r.presses.bind ("scanPanel", scanPanel::press);
+    r.paintPasses.bind ("drawScanPanel", [&panel] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel); });
+    r.hover.bindMove ("scanPanel", [] (const RollContext& context, const RollPress& pointer) {
+        const auto l = scanPanel::layoutOf (context);
+        return l.panel.contains (pointer.point());
+    });
 
     auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();
     r.paintPasses.bind (

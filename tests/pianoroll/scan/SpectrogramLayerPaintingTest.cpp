@@ -110,8 +110,12 @@ TEST (SpectrogramLayerPainting, SoloAndThePixelBudgetDecideWhatIsDrawnAndRefined
     t.bench.render();
     EXPECT_EQ (t.paintState().lastDrawnLayers, 1);
     for (const auto& layer : t.layers.layers())
+    {
         if (layer->id != soloId)
+        {
             EXPECT_EQ (layer->analyzer->fineImage(), nullptr) << "excluded by solo: caches reset";
+        }
+    }
 }
 
 TEST (SpectrogramLayerPainting, NoLayersOrAFlatRollDrawNothing)

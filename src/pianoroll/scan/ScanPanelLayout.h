@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+namespace glimmerkey::spectral
+{
+class ScanLayerSet;
+}
+
+namespace glimmerkey::pianoroll
+{
+struct ScanPanelState;
+struct ScanPanelScroll;
+
+/** Where the scan panel's controls lie. A control that is not shown keeps an empty rectangle and
+    is never hit. */
+struct ScanPanelLayout
+{
+    float scale = 1.0f;
+    int tab = 1;
+    float contentHeight = 0.0f;
+    juce::Rectangle<float> panel, header, fftButton, clear, compare, body, footer;
+    std::array<juce::Rectangle<float>, 5> tabs;
+    std::array<juce::Rectangle<float>, 3> monitorChoices; ///< AUDIO, SYNTH, BOTH
+    juce::Rectangle<float> monitorSlider, monitorTrack, trace;
+    juce::String fftText;
+
+    struct Row
+    {
+        int layerId = -1;
+        juce::Rectangle<float> row, visibility, swatch, opacity, solo, up, down, remove;
+    };
+    std::array<Row, 8> rows;
+    int rowCount = 0;
+    juce::Rectangle<float> layerList;
+    int rowsAbove = 0, rowsBelow = 0;
+};
+
+namespace scanPanel
+{
+/** The tabs' names, in order. */
+extern const char* const tabNames[5];
+
+/** What the panel is laid out from. */
+struct PanelInputs
+{
+    juce::Rectangle<float> grid;
+    float hostRight = 0.0f;
+    float scale = 1.0f;
+    int tab = 1;
+    const spectral::ScanLayerSet* layers = nullptr;
+};
+
+/** Lays the panel out (nothing without an active layer). It holds the list's first row and the
+    body's scroll inside their ranges and stores the list and body areas the wheel scrolls. */
+ScanPanelLayout layOut (const PanelInputs& in, const ScanPanelState& panel, ScanPanelScroll& scroll);
+/** The body's height for a tab. */
+float bodyHeight (int tab, int layerCount, float scale);
+} // namespace scanPanel
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,261 @@
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+#include "spectral/ColourCurves.h"
+#include "spectral/ScanLayerSet.h"
+#include "uikit/UiFonts.h"
+
+namespace glimmerkey::pianoroll::scanPanel
+{
+namespace
+{
+juce::Colour towardWhite (juce::Colour c, float amount)
+{
+    return c.interpolatedWith (juce::Colours::white, amount);
+}
+
+void darkFace (juce::Graphics& g, juce::Rectangle<float> r, float corner)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xe0080c14), 0.0f, r.getY(), juce::Colour (0xf0040810), 0.0f, r.getBottom(), false));
+    g.fillRoundedRectangle (r, corner);
+}
+
+void label (juce::Graphics& g, const juce::String& text, float size, juce::Colour colour, juce::Rectangle<float> r,
+            juce::Justification j = juce::Justification::centred)
+{
+    g.setColour (colour);
+    g.setFont (uikit::uiFontSemiBold (size));
+    g.drawText (text, r.toNearestInt(), j, true);
+}
+
+/** A chip of the footer: the accent gradient when chosen, the dark face otherwise. */
+void chip (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& text, bool selected, juce::Colour accent, float s)
+{
+    if (selected)
+    {
+        g.setGradientFill (juce::ColourGradient (accent.darker (0.1f), 0.0f, r.getY(), accent.darker (0.4f), 0.0f, r.getBottom(), false));
+        g.fillRoundedRectangle (r, 3.0f * s);
+        g.setColour (accent.darker (0.5f));
+    }
+    else
+    {
+        darkFace (g, r, 3.0f * s);
+        g.setColour (juce::Colour (0xff475569));
+    }
+    g.drawRoundedRectangle (r, 3.0f * s, 0.8f * s);
+    label (g, text, 10.5f, selected ? juce::Colours::white : juce::Colour (0xff94a3b8), r);
+}
+
+juce::Colour swatchColour (const spectral::ScanLayer& layer)
+{
+    const auto& a = *layer.analyzer;
+    if (a.isCustomGradient())
+    {
+        std::vector<spectral::GradientStop> stops;
+        for (int i = 0; i < a.gradientStopCount(); ++i)
+            stops.push_back (a.gradientStop (i));
+        return juce::Colour (spectral::GradientStops::buildLookup (stops)[736]);
+    }
+    return juce::Colour (spectral::colourMapColour (layer.swatchPreset, 0.72f, 1.0f, a.themeTint));
+}
+
+void drawRows (juce::Graphics& g, const ScanPanelLayout& l, const spectral::ScanLayerSet& set, juce::Colour accent)
+{
+    const float s = l.scale;
+    for (int i = 0; i < l.rowCount; ++i)
+    {
+        const auto& r = l.rows[(size_t) i];
+        const auto* layer = set.find (r.layerId);
+        if (layer == nullptr || r.row.isEmpty())
+            continue;
+        if (layer->id == set.activeLayerId())
+        {
+            const auto band = r.row.reduced (0.0f, 2.0f * s);
+            g.setColour (accent.withAlpha (0.11f));
+            g.fillRoundedRectangle (band, 4.0f * s);
+            g.setColour (accent.withAlpha (0.32f));
+            g.drawRoundedRectangle (band, 4.0f * s, 1.0f);
+        }
+        g.setColour (juce::Colour (layer->visible ? 0xffb9c8dc : 0xff46556b));
+        g.drawRoundedRectangle (r.visibility, 3.0f * s, 1.0f);
+        if (layer->visible)
+            g.fillEllipse (juce::Rectangle<float> (3.6f * s, 3.6f * s).withCentre (r.visibility.getCentre()));
+        g.setColour (swatchColour (*layer));
+        g.fillRoundedRectangle (r.swatch, 3.0f * s);
+
+        const float nameLeft = r.row.getX() + 40.0f * s;
+        const float nameWidth = juce::jmax (20.0f, r.row.getRight() - 116.0f * s - nameLeft);
+        juce::String name = layer->name;
+        if (layer->analyzer->isAnalysing())
+            name << "  ...";
+        g.setColour (juce::Colour (layer->visible ? 0xffd4deeb : 0xff65748a));
+        g.setFont (uikit::uiFontSemiBold (9.5f));
+        g.drawFittedText (name, juce::Rectangle<float> (nameLeft, r.row.getY(), nameWidth, r.row.getHeight()).toNearestInt(),
+                          juce::Justification::centredLeft, 1, 0.85f);
+
+        const auto bar = r.opacity;
+        const auto track = juce::Rectangle<float> (bar.getX(), bar.getCentreY() - 1.5f * s, bar.getWidth(), 3.0f * s);
+        g.setColour (juce::Colour (0x24ffffff));
+        g.fillRect (track);
+        const float filled = juce::jmax (2.0f * s, juce::jlimit (0.0f, 1.0f, layer->opacity) * bar.getWidth());
+        g.setColour (accent.withAlpha (0.75f));
+        g.fillRect (track.withWidth (filled));
+        g.setColour (juce::Colours::white);
+        g.fillEllipse (juce::Rectangle<float> (6.0f * s, 6.0f * s).withCentre ({ bar.getX() + filled, bar.getCentreY() }));
+
+        const auto drawChip = [&] (juce::Rectangle<float> c, const juce::String& text, bool on) {
+            g.setColour (on ? accent.withAlpha ((juce::uint8) 0x40) : juce::Colour (0x12ffffff));
+            g.fillRoundedRectangle (c, 3.0f * s);
+            label (g, text, 8.5f, on ? towardWhite (accent, 0.2f) : juce::Colour (0xff8291a6), c);
+        };
+        drawChip (r.solo, "S", layer->solo);
+        drawChip (r.up, juce::String::fromUTF8 ("\xe2\x96\xb2"), false);
+        drawChip (r.down, juce::String::fromUTF8 ("\xe2\x96\xbc"), false);
+        drawChip (r.remove, "x", false);
+    }
+    if (l.rowsAbove + l.rowsBelow > 0 && l.rowCount > 0)
+    {
+        juce::String hint;
+        if (l.rowsAbove > 0)
+            hint << juce::String::fromUTF8 ("\xe2\x96\xb4") << " " << l.rowsAbove << "  ";
+        if (l.rowsBelow > 0)
+            hint << juce::String::fromUTF8 ("\xe2\x96\xbe") << " " << l.rowsBelow;
+        const auto last = l.rows[(size_t) l.rowCount - 1].row;
+        label (g, hint.trimEnd(), 9.0f, juce::Colour (0xff6b7a90), { last.getX(), last.getBottom(), last.getWidth(), 12.0f * s },
+               juce::Justification::centredRight);
+    }
+}
+} // namespace
+
+juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel)
+{
+    auto* set = pc.scanLayers;
+    const auto* active = set != nullptr ? set->activeLayer() : nullptr;
+    if (active == nullptr)
+        return {};
+    PanelInputs in;
+    in.grid = pc.geometry.noteGridArea();
+    in.hostRight = (float) pc.geometry.width();
+    in.scale = pc.geometry.uiScale();
+    in.tab = pc.preferences.scanPanelTab;
+    in.layers = set;
+    // The wheel's areas are stored by the input side (hover and press lay the panel out too).
+    auto scroll = pc.state.panels.scanPanel;
+    const auto l = layOut (in, panel, scroll);
+    if (l.panel.isEmpty())
+        return {};
+    auto& g = pc.g;
+    const float s = l.scale;
+    const auto accent = pc.themes.accent();
+    const auto pointer = pc.state.hover.lastPointer;
+    const auto p = l.panel;
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), 0.0f, p.getY(), juce::Colour (0xf2060a12), 0.0f, p.getBottom(), false));
+    g.fillRoundedRectangle (p, 7.0f * s);
+    {
+        juce::Path sheen;
+        sheen.addRoundedRectangle (p.getX(), p.getY(), p.getWidth(), 34.0f * s, 7.0f * s, 7.0f * s, true, true, false, false);
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x14));
+        g.fillPath (sheen);
+    }
+    g.setColour (juce::Colour (0xff39465e));
+    g.drawRoundedRectangle (p, 7.0f * s, s);
+
+    label (g, "Scan", 16.0f, juce::Colours::white, { p.getX() + 16.0f * s, l.header.getY(), 80.0f * s, l.header.getHeight() },
+           juce::Justification::centredLeft);
+    if (pc.state.panels.scanPanel.locked)
+    {
+        const juce::Rectangle<float> badge (p.getX() + 56.0f * s, p.getY() + 8.0f * s, 48.0f * s, 14.0f * s);
+        g.setColour (juce::Colour (0x40f59e0b));
+        g.fillRoundedRectangle (badge, 7.0f * s);
+        label (g, "LOCKED", 8.0f, juce::Colour (0xfff59e0b), badge);
+    }
+    g.setColour (juce::Colour (0x28ffffff));
+    for (int i = -2; i <= 2; ++i)
+        g.fillEllipse (juce::Rectangle<float> (2.0f * s, 2.0f * s).withCentre ({ p.getX() + 160.0f * s + 6.0f * s * (float) i, l.header.getCentreY() }));
+
+    // The header's buttons show in both states; collapsed, nothing else does.
+    darkFace (g, l.fftButton, 3.0f * s);
+    g.setColour (accent.withAlpha (0.65f));
+    g.drawRoundedRectangle (l.fftButton, 3.0f * s, 1.0f);
+    label (g, l.fftText, 11.0f, juce::Colours::white, l.fftButton);
+    const juce::Rectangle<float> compare (p.getX() + 166.0f * s, l.header.getCentreY() - 11.0f * s, 42.0f * s, 22.0f * s);
+    darkFace (g, compare, 3.0f * s);
+    const bool canCompare = ! l.compare.isEmpty();
+    g.setColour (canCompare ? accent.withAlpha (0.65f) : juce::Colour (0xff475569));
+    g.drawRoundedRectangle (compare, 3.0f * s, 1.0f);
+    label (g, "A|B", 11.0f, canCompare ? juce::Colours::white : juce::Colour (0xff64748b), compare);
+    const bool overClear = l.clear.contains (pointer);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (overClear ? 0xe04a1620 : 0xe0301018), 0.0f, l.clear.getY(), juce::Colour (0xf0180810),
+                                             0.0f, l.clear.getBottom(), false));
+    g.fillRoundedRectangle (l.clear, 3.0f * s);
+    g.setColour (juce::Colour (overClear ? 0xfff87171 : 0xffb04a4a));
+    g.drawRoundedRectangle (l.clear, 3.0f * s, 1.0f);
+    label (g, juce::String::fromUTF8 ("\xe2\x9c\x95") + "  CLEAR", 11.0f, juce::Colour (overClear ? 0xffffffff : 0xfffca5a5), l.clear);
+    if (panel.collapsed)
+        return p.toNearestInt();
+
+    g.setColour (juce::Colour (0xff2a3446));
+    g.fillRect (p.getX(), l.tabs[0].getBottom() + 3.0f * s, p.getWidth(), 1.0f * s);
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto t = l.tabs[(size_t) i];
+        const bool selected = i == l.tab, over = t.contains (pointer);
+        g.setColour (juce::Colour (selected ? 0xff0d1120 : over ? 0xff141a2a : 0xff0a0d16));
+        g.fillRoundedRectangle (t, 5.0f * s);
+        g.setColour (selected ? accent.withAlpha (0.55f) : juce::Colour (over ? 0xff3b4a63 : 0xff222b3c));
+        g.drawRoundedRectangle (t, 5.0f * s, selected ? 1.4f * s : 1.0f);
+        if (selected)
+        {
+            g.setColour (accent);
+            g.fillRect (t.getX() + 3.0f * s, t.getBottom() - 3.0f * s, t.getWidth() - 6.0f * s, 3.0f * s);
+        }
+        label (g, tabNames[i], 10.5f, juce::Colour (selected ? 0xffffffff : over ? 0xffc7d2e2 : 0xff7f8ea6), t);
+    }
+
+    {
+        juce::Graphics::ScopedSaveState clip (g);
+        g.reduceClipRegion (l.body.toNearestInt());
+        if (l.tab == 0)
+            drawRows (g, l, *set, accent);
+    }
+
+    if (scroll.body.maximum > 0.5f && l.contentHeight > 0.0f)
+    {
+        const auto b = l.body;
+        const juce::Rectangle<float> track (b.getRight() - 5.0f * s - 3.0f * s, b.getY(), 3.0f * s, b.getHeight());
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 20));
+        g.fillRect (track);
+        const float thumb = juce::jmax (12.0f * s, track.getHeight() * b.getHeight() / l.contentHeight);
+        const float top = track.getY() + (track.getHeight() - thumb) * scroll.body.offset / scroll.body.maximum;
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 72));
+        g.fillRect (track.withY (top).withHeight (thumb));
+    }
+
+    const auto f = l.footer;
+    g.setColour (juce::Colour (0xff0a0e1a));
+    g.fillRect (f.reduced (1.0f, 0.0f).withTrimmedBottom (1.0f));
+    g.setColour (juce::Colour (0xff2a3446));
+    g.fillRect (f.getX(), f.getY(), f.getWidth(), 1.0f * s);
+    const auto& a = *active->analyzer;
+    const bool playing = a.playbackEnabled.load();
+    const int choice = ! playing ? 1 : (set->scanAudioOnly.load() ? 0 : 2);
+    const char* choices[] = { "AUDIO", "SYNTH", "BOTH" };
+    for (int i = 0; i < 3; ++i)
+        chip (g, l.monitorChoices[(size_t) i], choices[i], i == choice, accent, s);
+    chip (g, l.trace, "TRACE", panel.traceEnabled, accent, s);
+    const auto t = l.monitorTrack;
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (playing ? 30 : 16)));
+    g.fillRoundedRectangle (t, 2.0f * s);
+    const float filled = juce::jmax (3.0f * s, juce::jlimit (0.0f, 1.0f, a.playbackGain.load()) * t.getWidth());
+    g.setColour (accent.withAlpha (playing ? 0.85f : 0.3f));
+    g.fillRoundedRectangle (t.withWidth (filled), 2.0f * s);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (playing ? 255 : 102)));
+    g.fillEllipse (juce::Rectangle<float> (7.0f * s, 7.0f * s).withCentre ({ t.getX() + filled, t.getCentreY() }));
+    return p.toNearestInt();
+}
+} // namespace glimmerkey::pianoroll::scanPanel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace glimmerkey::pianoroll
+{
+/** The scan panel's own state (its list scroll, body scroll and lock are the roll's
+    `panels.scanPanel`, which the wheel steps read). */
+struct ScanPanelState
+{
+    juce::Point<float> offset; ///< the user's displacement from the panel's home place
+    bool collapsed = false;    ///< only the header shows
+    bool traceEnabled = false;
+    /** Set once the panel's own behaviours are bound to the roll's hooks. */
+    bool hooksBound = false;
+};
+} // namespace glimmerkey::pianoroll
