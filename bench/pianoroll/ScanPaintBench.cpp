@@ -2,6 +2,9 @@
 // of the whole analysis, as the fine picture of the view, and the "Scan Audio" card over the roll.
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
+#include "prefs/Preferences.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "spectral/ScanLayerSet.h"
@@ -96,5 +99,22 @@ void BM_ScanAudioCardPaint (benchmark::State& state)
         benchmark::DoNotOptimize (pianoroll::scanAudioCard::paint (context, card));
 }
 BENCHMARK (BM_ScanAudioCardPaint)->Unit (benchmark::kMillisecond);
+/** The scan panel with eight layers, on its LAYERS tab. */
+void BM_ScanPanelPaint (benchmark::State& state)
+{
+    test::RollPaintBench paint { 1920, 1080 };
+    juce::Image frame (juce::Image::ARGB, 1920, 1080, true);
+    juce::Graphics g (frame);
+    spectral::ScanLayerSet layers;
+    for (int i = 0; i < spectral::ScanLayerSet::maxLayers; ++i)
+        layers.addLayer ("/nowhere/take.wav", "Take " + juce::String (i), 0, false, false);
+    auto context = paint.context (g);
+    context.scanLayers = &layers;
+    prefs::Preferences::instance().scanPanelTab = (int) state.range (0);
+    pianoroll::ScanPanelState panel;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (pianoroll::scanPanel::paint (context, panel));
+}
+BENCHMARK (BM_ScanPanelPaint)->Arg (0)->Arg (1)->ArgNames ({ "tab" })->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey::benchscan

@@ -9,6 +9,7 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanelMenus.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "prefs/Preferences.h"
@@ -80,21 +81,53 @@ void beginSlider (const RollContext& context, PanelSlider::Target target, int la
     context.gestures.begin (context, std::move (slider));
 }
 
+/** Another layer becoming active takes the extraction of the previous one with it. */
 void makeActive (const RollContext& context, int layerId)
 {
+    const int before = context.services.scanLayers->activeLayerId();
     context.services.scanLayers->setActiveLayer (layerId);
     scanLayers::syncActiveScanLayer (context);
+    const auto& x = context.state.panels.extraction;
+    if (context.services.scanLayers->activeLayerId() != before && (x.previewShown || x.running))
+        scanExtraction::discard (context);
 }
 
 void dropPreviewOf (const RollContext& context, int layerId)
 {
-    auto& x = context.state.panels.extraction;
-    if (x.previewShown && x.previewLayerId == layerId)
+    const auto& x = context.state.panels.extraction;
+    if ((x.previewShown && x.previewLayerId == layerId) || (x.running && context.services.scanLayers->activeLayerId() == layerId))
+        scanExtraction::discard (context);
+}
+
+bool pressOnExtract (const RollContext& context, const ScanPanelLayout::Extract& e, juce::Point<float> p)
+{
+    auto& session = scanExtraction::sessionOf (context);
+    for (int i = 0; i < 2; ++i)
+        if (e.engine[(size_t) i].contains (p))
+        {
+            session.engine = i;
+            return true;
+        }
+    for (int i = 0; i < 2; ++i)
+        if (e.notes[(size_t) i].contains (p))
+        {
+            scanExtraction::setNoteChoice (context, i == 1, session.keepTuning);
+            return true;
+        }
+    if (e.keepTuning.contains (p))
     {
-        x.previewShown = false;
-        x.previewNotes.clear();
-        x.status.clear();
+        scanExtraction::setNoteChoice (context, session.notesMode == 2, ! session.keepTuning);
+        return true;
     }
+    if (e.buttons[0].contains (p))
+        scanExtraction::analyze (context);
+    else if (e.buttons[1].contains (p))
+        scanExtraction::accept (context);
+    else if (e.buttons[2].contains (p))
+        scanExtraction::discard (context);
+    else
+        return false;
+    return true;
 }
 
 bool pressOnRow (const RollContext& context, const ScanPanelLayout::Row& row, const RollPress& press)
@@ -174,16 +207,27 @@ ScanPanelLayout layoutOf (const RollContext& context)
     in.scale = g.uiScale();
     in.tab = context.services.preferences != nullptr ? context.services.preferences->scanPanelTab : 1;
     in.layers = context.services.scanLayers;
+    fillExtractInputs (in, scanExtraction::sessionOf (context), context.state.panels.extraction);
     return layOut (in, stateOf (context), context.state.panels.scanPanel);
+}
+
+void fillExtractInputs (PanelInputs& in, const ScanExtractionSession& session, const ScanExtractionState& x)
+{
+    const auto* active = in.layers != nullptr ? in.layers->activeLayer() : nullptr;
+    in.engine = juce::jlimit (0, 1, session.engine);
+    in.bent = session.notesMode == 2;
+    const bool native = in.engine == 0;
+    // The classic tracer is not part of this panel: its engine can be chosen but not run.
+    in.canAnalyze = native && active != nullptr && active->analyzer->hasAnalysisSnapshot();
+    const bool preview = x.previewShown && ! x.previewNotes.empty();
+    in.canAccept = native && preview;
+    in.canDiscard = native && (preview || x.running);
 }
 
 void clearAll (const RollContext& context)
 {
     const int n = context.services.scanLayers != nullptr ? (int) context.services.scanLayers->layers().size() : 0;
-    auto& x = context.state.panels.extraction;
-    x.previewShown = false;
-    x.previewNotes.clear();
-    x.running = false;
+    scanExtraction::discard (context);
     scanLayers::clearScanLayers (context);
     context.state.panels.warning.show ("Scan cleared", juce::String (n) + (n == 1 ? " layer removed" : " layers removed"));
     context.host.repaintRoll();
@@ -265,6 +309,8 @@ bool press (const RollContext& context, const RollPress& press)
         }
     if (l.body.contains (p))
     {
+        if (l.tab == 4 && pressOnExtract (context, l.extract, p))
+            return taken();
         for (int i = 0; i < l.rowCount; ++i)
             if (pressOnRow (context, l.rows[(size_t) i], press))
                 return taken();

@@ -8,6 +8,8 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 struct RollPaintContext;
+struct ScanExtractionSession;
+struct ScanExtractionState;
 
 inline constexpr RollGestureKind scanPanelMoveKind { "scanPanelMove", false, true };
 inline constexpr RollGestureKind scanPanelSliderKind { "scanPanelSlider", false, false };
@@ -25,7 +27,9 @@ ScanPanelLayout layoutOf (const RollContext& context);
 bool press (const RollContext& context, const RollPress& press);
 
 /** The panel's paint pass. */
-juce::Rectangle<int> paint (const RollPaintContext& paint, ScanPanelState& panel);
+juce::Rectangle<int> paint (const RollPaintContext& paint, ScanPanelState& panel, const ScanExtractionSession& extraction);
+/** What the EXTRACT tab's layout needs to know. */
+void fillExtractInputs (PanelInputs& in, const ScanExtractionSession& session, const ScanExtractionState& state);
 
 /** CLEAR: every layer removed, with a warning that counts them. */
 void clearAll (const RollContext& context);

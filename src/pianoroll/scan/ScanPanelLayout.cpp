@@ -89,6 +89,52 @@ ScanPanelLayout layOut (const PanelInputs& in, const ScanPanelState& state, Scan
     l.monitorTrack = { sliderX, lineY - 2.0f * s, sliderW, 4.0f * s };
     l.monitorSlider = { sliderX, lineY - 8.0f * s, sliderW, 20.0f * s };
 
+    if (l.tab == 4)
+    {
+        auto& e = l.extract;
+        const float left = x + 16.0f * s, right = x + 304.0f * s;
+        float top = l.body.getY() - scroll.body.offset;
+        const auto pills = [&] (std::array<juce::Rectangle<float>, 2>& out, const char* a, const char* b) {
+            const auto font = uikit::uiFontSemiBold (10.5f);
+            const float wb = (float) font.getStringWidthFloat (b) + 16.0f * s, wa = (float) font.getStringWidthFloat (a) + 16.0f * s;
+            out[1] = { right - wb, top + 2.5f * s, wb, 19.0f * s };
+            out[0] = { out[1].getX() - 4.0f * s - wa, top + 2.5f * s, wa, 19.0f * s };
+        };
+        e.sourceTop = top;
+        top += 24.0f * s;
+        e.rangeTop = top;
+        top += 24.0f * s;
+        e.engineTop = top;
+        pills (e.engine, "NATIVE", "CLASSIC");
+        top += 24.0f * s;
+        e.notesTop = top;
+        pills (e.notes, "STRAIGHT", "BENT");
+        top += 24.0f * s;
+        e.keepTop = top;
+        if (! in.bent)
+        {
+            e.keepTrack = { right - 36.0f * s, top + 4.0f * s, 36.0f * s, 18.0f * s };
+            e.keepTuning = e.keepTrack.expanded (4.0f * s, 3.0f * s);
+            top += 26.0f * s;
+        }
+        if (in.engine == 1)
+        {
+            e.notes = {};
+            e.keepTuning = {};
+        }
+        e.statusTop = top;
+        top += 16.0f * s;
+        e.warningTop = top;
+        top += 16.0f * s + 6.0f * s;
+        const bool enabled[] = { in.canAnalyze, in.canAccept, in.canDiscard };
+        for (int i = 0; i < 3; ++i)
+        {
+            e.buttonBars[(size_t) i] = { left, top + 6.0f * s, right - left, 28.0f * s };
+            if (enabled[i] && l.body.contains (e.buttonBars[(size_t) i].getCentre()))
+                e.buttons[(size_t) i] = e.buttonBars[(size_t) i];
+            top += 34.0f * s;
+        }
+    }
     if (l.tab == 0)
     {
         scroll.firstLayerRow = juce::jlimit (0, juce::jmax (0, count - 4), scroll.firstLayerRow);

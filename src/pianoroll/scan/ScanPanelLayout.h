@@ -36,6 +36,16 @@ struct ScanPanelLayout
     int rowCount = 0;
     juce::Rectangle<float> layerList;
     int rowsAbove = 0, rowsBelow = 0;
+
+    /** The EXTRACT tab: its rows' tops and its controls (a disabled button has no rectangle). */
+    struct Extract
+    {
+        float sourceTop = 0, rangeTop = 0, engineTop = 0, notesTop = 0, keepTop = 0, statusTop = 0, warningTop = 0;
+        std::array<juce::Rectangle<float>, 2> engine, notes;
+        juce::Rectangle<float> keepTuning, keepTrack;
+        std::array<juce::Rectangle<float>, 3> buttons;     ///< Analyze, Accept, Discard preview
+        std::array<juce::Rectangle<float>, 3> buttonBars;  ///< drawn whether enabled or not
+    } extract;
 };
 
 namespace scanPanel
@@ -51,6 +61,9 @@ struct PanelInputs
     float scale = 1.0f;
     int tab = 1;
     const spectral::ScanLayerSet* layers = nullptr;
+    /** What the EXTRACT tab shows: the engine, bent notes, whether the buttons can act. */
+    int engine = 0;
+    bool bent = false, canAnalyze = false, canAccept = false, canDiscard = false;
 };
 
 /** Lays the panel out (nothing without an active layer). It holds the list's first row and the

@@ -1,10 +1,12 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "processor/WindowFacingProcessor.h"
 #include "spectral/ColourCurves.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/UiFonts.h"
@@ -129,9 +131,112 @@ void drawRows (juce::Graphics& g, const ScanPanelLayout& l, const spectral::Scan
                juce::Justification::centredRight);
     }
 }
+juce::String barBeat (double beat, double beatsPerBar)
+{
+    const double bar = std::floor (beat / beatsPerBar);
+    return juce::String ((int) bar + 1) + ":" + juce::String (beat - bar * beatsPerBar + 1.0, 1);
+}
+
+void rowLabel (juce::Graphics& g, const juce::String& text, float top, float height, float left, float s)
+{
+    label (g, text, 12.0f, juce::Colour (0xffcbd5e1), { left, top, 140.0f * s, height }, juce::Justification::centredLeft);
+}
+
+void valueBox (juce::Graphics& g, const juce::String& text, float top, float right, float units, float s)
+{
+    const float h = juce::jmax (19.0f * s, uikit::uiFontSemiBold (11.0f).getHeight());
+    const juce::Rectangle<float> box (right - units * s, top + (24.0f * s - h) * 0.5f, units * s, h);
+    g.setColour (juce::Colour (0x1affffff));
+    g.fillRoundedRectangle (box, 4.0f * s);
+    g.setColour (juce::Colour (0x22ffffff));
+    g.drawRoundedRectangle (box, 4.0f * s, 1.0f);
+    label (g, text, 11.0f, juce::Colour (0xffe4ebf5), box.reduced (4.0f * s, 0.0f));
+}
+
+void drawExtract (juce::Graphics& g, const ScanPanelLayout& l, const RollPaintContext& pc, const ScanExtractionSession& session,
+                  juce::Colour accent)
+{
+    const float s = l.scale, left = l.panel.getX() + 16.0f * s, right = l.panel.getX() + 304.0f * s;
+    const auto& e = l.extract;
+    const auto& x = pc.state.panels.extraction;
+    const auto* active = pc.scanLayers->activeLayer();
+    const bool classic = session.engine == 1;
+
+    rowLabel (g, "Source", e.sourceTop, 24.0f * s, left, s);
+    valueBox (g, active != nullptr ? active->name : juce::String ("-"), e.sourceTop, right, 150.0f, s);
+    rowLabel (g, "Range", e.rangeTop, 24.0f * s, left, s);
+    juce::String range = "whole layer";
+    const auto& marks = pc.state.marks;
+    if (classic)
+        range = "whole layer (classic)";
+    else if (marks.selectionActive && marks.selectionEnd > marks.selectionStart + 1.0e-6)
+    {
+        const auto sig = pc.processor != nullptr ? pc.processor->timeSignature() : std::pair<int, int> { 4, 4 };
+        const double perBar = juce::jmax (1.0, 4.0 * sig.first / juce::jmax (1, sig.second));
+        range = "selection " + barBeat (marks.selectionStart, perBar) + " - " + barBeat (marks.selectionEnd, perBar);
+    }
+    valueBox (g, range, e.rangeTop, right, 150.0f, s);
+
+    const auto pills = [&] (float top, const char* name, const char* a, const char* b, int selected) {
+        rowLabel (g, name, top, 24.0f * s, left, s);
+        const auto font = uikit::uiFontSemiBold (10.5f);
+        const float wb = (float) font.getStringWidthFloat (b) + 16.0f * s, wa = (float) font.getStringWidthFloat (a) + 16.0f * s;
+        const juce::Rectangle<float> rb (right - wb, top + 2.5f * s, wb, 19.0f * s), ra (rb.getX() - 4.0f * s - wa, top + 2.5f * s, wa, 19.0f * s);
+        chip (g, ra, a, selected == 0, accent, s);
+        chip (g, rb, b, selected == 1, accent, s);
+    };
+    pills (e.engineTop, "Engine", "NATIVE", "CLASSIC", classic ? 1 : 0);
+    pills (e.notesTop, "Notes", "STRAIGHT", "BENT", session.notesMode == 2 ? 1 : 0);
+    if (! e.keepTrack.isEmpty())
+    {
+        rowLabel (g, "Keep tuning", e.keepTop, 26.0f * s, left, s);
+        const auto t = e.keepTrack;
+        g.setColour (session.keepTuning ? accent.withAlpha ((juce::uint8) 0xd9) : juce::Colour (0x26ffffff));
+        g.fillRoundedRectangle (t, 9.0f * s);
+        g.setColour (session.keepTuning ? juce::Colours::white : juce::Colour (0xff8b99ad));
+        const float knob = 14.0f * s;
+        g.fillEllipse (session.keepTuning ? t.getRight() - knob - 2.0f * s : t.getX() + 2.0f * s, t.getCentreY() - knob * 0.5f, knob, knob);
+    }
+
+    const juce::String status = classic ? juce::String ("Classic: not available in this panel - use NATIVE.")
+                                        : (x.status.isNotEmpty() ? x.status
+                                                                 : juce::String ("Analyze the active layer with the new engine; preview appears on the roll."));
+    label (g, status, 10.5f, juce::Colour (0xffcbd5e1), { left, e.statusTop, right - left, 16.0f * s }, juce::Justification::centredLeft);
+    if (! session.warnings.isEmpty())
+    {
+        const int n = session.warnings.size();
+        label (g, juce::String (n) + " warning" + (n > 1 ? "s: " : ": ") + session.warnings[0], 10.5f, juce::Colour (0xfff59e0b),
+               { left, e.warningTop, right - left, 16.0f * s }, juce::Justification::centredLeft);
+    }
+
+    const int previewCount = x.previewShown ? (int) x.previewNotes.size() : 0;
+    const juce::String texts[] = { classic ? juce::String ("Extract (classic)") : x.running ? juce::String ("Analyzing...  (click to cancel)") : juce::String ("Analyze"),
+                                   previewCount > 0 && ! classic ? "Accept " + juce::String (previewCount) + " notes" : juce::String ("Accept"),
+                                   "Discard preview" };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto bar = e.buttonBars[(size_t) i];
+        const bool enabled = ! e.buttons[(size_t) i].isEmpty(), primary = i < 2;
+        if (primary)
+        {
+            g.setColour (accent.withAlpha (enabled ? 0.16f : 0.06f));
+            g.fillRoundedRectangle (bar, 6.0f * s);
+            g.setColour (accent.withAlpha (enabled ? 0.55f : 0.2f));
+        }
+        else
+        {
+            g.setColour (juce::Colour (enabled ? 0x18ffffff : 0x08ffffff));
+            g.fillRoundedRectangle (bar, 6.0f * s);
+            g.setColour (juce::Colour (enabled ? 0x33ffffff : 0x14ffffff));
+        }
+        g.drawRoundedRectangle (bar, 6.0f * s, 1.0f);
+        const auto ink = ! enabled ? juce::Colour (0xff64748b) : primary ? towardWhite (accent, 1.0f / 6.0f) : juce::Colour (0xffe4ebf5);
+        label (g, texts[i], 12.0f, ink, bar);
+    }
+}
 } // namespace
 
-juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel)
+juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, const ScanExtractionSession& extraction)
 {
     auto* set = pc.scanLayers;
     const auto* active = set != nullptr ? set->activeLayer() : nullptr;
@@ -143,6 +248,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel)
     in.scale = pc.geometry.uiScale();
     in.tab = pc.preferences.scanPanelTab;
     in.layers = set;
+    fillExtractInputs (in, extraction, pc.state.panels.extraction);
     // The wheel's areas are stored by the input side (hover and press lay the panel out too).
     auto scroll = pc.state.panels.scanPanel;
     const auto l = layOut (in, panel, scroll);
@@ -222,6 +328,8 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel)
         g.reduceClipRegion (l.body.toNearestInt());
         if (l.tab == 0)
             drawRows (g, l, *set, accent);
+        else if (l.tab == 4)
+            drawExtract (g, l, pc, extraction, accent);
     }
 
     if (scroll.body.maximum > 0.5f && l.contentHeight > 0.0f)

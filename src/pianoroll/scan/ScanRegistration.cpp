@@ -5,6 +5,7 @@
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
@@ -33,7 +34,10 @@ void registerScan (RollRegistries& r)
     r.gestureKinds.add (scanPanelMoveKind);
     r.gestureKinds.add (scanPanelSliderKind);
     r.presses.bind ("scanPanel", scanPanel::press);
-    r.paintPasses.bind ("drawScanPanel", [&panel] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel); });
+    auto& extraction = r.folderStates.get<ScanExtractionSession>();
+    r.paintPasses.bind ("drawScanPanel",
+                        [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });
+    r.paintPasses.bind ("drawExtractPreview", scanExtraction::drawPreview);
     r.hover.bindMove ("scanPanel", [] (const RollContext& context, const RollPress& pointer) {
         const auto l = scanPanel::layoutOf (context);
         return l.panel.contains (pointer.point());
