@@ -2,6 +2,7 @@
 // of the whole analysis, as the fine picture of the view, and the "Scan Audio" card over the roll.
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "prefs/Preferences.h"
@@ -84,6 +85,22 @@ void BM_SpectrogramLayerPaint (benchmark::State& state)
 }
 BENCHMARK (BM_SpectrogramLayerPaint)->Arg (0)->Arg (1)->ArgNames ({ "fine" })->Unit (benchmark::kMillisecond);
 
+/** The coarse picture while the view scrolls: every frame stretches it again. */
+void BM_SpectrogramLayerPaintScrolling (benchmark::State& state)
+{
+    ScanScene scene (false);
+    int frame = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.paint.state.view.scrollX = (float) (frame++ % 2) * 0.25f;
+        scene.paint.render(); // lays out the moved view
+        state.ResumeTiming();
+        benchmark::DoNotOptimize (pianoroll::spectrogramPainting::draw (scene.context, scene.spectrogram));
+    }
+}
+BENCHMARK (BM_SpectrogramLayerPaintScrolling)->Unit (benchmark::kMillisecond);
+
 void BM_ScanAudioCardPaint (benchmark::State& state)
 {
     test::RollPaintBench paint { 1920, 1080 };
@@ -112,9 +129,10 @@ void BM_ScanPanelPaint (benchmark::State& state)
     context.scanLayers = &layers;
     prefs::Preferences::instance().scanPanelTab = (int) state.range (0);
     pianoroll::ScanPanelState panel;
+    pianoroll::ScanExtractionSession extraction;
     for (auto _ : state)
-        benchmark::DoNotOptimize (pianoroll::scanPanel::paint (context, panel));
+        benchmark::DoNotOptimize (pianoroll::scanPanel::paint (context, panel, extraction));
 }
-BENCHMARK (BM_ScanPanelPaint)->Arg (0)->Arg (1)->ArgNames ({ "tab" })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ScanPanelPaint)->Arg (0)->Arg (4)->ArgNames ({ "tab" })->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey::benchscan

@@ -48,12 +48,66 @@ int upperGuideBin (const spectral::SpectralAnalysisSnapshot& s)
     return tops[((tops.size() - 1) * 9) / 10];
 }
 
+/** Draws a picture stretched onto (x, y, w, h). A picture already at screen size (a fine picture
+    of the view as it is) is copied as it stands; a stretched one is sampled without smoothing,
+    which the renderers' pictures do not need and which keeps a full-screen frame cheap. */
 void drawStretched (juce::Graphics& g, const juce::Image& image, float x, float y, float w, float h)
 {
     if (! image.isValid() || image.getWidth() <= 0 || image.getHeight() <= 0)
         return;
-    const auto t = juce::AffineTransform::scale (w / (float) image.getWidth(), h / (float) image.getHeight()).translated (x, y);
-    g.drawImageTransformed (image, t, false);
+    const float sx = w / (float) image.getWidth(), sy = h / (float) image.getHeight();
+    if (std::abs (sx - 1.0f) < 1.0e-3f && std::abs (sy - 1.0f) < 1.0e-3f && std::abs (x - std::round (x)) < 1.0e-3f
+        && std::abs (y - std::round (y)) < 1.0e-3f)
+    {
+        g.drawImageAt (image, (int) std::round (x), (int) std::round (y));
+        return;
+    }
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (sx, sy).translated (x, y), false);
+}
+
+/** The coarse picture over its target, through the layer's cache of its visible part. */
+void drawCoarse (juce::Graphics& g, SpectrogramPaintState& st, int layerId, const spectral::SpectralColourSnapshot& coarse,
+                 juce::Rectangle<float> target)
+{
+    const auto area = g.getClipBounds().getIntersection (target.getSmallestIntegerContainer());
+    if (area.isEmpty())
+        return;
+    SpectrogramPaintState::CoarseCache* cache = nullptr;
+    for (auto& c : st.coarseCaches)
+        if (c.layerId == layerId)
+            cache = &c;
+    if (cache == nullptr)
+    {
+        st.coarseCaches.push_back ({});
+        cache = &st.coarseCaches.back();
+        cache->layerId = layerId;
+    }
+    // While the view moves, each frame differs: the picture is stretched straight onto the frame,
+    // and only a view that holds still for a second paint is cached.
+    const bool moving = cache->lastTarget != target;
+    cache->lastTarget = target;
+    if (moving)
+    {
+        drawStretched (g, coarse.image, target.getX(), target.getY(), target.getWidth(), target.getHeight());
+        return;
+    }
+    if (cache->picture != &coarse || cache->snapshotGeneration != coarse.snapshotGeneration
+        || cache->settingsGeneration != coarse.settingsGeneration || cache->target != target || ! cache->area.contains (area))
+    {
+        cache->snapshotGeneration = coarse.snapshotGeneration;
+        cache->settingsGeneration = coarse.settingsGeneration;
+        // Cache what the whole grid can show, so a clip of part of it (a repainted strip) hits.
+        const auto visible = st.gridArea.getIntersection (target.getSmallestIntegerContainer());
+        cache->picture = &coarse;
+        cache->target = target;
+        cache->area = visible.isEmpty() ? area : visible;
+        cache->image = juce::Image (juce::Image::ARGB, juce::jmax (1, cache->area.getWidth()), juce::jmax (1, cache->area.getHeight()), true);
+        juce::Graphics cg (cache->image);
+        drawStretched (cg, coarse.image, target.getX() - (float) cache->area.getX(), target.getY() - (float) cache->area.getY(),
+                       target.getWidth(), target.getHeight());
+    }
+    g.drawImageAt (cache->image, cache->area.getX(), cache->area.getY());
 }
 
 void drawGrip (juce::Graphics& g, const RollPaintContext& pc, SpectrogramPaintState& st, float t, float guideY, bool hasGuide)
@@ -131,11 +185,15 @@ juce::Rectangle<int> draw (const RollPaintContext& pc, SpectrogramPaintState& st
     view.height = juce::roundToInt (grid.getHeight() * k);
     view.lineSigma = juce::jlimit (0.8f, 2.5f, k * rows.rowH * 0.045f);
     st.lastViewport = view;
+    st.gridArea = juce::Rectangle<float> (grid.getX(), gridTop, grid.getWidth(), rollH - gridTop).getSmallestIntegerContainer();
     const bool viewUsable = view.isValid();
     const std::int64_t viewPixels = (std::int64_t) view.width * view.height;
     std::int64_t budget = (std::int64_t) 1 << 24;
     budget -= viewPixels;
 
+    st.coarseCaches.erase (std::remove_if (st.coarseCaches.begin(), st.coarseCaches.end(),
+                                           [set] (const auto& c) { return set->find (c.layerId) == nullptr; }),
+                           st.coarseCaches.end());
     bool anySolo = false;
     for (const auto& layer : set->layers())
         anySolo = anySolo || layer->solo;
@@ -219,7 +277,12 @@ juce::Rectangle<int> draw (const RollPaintContext& pc, SpectrogramPaintState& st
             drewFine = true;
         }
         if (! drewFine && ! clipEmpty)
-            drawStretched (g, coarse->image, xs, coarseTop, spanWidth, coarseHeight);
+        {
+            if (shift != 0.0f) // a time drag moves the picture every frame
+                drawStretched (g, coarse->image, xs, coarseTop, spanWidth, coarseHeight);
+            else
+                drawCoarse (g, st, layer->id, *coarse, { xs, coarseTop, spanWidth, coarseHeight });
+        }
         g.restoreState();
         ++st.lastDrawnLayers;
         if (fine)

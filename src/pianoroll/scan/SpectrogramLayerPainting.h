@@ -4,6 +4,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace glimmerkey::pianoroll
 {
 struct RollPaintContext;
@@ -19,6 +21,19 @@ struct SpectrogramPaintState
     double timeDragBeats = 0.0;
     /** The slowest recent pass in milliseconds (diagnostics). */
     float paintCostMs = 0.0f;
+    /** A layer's coarse picture as last stretched over the visible grid: repaints of an unmoved
+        view (the playhead, hovering) blit it instead of stretching the picture again. */
+    struct CoarseCache
+    {
+        int layerId = -1;
+        const void* picture = nullptr; ///< identity of the coarse snapshot, with its generations
+        std::int32_t snapshotGeneration = 0, settingsGeneration = 0;
+        juce::Rectangle<float> target, lastTarget;
+        juce::Rectangle<int> area;
+        juce::Image image;
+    };
+    std::vector<CoarseCache> coarseCaches;
+    juce::Rectangle<int> gridArea;
     /** What the last paint asked of the layers (tests read it). */
     spectral::FineViewport lastViewport;
     int lastFineLayers = 0, lastDrawnLayers = 0;

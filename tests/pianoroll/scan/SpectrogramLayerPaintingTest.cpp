@@ -50,6 +50,19 @@ TEST (SpectrogramLayerPainting, TheLayerShowsOverItsSpanAtItsPitchAndNowhereElse
     EXPECT_EQ (t.pixelAt (shown, 6.0, 69.0), t.pixelAt (hidden, 6.0, 69.0)) << "past the layer's end";
     EXPECT_EQ (t.layers.activeLayer()->analyzer->fineImage(), nullptr) << "a hidden layer drops its fine pictures";
 
+    // A repaint of the unmoved view comes from the stretched picture kept from the last one.
+    t.layers.setLayerVisible (id, true);
+    t.layers.activeLayer()->analyzer->fineViewEnabled = false;
+    const auto direct = t.bench.render();
+    const auto cached = t.bench.render();
+    const auto grid = t.bench.geometry().noteGridArea().toNearestInt();
+    int differing = 0;
+    for (int y = grid.getY(); y < grid.getBottom(); y += 3)
+        for (int x = grid.getX(); x < grid.getRight(); x += 3)
+            differing += direct.getPixelAt (x, y) != cached.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    t.layers.activeLayer()->analyzer->fineViewEnabled = true;
+
     // The time grip of the active layer sits at the layer's start.
     t.layers.setLayerVisible (id, true);
     t.bench.render();
