@@ -9,10 +9,14 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/panels/ScanOffsetPrompt.h"
+#include "pianoroll/scan/ScanDisplayRange.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanelMenus.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "prefs/Preferences.h"
+#include "pianoroll/core/RollTicker.h"
+#include "spectral/ColourCurves.h"
 #include "spectral/ScanLayerSet.h"
 
 namespace glimmerkey::pianoroll::scanPanel
@@ -43,12 +47,12 @@ private:
     juce::Point<float> grab;
 };
 
-/** A horizontal slider of the panel: the monitor level or a layer's opacity. */
+/** A horizontal slider of the panel: `set` takes the pointer's fraction across its track. */
 class PanelSlider final : public RollGesture
 {
 public:
-    enum class Target { monitorLevel, opacity };
-    PanelSlider (Target t, int layer, juce::Rectangle<float> r) : target (t), layerId (layer), area (r) {}
+    using Setter = std::function<void (const RollContext&, float)>;
+    PanelSlider (juce::Rectangle<float> r, Setter s) : area (r), set (std::move (s)) {}
     const RollGestureKind& kind() const noexcept override { return scanPanelSliderKind; }
     void drag (const RollContext& context, const RollPress& press) override { apply (context, press.x); }
     void end (const RollContext&, const RollPress&) override {}
@@ -56,27 +60,28 @@ public:
 
     void apply (const RollContext& context, float x) const
     {
-        auto* set = context.services.scanLayers;
-        auto* layer = set != nullptr ? set->find (layerId) : nullptr;
-        if (layer == nullptr)
-            return;
-        const float f = fractionAcross (area, x);
-        if (target == Target::monitorLevel)
-            layer->analyzer->playbackGain = f;
-        else
-            layer->opacity = f;
+        set (context, fractionAcross (area, x));
         context.host.repaintRoll();
     }
 
 private:
-    Target target;
-    int layerId;
     juce::Rectangle<float> area;
+    Setter set;
 };
 
-void beginSlider (const RollContext& context, PanelSlider::Target target, int layerId, juce::Rectangle<float> area, float x)
+/** The setter acts on the layer of that id while it exists. */
+PanelSlider::Setter onLayer (int layerId, std::function<void (spectral::ScanLayer&, float)> change)
 {
-    auto slider = std::make_unique<PanelSlider> (target, layerId, area);
+    return [layerId, change] (const RollContext& context, float f) {
+        auto* set = context.services.scanLayers;
+        if (auto* layer = set != nullptr ? set->find (layerId) : nullptr)
+            change (*layer, f);
+    };
+}
+
+void beginSlider (const RollContext& context, juce::Rectangle<float> area, PanelSlider::Setter setter, float x)
+{
+    auto slider = std::make_unique<PanelSlider> (area, std::move (setter));
     slider->apply (context, x);
     context.gestures.begin (context, std::move (slider));
 }
@@ -97,6 +102,169 @@ void dropPreviewOf (const RollContext& context, int layerId)
     const auto& x = context.state.panels.extraction;
     if ((x.previewShown && x.previewLayerId == layerId) || (x.running && context.services.scanLayers->activeLayerId() == layerId))
         scanExtraction::discard (context);
+}
+
+/** A press on a row of LOOK, NOTES or ALIGN. */
+bool pressOnBodyRow (const RollContext& context, const ScanBodyRow& row, const RollPress& press)
+{
+    using Id = ScanBodyRow::Id;
+    const auto p = press.point();
+    auto* set = context.services.scanLayers;
+    auto& layer = *set->activeLayer();
+    auto& a = *layer.analyzer;
+    auto* prefs = context.services.preferences;
+    auto& panel = stateOf (context);
+    const int id = layer.id;
+    const auto option = [&row, p] {
+        for (size_t i = 0; i < row.optionRects.size(); ++i)
+            if (row.optionRects[i].contains (p))
+                return (int) i;
+        return -1;
+    }();
+    const bool onHit = row.hit.contains (p);
+    const auto look = [] (spectral::ScanLayer& l) { l.analyzer->refreshColourSnapshot(); };
+    const auto slide = [&] (std::function<void (spectral::SpectralAnalyzer&, float)> change) {
+        beginSlider (context, row.hit, onLayer (id, [change, look] (spectral::ScanLayer& l, float f) {
+                         change (*l.analyzer, f);
+                         look (l);
+                     }),
+                     press.x);
+        return true;
+    };
+    const auto restart = [&context, &a] {
+        a.reanalyse();
+        context.host.startRollTimer (idleTickMs);
+    };
+    switch (row.id)
+    {
+        case Id::levelReference:
+            if (option < 0 || (option == 1) == a.wholeLayerLevelReference)
+                return option >= 0;
+            a.wholeLayerLevelReference = option == 1;
+            a.refreshColourSnapshot();
+            return true;
+        case Id::threshold:
+            return onHit && slide ([] (spectral::SpectralAnalyzer& x, float f) {
+                       x.customCurve = false;
+                       x.thresholdDb = -90.0f + 90.0f * f;
+                   });
+        case Id::brightness:
+            return onHit && slide ([] (spectral::SpectralAnalyzer& x, float f) {
+                       x.customCurve = false;
+                       x.brightness = 4.0f * f;
+                   });
+        case Id::lineWidth: return onHit && slide ([] (spectral::SpectralAnalyzer& x, float f) { x.lineWidth = 2.0f * f; });
+        case Id::noise: return onHit && slide ([] (spectral::SpectralAnalyzer& x, float f) { x.noiseSuppression = f; });
+        case Id::ridge: return onHit && slide ([] (spectral::SpectralAnalyzer& x, float f) { x.ridgeSmoothing = juce::jlimit (0, 3, juce::roundToInt (3.0f * f)); });
+        case Id::curve:
+            if (option == 0 && a.customCurve)
+                a.customCurve = false;
+            else if (option == 1 && ! a.customCurve)
+            {
+                a.curvePoints = spectral::buildSimpleCurvePoints (a.thresholdDb, a.knee, a.brightness);
+                a.customCurve = true;
+            }
+            else
+                return option >= 0;
+            a.refreshColourSnapshot();
+            return true;
+        case Id::fineView:
+            if (! onHit)
+                return false;
+            if (a.hasPeakData())
+                a.fineViewEnabled = ! a.fineViewEnabled;
+            else
+                context.state.panels.warning.show ("No fine view for this scan", "This scan has no peak records - rescan the layer");
+            return true;
+        case Id::visibleRange:
+            if (onHit)
+                scanDisplayRange::openDialog (context);
+            return onHit;
+        case Id::advanced:
+            if (row.reset.contains (p))
+            {
+                a.lineWidth = 0.0f;
+                a.noiseSuppression = 0.2f;
+                a.knee = 0.5f;
+                a.ridgeSmoothing = 1;
+                a.refreshColourSnapshot();
+                return true;
+            }
+            if (onHit)
+                panel.advancedOpen = ! panel.advancedOpen;
+            return onHit;
+        case Id::curveBox: return false;
+        case Id::scanPlace:
+            if (option < 0 || prefs == nullptr)
+                return option >= 0;
+            prefs->scanOverlayOnTop = option == 1;
+            prefs->save();
+            return true;
+        case Id::dimNotes:
+            if (! onHit || prefs == nullptr)
+                return onHit;
+            prefs->scanGhostNotes = ! prefs->scanGhostNotes;
+            prefs->save();
+            return true;
+        case Id::traceSmoothing:
+            return onHit && (beginSlider (context, row.hit, [] (const RollContext& c, float f) { stateOf (c).traceSmoothing = f; }, press.x), true);
+        case Id::traceQuantize:
+            return onHit && (beginSlider (context, row.hit, [] (const RollContext& c, float f) { stateOf (c).traceQuantize = f; }, press.x), true);
+        case Id::bpm:
+            if (onHit)
+                scanDisplayRange::openBpmField (context, row.hit);
+            return onHit;
+        case Id::stretch:
+            if (! onHit)
+                return false;
+            if (! (a.fileTempo.load() > 0.0))
+                context.state.panels.warning.show ("No source BPM", "Type the file's BPM in the BPM pill first");
+            else
+            {
+                a.fileTempoEnabled = ! a.fileTempoEnabled.load();
+                restart();
+            }
+            return true;
+        case Id::offset:
+            if (onHit)
+                scanOffsetPrompt::open (context);
+            return onHit;
+        case Id::snapAnchor:
+            if (! onHit)
+                return false;
+            context.state.panels.scanAnchorSnap = ! context.state.panels.scanAnchorSnap;
+            if (prefs != nullptr)
+            {
+                prefs->scanAnchorSnap = context.state.panels.scanAnchorSnap;
+                prefs->save();
+            }
+            return true;
+        case Id::octave:
+        case Id::tune:
+        {
+            const int step = row.minus.contains (p) ? -1 : row.plus.contains (p) ? 1 : 0;
+            if (step == 0)
+                return false;
+            if (row.id == Id::octave)
+            {
+                a.octaveShift = juce::jlimit (-4, 4, a.octaveShift + step);
+                a.refreshColourSnapshot();
+            }
+            else
+            {
+                a.referencePitch = juce::jlimit (420.0f, 460.0f, a.referencePitch + (float) step);
+                restart();
+            }
+            return true;
+        }
+        case Id::channel:
+            if (! onHit)
+                return false;
+            a.channelMode = (juce::jlimit (0, 2, a.channelMode) + 1) % 3;
+            restart();
+            return true;
+    }
+    return false;
 }
 
 bool pressOnExtract (const RollContext& context, const ScanPanelLayout::Extract& e, juce::Point<float> p)
@@ -147,7 +315,7 @@ bool pressOnRow (const RollContext& context, const ScanPanelLayout::Row& row, co
     else if (row.opacity.contains (p))
     {
         makeActive (context, layer->id);
-        beginSlider (context, PanelSlider::Target::opacity, row.layerId, row.opacity, press.x);
+        beginSlider (context, row.opacity, onLayer (row.layerId, [] (spectral::ScanLayer& l, float f) { l.opacity = f; }), press.x);
     }
     else if (row.solo.contains (p))
     {
@@ -208,6 +376,9 @@ ScanPanelLayout layoutOf (const RollContext& context)
     in.tab = context.services.preferences != nullptr ? context.services.preferences->scanPanelTab : 1;
     in.layers = context.services.scanLayers;
     fillExtractInputs (in, scanExtraction::sessionOf (context), context.state.panels.extraction);
+    in.preferences = context.services.preferences;
+    in.anchorSnap = context.state.panels.scanAnchorSnap;
+    in.rangeLabel = scanDisplayRange::label (context.state.panels);
     return layOut (in, stateOf (context), context.state.panels.scanPanel);
 }
 
@@ -291,7 +462,8 @@ bool press (const RollContext& context, const RollPress& press)
                 return taken();
             }
         if (l.monitorSlider.contains (p))
-            beginSlider (context, PanelSlider::Target::monitorLevel, set->activeLayerId(), l.monitorTrack, press.x);
+            beginSlider (context, l.monitorTrack,
+                         onLayer (set->activeLayerId(), [] (spectral::ScanLayer& l, float f) { l.analyzer->playbackGain = f; }), press.x);
         else if (l.trace.contains (p))
             stateOf (context).traceEnabled = ! stateOf (context).traceEnabled;
         return taken();
@@ -311,6 +483,9 @@ bool press (const RollContext& context, const RollPress& press)
     {
         if (l.tab == 4 && pressOnExtract (context, l.extract, p))
             return taken();
+        for (const auto& row : l.bodyRows)
+            if (row.row.contains (p) && pressOnBodyRow (context, row, press))
+                return taken();
         for (int i = 0; i < l.rowCount; ++i)
             if (pressOnRow (context, l.rows[(size_t) i], press))
                 return taken();

@@ -36,7 +36,13 @@ ScanPanelLayout layOut (const PanelInputs& in, const ScanPanelState& state, Scan
     const int count = (int) set->layers().size();
 
     const float w = 320.0f * s;
-    const float content = state.collapsed ? 34.0f * s : (34.0f + 8.0f + 26.0f + 10.0f + 34.0f) * s + bodyHeight (l.tab, count, s);
+    float body = bodyHeight (l.tab, count, s);
+    if (l.tab >= 1 && l.tab <= 3 && in.preferences != nullptr)
+    {
+        l.bodyRows = scanPanelRows::rowsFor (l.tab, *active->analyzer, *in.preferences, state, in.anchorSnap, in.rangeLabel);
+        body = scanPanelRows::layOut (l.bodyRows, 0.0f, 0.0f, 288.0f * s, s);
+    }
+    const float content = state.collapsed ? 34.0f * s : (34.0f + 8.0f + 26.0f + 10.0f + 34.0f) * s + body;
     l.contentHeight = content;
     const auto g = in.grid;
     const float h = state.collapsed ? content : juce::jmin (content, juce::jmax (114.0f * s, g.getHeight() - 24.0f * s));
@@ -89,6 +95,18 @@ ScanPanelLayout layOut (const PanelInputs& in, const ScanPanelState& state, Scan
     l.monitorTrack = { sliderX, lineY - 2.0f * s, sliderW, 4.0f * s };
     l.monitorSlider = { sliderX, lineY - 8.0f * s, sliderW, 20.0f * s };
 
+    if (! l.bodyRows.empty())
+    {
+        scanPanelRows::layOut (l.bodyRows, l.body.getY() - scroll.body.offset, x + 16.0f * s, x + 304.0f * s, s);
+        // Rows scrolled out of the body cannot be hit.
+        for (auto& r : l.bodyRows)
+            if (! l.body.contains (r.row.getCentre()))
+            {
+                r.hit = r.minus = r.plus = r.reset = {};
+                for (auto& o : r.optionRects)
+                    o = {};
+            }
+    }
     if (l.tab == 4)
     {
         auto& e = l.extract;

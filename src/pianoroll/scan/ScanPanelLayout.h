@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/scan/ScanPanelRows.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -7,6 +9,11 @@
 namespace glimmerkey::spectral
 {
 class ScanLayerSet;
+}
+
+namespace glimmerkey::prefs
+{
+class Preferences;
 }
 
 namespace glimmerkey::pianoroll
@@ -33,6 +40,8 @@ struct ScanPanelLayout
         juce::Rectangle<float> row, visibility, swatch, opacity, solo, up, down, remove;
     };
     std::array<Row, 8> rows;
+    /** The rows of LOOK, NOTES and ALIGN. */
+    std::vector<ScanBodyRow> bodyRows;
     int rowCount = 0;
     juce::Rectangle<float> layerList;
     int rowsAbove = 0, rowsBelow = 0;
@@ -64,6 +73,10 @@ struct PanelInputs
     /** What the EXTRACT tab shows: the engine, bent notes, whether the buttons can act. */
     int engine = 0;
     bool bent = false, canAnalyze = false, canAccept = false, canDiscard = false;
+    /** What the LOOK, NOTES and ALIGN rows show. */
+    const prefs::Preferences* preferences = nullptr;
+    bool anchorSnap = true;
+    juce::String rangeLabel { "Full" };
 };
 
 /** Lays the panel out (nothing without an active layer). It holds the list's first row and the

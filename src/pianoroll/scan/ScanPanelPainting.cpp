@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanDisplayRange.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
@@ -131,6 +132,91 @@ void drawRows (juce::Graphics& g, const ScanPanelLayout& l, const spectral::Scan
                juce::Justification::centredRight);
     }
 }
+/** The level curve over -90..0 dB, its points when custom, and the colour strip with its stops. */
+void drawCurveBox (juce::Graphics& g, juce::Rectangle<float> box, const spectral::ScanLayer& layer, juce::Colour accent, float s)
+{
+    if (box.isEmpty())
+        return;
+    const auto& a = *layer.analyzer;
+    g.setColour (juce::Colour (0xff060a12));
+    g.fillRoundedRectangle (box, 4.0f * s);
+    const float plotTop = box.getY() + 2.0f * s, plotH = box.getHeight() - 18.0f * s, plotBottom = plotTop + plotH;
+    const int n = juce::jmax (2, (int) box.getWidth());
+    const auto points = a.customCurve ? spectral::normaliseCurvePoints (a.curvePoints) : spectral::CurvePoints {};
+    const auto curveAt = [&] (float x) {
+        return juce::jlimit (0.0f, 1.0f, a.customCurve ? spectral::evaluateCurvePoints (points, x)
+                                                       : spectral::levelCurveValue (x, a.thresholdDb, a.knee, a.brightness));
+    };
+    const auto colourAt = [&] (float v) {
+        if (a.isCustomGradient())
+        {
+            std::vector<spectral::GradientStop> stops;
+            for (int i = 0; i < a.gradientStopCount(); ++i)
+                stops.push_back (a.gradientStop (i));
+            return juce::Colour (spectral::GradientStops::buildLookup (stops)[(size_t) juce::jlimit (0, 1023, (int) (v * 1023.0f))]);
+        }
+        return juce::Colour (spectral::colourMapColour (layer.swatchPreset, v, 1.0f, a.themeTint));
+    };
+    juce::Path line;
+    for (int j = 0; j < n; ++j)
+    {
+        const float v = curveAt ((float) j / (float) (n - 1));
+        const float x = box.getX() + (float) j;
+        if (v > 0.003f)
+        {
+            g.setColour (colourAt (v).withAlpha (0.35f + 0.55f * v));
+            g.fillRect (x, plotBottom - juce::jmax (1.0f, v * plotH), 1.0f, juce::jmax (1.0f, v * plotH));
+        }
+        if (j % 2 == 0)
+        {
+            const juce::Point<float> at (x, plotBottom - v * plotH);
+            if (line.isEmpty())
+                line.startNewSubPath (at);
+            else
+                line.lineTo (at);
+        }
+    }
+    g.setColour (juce::Colour (0x22ffffff));
+    g.fillRect (box.getX() + box.getWidth() / 3.0f, plotTop, 1.0f, plotH);
+    g.fillRect (box.getX() + box.getWidth() * 2.0f / 3.0f, plotTop, 1.0f, plotH);
+    g.setColour (juce::Colours::white.withAlpha (0.9f));
+    g.strokePath (line, juce::PathStrokeType (1.5f * s));
+    if (a.customCurve)
+        for (const auto& [px, py] : points)
+        {
+            const juce::Point<float> at (box.getX() + px * box.getWidth(), plotBottom - py * plotH);
+            g.setColour (accent.withAlpha (0.25f));
+            g.fillEllipse (juce::Rectangle<float> (12.0f * s, 12.0f * s).withCentre (at));
+            g.setColour (juce::Colours::white);
+            g.fillEllipse (juce::Rectangle<float> (7.0f * s, 7.0f * s).withCentre (at));
+        }
+    const juce::Rectangle<float> strip (box.getX() + 2.0f * s, box.getBottom() - 12.0f * s, box.getWidth() - 4.0f * s, 12.0f * s);
+    for (int j = 0; j < (int) strip.getWidth(); ++j)
+    {
+        g.setColour (colourAt ((float) j / juce::jmax (1.0f, strip.getWidth() - 1.0f)));
+        g.fillRect (strip.getX() + (float) j, strip.getY(), 1.0f, strip.getHeight());
+    }
+    g.setColour (juce::Colour (0x33ffffff));
+    g.drawRect (strip, 1.0f);
+    const auto marker = [&] (float position, juce::Colour colour) {
+        const juce::Point<float> at (strip.getX() + position * strip.getWidth(), strip.getCentreY());
+        g.setColour (colour);
+        g.fillEllipse (juce::Rectangle<float> (6.0f * s, 6.0f * s).withCentre (at));
+        g.setColour (juce::Colours::white.withAlpha (0.8f));
+        g.drawEllipse (juce::Rectangle<float> (6.0f * s, 6.0f * s).withCentre (at), 1.0f);
+    };
+    if (a.isCustomGradient())
+        for (int i = 0; i < juce::jmin (8, a.gradientStopCount()); ++i)
+            marker (a.gradientStop (i).position, juce::Colour (a.gradientStop (i).colour));
+    else
+        for (const float position : { 0.0f, 0.5f, 1.0f })
+            marker (position, colourAt (position));
+    label (g, "-90 dB", 9.0f, juce::Colour (0xff9fb0c8), { box.getX() + 4.0f * s, strip.getY() - 14.0f * s, 80.0f * s, 12.0f * s },
+           juce::Justification::centredLeft);
+    label (g, a.wholeLayerLevelReference ? "0 = layer's loudest" : "0 = frame peak", 9.0f, juce::Colour (0xff9fb0c8),
+           { box.getRight() - 124.0f * s, strip.getY() - 14.0f * s, 120.0f * s, 12.0f * s }, juce::Justification::centredRight);
+}
+
 juce::String barBeat (double beat, double beatsPerBar)
 {
     const double bar = std::floor (beat / beatsPerBar);
@@ -249,6 +335,9 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
     in.tab = pc.preferences.scanPanelTab;
     in.layers = set;
     fillExtractInputs (in, extraction, pc.state.panels.extraction);
+    in.preferences = &pc.preferences;
+    in.anchorSnap = pc.state.panels.scanAnchorSnap;
+    in.rangeLabel = scanDisplayRange::label (pc.state.panels);
     // The wheel's areas are stored by the input side (hover and press lay the panel out too).
     auto scroll = pc.state.panels.scanPanel;
     const auto l = layOut (in, panel, scroll);
@@ -330,6 +419,13 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
             drawRows (g, l, *set, accent);
         else if (l.tab == 4)
             drawExtract (g, l, pc, extraction, accent);
+        else
+        {
+            scanPanelRows::paint (g, l.bodyRows, accent, s);
+            for (const auto& row : l.bodyRows)
+                if (row.id == ScanBodyRow::Id::curveBox)
+                    drawCurveBox (g, row.hit, *active, accent, s);
+        }
     }
 
     if (scroll.body.maximum > 0.5f && l.contentHeight > 0.0f)

@@ -11,6 +11,8 @@ struct ScanPanelState
     juce::Point<float> offset; ///< the user's displacement from the panel's home place
     bool collapsed = false;    ///< only the header shows
     bool traceEnabled = false;
+    bool advancedOpen = false; ///< LOOK's "Advanced detail" group
+    float traceSmoothing = 0.09f, traceQuantize = 0.22f;
     /** Set once the panel's own behaviours are bound to the roll's hooks. */
     bool hooksBound = false;
 };

@@ -1,0 +1,164 @@
+#include "pianoroll/core/RollPanelState.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/scan/ScanDisplayRange.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
+#include "pianoroll/scan/ScanRollFixture.h"
+#include "prefs/Preferences.h"
+#include "spectral/ColourCurves.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+using Id = glimmerkey::pianoroll::ScanBodyRow::Id;
+
+namespace
+{
+struct TabRoll : test::ScanRoll
+{
+    explicit TabRoll (int tab)
+    {
+        layers.addLayer ("/nowhere/take.wav", "Take", 0, false, false);
+        prefs().scanPanelTab = tab;
+    }
+    prefs::Preferences& prefs() { return *bench.roll().context().services.preferences; }
+    spectral::SpectralAnalyzer& analyzer() { return *layers.activeLayer()->analyzer; }
+    pianoroll::ScanBodyRow row (Id id)
+    {
+        for (const auto& r : pianoroll::scanPanel::layoutOf (bench.roll().context()).bodyRows)
+            if (r.id == id)
+                return r;
+        return { id, pianoroll::ScanBodyRow::Kind::value, {}, {}, {}, 0, false, 0.0f, 0.0f, false, {}, {}, {}, {}, {}, {} };
+    }
+    bool shows (Id id) { return ! row (id).row.isEmpty(); }
+    /** A press at a fraction across a slider row's track. */
+    void pressAcross (Id id, float fraction)
+    {
+        const auto hit = row (id).hit;
+        bench.pressAt ({ juce::roundToInt (hit.getX() + fraction * hit.getWidth()), (int) hit.getCentreY() });
+        bench.release();
+    }
+};
+} // namespace
+
+TEST (ScanPanelTabs, AlignStepsStayInRangeAndTheTempoFieldCommitsOnReturnOnly)
+{
+    TabRoll t (3);
+    auto& a = t.analyzer();
+    for (int i = 0; i < 50; ++i)
+        t.click (t.row (Id::tune).plus);
+    EXPECT_FLOAT_EQ (a.referencePitch, 460.0f);
+    for (int i = 0; i < 10; ++i)
+        t.click (t.row (Id::octave).minus);
+    EXPECT_EQ (a.octaveShift, -4);
+    EXPECT_EQ (t.row (Id::octave).value, "-4");
+    t.click (t.row (Id::octave).plus);
+    t.click (t.row (Id::channel).hit);
+    EXPECT_EQ (a.channelMode, 1);
+    EXPECT_EQ (t.row (Id::channel).value, "Left");
+
+    t.click (t.row (Id::stretch).hit);
+    EXPECT_EQ (t.bench.state().panels.warning.title, "No source BPM");
+    const bool snap = t.bench.state().panels.scanAnchorSnap;
+    t.click (t.row (Id::snapAnchor).hit);
+    EXPECT_NE (t.bench.state().panels.scanAnchorSnap, snap);
+    EXPECT_EQ (t.prefs().scanAnchorSnap, t.bench.state().panels.scanAnchorSnap);
+
+    const auto& context = t.bench.roll().context();
+    EXPECT_EQ (t.row (Id::bpm).value, "--");
+    t.click (t.row (Id::bpm).hit);
+    auto* field = pianoroll::scanDisplayRange::bpmField (context);
+    ASSERT_NE (field, nullptr);
+    field->insertTextAtCaret ("1234567");
+    EXPECT_EQ (field->getText().length(), 6);
+    field->setText ("120");
+    field->onEscapeKey();
+    EXPECT_EQ (pianoroll::scanDisplayRange::bpmField (context), nullptr);
+    EXPECT_DOUBLE_EQ (a.fileTempo.load(), -1.0) << "Escape keeps the tempo";
+
+    t.click (t.row (Id::bpm).hit);
+    field = pianoroll::scanDisplayRange::bpmField (context);
+    ASSERT_NE (field, nullptr);
+    field->setText ("120");
+    field->onReturnKey();
+    EXPECT_DOUBLE_EQ (a.fileTempo.load(), 120.0);
+    EXPECT_EQ (t.row (Id::bpm).value, "120.0");
+    t.click (t.row (Id::stretch).hit);
+    EXPECT_FALSE (a.fileTempoEnabled.load());
+
+    // A tempo of 0 or text that is no number stores "none".
+    t.click (t.row (Id::bpm).hit);
+    pianoroll::scanDisplayRange::bpmField (context)->setText ("0");
+    pianoroll::scanDisplayRange::commitBpmField (context, true);
+    EXPECT_DOUBLE_EQ (a.fileTempo.load(), -1.0);
+    test::runPostedMessages();
+}
+
+TEST (ScanPanelTabs, NotesPlacesTheScanAndSetsTheTraceSliders)
+{
+    TabRoll t (2);
+    t.prefs().scanOverlayOnTop = false;
+    t.click (t.row (Id::scanPlace).optionRects[1]);
+    EXPECT_TRUE (t.prefs().scanOverlayOnTop);
+    const bool dim = t.prefs().scanGhostNotes;
+    t.click (t.row (Id::dimNotes).hit);
+    EXPECT_NE (t.prefs().scanGhostNotes, dim);
+    t.pressAcross (Id::traceSmoothing, 0.5f);
+    EXPECT_NEAR (pianoroll::scanPanel::stateOf (t.bench.roll().context()).traceSmoothing, 0.5f, 0.02f);
+    EXPECT_EQ (t.row (Id::traceSmoothing).value, "50%");
+    t.prefs().scanOverlayOnTop = false;
+}
+
+TEST (ScanPanelTabs, LookSetsTheLevelsTheCurveAndTheAdvancedDetail)
+{
+    TabRoll t (1);
+    auto& a = t.analyzer();
+    t.pressAcross (Id::threshold, 0.5f);
+    EXPECT_NEAR (a.thresholdDb, -45.0f, 1.0f);
+    t.pressAcross (Id::brightness, 0.25f);
+    EXPECT_NEAR (a.brightness, 1.0f, 0.05f);
+    t.click (t.row (Id::levelReference).optionRects[1]);
+    EXPECT_TRUE (a.wholeLayerLevelReference);
+
+    // CUSTOM starts from the simple curve; Threshold and Brightness then hide.
+    t.click (t.row (Id::curve).optionRects[1]);
+    EXPECT_TRUE (a.customCurve);
+    EXPECT_EQ (a.curvePoints, spectral::buildSimpleCurvePoints (a.thresholdDb, a.knee, a.brightness));
+    EXPECT_FALSE (t.shows (Id::threshold));
+    EXPECT_FALSE (t.shows (Id::brightness));
+    t.click (t.row (Id::curve).optionRects[0]);
+    EXPECT_FALSE (a.customCurve);
+
+    t.click (t.row (Id::fineView).hit);
+    EXPECT_EQ (t.bench.state().panels.warning.title, "No fine view for this scan");
+
+    EXPECT_FALSE (t.shows (Id::lineWidth));
+    t.click (t.row (Id::advanced).hit);
+    ASSERT_TRUE (t.shows (Id::lineWidth));
+    EXPECT_FALSE (t.row (Id::advanced).modified);
+    t.bench.state().panels.scanPanel.body.offset = 1000.0f; // the advanced rows sit at the body's end
+    t.pressAcross (Id::ridge, 0.0f);
+    EXPECT_EQ (a.ridgeSmoothing, 0);
+    EXPECT_EQ (t.row (Id::ridge).value, "off - raw ridges");
+    ASSERT_TRUE (t.row (Id::advanced).modified);
+    t.click (t.row (Id::advanced).reset);
+    EXPECT_EQ (a.ridgeSmoothing, 1);
+    EXPECT_FALSE (t.row (Id::advanced).modified);
+
+    t.bench.render();
+    EXPECT_TRUE (t.bench.paintReport().contains ("drawScanPanel"));
+}
+
+TEST (ScanPanelTabs, TheDisplayRangeLabel)
+{
+    EXPECT_EQ (pianoroll::scanDisplayRange::formatHzShort (200.0), "200");
+    EXPECT_EQ (pianoroll::scanDisplayRange::formatHzShort (4186.0), "4.19k");
+    EXPECT_EQ (pianoroll::scanDisplayRange::formatHzShort (27.5), "27.5");
+    pianoroll::RollPanelState panels;
+    EXPECT_EQ (pianoroll::scanDisplayRange::label (panels), "Full");
+    panels.scanRangeLowHz = 27.5;
+    panels.scanRangeHighHz = 880.0;
+    EXPECT_EQ (pianoroll::scanDisplayRange::label (panels), "27.5-880 Hz");
+    panels.scanRangeHighHz = 20.0;
+    EXPECT_EQ (pianoroll::scanDisplayRange::label (panels), "Full");
+}
