@@ -13,6 +13,11 @@ struct ScanPanelState
     bool traceEnabled = false;
     bool advancedOpen = false; ///< LOOK's "Advanced detail" group
     float traceSmoothing = 0.09f, traceQuantize = 0.22f;
+    /** The tip the last pointer move over the panel showed, and when it is due: a move to another
+        control with the same texts keeps them. */
+    juce::String lastTip;
+    double lastTipDue = 0.0;
+    bool lastTipShown = false;
     /** Set once the panel's own behaviours are bound to the roll's hooks. */
     bool hooksBound = false;
 };

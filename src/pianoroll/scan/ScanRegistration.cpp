@@ -8,6 +8,7 @@
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
+#include "pianoroll/scan/ScanPanelTips.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 #include "prefs/Preferences.h"
 
@@ -38,10 +39,7 @@ void registerScan (RollRegistries& r)
     r.paintPasses.bind ("drawScanPanel",
                         [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });
     r.paintPasses.bind ("drawExtractPreview", scanExtraction::drawPreview);
-    r.hover.bindMove ("scanPanel", [] (const RollContext& context, const RollPress& pointer) {
-        const auto l = scanPanel::layoutOf (context);
-        return l.panel.contains (pointer.point());
-    });
+    r.hover.bindMove ("scanPanel", scanPanelTips::hover);
 
     auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();
     r.paintPasses.bind (

@@ -162,3 +162,28 @@ TEST (ScanPanelTabs, TheDisplayRangeLabel)
     panels.scanRangeHighHz = 20.0;
     EXPECT_EQ (pianoroll::scanDisplayRange::label (panels), "Full");
 }
+
+TEST (ScanPanelTabs, EveryControlExplainsItselfAndTheSameTextOnlyMovesTheTip)
+{
+    TabRoll t (3);
+    auto& hover = t.bench.state().hover;
+    t.bench.moveToPoint (pianoroll::scanPanel::layoutOf (t.bench.roll().context()).tabs[1].getCentre().toInt());
+    EXPECT_EQ (hover.tip.title, "Look");
+    EXPECT_TRUE (hover.hoverHelp.startsWith ("Look  |  How the picture reads"));
+
+    t.bench.moveToPoint (t.row (Id::octave).minus.getCentre().toInt());
+    EXPECT_EQ (hover.tip.title, "Octave");
+    const double due = hover.tip.showAtMs;
+    t.bench.moveToPoint (t.row (Id::octave).plus.getCentre().toInt());
+    EXPECT_EQ (hover.tip.showAtMs, due) << "the same texts keep the delay running";
+    EXPECT_EQ (hover.tip.area, t.row (Id::octave).plus);
+
+    const auto l = pianoroll::scanPanel::layoutOf (t.bench.roll().context());
+    t.bench.moveToPoint ({ (int) l.header.getX() + 40, (int) l.header.getCentreY() });
+    EXPECT_EQ (hover.hoverHelp, "Scan  |  Right-click: hide settings or lock the panel");
+
+    t.bench.state().panels.scanPanel.locked = true;
+    hover.hoverHelp.clear();
+    t.bench.moveToPoint (l.tabs[0].getCentre().toInt());
+    EXPECT_NE (hover.hoverHelp, "Layers  |  The scanned files: active layer, visibility, solo, colour, opacity, remove.");
+}
