@@ -56,7 +56,8 @@ void open (const RollContext& context, int layerId, int stopIndex)
     auto* set = context.services.scanLayers;
     auto* layer = set != nullptr ? set->find (layerId) : nullptr;
     auto* roll = context.hooks.rollComponent();
-    if (layer == nullptr || roll == nullptr || layer->analyzer->gradientStopCount() <= 0)
+    // A picker points at the roll on screen: nothing opens for a roll that is not showing.
+    if (layer == nullptr || roll == nullptr || ! roll->isShowing() || layer->analyzer->gradientStopCount() <= 0)
         return;
     const auto& a = *layer->analyzer;
     const int i = stopIndexFor (stopIndex, a.gradientStopCount());

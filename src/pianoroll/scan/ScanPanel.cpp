@@ -10,6 +10,7 @@
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/panels/ScanOffsetPrompt.h"
+#include "pianoroll/scan/ScanCurveBox.h"
 #include "pianoroll/scan/ScanDisplayRange.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanelMenus.h"
@@ -193,7 +194,7 @@ bool pressOnBodyRow (const RollContext& context, const ScanBodyRow& row, const R
             if (onHit)
                 panel.advancedOpen = ! panel.advancedOpen;
             return onHit;
-        case Id::curveBox: return false;
+        case Id::curveBox: return scanCurveBox::press (context, row.hit, context.surface.geometry().uiScale(), press);
         case Id::scanPlace:
             if (option < 0 || prefs == nullptr)
                 return option >= 0;
@@ -355,6 +356,9 @@ bool rightPress (const RollContext& context, const ScanPanelLayout& l, const Rol
         }
         return true;
     }
+    for (const auto& row : l.bodyRows)
+        if (row.id == ScanBodyRow::Id::curveBox && scanCurveBox::rightPress (context, row.hit, l.scale, press))
+            return true;
     scanPanelMenus::show (context, scanPanelMenus::frameMenu (stateOf (context).collapsed, context.state.panels.scanPanel.locked), p,
                           scanPanelMenus::applyFrame);
     return true;

@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollPanelState.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/scan/ScanCurveBox.h"
 #include "pianoroll/scan/ScanDisplayRange.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
@@ -186,4 +187,54 @@ TEST (ScanPanelTabs, EveryControlExplainsItselfAndTheSameTextOnlyMovesTheTip)
     hover.hoverHelp.clear();
     t.bench.moveToPoint (l.tabs[0].getCentre().toInt());
     EXPECT_NE (hover.hoverHelp, "Layers  |  The scanned files: active layer, visibility, solo, colour, opacity, remove.");
+}
+
+TEST (ScanPanelTabs, TheCurveBoxAddsDragsAndRemovesPointsAndTheStripItsStops)
+{
+    TabRoll t (1);
+    auto& a = t.analyzer();
+    const auto box = t.row (Id::curveBox).hit;
+    ASSERT_FALSE (box.isEmpty());
+    const auto plot = pianoroll::scanCurveBox::plotOf (box, 1.0f);
+    const auto strip = pianoroll::scanCurveBox::stripOf (box, 1.0f);
+
+    // A press in the empty curve turns the custom curve on and adds a point there; it drags.
+    t.bench.pressAt ({ (int) (plot.getX() + plot.getWidth() * 0.5f), (int) (plot.getBottom() - plot.getHeight() * 0.9f) });
+    ASSERT_TRUE (a.customCurve);
+    const auto before = a.curvePoints.size();
+    t.bench.dragToPoint ({ (int) (plot.getX() + plot.getWidth() * 0.5f), (int) (plot.getBottom() - plot.getHeight() * 0.2f) });
+    t.bench.release();
+    EXPECT_EQ (a.curvePoints.size(), before);
+    EXPECT_NEAR (spectral::evaluateCurvePoints (a.curvePoints, 0.5f), 0.2f, 0.1f);
+
+    // A right press on that inner point removes it; on the first point nothing goes.
+    const juce::Point<int> inner ((int) (plot.getX() + plot.getWidth() * 0.5f), (int) (plot.getBottom() - plot.getHeight() * 0.2f));
+    t.bench.pressAt (inner, juce::ModifierKeys::rightButtonModifier);
+    t.bench.release();
+    EXPECT_EQ (a.curvePoints.size(), before - 1);
+    EXPECT_EQ (t.bench.toast(), "Point removed");
+    const auto first = a.curvePoints.front();
+    t.bench.pressAt ({ (int) plot.getX() + 1, (int) (plot.getBottom() - first.second * plot.getHeight()) }, juce::ModifierKeys::rightButtonModifier);
+    t.bench.release();
+    EXPECT_EQ (a.curvePoints.size(), before - 1);
+
+    // The strip: a press adds a stop (the custom gradient on first); at eight stops it refuses.
+    const int stops = a.gradientStopCount();
+    const juce::Point<int> onStrip ((int) (strip.getX() + strip.getWidth() * 0.3f), (int) strip.getCentreY());
+    t.bench.pressAt (onStrip);
+    t.bench.dragToPoint (onStrip + juce::Point<int> (20, 0));
+    t.bench.release();
+    EXPECT_TRUE (a.isCustomGradient());
+    ASSERT_EQ (a.gradientStopCount(), stops + 1);
+    bool movedThere = false;
+    for (int i = 0; i < a.gradientStopCount(); ++i)
+        movedThere = movedThere || std::abs (a.gradientStop (i).position - (0.3f + 20.0f / strip.getWidth())) < 0.02f;
+    EXPECT_TRUE (movedThere) << "the new stop follows the drag";
+    for (int i = a.gradientStopCount(); i < 8; ++i)
+        a.addGradientStop (0.05f + 0.11f * (float) i);
+    ASSERT_EQ (a.gradientStopCount(), 8);
+    t.bench.pressAt ({ (int) (strip.getX() + strip.getWidth() * 0.93f), (int) strip.getCentreY() });
+    t.bench.release();
+    EXPECT_EQ (a.gradientStopCount(), 8);
+    EXPECT_EQ (t.bench.toast(), "Colour strip: 8 stops maximum");
 }
