@@ -116,7 +116,7 @@ void BM_ScanAudioCardPaint (benchmark::State& state)
         benchmark::DoNotOptimize (pianoroll::scanAudioCard::paint (context, card));
 }
 BENCHMARK (BM_ScanAudioCardPaint)->Unit (benchmark::kMillisecond);
-/** The scan panel with eight layers, on its LAYERS tab. */
+/** The scan panel with eight layers, on its LAYERS, LOOK and EXTRACT tabs. */
 void BM_ScanPanelPaint (benchmark::State& state)
 {
     test::RollPaintBench paint { 1920, 1080 };
@@ -133,6 +133,6 @@ void BM_ScanPanelPaint (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (pianoroll::scanPanel::paint (context, panel, extraction));
 }
-BENCHMARK (BM_ScanPanelPaint)->Arg (0)->Arg (4)->ArgNames ({ "tab" })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ScanPanelPaint)->Arg (0)->Arg (1)->Arg (4)->ArgNames ({ "tab" })->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey::benchscan

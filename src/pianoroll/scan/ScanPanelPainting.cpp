@@ -147,14 +147,17 @@ void drawCurveBox (juce::Graphics& g, juce::Rectangle<float> box, const spectral
         return juce::jlimit (0.0f, 1.0f, a.customCurve ? spectral::evaluateCurvePoints (points, x)
                                                        : spectral::levelCurveValue (x, a.thresholdDb, a.knee, a.brightness));
     };
+    spectral::ColourLookup custom {};
+    if (a.isCustomGradient())
+    {
+        std::vector<spectral::GradientStop> stops;
+        for (int i = 0; i < a.gradientStopCount(); ++i)
+            stops.push_back (a.gradientStop (i));
+        custom = spectral::GradientStops::buildLookup (stops);
+    }
     const auto colourAt = [&] (float v) {
         if (a.isCustomGradient())
-        {
-            std::vector<spectral::GradientStop> stops;
-            for (int i = 0; i < a.gradientStopCount(); ++i)
-                stops.push_back (a.gradientStop (i));
-            return juce::Colour (spectral::GradientStops::buildLookup (stops)[(size_t) juce::jlimit (0, 1023, (int) (v * 1023.0f))]);
-        }
+            return juce::Colour (custom[(size_t) juce::jlimit (0, 1023, (int) (v * 1023.0f))]);
         return juce::Colour (spectral::colourMapColour (layer.swatchPreset, v, 1.0f, a.themeTint));
     };
     juce::Path line;

@@ -261,3 +261,30 @@ TEST (ScanPanel, TheStopEditorClampsItsStopAndNeverStoresTranslucency)
     test::runPostedMessages();
     EXPECT_EQ (picked.getARGB(), 0xff112233u);
 }
+
+TEST (ScanPanel, ABFlipsTheTwoLastVisibleLayersAndFollowsTheShownOne)
+{
+    PanelRoll t (3);
+    const int second = t.layerAt (1).id, third = t.layerAt (2).id;
+    auto l = t.layout();
+    ASSERT_FALSE (l.compare.isEmpty());
+    t.click (l.compare);
+    const int shown = t.layers.activeLayerId();
+    EXPECT_TRUE (shown == second || shown == third) << "the pair is the last two visible layers";
+    EXPECT_EQ (t.bench.state().panels.activeScanLayerId, shown);
+    EXPECT_TRUE (t.layers.find (shown)->visible);
+    EXPECT_FALSE (t.layers.find (shown == second ? third : second)->visible);
+    t.click (t.layout().compare);
+    EXPECT_NE (t.layers.activeLayerId(), shown) << "the next flip shows the other one";
+    EXPECT_EQ (t.bench.state().panels.activeScanLayerId, t.layers.activeLayerId());
+
+    // The shortcut does the same and follows the layer too.
+    const int before = t.layers.activeLayerId();
+    EXPECT_TRUE (t.bench.typeKey ("`"));
+    EXPECT_NE (t.layers.activeLayerId(), before);
+    EXPECT_EQ (t.bench.state().panels.activeScanLayerId, t.layers.activeLayerId());
+
+    // One visible layer: nothing to compare, the button is drawn disabled and takes no press.
+    PanelRoll single (1);
+    EXPECT_TRUE (single.layout().compare.isEmpty());
+}
