@@ -12,6 +12,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacingProcessor.h"
 #include "spectral/ScanLayerSet.h"
@@ -323,6 +324,25 @@ void discard (const RollContext& context)
     clearPreview (context);
     x.status.clear();
     context.host.repaintRoll();
+}
+
+void watch (const RollContext& context)
+{
+    const auto& x = context.state.panels.extraction;
+    if (! x.previewShown && ! x.running)
+        return;
+    const auto* set = context.services.scanLayers;
+    const auto* active = set != nullptr ? set->activeLayer() : nullptr;
+    if (active == nullptr || (x.previewShown && x.previewLayerId != active->id))
+    {
+        discard (context);
+        return;
+    }
+    auto& session = sessionOf (context);
+    const auto* prefs = context.services.preferences;
+    if (x.previewShown && context.services.processor != nullptr && prefs != nullptr && prefs->scanPanelTab == 4
+        && bendRangeOf (context) != session.previewBendRange)
+        buildPreview (context);
 }
 
 void setNoteChoice (const RollContext& context, bool bent, bool keepTuning)

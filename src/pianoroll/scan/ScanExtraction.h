@@ -53,6 +53,10 @@ void discard (const RollContext& context);
 /** STRAIGHT, BENT and "Keep tuning": the note mode they give, and the preview rebuilt. */
 void setNoteChoice (const RollContext& context, bool bent, bool keepTuning);
 
+/** Each tick: an extraction whose layer is no longer the active one goes, and a preview follows
+    a change of the receiver's bend range while the EXTRACT tab shows. */
+void watch (const RollContext& context);
+
 /** One extracted note as a preview note in a note mode, with the bend warning it gives (empty
     when none) for a receiver of `bendRange` semitones. `index` counts from 1. */
 model::NoteData previewNote (const extract::ExtractedNote& note, int mode, int bendRange, int index, juce::String& warning);

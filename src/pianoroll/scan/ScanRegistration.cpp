@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
@@ -39,6 +40,10 @@ void registerScan (RollRegistries& r)
     r.paintPasses.bind ("drawScanPanel",
                         [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });
     r.paintPasses.bind ("drawExtractPreview", scanExtraction::drawPreview);
+    r.timerSteps.bind ("scanExtractionWatch", [] (const RollContext& context) {
+        scanExtraction::watch (context);
+        return TickResult {};
+    });
     r.hover.bindMove ("scanPanel", scanPanelTips::hover);
 
     auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();

@@ -187,7 +187,15 @@ TEST (ScanExtraction, AStalePreviewIsRefusedAndADiscardedResultIgnored)
     EXPECT_FALSE (t.x().running);
     EXPECT_EQ (t.x().status, "The time selection is outside the audio or shorter than 50 ms - clear it or select more.");
 
-    // Removing the layer takes a preview with it; with no analysis there is nothing to analyze.
+    // A layer that stops being the active one takes its preview with it, however it happened.
+    marks.selectionActive = false;
+    ASSERT_TRUE (t.analyzeAndWait());
+    ASSERT_TRUE (t.x().previewShown);
+    t.bench.tick();
+    EXPECT_TRUE (t.x().previewShown);
     t.layers.clear();
+    t.bench.tick();
+    EXPECT_FALSE (t.x().previewShown);
+    EXPECT_TRUE (t.x().previewNotes.empty());
     EXPECT_TRUE (pianoroll::scanPanel::layoutOf (t.context()).panel.isEmpty());
 }
