@@ -531,6 +531,14 @@ void SpectralAnalyzer::setCustomGradient (bool on)
     rebuildColourMapFromStops();
 }
 
+void SpectralAnalyzer::copyGradientStopsFrom (const SpectralAnalyzer& other)
+{
+    if (&other == this)
+        return;
+    stops = other.stops;
+    stopsSeeded = true;
+}
+
 int SpectralAnalyzer::addGradientStop (float position)
 {
     if (stops.count() >= GradientStops::maxStops)

@@ -104,6 +104,8 @@ public:
     const GradientStop& gradientStop (int index) const noexcept { return stops.stop (index); }
     bool isCustomGradient() const noexcept { return customGradient; }
     void rebuildColourMapFromStops();
+    /** Takes a copy of another layer's stops, kept when the custom gradient is switched on later. */
+    void copyGradientStopsFrom (const SpectralAnalyzer& other);
     void refreshColourSnapshot();
     /** A copy of the stored look with a fresh generation number. */
     ColourSettings copyColourSettings() const;

@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/UiWakeUp.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollViewport.h"
@@ -114,6 +115,7 @@ TickResult expressionPanelSlide (Ctx c)
         panel.lastStepMs = now;
         return {};
     }
+    uiWakeUp::recordActivity (now);
     // Elapsed time, at most 0.1 s a tick: the panel opens in 0.17 s whatever the tick rate.
     const float dt = juce::jlimit (0.0f, 0.1f, (float) platform::Clock::elapsedMs (panel.lastStepMs, now) * 0.001f);
     panel.lastStepMs = now;

@@ -25,6 +25,7 @@
 #include "pianoroll/playhead/PlayheadSection.h"
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/recording/RecordingRegistration.h"
+#include "pianoroll/scan/ScanRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
@@ -60,6 +61,7 @@ void registerRollFolders (RollRegistries& r)
     notedesign::registerNoteDesign (r);
     rollcursors::registerCursors (r);
     playheadsection::registerSection (r);
+    registerScan (r);
 }
 
 void registerRollParts()

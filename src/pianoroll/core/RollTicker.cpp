@@ -17,7 +17,7 @@ const char* const tickOrder[] = {
     "bandHeight", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade",
     "pulse", "pendingHandleHold", "holdMenu", "holdSelect", "spaceHeldStamp", "stampChordAudition",
     "stampAuditionAtRoot", "stampAuditionAtHover", "selectionAudition", "heldKeys", "keyboardPanelKeys", "countIn", "perform", "midiInputKeys", "scanStatus",
-    "idleStop"
+    "scanExtractionWatch", "idleStop"
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
+#include "pianoroll/scan/ScanAudioCard.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"
@@ -118,14 +119,7 @@ void unwatchScanLayers (const RollContext& context)
 
 void openScanAudio (const RollContext& context, const juce::File& file)
 {
-    NewLayer layer;
-    layer.path = file.getFullPathName();
-    auto* processor = context.services.processor;
-    layer.tempo = processor != nullptr ? processor->timeline().windowTempo.load() : 0.0;
-    layer.anchorBeat = 0.0;
-    if (! addScanLayer (context, layer))
-        return;
-    context.state.panels.warning.show ("Audio added to Scan", "Analyzing " + file.getFileName() + "...");
-    context.host.repaintRoll();
+    // The card asks for the section, tempo, channel and detail before the layer is added.
+    scanAudioCard::open (context, file);
 }
 } // namespace glimmerkey::pianoroll::scanLayers

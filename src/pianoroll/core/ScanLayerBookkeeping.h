@@ -35,7 +35,7 @@ juce::File temporaryRenderFolder();
 /** Adds a layer for an existing file: refused for a missing file, and at 8 layers (with a warning)
     unless the active one is replaced. True when added. */
 bool addScanLayer (const RollContext& context, const NewLayer& layer);
-/** A chosen audio file as a new layer from beat 0 at the host's tempo, with a notice when added. */
+/** Opens the "Scan Audio" card for a chosen audio file; its Scan button adds the layer. */
 void openScanAudio (const RollContext& context, const juce::File& file);
 /** Removes every layer (and a shown extraction). */
 void clearScanLayers (const RollContext& context);

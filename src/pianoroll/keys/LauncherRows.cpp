@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/stamps/AuditionKeyCapture.h"
 #include "prefs/PreferenceAccessors.h"
@@ -90,6 +91,7 @@ void registerLauncherRows (RollCommandTable& table)
         auto* layers = c.services.scanLayers;
         if (layers == nullptr || ! layers->swapComparison())
             return false;
+        scanLayers::syncActiveScanLayer (c);
         c.host.repaintRoll();
         return true;
     });

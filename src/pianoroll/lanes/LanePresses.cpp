@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/UiWakeUp.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/lanes/ExpressionBarLayout.h"
@@ -76,8 +77,7 @@ void toggleExpressionPanel (const RollContext& context)
     panel.open = ! panel.open;
     panel.lastStepMs = context.nowMs();
     context.state.layoutStale = true;
-    if (! context.host.isRollTimerRunning())
-        context.host.startRollTimer (idleTickMs);
+    uiWakeUp::wakeUiTimer (context);
     context.host.repaintRoll();
 }
 

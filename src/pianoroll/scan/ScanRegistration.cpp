@@ -1,0 +1,57 @@
+#include "pianoroll/scan/ScanRegistration.h"
+
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanExtraction.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
+#include "pianoroll/scan/ScanPanelTips.h"
+#include "pianoroll/scan/SpectrogramLayerPainting.h"
+#include "prefs/Preferences.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerScan (RollRegistries& r)
+{
+    auto& card = r.folderStates.get<ScanAudioCardState>();
+    r.gestureKinds.add (scanSectionDragKind);
+
+    RollModalRecord modal;
+    modal.isOpen = [&card] (const RollState&) { return card.open; };
+    modal.press = scanAudioCard::press;
+    modal.paintPass = "drawScanConfirmModal";
+    modal.paint = [&card] (const RollPaintContext& paint) { return scanAudioCard::paint (paint, card); };
+    r.addModal ("scanAudio", std::move (modal));
+    r.doubleClicks.bind ("scanAudioModal", scanAudioCard::doubleClick);
+    // While the card is open nothing under it shows hover marks.
+    r.hover.bindMove ("scanAudioModal", [&card] (const RollContext&, const RollPress&) { return card.open; });
+
+    // The scan panel: its presses, its drags, its paint; a move over it keeps the areas the wheel
+    // scrolls in line with what is drawn.
+    auto& panel = r.folderStates.get<ScanPanelState>();
+    r.gestureKinds.add (scanPanelMoveKind);
+    r.gestureKinds.add (scanPanelSliderKind);
+    r.presses.bind ("scanPanel", scanPanel::press);
+    auto& extraction = r.folderStates.get<ScanExtractionSession>();
+    r.paintPasses.bind ("drawScanPanel",
+                        [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });
+    r.paintPasses.bind ("drawExtractPreview", scanExtraction::drawPreview);
+    r.timerSteps.bind ("scanExtractionWatch", [] (const RollContext& context) {
+        scanExtraction::watch (context);
+        return TickResult {};
+    });
+    r.hover.bindMove ("scanPanel", scanPanelTips::hover);
+
+    auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();
+    r.paintPasses.bind (
+        "drawSpectrogramLayerUnder", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        [] (const RollPaintContext& paint) { return ! paint.preferences.scanOverlayOnTop; });
+    r.paintPasses.bind (
+        "drawSpectrogramLayerOver", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        [] (const RollPaintContext& paint) { return paint.preferences.scanOverlayOnTop; });
+}
+} // namespace glimmerkey::pianoroll

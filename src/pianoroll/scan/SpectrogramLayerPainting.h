@@ -1,0 +1,52 @@
+#pragma once
+
+#include "spectral/FineViewport.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+struct RollPaintContext;
+
+/** What the spectrogram pass keeps between paints: the upper guide the time grip sits on (for
+    one analysis of the active layer), the grip it drew, and the time drag it previews. */
+struct SpectrogramPaintState
+{
+    const void* guideSnapshot = nullptr; ///< identity only
+    int guideBin = -1;
+    juce::Rectangle<float> gripRect;
+    bool timeDragActive = false;
+    double timeDragBeats = 0.0;
+    /** The slowest recent pass in milliseconds (diagnostics). */
+    float paintCostMs = 0.0f;
+    /** A layer's coarse picture as last stretched over the visible grid: repaints of an unmoved
+        view (the playhead, hovering) blit it instead of stretching the picture again. */
+    struct CoarseCache
+    {
+        int layerId = -1;
+        const void* picture = nullptr; ///< identity of the coarse snapshot, with its generations
+        std::int32_t snapshotGeneration = 0, settingsGeneration = 0;
+        juce::Rectangle<float> target, lastTarget;
+        juce::Rectangle<int> area;
+        juce::Image image;
+    };
+    std::vector<CoarseCache> coarseCaches;
+    juce::Rectangle<int> gridArea;
+    /** What the last paint asked of the layers (tests read it). */
+    spectral::FineViewport lastViewport;
+    int lastFineLayers = 0, lastDrawnLayers = 0;
+};
+
+/** The scan layers drawn onto the note grid from the pictures their analyzers publish: the coarse
+    picture of the whole analysis stretched over the layer's time span, or a fine picture of
+    exactly the visible region where one is ready. Nothing is rendered here. */
+namespace spectrogramPainting
+{
+/** The pitch of a frequency for a layer's reference pitch and octave shift. */
+double pitchOfHz (double hz, double referencePitch, int octaveShift) noexcept;
+/** The pass; it asks the analyzers for the next paint's fine pictures. */
+juce::Rectangle<int> draw (const RollPaintContext& paint, SpectrogramPaintState& state);
+} // namespace spectrogramPainting
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,260 @@
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanAudioCardText.h"
+#include "pianoroll/scan/ScanRollFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+namespace card = glimmerkey::pianoroll::scanAudioCard;
+
+namespace
+{
+struct OpenCard : test::ScanRoll
+{
+    juce::File file;
+    explicit OpenCard (const juce::String& name = "take 90bpm.wav", double seconds = 2.0, double rate = 22050.0, int channels = 1)
+    {
+        file = test::writeScanTone ((folder / name), 440.0, seconds, rate, channels);
+        bench.roll().openScanAudio (file);
+    }
+    pianoroll::ScanAudioCardState& state() { return card::stateOf (bench.roll().context()); }
+    card::CardLayout layout() { return card::layoutOf (bench.roll().context()); }
+    const pianoroll::ScanAudioModalState& modal() { return bench.state().panels.scanAudio; }
+};
+} // namespace
+
+TEST (ScanAudioCard, TheFileNameTempoGuessAndTheTimeText)
+{
+    const std::pair<const char*, double> names[] = {
+        { "loop 128bpm", 128.0 }, { "take_95_final", 95.0 }, { "mix 2024 07", 0.0 },  { "track01", 0.0 },
+        { "Song 120 BPM", 120.0 }, { "120bpm and 90", 120.0 }, { "v2 take 140", 140.0 }, { "140x", 0.0 },
+        { "1234 loop", 0.0 },      { "beat 99.5 swing", 99.5 }, { "", 0.0 },            { "fast 250 bpm", 250.0 },
+    };
+    for (const auto& [name, bpm] : names)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_DOUBLE_EQ (card::guessBpmFromFileName (name), bpm);
+    }
+    EXPECT_EQ (card::formatScanTime (0.0), "0:00.0");
+    EXPECT_EQ (card::formatScanTime (75.3), "1:15.3");
+    EXPECT_EQ (card::formatScanTime (-4.0), "0:00.0");
+
+    EXPECT_FALSE (card::isProperSection (0.0, 60.0, 60.0));
+    EXPECT_FALSE (card::isProperSection (0.0, 60.0 - 0.005, 60.0));
+    EXPECT_TRUE (card::isProperSection (0.0, 60.0 - 0.02, 60.0));
+    EXPECT_FALSE (card::isProperSection (0.0, 0.0, 0.0));
+
+    for (int segment = 0; segment < 6; ++segment)
+        EXPECT_EQ (card::segmentOfFftMode (card::fftModeOfSegment (segment)), segment);
+    EXPECT_EQ (card::fftModeOfSegment (0), 4);
+    EXPECT_EQ (card::segmentOfFftMode (17), 0);
+}
+
+TEST (ScanAudioCard, TheStandaloneRowMakesTheCardTallerAndOnlyItHasAMatchSwitch)
+{
+    const auto plugin = card::layOutCard (1200, 800, 1.0f, false);
+    const auto standalone = card::layOutCard (1200, 800, 1.0f, true);
+    EXPECT_FLOAT_EQ (standalone.card.getHeight() - plugin.card.getHeight(), 44.0f);
+    EXPECT_TRUE (plugin.matchHit.isEmpty());
+    EXPECT_FALSE (standalone.matchHit.isEmpty());
+    EXPECT_FLOAT_EQ (plugin.card.getWidth(), 720.0f);
+    const auto big = card::layOutCard (2400, 1600, 2.0f, false);
+    EXPECT_FLOAT_EQ (big.card.getWidth(), 1440.0f);
+    EXPECT_TRUE (plugin.card.contains (plugin.scan) && plugin.card.contains (plugin.fftSegments[5]));
+}
+
+TEST (ScanAudioCard, OpensOverTheRollWithTheOverviewAndTheTempoFromTheName)
+{
+    OpenCard c;
+    ASSERT_TRUE (c.state().open);
+    EXPECT_TRUE (c.layers.layers().empty()) << "nothing is added before Scan";
+    ASSERT_EQ (c.modal().peaks.size(), 600u);
+    EXPECT_NEAR (c.modal().durationSeconds, 2.0, 1e-6);
+    EXPECT_NEAR (c.modal().peaks[300], 0.5f, 0.01f);
+    ASSERT_NE (c.state().bpmField, nullptr);
+    EXPECT_EQ (c.state().bpmField->getText(), "90");
+    EXPECT_TRUE (c.state().matchTempo);
+    EXPECT_EQ (c.state().fftMode, 4);
+
+    // The card dims the roll and draws its waveform in the accent colour inside the section.
+    const auto picture = c.bench.render();
+    EXPECT_TRUE (c.bench.paintReport().contains ("drawScanConfirmModal"));
+    const auto l = c.layout();
+    const auto corner = picture.getPixelAt (5, c.bench.geometry().height() - 5);
+    EXPECT_LT (corner.getBrightness(), 0.2f);
+    const auto wave = picture.getPixelAt ((int) l.waveform.getCentreX(), (int) l.waveform.getCentreY());
+    EXPECT_GT (wave.getSaturation(), 0.2f) << "a bar in the section";
+
+    // A note press under the card does nothing to the sketch.
+    c.click ({ 10.0f, (float) c.bench.geometry().height() - 10.0f, 1.0f, 1.0f });
+    EXPECT_FALSE (c.state().open) << "a press outside cancels";
+    EXPECT_TRUE (c.layers.layers().empty());
+    EXPECT_EQ (c.state().bpmField, nullptr);
+    EXPECT_EQ (c.bench.sequence().noteCount(), 0);
+}
+
+TEST (ScanAudioCard, ThePressesChooseChannelDetailAndAddAs)
+{
+    OpenCard c ("plain take.wav");
+    EXPECT_FALSE (c.state().matchTempo);
+    EXPECT_EQ (c.state().bpmField->getText(), "");
+    auto l = c.layout();
+    c.click (l.channels[2]);
+    EXPECT_EQ (c.state().channel, 2);
+    c.click (l.fftSegments[2]);
+    EXPECT_EQ (c.state().fftMode, 1);
+    c.click (l.fftSegments[5]);
+    EXPECT_EQ (c.state().fftMode, 5);
+    c.click (l.addAs[1]);
+    EXPECT_TRUE (c.state().addAsNew) << "no active layer to replace";
+    c.click ({ l.options.getX() + 5.0f, l.options.getBottom() - 5.0f, 1.0f, 1.0f });
+    EXPECT_TRUE (c.state().open) << "a press on the card's empty part is taken";
+    EXPECT_TRUE (c.layers.layers().empty());
+    c.click (l.cancel);
+    EXPECT_FALSE (c.state().open);
+    EXPECT_TRUE (c.layers.layers().empty());
+}
+
+TEST (ScanAudioCard, TheSectionIsDraggedAndScanAddsTheLayerWithEveryChoice)
+{
+    OpenCard c;
+    auto l = c.layout();
+    const float x0 = l.waveform.getX(), w = l.waveform.getWidth(), y = l.waveform.getCentreY();
+    const auto xOf = [&] (double t) { return juce::roundToInt (x0 + w * (float) (t / 2.0)); };
+
+    // Drag the end handle to 1.5 s, then the start handle to 0.5 s.
+    c.bench.pressAt ({ xOf (2.0) - 1, (int) y });
+    c.bench.dragToPoint ({ xOf (1.5), (int) y });
+    c.bench.release();
+    c.bench.pressAt ({ xOf (0.0) + 1, (int) y });
+    c.bench.dragToPoint ({ xOf (0.5), (int) y });
+    c.bench.release();
+    EXPECT_NEAR (c.state().sectionStart, 0.5, 0.02);
+    EXPECT_NEAR (c.state().sectionEnd, 1.5, 0.02);
+
+    // The middle moves the whole section, keeping its length; it stops at the file's end.
+    c.bench.pressAt ({ xOf (1.0), (int) y });
+    c.bench.dragToPoint ({ xOf (2.0) + 40, (int) y });
+    c.bench.release();
+    EXPECT_NEAR (c.state().sectionEnd, 2.0, 1e-9);
+    EXPECT_NEAR (c.state().sectionEnd - c.state().sectionStart, 1.0, 0.02);
+
+    // A press left of the section moves the start there; no drag can make it shorter than 0.1 s.
+    c.bench.pressAt ({ xOf (0.2), (int) y });
+    c.bench.dragToPoint ({ xOf (2.0), (int) y });
+    c.bench.release();
+    EXPECT_NEAR (c.state().sectionEnd - c.state().sectionStart, 0.1, 1e-9);
+
+    // A double-click resets to the whole file.
+    c.bench.input().doubleClick ({ xOf (1.0), (int) y }, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_DOUBLE_EQ (c.state().sectionStart, 0.0);
+    EXPECT_DOUBLE_EQ (c.state().sectionEnd, 2.0);
+
+    c.bench.pressAt ({ xOf (2.0) - 1, (int) y });
+    c.bench.dragToPoint ({ xOf (1.0), (int) y });
+    c.bench.release();
+    c.click (l.channels[1]);
+    c.click (l.fftSegments[1]);
+    c.click (l.scan);
+
+    ASSERT_FALSE (c.state().open);
+    ASSERT_EQ (c.layers.layers().size(), 1u);
+    const auto& layer = *c.layers.layers().front();
+    EXPECT_EQ (layer.name, "take 90bpm.wav [0:00.0-0:01.0]");
+    auto& a = *layer.analyzer;
+    EXPECT_EQ (a.channelMode, 1);
+    EXPECT_EQ (a.fftMode, 0);
+    EXPECT_DOUBLE_EQ (a.fileTempo.load(), 90.0);
+    EXPECT_NEAR (a.sectionStartSec, 0.0, 1e-9);
+    EXPECT_NEAR (a.sectionEndSec, 1.0, 0.02);
+    EXPECT_EQ (c.bench.state().panels.warning.title, "Audio added to Scan");
+
+    // The layer lies from beat 0 at the roll's tempo (120 without a host), its own 90 BPM
+    // stretched to it: one second of audio covers 1.5 beats at 90 BPM played at 120.
+    ASSERT_TRUE (test::ScanRoll::waitForPicture (a));
+    const auto s = a.analysisSnapshot();
+    ASSERT_NE (s, nullptr);
+    EXPECT_NEAR (s->audioStartBeat, 0.0, 0.05);
+    EXPECT_NEAR (a.analysedSeconds(), 1.0, 0.05);
+    EXPECT_NEAR (s->audioEndBeat - s->audioStartBeat, 1.5, 0.1);
+}
+
+TEST (ScanAudioCard, BadFilesGiveAMessageOrAWorkingLayer)
+{
+    struct Case
+    {
+        const char* name;
+        int kind; // 0 tone, 1 garbage bytes, 2 an empty file
+        double rate;
+        int channels;
+        bool works;
+    };
+    const Case cases[] = {
+        { "broken.wav", 1, 0.0, 0, false }, { "empty.wav", 2, 0.0, 0, false },     { "mono.wav", 0, 22050.0, 1, true },
+        { "six.wav", 0, 22050.0, 6, true },  { "low.wav", 0, 8000.0, 1, true },      { "high.wav", 0, 192000.0, 2, true },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        test::ScanRoll roll;
+        const auto file = roll.folder / k.name;
+        if (k.kind == 0)
+            test::writeScanTone (file, 440.0, 0.6, k.rate, k.channels);
+        else if (k.kind == 1)
+            file.replaceWithText ("RIFF this is not audio at all");
+        else
+            file.create();
+        roll.bench.roll().openScanAudio (file);
+        const auto& modal = roll.bench.state().panels.scanAudio;
+        EXPECT_EQ (modal.peaks.size(), 600u);
+        EXPECT_EQ (modal.durationSeconds > 0.0, k.works);
+        roll.bench.render(); // paints the "could not be read" hint without a fault
+
+        roll.click (card::layoutOf (roll.bench.roll().context()).scan);
+        ASSERT_EQ (roll.layers.layers().size(), 1u);
+        auto& a = *roll.layers.layers().front()->analyzer;
+        ASSERT_TRUE (test::ScanRoll::waitForRunEnd (a));
+        if (k.works)
+        {
+            EXPECT_NE (a.colourImage(), nullptr);
+            EXPECT_NEAR (a.analysedSeconds(), 0.6, 0.05);
+        }
+        else
+        {
+            EXPECT_EQ (a.colourImage(), nullptr);
+            EXPECT_EQ (a.failureMessage(), "Could not read " + juce::String (k.name));
+        }
+    }
+}
+
+TEST (ScanAudioCard, AFullSetOfEightLayersOnlyTakesAReplacement)
+{
+    OpenCard c ("ninth.wav", 0.5);
+    for (int i = 0; i < spectral::ScanLayerSet::maxLayers; ++i)
+        c.layers.addLayer ("/nowhere/take" + juce::String (i) + ".wav", "Take", 0, false, false);
+    c.click (c.layout().scan);
+    EXPECT_EQ ((int) c.layers.layers().size(), spectral::ScanLayerSet::maxLayers);
+    EXPECT_EQ (c.bench.state().panels.warning.title, "Scan layers are full");
+
+    c.bench.roll().openScanAudio (c.file);
+    c.click (c.layout().addAs[1]);
+    EXPECT_FALSE (c.state().addAsNew);
+    c.click (c.layout().scan);
+    EXPECT_EQ ((int) c.layers.layers().size(), spectral::ScanLayerSet::maxLayers);
+    EXPECT_EQ (c.layers.activeLayer()->name, "ninth.wav");
+}
+
+TEST (ScanAudioCard, ScanWithAMissingFileAddsNothingAndTheFieldTakesOnlySixDigits)
+{
+    OpenCard c ("gone.wav", 0.3);
+    auto& field = *c.state().bpmField;
+    field.insertTextAtCaret ("12a34567");
+    EXPECT_EQ (field.getText(), "123456");
+    c.file.deleteFile();
+    c.click (c.layout().scan);
+    EXPECT_FALSE (c.state().open);
+    EXPECT_TRUE (c.layers.layers().empty());
+}
