@@ -20,7 +20,6 @@ struct VoicePanelView
     int activeTab = 1;
     bool fileMode = false;
     float layoutScale = 1.0f;
-    std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
 
     // Meter (timer ticks at 30 per second)
     float level = 0.0f;       ///< linear input peak this tick

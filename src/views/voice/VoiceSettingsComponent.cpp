@@ -237,7 +237,7 @@ void VoiceSettingsComponent::resized()
     in.tab = view.activeTab;
     in.fileMode = view.fileMode;
     in.standalone = ctx.standalone;
-    in.cardWeights = view.cardWeights;
+    in.cardWeights = ctx.state.cardWeights;
     in.stripExtra = ctx.state.stripExtra;
     layout = VoicePanelLayout::compute (in, rowsOf (view.activeTab));
 
