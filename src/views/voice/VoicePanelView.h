@@ -38,7 +38,6 @@ struct VoicePanelView
     std::array<int, pitchColumns> target {};      ///< the engine's note per tick, -1 none
     int pitchWrite = 0;
     std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
-    float vowelF1 = -1.0f, vowelF2 = -1.0f;
     float needleCents = 0.0f;
     /** The card views: the audio card shows the spectrum instead of the waveform, the pitch card
         the wheel (where in the octave) instead of the roll (how pitch moves over time). */

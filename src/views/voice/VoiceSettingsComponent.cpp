@@ -47,6 +47,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     input.gateLink.setLookAndFeel (&linkLnf);
     input.anchorLink.setLookAndFeel (&linkLnf);
     buildHeader (build);
+    addAndMakeVisible (vowelMap);
 
     selectTab (tabCal);
     startTimerHz (30);
@@ -258,6 +259,7 @@ void VoiceSettingsComponent::resized()
     takeRow.setVisible (onInput);
     trash.setVisible (onInput);
     takeRow.setBounds (layout.takeRow);
+    vowelMap.setBounds (layout.cardRects[1].reduced (5).withTrimmedTop (12));
     delayLine.setBounds (layout.delayLine);
     delayLine.setVisible (! layout.delayLine.isEmpty());
     trash.setBounds (layout.trash);
