@@ -9,7 +9,6 @@ void VoiceCalTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
     b.button (guidedSetup, "START GUIDED SETUP", "Measures your voice: hold each vowel when asked.");
-    b.button (reset, "RESET", "Stops the guided setup and keeps the calibration you had.");
     guidedSetup.onClick = [this] {
         if (calibrator == nullptr)
         {
@@ -32,10 +31,7 @@ void VoiceCalTab::build (VoiceTabBuild& b)
         }
         calibrator->start();
     };
-    reset.onClick = [this] {
-        if (calibrator != nullptr)
-            calibrator->cancel();
-    };
+    profiles.build (b, calibrator);
     configureCaption (b.panel, step, {});
     configureCaption (b.panel, instruction, {});
     instruction.setFont (instruction.getFont().withHeight (11.0f));
@@ -43,6 +39,7 @@ void VoiceCalTab::build (VoiceTabBuild& b)
 
 void VoiceCalTab::tick()
 {
+    profiles.tick();
     if (calibrator == nullptr)
         return;
     const bool running = calibrator->isRunning();
@@ -64,12 +61,20 @@ void VoiceCalTab::tick()
 
 std::vector<VoicePanelRow> VoiceCalTab::rows()
 {
-    return { { "Guided setup", 28, { { &guidedSetup, 0 }, { &reset, 80 } } },
-             { {}, 22, { { &step, 0 } } },
-             { {}, 40, { { &instruction, 0 } } } };
+    auto out = profiles.rows();
+    for (auto& row : std::vector<VoicePanelRow> { { "Guided setup", 28, { { &guidedSetup, 0 } } },
+                                                  { {}, 22, { { &step, 0 } } },
+                                                  { {}, 40, { { &instruction, 0 } } } })
+        out.push_back (row);
+    return out;
 }
 
-std::vector<juce::Component*> VoiceCalTab::controls() { return { &guidedSetup, &reset, &step, &instruction }; }
+std::vector<juce::Component*> VoiceCalTab::controls()
+{
+    auto out = profiles.controls();
+    out.insert (out.end(), { &guidedSetup, &step, &instruction });
+    return out;
+}
 
 void VoiceTrigTab::build (VoiceTabBuild& b)
 {

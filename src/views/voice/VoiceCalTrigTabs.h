@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/voice/VoiceTabParts.h"
+#include "views/voice/profiles/VoiceProfileControls.h"
 
 namespace glimmerkey::voice
 {
@@ -9,8 +10,8 @@ class VoiceCalibrator;
 
 namespace glimmerkey::views
 {
-/** CAL: the guided calibration of the singer's vowels, started and left from here, with its
-    progress. Profile files and the stages beyond the vowel holds belong to later work. */
+/** CAL: whose voice the analysis is scaled to (a typical voice or a saved profile), the
+    calibration of the singer's vowels, started and left from here, with its progress. */
 class VoiceCalTab : public VoiceTab
 {
 public:
@@ -21,7 +22,9 @@ public:
 
     /** Set by the window when the processor's calibrator is at hand. */
     voice::VoiceCalibrator* calibrator = nullptr;
-    juce::TextButton guidedSetup, reset;
+    /** The profile selector, SAVE AS, SCAN, RESET, CALIBRATE and the calibration status. */
+    VoiceProfileControls profiles;
+    juce::TextButton guidedSetup;
     juce::Label step, instruction;
 
 private:

@@ -11,6 +11,7 @@ namespace glimmerkey::voice
 {
 class InputRecorder;
 class VoiceEngine;
+class VoiceProfileService;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::views
@@ -27,6 +28,8 @@ struct VoicePanelContext
     VoiceEditorState& state;
 
     bool standalone = false;
+    /** The window's voice profile (null: the CAL tab offers no profiles). */
+    voice::VoiceProfileService* profiles = nullptr;
     std::function<int()> voiceBusIndex;
     std::function<void (int)> setVoiceBus;
     /** The bus's sender write counter (0 while nobody writes or no bus is mapped). */

@@ -1,4 +1,5 @@
 #include "views/voice/VoiceSettingsComponent.h"
+#include "voice/profile/VoiceProfileStore.h"
 
 #include "platform/AppFolders.h"
 #include "views/voice/VoicePanelPainter.h"
@@ -48,6 +49,17 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     input.anchorLink.setLookAndFeel (&linkLnf);
     buildHeader (build);
     addAndMakeVisible (vowelMap);
+    // A profile sets gates, the loudness range and the gain: the INPUT knobs show what it set.
+    cal.profiles.onProfileApplied = [this] {
+        const auto& s = ctx.engine.settings;
+        input.noteOn.setValue (linearToDb (s.gateOn.load()), juce::dontSendNotification);
+        input.noteOff.setValue (linearToDb (s.gateOff.load()), juce::dontSendNotification);
+        input.quiet.setValue (s.loudFloorDb.load(), juce::dontSendNotification);
+        input.full.setValue (s.loudTopDb.load(), juce::dontSendNotification);
+        if (input.gain.isEnabled())
+            input.gain.setValue (ctx.recorder.chain.inputGainDb.load(), juce::dontSendNotification);
+        repaint();
+    };
 
     selectTab (tabCal);
     startTimerHz (30);
@@ -72,7 +84,7 @@ VoiceSettingsComponent::~VoiceSettingsComponent()
 
 void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
 {
-    presetFolder = platform::AppFolders::userDataSub ("VoicePresets");
+    presetFolder = voice::VoiceProfileStore::voicePresetFolder();
     presetFiles = listVoicePresets (presetFolder);
     b.combo (presets, {}, 1, 0, "Load a preset: every tab at once.\nLeaves alone: your mic gain, your calibration, the song key, "
                                 "and whether record is armed.");

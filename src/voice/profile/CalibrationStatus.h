@@ -29,7 +29,12 @@ class CalibrationStallCounter
 public:
     /** One tick: the wizard's state and frame counter; returns the ticks since its last new frame. */
     int tick (bool running, int frameCount) noexcept;
-    void reset() noexcept { stalled = 0; }
+    /** The wizard (re)started with its frame counter at `frameCount`. */
+    void reset (int frameCount) noexcept
+    {
+        stalled = 0;
+        lastFrames = frameCount;
+    }
     int ticks() const noexcept { return stalled; }
 
 private:
