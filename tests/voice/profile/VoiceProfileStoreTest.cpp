@@ -1,6 +1,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "support/TempFolder.h"
+#include "voice/analysis/TrackerSettings.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/profile/CalibrationStatus.h"
 #include "voice/profile/VoiceProfileApplier.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <thread>
 
 using namespace glimmerkey;
 using namespace glimmerkey::voice;
@@ -83,7 +86,7 @@ TEST (ApplyVoiceProfile, ANewProfileAppliesTheDefaultsAndLeavesTheGates)
     recorder.chain.inputGainDb.store (7.0f);
     engine.pitchRangeLow.store (50.0f);
     recorder.liveTrackerSettings().installTemplates (deriveProfileSettings (measuredProfile()).templates);
-    ASSERT_GE (recorder.liveTrackerSettings().activeTemplateBank.load(), 0);
+    ASSERT_GT (recorder.liveTrackerSettings().templates.read().count, 0);
 
     VoiceProfile fresh;
     fresh.pitchLoNote = 60.0f;
@@ -97,7 +100,7 @@ TEST (ApplyVoiceProfile, ANewProfileAppliesTheDefaultsAndLeavesTheGates)
     EXPECT_EQ (recorder.trackerSettings.f2HighHz.load(), 2500.0f);
     EXPECT_EQ (engine.pitchRangeLow.load(), 36.0f);
     EXPECT_EQ (engine.pitchRangeHigh.load(), 84.0f);
-    EXPECT_EQ (t.activeTemplateBank.load(), -1);
+    EXPECT_EQ (t.templates.read().count, 0);
     EXPECT_EQ (recorder.trackerSettings.templates.count, 0);
     EXPECT_EQ (engine.gateOn.load(), 0.3f);
     EXPECT_EQ (recorder.chain.inputGainDb.load(), 7.0f);
@@ -132,9 +135,7 @@ TEST (ApplyVoiceProfile, AMeasuredProfileSetsRangesPointsTemplatesAndTheChain)
     EXPECT_FLOAT_EQ (engine.vowelPointF1[1].load(), formantAxisPosition (270.0f, 270.0f / 1.12f, 730.0f * 1.12f));
     EXPECT_FLOAT_EQ (engine.vowelPointF2[4].load(), formantAxisPosition (910.0f, 870.0f / 1.12f, 2290.0f * 1.12f));
 
-    const int bank = t.activeTemplateBank.load();
-    ASSERT_GE (bank, 0);
-    const auto& templates = t.templateBanks[(size_t) bank];
+    const auto templates = t.templates.read();
     ASSERT_EQ (templates.count, 10);
     EXPECT_EQ (templates.classId[0], 0);
     EXPECT_EQ (templates.classId[9], 4);
@@ -357,4 +358,35 @@ TEST (FormantScale, TypedTextIsClampedAndNonNumbersGiveTheFloor)
     EXPECT_EQ (parseFormantScale (" 1.5 "), 1.5f);
     EXPECT_EQ (parseFormantScale ("1e999"), 4.0f);
     EXPECT_EQ (parseFormantScale ("-2"), 0.25f);
+}
+
+TEST (ApplyVoiceProfile, TemplatesReachTheAnalysisWholeWhileProfilesChangeQuickly)
+{
+    // Two profile changes in a row once overwrote the bank the analysis could still be reading.
+    TrackerSettings settings;
+    std::atomic<bool> stop { false };
+    std::thread writer ([&] {
+        TemplateBank bank;
+        for (int n = 1; ! stop.load(); n = n % 15 + 1)
+        {
+            bank.count = n;
+            for (auto& v : bank.vectors)
+                v.fill ((float) n);
+            bank.pitchHz.fill ((float) n);
+            bank.classId.fill (n);
+            settings.installTemplates (bank);
+        }
+    });
+    int torn = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto bank = settings.templates.read();
+        const float n = (float) bank.count;
+        for (size_t t = 0; t < TemplateBank::maxTemplates; ++t)
+            if (bank.vectors[t][15] != n || bank.pitchHz[t] != n || bank.classId[t] != bank.count)
+                ++torn;
+    }
+    stop.store (true);
+    writer.join();
+    EXPECT_EQ (torn, 0);
 }
