@@ -163,3 +163,25 @@ TEST_F (VoiceProfileControlsSetup, CalibrateFollowsTheWizardAndTakesItsProfile)
     EXPECT_TRUE (c.status.getText().endsWith ("no tmpl  floor -61.5 dB")) << c.status.getText();
     EXPECT_TRUE (VoiceProfileStore::currentVoiceProfileFile().existsAsFile());
 }
+
+TEST_F (VoiceProfileControlsSetup, CurvePresetIdsOutsideTheTableLoadItsEnds)
+{
+    controls();
+    auto& input = panel->input;
+    const struct
+    {
+        int id;
+        float y1, y3;
+    } cases[] = { { 0, 0.25f, 0.75f }, { 1, 0.25f, 0.75f }, { 3, 0.1f, 0.9f }, { 6, 0.04f, 0.72f }, { 9, 0.04f, 0.72f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        input.applyCurvePreset (c.id);
+        const auto& pts = input.dynamicsPad.curve().points();
+        ASSERT_EQ (pts.size(), 5u);
+        EXPECT_FLOAT_EQ (pts[1].y, c.y1);
+        EXPECT_FLOAT_EQ (pts[3].y, c.y3);
+        for (const auto& p : pts)
+            EXPECT_EQ (p.bend, 0.0f);
+    }
+}
