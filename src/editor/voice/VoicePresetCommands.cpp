@@ -2,6 +2,7 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
+#include "editor/EditorServices.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "views/voice/presets/VoicePresetFile.h"
 #include "voice/engine/VoiceEngine.h"
@@ -51,18 +52,17 @@ bool VoicePresetCommands::saveVoicePreset (const juce::File& file)
 void VoicePresetCommands::openSaveVoicePresetChooser()
 {
     const auto initial = voice::VoiceProfileStore::voicePresetFolder().getChildFile ("MyVoice.gvp");
-    chooser = std::make_unique<juce::FileChooser> ("Save voice preset", initial, "*.gvp");
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting,
-                          [weak = juce::WeakReference<VoicePresetCommands> (this)] (const juce::FileChooser& fc) {
-                              auto file = fc.getResult();
-                              if (weak == nullptr || file == juce::File())
-                                  return;
-                              if (! file.hasFileExtension ("gvp"))
-                                  file = juce::File (file.getFullPathName() + ".gvp");
-                              weak->saveVoicePreset (file);
-                              weak->switcher.rebuildVoiceSettingsPanel();
-                          });
+    // The window's chooser warns before a file is overwritten when it saves.
+    ctx.services.fileChoosers.chooseFile ({ "Save voice preset", initial, "*.gvp", true },
+                                          [weak = juce::WeakReference<VoicePresetCommands> (this)] (const juce::File& chosen) {
+                                              if (weak == nullptr || chosen == juce::File())
+                                                  return;
+                                              auto file = chosen;
+                                              if (! file.hasFileExtension ("gvp"))
+                                                  file = juce::File (file.getFullPathName() + ".gvp");
+                                              weak->saveVoicePreset (file);
+                                              weak->switcher.rebuildVoiceSettingsPanel();
+                                          });
 }
 
 void VoicePresetCommands::loadDefaultPresetForFirstWindow()

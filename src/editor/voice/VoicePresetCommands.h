@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
 
 namespace glimmerkey::editor
 {
@@ -33,7 +32,6 @@ public:
 private:
     EditorContext& ctx;
     VoiceInputSwitch& switcher;
-    std::unique_ptr<juce::FileChooser> chooser;
     JUCE_DECLARE_WEAK_REFERENCEABLE (VoicePresetCommands)
 };
 } // namespace glimmerkey::editor
