@@ -185,3 +185,18 @@ TEST_F (VoiceProfileControlsSetup, CurvePresetIdsOutsideTheTableLoadItsEnds)
             EXPECT_EQ (p.bend, 0.0f);
     }
 }
+
+TEST_F (VoiceProfileControlsSetup, TheTypedFormantScaleIsClampedAndShownWithTwoDecimals)
+{
+    auto& c = controls();
+    EXPECT_EQ (c.formantScale.getText(), "1.00");
+    for (const auto& [typed, stored, shown] : std::vector<std::tuple<const char*, float, const char*>> {
+             { "7", 4.0f, "4.00" }, { "abc", 0.25f, "0.25" }, { "1.333", 1.333f, "1.33" } })
+    {
+        SCOPED_TRACE (typed);
+        c.formantScale.setText (typed, false);
+        c.commitFormantScale();
+        EXPECT_FLOAT_EQ (engine.settings.formantScale.load(), stored);
+        EXPECT_EQ (c.formantScale.getText(), shown);
+    }
+}

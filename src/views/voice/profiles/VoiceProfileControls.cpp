@@ -1,5 +1,6 @@
 #include "views/voice/profiles/VoiceProfileControls.h"
 
+#include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceCalibrator.h"
 #include "voice/profile/VoiceProfileService.h"
 #include "voice/profile/VoiceProfileStore.h"
@@ -31,6 +32,15 @@ void VoiceProfileControls::build (VoiceTabBuild& b, voice::VoiceCalibrator* wiza
     calibrate.onClick = [this] { toggleCalibration(); };
     for (auto* button : { &saveAs, &scan, &reset, &calibrate })
         button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    formantScale.setText (juce::String (b.ctx.engine.settings.formantScale.load(), 2), false);
+    formantScale.setInputRestrictions (8);
+    formantScale.setTooltip ("Formant scale, 0.25 to 4: how far the vowel analysis stretches your formants. Return commits.");
+    formantScale.onReturnKey = [this] { commitFormantScale(); };
+    formantScale.onFocusLost = [this] { commitFormantScale(); };
+    formantScale.onEscapeKey = [this] {
+        formantScale.setText (juce::String (ctx->engine.settings.formantScale.load(), 2), false);
+    };
+    b.panel.addAndMakeVisible (formantScale);
     configureCaption (b.panel, status, {});
     status.setFont (status.getFont().withHeight (11.0f));
     rebuildProfileMenu();
@@ -40,10 +50,25 @@ void VoiceProfileControls::build (VoiceTabBuild& b, voice::VoiceCalibrator* wiza
 std::vector<VoicePanelRow> VoiceProfileControls::rows()
 {
     return { { "Profile", 26, { { &selector, 0 }, { &saveAs, 70 }, { &scan, 52 }, { &reset, 56 } } },
-             { {}, 24, { { &calibrate, 92 }, { &status, 0 } } } };
+             { {}, 24, { { &calibrate, 92 }, { &formantScale, 48 }, { &status, 0 } } } };
 }
 
-std::vector<juce::Component*> VoiceProfileControls::controls() { return { &selector, &saveAs, &scan, &reset, &calibrate, &status }; }
+std::vector<juce::Component*> VoiceProfileControls::controls()
+{
+    return { &selector, &saveAs, &scan, &reset, &calibrate, &formantScale, &status };
+}
+
+void VoiceProfileControls::commitFormantScale()
+{
+    if (ctx == nullptr)
+        return;
+    const float scale = voice::parseFormantScale (formantScale.getText());
+    ctx->engine.settings.formantScale.exchange (scale);
+    formantScale.setText (juce::String (scale, 2), false);
+    updateCalibrationStatus();
+    if (panel != nullptr)
+        panel->repaint();
+}
 
 void VoiceProfileControls::rebuildProfileMenu()
 {

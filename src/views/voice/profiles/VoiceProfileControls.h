@@ -13,8 +13,8 @@ class VoiceCalibrator;
 namespace glimmerkey::views
 {
 /** The CAL tab's profile controls: the profile selector (five typical voices and the saved
-    calibrations), SAVE AS, SCAN and RESET, and the CALIBRATE button with the status line under it
-    that follows the calibration wizard or sums up the current profile. They work on the window's
+    calibrations), SAVE AS, SCAN and RESET, the formant scale, and the CALIBRATE button with the
+    status line under it that follows the calibration wizard or sums up the current profile. They work on the window's
     `VoiceProfileService`; without one they do nothing. */
 class VoiceProfileControls
 {
@@ -38,6 +38,8 @@ public:
     /** CALIBRATE / CANCEL. */
     void toggleCalibration();
     void updateCalibrationStatus();
+    /** The typed formant scale: clamped to 0.25..4 into the engine, shown again with two decimals. */
+    void commitFormantScale();
 
     /** After a profile was applied: the other tabs' knobs follow the engine. */
     std::function<void()> onProfileApplied;
@@ -47,6 +49,7 @@ public:
     juce::ComboBox selector;
     juce::TextButton saveAs, scan, reset, calibrate;
     juce::Label status;
+    juce::TextEditor formantScale;
     juce::StringArray savedNames;
 
 private:
