@@ -61,7 +61,12 @@ void VoicePresetCommands::openSaveVoicePresetChooser()
                                               if (! file.hasFileExtension ("gvp"))
                                                   file = juce::File (file.getFullPathName() + ".gvp");
                                               weak->saveVoicePreset (file);
-                                              weak->switcher.rebuildVoiceSettingsPanel();
+                                              // The panel asked from its own button: it is rebuilt once that
+                                              // handler has returned.
+                                              juce::MessageManager::callAsync ([weak] {
+                                                  if (weak != nullptr)
+                                                      weak->switcher.rebuildVoiceSettingsPanel();
+                                              });
                                           });
 }
 
