@@ -26,6 +26,11 @@
 #include "theory/CustomTunings.h"
 #include "theory/TuningDefinition.h"
 #include "voice/triggers/DrumKitFile.h"
+#include "views/voice/presets/VoicePresetFile.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/profile/VoiceFileIO.h"
+#include "voice/profile/VoiceProfileStore.h"
+#include "voice/recorder/InputRecorder.h"
 
 #include <cstdio>
 
@@ -448,6 +453,32 @@ void drumKitSeeds()
     const auto text = voice::DrumKitFile::toText ({ taught, voice::VoiceTrigger::defaultKick() }, 48000.0);
     write ("drumkit", "kit.gkkit", text);
 }
+
+void voiceFileSeeds()
+{
+    for (int id = 1; id <= voice::VoiceProfileStore::typicalVoiceCount; ++id)
+        write ("voiceprofile", "typical-" + juce::String (id) + ".gvc",
+               voice::VoiceFileIO::documentText (*voice::VoiceProfileStore::typicalVoice (id).createXml()));
+    auto measured = voice::VoiceProfileStore::typicalVoice (2);
+    measured.haveLevels = measured.haveChain = true;
+    measured.gateOnDb = -44.0f;
+    measured.inputGainDb = 6.0f;
+    for (size_t i = 0; i < measured.vowels.size(); ++i)
+    {
+        measured.vowels[i].brightness = 0.2f * (float) i;
+        measured.vowels[i].shapes[0] = { {}, 180.0f, 2 };
+        measured.vowels[i].shapes[0].v.fill (0.3f);
+    }
+    write ("voiceprofile", "measured.gvc", voice::VoiceFileIO::documentText (*measured.createXml()));
+
+    voice::VoiceEngineSettings engine;
+    voice::InputRecorder recorder;
+    views::VoiceEditorState state;
+    state.padCurves[views::padJaw] = { { 0, 0, 0 }, { 0.5f, 0.8f, 0.4f }, { 1, 1, 0 } };
+    views::VoicePresetTargets targets { engine, recorder, state, {} };
+    write ("voicepreset", "defaults.gvp", voice::VoiceFileIO::documentText (*views::VoicePresetFile::createXml (targets)));
+    write ("voicepreset", "legacy.gvp", R"(<GKVoicePreset><Engine ccScope="2" routeSlots="3,3,12,-1,0" trigWait="9"/></GKVoicePreset>)");
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -476,5 +507,6 @@ int main (int argc, char** argv)
     stampFileSeeds();
     pictureSeeds();
     drumKitSeeds();
+    voiceFileSeeds();
     return 0;
 }

@@ -258,6 +258,7 @@ public:
     InputRecorder& inputRecorder() noexcept override { return feeds.inputRecorder(); }
     VoiceBus& voiceBus() noexcept override { return feeds.voiceBus(); }
     VoiceRouteSettings& voiceRouteSettings() noexcept override { return feeds.voiceRoutes(); }
+    bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
     VoiceEngine& voiceEngine() noexcept override { return feeds.voiceEngine(); }
     VoiceCalibrator& voiceCalibrator() noexcept override { return feeds.voiceCalibrator(); }
     /** Selects voice bus A..H (clamped); re-opens it with processing suspended. */
@@ -303,6 +304,7 @@ private:
     // The parts, in the order they are built (and the reverse of their destruction).
     glimmerkey::processor::SketchDocument sketch { this };
     glimmerkey::processor::FeedsAndMonitors feeds;
+    std::atomic<bool> firstVoiceWindowTaken { false };
     glimmerkey::processor::InstrumentRack instruments { *this, settings };
     glimmerkey::processor::MidiPorts ports;
     // The lock the message thread holds while preparing or releasing; the audio thread only

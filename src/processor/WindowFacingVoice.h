@@ -26,5 +26,8 @@ public:
     virtual voice::VoiceRouteSettings& voiceRouteSettings() noexcept = 0;
     /** Selects voice bus A..H (clamped). */
     virtual void setVoiceBusIndex (int index) = 0;
+    /** True the first time it is asked on this instance: the first window opened on it loads the
+        default voice preset. */
+    virtual bool takeFirstVoiceWindow() noexcept = 0;
 };
 } // namespace glimmerkey::processor

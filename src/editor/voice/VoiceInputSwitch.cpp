@@ -3,6 +3,7 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
+#include "editor/voice/VoicePresetCommands.h"
 #include "platform/ExternalOpener.h"
 #include "processor/BlockTimeline.h"
 #include "processor/OneShotPlayer.h"
@@ -12,6 +13,7 @@
 #include "voice/bus/VoiceBus.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceCalibrator.h"
+#include "voice/profile/VoiceProfileService.h"
 #include "voice/recorder/InputRecorder.h"
 #include "voice/routes/VoiceRouteSettings.h"
 
@@ -39,7 +41,12 @@ public:
     juce::Component* makePanel()
     {
         auto& p = switcher->ctx.processor();
-        return new views::VoiceSettingsComponent (switcher->panelContext(), &p.voiceCalibrator());
+        auto* panel = new views::VoiceSettingsComponent (switcher->panelContext(), &p.voiceCalibrator());
+        auto* presets = switcher->presets.get();
+        // The load rebuilds this panel; the panel posts it after its own handler returned.
+        panel->loadVoicePreset = [presets] (const juce::File& file) { presets->loadVoicePreset (file, false); };
+        panel->saveVoicePresetAs = [presets] { presets->openSaveVoicePresetChooser(); };
+        return panel;
     }
 
     void closeButtonPressed() override
@@ -117,6 +124,12 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { proc->postEditorMidi (m); };
     pc.startTestTone = [proc] (int samples) { proc->testTone().start (samples); };
     restoreVoiceRouteSlots();
+
+    profiles = std::make_unique<voice::VoiceProfileService> (p.voiceEngine().settings, p.inputRecorder());
+    pc.profiles = profiles.get();
+    profiles->loadCurrentVoiceProfile();
+    presets = std::make_unique<VoicePresetCommands> (ctx, *this);
+    presets->loadDefaultPresetForFirstWindow();
 }
 
 void VoiceInputSwitch::applyTuneBind()
@@ -186,6 +199,7 @@ void VoiceInputSwitch::restoreVoiceRouteSlots()
 VoiceInputSwitch::~VoiceInputSwitch()
 {
     window.reset();
+    presets.reset();
 }
 
 views::VoiceSettingsComponent* VoiceInputSwitch::panel() const

@@ -10,10 +10,15 @@ namespace glimmerkey::views
 {
 class VoiceSettingsComponent;
 }
+namespace glimmerkey::voice
+{
+class VoiceProfileService;
+}
 
 namespace glimmerkey::editor
 {
 struct EditorContext;
+class VoicePresetCommands;
 
 /** The window's live voice input: the user-level voice switch behind the microphone button, the
     start and stop of the live analysis and of the engine's MIDI, and the one floating
@@ -50,6 +55,9 @@ public:
 
     /** What the panel reaches: the processor's recorder and engine and these services. */
     views::VoicePanelContext& panelContext() noexcept { return *panelCtx; }
+    /** The singer's voice profile, loaded when the window is built and kept for its lifetime. */
+    voice::VoiceProfileService& voiceProfiles() noexcept { return *profiles; }
+    VoicePresetCommands& voicePresets() noexcept { return *presets; }
 
 private:
     class Window;
@@ -57,6 +65,8 @@ private:
 
     EditorContext& ctx;
     std::unique_ptr<views::VoicePanelContext> panelCtx;
+    std::unique_ptr<voice::VoiceProfileService> profiles;
+    std::unique_ptr<VoicePresetCommands> presets;
     std::unique_ptr<Window> window;
     bool bindWasDown = false, bindToggledOn = false;
     JUCE_DECLARE_WEAK_REFERENCEABLE (VoiceInputSwitch)

@@ -1,6 +1,7 @@
 #include "views/voice/KeyDetection.h"
 
 #include "prefs/ThemeStore.h"
+#include "theory/KeySpelling.h"
 #include "uikit/UiFonts.h"
 
 #include <algorithm>
@@ -108,10 +109,12 @@ juce::String KeyDetector::keyName (int root, int mode)
 {
     if (root < 0 || root > 11)
         return {};
-    // Each key is spelled with the accidentals its own signature uses.
-    static const char* const major[] = { "C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" };
-    static const char* const minor[] = { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B" };
-    return juce::String (mode == 3 ? minor[root] : major[root]) + (mode == 3 ? " minor" : " major");
+    // The tonic is spelled as the key's own scale writes it: flats where that takes fewer
+    // accidentals (Bb major), sharps otherwise (F# major, C# minor).
+    constexpr uint16_t majorMask = 2741, minorMask = 1453;
+    const bool minor = mode == 3;
+    const bool flats = theory::keyPrefersFlats (root, minor ? minorMask : majorMask);
+    return theory::spellPitchName (root, flats) + (minor ? " minor" : " major");
 }
 
 juce::String KeyDetector::candidateName (int i) const

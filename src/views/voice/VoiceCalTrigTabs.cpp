@@ -17,6 +17,7 @@ void VoiceCalTab::build (VoiceTabBuild& b)
             calibrator->cancel();
         setup->reset();
     };
+    profiles.build (b, calibrator);
     configureCaption (b.panel, step, {});
     configureCaption (b.panel, instruction, {});
     instruction.setFont (instruction.getFont().withHeight (11.0f));
@@ -24,6 +25,7 @@ void VoiceCalTab::build (VoiceTabBuild& b)
 
 void VoiceCalTab::tick()
 {
+    profiles.tick();
     if (setup != nullptr)
     {
         setup->tick();
@@ -49,7 +51,8 @@ void VoiceCalTab::tick()
 
 std::vector<VoicePanelRow> VoiceCalTab::rows()
 {
-    std::vector<VoicePanelRow> r { { "Guided setup", 28, { { &guidedSetup, 0 }, { &reset, 80 } } } };
+    auto r = profiles.rows();
+    r.push_back ({ "Guided setup", 28, { { &guidedSetup, 0 }, { &reset, 80 } } });
     if (setup != nullptr)
         for (auto& row : setup->rows())
             r.push_back (row);
@@ -60,7 +63,8 @@ std::vector<VoicePanelRow> VoiceCalTab::rows()
 
 std::vector<juce::Component*> VoiceCalTab::controls()
 {
-    std::vector<juce::Component*> c { &guidedSetup, &reset, &step, &instruction };
+    auto c = profiles.controls();
+    c.insert (c.end(), { &guidedSetup, &reset, &step, &instruction });
     if (setup != nullptr)
         for (auto* part : setup->controls())
             c.push_back (part);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/voice/VoiceTabParts.h"
+#include "views/voice/profiles/VoiceProfileControls.h"
 #include "views/voice/setup/GuidedSetupPanel.h"
 #include "views/voice/triggers/VoiceTrigTab.h"
 
@@ -13,8 +14,9 @@ class VoiceCalibrator;
 
 namespace glimmerkey::views
 {
-/** CAL: the guided calibration of the singer's vowels, started and left from here, with its
-    progress. Profile files and the stages beyond the vowel holds belong to later work. */
+/** CAL: whose voice the analysis is scaled to (a typical voice or a saved profile) with its
+    calibration, and the guided setup of room, levels, range and vowels, started and left from
+    here, with its progress. */
 class VoiceCalTab : public VoiceTab
 {
 public:
@@ -25,6 +27,8 @@ public:
 
     /** Set by the window when the processor's calibrator is at hand. */
     voice::VoiceCalibrator* calibrator = nullptr;
+    /** The profile selector, SAVE AS, SCAN, RESET, CALIBRATE and the calibration status. */
+    VoiceProfileControls profiles;
     juce::TextButton guidedSetup, reset;
     juce::Label step, instruction;
     /** The guided setup's stages and the round-trip test. */

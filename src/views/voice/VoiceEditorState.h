@@ -45,6 +45,8 @@ struct VoiceEditorState
     /** One stored point list per pad (empty until a panel seeds it). */
     std::array<std::vector<CurvePoint>, voicePadCount> padCurves;
     int curvePreset = 1;           ///< dynamics preset combo id 1..6
+    /** Card widths share the card strip by these weights (audio, vowel, pitch). */
+    std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
     int stripExtra = 0;            ///< extra height of the card strip, design pixels 0..220
     bool stripPinned = false;      ///< the user set that height with the grip
     bool gateSame = true;          ///< NOTE OFF follows NOTE ON
@@ -59,6 +61,7 @@ struct VoiceEditorState
     bool flatNotes = false;        ///< the stored plain-notes choice
     bool scanOverlay = false;      ///< analyse each take into the spectrogram overlay
     bool voiceTrace = true;        ///< draw the note being sung on the roll
+    bool previewPlayback = false;  ///< kept with voice presets
     int exprSpacingMs = 15;        ///< print detail: 30, 15, 8 or 4 ms between printed points
     std::array<int, 11> routeSpacingMs {}; ///< per route; 0 = same as all
     std::vector<int> routeSlots { 0, 1 }; ///< the route rows shown, by kind

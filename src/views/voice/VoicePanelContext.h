@@ -12,6 +12,7 @@ namespace glimmerkey::voice
 class InputRecorder;
 class VoiceEngine;
 struct VoiceProfile;
+class VoiceProfileService;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::views
@@ -28,6 +29,8 @@ struct VoicePanelContext
     VoiceEditorState& state;
 
     bool standalone = false;
+    /** The window's voice profile (null: the CAL tab offers no profiles). */
+    voice::VoiceProfileService* profiles = nullptr;
     std::function<int()> voiceBusIndex;
     std::function<void (int)> setVoiceBus;
     /** The bus's sender write counter (0 while nobody writes or no bus is mapped). */

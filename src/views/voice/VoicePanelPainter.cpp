@@ -295,19 +295,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         }
     }
 
-    // Vowel: F1 down, F2 across (log axes), the current vowel as a dot.
-    if (auto a = l.cardRects[1].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty())
-    {
-        g.setColour (juce::Colour (0x22334155));
-        g.drawRect (a, 1.0f);
-        if (view.vowelF1 > 0.0f && view.vowelF2 > 0.0f)
-        {
-            const float x = juce::jlimit (0.0f, 1.0f, std::log (view.vowelF2 / 600.0f) / std::log (3000.0f / 600.0f));
-            const float y = juce::jlimit (0.0f, 1.0f, std::log (view.vowelF1 / 200.0f) / std::log (1000.0f / 200.0f));
-            g.setColour (juce::Colour (0xff22c55e));
-            g.fillEllipse (a.getRight() - x * a.getWidth() - 4.0f, a.getY() + y * a.getHeight() - 4.0f, 8.0f, 8.0f);
-        }
-    }
+    // The vowel card's body is the vowel map, a child of the panel.
 
     // Pitch: the wheel (where in the octave), or the history as dots around the latest pitch
     // with the engine's notes as boxes.

@@ -273,8 +273,6 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     view.pitch[(size_t) w] = std::max (eng.displayPitch.load(), 0.0f);
     view.target[(size_t) w] = eng.currentNote();
     view.pitchWrite = (w + 1) % VoicePanelView::pitchColumns;
-    view.vowelF1 = eng.f1Hz.load();
-    view.vowelF2 = eng.f2Hz.load();
     if (const float p = eng.displayPitch.load(); p > 0.0f)
     {
         // The needle eases 35 % of the way, the short way round the semitone.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <vector>
@@ -20,7 +20,6 @@ struct VoicePanelView
     int activeTab = 1;
     bool fileMode = false;
     float layoutScale = 1.0f;
-    std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
 
     // Meter (timer ticks at 30 per second)
     float level = 0.0f;       ///< linear input peak this tick
@@ -39,7 +38,6 @@ struct VoicePanelView
     std::array<int, pitchColumns> target {};      ///< the engine's note per tick, -1 none
     int pitchWrite = 0;
     std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
-    float vowelF1 = -1.0f, vowelF2 = -1.0f;
     float needleCents = 0.0f;
     /** The card views: the audio card shows the spectrum instead of the waveform, the pitch card
         the wheel (where in the octave) instead of the roll (how pitch moves over time). */

@@ -22,7 +22,7 @@ juce::PopupMenu VoiceRoutesTab::rowMenu (int kind) const
     const bool sweeping = sweepKind == (int) k;
     juce::PopupMenu m;
     // A synth learns a plain controller from the sweep; pressure, the slide and pan are not learnt that way.
-    const bool learnable = destination >= 0 && destination != 74 && destination != 10;
+    const bool learnable = isLearnableDestination (destination);
     m.addItem (1, sweeping ? "Stop sweeping (MIDI Learn)" : "MIDI Learn - sweep this CC", learnable || sweeping, sweeping);
 
     juce::PopupMenu detail;
@@ -143,8 +143,28 @@ void VoiceRoutesTab::toggleLearnSweep (int kind)
         sweepKind = kind;
         sweepPhase = 0.0f;
     }
+    updateLearnButtons();
     if (panel != nullptr)
         panel->repaint();
+}
+
+void VoiceRoutesTab::updateLearnButtons()
+{
+    if (ctx == nullptr)
+        return;
+    const auto& slots = ctx->state.routeSlots;
+    for (int k = 0; k < kinds; ++k)
+    {
+        auto& button = routeRows[(size_t) k].learn;
+        const bool listed = std::find (slots.begin(), slots.end(), k) != slots.end();
+        button.setVisible (listed && routeRows[(size_t) k].on.isVisible()
+                           && isLearnableDestination (ctx->engine.settings.routeTarget[(size_t) k].load()));
+        const bool sweeping = sweepKind == k;
+        const juce::String text = sweeping ? "Sweeping" : "Learn";
+        if (button.getButtonText() != text)
+            button.setButtonText (text);
+        button.setColour (juce::TextButton::buttonColourId, juce::Colour (sweeping ? 0xff15803d : 0xff1a2235));
+    }
 }
 
 std::vector<juce::MidiMessage> VoiceRoutesTab::learnSweepMessages (int destination, int scope, float value)

@@ -31,7 +31,20 @@ int VoiceRoutesTab::idForDestination (int destination)
     for (int i = 0; i < 10; ++i)
         if (destinations[i] == destination || (destination < 0 && destinations[i] < 0))
             return i + 1;
-    return 0;
+    return 10;
+}
+
+juce::String VoiceRoutesTab::destinationLabel (int destination)
+{
+    switch (destination < 0 ? -1 : destination)
+    {
+        case -1: return "Pressure (Z)";
+        case 1: return "CC1 Mod";
+        case 2: return "CC2 Breath";
+        case 10: return "CC10 Pan";
+        case 74: return "Slide CC74 (Y)";
+        default: return "CC" + juce::String (destination);
+    }
 }
 
 void VoiceRoutesTab::build (VoiceTabBuild& b)
@@ -75,9 +88,22 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         b.button (row.menu, juce::String::fromUTF8 ("\xe2\x8b\xae"), "Route options: MIDI learn sweep, print detail, what happens when the note ends, "
                                                                   "CC channel, direction, remove.");
         row.menu.onClick = [this, k] { showRowMenu (k); };
-        row.destination.onChange = [&row, &s, k] {
+        row.destination.onChange = [this, &row, &s, k] {
             if (row.destination.getSelectedId() > 0)
                 s.routeTarget[(size_t) k].exchange (destinationForId (row.destination.getSelectedId()));
+            updateLearnButtons();
+        };
+        b.button (row.learn, "Learn", "Sends a slow up-and-down sweep on this CC so a synth's MIDI learn can catch it. Click again to stop.");
+        row.learn.onClick = [this, k] {
+            // The row's own button leaves the selection where it is.
+            if (sweepKind == k)
+                sweepKind = -1;
+            else
+            {
+                sweepKind = k;
+                sweepPhase = 0.0f;
+            }
+            updateLearnButtons();
         };
         b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %", routetexts::knobTips[k]);
         row.smooth.onValueChange = [&row, &s, k] { s.routeSmooth[(size_t) k].exchange ((float) row.smooth.getValue() / 100.0f); };
@@ -188,6 +214,7 @@ void VoiceRoutesTab::removeRoute (int kind)
     // A removed route has no row left to stop its sweep from.
     if (sweepKind == kind)
         sweepKind = -1;
+    updateLearnButtons();
     if (selected == kind && ! slots.empty())
         selectRoute (slots.front());
     if (ctx->storeVoiceRouteSlots)
@@ -215,6 +242,7 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
     lock.setVisible (vowel.isVisible());
     addButton.setVisible (tabShown && (int) slots.size() < kinds);
     emptyMessage.setVisible (tabShown && slots.empty());
+    updateLearnButtons();
 }
 
 std::vector<VoicePanelRow> VoiceRoutesTab::rows()
@@ -223,7 +251,7 @@ std::vector<VoicePanelRow> VoiceRoutesTab::rows()
     for (int k : ctx->state.routeSlots)
     {
         auto& row = routeRows[(size_t) k];
-        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
+        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.learn, 54 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
     }
     if (ctx->state.routeSlots.empty())
         out.push_back ({ {}, 44, { { &emptyMessage, 0 } } });
@@ -245,7 +273,7 @@ std::vector<juce::Component*> VoiceRoutesTab::controls()
 {
     std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, &addButton, &emptyMessage };
     for (auto& row : routeRows)
-        out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.smooth, &row.pad, &row.menu });
+        out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.learn, &row.smooth, &row.pad, &row.menu });
     return out;
 }
 } // namespace glimmerkey::views

@@ -18,7 +18,12 @@ public:
     static juce::Colour routeColour (int kind);
     /** The destination combo's values by item id 1..10 (-1 is channel pressure). */
     static int destinationForId (int id);
+    /** The combo item of a destination code; a code the menu lacks shows as its last item. */
     static int idForDestination (int destination);
+    /** "Pressure (Z)", "CC1 Mod", "CC2 Breath", "CC10 Pan", "Slide CC74 (Y)", else "CC" + the number. */
+    static juce::String destinationLabel (int destination);
+    /** A plain controller a synth's MIDI learn can catch from a sweep: not pressure, CC74 or pan. */
+    static bool isLearnableDestination (int destination) noexcept { return destination >= 0 && destination != 74 && destination != 10; }
 
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
@@ -49,6 +54,9 @@ public:
     /** Starts the learn sweep of `kind` (stopping any other) or stops it when it runs. */
     void toggleLearnSweep (int kind);
     int sweepingRoute() const noexcept { return sweepKind; }
+    /** The learn button of a row: "Learn" (or "Sweeping" while its kind sweeps), shown on a shown row
+        whose destination is learnable. */
+    void updateLearnButtons();
     /** One timer tick of the sweep: 0 to 1 in 36 ticks and back, sent to the kind's destination. */
     void advanceLearnSweep();
     /** The messages that carry sweep value `value` (0..1) to `destination` with CC scope `scope`. */
@@ -74,6 +82,7 @@ public:
         RowPress press; ///< outlives the dropdown it listens to
         juce::ComboBox kind;
         juce::TextButton menu;
+        juce::TextButton learn;
         juce::ComboBox destination;
         VoiceKnob smooth { "SMOOTH" };
         CurvePad pad;

@@ -1,4 +1,5 @@
 #include "views/voice/VoiceSettingsComponent.h"
+#include "voice/profile/VoiceProfileStore.h"
 
 #include "platform/AppFolders.h"
 #include "views/voice/VoicePanelPainter.h"
@@ -47,6 +48,18 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     input.gateLink.setLookAndFeel (&linkLnf);
     input.anchorLink.setLookAndFeel (&linkLnf);
     buildHeader (build);
+    addAndMakeVisible (vowelMap);
+    // A profile sets gates, the loudness range and the gain: the INPUT knobs show what it set.
+    cal.profiles.onProfileApplied = [this] {
+        const auto& s = ctx.engine.settings;
+        input.noteOn.setValue (linearToDb (s.gateOn.load()), juce::dontSendNotification);
+        input.noteOff.setValue (linearToDb (s.gateOff.load()), juce::dontSendNotification);
+        input.quiet.setValue (s.loudFloorDb.load(), juce::dontSendNotification);
+        input.full.setValue (s.loudTopDb.load(), juce::dontSendNotification);
+        if (input.gain.isEnabled())
+            input.gain.setValue (ctx.recorder.chain.inputGainDb.load(), juce::dontSendNotification);
+        repaint();
+    };
 
     selectTab (tabCal);
     startTimerHz (30);
@@ -71,7 +84,7 @@ VoiceSettingsComponent::~VoiceSettingsComponent()
 
 void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
 {
-    presetFolder = platform::AppFolders::userDataSub ("VoicePresets");
+    presetFolder = voice::VoiceProfileStore::voicePresetFolder();
     presetFiles = listVoicePresets (presetFolder);
     b.combo (presets, {}, 1, 0, "Load a preset: every tab at once.\nLeaves alone: your mic gain, your calibration, the song key, "
                                 "and whether record is armed.");
@@ -239,7 +252,7 @@ void VoiceSettingsComponent::resized()
     in.tab = view.activeTab;
     in.fileMode = view.fileMode;
     in.standalone = ctx.standalone;
-    in.cardWeights = view.cardWeights;
+    in.cardWeights = ctx.state.cardWeights;
     in.stripExtra = ctx.state.stripExtra;
     layout = VoicePanelLayout::compute (in, rowsOf (view.activeTab));
 
@@ -260,6 +273,7 @@ void VoiceSettingsComponent::resized()
     takeRow.setVisible (onInput);
     trash.setVisible (onInput);
     takeRow.setBounds (layout.takeRow);
+    vowelMap.setBounds (layout.cardRects[1].reduced (5).withTrimmedTop (12));
     delayLine.setBounds (layout.delayLine);
     delayLine.setVisible (! layout.delayLine.isEmpty());
     trash.setBounds (layout.trash);

@@ -11,6 +11,7 @@
 #include "views/voice/VoiceRoutesTab.h"
 #include "views/voice/VoiceTrackTab.h"
 #include "views/voice/VoiceTuneTab.h"
+#include "views/voice/vowelmap/VowelMap.h"
 
 #include "uikit/LinkLnF.h"
 #include "voice/analysis/TrackerFrame.h"
@@ -120,6 +121,8 @@ public:
     void showSpectrumView (bool spectrum);
     void showWheelView (bool wheel);
     juce::Label delayLine;
+    /** The vowel card's body. */
+    VowelMap vowelMap { ctx.engine };
     juce::Array<juce::File> presetFiles;
     juce::File presetFolder;
     std::function<void (const juce::File&)> loadVoicePreset;

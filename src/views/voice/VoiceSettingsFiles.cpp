@@ -3,6 +3,7 @@
 #include "views/voice/VoiceSettingsComponent.h"
 
 #include "views/voice/TakeTrash.h"
+#include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
 namespace glimmerkey::views

@@ -71,7 +71,7 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         {
             cardDrag = d;
             dragStartX = (float) p.x;
-            dragStartWeights = view.cardWeights;
+            dragStartWeights = ctx.state.cardWeights;
             return;
         }
     if (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p))
@@ -155,7 +155,7 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
     const float pair = w[a] + w[b];
     w[a] = juce::jlimit (0.35f, pair - 0.35f, w[a] + delta);
     w[b] = pair - w[a];
-    view.cardWeights = w;
+    ctx.state.cardWeights = w;
     resized();
     repaint();
 }

@@ -43,8 +43,7 @@ void VoiceSettingsComponent::tick()
                 && (s.routeTarget[(size_t) k].load() == s.routeTarget[(size_t) off].load()
                     || (s.routeTarget[(size_t) k].load() < 0 && s.routeTarget[(size_t) off].load() < 0)))
                 kept = k;
-        const int destId = VoiceRoutesTab::idForDestination (s.routeTarget[(size_t) off].load());
-        const auto destination = destId > 0 ? routes.routeRows[0].destination.getItemText (destId - 1) : juce::String ("that CC");
+        const auto destination = VoiceRoutesTab::destinationLabel (s.routeTarget[(size_t) off].load());
         ctx.warn (juce::String (VoiceRoutesTab::routeName (off)) + " turned off",
                   juce::String (VoiceRoutesTab::routeName (std::max (kept, 0))) + " already sends " + destination
                       + ". Two routes on one destination interleave into noise - pick a different CC for one of them.");

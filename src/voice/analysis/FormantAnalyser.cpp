@@ -44,9 +44,13 @@ void FormantAnalyser::analyse (const float* window, double sampleRate, float lev
         }
     }
 
-    const int active = settings.activeTemplateBank.load();
-    if (frame.timbreValid && (active == 0 || active == 1))
-        matcher.match (settings.templateBanks[(size_t) active], levelHold, frame);
+    if (const auto version = settings.templates.version(); version != bankVersion)
+    {
+        bank = settings.templates.read();
+        bankVersion = version;
+    }
+    if (frame.timbreValid && bank.count > 0)
+        matcher.match (bank, levelHold, frame);
 
     axes.update (env, dB, settings, voicedFrames, frame);
 }

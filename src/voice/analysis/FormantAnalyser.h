@@ -27,6 +27,9 @@ public:
 private:
     LpcEnvelope envelope;
     TemplateMatcher matcher;
+    /** The settings' template bank as last copied, and the publication it was copied from. */
+    TemplateBank bank;
+    uint32_t bankVersion = ~0u;
     VowelAxes axes;
     int quietFrames = 999;
     int voicedFrames = 999;

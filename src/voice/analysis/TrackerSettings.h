@@ -1,6 +1,7 @@
 #pragma once
 
 #include "voice/analysis/TrackerFrame.h"
+#include "voice/common/PublishedRecord.h"
 
 #include <array>
 #include <atomic>
@@ -22,17 +23,12 @@ struct TrackerSettings
     std::atomic<float> f2PriorLowHz { 700.0f }, f2PriorHighHz { 2500.0f };
     std::atomic<float> brightnessLow { 0.0f }, brightnessHigh { 1.0f };
 
-    /** Which bank the vowel stage matches against, -1 none. */
-    std::atomic<int> activeTemplateBank { -1 };
-    std::array<TemplateBank, 2> templateBanks {};
+    /** The calibrated templates the vowel stage matches against (an empty bank: none). Published
+        under a sequence counter: the analysis copies a whole bank, never half of one that a quick
+        second profile change is overwriting. */
+    PublishedRecord<TemplateBank> templates;
 
-    /** Writes the bank that is not in use and then switches to it (or to none for an empty bank). */
-    void installTemplates (const TemplateBank& bank) noexcept
-    {
-        const int active = activeTemplateBank.load();
-        const int idle = active == 0 ? 1 : 0;
-        templateBanks[(std::size_t) idle] = bank;
-        activeTemplateBank.store (bank.count > 0 ? idle : -1);
-    }
+    /** Message thread: the bank the analysis uses from its next frame on. */
+    void installTemplates (const TemplateBank& bank) noexcept { templates.publish (bank); }
 };
 } // namespace glimmerkey::voice

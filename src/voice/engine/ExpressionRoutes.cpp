@@ -49,21 +49,24 @@ void ExpressionRoutes::snapToCalibratedVowel (float& j, float& t) const noexcept
     const float tune = settings.vowelTune.load (std::memory_order_relaxed);
     if (tune <= 0.001f)
         return;
-    int nearest = 0;
+    float nearestJaw = 0.5f, nearestTongue = 0.5f;
     float nearestDistance = 1e30f;
-    for (int i = 0; i < (int) vowelPoints.size(); ++i)
+    for (size_t i = 0; i < settings.vowelPointF1.size(); ++i)
     {
-        const float dj = vowelPoints[(size_t) i][0] - j, dt = vowelPoints[(size_t) i][1] - t;
+        const float pj = settings.vowelPointF1[i].load (std::memory_order_relaxed);
+        const float pt = settings.vowelPointF2[i].load (std::memory_order_relaxed);
+        const float dj = pj - j, dt = pt - t;
         const float d = dj * dj + dt * dt;
         if (d < nearestDistance)
         {
             nearestDistance = d;
-            nearest = i;
+            nearestJaw = pj;
+            nearestTongue = pt;
         }
     }
     const float h = std::min (std::exp (-nearestDistance / 0.0968f) * tune, 0.85f);
-    j += (vowelPoints[(size_t) nearest][0] - j) * h;
-    t += (vowelPoints[(size_t) nearest][1] - t) * h;
+    j += (nearestJaw - j) * h;
+    t += (nearestTongue - t) * h;
 }
 
 float ExpressionRoutes::smoothRouteValue (float previous, float target, float smooth, double hopMs, int& run) noexcept

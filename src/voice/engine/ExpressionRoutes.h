@@ -53,7 +53,8 @@ public:
     float levelAboveFloor (float level) const noexcept;
     float mixedLoudness (const TrackerFrame& frame) const noexcept;
     static float noiseAmount (float noisiness, float confidence) noexcept;
-    /** Pulls a (jaw, tongue) pair toward the nearest calibrated vowel by `vowelTune`. */
+    /** Pulls a (jaw, tongue) pair toward the nearest calibrated vowel (the settings' vowel points,
+        which a voice profile sets) by `vowelTune`. */
     void snapToCalibratedVowel (float& jaw, float& tongue) const noexcept;
     static float smoothRouteValue (float previous, float target, float smooth, double hopMs, int& directionRun) noexcept;
     /** Sends one route's value if it changed; `lastSent` is that route's memory. */
@@ -62,10 +63,6 @@ public:
     //==============================================================================
     /** One response curve per route (message thread writes, analysis thread reads). */
     std::array<ResponseCurve, routeCount> curves;
-    /** The five calibrated vowel points (jaw, tongue), in the order OO, EE, EH, AH, OH. Written by the
-        profile code while no frame is processed. */
-    std::array<std::array<float, 2>, 5> vowelPoints { { { 0.14f, 0.17f }, { 0.06f, 0.93f }, { 0.59f, 0.76f },
-                                                        { 0.84f, 0.35f }, { 0.64f, 0.14f } } };
     /** For the panel's meters: each route's source value and output on the 7-bit grid. */
     std::array<std::atomic<float>, routeCount> panelSource {}, panelOutput {};
     /** The raw (jaw, tongue) pair before the vowel pull, for the panel's vowel map. */

@@ -27,5 +27,12 @@ VoiceEngineSettings::VoiceEngineSettings()
         routeReleaseMs[(std::size_t) k].store (0);
         routeCcScope[(std::size_t) k].store (0);
     }
+    // Population-average vowel points until a calibrated profile replaces them.
+    static constexpr float vowelDefaults[5][2] = { { 0.14f, 0.17f }, { 0.06f, 0.93f }, { 0.59f, 0.76f }, { 0.84f, 0.35f }, { 0.64f, 0.14f } };
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        vowelPointF1[i].store (vowelDefaults[i][0]);
+        vowelPointF2[i].store (vowelDefaults[i][1]);
+    }
 }
 } // namespace glimmerkey::voice

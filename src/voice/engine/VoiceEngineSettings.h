@@ -77,6 +77,13 @@ struct VoiceEngineSettings
     std::atomic<float> loudFloorDb { -34.0f };
     std::atomic<float> loudTopDb { -8.0f };
 
+    // Vowels: the calibrated vowel points (normalised F1, F2) in the order OO, EE, EH, AH, OH, set
+    // by a voice profile, and the formant scale and vowel-map layers the panel keeps
+    std::array<std::atomic<float>, 5> vowelPointF1;
+    std::array<std::atomic<float>, 5> vowelPointF2;
+    std::atomic<float> formantScale { 1.0f };
+    std::atomic<bool> mapShowOut { true }, mapShowMeas { true }, mapShowTmpl { true };
+
     // Percussive triggers
     std::atomic<bool> triggersActive { false };
     std::atomic<int> trigWait { 2 };              ///< 1..3

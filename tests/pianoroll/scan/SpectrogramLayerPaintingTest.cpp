@@ -12,7 +12,7 @@ namespace
 /** A roll with `count` analysed layers of one second of 440 Hz, from beat 0 at 120 BPM. */
 struct PaintedLayers : test::ScanRoll
 {
-    explicit PaintedLayers (int count = 1, RollBench::Options options = { 1200, 800 }) : test::ScanRoll (options)
+    explicit PaintedLayers (int count = 1, test::RollBench::Options options = { 1200, 800 }) : test::ScanRoll (options)
     {
         const auto file = test::writeScanTone ((folder / "a440.wav"), 440.0, 1.0);
         for (int i = 0; i < count; ++i)

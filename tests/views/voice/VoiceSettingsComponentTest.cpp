@@ -342,7 +342,7 @@ TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
     // A card divider moves width between its neighbours, never below the floor.
     const auto divider = p.lastLayout().cardDividers[0].getCentre();
     bench.drag (divider, divider.translated (-400, 0));
-    EXPECT_NEAR (p.viewState().cardWeights[0], 0.35f, 1e-4);
+    EXPECT_NEAR (state.cardWeights[0], 0.35f, 1e-4); // kept by the window, so a rebuilt panel keeps it
 }
 
 TEST_F (VoicePanel, TheGripDragsTheCardStripTallerAndADoubleClickResetsIt)
