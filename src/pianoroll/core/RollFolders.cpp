@@ -18,6 +18,7 @@
 #include "pianoroll/press/RollPressRegistration.h"
 #include "pianoroll/recording/RecordingRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
+#include "pianoroll/transform/TransformRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
 namespace glimmerkey::pianoroll
@@ -44,6 +45,7 @@ void registerRollFolders (RollRegistries& r)
     registerLfo (r);
     registerPitchText (r);
     registerCommands (r);
+    registerTransform (r);
 }
 
 void registerRollParts()
