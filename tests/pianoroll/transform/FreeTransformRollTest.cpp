@@ -1,9 +1,12 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/transform/FreeTransformInput.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace glimmerkey::test
 {
@@ -210,5 +213,133 @@ TEST (FreeTransformRoll, DrawsTheMeshAndItsCommandBar)
     EXPECT_FALSE (roll.mesh().open);
     EXPECT_EQ (bench.undoDepth(), 1);
     EXPECT_FALSE (bench.paintReport().contains ("drawFreeTransform"));
+}
+} // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+TEST (FreeTransformRoll, ShiftRotationSnapsToFifteenDegreesAndShowsItsAngle)
+{
+    TransformRoll roll;
+    auto& bench = roll.bench;
+    bench.typeKey ("Ctrl+T");
+    const auto corner = roll.nodeAt (1, 1);
+    const juce::Point<int> zone { corner.x + 14, corner.y - 14 }; // outside the corner, 9..26 px away
+    const auto shiftLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    bench.moveToPoint (zone);
+    bench.pressAt (zone, shiftLeft);
+    bench.dragToPoint ({ zone.x - 40, zone.y - 60 }, shiftLeft);
+    const double angle = roll.mesh().shownAngle;
+    EXPECT_NE (angle, 0.0);
+    EXPECT_NEAR (std::remainder (angle, 15.0), 0.0, 1e-6);
+    EXPECT_TRUE (bench.paintReport().contains ("drawFreeTransform"));
+    bench.release();
+    EXPECT_EQ (roll.mesh().shownAngle, 0.0);
+    // A rotated flat note gets a pitch curve along its slope.
+    EXPECT_FALSE (bench.note (roll.first)->pitchPoints.empty());
+    bench.typeKey ("Return");
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST (FreeTransformRoll, AltDragCurvesANodeWithMirroredTwinsAndAltClickStraightens)
+{
+    TransformRoll roll;
+    auto& bench = roll.bench;
+    bench.typeKey ("Ctrl+T");
+    const auto altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    const auto corner = roll.nodeAt (0, 1);
+    roll.dragPoint (corner, { corner.x + 40, corner.y }, altLeft);
+    const auto h = roll.mesh().handlesAt (0, 1);
+    ASSERT_TRUE (h.curved);
+    EXPECT_GT (h.hOut.x, 0.0);
+    EXPECT_EQ (h.hIn, -h.hOut); // the twin mirrors the pulled handle
+    // Alt+click on the curved node straightens it again.
+    roll.dragPoint (corner, corner, altLeft);
+    EXPECT_FALSE (roll.mesh().handlesAt (0, 1).curved);
+}
+
+TEST (FreeTransformRoll, CtrlInvertsTheSnapWhileDraggingANode)
+{
+    for (const bool ctrl : { false, true })
+    {
+        SCOPED_TRACE (ctrl);
+        TransformRoll roll;
+        auto& bench = roll.bench;
+        bench.typeKey ("Ctrl+T");
+        ASSERT_TRUE (roll.mesh().snapTime && roll.mesh().snapPitch);
+        const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | (ctrl ? juce::ModifierKeys::ctrlModifier : 0));
+        const auto target = bench.pointAt (7.37, 65.0);
+        roll.dragPoint (roll.nodeAt (1, 1), { target.x, target.y - 3 }, mods);
+        const auto node = roll.mesh().node (1, 1);
+        if (ctrl)
+        {
+            EXPECT_GT (std::abs (node.y - std::round (node.y)), 0.01);
+        }
+        else
+        {
+            EXPECT_DOUBLE_EQ (node.y, 65.0);
+            EXPECT_NEAR (node.x, 7.37, 0.5); // on the roll's grid near the pointer
+            EXPECT_NE (node.x, bench.geometry().xToBeat ((float) target.x));
+        }
+    }
+}
+
+TEST (FreeTransformRoll, PointsWithThePointToolMoveAloneAndStaySelected)
+{
+    RollBench bench ({ 1000, 600 });
+    bench.showAround (0.0, 62.0);
+    const int id = bench.addNote (60, 2.0, 4.0);
+    {
+        auto note = *bench.note (id);
+        note.pitchPoints = { { 0.0, 0.0 }, { 0.25, 1.0 }, { 0.75, 4.0 }, { 1.0, 0.0 } };
+        bench.sequence().replaceNote (id, note);
+        bench.tick();
+    }
+    auto& state = bench.state();
+    state.tool.tool = pianoroll::toolPoint;
+    // One point alone gets a box 0.25 beat wide around it and a semitone high.
+    state.selection.points.insert (id, 1);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+T"));
+    ASSERT_TRUE (state.freeTransform.open);
+    EXPECT_TRUE (state.hover.hoverHelp.startsWith ("Free Transform (points)"));
+    EXPECT_NEAR (state.freeTransform.x1 - state.freeTransform.x0, 0.25, 1e-9);
+    EXPECT_NEAR (state.freeTransform.y1 - state.freeTransform.y0, 1.0, 1e-9);
+    bench.typeKey ("Escape");
+
+    // Two points: moving everything up two semitones raises those two only, and they stay selected.
+    state.selection.points.insert (id, 1);
+    state.selection.points.insert (id, 2);
+    bench.typeKey ("Ctrl+T");
+    ASSERT_TRUE (state.freeTransform.open);
+    const auto screen = pianoroll::meshScreenMapping (bench.geometry());
+    const auto inside = screen.toScreen ({ 4.0, 62.5 }).roundToInt();
+    const auto rowHeight = bench.geometry().rowHeight();
+    bench.moveToPoint (inside);
+    bench.pressAt (inside);
+    bench.dragToPoint ({ inside.x, juce::roundToInt ((float) inside.y - 2.0f * rowHeight) });
+    bench.release();
+    bench.typeKey ("Return");
+    const auto out = *bench.note (id);
+    ASSERT_EQ (out.pitchPoints.size(), 4u);
+    EXPECT_NEAR (out.pitchPoints[0].pitch, 0.0, 1e-9);
+    EXPECT_NEAR (out.pitchPoints[1].pitch, 3.0, 1e-9);
+    EXPECT_NEAR (out.pitchPoints[2].pitch, 6.0, 1e-9);
+    EXPECT_NEAR (out.pitchPoints[3].pitch, 0.0, 1e-9);
+    EXPECT_TRUE (state.selection.points.contains (id, 1));
+    EXPECT_TRUE (state.selection.points.contains (id, 2));
+    EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST (FreeTransformRoll, HoverExplainsWhatIsUnderThePointer)
+{
+    TransformRoll roll;
+    auto& bench = roll.bench;
+    bench.typeKey ("Ctrl+T");
+    bench.moveToPoint (roll.nodeAt (1, 1));
+    EXPECT_TRUE (roll.hint().startsWith ("Drag node  |  Shift: mirror"));
+    bench.moveTo (4.0, 62.0);
+    EXPECT_EQ (roll.hint(), "Drag to move the whole selection  |  Enter: apply  |  Esc: cancel");
+    bench.moveToPoint (roll.mesh().applyRect.getCentre().roundToInt());
+    EXPECT_EQ (roll.hint(), "Apply the transform (Enter)");
 }
 } // namespace glimmerkey::test
