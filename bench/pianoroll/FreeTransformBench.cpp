@@ -6,6 +6,7 @@
 #include "pianoroll/transform/FreeTransformInput.h"
 #include "pianoroll/transform/FreeTransformPainting.h"
 #include "pianoroll/transform/FreeTransformSession.h"
+#include "pianoroll/transform/MeshNoteWarp.h"
 
 #include <cmath>
 
@@ -73,9 +74,31 @@ void runTransformDrag (benchmark::State& state, bool curvedRefit)
 }
 
 void BM_FreeTransformDragStep (benchmark::State& state) { runTransformDrag (state, false); }
+
+/** The warp alone, for the split of a drag step: every saved note through a moved mesh. */
+void BM_FreeTransformWarpOnly (benchmark::State& state)
+{
+    TransformScene t ((int) state.range (0), false);
+    auto mesh = t.scene.context().state.freeTransform;
+    std::vector<model::NoteData> saved, into (mesh.savedNotes.size());
+    for (const auto& [id, note] : mesh.savedNotes)
+        saved.push_back (note);
+    std::vector<int> map;
+    bool up = false;
+    for (auto _ : state)
+    {
+        up = ! up;
+        for (auto& n : mesh.nodes)
+            n.y += up ? 1.0 : -1.0;
+        for (size_t i = 0; i < saved.size(); ++i)
+            pianoroll::transformNoteInto (mesh, saved[i], into[i], &map);
+        benchmark::DoNotOptimize (into.data());
+    }
+}
 void BM_FreeTransformDragStepCurvedRefit (benchmark::State& state) { runTransformDrag (state, true); }
 } // namespace
 
 BENCHMARK (BM_FreeTransformDragStep)->Arg (5000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FreeTransformWarpOnly)->Arg (5000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FreeTransformDragStepCurvedRefit)->Arg (1000)->Unit (benchmark::kMillisecond);
 } // namespace glimmerkey::benchinput

@@ -48,17 +48,18 @@ void hookModelSwitch (const RollContext& context)
     };
 }
 
-/** The warp of every saved note, in ascending id order; the points mode's new point selection. */
-EditSession::NoteList warpedNotes (const FreeTransformState& mesh, const EditSession::NoteList& saved,
-                                   PointSelection* newPoints, std::vector<int>* withLfos)
+/** The warp of every saved note, in ascending id order, written over `into`; the points mode's new
+    point selection and the notes that have pitch LFOs. */
+void warpNotes (const FreeTransformState& mesh, const EditSession::NoteList& saved, EditSession::NoteList& into,
+                PointSelection* newPoints, std::vector<int>* withLfos)
 {
-    EditSession::NoteList result;
-    result.reserve (saved.size());
+    into.resize (saved.size());
     std::vector<int> indexMap;
-    for (const auto& note : saved)
+    for (size_t i = 0; i < saved.size(); ++i)
     {
-        result.push_back (transformNoteThroughMesh (mesh, note, &indexMap));
-        if (withLfos != nullptr && ! result.back().pitchLfos.empty())
+        const auto& note = saved[i];
+        transformNoteInto (mesh, note, into[i], &indexMap);
+        if (withLfos != nullptr && ! into[i].pitchLfos.empty())
             withLfos->push_back (note.id);
         if (newPoints == nullptr)
             continue;
@@ -69,7 +70,6 @@ EditSession::NoteList warpedNotes (const FreeTransformState& mesh, const EditSes
             if (index >= 0 && index < (int) indexMap.size() && indexMap[(size_t) index] >= 0)
                 newPoints->insert (note.id, indexMap[(size_t) index]);
     }
-    return result;
 }
 
 void closeTransform (const RollContext& context)
@@ -77,6 +77,7 @@ void closeTransform (const RollContext& context)
     context.state.freeTransform.reset();
     context.state.panels.freeTransformOpen = false;
     sessionOf (context).session.reset();
+    sessionOf (context).liveNotes = {};
     context.model.syncNotes();
     context.state.hover.hoverHelp = {};
     context.hooks.revertCursor();
@@ -268,9 +269,13 @@ void applyFreeTransformLive (const RollContext& context)
     const bool pointsMode = ! mesh.selectedPoints.empty();
     PointSelection newPoints;
     std::vector<int> withLfos;
-    session->preview ([&] (const EditSession::NoteList& saved) {
-        return warpedNotes (mesh, saved, pointsMode ? &newPoints : nullptr, &withLfos);
-    }, false);
+    auto& live = sessionOf (context).liveNotes;
+    warpNotes (mesh, session->snapshot(), live, pointsMode ? &newPoints : nullptr, &withLfos);
+    {
+        // One publish for the whole step, and no undo step: Apply makes the only one.
+        model::NoteSequence::BatchScope batch (session->sequence());
+        session->sequence().replaceNotes (live);
+    }
     if (pointsMode)
         context.state.selection.points = newPoints;
     for (const int id : withLfos)
@@ -295,7 +300,9 @@ void applyFreeTransform (const RollContext& context)
         // The whole transform, however many gestures it took, is this one undo step.
         session->apply (
             [&] (const EditSession::NoteList& saved) {
-                return warpedNotes (mesh, saved, pointsMode ? &newPoints : nullptr, &withLfos);
+                EditSession::NoteList result;
+                warpNotes (mesh, saved, result, pointsMode ? &newPoints : nullptr, &withLfos);
+                return result;
             },
             [&] {
                 for (const int id : withLfos)

@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "model/NoteData.h"
+
 #include <memory>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -14,6 +17,8 @@ class EditSession;
 struct FreeTransformSessionState
 {
     std::unique_ptr<EditSession> session;
+    /** The last live warp, written over by the next one (its storage is reused). */
+    std::vector<model::NoteData> liveNotes;
     bool modelSwitchHooked = false;
 };
 

@@ -66,6 +66,21 @@ void carryRange (const NoteWarpContext& w, const std::vector<int>& map, int star
         std::swap (t0, t1);
     warped (t0, t1);
 }
+/** Buffers one warp reuses for the next (a drag warps thousands of notes per step). */
+struct WarpScratch
+{
+    std::vector<WarpSample> samples;
+    std::vector<bool> forcedKeep, keep, forced;
+    std::vector<double> xs, ys, previousFixed, nextFixed;
+    std::vector<int> indexMap;
+    std::vector<model::PitchPoint> newPoints;
+};
+
+WarpScratch& warpScratch()
+{
+    static thread_local WarpScratch scratch;
+    return scratch;
+}
 } // namespace
 
 double warpNotePosition (const NoteWarpContext& w, double t) noexcept
@@ -144,8 +159,17 @@ std::vector<bool> simplifyCurveSamples (const std::vector<double>& xs, const std
 }
 
 model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const model::NoteData& source,
-                                          std::vector<int>* indexMapOut)
+                                          std::vector<int>* indexMap)
 {
+    model::NoteData result;
+    transformNoteInto (state, source, result, indexMap);
+    return result;
+}
+
+void transformNoteInto (const FreeTransformState& state, const model::NoteData& source, model::NoteData& result,
+                        std::vector<int>* indexMapOut)
+{
+    auto& scratch = warpScratch();
     const double len = std::max (source.lengthBeats, 1e-6);
     const double base = source.effectivePitch();
     const double start = source.startBeat;
@@ -160,7 +184,8 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
     auto isSelected = [&] (int k) { return ! pointsMode || selected->count (k) != 0; };
 
     // Points that must survive a refit: the ends, the LFO anchors and the chop range's anchors.
-    std::vector<bool> forcedKeep ((size_t) count, false);
+    auto& forcedKeep = scratch.forcedKeep;
+    forcedKeep.assign ((size_t) count, false);
     if (count > 0)
         forcedKeep.front() = forcedKeep.back() = true;
     auto force = [&] (int index) {
@@ -178,7 +203,8 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
         force (source.chop.rangeEndAnchor);
     }
 
-    std::vector<WarpSample> samples;
+    auto& samples = scratch.samples;
+    samples.clear();
     auto addCurveSample = [&] (double t, double offset, double weight) {
         WarpSample s;
         s.t = t;
@@ -189,7 +215,6 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
     const int perBeat = (int) std::ceil (len * 16.0);
     if (count == 0)
     {
-        samples.reserve (refit ? (size_t) std::min (perBeat, 64) + 2 : 2);
         addCurveSample (0.0, 0.0, 1.0);
         samples.back().forced = true;
         addCurveSample (1.0, 0.0, 1.0);
@@ -203,7 +228,6 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
     }
     else
     {
-        samples.reserve ((size_t) count * (refit ? 8 : 1) + 2);
         for (int k = 0; k < count; ++k)
         {
             WarpSample s;
@@ -286,7 +310,8 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
             for (int k = 0; k < count; ++k)
                 (*indexMapOut)[(size_t) k] = k;
         }
-        return source;
+        result = source;
+        return;
     }
 
     bool reversed = false;
@@ -304,7 +329,10 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
     {
         // A moved point stays between its unmoved neighbours: points mode never reorders a curve.
         const int n = (int) samples.size();
-        std::vector<double> previousFixed ((size_t) n, -1e9), nextFixed ((size_t) n, 1e9);
+        auto& previousFixed = scratch.previousFixed;
+        auto& nextFixed = scratch.nextFixed;
+        previousFixed.assign ((size_t) n, -1e9);
+        nextFixed.assign ((size_t) n, 1e9);
         double last = -1e9;
         for (int i = 0; i < n; ++i)
         {
@@ -337,14 +365,16 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
     const double firstPitch = samples.front().at.y - source.microPitch;
     const int noteNumber = std::isfinite (firstPitch) ? (int) juce::jlimit (0.0, 127.0, std::round (firstPitch)) : source.noteNumber;
 
-    std::vector<bool> keep (samples.size(), true);
+    auto& keep = scratch.keep;
+    keep.assign (samples.size(), true);
     if (refit)
     {
-        std::vector<double> xs, ys;
-        std::vector<bool> forced;
-        xs.reserve (samples.size());
-        ys.reserve (samples.size());
-        forced.reserve (samples.size());
+        auto& xs = scratch.xs;
+        auto& ys = scratch.ys;
+        auto& forced = scratch.forced;
+        xs.clear();
+        ys.clear();
+        forced.clear();
         for (const auto& s : samples)
         {
             xs.push_back ((s.at.x - newStart) / newLen);
@@ -354,9 +384,10 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
         keep = simplifyCurveSamples (xs, ys, forced, 0.02);
     }
 
-    std::vector<int> indexMap ((size_t) count, -1);
-    std::vector<model::PitchPoint> newPoints;
-    newPoints.reserve (samples.size());
+    auto& indexMap = scratch.indexMap;
+    indexMap.assign ((size_t) count, -1);
+    auto& newPoints = scratch.newPoints;
+    newPoints.clear();
     for (size_t i = 0; i < samples.size(); ++i)
     {
         if (! keep[i])
@@ -393,11 +424,11 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
         && std::all_of (newPoints.begin(), newPoints.end(), [] (const model::PitchPoint& p) { return std::abs (p.pitch) <= 1e-6; }))
         newPoints.clear();
 
-    model::NoteData result = source;
+    result = source; // assigning over a previous warp reuses its storage
     result.startBeat = newStart;
     result.lengthBeats = newLen;
     result.noteNumber = noteNumber;
-    result.pitchPoints = std::move (newPoints);
+    result.pitchPoints.assign (newPoints.begin(), newPoints.end());
     const auto& np = result.pitchPoints;
 
     const NoteWarpContext w { source, len, newStart, newLen, state, base, pointsMode, reversed };
@@ -483,7 +514,6 @@ model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const
         }
     }
     if (indexMapOut != nullptr)
-        *indexMapOut = std::move (indexMap);
-    return result;
+        indexMapOut->assign (indexMap.begin(), indexMap.end());
 }
 } // namespace glimmerkey::pianoroll

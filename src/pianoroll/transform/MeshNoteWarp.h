@@ -36,4 +36,7 @@ std::vector<bool> simplifyCurveSamples (const std::vector<double>& xs, const std
     pitch point, the index it has in the result or -1. */
 model::NoteData transformNoteThroughMesh (const FreeTransformState& state, const model::NoteData& source,
                                           std::vector<int>* indexMap = nullptr);
+/** As transformNoteThroughMesh, written over `out` (whose storage a previous warp may lend). */
+void transformNoteInto (const FreeTransformState& state, const model::NoteData& source, model::NoteData& out,
+                        std::vector<int>* indexMap = nullptr);
 } // namespace glimmerkey::pianoroll
