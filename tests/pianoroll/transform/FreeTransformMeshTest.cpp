@@ -188,7 +188,9 @@ TEST (FreeTransformMesh, DegenerateMeshesNeverLeaveBadNotes)
         for (size_t i = 1; i < out.pitchPoints.size(); ++i)
             EXPECT_LE (out.pitchPoints[i - 1].time, out.pitchPoints[i].time);
         if (c.unchanged)
+        {
             EXPECT_EQ (out, note);
+        }
         const auto p = mesh.mapPoint (0.5, 0.5);
         (void) p; // mapping a degenerate mesh must not crash (UBSan watches the arithmetic)
     }

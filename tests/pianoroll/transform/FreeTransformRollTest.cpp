@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/transform/FreeTransformInput.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -341,5 +342,37 @@ TEST (FreeTransformRoll, HoverExplainsWhatIsUnderThePointer)
     EXPECT_EQ (roll.hint(), "Drag to move the whole selection  |  Enter: apply  |  Esc: cancel");
     bench.moveToPoint (roll.mesh().applyRect.getCentre().roundToInt());
     EXPECT_EQ (roll.hint(), "Apply the transform (Enter)");
+}
+} // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+TEST (FreeTransformRoll, TheBarMovesBelowAMeshAtTheTopAndItsHintCanBeDismissed)
+{
+    TransformRoll roll;
+    auto& bench = roll.bench;
+    auto* prefs = bench.roll().context().services.preferences;
+    ASSERT_NE (prefs, nullptr);
+    prefs->shiftScaleHintDismissed2 = false;
+    bench.typeKey ("Ctrl+T");
+    const float meshTop = (float) roll.nodeAt (0, 1).y;
+    EXPECT_LT (roll.mesh().barRect.getBottom(), meshTop);
+    ASSERT_FALSE (roll.mesh().hintCloseRect.isEmpty());
+    // The close box hides the hint for good: the bar then sits 30 px above the mesh.
+    const auto close = roll.mesh().hintCloseRect.getCentre().roundToInt();
+    roll.dragPoint (close, close);
+    EXPECT_TRUE (prefs->shiftScaleHintDismissed2);
+    EXPECT_TRUE (roll.mesh().hintRect.isEmpty());
+    bench.moveTo (4.0, 62.0);
+    EXPECT_NEAR (roll.mesh().barRect.getBottom(), meshTop - 30.0f, 1.0f);
+
+    // Scrolled so that the mesh's top meets the grid's top, the bar goes below the mesh's top edge.
+    bench.typeKey ("Escape");
+    bench.showAround (0.0, 48.0);
+    bench.typeKey ("Ctrl+T");
+    ASSERT_TRUE (roll.mesh().open);
+    const float top = (float) roll.nodeAt (0, 1).y;
+    EXPECT_NEAR (roll.mesh().barRect.getY(), std::min (top + 16.0f, bench.geometry().noteGridArea().getBottom() - 40.0f), 1.0f);
+    prefs->shiftScaleHintDismissed2 = false;
 }
 } // namespace glimmerkey::test
