@@ -143,6 +143,11 @@ Point FreeTransformState::handlePosition (int col, int row, int handle) const no
 
 Point FreeTransformState::mapPoint (double u, double v) const noexcept
 {
+    return mapPointWith (u, v, anyCurved());
+}
+
+Point FreeTransformState::mapPointWith (double u, double v, bool curved) const noexcept
+{
     if (! meshUsable())
         return { x0 + std::max (x1 - x0, 1e-6) * u, y0 + std::max (y1 - y0, 1e-6) * v };
     const int i = cellOf (columnSlices, u), j = cellOf (rowSlices, v);
@@ -150,9 +155,11 @@ Point FreeTransformState::mapPoint (double u, double v) const noexcept
     const double vj = rowPosition (j), vk = rowPosition (j + 1);
     const double s = (u - ui) / std::max (uk - ui, 1e-9);
     const double t = (v - vj) / std::max (vk - vj, 1e-9);
-    const Point n00 = node (i, j), n10 = node (i + 1, j), n01 = node (i, j + 1), n11 = node (i + 1, j + 1);
+    // The cell's corners exist: i < cols - 1 and j < rows - 1 by the cell search.
+    const auto at = [this] (int c, int r) { return nodes[(size_t) (c + r * cols())]; };
+    const Point n00 = at (i, j), n10 = at (i + 1, j), n01 = at (i, j + 1), n11 = at (i + 1, j + 1);
     const Point bilinear = n00 * ((1 - t) * (1 - s)) + n10 * ((1 - t) * s) + n01 * (t * (1 - s)) + n11 * (t * s);
-    if (! anyCurved())
+    if (! curved)
         return bilinear;
     return edgePoint (i, j, true, s) * (1 - t) + edgePoint (i, j + 1, true, s) * t + edgePoint (i, j, false, t) * (1 - s)
            + edgePoint (i + 1, j, false, t) * s - bilinear;

@@ -119,6 +119,8 @@ struct FreeTransformState
 
     /** Mesh coordinates to content (bilinear, or Coons patches once any node is curved). */
     Point mapPoint (double u, double v) const noexcept;
+    /** mapPoint with anyCurved() given (a warp asks it once for all its samples). */
+    Point mapPointWith (double u, double v, bool curved) const noexcept;
     /** Content to mesh coordinates by Newton steps per cell; false when no cell accepts it. */
     bool unmapPoint (double beat, double pitch, double& u, double& v) const noexcept;
     /** The point at t on the edge from node (col, row) to its right (horizontal) or upper neighbour. */

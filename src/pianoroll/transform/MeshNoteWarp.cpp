@@ -33,11 +33,13 @@ bool hasHandles (const model::PitchPoint& p) noexcept
 double clamp01 (double x) noexcept { return x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0; }
 
 /** The mesh's map of a content point (the box normalised as the note warp reads it). */
-Point meshMap (const FreeTransformState& mesh, Point p) noexcept
+Point meshMap (const FreeTransformState& mesh, Point p, bool curved) noexcept
 {
-    return mesh.mapPoint ((p.x - mesh.x0) / std::max (mesh.x1 - mesh.x0, 1e-6),
-                          (p.y - mesh.y0) / std::max (mesh.y1 - mesh.y0, 1e-6));
+    return mesh.mapPointWith ((p.x - mesh.x0) / std::max (mesh.x1 - mesh.x0, 1e-6),
+                              (p.y - mesh.y0) / std::max (mesh.y1 - mesh.y0, 1e-6), curved);
 }
+
+Point meshMap (const FreeTransformState& mesh, Point p) noexcept { return meshMap (mesh, p, mesh.anyCurved()); }
 
 double smoothStep (double z) noexcept { return (3.0 - 2.0 * z) * z * z; }
 
@@ -269,6 +271,7 @@ void transformNoteInto (const FreeTransformState& state, const model::NoteData& 
         }
     }
     std::stable_sort (samples.begin(), samples.end(), [] (const WarpSample& a, const WarpSample& b) { return a.t < b.t; });
+    const bool curved = state.anyCurved();
 
     for (auto& s : samples)
     {
@@ -278,7 +281,7 @@ void transformNoteInto (const FreeTransformState& state, const model::NoteData& 
         const Point out { s.point.handleOutX * len, s.point.handleOutY };
         if (s.weight > 0.0)
         {
-            const Point mapped = meshMap (state, sourceAt);
+            const Point mapped = meshMap (state, sourceAt, curved);
             s.at = s.weight < 1.0 ? sourceAt + (mapped - sourceAt) * s.weight : mapped;
         }
         s.handled = handled;
@@ -291,8 +294,8 @@ void transformNoteInto (const FreeTransformState& state, const model::NoteData& 
             }
             else
             {
-                s.inVec = meshMap (state, sourceAt + in) - s.at;
-                s.outVec = meshMap (state, sourceAt + out) - s.at;
+                s.inVec = meshMap (state, sourceAt + in, curved) - s.at;
+                s.outVec = meshMap (state, sourceAt + out, curved) - s.at;
             }
         }
     }
