@@ -64,7 +64,8 @@ juce::Path meshOutline (const FreeTransformState& s, const MeshScreenMapping& m)
 
 bool isCtrl (const juce::ModifierKeys& m) noexcept { return m.isCtrlDown() || m.isCommandDown(); }
 
-/** A dragged content point as the snap toggles (inverted by Ctrl) and the roll's grid say. */
+/** A dragged content point as the snap toggles (inverted by Ctrl) and the roll's grid say: the
+    beat lands on the grid, the pitch on a key row's centre. */
 Point snapDragged (const RollContext& context, Point p, const juce::ModifierKeys& mods)
 {
     const auto& mesh = context.state.freeTransform;
@@ -73,6 +74,18 @@ Point snapDragged (const RollContext& context, Point p, const juce::ModifierKeys
     if (mesh.snapPitch != isCtrl (mods))
         p.y = std::round (p.y);
     return p;
+}
+
+/** A dragged node, snapped: the beat as snapDragged, the pitch by whole semitones from where the
+    node was pressed. A one-row note's box has its nodes on the row's edges (half pitches), so
+    rounding them onto row centres would warp every move by half a semitone. */
+Point snapNodeDrag (const RollContext& context, Point p, Point pressed, const juce::ModifierKeys& mods)
+{
+    const auto& mesh = context.state.freeTransform;
+    const auto snapped = snapDragged (context, p, mods);
+    if (mesh.snapPitch != isCtrl (mods))
+        return { snapped.x, pressed.y + std::round (p.y - pressed.y) };
+    return snapped;
 }
 
 /** The Alt previews and clicks snap only with Shift, the pitch only with the roll's pitch snap. */
@@ -158,7 +171,7 @@ void dragNode (const RollContext& context, FreeTransformState& mesh, const MeshS
     if (! mesh.validNode (col, row) || mesh.pressNodes.size() != mesh.nodes.size())
         return;
     const auto index = (size_t) mesh.nodeIndex (col, row);
-    const Point moved = snapDragged (context, screen.toContent (drag.point()), drag.mods);
+    const Point moved = snapNodeDrag (context, screen.toContent (drag.point()), mesh.pressNodes[index], drag.mods);
     mesh.nodes[index] = moved;
     const Point delta = moved - mesh.pressNodes[index];
 
@@ -282,7 +295,7 @@ void dragMany (const RollContext& context, FreeTransformState& mesh, const MeshS
     if (nearest >= 0)
     {
         const Point from = mesh.pressNodes[(size_t) nearest];
-        delta = snapDragged (context, from + delta, drag.mods) - from;
+        delta = snapNodeDrag (context, from + delta, from, drag.mods) - from;
     }
     for (int r = 0; r < mesh.rows(); ++r)
         for (int c = 0; c < mesh.cols(); ++c)

@@ -376,3 +376,27 @@ TEST (FreeTransformRoll, TheBarMovesBelowAMeshAtTheTopAndItsHintCanBeDismissed)
     prefs->shiftScaleHintDismissed2 = false;
 }
 } // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+TEST (FreeTransformRoll, AOneRowMeshMovesWholeFromItsMiddle)
+{
+    RollBench bench ({ 1000, 700 });
+    bench.showAround (0.0, 62.0);
+    const int id = bench.addNote (62, 2.0, 1.0);
+    const auto ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    bench.pressOnGrid (1.5, 64.0, ctrlLeft);
+    bench.dragTo (3.5, 60.0, ctrlLeft);
+    bench.release();
+    bench.typeKey ("Ctrl+T");
+    ASSERT_TRUE (bench.state().freeTransform.open);
+    const auto from = bench.pointAt (2.5, 62.0);
+    bench.moveToPoint (from);
+    bench.pressAt (from);
+    bench.dragTo (2.5, 64.0);
+    bench.release();
+    bench.typeKey ("Return");
+    EXPECT_EQ (bench.note (id)->noteNumber, 64);
+    EXPECT_NEAR (bench.note (id)->lengthBeats, 1.0, 1e-9);
+}
+} // namespace glimmerkey::test

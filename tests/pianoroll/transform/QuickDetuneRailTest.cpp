@@ -170,3 +170,22 @@ TEST (QuickDetuneRail, RailPointsShapeTheDepthAndTheRailDraws)
     EXPECT_EQ (roll.notesInSketch(), 1);
 }
 } // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+TEST (QuickDetuneRail, ArmsAfterATransformOfAnotherNote)
+{
+    DetuneRoll roll;
+    auto& bench = roll.bench;
+    bench.typeKey ("Ctrl+T");
+    bench.typeKey ("Return");
+    const int other = bench.addNote (62, 8.0, 1.0);
+    const auto ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    bench.pressOnGrid (7.5, 64.0, ctrlLeft);
+    bench.dragTo (9.5, 60.0, ctrlLeft);
+    bench.release();
+    ASSERT_TRUE (bench.state().selection.isSelected (other));
+    roll.pull (2.0);
+    EXPECT_TRUE (roll.rail().armed);
+}
+} // namespace glimmerkey::test
