@@ -88,7 +88,7 @@ TEST (FreeTransformMesh, MapsAndUnmapsThroughStraightMeshes)
     }
 }
 
-TEST (FreeTransformMesh, MovesNotesAsTheSpecifiedTranslations)
+TEST (FreeTransformMesh, TranslationsMoveNotesByBeatsAndSemitones)
 {
     struct Case
     {
