@@ -27,6 +27,7 @@
 #include "pianoroll/recording/RecordingRegistration.h"
 #include "pianoroll/scan/ScanRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
+#include "pianoroll/transform/TransformRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
 namespace glimmerkey::pianoroll
@@ -62,6 +63,7 @@ void registerRollFolders (RollRegistries& r)
     rollcursors::registerCursors (r);
     playheadsection::registerSection (r);
     registerScan (r);
+    registerTransform (r);
 }
 
 void registerRollParts()

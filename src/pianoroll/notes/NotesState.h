@@ -22,6 +22,9 @@ struct NotesState
     /** Sends the expression a channel gets before an audition's note-on there (the notes folder
         binds it to the new-note expression). */
     std::function<void (const RollContext&, const model::NoteData&, int channel)> sendAuditionExpression;
+    /** A Pencil press on a handle of the selection box may arm the quick-detune rail instead of
+        stretching the notes; true when it did (the rail's folder binds it). */
+    std::function<bool (const RollContext&, int handle)> armQuickDetune;
 };
 
 /** The shortest note a press or a drag makes, in beats. */

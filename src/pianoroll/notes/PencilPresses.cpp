@@ -103,6 +103,8 @@ bool pressSelectionBoxHandle (const RollContext& context, const RollPress& press
                                                              press.x, press.y);
     if (handle < 0)
         return false;
+    if (const auto& arm = context.registries.folderStates.get<NotesState>().armQuickDetune; arm && arm (context, handle))
+        return true;
     context.gestures.begin (context, std::make_unique<SelectionStretchGesture> (context, handle, press));
     return true;
 }

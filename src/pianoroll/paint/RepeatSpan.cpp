@@ -21,7 +21,7 @@ bool showsSegmentButtons (const RollState& state)
 {
     const int tool = state.tool.tool;
     const bool hasSelection = state.selection.primaryId >= 0 || ! state.selection.notes.empty();
-    return hasSelection && (tool == toolPencil || tool == toolPoint || tool == toolSelect) && ! state.panels.freeTransformOpen
+    return hasSelection && (tool == toolPencil || tool == toolPoint || tool == toolSelect) && ! state.freeTransform.open
            && ! isOverlayOpen (state) && ! state.panels.helpShown;
 }
 

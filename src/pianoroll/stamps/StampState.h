@@ -2,6 +2,7 @@
 
 #include "pianoroll/stamps/CustomChords.h"
 #include "pianoroll/stamps/QuickDetuneState.h"
+#include "pianoroll/transform/FreeTransformState.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -53,21 +54,4 @@ struct StampState
     CustomChordList customChords;
 };
 
-/** The free transform's state: its open flag, its box and its warp mesh. */
-struct FreeTransformState
-{
-    bool open = false;
-    double startBeat = 0.0, endBeat = 1.0;
-    double lowPitch = 59.5, highPitch = 60.5;
-    int meshColumns = 0, meshRows = 0;
-    std::vector<juce::Point<double>> meshNodes;
-    std::vector<juce::Point<double>> points;
-    std::vector<int> originalNoteIds;
-    int hoverHandle = -1, dragHandle = -1, hoverNode = -1, dragNode = -1;
-    double blendA = 0.5, blendB = 0.5;
-    int count = 1;
-};
-
-/** Whether a warp mesh can be dragged: columns and rows above 0 and a node for each. */
-bool warpMeshUsable (const FreeTransformState& mesh) noexcept;
 } // namespace glimmerkey::pianoroll

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/NoteData.h"
+
+#include <memory>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+class EditSession;
+
+/** What the free transform keeps beside the roll's state: the notes it opened on, written live
+    into the sketch with no undo step until Apply makes the whole transform one. */
+struct FreeTransformSessionState
+{
+    std::unique_ptr<EditSession> session;
+    /** The last live warp, written over by the next one (its storage is reused). */
+    std::vector<model::NoteData> liveNotes;
+    bool modelSwitchHooked = false;
+};
+
+namespace freetransform
+{
+/** Opens a transform on the selection (notes, or pitch points with the Point tool), or applies
+    the one that is open. */
+void toggleFreeTransform (const RollContext& context);
+/** Keeps the transformed notes as one undo step of the sketch; nothing when none is open. */
+void applyFreeTransform (const RollContext& context);
+/** Puts the notes back as they were at the opening, recording nothing; nothing when none is open. */
+void cancelFreeTransform (const RollContext& context);
+/** Writes the mesh's warp of every saved note into the sketch (one publish, no undo step). */
+void applyFreeTransformLive (const RollContext& context);
+/** Keys while a transform is open: false when none is open (and for Space, which the roll has). */
+bool freeTransformKeyPressed (const RollContext& context, const juce::KeyPress& key);
+/** Removes the interior slices through a node, or the given interior lines; false when none counts. */
+bool removeFreeTransformSlices (const RollContext& context, int col, int row, int columnLine, int rowLine);
+/** Mesh undo and redo of the open transform (their hints say what happened). */
+void undoMeshStep (const RollContext& context);
+void redoMeshStep (const RollContext& context);
+} // namespace freetransform
+} // namespace glimmerkey::pianoroll

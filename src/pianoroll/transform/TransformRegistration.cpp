@@ -1,0 +1,77 @@
+#include "pianoroll/transform/TransformRegistration.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/transform/FreeTransformInput.h"
+#include "pianoroll/transform/FreeTransformPainting.h"
+#include "pianoroll/transform/FreeTransformSession.h"
+#include "pianoroll/transform/QuickDetuneRail.h"
+#include "pianoroll/notes/NotesState.h"
+#include "prefs/Preferences.h"
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+bool freeTransformShortcutOn (const RollContext& context)
+{
+    return context.services.preferences == nullptr || context.services.preferences->freeTransformShortcut;
+}
+
+void registerFreeTransform (RollRegistries& r)
+{
+    // While a transform is open it is offered every press, drag, release, move and key first.
+    r.presses.bind ("freeTransform", [] (const RollContext& context, const RollPress& press) {
+        updateFreeTransformBar (context);
+        return freetransform::freeTransformMouseDown (context, press);
+    });
+    r.drags.bind ("freeTransform", [] (const RollContext& context, const RollPress& drag) {
+        return freetransform::freeTransformMouseDrag (context, drag) ? DragOutcome::taken : DragOutcome::goOn;
+    });
+    r.releases.bind ("freeTransform", [] (const RollContext& context, const RollPress& release) {
+        return freetransform::freeTransformMouseUp (context, release) ? ReleaseOutcome::done : ReleaseOutcome::goOn;
+    });
+    r.hover.bindMove ("freeTransform", [] (const RollContext& context, const RollPress& pointer) {
+        updateFreeTransformBar (context);
+        return freetransform::freeTransformHover (context, pointer);
+    });
+    r.commands.bindKeyRow ("freeTransform", freetransform::freeTransformKeyPressed);
+    r.paintPasses.bind ("drawFreeTransform", freetransform::drawFreeTransform,
+                        [] (const RollPaintContext& c) { return c.state.freeTransform.open; });
+    // The note menus' item and Ctrl+T (unless switched off) open a transform or apply the open one.
+    r.commands.add ("toggleFreeTransform", "Free Transform", CommandKeys::exactly ({ juce::KeyPress ('T', juce::ModifierKeys::ctrlModifier, 0) }),
+                    [] (const RollContext& context, const juce::KeyPress& key) {
+                        if (key.isValid() && ! freeTransformShortcutOn (context))
+                            return false;
+                        freetransform::toggleFreeTransform (context);
+                        return true;
+                    });
+}
+void registerQuickDetune (RollRegistries& r)
+{
+    // The selection box's middle handles arm the rail (the notes folder asks before stretching);
+    // while it is armed the rail sees presses, drags, releases, moves and keys first. Its wheel
+    // step is the panels' ("quickDetune" in gestures/PanelWheelSteps.cpp).
+    r.folderStates.get<NotesState>().armQuickDetune = quickdetune::armQuickDetune;
+    r.presses.bind ("quickDetune", quickdetune::quickDetuneMouseDown);
+    r.drags.bind ("quickDetune", [] (const RollContext& context, const RollPress& drag) {
+        return quickdetune::quickDetuneMouseDrag (context, drag) ? DragOutcome::taken : DragOutcome::goOn;
+    });
+    r.releases.bind ("quickDetune", [] (const RollContext& context, const RollPress&) {
+        return quickdetune::quickDetuneMouseUp (context) ? ReleaseOutcome::done : ReleaseOutcome::goOn;
+    });
+    r.hover.bindMove ("quickDetune", quickdetune::quickDetuneMouseMove);
+    r.commands.bindKeyRow ("quickDetune", quickdetune::quickDetuneKeyPressed);
+    r.paintPasses.bind ("drawQuickDetune", quickdetune::drawQuickDetune,
+                        [] (const RollPaintContext& c) { return c.state.stamp.quickDetune.armed; });
+}
+} // namespace
+
+void registerTransform (RollRegistries& r)
+{
+    registerFreeTransform (r);
+    registerQuickDetune (r);
+}
+} // namespace glimmerkey::pianoroll
