@@ -70,6 +70,7 @@ DesignState& designOf (const RollContext& context)
 
 void open (const RollContext& context)
 {
+    designOf (context).rollContext = &context;
     context.state.panels.modals.design = true;
     context.host.repaintRoll();
 }

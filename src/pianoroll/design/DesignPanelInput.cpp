@@ -67,7 +67,10 @@ Inputs inputsFrom (const RollState& state, const RollGeometry& geo, const prefs:
         in.realisticKeys = preferences->realisticPianoKeys;
         in.uiScalePercent = preferences->uiScalePercent();
     }
-    in.optionsSection = design.optionsSection;
+    if (design.optionsSection && design.rollContext != nullptr)
+        in.optionsSection = [roll = design.rollContext, section = design.optionsSection] (const DesignSectionContext& area) {
+            return section (*roll, area);
+        };
     return in;
 }
 
@@ -181,6 +184,7 @@ bool pressOptionsTab (const RollContext& context, const Layout& l, juce::Point<f
 
 Inputs inputsOf (const RollContext& context)
 {
+    designactions::designOf (context).rollContext = &context;
     return inputsFrom (context.state, context.surface.geometry(), context.services.preferences, *context.services.themes,
                        designactions::designOf (context));
 }

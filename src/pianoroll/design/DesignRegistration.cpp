@@ -7,6 +7,8 @@
 #include "pianoroll/design/DesignActions.h"
 #include "pianoroll/design/DesignGestures.h"
 #include "pianoroll/design/DesignPanelInput.h"
+#include "pianoroll/overlay/Eyedropper.h"
+#include "pianoroll/playhead/PlayheadSection.h"
 #include "pianoroll/press/RollPress.h"
 
 namespace glimmerkey::pianoroll
@@ -33,6 +35,20 @@ void registerDesign (RollRegistries& r)
         context.host.repaintRoll();
         return true;
     });
+    // The screen eyedropper fills the selected custom colour; the OPTIONS tab ends with the custom
+    // playhead's section. Both belong to other folders.
+    design->startEyedropper = [] (const RollContext& c, bool on) {
+        eyedropper::start (c, on);
+        c.registries.folderStates.get<DesignState>().eyedropperActive = eyedropper::isActive (c);
+    };
+    r.folderStates.get<EyedropperState>().onPicked = [] (const RollContext& c, juce::Colour colour) {
+        designactions::setSelectedSlotColour (c, colour);
+        c.registries.folderStates.get<DesignState>().eyedropperActive = false;
+    };
+    design->optionsSection = [] (const RollContext& c, const DesignSectionContext& area) {
+        return playheadsection::paint (c, { area.g, area.scale, area.accent, area.x, area.y, area.width });
+    };
+    design->optionsSectionPress = [] (const RollContext& c, juce::Point<float> p) { return playheadsection::press (c, p); };
     r.gestureKinds.add (designCardMoveKind);
     r.gestureKinds.add (designColourBarKind);
     r.gestureKinds.add (designSliderKind);

@@ -48,8 +48,11 @@ struct DesignState
     std::function<void (const RollContext&, bool on)> startEyedropper;
     /** The window may refuse a resize asked by a UI scale change (true: refused). */
     std::function<bool()> resizeVeto;
+    /** The roll the panel belongs to, for the sections of other folders while the panel paints
+        (painting sees no roll context); set whenever the panel takes input. */
+    const RollContext* rollContext = nullptr;
     /** A section drawn at the end of the OPTIONS tab: returns the y it ends at. */
-    std::function<float (const DesignSectionContext&)> optionsSection;
+    std::function<float (const RollContext&, const DesignSectionContext&)> optionsSection;
     /** A press inside that section's content: true when taken. */
     std::function<bool (const RollContext&, juce::Point<float>)> optionsSectionPress;
 };

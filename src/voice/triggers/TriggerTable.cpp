@@ -40,16 +40,13 @@ struct Scratch
     std::array<double, dims> global {};
 };
 
-Scratch& scratch() noexcept
-{
-    thread_local Scratch s;
-    return s;
-}
 } // namespace
 
 void buildTriggerTable (const std::vector<VoiceTrigger>& pads, double hopMs, TriggerTable& table) noexcept
 {
-    auto& s = scratch();
+    // On the stack, not thread-local: the plug-in's thread-local storage must stay small enough for
+    // a host to load it after start-up (its fault guard's thread-locals make all of it static).
+    Scratch s;
     table = TriggerTable {};
     const int padCount = std::min ((int) pads.size(), maxPads);
     table.count = padCount;

@@ -2,6 +2,7 @@
 
 #include "editor/files/ScanEntryComp.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/scan/ScanAudioCard.h"
 #include "spectral/ScanLayerSet.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -155,8 +156,12 @@ TEST (ScanAudioEntry, AChosenFileBecomesALayerAndAFolderOrACancelDoesNothing)
     EXPECT_EQ (choosers.lastRequest.patterns, "*.wav;*.mp3;*.ogg;*.flac;*.aiff;*.aif");
     EXPECT_FALSE (choosers.lastRequest.forSaving);
 
+    // The chosen file opens the roll's Scan Audio card; its Scan adds the layer.
+    auto& roll = rig.bench.views().roll;
     choosers.answer = writeTone (rig.bench.folder().getChildFile ("Tone.wav"));
     rig.click (rig.open(), ScanEntryComp::loadButton);
+    EXPECT_TRUE (p.scanLayers().layers().empty());
+    pianoroll::scanAudioCard::close (roll.context(), true);
     ASSERT_EQ (p.scanLayers().layers().size(), 1u);
     EXPECT_EQ (p.scanLayers().layers().front()->path, choosers.answer.getFullPathName());
 
@@ -164,6 +169,7 @@ TEST (ScanAudioEntry, AChosenFileBecomesALayerAndAFolderOrACancelDoesNothing)
     auto& card = rig.open();
     card.filesDropped ({ writeTone (rig.bench.folder().getChildFile ("Drop.aif.wav")).getFullPathName() }, 5, 200);
     EXPECT_EQ (rig.entry.entryModal(), nullptr);
+    pianoroll::scanAudioCard::close (roll.context(), true);
     EXPECT_EQ (p.scanLayers().layers().size(), 2u);
     rig.bench.runPostedMessages();
     p.scanLayers().clear();

@@ -245,18 +245,17 @@ TEST (HeaderMenus, SettingsItemsOpenTheirPanels)
     auto& menus = bench.parts().menus;
     auto& roll = bench.views().roll;
     auto& modals = roll.state.panels.modals;
-    // Modals nothing draws yet stay closed: open, they would take every press and key unseen.
-    for (int id : { 3, 5 })
-    {
-        SCOPED_TRACE (id);
-        menus.handleSettingsMenuResult (id);
-        EXPECT_FALSE (modals.preferences || modals.design || modals.camera);
-        EXPECT_FALSE (roll.registries().modals.anyOverlayOpen (roll.state));
-    }
-    // The Design panel draws itself: "Change Design" opens it.
+    // A modal nothing draws yet stays closed: open, it would take every press and key unseen.
+    menus.handleSettingsMenuResult (3);
+    EXPECT_FALSE (modals.preferences || modals.design || modals.camera);
+    EXPECT_FALSE (roll.registries().modals.anyOverlayOpen (roll.state));
+    // The Design panel and the camera settings draw themselves: their items open them.
     menus.handleSettingsMenuResult (2);
     EXPECT_TRUE (modals.design);
     modals.design = false;
+    menus.handleSettingsMenuResult (5);
+    EXPECT_TRUE (modals.camera);
+    modals.camera = false;
     // Once its folder gives the preferences modal a face, the item opens it.
     pianoroll::RollModalRecord face;
     face.isOpen = [] (const pianoroll::RollState& s) { return s.panels.modals.preferences; };
