@@ -1,6 +1,7 @@
 #include "pianoroll/notes/NotesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/notes/HighlightPress.h"
 #include "pianoroll/notes/AuditionExpression.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NewNoteGesture.h"
@@ -22,6 +23,7 @@ void registerNotes (RollRegistries& r)
     r.gestureKinds.add (boxSelectKind);
     r.gestureKinds.add (selectionStretchKind);
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
+    r.presses.bind ("highlight", pressHighlightTool);
     r.presses.bind ("pencilNote", pressPencilOnNote);
     r.presses.bind ("pencilEmptyGrid", pressPencilOnEmptyGrid);
     // The right-button press that arms a quick delete (the "rightPress" slot) is not built yet;
