@@ -48,7 +48,8 @@ int noteNear (const RollContext& context, float x, float y)
 
 bool straightenSegment (const RollContext& context, const RollPress& press)
 {
-    if (! press.mods.isAltDown())
+    // Only while the notes show their pitch curves, not an expression lane.
+    if (! press.mods.isAltDown() || context.state.tool.expressionLaneInEdit != 0)
         return false;
     const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
     auto* seq = context.model.model();
@@ -77,7 +78,8 @@ bool noteOrPoint (const RollContext& context, const RollPress& press)
     auto& selection = context.state.selection;
     const auto now = context.nowMs();
 
-    if (const auto point = curveGeometry::pointAt (context, press.x, press.y); point.isValid())
+    const bool pitchCurvesShown = context.state.tool.expressionLaneInEdit == 0;
+    if (const auto point = pitchCurvesShown ? curveGeometry::pointAt (context, press.x, press.y) : hits::NotePart {}; point.isValid())
     {
         if (press.clicks > 2 || (curves.lastPointInsertValid && platform::Clock::elapsedMs (curves.lastPointInsertMs, now) < insertGuardMs))
             return true;

@@ -23,7 +23,7 @@ struct HighlightRoll
         a = bench.addNote (60, 2.0, 1.0);
         b = bench.addNote (62, 3.0, 1.0);
         c = bench.addNote (64, 5.0, 1.0);
-        bench.showAround (4.0, 62.0);
+        bench.showAround (0.0, 62.0);
         bench.state().tool.tool = pr::toolSelect;
     }
     auto& selection() { return bench.state().selection; }
