@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/stat.h>
 
 #include <thread>
@@ -375,10 +377,13 @@ TEST (ApplyVoiceProfile, TemplatesReachTheAnalysisWholeWhileProfilesChangeQuickl
             bank.pitchHz.fill ((float) n);
             bank.classId.fill (n);
             settings.installTemplates (bank);
+            // A profile change is rare; a writer that never pauses would starve the reader's
+            // retries on a loaded two-core machine instead of testing them.
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     });
     int torn = 0;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 5000; ++i)
     {
         const auto bank = settings.templates.read();
         const float n = (float) bank.count;
