@@ -3,7 +3,6 @@
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteHitTests.h"
-#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -11,7 +10,6 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
@@ -105,18 +103,15 @@ bool noteOrPoint (const RollContext& context, const RollPress& press)
     selection.segments.clear();
 
     const auto g = context.surface.geometry();
-    const auto screen = hits::noteScreen (g, *note);
-    double t = screen.width > 0.0f ? juce::jlimit (0.0, 1.0, (double) (press.x - screen.x) / screen.width) : 0.0;
-    if (note->lengthBeats > 0.0)
-        t = juce::jlimit (0.0, 1.0, (snapBeat (context, note->startBeat + t * note->lengthBeats, false) - note->startBeat) / note->lengthBeats);
-    const auto& grid = context.state.grid;
-    double value = g.pixelsToSemitonesAt (note->effectivePitch(), press.y - screen.centre);
-    if (! bypassesPitchSnap (press.mods) && grid.pitchSnap)
-        value = note->pitchAt (note->startBeat + note->lengthBeats * t);
-    const auto& scale = context.state.scale;
-    const PitchGrid pitchGrid (grid, context.state.scale);
-    if (scale.highlight && scale.lock && ! pitchGrid.usesEdoGrid() && ! bypassesPitchSnap (press.mods))
-        value = pitchGrid.snapToScale ((int) std::lround (value) + note->noteNumber) - note->noteNumber;
+    const double t = curvePoints::timeUnderPointer (context, *note, press.x, true);
+    double value = g.pixelsToSemitonesAt (note->effectivePitch(), press.y - hits::noteScreen (g, *note).centre);
+    if (! bypassesPitchSnap (press.mods))
+    {
+        // With pitch snapping the point goes on the curve as it is, so adding it bends nothing.
+        if (context.state.grid.pitchSnap)
+            value = note->pitchAt (note->startBeat + note->lengthBeats * t);
+        value = curvePoints::offsetOnScale (context, *note, value);
+    }
     curvePoints::insertPitchPointAt (context, id, t, value);
     curves.lastPointInsertMs = now;
     curves.lastPointInsertValid = true;

@@ -357,19 +357,14 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
             if (note != nullptr && selection.isSelected (id))
             {
                 const auto g = context.surface.geometry();
-                const auto screen = hits::noteScreen (g, *note);
-                double t = screen.width > 0.0f ? juce::jlimit (0.0, 1.0, (double) (press.x - screen.x) / screen.width) : 0.0;
-                if (! m.isShiftDown() && note->lengthBeats > 0.0)
-                    t = juce::jlimit (0.0, 1.0, (snapBeat (context, note->startBeat + t * note->lengthBeats, false) - note->startBeat)
-                                                    / note->lengthBeats);
-                double offset = g.pixelsToSemitonesAt (note->effectivePitch(), press.y - screen.centre);
+                const double t = curvePoints::timeUnderPointer (context, *note, press.x, ! m.isShiftDown());
+                double offset = g.pixelsToSemitonesAt (note->effectivePitch(), press.y - hits::noteScreen (g, *note).centre);
                 const auto& grid = context.state.grid;
                 const PitchGrid pitchGrid (grid, context.state.scale);
                 if (! bypassesPitchSnap (m) && grid.pitchSnap)
                     offset = pitchGrid.snapDelta (note->effectivePitch(), offset);
-                const auto& scale = context.state.scale;
-                if (! bypassesPitchSnap (m) && scale.highlight && scale.lock && ! pitchGrid.usesEdoGrid())
-                    offset = pitchGrid.snapToScale ((int) std::lround (offset) + note->noteNumber) - note->noteNumber;
+                if (! bypassesPitchSnap (m))
+                    offset = curvePoints::offsetOnScale (context, *note, offset);
                 curvePoints::insertPitchPointAt (context, id, t, offset);
                 return true;
             }

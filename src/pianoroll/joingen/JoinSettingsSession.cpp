@@ -12,6 +12,7 @@
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "prefs/Preferences.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -40,13 +41,23 @@ void copySettings (const dialogs::JoinSettingsDialog& dialog, join::JoinSettings
     settings.splitVoices = dialog.smartVoices;
 }
 
-void selectOriginals (const RollContext& context, const JoinPreview& preview)
+std::vector<int> idsOf (const std::vector<model::NoteData>& notes)
 {
-    auto& selection = context.state.selection;
-    selection.notes.clear();
-    for (const auto& n : preview.originals)
-        selection.notes.insert (n.id);
-    selection.primaryId = preview.originals.empty() ? -1 : preview.originals.front().id;
+    std::vector<int> ids;
+    for (const auto& n : notes)
+        ids.push_back (n.id);
+    return ids;
+}
+
+/** Joins the notes of the opening (back in the sequence) and selects the result; no undo step of
+    its own. */
+std::vector<int> joinOriginals (const RollContext& context, model::NoteSequence& sequence, const JoinPreview& preview)
+{
+    auto notes = preview.originals;
+    join::sortForJoin (notes);
+    const auto result = join::joinInto (sequence, notes, settingsOf (context));
+    join::selectJoined (context.state.selection, result);
+    return result;
 }
 
 /** Takes the shown join back: the notes it created leave and the notes of the opening return with
@@ -65,7 +76,7 @@ void revertPreview (const RollContext& context, model::NoteSequence& sequence, J
     list.insert (list.end(), preview.originals.begin(), preview.originals.end());
     sequence.replaceAllNotes (std::move (list));
     preview.previewIds.clear();
-    selectOriginals (context, preview);
+    join::selectJoined (context.state.selection, idsOf (preview.originals));
 }
 
 /** Shows the join of the notes of the opening (which must be back in the sequence): no undo step. */
@@ -73,27 +84,15 @@ void showPreview (const RollContext& context, model::NoteSequence& sequence, Joi
 {
     if (! preview.active || preview.originals.size() < 2)
         return;
-    auto notes = preview.originals;
-    join::sortForJoin (notes);
     std::vector<int> result;
     {
         model::NoteSequence::BatchScope batch (sequence);
-        result = join::joinInto (sequence, notes, settingsOf (context));
+        result = joinOriginals (context, sequence, preview);
     }
-    std::set<int> originalIds;
-    for (const auto& n : preview.originals)
-        originalIds.insert (n.id);
-    auto& selection = context.state.selection;
-    selection.notes.clear();
-    selection.points.clear();
-    selection.segments.clear();
+    const auto originals = idsOf (preview.originals);
     for (int id : result)
-    {
-        selection.notes.insert (id);
-        if (originalIds.count (id) == 0)
+        if (std::find (originals.begin(), originals.end(), id) == originals.end())
             preview.previewIds.insert (id);
-    }
-    selection.primaryId = result.empty() ? -1 : result.front();
 }
 
 void refresh (const RollContext& context)
@@ -182,14 +181,7 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
             if (! preview->active)
                 return;
             preview->active = false;
-            auto notes = preview->originals;
-            join::sortForJoin (notes);
-            const auto result = join::joinInto (*target, notes, settingsOf (*c));
-            auto& selection = c->state.selection;
-            selection.notes.clear();
-            for (int id : result)
-                selection.notes.insert (id);
-            selection.primaryId = result.empty() ? -1 : result.front();
+            joinOriginals (*c, *target, *preview);
         });
         refresh (*c);
     };

@@ -42,7 +42,19 @@ void clearPointSelection (RollSelection& selection)
     selection.segments.clear();
     selection.activeSegmentNote = selection.activeSegmentIndex = -1;
 }
+} // namespace
 
+void selectJoined (RollSelection& selection, const std::vector<int>& ids)
+{
+    selection.notes.clear();
+    for (int id : ids)
+        selection.notes.insert (id);
+    selection.primaryId = ids.empty() ? -1 : ids.front();
+    clearPointSelection (selection); // the points may name notes that are gone
+}
+
+namespace
+{
 /** The pitch LFOs of one of the two notes of a point join, in the new note's frame; B's points
     come after the joint (index k), so its anchors move up by k, and A's anchors past the joint land
     on it. */
@@ -71,10 +83,8 @@ void carryPitchLfosIntoJoin (const model::NoteData& note, bool isSecond, double 
         lfo.endAnchor = anchor (lfo.endAnchor);
         for (auto& p : lfo.generatedPoints)
         {
-            p.time = frame (p.time);
+            p = movedIntoJoin (p, frame (p.time), scale);
             p.pitch += isSecond ? offset : 0.0;
-            p.handleInX *= scale;
-            p.handleOutX *= scale;
         }
         out.push_back (std::move (lfo));
     }
@@ -98,12 +108,10 @@ bool joinAtPoints (const RollContext& context, const model::NoteData& a, int k, 
     joined.microPitch = a.microPitch;
     joined.startBeat = newStart;
     joined.lengthBeats = newLength;
-    const auto carry = [&] (const model::NoteData& from, model::PitchPoint p, double valueOffset) {
-        p.time = (from.startBeat + from.lengthBeats * p.time - newStart) / newLength;
-        p.pitch += valueOffset;
-        p.handleInX *= from.lengthBeats / newLength;
-        p.handleOutX *= from.lengthBeats / newLength;
-        joined.pitchPoints.push_back (p);
+    const auto carry = [&] (const model::NoteData& from, const model::PitchPoint& p, double valueOffset) {
+        auto moved = movedIntoJoin (p, (from.startBeat + from.lengthBeats * p.time - newStart) / newLength, from.lengthBeats / newLength);
+        moved.pitch += valueOffset;
+        joined.pitchPoints.push_back (moved);
     };
     for (int i = 0; i < k; ++i)
         carry (a, a.pitchPoints[(size_t) i], 0.0);
@@ -286,11 +294,7 @@ bool applyJoin (const RollContext& context)
         result = joinInto (s, notes, settings);
         return true;
     });
-    selection.notes.clear();
-    for (int id : result)
-        selection.notes.insert (id);
-    selection.primaryId = result.empty() ? -1 : result.front();
-    clearPointSelection (selection); // the points may name notes that are gone
+    selectJoined (selection, result);
     context.model.syncNotes();
     context.host.repaintRoll();
     return true;
@@ -356,10 +360,14 @@ void registerJoin (RollRegistries& r)
         const bool fromMenu = key == juce::KeyPress();
         if ((! fromMenu && c.state.tool.tool != toolPoint) || c.state.selection.points.size() < 2)
             return false;
-        return keyedits::heldByDrag (c) || joinSelection (c) || true;
+        if (! keyedits::heldByDrag (c))
+            joinSelection (c);
+        return true;
     });
     r.commands.add ("quickJoin", "Join", CommandKeys::ofAction ("quickJoin"), [] (const RollContext& c, const juce::KeyPress&) {
-        return keyedits::heldByDrag (c) || applyJoin (c) || true;
+        if (! keyedits::heldByDrag (c))
+            applyJoin (c);
+        return true;
     });
 }
 } // namespace glimmerkey::pianoroll::join

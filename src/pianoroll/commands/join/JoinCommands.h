@@ -11,6 +11,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 struct RollRegistries;
+struct RollSelection;
 
 /** What the roll keeps of joining: the settings every join uses. */
 struct JoinState
@@ -27,6 +28,10 @@ std::vector<int> joinInto (model::NoteSequence& sequence, std::vector<model::Not
 
 /** The notes to join sorted as every join takes them: by start, then by note number. */
 void sortForJoin (std::vector<model::NoteData>& notes);
+
+/** The result of a join becomes the selection (its first note the primary); the selected points
+    and segments go, as they may name notes that are gone. */
+void selectJoined (RollSelection& selection, const std::vector<int>& ids);
 
 /** Joins the selected notes with the roll's settings, one voice at a time ("Smart") or all into one
     note ("Plain"): one undo step; the joined notes (and voices of one note, unchanged) become the

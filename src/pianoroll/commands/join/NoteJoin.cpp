@@ -78,15 +78,6 @@ void dropNearDuplicates (std::vector<OutputPoint>& points)
     }
 }
 
-template <typename Point>
-Point rescaled (Point p, double time, double handleScale)
-{
-    p.time = time;
-    p.handleInX *= handleScale;
-    p.handleOutX *= handleScale;
-    return p;
-}
-
 /** The pitch LFOs of the joined notes, moved into the new note's time and pitch. */
 std::vector<model::PitchLfo> carriedLfos (const std::vector<model::NoteData>& notes, double newStart, double newLength)
 {
@@ -108,7 +99,7 @@ std::vector<model::PitchLfo> carriedLfos (const std::vector<model::NoteData>& no
             lfo.startAnchor = lfo.endAnchor = -1;
             for (auto& p : lfo.generatedPoints)
             {
-                p = rescaled (p, norm (n.startBeat + n.lengthBeats * p.time), scale);
+                p = movedIntoJoin (p, norm (n.startBeat + n.lengthBeats * p.time), scale);
                 p.pitch += relative;
             }
             out.push_back (std::move (lfo));
@@ -146,7 +137,7 @@ void mergeExpressionLane (model::NoteData& joined, const std::vector<const model
             continue;
         const double scale = n->lengthBeats / newLength;
         for (const auto& p : n->expressionCurve (kind))
-            merged.push_back (rescaled (p, std::clamp ((n->startBeat + n->lengthBeats * p.time - newStart) / newLength, 0.0, 1.0), scale));
+            merged.push_back (movedIntoJoin (p, std::clamp ((n->startBeat + n->lengthBeats * p.time - newStart) / newLength, 0.0, 1.0), scale));
     }
     if (merged.empty())
         return;
@@ -278,7 +269,7 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
         }
         else if (! active.empty() && active.back() == e.note && e.point >= 0 && e.point < (int) note.pitchPoints.size())
         {
-            auto copy = rescaled (note.pitchPoints[(size_t) e.point], std::clamp (norm (x), 0.0, 1.0), note.lengthBeats / newLength);
+            auto copy = movedIntoJoin (note.pitchPoints[(size_t) e.point], std::clamp (norm (x), 0.0, 1.0), note.lengthBeats / newLength);
             copy.pitch = e.pitch;
             out.push_back ({ copy, true });
             current = e.pitch;

@@ -26,6 +26,17 @@ inline double notePitch (const model::NoteData& n) noexcept
     return n.noteNumber + n.microPitch;
 }
 
+/** A point of one of the joined notes in the joined note's frame: at `time`, its handles' x
+    lengths scaled by (that note's length / the joined length); values and flags unchanged. */
+template <typename Point>
+Point movedIntoJoin (Point p, double time, double handleScale) noexcept
+{
+    p.time = time;
+    p.handleInX *= handleScale;
+    p.handleOutX *= handleScale;
+    return p;
+}
+
 /** The slide length, in beats, at event `eventIndex` of a join; the same index and seed always
     give the same length. */
 double transitionLength (const JoinSettings& settings, int eventIndex, std::uint32_t seed) noexcept;
