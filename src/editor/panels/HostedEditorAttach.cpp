@@ -93,7 +93,11 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
         // The synth loaded before stays: its editor comes back, and the user reads why.
         if (host.isLoaded() && v.synthView.getPluginEditor() == nullptr)
             if (auto* instance = host.getHostedInstance())
+            {
+                // Named even without an editor of its own: the view must not claim nothing is loaded.
                 v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), instance->getName());
+                ctx.parts.panels.refreshSynthSlot();
+            }
         markTakenIn (ctx);
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed to load plugin", error);
         return;
@@ -122,12 +126,13 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     synth_picker::showPendingSynthHint (ctx);
 
     placeNewEditor (ctx, created, true);
+    ctx.parts.panels.refreshSynthSlot(); // back to the sketch with the new synth sounding it
 
     v.synthView.setRecentPaths (host.getRecentPaths());
     if (v.synthView.getPluginEditor() == nullptr)
         v.synthView.repaint();
     synth_mpe_hint::update (ctx);
-    // The load keeps the synth view up, where the tab offers the way back to the roll.
+    // The tab names the synth while the roll shows and offers the way back from the synth view.
     v.synthTab.setLabel (ctx.state.tab == Tab::synth ? juce::String ("Piano Roll") : name);
     v.synthTab.repaint();
 }

@@ -65,6 +65,8 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
     view.clearFloatingEditor();
     view.removePluginEditor();
     view.setLoadState (true, file.getFileNameWithoutExtension());
+    // The user goes on with the sketch while the synth loads; the roll is where its notice shows.
+    ctx.parts.panels.refreshSynthSlot();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
     ctx.processor().synthHost().loadPluginFromFile (file.getFullPathName(), [c, window, fromCatalogue] (bool success, const juce::String& error) {

@@ -105,12 +105,17 @@ TEST (SynthPicker, ALoadsAnswerAttachesTheEditorWritesItsStepsAndGrowsTheWindow)
     EXPECT_EQ (bench.processor().instrumentMode(), 0);
     EXPECT_EQ (view.getRecentPaths(), bench.processor().synthHost().getRecentPaths());
     EXPECT_EQ (view.getRecentPaths()[0], bundle.getFullPathName());
-    EXPECT_EQ (bench.views().synthTab.getLabel(), "Piano Roll"); // the synth view stays up
+    // Back on the roll with the new synth; the tab names it.
+    EXPECT_EQ (bench.state().tab, editor::Tab::roll);
+    EXPECT_TRUE (bench.views().roll.isVisible());
+    EXPECT_FALSE (view.isVisible());
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "GkEditor");
     EXPECT_EQ (bench.views().paramStrip.synthName(), "GkEditor");
 
-    // A 400 x 300 editor: 900 wide (the floor), and at least 40 + 28 + 48 + 300 + 49 high.
+    // A 400 x 300 editor: 900 wide (the floor), and at least 28 + 48 + 300 + 49 high (the
+    // parameter strip hides with the synth view while the load runs).
     EXPECT_EQ (bench.editor().getWidth(), 900);
-    EXPECT_GE (bench.editor().getHeight(), 465);
+    EXPECT_GE (bench.editor().getHeight(), 425);
 
     juce::StringArray stamps;
     const auto crumbs = crumbsFrom (sandbox.breadcrumbs(), "[8b]", &stamps);
@@ -162,8 +167,12 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     EditorBench bench;
     auto& view = bench.views().synthView;
     ASSERT_TRUE (view.onPluginFileChosen);
+    bench.parts().panels.showSynthView();
     view.onPluginFileChosen (bundle);
     EXPECT_TRUE (view.isLoading());
+    // The load runs behind the roll: the user goes on with the sketch meanwhile.
+    EXPECT_EQ (bench.state().tab, editor::Tab::roll);
+    EXPECT_TRUE (bench.views().roll.isVisible());
     auto& host = bench.processor().synthHost();
     ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! view.isLoading(); }, 20000));
     EXPECT_EQ (bench.views().synthTab.getLabel(), "GkSine");
@@ -177,6 +186,7 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
     EXPECT_TRUE (host.isLoaded());
     EXPECT_EQ (view.getPluginName(), "GkSine");
+    EXPECT_EQ (bench.state().tab, editor::Tab::roll);
     auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Failed to load plugin");
@@ -203,9 +213,7 @@ TEST (SynthPicker, ASuccessfulLoadUnbindsTheMacrosAndWarnsAboutASynthOutsideTheM
     auto& host = bench.processor().synthHost();
     ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! view.isLoading(); }, 20000));
     EXPECT_FALSE (bench.processor().parameters().macro (0)->isMapped());
-    // The synth view shows: the warning waits for the roll.
-    EXPECT_TRUE (bench.views().roll.currentWarningTitle().isEmpty());
-    bench.parts().panels.refreshSynthSlot();
+    // The load went back to the roll, where the warning shows at once.
     EXPECT_EQ (bench.views().roll.currentWarningTitle(), "GkSine is not in the MPE list");
 }
 
