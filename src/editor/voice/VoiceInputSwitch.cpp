@@ -311,6 +311,16 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
         }
         state.liveVoiceInput = false;
     }
+    applyOutputToggles();
+}
+
+void VoiceInputSwitch::applyOutputToggles()
+{
+    // The panel keeps the engine's mute flags in step while it is open; switched from the header
+    // with the panel closed, the flags must follow here or the voice stays silent (or loud).
+    auto* open = panel();
+    views::applyVoiceOutputToggles (ctx.views.voicePanel, ctx.processor().voiceEngine().settings,
+                                    open != nullptr && open->tune.keyDetector.isListening());
 }
 
 void VoiceInputSwitch::setRecordOnPlay (bool on)
@@ -320,6 +330,7 @@ void VoiceInputSwitch::setRecordOnPlay (bool on)
     state.recordArmed = on; // what the take gate reads
     if (on && ! state.voiceInputSwitch)
         switchVoiceInput (true, false);
+    applyOutputToggles();
     syncMicButton();
     ctx.views.recordButton.repaint();
 }

@@ -35,6 +35,8 @@ public:
         prepared, and the frame sink is installed last, so no frame reaches an unprepared engine. */
     void setVoiceInputEnabled (bool on);
     void setRecordOnPlay (bool on);
+    /** What the voice sends live follows the input and record switches into the engine. */
+    void applyOutputToggles();
     /** Ends a hanging voice note through the editor's MIDI queue (note-off, bend centre, pressure 0). */
     void releaseVoiceNote();
 

@@ -9,15 +9,11 @@ void VoiceCalTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
     b.button (guidedSetup, "START GUIDED SETUP", "Measures your room, your levels, your range and your vowels, one stage at a time.");
-    b.button (reset, "RESET", "Back to a first-run setup: clears every measurement and the current profile. Saved profiles stay.");
     setup = std::make_unique<GuidedSetupPanel> (b);
     guidedSetup.onClick = [this] { setup->toggleRunning(); };
-    reset.onClick = [this] {
-        if (calibrator != nullptr && calibrator->isRunning())
-            calibrator->cancel();
-        setup->reset();
-    };
     profiles.build (b, calibrator);
+    // The profile row's RESET brings the whole tab back to its first look, the guided setup too.
+    profiles.onReset = [this] { setup->reset(); };
     configureCaption (b.panel, step, {});
     configureCaption (b.panel, instruction, {});
     instruction.setFont (instruction.getFont().withHeight (11.0f));
@@ -52,7 +48,7 @@ void VoiceCalTab::tick()
 std::vector<VoicePanelRow> VoiceCalTab::rows()
 {
     auto r = profiles.rows();
-    r.push_back ({ "Guided setup", 28, { { &guidedSetup, 0 }, { &reset, 80 } } });
+    r.push_back ({ "Guided setup", 28, { { &guidedSetup, 0 } } });
     if (setup != nullptr)
         for (auto& row : setup->rows())
             r.push_back (row);
@@ -64,7 +60,7 @@ std::vector<VoicePanelRow> VoiceCalTab::rows()
 std::vector<juce::Component*> VoiceCalTab::controls()
 {
     auto c = profiles.controls();
-    c.insert (c.end(), { &guidedSetup, &reset, &step, &instruction });
+    c.insert (c.end(), { &guidedSetup, &step, &instruction });
     if (setup != nullptr)
         for (auto* part : setup->controls())
             c.push_back (part);

@@ -29,7 +29,7 @@ public:
     voice::VoiceCalibrator* calibrator = nullptr;
     /** The profile selector, SAVE AS, SCAN, RESET, CALIBRATE and the calibration status. */
     VoiceProfileControls profiles;
-    juce::TextButton guidedSetup, reset;
+    juce::TextButton guidedSetup;
     juce::Label step, instruction;
     /** The guided setup's stages and the round-trip test. */
     std::unique_ptr<GuidedSetupPanel> setup;

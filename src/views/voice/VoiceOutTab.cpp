@@ -61,10 +61,24 @@ void VoiceOutTab::stepCapture (int stream)
     const auto [record, monitor] = nextCapture (*flags[i][0], *flags[i][1]);
     *flags[i][0] = record;
     *flags[i][1] = monitor;
+    refreshCaptureCells();
+}
+
+void VoiceOutTab::refreshCaptureCells()
+{
+    if (ctx == nullptr)
+        return;
+    const auto& st = ctx->state;
+    const bool flags[3][2] = { { st.recNotes, st.monNotes }, { st.recExpr, st.monExpr }, { st.recTrigs, st.monTrigs } };
     static const char* const titles[] = { "Notes", "Expression", "Trigger hits" };
-    auto& cell = captureCells[(size_t) i];
-    cell.setButtonText (juce::String (titles[i]) + ": " + captureText (record, monitor));
-    cell.setToggleState (record || monitor, juce::dontSendNotification);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& cell = captureCells[(size_t) i];
+        const auto text = juce::String (titles[i]) + ": " + captureText (flags[i][0], flags[i][1]);
+        if (cell.getButtonText() != text)
+            cell.setButtonText (text);
+        cell.setToggleState (flags[i][0] || flags[i][1], juce::dontSendNotification);
+    }
 }
 
 void VoiceOutTab::outputModeChanged()

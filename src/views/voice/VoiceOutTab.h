@@ -29,6 +29,8 @@ public:
     static juce::String captureText (bool record, bool monitor);
     /** Steps capture cell `stream` (0 notes, 1 expression, 2 trigger hits). */
     void stepCapture (int stream);
+    /** Sets the three cells from the window state (after a menu or another writer changed it). */
+    void refreshCaptureCells();
     std::array<juce::TextButton, 3> captureCells;
     void outputModeChanged();
 

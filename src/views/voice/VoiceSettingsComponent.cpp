@@ -80,6 +80,8 @@ VoiceSettingsComponent::~VoiceSettingsComponent()
     input.gateLink.setLookAndFeel (nullptr);
     input.anchorLink.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
+    // A key detection ends with the panel: the voice must not stay silent behind a closed panel.
+    applyVoiceOutputToggles (ctx.state, ctx.engine.settings, false);
 }
 
 void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)

@@ -15,6 +15,7 @@
 
 #include "uikit/LinkLnF.h"
 #include "voice/analysis/TrackerFrame.h"
+#include "voice/engine/VoiceEngineSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,6 +29,11 @@ namespace glimmerkey::views
     takes its start value from its owner, so nothing is saved when the panel closes. The panel is
     the facade: the tabs, the layout step, the painters, the timer step and the handlers each live
     in their own files. */
+/** Writes the live output flags into the engine's three mute flags: nothing leaves while the input
+    is off or a key detection listens; trigger hits also fire while the record switch is on. The
+    window calls it whenever the input or the record switch changes, the panel on every step. */
+void applyVoiceOutputToggles (const VoiceEditorState& state, voice::VoiceEngineSettings& settings, bool listeningForKey);
+
 class VoiceSettingsComponent : public juce::Component,
                                public juce::FileDragAndDropTarget,
                                private juce::Timer
@@ -79,6 +85,21 @@ public:
     static juce::Array<juce::File> listVoicePresets (const juce::File& folder);
     /** Moves the take row's file to the trash and says what happened. */
     void trashTake();
+
+    //==============================================================================
+    // Output toggles (VoiceOutputToggles.cpp): what the voice sends live and what a take keeps.
+    enum class OutputGroup
+    {
+        live,
+        recording
+    };
+    /** The group's menu: "Notes", "Expression", "Trigger hits", each ticked by its flag. */
+    juce::PopupMenu outputMenu (OutputGroup group);
+    /** Shows the group's menu at `area` (panel coordinates); a pick flips that flag. */
+    void showOutputMenu (OutputGroup group, juce::Rectangle<int> area);
+    void outputMenuChosen (OutputGroup group, int id);
+    /** The live group into the engine (`applyVoiceOutputToggles`), and the cells follow. */
+    void applyOutputToggles();
 
     //==============================================================================
     // One timer step (VoiceSettingsTimer.cpp); public so a test can step it.

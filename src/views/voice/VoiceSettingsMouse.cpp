@@ -24,6 +24,12 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         setInputSource (layout.filePill.contains (p));
         return;
     }
+    if (e.mods.isPopupMenu() && (layout.monitorPill.contains (p) || layout.recordPill.contains (p)))
+    {
+        const bool live = layout.monitorPill.contains (p);
+        showOutputMenu (live ? OutputGroup::live : OutputGroup::recording, live ? layout.monitorPill : layout.recordPill);
+        return;
+    }
     if (layout.monitorPill.contains (p))
     {
         if (ctx.setVoiceInputEnabled)

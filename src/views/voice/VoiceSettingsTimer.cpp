@@ -59,6 +59,7 @@ void VoiceSettingsComponent::tick()
                              + formatMinutesSeconds (ctx.recorder.fileLengthSeconds()) + "  " + view.fileName;
     }
     tune.listenStep(); // key detection keeps listening on every tab
+    applyOutputToggles();
     routes.advanceLearnSweep();
     tabAt (view.activeTab).tick();
     if (view.activeTab != tabCal)

@@ -31,7 +31,19 @@ TEST (VoiceInputSwitch, OnStartsTheAnalysisOffStopsItAndClosesTheWindow)
     EXPECT_TRUE (p.inputRecorder().isAnalysisThreadRunning());
     EXPECT_EQ (v.roll.currentWarningTitle(), "Add Glimmerkey Audio Send to your mic's track");
 
+    // With the panel closed the switch itself lets the voice out, as the live toggles say.
+    auto& muted = p.voiceEngine().settings;
+    EXPECT_FALSE (muted.notesMuted.load());
+    EXPECT_FALSE (muted.expressionMuted.load());
+    v.voicePanel.monNotes = false;
+    voice.setRecordOnPlay (false);
+    EXPECT_TRUE (muted.notesMuted.load());
+    EXPECT_FALSE (muted.triggersMuted.load());
+    v.voicePanel.monNotes = true;
+
     voice.switchVoiceInput (false, false);
+    EXPECT_TRUE (muted.notesMuted.load());
+    EXPECT_TRUE (muted.triggersMuted.load());
     EXPECT_FALSE (v.voicePanel.voiceInputSwitch);
     EXPECT_FALSE (v.voicePanel.voiceInputEnabled);
     EXPECT_FALSE (v.voicePanel.liveVoiceInput);

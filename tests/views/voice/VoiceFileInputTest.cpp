@@ -53,6 +53,8 @@ TEST_F (VoiceFileInput, ASungLinePlayedThroughTheChainBecomesItsNotes)
         engine.processFrame (frame);
     });
 
+    state.voiceInputEnabled = true; // the window runs the analysis only while the input is on
+    p.tick();                       // and the panel lets the notes out from its next step
     p.toggleFilePlay();
     ASSERT_TRUE (recorder.isFilePlaying());
     std::vector<float> silence (512, 0.0f);

@@ -3,6 +3,7 @@
 #include "VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 #include "voice/VoiceRoutingHint.h"
 
@@ -467,4 +468,103 @@ TEST_F (VoicePanel, NothingOfTheCardsSpillsIntoTheTab)
     const auto image = bench.render();
     const juce::Rectangle<int> emptyBody (0, 450, p.getWidth(), 300); // TRIG with triggers off has three short rows at the top
     EXPECT_EQ (test::ComponentBench::countPixels (image, emptyBody, [] (juce::Colour c) { return c.getBrightness() > 0.08f; }), 0);
+}
+
+TEST_F (VoicePanel, OutputTogglesMuteWhatTheUserTurnedOffAndEverythingWhileTheInputIsOff)
+{
+    auto& p = open();
+    auto& s = engine.settings;
+    struct Case
+    {
+        bool inputOn, detecting, recordSwitch, monNotes, monExpr, monTrigs;
+        bool notesMuted, exprMuted, trigsMuted;
+    };
+    const Case cases[] = {
+        { true, false, false, true, true, true, false, false, false },  // everything flows
+        { false, false, false, true, true, true, true, true, true },    // input off: silence
+        { false, false, true, true, true, true, true, true, false },    // record switch keeps the hits
+        { true, true, false, true, true, true, true, true, false },     // a key detection listens
+        { true, false, false, false, true, false, true, false, true },  // the user's own choice
+    };
+    for (const auto& c : cases)
+    {
+        state.voiceInputEnabled = c.inputOn;
+        state.recordOnPlay = c.recordSwitch;
+        state.monNotes = c.monNotes;
+        state.monExpr = c.monExpr;
+        state.monTrigs = c.monTrigs;
+        if (c.detecting)
+            p.tune.keyDetector.start();
+        else
+            p.tune.keyDetector.stop();
+        p.tick();
+        const auto row = &c - cases;
+        EXPECT_EQ (s.notesMuted.load(), c.notesMuted) << row;
+        EXPECT_EQ (s.expressionMuted.load(), c.exprMuted) << row;
+        EXPECT_EQ (s.triggersMuted.load(), c.trigsMuted) << row;
+    }
+    p.tune.keyDetector.stop();
+}
+
+TEST_F (VoicePanel, ThePillsMenusFlipOneFlagOfTheirGroupAndTheCellsFollow)
+{
+    auto& p = open();
+    using Group = VoiceSettingsComponent::OutputGroup;
+    // Ticked by their flags, with the texts the user reads.
+    state.monExpr = false;
+    const auto menu = p.outputMenu (Group::live);
+    juce::PopupMenu::MenuItemIterator it (menu);
+    juce::StringArray texts;
+    std::vector<bool> ticks;
+    while (it.next())
+    {
+        texts.add (it.getItem().text);
+        ticks.push_back (it.getItem().isTicked);
+    }
+    EXPECT_EQ (texts, juce::StringArray ({ "Notes", "Expression", "Trigger hits" }));
+    EXPECT_EQ (ticks, (std::vector<bool> { true, false, true }));
+
+    state.voiceInputEnabled = true;
+    p.outputMenuChosen (Group::live, 1); // live notes off: muted at once, no tick needed
+    EXPECT_FALSE (state.monNotes);
+    EXPECT_TRUE (engine.settings.notesMuted.load());
+    EXPECT_TRUE (state.recNotes); // the other group is left alone
+
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    p.outputMenuChosen (Group::recording, 1);
+    EXPECT_FALSE (state.recNotes);
+    EXPECT_EQ (p.out.captureCells[0].getButtonText(), "Notes: Off");
+    p.outputMenuChosen (Group::recording, 0); // a dismissed menu changes nothing
+    EXPECT_FALSE (state.recNotes);
+
+    // A right press on a pill opens its menu and leaves the switch itself alone.
+    test::installHostXErrorHandler(); // the menu is a real window under a bare X server
+    test::ComponentBench bench (p);
+    for (auto pill : { p.lastLayout().monitorPill, p.lastLayout().recordPill })
+    {
+        bench.rightClick (pill.getCentre());
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        test::runPostedMessages();
+    }
+    EXPECT_TRUE (state.voiceInputEnabled);
+    EXPECT_FALSE (state.recordOnPlay);
+}
+
+TEST_F (VoicePanel, CalShowsOneResetThatAlsoEndsARunningGuidedSetup)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabCal);
+    int resets = 0;
+    juce::TextButton* reset = nullptr;
+    for (auto* child : p.getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->isVisible() && b->getButtonText() == "RESET")
+        {
+            ++resets;
+            reset = b;
+        }
+    ASSERT_EQ (resets, 1);
+    p.cal.setup->toggleRunning();
+    ASSERT_TRUE (p.cal.setup->setup().isRunning());
+    reset->onClick();
+    EXPECT_FALSE (p.cal.setup->setup().isRunning());
 }

@@ -155,10 +155,12 @@ void VoiceProfileControls::finishSaveProfileAs (const juce::File& chosen)
 
 void VoiceProfileControls::resetCalibration()
 {
-    if (ctx == nullptr || ctx->profiles == nullptr)
-        return;
     if (calibrator != nullptr && calibrator->isRunning())
         calibrator->cancel();
+    if (onReset)
+        onReset();
+    if (ctx == nullptr || ctx->profiles == nullptr)
+        return;
     ctx->profiles->resetVoiceProfile();
     rebuildProfileMenu();
     updateCalibrationStatus();

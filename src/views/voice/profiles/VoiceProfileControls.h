@@ -43,6 +43,8 @@ public:
 
     /** After a profile was applied: the other tabs' knobs follow the engine. */
     std::function<void()> onProfileApplied;
+    /** Called by RESET before the profile clears (the tab resets what it owns around the row). */
+    std::function<void()> onReset;
     /** Tests stand in for the asynchronous save chooser (the initial file in, the chosen file out). */
     std::function<void (const juce::File& initial, std::function<void (const juce::File&)> done)> presentSaveChooser;
 
