@@ -463,7 +463,18 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const NoteDesignPicker& p
     auto& g = c.g;
     const float s = b.s;
     if (designrange::shown (picker, in.note, look))
-        designrange::draw (g, c.geometry, look, c.themes.accent());
+    {
+        const theory::KeySpelling plain {};
+        const auto* spelling = c.spelling != nullptr ? c.spelling : &plain;
+        designrange::EdgeLook edges;
+        edges.play = c.themes.playColour();
+        edges.highlighted = picker.rangeDrag != 0 ? picker.rangeDrag
+                            : c.state.hover.lastPointerValid
+                                ? designrange::hitEdge (picker, in.note, look, c.geometry, c.state.hover.lastPointer)
+                                : 0;
+        edges.label = [spelling, &look] (double pitch) { return formatPitch (pitch, *spelling, look.exprPitchHz, look.referenceHz); };
+        designrange::draw (g, c.geometry, look, edges);
+    }
     const Kit k { g, s, c.themes.accent(), c.state.hover.lastPointer, c.state.hover.lastPointerValid };
     const auto card = b.card;
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xf20e1220), card.getY(), juce::Colour (0xf2060a12), card.getBottom()));

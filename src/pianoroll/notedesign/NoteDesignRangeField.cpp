@@ -25,42 +25,42 @@ namespace
 {
 DesignRangeField& fieldOf (const RollContext& context) { return context.registries.folderStates.get<DesignRangeField>(); }
 
-std::optional<double> numberIn (const juce::String& text)
+bool isNumber (const juce::String& t)
 {
-    const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly ("0123456789.-+") || t.indexOfChar ('.') != t.lastIndexOfChar ('.'))
-        return std::nullopt;
-    const double v = t.getDoubleValue();
-    return std::isfinite (v) ? std::optional<double> (v) : std::nullopt;
-}
-
-std::optional<double> inRange (double pitch)
-{
-    return pitch >= 0.0 && pitch <= 127.0 ? std::optional<double> (pitch) : std::nullopt;
+    return t.isNotEmpty() && t.containsOnly ("0123456789.-+") && t.indexOfChar ('.') == t.lastIndexOfChar ('.');
 }
 } // namespace
 
-std::optional<double> parseRangeValue (const juce::String& input, double referenceHz)
+double parsePitchRangeText (const juce::String& input, double referenceHz, bool plainNumbersAreHz)
 {
-    const auto text = input.trim();
-    if (text.isEmpty() || text.length() > 24)
-        return std::nullopt;
-    if (text.endsWithIgnoreCase ("hz"))
+    if (input.length() > 64)
+        return -1.0;
+    auto text = input.trim().toLowerCase().removeCharacters (" ");
+    if (text.isEmpty())
+        return -1.0;
+    const bool saysHz = text.endsWith ("hz");
+    if (saysHz)
+        text = text.dropLastCharacters (2);
+    if (isNumber (text))
     {
-        const auto hz = numberIn (text.dropLastCharacters (2));
-        if (! hz || *hz <= 0.0 || ! (referenceHz > 0.0))
-            return std::nullopt;
-        return inRange (69.0 + 12.0 * std::log2 (*hz / referenceHz));
+        const double v = text.getDoubleValue();
+        if (! std::isfinite (v))
+            return -1.0;
+        if (saysHz || plainNumbersAreHz)
+        {
+            if (! (v > 0.0) || ! (referenceHz > 0.0))
+                return -1.0;
+            const double note = std::log2 (v / referenceHz) * 12.0 + 69.0;
+            return note >= -1.0 && note <= 140.0 ? note : -1.0;
+        }
+        return v >= 0.0 && v <= 127.0 ? v : -1.0;
     }
-    if (const auto n = numberIn (text))
-        return inRange (*n);
-
-    // A note name: letter, accidentals, octave (C5 is MIDI 60, as the roll labels its keys).
-    static const int letterClass[] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
-    const auto letter = juce::CharacterFunctions::toUpperCase (text[0]);
-    if (letter < 'A' || letter > 'G')
-        return std::nullopt;
-    int pc = letterClass[letter - 'A'];
+    // A note name: letter, accidentals, octave (5 when absent: "c" is 60, as the roll labels its keys).
+    static const int letterClass[] = { 9, 11, 0, 2, 4, 5, 7 }; // a b c d e f g
+    const auto letter = text[0];
+    if (letter < 'a' || letter > 'g')
+        return -1.0;
+    int pc = letterClass[letter - 'a'];
     int i = 1;
     for (; i < text.length(); ++i)
     {
@@ -72,10 +72,13 @@ std::optional<double> parseRangeValue (const juce::String& input, double referen
         else
             break;
     }
-    const auto octave = text.substring (i).trim();
-    if (octave.isEmpty() || ! octave.containsOnly ("0123456789-") || octave.lastIndexOfChar ('-') > 0)
-        return std::nullopt;
-    return inRange (12.0 * octave.getIntValue() + pc);
+    const auto octaveText = text.substring (i);
+    if (octaveText.isNotEmpty() && (! octaveText.containsOnly ("0123456789-") || octaveText.lastIndexOfChar ('-') > 0
+                                    || ! octaveText.containsAnyOf ("0123456789")))
+        return -1.0;
+    const int octave = octaveText.isEmpty() ? 5 : octaveText.getIntValue();
+    const double note = octave * 12.0 + pc;
+    return note >= 0.0 && note <= 127.0 ? note : -1.0;
 }
 
 void openField (const RollContext& context, int end, juce::Rectangle<int> area, const juce::String& text)
@@ -89,13 +92,16 @@ void openField (const RollContext& context, int end, juce::Rectangle<int> area, 
     field.end = end;
     field.editor = std::make_unique<juce::TextEditor>();
     auto& e = *field.editor;
-    e.setFont (uikit::uiFont (11.0f));
-    e.setInputRestrictions (24);
-    e.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff1e293b));
+    const auto accent = context.services.themes->accent();
+    e.setFont (uikit::uiFontSemiBold (11.0f));
+    e.setJustification (juce::Justification::centred);
+    e.setInputRestrictions (12);
+    e.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0a0f1a));
     e.setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    e.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff475569));
+    e.setColour (juce::TextEditor::outlineColourId, accent.withAlpha ((juce::uint8) 0xcc));
+    e.setColour (juce::TextEditor::focusedOutlineColourId, accent);
     e.setText (text, false);
-    e.setBounds (area);
+    e.setBounds (area.getX() - 4, area.getY() - 3, area.getWidth() + 8, area.getHeight() + 6);
     const RollContext* ctx = &context;
     const std::weak_ptr<void> alive = context.host.lifetime();
     e.onReturnKey = [ctx, alive] { if (! alive.expired()) closeField (*ctx, true); };
@@ -117,9 +123,10 @@ void closeField (const RollContext& context, bool commit)
     if (commit)
     {
         auto& look = context.state.look;
-        if (const auto v = parseRangeValue (editor->getText(), look.referenceHz))
+        if (const double v = parsePitchRangeText (editor->getText(), look.referenceHz, look.exprPitchHz); v >= 0.0)
         {
-            (field.end == 0 ? look.exprPitchMin : look.exprPitchMax) = *v;
+            // The two ends are kept apart from each other: a low end above the high one is allowed.
+            (field.end == 0 ? look.exprPitchMin : look.exprPitchMax) = v;
             context.model.syncNotes();
         }
     }

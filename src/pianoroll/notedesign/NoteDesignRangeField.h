@@ -23,10 +23,10 @@ struct DesignRangeField
 
 namespace designrange
 {
-/** A range end typed by the user: a note number ("64", "60.5"), a frequency ("440hz", "261.6 Hz")
-    or a note name in the roll's octaves ("C5" is 60, "C#4", "Db5", "D♭5"); none for anything else
-    or a pitch outside 0..127. */
-std::optional<double> parseRangeValue (const juce::String& text, double referenceHz);
+/** The note a typed range end means, or -1 for none: a note number ("64", "60.5", 0..127), a
+    frequency ("440hz", "261.6 Hz", or a plain number while the range shows Hz; notes -1..140) or
+    a note name in the roll's octaves ("C5" and "c" are 60, "C#4", "Db5", "D♭5", 0..127). */
+double parsePitchRangeText (const juce::String& text, double referenceHz, bool plainNumbersAreHz);
 /** Opens the field for an end (0 low, 1 high) over `area` (roll coordinates), filled with the end's
     text. Return or a focus loss keeps what it reads (an unreadable entry changes nothing), Escape
     drops it. */

@@ -23,13 +23,17 @@ float lineY (const RollGeometry& geometry, double pitch) noexcept
 int hitEdge (const NoteDesignPicker& picker, const DesignedNoteLook& note, const RollLookState& look,
              const RollGeometry& geometry, juce::Point<float> p) noexcept
 {
-    if (! shown (picker, note, look) || ! geometry.noteGridArea().contains (p))
+    if (! shown (picker, note, look))
         return 0;
-    if (std::abs (p.y - lineY (geometry, look.exprPitchMin)) <= 4.0f)
+    const auto grid = geometry.noteGridArea();
+    if (p.x < grid.getX() || p.x > grid.getRight())
+        return 0;
+    const float reach = 6.0f * geometry.uiScale();
+    const float dMin = std::abs (p.y - lineY (geometry, look.exprPitchMin));
+    const float dMax = std::abs (p.y - lineY (geometry, look.exprPitchMax));
+    if (dMin <= reach && dMin <= dMax)
         return 1;
-    if (std::abs (p.y - lineY (geometry, look.exprPitchMax)) <= 4.0f)
-        return 2;
-    return 0;
+    return dMax <= reach ? 2 : 0;
 }
 
 double valueAt (const RollGeometry& geometry, float y, bool fine) noexcept
@@ -42,24 +46,37 @@ double valueAt (const RollGeometry& geometry, float y, bool fine) noexcept
     return juce::jlimit (0.0, 127.0, v);
 }
 
-void draw (juce::Graphics& g, const RollGeometry& geometry, const RollLookState& look, juce::Colour accent)
+void draw (juce::Graphics& g, const RollGeometry& geometry, const RollLookState& look, const EdgeLook& edges)
 {
+    const float s = geometry.uiScale();
     const auto grid = geometry.noteGridArea();
+    const float bottom = (float) geometry.height();
+    const float top = juce::jmin (grid.getY(), bottom);
     juce::Graphics::ScopedSaveState save (g);
-    g.reduceClipRegion (grid.getSmallestIntegerContainer());
-    g.setFont (uikit::uiFontSemiBold (9.0f));
-    const struct
+    g.reduceClipRegion (juce::Rectangle<float> (grid.getX(), top, grid.getWidth(), bottom - top).getSmallestIntegerContainer());
+    const auto font = uikit::uiFontSemiBold (10.0f);
+    g.setFont (font);
+    for (int edge = 1; edge <= 2; ++edge)
     {
-        double pitch;
-        const char* label;
-    } ends[] = { { look.exprPitchMin, "Low" }, { look.exprPitchMax, "High" } };
-    for (const auto& end : ends)
-    {
-        const float y = lineY (geometry, end.pitch);
-        g.setColour (accent.withAlpha (0.85f));
-        g.fillRect (grid.getX(), y - 1.0f, grid.getWidth(), 2.0f);
-        g.drawText (end.label, juce::Rectangle<float> (grid.getX() + 6.0f, y - 14.0f, 60.0f, 12.0f), juce::Justification::centredLeft,
-                    false);
+        const double pitch = edge == 1 ? look.exprPitchMin : look.exprPitchMax;
+        const float y = lineY (geometry, pitch);
+        if (y < grid.getY() - 20.0f || y > bottom + 20.0f)
+            continue;
+        const bool lit = edge == edges.highlighted;
+        const float dashes[] = { 6.0f * s, 4.0f * s };
+        g.setColour (edges.play.withAlpha (lit ? 0.95f : 0.65f));
+        g.drawDashedLine (juce::Line<float> (grid.getX(), y, grid.getRight(), y), dashes, 2, (lit ? 2.0f : 1.2f) * s);
+
+        const auto text = juce::String (edge == 1 ? "MIN  " : "MAX  ") + edges.label (pitch);
+        const float w = font.getStringWidthFloat (text) + 14.0f;
+        const float h = juce::jmax (font.getHeight() + 4.0f, 16.0f);
+        const juce::Rectangle<float> box (grid.getX() + 6.0f, edge == 2 ? y - h - 2.0f : y + 2.0f, w, h);
+        g.setColour (juce::Colour (0xee0e1220));
+        g.fillRoundedRectangle (box, 3.0f);
+        g.setColour (edges.play.withAlpha (lit ? 1.0f : 0.8f));
+        g.drawRoundedRectangle (box.reduced (0.5f), 3.0f, 1.0f);
+        g.setColour (juce::Colours::white);
+        g.drawText (text, box, juce::Justification::centred, false);
     }
 }
 } // namespace glimmerkey::pianoroll::designrange

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace glimmerkey::pianoroll
 {
 class RollGeometry;
@@ -16,11 +18,20 @@ namespace designrange
 bool shown (const NoteDesignPicker& picker, const DesignedNoteLook& note, const RollLookState& look) noexcept;
 /** Where the line of a range end lies. */
 float lineY (const RollGeometry& geometry, double pitch) noexcept;
-/** 1 on the low line, 2 on the high one (within 4 px, inside the grid), 0 elsewhere or when hidden. */
+/** 1 near the low line, 2 near the high one (within 6 px at the UI scale, the nearer one when both
+    are near, anywhere across the grid), 0 elsewhere or when hidden. */
 int hitEdge (const NoteDesignPicker& picker, const DesignedNoteLook& note, const RollLookState& look,
              const RollGeometry& geometry, juce::Point<float> p) noexcept;
 /** The range end a drag at y sets: the pitch there plus one half, whole unless `fine`, in 0..127. */
 double valueAt (const RollGeometry& geometry, float y, bool fine) noexcept;
-void draw (juce::Graphics& g, const RollGeometry& geometry, const RollLookState& look, juce::Colour accent);
+/** How the two edges are drawn: in the theme's play colour, the grabbed or hovered one (1 low,
+    2 high, 0 none) brighter and thicker, each labelled "MIN  "/"MAX  " with its pitch. */
+struct EdgeLook
+{
+    juce::Colour play;
+    int highlighted = 0;
+    std::function<juce::String (double)> label;
+};
+void draw (juce::Graphics& g, const RollGeometry& geometry, const RollLookState& look, const EdgeLook& edges);
 } // namespace designrange
 } // namespace glimmerkey::pianoroll

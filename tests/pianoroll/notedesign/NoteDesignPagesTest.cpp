@@ -274,6 +274,35 @@ TEST_F (DesignPages, TheGlobalPitchRangeLinesAreDraggedInWholeNotesUnlessCtrlIsH
     clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.global; });
     ASSERT_TRUE (look.exprPitchGlobal);
 
+    // Both edges are drawn as dashed lines, MIN labelled under its line and MAX over its own.
+    {
+        const auto image = bench->render();
+        const float highY = pianoroll::designrange::lineY (geo, 67.0);
+        const auto dashedAt = [&] (float y) {
+            bool dashed = false; // on one of the rows the line touches
+            for (int py = (int) y - 1; py <= (int) y + 1; ++py)
+            {
+                int lit = 0, dark = 0;
+                for (int px = (int) grid.getX() + 120; px < (int) grid.getX() + 220; ++px)
+                {
+                    const auto c = image.getPixelAt (px, py);
+                    (c.getGreen() > c.getRed() + 30 ? lit : dark)++; // the theme's green play colour
+                }
+                dashed = dashed || (lit > 20 && dark > 10);
+            }
+            return dashed;
+        };
+        EXPECT_TRUE (dashedAt (lowY));
+        EXPECT_TRUE (dashedAt (highY));
+        const auto labelBox = juce::Colour (0xee0e1220);
+        const auto near = [&] (int px, int py) { return image.getPixelAt (px, py).getBrightness() < labelBox.getBrightness() + 0.08f; };
+        EXPECT_TRUE (near ((int) grid.getX() + 8, (int) lowY + 5));   // MIN's box below its line
+        EXPECT_TRUE (near ((int) grid.getX() + 8, (int) highY - 5));  // MAX's box above its line
+        // A press a little off the line still takes it (6 px), the nearer edge first.
+        EXPECT_EQ (pianoroll::designrange::hitEdge (picker(), pianoroll::DesignedNoteLook::of (&designed), look, geo, { x, lowY + 5.5f }), 1);
+        EXPECT_EQ (pianoroll::designrange::hitEdge (picker(), pianoroll::DesignedNoteLook::of (&designed), look, geo, { x, lowY + 7.0f }), 0);
+    }
+
     bench->pressAt ({ (int) x, (int) std::round (lowY) });
     EXPECT_TRUE (picker().open); // the press took the line, it did not close the panel
     EXPECT_EQ (picker().rangeDrag, 1);
@@ -297,25 +326,28 @@ TEST (DesignRangeField, ReadsNoteNumbersFrequenciesAndNoteNames)
     const struct
     {
         const char* text;
+        bool hz;      ///< the range shows Hz: plain numbers are frequencies
         double pitch; ///< negative: refused
     } cases[] = {
-        { "64", 64.0 },     { " 60.5 ", 60.5 },  { "440hz", 69.0 },   { "440 Hz", 69.0 }, { "880HZ", 81.0 },
-        { "C5", 60.0 },     { "C#4", 49.0 },     { "Db5", 61.0 },     { "D\xe2\x99\xad" "5", 61.0 }, { "c#-1", -1.0 },
-        { "a4", 57.0 },     { "abc", -1.0 },     { "", -1.0 },        { "128", -1.0 },    { "-3", -1.0 },
-        { "0hz", -1.0 },    { "1.2.3", -1.0 },   { "H4", -1.0 },      { "C", -1.0 },      { "99999hz", -1.0 },
+        { "64", false, 64.0 },      { " 60.5 ", false, 60.5 },   { "440hz", false, 69.0 },   { "440 Hz", false, 69.0 },
+        { "880HZ", false, 81.0 },   { "440", true, 69.0 },       { "8.18", true, 0.0 }, { "C5", false, 60.0 },
+        { "c", false, 60.0 },       { "a", false, 69.0 },        { "a5", false, 69.0 },      { "c#4", false, 49.0 },
+        { "bb3", false, 46.0 },     { "Db5", false, 61.0 },      { "D\xe2\x99\xad" "5", false, 61.0 }, { "C \xe2\x99\xaf 5", false, 61.0 },
+        { "c#-1", false, -1.0 },    { "a4", false, 57.0 },       { "abc", false, -1.0 },     { "", false, -1.0 },
+        { "128", false, -1.0 },     { "-3", false, -1.0 },       { "0hz", false, -1.0 },     { "1.2.3", false, -1.0 },
+        { "H4", false, -1.0 },      { "99999hz", false, -1.0 },  { "g9", false, 115.0 },     { "g#10", false, -1.0 },
+        { "c4x", false, -1.0 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        const auto v = pianoroll::designrange::parseRangeValue (juce::String::fromUTF8 (c.text), 440.0);
+        const double v = pianoroll::designrange::parsePitchRangeText (juce::String::fromUTF8 (c.text), 440.0, c.hz);
         if (c.pitch < 0.0)
-            EXPECT_FALSE (v.has_value());
+            EXPECT_LT (v, 0.0);
         else
-        {
-            ASSERT_TRUE (v.has_value());
-            EXPECT_NEAR (*v, c.pitch, 1e-9);
-        }
+            EXPECT_NEAR (v, c.pitch, 0.01); // 8.18 Hz is a hair above MIDI 0
     }
+    EXPECT_LT (pianoroll::designrange::parsePitchRangeText ("440hz", 0.0, false), 0.0); // no reference: no frequencies
 }
 
 TEST_F (DesignPages, ARangeButtonOpensAFieldThatKeepsWhatItReads)
