@@ -5,6 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/transform/FreeTransformSession.h"
 #include "prefs/Preferences.h"
 #include "processor/Metronome.h"
 #include "processor/LocalPlayback.h"
@@ -19,6 +20,9 @@ namespace
 {
 void history (EditorContext& ctx, bool redo)
 {
+    // An open free transform takes the step as one of its own mesh steps.
+    if (pianoroll::freetransform::takeHistoryStep (ctx.views.roll.context(), redo))
+        return;
     auto& sequence = ctx.processor().getMainSequence();
     // The button's lamp may be a tick old: ask the history again.
     if (redo ? ! sequence.canRedo() : ! sequence.canUndo())

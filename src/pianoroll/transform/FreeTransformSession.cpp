@@ -16,6 +16,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace glimmerkey::pianoroll
+{
+FreeTransformSessionState::~FreeTransformSessionState()
+{
+    if (session != nullptr)
+        session->restore();
+}
+} // namespace glimmerkey::pianoroll
+
 namespace glimmerkey::pianoroll::freetransform
 {
 namespace
@@ -360,6 +369,14 @@ void undoMeshStep (const RollContext& context)
     forgetGrabs (mesh);
     applyFreeTransformLive (context);
     hint (context, "Undo (mesh step)");
+}
+
+bool takeHistoryStep (const RollContext& context, bool redo)
+{
+    if (! context.state.freeTransform.open)
+        return false;
+    redo ? redoMeshStep (context) : undoMeshStep (context);
+    return true;
 }
 
 void redoMeshStep (const RollContext& context)

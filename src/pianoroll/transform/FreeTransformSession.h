@@ -16,7 +16,10 @@ class EditSession;
     into the sketch with no undo step until Apply makes the whole transform one. */
 struct FreeTransformSessionState
 {
-    std::unique_ptr<EditSession> session;
+    /** The roll going away cancels an open transform: its notes go back as they were at opening,
+        as every open edit session's do. */
+    ~FreeTransformSessionState();
+    std::unique_ptr<EditSession> session; ///< set only while a transform is open
     /** The last live warp, written over by the next one (its storage is reused). */
     std::vector<model::NoteData> liveNotes;
     bool modelSwitchHooked = false;
@@ -40,5 +43,8 @@ bool removeFreeTransformSlices (const RollContext& context, int col, int row, in
 /** Mesh undo and redo of the open transform (their hints say what happened). */
 void undoMeshStep (const RollContext& context);
 void redoMeshStep (const RollContext& context);
+/** The window's undo and redo while a transform is open: a mesh step, as Ctrl+Z and Ctrl+Y in the
+    roll, so the sketch's history cannot move under the live transform. False when none is open. */
+bool takeHistoryStep (const RollContext& context, bool redo);
 } // namespace freetransform
 } // namespace glimmerkey::pianoroll

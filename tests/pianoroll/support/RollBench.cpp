@@ -55,6 +55,12 @@ RollBench::~RollBench()
     processorParts.reset();
 }
 
+void RollBench::closeRoll()
+{
+    componentBench.reset();
+    rollEditor.reset();
+}
+
 model::NoteSequence& RollBench::sequence() noexcept
 {
     return processorParts != nullptr ? processorParts->processor.getMainSequence() : notes;

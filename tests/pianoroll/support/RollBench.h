@@ -53,6 +53,8 @@ public:
     ~RollBench();
 
     model::NoteSequence& sequence() noexcept;
+    /** Destroys the roll as a closed window does; the sequence (and processor) stay. */
+    void closeRoll();
     PianoRollEditor& roll() noexcept { return *rollEditor; }
     pianoroll::RollState& state() noexcept { return rollEditor->state; }
     pianoroll::RollGeometry geometry() { return rollEditor->surface().geometry(); }

@@ -2,6 +2,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/transform/FreeTransformInput.h"
+#include "pianoroll/transform/FreeTransformSession.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 
@@ -97,6 +98,29 @@ TEST (FreeTransformRoll, ADragMovesTheNotesLiveAndApplyIsOneUndoStep)
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (*bench.note (roll.second), *before);
     EXPECT_NEAR (bench.note (roll.first)->startBeat, 2.0, 1e-9);
+}
+
+TEST (FreeTransformRoll, TheWindowsUndoStepsTheMeshAndAClosedRollPutsTheNotesBack)
+{
+    TransformRoll roll;
+    auto& bench = roll.bench;
+    const auto a = *bench.note (roll.first);
+    EXPECT_FALSE (pianoroll::freetransform::takeHistoryStep (bench.roll().context(), false)); // none open: the sketch's own
+    bench.typeKey ("Ctrl+T");
+    roll.dragPoint (bench.pointAt (3.0, 61.0), bench.pointAt (5.0, 63.0));
+    ASSERT_NEAR (bench.note (roll.first)->startBeat, 4.0, 1e-9);
+    // The header's undo takes back the drag as one mesh step, the transform stays open.
+    EXPECT_TRUE (pianoroll::freetransform::takeHistoryStep (bench.roll().context(), false));
+    EXPECT_TRUE (roll.mesh().open);
+    EXPECT_EQ (*bench.note (roll.first), a);
+    EXPECT_TRUE (pianoroll::freetransform::takeHistoryStep (bench.roll().context(), true));
+    EXPECT_NEAR (bench.note (roll.first)->startBeat, 4.0, 1e-9);
+    EXPECT_EQ (bench.undoDepth(), 0);
+
+    // The window closes with the transform open: the notes go back, nothing is recorded.
+    bench.closeRoll();
+    EXPECT_EQ (*bench.sequence().findNote (roll.first), a);
+    EXPECT_EQ (bench.sequence().undoDepth(), 0);
 }
 
 TEST (FreeTransformRoll, CancelPutsEverythingBackWithoutAStep)
