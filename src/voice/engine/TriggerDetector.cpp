@@ -76,7 +76,8 @@ void TriggerDetector::tick() noexcept
             --g;
     if (noteCountdown > 0 && --noteCountdown == 0 && soundingNote >= 0)
     {
-        midi.send (VoiceMidiSender::raw (0x8F, soundingNote, 0));
+        // Note-offs ignore the mutes: a mute in the middle of a hit must not leave it hanging.
+        midi.sendDirect (VoiceMidiSender::raw (0x8F, soundingNote, 0));
         soundingNote = -1;
     }
 }
@@ -84,7 +85,7 @@ void TriggerDetector::tick() noexcept
 void TriggerDetector::reset() noexcept
 {
     if (soundingNote >= 0)
-        midi.send (VoiceMidiSender::raw (0x8F, soundingNote, 0));
+        midi.sendDirect (VoiceMidiSender::raw (0x8F, soundingNote, 0));
     soundingNote = -1;
     phase = -1;
     holdOff = 0;
@@ -333,7 +334,7 @@ void TriggerDetector::fireTrigger (int slotIndex) noexcept
     if (! muted)
     {
         if (soundingNote >= 0)
-            midi.send (VoiceMidiSender::raw (0x8F, soundingNote, 0));
+            midi.sendDirect (VoiceMidiSender::raw (0x8F, soundingNote, 0));
         midi.send (VoiceMidiSender::raw (0x9F, slot.note, velocity));
     }
     const int logIndex = hitLogCount.load (std::memory_order_relaxed);

@@ -371,7 +371,8 @@ void VoiceEngine::sendNoteOn (int note, int velocity) noexcept
 
 void VoiceEngine::sendNoteOff (int note) noexcept
 {
-    midi.send (VoiceMidiSender::raw (0x8F, std::clamp (note, 0, 127), 0));
+    // Always sent: muting in the middle of a note must not leave it hanging at the synth.
+    midi.sendDirect (VoiceMidiSender::raw (0x8F, std::clamp (note, 0, 127), 0));
 }
 
 void VoiceEngine::sendPitchBend (double semitones) noexcept

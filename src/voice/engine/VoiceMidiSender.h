@@ -20,13 +20,13 @@ public:
     void setCallback (Callback c) { callback = std::move (c); }
     bool connected() const noexcept { return static_cast<bool> (callback); }
 
-    /** Note messages and the onset bend: withheld while notes are muted. */
+    /** Note-ons and the onset bend: withheld while notes are muted (note-offs go direct). */
     void send (const juce::MidiMessage& message) const
     {
         if (callback && ! settings.notesMuted.load (std::memory_order_relaxed))
             callback (message);
     }
-    /** Glide bends, centre bends and controllers: sent whatever the notes mute. */
+    /** Note-offs, glide bends, centre bends and controllers: sent whatever the notes mute. */
     void sendDirect (const juce::MidiMessage& message) const
     {
         if (callback)

@@ -146,6 +146,20 @@ TEST (VoiceEngine, MutedNotesKeepTheStateMachineAndTheGlideBend)
     EXPECT_GT (rig.count (0xEF), 0); // the glide ignores the notes mute
 }
 
+TEST (VoiceEngine, ANoteSoundingWhenNotesAreMutedStillEnds)
+{
+    // A key detection or the Notes toggle mutes in the middle of a sung note: its note-off
+    // must still reach the synth, or the note hangs there.
+    EngineRig rig;
+    rig.feed (rig.voiced (60.0f), 10);
+    ASSERT_EQ (rig.count (0x9F), 1);
+    rig.engine.settings.notesMuted.store (true);
+    rig.feed (rig.silent(), 40);
+    EXPECT_EQ (rig.engine.currentNote(), -1);
+    ASSERT_NE (rig.last (0x8F), nullptr);
+    EXPECT_EQ (rig.last (0x8F)->getNoteNumber(), 60);
+}
+
 TEST (VoiceEngine, AResetRequestEndsTheVoiceAndTriggerNotes)
 {
     EngineRig rig;
