@@ -115,6 +115,15 @@ function(gk_gather_fonts out_files)
         endif()
     endforeach()
 
+    # DejaVu Sans (Debian's fonts-dejavu-core) lends the arrows, shapes and signs the UI faces lack.
+    find_file(GK_SYMBOL_FONT NAMES DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+    if(GK_SYMBOL_FONT)
+        configure_file("${GK_SYMBOL_FONT}" "${font_dir}/SymbolFallback.ttf" COPYONLY)
+        list(APPEND files "${font_dir}/SymbolFallback.ttf")
+    else()
+        message(WARNING "DejaVu Sans not found (Debian package fonts-dejavu-core): arrows and signs the UI fonts lack show as boxes")
+    endif()
+
     # Binary data needs at least one file; the list of embedded fonts serves.
     set(manifest "${font_dir}/EmbeddedFonts.txt")
     set(names "")

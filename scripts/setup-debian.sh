@@ -10,7 +10,7 @@ packages=(
     # The window tests click and type into the stand-alone app through the XTEST extension.
     libxtst-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-    xvfb xauth python3 python3-mido python3-fonttools fonts-jura
+    xvfb xauth python3 python3-mido python3-fonttools fonts-jura fonts-dejavu-core
     # Independent readers of the exported MIDI files (the export tests read every file back).
     midicsv
     # The decoder of animated pictures dropped on the roll.

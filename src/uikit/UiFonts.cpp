@@ -11,7 +11,7 @@ constexpr float extraKerning = 0.01f;
 constexpr float condensedHeightFactor = 1.14f;
 
 /** A typeface made from embedded data, or null when the data is missing or does not load. */
-juce::Typeface::Ptr loadEmbedded (const char* stem)
+juce::Typeface::Ptr openEmbedded (const char* stem, bool quiet = false)
 {
     for (const auto* extension : { "_otf", "_ttf" })
     {
@@ -23,10 +23,57 @@ juce::Typeface::Ptr loadEmbedded (const char* stem)
             // A face that FreeType could not open has no name and draws nothing.
             if (face != nullptr && face->getName().isNotEmpty() && face->getStringWidth ("Ag") > 0.0f)
                 return face;
-            juce::Logger::writeToLog ("Glimmerkey: the embedded font " + name + " could not be loaded");
+            if (! quiet)
+                juce::Logger::writeToLog ("Glimmerkey: the embedded font " + name + " could not be loaded");
         }
     }
     return nullptr;
+}
+
+/** The outline a face draws for a character: its glyph, or the face's empty box when it has none. */
+juce::String outlineOf (juce::Typeface& face, juce::juce_wchar c)
+{
+    juce::Path path;
+    face.getOutlineForGlyph ((int) c, path);
+    return path.toString();
+}
+
+/** Gives `face` the arrows, shapes and signs it lacks from the symbol face, so a "→" or "✓" in a
+    label is drawn rather than shown as a box. The face draws a box (its empty glyph) for every
+    character it lacks; a twin of the face, opened for the check, tells which those are without
+    loading the box into the face itself. */
+void lendMissingSymbols (juce::Typeface& face, const char* stem)
+{
+    auto* target = dynamic_cast<juce::CustomTypeface*> (&face);
+    static const auto symbols = openEmbedded ("SymbolFallback", true);
+    const auto twin = openEmbedded (stem, true);
+    if (target == nullptr || symbols == nullptr || twin == nullptr)
+        return;
+    const auto box = outlineOf (*twin, (juce::juce_wchar) 0x10fffd), symbolBox = outlineOf (*symbols, (juce::juce_wchar) 0x10fffd);
+    static constexpr std::pair<juce::juce_wchar, juce::juce_wchar> ranges[] = {
+        { 0x2190, 0x21ff }, // arrows
+        { 0x25a0, 0x25ff }, // geometric shapes
+        { 0x2600, 0x26ff }, // signs, music, warnings
+        { 0x2700, 0x277f }, // dingbats: ticks and crosses
+    };
+    for (const auto& [first, last] : ranges)
+        for (auto c = first; c <= last; ++c)
+        {
+            if (outlineOf (*twin, c) != box)
+                continue; // the face has its own
+            juce::Path path;
+            if (! symbols->getOutlineForGlyph ((int) c, path) || path.toString() == symbolBox)
+                continue;
+            target->addGlyph (c, path, symbols->getStringWidth (juce::String::charToString (c)));
+        }
+}
+
+juce::Typeface::Ptr loadEmbedded (const char* stem)
+{
+    auto face = openEmbedded (stem);
+    if (face != nullptr)
+        lendMissingSymbols (*face, stem);
+    return face;
 }
 
 const juce::Typeface::Ptr& juraMedium() { static const auto face = loadEmbedded ("JuraMedium"); return face; }

@@ -66,6 +66,29 @@ TEST_F (UiStyleKitTest, FontsFollowTheUiScaleAndAlwaysDraw)
     }
 }
 
+TEST_F (UiStyleKitTest, ArrowsTicksAndSignsAreDrawnNotBoxed)
+{
+    // The UI's labels use "→", "▾", "✓", "✕", "⚠" and "♫"; the embedded faces lack them and
+    // borrow them, so each draws its own shape and not the face's empty box.
+    const auto outline = [] (const juce::Font& font, juce::juce_wchar c) {
+        juce::Path path;
+        font.getTypefacePtr()->getOutlineForGlyph ((int) c, path);
+        return path.toString();
+    };
+    for (const auto& font : { uiFont (12), uiFontSemiBold (12), uiFontBold (12), uiCondensedFont (12) })
+    {
+        SCOPED_TRACE (font.getTypefaceName() + " " + font.getTypefaceStyle());
+        const auto box = outline (font, (juce::juce_wchar) 0x10fffd);
+        for (const juce::juce_wchar c : { 0x2192, 0x25be, 0x2713, 0x2715, 0x26a0, 0x266b, 0x266d })
+        {
+            SCOPED_TRACE ((int) c);
+            EXPECT_NE (outline (font, c), box);
+            EXPECT_GT (font.getStringWidthFloat (juce::String::charToString (c)), 2.0f);
+        }
+        EXPECT_NE (outline (font, 'A'), outline (font, 0x2192)); // the face's own letters stay its own
+    }
+}
+
 TEST_F (UiStyleKitTest, IconsSitOnACentredGridSquare)
 {
     for (const auto* empty : { "", "M4 4", "nonsense" })
