@@ -1,6 +1,13 @@
 #include "pianoroll/scan/ScanRegistration.h"
 
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/press/RollPress.h"
+#include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/paint/RollPaintContext.h"
@@ -12,6 +19,8 @@
 #include "pianoroll/scan/ScanPanelTips.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 #include "prefs/Preferences.h"
+#include "spectral/ScanLayerSet.h"
+#include "spectral/SpectralAnalyzer.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -36,6 +45,17 @@ void registerScan (RollRegistries& r)
     r.gestureKinds.add (scanPanelMoveKind);
     r.gestureKinds.add (scanPanelSliderKind);
     r.presses.bind ("scanPanel", scanPanel::press);
+    // The "X" beside "Analyzing..." stops the active layer's analysis; what it published stays.
+    r.presses.bind ("scanCancel", [] (const RollContext& context, const RollPress& press) {
+        auto* set = context.services.scanLayers;
+        auto* layer = set != nullptr ? set->activeLayer() : nullptr;
+        if (layer == nullptr || layer->analyzer == nullptr || ! layer->analyzer->isAnalysing()
+            || ! scanCancelButton (context.surface.layout().grid).contains (press.point()))
+            return false;
+        layer->analyzer->cancelAnalysis();
+        context.host.repaintRoll();
+        return true;
+    });
     auto& extraction = r.folderStates.get<ScanExtractionSession>();
     r.paintPasses.bind ("drawScanPanel",
                         [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });

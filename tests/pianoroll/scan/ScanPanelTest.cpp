@@ -1,5 +1,9 @@
 #include "pianoroll/core/RollPanelState.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/paint/GridOverlays.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/scan/GradientStopEditor.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelMenus.h"
@@ -287,4 +291,25 @@ TEST (ScanPanel, ABFlipsTheTwoLastVisibleLayersAndFollowsTheShownOne)
     // One visible layer: nothing to compare, the button is drawn disabled and takes no press.
     PanelRoll single (1);
     EXPECT_TRUE (single.layout().compare.isEmpty());
+}
+
+TEST (ScanPanel, TheXBesideAnalyzingStopsTheRunAndOtherwiseTakesNoPress)
+{
+    test::ScanRoll t;
+    const auto file = test::writeScanTone (t.folder / "long.wav", 220.0, 300.0, 8000.0);
+    auto* layer = t.layers.addLayer (file.getFullPathName(), "Long", 0, false, false);
+    ASSERT_NE (layer, nullptr);
+    const auto cancel = pianoroll::scanCancelButton (t.bench.roll().context().surface.layout().grid);
+    auto& analyzer = *layer->analyzer;
+    analyzer.spectralAnalysisStart (file.getFullPathName(), 120.0, 0.0);
+    if (! analyzer.isAnalysing())
+        GTEST_SKIP() << "the analysis ended before the press";
+    t.click (cancel);
+    EXPECT_TRUE (test::runMessagesUntil ([&analyzer] { return ! analyzer.isAnalysing(); }, 4000));
+    EXPECT_EQ (t.bench.state().panels.extraction.running, false);
+
+    // With nothing analysing the spot is the grid's again: the pencil's press makes a note there.
+    const int before = t.bench.sequence().noteCount();
+    t.click (cancel);
+    EXPECT_EQ (t.bench.sequence().noteCount(), before + 1);
 }
