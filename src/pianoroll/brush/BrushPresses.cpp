@@ -12,6 +12,7 @@
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/press/RollPress.h"
+#include "pianoroll/scan/ScanBrushTrace.h"
 #include "prefs/ShortcutRegistry.h"
 
 namespace glimmerkey::pianoroll::brushpresses
@@ -85,6 +86,12 @@ bool pressBrushOrCut (const RollContext& context, const RollPress& press)
             context.gestures.begin (context, std::make_unique<BoxSelectGesture> (context, press));
         }
         context.host.repaintRoll();
+        return true;
+    }
+    // Over a scan with TRACE on the stroke guides the tracer instead of painting a melody.
+    if (scanTrace::wantsTrace (context, press))
+    {
+        context.gestures.begin (context, std::make_unique<ScanTraceGesture> (context, press));
         return true;
     }
     context.gestures.begin (context, std::make_unique<BrushStrokeGesture> (context, press));

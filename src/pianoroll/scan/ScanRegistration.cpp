@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanBrushTrace.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
@@ -65,6 +66,11 @@ void registerScan (RollRegistries& r)
         return TickResult {};
     });
     r.hover.bindMove ("scanPanel", scanPanelTips::hover);
+
+    // A Brush stroke over the scan with TRACE on: its gesture and its pulsing preview.
+    auto& trace = r.folderStates.get<ScanTraceState>();
+    r.gestureKinds.add (scanTraceKind);
+    r.paintPasses.bind ("drawTracePreview", [&trace] (const RollPaintContext& paint) { return scanTrace::drawTracePreview (paint, trace); });
 
     auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();
     r.paintPasses.bind (
