@@ -12,6 +12,7 @@
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/notes/SelectionBoxPainting.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
+#include "pianoroll/notes/WarpHint.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -23,6 +24,7 @@ void registerNotes (RollRegistries& r)
     r.gestureKinds.add (boxSelectKind);
     r.gestureKinds.add (selectionStretchKind);
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
+    r.presses.bind ("warpHint", warpHint::press);
     r.presses.bind ("highlight", pressHighlightTool);
     r.presses.bind ("pencilNote", pressPencilOnNote);
     r.presses.bind ("pencilEmptyGrid", pressPencilOnEmptyGrid);

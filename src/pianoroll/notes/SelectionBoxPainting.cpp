@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/SelectionBoxes.h"
+#include "pianoroll/notes/WarpHint.h"
 #include "pianoroll/paint/RollPaintContext.h"
 
 namespace glimmerkey::pianoroll::selectionBoxPainting
@@ -76,6 +77,8 @@ juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
         c.g.setColour (juce::Colour (0xFFFBBF24));
         c.g.drawRect (square, 1.0f);
     }
-    return box.expanded (6.0f).getIntersection (grid.expanded (4.0f)).getSmallestIntegerContainer();
+    const auto hint = warpHint::place (c.geometry, state, c.preferences, box);
+    warpHint::draw (c, hint);
+    return box.expanded (6.0f).getIntersection (grid.expanded (4.0f)).getUnion (hint.pill).getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll::selectionBoxPainting

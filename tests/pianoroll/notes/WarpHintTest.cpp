@@ -1,0 +1,72 @@
+// The "Ctrl+T to Warp" pill over a selection: drawn with the box, a press on it opens the free
+// transform, its close button hides it for good.
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/notes/SelectionBoxes.h"
+#include "pianoroll/notes/WarpHint.h"
+#include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
+#include "support/TempFolder.h"
+#include "platform/AppFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace glimmerkey::test
+{
+namespace
+{
+struct WarpRoll
+{
+    TempFolder root;
+    RollBench bench { { 1000, 600 } };
+    WarpRoll()
+    {
+        platform::AppFolders::overrideRootForTesting (root.get());
+        prefs::Preferences::instance().warpHintDismissed = false;
+        bench.showAround (0.0, 62.0);
+        const int a = bench.addNote (60, 2.0, 1.0), b = bench.addNote (64, 4.0, 2.0);
+        bench.state().tool.tool = pianoroll::toolSelect;
+        bench.state().selection.notes = { a, b };
+        bench.state().selection.primaryId = a;
+    }
+    ~WarpRoll() { platform::AppFolders::overrideRootForTesting ({}); }
+    pianoroll::warpHint::Boxes boxes()
+    {
+        const auto box = pianoroll::selectionBoxes::selectionBox (bench.geometry(), bench.roll().context().model.notes(), bench.state().selection);
+        return pianoroll::warpHint::place (bench.geometry(), bench.state(), prefs::Preferences::instance(), box);
+    }
+};
+} // namespace
+
+TEST (WarpHint, ThePillShowsOverTheSelectionAndOpensTheTransform)
+{
+    WarpRoll t;
+    const auto b = t.boxes();
+    ASSERT_FALSE (b.pill.isEmpty());
+    EXPECT_EQ (pianoroll::warpHint::text(), "Ctrl+T to Warp");
+    // Drawn: the pill's dark fill where the hint is, beside the close button's separator.
+    const auto image = t.bench.render();
+    const auto inside = image.getPixelAt ((int) b.pill.getX() + 4, (int) b.pill.getCentreY());
+    EXPECT_LT (inside.getBrightness(), 0.2f);
+    EXPECT_EQ (b.close.getWidth(), 24.0f);
+
+    t.bench.pressAt (b.pill.getCentre().translated (-20.0f, 0.0f).toInt());
+    t.bench.release();
+    EXPECT_TRUE (t.bench.state().freeTransform.open);
+    t.bench.typeKey ("Escape");
+    EXPECT_FALSE (t.bench.state().freeTransform.open);
+}
+
+TEST (WarpHint, TheCloseButtonHidesItForGood)
+{
+    WarpRoll t;
+    const auto b = t.boxes();
+    ASSERT_FALSE (b.close.isEmpty());
+    t.bench.pressAt (b.close.getCentre().toInt());
+    t.bench.release();
+    EXPECT_FALSE (t.bench.state().freeTransform.open);
+    EXPECT_TRUE (prefs::Preferences::instance().warpHintDismissed);
+    EXPECT_TRUE (t.boxes().pill.isEmpty());
+    EXPECT_TRUE (prefs::Preferences::settingsFile().loadFileAsString().contains ("warpHintDismissed"));
+}
+} // namespace glimmerkey::test
