@@ -130,6 +130,12 @@ juce::Colour brushColourForPitch (const RollContext& context, int pitch)
     return context.services.themes->currentNoteColour();
 }
 
+void show (const RollContext& context, const juce::MouseCursor& cursor)
+{
+    if (auto* roll = context.host.rollComponent(); roll != nullptr && roll->getMouseCursor() != cursor)
+        roll->setMouseCursor (cursor);
+}
+
 void showToolCursor (const RollContext& context, float y)
 {
     auto* roll = context.host.rollComponent();

@@ -62,6 +62,8 @@ void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor);
 /** The colour the Brush paints a pitch with: the "brushColour" preference, else the row's own
     colour, else the theme's note colour. */
 juce::Colour brushColourForPitch (const RollContext& context, int pitch);
+/** Shows one of the roll's own cursors on the roll (a gesture's: move, erase, resize). */
+void show (const RollContext& context, const juce::MouseCursor& cursor);
 /** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
 void showToolCursor (const RollContext& context, float y);
 /** Binds the hover step that shows the tool's cursor over the note grid. */

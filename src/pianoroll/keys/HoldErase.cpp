@@ -1,5 +1,7 @@
 #include "pianoroll/keys/HoldErase.h"
 
+#include "pianoroll/cursors/RollCursors.h"
+
 #include "model/NoteSequence.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/NoteHitTests.h"
@@ -134,7 +136,7 @@ bool keyRow (const RollContext& context, const juce::KeyPress& key)
     const auto& hover = state.hover;
     if (hover.mouseInside && canEraseAt (context, hover.mouse.x, hover.mouse.y))
     {
-        context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+        rollcursors::show (context, rollcursors::of (context).erase());
         if (hoverErases (context) && ! context.host.isMouseButtonDownOnRoll())
             eraseAlongPath (context, hover.mouse.x, hover.mouse.y);
     }

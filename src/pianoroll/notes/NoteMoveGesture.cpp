@@ -1,5 +1,8 @@
 #include "pianoroll/notes/NoteMoveGesture.h"
 
+#include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/core/RollHost.h"
+
 #include "pianoroll/gestures/RollReleaseRouter.h"
 
 #include "model/NoteSequence.h"
@@ -54,6 +57,7 @@ NoteMoveGesture::NoteMoveGesture (const RollContext& context, int grabbed_, cons
         origins[grabbedId] = o;
     pressSelection = context.state.selection.notes;
     pressPrimary = context.state.selection.primaryId;
+    rollcursors::show (context, rollcursors::of (context).move());
 }
 
 bool NoteMoveGesture::makeCopies (const RollContext& context)

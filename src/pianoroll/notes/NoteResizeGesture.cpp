@@ -1,5 +1,10 @@
 #include "pianoroll/notes/NoteResizeGesture.h"
 
+#include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollServices.h"
+#include "prefs/ThemeStore.h"
+
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -27,6 +32,15 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
     {
         origins[grabbedId] = { note->startBeat, note->lengthBeats };
         grabOffset = fromStart ? 0.0 : note->endBeat() - context.surface.geometry().xToBeat (press.x);
+        // The arrow's head on the dragged side lights when a neighbour on the row shares that edge.
+        const double edge = fromStart ? note->startBeat : note->endBeat();
+        bool shared = false;
+        for (const auto& other : notes)
+            if (other.id != grabbedId && other.noteNumber == note->noteNumber
+                && std::abs ((fromStart ? other.endBeat() : other.startBeat) - edge) < 1.0e-6)
+                shared = true;
+        if (context.services.themes != nullptr)
+            rollcursors::show (context, rollcursors::of (context).themedDragCursor (fromStart ? 1 : 0, shared, context.services.themes->accent()));
     }
 }
 

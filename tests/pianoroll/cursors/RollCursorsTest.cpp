@@ -145,3 +145,28 @@ TEST (RollCursorSet, OverEmptyGridThePointerShowsTheTool)
     bench.moveTo (6.0, 62.0);
     EXPECT_EQ (bench.roll().getMouseCursor(), cursors.brushColourCursor (rollcursors::brushColourForPitch (context, 62)));
 }
+
+TEST (RollCursorSet, MovingAndResizingNotesShowTheirOwnCursors)
+{
+    test::RollBench bench ({ 1000, 600 });
+    bench.showAround (0.0, 60.0);
+    const auto& context = bench.roll().context();
+    auto& cursors = rollcursors::of (context);
+    const auto accent = context.services.themes->accent();
+    const int a = bench.addNote (60, 2.0, 2.0);
+    bench.addNote (60, 4.0, 1.0); // starts where the first ends: their edge is shared
+
+    bench.pressOnNote (3.0, 60.0);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.move());
+    bench.release();
+
+    // The first note's right edge, shared with the second: the right head lights.
+    const auto box = bench.noteBox (a);
+    bench.pressAt ({ (int) box.getRight() - 2, (int) box.getCentreY() });
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.themedDragCursor (0, true, accent));
+    bench.release();
+    // Its left edge has no neighbour: the plain double arrow.
+    bench.pressAt ({ (int) box.getX() + 2, (int) box.getCentreY() });
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.themedDragCursor (1, false, accent));
+    bench.release();
+}
