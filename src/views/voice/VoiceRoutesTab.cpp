@@ -113,6 +113,8 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
     b.toggle (invert, "Invert CC", s.noiseInvert.load(),
               "Send 127-value instead, to drive a synth parameter DOWN as the voice gets noisier.");
     invert.onClick = [this, &s] { s.noiseInvert.exchange (invert.getToggleState()); };
+    vowelMap = std::make_unique<VowelMap> (b.ctx.engine);
+    b.panel.addChildComponent (*vowelMap);
     b.knob (vowel, 0, 100, 1, s.vowelTune.load() * 100.0, " %",
             "Autotune for vowels: pulls the measured jaw/tongue point toward the nearest vowel (oo/ee/eh/ah/oh). Full strength "
             "near a vowel, fades between them - glides survive, landings get pronounced. Watch the map: ghost = sung, bright = sent.");
@@ -240,6 +242,8 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
     dynamics.setVisible (details && selected == voice::routeLoud);
     vowel.setVisible (details && (selected == voice::routeJaw || selected == voice::routeTongue));
     lock.setVisible (vowel.isVisible());
+    if (vowelMap != nullptr)
+        vowelMap->setVisible (vowel.isVisible());
     addButton.setVisible (tabShown && (int) slots.size() < kinds);
     emptyMessage.setVisible (tabShown && slots.empty());
     updateLearnButtons();
@@ -265,13 +269,13 @@ std::vector<VoicePanelRow> VoiceRoutesTab::rows()
     else if (selected == voice::routeNoise)
         out.push_back ({ {}, 22, { { &invert, 110 } } });
     else if (selected == voice::routeJaw || selected == voice::routeTongue)
-        out.push_back ({ {}, 56, { { &vowel, 60 }, { &lock, 60 } } });
+        out.push_back ({ {}, 120, { { &vowel, 60 }, { &lock, 60 }, { vowelMap.get(), 0 } } });
     return out;
 }
 
 std::vector<juce::Component*> VoiceRoutesTab::controls()
 {
-    std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, &addButton, &emptyMessage };
+    std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, vowelMap.get(), &addButton, &emptyMessage };
     for (auto& row : routeRows)
         out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.learn, &row.smooth, &row.pad, &row.menu });
     return out;

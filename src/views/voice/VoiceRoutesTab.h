@@ -2,8 +2,10 @@
 
 #include "views/voice/CurvePad.h"
 #include "views/voice/VoiceTabParts.h"
+#include "views/voice/vowelmap/VowelMap.h"
 
 #include <array>
+#include <memory>
 
 namespace glimmerkey::views
 {
@@ -90,6 +92,8 @@ public:
     std::array<Row, kinds> routeRows;
     juce::ToggleButton invert;
     VoiceKnob dynamics { "DYNAMICS" }, vowel { "VOWEL" }, lock { "LOCK" };
+    /** Beside VOWEL and LOCK for the JAW and TONGUE routes: the pull they set, on a map of its own. */
+    std::unique_ptr<VowelMap> vowelMap;
     juce::TextButton addButton;
     juce::Label emptyMessage;
 

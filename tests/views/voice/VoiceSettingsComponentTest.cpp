@@ -284,6 +284,18 @@ TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
     EXPECT_TRUE (p.routes.routeRows[5].pad.isVisible());
     EXPECT_FALSE (p.routes.routeRows[0].pad.isVisible());
     EXPECT_FALSE (p.routes.dynamics.isVisible()); // LOUD only
+    EXPECT_FALSE (p.routes.vowelMap->isVisible());
+
+    // JAW and TONGUE show VOWEL and LOCK with a vowel map of their own beside them.
+    p.routes.selectRoute (voice::routeJaw);
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    EXPECT_TRUE (p.routes.vowel.isVisible());
+    EXPECT_TRUE (p.routes.vowelMap->isVisible());
+    EXPECT_GT (p.routes.vowelMap->getWidth(), 60);
+    EXPECT_GT (p.routes.vowelMap->getHeight(), 60);
+    EXPECT_FALSE (p.routes.vowelMap->getBounds().intersects (p.routes.vowel.getBounds()));
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    EXPECT_FALSE (p.routes.vowelMap->isVisible());
 }
 
 TEST_F (VoicePanel, StatusSaysWhereTheVoiceComesFromAndWhatIsWrong)
