@@ -64,6 +64,8 @@ bool press (const RollContext& context, const RollPress& p)
 {
     if (! p.mods.isLeftButtonDown() || p.mods.isRightButtonDown())
         return false;
+    // The span follows the selection as it is now, painted or not.
+    syncRepeatSpan (context.state, context.model.notes());
     const int part = partAt (context, p.x, p.y);
     if (part == 0)
         return false;

@@ -106,22 +106,25 @@ bool unlink (const RollContext& context, const std::vector<int>& ids)
                 ++members[n.groupId];
         const std::set<int> freed (ids.begin(), ids.end());
         std::set<int> emptied;
-        bool changed = false;
+        model::NoteSequence::NoteList changed;
         for (auto& n : all)
             if (freed.count (n.id) != 0 && n.groupId > 0)
             {
                 --members[n.groupId];
                 emptied.insert (n.groupId);
                 n.groupId = 0;
-                changed = true;
+                changed.push_back (n);
             }
         // A group of one is no group.
         for (auto& n : all)
             if (n.groupId > 0 && emptied.count (n.groupId) != 0 && members[n.groupId] == 1)
+            {
                 n.groupId = 0;
-        if (changed)
-            sequence.replaceNotes (all);
-        return changed;
+                changed.push_back (n);
+            }
+        if (! changed.empty())
+            sequence.replaceNotes (changed);
+        return ! changed.empty();
     });
 }
 

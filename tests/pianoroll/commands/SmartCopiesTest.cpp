@@ -159,6 +159,21 @@ TEST (SmartCopies, ShiftRightPressMakesALinkedCopyAndDragsItInOneStep)
     EXPECT_EQ (roll.bench.sequence().copyNotes().size(), 3u);
 }
 
+TEST (SmartCopies, ShiftRightClickLeavesTheLinkedCopyOnTopOfItsNote)
+{
+    LinkedRoll roll;
+    const auto ids = roll.addNotes (3, 2); // the pressed note keeps the group it has
+    const int group = roll.groupOf (ids[0]);
+    roll.bench.pressOnNote (4.25, 60, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier));
+    roll.bench.release();
+    const auto notes = roll.bench.sequence().copyNotes();
+    ASSERT_EQ (notes.size(), 4u);
+    EXPECT_EQ (notes.back().groupId, group);
+    EXPECT_NEAR (notes.back().startBeat, 4.0, 1e-9);
+    EXPECT_EQ (notes.back().noteNumber, 60);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
 TEST (SmartCopies, ShiftRightPressElsewhereIsNoDuplicate)
 {
     LinkedRoll roll;

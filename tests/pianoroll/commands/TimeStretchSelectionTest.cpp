@@ -75,6 +75,17 @@ TEST (TimeStretch, AShortNoteKeepsAHundredthOfABeat)
     EXPECT_NEAR (roll.bench.note (a)->lengthBeats, 0.01, 1e-12);
 }
 
+TEST (TimeStretch, EqualTemposMoveNothing)
+{
+    StretchRoll roll;
+    const int a = roll.add (2.0, 1.0), b = roll.add (5.0, 0.5);
+    EXPECT_TRUE (timestretch::answer (roll.context(), "96", "96.00"));
+    EXPECT_NEAR (roll.bench.note (a)->startBeat, 2.0, 1e-12);
+    EXPECT_NEAR (roll.bench.note (b)->startBeat, 5.0, 1e-12);
+    EXPECT_NEAR (roll.bench.note (b)->lengthBeats, 0.5, 1e-12);
+    EXPECT_LE (roll.bench.undoDepth(), 1);
+}
+
 TEST (TimeStretch, LockedLanePointsInsideTheNotesMoveOnce)
 {
     StretchRoll roll;
