@@ -536,6 +536,7 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
     {
         const int channel = chosen - channelAuto;
         setChannel (context, selectionAndClicked (context, clicked), channel);
+        context.state.look.design.outputChannel = channel; // and the notes drawn next
         // A note's own channel only sounds through the multi-channel output: say so while it is off.
         if (auto* processor = context.services.processor; channel > 0 && processor != nullptr
                                                            && ! processor->processorSettings().multiChannelOut.load())

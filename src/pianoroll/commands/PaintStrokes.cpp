@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -12,11 +13,13 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/EditingGesture.h"
 #include "pianoroll/gestures/RollDragRouter.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/press/RollPress.h"
 
@@ -291,6 +294,22 @@ void armEraser (const RollContext& context)
     showCursor (context, rollcursors::of (context).erase());
 }
 
+TickResult openHeldQuickDeleteMenu (const RollContext& context)
+{
+    auto& quick = context.registries.folderStates.get<QuickDeleteState>();
+    if (! quick.noteArmed || quick.noteId < 0)
+        return {};
+    // The release (or a focus loss) disarms the press: while armed, the button is still down.
+    if (context.nowMs() - quick.notePressMs < QuickDeleteState::tapMs)
+        return { true, false };
+    // Held long enough: the note's menu opens now, and the release deletes nothing.
+    quick.noteArmed = false;
+    context.registries.folderStates.get<NoteCommandsState>().pending = { true, quick.noteId, quick.noteX, quick.noteY };
+    quick.noteId = -1;
+    notemenu::showPending (context);
+    return {};
+}
+
 void registerPaintStrokes (RollRegistries& r)
 {
     r.presses.bind ("ghostPaint", pressGhostPaint);
@@ -298,6 +317,12 @@ void registerPaintStrokes (RollRegistries& r)
     r.releases.bind ("erasePaint", [] (const RollContext& context, const RollPress&) {
         strokesOf (context).eraserArmed = false;
         return ReleaseOutcome::goOn;
+    });
+    r.timerSteps.bind ("quickDeleteHold", openHeldQuickDeleteMenu);
+    r.commands.addFocusLostStep ([] (const RollContext& context) {
+        auto& quick = context.registries.folderStates.get<QuickDeleteState>();
+        quick.noteArmed = false;
+        quick.noteId = -1;
     });
     r.gestureKinds.add (ghostPaintKind);
     r.gestureKinds.add (erasePaintKind);

@@ -26,7 +26,8 @@ bool pressGhostPaint (const RollContext& context, const RollPress& press);
     calls it). */
 void armEraser (const RollContext& context);
 
-/** Binds the "ghostPaint" press candidate, the "erasePaint" drag step and the gesture kinds. */
+/** Binds the "ghostPaint" press candidate, the "erasePaint" drag step, the "quickDeleteHold" timer
+    step (a quick-delete press held 250 ms opens the note's menu at once) and the gesture kinds. */
 void registerPaintStrokes (RollRegistries& registries);
 } // namespace paintstrokes
 } // namespace glimmerkey::pianoroll

@@ -482,6 +482,12 @@ TEST (NoteCommands, AChannelSaysWhenItWaitsForTheMultiChannelOutput)
     pr::notecommands::run (c, pr::NoteMenuContext { a }, pr::notemenu::channelAuto + 3);
     EXPECT_EQ (bench.note (a)->outputChannel, 3);
     EXPECT_EQ (bench.toast(), "Channel 3 set  -  it plays once Multi-channel is on (click the MPE pill in the header)");
+    bench.showAround (0.0, 62.0);
+    bench.pressOnGrid (6.0, 65.0);
+    bench.release();
+    const auto drawn = bench.sequence().copyNotes();
+    ASSERT_EQ (drawn.size(), 2u);
+    EXPECT_EQ (drawn.back().outputChannel, 3) << "the next note drawn takes the channel";
 
     bench.roll().showToast ({}, 1);
     pr::notecommands::run (c, pr::NoteMenuContext { a }, pr::notemenu::channelAuto);

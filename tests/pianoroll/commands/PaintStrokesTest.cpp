@@ -170,6 +170,7 @@ TEST (QuickDeleteClicks, ATapDeletesAHoldOpensTheMenuADragErases)
     const Case cases[] = {
         { "a tap deletes the note", 50, false, false, true, 0 },
         { "a hold opens its menu", 400, false, true, true, 1 },
+        { "a hold opens its menu while still held", 300, false, true, true, 1 },
         { "a drag erases it and what it crosses", 50, true, false, false, 0 },
     };
     for (const auto& c : cases)
@@ -183,6 +184,11 @@ TEST (QuickDeleteClicks, ATapDeletesAHoldOpensTheMenuADragErases)
         const int a = roll.add (4.0), b = roll.add (7.0);
         roll.bench.pressOnNote (4.5, 60, right);
         roll.bench.clock().ms += c.heldMs;
+        if (c.heldMs == 300)
+        {
+            roll.bench.tick();
+            EXPECT_EQ (roll.menus, 1) << "the timer opens it before the release";
+        }
         if (c.drag)
             roll.bench.dragTo (7.5, 60, right, 3);
         roll.bench.release();
