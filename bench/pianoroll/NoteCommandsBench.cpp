@@ -7,6 +7,9 @@
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/commands/RazorCut.h"
+#include "pianoroll/commands/RepeatSpanControl.h"
+#include "pianoroll/commands/SmartCopies.h"
+#include "pianoroll/commands/TimeStretchSelection.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -55,6 +58,70 @@ void BM_FlipHorizontal (benchmark::State& state)
         pianoroll::flip::horizontal (scene.context());
 }
 BENCHMARK (BM_FlipHorizontal)->Arg (5000)->Unit (benchmark::kMillisecond);
+
+/** The selection stretched to a new tempo; the undo between runs is not timed. */
+void BM_TimeStretchSelection (benchmark::State& state)
+{
+    RollInputScene scene ((int) state.range (0));
+    const auto& c = scene.context();
+    selectAll (scene);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (pianoroll::timestretch::stretchSelectionByFactor (c, 100.0 / 120.0));
+        state.PauseTiming();
+        scene.sequence.undo();
+        c.model.syncNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_TimeStretchSelection)->Arg (5000)->Unit (benchmark::kMillisecond);
+
+/** One repeat-span copy of every selected note after the span; the undo between runs is not timed. */
+void BM_RepeatSpanCopy (benchmark::State& state)
+{
+    RollInputScene scene ((int) state.range (0));
+    const auto& c = scene.context();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        selectAll (scene);
+        auto& span = c.state.repeatSpan;
+        span.ids = c.state.selection.notes.toVector();
+        span.start = span.selectionStart = 0.0;
+        span.end = span.selectionEnd = 1.0e4;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize (pianoroll::repeatspan::copy (c, 1));
+        state.PauseTiming();
+        scene.sequence.undo();
+        c.model.syncNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_RepeatSpanCopy)->Arg (5000)->Unit (benchmark::kMillisecond);
+
+/** Unlinking every selected note from its group (all in one group); the undo is not timed. */
+void BM_UnlinkSmartCopies (benchmark::State& state)
+{
+    RollInputScene scene ((int) state.range (0));
+    const auto& c = scene.context();
+    auto notes = scene.sequence.copyNotes();
+    for (auto& n : notes)
+        n.groupId = 1;
+    scene.sequence.replaceAllNotes (notes);
+    c.model.syncNotes();
+    std::vector<int> ids;
+    for (const auto& n : notes)
+        ids.push_back (n.id);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (pianoroll::smartcopies::unlink (c, ids));
+        state.PauseTiming();
+        scene.sequence.undo();
+        c.model.syncNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_UnlinkSmartCopies)->Arg (5000)->Unit (benchmark::kMillisecond);
 
 /** A vertical line through 2,000 notes stacked at one beat; the undo between runs is not timed. */
 void BM_RazorAcrossNotes (benchmark::State& state)

@@ -191,7 +191,7 @@ void PianoRollEditor::togglePlayback()
 {
     if (outputEnabled != nullptr && ! outputEnabled->load())
     {
-        showWarning ("Output is disabled", "Click AUTO or TRIGGER to turn it back on");
+        showWarning (fixedwarnings::outputDisabled.title, fixedwarnings::outputDisabled.detail);
         return;
     }
     if (onPlayStop)
@@ -405,12 +405,12 @@ void PianoRollEditor::openScanAudio (const juce::File& file)
 
 void PianoRollEditor::showPolyphonyWarning()
 {
-    showWarning ("Too many notes at once", "Some notes may be cut off by your synth's voice limit");
+    showWarning (fixedwarnings::polyphony.title, fixedwarnings::polyphony.detail);
 }
 
 void PianoRollEditor::showStuckNotesWarning()
 {
-    showWarning ("Notes still sounding", "Press Stop twice to send all notes off");
+    showWarning (fixedwarnings::stuckNotes.title, fixedwarnings::stuckNotes.detail);
 }
 
 bool PianoRollEditor::hasModalPanel() const noexcept

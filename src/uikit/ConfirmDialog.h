@@ -31,6 +31,8 @@ public:
     juce::Rectangle<float> cancelButtonBounds() const;
 
     bool hasAnswered() const noexcept { return answered; }
+    const juce::String& titleText() const noexcept { return title; }
+    const juce::String& messageText() const noexcept { return message; }
     int hoveredButton() const noexcept { return hover; }
 
     void mouseMove (const juce::MouseEvent&) override;

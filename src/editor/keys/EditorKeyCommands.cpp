@@ -5,6 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/keys/HostKeyForwarder.h"
+#include "pianoroll/core/FixedWarnings.h"
 #include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -34,10 +35,10 @@ Outcome spaceBar (const juce::KeyPress&, EditorContext& ctx)
     }
     auto& settings = p.processorSettings();
     if (! settings.outputEnabled.load())
-        roll.showWarning ("Output is disabled", "Click AUTO or TRIGGER to turn it back on");
+        roll.showWarning (pianoroll::fixedwarnings::outputDisabled.title, pianoroll::fixedwarnings::outputDisabled.detail);
     else if (p.hostTransport().hostPlaying.load() && settings.playbackMode.load() != 1)
     {
-        roll.showWarning ("Stopped your DAW", "Space is set to PLUGIN - press Space again to play Glimmerkey");
+        roll.showWarning (pianoroll::fixedwarnings::dawStopped.title, pianoroll::fixedwarnings::dawStopped.detail);
         HostKeyForwarder::sendSpaceToHost (ctx.window);
     }
     else

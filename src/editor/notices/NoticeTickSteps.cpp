@@ -71,6 +71,13 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
     }
 }
 
+void NoticeTickSteps::warningBanner (TickContext& t)
+{
+    auto& roll = t.ctx.views.roll;
+    if (roll.state.panels.warning.fadeStep())
+        roll.repaint();
+}
+
 void NoticeTickSteps::feedbackLoop (TickContext& t)
 {
     static_assert ((std::uint32_t) processor::OutputMonitors::scopeRingSize == FeedbackDetector::ringSize,

@@ -17,6 +17,8 @@ struct NoticeTickSteps
     static void polyphony (TickContext& tick);
     static void stuckNotes (TickContext& tick);
     static void trackNotPlaying (TickContext& tick);
+    /** Each tick: the roll's warning banner drifts up and fades; the roll repaints while it shows. */
+    static void warningBanner (TickContext& tick);
     /** Every 30th tick: warns when the voice input is a delayed copy of the plug-in's own sound. */
     static void feedbackLoop (TickContext& tick);
 };

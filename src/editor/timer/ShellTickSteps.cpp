@@ -68,6 +68,7 @@ std::vector<TickStep> shellTickSteps()
         { 32, "rollWork", &PanelTickSteps::rollWork },
         { 33, "polyphony", &NoticeTickSteps::polyphony },
         { 34, "stuckNotes", &NoticeTickSteps::stuckNotes },
+        { 35, "warningBanner", &NoticeTickSteps::warningBanner },
         { 38, "followAndReveal", &HeaderTickSteps::followAndReveal },
         { 39, "keyboardNotesOnSynthTab", &PanelTickSteps::keyboardNotesOnSynthTab },
         { 41, "statusBar", &PanelTickSteps::statusBar },

@@ -226,17 +226,13 @@ juce::Rectangle<int> paintPreview (const RollPaintContext& c, const BrushState& 
 
 juce::Rectangle<int> paintRazorLine (const RollPaintContext& c, const BrushState& brush)
 {
-    if (! brush.razorActive)
+    const juce::Line<float> line (brush.razorStart, brush.razorEnd);
+    if (! brush.razorActive || ! (line.getLength() >= 3.0f))
         return {};
     auto& g = c.g;
-    const juce::Line<float> line (brush.razorStart, brush.razorEnd);
-    const juce::Colour amber (0xfffbbf24);
-    g.setColour (amber.withAlpha (0.35f));
-    g.drawLine (line, 5.0f);
-    g.setColour (amber);
-    g.drawLine (line, 1.5f);
-    g.fillEllipse (brush.razorStart.x - 3.0f, brush.razorStart.y - 3.0f, 6.0f, 6.0f);
-    g.fillEllipse (brush.razorEnd.x - 3.0f, brush.razorEnd.y - 3.0f, 6.0f, 6.0f);
-    return juce::Rectangle<float> (brush.razorStart, brush.razorEnd).expanded (6.0f).getSmallestIntegerContainer();
+    const float dashes[] = { 6.0f, 4.0f };
+    g.setColour (juce::Colour (0x73ff3333));
+    g.drawDashedLine (line, dashes, 2, 1.0f);
+    return juce::Rectangle<float> (brush.razorStart, brush.razorEnd).expanded (2.0f).getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll::brushpaint

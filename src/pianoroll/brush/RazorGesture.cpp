@@ -54,6 +54,12 @@ void RazorGesture::end (const RollContext& context, const RollPress& press)
     razor.razorActive = false;
     if (std::isfinite (press.x) && std::isfinite (press.y))
         razor.razorEnd = press.point();
+    // A click or a twitch is no cut.
+    if (razor.razorStart.getDistanceFrom (razor.razorEnd) <= 5.0f)
+    {
+        context.host.repaintRoll();
+        return;
+    }
     const auto keep = press.mods.isShiftDown()  ? razor::Keep::rightSide
                       : press.mods.isCtrlDown() ? razor::Keep::leftSide
                                                 : razor::Keep::both;

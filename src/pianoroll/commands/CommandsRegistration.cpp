@@ -4,7 +4,11 @@
 
 #include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/PaintStrokes.h"
+#include "pianoroll/commands/RepeatSpanControl.h"
 #include "pianoroll/commands/RightPress.h"
+#include "pianoroll/commands/SmartCopies.h"
+#include "pianoroll/commands/TimeStretchSelection.h"
 #include "pianoroll/commands/join/JoinCommands.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/keys/KeyEdits.h"
@@ -24,6 +28,10 @@ void registerCommands (RollRegistries& r)
     });
     rightpress::registerMultiNoteSections (r);
     join::registerJoin (r);
+    smartcopies::registerSmartCopies (r);
+    repeatspan::registerRepeatSpan (r);
+    timestretch::registerTimeStretch (r);
+    paintstrokes::registerPaintStrokes (r);
 
     // The flips: rows of the command table, so the multi-note menu and the flip button run the same.
     r.commands.add ("flipHorizontal", "Flip Horizontal (Reverse)", {}, [] (const RollContext& c, const juce::KeyPress&) {
@@ -35,6 +43,7 @@ void registerCommands (RollRegistries& r)
     r.menus.add ("multiNote", "transform", [] (const RollContext& context, const RollMenuRequest&, juce::PopupMenu& menu) {
         context.registries.commands.addMenuItem (menu, context, "flipVertical");
         context.registries.commands.addMenuItem (menu, context, "flipHorizontal");
+        context.registries.commands.addMenuItem (menu, context, "timeStretchSelection");
     });
 }
 } // namespace glimmerkey::pianoroll

@@ -17,6 +17,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <algorithm>
@@ -532,7 +533,17 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
     context.model.syncNotes();
     const int clicked = m.noteId;
     if (chosen >= channelAuto && chosen <= channelAuto + 15)
-        setChannel (context, selectionAndClicked (context, clicked), chosen - channelAuto);
+    {
+        const int channel = chosen - channelAuto;
+        setChannel (context, selectionAndClicked (context, clicked), channel);
+        context.state.look.design.outputChannel = channel; // and the notes drawn next
+        // A note's own channel only sounds through the multi-channel output: say so while it is off.
+        if (auto* processor = context.services.processor; channel > 0 && processor != nullptr
+                                                           && ! processor->processorSettings().multiChannelOut.load())
+            context.showToast ("Channel " + juce::String (channel)
+                                   + " set  -  it plays once Multi-channel is on (click the MPE pill in the header)",
+                               5000);
+    }
     else if (chosen >= opacity100 && chosen <= opacityReset)
     {
         const double levels[] = { 1.0, 0.75, 0.5, 0.25, 0.1, 1.0 };

@@ -30,6 +30,8 @@ struct PendingNoteMenu
 struct NoteCommandsState
 {
     PendingNoteMenu pending;
+    /** The last right press in the grid cleared a selection (a right double press then paints no ghosts). */
+    bool rightPressClearedSelection = false;
     /** The pitch "Copy Pitch" stored (MIDI note plus curve start); negative when none. */
     double copiedPitch = -1.0;
 

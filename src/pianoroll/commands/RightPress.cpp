@@ -6,6 +6,7 @@
 #include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/PaintStrokes.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -18,7 +19,9 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
+#include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/press/RollPress.h"
+#include "prefs/Preferences.h"
 
 #include <algorithm>
 
@@ -130,7 +133,9 @@ bool press (const RollContext& context, const RollPress& press)
     if (camerapath::removeAt (context, press))
         return true;
     auto& selection = context.state.selection;
-    auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
+    auto& own = context.registries.folderStates.get<NoteCommandsState>();
+    auto& pending = own.pending;
+    own.rightPressClearedSelection = false;
     const int noteId = hits::noteIdAt (context, press.x, press.y);
 
     if (noteId < 0)
@@ -159,8 +164,11 @@ bool press (const RollContext& context, const RollPress& press)
 
     if (noteId < 0)
     {
+        own.rightPressClearedSelection = clearsSelection;
         context.state.selection.clear();
         pending = {};
+        // A right drag from here erases the notes it crosses.
+        paintstrokes::armEraser (context);
         context.host.repaintRoll();
         return true;
     }
@@ -171,7 +179,19 @@ bool press (const RollContext& context, const RollPress& press)
         selection.notes.insert (noteId);
         selection.primaryId = noteId;
     }
-    pending = { true, noteId, press.x, press.y };
+    // "Quick delete" right clicks: a tap deletes the note, a hold opens its menu (at the release).
+    if (context.services.preferences != nullptr && context.services.preferences->rightClickMode == 1)
+    {
+        auto& quick = context.registries.folderStates.get<QuickDeleteState>();
+        quick.noteArmed = true;
+        quick.noteId = noteId;
+        quick.noteX = press.x;
+        quick.noteY = press.y;
+        quick.notePressMs = context.nowMs();
+        pending = {};
+    }
+    else
+        pending = { true, noteId, press.x, press.y };
     context.host.repaintRoll();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/ScrollableArea.h"
 #include "processor/state/SketchLists.h"
 
@@ -60,12 +61,32 @@ struct RollNotice
     float alpha = 0.0f;
     float offsetY = 0.0f;
 
+    /** Shows the texts at full opacity from the resting place, replacing any notice on screen. */
     void show (const juce::String& newTitle, const juce::String& newDetail)
     {
         title = newTitle;
         detail = newDetail;
         visible = true;
         alpha = 1.0f;
+        offsetY = 0.0f;
+    }
+
+    void show (const FixedWarning& warning) { show (warning.title, warning.detail); }
+
+    /** One tick of the fade: the notice drifts up and fades (about six seconds at the window's
+        33 ms tick); it hides once its opacity reaches 0. False, changing nothing, while hidden. */
+    bool fadeStep() noexcept
+    {
+        if (! visible)
+            return false;
+        offsetY += 0.4f;
+        alpha -= 0.0055f;
+        if (alpha <= 0.0f)
+        {
+            alpha = 0.0f;
+            visible = false;
+        }
+        return true;
     }
 };
 

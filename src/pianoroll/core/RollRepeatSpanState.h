@@ -14,5 +14,6 @@ struct RollRepeatSpanState
     int mode = 0;    ///< 0 idle, 1 left bracket dragged, 2 right bracket dragged, 3 duplicate dragged
     int hovered = 0; ///< same numbering, 0 none
     int copyCount = 0; ///< positive after the span, negative before it
+    float pressX = 0.0f, pressY = 0.0f; ///< where the duplicate button was pressed
 };
 } // namespace glimmerkey::pianoroll

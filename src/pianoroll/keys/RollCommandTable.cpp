@@ -43,7 +43,7 @@ const std::vector<const char*> commandIds {
     "toolStamp",           "toolPerform", "performScrollTarget", "toggleScanAB", "toggleHelp",   "cycleFollow",
     "zoomToFit",           "quickJoin",   "joinSettings",  "quickLFO",      "lfoDialog",         "openLFODialog",
     "toggleOscilloscope",  "toggleReveal", "toggleRunner",
-    "flipHorizontal",      "flipVertical",
+    "flipHorizontal",      "flipVertical",   "timeStretchSelection",
     "computerKeyboard",    "scaleHighlight",
     "saveAsPattern",       "saveChopRhythm", "arpeggioDialog", "quickUnison",
     "changeDesign",

@@ -141,7 +141,7 @@ bool pressGridLanes (const RollContext& context, const RollPress& press)
         noteId = noteWhoseBandHolds (context, press);
     if (noteId < 0)
     {
-        context.state.panels.warning.show ("Switch to Pitch mode to place notes", "Press Alt+1 or click the Pitch lane button");
+        context.state.panels.warning.show (fixedwarnings::pitchMode);
         context.host.repaintRoll();
         return true;
     }

@@ -4,12 +4,14 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
+#include "pianoroll/notes/NotesState.h"
 #include "pianoroll/notes/SelectionAudition.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
@@ -31,6 +33,9 @@ bool pressHighlightTool (const RollContext& context, const RollPress& press)
 
     if (const int handle = selectionBoxes::selectionBoxHandleAt (g, notes, selection, press.x, press.y); handle >= 0)
     {
+        // The top or bottom handle of one short note starts the quick-detune rail, as with the Pencil.
+        if (const auto& arm = context.registries.folderStates.get<NotesState>().armQuickDetune; arm && arm (context, handle))
+            return true;
         context.gestures.begin (context, std::make_unique<SelectionStretchGesture> (context, handle, press));
         return true;
     }

@@ -35,10 +35,22 @@ bool isPlain (const model::NoteData& note) noexcept
 NoteMoveGesture::NoteMoveGesture (const RollContext& context, int grabbed_, const RollPress& press, bool duplicate)
     : EditingGesture (context), grabbedId (grabbed_), anchorX (press.x), anchorY (press.y), duplicatePending (duplicate)
 {
+    takeOrigins (context, press);
+}
+
+NoteMoveGesture::NoteMoveGesture (const RollContext& context, int grabbed_, const RollPress& press,
+                                  std::unique_ptr<model::EditTransaction> adopted)
+    : EditingGesture (context, std::move (adopted)), grabbedId (grabbed_), anchorX (press.x), anchorY (press.y),
+      duplicatePending (false)
+{
+    takeOrigins (context, press);
+}
+
+void NoteMoveGesture::takeOrigins (const RollContext& context, const RollPress& press)
+{
     const auto g = context.surface.geometry();
     pressBeat = g.xToBeat (press.x);
     anchorPitch = g.yToPitch (press.y);
-
     const auto& notes = context.model.notes();
     const auto originOf = [&] (int id, Origin& out) {
         const auto* note = notes.findById (id);

@@ -20,6 +20,10 @@ class NoteMoveGesture final : public EditingGesture
 {
 public:
     NoteMoveGesture (const RollContext& context, int grabbedId, const RollPress& press, bool duplicate);
+    /** Moves notes that the press has just made inside `adopted` (a linked duplicate), so that
+        making them and moving them is one undo step. */
+    NoteMoveGesture (const RollContext& context, int grabbedId, const RollPress& press,
+                     std::unique_ptr<model::EditTransaction> adopted);
 
     const RollGestureKind& kind() const noexcept override { return noteMoveKind; }
 
@@ -35,6 +39,7 @@ private:
     bool finish (const RollContext& context, const RollPress& press) override;
     void rolledBack (const RollContext& context) override;
 
+    void takeOrigins (const RollContext& context, const RollPress& press);
     bool makeCopies (const RollContext& context);
     void moveOne (const RollContext& context, int id, const Origin& from, double offset, int semitones, int rows,
                   double pitchDelta, double fine, bool fineMove, bool edoMove, bool curveFine);

@@ -27,7 +27,7 @@ constexpr const char* pressOrder[] = {
     "pressedNote",      "exportAndDesign", "keyboardMidiChip", "scanCancel",       "scanPanel",
     "imageOverlay",     "noteDesign",      "shortcutsPanel",  "sideButtons",       "gridSettingsPopup",
     "hiddenModePanel",  "stripUnderGrid",  "expressionLaneRanges", "expressionLanes", "middleButton",
-    "toolPills",        "noteGrid",        "rulerAndKeys",
+    "ghostPaint",       "toolPills",       "noteGrid",        "rulerAndKeys",
 };
 
 // The note grid's slots, in order. The first runs for every grid press; the expression curve takes

@@ -12,6 +12,7 @@
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/ProcessorSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,32 @@ TEST (NoteCommands, SoloTogglesTheNotesSetAndTheProcessorsCount)
     EXPECT_TRUE (bench.note (alone)->solo);
     EXPECT_EQ (bench.processor()->getSoloCount(), 1);
 }
+TEST (NoteCommands, AChannelSaysWhenItWaitsForTheMultiChannelOutput)
+{
+    RollBench bench (RollBench::Options { 1000, 600, 1.0f, true });
+    const auto& c = bench.roll().context();
+    const int a = bench.addNote (60, 0.0, 1.0);
+    auto& multiChannel = bench.processor()->processorSettings().multiChannelOut;
+    multiChannel.store (false);
+    pr::notecommands::run (c, pr::NoteMenuContext { a }, pr::notemenu::channelAuto + 3);
+    EXPECT_EQ (bench.note (a)->outputChannel, 3);
+    EXPECT_EQ (bench.toast(), "Channel 3 set  -  it plays once Multi-channel is on (click the MPE pill in the header)");
+    bench.showAround (0.0, 62.0);
+    bench.pressOnGrid (6.0, 65.0);
+    bench.release();
+    const auto drawn = bench.sequence().copyNotes();
+    ASSERT_EQ (drawn.size(), 2u);
+    EXPECT_EQ (drawn.back().outputChannel, 3) << "the next note drawn takes the channel";
+
+    bench.roll().showToast ({}, 1);
+    pr::notecommands::run (c, pr::NoteMenuContext { a }, pr::notemenu::channelAuto);
+    EXPECT_EQ (bench.note (a)->outputChannel, 0);
+    EXPECT_TRUE (bench.toast().isEmpty()) << "Auto needs no such word";
+    multiChannel.store (true);
+    pr::notecommands::run (c, pr::NoteMenuContext { a }, pr::notemenu::channelAuto + 5);
+    EXPECT_TRUE (bench.toast().isEmpty());
+}
+
 TEST (NoteMenu, FollowNoteIsOfferedOnlyWhileRightClickFollowIsOn)
 {
     auto& prefs = glimmerkey::prefs::Preferences::instance();

@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -78,5 +79,29 @@ TEST (HighlightPress, TheBoxHandleStretchesTheSelection)
     roll.bench.release();
     EXPECT_GT (roll.bench.note (roll.b)->startBeat + roll.bench.note (roll.b)->lengthBeats, 4.5);
     EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (HighlightPress, TheTopOrBottomHandleOfOneShortNoteStartsTheDetuneRail)
+{
+    for (const bool top : { true, false })
+    {
+        SCOPED_TRACE (top ? "top" : "bottom");
+        HighlightRoll roll;
+        roll.selection().notes.insert (roll.a);
+        const auto box = pr::selectionBoxes::selectionBox (roll.bench.geometry(), roll.bench.roll().context().model.notes(),
+                                                           roll.selection());
+        roll.bench.pressAt (juce::Point<float> (box.getCentreX(), top ? box.getY() : box.getBottom()).roundToInt());
+        EXPECT_TRUE (roll.bench.state().stamp.quickDetune.armed);
+        roll.bench.release();
+    }
+    // Two selected notes: the handle stretches instead.
+    HighlightRoll roll;
+    roll.selection().notes.insert (roll.a);
+    roll.selection().notes.insert (roll.b);
+    const auto box = pr::selectionBoxes::selectionBox (roll.bench.geometry(), roll.bench.roll().context().model.notes(),
+                                                       roll.selection());
+    roll.bench.pressAt (juce::Point<float> (box.getCentreX(), box.getY()).roundToInt());
+    EXPECT_FALSE (roll.bench.state().stamp.quickDetune.armed);
+    roll.bench.release();
 }
 } // namespace highlightpresstest
