@@ -7,7 +7,11 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/TimelineGestures.h"
+#include "dialogs/triggers/MidiTriggerDialog.h"
 #include "pianoroll/press/HeaderControlsState.h"
+#include "pianoroll/sessions/TriggerPanel.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/MessagePump.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +232,42 @@ TEST (RulerPress, APressInTheGapBetweenToolPillsSelectsNoTool)
     bench.pressAt ({ (int) (strip.left + 2.0f * (strip.buttonWidth + strip.gap) + 3.0f), (int) (strip.top + 3.0f) });
     bench.release();
     EXPECT_EQ (bench.state().tool.tool, 2);
+}
+
+TEST (RulerPress, InTriggerModeThePressNearTheSelectedCueMovesItsNearestEdge)
+{
+    RollBench::Options o;
+    o.width = 1000;
+    o.height = 600;
+    o.withProcessor = true;
+    RollBench bench (o);
+    showFromBeatZero (bench);
+    const auto& context = bench.roll().context();
+    bench.state().tool.playbackMode = 1;
+    triggerPanel::openTriggerPanel (context);
+    auto* dialog = triggerPanel::triggerDialog (context);
+    ASSERT_NE (dialog, nullptr);
+    glimmerkey::processor::TriggerCue first, second;
+    first.beat = 4.0;
+    first.endBeat = 8.0;
+    second.beat = 12.0;
+    dialog->cues = { first, second };
+    dialog->selectedCue = 0;
+    dialog->triggerEnabled = true; // the setup keeps the roll in Trigger mode as it writes back
+
+    // Near the cue's end: the end follows the pointer, and the processor plays the new cue.
+    bench.pressAt ({ xOfBeat (bench, 8.0) + 4, gridTop (bench) - 6 });
+    bench.dragToPoint (onRuler (bench, 10.0));
+    bench.release();
+    EXPECT_NEAR (dialog->cues[0].endBeat, 10.0, 0.26);
+    EXPECT_NEAR (bench.processor()->triggers().cues().at (0).endBeat, 10.0, 0.26);
+    EXPECT_NEAR (bench.state().transport.playheadBeat.load(), 0.0, 1.0e-9); // no seek
+
+    // Near another cue's start: that cue becomes the selected one, nothing moves.
+    bench.pressAt ({ xOfBeat (bench, 12.0) + 3, gridTop (bench) - 6 });
+    bench.release();
+    EXPECT_EQ (dialog->selectedCue, 1);
+    EXPECT_DOUBLE_EQ (dialog->cues[1].beat, 12.0);
+    triggerPanel::closeTriggerPanel (context);
+    glimmerkey::test::runMessagesUntil ([] { return false; }, 5); // the panel's deferred deletion
 }
