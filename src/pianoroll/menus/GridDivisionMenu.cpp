@@ -1,6 +1,10 @@
 #include "pianoroll/menus/GridDivisionMenu.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/menus/RollMenuCallbacks.h"
+#include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
@@ -91,6 +95,25 @@ bool apply (const RollContext& context, int id)
     context.state.layoutStale = true; // the grid pill's text follows the division
     context.host.repaintRoll();
     return true;
+}
+void open (const RollContext& context, juce::Point<float> at, int minimumWidth)
+{
+    auto options = juce::PopupMenu::Options().withMinimumWidth (minimumWidth);
+    if (auto* roll = context.hooks.rollComponent())
+    {
+        const auto corner = roll->localPointToGlobal (at.roundToInt());
+        options = options.withTargetComponent (roll).withTargetScreenArea ({ corner.x, corner.y, 1, 1 });
+    }
+    std::vector<int> ids { 1, 2 };
+    for (int id = firstId; id <= lastId; ++id)
+        ids.push_back (id);
+    auto callback = menuCallbacks::forMenu (later::RollRef (context), ids, [] (const RollContext& c, int chosen) { apply (c, chosen); });
+    const int density = context.services.preferences != nullptr ? context.services.preferences->autoGridDensity : 1;
+    auto menu = build (context.state.grid, density);
+    if (const auto& present = context.registries.folderStates.get<HeaderControlsState>().present)
+        present (menu, options, std::move (callback));
+    else if (context.host.isRollShowing()) // a menu needs the roll on screen to hang from
+        menu.showMenuAsync (options, std::move (callback));
 }
 } // namespace gridDivisionMenu
 } // namespace glimmerkey::pianoroll

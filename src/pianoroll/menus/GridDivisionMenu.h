@@ -21,5 +21,9 @@ juce::PopupMenu build (const RollGridState& grid, int autoDensity);
     division and turns time snapping on. Ids 1 (straight) and 2 (triplet) keep the division and
     change only its kind. False, and nothing changed, for an id of no item. */
 bool apply (const RollContext& context, int id);
+
+/** Shows the list alone at roll point `at` (at least `minimumWidth` px wide, through the header's
+    presenter when a test set one); the chosen id is applied while the roll exists. */
+void open (const RollContext& context, juce::Point<float> at, int minimumWidth);
 } // namespace gridDivisionMenu
 } // namespace glimmerkey::pianoroll

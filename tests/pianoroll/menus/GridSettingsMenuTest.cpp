@@ -272,3 +272,28 @@ TEST (GridSettingsMenu, TogglesAndAnAnswerAfterTheRollIsGone)
     }
     late (23); // the roll is gone: nothing happens (and nothing crashes)
 }
+
+TEST (GridSettingsMenu, TheDivisionListAloneTicksTheGridAndAppliesItsAnswer)
+{
+    RollBench bench (gridMenuBench (false));
+    auto caught = std::make_shared<CaughtGridMenu>();
+    bench.roll().context().registries.folderStates.get<HeaderControlsState>().present =
+        [caught] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void (int)> callback) {
+            caught->items.clear();
+            caught->collect (menu);
+            caught->minimumWidth = options.getMinimumWidth();
+            caught->answer = std::move (callback);
+        };
+    auto& grid = bench.state().grid;
+    grid.gridSetting = 1;
+    grid.dotted = true;
+    gridDivisionMenu::open (bench.roll().context(), { 300.0f, 500.0f }, 160);
+    ASSERT_TRUE (caught->answer != nullptr);
+    EXPECT_EQ (caught->minimumWidth, 160);
+    EXPECT_TRUE (caught->items[81].ticked);
+    EXPECT_FALSE (caught->items[62].ticked);
+    EXPECT_EQ (caught->items[62].text, "1/4  (beat)");
+    caught->answer (65);
+    EXPECT_EQ (grid.gridSetting, 4);
+    EXPECT_FALSE (grid.dotted);
+}
