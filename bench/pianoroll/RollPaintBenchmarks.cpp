@@ -1,6 +1,8 @@
 #include "model/NoteData.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PlayheadStrips.h"
+#include "pianoroll/paint/HeaderBarPainter.h"
+#include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/VoiceTracePainter.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
@@ -174,3 +176,23 @@ void BM_VoiceTrace30000Points (benchmark::State& st)
     }
 }
 BENCHMARK (BM_VoiceTrace30000Points)->Unit (benchmark::kMillisecond);
+
+/** The header bar and its chrome (the state buttons, the key label, the playback segments, the
+    gear and the tool strip) at 1920 px, the scale highlight on. */
+void BM_HeaderBarAndToolStrip (benchmark::State& st)
+{
+    RollPaintBench bench (1920, 1080);
+    bench.state.scale.highlight = true;
+    bench.state.scale.root = 6;
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    bench.render(); // lays the roll out
+    pianoroll::ToolIconSet icons;
+    for (auto _ : st)
+    {
+        juce::Graphics g (image);
+        const auto c = bench.context (g);
+        benchmark::DoNotOptimize (pianoroll::drawPlaybackBar (c));
+        benchmark::DoNotOptimize (pianoroll::drawToolIcons (c, icons, nullptr));
+    }
+}
+BENCHMARK (BM_HeaderBarAndToolStrip)->Unit (benchmark::kMillisecond);

@@ -177,9 +177,7 @@ double PianoRollEditor::loopEndEffective() const
 
 double PianoRollEditor::playbackEndBeat() const
 {
-    if (loopMarkerGhosted)
-        return 999999.0;
-    return timeline::playbackEndBeat (state.time, modelSync.notes());
+    return loopMarkerGhosted ? 999999.0 : timeline::playbackEndBeat (state.time, modelSync.notes());
 }
 
 juce::String PianoRollEditor::loopButtonTip() const
@@ -205,7 +203,9 @@ void PianoRollEditor::setPlaying (bool shouldPlay)
 
 int PianoRollEditor::playheadMargin() const
 {
-    return playheadStripMargin (state.look.playheadThickness, rollSurface.uiScale());
+    const auto& pic = paintMemory.playheadPicture;
+    return playheadRepaintMargin (state.look.playheadThickness, rollSurface.uiScale(), pic.hasPicture() ? pic.aspect() : 0.0f,
+                                  services.preferences->playheadImageSize, services.preferences->playheadImageAnchorX);
 }
 
 float PianoRollEditor::beatToX (double beat) const

@@ -126,10 +126,11 @@ public:
     double& loopEndBeat = state.time.loopEnd;
     bool& loopEndManual = state.time.loopEndManual;
     bool& loopMarkerGhosted = state.time.loopMarkersGhosted;
-    double loopStartBeat = 0.0, loopWrapStart = 0.0, loopCount = 0.0;
+    double& loopStartBeat = state.time.loopStart;
+    double loopWrapStart = 0.0, loopCount = 0.0;
     bool cycleOn = false;
     double cycleStart = 0.0, cycleEnd = 0.0;
-    bool hostLoop = false;
+    bool& hostLoop = state.time.hostLoop;
     double loopEndEffective() const;
     double lastBarEndBeat() const;
     double playbackEndBeat() const;

@@ -12,6 +12,18 @@ int playheadStripMargin (float thickness, float uiScale)
     return (int) std::ceil (reach * s) + 6;
 }
 
+int playheadRepaintMargin (float thickness, float uiScale, float aspect, float imageSize, float anchorX)
+{
+    const float t = std::isfinite (thickness) ? thickness : 2.0f;
+    const int base = juce::jmax (8 + (int) (4.0f * t), playheadStripMargin (thickness, uiScale));
+    if (! (aspect > 0.0f) || ! std::isfinite (aspect) || ! (imageSize > 0.0f) || ! std::isfinite (imageSize))
+        return base;
+    const float width = aspect >= 1.0f ? imageSize : imageSize * aspect;
+    const float anchor = std::isfinite (anchorX) ? anchorX : 0.5f;
+    const int reach = (int) std::ceil (juce::jmax (anchor, 1.0f - anchor) * width) + 3;
+    return juce::jmax (base, reach);
+}
+
 juce::RectangleList<int> playheadStrips (int oldX, int newX, int margin, int height)
 {
     juce::RectangleList<int> strips;

@@ -11,9 +11,6 @@ struct RollHeaderMetrics
     int navStripHeight = 22; ///< 0 while the navigation bar is hidden or floating
     int rulerHeight = 26;
     int headerHeight = 88;   ///< T: the note grid starts at this y
-    /** Where the header bar's left cluster (state buttons, key label) ends; 0 until the bar is
-        painted. The tool strip keeps clear of it. */
-    float leftClusterEnd = 0.0f;
 
     /** toolbar = trunc(40 s), ruler = trunc(26 s), navigation strip 22 (unscaled) when docked. */
     void update (float uiScale, bool navBarDocked) noexcept

@@ -137,7 +137,7 @@ void layoutRollAreas (const RollLayoutContext& context, RollLayout& layout)
     TransportStripInputs strip;
     strip.width = (float) w;
     strip.headerBarHeight = (float) header.toolbarHeight;
-    strip.leftClusterEnd = header.leftClusterEnd;
+    strip.leftClusterEnd = headerLeftClusterEnd (context.state.scale, g.uiScale());
     strip.hosted = g.insidePluginHost();
     strip.scale = g.uiScale();
     strip.labelWidth = playbackLabelWidth();

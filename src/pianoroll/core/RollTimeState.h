@@ -10,6 +10,10 @@ struct RollTimeState
     double startBar = 1.0;  ///< the host bar on which the sketch's beat 0 lies
     double endMarker = -1.0; ///< -1 none
     bool loopOn = false;
+    /** The loop start flag (beats, never negative). */
+    double loopStart = 0.0;
+    /** The host's loop is in charge: playback has no end of its own and the ruler's flag shows it. */
+    bool hostLoop = false;
     double loopEnd = -1.0;
     bool loopEndManual = false;
     bool loopMarkersGhosted = true;

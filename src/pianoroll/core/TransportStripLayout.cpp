@@ -1,5 +1,8 @@
 #include "pianoroll/core/TransportStripLayout.h"
 
+#include "pianoroll/core/RollScaleState.h"
+#include "theory/KeySpelling.h"
+#include "theory/ScaleTable.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -53,6 +56,45 @@ TransportStripLayout computeTransportStripLayout (const TransportStripInputs& in
     layout.top = (in.headerBarHeight - 24.0f * s) * 0.5f;
     layout.count = 7;
     return layout;
+}
+
+namespace
+{
+/** The scale button's right edge: the grid-settings button and three state buttons before it. */
+float scaleButtonRight (float s) noexcept
+{
+    return 6.0f + 27.0f * s + 6.0f + 17.0f * s + 2.0f + 22.0f * s + 2.0f + 26.0f * s + 2.0f + 23.0f * s;
+}
+} // namespace
+
+juce::String headerKeyLabelText (const RollScaleState& scale)
+{
+    theory::KeyChoice choice;
+    choice.root = ((scale.root % 12) + 12) % 12;
+    choice.preferFlats = scale.flats;
+    const int mode = juce::jlimit (0, 11, scale.mode);
+    choice.scaleMask = theory::scaleTableMask (mode);
+    choice.enabled = true;
+    const auto spelling = theory::buildKeySpelling (choice);
+    static const char* const letters[] = { "C", "D", "E", "F", "G", "A", "B" };
+    static const char* const accidentals[] = { "bb", "b", "", "#", "x" };
+    juce::String text (letters[juce::jlimit (0, 6, spelling.rootLetter)]);
+    text << accidentals[juce::jlimit (-2, 2, spelling.rootAccidental) + 2] << " " << theory::scaleTable()[(size_t) mode].longName;
+    return text;
+}
+
+juce::Rectangle<float> headerKeyLabelBox (const RollScaleState& scale, float s, float barHeight)
+{
+    if (! scale.highlight)
+        return {};
+    const float width = uikit::uiFontSemiBold (11.0f).getStringWidthFloat (headerKeyLabelText (scale)) + 4.0f;
+    return { scaleButtonRight (s) + 2.0f, (barHeight - 24.0f * s) * 0.5f, width, 24.0f * s };
+}
+
+float headerLeftClusterEnd (const RollScaleState& scale, float s)
+{
+    const auto label = headerKeyLabelBox (scale, s, 0.0f);
+    return label.isEmpty() ? scaleButtonRight (s) : label.getRight();
 }
 
 float playbackLabelWidth()

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace glimmerkey::pianoroll
 {
+struct RollScaleState;
+
 /** The row of transport buttons in the header: button size, gap, top-left corner and count. */
 struct TransportStripLayout
 {
@@ -37,4 +41,14 @@ TransportStripLayout computeTransportStripLayout (const TransportStripInputs& in
 
 /** The width of the "Playback:" label that leads the centred playback group, + 8. */
 float playbackLabelWidth();
+
+/** The key label beside the scale button: the root as the key spells it ("C", "F#", "Bb"), a
+    space and the scale's name ("F# Dorian"). */
+juce::String headerKeyLabelText (const RollScaleState& scale);
+/** Where the key label sits in a header bar `barHeight` high at UI scale `s` (empty while the
+    scale highlight is off). */
+juce::Rectangle<float> headerKeyLabelBox (const RollScaleState& scale, float s, float barHeight);
+/** Where the header bar's left cluster ends: the key label's right edge while it shows, else the
+    scale button's. The tool strip keeps clear of it. */
+float headerLeftClusterEnd (const RollScaleState& scale, float s);
 } // namespace glimmerkey::pianoroll

@@ -7,6 +7,8 @@
 #include "pianoroll/gestures/PerformRelease.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/gestures/SeekGesture.h"
+#include "pianoroll/gestures/TimelineGestures.h"
+#include "pianoroll/gestures/ViewDragGesture.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -15,6 +17,11 @@ void registerGestures (RollRegistries& r)
     r.gestureKinds.add (playStartDragKind);
     r.gestureKinds.add (splitterDragKind);
     r.gestureKinds.add (pianoKeysPlayKind);
+    r.gestureKinds.add (timeRangeKind);
+    r.gestureKinds.add (loopFlagDragKind);
+    r.gestureKinds.add (triggerCueDragKind);
+    r.gestureKinds.add (viewDragKind);
+    r.presses.bind ("middleButton", pressMiddleButtonView);
     r.drags.bind ("activeGesture", slotSteps::dragActiveGesture);
     r.releases.bind ("entry", slotSteps::releaseEntry);
     r.releases.bind ("longPress", slotSteps::releaseLongPress);

@@ -2,6 +2,8 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -20,6 +22,10 @@ void seekTo (const RollContext& context, const RollPress& press)
 
 void SeekGesture::drag (const RollContext& context, const RollPress& press)
 {
+    // The notes a scrub or the Stamp tool left sounding stop once the start position moves.
+    const auto& held = context.registries.folderStates.get<PreviewAuditionState>();
+    if (! held.scrub.empty() || ! held.stampHover.empty())
+        previews::stopPreview (context);
     seekTo (context, press);
     context.host.repaintRoll();
 }

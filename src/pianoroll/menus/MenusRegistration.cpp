@@ -7,6 +7,8 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/menus/CcLaneList.h"
+#include "pianoroll/menus/GridSettingsMenu.h"
+#include "pianoroll/press/HeaderControlsState.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -17,5 +19,6 @@ void registerMenus (RollRegistries& r)
         const auto* note = context.model.notes().findById (request.noteId);
         ccLaneList::addItems (menu, context.model.lanes(), note != nullptr ? note->expressionCCLane : -1);
     });
+    r.folderStates.get<HeaderControlsState>().openGridSettingsMenu = gridSettingsMenu::open;
 }
 } // namespace glimmerkey::pianoroll

@@ -27,7 +27,15 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
     steps.add ("quickBar", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutQuickBarTargets (c.state, c.geometry, layout);
     });
-    steps.add ("playbackBar", [] (const RollLayoutContext& c, RollLayout& layout) { layoutPlaybackBar (c.state, c.geometry, layout); });
+    // The key label (and so the tool strip's room) follows the highlighted key.
+    steps.add ("playbackBar", [] (const RollLayoutContext& c, RollLayout& layout) { layoutPlaybackBar (c.state, c.geometry, layout); },
+               [] (const RollLayoutContext& c, LayoutDigest& d) {
+                   const auto& scale = c.state.scale;
+                   d.add (scale.highlight);
+                   d.add (scale.root);
+                   d.add (scale.mode);
+                   d.add (scale.flats);
+               });
     steps.add ("headerSideButtons", [] (const RollLayoutContext& c, RollLayout& layout) {
         layoutHeaderSideButtons (c.state, c.geometry, layout);
     });

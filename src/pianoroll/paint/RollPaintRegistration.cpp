@@ -5,6 +5,7 @@
 #include "pianoroll/paint/ChannelOutlines.h"
 #include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/paint/GridPasses.h"
+#include "pianoroll/paint/HeaderBarPainter.h"
 #include "pianoroll/paint/HeaderSideButtons.h"
 #include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/LfoHandles.h"
@@ -45,6 +46,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawGrid", with (drawGrid));
     passes.bind ("drawScrollApron", drawScrollApron);
     passes.bind ("drawBeatNumbers", with (drawBeatNumbers));
+    passes.bind ("drawPlaybackBar", drawPlaybackBar);
     passes.bind ("drawTimelineBar", with (drawTimelineBar));
     passes.bind ("drawNavBar", with (drawNavBar), navBarShown);
     passes.bind ("drawNavPopup", with (drawNavPopup), navPopupShown);

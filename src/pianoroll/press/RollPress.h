@@ -10,10 +10,13 @@ struct RollPress
     float x = 0.0f, y = 0.0f; ///< the event's integer position, in roll coordinates
     juce::ModifierKeys mods;
     int clicks = 1;
+    /** The press came from just below the ruler near a loop flag and was moved onto the ruler's
+        last row, so the ruler takes it as a press on the flag. */
+    bool redirectedToRuler = false;
 
     static RollPress from (const juce::MouseEvent& e)
     {
-        return { (float) e.getPosition().x, (float) e.getPosition().y, e.mods, e.getNumberOfClicks() };
+        return { (float) e.getPosition().x, (float) e.getPosition().y, e.mods, e.getNumberOfClicks(), false };
     }
     juce::Point<float> point() const noexcept { return { x, y }; }
 };

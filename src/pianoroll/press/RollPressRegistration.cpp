@@ -3,9 +3,11 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/press/GridEntryChecks.h"
 #include "pianoroll/press/HeaderControlPresses.h"
+#include "pianoroll/press/NavigationInput.h"
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
+#include "pianoroll/press/RulerPress.h"
 #include "pianoroll/press/StaleGestureReset.h"
 #include "pianoroll/press/ToolPillPress.h"
 
@@ -17,9 +19,12 @@ void registerPress (RollRegistries& r)
     presses.bind ("paintProbe", pressPaintProbe);
     presses.bind ("sideButtons", pressHeaderControls);
     presses.bind ("toolPills", pressToolPill);
+    presses.adjustAfter ("toolPills", redirectFlagPressToRuler);
     presses.bind ("rulerAndKeys", pressRulerAndKeys);
     presses.bind ("transientReset", resetStaleGesture);
     presses.bind ("quickBar", pressQuickBar);
+    presses.bind ("navigationBar", navigationInput::press);
+    r.hover.bindMove ("navigator", navigationInput::hover);
     presses.bind ("entryChecks", refusePressOutsidePlayableArea);
 
     // The menu a right press on a selection of several notes opens; its sections are filled by

@@ -101,13 +101,20 @@ bool RollPressRouter::bind (const char* name, Handler handler)
     return entries.bind (name, handler) || gridSlots.bind (name, std::move (handler));
 }
 
+void RollPressRouter::adjustAfter (const char* after, Adjust adjust)
+{
+    adjustName = after;
+    adjustment = std::move (adjust);
+}
+
 bool RollPressRouter::isBound (const char* name) const noexcept
 {
     return entries.isBound (name) || gridSlots.isBound (name);
 }
 
-const char* RollPressRouter::dispatch (const RollContext& context, const RollPress& press) const
+const char* RollPressRouter::dispatch (const RollContext& context, const RollPress& original) const
 {
+    RollPress press = original;
     auto& state = context.state;
     const auto& modals = context.registries.modals;
     gridTaker = nullptr;
@@ -168,6 +175,8 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         }
         if (e.fn && e.fn (context, press))
             return e.name;
+        if (adjustment && adjustName != nullptr && sameName (e.name, adjustName))
+            adjustment (context, press);
     }
     return nullptr;
 }

@@ -37,6 +37,11 @@ public:
     bool bind (const char* name, Handler handler);
     bool isBound (const char* name) const noexcept;
 
+    /** What may move a press for the candidates after one: it runs once the candidate `after` has
+        not taken the press, and the later candidates see the press as it left it. */
+    using Adjust = std::function<void (const RollContext&, RollPress&)>;
+    void adjustAfter (const char* after, Adjust adjust);
+
     /** Runs the prologue and the candidates; the name of the candidate that took the press, or
         nullptr when none did. A press taken in the note grid reports "noteGrid". */
     const char* dispatch (const RollContext& context, const RollPress& press) const;
@@ -54,6 +59,8 @@ private:
 
     NamedSteps<Handler> entries;
     NamedSteps<Handler> gridSlots;
+    const char* adjustName = nullptr;
+    Adjust adjustment;
     mutable const char* gridTaker = nullptr;
 };
 

@@ -11,7 +11,7 @@
 #include "pianoroll/gestures/KeyAuditionGesture.h"
 #include "pianoroll/gestures/KeyWidthGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/gestures/SeekGesture.h"
+#include "pianoroll/press/RulerPress.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -20,14 +20,6 @@ namespace glimmerkey::pianoroll
 namespace
 {
 constexpr int auditionChannel = 16;
-
-bool pressRuler (const RollContext& context, const RollPress& press)
-{
-    seekTo (context, press);
-    context.gestures.begin (context, std::make_unique<SeekGesture>());
-    context.host.repaintRoll();
-    return true;
-}
 
 bool pressKeyGrip (const RollContext& context, const RollPress& press)
 {
@@ -80,7 +72,7 @@ bool pressRulerAndKeys (const RollContext& context, const RollPress& press)
     const auto grid = g.noteGridArea();
     const float rulerTop = grid.getY() - (float) context.state.header.rulerHeight;
     if (press.y >= rulerTop && press.y < grid.getY() && press.x >= grid.getX())
-        return pressRuler (context, press);
+        return pressRulerBand (context, press);
     if (press.y >= grid.getY() && press.x < grid.getX())
         return pressKeys (context, press);
     return false;

@@ -1,0 +1,289 @@
+#include "pianoroll/menus/GridSettingsMenu.h"
+
+#include "model/NoteSequence.h"
+#include "model/TimeSignature.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/TimeSignatures.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/menus/GridDivisionMenu.h"
+#include "pianoroll/menus/RollMenuCallbacks.h"
+#include "pianoroll/press/HeaderControlsState.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "processor/BlockTimeline.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace gridSettingsMenu
+{
+namespace
+{
+std::uint32_t packSignature (int numerator, int denominator) noexcept
+{
+    return ((std::uint32_t) numerator << 16) | (std::uint32_t) denominator;
+}
+
+bool followsHost (const RollContext& context)
+{
+    auto* p = context.services.processor;
+    return p != nullptr && p->processorSettings().timeSigFollowHost.load();
+}
+
+std::uint32_t hostMeter (const RollContext& context)
+{
+    auto* p = context.services.processor;
+    return p != nullptr ? (std::uint32_t) p->hostTransport().hostTimeSignature.load() : 0u;
+}
+
+std::vector<int> ghostedIds (const RollContext& context)
+{
+    std::vector<int> ids;
+    for (const auto& n : context.model.notes())
+        if (n.ghosted)
+            ids.push_back (n.id);
+    return ids;
+}
+
+juce::String signatureText (int numerator, int denominator)
+{
+    return juce::String (numerator) + "/" + juce::String (denominator);
+}
+
+juce::String tuneKeyLetter (const RollContext& context)
+{
+    if (const auto* shortcuts = context.services.shortcuts)
+        return shortcuts->keyLetter ((int) prefs::ShortcutAction::tune);
+    return "T";
+}
+
+juce::PopupMenu timeSignatureMenu (const RollContext& context)
+{
+    const auto& time = context.state.time;
+    const bool following = followsHost (context);
+    juce::PopupMenu menu;
+    const auto host = hostMeter (context);
+    const auto hostSig = model::unpackTimeSignature (host);
+    menu.addItem (followHostMeter,
+                  "Auto (follow host)"
+                      + (host != 0 ? "  -  host is " + signatureText (hostSig.numerator, hostSig.denominator)
+                                   : juce::String ("  -  no host meter")),
+                  true, following);
+    menu.addSeparator();
+    int id = firstSignature;
+    for (const auto& [n, d] : signatures())
+        menu.addItem (id++, signatureText (n, d), true, ! following && time.numerator == n && time.denominator == d);
+    return menu;
+}
+
+juce::PopupMenu pitchDivisionMenu (int current)
+{
+    juce::PopupMenu menu;
+    const auto& divisions = pitchDivisions();
+    const auto text = [current] (int division, const juce::String& label) {
+        return division == current ? label + juce::String::fromUTF8 ("  \xe2\x9c\x93") : label;
+    };
+    menu.addItem (firstPitchDivision, text (12, "12-TET (Standard)"));
+    menu.addSeparator();
+    for (size_t i = 1; i < divisions.size(); ++i)
+    {
+        const int d = divisions[i];
+        menu.addItem (firstPitchDivision + (int) i, text (d, juce::String (d) + "-EDO" + (d == 24 ? " (Quarter-tone)" : "")));
+    }
+    menu.addSeparator();
+    menu.addItem (customPitchDivision, "Custom...");
+    return menu;
+}
+
+void runCommand (const RollContext& context, const char* id)
+{
+    context.registries.commands.perform (context, id);
+}
+
+void toggleFollowHost (const RollContext& context)
+{
+    auto* p = context.services.processor;
+    if (p == nullptr)
+        return;
+    auto& follow = p->processorSettings().timeSigFollowHost;
+    const bool now = ! follow.load();
+    follow.store (now);
+    if (const auto host = hostMeter (context); now && host != 0)
+        applyTimeSignature (context, host, true);
+    context.host.repaintRoll();
+}
+
+void unghostEveryNote (const RollContext& context)
+{
+    const auto ids = ghostedIds (context);
+    keyedits::asOneStep (context, [&ids] (model::NoteSequence& sequence) {
+        const model::NoteSequence::BatchScope batch (sequence);
+        for (const int id : ids)
+            sequence.setNoteGhosted (id, false);
+        return ! ids.empty();
+    });
+    context.host.repaintRoll();
+}
+
+void deleteGhostNotes (const RollContext& context)
+{
+    const auto ids = ghostedIds (context);
+    if (! ids.empty())
+    {
+        context.hooks.flashNotes (ids);
+        keyedits::asOneStep (context, [&ids] (model::NoteSequence& sequence) {
+            const model::NoteSequence::BatchScope batch (sequence);
+            for (const int id : ids)
+                sequence.removeNote (id);
+            return true;
+        });
+        auto& selection = context.state.selection;
+        for (const int id : ids)
+        {
+            selection.notes.erase (id);
+            if (selection.primaryId == id)
+                selection.primaryId = -1;
+        }
+        selection.points.clear();
+        selection.segments.clear();
+    }
+    context.host.repaintRoll();
+}
+
+void openMpeDefaultsModal (const RollContext& context)
+{
+    // A modal with no card to show would take every press and key unseen.
+    if (context.registries.modals.canShow ("mpeDefaults"))
+        context.state.panels.modals.mpeDefaults = true;
+    context.host.repaintRoll();
+}
+} // namespace
+
+const std::vector<std::pair<int, int>>& signatures()
+{
+    static const std::vector<std::pair<int, int>> list { { 4, 4 }, { 3, 4 }, { 2, 4 }, { 5, 4 }, { 6, 4 }, { 7, 4 },
+                                                         { 3, 8 }, { 5, 8 }, { 6, 8 }, { 7, 8 }, { 9, 8 }, { 12, 8 } };
+    return list;
+}
+
+const std::vector<int>& pitchDivisions()
+{
+    static const std::vector<int> list { 12, 17, 19, 22, 24, 31, 41, 53 };
+    return list;
+}
+
+juce::PopupMenu build (const RollContext& context)
+{
+    const auto& state = context.state;
+    const auto key = tuneKeyLetter (context);
+    juce::PopupMenu menu;
+    menu.addItem (tunePoints, "Tune Points  (" + key + " / Ctrl+" + key + ")", ! state.selection.notes.empty());
+    menu.addSeparator();
+    menu.addItem (mpeDefaults, state.look.newNoteExpression.mode == 0 ? "MPE Defaults  (Auto)" : "MPE Defaults  (Manual)");
+    menu.addItem (computerKeyboard, state.audition.keyboardMidiOn ? "Computer Keyboard  (On)" : "Computer Keyboard");
+    menu.addItem (togglePoints, juce::String (state.curveEdit.pitchPointsHidden ? "Show Points" : "Hide Points") + "        Shift+P");
+    const auto& grooveSettings = state.groove.current;
+    juce::String grooveText ("Groove");
+    if (grooveSettings.isActive())
+        grooveText << "  (" << juce::roundToInt (grooveSettings.amount * 100.0f) << "%)";
+    menu.addItem (groove, grooveText + "        Shift+G");
+    const int density = context.services.preferences != nullptr ? context.services.preferences->autoGridDensity : 1;
+    menu.addSubMenu ("Grid Division", gridDivisionMenu::build (state.grid, density));
+    menu.addSubMenu ("Time Signature  (" + signatureText (state.time.numerator, state.time.denominator) + ")",
+                     timeSignatureMenu (context));
+    menu.addSeparator();
+    const int ghosts = (int) ghostedIds (context).size();
+    menu.addItem (unghostAll, "Unghost All Notes", ghosts > 0);
+    menu.addItem (deleteGhosts, ghosts > 0 ? "Delete All Ghost Notes (" + juce::String (ghosts) + ")" : juce::String ("Delete All Ghost Notes"),
+                  ghosts > 0);
+    const int edo = state.grid.edo;
+    menu.addSubMenu (edo == 12 ? juce::String ("Pitch Division  (12-TET)") : "Pitch Division  (" + juce::String (edo) + "-EDO)",
+                     pitchDivisionMenu (edo));
+    return menu;
+}
+
+std::vector<int> itemIds()
+{
+    std::vector<int> ids { tunePoints, mpeDefaults, computerKeyboard, togglePoints, groove, unghostAll, deleteGhosts,
+                           followHostMeter, customPitchDivision };
+    for (int id = firstSignature; id < firstSignature + (int) signatures().size(); ++id)
+        ids.push_back (id);
+    for (int id = firstPitchDivision; id < firstPitchDivision + (int) pitchDivisions().size(); ++id)
+        ids.push_back (id);
+    for (int id = gridDivisionMenu::firstId; id <= gridDivisionMenu::lastId; ++id)
+        ids.push_back (id);
+    return ids;
+}
+
+void apply (const RollContext& context, int id)
+{
+    const int signature = id - firstSignature, division = id - firstPitchDivision;
+    if (id == followHostMeter)
+        toggleFollowHost (context);
+    else if (signature >= 0 && signature < (int) signatures().size())
+    {
+        const auto [n, d] = signatures()[(size_t) signature];
+        applyTimeSignature (context, packSignature (n, d), false);
+    }
+    else if (gridDivisionMenu::apply (context, id))
+        return;
+    else if (division >= 0 && division < (int) pitchDivisions().size())
+        tuningactions::choosePitchDivision (context, pitchDivisions()[(size_t) division]);
+    else if (id == customPitchDivision)
+        tuningactions::openPitchDivisionDialog (context);
+    else if (id == computerKeyboard)
+        runCommand (context, "computerKeyboard");
+    else if (id == unghostAll)
+        unghostEveryNote (context);
+    else if (id == mpeDefaults)
+        openMpeDefaultsModal (context);
+    else if (id == togglePoints)
+    {
+        auto& hidden = context.state.curveEdit.pitchPointsHidden;
+        hidden = ! hidden;
+        context.host.repaintRoll();
+    }
+    else if (id == tunePoints)
+    {
+        runCommand (context, "tuneDialog");
+        context.host.repaintRoll();
+    }
+    else if (id == groove)
+    {
+        runCommand (context, "grooveDialog");
+        context.host.repaintRoll();
+    }
+    else if (id == deleteGhosts)
+        deleteGhostNotes (context);
+}
+
+void open (const RollContext& context, juce::Rectangle<float> button)
+{
+    auto options = juce::PopupMenu::Options().withMinimumWidth (150);
+    if (auto* roll = context.hooks.rollComponent())
+    {
+        const auto corner = roll->localPointToGlobal (button.getBottomLeft().roundToInt());
+        options = options.withTargetComponent (roll).withTargetScreenArea ({ corner.x, corner.y, 1, 1 });
+    }
+    auto callback = menuCallbacks::forMenu (later::RollRef (context), itemIds(),
+                                            [] (const RollContext& c, int chosen) { apply (c, chosen); });
+    auto menu = build (context);
+    if (const auto& present = context.registries.folderStates.get<HeaderControlsState>().present)
+        present (menu, options, std::move (callback));
+    else if (context.host.isRollShowing()) // a menu needs the roll on screen to hang from
+        menu.showMenuAsync (options, std::move (callback));
+}
+} // namespace gridSettingsMenu
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,75 @@
+// The middle button's drag of the view: panning with the pointer, giving way past the song's end,
+// and zooming with Ctrl.
+
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollTimeline.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey::pianoroll;
+using glimmerkey::test::RollBench;
+
+namespace
+{
+const juce::ModifierKeys middleButton = juce::ModifierKeys::middleButtonModifier;
+}
+
+TEST (ViewDrag, TheMiddleButtonPansWithThePointer)
+{
+    RollBench bench ({ 1000, 600 });
+    bench.showAround (8.0, 60.0);
+    bench.render();
+    auto& view = bench.state().view;
+    const float beat0 = view.scrollX, row0 = view.scrollY;
+    const float ppb = bench.geometry().pixelsPerBeat(), rowH = bench.geometry().rowHeight();
+    const auto from = bench.pointAt (12.0, 60.0);
+    bench.pressAt (from, middleButton);
+    bench.dragToPoint (from + juce::Point<int> (-60, 30), middleButton);
+    EXPECT_NEAR (view.scrollX, beat0 + 60.0f / ppb, 1.0e-3f);
+    EXPECT_NEAR (view.scrollY, row0 - 30.0f / rowH, 1.0e-3f);
+    bench.release();
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST (ViewDrag, PastTheSongsEndTheViewGivesWay)
+{
+    RollBench bench ({ 1000, 600 });
+    bench.render();
+    auto& view = bench.state().view;
+    const auto endOfScroll = [&bench] {
+        return juce::jmax (0.0f, timeline::scrollEndBeat (bench.roll().context()) - bench.geometry().visibleBeatCount());
+    };
+    view.scrollX = endOfScroll();
+    bench.render();
+    const float atPress = view.scrollX, most = endOfScroll(), ppb = bench.geometry().pixelsPerBeat();
+    const auto from = bench.pointAt (atPress + 10.0, 60.0);
+    bench.pressAt (from, middleButton);
+    bench.dragToPoint (from + juce::Point<int> (-200, 0), middleButton, 1);
+    const float target = atPress + 200.0f / ppb, base = juce::jmax (atPress, most);
+    EXPECT_NEAR (view.scrollX, base + (target - base) * 0.25f, 1.0e-3f);
+    EXPECT_LT (view.scrollX, target - 1.0f);
+    // Back again at once.
+    bench.dragToPoint (from + juce::Point<int> (100, 0), middleButton, 1);
+    EXPECT_NEAR (view.scrollX, atPress - 100.0f / ppb, 1.0e-3f);
+    bench.release();
+}
+
+TEST (ViewDrag, CtrlZoomsAboutThePressPoint)
+{
+    RollBench bench ({ 1000, 600 });
+    bench.showAround (8.0, 60.0);
+    bench.render();
+    auto& view = bench.state().view;
+    const float zoomX = view.zoomX, zoomY = view.zoomY;
+    const auto from = bench.pointAt (12.0, 60.0);
+    const auto ctrlMiddle = middleButton.withFlags (juce::ModifierKeys::ctrlModifier);
+    bench.pressAt (from, ctrlMiddle);
+    bench.dragToPoint (from + juce::Point<int> (80, 0), ctrlMiddle);
+    EXPECT_GT (view.zoomX, zoomX);
+    EXPECT_NEAR (view.zoomY, zoomY, 1.0e-4f);
+    bench.dragToPoint (from + juce::Point<int> (80, -60), ctrlMiddle);
+    EXPECT_GT (view.zoomY, zoomY);
+    bench.release();
+}
