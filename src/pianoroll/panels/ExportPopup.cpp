@@ -43,7 +43,6 @@ void refresh (const RollContext& context)
     for (int k = 0; k < 4; ++k)
         st.rangeAvailable[(size_t) k] = exportchoices::isRangeAvailable (context, k);
     st.rangeInForce = exportchoices::effectiveRange (context);
-    st.canRenderAudio = canRenderAudio (context);
 }
 
 ExportPopupLayout layoutFor (const RollContext& context)
@@ -133,7 +132,7 @@ bool press (const RollContext& context, const RollPress& p)
     else if (l.action.contains (at))
     {
         const bool audio = st.tab == 1;
-        if (audio && ! canRenderAudio (context))
+        if (audio && ! canRenderAudio (context.services.processor))
         {
             context.host.repaintRoll();
             return true;
@@ -264,9 +263,8 @@ void close (const RollContext& context)
     context.host.repaintRoll();
 }
 
-bool canRenderAudio (const RollContext& context)
+bool canRenderAudio (processor::WindowFacingProcessor* p)
 {
-    auto* p = context.services.processor;
     return p != nullptr && (p->synthHost().isLoaded() || p->instrumentMode() != 0);
 }
 

@@ -7,6 +7,11 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::processor
+{
+class WindowFacingProcessor;
+}
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
@@ -26,7 +31,6 @@ struct ExportPopupState
     /** What the card shows of the sketch, refreshed whenever the popup opens or takes input. */
     std::array<bool, 4> rangeAvailable { true, false, false, false };
     int rangeInForce = 0;
-    bool canRenderAudio = false;
 
     std::function<void (const files::MidiExportOptions&)> exportMidi;
     std::function<void()> exportAudio, saveSketchAs;
@@ -60,7 +64,7 @@ void open (const RollContext& context, int tab = -1);
 void close (const RollContext& context);
 
 /** Whether an instrument can render the audio export: a hosted synth loaded or a built-in one. */
-bool canRenderAudio (const RollContext& context);
+bool canRenderAudio (processor::WindowFacingProcessor* processor);
 
 /** The format and range names, and the format descriptions, as the popup shows them. */
 extern const char* const formatNames[5];

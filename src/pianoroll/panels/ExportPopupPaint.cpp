@@ -276,7 +276,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const ExportPopupState& s
     if (st.tab == 0)
         drawMidiTab (c, ink, l, st, st.rangeInForce);
     else if (st.tab == 1)
-        drawAudioTab (g, ink, l, st.canRenderAudio);
+        drawAudioTab (g, ink, l, canRenderAudio (c.processor));
     else
         drawSketchTab (g, ink, l);
     return { 0, 0, c.geometry.width(), c.geometry.height() };

@@ -238,6 +238,8 @@ void open (const RollContext& context)
         numberfield::show (*roll, st.loopCountField, "loop", 0.0, style);
         st.loopCountField->setText (loopCountText (loopCount (context)), juce::sendNotification);
         placeFields (st, layOut (context.surface.geometry(), 0.0f));
+        if (roll->isShowing())
+            st.startBarField->grabKeyboardFocus();
     }
     context.host.repaintRoll();
 }

@@ -154,6 +154,8 @@ void open (const RollContext& context, double bpm)
         numberfield::show (*roll, st.recordedField, "from", bpm, style);
         numberfield::show (*roll, st.performedField, "to", bpm, style);
         placeFields (st, layOut (context.surface.geometry()));
+        if (roll->isShowing())
+            st.recordedField->grabKeyboardFocus();
     }
     context.host.repaintRoll();
 }

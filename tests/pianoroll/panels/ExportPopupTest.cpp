@@ -213,10 +213,19 @@ TEST_F (ExportPopup, ButtonsCloseThenCallTheirHandlersAndAudioWaitsForAnInstrume
     EXPECT_EQ (popup().tab, 1);
     EXPECT_EQ (layout().card.getHeight(), 430.0f) << "the Audio card is shorter";
     bench->processor()->setInstrumentMode (0);
+    // The warning box says why, in amber, where the card is plain with an instrument.
+    const auto warningPixel = [this] {
+        const auto card = layout().card;
+        return bench->render().getPixelAt ((int) card.getX() + 30, (int) card.getY() + 84 + 56 + 30);
+    };
+    const auto warned = warningPixel();
+    EXPECT_GT (warned.getFloatRed(), warned.getFloatBlue() + 0.1f);
     click (layout().action.getCentre());
     EXPECT_TRUE (isOpen()) << "no instrument: Export Audio stays inert";
     EXPECT_EQ (audioExports, 0);
     bench->processor()->setInstrumentMode (1);
+    const auto plain = warningPixel();
+    EXPECT_LT (plain.getFloatRed(), plain.getFloatBlue() + 0.1f);
     click (layout().action.getCentre());
     EXPECT_FALSE (isOpen());
     EXPECT_EQ (audioExports, 1);
