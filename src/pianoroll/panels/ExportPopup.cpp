@@ -181,7 +181,7 @@ bool dragOut (const RollContext& context, const RollPress& d)
         st.dragStarted = true;
         const auto file = exportchoices::writeDragOutFile (context);
         if (file.existsAsFile() && st.startFileDrag)
-            st.startFileDrag (file);
+            st.startFileDrag (file, context.hooks.rollComponent());
     }
     return true;
 }
@@ -271,8 +271,8 @@ bool canRenderAudio (processor::WindowFacingProcessor* p)
 void registerModal (RollRegistries& r)
 {
     auto& st = r.folderStates.get<ExportPopupState>();
-    st.startFileDrag = [] (const juce::File& file) {
-        return juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false);
+    st.startFileDrag = [] (const juce::File& file, juce::Component* source) {
+        return juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, source);
     };
     RollModalRecord record;
     record.isOpen = [] (const RollState& s) { return s.panels.modals.exportModal; };

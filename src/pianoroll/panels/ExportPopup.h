@@ -34,8 +34,9 @@ struct ExportPopupState
 
     std::function<void (const files::MidiExportOptions&)> exportMidi;
     std::function<void()> exportAudio, saveSketchAs;
-    /** Starts dragging the file out of the window (copied, not moved); true when a drag began. */
-    std::function<bool (const juce::File&)> startFileDrag;
+    /** Starts dragging the file out of the window from `source` (copied, not moved); true when a
+        drag began. */
+    std::function<bool (const juce::File&, juce::Component* source)> startFileDrag;
 };
 
 /** The popup's card and controls. The MIDI tab's controls that its format does not show (the

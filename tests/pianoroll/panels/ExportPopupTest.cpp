@@ -59,7 +59,7 @@ struct ExportPopup : ::testing::Test
         st.exportMidi = [this] (const files::MidiExportOptions& o) { midiExports.push_back (o); };
         st.exportAudio = [this] { ++audioExports; };
         st.saveSketchAs = [this] { ++sketchSaves; };
-        st.startFileDrag = [this] (const juce::File& f) { dragged.push_back (f); return true; };
+        st.startFileDrag = [this] (const juce::File& f, juce::Component*) { dragged.push_back (f); return true; };
     }
     ~ExportPopup() override
     {
