@@ -20,6 +20,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/StateSwitchGuard.h"
+#include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/recording/RecordingState.h"
 #include "processor/LocalPlayback.h"
 #include "platform/TimeSource.h"
@@ -149,6 +150,10 @@ void EditorLifetime::wireViews()
     roll.onSaveAs = [c] { c->parts.files.sketches.saveSketchAs(); };
     roll.onSave = [c] { c->parts.files.sketches.saveSketch(); };
     roll.registries().folderStates.get<pianoroll::RecordingState>().onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (1); };
+    auto& exportPopup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
+    exportPopup.exportMidi = [c] (const files::MidiExportOptions& options) { c->parts.files.notes.exportMidiFile (options); };
+    exportPopup.exportAudio = [c] { c->parts.files.audio.exportAudioFile(); };
+    exportPopup.saveSketchAs = [c] { c->parts.files.sketches.saveSketchAs(); };
     roll.onStartPreview = [&p] (const std::vector<model::NoteData>& notes, double start, double length) {
         return p.startPreview (notes, start, length, false, 1);
     };

@@ -4,7 +4,9 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/stretch/TempoStretchAction.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/panels/StretchBpmModal.h"
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "prefs/Preferences.h"
 #include "processor/Metronome.h"
@@ -117,13 +119,11 @@ void HeaderActions::setTempo (EditorContext& ctx, double bpm)
 
 void HeaderActions::openStretch (EditorContext& ctx)
 {
-    // Left closed while nothing draws it: an unseen modal would take every press and key.
-    if (! ctx.views.roll.registries().modals.canShow ("stretchBpm"))
-        return;
     if (! ctx.views.roll.isVisible())
         ctx.parts.panels.refreshSynthSlot();
-    ctx.views.roll.state.panels.modals.stretchBpm = true;
-    ctx.views.roll.repaint();
+    auto* c = &ctx;
+    pianoroll::stretchbpm::open (ctx.views.roll.context(), ctx.views.tempoDisplay.shownBpm(),
+                                 [c] (double recorded, double performed, bool setBpm) { TempoStretchAction::apply (*c, recorded, performed, setBpm); });
 }
 
 void HeaderActions::togglePlaylist (EditorContext& ctx)

@@ -27,6 +27,7 @@
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/MpeGuideDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
+#include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/sessions/EquationSession.h"
 
@@ -231,7 +232,10 @@ void HeaderMenus::handleFileMenuResult (int id)
         case 31: parts.files.sketches.saveSketchAs(); break;
         case 26: parts.files.templates.openTemplate(); break;
         case 27: parts.files.templates.saveTemplate(); break;
-        case 23: openRollModal (&pianoroll::RollModalFlags::exportModal, "export"); break;
+        case 23:
+            showRollIfHidden();
+            pianoroll::exportpopup::open (roll.context());
+            break;
         case 4: HeaderActions::undo (ctx); break;
         case 5: HeaderActions::redo (ctx); break;
         case 1: parts.files.notes.importNotesFile(); break;

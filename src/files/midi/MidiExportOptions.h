@@ -29,6 +29,8 @@ struct MidiExportOptions
     bool oneTrackPerChannel = false;
     double rangeStart = -1.0; ///< below 0: the whole sketch
     double rangeEnd = -1.0;
+    /** The notes as the playlist plays them (the arrangement flattened) instead of the sketch's. */
+    bool wholeSong = false;
     double tempo = 120.0; ///< beats per minute
     int timeSigNumerator = 4;
     int timeSigDenominator = 4;

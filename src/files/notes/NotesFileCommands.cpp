@@ -73,7 +73,13 @@ bool NotesFileCommands::exportMidiToFile (juce::File target, const MidiExportOpt
     if (! target.hasFileExtension ("mid"))
         target = target.withFileExtension ("mid");
     const auto& main = sketch.getMainSequence();
-    if (MidiExportFile::write (target, main.copyNotes(), main.copyCCLanes(), options))
+    auto notes = main.copyNotes();
+    if (options.wholeSong)
+    {
+        notes.clear();
+        sketch.collectPlaybackNotes (notes);
+    }
+    if (MidiExportFile::write (target, notes, main.copyCCLanes(), options))
         return true;
     host.showWarningBox ("Export MIDI", "Glimmerkey could not save the MIDI file. Check the folder permissions and free space.");
     return false;

@@ -224,11 +224,10 @@ TickResult hostTimeSignature (Ctx c)
     auto* p = c.services.processor;
     if (p == nullptr)
         return {};
-    applyDeferredTimeSignature (c);
     const auto packed = (std::uint32_t) p->hostTransport().hostTimeSignature.load();
     if (! p->processorSettings().timeSigFollowHost.load() || packed == 0)
         return {};
-    if (p->hostTransport().hostPlaying.load() || p->previewState().active.load())
+    if (isPlaybackRunning (c))
         return {};
     const auto sig = model::unpackTimeSignature (packed);
     if (sig.numerator != c.state.time.numerator || sig.denominator != c.state.time.denominator)

@@ -19,8 +19,6 @@ struct RollTimeState
     bool loopMarkersGhosted = true;
     bool endlessPlayback = false;
     double endlessMarkerBeat = 0.0;
-    /** A time signature that arrived while playing, applied when playback stops (0 none). */
-    unsigned int deferredTimeSignature = 0;
 
     double beatsPerBar() const noexcept { return numerator * 4.0 / denominator; }
 };

@@ -4,6 +4,9 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
+#include "processor/ProcessorSettings.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -19,35 +22,36 @@ double beatUnitLength (const RollTimeState& time) noexcept
     return model::beatUnitLength (time.denominator);
 }
 
+bool isPlaybackRunning (const RollContext& context)
+{
+    auto* p = context.services.processor;
+    return p != nullptr && (p->hostTransport().hostPlaying.load() || p->previewState().active.load());
+}
+
 bool applyTimeSignature (const RollContext& context, std::uint32_t packed, bool fromHost)
 {
+    auto* p = context.services.processor;
     const auto sig = model::unpackTimeSignature (packed);
-    if (! model::isValidTimeSignature (sig.numerator, sig.denominator))
+    if (p == nullptr || ! model::isValidTimeSignature (sig.numerator, sig.denominator))
         return false;
     auto& time = context.state.time;
-    if (context.state.transport.playing.load())
+    if (sig.numerator == time.numerator && sig.denominator == time.denominator)
+        return true;
+    if (isPlaybackRunning (context))
     {
-        if (time.deferredTimeSignature != packed)
-            context.showToast ("Time signature " + juce::String (sig.numerator) + "/" + juce::String (sig.denominator)
-                                   + " applies when playback stops",
-                               3000);
-        time.deferredTimeSignature = packed;
+        context.showToast (fromHost ? "Host changed to " + juce::String (sig.numerator) + "/" + juce::String (sig.denominator)
+                                          + " - applies when playback stops."
+                                    : juce::String ("Time signature applies when playback stops."),
+                           4000);
         return false;
     }
-    time.deferredTimeSignature = 0;
+    p->transportState().setTimeSignature (sig.numerator, sig.denominator);
+    if (! fromHost)
+        p->processorSettings().timeSigFollowHost.store (false);
     time.numerator = sig.numerator;
     time.denominator = sig.denominator;
-    if (auto* p = context.services.processor; p != nullptr && ! fromHost)
-        p->transportState().setTimeSignature (sig.numerator, sig.denominator);
     context.state.layoutStale = true;
     context.host.repaintRoll();
     return true;
-}
-
-void applyDeferredTimeSignature (const RollContext& context)
-{
-    const auto packed = context.state.time.deferredTimeSignature;
-    if (packed != 0 && ! context.state.transport.playing.load())
-        applyTimeSignature (context, packed, false);
 }
 } // namespace glimmerkey::pianoroll

@@ -15,12 +15,15 @@ double barOffsetBeats (const RollTimeState& time) noexcept;
     and of the count-in. */
 double beatUnitLength (const RollTimeState& time) noexcept;
 
-/** Applies a time signature (numerator << 16 | denominator) to the roll and the processor. One
-    that is not a valid signature (numerator 1..32 over 1, 2, 4, 8, 16 or 32) changes nothing;
-    while the transport plays it waits, with a toast, until playback stops. Returns whether it was
-    applied now. */
+/** Sets the sketch's time signature (numerator << 16 | denominator) in the roll and the
+    processor. Refused without a word (false) without a processor or for a signature that is not
+    one (numerator 1..32 over 1, 2, 4, 8, 16 or 32); the signature in force answers true at once.
+    While the host plays or a preview sounds it is refused with a toast, and nothing waits for the
+    stop: only the host's own signature is picked up again then. A user's choice (not `fromHost`)
+    ends following the host. */
 bool applyTimeSignature (const RollContext& context, std::uint32_t packed, bool fromHost);
 
-/** Applies a signature that waited for playback to stop, once it has. */
-void applyDeferredTimeSignature (const RollContext& context);
+/** Whether the processor plays (the host's transport or a preview): signatures wait for a stop. */
+bool isPlaybackRunning (const RollContext& context);
+
 } // namespace glimmerkey::pianoroll

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "spectral/ScanLayerSet.h"
@@ -111,7 +112,7 @@ bool playbackModalsStep (const RollContext& context, const RollWheel& wheel)
     const float distance = 60.0f * wheel.dy;
     if (panels.modals.playbackSettings)
     {
-        panels.modalOffset = juce::jmax (0.0f, panels.modalOffset - distance);
+        panels.modalOffset = playbacksettings::clampedScroll (context, panels.modalOffset - distance);
         return scrolled (context);
     }
     auto& tuning = panels.tuningSnap;

@@ -1,9 +1,15 @@
 #include "pianoroll/panels/PanelsRegistration.h"
 
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
+#include "pianoroll/panels/MpeDefaultsModal.h"
+#include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
+#include "pianoroll/panels/StretchBpmModal.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -21,13 +27,21 @@ RollModalRecord flagRecord (bool RollModalFlags::*flag)
 void registerPanels (RollRegistries& r)
 {
     r.addModal ("setPitch", flagRecord (&RollModalFlags::setPitch));
-    r.addModal ("stretchBpm", flagRecord (&RollModalFlags::stretchBpm));
-    r.addModal ("playbackSettings", flagRecord (&RollModalFlags::playbackSettings));
-    r.addModal ("mpeDefaults", flagRecord (&RollModalFlags::mpeDefaults));
+    stretchbpm::registerModal (r);
+    playbacksettings::registerModal (r);
+    mpedefaults::registerModal (r);
+    // Both light their buttons under the pointer.
+    r.hover.bindMove ("mpeDefaultsAndStretch", [] (const RollContext& context, const RollPress&) {
+        const auto& modals = context.state.panels.modals;
+        if (! modals.mpeDefaults && ! modals.stretchBpm)
+            return false;
+        context.host.repaintRoll();
+        return true;
+    });
     r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
     r.addModal ("preferences", flagRecord (&RollModalFlags::preferences));
     r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
-    r.addModal ("export", flagRecord (&RollModalFlags::exportModal));
+    exportpopup::registerModal (r);
     r.addModal ("design", flagRecord (&RollModalFlags::design));
     keyboardmidipanel::registerPanel (r);
     shortcutspanel::registerPanel (r);

@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
+#include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/tuning/ScaleHighlightPanel.h"
@@ -114,19 +115,12 @@ void showSnappingMenu (const RollContext& context, juce::Rectangle<float> pill)
         menu.showMenuAsync (options, std::move (callback));
 }
 
-/** Whether the playback settings modal has a card to show: an open modal without one would take
-    every press and key and show nothing. */
-bool playbackSettingsAvailable (const RollContext& context)
-{
-    return context.registries.modals.canShow ("playbackSettings");
-}
-
 void openSettings (const RollContext& context)
 {
     if (context.state.tool.playbackMode == 1)
         triggerPanel::openTriggerPanel (context);
-    else if (playbackSettingsAvailable (context))
-        context.state.panels.modals.playbackSettings = true;
+    else
+        playbacksettings::open (context);
     context.host.repaintRoll();
 }
 

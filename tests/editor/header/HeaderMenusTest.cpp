@@ -80,8 +80,11 @@ TEST (HeaderMenus, EveryFileMenuItemReachesItsTarget)
         { 13, "Merge MIDI / MPE...", chooser ("Merge MIDI / MPE File") },
         { 7, "Scan Audio (Spectrogram)...", [&] { return bench.parts().files.scanAudio.entryContent() != nullptr; } },
         { 10, "Import Image...", chooser ("Import Image for Overlay") },
-        // Nothing draws the export modal yet: it stays closed rather than take the roll's input unseen.
-        { 23, "Export...", [&] { return ! roll.state.panels.modals.exportModal && ! roll.registries().modals.anyOverlayOpen (roll.state); } },
+        { 23, "Export...", [&] {
+             const bool open = roll.state.panels.modals.exportModal;
+             roll.state.panels.modals.exportModal = false;
+             return open;
+         } },
         { 17, "Visualizer  (O)", [&] { return roll.visualizers().count() == 1; } },
         { 45, "Equation to MIDI...  (Y)", [&] { return pianoroll::equationSession::isEquationDialogOpen (roll.context()); } },
         { 14, "Help...", [&] { return roll.state.panels.helpShown; } },

@@ -2,6 +2,9 @@
 #include "editor/core/EditorViews.h"
 #include "editor/stretch/TempoStretch.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/panels/StretchBpmModal.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerPublisher.h"
@@ -121,4 +124,27 @@ TEST (TempoStretchAction, StretchesTheSketchAsOneUndoableStepAndSetsOrAsksForThe
         seq.undo();
         EXPECT_DOUBLE_EQ (seq.copyNotes()[0].startBeat, 4.0);
     }
+}
+
+TEST (TempoStretch, TheTempoMenusStretchOpensTheModalAndItsButtonStretchesTheSketch)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    model::NoteData n;
+    n.startBeat = 4.0;
+    n.lengthBeats = 2.0;
+    p.getMainSequence().addNote (n);
+    auto& views = bench.views();
+    ASSERT_TRUE (views.tempoDisplay.onStretchRequested);
+    views.tempoDisplay.onStretchRequested();
+    auto& roll = views.roll;
+    ASSERT_TRUE (roll.state.panels.modals.stretchBpm);
+    auto& st = roll.registries().folderStates.get<pianoroll::StretchBpmState>();
+    ASSERT_NE (st.recordedField, nullptr);
+    EXPECT_EQ (st.recordedField->getText(), juce::String (views.tempoDisplay.shownBpm(), 2));
+    st.recordedField->setText ("120");
+    st.performedField->setText ("60");
+    pianoroll::stretchbpm::finish (roll.context(), 1);
+    EXPECT_FALSE (roll.state.panels.modals.stretchBpm);
+    EXPECT_DOUBLE_EQ (p.getMainSequence().copyNotes()[0].startBeat, 2.0);
 }

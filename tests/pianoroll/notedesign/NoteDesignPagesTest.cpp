@@ -375,3 +375,29 @@ TEST_F (DesignPages, ARangeButtonOpensAFieldThatKeepsWhatItReads)
     field.editor->onEscapeKey();
     EXPECT_EQ (look.exprPitchMin, 0.0);
 }
+
+TEST_F (DesignPages, TheGradientNameTakesTwentyCharactersAndTakesTheKeysBeforeTheDesignName)
+{
+    tab (2);
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.on; });
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.presets[2]; });
+    clickPage ([] (const pianoroll::NoteDesignBoxes& b) { return b.saveGradient; });
+    ASSERT_TRUE (picker().gradientNaming);
+    picker().designNaming = true; // both rows open: the gradient's takes the keys
+    bench->typeKey ("Backspace"); // on an empty name: nothing
+    for (int i = 0; i < 25; ++i)
+        EXPECT_TRUE (bench->typeKey ("g"));
+    EXPECT_EQ (picker().gradientNameText, juce::String::repeatedString ("g", 20));
+    EXPECT_TRUE (picker().designNameText.isEmpty());
+    bench->typeKey ("Backspace");
+    bench->typeKey ("Return");
+    ASSERT_EQ (picker().savedGradients.size(), 1u);
+    EXPECT_EQ (picker().savedGradients[0].name, juce::String::repeatedString ("g", 19));
+    EXPECT_FALSE (picker().gradientNaming);
+    // Then the design's row takes them; Escape empties and ends it.
+    bench->typeKey ("d");
+    EXPECT_EQ (picker().designNameText, "d");
+    bench->typeKey ("Escape");
+    EXPECT_FALSE (picker().designNaming);
+    EXPECT_TRUE (picker().designNameText.isEmpty());
+}

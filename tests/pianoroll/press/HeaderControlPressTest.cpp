@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/support/RollBench.h"
@@ -113,22 +114,13 @@ TEST (HeaderControlPress, WithoutAProcessorOnlyTheRollsModeChanges)
 TEST (HeaderControlPress, SettingsOpenTheTriggerSetupInTriggerModeAndThePlaybackSettingsInAuto)
 {
     {
-        // Until the modal has a card, the gear leaves it shut rather than open an invisible modal
-        // that would take every press.
+        // In Auto the gear opens the playback settings with their two fields.
         RollBench bench (benchWith (true));
-        ASSERT_TRUE (pressControl (bench, "playbackSettings"));
-        EXPECT_FALSE (bench.state().panels.modals.playbackSettings);
-        EXPECT_FALSE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
-    }
-    {
-        RollBench bench (benchWith (true));
-        RollModalRecord card;
-        card.isOpen = [] (const RollState& s) { return s.panels.modals.playbackSettings; };
-        card.press = [] (const RollContext&, const RollPress&) { return true; };
-        ASSERT_TRUE (bench.roll().context().registries.modals.bind ("playbackSettings", std::move (card)));
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
         EXPECT_TRUE (bench.state().panels.modals.playbackSettings);
+        EXPECT_NE (bench.roll().registries().folderStates.get<PlaybackSettingsState>().startBarField, nullptr);
         EXPECT_FALSE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
+        playbacksettings::close (bench.roll().context(), false);
     }
     {
         RollBench bench (benchWith (true));

@@ -1,0 +1,289 @@
+#include "pianoroll/panels/ExportPopup.h"
+
+#include "hosting/SynthHost.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/panels/ExportMidiChoices.h"
+#include "pianoroll/panels/ExportPopupBounds.h"
+#include "pianoroll/press/RollPress.h"
+#include "prefs/PreferenceAccessors.h"
+#include "prefs/Preferences.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::pianoroll::exportpopup
+{
+const char* const formatNames[5] = { "Notes only", "Note steps", "Bend lane", "MPE", "Multi-channel" };
+const char* const formatDescriptions[5] = {
+    "The note rows, no bends. Notation, sharing.",
+    "Bends as runs of semitone notes on ch1. FL piano roll, any synth.",
+    "Notes on ch1 + one pitch wheel. Non-MPE synths with a bend range.",
+    "Per-note bends and expression on ch2-16. Ableton, Bitwig, Cubase, Reaper.",
+    "Each note keeps its channel. Hardware, FL's per-channel import.",
+};
+const char* const rangeNames[4] = { "All", "Loop", "Selection", "Song" };
+const char* const checkLabels[4] = { "Include Pressure (aftertouch)", "Include Slide (CC74)", "Include Pan (CC10)",
+                                     "One track per channel (FL, Logic and Reaper split these)" };
+
+namespace
+{
+ExportPopupState& popupOf (const RollContext& context)
+{
+    return context.registries.folderStates.get<ExportPopupState>();
+}
+
+/** Takes what the painter cannot ask of the sketch itself. */
+void refresh (const RollContext& context)
+{
+    auto& st = popupOf (context);
+    for (int k = 0; k < 4; ++k)
+        st.rangeAvailable[(size_t) k] = exportchoices::isRangeAvailable (context, k);
+    st.rangeInForce = exportchoices::effectiveRange (context);
+}
+
+ExportPopupLayout layoutFor (const RollContext& context)
+{
+    const int tab = popupOf (context).tab;
+    const int format = exportchoices::effectiveFormat (context.services.preferences, context.services.processor);
+    return layOut (context.surface.geometry(), tab, format, context.services.processor != nullptr);
+}
+
+template <typename Boxes>
+int indexHit (const Boxes& boxes, juce::Point<float> at)
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].contains (at))
+            return (int) i;
+    return -1;
+}
+
+/** The four check rows' preferences, in their order on the card. */
+void flipCheck (prefs::PreferenceAccessors& prefs, int row)
+{
+    switch (row)
+    {
+        case 0: prefs.setExportIncludePressure (! prefs.exportIncludePressure()); break;
+        case 1: prefs.setExportIncludeSlide (! prefs.exportIncludeSlide()); break;
+        case 2: prefs.setExportIncludePan (! prefs.exportIncludePan()); break;
+        default: prefs.setExportOneTrackPerChannel (! prefs.exportOneTrackPerChannel()); break;
+    }
+}
+
+/** A press on the MIDI tab's controls, in the order they are tried. */
+void pressMidiTab (const RollContext& context, const ExportPopupLayout& l, juce::Point<float> at)
+{
+    auto& st = popupOf (context);
+    auto* store = context.services.preferences;
+    if (store == nullptr)
+        return;
+    prefs::PreferenceAccessors prefs (*store);
+    if (const int row = indexHit (l.formats, at); row >= 0)
+        prefs.setExportMidiFormat (row);
+    else if (const int chip = indexHit (l.ranges, at); chip >= 0)
+    {
+        if (exportchoices::isRangeAvailable (context, chip))
+            prefs.setExportMidiRange (chip);
+        else
+            st.hint = exportchoices::unavailableHint (chip);
+    }
+    else if (l.minus.contains (at))
+        prefs.setExportBendRange (prefs.exportBendRange() - 1);
+    else if (l.plus.contains (at))
+        prefs.setExportBendRange (prefs.exportBendRange() + 1);
+    else if (const int check = indexHit (l.checks, at); check >= 0)
+        flipCheck (prefs, check);
+    else if (l.strip.contains (at))
+        st.pressInStrip = true; // the drag that follows may take the file out
+    else if (l.cancel.contains (at))
+        close (context);
+    else if (l.action.contains (at))
+    {
+        const auto options = exportchoices::buildOptions (context);
+        close (context);
+        if (st.exportMidi)
+            st.exportMidi (options);
+    }
+}
+
+bool press (const RollContext& context, const RollPress& p)
+{
+    auto& st = popupOf (context);
+    st.pressInStrip = false;
+    st.dragStarted = false;
+    st.pressPoint = p.point();
+    const auto l = layoutFor (context);
+    const auto at = p.point();
+    if (! l.card.contains (at) || l.close.contains (at))
+        close (context);
+    else if (const int tab = indexHit (l.tabs, at); tab >= 0)
+        st.tab = tab;
+    else if (st.tab == 0)
+    {
+        pressMidiTab (context, l, at);
+        if (st.pressInStrip)
+            return true; // the strip takes the press without a repaint
+    }
+    else if (l.cancel.contains (at))
+        close (context);
+    else if (l.action.contains (at))
+    {
+        const bool audio = st.tab == 1;
+        if (audio && ! canRenderAudio (context.services.processor))
+        {
+            context.host.repaintRoll();
+            return true;
+        }
+        close (context);
+        if (const auto& handler = audio ? st.exportAudio : st.saveSketchAs)
+            handler();
+    }
+    refresh (context);
+    context.host.repaintRoll();
+    return true;
+}
+
+bool hover (const RollContext& context, const RollPress& move)
+{
+    if (! context.state.panels.modals.exportModal)
+        return false;
+    auto& st = popupOf (context);
+    refresh (context);
+    if (st.tab != 0)
+        return true;
+    const auto l = layoutFor (context);
+    const auto at = move.point();
+    const bool overStrip = l.strip.contains (at);
+    if (overStrip != st.stripHovered)
+    {
+        st.stripHovered = overStrip;
+        context.host.repaintRoll();
+    }
+    bool overControl = l.close.contains (at) || indexHit (l.tabs, at) >= 0 || indexHit (l.formats, at) >= 0
+                       || indexHit (l.ranges, at) >= 0 || indexHit (l.checks, at) >= 0 || l.minus.contains (at)
+                       || l.plus.contains (at) || l.cancel.contains (at) || l.action.contains (at);
+    context.host.setRollCursor (overStrip     ? juce::MouseCursor::DraggingHandCursor
+                                : overControl ? juce::MouseCursor::PointingHandCursor
+                                              : juce::MouseCursor::NormalCursor);
+    return true;
+}
+
+bool dragOut (const RollContext& context, const RollPress& d)
+{
+    auto& st = popupOf (context);
+    if (! context.state.panels.modals.exportModal || st.tab != 0 || ! st.pressInStrip)
+        return false;
+    if (! st.dragStarted && d.point().getDistanceFrom (st.pressPoint) > 5.0f)
+    {
+        st.dragStarted = true;
+        const auto file = exportchoices::writeDragOutFile (context);
+        if (file.existsAsFile() && st.startFileDrag)
+            st.startFileDrag (file, context.hooks.rollComponent());
+    }
+    return true;
+}
+
+bool key (const RollContext& context, const juce::KeyPress& k)
+{
+    if (k == juce::KeyPress (juce::KeyPress::escapeKey))
+        close (context);
+    return true;
+}
+} // namespace
+
+ExportPopupLayout layOut (const RollGeometry& geometry, int tab, int format, bool withProcessor)
+{
+    ExportPopupLayout l;
+    const auto bounds = exportPopupBounds (geometry.width(), geometry.height(), tab == 0).toFloat();
+    l.card = bounds;
+    l.format = format;
+    const float x = bounds.getX(), y = bounds.getY(), h = bounds.getHeight();
+    l.close = { x + 490.0f, y + 8.0f, 20.0f, 20.0f };
+    for (size_t i = 0; i < 3; ++i)
+        l.tabs[i] = { x + 16.0f + 106.0f * (float) i, y + 44.0f, 100.0f, 28.0f };
+    const float left = x + 20.0f, buttons = y + h - 40.0f;
+    l.cancel = { x + 20.0f, buttons, 130.0f, 32.0f };
+    l.action = { x + 370.0f, buttons, 130.0f, 32.0f };
+    if (tab != 0)
+        return l;
+
+    float g = y + 84.0f + 22.0f;
+    for (size_t j = 0; j < 5; ++j)
+        l.formats[j] = { left, g + 24.0f * (float) j, 480.0f, 24.0f };
+    g += 5.0f * 24.0f + 8.0f;
+    l.rangeHeading = { left, g, 200.0f, 18.0f };
+    g += 20.0f;
+    for (size_t k = 0; k < 4; ++k)
+        l.ranges[k] = { left + 6.0f + 96.0f * (float) k, g, 92.0f, 22.0f };
+    g += 32.0f;
+    if (format >= 2)
+    {
+        l.separator = { left, g, 480.0f, 1.0f };
+        g += 8.0f;
+        l.bendLabel = { left + 6.0f, g, 140.0f, 18.0f };
+        l.bendValue = { left + 150.0f, g, 48.0f, 18.0f };
+        l.minus = { left + 202.0f, g, 20.0f, 18.0f };
+        l.plus = { left + 225.0f, g, 20.0f, 18.0f };
+        l.bendHint = { left + 254.0f, g, 220.0f, 18.0f };
+        g += 24.0f;
+    }
+    if (format >= 3)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            l.checks[i] = { left + 6.0f, g + 20.0f * (float) i, 14.0f + 220.0f, 16.0f };
+        g += 80.0f;
+    }
+    if (format == 4 && withProcessor)
+        l.rotationNote = { left + 6.0f, g, 468.0f, 16.0f };
+    l.strip = { left, y + h - 98.0f, 480.0f, 38.0f };
+    return l;
+}
+
+void open (const RollContext& context, int tab)
+{
+    auto& st = popupOf (context);
+    if (tab >= 0 && tab <= 2)
+        st.tab = tab;
+    st.hint.clear();
+    st.stripHovered = st.pressInStrip = st.dragStarted = false;
+    context.state.panels.modals.exportModal = true;
+    refresh (context);
+    context.host.repaintRoll();
+}
+
+void close (const RollContext& context)
+{
+    auto& st = popupOf (context);
+    context.state.panels.modals.exportModal = false;
+    st.stripHovered = false;
+    context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+    context.host.repaintRoll();
+}
+
+bool canRenderAudio (processor::WindowFacingProcessor* p)
+{
+    return p != nullptr && (p->synthHost().isLoaded() || p->instrumentMode() != 0);
+}
+
+void registerModal (RollRegistries& r)
+{
+    auto& st = r.folderStates.get<ExportPopupState>();
+    st.startFileDrag = [] (const juce::File& file, juce::Component* source) {
+        return juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, source);
+    };
+    RollModalRecord record;
+    record.isOpen = [] (const RollState& s) { return s.panels.modals.exportModal; };
+    record.press = press;
+    record.key = key;
+    record.paintPass = "drawExportModal";
+    record.paint = [&st] (const RollPaintContext& c) { return paint (c, st); };
+    r.addModal ("export", std::move (record));
+    r.hover.bindMove ("exportPopup", hover);
+    r.drags.bind ("linkMergeAndExport", [] (const RollContext& context, const RollPress& d) {
+        return dragOut (context, d) ? DragOutcome::takenNoRepaint : DragOutcome::goOn;
+    });
+}
+} // namespace glimmerkey::pianoroll::exportpopup

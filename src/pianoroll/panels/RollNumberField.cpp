@@ -1,0 +1,60 @@
+#include "pianoroll/panels/RollNumberField.h"
+
+#include "uikit/UiFonts.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll::numberfield
+{
+void show (juce::Component& host, std::unique_ptr<juce::TextEditor>& slot, const juce::String& name, double value,
+           const FieldStyle& style)
+{
+    if (slot == nullptr)
+    {
+        auto field = std::make_unique<juce::TextEditor> (name);
+        field->setMultiLine (false);
+        field->setInputRestrictions (style.maxCharacters, "0123456789.");
+        field->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0e1220));
+        field->setColour (juce::TextEditor::textColourId, juce::Colours::white);
+        field->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff334155));
+        field->setColour (juce::TextEditor::focusedOutlineColourId, style.accent);
+        field->setFont (uikit::uiFont (style.fontSize));
+        field->setJustification (juce::Justification::centred);
+        host.addAndMakeVisible (*field);
+        field->toFront (false);
+        slot = std::move (field);
+    }
+    slot->setText (twoDecimals (value), juce::sendNotification);
+    slot->applyFontToAllText (uikit::uiFont (style.fontSize));
+}
+
+void remove (std::unique_ptr<juce::TextEditor>& slot)
+{
+    if (slot == nullptr)
+        return;
+    if (auto* parent = slot->getParentComponent())
+        parent->removeChildComponent (slot.get());
+    slot.reset();
+}
+
+double readNumber (const juce::String& text)
+{
+    juce::String prefix;
+    bool point = false;
+    for (auto c : text)
+    {
+        if (c == '.' && ! point)
+            point = true;
+        else if (c < '0' || c > '9')
+            break;
+        prefix += juce::String::charToString (c);
+    }
+    const double value = prefix.getDoubleValue();
+    return std::isfinite (value) ? value : 0.0;
+}
+
+juce::String twoDecimals (double value)
+{
+    return juce::String (std::isfinite (value) ? value : 0.0, 2);
+}
+} // namespace glimmerkey::pianoroll::numberfield
