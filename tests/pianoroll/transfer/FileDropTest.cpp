@@ -1,4 +1,8 @@
+#include "pianoroll/design/DesignPanel.h"
+#include "pianoroll/playhead/PlayheadPictureStore.h"
 #include "pianoroll/transfer/TransferState.h"
+#include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
 #include "pianoroll/support/RollBench.h"
 #include "support/TempFolder.h"
 
@@ -222,7 +226,12 @@ TEST (FileDrop, EachKindOfFileGoesWhereItBelongsInTheDropOrder)
 
 TEST (FileDrop, PicturesBecomeTheOverlayOrThePlayheadOnTheDesignPanel)
 {
-    DropBench d;
+    TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    auto& prefs = prefs::Preferences::instance();
+    const auto savedPicture = prefs.playheadImageFile;
+    std::unique_ptr<DropBench> owner = std::make_unique<DropBench>();
+    DropBench& d = *owner;
     auto& bench = d.bench;
     juce::Image picture (juce::Image::ARGB, 8, 6, true);
     picture.clear (picture.getBounds(), juce::Colours::red);
@@ -242,5 +251,21 @@ TEST (FileDrop, PicturesBecomeTheOverlayOrThePlayheadOnTheDesignPanel)
     EXPECT_EQ (overlay.picture.getWidth(), 8);
     EXPECT_FLOAT_EQ (overlay.opacity, 0.5f);
     EXPECT_DOUBLE_EQ (overlay.anchorRow, 60.0);
+
+    // On the open Design panel the same picture becomes the playhead, and the overlay stays.
+    bench.state().panels.modals.design = true;
+    const auto card = pianoroll::designpanel::build (pianoroll::designpanel::inputsOf (bench.roll().context())).card;
+    ASSERT_FALSE (card.isEmpty());
+    const auto inside = card.getCentre().toInt();
+    auto& drops = bench.roll().registries().drops;
+    EXPECT_STREQ (drops.drop (bench.roll().context(), { png.getFullPathName() }, (float) inside.x, (float) inside.y), "playheadPicture");
+    EXPECT_EQ (prefs.playheadImageFile, "head.png");
+    EXPECT_TRUE (pianoroll::PlayheadPictureStore::folder().getChildFile ("head.png").existsAsFile());
+    EXPECT_STREQ (drops.drop (bench.roll().context(), { svg.getFullPathName() }, (float) inside.x, (float) inside.y), "playheadPicture");
+    EXPECT_EQ (prefs.playheadImageFile, "head.svg");
+
+    owner.reset();
+    prefs.playheadImageFile = savedPicture;
+    platform::AppFolders::overrideRootForTesting ({});
 }
 } // namespace glimmerkey::test
