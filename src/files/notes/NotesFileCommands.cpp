@@ -80,8 +80,10 @@ bool NotesFileCommands::exportMidiToFile (juce::File target, const MidiExportOpt
 }
 
 juce::File NotesFileCommands::writeDragOutFile (const std::vector<model::NoteData>& notes, const std::vector<model::CCAutomationLane>& lanes,
-                                                const MidiExportOptions& options, juce::int64 maxAgeMs)
+                                                const MidiExportOptions& options, juce::int64 maxAgeMs, bool* writeFailed)
 {
+    if (writeFailed != nullptr)
+        *writeFailed = false;
     // This user's own temporary folder: a fixed-pattern name in the shared one could be taken
     // beforehand by another user (a link there would make the export write through it).
     const auto folder = platform::AppFolders::privateTemporary();
@@ -103,6 +105,8 @@ juce::File NotesFileCommands::writeDragOutFile (const std::vector<model::NoteDat
     if (! platform::AtomicFileWriter::writeBytes (file, bytes.getData(), bytes.getSize()))
     {
         file.deleteFile();
+        if (writeFailed != nullptr)
+            *writeFailed = true;
         return {};
     }
     return file;

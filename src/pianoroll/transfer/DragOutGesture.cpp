@@ -2,6 +2,8 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/transfer/MidiExportService.h"
@@ -19,7 +21,15 @@ void DragOutGesture::drag (const RollContext& context, const RollPress& press)
     if (dragOutStarted || press.point().getDistanceFrom (down) <= dragOutDistance)
         return;
     dragOutStarted = true;
-    const auto file = midiexport::writeMidiExportFile (context);
+    bool writeFailed = false;
+    const auto file = midiexport::writeMidiExportFile (context, writeFailed);
+    if (writeFailed)
+    {
+        // Said out loud: a drag that silently carries nothing looks like a drop the host refused.
+        context.state.panels.warning.show ("Could not write the MIDI file to drag",
+                                           "Check that the temporary folder can be written and has free space");
+        context.host.repaintRoll();
+    }
     if (! file.existsAsFile())
         return;
     auto* roll = context.hooks.rollComponent();

@@ -135,6 +135,12 @@ files::MidiExportOptions buildMidiExportOptions (const RollContext& context)
 
 juce::File writeMidiExportFile (const RollContext& context)
 {
+    bool failed = false;
+    return writeMidiExportFile (context, failed);
+}
+
+juce::File writeMidiExportFile (const RollContext& context, bool& writeFailed)
+{
     const auto options = buildMidiExportOptions (context);
     std::vector<model::NoteData> notes;
     std::vector<model::CCAutomationLane> lanes;
@@ -149,6 +155,6 @@ juce::File writeMidiExportFile (const RollContext& context)
         notes = sequence->copyNotes();
         lanes = sequence->copyCCLanes();
     }
-    return files::NotesFileCommands::writeDragOutFile (notes, lanes, options);
+    return files::NotesFileCommands::writeDragOutFile (notes, lanes, options, 7LL * 24 * 3600 * 1000, &writeFailed);
 }
 } // namespace glimmerkey::pianoroll::midiexport

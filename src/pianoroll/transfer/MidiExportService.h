@@ -51,5 +51,7 @@ files::MidiExportOptions buildMidiExportOptions (const RollContext& context);
 /** `writeMidiExportFile`: writes the export and returns the file; none when there is nothing to
     export or the file could not be written. Export files a week old are swept first. */
 juce::File writeMidiExportFile (const RollContext& context);
+/** The same, telling a file that could not be written (`writeFailed`) from an export with nothing in it. */
+juce::File writeMidiExportFile (const RollContext& context, bool& writeFailed);
 } // namespace midiexport
 } // namespace glimmerkey::pianoroll

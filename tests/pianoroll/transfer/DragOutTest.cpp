@@ -8,6 +8,7 @@
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,7 @@ TEST (DragOut, NothingToExportStartsNoDrag)
     d.bench.dragToPoint (d.onTile (40));
     d.bench.release();
     EXPECT_TRUE (d.dragged.empty());
+    EXPECT_FALSE (d.bench.state().panels.warning.visible) << "nothing to export is no failure";
 
     // A press beside the tile starts no drag-out at all, with notes to export or not.
     d.bench.addNote (62, 0.0, 1.0);
@@ -253,4 +255,26 @@ TEST (DragOut, EachExportHasItsOwnFileAndWeekOldOnesAreSwept)
     staleMidi.deleteFile();
     fresh.deleteFile();
 }
+
+TEST (DragOut, AnUnwritableTemporaryFolderIsSaidAndNothingIsDragged)
+{
+    TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    {
+        // Every folder a temporary file could go to is blocked by a plain file of its name.
+        ASSERT_TRUE ((root / "tmp").replaceWithText ("x"));
+        ASSERT_TRUE ((root / "config").getChildFile ("Glimmerkey").createDirectory().wasOk());
+        ASSERT_TRUE ((root / "config").getChildFile ("Glimmerkey").getChildFile ("tmp").replaceWithText ("x"));
+        DragOutBench d;
+        d.bench.addNote (60, 0.0, 1.0);
+        d.bench.pressAt (d.onTile());
+        d.bench.dragToPoint (d.onTile (40));
+        d.bench.release();
+        EXPECT_TRUE (d.dragged.empty());
+        EXPECT_EQ (d.bench.state().panels.warning.title, "Could not write the MIDI file to drag");
+        EXPECT_EQ (d.bench.sequence().noteCount(), 1);
+    }
+    platform::AppFolders::overrideRootForTesting ({});
+}
+
 } // namespace glimmerkey::test
