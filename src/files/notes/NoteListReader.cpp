@@ -241,7 +241,8 @@ NoteListRead readMidiNoteList (const juce::File& file)
     for (const auto& track : midi.tracks)
         for (const auto& m : track)
         {
-            if (! m.isNoteOnOrOff())
+            // A damaged file can give a note event a data byte past 127: it names no key.
+            if (! m.isNoteOnOrOff() || m.getNoteNumber() > 127)
                 continue;
             const auto key = (size_t) ((m.getChannel() - 1) * 128 + m.getNoteNumber());
             auto& stack = pending[key];

@@ -218,4 +218,22 @@ TEST (NoteListReader, TheDropReadsMidiExpressionAndCountsIt)
         earliest = std::min (earliest, n.startBeat);
     EXPECT_DOUBLE_EQ (earliest, 0.0);
 }
+
+TEST (NoteListReader, ANoteEventPastKey127InADamagedFileIsSkipped)
+{
+    // Found by the fuzz program: a damaged track whose parsing gives a note event a data byte past
+    // 127 once indexed the pending notes past their end.
+    TempFolder folder;
+    juce::MemoryOutputStream bytes;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (bytes, "TVRoZAAAAAYAAQACAeBNVHJrAAAAKQDkUQMJJ8AAkTxaeOEwV4FwkkBQgXBAPIEAkkBVAAAAAAEAf/zVaY+cTVRyawAAAA0AkTwyh2CBPEAA/y8A"));
+    const auto file = folder / "damaged.mid";
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getDataSize()));
+    for (const auto& read : { files::readMidiNoteList (file), files::readMidiFileForDrop (file) })
+    {
+        EXPECT_EQ (read.notes.empty(), read.error.isNotEmpty());
+        for (const auto& n : read.notes)
+            EXPECT_TRUE (n.noteNumber >= 0 && n.noteNumber <= 127);
+    }
+}
+
 } // namespace glimmerkey::test

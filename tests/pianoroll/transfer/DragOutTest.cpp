@@ -221,6 +221,18 @@ TEST (DragOut, TheExportFollowsTheSettingsAndTheProcessor)
     options = pianoroll::midiexport::buildMidiExportOptions (context);
     EXPECT_DOUBLE_EQ (options.rangeStart, -1.0);
     EXPECT_DOUBLE_EQ (options.rangeEnd, -1.0);
+    // With a loop on the ruler it runs from the loop's start to where playback ends; endless
+    // playback has no end to export to.
+    bench.roll().loopMarkerGhosted = false;
+    bench.roll().loopStartBeat = 2.0;
+    bench.state().time.loopOn = true;
+    bench.state().time.loopEnd = 10.0;
+    options = pianoroll::midiexport::buildMidiExportOptions (context);
+    EXPECT_DOUBLE_EQ (options.rangeStart, 2.0);
+    EXPECT_DOUBLE_EQ (options.rangeEnd, 10.0);
+    bench.state().time.endlessPlayback = true;
+    EXPECT_FALSE (pianoroll::midiexport::isExportRangeAvailable (context, 1));
+    bench.state().time.endlessPlayback = false;
     bench.state().time.numerator = 6;
     bench.state().time.denominator = 8;
     options = pianoroll::midiexport::buildMidiExportOptions (context);
