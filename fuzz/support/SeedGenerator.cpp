@@ -315,6 +315,31 @@ void notesFileSeeds()
 {"noteNumber": 60}, [], 7]})");
 }
 
+/** Files dropped on the roll: the export in two formats for both MIDI readers (first byte 1 and 2)
+    and a note list (first byte 0) with the keys the reader knows and some it skips. */
+void noteListSeeds()
+{
+    std::vector<model::NoteData> notes;
+    for (int i = 0; i < 4; ++i)
+        notes.push_back (testsupport::richNote (60 + i, i * 0.5));
+    for (int format : { 0, 3 })
+    {
+        files::MidiExportOptions options;
+        options.format = format;
+        const auto bytes = files::MidiExportFile::render (notes, {}, options);
+        for (const char reader : { '\x01', '\x02' })
+        {
+            juce::MemoryBlock seed (&reader, 1);
+            seed.append (bytes.getData(), bytes.getSize());
+            write ("notelist", "export-" + juce::String (format) + "-" + juce::String ((int) reader) + ".mid", seed.getData(), seed.getSize());
+        }
+    }
+    const char list[] = "\x00" R"({"notes": [{"noteNumber": "62", "startBeat": 4, "lengthBeats": 0, "velocity": 300,
+ "pitchPoints": [{"time": 0.8, "pitchOffset": 2, "handleOutX": 0.1, "handlesBroken": true}, {"time": 0.2}, 3]},
+ {"noteNumber": 60, "startBeat": 6}, [], 7, {"ghosted": true}]})";
+    write ("notelist", "list.mpe", list, sizeof (list) - 1);
+}
+
 /** Short sounds in each format the sampler opens, written by the library's writers: mono and
     stereo, 16 and 24 bits. The first byte picks the extension (see the fuzz program). */
 void instrumentAudioSeeds()
@@ -501,6 +526,7 @@ int main (int argc, char** argv)
     videoSeeds();
     soundFontSeeds();
     notesFileSeeds();
+    noteListSeeds();
     instrumentAudioSeeds();
     scanCacheSeeds();
     customChordSeeds();

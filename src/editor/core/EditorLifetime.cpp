@@ -22,6 +22,8 @@
 #include "pianoroll/core/StateSwitchGuard.h"
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/recording/RecordingState.h"
+#include "pianoroll/transfer/MidiExportService.h"
+#include "pianoroll/transfer/TransferState.h"
 #include "processor/LocalPlayback.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
@@ -144,9 +146,18 @@ void EditorLifetime::wireViews()
     roll.onLayoutRequest = [c] { c->relayout(); };
     roll.onPlayStop = [&p] (double beat) { p.toggleLocalPlayback (beat); };
     roll.onStretchApply = [c] (double from, double to, bool setTempo) { TempoStretchAction::apply (*c, from, to, setTempo); };
-    roll.onExportMidi = [c] (int) { c->parts.files.notes.exportMidiFile ({}); };
+    // The export to a file writes what a drag-out of the roll would: the roll's settings, in the format asked for.
+    roll.onExportMidi = [c, &roll] (int format) {
+        auto options = pianoroll::midiexport::buildMidiExportOptions (roll.context());
+        if (format >= files::MidiExportOptions::notesOnly && format <= files::MidiExportOptions::multiChannel)
+            options.format = format;
+        c->parts.files.notes.exportMidiFile (options);
+    };
     roll.onExportAudio = [c] { c->parts.files.audio.exportAudioFile(); };
     roll.onOpenSketchFile = [c] (const juce::File& file) { c->parts.files.sketches.openSketchFile (file); };
+    roll.registries().folderStates.get<pianoroll::TransferState>().onSketchFileDropped = [c] (const juce::File& file) {
+        c->parts.files.sketches.openSketchFile (file);
+    };
     roll.onSaveAs = [c] { c->parts.files.sketches.saveSketchAs(); };
     roll.onSave = [c] { c->parts.files.sketches.saveSketch(); };
     roll.registries().folderStates.get<pianoroll::RecordingState>().onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (1); };

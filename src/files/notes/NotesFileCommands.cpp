@@ -86,22 +86,35 @@ bool NotesFileCommands::exportMidiToFile (juce::File target, const MidiExportOpt
 }
 
 juce::File NotesFileCommands::writeDragOutFile (const std::vector<model::NoteData>& notes, const std::vector<model::CCAutomationLane>& lanes,
-                                                const MidiExportOptions& options, juce::int64 maxAgeMs)
+                                                const MidiExportOptions& options, juce::int64 maxAgeMs, bool* writeFailed)
 {
+    if (writeFailed != nullptr)
+        *writeFailed = false;
+    // This user's own temporary folder: a fixed-pattern name in the shared one could be taken
+    // beforehand by another user (a link there would make the export write through it).
     const auto folder = platform::AppFolders::privateTemporary();
-    const auto now = juce::Time::getCurrentTime();
-    // A host copies or links the dropped file at its own pace, so old ones are cleared lazily.
-    for (const auto& old : folder.findChildFiles (juce::File::findFiles, false, "Glimmerkey_export_*.mid"))
-        if (now.toMilliseconds() - old.getLastModificationTime().toMilliseconds() > maxAgeMs)
+    const auto now = juce::Time::getCurrentTime().toMilliseconds();
+    // A host copies or links the dropped file at its own pace, so old ones are cleared lazily; a
+    // file whose time cannot be read is cleared too, and one that cannot be deleted stays.
+    for (const auto& old : folder.findChildFiles (juce::File::findFiles, false, "Glimmerkey_*export*.mid"))
+    {
+        const auto written = old.getLastModificationTime().toMilliseconds();
+        if (written <= 0 || now - written > maxAgeMs)
             old.deleteFile();
+    }
 
     const auto bytes = MidiExportFile::render (notes, lanes, options);
     if (bytes.isEmpty())
         return {};
-    const auto file = folder.getChildFile ("Glimmerkey_export_" + now.formatted ("%Y%m%d_%H%M%S") + "_"
-                                           + juce::Uuid().toDashedString().substring (0, 8) + ".mid");
+    // A fresh random name per export: two in the same millisecond still get two files.
+    const auto file = folder.getChildFile ("Glimmerkey_export_" + juce::Uuid().toString() + ".mid");
     if (! platform::AtomicFileWriter::writeBytes (file, bytes.getData(), bytes.getSize()))
+    {
+        file.deleteFile();
+        if (writeFailed != nullptr)
+            *writeFailed = true;
         return {};
+    }
     return file;
 }
 } // namespace glimmerkey::files

@@ -49,9 +49,11 @@ public:
     bool exportMidiToFile (juce::File target, const MidiExportOptions& options);
 
     /** The roll's drag-out: writes the export into this user's temporary folder and returns the
-        file (none when nothing is exported). Drag-out files older than `maxAgeMs` go first. */
+        file (none when nothing is exported, or when it could not be written: then `writeFailed`
+        is set). Drag-out files older than `maxAgeMs` go first. */
     static juce::File writeDragOutFile (const std::vector<model::NoteData>& notes, const std::vector<model::CCAutomationLane>& lanes,
-                                        const MidiExportOptions& options, juce::int64 maxAgeMs = 7LL * 24 * 3600 * 1000);
+                                        const MidiExportOptions& options, juce::int64 maxAgeMs = 7LL * 24 * 3600 * 1000,
+                                        bool* writeFailed = nullptr);
 
 private:
     processor::WindowFacingSketch& sketch;

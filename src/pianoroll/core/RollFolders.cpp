@@ -27,6 +27,7 @@
 #include "pianoroll/recording/RecordingRegistration.h"
 #include "pianoroll/scan/ScanRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
+#include "pianoroll/transfer/TransferRegistration.h"
 #include "pianoroll/transform/TransformRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
@@ -64,6 +65,7 @@ void registerRollFolders (RollRegistries& r)
     playheadsection::registerSection (r);
     registerScan (r);
     registerTransform (r);
+    registerTransfer (r);
 }
 
 void registerRollParts()

@@ -60,6 +60,30 @@ void answerAddTag (const RollContext& context, int result, const juce::String& t
     context.host.repaintRoll();
 }
 
+void openAddTagByNamePrompt (const RollContext& context)
+{
+    auto* window = new juce::AlertWindow ("Add Tag", "Enter tag name:", juce::MessageBoxIconType::NoIcon);
+    window->addTextEditor ("tag", {}, {});
+    window->addButton ("OK", 1);
+    window->addButton ("Cancel", 0);
+    juce::Component::SafePointer<juce::AlertWindow> prompt (window);
+    // The modal manager frees the window once it is dismissed; the answer is read before that.
+    window->enterModalState (true, later::modalCallback (later::RollRef (context), [prompt] (int result, const RollContext& c) {
+                                 if (prompt != nullptr)
+                                     answerAddTagLowerCase (c, result, prompt->getTextEditorContents ("tag"));
+                             }),
+                             true);
+}
+
+void answerAddTagLowerCase (const RollContext& context, int result, const juce::String& text)
+{
+    const auto tag = text.trim().toLowerCase();
+    if (result != 1 || tag.isEmpty())
+        return;
+    dialogOf (context).pendingTags.add (tag);
+    context.host.repaintRoll();
+}
+
 juce::Rectangle<float> saveStampPanel (float rollWidth, float rollHeight) noexcept
 {
     return { rollWidth / 2.0f - 160.0f, rollHeight / 2.0f - 185.0f, 320.0f, 370.0f };

@@ -8,6 +8,8 @@
 #include "prefs/Preferences.h"
 #include "spectral/ColourCurves.h"
 
+#include "support/HostXErrorHandler.h"
+
 #include <gtest/gtest.h>
 
 using namespace glimmerkey;
@@ -237,4 +239,26 @@ TEST (ScanPanelTabs, TheCurveBoxAddsDragsAndRemovesPointsAndTheStripItsStops)
     t.bench.release();
     EXPECT_EQ (a.gradientStopCount(), 8);
     EXPECT_EQ (t.bench.toast(), "Colour strip: 8 stops maximum");
+}
+
+TEST (ScanPanelTabs, TheOffsetRowOpensTheOffsetPromptAndItsAnswerMovesTheLayer)
+{
+    TabRoll t (3);
+    t.analyzer().userOffsetBeats.store (0.25);
+    EXPECT_EQ (t.row (Id::offset).value, "0.25 b");
+    test::installHostXErrorHandler(); // the prompt is a real window under a bare X server
+    t.click (t.row (Id::offset).hit);
+
+    auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    auto* prompt = dynamic_cast<juce::AlertWindow*> (modal);
+    ASSERT_NE (prompt, nullptr) << "a press on the offset row opens the prompt";
+    EXPECT_EQ (prompt->getName(), "Set Audio Offset");
+    EXPECT_EQ (prompt->getTextEditorContents ("offset"), "0.25") << "it starts on the layer's offset";
+
+    prompt->getTextEditor ("offset")->setText ("-1.5 beats");
+    prompt->exitModalState (1);
+    test::runPostedMessages();
+    EXPECT_DOUBLE_EQ (t.analyzer().userOffsetBeats.load(), -1.5);
+    EXPECT_EQ (t.row (Id::offset).value, "-1.50 b");
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "the prompt is gone";
 }

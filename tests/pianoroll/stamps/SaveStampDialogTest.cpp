@@ -6,7 +6,10 @@
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/MessagePump.h"
 #include "support/TempFolder.h"
+
+#include "support/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,32 @@ TEST (SaveStampDialog, TagChipsToggleAndAddTagKeepsWhatWasTyped)
     ASSERT_EQ (r.library.size(), 2);
     EXPECT_EQ (r.library.stamps[1].tags, juce::StringArray ({ "bass", "Lead" }));
     EXPECT_EQ (r.library.tags, juce::StringArray ({ "bass", "lead" }));
+}
+
+TEST (SaveStampDialog, TheOtherAddTagPromptStoresTheTagInLowerCase)
+{
+    SaveDialogRoll r;
+    ASSERT_TRUE (r.open());
+    auto& tags = r.dialog().pendingTags;
+    const auto& context = r.bench.roll().context();
+    pr::answerAddTagLowerCase (context, 1, "  Lo-Fi ");
+    pr::answerAddTagLowerCase (context, 1, " ");
+    pr::answerAddTagLowerCase (context, 0, "Solo");
+    EXPECT_EQ (tags, juce::StringArray ({ "lo-fi" })) << "trimmed and lower-cased; blank and Cancel add nothing";
+
+    glimmerkey::test::installHostXErrorHandler(); // the prompt is a real window under a bare X server
+    pr::openAddTagByNamePrompt (context);
+    juce::Component::SafePointer<juce::AlertWindow> prompt (
+        dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)));
+    ASSERT_NE (prompt, nullptr);
+    EXPECT_EQ (prompt->getName(), "Add Tag");
+    ASSERT_NE (prompt->getTextEditor ("tag"), nullptr);
+    EXPECT_TRUE (prompt->getTextEditorContents ("tag").isEmpty());
+    prompt->getTextEditor ("tag")->setText ("Warm Pad");
+    prompt->exitModalState (1);
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (tags, juce::StringArray ({ "lo-fi", "warm pad" }));
+    EXPECT_EQ (prompt, nullptr) << "the modal manager frees the window";
 }
 
 TEST (SaveStampDialog, AnEmptyNameCountsOnAndAnotherToolLeavesThePanelAlone)
