@@ -35,8 +35,5 @@ int effectiveRange (const RollContext& context);
     tempo, metre and the range in force. */
 files::MidiExportOptions buildOptions (const RollContext& context);
 
-/** Writes the export with the stored choices into the temporary folder for a drag into the host;
-    no file when nothing is exported. */
-juce::File writeDragOutFile (const RollContext& context);
 } // namespace exportchoices
 } // namespace glimmerkey::pianoroll

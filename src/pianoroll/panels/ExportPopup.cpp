@@ -1,4 +1,5 @@
 #include "pianoroll/panels/ExportPopup.h"
+#include "pianoroll/transfer/DragOutGesture.h"
 
 #include "hosting/SynthHost.h"
 #include "pianoroll/core/RollContext.h"
@@ -113,8 +114,6 @@ bool press (const RollContext& context, const RollPress& p)
 {
     auto& st = popupOf (context);
     st.pressInStrip = false;
-    st.dragStarted = false;
-    st.pressPoint = p.point();
     const auto l = layoutFor (context);
     const auto at = p.point();
     if (! l.card.contains (at) || l.close.contains (at))
@@ -125,7 +124,7 @@ bool press (const RollContext& context, const RollPress& p)
     {
         pressMidiTab (context, l, at);
         if (st.pressInStrip)
-            return true; // the strip takes the press without a repaint
+            return dragout::pressOnDragTile (context, p, l.strip); // the drag that follows may take the file out
     }
     else if (l.cancel.contains (at))
         close (context);
@@ -168,21 +167,6 @@ bool hover (const RollContext& context, const RollPress& move)
     context.host.setRollCursor (overStrip     ? juce::MouseCursor::DraggingHandCursor
                                 : overControl ? juce::MouseCursor::PointingHandCursor
                                               : juce::MouseCursor::NormalCursor);
-    return true;
-}
-
-bool dragOut (const RollContext& context, const RollPress& d)
-{
-    auto& st = popupOf (context);
-    if (! context.state.panels.modals.exportModal || st.tab != 0 || ! st.pressInStrip)
-        return false;
-    if (! st.dragStarted && d.point().getDistanceFrom (st.pressPoint) > 5.0f)
-    {
-        st.dragStarted = true;
-        const auto file = exportchoices::writeDragOutFile (context);
-        if (file.existsAsFile() && st.startFileDrag)
-            st.startFileDrag (file, context.hooks.rollComponent());
-    }
     return true;
 }
 
@@ -248,7 +232,7 @@ void open (const RollContext& context, int tab)
     if (tab >= 0 && tab <= 2)
         st.tab = tab;
     st.hint.clear();
-    st.stripHovered = st.pressInStrip = st.dragStarted = false;
+    st.stripHovered = st.pressInStrip = false;
     context.state.panels.modals.exportModal = true;
     refresh (context);
     context.host.repaintRoll();
@@ -271,9 +255,6 @@ bool canRenderAudio (processor::WindowFacingProcessor* p)
 void registerModal (RollRegistries& r)
 {
     auto& st = r.folderStates.get<ExportPopupState>();
-    st.startFileDrag = [] (const juce::File& file, juce::Component* source) {
-        return juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, source);
-    };
     RollModalRecord record;
     record.isOpen = [] (const RollState& s) { return s.panels.modals.exportModal; };
     record.press = press;
@@ -282,8 +263,5 @@ void registerModal (RollRegistries& r)
     record.paint = [&st] (const RollPaintContext& c) { return paint (c, st); };
     r.addModal ("export", std::move (record));
     r.hover.bindMove ("exportPopup", hover);
-    r.drags.bind ("linkMergeAndExport", [] (const RollContext& context, const RollPress& d) {
-        return dragOut (context, d) ? DragOutcome::takenNoRepaint : DragOutcome::goOn;
-    });
 }
 } // namespace glimmerkey::pianoroll::exportpopup

@@ -25,8 +25,7 @@ struct ExportPopupState
 {
     int tab = 0; ///< 0 MIDI, 1 Audio, 2 Sketch; kept while the roll lives
     bool stripHovered = false;
-    bool pressInStrip = false, dragStarted = false; ///< the drag out of the strip, per press
-    juce::Point<float> pressPoint;
+    bool pressInStrip = false; ///< the press was on the drag-out strip
     juce::String hint; ///< why the last range could not be chosen
     /** What the card shows of the sketch, refreshed whenever the popup opens or takes input. */
     std::array<bool, 4> rangeAvailable { true, false, false, false };
@@ -34,9 +33,6 @@ struct ExportPopupState
 
     std::function<void (const files::MidiExportOptions&)> exportMidi;
     std::function<void()> exportAudio, saveSketchAs;
-    /** Starts dragging the file out of the window from `source` (copied, not moved); true when a
-        drag began. */
-    std::function<bool (const juce::File&, juce::Component* source)> startFileDrag;
 };
 
 /** The popup's card and controls. The MIDI tab's controls that its format does not show (the

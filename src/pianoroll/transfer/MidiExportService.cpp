@@ -94,7 +94,7 @@ files::MidiExportOptions buildMidiExportOptions (const RollContext& context)
     const auto& prefs = *context.services.preferences;
     files::MidiExportOptions options;
     options.format = effectiveMidiExportFormat (context);
-    options.bendRange = prefs.exportBendRange;
+    options.bendRange = juce::jlimit (1, 96, prefs.exportBendRange);
     options.includePressure = prefs.exportIncludePressure;
     options.includeSlide = prefs.exportIncludeSlide;
     options.includePan = prefs.exportIncludePan;

@@ -9,6 +9,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/ExportMidiChoices.h"
 #include "pianoroll/panels/ExportPopup.h"
+#include "pianoroll/transfer/MidiExportService.h"
+#include "pianoroll/transfer/TransferState.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -59,7 +62,12 @@ struct ExportPopup : ::testing::Test
         st.exportMidi = [this] (const files::MidiExportOptions& o) { midiExports.push_back (o); };
         st.exportAudio = [this] { ++audioExports; };
         st.saveSketchAs = [this] { ++sketchSaves; };
-        st.startFileDrag = [this] (const juce::File& f, juce::Component*) { dragged.push_back (f); return true; };
+        bench->roll().registries().folderStates.get<pianoroll::TransferState>().startExternalDrag =
+            [this] (const juce::File& f, juce::Component*, std::function<void()> done) {
+                dragged.push_back (f);
+                if (done)
+                    done();
+            };
     }
     ~ExportPopup() override
     {
@@ -182,12 +190,12 @@ TEST_F (ExportPopup, RangesWithNothingToExportAreRefusedWithTheirHint)
     click (l.ranges[2].getCentre());
     EXPECT_EQ (prefs.exportMidiRange, 2);
     EXPECT_EQ (pr::exportchoices::effectiveRange (context()), 2);
-    const auto selected = pr::exportchoices::writeDragOutFile (context());
+    const auto selected = pr::midiexport::writeMidiExportFile (context());
     EXPECT_EQ (noteOnsIn (selected), 1);
     bench->state().selection.clear();
     EXPECT_EQ (pr::exportchoices::effectiveRange (context()), 0);
     EXPECT_EQ (prefs.exportMidiRange, 2);
-    EXPECT_EQ (noteOnsIn (pr::exportchoices::writeDragOutFile (context())), 2);
+    EXPECT_EQ (noteOnsIn (pr::midiexport::writeMidiExportFile (context())), 2);
     (void) a;
 }
 
