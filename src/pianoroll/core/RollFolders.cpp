@@ -13,6 +13,7 @@
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
 #include "pianoroll/lfo/LfoRegistration.h"
+#include "pianoroll/link/LinkRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
 #include "pianoroll/menus/MenusRegistration.h"
 #include "pianoroll/notedesign/NoteDesignPresses.h"
@@ -27,6 +28,8 @@
 #include "pianoroll/recording/RecordingRegistration.h"
 #include "pianoroll/scan/ScanRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
+#include "pianoroll/states/StatesRegistration.h"
+#include "pianoroll/strikes/NoteStrikesRegistration.h"
 #include "pianoroll/transform/TransformRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
@@ -64,6 +67,9 @@ void registerRollFolders (RollRegistries& r)
     playheadsection::registerSection (r);
     registerScan (r);
     registerTransform (r);
+    registerStates (r);
+    registerNoteStrikes (r);
+    registerLink (r);
 }
 
 void registerRollParts()

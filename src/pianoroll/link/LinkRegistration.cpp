@@ -1,0 +1,45 @@
+#include "pianoroll/link/LinkRegistration.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/link/LinkPanel.h"
+#include "pianoroll/link/LinkPanelPainting.h"
+#include "pianoroll/link/LinkPanelState.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerLink (RollRegistries& r)
+{
+    auto* st = &r.folderStates.get<LinkPanelState>();
+
+    RollModalRecord prompt;
+    prompt.isOpen = [] (const RollState& s) { return s.overlays.synthSwap.open; };
+    prompt.press = linkPanel::pressSynthPrompt;
+    prompt.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    prompt.wheel = [] (const RollContext&, const RollWheel&) { return false; };
+    r.addModal ("synthLinkConfirm", std::move (prompt));
+
+    RollModalRecord panel;
+    panel.isOpen = [] (const RollState& s) { return s.panels.linkPanelOpen; };
+    panel.press = linkPanel::pressLinkPanel;
+    panel.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    panel.wheel = [] (const RollContext&, const RollWheel&) { return false; };
+    panel.paintPass = "drawLinkPanel";
+    panel.paint = [st] (const RollPaintContext& c) { return drawLinkPanel (c, *st); };
+    r.addModal ("linkPanel", std::move (panel));
+
+    r.paintPasses.bind ("drawLinkedGhostNotes", [st] (const RollPaintContext& c) { return drawLinkedGhostNotes (c, *st); });
+    r.paintPasses.bind ("drawLinkDragPreview", [st] (const RollPaintContext& c) { return drawLinkDragPreview (c, *st); });
+    r.drags.bind ("linkMergeAndExport", linkPanel::dragLinkPanel);
+    r.releases.bind ("linkMerge", linkPanel::releaseLinkPanel);
+    r.doubleClicks.bind ("linkPanelName", linkPanel::doubleClickLinkName);
+    // Edits made here reach the linked instance, and its own edits come back.
+    r.timerSteps.bind ("linkedPull", [] (const RollContext& c) {
+        linkPanel::syncEditLink (c);
+        return TickResult {};
+    });
+}
+} // namespace glimmerkey::pianoroll
