@@ -183,6 +183,7 @@ bool pressLinkPanel (const RollContext& context, const RollPress& press)
                 prompt.restoring = context.services.processor->instanceLinks().getSynthSource() == info.instance;
                 prompt.otherName = info.displayName;
                 st.promptInstance = info.instance;
+                context.state.layoutStale = true;
                 break;
             }
             if (l.previewBox (k).contains (at))

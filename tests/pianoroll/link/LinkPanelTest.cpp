@@ -142,9 +142,13 @@ TEST (LinkPanel, AMergeDragCopiesTheNotesAsOneUndoStepOnlyOverTheGrid)
 
     t.open();
     t.bench.pressAt (t.layout().previewBox (0).getCentre().roundToInt());
-    t.bench.dragTo (8.0, 60.0);
+    ASSERT_TRUE (t.bench.roll().registries().folderStates.get<LinkPanelState>().mergeActive);
+    EXPECT_EQ (t.bench.roll().registries().folderStates.get<LinkPanelState>().mergeNotes.size(), 2u);
+    t.bench.dragToPoint (t.bench.geometry().noteGridArea().getCentre().roundToInt());
+    ASSERT_TRUE (t.bench.roll().registries().folderStates.get<LinkPanelState>().mergeActive);
     EXPECT_TRUE (t.bench.paintReport().contains ("drawLinkDragPreview"));
     t.bench.release();
+    EXPECT_FALSE (t.bench.roll().registries().folderStates.get<LinkPanelState>().mergeActive);
     EXPECT_EQ (t.pitchesHere(), std::vector<int> ({ 60, 72, 74 }));
     for (const auto& n : t.bench.sequence().copyNotes())
         if (n.noteNumber == 72)

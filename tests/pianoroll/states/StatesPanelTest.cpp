@@ -80,6 +80,7 @@ void twoStates (RollBench& bench)
     bench.addNote (64, 1.0, 1.0);
     click (bench, targetOf (bench, "statesLog"));
     bench.tick();
+    bench.clock().ms += 3000; // the log's toast has gone
 }
 } // namespace
 
@@ -174,12 +175,12 @@ TEST (StatesPanel, RefusalsSayWhy)
 {
     RollBench bench (statesBench());
     twoStates (bench);
-    bench.state().freeTransform.open = true;
+    bench.state().gesture.perform.recording = true;
     click (bench, targetOf (bench, "stateRow", 0));
     EXPECT_EQ (bench.roll().currentWarningTitle(), "States are paused");
-    EXPECT_EQ (bench.roll().currentWarningDetail(), "Apply or cancel Free Transform first (Enter / Esc)");
+    EXPECT_EQ (bench.roll().currentWarningDetail(), "Stop recording first");
     EXPECT_EQ (pitchesOf (bench), std::vector<int> ({ 60, 64 }));
-    bench.state().freeTransform.open = false;
+    bench.state().gesture.perform.recording = false;
 
     for (int i = 0; i < 6; ++i)
         click (bench, targetOf (bench, "statesLog"));
@@ -248,7 +249,8 @@ TEST (StatesPanel, DoubleClickRenamesAndABlankNameKeepsTheOld)
 
     click (bench, row, juce::ModifierKeys::leftButtonModifier, 2);
     ASSERT_NE (panel.renameField, nullptr);
-    panel.renameField->setText ("Verse with a very long name that goes on");
+    panel.renameField->selectAll();
+    panel.renameField->insertTextAtCaret ("Verse with a very long name that goes on");
     EXPECT_EQ (panel.renameField->getText().length(), 24) << "at most 24 characters";
     panel.renameField->setText ("Verse");
     // A press elsewhere in the panel commits the open field first.
