@@ -30,6 +30,7 @@
 #include "pianoroll/stamps/StampsRegistration.h"
 #include "pianoroll/states/StatesRegistration.h"
 #include "pianoroll/strikes/NoteStrikesRegistration.h"
+#include "pianoroll/tips/TipsRegistration.h"
 #include "pianoroll/transform/TransformRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
@@ -70,6 +71,7 @@ void registerRollFolders (RollRegistries& r)
     registerStates (r);
     registerNoteStrikes (r);
     registerLink (r);
+    registerTips (r);
 }
 
 void registerRollParts()

@@ -151,8 +151,10 @@ TEST (LinkPanel, AMergeDragCopiesTheNotesAsOneUndoStepOnlyOverTheGrid)
     EXPECT_FALSE (t.bench.roll().registries().folderStates.get<LinkPanelState>().mergeActive);
     EXPECT_EQ (t.pitchesHere(), std::vector<int> ({ 60, 72, 74 }));
     for (const auto& n : t.bench.sequence().copyNotes())
+    {
         if (n.noteNumber == 72)
             EXPECT_DOUBLE_EQ (n.startBeat, 2.0) << "the notes keep their beats";
+    }
     EXPECT_EQ (t.bench.undoDepth(), depth + 1);
     t.bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (t.pitchesHere(), std::vector<int> ({ 60 }));
