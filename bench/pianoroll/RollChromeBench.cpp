@@ -23,15 +23,17 @@ void BM_ChromeHoverMove (benchmark::State& state)
     const auto& strip = scene.roll->surface().layout().transport;
     const juce::Point<float> overPill { strip.left + strip.buttonWidth * 0.5f, strip.top + strip.buttonHeight * 0.5f };
     const auto overGrid = scene.pointAt (scene.targetBeat + 2.25, scene.targetPitch + 3);
-    bool flip = false;
+    // Range 1: over a tool pill (the header's step ends the move); 0: over the grid beside a note
+    // (every step of the chain runs).
+    const auto p = state.range (1) != 0 ? overPill : overGrid;
+    float wobble = 0.0f;
     for (auto _ : state)
     {
-        flip = ! flip;
-        const auto p = flip ? overPill : overGrid;
-        glimmerkey::pianoroll::pointer::moved (c, { p.x, p.y, {}, 0 });
+        wobble = wobble > 0.0f ? 0.0f : 1.0f;
+        glimmerkey::pianoroll::pointer::moved (c, { p.x + wobble, p.y, {}, 0 });
     }
 }
-BENCHMARK (BM_ChromeHoverMove)->Arg (20000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ChromeHoverMove)->Args ({ 20000, 1 })->Args ({ 20000, 0 })->Unit (benchmark::kMicrosecond);
 
 void BM_NoteStrikeStep (benchmark::State& state)
 {
@@ -43,7 +45,7 @@ void BM_NoteStrikeStep (benchmark::State& state)
     {
         playhead += 0.05;
         now += 33.0;
-        const glimmerkey::pianoroll::NoteStrikeInputs in { true, true, playhead, now };
+        const glimmerkey::pianoroll::NoteStrikeInputs in { true, true, playhead, now, c.model.copiedVersion() + 1 };
         benchmark::DoNotOptimize (updateNoteStrikes (strikes, c.model.notes(), in, c.surface.geometry()));
     }
 }

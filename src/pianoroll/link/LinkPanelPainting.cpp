@@ -116,6 +116,7 @@ void drawNotePreview (juce::Graphics& g, const std::vector<model::NoteData>& not
 
 juce::Rectangle<int> drawLinkPanel (const RollPaintContext& c, LinkPanelState& panel)
 {
+    panel.lastBounds = {};
     if (c.processor == nullptr || c.processor->isStandalone())
         return {};
     auto& registry = processor::InstanceRegistry::instance();
@@ -128,6 +129,7 @@ juce::Rectangle<int> drawLinkPanel (const RollPaintContext& c, LinkPanelState& p
     auto& g = c.g;
     const auto accent = c.themes.accent();
     const float x = l.panel.getX(), y = l.panel.getY(), H = l.panel.getHeight();
+    panel.lastBounds = l.panel;
 
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xf20a0a0e), y, juce::Colour (0xf2141418), y + H));
     g.fillRoundedRectangle (l.panel, 4.0f);

@@ -20,6 +20,9 @@ struct LinkPanelState
     using Instance = processor::InstanceRegistry::Instance;
 
     juce::Point<float> offset;
+    /** Where the last paint drew the panel (empty: not drawn), which the roll's other handlers
+        leave alone. */
+    juce::Rectangle<float> lastBounds;
     bool moving = false;
     juce::Point<float> moveStart;
 

@@ -1,6 +1,7 @@
 #include "pianoroll/link/LinkRegistration.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/link/LinkPanel.h"
@@ -31,6 +32,17 @@ void registerLink (RollRegistries& r)
     panel.paint = [st] (const RollPaintContext& c) { return drawLinkPanel (c, *st); };
     r.addModal ("linkPanel", std::move (panel));
 
+    r.layoutSteps.add (
+        "linkPanel",
+        [st] (const RollLayoutContext& c, RollLayout& layout) {
+            layout.linkPanel = c.state.panels.linkPanelOpen ? st->lastBounds.getSmallestIntegerContainer() : juce::Rectangle<int>();
+        },
+        [st] (const RollLayoutContext& c, LayoutDigest& d) {
+            d.add (c.state.panels.linkPanelOpen);
+            d.add (st->lastBounds.getX());
+            d.add (st->lastBounds.getY());
+            d.add (st->lastBounds.getHeight());
+        });
     r.paintPasses.bind ("drawLinkedGhostNotes", [st] (const RollPaintContext& c) { return drawLinkedGhostNotes (c, *st); });
     r.paintPasses.bind ("drawLinkDragPreview", [st] (const RollPaintContext& c) { return drawLinkDragPreview (c, *st); });
     r.drags.bind ("linkMergeAndExport", linkPanel::dragLinkPanel);

@@ -71,6 +71,7 @@ juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& 
             area = unite (area, label.lastRect);
         st.labels.clear();
         st.struckIds.clear();
+        st.idsVersion = ~std::uint64_t { 0 };
         st.lastPlayhead = -1.0;
         return hadLabels ? area.expanded (4.0f) : juce::Rectangle<float>();
     }
@@ -89,14 +90,22 @@ juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& 
         else
             p = in.playhead - st.step - 0.000001; // a start, a loop wrap or a jump: one ordinary step
 
-        std::unordered_set<int> seen;
-        seen.reserve (notes.size());
+        // The ids present are taken again only when the notes changed: a note can only have
+        // appeared then, and the step stays a plain walk over the starts otherwise.
+        const bool notesMoved = in.notesVersion == 0 || in.notesVersion != st.idsVersion;
         const bool haveSeen = ! st.struckIds.empty();
+        std::unordered_set<int> seen;
+        if (notesMoved)
+            seen.reserve (notes.size());
         for (const auto& note : notes)
         {
-            seen.insert (note.id);
             const bool crossed = p < note.startBeat && note.startBeat <= in.playhead;
-            const bool appeared = haveSeen && st.struckIds.count (note.id) == 0 && std::abs (note.startBeat - in.playhead) < 0.5;
+            bool appeared = false;
+            if (notesMoved)
+            {
+                seen.insert (note.id);
+                appeared = haveSeen && st.struckIds.count (note.id) == 0 && std::abs (note.startBeat - in.playhead) < 0.5;
+            }
             if (! crossed && ! appeared)
                 continue;
             NoteStrike label;
@@ -108,7 +117,11 @@ juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& 
             label.pitch = note.noteNumber + (note.pitchPoints.empty() ? 0.0 : model::evaluatePitchCurve (note.pitchPoints, 0.0));
             st.labels.push_back (label);
         }
-        st.struckIds = std::move (seen);
+        if (notesMoved)
+        {
+            st.struckIds = std::move (seen);
+            st.idsVersion = in.notesVersion;
+        }
 
         if ((int) st.labels.size() > NoteStrikeState::maxLabels)
         {
@@ -122,6 +135,7 @@ juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& 
     {
         st.lastPlayhead = -1.0;
         st.struckIds.clear();
+        st.idsVersion = ~std::uint64_t { 0 };
         if (! hadLabels)
             return area.isEmpty() ? area : area.expanded (4.0f);
     }

@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct NoteStrikeState
     static constexpr int maxLabels = 64;
     std::vector<NoteStrike> labels;
     std::unordered_set<int> struckIds;
+    /** The note version `struckIds` was taken at: notes can only have appeared when it moved. */
+    std::uint64_t idsVersion = ~std::uint64_t { 0 };
     double lastPlayhead = -1.0;
     double step = 0.05;
 };
@@ -41,6 +44,8 @@ struct NoteStrikeInputs
     bool playing = false;
     double playhead = 0.0;
     double now = 0.0;
+    /** The version of the note copy (0: unknown, the ids are taken again at every step). */
+    std::uint64_t notesVersion = 0;
 };
 
 /** Where a label is at `now` and how opaque: it rises 22 over 220 ms (cubic ease-out) and drifts

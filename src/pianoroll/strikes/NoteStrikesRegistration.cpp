@@ -73,6 +73,7 @@ void registerNoteStrikes (RollRegistries& r)
         in.playing = c.state.transport.playing.load();
         in.playhead = c.state.transport.playheadBeat.load();
         in.now = juce::Time::getMillisecondCounterHiRes();
+        in.notesVersion = c.model.copiedVersion() + 1; // 0 is kept for "unknown"
         const auto area = updateNoteStrikes (*st, c.model.notes(), in, c.surface.geometry());
         if (! area.isEmpty())
             c.host.repaintRollArea (area.getSmallestIntegerContainer());

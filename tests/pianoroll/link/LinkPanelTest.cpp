@@ -14,6 +14,8 @@
 #include "pianoroll/support/RollBench.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/instances/InstanceLinks.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateMirror.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,16 @@ TEST (LinkPanel, TheDraggedPanelStaysInsideTheRoll)
     const auto moved = t.layout().panel;
     EXPECT_LE (moved.getRight(), (float) t.bench.geometry().width());
     EXPECT_GE (moved.getY(), t.bench.geometry().noteGridArea().getY());
+}
+
+TEST (LinkPanel, TheOpenPanelIsSavedWithTheSketchAndComesBackWithTheWindow)
+{
+    TwoInstances t;
+    auto& mirror = t.bench.processor()->viewState();
+    t.bench.state().panels.linkPanelOpen = true;
+    t.bench.roll().storeViewState (mirror);
+    EXPECT_TRUE (mirror.get (glimmerkey::processor::state::viewkeys::uiLinkPanel));
+    t.bench.state().panels.linkPanelOpen = false;
+    t.bench.roll().applyViewState (mirror);
+    EXPECT_TRUE (t.bench.state().panels.linkPanelOpen);
 }
