@@ -306,3 +306,18 @@ TEST (StatesPanel, LayoutGrowsWithTheStatesAndTheHelpBox)
     EXPECT_FALSE (none.emptyBox.isEmpty());
     EXPECT_GE (three.panel.getY(), g.noteGridArea().getY() + 8.0f);
 }
+
+TEST (StatesPanel, ASwitchThatPlaybackMadeIsShownAtTheNextTick)
+{
+    RollBench bench (statesBench (true));
+    twoStates (bench);
+    const int a = (*bench.sequence().getStates())[0].id;
+    bench.state().transport.playing.store (true);
+    click (bench, targetOf (bench, "stateRow", 0));
+    ASSERT_EQ (bench.sequence().pendingStateId(), a);
+    bench.midiOut(); // a block that changes over to the queued notes
+    bench.tick();
+    EXPECT_EQ (bench.sequence().currentStateId(), a) << "the roll made the switch playback landed, while still playing";
+    EXPECT_EQ (pitchesOf (bench), std::vector<int> ({ 60 }));
+    bench.state().transport.playing.store (false);
+}
