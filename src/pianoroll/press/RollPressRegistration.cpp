@@ -4,6 +4,7 @@
 #include "pianoroll/press/GridEntryChecks.h"
 #include "pianoroll/press/HeaderControlPresses.h"
 #include "pianoroll/press/PaintProbePress.h"
+#include "pianoroll/press/PressedNoteBookkeeping.h"
 #include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
 #include "pianoroll/press/StaleGestureReset.h"
@@ -21,6 +22,7 @@ void registerPress (RollRegistries& r)
     presses.bind ("transientReset", resetStaleGesture);
     presses.bind ("quickBar", pressQuickBar);
     presses.bind ("entryChecks", refusePressOutsidePlayableArea);
+    presses.bind ("pressedNote", rememberPrimaryNoteLength);
 
     // The menu a right press on a selection of several notes opens; its sections are filled by
     // the folders that run their commands.

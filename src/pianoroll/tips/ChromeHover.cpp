@@ -329,6 +329,16 @@ bool mpeDefaultsAndStretch (Ctx c, Move)
     return true;
 }
 
+/** The keys' resize grip. */
+bool keyboardGrip (Ctx c, Move m)
+{
+    if (! c.surface.layout().hitsKeyboardResizeGrip (m.x, m.y, c.state.panels.expression.expressionTab))
+        return false;
+    c.state.hover.controlHint = "Drag: resize key column  |  Double-click: auto-fit";
+    c.host.setRollCursor (juce::MouseCursor::LeftRightResizeCursor);
+    return true;
+}
+
 /** The ruler band gives the hand; the tools after it may set another cursor. */
 bool rulerBand (Ctx c, Move m)
 {
@@ -351,5 +361,6 @@ void registerChromeHover (RollRegistries& r)
     r.hover.bindMove ("connectionModal", connectionModal);
     r.hover.bindMove ("mpeDefaultsAndStretch", mpeDefaultsAndStretch);
     r.hover.bindMove ("rulerBand", rulerBand);
+    r.hover.bindMove ("keyboardGrip", keyboardGrip);
 }
 } // namespace glimmerkey::pianoroll

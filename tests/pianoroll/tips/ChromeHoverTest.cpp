@@ -74,6 +74,11 @@ TEST (ChromeHover, ToolPillsAndHeaderControlsTellWhatTheyDo)
         hoverTarget (bench, c.id);
         EXPECT_EQ (statusLine (bench), c.text) << c.id;
     }
+    const auto grip = bench.roll().surface().layout().keyboardGrip;
+    ASSERT_FALSE (grip.isEmpty());
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_EQ (statusLine (bench), "Drag: resize key column  |  Double-click: auto-fit");
+
     // Off every control the header's hint goes.
     bench.moveToPoint ({ 300, 600 });
     EXPECT_FALSE (statusLine (bench).startsWith ("Groove"));
