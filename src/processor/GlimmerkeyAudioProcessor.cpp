@@ -4,6 +4,7 @@
 
 #include "processor/DefaultUiScale.h"
 #include "processor/engine/EngineTraceLog.h"
+#include "model/EditTransaction.h"
 #include "processor/instances/InstanceRegistry.h"
 
 #include "model/MpeRecordLogSwitch.h"
@@ -69,6 +70,12 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     auto& links = sketch.links();
     registry.registerInstance (this, [&links] { return links.notesForLinks(); },
                                [this] { return sketch.mainSequence().version(); });
+    // Another instance editing this one's notes through a link hands them over here.
+    registry.setNotesReplacer (this, [this] (const std::vector<glimmerkey::model::NoteData>& notes) {
+        auto& main = sketch.mainSequence();
+        const glimmerkey::model::EditTransaction edit (main);
+        main.setNotesWithNewIds (notes);
+    });
     registry.addRemovalCallback (this, [&links] (processor::InstanceRegistry::Instance removed) {
         links.onInstanceRemoved (removed);
     });
@@ -270,8 +277,10 @@ GlimmerkeyAudioProcessor::Diagnostics GlimmerkeyAudioProcessor::diagnostics() co
 //==============================================================================
 void GlimmerkeyAudioProcessor::handleStateSwitch()
 {
-    if (sketch.takeQueuedStateDue())
-        sketch.applyQueuedStateWithoutEditor (getActiveEditor() != nullptr);
+    // With a window open, its roll consumes the flag and brings itself up to date with the
+    // switch; consuming it here would leave the roll showing the old state until playback stops.
+    if (getActiveEditor() == nullptr && sketch.takeQueuedStateDue())
+        sketch.applyQueuedStateWithoutEditor (false);
 
     const int n = sketch.takeRequestedState();
     if (n <= 0)

@@ -144,6 +144,8 @@ public:
     glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return renderer.triggerPlayback(); }
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept override { return sketch.links(); }
     void setStateSwitchBlocker (std::function<bool()> blocker) override { sketch.setStateSwitchBlocker (std::move (blocker)); }
+    bool takeStateSwitchLanded() noexcept override { return sketch.takeQueuedStateDue(); }
+    void clearStateRequestTarget() override { sketch.clearPendingStateNotes(); }
     void setSoloCount (int count, bool markChanged) override { renderer.setSoloCount (count, markChanged); }
     int getSoloCount() const noexcept override { return renderer.getSoloCount(); }
     /** Forgets the notes of the state being switched to (the state reader calls it). */

@@ -73,6 +73,12 @@ public:
     virtual void dropKeptHostedElement() = 0;
     /** Installed by the editor: a sketch-state switch is refused while it returns true; cleared with {}. */
     virtual void setStateSwitchBlocker (std::function<bool()> blocker) = 0;
+    /** Whether playback changed over to the queued sketch state since the last call (the first
+        reader makes the switch); an open window reads it, the processor only without one. */
+    virtual bool takeStateSwitchLanded() noexcept { return false; }
+    /** Forgets which state host automation asked for, so a state queued from the window lands as
+        the user's (at the next loop), not at the automation's timing. */
+    virtual void clearStateRequestTarget() {}
 
     /** Trigger cues and modulation routes (edit, then publishTriggerState), and cue learn. */
     virtual TriggerPublisher& triggers() noexcept = 0;

@@ -13,6 +13,7 @@
 #include "pianoroll/gestures/GesturesRegistration.h"
 #include "pianoroll/keys/KeysRegistration.h"
 #include "pianoroll/lfo/LfoRegistration.h"
+#include "pianoroll/link/LinkRegistration.h"
 #include "pianoroll/lanes/LanesRegistration.h"
 #include "pianoroll/menus/MenusRegistration.h"
 #include "pianoroll/notedesign/NoteDesignPresses.h"
@@ -28,6 +29,9 @@
 #include "pianoroll/scan/ScanRegistration.h"
 #include "pianoroll/stamps/StampsRegistration.h"
 #include "pianoroll/transfer/TransferRegistration.h"
+#include "pianoroll/states/StatesRegistration.h"
+#include "pianoroll/strikes/NoteStrikesRegistration.h"
+#include "pianoroll/tips/TipsRegistration.h"
 #include "pianoroll/transform/TransformRegistration.h"
 #include "pianoroll/tuning/TuningRegistration.h"
 
@@ -66,6 +70,10 @@ void registerRollFolders (RollRegistries& r)
     registerScan (r);
     registerTransform (r);
     registerTransfer (r);
+    registerStates (r);
+    registerNoteStrikes (r);
+    registerLink (r);
+    registerTips (r);
 }
 
 void registerRollParts()

@@ -30,7 +30,8 @@ struct RollHoverState
         ctrlDown = ctrl;
         return changed;
     }
-    juce::String hoverHelp;   ///< help of the control under the pointer
+    juce::String hoverHelp;   ///< help of the object, lane or area under the pointer
+    juce::String controlHint; ///< help of the button, chip or handle under the pointer (shown first)
     juce::String gestureHint; ///< live hint of a running gesture
     int hoveredNoteId = -1;
     int hoveredEndHandle = -1;

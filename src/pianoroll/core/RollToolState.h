@@ -14,7 +14,6 @@ struct RollToolState
     bool cleanView = false;
     bool reveal = false;
     double markerBeat = 0.0;
-    bool linkPanel = false;
     bool spaceBarDrivesHost = false;
     bool holdErase = false; ///< the hold-to-erase key is down
     bool triggerPattern = false; ///< the pattern shown was made as a trigger pattern

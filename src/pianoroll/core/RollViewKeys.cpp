@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollViewport.h"
+#include "processor/WindowFacingProcessor.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
 
@@ -38,7 +39,9 @@ void apply (const RollContext& context, const processor::state::ViewStateMirror&
     tool.followMode = within (m.get (keys::uiFollow), 0, 3, 0);
     tool.reveal = m.get (keys::uiReveal);
     tool.cleanView = m.get (keys::uiClean);
-    tool.linkPanel = m.get (keys::uiLinkPanel);
+    // The link panel opens as it was left, except in the stand-alone app, which has no links.
+    s.panels.linkPanelOpen = m.get (keys::uiLinkPanel)
+                             && ! (context.services.processor != nullptr && context.services.processor->isStandalone());
     tool.markerBeat = within (m.get (keys::uiMarker), 0.0, 1.0e7, 0.0);
     tool.spaceBarDrivesHost = m.get (keys::spaceBarDAW);
 
@@ -99,7 +102,7 @@ void store (const RollState& s, processor::state::ViewStateMirror& m)
     m.set (keys::uiFollow, s.tool.followMode);
     m.set (keys::uiReveal, s.tool.reveal);
     m.set (keys::uiClean, s.tool.cleanView);
-    m.set (keys::uiLinkPanel, s.tool.linkPanel);
+    m.set (keys::uiLinkPanel, s.panels.linkPanelOpen);
     m.set (keys::uiMarker, s.tool.markerBeat);
     m.set (keys::spaceBarDAW, s.tool.spaceBarDrivesHost);
 

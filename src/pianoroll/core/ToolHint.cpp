@@ -50,6 +50,8 @@ ToolHintLine toolHint (const RollContext& context)
         const juce::String t = prefs.holdEraseHover ? "Hover: Erase  |  Drag: Erase" : "Click: Delete note  |  Drag: Erase";
         return { "Eraser (" + e + " held)  |  " + t + "  |  Release " + e + ": Back to tool", -1 };
     }
+    if (state.hover.controlHint.isNotEmpty())
+        return { state.hover.controlHint, -1 };
     if (state.hover.hoverHelp.isNotEmpty())
         return { state.hover.hoverHelp, -1 };
     if (state.hover.gestureHint.isNotEmpty())

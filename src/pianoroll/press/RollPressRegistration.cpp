@@ -5,6 +5,7 @@
 #include "pianoroll/press/HeaderControlPresses.h"
 #include "pianoroll/press/NavigationInput.h"
 #include "pianoroll/press/PaintProbePress.h"
+#include "pianoroll/press/PressedNoteBookkeeping.h"
 #include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
 #include "pianoroll/press/RulerPress.h"
@@ -26,6 +27,7 @@ void registerPress (RollRegistries& r)
     presses.bind ("navigationBar", navigationInput::press);
     r.hover.bindMove ("navigator", navigationInput::hover);
     presses.bind ("entryChecks", refusePressOutsidePlayableArea);
+    presses.bind ("pressedNote", rememberPrimaryNoteLength);
 
     // The menu a right press on a selection of several notes opens; its sections are filled by
     // the folders that run their commands.

@@ -33,6 +33,13 @@ void InstanceLinks::linkTo (InstanceRegistry::Instance source)
         }
     }
 
+    // Two instances editing each other's notes would hand the same notes back and forth.
+    if (registry.editTargetOf (source) == self)
+    {
+        linkRefused.store (true);
+        return;
+    }
+
     // Copied through the source's own getter, which takes the source sequence's lock.
     const auto copied = registry.copyNotesOf (source);
 
@@ -46,6 +53,23 @@ void InstanceLinks::linkTo (InstanceRegistry::Instance source)
     replaceMainNotes (copied);
     syncedVersion = main.version();
     linkSource = source;
+    registry.setEditTarget (self, source);
+}
+
+void InstanceLinks::pushLinkedEdits()
+{
+    InstanceRegistry::Instance target;
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        target = linkSource;
+    }
+    if (target == nullptr || ! registry.isRegistered (target))
+        return;
+    const auto notes = main.copyNotes();
+    const auto version = main.version();
+    registry.replaceNotesOf (target, notes);
+    std::lock_guard<std::mutex> lock (linkMutex);
+    syncedVersion = version;
 }
 
 void InstanceLinks::pullLinkedNotes()
@@ -71,14 +95,16 @@ void InstanceLinks::endLink()
         if (linkSource == nullptr)
             return;
     }
+    // Edits made here since the last hand-over go to the linked instance before the link ends.
     if (main.version() != getSyncedVersion())
-        pullLinkedNotes();
+        pushLinkedEdits();
 
     std::lock_guard<std::mutex> lock (linkMutex);
     if (share != nullptr)
         share->savedNotes.clear();
     linkSource = nullptr;
     syncedVersion = 0;
+    registry.setEditTarget (self, nullptr);
     dropShareIfUnused();
 }
 
@@ -89,7 +115,8 @@ void InstanceLinks::unlinkAndRestore()
         if (share == nullptr)
             return;
     }
-    pullLinkedNotes();
+    if (main.version() != getSyncedVersion())
+        pushLinkedEdits();
 
     std::lock_guard<std::mutex> lock (linkMutex);
     if (share == nullptr)
@@ -98,6 +125,7 @@ void InstanceLinks::unlinkAndRestore()
     share->savedNotes.clear();
     linkSource = nullptr;
     syncedVersion = 0;
+    registry.setEditTarget (self, nullptr);
     dropShareIfUnused();
 }
 

@@ -56,6 +56,12 @@ public:
 
     /** Copies the source's notes again (the roll's timer calls it when the source moved on). */
     void pullLinkedNotes();
+    /** Hands this instance's notes (edited here) to the linked instance, one undo step there;
+        nothing without a link or once it went away. */
+    void pushLinkedEdits();
+    /** Whether the last link was refused (the other instance edits this one's notes); cleared by
+        reading. */
+    bool takeLinkRefused() noexcept { return linkRefused.exchange (false); }
 
     /** Stops following, keeping the current notes (before a new state is read). */
     void endLink();
@@ -99,5 +105,6 @@ private:
     InstanceRegistry::Instance linkSource = nullptr;
     std::uint64_t syncedVersion = 0;
     std::atomic<bool> relinkRequested { false };
+    std::atomic<bool> linkRefused { false };
 };
 } // namespace glimmerkey::processor

@@ -52,6 +52,12 @@ void InstanceRegistry::unregisterInstance (Instance inst)
         row.linked.erase (inst);
         row.secondSet.erase (inst);
     }
+    ghostVisibility.erase (inst);
+    editTargets.erase (inst);
+    notesReplacers.erase (inst);
+    for (auto& [other, target] : editTargets)
+        if (target == inst)
+            target = nullptr;
 }
 
 void InstanceRegistry::addRemovalCallback (Instance inst, RemovalCallback callback)

@@ -112,6 +112,29 @@ public:
     void setFollowRow (Instance, FollowRow);
     FollowRow getFollowRow (Instance) const;
 
+    /** Which other instances' notes an instance's roll hides; kept here so the choice outlives
+        the window. An instance seen for the first time starts hidden. */
+    struct GhostVisibility
+    {
+        bool primed = false;
+        std::set<Instance> hidden, seen;
+    };
+    /** The caller's record, with every registered instance it had not seen yet added as hidden;
+        its hidden set. */
+    std::set<Instance> loadHiddenInstances (Instance caller);
+    void storeHiddenInstances (Instance caller, const std::set<Instance>& hidden);
+
+    /** The instance whose notes an instance edits through a link (null: none). */
+    void setEditTarget (Instance editor, Instance target);
+    Instance editTargetOf (Instance editor) const;
+
+    using NotesReplacer = std::function<void (const std::vector<model::NoteData>&)>;
+    /** How an instance takes notes that another instance edited for it (one undo step of its own). */
+    void setNotesReplacer (Instance, NotesReplacer);
+    /** Hands the notes to the instance's replacer (outside the registry's lock); false when it is
+        not registered or has none. */
+    bool replaceNotesOf (Instance, const std::vector<model::NoteData>& notes);
+
 private:
     /** Brings the cached notes of these instances up to date. The getters run outside the
         registry's lock (they take their instance's own locks). */
@@ -119,6 +142,9 @@ private:
 
     mutable std::mutex mutex;
     std::map<Instance, FollowRow> followTable;
+    std::map<Instance, GhostVisibility> ghostVisibility;
+    std::map<Instance, Instance> editTargets;
+    std::map<Instance, NotesReplacer> notesReplacers;
     std::map<Instance, InstanceEntry> entries;
     int instanceCounter = 0;
     std::vector<std::pair<Instance, RemovalCallback>> removalCallbacks;

@@ -79,4 +79,57 @@ std::vector<InstanceRegistry::LinkedNote> InstanceRegistry::copyNotesOf (Instanc
     return result;
 }
 
+std::set<InstanceRegistry::Instance> InstanceRegistry::loadHiddenInstances (Instance caller)
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    auto& record = ghostVisibility[caller];
+    record.primed = true;
+    for (const auto& [inst, entry] : entries)
+        if (inst != caller && record.seen.insert (inst).second)
+            record.hidden.insert (inst);
+    return record.hidden;
+}
+
+void InstanceRegistry::storeHiddenInstances (Instance caller, const std::set<Instance>& hidden)
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    auto& record = ghostVisibility[caller];
+    record.primed = true;
+    record.hidden = hidden;
+}
+
+void InstanceRegistry::setEditTarget (Instance editor, Instance target)
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    editTargets[editor] = target;
+}
+
+InstanceRegistry::Instance InstanceRegistry::editTargetOf (Instance editor) const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    const auto it = editTargets.find (editor);
+    return it != editTargets.end() ? it->second : nullptr;
+}
+
+void InstanceRegistry::setNotesReplacer (Instance inst, NotesReplacer replacer)
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    notesReplacers[inst] = std::move (replacer);
+}
+
+bool InstanceRegistry::replaceNotesOf (Instance inst, const std::vector<model::NoteData>& notes)
+{
+    NotesReplacer replacer;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        if (entries.count (inst) == 0)
+            return false;
+        if (const auto it = notesReplacers.find (inst); it != notesReplacers.end())
+            replacer = it->second;
+    }
+    if (replacer == nullptr)
+        return false;
+    replacer (notes);
+    return true;
+}
 } // namespace glimmerkey::processor

@@ -1,3 +1,4 @@
+#include "model/EditTransaction.h"
 #include "processor/instances/InstanceLinks.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ struct FakeInstance
     {
         registry.registerInstance (this, [this] { return links.notesForLinks(); }, [this] { return sequence.version(); });
         registry.addRemovalCallback (this, [this] (InstanceRegistry::Instance removed) { links.onInstanceRemoved (removed); });
+        registry.setNotesReplacer (this, [this] (const NoteSequence::NoteList& notes) {
+            const glimmerkey::model::EditTransaction edit (sequence);
+            sequence.setNotesWithNewIds (notes);
+        });
     }
 
     ~FakeInstance() { registry.unregisterInstance (this); }
@@ -149,4 +154,52 @@ TEST (InstanceLinks, LinkingToAnUnregisteredInstanceDoesNothing)
     a.links.linkTo (&a);
     EXPECT_EQ (a.links.getLinkSource(), nullptr);
     EXPECT_EQ (a.keys(), (std::vector<int> { 60 }));
+}
+
+TEST (InstanceLinks, EditsMadeThroughALinkGoBackAndTwoInstancesCannotEditEachOther)
+{
+    InstanceRegistry registry;
+    FakeInstance editor (registry), target (registry);
+    editor.setNotes ({ 60 });
+    target.setNotes ({ 70, 71 });
+
+    editor.links.linkTo (&target);
+    ASSERT_EQ (editor.keys(), (std::vector<int> { 70, 71 }));
+    EXPECT_EQ (registry.editTargetOf (&editor), &target);
+
+    // The target cannot link back while it is being edited.
+    target.links.linkTo (&editor);
+    EXPECT_TRUE (target.links.takeLinkRefused());
+    EXPECT_FALSE (target.links.takeLinkRefused()) << "read once";
+    EXPECT_EQ (target.links.getLinkSource(), nullptr);
+    EXPECT_EQ (target.keys(), (std::vector<int> { 70, 71 }));
+
+    NoteData added;
+    added.noteNumber = 79;
+    added.startBeat = 4.0;
+    editor.sequence.addNote (added);
+    const int depth = target.sequence.undoDepth();
+    editor.links.pushLinkedEdits();
+    EXPECT_EQ (target.keys(), (std::vector<int> { 70, 71, 79 }));
+    EXPECT_EQ (target.sequence.undoDepth(), depth + 1) << "one undo step on the target";
+    EXPECT_EQ (editor.links.getSyncedVersion(), editor.sequence.version());
+
+    // An edit not handed over yet still reaches the target when the link ends.
+    added.noteNumber = 81;
+    editor.sequence.addNote (added);
+    editor.links.unlinkAndRestore();
+    EXPECT_EQ (target.keys(), (std::vector<int> { 70, 71, 79, 81 }));
+    EXPECT_EQ (editor.keys(), (std::vector<int> { 60 }));
+    EXPECT_EQ (registry.editTargetOf (&editor), nullptr);
+}
+
+TEST (InstanceRegistry, AnInstanceSeenForTheFirstTimeStartsHiddenAndTheChoiceIsKept)
+{
+    InstanceRegistry registry;
+    FakeInstance a (registry), b (registry);
+    EXPECT_EQ (registry.loadHiddenInstances (&a), (std::set<InstanceRegistry::Instance> { &b }));
+    registry.storeHiddenInstances (&a, {});
+    EXPECT_TRUE (registry.loadHiddenInstances (&a).empty()) << "shown stays shown";
+    FakeInstance c (registry);
+    EXPECT_EQ (registry.loadHiddenInstances (&a), (std::set<InstanceRegistry::Instance> { &c }));
 }

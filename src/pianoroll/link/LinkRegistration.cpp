@@ -1,0 +1,57 @@
+#include "pianoroll/link/LinkRegistration.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/link/LinkPanel.h"
+#include "pianoroll/link/LinkPanelPainting.h"
+#include "pianoroll/link/LinkPanelState.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "processor/WindowFacingProcessor.h"
+
+namespace glimmerkey::pianoroll
+{
+void registerLink (RollRegistries& r)
+{
+    auto* st = &r.folderStates.get<LinkPanelState>();
+
+    RollModalRecord prompt;
+    prompt.isOpen = [] (const RollState& s) { return s.overlays.synthSwap.open; };
+    prompt.press = linkPanel::pressSynthPrompt;
+    prompt.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    prompt.wheel = [] (const RollContext&, const RollWheel&) { return false; };
+    r.addModal ("synthLinkConfirm", std::move (prompt));
+
+    RollModalRecord panel;
+    panel.isOpen = [] (const RollState& s) { return s.panels.linkPanelOpen; };
+    panel.press = linkPanel::pressLinkPanel;
+    panel.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    panel.wheel = [] (const RollContext&, const RollWheel&) { return false; };
+    panel.paintPass = "drawLinkPanel";
+    panel.paint = [st] (const RollPaintContext& c) { return drawLinkPanel (c, *st); };
+    r.addModal ("linkPanel", std::move (panel));
+
+    r.layoutSteps.add (
+        "linkPanel",
+        [st] (const RollLayoutContext& c, RollLayout& layout) {
+            layout.linkPanel = c.state.panels.linkPanelOpen ? st->lastBounds.getSmallestIntegerContainer() : juce::Rectangle<int>();
+        },
+        [st] (const RollLayoutContext& c, LayoutDigest& d) {
+            d.add (c.state.panels.linkPanelOpen);
+            d.add (st->lastBounds.getX());
+            d.add (st->lastBounds.getY());
+            d.add (st->lastBounds.getHeight());
+        });
+    r.paintPasses.bind ("drawLinkedGhostNotes", [st] (const RollPaintContext& c) { return drawLinkedGhostNotes (c, *st); });
+    r.paintPasses.bind ("drawLinkDragPreview", [st] (const RollPaintContext& c) { return drawLinkDragPreview (c, *st); });
+    r.drags.bind ("linkMergeAndExport", linkPanel::dragLinkPanel);
+    r.releases.bind ("linkMerge", linkPanel::releaseLinkPanel);
+    r.doubleClicks.bind ("linkPanelName", linkPanel::doubleClickLinkName);
+    // Edits made here reach the linked instance, and its own edits come back.
+    r.timerSteps.bind ("linkedPull", [] (const RollContext& c) {
+        linkPanel::syncEditLink (c);
+        return TickResult {};
+    });
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollPress;
+
+/** Every press that the panels and modals before it let pass: new notes take the length of the
+    primary selected note (the press goes on; false). */
+bool rememberPrimaryNoteLength (const RollContext& context, const RollPress& press);
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollPaintContext;
+
+/** The small callout beside the pointer that tells what the held modifier keys will do: during a
+    Cut drag which part a release deletes (at once), elsewhere that the box-select modifier turns a
+    drag into a selection (after 450 ms). */
+struct ModifierTipState
+{
+    juce::String line1, line2;
+    bool warning = false;
+    juce::Point<float> mouse;
+    double showAtMs = 0.0;
+    bool painted = false;
+    juce::Rectangle<int> paintedBounds;
+    bool hooksBound = false;
+};
+
+/** The tip's lines for the held keys and the pointer (no tip: both empty). */
+void updateModifierTip (const RollContext& context, juce::ModifierKeys held);
+void clearModifierTip (const RollContext& context);
+/** The box beside the pointer: to its right, flipped left near the right edge, above it near the
+    bottom, never above 2 px. */
+juce::Rectangle<float> modifierTipBounds (const ModifierTipState& tip, float rollWidth, float rollHeight, float uiScale);
+juce::Rectangle<int> drawModifierTip (const RollPaintContext& context, ModifierTipState& tip);
+/** Fills the roll's hooks (the drag and key handling call them) once the roll runs. */
+void bindModifierTipHooks (const RollContext& context);
+} // namespace glimmerkey::pianoroll

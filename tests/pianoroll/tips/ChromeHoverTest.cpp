@@ -1,0 +1,164 @@
+// What the roll's chrome says when the pointer rests on it: the status line's hint for tool
+// pills and header controls, the states panel's help, the header tip's timing and placement, and
+// the modifier tip beside the pointer.
+
+#include "pianoroll/core/HoverTip.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/core/ToolHint.h"
+#include "pianoroll/support/RollBench.h"
+#include "pianoroll/tips/HeaderTip.h"
+#include "pianoroll/tips/ModifierTip.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey::pianoroll;
+using glimmerkey::test::RollBench;
+
+namespace
+{
+RollBench::Options wide()
+{
+    RollBench::Options o;
+    o.width = 1200;
+    o.height = 700;
+    return o;
+}
+
+juce::String statusLine (RollBench& bench)
+{
+    return toolHint (bench.roll().context()).text;
+}
+
+void hoverTarget (RollBench& bench, const char* id, int index = 0)
+{
+    const auto box = bench.roll().surface().layout().boundsOf (id, index);
+    ASSERT_FALSE (box.isEmpty()) << id;
+    bench.moveToPoint (box.getCentre().roundToInt());
+}
+} // namespace
+
+TEST (ChromeHover, ToolPillsAndHeaderControlsTellWhatTheyDo)
+{
+    RollBench bench (wide());
+    const auto& strip = bench.roll().surface().layout().transport;
+    ASSERT_GT (strip.count, 6);
+    const char* const pills[] = { ") Pencil  |  LClick: Draw  |  DblClick: Pitch pt  |  ", ") Point  |  DblClick: Add pt", ") Select  |  Drag: Select",
+                                  ") Cut  |  Drag: Slice", ") Brush  |  Click+Drag: Paint", ") Stamp [", "Perform  |  Play then click+drag" };
+    for (int i = 0; i < 7; ++i)
+    {
+        bench.moveToPoint ({ juce::roundToInt (strip.left + i * (strip.buttonWidth + strip.gap) + strip.buttonWidth / 2),
+                             juce::roundToInt (strip.top + strip.buttonHeight / 2) });
+        EXPECT_TRUE (statusLine (bench).contains (pills[i])) << i << ": " << statusLine (bench);
+    }
+
+    struct Control
+    {
+        const char* id;
+        const char* text;
+    };
+    const Control controls[] = {
+        { "playbackOff", "Playback Off  |  No MIDI output - mode is remembered, AUTO or TRIGGER re-enables" },
+        { "playbackAuto", "Auto Mode  |  Playback follows DAW transport automatically" },
+        { "playbackTrigger", "Trigger Mode  |  Play MIDI notes on your keyboard to start/stop playback from cue points" },
+        { "snappingPill", "Snapping  (On)  |  Click to configure" },
+        { "scalePill", "Scale Highlight  (Off)  |  Click to configure" },
+        { "groovePill", "Groove  |  swing, accent and feel  (Shift+G)" },
+    };
+    for (const auto& c : controls)
+    {
+        hoverTarget (bench, c.id);
+        EXPECT_EQ (statusLine (bench), c.text) << c.id;
+    }
+    const auto grip = bench.roll().surface().layout().keyboardGrip;
+    ASSERT_FALSE (grip.isEmpty());
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_EQ (statusLine (bench), "Drag: resize key column  |  Double-click: auto-fit");
+
+    // Off every control the header's hint goes.
+    bench.moveToPoint ({ 300, 600 });
+    EXPECT_FALSE (statusLine (bench).startsWith ("Groove"));
+}
+
+TEST (ChromeHover, TheStatesPanelExplainsItsHelpButtonAndTimingPills)
+{
+    RollBench bench (wide());
+    bench.state().panels.statesPanelOpen = true;
+    bench.tick();
+    hoverTarget (bench, "statesHelp");
+    EXPECT_EQ (statusLine (bench),
+               "States from your DAW: automate the \"State\" parameter - Off, 1, 2, 3... picks the numbered row (click for more)");
+    hoverTarget (bench, "statesTiming", 1);
+    EXPECT_EQ (statusLine (bench), "When a DAW-automated state change lands: instantly, on the next bar line, or at the next loop");
+}
+
+TEST (ChromeHover, TheHeaderTipWaitsOnceForTheSameTextsAndStaysInsideTheRoll)
+{
+    RollBench bench (wide());
+    const auto& context = bench.roll().context();
+    auto& tip = bench.state().hover.tip;
+    setHeaderTip (context, { 100, 10, 40, 20 }, "Title", "Body", "TIP: footnote");
+    const double due = tip.showAtMs;
+    EXPECT_GT (due, juce::Time::getMillisecondCounterHiRes());
+    setHeaderTip (context, { 160, 10, 40, 20 }, "Title", "Body", "TIP: footnote");
+    EXPECT_EQ (tip.showAtMs, due) << "the same texts only move the anchor";
+    EXPECT_EQ (tip.area.getX(), 160.0f);
+
+    // Near the top the box goes below its control; at the left edge it stays 4 px in.
+    const auto box = headerTipBounds (tip, 1200.0f, 1.0f);
+    EXPECT_GE (box.getY(), 30.0f + 8.0f);
+    setHeaderTip (context, { 0, 300, 20, 20 }, "Another", "Body", {});
+    EXPECT_FLOAT_EQ (headerTipBounds (tip, 1200.0f, 1.0f).getX(), 4.0f);
+    EXPECT_LE (headerTipBounds (tip, 1200.0f, 1.0f).getBottom(), 300.0f - 8.0f + 0.01f);
+
+    EXPECT_FALSE (bench.paintReport().contains ("drawHeaderTip")) << "not before its time";
+    tip.showAtMs = 0.0;
+    EXPECT_TRUE (bench.paintReport().contains ("drawHeaderTip"));
+    EXPECT_TRUE (tip.shown);
+}
+
+TEST (ChromeHover, CtrlOverAnEmptyGridSpotOffersTheSelectionGesture)
+{
+    RollBench bench (wide());
+    bench.showAround (0.0, 60.0);
+    const int id = bench.addNote (60, 2.0, 2.0);
+    auto& tip = bench.roll().registries().folderStates.get<ModifierTipState>();
+    const auto& context = bench.roll().context();
+
+    bench.moveTo (8.5, 64.0);
+    updateModifierTip (context, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (tip.line1, "Ctrl + drag: select notes");
+    EXPECT_EQ (tip.line2, "Ctrl + right-drag: select points");
+    EXPECT_GT (tip.showAtMs, juce::Time::getMillisecondCounterHiRes() + 300.0) << "it waits 450 ms";
+
+    const auto box = bench.noteBox (id);
+    bench.moveToPoint (box.getCentre().roundToInt());
+    updateModifierTip (context, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_TRUE (tip.line1.isEmpty()) << "not over a note";
+
+    bench.moveTo (8.5, 64.0);
+    updateModifierTip (context, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier));
+    EXPECT_TRUE (tip.line1.isEmpty()) << "only Ctrl alone";
+    bench.state().tool.tool = toolSelect;
+    updateModifierTip (context, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_TRUE (tip.line1.isEmpty()) << "Pencil and Point only";
+}
+
+TEST (ChromeHover, TheModifierTipFlipsBesideThePointerNearTheEdges)
+{
+    ModifierTipState tip;
+    tip.line1 = "Release: delete the part after the cut";
+    tip.mouse = { 100.0f, 100.0f };
+    const auto right = modifierTipBounds (tip, 1200.0f, 700.0f, 1.0f);
+    EXPECT_FLOAT_EQ (right.getX(), 124.0f);
+    tip.mouse = { 1190.0f, 690.0f };
+    const auto flipped = modifierTipBounds (tip, 1200.0f, 700.0f, 1.0f);
+    EXPECT_LT (flipped.getRight(), 1190.0f);
+    EXPECT_LT (flipped.getBottom(), 690.0f);
+    tip.mouse = { 100.0f, -50.0f };
+    EXPECT_FLOAT_EQ (modifierTipBounds (tip, 1200.0f, 700.0f, 1.0f).getY(), 2.0f);
+}
