@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
