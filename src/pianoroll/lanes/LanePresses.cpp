@@ -546,6 +546,13 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
             else
                 lanes.ccLaneRecArm[panel.laneId] = ! lanes.ccLaneRecArm[panel.laneId];
         }
+        else if (a.simplify.contains (p))
+        {
+            // The velocity lane has nothing to thin; the others open the point-count simplify.
+            if (shownTab (context) != 0 && lanes.openSimplify)
+                lanes.openSimplify (context);
+            return true;
+        }
         else
             hit = false;
         if (hit)
