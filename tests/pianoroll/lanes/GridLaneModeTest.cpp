@@ -142,6 +142,19 @@ TEST_F (GridLaneMode, PressesAndDragsEditTheChosenCurveOnlyWhileItIsChosen)
     EXPECT_NEAR (bench.note (primary)->pressurePoints[2].value, 0.5, 0.05);
     EXPECT_EQ (bench.undoDepth(), depth + 2);
 
+    // A right press on a point above the selected note erases it, as one step; on empty grid away
+    // from any point it clears the selection as ever.
+    bench.pressAt (pointOf (primary, 1), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    EXPECT_EQ (bench.note (primary)->pressurePoints.size(), 3u);
+    EXPECT_EQ (bench.undoDepth(), depth + 3);
+    EXPECT_EQ (bench.state().selection.primaryId, primary);
+    bench.pressOnGrid (7.0, 56.0, juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    EXPECT_EQ (bench.state().selection.primaryId, -1);
+    bench.state().selection.notes = { primary };
+    bench.state().selection.primaryId = primary;
+
     // Back on the pitch curve the same press and drag leave pressure alone.
     bench.typeKey ("Alt+1");
     const auto kept = bench.note (primary)->pressurePoints;
