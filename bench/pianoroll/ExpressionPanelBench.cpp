@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/GridLanePainter.h"
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
@@ -123,4 +124,35 @@ void BM_CcPointDragStep10000Points (benchmark::State& st)
     gesture.cancel (context);
 }
 BENCHMARK (BM_CcPointDragStep10000Points)->Unit (benchmark::kMicrosecond);
+
+/** Pressure edited in the grid at 1920 x 1080: 2,000 notes in view, each with a five-point
+    pressure curve drawn over it, one of them primary. */
+void BM_GridLanePressure2000Notes (benchmark::State& st)
+{
+    RollPaintBench bench (1920, 1080);
+    bench.scrollTo (0.0, 60.0);
+    const double beats = bench.geometry().visibleBeatCount();
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 2000; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 50 + i % 20;
+        n.startBeat = beats * i / 2000.0;
+        n.lengthBeats = 0.5;
+        n.pressurePoints = { { 0.0, 0.2 }, { 0.25, 0.8 }, { 0.5, 0.4 }, { 0.75, 0.9 }, { 1.0, 0.1 } };
+        notes.push_back (n);
+    }
+    bench.sequence.setNotesWithNewIds (notes);
+    bench.sync.syncNotes();
+    bench.state.tool.expressionLaneInEdit = 2;
+    bench.state.selection.primaryId = bench.sequence.copyNotes().front().id;
+    bench.render();
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    for (auto _ : st)
+    {
+        juce::Graphics g (image);
+        benchmark::DoNotOptimize (pianoroll::drawGridLanes (bench.context (g)));
+    }
+}
+BENCHMARK (BM_GridLanePressure2000Notes)->Unit (benchmark::kMillisecond);
 } // namespace

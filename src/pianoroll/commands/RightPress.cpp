@@ -1,5 +1,6 @@
 #include "pianoroll/commands/RightPress.h"
 
+#include "pianoroll/lanes/GridLaneGeometry.h"
 #include "pianoroll/lanes/GridLanePresses.h"
 
 #include "model/NoteSequence.h"
@@ -157,8 +158,12 @@ bool press (const RollContext& context, const RollPress& press)
     }
 
     // With a lane in edit, a press on a note or on empty grid with nothing selected erases lane
-    // points (a press on empty grid still clears a selection first).
-    const bool clearsSelection = noteId < 0 && (! selection.notes.empty() || selection.primaryId >= 0);
+    // points (a press on empty grid still clears a selection first). A lane point under the press
+    // is erased whatever is selected: the points sit above their notes, on empty grid, and the
+    // note whose curve is edited is always selected.
+    const int laneKind = gridlanes::curveKindOfLane (context.state.tool.expressionLaneInEdit);
+    const bool onLanePoint = laneKind >= 0 && gridlanes::pointAt (context, laneKind, press.x, press.y).noteId >= 0;
+    const bool clearsSelection = noteId < 0 && ! onLanePoint && (! selection.notes.empty() || selection.primaryId >= 0);
     if (! clearsSelection && rightPressGridLanes (context, press))
         return true;
 

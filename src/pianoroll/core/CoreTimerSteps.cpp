@@ -1,5 +1,6 @@
 #include "pianoroll/core/CoreTimerSteps.h"
 
+#include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "model/NoteSequence.h"
 #include "model/TimeSignature.h"
@@ -49,7 +50,7 @@ TickResult hoverTip (Ctx c)
     auto& tip = c.state.hover.tip;
     if (! tip.hasText() || tip.shown)
         return {};
-    if (juce::Time::getMillisecondCounterHiRes() >= tip.showAtMs)
+    if (hovertips::due (c))
         c.host.repaintRoll();
     return busyIf (true);
 }

@@ -85,6 +85,9 @@ void auditionPoint (const RollContext& context, const model::NoteData& note, dou
 {
     noteAudition::startWithNoteExpression (context, note, note.noteNumber,
                                            noteAudition::bendFor (context, value + note.microPitch));
+    // The key the point lies on: a drag into another key sounds that key afresh.
+    if (noteAudition::sounding (context) >= 0)
+        context.state.audition.dragAuditionBentPitch = (int) std::lround (note.noteNumber + value);
 }
 
 bool beginHandleDrag (const RollContext& context, const RollPress& press, int noteId, int index, bool inHandle,

@@ -278,11 +278,23 @@ void PointDragGesture::tail (const RollContext& context, const model::NoteData& 
             if (const auto after = seq->findNote (pressed.noteId))
                 pressed.startValue -= after->noteNumber - before;
     }
+    // When the point crosses into another key, that key sounds afresh (the old one ends), so the
+    // instrument never bends one key across a wide interval; the bend is then from the new key.
+    const double heard = note.noteNumber + value + note.microPitch;
+    const int heardKey = (int) std::lround (note.noteNumber + value);
+    auto& audition = context.state.audition;
+    if (noteAudition::sounding (context) >= 0 && heardKey >= 0 && heardKey <= 127)
+    {
+        if (audition.dragAuditionBentPitch >= 0 && heardKey != audition.dragAuditionBentPitch)
+            noteAudition::start (context, heardKey, noteAudition::bendFor (context, heard - heardKey));
+        audition.dragAuditionBentPitch = heardKey;
+    }
     // The instrument hears the note's expression where the dragged point now lies.
     if (noteAudition::sounding (context) >= 0)
         if (const auto now = seq->findNote (pressed.noteId); now && pressed.index >= 0 && pressed.index < (int) now->pitchPoints.size())
             auditionexpression::sendNoteAt (context, pressed.noteId, now->pitchPoints[(size_t) pressed.index].time);
-    noteAudition::bend (context, noteAudition::bendFor (context, value + note.microPitch));
+    if (const int key = noteAudition::sounding (context); key >= 0)
+        noteAudition::bend (context, noteAudition::bendFor (context, heard - key));
     reanchor (context, pressed.noteId);
 }
 

@@ -39,7 +39,7 @@ const std::vector<const char*> commandIds {
     "strum",               "strumDialog", "chop",          "chopDialog",    "equation",          "unison",
     "tune",                "tuneDialog",  "joinPoints",    "copyLaneRange", "copy",              "cut",
     "pasteIntoLane",       "paste",       "pasteLinked",   "deselectAll",   "duplicateBefore",   "duplicateAfter",
-    "togglePitchPoints",   "toolPoint",   "toolPencil",    "toolSelect",    "toolCut",           "toolBrush",
+    "togglePitchPoints",   "expressionLaneInEdit", "toolPoint",   "toolPencil",    "toolSelect",    "toolCut",           "toolBrush",
     "toolStamp",           "toolPerform", "performScrollTarget", "toggleScanAB", "toggleHelp",   "cycleFollow",
     "zoomToFit",           "quickJoin",   "joinSettings",  "quickLFO",      "lfoDialog",         "openLFODialog",
     "toggleOscilloscope",  "toggleReveal", "toggleRunner",

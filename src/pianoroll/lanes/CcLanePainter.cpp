@@ -53,6 +53,37 @@ void drawValueLines (const RollPaintContext& c, juce::Rectangle<float> E)
     g.fillRect (E.getX(), (float) (int) z, E.getWidth(), 1.0f);
 }
 
+/** A dense curve through its samples, one pixel column at a time: the soft fill from the curve
+    down to the value-0 line and the line itself as the run of rows the curve crosses in the
+    column, 1.5 px thick like the stroke. */
+template <typename SampleAt>
+void drawDenseCurve (juce::Graphics& g, int n, const SampleAt& sampleAt, float z, juce::Colour colour)
+{
+    juce::RectangleList<int> fill, line;
+    auto previous = sampleAt (0);
+    for (int k = 1; k <= n; ++k)
+    {
+        const auto next = sampleAt (k);
+        const int x0 = (int) std::floor (previous.x), x1 = juce::jmax (x0 + 1, (int) std::floor (next.x));
+        for (int x = x0; x < x1; ++x)
+        {
+            // The curve across this column: straight between the two samples.
+            const float u0 = (float) (x - x0) / (float) (x1 - x0), u1 = (float) (x + 1 - x0) / (float) (x1 - x0);
+            const float ya = previous.y + (next.y - previous.y) * u0, yb = previous.y + (next.y - previous.y) * u1;
+            const float top = juce::jmin (ya, yb) - 0.75f, bottom = juce::jmax (ya, yb) + 0.75f;
+            line.addWithoutMerging ({ x, (int) std::lround (top), 1, juce::jmax (1, (int) std::lround (bottom - top)) });
+            const int fillTop = (int) std::lround ((ya + yb) * 0.5f);
+            if ((float) fillTop < z)
+                fill.addWithoutMerging ({ x, fillTop, 1, (int) std::lround (z) - fillTop });
+        }
+        previous = next;
+    }
+    g.setColour (colour.withAlpha ((juce::uint8) 20));
+    g.fillRectList (fill);
+    g.setColour (colour.withAlpha ((juce::uint8) 204));
+    g.fillRectList (line);
+}
+
 void drawCcCurve (const RollPaintContext& c, const model::CCAutomationLane& lane, juce::Rectangle<float> E, juce::Colour colour)
 {
     const auto& geo = c.geometry;
@@ -69,11 +100,24 @@ void drawCcCurve (const RollPaintContext& c, const model::CCAutomationLane& lane
     // Sampled every 2 pixels of what is visible (at most the lane's width in samples).
     const int n = juce::jlimit (2, juce::jmax (2, (int) E.getWidth()), (int) ((xe - xs) / 2.0f));
     const float z = E.getBottom() - 0.09090909f * E.getHeight();
+    const auto sampleAt = [&] (int k) {
+        const double beat = start + (end - start) * k / n;
+        return juce::Point<float> (geo.beatToX (beat), expressionValueToY (lane.valueAt (beat), E));
+    };
+    // With a point or more behind every sample the curve zigzags across the rows; a path through
+    // it makes the renderer's scanlines cross hundreds of edges. Painted column by column instead,
+    // the same samples land in the same pixels at a fraction of the cost.
+    const auto firstIn = std::lower_bound (pts.begin(), pts.end(), start, [] (const auto& p, double b) { return p.time < b; });
+    const auto endIn = std::upper_bound (firstIn, pts.end(), end, [] (double b, const auto& p) { return b < p.time; });
+    if (endIn - firstIn >= n)
+    {
+        drawDenseCurve (c.g, n, sampleAt, z, colour);
+        return;
+    }
     juce::Path curve, area;
     for (int k = 0; k <= n; ++k)
     {
-        const double beat = start + (end - start) * k / n;
-        const juce::Point<float> p (geo.beatToX (beat), expressionValueToY (lane.valueAt (beat), E));
+        const auto p = sampleAt (k);
         if (k == 0)
         {
             curve.startNewSubPath (p);

@@ -18,11 +18,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-juce::Colour curveColour (int tab) noexcept
-{
-    return juce::Colour (tab == 1 ? 0xfff97316 : tab == 2 ? 0xff8b5cf6 : 0xff22d3ee);
-}
-
 void drawValueGrid (const RollPaintContext& c, juce::Rectangle<float> E, juce::Colour strong)
 {
     auto& g = c.g;
@@ -125,7 +120,7 @@ void drawExpressionCurveLane (const RollPaintContext& c, const LanesState& lanes
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (E.toNearestInt());
     const int kind = tab - 1;
-    const auto colour = curveColour (tab);
+    const auto colour = lanepaint::curveColour (tab);
     const auto& selection = c.state.selection;
     const bool playing = c.state.transport.playing.load();
     const float bottom = E.getBottom();

@@ -8,6 +8,11 @@
 
 namespace glimmerkey::pianoroll::lanepaint
 {
+juce::Colour curveColour (int tab) noexcept
+{
+    return juce::Colour (tab == 1 ? 0xfff97316 : tab == 2 ? 0xff8b5cf6 : 0xff22d3ee);
+}
+
 void drawTimeGrid (const RollPaintContext& c, juce::Rectangle<float> lane, juce::Colour barColour, float subAlpha)
 {
     auto& g = c.g;

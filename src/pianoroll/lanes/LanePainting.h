@@ -20,6 +20,8 @@ void drawCcAutomationLane (const RollPaintContext& c, const LanesState& lanes, i
 
 namespace lanepaint
 {
+/** The colour a note curve is drawn in, by the panel's tab: 1 pressure, 2 slide, 3 pan. */
+juce::Colour curveColour (int tab) noexcept;
 /** The lane's vertical beat lines (shared by the curve and CC lanes). */
 void drawTimeGrid (const RollPaintContext& c, juce::Rectangle<float> lane, juce::Colour barColour, float subAlpha);
 /** A dashed polyline through the points. */

@@ -28,6 +28,7 @@
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/press/RollPress.h"
+#include "pianoroll/lanes/ExpressionPanelPointer.h"
 
 #include <cmath>
 
@@ -546,6 +547,13 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
             else
                 lanes.ccLaneRecArm[panel.laneId] = ! lanes.ccLaneRecArm[panel.laneId];
         }
+        else if (a.simplify.contains (p))
+        {
+            // The velocity lane has nothing to thin; the others open the point-count simplify.
+            if (shownTab (context) != 0 && lanes.openSimplify)
+                lanes.openSimplify (context);
+            return true;
+        }
         else
             hit = false;
         if (hit)
@@ -671,6 +679,8 @@ bool hoverExpressionPanel (const RollContext& context, const RollPress& move)
     if (stem != lanes.hoveredVelocityStem || exprNote != lanes.hoveredExprNote || exprIndex != lanes.hoveredExprIndex
         || ccLane != lanes.hoveredCcLane || ccIndex != lanes.hoveredCcIndex || over)
         context.host.repaintRoll();
-    return false;
+    // With the Pencil or the Camera the panel also decides the cursor (and the buttons' tips) and
+    // keeps the pointer from the grid's hover.
+    return expressionPanelPointer (context, move);
 }
 } // namespace glimmerkey::pianoroll

@@ -3,6 +3,8 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/ExpressionPanelAreas.h"
+#include "pianoroll/lanes/GridLaneKeys.h"
+#include "pianoroll/lanes/GridLanePainter.h"
 #include "pianoroll/lanes/GridLanePresses.h"
 #include "pianoroll/lanes/LaneHandleGestures.h"
 #include "pianoroll/keys/KeyEdits.h"
@@ -30,6 +32,8 @@ void registerLanes (RollRegistries& r)
         setLaneStripArea (*strip, lanes->areas.barSlot);
         return drawn;
     });
+    r.paintPasses.bind ("drawGridLanes", drawGridLanes);
+    gridlanekeys::registerKeys (r);
     r.presses.bind ("stripUnderGrid", pressStripUnderGrid);
     r.presses.bind ("expressionLaneRanges", pressLaneRuler);
     r.presses.bind ("expressionLanes", pressExpressionLanes);

@@ -33,6 +33,7 @@ const std::vector<PaintSlot>& rollPaintOrder()
         { "keyboardShadow", nullptr, true, false, PaintSection::none }, // 14
         { "drawNotes", "drawNotes", true, false, PaintSection::notes }, // 15
         { "noteFlashes", nullptr, true, false, PaintSection::none }, // 16
+        { "drawGridLanes", nullptr, true, false, PaintSection::none }, // the lane edited in the grid, over the notes
         { "drawSpectrogramLayerOver", "drawSpectrogramLayer (over notes)", false, false, PaintSection::spectro }, // 17
         { "drawExtractPreview", "drawExtractPreview", true, false, PaintSection::none }, // 18
         { "headerShadow", nullptr, true, false, PaintSection::none }, // 19

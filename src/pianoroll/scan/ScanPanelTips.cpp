@@ -1,5 +1,6 @@
 #include "pianoroll/scan/ScanPanelTips.h"
 
+#include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
@@ -178,7 +179,7 @@ bool hover (const RollContext& context, const RollPress& pointer)
         else
         {
             t.shown = false;
-            t.showAtMs = juce::Time::getMillisecondCounterHiRes() + 500.0;
+            t.showAtMs = hovertips::nowMs (context) + hovertips::delayMs;
         }
         t.title = tip.title;
         t.body = tip.body;

@@ -77,12 +77,19 @@ void registerTidy (RollSessions& sessions, RollHooks&)
     context.registries.folderStates.get<HeaderControlsState>().openGrooveDialog = [all] (const RollContext& c) {
         grooveSession::open (*all, c);
     };
-    // Ctrl+Q: the span of one note's selected points, else the selected notes' curves; with
-    // nothing selected it passes the key on.
+    // Ctrl+Q: the CC lane shown when nothing is selected; the span of one note's selected points;
+    // the selected lane points' curve; else the selected notes' pitch curves. With nothing to work
+    // on it passes the key on.
     commands.add ("simplify", "Simplify...", CommandKeys::exactly ({ K ('Q', juce::ModifierKeys::ctrlModifier, 0) }),
                   [all] (const RollContext& c, const K&) {
                       const auto& selection = c.state.selection;
-                      if (selection.notes.empty() && selection.points.empty())
+                      const auto& panel = c.state.panels.expression;
+                      if (panel.laneKind == 4 && panel.laneId >= 0 && selection.notes.empty() && selection.primaryId < 0)
+                      {
+                          pointSimplifySession::openOnLanes (*all, c);
+                          return true;
+                      }
+                      if (selection.notes.empty() && selection.points.empty() && selection.primaryId < 0)
                           return false;
                       int only = -1;
                       bool oneNote = ! selection.points.empty();
@@ -93,6 +100,8 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                       }
                       if (oneNote && selection.points.size() >= 3)
                           pitchSimplifySession::openOnSpan (*all, c, only, selection.points);
+                      else if (! c.registries.folderStates.get<LanesState>().exprSelection.indexes.empty())
+                          pointSimplifySession::openOnLanes (*all, c);
                       else
                           pitchSimplifySession::openOnSelection (*all, c);
                       return true;
@@ -105,9 +114,16 @@ void registerTidy (RollSessions& sessions, RollHooks&)
         tuneSession::openOnSelection (*all, c);
         return true;
     });
-    // The lane point menu's "Simplify" opens the point-count dialog over the lane shown.
+    // The lane point menu's "Simplify" and the panel's SIMP open the point-count dialog over the
+    // lane shown; so does the pitch simplify when the pitch has nothing to thin but a note curve
+    // of the lane shown has.
     context.registries.folderStates.get<LanesState>().openSimplify = [all] (const RollContext& c) {
         pointSimplifySession::openOnLanes (*all, c);
+    };
+    context.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify = [all] (const RollContext& c) {
+        const int shown = c.state.panels.expression.laneKind;
+        if (shown >= 1 && shown <= 3)
+            pointSimplifySession::openOnLanes (*all, c);
     };
     // The bar's LFO row raises the generator while it is open instead of acting again.
     context.registries.folderStates.get<QuickBarActionLinks>().openDialog[1] = [all]() -> juce::Component* {

@@ -296,6 +296,72 @@ TEST_F (Panel, TheCcCurveIsDrawnThroughTheLanesValues)
     EXPECT_FALSE (near (pixel (image, laneAt (6.0, 0.8)), colour, 120));
 }
 
+TEST_F (Panel, ADenseCcLaneIsPaintedWhereItsValuesAreLikeASparseOne)
+{
+    // The same slow wave twice: a point every 0.002 beat (thousands per lane width, painted column
+    // by column) and a point every half beat (painted as a path). In each column what is drawn
+    // starts at the wave's height and the soft fill under it looks the same.
+    const auto valueAt = [] (double beat) { return 0.5 + 0.3 * std::sin (beat * 0.4); };
+    const auto wave = [&] (double step) {
+        std::vector<glimmerkey::model::AutomationPoint> points;
+        for (double b = 0.0; b <= 32.0 + 1e-9; b += step)
+            points.push_back ({ b, valueAt (b) });
+        return points;
+    };
+    const auto E = laneArea();
+    // The topmost pixel of the column that differs from the lane's empty top.
+    const auto topDrawn = [&] (const juce::Image& image, int x) {
+        const float empty = image.getPixelAt (x, (int) E.getY() + 3).getBrightness();
+        for (int y = (int) E.getY() + 4; y < (int) E.getBottom(); ++y)
+            if (std::abs (image.getPixelAt (x, y).getBrightness() - empty) > 0.15f)
+                return y;
+        return -1;
+    };
+    const int dense = addCcLane (74, wave (0.002));
+    const int sparse = addCcLane (75, wave (0.5));
+    const int flat = addCcLane (76, { { 0.0, 0.0 }, { 32.0, 0.0 } });
+    auto both = bench.sequence().copyCCLanes();
+    both[1].colour = both[2].colour = both.front().colour;
+    bench.sequence().setCCLanes (both);
+    bench.roll().context().model.syncLanes();
+    showCcLane (dense);
+    const auto denseImage = bench.render();
+    showCcLane (sparse);
+    const auto sparseImage = bench.render();
+    state().panels.expression.laneId = flat; // its chip may lie past the end of the tab row
+    bench.paintReport();
+    const auto emptyImage = bench.render(); // nothing above the value-0 line
+
+    const auto g = bench.geometry();
+    int compared = 0, sameFill = 0, filled = 0;
+    for (int x = (int) E.getX() + 40; x < (int) E.getRight() - 40; x += 7)
+    {
+        SCOPED_TRACE (x);
+        const double beat = g.xToBeat ((float) x + 0.5f);
+        const float y = pr::expressionValueToY (valueAt (beat), E);
+        // The dense lane's dots (one every few pixels) sit on the line: at most their radius above.
+        const int top = topDrawn (denseImage, x);
+        EXPECT_GE (top, (int) y - 5);
+        EXPECT_LE (top, (int) y + 1);
+        // Away from the sparse lane's dots its line is as high.
+        const double nearestPoint = std::round (beat * 2.0) / 2.0;
+        if (std::abs (g.beatToX (nearestPoint) - (float) x) > 6.0f)
+        {
+            const int sparseTop = topDrawn (sparseImage, x);
+            EXPECT_GE (sparseTop, (int) y - 2);
+            EXPECT_LE (sparseTop, (int) y + 1);
+        }
+        ++compared;
+        const auto fillA = denseImage.getPixelAt (x, (int) y + 12), fillB = sparseImage.getPixelAt (x, (int) y + 12);
+        const auto none = emptyImage.getPixelAt (x, (int) y + 12);
+        sameFill += std::abs (fillA.getBrightness() - fillB.getBrightness()) <= 0.04f ? 1 : 0;
+        filled += fillA.getGreen() >= none.getGreen() + 4 && fillB.getGreen() >= none.getGreen() + 4 ? 1 : 0;
+    }
+    ASSERT_GE (compared, 50);
+    EXPECT_EQ (sameFill, compared) << "the fill under the line";
+    EXPECT_EQ (filled, compared) << "both lanes are filled under their line";
+}
+
 TEST_F (Panel, AHundredThousandPointLanePaintsAndEditsWithoutTrouble)
 {
     std::vector<glimmerkey::model::AutomationPoint> points;

@@ -1,11 +1,14 @@
 // What a lane edit changes in what the engine sends: the note-on velocity after a velocity stroke,
-// the controller values after a CC point drag.
+// the controller values after a CC point drag, a note's pressure after its curve is dragged in the
+// grid.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/GridLaneGeometry.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -116,5 +119,40 @@ TEST_F (LaneMidi, ACcPointDragChangesTheControllerValuesSent)
     bench.release();
     const auto after = playFromStart (110);
     EXPECT_NEAR (lastCc (after), 0.9 * 127, 3);
+}
+TEST_F (LaneMidi, APressureDragInTheGridChangesThePressureTheNoteSends)
+{
+    bench.showAround (0.0, 60.0);
+    const int id = bench.addNote (60, 0.0, 2.0);
+    bench.sequence().setPressurePoints (id, { { 0.0, 0.2 }, { 1.0, 0.2 } });
+    bench.tick();
+    auto& selection = bench.state().selection;
+    selection.notes = { id };
+    selection.primaryId = id;
+    const auto highest = [] (const std::vector<juce::MidiMessage>& sent) {
+        int v = -1;
+        for (const auto& m : sent)
+        {
+            if (m.isChannelPressure())
+                v = juce::jmax (v, m.getChannelPressureValue());
+            if (m.isAftertouch())
+                v = juce::jmax (v, m.getAfterTouchValue());
+        }
+        return v;
+    };
+    const int before = highest (playFromStart (90));
+    ASSERT_GE (before, 0) << "the note sends its pressure";
+    EXPECT_NEAR (before, 0.2 * 127, 2);
+
+    // Pressure in the grid; the note's last pressure point dragged to the top of its lane.
+    ASSERT_TRUE (bench.typeKey ("Alt+4"));
+    const auto g = bench.geometry();
+    const auto* note = bench.roll().context().model.notes().findById (id);
+    ASSERT_NE (note, nullptr);
+    const auto end = pr::gridlanes::pointPosition (g, *note, 0, 1);
+    bench.pressAt (end.roundToInt());
+    bench.dragToPoint ({ juce::roundToInt (end.x), juce::roundToInt (pr::gridlanes::baselineY (g, *note) - 5.0f * g.rowHeight()) });
+    bench.release();
+    EXPECT_NEAR (highest (playFromStart (110)), 127, 4) << "the ramp now climbs to the top";
 }
 } // namespace lanemidi

@@ -119,6 +119,44 @@ TEST_F (AuditionExpression, APressOnANoteSendsItsExpressionAndMakesItTheLastEdit
     EXPECT_DOUBLE_EQ (inherited[2], 0.5);
 }
 
+TEST_F (AuditionExpression, APitchPointDraggedIntoAnotherKeySoundsThatKeyWithItsExpression)
+{
+    glimmerkey::model::PitchPoint a, b, c;
+    a.time = 0.0;
+    b.time = 0.5;
+    c.time = 1.0;
+    bench.sequence().setPitchPoints (id, { a, b, c });
+    bench.tick();
+    bench.postedMidi();
+    bench.pressAt (bench.pointAt (5.0, 60.0));
+    bench.postedMidi();
+
+    // Within the key the drag bends it and sends the note's expression at the point.
+    bench.dragTo (5.0, 60.3, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier), 1);
+    auto sent = bench.postedMidi();
+    for (const auto& m : sent)
+        EXPECT_FALSE (m.isNoteOnOrOff()) << "still the pressed key";
+    EXPECT_EQ (triple (sent).pressure, 64) << "the pressure ramp halfway";
+
+    // Three semitones up: the old key ends, the new one starts from its own bend with the
+    // new-note expression, then the note's own expression follows.
+    bench.dragTo (5.0, 63.0, juce::ModifierKeys::leftButtonModifier, 1);
+    sent = bench.postedMidi();
+    ASSERT_GE (sent.size(), 9u);
+    EXPECT_TRUE (sent[0].isNoteOff() && sent[0].getNoteNumber() == 60);
+    ASSERT_TRUE (sent[1].isPitchWheel());
+    EXPECT_EQ (sent[1].getPitchWheelValue(), 8192) << "the new key itself";
+    const auto defaults = triple (sent, 2);
+    EXPECT_EQ (defaults.channel, 16);
+    EXPECT_TRUE (sent[5].isNoteOn() && sent[5].getNoteNumber() == 63 && sent[5].getVelocity() == 80);
+    EXPECT_EQ (triple (sent, 6).pressure, 64);
+    bench.release();
+    bool ended = false;
+    for (const auto& m : bench.postedMidi())
+        ended = ended || (m.isNoteOff() && m.getNoteNumber() == 63);
+    EXPECT_TRUE (ended) << "the release ends the key that sounds";
+}
+
 TEST (AuditionExpressionValues, SevenBitsRoundsAndLimits)
 {
     EXPECT_EQ (ae::sevenBits (0.5), 64);

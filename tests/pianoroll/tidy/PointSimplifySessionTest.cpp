@@ -69,6 +69,7 @@ TEST_F (PointSimplifyFixture, ApplyIsOneUndoStepAndTheTargetIsRemembered)
     auto* dialog = open();
     dialog->targetPoints = 4;
     dialog->removeBeziers = true;
+    dialog->roundToSemitone = true;
     dialog->onChange (4);
     dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (pss::openDialog (bench.roll().editSessions()), nullptr);
@@ -82,6 +83,7 @@ TEST_F (PointSimplifyFixture, ApplyIsOneUndoStepAndTheTargetIsRemembered)
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->targetPoints, 4);
     EXPECT_TRUE (dialog->removeBeziers);
+    EXPECT_TRUE (dialog->roundToSemitone);
 }
 
 TEST_F (PointSimplifyFixture, PlacedCentredWithItsMiddleAtSeventyTwoPercent)
