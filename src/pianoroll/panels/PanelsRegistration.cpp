@@ -2,7 +2,9 @@
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
+#include "pianoroll/panels/PreferencesModal.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 
 namespace glimmerkey::pianoroll
@@ -25,11 +27,12 @@ void registerPanels (RollRegistries& r)
     r.addModal ("playbackSettings", flagRecord (&RollModalFlags::playbackSettings));
     r.addModal ("mpeDefaults", flagRecord (&RollModalFlags::mpeDefaults));
     r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
-    r.addModal ("preferences", flagRecord (&RollModalFlags::preferences));
     r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
     r.addModal ("export", flagRecord (&RollModalFlags::exportModal));
     r.addModal ("design", flagRecord (&RollModalFlags::design));
     keyboardmidipanel::registerPanel (r);
     shortcutspanel::registerPanel (r);
+    helpcard::registerCard (r);
+    preferencesmodal::registerModal (r);
 }
 } // namespace glimmerkey::pianoroll
