@@ -44,6 +44,8 @@ void open (const RollContext& context)
 {
     context.state.panels.modals.preferences = true;
     modalOf (context) = {};
+    if (context.services.preferences != nullptr)
+        currentLayout (context); // the wheel scrolls within the card from the first event
     context.state.layoutStale = true;
     context.host.repaintRoll();
 }
