@@ -123,7 +123,7 @@ void PianoRollEditor::linkServices (const RollServices& given)
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group
     applyTheme();
-    setUiScale (services.preferences->uiScaleFactor());
+    repaint();
 }
 
 void PianoRollEditor::loadPlayheadPicture()

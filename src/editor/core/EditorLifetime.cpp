@@ -178,6 +178,7 @@ void EditorLifetime::wireViews()
         rollServices.jobs = &s.jobs;
         rollServices.scanLayers = &s.processor.scanLayers();
         roll.linkServices (rollServices);
+        roll.setUiScale (s.preferences.uiScaleFactor()); // as the header: the stored scale
     }
     // A sketch-state switch waits while the roll has an edit open that the switch would tear down.
     auto* rollView = &roll;

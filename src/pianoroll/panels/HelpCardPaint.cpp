@@ -93,18 +93,31 @@ void drawStrip (juce::Graphics& g, const juce::Rectangle<float>* cells, int coun
     }
 }
 
-void drawTickBox (juce::Graphics& g, juce::Rectangle<float> box, bool on, juce::Colour accent, juce::Font tickFont)
+/** The close cross, drawn as two strokes: the UI fonts have no glyph for it. */
+void drawCardCross (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour, float size)
+{
+    const auto c = box.getCentre();
+    const float h = size * 0.3f;
+    g.setColour (colour);
+    g.drawLine (c.x - h, c.y - h, c.x + h, c.y + h, juce::jmax (1.2f, size * 0.1f));
+    g.drawLine (c.x - h, c.y + h, c.x + h, c.y - h, juce::jmax (1.2f, size * 0.1f));
+}
+
+void drawTickBox (juce::Graphics& g, juce::Rectangle<float> box, bool on, juce::Colour accent)
 {
     g.setColour (on ? accent : slate);
     g.fillRoundedRectangle (box, 3.0f);
     g.setColour (outlineGrey);
     g.drawRoundedRectangle (box, 3.0f, 0.8f);
-    if (on)
-    {
-        g.setColour (juce::Colours::white);
-        g.setFont (tickFont);
-        g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x93"), box, juce::Justification::centred, false);
-    }
+    if (! on)
+        return;
+    const float b = box.getWidth();
+    juce::Path tick;
+    tick.startNewSubPath (box.getX() + 0.24f * b, box.getY() + 0.52f * b);
+    tick.lineTo (box.getX() + 0.43f * b, box.getY() + 0.70f * b);
+    tick.lineTo (box.getX() + 0.76f * b, box.getY() + 0.32f * b);
+    g.setColour (juce::Colours::white);
+    g.strokePath (tick, juce::PathStrokeType (juce::jmax (0.13f * b, 1.4f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void drawLinkButton (juce::Graphics& g, juce::Rectangle<float> r, const char* text, bool lit, juce::Colour accent, float L)
@@ -143,9 +156,7 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
     g.drawText ("Help", juce::Rectangle<float> (tx + w1 + w2, ty, juce::jmax (0.0f, box.getWidth() - 44.0f - w1 - w2), th),
                 juce::Justification::centredLeft, false);
 
-    g.setColour (juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFontSemiBold (15.0f * L));
-    g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x95"), b.close, juce::Justification::centred, false);
+    drawCardCross (g, b.close, juce::Colour (0xff64748b), 15.0f * L);
     drawLinkButton (g, b.allShortcuts, "ALL SHORTCUTS", card.hover == 2, accent, L);
     drawLinkButton (g, b.askDocs, "ASK THE DOCS", card.hover == 1, accent, L);
 
@@ -173,7 +184,7 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
     const float f = b.footerTop;
     g.setColour (outlineGrey.withAlpha (0.5f));
     g.fillRect (box.getX() + 16.0f * L, f, box.getWidth() - 32.0f * L, 1.0f);
-    drawTickBox (g, b.showOnStartupBox, c.preferences.showQuickStartOnOpen, accent, uikit::uiCondensedFontSemiBold (11.0f * L));
+    drawTickBox (g, b.showOnStartupBox, c.preferences.showQuickStartOnOpen, accent);
     g.setColour (juce::Colour (0xffcbd5e1));
     g.setFont (uikit::uiFont (11.0f * L));
     g.drawText ("Show on Startup", juce::Rectangle<float> (b.showOnStartupBox.getRight() + 5.0f, b.showOnStartupBox.getY(), 104.0f * L, 14.0f * L),
@@ -201,7 +212,7 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
     {
         g.setColour (outlineGrey.withAlpha (0.5f));
         g.fillRect (box.getX() + 16.0f * L, f + 38.0f * L, box.getWidth() - 32.0f * L, 1.0f);
-        drawTickBox (g, b.compatibilityBox, c.preferences.useSoftwareRenderer, accent, uikit::uiFontSemiBold (11.0f * L));
+        drawTickBox (g, b.compatibilityBox, c.preferences.useSoftwareRenderer, accent);
         g.setColour (juce::Colour (0xffcbd5e1));
         g.setFont (uikit::uiFont (11.0f * L));
         g.drawText ("Compatibility renderer - slower, fixes rare display glitches",

@@ -282,9 +282,14 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const PreferencesModalDra
     g.setColour (juce::Colour (0x12ffffff));
     g.fillRect (card.getX() + 5.0f * s, card.getY(), card.getWidth() - 10.0f * s, m.thin);
 
-    g.setColour (l.close.contains (modal.pointer) ? juce::Colours::white : juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFontSemiBold (16.0f * s));
-    g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x95"), l.close, juce::Justification::centred, false);
+    {
+        // The close cross as two strokes: the UI fonts have no glyph for it.
+        const auto centre = l.close.getCentre();
+        const float h = 16.0f * s * 0.3f, w = juce::jmax (1.2f, 1.6f * s);
+        g.setColour (l.close.contains (modal.pointer) ? juce::Colours::white : juce::Colour (0xff64748b));
+        g.drawLine (centre.x - h, centre.y - h, centre.x + h, centre.y + h, w);
+        g.drawLine (centre.x - h, centre.y + h, centre.x + h, centre.y - h, w);
+    }
     g.setColour (juce::Colours::white);
     g.setFont (uikit::uiFontSemiBold (21.0f * s));
     g.drawText ("User Preferences",

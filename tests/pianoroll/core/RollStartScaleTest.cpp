@@ -1,5 +1,5 @@
 // A roll made while the user's stored UI scale is not 100 % draws at that scale from the start,
-// as the window's header does, and follows it again when its services are linked.
+// as the window's header does.
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
@@ -18,18 +18,17 @@ TEST (RollStartScale, TheRollOpensAtTheStoredScale)
     platform::AppFolders::overrideRootForTesting (folder.get());
     prefs::Preferences::resetForTesting();
     auto& preferences = prefs::Preferences::instance();
+    model::NoteSequence notes;
+    const float plainHeader = PianoRollEditor (&notes).state.header.headerHeight;
     preferences.uiScale = 150;
     preferences.uiScaleChosen = true;
     {
-        model::NoteSequence notes;
         PianoRollEditor roll (&notes);
         EXPECT_FLOAT_EQ (roll.surface().uiScale(), 1.5f);
-        const float header = roll.state.header.headerHeight;
-
-        preferences.uiScale = 75;
+        EXPECT_GT (roll.state.header.headerHeight, plainHeader) << "the header rows follow the scale";
+        // Linking the window's services keeps the scale the roll has.
         roll.linkServices ({});
-        EXPECT_FLOAT_EQ (roll.surface().uiScale(), 0.75f);
-        EXPECT_LT (roll.state.header.headerHeight, header) << "the header rows follow the scale";
+        EXPECT_FLOAT_EQ (roll.surface().uiScale(), 1.5f);
     }
     platform::AppFolders::overrideRootForTesting ({});
     prefs::Preferences::resetForTesting();

@@ -17,11 +17,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 namespace hc = glimmerkey::pianoroll::helpcard;
 
 namespace
 {
+/** With GK_SCREENSHOTS set to a folder, the picture is written there for a reviewer. */
+void writeHelpCardPicture (const juce::Image& image, const char* file)
+{
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile (file));
+        if (out.openedOk())
+        {
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+    }
+}
+
 struct HelpCard : ::testing::Test
 {
     test::TempFolder folder;
@@ -108,6 +125,7 @@ TEST_F (HelpCard, TheHelpButtonOpensItAndItsCloseButtonClosesIt)
     EXPECT_EQ (b.card.getRight(), bench->roll().surface().layout().boundsOf ("helpButton").getRight());
     // The card is drawn where it is laid out.
     const auto openFrame = bench->render();
+    writeHelpCardPicture (openFrame, "help-card.png");
     const auto inside = b.lines[0].getCentre().roundToInt();
     EXPECT_NE (closedFrame.getPixelAt (inside.x, inside.y), openFrame.getPixelAt (inside.x, inside.y));
 

@@ -16,11 +16,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 namespace pm = glimmerkey::pianoroll::preferencesmodal;
 
 namespace
 {
+/** With GK_SCREENSHOTS set to a folder, the picture is written there for a reviewer. */
+void writePreferencesPicture (const juce::Image& image, const char* file)
+{
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile (file));
+        if (out.openedOk())
+        {
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+    }
+}
+
 struct PreferencesModal : ::testing::Test
 {
     test::TempFolder folder;
@@ -104,7 +121,9 @@ TEST_F (PreferencesModal, TheCardIsCentredAndSizedByTheRoll)
         EXPECT_NEAR (l.card.getCentreX(), width / 2.0f, 1.0f);
     }
     // Drawn over a darkened roll: the veil covers what lies outside the card.
-    const auto corner = bench->render().getPixelAt (5, 5);
+    const auto picture = bench->render();
+    writePreferencesPicture (picture, "preferences-general.png");
+    const auto corner = picture.getPixelAt (5, 5);
     bench->state().panels.modals.preferences = false;
     EXPECT_NE (corner, bench->render().getPixelAt (5, 5));
 }
@@ -232,6 +251,7 @@ TEST_F (PreferencesModal, ChoicesShowTheStoredValueOrNoneAndHintsFollowTheSettin
 TEST_F (PreferencesModal, SpeedSlidersFollowTheDragAndSaveOnceAtTheRelease)
 {
     showPage (1);
+    writePreferencesPicture (bench->render(), "preferences-input.png");
     const auto* wheel = find ("Mouse Wheel Speed");
     ASSERT_NE (wheel, nullptr);
     press ("Mouse Wheel Speed");
