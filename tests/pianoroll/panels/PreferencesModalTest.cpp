@@ -295,6 +295,15 @@ TEST_F (PreferencesModal, RowsThatReachIntoTheRollChangeIt)
     EXPECT_EQ (preferences().uiScalePercent(), 125);
     EXPECT_FLOAT_EQ (bench->roll().surface().uiScale(), 1.25f);
 
+    // Fullscreen shows only where the window can go full screen (the stand-alone app).
+    EXPECT_EQ (find ("Fullscreen"), nullptr);
+    int toggled = 0;
+    auto& links = bench->roll().registries().folderStates.get<pianoroll::RollLinks>();
+    links.toggleFullscreen = [&toggled] { ++toggled; };
+    links.isFullscreen = [] { return false; };
+    press ("Fullscreen");
+    EXPECT_EQ (toggled, 1);
+
     // The privacy link opens the privacy page.
     press ("glimmerkey.example/privacy");
     EXPECT_EQ (opened, juce::StringArray ("https://glimmerkey.example/privacy"));
