@@ -7,6 +7,8 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
+#include <cmath>
+
 namespace glimmerkey::pianoroll::helpcard
 {
 namespace

@@ -16,6 +16,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace glimmerkey::pianoroll::helpcard

@@ -13,6 +13,10 @@
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
 namespace glimmerkey::pianoroll::preferencesmodal
 {
 namespace

@@ -11,6 +11,8 @@
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <cmath>
 
 namespace glimmerkey::pianoroll::preferencesmodal

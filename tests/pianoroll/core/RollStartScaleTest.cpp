@@ -1,5 +1,6 @@
 // A roll made while the user's stored UI scale is not 100 % draws at that scale from the start,
 // as the window's header does.
+#include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
