@@ -41,7 +41,6 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     services = services.withDefaults();
     modelSync.setModel (sequence);
     modelSync.syncNotes();
-
     loadPlayheadPicture();
     setWantsKeyboardFocus (true);
     addMouseListener (&foldReleaseWatcher, true);
@@ -58,6 +57,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
     hooks.flashNotes = [this] (const std::vector<int>& ids) { flashNotes (ids); };
+    hooks.clearNoteFlashes = [this] { clearNoteFlashes(); };
     hooks.loopRange = [this] (bool off) { return std::exchange (loopMarkerGhosted, loopMarkerGhosted || off) ? std::pair (0.0, 0.0) : std::pair (loopStartBeat, loopEndEffective()); };
     hooks.openRowSettings = [this] (int row, float, float y)
     {
@@ -66,7 +66,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     };
     loadOpeningState (state, *services.preferences);
     applyTheme();
-    updateHeaderMetrics();
+    setUiScale (services.preferences->uiScaleFactor()); // the header and the grid draw at the stored scale
     state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
     startTimer (idleTickMs);
 }

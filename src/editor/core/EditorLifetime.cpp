@@ -13,6 +13,8 @@
 #include "editor/midi/GamepadLink.h"
 #include "editor/overlays/PillCallout.h"
 #include "editor/report/WindowReport.h"
+#include "editor/services/OnlineServices.h"
+#include "editor/services/ServiceSettings.h"
 #include "editor/stretch/TempoStretchAction.h"
 #include "editor/timer/TickStep.h"
 #include "hosting/SynthHost.h"
@@ -21,6 +23,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/StateSwitchGuard.h"
 #include "pianoroll/panels/ExportPopup.h"
+#include "pianoroll/panels/RollLinks.h"
 #include "pianoroll/recording/RecordingState.h"
 #include "pianoroll/transfer/MidiExportService.h"
 #include "pianoroll/transfer/TransferState.h"
@@ -191,15 +194,24 @@ void EditorLifetime::wireViews()
         rollServices.jobs = &s.jobs;
         rollServices.scanLayers = &s.processor.scanLayers();
         roll.linkServices (rollServices);
+        roll.setUiScale (s.preferences.uiScaleFactor()); // as the header: the stored scale
     }
     // A sketch-state switch waits while the roll has an edit open that the switch would tear down.
     auto* rollView = &roll;
     p.setStateSwitchBlocker ([rollView] { return glimmerkey::pianoroll::stateSwitchBlocker (rollView->context()).isNotEmpty(); });
+    auto& links = roll.context().registries.folderStates.get<glimmerkey::pianoroll::RollLinks>();
     if (ctx.isStandalone())
     {
         roll.onToggleFullscreen = [c] { c->parts.frame.toggleFullscreen(); };
         roll.isFullscreen = [c] { return c->state.frame.fullscreen; };
+        links.toggleFullscreen = roll.onToggleFullscreen;
+        links.isFullscreen = roll.isFullscreen;
     }
+    // The help card's and the preferences' pages open on the maker's site only.
+    links.openAddress = [c] (const juce::String& address) { return c->services.online.openLink && c->services.online.openLink (address); };
+    links.docsAddress = "https://" + makerDomains()[0] + "/docs";
+    links.privacyAddress = "https://" + makerDomains()[0] + "/privacy";
+    links.gamepadSwitched = [c] (bool on) { gamepadlink::setEnabled (*c, on); };
 }
 
 void EditorLifetime::wirePlaylist()

@@ -28,6 +28,8 @@
 #include "views/routing/MpeGuideDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "pianoroll/panels/ExportPopup.h"
+#include "pianoroll/panels/HelpCard.h"
+#include "pianoroll/panels/PreferencesModal.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/sessions/EquationSession.h"
 
@@ -281,8 +283,7 @@ void HeaderMenus::handleFileMenuResult (int id)
             break;
         case 14:
             showRollIfHidden();
-            pianoroll::shortcutspanel::openReference (roll.state);
-            roll.repaint();
+            pianoroll::helpcard::open (roll.context());
             break;
         case 28: parts.startup.showWhatsNew (true); break;
         case 29:
@@ -303,7 +304,10 @@ void HeaderMenus::handleSettingsMenuResult (int id)
     auto& roll = ctx.views.roll;
     switch (id)
     {
-        case 3: openRollModal (&pianoroll::RollModalFlags::preferences, "preferences"); break;
+        case 3:
+            showRollIfHidden();
+            pianoroll::preferencesmodal::open (roll.context());
+            break;
         case 6: ctx.parts.midiSettings.showMidiSettings (-1); break;
         case 4: openRollModal (&pianoroll::RollModalFlags::mpeRecord, "recording"); break;
         case 2: openRollModal (&pianoroll::RollModalFlags::design, "design"); break;

@@ -9,6 +9,8 @@
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
 #include "editor/timer/TickStep.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
@@ -108,5 +110,12 @@ void StartupDialogs::considerWhatsNew (TickContext& tick)
         rememberWhatsNewVersion (version, prefs);
         showWhatsNew (unseenNews > 0);
     }
+}
+
+void StartupDialogs::considerHelpCard (TickContext& tick)
+{
+    if (tick.nowMs - ctx.state.openedAtMs < 1400 || isModalDialogOpen())
+        return;
+    pianoroll::helpcard::openIfPending (ctx.views.roll.context());
 }
 } // namespace glimmerkey::editor

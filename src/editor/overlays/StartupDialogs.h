@@ -31,6 +31,9 @@ public:
     /** The timer's step: the what's-new decision, once per window, not before 1400 ms: quiet on
         the first run, else open when news is unseen or the version is new since last shown. */
     void considerWhatsNew (TickContext& tick);
+    /** The timer's step: the roll's help card opens by itself once per process, not before
+        1400 ms and not over one of the two dialogs. */
+    void considerHelpCard (TickContext& tick);
 
     bool isModalDialogOpen() const noexcept { return onboarding != nullptr || whatsNew != nullptr; }
     ModeOnboardingDialog* onboardingDialog() const noexcept { return onboarding.get(); }

@@ -61,6 +61,7 @@ std::vector<TickStep> shellTickSteps()
         { 23, "recordButton", &HeaderTickSteps::recordButton },
         { 24, "outputModePill", &HeaderTickSteps::outputModePill },
         { 27, "whatsNew", [] (TickContext& t) { t.ctx.parts.startup.considerWhatsNew (t); } },
+        { 27.5, "helpCard", [] (TickContext& t) { t.ctx.parts.startup.considerHelpCard (t); } },
         { 29, "playingStrip", &HeaderTickSteps::playingStrip },
         { 30, "tempoDisplay", &HeaderTickSteps::tempoDisplay },
         { 30.5, "beatDisplay", &HeaderTickSteps::beatDisplay },

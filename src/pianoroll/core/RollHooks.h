@@ -75,6 +75,8 @@ struct RollHooks
     /** Flashes notes about to go (the delete animation), drawn from copies so a removed note
         still fades out where it was. */
     std::function<void (const std::vector<int>& ids)> flashNotes = [] (const std::vector<int>&) {};
+    /** Ends every running note flash at once (the delete animation switched off). */
+    std::function<void()> clearNoteFlashes = [] {};
     /** The ruler's loop range (start, end) while the loop is on, (0, 0) while it is off; with
         `switchOff` the loop is switched off after reading it. */
     std::function<std::pair<double, double> (bool switchOff)> loopRange = [] (bool) { return std::pair { 0.0, 0.0 }; };

@@ -7,7 +7,7 @@ namespace
 // The pointer's move, in the order its handlers claim it.
 constexpr const char* hoverOrder[] = {
     "start",           "freeTransform",      "quickDetune",       "cameraPath",        "holdErase",        "tipDismissal",
-    "cursorHold",      "shortcutsScrollbar", "scanAudioModal",    "mpeRecordModal",   "recordArmPanel",
+    "cursorHold",      "shortcutsScrollbar", "helpCard", "scanAudioModal",    "mpeRecordModal",   "recordArmPanel",
     "contextHintReset", "setPitchPanel",     "scanPanel",         "navigator",        "expressionToggle",
     "keyboardGrip",    "lfoControls",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",

@@ -26,7 +26,7 @@ namespace
 constexpr const char* releaseOrder[] = {
     "entry",          "scrub",          "longPress",       "activeGesture",   "holdErase",
     "sidePanel",      "designPanelDrag", "noteDesignDrags", "overlaySlider", "playheadSection", "auditionPreview",
-    "scanAudioModal", "cameraModalSliders", "overlay",
+    "scanAudioModal", "cameraModalSliders", "preferencesModal", "overlay",
     "scanRangeEdge",  "freeTransform",  "repeatSpan",      "quickDetune",     "scanOffset",
     "shortcutThumb",  "hoveredSegment", "navigationDrags", "traceStroke",     "linkMerge",
     "exportPopup",    "hoverMarks",     "lfoEnvelope",     "lfoPinMark",      "recordModal",

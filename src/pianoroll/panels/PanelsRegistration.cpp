@@ -5,9 +5,11 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/ExportPopup.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "pianoroll/panels/MpeDefaultsModal.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
+#include "pianoroll/panels/PreferencesModal.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/panels/StretchBpmModal.h"
 
@@ -39,11 +41,12 @@ void registerPanels (RollRegistries& r)
         return true;
     });
     r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
-    r.addModal ("preferences", flagRecord (&RollModalFlags::preferences));
     r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
     exportpopup::registerModal (r);
     r.addModal ("design", flagRecord (&RollModalFlags::design));
     keyboardmidipanel::registerPanel (r);
     shortcutspanel::registerPanel (r);
+    helpcard::registerCard (r);
+    preferencesmodal::registerModal (r);
 }
 } // namespace glimmerkey::pianoroll

@@ -17,7 +17,7 @@ struct RollState;
     takes every press that reaches it and every key. */
 namespace shortcutspanel
 {
-/** Shows the panel in its reference list, with an empty search at the top. */
+/** Shows the panel in its reference list (not the editor), with an empty search at the top. */
 void openReference (RollState& state);
 /** Shows the panel straight in its shortcut editor (Keys tab, nothing being captured). */
 void openShortcutEditor (RollState& state);

@@ -279,8 +279,13 @@ ReleaseOutcome releaseThumb (const RollContext& context, const RollPress&)
 void openReference (RollState& state)
 {
     state.panels.helpShown = true;
-    state.help.search.clear();
-    state.help.scroll = 0.0f;
+    auto& help = state.help;
+    help.search.clear();
+    help.scroll = 0.0f;
+    // The plain list, whatever view it was left in, with nothing being captured.
+    help.editorMode = false;
+    help.listening = false;
+    help.statusMessage.clear();
     state.layoutStale = true;
 }
 

@@ -44,6 +44,14 @@ void panelToggled (const RollContext& context, bool& flag)
     context.host.repaintRoll();
 }
 
+void toggleHelpCard (const RollContext& context)
+{
+    if (const auto& toggle = headerControlsOf (context).toggleHelpCard)
+        toggle (context);
+    context.state.layoutStale = true;
+    context.host.repaintRoll();
+}
+
 bool pressSideButton (const RollContext& context, const RollPress& press)
 {
     auto& panels = context.state.panels;
@@ -51,7 +59,7 @@ bool pressSideButton (const RollContext& context, const RollPress& press)
     const auto at = press.point();
     if (hitsTarget (layout, "helpButton", at))
     {
-        panelToggled (context, panels.helpShown);
+        toggleHelpCard (context);
         return true;
     }
     if (hitsTarget (layout, "statesButton", at))
@@ -218,9 +226,9 @@ bool pressHeaderControls (const RollContext& context, const RollPress& press)
         return false;
     if (pressPlaybackBarControl (context, press))
         return true;
-    // The help button answers here even while the overlay is open.
+    // The help button answers here even while the shortcuts panel is open.
     if (hitsTarget (layout, "helpButton", press.point()))
-        panelToggled (context, state.panels.helpShown);
+        toggleHelpCard (context);
     return true;
 }
 } // namespace glimmerkey::pianoroll

@@ -20,6 +20,8 @@ struct HeaderControlsState
     std::function<void (const RollContext&, juce::Rectangle<float> button)> openGridSettingsMenu;
     /** A press inside the open sketch-states panel; true when the panel took it. */
     std::function<bool (const RollContext&, const RollPress&)> statesPanelPress;
+    /** The "?" button: shows or hides the help card. */
+    std::function<void (const RollContext&)> toggleHelpCard;
 
     using MenuPresenter = std::function<void (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)>)>;
     /** Shows the snapping menu; empty: shown asynchronously as usual. */

@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/panels/HelpCard.h"
 
 #include <cstring>
 
@@ -123,6 +124,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
     // Set by the focus step: the candidate the press goes on at (nullptr: every one in turn).
     const char* resumeAt = nullptr;
     bool onShortcutsPanel = false;
+    bool onHelpCard = false;
 
     for (const auto& e : entries.all())
     {
@@ -137,11 +139,12 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         {
             const bool overlay = modals.anyOverlayOpen (state);
             onShortcutsPanel = insideShortcutsPanel (context, press);
-            if (overlay || onShortcutsPanel)
+            onHelpCard = ! overlay && ! onShortcutsPanel && helpcard::isOnCard (context, press.point());
+            if (overlay || onShortcutsPanel || onHelpCard)
             {
                 focusRoll (context);
                 state.hover.hoveredNoteId = -1;
-                resumeAt = overlay ? "inRollModals" : "shortcutsPanel";
+                resumeAt = overlay ? "inRollModals" : onShortcutsPanel ? "shortcutsPanel" : "helpOverlay";
             }
             continue;
         }
@@ -154,9 +157,11 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
             focusRoll (context);
             continue;
         }
-        if (sameName (e.name, "shortcutsPanel") && onShortcutsPanel)
+        if (sameName (e.name, "helpOverlay") && ! onHelpCard)
+            continue; // the help card takes only presses on itself
+        if ((sameName (e.name, "shortcutsPanel") && onShortcutsPanel) || sameName (e.name, "helpOverlay"))
         {
-            // A press on the shortcuts panel never reaches what lies under it.
+            // A press on the shortcuts panel or the help card never reaches what lies under it.
             if (e.fn)
                 e.fn (context, press);
             return e.name;

@@ -1,6 +1,7 @@
 #include "editor/bench/EditorBench.h"
 
 #include "editor/frame/DisplayQuery.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "editor/WindowRegistration.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -31,6 +32,8 @@ EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper 
     auto& prefs = prefs::Preferences::instance();
     prefs.runningAsPlugin = false;
     prefs.uiScale = options.uiScalePercent;
+    prefs.showQuickStartOnOpen = options.helpCardAtStart;
+    pianoroll::helpcard::resetProcessForTesting();
 
     client = std::make_unique<editor::ServiceClient> (options.onlineServices, nullptr, prefs);
     news = std::make_unique<editor::NewsFeed> (options.onlineServices, temp.get(), prefs);

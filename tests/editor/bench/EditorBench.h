@@ -83,6 +83,9 @@ public:
         /** Where the window's online services go: nowhere unless a test points them at its own
             server. Their caches live in the bench's folder; links are recorded, not opened. */
         editor::ServiceSettings onlineServices = editor::ServiceSettings::offline();
+        /** The roll's help card opens by itself at start-up, as a new process's first window's
+            does; off, the window opens as every later one (the card stays closed). */
+        bool helpCardAtStart = false;
     };
 
     EditorBench();

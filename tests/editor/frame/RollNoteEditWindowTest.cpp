@@ -56,10 +56,13 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
 
     constexpr int width = 1000, height = 700;
-    const auto spot = [] {
+    // The app draws its roll at the scale it picks for the screen: the headless window does too.
+    const int scale = appScalePercent (display);
+    const auto spot = [scale] {
         glimmerkey::test::EditorBench::Options options;
         options.width = width;
         options.height = height;
+        options.uiScalePercent = scale;
         options.standalone = true;
         glimmerkey::test::EditorBench bench (options);
         bench.tick (3);
@@ -120,6 +123,7 @@ TEST (RollNoteEditWindow, ANoteDrawnAndDraggedUpTwoRowsIsSavedWhereItWasDropped)
     // A fresh install first asks how the synth takes MIDI: the user answers.
     std::string firstRun;
     ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
+    ASSERT_TRUE (closeStartupHelpCard (display, width, height, scale, firstRun)) << firstRun;
     drawAndLift (spot.beat);
     screenshot (display, window(), "roll-window-first-note-lifted");
     // The second note is lifted too, and Ctrl+Z takes back that drag alone: it lies as drawn.

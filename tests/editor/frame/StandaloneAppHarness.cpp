@@ -1,6 +1,13 @@
 // JUCE before Xlib: Xlib's macros (None, Bool, ...) break the JUCE headers that follow them.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// The window headers come before the harness's, whose X11 headers define KeyPress and friends.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/panels/HelpCard.h"
+
 #include "StandaloneAppHarness.h"
 #include "processor/DefaultUiScale.h"
 #include "processor/state/SavedStateParser.h"
@@ -366,5 +373,52 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
     }
     XSetErrorHandler (previousHandler);
     return answered;
+}
+
+bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, int scalePercent, std::string& whatHappened)
+{
+    juce::Rectangle<int> title, close;
+    {
+        EditorBench::Options options;
+        options.width = windowWidth;
+        options.height = windowHeight;
+        options.uiScalePercent = scalePercent;
+        options.standalone = true;
+        EditorBench bench (options);
+        bench.tick (3);
+        auto& roll = bench.views().roll;
+        const auto g = roll.surface().geometry();
+        const auto origin = bench.editor().getLocalPoint (&roll, juce::Point<int>());
+        const auto card = pianoroll::helpcard::boxesFor (g, 9, false); // the first page has nine lines
+        const float s = g.uiScale();
+        title = juce::Rectangle<float> (card.card.getX() + 16.0f * s, card.card.getY() + 8.0f * s, 60.0f * s, 26.0f * s).toNearestInt() + origin;
+        close = card.close.toNearestInt() + origin;
+    }
+    const auto previousHandler = XSetErrorHandler (quietXErrors);
+    const auto titleShows = [&] {
+        for (auto pixel : pixelsOf (display, appWindow (display), title.getX(), title.getY(), title.getWidth(), title.getHeight()))
+            if (((pixel >> 16) & 0xff) > 230 && ((pixel >> 8) & 0xff) > 230 && (pixel & 0xff) > 230)
+                return true;
+        return false;
+    };
+    bool closed = false;
+    if (! eventually (titleShows, std::chrono::seconds (30)))
+        whatHappened = "the help card never opened";
+    else
+    {
+        movePointer (display, appWindow (display), close.getCentreX(), close.getCentreY());
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        pressButton (display, true);
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        pressButton (display, false);
+        closed = eventually ([&] { return ! titleShows(); }, std::chrono::seconds (30));
+        if (! closed)
+        {
+            screenshot (display, appWindow (display), "help-card-stayed");
+            whatHappened = "the help card stayed after a click on its cross";
+        }
+    }
+    XSetErrorHandler (previousHandler);
+    return closed;
 }
 } // namespace glimmerkey::test::appwindow

@@ -126,4 +126,10 @@ std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int
     and the dialog then takes the test's next click. Returns false, with what it saw, when the
     dialog never came or the click did not close it. */
 bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened);
+
+/** A new install's first window opens the roll's help card by itself once the first-run question
+    is answered: waits for its white title and closes it with a click on its cross, as a user
+    does. Where the card lies comes from the same window opened headlessly at that size and
+    scale. Returns false, with what it saw, when the card never came or did not close. */
+bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, int scalePercent, std::string& whatHappened);
 } // namespace glimmerkey::test::appwindow

@@ -163,6 +163,7 @@ TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTh
 
     std::string firstRun;
     ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
+    ASSERT_TRUE (closeStartupHelpCard (display, width, height, appScalePercent (display), firstRun)) << firstRun;
     const auto alt = XKeysymToKeycode (display, XK_Alt_L);
     for (const auto& p : script.noteClicks)
     {

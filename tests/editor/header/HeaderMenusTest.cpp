@@ -87,7 +87,7 @@ TEST (HeaderMenus, EveryFileMenuItemReachesItsTarget)
          } },
         { 17, "Visualizer  (O)", [&] { return roll.visualizers().count() == 1; } },
         { 45, "Equation to MIDI...  (Y)", [&] { return pianoroll::equationSession::isEquationDialogOpen (roll.context()); } },
-        { 14, "Help...", [&] { return roll.state.panels.helpShown; } },
+        { 14, "Help...", [&] { return roll.state.panels.quickStartShown && ! roll.state.panels.helpShown; } },
         { 28, "What's New", [&] { return bench.parts().startup.whatsNewDialog() != nullptr; } },
         { 29, "Report a Problem...", [&] { return bench.openedLinks().size() == 1 && bench.openedLinks()[0].startsWith ("https://"); } },
         { 46, "Copy Window Report", [&] { return roll.currentToast().startsWith ("Window report copied - paste it to us"); } },
@@ -248,25 +248,18 @@ TEST (HeaderMenus, SettingsItemsOpenTheirPanels)
     auto& menus = bench.parts().menus;
     auto& roll = bench.views().roll;
     auto& modals = roll.state.panels.modals;
-    // A modal nothing draws yet stays closed: open, it would take every press and key unseen.
+    // The preferences modal, the Design panel and the camera settings draw themselves: their
+    // items open them.
     menus.handleSettingsMenuResult (3);
-    EXPECT_FALSE (modals.preferences || modals.design || modals.camera);
-    EXPECT_FALSE (roll.registries().modals.anyOverlayOpen (roll.state));
-    // The Design panel and the camera settings draw themselves: their items open them.
+    EXPECT_TRUE (modals.preferences);
+    EXPECT_TRUE (roll.registries().modals.anyOverlayOpen (roll.state));
+    modals.preferences = false;
     menus.handleSettingsMenuResult (2);
     EXPECT_TRUE (modals.design);
     modals.design = false;
     menus.handleSettingsMenuResult (5);
     EXPECT_TRUE (modals.camera);
     modals.camera = false;
-    // Once its folder gives the preferences modal a face, the item opens it.
-    pianoroll::RollModalRecord face;
-    face.isOpen = [] (const pianoroll::RollState& s) { return s.panels.modals.preferences; };
-    face.press = [] (const pianoroll::RollContext&, const pianoroll::RollPress&) { return true; };
-    roll.registries().modals.bind ("preferences", face);
-    menus.handleSettingsMenuResult (3);
-    EXPECT_TRUE (modals.preferences);
-    modals.preferences = false;
     menus.handleSettingsMenuResult (4);
     EXPECT_TRUE (modals.mpeRecord);
     menus.handleSettingsMenuResult (6);

@@ -8,7 +8,9 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
+#include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/support/RollBench.h"
@@ -217,23 +219,30 @@ TEST (HeaderControlPress, SideButtonsToggleTheirPanels)
     const std::pair<const char*, bool RollPanelState::*> cases[] = {
         { "statesButton", &RollPanelState::statesPanelOpen },
         { "linkButton", &RollPanelState::linkPanelOpen },
-        { "helpButton", &RollPanelState::helpShown },
+        { "helpButton", &RollPanelState::quickStartShown },
     };
     for (const auto& [button, flag] : cases)
     {
         const bool before = panels.*flag;
         ASSERT_TRUE (pressControl (bench, button)) << button;
         EXPECT_EQ (panels.*flag, ! before) << button;
-        if (panels.helpShown)
-            continue; // closed again below, through the overlay's own controls
+        if (panels.quickStartShown)
+            continue; // the open help card covers its button: it closes by its own cross
         ASSERT_TRUE (pressControl (bench, button)) << button;
         EXPECT_EQ (panels.*flag, before) << button;
     }
+    ASSERT_TRUE (panels.quickStartShown);
+    EXPECT_FALSE (panels.helpShown) << "the help button opens the card, not the shortcuts panel";
+    pressControl (bench, "helpButton");
+    EXPECT_TRUE (panels.quickStartShown);
+
     // While the shortcuts panel shows, the press on the side help button beside it is the panel's,
     // which comes first in the press order: a press beside the panel closes it.
-    ASSERT_TRUE (panels.helpShown);
+    glimmerkey::pianoroll::helpcard::close (bench.roll().context());
+    glimmerkey::pianoroll::shortcutspanel::openReference (bench.state());
     pressControl (bench, "helpButton");
     EXPECT_FALSE (panels.helpShown);
+    EXPECT_FALSE (panels.quickStartShown);
 }
 
 TEST (HeaderControlPress, TheHeaderKeepsItsPressesFromTheRulerAndTheGridButNotFromTheToolStrip)

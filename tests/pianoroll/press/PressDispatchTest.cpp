@@ -65,13 +65,13 @@ TEST (PressDispatch, CandidatesAreAskedInTheirOrderAndTheFirstThatTakesThePressE
     EXPECT_FALSE (probe.bench.roll().registries().presses.isBound ("focus")); // the router runs it
     EXPECT_EQ (presses.names().size(), 39u);
 
-    // A plain Pencil press in the grid: every candidate before the grid, then every grid slot
-    // but the expression curve, in order.
+    // A plain Pencil press in the grid: every candidate before the grid (the help card only hears
+    // of presses on itself), then every grid slot but the expression curve, in order.
     EXPECT_STREQ (probe.press (probe.inGrid()), "noteGrid");
     juce::StringArray expected;
     for (const auto* name : presses.names())
         if (juce::StringArray { "focus", "hover", "scanAudioModal", "inRollModals", "exportAndDesign", "noteGrid",
-                                "rulerAndKeys" }
+                                "rulerAndKeys", "helpOverlay" }
                 .contains (name)
             == false)
             expected.add (name);
