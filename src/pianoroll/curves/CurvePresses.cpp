@@ -1,6 +1,5 @@
 #include "pianoroll/curves/CurvePresses.h"
 
-#include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -20,10 +19,10 @@
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/PointInsertion.h"
 #include "pianoroll/curves/PointMenu.h"
+#include "pianoroll/curves/PointPressSteps.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/notes/NoteAudition.h"
 #include "platform/Clock.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -61,32 +60,6 @@ void armHandleHold (const RollContext& context, int noteId, int index, bool inHa
     context.state.hover.pitchPoint = { noteId, index };
 }
 
-/** Automatic end points among the selected take the value the curve shows, so a drag starts
-    from what the user sees. */
-void fixSelectedOriginPoints (const RollContext& context)
-{
-    auto* seq = context.model.model();
-    if (seq == nullptr)
-        return;
-    bool changed = false;
-    for (const auto& [noteId, index] : context.state.selection.points)
-    {
-        const auto* note = context.model.notes().findById (noteId);
-        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size() || ! note->pitchPoints[(size_t) index].original)
-            continue;
-        seq->setPitchPointValue (noteId, index, model::evaluatePitchCurve (note->pitchPoints, note->pitchPoints[(size_t) index].time));
-        changed = true;
-    }
-    if (changed)
-        context.model.syncNotes();
-}
-
-void auditionPoint (const RollContext& context, const model::NoteData& note, double value)
-{
-    noteAudition::startWithNoteExpression (context, note, note.noteNumber,
-                                           noteAudition::bendFor (context, value + note.microPitch));
-}
-
 bool beginHandleDrag (const RollContext& context, const RollPress& press, int noteId, int index, bool inHandle,
                       bool breakPair, bool pull)
 {
@@ -114,14 +87,14 @@ bool beginPointDrag (const RollContext& context, const RollPress& press, int not
                                       copy.pitchPoints[(size_t) index].pitch, selectedPointsDrag, false };
     context.gestures.begin (context, std::make_unique<PointDragGesture> (context, pressed, press));
     if (fixToCurve)
-        fixSelectedOriginPoints (context);
+        pointPress::fixSelectedOriginPoints (context);
     if (fixToCurve && copy.pitchPoints[(size_t) index].original)
         if (auto* seq = context.model.model())
         {
             seq->setPitchPointValue (noteId, index, curveGeometry::shownValue (copy, index));
             context.model.syncNotes();
         }
-    auditionPoint (context, copy, curveGeometry::shownValue (copy, index));
+    pointPress::auditionPoint (context, copy, curveGeometry::shownValue (copy, index));
     context.state.gesture.hold.cancel();
     context.host.repaintRoll();
     return true;

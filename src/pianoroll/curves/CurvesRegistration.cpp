@@ -5,6 +5,7 @@
 #include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/HandleDragGesture.h"
+#include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
 
@@ -15,6 +16,7 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (pitchPointDragKind);
     r.gestureKinds.add (curveHandleDragKind);
     r.gestureKinds.add (segmentBendKind);
+    r.presses.bind ("pencilPointEnds", pointEnds::press);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
     r.hover.bindMove ("toolHover", hoverCurveTools);

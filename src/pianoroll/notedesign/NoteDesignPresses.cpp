@@ -11,6 +11,7 @@
 #include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/notedesign/NoteDesignRangeField.h"
 #include "pianoroll/notedesign/NoteDesignRangeLines.h"
+#include "pianoroll/panels/NoteExpressionColours.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollSurface.h"

@@ -34,7 +34,7 @@ constexpr const char* pressOrder[] = {
 // a plain Pencil press while a curve is shown; the rest are the entry checks and then the tools.
 constexpr const char* gridOrder[] = {
     "hiddenModePanelInGrid", "expressionCurve", "entryChecks",  "selectionBoxHandles", "pointBoxHandles",
-    "pitchLfoMenu",
+    "pitchLfoMenu",          "pencilPointEnds",
     "pencilPreChecks",       "smartCopies",     "rightPress",   "highlight",           "brushPanel",
     "camera",                "stamp",           "perform",      "brushAndCut",         "lfoSpanPoint",
     "pointTool",             "pencilLfo",       "pencilCurve",  "pencilNote",          "pencilEmptyGrid",
