@@ -35,7 +35,7 @@ constexpr const char* pressOrder[] = {
 constexpr const char* gridOrder[] = {
     "hiddenModePanelInGrid", "expressionCurve", "entryChecks",  "selectionBoxHandles", "pointBoxHandles",
     "pitchLfoMenu",          "pencilPointEnds",
-    "pencilPreChecks",       "smartCopies",     "rightPress",   "highlight",           "brushPanel",
+    "pencilPreChecks",       "smartCopies",     "lfoRangeRightPress", "rightPress",   "highlight",           "brushPanel",
     "camera",                "stamp",           "perform",      "brushAndCut",         "lfoSpanPoint",
     "pointTool",             "pencilLfo",       "pencilCurve",  "pencilNote",          "pencilEmptyGrid",
 };
