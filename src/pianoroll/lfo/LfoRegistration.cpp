@@ -1,7 +1,9 @@
 #include "pianoroll/lfo/LfoRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lfo/LfoEnvelopeDrag.h"
 #include "pianoroll/lfo/LfoGestures.h"
+#include "pianoroll/lfo/LfoInPlacePresses.h"
 #include "pianoroll/lfo/LfoPresses.h"
 
 namespace glimmerkey::pianoroll
@@ -10,6 +12,8 @@ void registerLfo (RollRegistries& r)
 {
     r.gestureKinds.add (lfoDrawKind);
     r.gestureKinds.add (lfoScaleKind);
+    r.gestureKinds.add (lfoEnvelopeDragKind);
     r.presses.bind ("pencilLfo", pressPitchLfo);
+    r.presses.bind ("lfoInPlace", pressLfoInPlace);
 }
 } // namespace glimmerkey::pianoroll

@@ -55,6 +55,9 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     context.registries.presses.bind ("pitchLfoMenu", [all] (const RollContext& c, const RollPress& press) {
         return lfoMenus::pressPitchLfo (*all, c, press);
     });
+    context.registries.folderStates.get<LfoGeneratorState>().openOnLfo = [all] (int noteId, int lfoIndex) {
+        lfoMenus::handle (*all, all->rollContext(), lfoMenus::Kind::pitch, noteId, lfoIndex, lfoMenus::editItem);
+    };
     // While the generator is open on a pitch span, its range curve is shaped in the grid.
     context.registries.presses.bind ("lfoSpanPoint", lfoRange::press);
     context.registries.presses.bind ("lfoRangeRightPress", lfoRange::pressRemove);

@@ -19,5 +19,7 @@ struct LfoGeneratorState
         reshaped (`points`, the span's interior edited). `delta` is +1 when point `at` was
         inserted, -1 when it was removed, 0 when a point moved. */
     std::function<void (const std::vector<model::PitchPoint>& points, int at, int delta)> editRange;
+    /** Opens the generator on a note's pitch LFO (the LFO's own button on the note). */
+    std::function<void (int noteId, int lfoIndex)> openOnLfo;
 };
 } // namespace glimmerkey::pianoroll
