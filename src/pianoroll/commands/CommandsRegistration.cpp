@@ -4,6 +4,7 @@
 
 #include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/MultiNoteMenuItems.h"
 #include "pianoroll/commands/RightPress.h"
 #include "pianoroll/commands/join/JoinCommands.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -23,6 +24,7 @@ void registerCommands (RollRegistries& r)
         return notemenu::showPending (context) ? ReleaseOutcome::thenTail : releaseNoteMenu (context, release);
     });
     rightpress::registerMultiNoteSections (r);
+    multinotemenu::registerItems (r);
     join::registerJoin (r);
 
     // The flips: rows of the command table, so the multi-note menu and the flip button run the same.
@@ -31,10 +33,6 @@ void registerCommands (RollRegistries& r)
     });
     r.commands.add ("flipVertical", "Flip Vertical", {}, [] (const RollContext& c, const juce::KeyPress&) {
         return keyedits::heldByDrag (c) || flip::vertical (c);
-    });
-    r.menus.add ("multiNote", "transform", [] (const RollContext& context, const RollMenuRequest&, juce::PopupMenu& menu) {
-        context.registries.commands.addMenuItem (menu, context, "flipVertical");
-        context.registries.commands.addMenuItem (menu, context, "flipHorizontal");
     });
 }
 } // namespace glimmerkey::pianoroll
