@@ -8,6 +8,7 @@
 #include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
+#include "pianoroll/gestures/ViewPanGesture.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -16,6 +17,8 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (pitchPointDragKind);
     r.gestureKinds.add (curveHandleDragKind);
     r.gestureKinds.add (segmentBendKind);
+    r.gestureKinds.add (viewPanKind);
+    r.presses.bind ("middleButtonCurves", pressMiddleButton);
     r.presses.bind ("pencilPointEnds", pointEnds::press);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);

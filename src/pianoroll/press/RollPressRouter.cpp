@@ -26,7 +26,8 @@ constexpr const char* pressOrder[] = {
     "saveAsPattern",    "navigationBar",   "customChordMenu", "helpOverlay",       "inRollModals",
     "pressedNote",      "exportAndDesign", "keyboardMidiChip", "scanCancel",       "scanPanel",
     "imageOverlay",     "noteDesign",      "shortcutsPanel",  "sideButtons",       "gridSettingsPopup",
-    "hiddenModePanel",  "stripUnderGrid",  "expressionLaneRanges", "expressionLanes", "middleButton",
+    "hiddenModePanel",  "stripUnderGrid",  "expressionLaneRanges", "expressionLanes", "middleButtonCurves",
+    "middleButton",
     "toolPills",        "noteGrid",        "rulerAndKeys",
 };
 
