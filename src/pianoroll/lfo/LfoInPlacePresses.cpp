@@ -19,6 +19,7 @@
 #include "pianoroll/lfo/LfoEnvelopeDrag.h"
 #include "pianoroll/lfo/LfoGestures.h"
 #include "pianoroll/lfo/LfoInPlaceEdits.h"
+#include "pianoroll/lfo/OpenLfoGeometry.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/paint/LfoBandGeometry.h"
 #include "pianoroll/press/RollPress.h"
@@ -30,60 +31,9 @@ namespace glimmerkey::pianoroll
 namespace
 {
 using Part = LfoEnvelopeDrag::Part;
-constexpr float handleReach = 9.0f, pointReach = 11.0f, speedPointReach = 12.0f, lineReach = 7.0f, swallowReach = 18.0f;
-
-bool hasHandles (const model::PitchPoint& p) noexcept
-{
-    return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
-}
-
-/** What the press needs of the open LFO: its note, record, place and envelope points on screen. */
-struct OpenLfo
-{
-    const model::NoteData* note = nullptr;
-    const model::PitchLfo* lfo = nullptr;
-    int noteId = -1, index = -1;
-    const LfoPlace* place = nullptr;
-    std::vector<std::pair<int, juce::Point<float>>> points; ///< depth-envelope points laid out
-    float width = 0.0f;                                     ///< the LFO's width in pixels
-    float depthPixels = 0.0f;
-
-    juce::Rectangle<float> target (const RollLayout& layout, const char* id) const
-    {
-        for (const auto& t : layout.targets)
-            if (t.noteId == noteId && t.index == index && juce::String (t.id) == id)
-                return t.bounds;
-        return {};
-    }
-    juce::Point<float> handleOf (int i, juce::Point<float> at, bool in) const
-    {
-        const auto& p = lfo->depthPoints[(size_t) i];
-        return in ? juce::Point<float> { at.x + width * (float) p.handleInX, at.y - depthPixels * (float) p.handleInY }
-                  : juce::Point<float> { at.x + width * (float) p.handleOutX, at.y - depthPixels * (float) p.handleOutY };
-    }
-};
-
-OpenLfo openLfoOf (const RollContext& context)
-{
-    OpenLfo o;
-    o.lfo = lfoInPlace::openLfo (context, &o.note);
-    if (o.lfo == nullptr)
-        return o;
-    o.noteId = o.note->id;
-    o.index = context.state.lfo.envelopeEdit.index;
-    const auto& layout = context.surface.layout();
-    for (const auto& place : layout.lfos)
-        if (place.noteId == o.noteId && place.index == o.index)
-            o.place = &place;
-    for (const auto& t : layout.targets)
-        if (t.noteId == o.noteId && t.index == o.index && juce::String (t.id) == "lfoEnvelopePoint"
-            && t.from >= 0 && t.from < (int) o.lfo->depthPoints.size())
-            o.points.push_back ({ t.from, t.bounds.getCentre() });
-    const auto g = context.surface.geometry();
-    o.width = g.pixelsPerBeat() * (float) ((o.lfo->endTime - o.lfo->startTime) * o.note->lengthBeats);
-    o.depthPixels = g.rowHeight() * (float) o.lfo->depth;
-    return o;
-}
+using lfoInPlace::OpenLfo;
+using lfoInPlace::hasHandles;
+constexpr float handleReach = 9.0f, pointReach = 11.0f, speedPointReach = 12.0f, swallowReach = 18.0f;
 
 void pull (const RollContext& context, const RollPress& press, Part part, int index, juce::Point<float> at,
            juce::Rectangle<float> panel = {})
@@ -195,17 +145,6 @@ bool pressButtons (const RollContext& context, const RollPress& press, const Ope
             return true;
         }
     return false;
-}
-
-/** The envelope line's y at x over the open LFO, when the pointer lies along it. */
-bool onDepthLine (const RollContext& context, const RollPress& press, const OpenLfo& o)
-{
-    if (o.place == nullptr || press.x < o.place->x0 - 4.0f || press.x > o.place->x1 + 4.0f || ! (o.place->x1 > o.place->x0))
-        return false;
-    const auto g = context.surface.geometry();
-    const auto line = lfoEnvelopeLine (g, *o.note, *o.lfo, lfoCurveOf (context.state.lfo, *o.note), o.place->spanY);
-    const float x = juce::jlimit (o.place->x0, o.place->x1, press.x);
-    return std::abs (press.y - lfoLineYAt (line, o.place->x0, o.place->x1, x)) <= lineReach;
 }
 
 /** Step 7: the span's end grips drag the pitch point the LFO is anchored to. */
@@ -356,7 +295,7 @@ bool pressLfoInPlace (const RollContext& context, const RollPress& press)
     if (! state.lfo.envelopeEdit.isSet() || ! std::isfinite (press.x) || ! std::isfinite (press.y)
         || context.model.model() == nullptr || ! context.surface.geometry().noteGridArea().contains (press.point()))
         return false;
-    const auto o = openLfoOf (context);
+    const auto o = lfoInPlace::openLfoOf (context);
     if (o.lfo == nullptr)
         return closeOrSwallow (context, press, o);
 
@@ -376,7 +315,7 @@ bool pressLfoInPlace (const RollContext& context, const RollPress& press)
         context.host.repaintRoll();
         return true;
     }
-    const bool line = onDepthLine (context, press, o);
+    const bool line = lfoInPlace::onDepthLine (context, press.point(), o);
     // Alt on the line adds an envelope point (what its hover offers); a plain press drags the depth.
     if (plainLeft && line && ! m.isAltDown())
     {

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lfo/LfoEnvelopeDrag.h"
 #include "pianoroll/lfo/LfoGestures.h"
+#include "pianoroll/lfo/LfoHover.h"
 #include "pianoroll/lfo/LfoInPlacePresses.h"
 #include "pianoroll/lfo/LfoPresses.h"
 
@@ -15,5 +16,6 @@ void registerLfo (RollRegistries& r)
     r.gestureKinds.add (lfoEnvelopeDragKind);
     r.presses.bind ("pencilLfo", pressPitchLfo);
     r.presses.bind ("lfoInPlace", pressLfoInPlace);
+    r.hover.bindMove ("lfoControls", hoverPitchLfo);
 }
 } // namespace glimmerkey::pianoroll

@@ -220,3 +220,43 @@ TEST (LfoInPlaceEdits, APressOnAPitchPointGoesOnAndEmptyGridClosesTheEdit)
     EXPECT_TRUE (roll.bench.sequence().copyNotes().size() == 1u) << "the press only closed the LFO";
 }
 } // namespace lfoinplaceedits
+
+namespace lfoinplaceedits
+{
+TEST (LfoInPlaceEdits, HoverTellsWhatAPressOnTheOpenLfoWouldDo)
+{
+    OpenLfoRoll roll;
+    roll.bench.state().layoutStale = true;
+    juce::Rectangle<float> panel;
+    for (const auto& t : roll.bench.roll().surface().layout().targets)
+        if (juce::String (t.id) == "lfoSpeedPanel" && t.noteId == roll.id)
+            panel = t.bounds;
+    ASSERT_FALSE (panel.isEmpty());
+    const auto lockEnd = roll.target ("lfoLockEnd");
+    const auto phase = roll.target ("lfoPhase");
+    const auto envelope = roll.target ("lfoEnvelopePoint", 1);
+    ASSERT_TRUE (lockEnd && phase && envelope);
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> at;
+        const char* help;
+    };
+    const Case cases[] = {
+        { "the end lock", *lockEnd, "Speed lock: END  |  Locked: the wave arrives cleanly at the end  |  Both locked: keep the cycle count" },
+        { "the phase button", *phase, "LFO phase  |  Click: flip the waveform vertically" },
+        { "an envelope point", *envelope, "" },
+        { "the speed panel's first point", { (int) std::ceil (panel.getX()), (int) std::lround (panel.getCentreY()) },
+          "Speed point  |  Drag: move (Alt = no snap)  -  RClick: delete" },
+        { "the speed panel between its points", panel.getCentre().roundToInt(),
+          "LFO Speed  |  Click: add point (Alt = no snap)  -  Dbl-click: window" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        roll.bench.state().hover.hoverHelp = "stale";
+        roll.bench.moveToPoint (c.at);
+        EXPECT_EQ (roll.bench.state().hover.hoverHelp, juce::String (c.help));
+    }
+}
+} // namespace lfoinplaceedits
