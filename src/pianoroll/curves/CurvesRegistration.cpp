@@ -1,6 +1,7 @@
 #include "pianoroll/curves/CurvesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/AltClickJoin.h"
 #include "pianoroll/curves/CurveDoubleClicks.h"
 #include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
@@ -19,6 +20,7 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (segmentBendKind);
     r.gestureKinds.add (viewPanKind);
     r.presses.bind ("middleButtonCurves", pressMiddleButton);
+    r.presses.bind ("gridGestures", pressAltClickJoin);
     r.presses.bind ("pencilPointEnds", pointEnds::press);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
