@@ -4,6 +4,7 @@
 
 #include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/MultiNoteMenuItems.h"
 #include "pianoroll/commands/PaintStrokes.h"
 #include "pianoroll/commands/RepeatSpanControl.h"
 #include "pianoroll/commands/RightPress.h"
@@ -27,6 +28,7 @@ void registerCommands (RollRegistries& r)
         return notemenu::showPending (context) ? ReleaseOutcome::thenTail : releaseNoteMenu (context, release);
     });
     rightpress::registerMultiNoteSections (r);
+    multinotemenu::registerItems (r);
     join::registerJoin (r);
     smartcopies::registerSmartCopies (r);
     repeatspan::registerRepeatSpan (r);
@@ -39,11 +41,6 @@ void registerCommands (RollRegistries& r)
     });
     r.commands.add ("flipVertical", "Flip Vertical", {}, [] (const RollContext& c, const juce::KeyPress&) {
         return keyedits::heldByDrag (c) || flip::vertical (c);
-    });
-    r.menus.add ("multiNote", "transform", [] (const RollContext& context, const RollMenuRequest&, juce::PopupMenu& menu) {
-        context.registries.commands.addMenuItem (menu, context, "flipVertical");
-        context.registries.commands.addMenuItem (menu, context, "flipHorizontal");
-        context.registries.commands.addMenuItem (menu, context, "timeStretchSelection");
     });
 }
 } // namespace glimmerkey::pianoroll

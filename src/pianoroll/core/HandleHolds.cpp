@@ -7,7 +7,11 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
+#include "pianoroll/gestures/RollDragRouter.h"
+#include "pianoroll/press/RollPress.h"
 #include "platform/Clock.h"
+
+#include <cmath>
 
 namespace glimmerkey::pianoroll::holds
 {
@@ -16,6 +20,7 @@ namespace
 constexpr std::uint32_t handleHoldMs = 400;
 constexpr std::uint32_t noteHoldMs = 250;
 constexpr int toggleToastMs = 1500;
+constexpr float holdSlackPx = 3.0f;
 
 bool hasWaited (const RollContext& context, std::uint32_t since, std::uint32_t ms)
 {
@@ -77,7 +82,7 @@ void toggleExpressionPoint (const RollContext& context, const PendingHold& hold)
     auto curve = note->expressionCurve (kind);
     if (hold.index < 0 || hold.index >= (int) curve.size())
         return;
-    const bool linked = toggleHandles (curve[(size_t) hold.index], hold.inHandle);
+    const bool linked = toggleLaneHandleLink (curve[(size_t) hold.index], hold.inHandle);
     if (kind == 0)
         sequence->setPressurePoints (hold.id, curve);
     else if (kind == 1)
@@ -95,7 +100,7 @@ void toggleLanePoint (const RollContext& context, const PendingHold& hold)
     auto* lane = sequence->editCCLane (hold.id);
     if (lane == nullptr || hold.index < 0 || hold.index >= (int) lane->points.size())
         return;
-    const bool linked = toggleHandles (lane->points[(size_t) hold.index], hold.inHandle);
+    const bool linked = toggleLaneHandleLink (lane->points[(size_t) hold.index], hold.inHandle);
     context.hooks.refitCcLaneLfos (hold.id);
     sequence->publishDirtyCCLanes();
     context.model.syncLanes();
@@ -187,5 +192,30 @@ TickResult resolveHoldSelect (const RollContext& context)
 void cancelPendingHold (const RollContext& context)
 {
     context.state.gesture.hold.cancel();
+}
+
+DragOutcome dragWhileHeld (const RollContext& context, const RollPress& drag)
+{
+    auto& hold = context.state.gesture.hold;
+    if (! hold.isArmed())
+        return DragOutcome::goOn;
+    if (std::hypot (drag.x - hold.x, drag.y - hold.y) <= holdSlackPx)
+        return DragOutcome::takenNoRepaint;
+    hold.cancel();
+    context.host.repaintRoll();
+    return DragOutcome::goOn;
+}
+
+bool toggleLaneHandleLink (model::AutomationPoint& point, bool inHandlePressed)
+{
+    const bool linked = toggleHandles (point, inHandlePressed);
+    if (linked)
+    {
+        // Each handle's end stays inside the lane's 0..1.
+        const double low = -point.value, high = 1.0 - point.value;
+        point.handleInY = juce::jlimit (low, high, point.handleInY);
+        point.handleOutY = juce::jlimit (low, high, point.handleOutY);
+    }
+    return linked;
 }
 } // namespace glimmerkey::pianoroll::holds

@@ -1,6 +1,5 @@
 #include "pianoroll/curves/CurvePresses.h"
 
-#include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -20,10 +19,11 @@
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/PointInsertion.h"
 #include "pianoroll/curves/PointMenu.h"
+#include "pianoroll/curves/PointPressSteps.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/notes/NoteAudition.h"
+#include "pianoroll/gestures/ViewPanGesture.h"
 #include "platform/Clock.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -61,35 +61,6 @@ void armHandleHold (const RollContext& context, int noteId, int index, bool inHa
     context.state.hover.pitchPoint = { noteId, index };
 }
 
-/** Automatic end points among the selected take the value the curve shows, so a drag starts
-    from what the user sees. */
-void fixSelectedOriginPoints (const RollContext& context)
-{
-    auto* seq = context.model.model();
-    if (seq == nullptr)
-        return;
-    bool changed = false;
-    for (const auto& [noteId, index] : context.state.selection.points)
-    {
-        const auto* note = context.model.notes().findById (noteId);
-        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size() || ! note->pitchPoints[(size_t) index].original)
-            continue;
-        seq->setPitchPointValue (noteId, index, model::evaluatePitchCurve (note->pitchPoints, note->pitchPoints[(size_t) index].time));
-        changed = true;
-    }
-    if (changed)
-        context.model.syncNotes();
-}
-
-void auditionPoint (const RollContext& context, const model::NoteData& note, double value)
-{
-    noteAudition::startWithNoteExpression (context, note, note.noteNumber,
-                                           noteAudition::bendFor (context, value + note.microPitch));
-    // The key the point lies on: a drag into another key sounds that key afresh.
-    if (noteAudition::sounding (context) >= 0)
-        context.state.audition.dragAuditionBentPitch = (int) std::lround (note.noteNumber + value);
-}
-
 bool beginHandleDrag (const RollContext& context, const RollPress& press, int noteId, int index, bool inHandle,
                       bool breakPair, bool pull)
 {
@@ -117,14 +88,14 @@ bool beginPointDrag (const RollContext& context, const RollPress& press, int not
                                       copy.pitchPoints[(size_t) index].pitch, selectedPointsDrag, false };
     context.gestures.begin (context, std::make_unique<PointDragGesture> (context, pressed, press));
     if (fixToCurve)
-        fixSelectedOriginPoints (context);
+        pointPress::fixSelectedOriginPoints (context);
     if (fixToCurve && copy.pitchPoints[(size_t) index].original)
         if (auto* seq = context.model.model())
         {
             seq->setPitchPointValue (noteId, index, curveGeometry::shownValue (copy, index));
             context.model.syncNotes();
         }
-    auditionPoint (context, copy, curveGeometry::shownValue (copy, index));
+    pointPress::auditionPoint (context, copy, curveGeometry::shownValue (copy, index));
     context.state.gesture.hold.cancel();
     context.host.repaintRoll();
     return true;
@@ -143,6 +114,35 @@ bool startSegmentBend (const RollContext& context, const RollPress& press, hits:
     selection.points.insert (segment.noteId, segment.index + 1);
     makePrimary (context, segment.noteId);
     context.gestures.begin (context, std::make_unique<SegmentBendGesture> (context, segment.noteId, segment.index));
+    context.model.syncNotes();
+    context.host.repaintRoll();
+    return true;
+}
+
+/** A second press on a segment within 400 ms and 20 px of the first; a third is a first again. */
+bool isSegmentDoublePress (const RollContext& context, const RollPress& press)
+{
+    auto& state = context.registries.folderStates.get<CurvesState>();
+    const auto now = context.nowMs();
+    const bool doublePress = state.lastSegmentPressValid
+                             && platform::Clock::elapsedMs (state.lastSegmentPressMs, now) < segmentDoubleClickMs
+                             && std::hypot (press.x - state.lastSegmentX, press.y - state.lastSegmentY) < segmentDoubleClickPx;
+    state.lastSegmentPressMs = now;
+    state.lastSegmentX = press.x;
+    state.lastSegmentY = press.y;
+    state.lastSegmentPressValid = ! doublePress;
+    return doublePress;
+}
+
+/** The segment made straight: the facing handles of its two points go (one undo step). */
+bool flattenSegment (const RollContext& context, hits::NotePart segment)
+{
+    auto* seq = context.model.model();
+    model::EditTransaction flatten (*seq);
+    seq->setPitchPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
+    seq->setPitchPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+    context.hooks.reanchorNoteLfos (segment.noteId);
+    flatten.commit();
     context.model.syncNotes();
     context.host.repaintRoll();
     return true;
@@ -321,30 +321,11 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
             const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
             if (segment.isValid())
             {
-                auto& state = context.registries.folderStates.get<CurvesState>();
-                const auto now = context.nowMs();
-                const bool doubleClick = state.lastSegmentPressValid
-                                         && platform::Clock::elapsedMs (state.lastSegmentPressMs, now) < segmentDoubleClickMs
-                                         && std::hypot (press.x - state.lastSegmentX, press.y - state.lastSegmentY) < segmentDoubleClickPx;
-                state.lastSegmentPressMs = now;
-                state.lastSegmentX = press.x;
-                state.lastSegmentY = press.y;
-                state.lastSegmentPressValid = ! doubleClick;
-                if (doubleClick)
-                {
-                    // Flattening is one edit; the transaction of a command keeps it one undo step.
-                    auto* seq = context.model.model();
-                    model::EditTransaction flatten (*seq);
-                    seq->setPitchPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
-                    seq->setPitchPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
-                    context.hooks.reanchorNoteLfos (segment.noteId);
-                    flatten.commit();
-                    context.model.syncNotes();
-                    context.host.repaintRoll();
-                    return true;
-                }
+                if (isSegmentDoublePress (context, press))
+                    return flattenSegment (context, segment);
                 if (m.isAltDown())
                     return startSegmentBend (context, press, segment);
+                auto& state = context.registries.folderStates.get<CurvesState>();
                 state.pendingSegmentNote = segment.noteId;
                 state.pendingSegmentIndex = segment.index;
                 context.host.repaintRoll();
@@ -379,5 +360,35 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
     if (id >= 0 && ! m.isShiftDown())
         makePrimary (context, id);
     return false;
+}
+
+bool pressMiddleButton (const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isMiddleButtonDown() || ! validPress (press) || context.model.model() == nullptr
+        || ! context.surface.geometry().noteGridArea().contains (press.point()))
+        return false;
+    auto& selection = context.state.selection;
+    // A point of a selected note: handles pulled out of it (a click without a drag removes them).
+    if (const auto point = curveGeometry::pointAt (context, press.x, press.y); point.isValid() && selection.isSelected (point.noteId))
+    {
+        makePrimary (context, point.noteId);
+        selection.clearPoints();
+        selection.segments.clear();
+        selection.points.insert (point.noteId, point.index);
+        HandleDragGesture::Press pull { point.noteId, point.index, false, true, true };
+        context.gestures.begin (context, std::make_unique<HandleDragGesture> (context, pull, press));
+        context.host.repaintRoll();
+        return true;
+    }
+    const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
+    if (! segment.isValid() || ! selection.isSelected (segment.noteId))
+    {
+        // Anywhere else the middle button moves the view.
+        context.gestures.begin (context, std::make_unique<ViewPanGesture> (context, press));
+        return true;
+    }
+    if (isSegmentDoublePress (context, press))
+        return flattenSegment (context, segment);
+    return startSegmentBend (context, press, segment);
 }
 } // namespace glimmerkey::pianoroll

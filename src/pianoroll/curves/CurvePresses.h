@@ -15,4 +15,9 @@ bool pressPitchCurve (const RollContext& context, const RollPress& press);
     bends), the Add Pitch Points modifier on a selected note. What it leaves goes on to the later
     presses. */
 bool pressPointTool (const RollContext& context, const RollPress& press);
+
+/** The middle button with any tool: on a point of a selected note it pulls handles out (a click
+    removes them), on a selected note's segment it bends it (a second press within 400 ms and
+    20 px straightens it), anywhere else in the grid it moves the view. */
+bool pressMiddleButton (const RollContext& context, const RollPress& press);
 } // namespace glimmerkey::pianoroll

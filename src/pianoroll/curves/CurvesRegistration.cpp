@@ -1,12 +1,15 @@
 #include "pianoroll/curves/CurvesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/AltClickJoin.h"
 #include "pianoroll/curves/CurveDoubleClicks.h"
 #include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/HandleDragGesture.h"
+#include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
+#include "pianoroll/gestures/ViewPanGesture.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -15,6 +18,10 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (pitchPointDragKind);
     r.gestureKinds.add (curveHandleDragKind);
     r.gestureKinds.add (segmentBendKind);
+    r.gestureKinds.add (viewPanKind);
+    r.presses.bind ("middleButtonCurves", pressMiddleButton);
+    r.presses.bind ("gridGestures", pressAltClickJoin);
+    r.presses.bind ("pencilPointEnds", pointEnds::press);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
     r.hover.bindMove ("toolHover", hoverCurveTools);

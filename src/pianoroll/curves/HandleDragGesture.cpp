@@ -48,6 +48,7 @@ bool HandleDragGesture::step (const RollContext& context, const RollPress& press
         pressed.sideUndecided = false;
         justDecided = true;
     }
+    shaped = true;
     const auto g = context.surface.geometry();
     const auto screen = hits::noteScreen (g, note);
     if (screen.width <= 0.0f)
@@ -108,7 +109,12 @@ bool HandleDragGesture::step (const RollContext& context, const RollPress& press
 bool HandleDragGesture::finish (const RollContext& context, const RollPress&)
 {
     context.state.curveEdit.dragEditedIds.clear();
-    return false;
+    if (! pressed.clearsOnClick || shaped || sequence() == nullptr)
+        return false;
+    sequence()->clearPitchPointHandles (pressed.noteId, pressed.index);
+    if (! context.hooks.lfoDialogEditsNote (pressed.noteId))
+        context.hooks.reanchorNoteLfos (pressed.noteId);
+    return true;
 }
 
 void HandleDragGesture::rolledBack (const RollContext& context)

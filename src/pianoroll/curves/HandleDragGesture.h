@@ -20,6 +20,7 @@ public:
         int index = -1;
         bool inHandle = false;
         bool sideUndecided = false; ///< a pull: the side is chosen by the first 4 px
+        bool clearsOnClick = false; ///< released where it was pressed, the point loses its handles
     };
 
     HandleDragGesture (const RollContext& context, const Press& pressed, const RollPress& press);
@@ -33,5 +34,6 @@ private:
 
     Press pressed;
     float downX, downY;
+    bool shaped = false;
 };
 } // namespace glimmerkey::pianoroll

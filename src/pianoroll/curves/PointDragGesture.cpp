@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/curves/CurveValueLimits.h"
+#include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/notes/AuditionExpression.h"
 #include "pianoroll/notes/NoteAudition.h"
@@ -49,19 +50,8 @@ void reanchor (const RollContext& context, int noteId)
 } // namespace
 
 PointDragGesture::PointDragGesture (const RollContext& context, const Press& p, const RollPress& press)
-    : EditingGesture (context), pressed (p), downX (press.x), anchorY (press.y)
+    : EditingGesture (context), pressed (p), downX (press.x), anchorY (press.y), group (p.timingOnlyNotes)
 {
-    const auto& notes = context.model.notes();
-    for (const auto& [noteId, index] : context.state.selection.points)
-    {
-        const auto* note = notes.findById (noteId);
-        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size())
-            continue;
-        pressNotes[noteId] = { note->startBeat, note->lengthBeats };
-        pressValues[{ noteId, index }] = { note->pitchPoints[(size_t) index].time, curveGeometry::shownValue (*note, index) };
-    }
-    if (const auto* note = notes.findById (pressed.noteId))
-        pressNotes.emplace (pressed.noteId, std::make_pair (note->startBeat, note->lengthBeats));
     auto& drag = context.state.curveEdit.pointDrag;
     drag.active = true;
     drag.index = pressed.index;
@@ -72,8 +62,8 @@ bool PointDragGesture::movesAsGroup (const RollContext& context) const
 {
     const int tool = context.state.tool.tool;
     const auto count = context.state.selection.points.size();
-    return (tool == toolPencil || tool == toolPoint) && ! pressed.timeOnly
-           && (count > 2 || (count == 2 && pressed.selectedPointsDrag));
+    return (tool == toolPencil || tool == toolPoint) && ! pressed.timeOnly && count > 0
+           && (pressed.endKind != 0 || count > 2 || (count == 2 && pressed.selectedPointsDrag));
 }
 
 bool PointDragGesture::step (const RollContext& context, const RollPress& press)
@@ -210,60 +200,46 @@ void PointDragGesture::moveFirstPoint (const model::NoteData& note, double t, do
     sequence()->setPitchPoints (pressed.noteId, kept);
 }
 
+double PointDragGesture::groupPitchTravel (const RollContext& context, const RollPress& press, double value) const
+{
+    const auto g = context.surface.geometry();
+    const auto& grid = context.state.grid;
+    const double linear = g.pixelsToSemitones (press.y - anchorY);
+    if (! bypassesPitchSnap (press.mods) && grid.pitchSnap)
+    {
+        const double step = PitchGrid (grid, context.state.scale).step();
+        return std::round (linear / step) * step;
+    }
+    // The grabbed ends of several notes follow the pointer itself; a group of points keeps the
+    // limits the pressed point met.
+    return pressed.endKind != 0 ? linear : value - pressed.startValue;
+}
+
 bool PointDragGesture::groupStep (const RollContext& context, const RollPress& press, double value)
 {
     auto* seq = sequence();
+    if (! group.captured())
+        group.capture (context, *seq);
     const auto g = context.surface.geometry();
-    const auto& grid = context.state.grid;
-    const bool ctrl = bypassesPitchSnap (press.mods);
-    const int range = curveGeometry::bendRange (context);
     double dt = g.pixelsPerBeat() > 0.0f ? (press.x - downX) / g.pixelsPerBeat() : 0.0;
-    if (! bypassesTimeSnap (press.mods) && pressNotes.count (pressed.noteId) != 0)
+    const auto pressedNote = group.notes().find (pressed.noteId);
+    if (! bypassesTimeSnap (press.mods) && pressedNote != group.notes().end())
     {
-        const auto [start, length] = pressNotes.at (pressed.noteId);
-        const double beat = start + pressed.startTime * length;
+        const double beat = pressedNote->second.startBeat + pressed.startTime * pressedNote->second.lengthBeats;
         dt = snapBeat (context, beat + dt, false) - beat;
     }
-    double dv = value - pressed.startValue;
-    if (! ctrl && grid.pitchSnap)
-    {
-        const double step = PitchGrid (grid, context.state.scale).step();
-        dv = std::round (g.pixelsToSemitones (press.y - anchorY) / step) * step;
-    }
+    const double dv = groupPitchTravel (context, press, value);
+    const bool ctrl = bypassesPitchSnap (press.mods);
+    const int endKind = pressed.endKind;
+    const bool stretch = press.mods.isShiftDown() && endKind != 0 && endKind != pointEnds::samePoint;
 
     model::NoteSequence::BatchScope batch (*seq);
-    for (const auto& [noteId, timing] : pressNotes)
-    {
-        const auto note = seq->findNote (noteId);
-        if (! note)
-            continue;
-        const auto [start, length] = timing;
-        const int last = (int) note->pitchPoints.size() - 1;
-        std::vector<model::NoteSequence::PitchPointMove> moves;
-        bool firstSelected = false, lastSelected = false;
-        for (const auto& [key, at] : pressValues)
-            if (key.first == noteId)
-            {
-                firstSelected |= key.second == 0;
-                lastSelected |= key.second == last;
-            }
-        const bool wholeNote = firstSelected && lastSelected && std::abs (dt) > 0.001;
-        if (wholeNote)
-            seq->setNoteTiming (noteId, juce::jmax (0.0, start + dt), length);
-        for (const auto& [key, at] : pressValues)
-        {
-            if (key.first != noteId || key.second > last)
-                continue;
-            double v = juce::jlimit ((double) -range, (double) range, at.second + dv);
-            v = juce::jlimit ((double) -note->noteNumber, (double) (127 - note->noteNumber), v);
-            const double time = wholeNote ? at.first : juce::jlimit (0.0, 1.0, at.first + (length > 0.0 ? dt / length : 0.0));
-            moves.push_back ({ v, time, key.second });
-        }
-        if (! moves.empty())
-            seq->movePitchPoints (noteId, moves);
-    }
+    group.restore (*seq);
+    pointEnds::step (context, *seq, group, endKind, stretch, dt, dv, ctrl);
+    if (! stretch)
+        group.move (context, *seq, dt, dv, ctrl);
     noteAudition::bend (context, noteAudition::bendFor (context, value));
-    for (const auto& entry : pressNotes)
+    for (const auto& entry : group.notes())
         reanchor (context, entry.first);
     return true;
 }
@@ -303,7 +279,7 @@ bool PointDragGesture::finish (const RollContext& context, const RollPress&)
     // The tuning snap lands inside this drag's transaction, so the drag and its snap undo together.
     const bool snapped = moved && sequence() != nullptr
                          && tuningactions::tuneSnapEditedPoints (
-                                context, *sequence(), { pressed.noteId, pressed.index, pressed.selectedPointsDrag, false })
+                                context, *sequence(), { pressed.noteId, pressed.index, pressed.selectedPointsDrag || pressed.endKind != 0, false })
                                 > 0;
     noteAudition::stop (context);
     context.state.curveEdit.pointDrag = {};

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/curves/PointGroupMove.h"
 #include "pianoroll/gestures/EditingGesture.h"
 
-#include <map>
-#include <utility>
+#include <set>
 
 namespace glimmerkey::pianoroll
 {
@@ -16,7 +16,8 @@ inline constexpr RollGestureKind pitchPointDragKind { "pitchPointDrag", true, tr
     edge stretches the note, so a curve can be drawn longer or shorter than its note; the value
     stays inside the MIDI range and the bend range, and the hint says which limit held it. With
     more than two points selected (or two when the press asked for it) the selection moves as a
-    group. Alt frees the time from the grid, Ctrl the pitch. */
+    group, and so do the grabbed ends of several notes (pointEnds). Alt frees the time from the
+    grid, Ctrl the pitch. */
 class PointDragGesture final : public EditingGesture
 {
 public:
@@ -27,6 +28,10 @@ public:
         double startTime = 0.0, startValue = 0.0;
         bool selectedPointsDrag = false; ///< the press was on a selected segment: move the selection
         bool timeOnly = false;
+        /** The ends of several notes grabbed together (pointEnds::Kind; 0 a plain point drag). */
+        int endKind = 0;
+        /** Selected notes without a curve that follow the grabbed ends by their timing. */
+        std::set<int> timingOnlyNotes;
     };
 
     PointDragGesture (const RollContext& context, const Press& pressed, const RollPress& press);
@@ -40,6 +45,7 @@ private:
 
     bool movesAsGroup (const RollContext& context) const;
     bool groupStep (const RollContext& context, const RollPress& press, double value);
+    double groupPitchTravel (const RollContext& context, const RollPress& press, double value) const;
     void moveLastPoint (const model::NoteData& note, double t, double value);
     void moveFirstPoint (const model::NoteData& note, double t, double value);
     void tail (const RollContext& context, const model::NoteData& note, double value, bool rebase, bool ctrl);
@@ -47,8 +53,7 @@ private:
     Press pressed;
     float downX, anchorY;
     bool moved = false; ///< a step placed the point: a press without travel is no drag to snap
-    /** (start, length) of each note with selected points, and (time, value) of each selected point, at the press. */
-    std::map<int, std::pair<double, double>> pressNotes;
-    std::map<std::pair<int, int>, std::pair<double, double>> pressValues;
+    /** The selected points moved together, from the notes as they were when the group first moved. */
+    PointGroupMove group;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,6 @@
 #include "pianoroll/gestures/GesturesRegistration.h"
 
+#include "pianoroll/core/HandleHolds.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/gestures/GestureSlotSteps.h"
 #include "pianoroll/gestures/KeyAuditionGesture.h"
@@ -23,6 +24,7 @@ void registerGestures (RollRegistries& r)
     r.gestureKinds.add (viewDragKind);
     r.presses.bind ("middleButton", pressMiddleButtonView);
     r.drags.bind ("activeGesture", slotSteps::dragActiveGesture);
+    r.drags.bind ("longPress", holds::dragWhileHeld);
     r.releases.bind ("entry", slotSteps::releaseEntry);
     r.releases.bind ("longPress", slotSteps::releaseLongPress);
     r.releases.bind ("activeGesture", slotSteps::releaseActiveGesture);

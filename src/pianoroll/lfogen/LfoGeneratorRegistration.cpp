@@ -11,6 +11,8 @@
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoMenus.h"
+#include "pianoroll/lfogen/LfoRangeCurve.h"
+#include "pianoroll/lfogen/LfoRangeGestures.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
 #include "pianoroll/press/RollPress.h"
@@ -53,6 +55,14 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     context.registries.presses.bind ("pitchLfoMenu", [all] (const RollContext& c, const RollPress& press) {
         return lfoMenus::pressPitchLfo (*all, c, press);
     });
+    context.registries.folderStates.get<LfoGeneratorState>().openOnLfo = [all] (int noteId, int lfoIndex) {
+        lfoMenus::handle (*all, all->rollContext(), lfoMenus::Kind::pitch, noteId, lfoIndex, lfoMenus::editItem);
+    };
+    // While the generator is open on a pitch span, its range curve is shaped in the grid.
+    context.registries.presses.bind ("lfoSpanPoint", lfoRange::press);
+    context.registries.presses.bind ("lfoRangeRightPress", lfoRange::pressRemove);
+    context.registries.gestureKinds.add (lfoRangePointDragKind);
+    context.registries.gestureKinds.add (lfoRangeBendKind);
     commands.bindKeyRow ("lfoDialogEscape", [all] (const RollContext&, const juce::KeyPress& key) {
         auto* dialog = lfoSpanSession::openDialog (*all);
         if (dialog == nullptr)

@@ -15,5 +15,11 @@ struct LfoGeneratorState
     /** While a generator is open: carries edits the user makes in the roll to the curve it works
         on (the note's pitch points, its expression curve, the CC lane) into its session. */
     std::function<void()> followEdits;
+    /** While the generator is open on a pitch span: renders against the range curve the roll
+        reshaped (`points`, the span's interior edited). `delta` is +1 when point `at` was
+        inserted, -1 when it was removed, 0 when a point moved. */
+    std::function<void (const std::vector<model::PitchPoint>& points, int at, int delta)> editRange;
+    /** Opens the generator on a note's pitch LFO (the LFO's own button on the note). */
+    std::function<void (int noteId, int lfoIndex)> openOnLfo;
 };
 } // namespace glimmerkey::pianoroll

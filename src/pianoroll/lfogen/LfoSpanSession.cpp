@@ -48,7 +48,31 @@ struct Span
     std::vector<PitchPoint> rendered;
     double appliedEndValue = 1e9; ///< the value the preview gave an automatic end point
     bool following = false;       ///< rendering again after following the user's edits
+    /** The range curve's interior as the note had it at opening; `basePoints` holds the interior
+        the user reshaped in the roll, which becomes the note's own only at Apply or Bake. */
+    std::vector<PitchPoint> openingInterior;
+    bool rangeEdited = false;
 };
+
+/** `points` with the span's interior (first, last) replaced by `interior`. */
+std::vector<PitchPoint> withInterior (const std::vector<PitchPoint>& points, int first, int last,
+                                      const std::vector<PitchPoint>& interior)
+{
+    if (first < 0 || last >= (int) points.size() || first >= last)
+        return points;
+    std::vector<PitchPoint> out (points.begin(), points.begin() + first + 1);
+    out.insert (out.end(), interior.begin(), interior.end());
+    out.insert (out.end(), points.begin() + last, points.end());
+    return out;
+}
+
+/** The range curve's interior, from `points` strictly between first and last. */
+std::vector<PitchPoint> interiorOf (const std::vector<PitchPoint>& points, int first, int last)
+{
+    if (first < 0 || last >= (int) points.size() || first >= last)
+        return {};
+    return { points.begin() + first + 1, points.begin() + last };
+}
 
 /** The note's curve as it is once it has its two ends (the model's own completion, run on a copy). */
 std::vector<PitchPoint> withCurveEnds (const model::NoteData& note)
@@ -155,7 +179,10 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
             if (kept.id == span.noteId)
             {
                 auto amended = *note;
-                amended.pitchPoints = curveOwn ? C : kept.pitchPoints;
+                // The interior reshaped in the roll is the generator's until Apply: Cancel drops it.
+                amended.pitchPoints = ! curveOwn ? kept.pitchPoints
+                                      : span.rangeEdited ? withInterior (C, span.first, span.last, span.openingInterior)
+                                                         : C;
                 amended.pitchLfos = kept.pitchLfos;
                 if (! (amended == kept))
                 {
@@ -198,6 +225,23 @@ void endIn (model::NoteSequence& sequence, const Span& span, const model::PitchL
     const int id = span.noteId;
     if (span.normalizeFirst)
         sequence.normalizePitchCurveEnds (id);
+    if (span.rangeEdited)
+        if (auto note = sequence.findNote (id))
+        {
+            // The range curve the user shaped in the roll becomes the note's own; LFOs after the
+            // span keep naming the same points.
+            const int shift = (int) span.basePoints.size() - (int) note->pitchPoints.size();
+            const int oldLast = span.last - shift;
+            note->pitchPoints = span.basePoints;
+            for (auto& lfo : note->pitchLfos)
+            {
+                if (lfo.startAnchor >= oldLast && lfo.startAnchor >= 0)
+                    lfo.startAnchor += shift;
+                if (lfo.endAnchor >= oldLast && lfo.endAnchor >= 0)
+                    lfo.endAnchor += shift;
+            }
+            sequence.replaceNote (id, *note);
+        }
     if (span.editIndex >= 0)
         sequence.removePitchLfo (id, span.editIndex);
     if (ending == Ending::remove)
@@ -344,6 +388,7 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     span->endTime = P[(size_t) last].time;
     span->startValue = P[(size_t) first].pitch;
     span->endValue = P[(size_t) last].pitch;
+    span->openingInterior = interiorOf (P, first, last);
     for (int k = 0; k < (int) shown->pitchLfos.size(); ++k)
         if (std::abs (shown->pitchLfos[(size_t) k].startTime - span->startTime) < 0.005
             && std::abs (shown->pitchLfos[(size_t) k].endTime - span->endTime) < 0.005)
@@ -373,7 +418,9 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     RollSessions::SideChanges side;
     side.closed = [c] {
         closeRollState (*c);
-        c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr;
+        auto& generator = c->registries.folderStates.get<LfoGeneratorState>();
+        generator.followEdits = nullptr;
+        generator.editRange = nullptr;
     };
     auto* session = sessions.open (
         kind, *sequence,
@@ -521,9 +568,39 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
         }
     };
 
-    c->registries.folderStates.get<LfoGeneratorState>().followEdits = [sessionOf, span, dialog, c] {
+    auto& generator = c->registries.folderStates.get<LfoGeneratorState>();
+    generator.followEdits = [sessionOf, span, dialog, c] {
         if (auto* s = sessionOf(); s != nullptr && followNoteEdits (*c, *s, *span, *dialog))
             dialog->updateCyclesLabel();
+    };
+    generator.editRange = [sessionOf, span, dialog, c] (const std::vector<PitchPoint>& points, int at, int delta) {
+        const int last = span->last + delta;
+        if (sessionOf() == nullptr || span->first < 0 || last <= span->first || last >= (int) points.size())
+            return;
+        span->basePoints = points;
+        span->last = last;
+        span->rangeEdited = true;
+        // Further spans of the note keep naming the same points.
+        for (auto& extra : span->extraSpans)
+            for (int* index : { &extra.first, &extra.second })
+                if (delta > 0 ? *index >= at : (delta < 0 && *index > at))
+                    *index += delta;
+        span->startTime = points[(size_t) span->first].time;
+        span->endTime = points[(size_t) last].time;
+        span->startValue = points[(size_t) span->first].pitch;
+        span->endValue = points[(size_t) last].pitch;
+        auto& range = c->state.curveEdit.lfoRange;
+        range.last = last;
+        range.startTime = span->startTime;
+        range.endTime = span->endTime;
+        range.originalPoints = points;
+        dialog->setBaseCurve ([copy = points] (double x) { return model::evaluatePitchCurve (copy, x); });
+        dialog->spanStart = span->startTime;
+        dialog->startPitch = span->startValue;
+        dialog->spanEnd = span->endTime;
+        dialog->endPitch = span->endValue;
+        dialog->updateCyclesLabel();
+        c->host.repaintRoll();
     };
 
     const auto roll = sessions.rollComponent().getLocalBounds();

@@ -302,9 +302,11 @@ void apply (const RollContext& context)
             continue;
         if (note->pitchPoints.empty())
         {
+            // The nearest key, and what is left over as micro pitch (at most half a semitone: 127.8
+            // is key 127 at +0.5).
             const int key = juce::jlimit (0, 127, (int) std::round (target));
             sequence->moveNote (id, key, note->startBeat);
-            sequence->setMicroPitch (id, target - key);
+            sequence->setMicroPitch (id, juce::jlimit (-0.5, 0.5, target - key));
         }
         else
             for (int i = 0; i < (int) note->pitchPoints.size(); ++i)

@@ -27,16 +27,16 @@ constexpr const char* pressOrder[] = {
     "saveAsPattern",    "navigationBar",   "customChordMenu", "helpOverlay",       "inRollModals",
     "pressedNote",      "exportAndDesign", "keyboardMidiChip", "scanCancel",       "scanPanel",
     "imageOverlay",     "noteDesign",      "shortcutsPanel",  "sideButtons",       "gridSettingsPopup",
-    "hiddenModePanel",  "stripUnderGrid",  "expressionLaneRanges", "expressionLanes", "middleButton",
-    "ghostPaint",       "toolPills",       "noteGrid",        "rulerAndKeys",
+    "hiddenModePanel",  "stripUnderGrid",  "expressionLaneRanges", "expressionLanes", "middleButtonCurves",
+    "middleButton",     "ghostPaint",      "toolPills",       "noteGrid",        "rulerAndKeys",
 };
 
 // The note grid's slots, in order. The first runs for every grid press; the expression curve takes
 // a plain Pencil press while a curve is shown; the rest are the entry checks and then the tools.
 constexpr const char* gridOrder[] = {
     "hiddenModePanelInGrid", "expressionCurve", "entryChecks",  "selectionBoxHandles", "pointBoxHandles",
-    "pitchLfoMenu",
-    "pencilPreChecks",       "smartCopies",     "rightPress",   "highlight",           "brushPanel",
+    "pitchLfoMenu",          "pencilPointEnds",
+    "pencilPreChecks",       "smartCopies",     "lfoRangeRightPress", "rightPress",   "highlight",           "brushPanel",
     "camera",                "stamp",           "perform",      "brushAndCut",         "lfoSpanPoint",
     "pointTool",             "pencilLfo",       "pencilCurve",  "pencilNote",          "pencilEmptyGrid",
 };

@@ -256,11 +256,14 @@ TEST (CurveDrags, AltOnASegmentBendsItTowardThePointerAndBreaksBothEnds)
     }
 }
 
-TEST (CurveDrags, WithTwoNotesSelectedAPointPressDoesNotDragThePoint)
+TEST (CurveDrags, WithTwoOtherNotesSelectedAPointPressDoesNotDragThePoint)
 {
+    // (A press on a point of one of the selected notes grabs that point of all of them: the
+    // point-end drags' tests.)
     CurvedNote roll;
     const int other = roll.bench.addNote (64, 8.0, 1.0);
-    roll.bench.state().selection.notes.insert (roll.id);
+    const int third = roll.bench.addNote (67, 8.0, 1.0);
+    roll.bench.state().selection.notes.insert (third);
     roll.bench.state().selection.notes.insert (other);
     roll.bench.pressAt (roll.pointOnScreen (1));
     roll.bench.dragTo (5.0, 62.0);

@@ -120,6 +120,28 @@ TEST (SetPitchPanel, WholeNotesTakeTheKeyAndFinePitchOrAFlatCurve)
     EXPECT_EQ (p.bench.undoDepth(), 1);
 }
 
+TEST (SetPitchPanel, APlainNoteKeepsAtMostHalfASemitoneOfFinePitch)
+{
+    struct Case
+    {
+        const char* text;
+        int key;
+        double micro;
+    };
+    const Case cases[] = { { "C4 +40", 48, 0.4 }, { "G9 +1180", 127, -0.2 }, { "G9 +1280", 127, 0.5 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        Panel p;
+        setPitchPanel::open (p.bench.roll().context(), {}, { p.plain });
+        p.type (c.text);
+        p.pressReturn();
+        EXPECT_FALSE (p.isOpen());
+        EXPECT_EQ (p.bench.note (p.plain)->noteNumber, c.key);
+        EXPECT_NEAR (p.bench.note (p.plain)->microPitch, c.micro, 1e-9);
+    }
+}
+
 TEST (SetPitchPanel, BadInputSaysWhyAndChangesNothing)
 {
     for (const auto& text : { juce::String(), juce::String ("H4"), juce::String ("NaN"), juce::String (",,,"),

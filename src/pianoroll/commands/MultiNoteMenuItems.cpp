@@ -1,0 +1,120 @@
+#include "pianoroll/commands/MultiNoteMenuItems.h"
+
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/sessions/DeferredRollCalls.h"
+#include "prefs/ShortcutRegistry.h"
+
+namespace glimmerkey::pianoroll::multinotemenu
+{
+namespace
+{
+constexpr const char* menuName = "multiNote";
+
+/** The upper-cased key letter of a rebindable action, as the shortcut editor has it now. */
+juce::String letterOf (const RollContext& context, const char* action)
+{
+    const auto* shortcuts = context.services.shortcuts;
+    const int index = shortcuts != nullptr ? shortcuts->actionForId (action) : -1;
+    return index < 0 ? juce::String() : shortcuts->keyLetter (index).toUpperCase();
+}
+
+/** Runs `act` later, while the roll exists and no drag holds the notes. */
+std::function<void()> whenChosen (const RollContext& context, std::function<void (const RollContext&)> act)
+{
+    return [roll = later::RollRef (context), act = std::move (act)] {
+        const auto* c = roll.get();
+        if (c == nullptr || keyedits::heldByDrag (*c))
+            return;
+        c->model.syncNotes();
+        act (*c);
+        c->host.repaintRoll();
+    };
+}
+
+/** An item that runs a command row; greyed while no folder serves that row. */
+void addRow (juce::PopupMenu& menu, const RollContext& context, const juce::String& text, const char* row)
+{
+    juce::PopupMenu::Item item (text);
+    const juce::String id (row);
+    item.setEnabled (context.registries.commands.has (id));
+    item.setAction (whenChosen (context, [id] (const RollContext& c) { c.registries.commands.perform (c, id); }));
+    menu.addItem (std::move (item));
+}
+
+int selectedCount (const RollContext& context) { return (int) context.state.selection.notes.size(); }
+
+juce::String notes (int n) { return juce::String (n) + " notes"; }
+
+bool anySelectedBent (const RollContext& context)
+{
+    for (const int id : context.state.selection.notes)
+        if (const auto* n = context.model.notes().findById (id); n != nullptr && ! n->pitchPoints.empty())
+            return true;
+    return false;
+}
+} // namespace
+
+void registerItems (RollRegistries& r)
+{
+    r.menus.add (menuName, "generators", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
+        const int n = selectedCount (c);
+        addRow (menu, c, "Arpeggiate " + notes (n), "arpeggioDialog");
+        addRow (menu, c, "Strum " + notes (n) + "  (Ctrl+" + letterOf (c, "strum") + ")", "strumDialog");
+        addRow (menu, c, "Join " + notes (n) + "  (" + letterOf (c, "quickJoin") + ")", "quickJoin");
+        const auto tune = letterOf (c, "tune");
+        addRow (menu, c, "Tune " + notes (n) + "  (" + tune + " / Ctrl+" + tune + ")", "tuneDialog");
+    });
+    r.menus.add (menuName, "pitch", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
+        addRow (menu, c, "Simplify Pitch Points  (Ctrl+Q)", "simplify");
+        const int lane = c.state.panels.expression.laneKind;
+        if (lane >= 1 && lane <= 3)
+        {
+            const char* names[] = { "Pressure", "Slide", "Pan" };
+            addRow (menu, c, juce::String ("Simplify ") + names[lane - 1] + " Points  (Ctrl+Q)", "simplify");
+        }
+        addRow (menu, c, "Set Pitch...", "setPitchDialog");
+    });
+    r.menus.add (menuName, "look", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
+        addRow (menu, c, "Change Design (" + juce::String (selectedCount (c)) + " notes)...", "changeDesign");
+        menu.addItem ("Reset Color", whenChosen (c, [] (const RollContext& ctx) {
+                          notecommands::run (ctx, NoteMenuContext {}, notemenu::resetColour);
+                      }));
+    });
+    r.menus.add (menuName, "unison", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
+        addRow (menu, c, "Detuned Unison...  (" + letterOf (c, "unison") + ")", "unison");
+    });
+    r.menus.add (menuName, "transform", [] (const RollContext& c, const RollMenuRequest& request, juce::PopupMenu& menu) {
+        c.registries.commands.addMenuItem (menu, c, "flipVertical");
+        c.registries.commands.addMenuItem (menu, c, "flipHorizontal");
+        addRow (menu, c, "Time-Stretch (BPM match)...", "timeStretchSelection");
+        addRow (menu, c, "Free Transform...  (Ctrl+T)", "toggleFreeTransform");
+        addRow (menu, c, "Chop...  (" + letterOf (c, "chop") + ")", "chopDialog");
+        addRow (menu, c, "Save as Chop Rhythm...", "saveChopRhythm");
+        menu.addSeparator();
+        addRow (menu, c, "Save as Pattern...", "saveAsPattern");
+        if (anySelectedBent (c))
+        {
+            menu.addSeparator();
+            menu.addItem ("Convert to Standard MIDI", whenChosen (c, [] (const RollContext& ctx) {
+                              std::vector<int> ids (ctx.state.selection.notes.begin(), ctx.state.selection.notes.end());
+                              notecommands::convertToStandardMidi (ctx, ids);
+                          }));
+        }
+        menu.addSeparator();
+        const int clicked = request.noteId;
+        juce::PopupMenu::Item solo (notecommands::soloLabel (c, clicked));
+        solo.setEnabled (c.services.processor != nullptr);
+        solo.setAction (whenChosen (c, [clicked] (const RollContext& ctx) { notecommands::toggleSolo (ctx, clicked); }));
+        menu.addItem (std::move (solo));
+    });
+}
+} // namespace glimmerkey::pianoroll::multinotemenu

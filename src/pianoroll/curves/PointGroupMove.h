@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+
+/** The selected pitch points of several notes moved together by one pointer travel. Every step
+    starts from the notes as they were when the group first moved, so the result depends only on
+    the total travel, never on the path. A note whose first (or last) point moves without its
+    other end has its start (or end) follow, never past a point that stays; a note whose first and
+    last points both move travels whole. */
+class PointGroupMove
+{
+public:
+    /** Notes that take part without selected points (moved by their timing only) join `alsoNotes`. */
+    explicit PointGroupMove (std::set<int> alsoNotes = {}) : extraNotes (std::move (alsoNotes)) {}
+
+    /** Takes the notes and the selected points as they are now, once: the first step of the drag
+        calls it, after whatever the press fixed on the points. */
+    void capture (const RollContext& context, const model::NoteSequence& sequence);
+    bool captured() const noexcept { return taken; }
+
+    /** Puts every note taking part back as it was at the capture. */
+    void restore (model::NoteSequence& sequence) const;
+
+    /** Moves each selected point by `dt` beats and `dv` semitones from its captured place; the
+        value is held to the bend range and the note's MIDI range, then to the highlighted scale
+        unless `ctrl`. */
+    void move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const;
+
+    /** The notes taking part as they were captured. */
+    const std::map<int, model::NoteData>& notes() const noexcept { return copies; }
+    /** (time, value) of a selected point at the capture. */
+    std::optional<std::pair<double, double>> pointAtPress (int noteId, int index) const;
+    /** Notes without selected points that take part by their timing. */
+    bool movesByTimingOnly (int noteId) const { return extraNotes.count (noteId) != 0; }
+
+    /** A dragged value held to the bend range and the note's MIDI range, then the scale. */
+    static double limitValue (const RollContext& context, int noteNumber, double value, bool ctrl);
+
+private:
+    void moveNote (const RollContext& context, model::NoteSequence& sequence, const model::NoteData& copy,
+                   double dt, double dv, bool ctrl) const;
+
+    std::set<int> extraNotes;
+    bool taken = false;
+    std::map<int, model::NoteData> copies;
+    std::map<std::pair<int, int>, std::pair<double, double>> values;
+};
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,184 @@
+#include "pianoroll/lfo/LfoHover.h"
+
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/lfo/OpenLfoGeometry.h"
+#include "pianoroll/press/RollPress.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+using Cursor = juce::MouseCursor::StandardCursorType;
+
+bool tell (const RollContext& context, Cursor cursor, const juce::String& text)
+{
+    context.host.setRollCursor (cursor);
+    context.state.hover.hoverHelp = text;
+    return true;
+}
+
+/** Step 1: the add-LFO tabs (unless a curve handle lies under the pointer). */
+bool hoverAddTab (const RollContext& context, juce::Point<float> at, bool overHandle)
+{
+    int hovered = -1;
+    if (! overHandle)
+        for (const auto& t : context.surface.layout().targets)
+            if (juce::String (t.id) == "lfoRail" && t.bounds.expanded (4.0f).contains (at))
+            {
+                hovered = t.index;
+                break;
+            }
+    auto& lfo = context.state.lfo;
+    if (hovered != lfo.hoveredRail)
+    {
+        lfo.hoveredRail = hovered;
+        context.host.repaintRoll();
+    }
+    return hovered >= 0
+           && tell (context, Cursor::UpDownResizeCursor, "LFO  |  Drag up: add modulation (sine)  -  release tiny to cancel");
+}
+
+/** Step 3a: on the open LFO's envelope (its points, their handles) or a pitch point. */
+bool onEnvelope (const RollContext& context, juce::Point<float> at, const lfoInPlace::OpenLfo& o, bool overPoint)
+{
+    if (overPoint)
+        return true;
+    if (o.lfo == nullptr)
+        return false;
+    const auto& env = o.lfo->depthPoints;
+    for (const auto& [i, p] : o.points)
+    {
+        if (p.getDistanceFrom (at) <= 12.0f)
+            return true;
+        if (! lfoInPlace::hasHandles (env[(size_t) i]))
+            continue;
+        if (i > 0 && o.handleOf (i, p, true).getDistanceFrom (at) <= 9.0f)
+            return true;
+        if (i + 1 < (int) env.size() && o.handleOf (i, p, false).getDistanceFrom (at) <= 9.0f)
+            return true;
+    }
+    return false;
+}
+
+/** Step 3c: the open LFO's buttons and grips. */
+bool hoverOpenControls (const RollContext& context, juce::Point<float> at, const lfoInPlace::OpenLfo& o)
+{
+    const auto& layout = context.surface.layout();
+    const std::pair<const char*, const char*> buttons[] = {
+        { "lfoLockStart", "Speed lock: START  |  Locked: the wave leaves the start cleanly  |  Both locked: keep the cycle count" },
+        { "lfoLockEnd", "Speed lock: END  |  Locked: the wave arrives cleanly at the end  |  Both locked: keep the cycle count" },
+        { "lfoPhase", "LFO phase  |  Click: flip the waveform vertically" },
+        { "lfoShapeChip", "LFO shape  |  Click: advanced settings" },
+    };
+    for (const auto& [id, text] : buttons)
+        if (const auto r = o.target (layout, id); ! r.isEmpty() && r.expanded (3.0f).contains (at))
+            return tell (context, Cursor::PointingHandCursor, text);
+    for (const auto* id : { "lfoTickStart", "lfoTickEnd" })
+        if (const auto r = o.target (layout, id); ! r.isEmpty() && r.expanded (3.0f).contains (at))
+            return tell (context, Cursor::LeftRightResizeCursor, "LFO bound  |  Drag: move start/end point in time");
+    if (const auto r = o.target (layout, "lfoSpeedHandle"); ! r.isEmpty() && r.contains (at))
+        return tell (context, Cursor::LeftRightResizeCursor, "LFO Speed  |  Drag: cycles (Alt = free)  -  Dbl-click: window");
+    return false;
+}
+
+/** Step 6: the open LFO's speed panel and its points. */
+bool hoverSpeedPanel (const RollContext& context, juce::Point<float> at, const lfoInPlace::OpenLfo& o)
+{
+    const auto panel = o.target (context.surface.layout(), "lfoSpeedPanel");
+    if (panel.isEmpty() || ! panel.withTrimmedTop (-3.0f).withTrimmedBottom (-3.0f).contains (at))
+        return false;
+    for (const auto& p : o.lfo->speedPoints)
+    {
+        const juce::Point<float> point (panel.getX() + panel.getWidth() * (float) p.time,
+                                        panel.getBottom() - panel.getHeight() * (float) juce::jlimit (0.0, 1.0, p.pitch));
+        if (point.getDistanceFrom (at) <= 12.0f)
+            return tell (context, Cursor::PointingHandCursor, "Speed point  |  Drag: move (Alt = no snap)  -  RClick: delete");
+    }
+    return tell (context, Cursor::PointingHandCursor, "LFO Speed  |  Click: add point (Alt = no snap)  -  Dbl-click: window");
+}
+
+/** The LFO whose speed handle (its label) lies under the pointer: its note, else -1. */
+int speedHandleNoteAt (const RollContext& context, juce::Point<float> at)
+{
+    for (const auto& t : context.surface.layout().targets)
+        if (juce::String (t.id) == "lfoSpeedHandle" && t.bounds.contains (at))
+            return t.noteId;
+    return -1;
+}
+
+/** A depth handle of any LFO shown: the top of its depth. */
+bool onDepthHandle (const RollContext& context, juce::Point<float> at)
+{
+    const auto g = context.surface.geometry();
+    for (const auto& note : context.model.notes())
+        for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
+            if (const auto peak = hits::lfoPeakPoint (g, note, k); peak.exists && std::hypot (at.x - peak.x, at.y - peak.y) <= 8.0f)
+                return true;
+    return false;
+}
+
+/** Step 9: shaping the open LFO's envelope. */
+bool hoverEnvelopeShaping (const RollContext& context, juce::Point<float> at, const lfoInPlace::OpenLfo& o)
+{
+    const auto& env = o.lfo->depthPoints;
+    for (const auto& [i, p] : o.points)
+    {
+        const bool nearHandle = o.width > 1.0f && lfoInPlace::hasHandles (env[(size_t) i])
+                                && (o.handleOf (i, p, true).getDistanceFrom (at) <= 8.0f
+                                    || o.handleOf (i, p, false).getDistanceFrom (at) <= 8.0f);
+        if (p.getDistanceFrom (at) <= 11.0f || nearHandle)
+            return tell (context, Cursor::PointingHandCursor, "Drag to shape  |  Alt: detach pair  -  Right: reset");
+    }
+    auto& help = context.state.hover.hoverHelp;
+    if (help.isEmpty())
+        help = "LFO envelope edit  |  Drag: height  -  Dbl-click: add  -  Mid/Alt: bezier  -  Click away: done";
+    return false;
+}
+} // namespace
+
+bool hoverPitchLfo (const RollContext& context, const RollPress& move)
+{
+    if (! std::isfinite (move.x) || ! std::isfinite (move.y) || ! context.surface.geometry().noteGridArea().contains (move.point()))
+        return false;
+    const auto at = move.point();
+    const bool overHandle = curveGeometry::handleAt (context, move.x, move.y).found();
+    if (hoverAddTab (context, at, overHandle))
+        return true;
+    const bool overPoint = curveGeometry::pointAt (context, move.x, move.y).isValid();
+    const auto o = lfoInPlace::openLfoOf (context);
+    if (o.lfo != nullptr)
+    {
+        if (onEnvelope (context, at, o, overPoint))
+            return tell (context, Cursor::DraggingHandCursor, {});
+        if (hoverOpenControls (context, at, o))
+            return true;
+    }
+    if (! overPoint && ! overHandle && speedHandleNoteAt (context, at) >= 0)
+        return tell (context, Cursor::LeftRightResizeCursor,
+                     "LFO Speed  |  Drag: cycles (Alt = free)  -  Tap: edit on note  -  Dbl-click: window");
+    if (o.lfo != nullptr && hoverSpeedPanel (context, at, o))
+        return true;
+    if (! overPoint && ! overHandle)
+    {
+        const bool onOpenLine = o.lfo != nullptr && lfoInPlace::onDepthLine (context, at, o);
+        if (onOpenLine && move.mods.isAltDown())
+            return tell (context, Cursor::PointingHandCursor, "LFO envelope  |  Alt+Click: add point with handles");
+        if (onOpenLine || onDepthHandle (context, at))
+            return tell (context, Cursor::UpDownResizeCursor, "LFO Depth  |  Drag up/down: depth  -  sideways: rate (Alt = free)");
+    }
+    if (o.lfo != nullptr)
+        return hoverEnvelopeShaping (context, at, o);
+    return false;
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,130 @@
+// The multi-note menu's items beyond the clipboard and ghost ones: their texts with the counts and
+// the keys, greyed while their command is not there, and Set Pitch on the selected notes.
+#include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace multinotemenutest
+{
+struct CaughtMenu
+{
+    RollBench bench { { 1000, 600 } };
+    juce::PopupMenu shown;
+    int a = -1, b = -1;
+
+    CaughtMenu()
+    {
+        bench.roll().context().registries.folderStates.get<pr::NoteCommandsState>().present =
+            [this] (const juce::PopupMenu& menu, std::function<void (int)>) { shown = menu; };
+        bench.showAround (-1.0, 62.0);
+        a = bench.addNote (60, 0.0, 1.0);
+        b = bench.addNote (64, 2.0, 1.0);
+        auto& s = bench.state().selection;
+        s.notes.insert (a);
+        s.notes.insert (b);
+        s.primaryId = a;
+        bench.tick();
+    }
+    void open()
+    {
+        bench.pressOnNote (0.5, 60, juce::ModifierKeys::rightButtonModifier);
+        bench.release();
+    }
+    const juce::PopupMenu::Item* item (const juce::String& text)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (shown, true); it.next();)
+            if (it.getItem().text == text)
+                return &it.getItem();
+        return nullptr;
+    }
+    const juce::PopupMenu::Item* itemStarting (const juce::String& text)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (shown, true); it.next();)
+            if (it.getItem().text.startsWith (text))
+                return &it.getItem();
+        return nullptr;
+    }
+};
+
+TEST (MultiNoteMenuItems, TheItemsCountTheNotesAndGreyWhatIsNotThere)
+{
+    CaughtMenu m;
+    m.open();
+    struct Case
+    {
+        const char* text;
+        bool whole; ///< the text is the whole item text (else its start; a key letter follows)
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "Arpeggiate 2 notes", true, true },
+        { "Strum 2 notes  (Ctrl+", false, true },
+        { "Join 2 notes  (", false, true },
+        { "Tune 2 notes  (", false, true },
+        { "Simplify Pitch Points  (Ctrl+Q)", true, true },
+        { "Set Pitch...", true, true },
+        { "Change Design (2 notes)...", true, true },
+        { "Reset Color", true, true },
+        { "Detuned Unison...  (", false, true },
+        { "Flip Vertical", true, true },
+        { "Time-Stretch (BPM match)...", true, false },
+        { "Free Transform...  (Ctrl+T)", true, true },
+        { "Save as Pattern...", true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto* i = c.whole ? m.item (c.text) : m.itemStarting (c.text);
+        ASSERT_NE (i, nullptr);
+        EXPECT_EQ (i->isEnabled, c.enabled);
+    }
+    EXPECT_EQ (m.item ("Convert to Standard MIDI"), nullptr) << "no selected note is bent";
+
+    std::vector<glimmerkey::model::PitchPoint> bend (2);
+    bend[1].time = 1.0;
+    bend[1].pitch = 2.0;
+    m.bench.sequence().setPitchPoints (m.b, bend);
+    m.bench.tick();
+    m.open();
+    EXPECT_NE (m.item ("Convert to Standard MIDI"), nullptr);
+}
+
+TEST (MultiNoteMenuItems, SetPitchMovesEveryNoteAndFlattensEveryCurveInOneStep)
+{
+    CaughtMenu m;
+    std::vector<glimmerkey::model::PitchPoint> bend (2);
+    bend[1].time = 1.0;
+    bend[1].pitch = 2.0;
+    m.bench.sequence().setPitchPoints (m.b, bend);
+    m.bench.sequence().clearHistory();
+    m.bench.tick();
+    m.open();
+    const auto* setPitch = m.item ("Set Pitch...");
+    ASSERT_NE (setPitch, nullptr);
+    setPitch->action();
+    ASSERT_TRUE (m.bench.state().panels.modals.setPitch);
+    auto& input = m.bench.input();
+    for (int i = 0; i < 20; ++i)
+        input.pressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
+    for (const auto c : juce::String ("C4 +40"))
+        input.pressKey (juce::KeyPress ((int) c, {}, c));
+    input.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FALSE (m.bench.state().panels.modals.setPitch);
+
+    const auto plain = *m.bench.note (m.a);
+    EXPECT_EQ (plain.noteNumber, 48);
+    EXPECT_NEAR (plain.microPitch, 0.4, 1e-9);
+    const auto bent = *m.bench.note (m.b);
+    EXPECT_EQ (bent.noteNumber, 64) << "a bent note keeps its key";
+    for (const auto& p : bent.pitchPoints)
+        EXPECT_NEAR (bent.noteNumber + p.pitch, 48.4, 1e-9);
+    EXPECT_EQ (m.bench.undoDepth(), 1);
+}
+} // namespace multinotemenutest

@@ -1,0 +1,117 @@
+// Holding a curve handle still for 400 ms toggles its point's handles between linked and
+// independent; a move of more than 3 px during the hold drops it, a smaller one is ignored.
+#include "model/CurvePoints.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/HandleHolds.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+using glimmerkey::model::PitchPoint;
+
+namespace longpresstest
+{
+const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
+const juce::ModifierKeys shiftLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+
+/** A note (60, beats 4..6) whose middle point has linked handles; where its out handle is drawn. */
+struct HeldHandle
+{
+    RollBench bench { { 1000, 600 } };
+    int id = -1;
+    juce::Point<int> handle;
+
+    HeldHandle()
+    {
+        bench.showAround (3.0, 60.0);
+        id = bench.addNote (60, 4.0, 2.0);
+        std::vector<PitchPoint> points (3);
+        points[1].time = 0.5;
+        points[1].handleInX = -0.1;
+        points[1].handleInY = -1.0;
+        points[1].handleOutX = 0.1;
+        points[1].handleOutY = 1.0;
+        points[2].time = 1.0;
+        bench.sequence().setPitchPoints (id, points);
+        bench.state().selection.points.insert (id, 1);
+        bench.tick();
+        const auto g = bench.geometry();
+        const auto p = bench.pointAt (5.0, 60.0);
+        handle = { p.x + (int) std::lround (g.pixelsPerBeat() * 2.0 * 0.1), p.y - (int) std::lround (g.rowHeight()) };
+    }
+    PitchPoint middle() { return bench.note (id)->pitchPoints.at (1); }
+};
+
+TEST (LongPress, HeldFourHundredMillisecondsTogglesTheHandles)
+{
+    struct Case
+    {
+        const char* what;
+        juce::ModifierKeys mods;
+        int heldMs;
+        bool toggled;
+    };
+    const Case cases[] = {
+        { "399 ms", left, 399, false },
+        { "400 ms", left, 400, true },
+        { "Shift never arms the hold", shiftLeft, 800, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HeldHandle h;
+        h.bench.pressAt (h.handle, c.mods);
+        h.bench.clock().ms += (std::uint32_t) c.heldMs - 33;
+        h.bench.tick(); // one timer tick, 33 ms later
+        EXPECT_EQ (h.middle().broken, c.toggled);
+        EXPECT_EQ (h.bench.toast() == "Handles independent", c.toggled);
+        h.bench.release();
+    }
+}
+
+TEST (LongPress, ASmallMoveIsIgnoredAndALargerOneDropsTheHold)
+{
+    {
+        SCOPED_TRACE ("3 px");
+        HeldHandle h;
+        h.bench.pressAt (h.handle);
+        h.bench.dragToPoint (h.handle + juce::Point<int> { 3, 0 }, left, 1);
+        EXPECT_NEAR (h.middle().handleOutX, 0.1, 1e-9) << "the drag is swallowed while the hold waits";
+        h.bench.tick (13);
+        EXPECT_TRUE (h.middle().broken);
+        h.bench.release();
+    }
+    {
+        SCOPED_TRACE ("4 px");
+        HeldHandle h;
+        h.bench.pressAt (h.handle);
+        h.bench.dragToPoint (h.handle + juce::Point<int> { 4, 0 }, left, 1);
+        h.bench.tick (13);
+        EXPECT_FALSE (h.middle().broken) << "the hold was dropped";
+        EXPECT_GT (h.middle().handleOutX, 0.1) << "and the handle follows the drag";
+        EXPECT_NEAR (h.middle().handleInX, -h.middle().handleOutX, 1e-9);
+        h.bench.release();
+    }
+}
+
+TEST (LongPress, LinkingALanePointKeepsThePressedSideAndHoldsBothEndsInTheLane)
+{
+    glimmerkey::model::AutomationPoint p;
+    p.value = 0.9;
+    p.broken = true;
+    p.handleOutX = 0.2;
+    p.handleOutY = 0.3;
+    p.handleInX = -0.1;
+    p.handleInY = 0.05;
+    EXPECT_TRUE (glimmerkey::pianoroll::holds::toggleLaneHandleLink (p, false));
+    EXPECT_FALSE (p.broken);
+    EXPECT_NEAR (p.handleOutY, 0.1, 1e-12);
+    EXPECT_NEAR (p.handleInY, -0.3, 1e-12);
+    EXPECT_NEAR (p.handleInX, -0.2, 1e-12);
+    EXPECT_FALSE (glimmerkey::pianoroll::holds::toggleLaneHandleLink (p, false));
+    EXPECT_TRUE (p.broken);
+    EXPECT_NEAR (p.handleOutY, 0.1, 1e-12) << "letting go changes no handle";
+}
+} // namespace longpresstest
