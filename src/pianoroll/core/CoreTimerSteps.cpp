@@ -286,24 +286,6 @@ TickResult syncModelSnapshot (Ctx c)
     return {};
 }
 
-TickResult linkedPull (Ctx c)
-{
-    auto* p = c.services.processor;
-    if (p == nullptr || c.state.gesture.isDragging())
-        return {};
-    auto& links = p->instanceLinks();
-    const auto source = links.getLinkSource();
-    if (source == nullptr)
-        return {};
-    const auto version = processor::InstanceRegistry::instance().versionOf (source);
-    if (version != c.state.timer.linkedSourceVersion)
-    {
-        c.state.timer.linkedSourceVersion = version;
-        links.pullLinkedNotes();
-    }
-    return {};
-}
-
 TickResult instancePoll (Ctx c)
 {
     auto* p = c.services.processor;
@@ -445,7 +427,6 @@ TickResult idleStop (Ctx c)
 
 void registerCoreTimerSteps (RollTicker& t)
 {
-    t.bind ("noteStrikes", [] (Ctx c) { return busyIf (c.state.flashes.liveNoteStrikes > 0); });
     t.bind ("auditionGhost", [] (Ctx c) { return busyIf (c.state.flashes.auditionGhostWaiting); });
     t.bind ("hoverTip", hoverTip);
     t.bind ("tempoWatch", tempoWatch);
@@ -465,7 +446,6 @@ void registerCoreTimerSteps (RollTicker& t)
     t.bind ("syncCcLanes", syncCcLanes);
     t.bind ("bandHeight", bandHeight);
     t.bind ("syncModelSnapshot", syncModelSnapshot);
-    t.bind ("linkedPull", linkedPull);
     t.bind ("instancePoll", instancePoll);
     t.bind ("linkNoticeFade", linkNoticeFade);
     t.bind ("pulse", pulse);

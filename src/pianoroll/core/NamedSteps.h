@@ -1,10 +1,20 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace glimmerkey::pianoroll
 {
+/** The step names bound a second time on one table (each folder binds its own steps once: a
+    second binding silently replaces the first, so one folder's behaviour never runs). Tests clear
+    it, build a roll and expect it empty. Message thread. */
+inline std::vector<std::string>& namedStepsBoundTwice()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
 /** A fixed order of named steps, each bound later to a function by the folder that serves it.
     Names, not numbers, so a folder binds its step wherever the order puts it; a step nothing is
     bound to stays empty and is skipped by whoever runs the table. */
@@ -33,6 +43,8 @@ public:
         for (auto& e : entries)
             if (std::strcmp (e.name, name) == 0)
             {
+                if (e.fn)
+                    namedStepsBoundTwice().push_back (name);
                 e.fn = std::move (fn);
                 return true;
             }

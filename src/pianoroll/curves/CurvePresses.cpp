@@ -23,7 +23,6 @@
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/gestures/ViewPanGesture.h"
 #include "platform/Clock.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -382,11 +381,7 @@ bool pressMiddleButton (const RollContext& context, const RollPress& press)
     }
     const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
     if (! segment.isValid() || ! selection.isSelected (segment.noteId))
-    {
-        // Anywhere else the middle button moves the view.
-        context.gestures.begin (context, std::make_unique<ViewPanGesture> (context, press));
-        return true;
-    }
+        return false; // anywhere else the middle button moves or zooms the view (the next candidate)
     if (isSegmentDoublePress (context, press))
         return flattenSegment (context, segment);
     return startSegmentBend (context, press, segment);

@@ -9,7 +9,6 @@
 #include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
-#include "pianoroll/gestures/ViewPanGesture.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -18,7 +17,6 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (pitchPointDragKind);
     r.gestureKinds.add (curveHandleDragKind);
     r.gestureKinds.add (segmentBendKind);
-    r.gestureKinds.add (viewPanKind);
     r.presses.bind ("middleButtonCurves", pressMiddleButton);
     r.presses.bind ("gridGestures", pressAltClickJoin);
     r.presses.bind ("pencilPointEnds", pointEnds::press);

@@ -84,15 +84,6 @@ bool colourPickerStep (const RollContext& context, const RollWheel& wheel)
     return scrolled (context);
 }
 
-bool designModalStep (const RollContext& context, const RollWheel& wheel)
-{
-    auto& panels = context.state.panels;
-    if (! panels.modals.design || ! moves (wheel.dy))
-        return false;
-    panels.designModalOffset = juce::jmax (0.0f, panels.designModalOffset - 60.0f * wheel.dy);
-    return scrolled (context);
-}
-
 bool preferencesModalStep (const RollContext& context, const RollWheel& wheel)
 {
     auto& panels = context.state.panels;
@@ -199,7 +190,6 @@ void registerPanelWheelSteps (RollWheelRouter& router)
     router.bind ("scanLayerList", scanLayerListStep);
     router.bind ("scanPanelBody", scanBodyStep);
     router.bind ("colourPicker", colourPickerStep);
-    router.bind ("designModal", designModalStep);
     router.bind ("preferencesModal", preferencesModalStep);
     router.bind ("playbackModals", playbackModalsStep);
     router.bind ("stampPatterns", stampPatternsStep);

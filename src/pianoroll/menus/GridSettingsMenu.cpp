@@ -1,4 +1,6 @@
 #include "pianoroll/menus/GridSettingsMenu.h"
+#include "pianoroll/menus/TimeSignatureMenu.h"
+#include "pianoroll/panels/MpeDefaultsModal.h"
 
 #include "model/NoteSequence.h"
 #include "model/TimeSignature.h"
@@ -31,23 +33,6 @@ namespace gridSettingsMenu
 {
 namespace
 {
-std::uint32_t packSignature (int numerator, int denominator) noexcept
-{
-    return ((std::uint32_t) numerator << 16) | (std::uint32_t) denominator;
-}
-
-bool followsHost (const RollContext& context)
-{
-    auto* p = context.services.processor;
-    return p != nullptr && p->processorSettings().timeSigFollowHost.load();
-}
-
-std::uint32_t hostMeter (const RollContext& context)
-{
-    auto* p = context.services.processor;
-    return p != nullptr ? (std::uint32_t) p->hostTransport().hostTimeSignature.load() : 0u;
-}
-
 std::vector<int> ghostedIds (const RollContext& context)
 {
     std::vector<int> ids;
@@ -57,35 +42,11 @@ std::vector<int> ghostedIds (const RollContext& context)
     return ids;
 }
 
-juce::String signatureText (int numerator, int denominator)
-{
-    return juce::String (numerator) + "/" + juce::String (denominator);
-}
-
 juce::String tuneKeyLetter (const RollContext& context)
 {
     if (const auto* shortcuts = context.services.shortcuts)
         return shortcuts->keyLetter ((int) prefs::ShortcutAction::tune);
     return "T";
-}
-
-juce::PopupMenu timeSignatureMenu (const RollContext& context)
-{
-    const auto& time = context.state.time;
-    const bool following = followsHost (context);
-    juce::PopupMenu menu;
-    const auto host = hostMeter (context);
-    const auto hostSig = model::unpackTimeSignature (host);
-    menu.addItem (followHostMeter,
-                  "Auto (follow host)"
-                      + (host != 0 ? "  -  host is " + signatureText (hostSig.numerator, hostSig.denominator)
-                                   : juce::String ("  -  no host meter")),
-                  true, following);
-    menu.addSeparator();
-    int id = firstSignature;
-    for (const auto& [n, d] : signatures())
-        menu.addItem (id++, signatureText (n, d), true, ! following && time.numerator == n && time.denominator == d);
-    return menu;
 }
 
 juce::PopupMenu pitchDivisionMenu (int current)
@@ -110,19 +71,6 @@ juce::PopupMenu pitchDivisionMenu (int current)
 void runCommand (const RollContext& context, const char* id)
 {
     context.registries.commands.perform (context, id);
-}
-
-void toggleFollowHost (const RollContext& context)
-{
-    auto* p = context.services.processor;
-    if (p == nullptr)
-        return;
-    auto& follow = p->processorSettings().timeSigFollowHost;
-    const bool now = ! follow.load();
-    follow.store (now);
-    if (const auto host = hostMeter (context); now && host != 0)
-        applyTimeSignature (context, host, true);
-    context.host.repaintRoll();
 }
 
 void unghostEveryNote (const RollContext& context)
@@ -162,21 +110,8 @@ void deleteGhostNotes (const RollContext& context)
     context.host.repaintRoll();
 }
 
-void openMpeDefaultsModal (const RollContext& context)
-{
-    // A modal with no card to show would take every press and key unseen.
-    if (context.registries.modals.canShow ("mpeDefaults"))
-        context.state.panels.modals.mpeDefaults = true;
-    context.host.repaintRoll();
-}
 } // namespace
 
-const std::vector<std::pair<int, int>>& signatures()
-{
-    static const std::vector<std::pair<int, int>> list { { 4, 4 }, { 3, 4 }, { 2, 4 }, { 5, 4 }, { 6, 4 }, { 7, 4 },
-                                                         { 3, 8 }, { 5, 8 }, { 6, 8 }, { 7, 8 }, { 9, 8 }, { 12, 8 } };
-    return list;
-}
 
 const std::vector<int>& pitchDivisions()
 {
@@ -191,7 +126,7 @@ juce::PopupMenu build (const RollContext& context)
     juce::PopupMenu menu;
     menu.addItem (tunePoints, "Tune Points  (" + key + " / Ctrl+" + key + ")", ! state.selection.notes.empty());
     menu.addSeparator();
-    menu.addItem (mpeDefaults, state.look.newNoteExpression.mode == 0 ? "MPE Defaults  (Auto)" : "MPE Defaults  (Manual)");
+    menu.addItem (mpeDefaults, mpedefaults::menuEntryText (state));
     menu.addItem (computerKeyboard, state.audition.keyboardMidiOn ? "Computer Keyboard  (On)" : "Computer Keyboard");
     menu.addItem (togglePoints, juce::String (state.curveEdit.pitchPointsHidden ? "Show Points" : "Hide Points") + "        Shift+P");
     const auto& grooveSettings = state.groove.current;
@@ -201,8 +136,7 @@ juce::PopupMenu build (const RollContext& context)
     menu.addItem (groove, grooveText + "        Shift+G");
     const int density = context.services.preferences != nullptr ? context.services.preferences->autoGridDensity : 1;
     menu.addSubMenu ("Grid Division", gridDivisionMenu::build (state.grid, density));
-    menu.addSubMenu ("Time Signature  (" + signatureText (state.time.numerator, state.time.denominator) + ")",
-                     timeSignatureMenu (context));
+    menu.addSubMenu (timesignaturemenu::title (context), timesignaturemenu::build (context));
     menu.addSeparator();
     const int ghosts = (int) ghostedIds (context).size();
     menu.addItem (unghostAll, "Unghost All Notes", ghosts > 0);
@@ -218,7 +152,7 @@ std::vector<int> itemIds()
 {
     std::vector<int> ids { tunePoints, mpeDefaults, computerKeyboard, togglePoints, groove, unghostAll, deleteGhosts,
                            followHostMeter, customPitchDivision };
-    for (int id = firstSignature; id < firstSignature + (int) signatures().size(); ++id)
+    for (int id = firstSignature; id < firstSignature + 12; ++id)
         ids.push_back (id);
     for (int id = firstPitchDivision; id < firstPitchDivision + (int) pitchDivisions().size(); ++id)
         ids.push_back (id);
@@ -229,15 +163,10 @@ std::vector<int> itemIds()
 
 void apply (const RollContext& context, int id)
 {
-    const int signature = id - firstSignature, division = id - firstPitchDivision;
-    if (id == followHostMeter)
-        toggleFollowHost (context);
-    else if (signature >= 0 && signature < (int) signatures().size())
-    {
-        const auto [n, d] = signatures()[(size_t) signature];
-        applyTimeSignature (context, packSignature (n, d), false);
-    }
-    else if (gridDivisionMenu::apply (context, id))
+    const int division = id - firstPitchDivision;
+    if (timesignaturemenu::choose (context, id))
+        return;
+    if (gridDivisionMenu::apply (context, id))
         return;
     else if (division >= 0 && division < (int) pitchDivisions().size())
         tuningactions::choosePitchDivision (context, pitchDivisions()[(size_t) division]);
@@ -248,7 +177,7 @@ void apply (const RollContext& context, int id)
     else if (id == unghostAll)
         unghostEveryNote (context);
     else if (id == mpeDefaults)
-        openMpeDefaultsModal (context);
+        mpedefaults::open (context);
     else if (id == togglePoints)
     {
         auto& hidden = context.state.curveEdit.pitchPointsHidden;

@@ -22,13 +22,11 @@ enum ItemId
     unghostAll = 19,
     deleteGhosts = 28,
     followHostMeter = 700,
-    firstSignature = 701,  ///< 701..712, in the order of signatures()
+    firstSignature = 701,  ///< 701..712: the time signature submenu's (timesignaturemenu)
     firstPitchDivision = 40, ///< 40..47, in the order of pitchDivisions()
     customPitchDivision = 49,
 };
 
-/** The offered time signatures (numerator, denominator), ids 701 on. */
-const std::vector<std::pair<int, int>>& signatures();
 /** The offered divisions of the octave, ids 40 on. */
 const std::vector<int>& pitchDivisions();
 

@@ -33,7 +33,8 @@ void registerNotes (RollRegistries& r)
     r.releases.bind ("quickDeleteNote", releaseQuickDeleteNote);
     r.releases.bind ("quickDeletePoint", releaseQuickDeletePoint);
     r.releases.bind ("pointMenu", releasePointMenu);
-    r.releases.bind ("noteMenu", releaseNoteMenu);
+    // The note menu's release step is the commands folder's: it opens the menu a quick-delete
+    // press held too long armed (releaseNoteMenu) as well as a right press's.
     r.paintPasses.bind ("drawHighlightRect", selectionBoxPainting::drawHighlightRect);
     r.paintPasses.bind ("drawSelectionBoundingBox", selectionBoxPainting::drawSelectionBoundingBox);
     // Auditions of several notes at once (a chord, the selection) give each channel the new-note

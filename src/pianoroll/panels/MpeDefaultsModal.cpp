@@ -1,3 +1,4 @@
+#include "pianoroll/panels/BlockingModalDrags.h"
 #include "pianoroll/panels/MpeDefaultsModal.h"
 
 #include "pianoroll/core/NoteDesignState.h"
@@ -256,8 +257,6 @@ void registerModal (RollRegistries& r)
     record.paintPass = "drawMpeDefaultsModal";
     record.paint = paint;
     r.addModal ("mpeDefaults", std::move (record));
-    r.drags.bind ("blockingModals", [] (const RollContext& context, const RollPress& d) {
-        return drag (context, d) ? DragOutcome::taken : DragOutcome::goOn;
-    });
+    r.folderStates.get<BlockingModalDrags>().steps.push_back (drag);
 }
 } // namespace glimmerkey::pianoroll::mpedefaults

@@ -9,6 +9,7 @@
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "pianoroll/panels/MpeDefaultsModal.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
+#include "pianoroll/panels/BlockingModalDrags.h"
 #include "pianoroll/panels/PreferencesModal.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/panels/StretchBpmModal.h"
@@ -32,14 +33,6 @@ void registerPanels (RollRegistries& r)
     stretchbpm::registerModal (r);
     playbacksettings::registerModal (r);
     mpedefaults::registerModal (r);
-    // Both light their buttons under the pointer.
-    r.hover.bindMove ("mpeDefaultsAndStretch", [] (const RollContext& context, const RollPress&) {
-        const auto& modals = context.state.panels.modals;
-        if (! modals.mpeDefaults && ! modals.stretchBpm)
-            return false;
-        context.host.repaintRoll();
-        return true;
-    });
     r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
     r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
     exportpopup::registerModal (r);
@@ -48,5 +41,12 @@ void registerPanels (RollRegistries& r)
     shortcutspanel::registerPanel (r);
     helpcard::registerCard (r);
     preferencesmodal::registerModal (r);
+    // The blocking modals' own drags (sliders, scroll bars), asked in turn.
+    r.drags.bind ("blockingModals", [&steps = r.folderStates.get<BlockingModalDrags>().steps] (const RollContext& c, const RollPress& d) {
+        for (const auto& step : steps)
+            if (step (c, d))
+                return DragOutcome::taken;
+        return DragOutcome::goOn;
+    });
 }
 } // namespace glimmerkey::pianoroll

@@ -1,3 +1,4 @@
+#include "pianoroll/panels/BlockingModalDrags.h"
 #include "pianoroll/panels/PreferencesModal.h"
 
 #include "pianoroll/core/RollContext.h"
@@ -178,9 +179,7 @@ void registerModal (RollRegistries& r)
     record.paintPass = "drawPreferencesModal";
     record.paint = [&modal, &links] (const RollPaintContext& c) { return paint (c, modal, links); };
     r.addModal ("preferences", std::move (record));
-    r.drags.bind ("blockingModals", [] (const RollContext& c, const RollPress& d) {
-        return drag (c, d) ? DragOutcome::taken : DragOutcome::goOn;
-    });
+    r.folderStates.get<BlockingModalDrags>().steps.push_back (drag);
     r.releases.bind ("preferencesModal", [] (const RollContext& c, const RollPress&) {
         return release (c) ? ReleaseOutcome::thenTail : ReleaseOutcome::goOn;
     });

@@ -326,6 +326,7 @@ bool mpeDefaultsAndStretch (Ctx c, Move)
     if (! modals.mpeDefaults && ! modals.stretchBpm)
         return false;
     c.host.setRollCursor (juce::MouseCursor::NormalCursor);
+    c.host.repaintRoll(); // both light their buttons under the pointer
     return true;
 }
 

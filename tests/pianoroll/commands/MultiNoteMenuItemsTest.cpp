@@ -74,7 +74,7 @@ TEST (MultiNoteMenuItems, TheItemsCountTheNotesAndGreyWhatIsNotThere)
         { "Reset Color", true, true },
         { "Detuned Unison...  (", false, true },
         { "Flip Vertical", true, true },
-        { "Time-Stretch (BPM match)...", true, false },
+        { "Time-Stretch (BPM match)...", true, true },
         { "Free Transform...  (Ctrl+T)", true, true },
         { "Save as Pattern...", true, true },
     };

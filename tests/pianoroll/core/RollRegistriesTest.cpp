@@ -1,4 +1,5 @@
 #include "pianoroll/core/RollFolderStates.h"
+#include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -18,6 +19,19 @@ TEST (RollRegistries, EveryFolderFillsItsTablesWhenTheRollIsMade)
     EXPECT_TRUE (r.modals.isBound ("preferences"));
     EXPECT_FALSE (r.viewKeys.names().empty());
     EXPECT_GT (r.layoutSteps.size(), 1u);
+}
+
+TEST (RollRegistries, NoTwoFoldersBindOneStep)
+{
+    // A second binding replaces the first without a word: one folder's behaviour would never run.
+    namedStepsBoundTwice().clear();
+    { RollBench bench; }
+    EXPECT_TRUE (namedStepsBoundTwice().empty()) << juce::StringArray ([] {
+        juce::StringArray names;
+        for (const auto& n : namedStepsBoundTwice())
+            names.add (n);
+        return names;
+    }()).joinIntoString (", ");
 }
 
 TEST (RollModalRecords, AModalIsOpenWhenAnyRecordSaysSoAndTakesEveryPressKeyAndWheel)
