@@ -1,11 +1,13 @@
 #include "voice/triggers/DrumKitFile.h"
 
+#include "model/XmlInput.h"
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace glimmerkey::voice
 {
@@ -212,8 +214,15 @@ bool DrumKitFile::write (const juce::File& target, const std::vector<VoiceTrigge
 
 DrumKitFile::ReadResult DrumKitFile::parse (const juce::String& text, double sampleRate)
 {
+    return parseBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), sampleRate);
+}
+
+DrumKitFile::ReadResult DrumKitFile::parseBytes (const char* data, std::size_t size, double sampleRate)
+{
     ReadResult result;
-    auto xml = juce::parseXML (text);
+    // Outside text goes to the project's checked parser: the library's own reads past the end of
+    // its text on a lone UTF-8 lead byte.
+    auto xml = model::xml::XmlInput::parse (data, size);
     if (xml == nullptr)
     {
         result.error = "not a kit file (no XML)";
@@ -257,7 +266,7 @@ DrumKitFile::ReadResult DrumKitFile::read (const juce::File& file, double sample
         result.error = "the file cannot be read";
         return result;
     }
-    return parse (bytes.toString(), sampleRate);
+    return parseBytes (static_cast<const char*> (bytes.getData()), bytes.getSize(), sampleRate);
 }
 
 bool DrumKitFile::isFactoryKit (const juce::File& file)
@@ -270,12 +279,13 @@ bool DrumKitFile::isFactoryKit (const juce::File& file)
         return false;
     juce::MemoryBlock head;
     in.readIntoMemoryBlock (head, 512);
-    const auto text = head.toString();
-    const int root = text.indexOf ("<GKKit");
-    if (root < 0)
+    // Searched as bytes: the head of an outside file need not be whole UTF-8.
+    const std::string_view text (static_cast<const char*> (head.getData()), head.getSize());
+    const auto root = text.find ("<GKKit");
+    if (root == std::string_view::npos)
         return false;
-    const auto tag = text.substring (root, text.indexOfChar (root, '>') + 1);
-    return tag.contains ("factory=\"1\"");
+    const auto tag = text.substr (root, text.find ('>', root) - root);
+    return tag.find ("factory=\"1\"") != std::string_view::npos;
 }
 
 juce::String DrumKitFile::kitNameLabel (const juce::String& openKitPath)

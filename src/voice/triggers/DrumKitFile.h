@@ -47,6 +47,8 @@ struct DrumKitFile
         missing, oversized or unparsable file or another root. */
     static ReadResult read (const juce::File& file, double sampleRate);
     static ReadResult parse (const juce::String& text, double sampleRate);
+    /** The same for the file's bytes as they are (broken UTF-8 is cleaned by the parser). */
+    static ReadResult parseBytes (const char* data, std::size_t size, double sampleRate);
 
     /** The file is a kit marked as a factory kit. */
     static bool isFactoryKit (const juce::File& file);

@@ -175,3 +175,26 @@ TEST (DrumKitFile, SavesAreAtomicFactoryKitsStayAndTheLabelNamesTheKit)
     EXPECT_FALSE (DrumKitFile::read (huge, 48000.0).ok);
     glimmerkey::platform::AppFolders::overrideRootForTesting ({});
 }
+
+TEST (DrumKitFile, BrokenUtf8InAKitIsRefusedOrReadWithoutReadingPastTheText)
+{
+    // Found by the fuzz program: an XML declaration with a run of stray UTF-8 lead bytes made the
+    // library's own parser read past the end of its text.
+    glimmerkey::test::TempFolder root;
+    const auto file = root.get().getChildFile ("broken.gkkit");
+    juce::MemoryOutputStream decoded;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded,
+        "PD94bWwgdmVyc2lvbj0iMS4wIiBlbkNvZO3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t"
+        "7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3t7e3taW6JPSJVVEYtOCI/Pg0="));
+    ASSERT_TRUE (file.replaceWithData (decoded.getData(), decoded.getDataSize()));
+    EXPECT_FALSE (DrumKitFile::read (file, 48000.0).ok);
+    EXPECT_FALSE (DrumKitFile::isFactoryKit (file));
+
+    // A kit whose pad name carries broken bytes still loads, the bytes replaced.
+    const char kit[] = "<GKKit><Trig name=\"K\xed\xed\" note=\"40\"/></GKKit>";
+    ASSERT_TRUE (file.replaceWithData (kit, sizeof (kit) - 1));
+    const auto read = DrumKitFile::read (file, 48000.0);
+    ASSERT_TRUE (read.ok);
+    EXPECT_EQ (read.pads[0].note, 40);
+    EXPECT_TRUE (read.pads[0].name.startsWith ("K"));
+}
