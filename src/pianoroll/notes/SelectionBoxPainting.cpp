@@ -47,16 +47,21 @@ juce::Rectangle<int> drawHighlightRect (const RollPaintContext& c)
     return area.getIntersection (grid).getSmallestIntegerContainer().expanded (2);
 }
 
-juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
+juce::Rectangle<float> shownSelectionBox (const RollState& state, const RollGeometry& geometry, const RollNotes& notes)
 {
-    const auto& state = c.state;
     const auto& selection = state.selection;
     const int tool = state.tool.tool;
     if (state.freeTransform.open || state.overlays.band.active || (selection.notes.empty() && selection.primaryId < 0))
         return {};
     if (! (tool == toolSelect || tool == toolStamp || (tool == toolPencil && selection.wholeNoteSelection)))
         return {};
-    const auto box = selectionBoxes::selectionBox (c.geometry, c.notes, selection);
+    return selectionBoxes::selectionBox (geometry, notes, selection);
+}
+
+juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
+{
+    const auto& state = c.state;
+    const auto box = shownSelectionBox (state, c.geometry, c.notes);
     if (box.isEmpty() && box.getWidth() <= 0.0f)
         return {};
     const auto grid = c.geometry.noteGridArea();

@@ -4,7 +4,10 @@
 
 namespace glimmerkey::pianoroll
 {
+class RollGeometry;
+class RollNotes;
 struct RollPaintContext;
+struct RollState;
 
 /** The rubber band of a box selection and the box around a selection of whole notes. */
 namespace selectionBoxPainting
@@ -14,5 +17,8 @@ juce::Rectangle<int> drawHighlightRect (const RollPaintContext& c);
 /** The dashed box around the selected notes with its eight handles, for the Select and Stamp
     tools, and for the Pencil while the selection is shown as whole notes. */
 juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c);
+/** The box that painter draws, empty when it draws none (no selection, another tool, a band or a
+    free transform in progress); the warp pill goes with it. */
+juce::Rectangle<float> shownSelectionBox (const RollState& state, const RollGeometry& geometry, const RollNotes& notes);
 } // namespace selectionBoxPainting
 } // namespace glimmerkey::pianoroll

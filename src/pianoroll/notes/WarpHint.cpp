@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/notes/SelectionBoxes.h"
+#include "pianoroll/notes/SelectionBoxPainting.h"
 #include "pianoroll/paint/RepeatSpan.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/press/RollPress.h"
@@ -23,18 +23,6 @@ namespace
 {
 juce::Font hintFont() { return uikit::uiCondensedFontSemiBold (11.5f); }
 
-/** The selection box as the painter draws it, or empty when the painter draws none. */
-juce::Rectangle<float> drawnSelectionBox (const RollContext& context)
-{
-    const auto& state = context.state;
-    const auto& selection = state.selection;
-    const int tool = state.tool.tool;
-    if (state.freeTransform.open || state.overlays.band.active || (selection.notes.empty() && selection.primaryId < 0))
-        return {};
-    if (! (tool == toolSelect || tool == toolStamp || (tool == toolPencil && selection.wholeNoteSelection)))
-        return {};
-    return selectionBoxes::selectionBox (context.surface.geometry(), context.model.notes(), selection);
-}
 } // namespace
 
 juce::String text()
@@ -90,7 +78,8 @@ bool press (const RollContext& context, const RollPress& press)
     auto* preferences = context.services.preferences;
     if (preferences == nullptr || press.mods.isPopupMenu())
         return false;
-    const auto boxes = place (context.surface.geometry(), context.state, *preferences, drawnSelectionBox (context));
+    const auto boxes = place (context.surface.geometry(), context.state, *preferences,
+                              selectionBoxPainting::shownSelectionBox (context.state, context.surface.geometry(), context.model.notes()));
     if (! boxes.pill.contains (press.point()))
         return false;
     if (boxes.close.contains (press.point()))
