@@ -185,6 +185,7 @@ TEST (PerformOptions, TheButtonOpensThePanelWhoseControlsSetTheReduction)
 TEST (PerformOverlay, TheBannerThePanelAndTheTakeAreDrawn)
 {
     PerformRoll roll;
+    roll.prefs.p.recordSimplifyMode = 0; // the first mode chosen, whatever the settings file held
     roll.bench.render();
     ASSERT_TRUE (roll.bench.paintReport().contains ("drawPerformOverlay"));
     EXPECT_EQ (roll.layout().bannerText, "Press Space, then click+drag to paint pitch live");
