@@ -255,6 +255,7 @@ public:
     /** Follows the per-note expression setting: CLAP note expressions go out only when it is on
         and the host is Bitwig Studio. */
     void updateNoteExpressionOutput (bool settingOn) override { setClapNoteExpressionsPreference (settingOn); }
+    int expressionNotesSent() const noexcept override { return clapExpressionNotesSent(); }
 
     // Voice input
     InputRecorder& inputRecorder() noexcept override { return feeds.inputRecorder(); }

@@ -29,5 +29,7 @@ public:
     virtual ProcessorParameters& parameters() noexcept = 0;
     /** CLAP note expressions go out only when this is on and the host is Bitwig Studio. */
     virtual void updateNoteExpressionOutput (bool settingOn) = 0;
+    /** Notes sent with per-note CLAP expressions so far (0 outside a CLAP host). */
+    virtual int expressionNotesSent() const noexcept = 0;
 };
 } // namespace glimmerkey::processor

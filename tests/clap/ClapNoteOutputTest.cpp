@@ -380,3 +380,14 @@ TEST (ClapCapabilitiesAnswers, DependOnDirectionHostAndPreference)
     EXPECT_FALSE (caps.carriesClapNoteExpressions (false));
     EXPECT_FALSE (caps.supportsClapNoteExpressions());
 }
+
+TEST_F (ExpressionOutput, NotesSentWithExpressionsAreCountedForThePreferencesRow)
+{
+    EXPECT_EQ (output.expressionNotesSent(), 0);
+    run ({ juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), juce::MidiMessage::noteOn (3, 64, (juce::uint8) 100),
+           juce::MidiMessage::noteOff (2, 60) });
+    EXPECT_EQ (output.expressionNotesSent(), 2);
+    output.setExpressionOutput (false);
+    run ({ juce::MidiMessage::noteOn (2, 62, (juce::uint8) 100) }); // sent as MIDI: not counted
+    EXPECT_EQ (output.expressionNotesSent(), 2);
+}

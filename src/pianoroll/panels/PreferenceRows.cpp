@@ -82,7 +82,7 @@ void general (prefrows::RowWriter& w, const PrefsInputs& in, const PrefsLayout& 
     auto* processor = in.processor;
     if (processor != nullptr && processor->audioProcessor().wrapperType == juce::AudioProcessor::wrapperType_Undefined
         && processor->hostIsBitwig())
-        w.toggle ("Bitwig devices: per-note", p.clapNoteExpressions ? "(on: play something)" : "(CLAP, experimental)",
+        w.toggle ("Bitwig devices: per-note", bitwigRowSuffix (p.clapNoteExpressions, processor->expressionNotesSent()),
                   "Bends each note in Polymer and Bitwig's other devices. VST3 MPE synths then need Use MPE.", p.clapNoteExpressions,
                   accentColour, [] (const RollContext& c) {
                       const bool now = ! preferencesOf (c).clapNoteExpressions;
@@ -243,6 +243,13 @@ void files (prefrows::RowWriter& w, const PrefsInputs& in)
     });
 }
 } // namespace
+
+juce::String bitwigRowSuffix (bool on, int notesSent)
+{
+    if (! on)
+        return "(CLAP, experimental)";
+    return notesSent < 1 ? juce::String ("(on: play something)") : "(on: " + juce::String (notesSent) + " notes sent)";
+}
 
 float layRows (const PrefsInputs& in, const PrefsLayout& frame, float top, std::vector<PrefsItem>& items)
 {

@@ -103,6 +103,9 @@ inline constexpr const char* pageNames[5] = { "GENERAL", "INPUT", "EDITING", "DI
 
 /** Lays out the whole modal. */
 PrefsLayout layOut (const PrefsInputs& inputs);
+/** The "Bitwig devices: per-note" row's suffix: "(CLAP, experimental)" while off, then
+    "(on: play something)" until a note has left with its expressions, then the count. */
+juce::String bitwigRowSuffix (bool on, int notesSent);
 /** The rows of the page from `top`, appended to `items`; the height they took (footer included). */
 float layRows (const PrefsInputs& inputs, const PrefsLayout& frame, float top, std::vector<PrefsItem>& items);
 

@@ -45,6 +45,8 @@ public:
         updateClapExpressionOutput();
     }
     bool isClapHostBitwig() const noexcept { return clapHostIsBitwig.load(); }
+    /** `clapExpressionNotesSent`: notes that left as CLAP notes with expressions. */
+    int clapExpressionNotesSent() const noexcept { return clapOutput.expressionNotesSent(); }
 
     /** Follows the user's per-note expression preference (constructor and preference changes). */
     void setClapNoteExpressionsPreference (bool on)

@@ -165,6 +165,8 @@ void ClapNoteOutput::handleNoteOn (const Block& block, int channel, int key, int
     const TrackedNote note { takeNoteId(), (int16_t) key };
     state.notes[(size_t) state.count++] = note;
     pushNote (block, clapabi::eventNoteOn, note, channel, velocity / 127.0, time);
+    if (notesSent.load (std::memory_order_relaxed) < std::numeric_limits<int>::max())
+        notesSent.fetch_add (1, std::memory_order_relaxed);
 
     const double base = (block.mpeMode() && channel != 0) ? channels[0].bend : 0.0;
     pushExpression (block, clapabi::expressionTuning, note, channel, clampTuning (base + state.bend), time);

@@ -37,6 +37,9 @@ public:
 
     /** Which form the converter used for the last block. */
     bool isExpressionModeActive() const noexcept { return expressionModeActive.load (std::memory_order_relaxed); }
+    /** Notes sent as CLAP notes with expressions since the processor was made (the preferences
+        row tells the user it works). Any thread. */
+    int expressionNotesSent() const noexcept { return notesSent.load (std::memory_order_relaxed); }
 
     /** Ends every tracked note at the next block (prepare and release call this; any thread). */
     void requestReset() noexcept { resetRequested.store (true); }
@@ -93,6 +96,7 @@ private:
     std::atomic<bool> expressionOutput { false };
     std::atomic<bool> expressionModeActive { false };
     std::atomic<bool> resetRequested { false };
+    std::atomic<int> notesSent { 0 };
     std::array<ChannelState, numChannels> channels {};
     int32_t nextNoteId = 0;
 };

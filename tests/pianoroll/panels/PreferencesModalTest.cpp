@@ -345,3 +345,12 @@ TEST_F (PreferencesModal, TheVersionLineNamesTheFormatOnlyWithAProcessor)
     EXPECT_EQ (l.items.back().text.upToFirstOccurrenceOf (juce::String::fromUTF8 ("  \xc2\xb7  MIDI"), false, false),
                juce::String::fromUTF8 ("Glimmerkey v0.9.10.1  \xc2\xb7  CLAP"));
 }
+
+TEST (PreferencesBitwigRow, TheSuffixSaysWhetherNotesLeftWithTheirExpressions)
+{
+    using glimmerkey::pianoroll::preferencesmodal::bitwigRowSuffix;
+    EXPECT_EQ (bitwigRowSuffix (false, 12), "(CLAP, experimental)");
+    EXPECT_EQ (bitwigRowSuffix (true, 0), "(on: play something)");
+    EXPECT_EQ (bitwigRowSuffix (true, 1), "(on: 1 notes sent)");
+    EXPECT_EQ (bitwigRowSuffix (true, 250), "(on: 250 notes sent)");
+}
