@@ -79,7 +79,13 @@ void drawScrollbar (const RollPaintContext& c, const HelpScrollbar& bar)
     else if (help.thumbHovered)
         thumb = c.themes.accent().withAlpha (0.85f);
     g.setColour (thumb);
-    g.fillRoundedRectangle (bar.thumb, bar.thumb.getWidth() * 0.5f);
+    const float corner = bar.track.getWidth() * 0.5f; // 4 px at the scale
+    g.fillRoundedRectangle (bar.thumb.reduced (1.0f), juce::jmax (0.0f, corner - 1.0f));
+    if (help.thumbDragged || help.thumbHovered)
+    {
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x38));
+        g.fillRoundedRectangle ({ bar.thumb.getX() + 1.0f, bar.thumb.getY() + 1.0f, bar.thumb.getWidth() - 2.0f, 2.0f }, 1.0f);
+    }
 }
 
 void drawFrame (const RollPaintContext& c, const HelpPanelBoxes& b)
