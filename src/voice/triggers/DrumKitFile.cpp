@@ -3,6 +3,7 @@
 #include "model/XmlInput.h"
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/CheckedNumbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -45,7 +46,7 @@ void readList (const juce::XmlElement& e, const char* name, float* out, int coun
     tokens.addTokens (text, ",", {});
     for (int i = 0; i < count && i < tokens.size(); ++i)
     {
-        const double v = tokens[i].trim().getDoubleValue();
+        const double v = platform::CheckedNumbers::doubleValue (tokens[i].trim());
         out[i] = std::isfinite (v) ? (float) std::clamp (v, (double) lo, (double) hi) : 0.0f;
     }
 }
@@ -54,23 +55,33 @@ float readNumber (const juce::XmlElement& e, const char* name, float fallback, f
 {
     if (! e.hasAttribute (name))
         return fallback;
-    const double v = e.getStringAttribute (name).getDoubleValue();
+    const double v = platform::CheckedNumbers::doubleValue (e.getStringAttribute (name));
     return std::isfinite (v) ? (float) std::clamp (v, (double) lo, (double) hi) : fallback;
+}
+
+/** An integer attribute held to lo..hi; read as a checked double, since the library's integer
+    and decimal readings overflow on a long run of digits. */
+int readInt (const juce::XmlElement& e, const char* name, int fallback, int lo, int hi)
+{
+    if (! e.hasAttribute (name))
+        return fallback;
+    const double v = platform::CheckedNumbers::doubleValue (e.getStringAttribute (name));
+    return std::isfinite (v) ? (int) std::clamp (v, (double) lo, (double) hi) : fallback;
 }
 
 VoiceTrigger padFrom (const juce::XmlElement& e, double rate)
 {
     VoiceTrigger pad;
     pad.name = e.getStringAttribute ("name", "Trigger").substring (0, 64);
-    pad.note = std::clamp (e.getIntAttribute ("note", 36), 0, 127);
-    pad.velocityFromHit = e.getIntAttribute ("vel", 1) != 0;
+    pad.note = readInt (e, "note", 36, 0, 127);
+    pad.velocityFromHit = readInt (e, "vel", 1, -1, 1) != 0;
     pad.samplePath = e.getStringAttribute ("sample").substring (0, 4096);
-    pad.templateCount = std::clamp (e.getIntAttribute ("tmplN", 0), 0, 1 << 20);
+    pad.templateCount = readInt (e, "tmplN", 0, 0, 1 << 20);
     pad.simLo = readNumber (e, "simLo", 1.0f, -1.0f, 1.0f);
     pad.guardMs = readNumber (e, "guardMs", 30.0f, 1.0f, 1000.0f);
-    pad.type = std::clamp (e.getIntAttribute ("type", 0), 0, (int) triggerReject);
-    pad.cutSelf = e.getIntAttribute ("cutSelf", 0) != 0;
-    pad.takeCount = std::clamp (e.getIntAttribute ("takeCount", 0), 0, VoiceTrigger::maxTakes);
+    pad.type = readInt (e, "type", 0, 0, (int) triggerReject);
+    pad.cutSelf = readInt (e, "cutSelf", 0, -1, 1) != 0;
+    pad.takeCount = readInt (e, "takeCount", 0, 0, VoiceTrigger::maxTakes);
     const int n = pad.takeCount;
     readList (e, "takeDb", pad.takeDb.data(), n, -120.0f, 60.0f);
     readList (e, "takeDbE", pad.takeDbE.data(), n, -120.0f, 60.0f);
@@ -242,7 +253,7 @@ DrumKitFile::ReadResult DrumKitFile::parseBytes (const char* data, std::size_t s
     }
     if (result.pads.empty())
         result.pads.push_back (VoiceTrigger::defaultKick());
-    result.factory = xml->getIntAttribute ("factory", 0) != 0;
+    result.factory = readInt (*xml, "factory", 0, -1, 1) != 0;
     result.ok = true;
     return result;
 }

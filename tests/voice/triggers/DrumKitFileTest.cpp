@@ -197,4 +197,14 @@ TEST (DrumKitFile, BrokenUtf8InAKitIsRefusedOrReadWithoutReadingPastTheText)
     ASSERT_TRUE (read.ok);
     EXPECT_EQ (read.pads[0].note, 40);
     EXPECT_TRUE (read.pads[0].name.startsWith ("K"));
+
+    // Numbers too long for an int are held to their range (the library's integer reading overflowed).
+    const auto wide = DrumKitFile::parse ("<GKKit factory=\"88888888888888\"><Trig note=\"888888888888888888\" "
+                                          "takeCount=\"1\" takeDb=\"1e8888888888888\" type=\"7777777777777\"/></GKKit>", 48000.0);
+    ASSERT_TRUE (wide.ok);
+    EXPECT_EQ (wide.pads[0].note, 127);
+    EXPECT_EQ (wide.pads[0].takeCount, 1);
+    EXPECT_EQ (wide.pads[0].takeDb[0], 0.0f); // an exponent past any double: not finite, left at 0
+    EXPECT_EQ (wide.pads[0].type, (int) glimmerkey::voice::triggerReject);
+    EXPECT_TRUE (wide.factory);
 }
