@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollViewport.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "prefs/Preferences.h"
 
@@ -60,6 +61,8 @@ void ViewDragGesture::drag (const RollContext& context, const RollPress& press)
     }
     if (g.rowHeight() > 0.0f)
         view.scrollY = g.clampRowScroll (scrollRow - dy / g.rowHeight());
+    // The pan cursor shows the way the drag mostly goes.
+    rollcursors::show (context, rollcursors::of (context).panCursor (std::abs (dx) > std::abs (dy)));
     context.host.repaintRoll();
 }
 

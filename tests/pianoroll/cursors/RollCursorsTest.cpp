@@ -170,3 +170,18 @@ TEST (RollCursorSet, MovingAndResizingNotesShowTheirOwnCursors)
     EXPECT_EQ (bench.roll().getMouseCursor(), cursors.themedDragCursor (1, false, accent));
     bench.release();
 }
+
+TEST (RollCursorSet, AMiddleButtonPanShowsThePanCursorOfItsMainDirection)
+{
+    test::RollBench bench ({ 1000, 600 });
+    bench.showAround (0.0, 60.0);
+    auto& cursors = rollcursors::of (bench.roll().context());
+    const auto middle = juce::ModifierKeys (juce::ModifierKeys::middleButtonModifier);
+    const auto from = bench.pointAt (4.0, 60.0);
+    bench.pressAt (from, middle);
+    bench.dragToPoint (from.translated (80, 10), middle);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.panCursor (true));
+    bench.dragToPoint (from.translated (10, 90), middle);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.panCursor (false));
+    bench.release();
+}
