@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/CurvesState.h"
 #include "pianoroll/curves/PointInsertion.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
@@ -53,14 +54,7 @@ bool straightenSegment (const RollContext& context, const RollPress& press)
     auto* seq = context.model.model();
     if (! segment.isValid() || seq == nullptr)
         return false;
-    model::EditTransaction straighten (*seq);
-    seq->setPitchPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
-    seq->setPitchPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
-    context.hooks.reanchorNoteLfos (segment.noteId);
-    straighten.commit();
-    context.model.syncNotes();
-    context.host.repaintRoll();
-    return true;
+    return flattenSegment (context, segment);
 }
 
 bool noteOrPoint (const RollContext& context, const RollPress& press)

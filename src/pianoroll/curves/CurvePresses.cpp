@@ -133,20 +133,6 @@ bool isSegmentDoublePress (const RollContext& context, const RollPress& press)
     return doublePress;
 }
 
-/** The segment made straight: the facing handles of its two points go (one undo step). */
-bool flattenSegment (const RollContext& context, hits::NotePart segment)
-{
-    auto* seq = context.model.model();
-    model::EditTransaction flatten (*seq);
-    seq->setPitchPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
-    seq->setPitchPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
-    context.hooks.reanchorNoteLfos (segment.noteId);
-    flatten.commit();
-    context.model.syncNotes();
-    context.host.repaintRoll();
-    return true;
-}
-
 /** Alt on a point pulls fresh handles out of it; Alt on a segment bends it. */
 bool pressAlt (const RollContext& context, const RollPress& press)
 {
@@ -239,6 +225,19 @@ bool pressPoint (const RollContext& context, const RollPress& press)
     return beginPointDrag (context, press, point.noteId, point.index, true, false);
 }
 } // namespace
+
+bool flattenSegment (const RollContext& context, hits::NotePart segment)
+{
+    auto* seq = context.model.model();
+    model::EditTransaction flatten (*seq);
+    seq->setPitchPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
+    seq->setPitchPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+    context.hooks.reanchorNoteLfos (segment.noteId);
+    flatten.commit();
+    context.model.syncNotes();
+    context.host.repaintRoll();
+    return true;
+}
 
 bool pressPitchCurve (const RollContext& context, const RollPress& press)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/core/NoteHitTests.h"
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
@@ -20,4 +22,7 @@ bool pressPointTool (const RollContext& context, const RollPress& press);
     removes them), on a selected note's segment it bends it (a second press within 400 ms and
     20 px straightens it), anywhere else in the grid it moves the view. */
 bool pressMiddleButton (const RollContext& context, const RollPress& press);
+/** The segment made straight: the facing handles of its two points go (one undo step). Its
+    note's LFOs follow. */
+bool flattenSegment (const RollContext& context, hits::NotePart segment);
 } // namespace glimmerkey::pianoroll

@@ -1,4 +1,5 @@
 #include "pianoroll/lfo/LaneLfoRefit.h"
+#include "pianoroll/lfo/LfoAnchors.h"
 
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
@@ -15,45 +16,11 @@ namespace glimmerkey::pianoroll::laneLfoRefit
 {
 namespace
 {
-constexpr double nearEnough = 0.05;
 constexpr std::uint32_t refitIntervalMs = 16;
 
 /** A lane value shown to the generator as semitones, and back. */
 double toSemitones (double v) noexcept { return 12.0 * v - 6.0; }
 double fromSemitones (double s) noexcept { return juce::jlimit (0.0, 1.0, (s + 6.0) / 12.0); }
-
-double nearestTime (const std::vector<model::AutomationPoint>& points, double t) noexcept
-{
-    double best = t, bestDistance = 0.0;
-    bool found = false;
-    for (const auto& p : points)
-        if (const double d = std::abs (p.time - t); ! found || d < bestDistance)
-        {
-            best = p.time;
-            bestDistance = d;
-            found = true;
-        }
-    return found && bestDistance <= nearEnough ? best : t;
-}
-
-std::pair<double, double> anchoredRange (const model::ExpressionLfo& lfo, const std::vector<model::AutomationPoint>& points) noexcept
-{
-    const int n = (int) points.size();
-    double e = lfo.startTime, f = lfo.endTime;
-    if (lfo.startAnchor >= 0 && lfo.startAnchor < n && lfo.endAnchor >= 0 && lfo.endAnchor < n)
-    {
-        e = points[(size_t) lfo.startAnchor].time;
-        f = points[(size_t) lfo.endAnchor].time;
-    }
-    else if (n > 0)
-    {
-        e = nearestTime (points, lfo.startTime);
-        f = nearestTime (points, lfo.endTime);
-    }
-    if (! (f > e))
-        return { lfo.startTime, lfo.endTime };
-    return { e, f };
-}
 
 /** The generator's LFO for a lane LFO: its shape over (t0, t1) from p0 to p1, no anchors. */
 template <typename LaneLfo>
@@ -98,7 +65,7 @@ bool refitExpressionLfos (model::NoteData& note)
         const auto& points = note.expressionCurve (lfo.type);
         if (points.empty())
             continue;
-        const auto [e, f] = anchoredRange (lfo, points);
+        const auto [e, f] = lfoAnchors::anchoredRangeOf (lfo, points);
         const double v0 = model::evaluateExpressionCurve (points, e), v1 = model::evaluateExpressionCurve (points, f);
         const auto base = [curve = points] (double x) { return toSemitones (model::evaluateExpressionCurve (curve, x)); };
         const auto rendered = voice::renderLfoToPitchPoints (generatorLfo (lfo, e, f, v0, v1, lfo.keepEnd), base);

@@ -17,26 +17,6 @@ namespace glimmerkey::pianoroll::lfoAnchors
 {
 namespace
 {
-constexpr double nearEnough = 0.05;
-
-/** The time of the point nearest `t` (the first of equally near ones), or `t` when none lies within reach. */
-double nearestTime (const std::vector<model::PitchPoint>& points, double t) noexcept
-{
-    double best = t, bestDistance = 0.0;
-    bool found = false;
-    for (const auto& p : points)
-    {
-        const double d = std::abs (p.time - t);
-        if (! found || d < bestDistance)
-        {
-            best = p.time;
-            bestDistance = d;
-            found = true;
-        }
-    }
-    return found && bestDistance <= nearEnough ? best : t;
-}
-
 /** Re-anchors and renders every LFO of `lfos` but `skip` against `points`; false when there is none. */
 bool refitLfos (std::vector<model::PitchLfo>& lfos, const std::vector<model::PitchPoint>& points, int skip)
 {
@@ -96,25 +76,6 @@ std::uint64_t fingerprintOf (const std::vector<model::PitchPoint>& curve, const 
     return h;
 }
 } // namespace
-
-std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::vector<model::PitchPoint>& points) noexcept
-{
-    const int n = (int) points.size();
-    double e = lfo.startTime, f = lfo.endTime;
-    if (lfo.startAnchor >= 0 && lfo.startAnchor < n && lfo.endAnchor >= 0 && lfo.endAnchor < n)
-    {
-        e = points[(size_t) lfo.startAnchor].time;
-        f = points[(size_t) lfo.endAnchor].time;
-    }
-    else if (n > 0)
-    {
-        e = nearestTime (points, lfo.startTime);
-        f = nearestTime (points, lfo.endTime);
-    }
-    if (! (f > e))
-        return { lfo.startTime, lfo.endTime };
-    return { e, f };
-}
 
 bool refit (model::NoteData& note, int skip)
 {

@@ -2,6 +2,7 @@
 
 #include "model/NoteData.h"
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -22,8 +23,43 @@ struct RollHooks;
 namespace lfoAnchors
 {
 /** Where an LFO's range lies on `points`: its anchor points when both are valid, else the points
-    nearest its ends (within 0.05), else its stored ends; unchanged when the result is empty. */
-std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::vector<model::PitchPoint>& points) noexcept;
+    nearest its ends (within 0.05), else its stored ends; unchanged when the result is empty. For a
+    pitch LFO on its curve and an expression LFO on its lane alike. */
+template <typename Lfo, typename Point>
+std::pair<double, double> anchoredRangeOf (const Lfo& lfo, const std::vector<Point>& points) noexcept
+{
+    const auto nearestTime = [&points] (double t) {
+        double best = t, bestDistance = 0.0;
+        bool found = false;
+        for (const auto& p : points)
+            if (const double d = std::abs (p.time - t); ! found || d < bestDistance)
+            {
+                best = p.time;
+                bestDistance = d;
+                found = true;
+            }
+        return found && bestDistance <= 0.05 ? best : t;
+    };
+    const int n = (int) points.size();
+    double e = lfo.startTime, f = lfo.endTime;
+    if (lfo.startAnchor >= 0 && lfo.startAnchor < n && lfo.endAnchor >= 0 && lfo.endAnchor < n)
+    {
+        e = points[(size_t) lfo.startAnchor].time;
+        f = points[(size_t) lfo.endAnchor].time;
+    }
+    else if (n > 0)
+    {
+        e = nearestTime (lfo.startTime);
+        f = nearestTime (lfo.endTime);
+    }
+    if (! (f > e))
+        return { lfo.startTime, lfo.endTime };
+    return { e, f };
+}
+inline std::pair<double, double> anchoredRange (const model::PitchLfo& lfo, const std::vector<model::PitchPoint>& points) noexcept
+{
+    return anchoredRangeOf (lfo, points);
+}
 
 /** The note with every pitch LFO but `skip` re-anchored and rendered again; false when it has
     none to refit. */

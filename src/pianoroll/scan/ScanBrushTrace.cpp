@@ -163,7 +163,10 @@ std::optional<model::NoteData> noteFromTrace (const RollContext& context, std::v
         const double m = note.startBeat, o = note.startBeat + note.lengthBeats;
         double mq = snapBeat (context, m, false), oq = snapBeat (context, o, false);
         if (oq <= mq)
-            oq = mq + (snapBeat (context, 0.25, false) > 0.0 ? snapBeat (context, 0.25, false) : 0.25);
+        {
+            const double quarter = snapBeat (context, 0.25, false); // a quarter beat, snapped as the ends are
+            oq = mq + (quarter > 0.0 ? quarter : 0.25);
+        }
         const double start = m + (mq - m) * quantize;
         double length = (o + (oq - o) * quantize) - start;
         if (length < 0.01)

@@ -143,16 +143,13 @@ void VoiceOutTab::build (VoiceTabBuild& b)
             "Expression - Monitor: send the route CCs live. Record: a take prints them as automation lanes.",
             "Trigger hits - Monitor: fire the trigger notes live. Record: a take prints the hits as notes.",
         };
-        const bool flags[3][2] = { { st.recNotes, st.monNotes }, { st.recExpr, st.monExpr }, { st.recTrigs, st.monTrigs } };
-        static const char* const titles[] = { "Notes", "Expression", "Trigger hits" };
         for (int i = 0; i < 3; ++i)
         {
             auto& cell = captureCells[(size_t) i];
-            b.button (cell, juce::String (titles[i]) + ": " + captureText (flags[i][0], flags[i][1]),
-                      juce::String (tips[i]) + "\nTIP: click to step Off, Monitor, Record, Both.");
-            cell.setToggleState (flags[i][0] || flags[i][1], juce::dontSendNotification);
+            b.button (cell, {}, juce::String (tips[i]) + "\nTIP: click to step Off, Monitor, Record, Both.");
             cell.onClick = [this, i] { stepCapture (i); };
         }
+        refreshCaptureCells(); // their texts and lights from the window state
     }
     b.toggle (liveTrace, "Live trace", st.voiceTrace, "Draw the note being sung now on the roll.");
     liveTrace.onClick = [this, &st] {

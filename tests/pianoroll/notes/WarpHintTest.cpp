@@ -44,10 +44,16 @@ TEST (WarpHint, ThePillShowsOverTheSelectionAndOpensTheTransform)
     const auto b = t.boxes();
     ASSERT_FALSE (b.pill.isEmpty());
     EXPECT_EQ (pianoroll::warpHint::text(), "Ctrl+T to Warp");
-    // Drawn: the pill's dark fill where the hint is, beside the close button's separator.
-    const auto image = t.bench.render();
-    const auto inside = image.getPixelAt ((int) b.pill.getX() + 4, (int) b.pill.getCentreY());
-    EXPECT_LT (inside.getBrightness(), 0.2f);
+    // Drawn: the pill's text and cross change the picture there, and are gone once dismissed.
+    const auto shown = t.bench.render();
+    prefs::Preferences::instance().warpHintDismissed = true;
+    const auto hidden = t.bench.render();
+    prefs::Preferences::instance().warpHintDismissed = false;
+    int changed = 0;
+    for (int y = (int) b.pill.getY(); y < (int) b.pill.getBottom(); ++y)
+        for (int x = (int) b.pill.getX(); x < (int) b.pill.getRight(); ++x)
+            changed += shown.getPixelAt (x, y) != hidden.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (changed, (int) (b.pill.getWidth() * b.pill.getHeight() / 4));
     EXPECT_EQ (b.close.getWidth(), 24.0f);
 
     t.bench.pressAt (b.pill.getCentre().translated (-20.0f, 0.0f).toInt());
