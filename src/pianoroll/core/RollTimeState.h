@@ -9,7 +9,6 @@ struct RollTimeState
     int denominator = 4;
     double startBar = 1.0;  ///< the host bar on which the sketch's beat 0 lies
     double endMarker = -1.0; ///< -1 none
-    bool loopOn = false;
     /** The loop start flag (beats, never negative). */
     double loopStart = 0.0;
     /** The host's loop is in charge: playback has no end of its own and the ruler's flag shows it. */
@@ -21,5 +20,7 @@ struct RollTimeState
     double endlessMarkerBeat = 0.0;
 
     double beatsPerBar() const noexcept { return numerator * 4.0 / denominator; }
+    /** The ruler's loop plays: its markers are lit. */
+    bool loopOn() const noexcept { return ! loopMarkersGhosted; }
 };
 } // namespace glimmerkey::pianoroll

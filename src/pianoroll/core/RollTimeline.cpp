@@ -55,7 +55,7 @@ double lastAudibleEndPlusFour (const RollNotes& notes) noexcept
 double loopOrSongEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept
 {
     const double bpb = safeBar (time.beatsPerBar());
-    if (time.loopOn && time.loopEnd > 0.0)
+    if (time.loopOn() && time.loopEnd > 0.0)
         return time.loopEnd;
     if (notes.empty())
         return 4.0 * bpb;
@@ -66,7 +66,7 @@ double playbackEndBeat (const RollTimeState& time, const RollNotes& notes) noexc
 {
     if (time.endlessPlayback)
         return 999999.0;
-    if (time.loopOn && time.loopEnd > 0.0)
+    if (time.loopOn() && time.loopEnd > 0.0)
         return time.loopEnd;
     if (time.endMarker > 0.0)
         return time.endMarker;
@@ -123,7 +123,7 @@ float endLineX (const RollContext& context)
 {
     const auto& time = context.state.time;
     const auto g = context.surface.geometry();
-    if (time.endlessPlayback && ! time.loopOn)
+    if (time.endlessPlayback && ! time.loopOn())
         return g.beatToX (time.endlessMarkerBeat) + 16.0f;
     if (time.endlessPlayback)
         return g.beatToX (loopOrSongEndBeat (time, context.model.notes()));

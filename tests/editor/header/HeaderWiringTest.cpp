@@ -179,6 +179,8 @@ TEST (HeaderWiring, TheLoopButtonLoopsTheSelectionOrTheLastBarOrSwitches)
     EXPECT_DOUBLE_EQ (roll.loopStartBeat, 2.0);
     EXPECT_DOUBLE_EQ (roll.loopEndBeat, 6.0);
     EXPECT_FALSE (loop.selectionLoopAvailable);
+    // Playback ends where the loop ends, not at the last bar.
+    EXPECT_DOUBLE_EQ (roll.playbackEndBeat(), 6.0);
 }
 
 TEST (HeaderWiring, HoverDescriptionsNameEachHintedControl)

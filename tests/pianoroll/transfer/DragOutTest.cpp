@@ -225,7 +225,6 @@ TEST (DragOut, TheExportFollowsTheSettingsAndTheProcessor)
     // playback has no end to export to.
     bench.roll().loopMarkerGhosted = false;
     bench.roll().loopStartBeat = 2.0;
-    bench.state().time.loopOn = true;
     bench.state().time.loopEnd = 10.0;
     options = pianoroll::midiexport::buildMidiExportOptions (context);
     EXPECT_DOUBLE_EQ (options.rangeStart, 2.0);
