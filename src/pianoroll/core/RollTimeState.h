@@ -16,6 +16,10 @@ struct RollTimeState
     double loopEnd = -1.0;
     bool loopEndManual = false;
     bool loopMarkersGhosted = true;
+    /** A loop flag is being dragged (the flag gesture sets and clears these). */
+    bool draggingLoopStart = false, draggingLoopEnd = false;
+    /** The pointer is over the loop flags (the hover step rewrites it on every move it sees). */
+    bool loopFlagsHovered = false;
     bool endlessPlayback = false;
     double endlessMarkerBeat = 0.0;
 

@@ -72,6 +72,8 @@ void LoopFlagGesture::drag (const RollContext& context, const RollPress& press)
     const auto g = context.surface.geometry();
     const bool alt = press.mods.isAltDown();
     auto& time = context.state.time;
+    time.draggingLoopStart = flag == Flag::start;
+    time.draggingLoopEnd = flag == Flag::end;
     if (flag == Flag::start)
     {
         const double beat = snapBeat (context, juce::jmax (0.0, g.xToBeat (press.x)), alt);
@@ -92,12 +94,14 @@ void LoopFlagGesture::drag (const RollContext& context, const RollPress& press)
 
 void LoopFlagGesture::end (const RollContext& context, const RollPress&)
 {
+    context.state.time.draggingLoopStart = context.state.time.draggingLoopEnd = false;
     context.host.setRollCursor (juce::MouseCursor::NormalCursor);
     context.host.repaintRoll();
 }
 
 void LoopFlagGesture::cancel (const RollContext& context)
 {
+    context.state.time.draggingLoopStart = context.state.time.draggingLoopEnd = false;
     context.host.setRollCursor (juce::MouseCursor::NormalCursor);
 }
 

@@ -9,6 +9,7 @@
 #include "pianoroll/paint/HeaderSideButtons.h"
 #include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/LfoHandles.h"
+#include "pianoroll/paint/LoopMarkerPaint.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/NavigationBar.h"
 #include "pianoroll/paint/NoteFlashes.h"
@@ -50,6 +51,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawTimelineBar", with (drawTimelineBar));
     passes.bind ("drawNavBar", with (drawNavBar), navBarShown);
     passes.bind ("drawNavPopup", with (drawNavPopup), navPopupShown);
+    passes.bind ("drawLoopMarker", loopmarkerpaint::drawLoopMarker);
     passes.bind ("keyboardShadow", drawKeyboardShadow);
     passes.bind ("drawNotes", with (drawNotes));
     passes.bind ("noteFlashes", with (drawNoteFlashes));

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/tips/ChromeHover.h"
 #include "pianoroll/tips/HeaderTip.h"
+#include "pianoroll/tips/LoopFlagHover.h"
 #include "pianoroll/tips/ModifierTip.h"
 
 namespace glimmerkey::pianoroll
@@ -13,5 +14,6 @@ void registerTips (RollRegistries& r)
     r.paintPasses.bind ("drawHeaderTip", drawHeaderTip);
     r.paintPasses.bind ("modifierTip", [modifier] (const RollPaintContext& c) { return drawModifierTip (c, *modifier); });
     registerChromeHover (r);
+    registerLoopFlagHover (r);
 }
 } // namespace glimmerkey::pianoroll

@@ -162,3 +162,40 @@ TEST (ChromeHover, TheModifierTipFlipsBesideThePointerNearTheEdges)
     tip.mouse = { 100.0f, -50.0f };
     EXPECT_FLOAT_EQ (modifierTipBounds (tip, 1200.0f, 700.0f, 1.0f).getY(), 2.0f);
 }
+
+TEST (ChromeHover, TheLoopFlagTellsWhatAClickAndADragDo)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end;
+        bool markersSet, on;
+        double flagBeat; // -1: the hint flag 16 px after the loop start
+        const char* hint;
+    };
+    const Case cases[] = {
+        { "no loop", 0.0, -1.0, false, false, -1.0, "Loop  |  Click the flag = loop to the last bar" },
+        { "placed, off", 2.0, 6.0, true, false, 6.0, "Loop (off)  |  Click = on" },
+        { "placed, on", 2.0, 6.0, true, true, 6.0, "Loop end  |  Click = off" },
+        { "following the last note", 0.0, -1.0, false, true, 16.0, "Loop end (follows the last note)" },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        RollBench bench (wide());
+        auto& time = bench.state().time;
+        time.loopStart = k.start;
+        time.loopEnd = k.end;
+        time.loopEndManual = k.markersSet;
+        time.loopMarkersGhosted = ! k.on;
+        const auto geo = bench.geometry();
+        const float top = geo.noteGridArea().getY();
+        const float x = k.flagBeat >= 0.0 ? geo.beatToX (k.flagBeat) : geo.beatToX (k.start) + 16.0f;
+        bench.moveToPoint ({ juce::roundToInt (x - 5.0f), juce::roundToInt (top + 6.0f) });
+        EXPECT_TRUE (time.loopFlagsHovered);
+        EXPECT_TRUE (bench.state().hover.controlHint.startsWith (k.hint)) << bench.state().hover.controlHint;
+        // Below the flag's 14 px the flag is no longer under the pointer.
+        bench.moveToPoint ({ juce::roundToInt (x - 5.0f), juce::roundToInt (top + 30.0f) });
+        EXPECT_FALSE (time.loopFlagsHovered);
+    }
+}

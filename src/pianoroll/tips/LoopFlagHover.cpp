@@ -1,0 +1,67 @@
+#include "pianoroll/tips/LoopFlagHover.h"
+
+#include "pianoroll/core/LoopFlags.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/paint/LoopMarkerPaint.h"
+#include "processor/BlockTimeline.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+bool hostIsPlaying (const RollContext& context)
+{
+    const auto* p = context.services.processor;
+    return p != nullptr && ! p->isStandalone() && p->hostTransport().hostPlaying.load();
+}
+
+juce::String loopFlagHint (const RollContext& context)
+{
+    const auto& time = context.state.time;
+    if (hostIsPlaying (context))
+        return "Loop  |  Your DAW's loop is in charge while it plays";
+    if (! loopflags::visible (context))
+        return juce::String::fromUTF8 ("Loop  |  Click the flag = loop to the last bar  \xc2\xb7  Drag it right = set the end");
+    if (time.loopMarkersGhosted)
+        return juce::String::fromUTF8 ("Loop (off)  |  Click = on  \xc2\xb7  Drag = move the end");
+    if (time.loopEndManual && time.loopEnd > 0.0)
+        return juce::String::fromUTF8 ("Loop end  |  Click = off  \xc2\xb7  Drag = move  \xc2\xb7  Right-click = menu");
+    return juce::String::fromUTF8 ("Loop end (follows the last note)  |  Click = off  \xc2\xb7  Drag = pin it");
+}
+} // namespace
+
+bool hoverLoopFlag (const RollContext& context, const RollPress& pointer)
+{
+    auto& time = context.state.time;
+    const auto g = context.surface.geometry();
+    const float top = g.noteGridArea().getY();
+    const float flagX = loopflags::visible (context)
+                            ? g.beatToX (loopmarkerpaint::endFlagBeat (time, context.model.notes()))
+                            : g.beatToX (time.loopStart) + 16.0f;
+    const bool hovered = pointer.y >= top && pointer.y < top + 14.0f && std::abs (pointer.x - flagX) < 13.0f;
+    if (hovered != time.loopFlagsHovered)
+    {
+        time.loopFlagsHovered = hovered;
+        context.host.repaintRoll();
+    }
+    if (! hovered)
+        return false;
+    context.state.hover.controlHint = loopFlagHint (context);
+    context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+    return true;
+}
+
+void registerLoopFlagHover (RollRegistries& r)
+{
+    r.hover.bindMove ("loopFlag", hoverLoopFlag);
+}
+} // namespace glimmerkey::pianoroll
