@@ -12,7 +12,7 @@ constexpr const char* hoverOrder[] = {
     "keyboardGrip",    "lfoControls",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
     "headerControls",  "connectionModal",    "preferencesModal",  "colourPicker",     "cameraModal",
-    "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "rulerBand",
+    "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerBand",
     "toolHover",       "toolCursor",
 };
 

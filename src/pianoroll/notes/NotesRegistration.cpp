@@ -25,6 +25,7 @@ void registerNotes (RollRegistries& r)
     r.gestureKinds.add (selectionStretchKind);
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
     r.presses.bind ("warpHint", warpHint::press);
+    r.hover.bindMove ("warpHint", warpHint::hover);
     r.presses.bind ("highlight", pressHighlightTool);
     r.presses.bind ("pencilNote", pressPencilOnNote);
     r.presses.bind ("pencilEmptyGrid", pressPencilOnEmptyGrid);

@@ -92,4 +92,17 @@ bool press (const RollContext& context, const RollPress& press)
     context.host.repaintRoll();
     return true;
 }
+
+bool hover (const RollContext& context, const RollPress& pointer)
+{
+    const auto* preferences = context.services.preferences;
+    if (preferences == nullptr)
+        return false;
+    const auto boxes = place (context.surface.geometry(), context.state, *preferences,
+                              selectionBoxPainting::shownSelectionBox (context.state, context.surface.geometry(), context.model.notes()));
+    if (! boxes.pill.contains (pointer.point()))
+        return false;
+    context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+    return true;
+}
 } // namespace glimmerkey::pianoroll::warpHint

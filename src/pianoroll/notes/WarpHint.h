@@ -32,5 +32,7 @@ juce::String text();
 void draw (const RollPaintContext& c, const Boxes& boxes);
 /** The press on the pill: the close button dismisses, the body toggles the free transform. */
 bool press (const RollContext& context, const RollPress& press);
+/** The pointer over the pill: the hand. */
+bool hover (const RollContext& context, const RollPress& pointer);
 } // namespace warpHint
 } // namespace glimmerkey::pianoroll

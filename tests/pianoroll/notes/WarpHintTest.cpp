@@ -56,6 +56,10 @@ TEST (WarpHint, ThePillShowsOverTheSelectionAndOpensTheTransform)
     EXPECT_GT (changed, (int) (b.pill.getWidth() * b.pill.getHeight() / 4));
     EXPECT_EQ (b.close.getWidth(), 24.0f);
 
+    // The pointer over the pill gets the hand, as over any button.
+    t.bench.moveToPoint (b.pill.getCentre().translated (-20.0f, 0.0f).toInt());
+    EXPECT_EQ (t.bench.roll().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+
     t.bench.pressAt (b.pill.getCentre().translated (-20.0f, 0.0f).toInt());
     t.bench.release();
     EXPECT_TRUE (t.bench.state().freeTransform.open);
