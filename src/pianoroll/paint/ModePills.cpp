@@ -52,7 +52,7 @@ juce::String divisionLabel (int d, bool triplet)
     if (d <= 0)
         return "Bar";
     if (triplet)
-        return d == 1 ? juce::String ("1/4") : "1/" + juce::String ((d / 3) * 4) + "T";
+        return d == 1 ? juce::String ("1/4") : "1/" + juce::String ((d / 3) * 8) + "T"; // three a beat are eighth triplets
     return "1/" + juce::String (4 * d);
 }
 

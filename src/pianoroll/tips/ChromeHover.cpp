@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
@@ -13,6 +14,7 @@
 #include "pianoroll/link/LinkPanel.h"
 #include "pianoroll/link/LinkPanelLayout.h"
 #include "pianoroll/link/LinkPanelState.h"
+#include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/QuickActionBar.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/states/StatesPanelPresses.h"
@@ -216,6 +218,7 @@ bool header (Ctx c, Move m)
     set ("playbackTrigger", "Trigger Mode  |  Play MIDI notes on your keyboard to start/stop playback from cue points");
     set ("playbackSettings", otherMode ? "Configure Triggers  |  Set up MIDI note cues for trigger mode"
                                        : "Playback Settings  |  Configure start bar and loop count");
+    set ("gridSettingsButton", "Grid settings  |  Current: " + gridDivisionLabel (c.state, timeGridOf (c).divisionsPerBeat()));
     set ("tuningPill", grid.tuningSnap && grid.snapTuning != nullptr
                            ? "Tuning  |  " + grid.snapTuning->name + "  -  click to change"
                            : juce::String ("Tuning  |  just intonation, scales and reference pitch  -  click to open"));

@@ -42,7 +42,7 @@ TEST (ModePills, DivisionLabelsNameTheGrid)
         const char* label;
     };
     const Case cases[] = { { 3, false, false, 4, "1/16" },  { 0, false, false, 0, "Bar" },
-                           { 2, true, false, 6, "1/8T" },   { 1, true, false, 1, "1/4" },
+                           { 2, true, false, 3, "1/8T" },   { 3, true, false, 6, "1/16T" }, { 1, true, false, 1, "1/4" },
                            { 3, false, true, 4, "1/16D" },   { -1, false, false, 2, "Auto 1/8" } };
     for (const auto& k : cases)
     {

@@ -94,7 +94,8 @@ TEST (NotePainting, ANoteOutsideTheGridDrawsNothing)
     // The quick bar and the side buttons (with their shadows) stand along the grid's right edge.
     const int controls = (int) bench.layout().boundsOf ("quickBarButton", 0).getX() - 6;
     int drawn = 0;
-    for (int y = grid.getY() + 8; y < juce::jmin (grid.getBottom(), pillsTop); y += 2) // below the header's shadow
+    // Below the header's shadow and the loop's hint flag hanging from the grid's top.
+    for (int y = grid.getY() + 16; y < juce::jmin (grid.getBottom(), pillsTop); y += 2)
         for (int x = grid.getX() + 8; x < controls; x += 2)
             drawn += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
     EXPECT_EQ (drawn, 0);

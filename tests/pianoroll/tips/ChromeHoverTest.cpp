@@ -74,6 +74,12 @@ TEST (ChromeHover, ToolPillsAndHeaderControlsTellWhatTheyDo)
         hoverTarget (bench, c.id);
         EXPECT_EQ (statusLine (bench), c.text) << c.id;
     }
+    // The grid chip names the grid the notes snap to, as the grid menu names it.
+    bench.state().grid.gridSetting = 2;
+    bench.state().grid.triplet = true;
+    hoverTarget (bench, "gridSettingsButton");
+    EXPECT_EQ (statusLine (bench), "Grid settings  |  Current: 1/8T");
+
     const auto grip = bench.roll().surface().layout().keyboardGrip;
     ASSERT_FALSE (grip.isEmpty());
     bench.moveToPoint (grip.getCentre());
