@@ -256,6 +256,20 @@ TEST_F (LanePaint, APointsHandlesShowOnlyWhileItIsHoveredSelectedOrDragged)
     }
 }
 
+TEST_F (LanePaint, AHoveredCurvePointShowsItsValueAboveIt)
+{
+    showTab (3);
+    const int id = bench.addNote (60, 1.0, 4.0);
+    bench.sequence().setPanPoints (id, { { 0.0, 0.4 }, { 0.5, 0.4 }, { 1.0, 0.4 } });
+    syncNotes();
+    state().selection.primaryId = id;
+    const auto label = juce::Rectangle<float> (x (3.0) - 15.0f, y (0.4) - 16.0f, 30.0f, 12.0f).toNearestInt();
+    EXPECT_EQ (brightPixels (bench.render(), label, 0.7f), 0);
+    lanes().hoveredExprNote = id;
+    lanes().hoveredExprIndex = 1;
+    EXPECT_GT (brightPixels (bench.render(), label, 0.7f), 5) << "51, the value in MIDI steps";
+}
+
 class TallLanePaint : public LanePaint
 {
 protected:
