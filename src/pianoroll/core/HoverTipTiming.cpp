@@ -1,8 +1,10 @@
 #include "pianoroll/core/HoverTipTiming.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "platform/TimeSource.h"
 
 namespace glimmerkey::pianoroll::hovertips
@@ -29,6 +31,10 @@ void set (const RollContext& context, juce::Rectangle<float> anchor, const juce:
     tip.detail = detail;
     tip.area = anchor;
     tip.showAtMs = nowMs (context) + delayMs;
+    // The roll's timer stops when nothing moves; without it the tip would wait for some other
+    // repaint to show.
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
 }
 
 bool due (const RollContext& context)

@@ -43,21 +43,36 @@ void drawSpan (juce::Graphics& g, float a, float b, juce::Rectangle<float> r, ju
     g.fillRect ((float) (int) b, r.getY(), 1.0f, r.getHeight());
 }
 
-void drawCursor (juce::Graphics& g, float x, juce::Rectangle<float> r, float bottom, juce::Colour accent)
+/** Where the ruler's time cursors stand: their lines go on down through the lane, drawn once
+    the lane is, so that its background does not cover them. */
+struct RulerCursors
+{
+    float x[2] {};
+    int count = 0;
+};
+
+float drawCursor (juce::Graphics& g, float x, juce::Rectangle<float> r, juce::Colour accent)
 {
     x = juce::jlimit (r.getX(), r.getRight(), x);
     g.setColour (accent.withAlpha (0.9f));
     g.fillRect ((float) (int) x, r.getY(), 1.0f, r.getHeight());
-    g.setColour (accent.withAlpha (0.45f));
-    g.fillRect ((float) (int) x, r.getBottom(), 1.0f, juce::jmax (0.0f, bottom - r.getBottom()));
     juce::Path t;
     t.addTriangle (x - 4, r.getY(), x + 4, r.getY(), x, r.getY() + 6);
     g.setColour (accent);
     g.fillPath (t);
+    return x;
 }
 
-void drawRuler (const RollPaintContext& c, const LanesState& lanes, int tab)
+void drawCursorsThroughLane (juce::Graphics& g, const RulerCursors& cursors, float top, float bottom, juce::Colour accent)
 {
+    g.setColour (accent.withAlpha (0.45f));
+    for (int i = 0; i < cursors.count; ++i)
+        g.fillRect ((float) (int) cursors.x[i], top, 1.0f, juce::jmax (0.0f, bottom - top));
+}
+
+RulerCursors drawRuler (const RollPaintContext& c, const LanesState& lanes, int tab)
+{
+    RulerCursors cursors;
     auto& g = c.g;
     const auto& geo = c.geometry;
     const auto& theme = c.themes.currentTheme();
@@ -145,7 +160,7 @@ void drawRuler (const RollPaintContext& c, const LanesState& lanes, int tab)
                       R, 0x55ff3333, 0xccff3333);
         const auto& cursor = lanes.noteTimeCursor;
         if (cursor.on && cursor.noteId == primary->id)
-            drawCursor (g, x0 + (x1 - x0) * (float) cursor.f, R, (float) geo.height(), accent);
+            cursors.x[cursors.count++] = drawCursor (g, x0 + (x1 - x0) * (float) cursor.f, R, accent);
     }
     if (tab == 4)
     {
@@ -153,8 +168,9 @@ void drawRuler (const RollPaintContext& c, const LanesState& lanes, int tab)
             drawSpan (c.g, geo.beatToX (juce::jmin (lanes.ccTimeRange.b0, lanes.ccTimeRange.b1)),
                       geo.beatToX (juce::jmax (lanes.ccTimeRange.b0, lanes.ccTimeRange.b1)), R, 0x55ff3333, 0xccff3333);
         if (lanes.ccTimeCursor.on)
-            drawCursor (g, geo.beatToX (lanes.ccTimeCursor.beat), R, (float) geo.height(), accent);
+            cursors.x[cursors.count++] = drawCursor (g, geo.beatToX (lanes.ccTimeCursor.beat), R, accent);
     }
+    return cursors;
 }
 
 void drawTabStrip (const RollPaintContext& c, const LanesState& lanes, int tab, int ccLaneId, float barTop, float barHeight,
@@ -286,13 +302,14 @@ juce::Rectangle<int> drawExpressionPanel (const RollPaintContext& c, LanesState&
     lanewidgets::drawPanelButton (g, a.lock, "LOCK", lanes.ccLockToNotes, juce::Colour (0xfff59e0b), 9.5f, false, pointer, s);
     lanewidgets::drawPanelButton (g, a.snap, "SNAP", lanes.expressionSnap, c.themes.playColour(), 9.5f, false, pointer, s);
     drawTabStrip (c, lanes, tab, panel.laneId, barTop, barHeight, laneColour);
-    drawRuler (c, lanes, tab);
+    const auto cursors = drawRuler (c, lanes, tab);
     if (tab == 0)
         drawVelocityLane (c, lanes);
     else if (tab < 4)
         drawExpressionCurveLane (c, lanes, tab);
     else
         drawCcAutomationLane (c, lanes, panel.laneId);
+    drawCursorsThroughLane (g, cursors, geo.expressionLaneArea().toFloat().getY(), height, accent);
     return juce::Rectangle<float> (0.0f, barTop, width, juce::jmax (0.0f, height - barTop)).getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll

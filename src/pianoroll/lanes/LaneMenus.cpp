@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/lanes/LaneColourPick.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
@@ -122,6 +123,8 @@ void applyLaneMenuChoice (const RollContext& context, int laneId, int chosen)
         editLane (context, laneId, [chosen] (model::CCAutomationLane& l) { l.channel = chosen - 100; });
     else if (chosen >= 200 && chosen <= 207)
         editLane (context, laneId, [chosen] (model::CCAutomationLane& l) { l.colour = palette[chosen - 200]; });
+    else if (chosen == 299)
+        openLaneColourPick (context, laneId);
     else if (chosen == 2)
     {
         keyedits::asOneStep (context, [laneId] (model::NoteSequence& seq) {

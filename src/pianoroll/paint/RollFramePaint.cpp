@@ -1,5 +1,6 @@
 #include "pianoroll/paint/RollFramePaint.h"
 
+#include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/PaintTimer.h"
 #include "pianoroll/core/RollContext.h"
@@ -28,6 +29,7 @@ void withRollPaintContext (juce::Graphics& g, const RollContext& context,
     c.scanLayers = services.scanLayers;
     c.nowMs = context.nowMs();
     c.nowHiResMs = juce::Time::getMillisecondCounterHiRes();
+    c.clockMs = hovertips::nowMs (context);
     use (c);
 }
 

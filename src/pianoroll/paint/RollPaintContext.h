@@ -68,6 +68,9 @@ struct RollPaintContext
     /** The millisecond counter (pulses, holds) and the high-resolution clock (flashes, slides). */
     std::uint32_t nowMs = 0;
     double nowHiResMs = 0.0;
+    /** The roll's own clock in high-resolution milliseconds, which hover tips are timed on (a
+        test steps it); 0: not known, the real counter. */
+    double clockMs = 0.0;
     /** The paint probe during a probe run (passes that report steps of their own call it); null
         otherwise. */
     PaintProbe* probe = nullptr;
@@ -85,6 +88,7 @@ struct RollPaintContext
         c.cuePlayback = cuePlayback;
         c.nowMs = nowMs;
         c.nowHiResMs = nowHiResMs;
+        c.clockMs = clockMs;
         c.probe = probe;
         return c;
     }

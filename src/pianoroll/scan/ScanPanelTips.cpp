@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "spectral/ScanLayerSet.h"
@@ -180,6 +181,8 @@ bool hover (const RollContext& context, const RollPress& pointer)
         {
             t.shown = false;
             t.showAtMs = hovertips::nowMs (context) + hovertips::delayMs;
+            if (! context.host.isRollTimerRunning()) // it stops when idle, and the box would wait for another repaint
+                context.host.startRollTimer (idleTickMs);
         }
         t.title = tip.title;
         t.body = tip.body;

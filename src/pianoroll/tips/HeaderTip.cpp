@@ -1,6 +1,7 @@
 #include "pianoroll/tips/HeaderTip.h"
 
 #include "pianoroll/core/HoverTip.h"
+#include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -12,8 +13,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-constexpr double tipDelayMs = 500.0;
-
 struct TipText
 {
     juce::TextLayout body, footnote;
@@ -70,20 +69,7 @@ juce::Rectangle<float> place (const HoverTip& tip, const TipText& t, float rollW
 void setHeaderTip (const RollContext& context, juce::Rectangle<float> anchor, const juce::String& title, const juce::String& body,
                    const juce::String& footnote)
 {
-    auto& tip = context.state.hover.tip;
-    if (tip.title == title && tip.body == body && tip.detail == footnote)
-    {
-        tip.area = anchor;
-        return;
-    }
-    tip.clear();
-    tip.title = title;
-    tip.body = body;
-    tip.detail = footnote;
-    tip.area = anchor;
-    tip.showAtMs = juce::Time::getMillisecondCounterHiRes() + tipDelayMs;
-    if (! context.host.isRollTimerRunning())
-        context.host.startRollTimer (33);
+    hovertips::set (context, anchor, title, body, footnote);
 }
 
 juce::Rectangle<float> headerTipBounds (const HoverTip& tip, float rollWidth, float uiScale)
@@ -94,7 +80,8 @@ juce::Rectangle<float> headerTipBounds (const HoverTip& tip, float rollWidth, fl
 juce::Rectangle<int> drawHeaderTip (const RollPaintContext& c)
 {
     auto& tip = const_cast<HoverTip&> (c.state.hover.tip); // the painter records that it showed the tip
-    const double now = c.nowHiResMs > 0.0 ? c.nowHiResMs : juce::Time::getMillisecondCounterHiRes();
+    // The tip's time was set on the roll's clock: it is compared on that clock.
+    const double now = c.clockMs > 0.0 ? c.clockMs : juce::Time::getMillisecondCounterHiRes();
     if (tip.title.isEmpty() || now < tip.showAtMs)
     {
         tip.shown = false;

@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
@@ -13,6 +14,7 @@
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/tips/HeaderTip.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
@@ -159,5 +161,66 @@ TEST_F (PanelPointer, TheCollapsedStripsPillsSayWhatTheyDoForTheCameraToo)
     moveTo (pill.getCentre());
     EXPECT_EQ (bench.state().hover.hoverHelp, "Pitch Division  |  Click to open Tuning Snap (EDO, tunings, reference)");
     EXPECT_EQ (cursor(), handCursor);
+}
+
+/** Pixels of the title row that are near white: the tip's title, or nothing. */
+int whitePixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt (x, y).getPerceivedBrightness() > 0.85f ? 1 : 0;
+    return count;
+}
+
+TEST_F (PanelPointer, AButtonsTipBoxIsDrawnAboveItsButtonOnceTheDelayHasPassed)
+{
+    bench.state().panels.expression.laneKind = 4;
+    const int laneId = bench.sequence().addCCLane (1, "");
+    bench.sequence().setCCLanePoints (laneId, { { 0.0, 0.5 }, { 8.0, 0.5 } });
+    bench.roll().context().model.syncLanes();
+    bench.state().panels.expression.laneId = laneId;
+    bench.paintReport();
+    struct Case
+    {
+        const char* title;
+        juce::Rectangle<float> button;
+    };
+    const Case cases[] = { { "Snap", lanes().areas.snap },
+                           { "Lock to notes", lanes().areas.lock },
+                           { "Record arm", lanes().areas.rec },
+                           { "Simplify", lanes().areas.simplify } };
+    const auto& host = bench.roll().context().host;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        ASSERT_FALSE (c.button.isEmpty());
+        moveTo (lane().getCentre());
+        bench.tick (3); // nothing moves: the roll's timer stops
+        ASSERT_FALSE (host.isRollTimerRunning());
+        moveTo (c.button.getCentre());
+        ASSERT_EQ (tip().title, c.title);
+        EXPECT_TRUE (host.isRollTimerRunning()) << "the timer runs to show the tip when its time comes";
+
+        // Where the box goes: its right edge on the button's, its bottom 8 px above the button.
+        const auto box = pr::headerTipBounds (tip(), (float) bench.geometry().width(), 1.0f);
+        EXPECT_FLOAT_EQ (box.getRight(), c.button.getRight());
+        EXPECT_FLOAT_EQ (box.getBottom(), c.button.getY() - 8.0f);
+        const auto titleRow = juce::Rectangle<float> (box.getX() + 10.0f, box.getY() + 8.0f, box.getWidth() - 20.0f, 14.0f).toNearestInt();
+        const juce::Point<int> margin ((int) box.getX() + 4, (int) box.getCentreY());
+
+        const auto before = bench.render();
+        EXPECT_EQ (whitePixels (before, titleRow), 0) << "no box before half a second";
+        wait (467);
+        bench.tick(); // 500 ms after the pointer came to rest
+        EXPECT_TRUE (tip().shown || pr::hovertips::due (bench.roll().context()));
+        const auto after = bench.render();
+        EXPECT_GT (whitePixels (after, titleRow), 5) << "the title in white";
+        const auto fill = after.getPixelAt (margin.x, margin.y);
+        EXPECT_LT (std::abs (fill.getRed() - 0x0b) + std::abs (fill.getGreen() - 0x0f) + std::abs (fill.getBlue() - 0x19), 24)
+            << fill.toDisplayString (true) << " at " << margin.toString() << ", box " << box.toString();
+        EXPECT_TRUE (tip().shown);
+    }
 }
 } // namespace expressionpanelpointer

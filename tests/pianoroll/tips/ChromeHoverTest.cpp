@@ -3,6 +3,7 @@
 // the modifier tip beside the pointer.
 
 #include "pianoroll/core/HoverTip.h"
+#include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -109,7 +110,7 @@ TEST (ChromeHover, TheHeaderTipWaitsOnceForTheSameTextsAndStaysInsideTheRoll)
     auto& tip = bench.state().hover.tip;
     setHeaderTip (context, { 100, 10, 40, 20 }, "Title", "Body", "TIP: footnote");
     const double due = tip.showAtMs;
-    EXPECT_GT (due, juce::Time::getMillisecondCounterHiRes());
+    EXPECT_DOUBLE_EQ (due, glimmerkey::pianoroll::hovertips::nowMs (context) + 500.0) << "half a second on the roll's clock";
     setHeaderTip (context, { 160, 10, 40, 20 }, "Title", "Body", "TIP: footnote");
     EXPECT_EQ (tip.showAtMs, due) << "the same texts only move the anchor";
     EXPECT_EQ (tip.area.getX(), 160.0f);
