@@ -20,6 +20,7 @@
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/AuditionBend.h"
+#include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
@@ -439,9 +440,7 @@ bool PianoRollEditor::keyStateChanged (bool isKeyDown)
 
 void PianoRollEditor::releaseAllSoundingNotes()
 {
-    releaseKeyboardNotes();
-    state.audition.spaceHeld = state.audition.mouseAudition = state.audition.keyPreview = false;
-    state.audition.chordAuditionActive = false;
+    playkeys::stopAllAuditions (rollContext); // held and keyboard notes, the scrub's and the stamp's previews
 }
 
 //==============================================================================

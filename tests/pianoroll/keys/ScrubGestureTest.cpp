@@ -87,6 +87,21 @@ TEST (ScrubGesture, AnAltRightDragSoundsTheNotesItCrossesAndTheReleaseSilencesTh
     EXPECT_EQ (bench.undoDepth(), 0);
 }
 
+TEST (ScrubGesture, ARollClosedWhileScrubbingLeavesNoNoteSounding)
+{
+    ScrubRoll roll;
+    auto& bench = roll.bench;
+    bench.addNote (60, 0.0, 4.0);
+    bench.addNote (62, 0.0, 4.0);
+    bench.postedMidi();
+    bench.pressOnGrid (1.0, 64.0, altRight);
+    roll.look();
+    ASSERT_EQ (roll.ons (90).size(), 2u);
+    bench.closeRoll();
+    roll.look();
+    EXPECT_EQ (roll.offs(), 2);
+}
+
 TEST (ScrubGesture, AModalOutsideTheGridOrAnotherButtonKeepsThePress)
 {
     ScrubRoll roll;
