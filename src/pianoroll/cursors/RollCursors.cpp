@@ -63,6 +63,15 @@ const juce::MouseCursor& RollCursors::pencil (juce::Colour noteColour)
     return pencilCursor;
 }
 
+bool RollCursors::followNoteColour (juce::Colour noteColour, juce::MouseCursor& previous)
+{
+    if (pencilBuilds == 0 || noteColour == pencilColour)
+        return false;
+    previous = pencilCursor;
+    pencil (noteColour);
+    return true;
+}
+
 const juce::MouseCursor& RollCursors::themedCursor (bool sound, juce::Colour accent)
 {
     if (! auditionBuilt || accent != themeCursorAccent)
@@ -190,10 +199,22 @@ bool holdPanCursor (const RollContext& context, const RollPress& move)
     context.host.setRollCursor (juce::MouseCursor::NormalCursor);
     return false;
 }
+/** A theme with another note colour retints the pencil, on screen too when the roll shows it. */
+TickResult retintPencil (const RollContext& context)
+{
+    auto& cursors = of (context);
+    juce::MouseCursor previous;
+    if (! cursors.followNoteColour (context.services.themes->currentNoteColour(), previous))
+        return {};
+    if (auto* roll = context.host.rollComponent(); roll != nullptr && roll->getMouseCursor() == previous)
+        roll->setMouseCursor (cursors.pencil (context.services.themes->currentNoteColour()));
+    return {};
+}
 } // namespace
 
 void registerCursors (RollRegistries& r)
 {
+    r.timerSteps.bind ("themedCursors", retintPencil);
     r.hover.bindMove ("cursorHold", holdPanCursor);
     r.hover.bindMove ("toolCursor", hoverToolCursor);
 }

@@ -24,6 +24,9 @@ public:
     juce::MouseCursor toolCursor (int tool, juce::Colour noteColour);
     /** The pencil in the theme's note colour (rebuilt when that colour changes). */
     const juce::MouseCursor& pencil (juce::Colour noteColour);
+    /** Rebuilds a pencil already drawn when the note colour is another; true then, with the pencil
+        it replaces in `previous`. */
+    bool followNoteColour (juce::Colour noteColour, juce::MouseCursor& previous);
     /** The scrub's speaker: with waves when it sounds, muted otherwise (rebuilt for a new accent). */
     const juce::MouseCursor& themedCursor (bool sound, juce::Colour accent);
     /** A note edge's double arrow: side 0 (right) or 1 (left) highlighted when the edge is shared
@@ -73,7 +76,8 @@ void show (const RollContext& context, const juce::MouseCursor& cursor);
 void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at);
 /** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
 void showToolCursor (const RollContext& context, float y);
-/** Binds the hover steps that hold the pan cursor and show the tool's cursor over the note grid. */
+/** Binds the hover steps that hold the pan cursor and show the tool's cursor over the note grid,
+    and the timer step that gives a shown pencil the theme's new note colour. */
 void registerCursors (RollRegistries& registries);
 } // namespace rollcursors
 } // namespace glimmerkey::pianoroll

@@ -211,3 +211,28 @@ TEST (RollCursorSet, TheRollStartsWithThePencilAndGhostPaintShowsTheGhost)
     bench.release();
     EXPECT_EQ (bench.roll().getMouseCursor(), pencil);
 }
+
+TEST (RollCursorSet, AThemeWithAnotherNoteColourRetintsTheShownPencilAtTheNextTick)
+{
+    test::RollBench bench ({ 1000, 600 });
+    const auto& context = bench.roll().context();
+    auto& themes = *context.services.themes;
+    auto& cursors = rollcursors::of (context);
+    const int before = themes.currentIndex();
+    const auto oldColour = themes.currentNoteColour();
+    int other = -1;
+    for (int i = 0; i < 13 && other < 0; ++i)
+    {
+        themes.setCurrentIndex (i);
+        if (themes.currentNoteColour() != oldColour)
+            other = i;
+    }
+    ASSERT_GE (other, 0) << "a theme with another note colour";
+    const int builds = cursors.pencilBuilds;
+    bench.tick();
+    EXPECT_EQ (cursors.pencilBuilds, builds + 1);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.pencil (themes.currentNoteColour()));
+    bench.tick(); // the same colour: nothing is drawn again
+    EXPECT_EQ (cursors.pencilBuilds, builds + 1);
+    themes.setCurrentIndex (before);
+}
