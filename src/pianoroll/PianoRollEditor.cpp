@@ -18,7 +18,9 @@
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/AuditionBend.h"
+#include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
@@ -59,15 +61,14 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     hooks.flashNotes = [this] (const std::vector<int>& ids) { flashNotes (ids); };
     hooks.clearNoteFlashes = [this] { clearNoteFlashes(); };
     hooks.loopRange = [this] (bool off) { return std::exchange (loopMarkerGhosted, loopMarkerGhosted || off) ? std::pair (0.0, 0.0) : std::pair (loopStartBeat, loopEndEffective()); };
-    hooks.openRowSettings = [this] (int row, float, float y)
-    {
-        customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y,
-                                  spellNoteName (spelling.refresh (state.scale), row, 0));
+    hooks.openRowSettings = [this] (int row, float, float y) {
+        customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y, spellNoteName (spelling.refresh (state.scale), row, 0));
     };
     loadOpeningState (state, *services.preferences);
     applyTheme();
     setUiScale (services.preferences->uiScaleFactor()); // the header and the grid draw at the stored scale
     state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
+    rollcursors::showToolCursor (rollContext, surface().geometry().noteGridArea().getCentreY()); // before the first move
     startTimer (idleTickMs);
 }
 
@@ -439,9 +440,7 @@ bool PianoRollEditor::keyStateChanged (bool isKeyDown)
 
 void PianoRollEditor::releaseAllSoundingNotes()
 {
-    releaseKeyboardNotes();
-    state.audition.spaceHeld = state.audition.mouseAudition = state.audition.keyPreview = false;
-    state.audition.chordAuditionActive = false;
+    playkeys::stopAllAuditions (rollContext); // held and keyboard notes, the scrub's and the stamp's previews
 }
 
 //==============================================================================

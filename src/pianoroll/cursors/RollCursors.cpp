@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
@@ -60,6 +61,15 @@ const juce::MouseCursor& RollCursors::pencil (juce::Colour noteColour)
         ++pencilBuilds;
     }
     return pencilCursor;
+}
+
+bool RollCursors::followNoteColour (juce::Colour noteColour, juce::MouseCursor& previous)
+{
+    if (pencilBuilds == 0 || noteColour == pencilColour)
+        return false;
+    previous = pencilCursor;
+    pencil (noteColour);
+    return true;
 }
 
 const juce::MouseCursor& RollCursors::themedCursor (bool sound, juce::Colour accent)
@@ -136,6 +146,16 @@ void show (const RollContext& context, const juce::MouseCursor& cursor)
         roll->setMouseCursor (cursor);
 }
 
+void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at)
+{
+    auto& cursors = of (context);
+    show (context, cursors.panCursor (horizontal));
+    cursors.panCursorShown = true;
+    cursors.panCursorAt = at;
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
+}
+
 void showToolCursor (const RollContext& context, float y)
 {
     auto* roll = context.host.rollComponent();
@@ -152,6 +172,8 @@ void showToolCursor (const RollContext& context, float y)
 
 namespace
 {
+constexpr float panCursorHoldPx = 3.0f;
+
 /** Over the note grid, with nothing before it taking the move, the pointer shows the tool. */
 bool hoverToolCursor (const RollContext& context, const RollPress& move)
 {
@@ -165,10 +187,35 @@ bool hoverToolCursor (const RollContext& context, const RollPress& move)
     showToolCursor (context, move.y);
     return false;
 }
+/** Small jitters after a pan keep its cursor; a real move gives the pointer back to the hover. */
+bool holdPanCursor (const RollContext& context, const RollPress& move)
+{
+    auto& cursors = of (context);
+    if (! cursors.panCursorShown)
+        return false;
+    if (move.point().getDistanceFrom (cursors.panCursorAt) <= panCursorHoldPx)
+        return true;
+    cursors.panCursorShown = false;
+    context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+    return false;
+}
+/** A theme with another note colour retints the pencil, on screen too when the roll shows it. */
+TickResult retintPencil (const RollContext& context)
+{
+    auto& cursors = of (context);
+    juce::MouseCursor previous;
+    if (! cursors.followNoteColour (context.services.themes->currentNoteColour(), previous))
+        return {};
+    if (auto* roll = context.host.rollComponent(); roll != nullptr && roll->getMouseCursor() == previous)
+        roll->setMouseCursor (cursors.pencil (context.services.themes->currentNoteColour()));
+    return {};
+}
 } // namespace
 
 void registerCursors (RollRegistries& r)
 {
+    r.timerSteps.bind ("themedCursors", retintPencil);
+    r.hover.bindMove ("cursorHold", holdPanCursor);
     r.hover.bindMove ("toolCursor", hoverToolCursor);
 }
 } // namespace rollcursors

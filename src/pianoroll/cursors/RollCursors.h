@@ -24,6 +24,9 @@ public:
     juce::MouseCursor toolCursor (int tool, juce::Colour noteColour);
     /** The pencil in the theme's note colour (rebuilt when that colour changes). */
     const juce::MouseCursor& pencil (juce::Colour noteColour);
+    /** Rebuilds a pencil already drawn when the note colour is another; true then, with the pencil
+        it replaces in `previous`. */
+    bool followNoteColour (juce::Colour noteColour, juce::MouseCursor& previous);
     /** The scrub's speaker: with waves when it sounds, muted otherwise (rebuilt for a new accent). */
     const juce::MouseCursor& themedCursor (bool sound, juce::Colour accent);
     /** A note edge's double arrow: side 0 (right) or 1 (left) highlighted when the edge is shared
@@ -36,6 +39,10 @@ public:
     const juce::MouseCursor& erase();
     const juce::MouseCursor& ghost();
     const juce::MouseCursor& hand();
+
+    /** A pan drag showed its cursor here; the pointer keeps it while it stays within 3 px. */
+    bool panCursorShown = false;
+    juce::Point<float> panCursorAt;
 
     /** How many times each themed set was drawn (tests). */
     int pencilBuilds = 0, auditionBuilds = 0, resizeBuilds = 0, brushBuilds = 0;
@@ -64,9 +71,13 @@ void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor);
 juce::Colour brushColourForPitch (const RollContext& context, int pitch);
 /** Shows one of the roll's own cursors on the roll (a gesture's: move, erase, resize). */
 void show (const RollContext& context, const juce::MouseCursor& cursor);
+/** Shows the pan cursor of the drag's main direction, remembering where: after the release it stays
+    until the pointer moves more than 3 px from there. */
+void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at);
 /** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
 void showToolCursor (const RollContext& context, float y);
-/** Binds the hover step that shows the tool's cursor over the note grid. */
+/** Binds the hover steps that hold the pan cursor and show the tool's cursor over the note grid,
+    and the timer step that gives a shown pencil the theme's new note colour. */
 void registerCursors (RollRegistries& registries);
 } // namespace rollcursors
 } // namespace glimmerkey::pianoroll

@@ -40,6 +40,7 @@ void ViewDragGesture::drag (const RollContext& context, const RollPress& press)
         // Each event zooms by its own travel, about the point the drag is anchored at.
         viewport::zoomRowsAt (context, down.y, juce::jmax (0.05f, 1.0f - dy * speed));
         viewport::zoomBeatsAt (context, down.x, juce::jmax (0.05f, 1.0f + dx * speed));
+        rollcursors::of (context).panCursorShown = false;
         context.host.setRollCursor (std::abs (dx) > std::abs (dy) ? juce::MouseCursor::LeftRightResizeCursor
                                                                    : juce::MouseCursor::UpDownResizeCursor);
         anchorAt (context, press.point());
@@ -62,18 +63,21 @@ void ViewDragGesture::drag (const RollContext& context, const RollPress& press)
     if (g.rowHeight() > 0.0f)
         view.scrollY = g.clampRowScroll (scrollRow - dy / g.rowHeight());
     // The pan cursor shows the way the drag mostly goes.
-    rollcursors::show (context, rollcursors::of (context).panCursor (std::abs (dx) > std::abs (dy)));
+    rollcursors::showPanCursor (context, std::abs (dx) > std::abs (dy), press.point());
     context.host.repaintRoll();
 }
 
 void ViewDragGesture::end (const RollContext& context, const RollPress&)
 {
-    context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+    // A pan's cursor stays until the pointer moves away (the hover lets it go).
+    if (! rollcursors::of (context).panCursorShown)
+        context.host.setRollCursor (juce::MouseCursor::NormalCursor);
     context.host.repaintRoll();
 }
 
 void ViewDragGesture::cancel (const RollContext& context)
 {
+    rollcursors::of (context).panCursorShown = false;
     context.host.setRollCursor (juce::MouseCursor::NormalCursor);
 }
 

@@ -17,6 +17,7 @@
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/keys/ScrubGesture.h"
 #include "pianoroll/keys/StampKeyRows.h"
 
 namespace glimmerkey::pianoroll
@@ -118,7 +119,7 @@ void registerKeys (RollRegistries& r)
     arrowkeys::registerArrowKeys (table);
     playkeys::registerPlayKeys (table);
     holderase::registerHoldErase (r);
-    previews::registerPreviewAuditions (r);
+    scrubgesture::registerScrub (r);
     registerViewToggles (table);
     registerLauncherRows (table);
     registerStampKeyRows (table);

@@ -8,7 +8,6 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/notes/NotesState.h"
 #include "processor/ProcessorSettings.h"
@@ -246,29 +245,4 @@ void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteD
     }
 }
 
-void registerPreviewAuditions (RollRegistries& r)
-{
-    r.drags.bind ("scrub", [] (const RollContext& context, const RollPress& drag) {
-        auto& audition = context.state.audition;
-        if (! audition.scrubActive)
-            return DragOutcome::goOn;
-        audition.scrubX = drag.x;
-        auditionAtBeat (context, context.surface.geometry().xToBeat (drag.x));
-        return DragOutcome::taken;
-    });
-    // The scrub ends before anything else a release might commit; the hover help follows the
-    // pointer again at once.
-    r.releases.bind ("scrub", [&r] (const RollContext& context, const RollPress& release) {
-        auto& audition = context.state.audition;
-        if (! audition.scrubActive)
-            return ReleaseOutcome::goOn;
-        audition.scrubActive = false;
-        audition.scrubX = -1.0f;
-        stopPreview (context);
-        sendHeldNoteOffs (context);
-        r.hover.move (context, release);
-        context.host.repaintRoll();
-        return ReleaseOutcome::done;
-    });
-}
 } // namespace glimmerkey::pianoroll::previews

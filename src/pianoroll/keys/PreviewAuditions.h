@@ -8,7 +8,6 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
-struct RollRegistries;
 
 /** The notes the roll sounds while scrubbing and while the Stamp tool hovers, which share the
     channels 2..15 without taking one another's. Kept in the folder states. */
@@ -52,8 +51,5 @@ void releaseStampHoverNotes (const RollContext& context);
     longer sounds stops, one still sounding only follows its bend. Shares the hover's voices. */
 void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteData>& chord, double beat);
 
-/** Binds the scrub's drag and release steps. The Alt+right press that starts a scrub (setting the
-    audition's `scrubActive`) belongs to the right-button press. */
-void registerPreviewAuditions (RollRegistries& r);
 } // namespace previews
 } // namespace glimmerkey::pianoroll

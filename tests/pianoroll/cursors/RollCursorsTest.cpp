@@ -184,4 +184,55 @@ TEST (RollCursorSet, AMiddleButtonPanShowsThePanCursorOfItsMainDirection)
     bench.dragToPoint (from.translated (10, 90), middle);
     EXPECT_EQ (bench.roll().getMouseCursor(), cursors.panCursor (false));
     bench.release();
+    // After the release the cursor stays through a jitter of up to 3 px, and goes on a real move.
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.panCursor (false));
+    bench.moveToPoint (from.translated (12, 92));
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.panCursor (false));
+    bench.moveToPoint (from.translated (40, 120));
+    EXPECT_NE (bench.roll().getMouseCursor(), cursors.panCursor (false));
+    EXPECT_NE (bench.roll().getMouseCursor(), cursors.panCursor (true));
+}
+
+TEST (RollCursorSet, TheRollStartsWithThePencilAndGhostPaintShowsTheGhost)
+{
+    test::RollBench bench ({ 1000, 600 });
+    const auto& context = bench.roll().context();
+    auto& cursors = rollcursors::of (context);
+    const auto pencil = cursors.toolCursor (toolPencil, context.services.themes->currentNoteColour());
+    EXPECT_EQ (bench.roll().getMouseCursor(), pencil) << "before any pointer move";
+
+    bench.showAround (2.0, 60.0);
+    bench.addNote (60, 4.0, 1.0);
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    bench.pressAt (bench.pointAt (3.5, 60.0), right, 2);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.ghost());
+    bench.dragTo (6.0, 60.0, right, 6);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.ghost());
+    bench.release();
+    EXPECT_EQ (bench.roll().getMouseCursor(), pencil);
+}
+
+TEST (RollCursorSet, AThemeWithAnotherNoteColourRetintsTheShownPencilAtTheNextTick)
+{
+    test::RollBench bench ({ 1000, 600 });
+    const auto& context = bench.roll().context();
+    auto& themes = *context.services.themes;
+    auto& cursors = rollcursors::of (context);
+    const int before = themes.currentIndex();
+    const auto oldColour = themes.currentNoteColour();
+    int other = -1;
+    for (int i = 0; i < 13 && other < 0; ++i)
+    {
+        themes.setCurrentIndex (i);
+        if (themes.currentNoteColour() != oldColour)
+            other = i;
+    }
+    ASSERT_GE (other, 0) << "a theme with another note colour";
+    const int builds = cursors.pencilBuilds;
+    bench.tick();
+    EXPECT_EQ (cursors.pencilBuilds, builds + 1);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.pencil (themes.currentNoteColour()));
+    bench.tick(); // the same colour: nothing is drawn again
+    EXPECT_EQ (cursors.pencilBuilds, builds + 1);
+    themes.setCurrentIndex (before);
 }

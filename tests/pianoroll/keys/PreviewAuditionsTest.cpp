@@ -118,9 +118,9 @@ TEST (PreviewAuditions, AScrubReleaseStopsTheScrub)
     bench.addNote (60, 0.0, 8.0);
     bench.showAround (1.5, 60.0);
     auto& audition = bench.state().audition;
-    bench.pressOnGrid (2.0, 72.0, juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::altModifier);
-    audition.scrubActive = true; // as the Alt+right press starts it
     bench.postedMidi();
+    bench.pressOnGrid (2.0, 72.0, juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::altModifier);
+    EXPECT_TRUE (audition.scrubActive); // the Alt+right press starts it
     bench.dragTo (3.0, 72.0, juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::altModifier);
     EXPECT_EQ (heardPreviews (bench).ons.size(), 1u);
     bench.release();
