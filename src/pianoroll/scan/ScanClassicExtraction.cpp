@@ -16,6 +16,8 @@
 #include "spectral/SpectralColourRenderer.h"
 #include "spectral/trace/TraceJob.h"
 
+#include <algorithm>
+
 namespace glimmerkey::pianoroll
 {
 ClassicExtractionRunner::ClassicExtractionRunner() = default;
