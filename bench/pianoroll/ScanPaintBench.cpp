@@ -85,7 +85,7 @@ void BM_SpectrogramLayerPaint (benchmark::State& state)
 }
 BENCHMARK (BM_SpectrogramLayerPaint)->Arg (0)->Arg (1)->ArgNames ({ "fine" })->Unit (benchmark::kMillisecond);
 
-/** The coarse picture while the view scrolls: every frame stretches it again. */
+/** The coarse picture while the view scrolls a pixel or so per frame. */
 void BM_SpectrogramLayerPaintScrolling (benchmark::State& state)
 {
     ScanScene scene (false);
@@ -100,6 +100,22 @@ void BM_SpectrogramLayerPaintScrolling (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SpectrogramLayerPaintScrolling)->Unit (benchmark::kMillisecond);
+
+/** A fast scroll: each frame moves the view by a tenth of its width, left and right in turn. */
+void BM_SpectrogramLayerPaintFastScroll (benchmark::State& state)
+{
+    ScanScene scene (false);
+    int frame = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.paint.state.view.scrollX = (float) (frame++ % 2) * 36.0f;
+        scene.paint.render();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize (pianoroll::spectrogramPainting::draw (scene.context, scene.spectrogram));
+    }
+}
+BENCHMARK (BM_SpectrogramLayerPaintFastScroll)->Unit (benchmark::kMillisecond);
 
 void BM_ScanAudioCardPaint (benchmark::State& state)
 {

@@ -193,6 +193,11 @@ void analyze (const RollContext& context)
         context.host.repaintRoll();
         return;
     }
+    if (session.engine == 1)
+    {
+        scanClassic::startClassicExtraction (context);
+        return;
+    }
     const auto snapshot = active->analyzer->analysisSnapshot();
     const auto source = snapshot != nullptr ? snapshot->source : nullptr;
     if (source == nullptr || source->audio == nullptr || source->audio->empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/scan/ScanClassicExtraction.h"
 #include "spectral/ExtractionResult.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -30,7 +31,8 @@ struct ScanExtractionSession
     int previewBendRange = 48;
     int notesMode = 0;     ///< 0 straight, 1 straight with the tuning kept, 2 bent
     bool keepTuning = false;
-    int engine = 0;        ///< 0 the native engine; 1 the classic tracer (not available here)
+    int engine = 0;        ///< 0 the native engine; 1 the classic tracer
+    ClassicExtractionRunner classic;
 
     ScanExtractionSession();
     ~ScanExtractionSession();
@@ -41,7 +43,7 @@ namespace scanExtraction
 ScanExtractionSession& sessionOf (const RollContext& context);
 
 /** Analyze: submits the active layer (or the part under the time selection), or cancels the
-    analysis in flight. */
+    analysis in flight; with the classic engine it starts or stops the classic extractor. */
 void analyze (const RollContext& context);
 /** Rebuilds the preview notes from the kept result for the note mode and the bend range. */
 void buildPreview (const RollContext& context);

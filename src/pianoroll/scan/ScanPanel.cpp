@@ -392,8 +392,7 @@ void fillExtractInputs (PanelInputs& in, const ScanExtractionSession& session, c
     in.engine = juce::jlimit (0, 1, session.engine);
     in.bent = session.notesMode == 2;
     const bool native = in.engine == 0;
-    // The classic tracer is not part of this panel: its engine can be chosen but not run.
-    in.canAnalyze = native && active != nullptr && active->analyzer->hasAnalysisSnapshot();
+    in.canAnalyze = active != nullptr && active->analyzer->hasAnalysisSnapshot();
     const bool preview = x.previewShown && ! x.previewNotes.empty();
     in.canAccept = native && preview;
     in.canDiscard = native && (preview || x.running);

@@ -287,7 +287,9 @@ void drawExtract (juce::Graphics& g, const ScanPanelLayout& l, const RollPaintCo
         g.fillEllipse (session.keepTuning ? t.getRight() - knob - 2.0f * s : t.getX() + 2.0f * s, t.getCentreY() - knob * 0.5f, knob, knob);
     }
 
-    const juce::String status = classic ? juce::String ("Classic: not available in this panel - use NATIVE.")
+    const bool tracing = session.classic.pending;
+    const juce::String status = classic ? juce::String (tracing ? "Classic: extracting..."
+                                                                : "Classic: grid extractor, inserts straight into the sketch (undo to revert).")
                                         : (x.status.isNotEmpty() ? x.status
                                                                  : juce::String ("Analyze the active layer with the new engine; preview appears on the roll."));
     label (g, status, 10.5f, juce::Colour (0xffcbd5e1), { left, e.statusTop, right - left, 16.0f * s }, juce::Justification::centredLeft);
@@ -299,7 +301,7 @@ void drawExtract (juce::Graphics& g, const ScanPanelLayout& l, const RollPaintCo
     }
 
     const int previewCount = x.previewShown ? (int) x.previewNotes.size() : 0;
-    const juce::String texts[] = { classic ? juce::String ("Extract (classic)") : x.running ? juce::String ("Analyzing...  (click to cancel)") : juce::String ("Analyze"),
+    const juce::String texts[] = { classic ? juce::String (tracing ? "Extracting...  (click to cancel)" : "Extract (classic)") : x.running ? juce::String ("Analyzing...  (click to cancel)") : juce::String ("Analyze"),
                                    previewCount > 0 && ! classic ? "Accept " + juce::String (previewCount) + " notes" : juce::String ("Accept"),
                                    "Discard preview" };
     for (int i = 0; i < 3; ++i)

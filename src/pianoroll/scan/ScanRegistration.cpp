@@ -61,9 +61,12 @@ void registerScan (RollRegistries& r)
     r.paintPasses.bind ("drawScanPanel",
                         [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });
     r.paintPasses.bind ("drawExtractPreview", scanExtraction::drawPreview);
-    r.timerSteps.bind ("scanExtractionWatch", [] (const RollContext& context) {
+    r.timerSteps.bind ("scanExtractionWatch", [&extraction] (const RollContext& context) {
         scanExtraction::watch (context);
-        return TickResult {};
+        // The timer keeps going until a classic run's notes are back.
+        TickResult result;
+        result.busy = extraction.classic.pending;
+        return result;
     });
     r.hover.bindMove ("scanPanel", scanPanelTips::hover);
 

@@ -66,12 +66,31 @@ void drawStretched (juce::Graphics& g, const juce::Image& image, float x, float 
     g.drawImageTransformed (image, juce::AffineTransform::scale (sx, sy).translated (x, y), false);
 }
 
-/** The coarse picture over its target, through the layer's cache of its visible part. */
+/** Calls `piece (cacheColumn, screenColumn, width)` for each run of the screen columns
+    [first, end) that lies unbroken in the cache, whose columns are a ring starting at `ringStart`. */
+template <typename Piece>
+void forRingRuns (int ringStart, int width, int first, int end, Piece&& piece)
+{
+    while (first < end)
+    {
+        const int k = (ringStart + first) % width;
+        const int run = juce::jmin (end - first, width - k);
+        piece (k, first, run);
+        first += run;
+    }
+}
+
+/** The coarse picture over its target, through the layer's cache of the grid. The cache holds the
+    picture as stretched with its origin on whole pixels, its columns kept as a ring. While the
+    view scrolls (the same stretch, the origin moved) the ring turns and only the columns or rows
+    the move uncovers are stretched anew: a scrolling frame costs a blit and a few strips instead
+    of a full resample. */
 void drawCoarse (juce::Graphics& g, SpectrogramPaintState& st, int layerId, const spectral::SpectralColourSnapshot& coarse,
                  juce::Rectangle<float> target)
 {
-    const auto area = g.getClipBounds().getIntersection (target.getSmallestIntegerContainer());
-    if (area.isEmpty())
+    const auto shown = g.getClipBounds().getIntersection (target.getSmallestIntegerContainer());
+    const auto area = st.gridArea;
+    if (shown.isEmpty() || area.isEmpty())
         return;
     SpectrogramPaintState::CoarseCache* cache = nullptr;
     for (auto& c : st.coarseCaches)
@@ -83,31 +102,61 @@ void drawCoarse (juce::Graphics& g, SpectrogramPaintState& st, int layerId, cons
         cache = &st.coarseCaches.back();
         cache->layerId = layerId;
     }
-    // While the view moves, each frame differs: the picture is stretched straight onto the frame,
-    // and only a view that holds still for a second paint is cached.
-    const bool moving = cache->lastTarget != target;
-    cache->lastTarget = target;
-    if (moving)
+    const int w = area.getWidth(), h = area.getHeight();
+    const juce::Point<int> origin (juce::roundToInt (target.getX()), juce::roundToInt (target.getY()));
+    // Stretches the picture into the screen columns [c0, c1) and rows [r0, r1) of the grid.
+    const auto stretchIn = [&] (int c0, int c1, int r0, int r1) {
+        forRingRuns (cache->ringStart, w, c0, c1, [&] (int k, int c, int run) {
+            const juce::Rectangle<int> strip (k, r0, run, r1 - r0);
+            cache->image.clear (strip);
+            juce::Graphics cg (cache->image);
+            cg.reduceClipRegion (strip);
+            drawStretched (cg, coarse.image, (float) (origin.x - area.getX() + k - c), (float) (origin.y - area.getY()), target.getWidth(),
+                           target.getHeight());
+        });
+    };
+    const bool sameStretch = cache->picture == &coarse && cache->snapshotGeneration == coarse.snapshotGeneration
+                             && cache->settingsGeneration == coarse.settingsGeneration && cache->area == area && cache->image.isValid()
+                             && std::abs (cache->size.x - target.getWidth()) < 0.01f && std::abs (cache->size.y - target.getHeight()) < 0.01f;
+    const int dx = origin.x - cache->origin.x, dy = origin.y - cache->origin.y;
+    if (! sameStretch || std::abs (dx) >= w || std::abs (dy) >= h)
     {
-        drawStretched (g, coarse.image, target.getX(), target.getY(), target.getWidth(), target.getHeight());
-        return;
-    }
-    if (cache->picture != &coarse || cache->snapshotGeneration != coarse.snapshotGeneration
-        || cache->settingsGeneration != coarse.settingsGeneration || cache->target != target || ! cache->area.contains (area))
-    {
+        if (! cache->image.isValid() || cache->image.getWidth() != w || cache->image.getHeight() != h)
+            cache->image = juce::Image (juce::Image::ARGB, w, h, false);
+        cache->picture = &coarse;
         cache->snapshotGeneration = coarse.snapshotGeneration;
         cache->settingsGeneration = coarse.settingsGeneration;
-        // Cache what the whole grid can show, so a clip of part of it (a repainted strip) hits.
-        const auto visible = st.gridArea.getIntersection (target.getSmallestIntegerContainer());
-        cache->picture = &coarse;
-        cache->target = target;
-        cache->area = visible.isEmpty() ? area : visible;
-        cache->image = juce::Image (juce::Image::ARGB, juce::jmax (1, cache->area.getWidth()), juce::jmax (1, cache->area.getHeight()), true);
-        juce::Graphics cg (cache->image);
-        drawStretched (cg, coarse.image, target.getX() - (float) cache->area.getX(), target.getY() - (float) cache->area.getY(),
-                       target.getWidth(), target.getHeight());
+        cache->area = area;
+        cache->size = { target.getWidth(), target.getHeight() };
+        cache->ringStart = 0;
+        stretchIn (0, w, 0, h);
     }
-    g.drawImageAt (cache->image, cache->area.getX(), cache->area.getY());
+    else if (dx != 0 || dy != 0)
+    {
+        // Rows move in the image; columns only turn the ring.
+        if (dy != 0)
+            cache->image.moveImageSection (0, juce::jmax (dy, 0), 0, juce::jmax (-dy, 0), w, h - std::abs (dy));
+        cache->ringStart = ((cache->ringStart - dx) % w + w) % w;
+        const int keptTop = juce::jmax (dy, 0), keptBottom = h + juce::jmin (dy, 0);
+        if (dy > 0)
+            stretchIn (0, w, 0, dy);
+        else if (dy < 0)
+            stretchIn (0, w, keptBottom, h);
+        if (dx > 0)
+            stretchIn (0, dx, keptTop, keptBottom);
+        else if (dx < 0)
+            stretchIn (w + dx, w, keptTop, keptBottom);
+    }
+    cache->origin = origin;
+    forRingRuns (cache->ringStart, w, 0, w, [&] (int k, int c, int run) {
+        const auto piece = shown.getIntersection ({ area.getX() + c, area.getY(), run, h });
+        if (piece.isEmpty())
+            return;
+        g.saveState();
+        g.reduceClipRegion (piece);
+        g.drawImageAt (cache->image, area.getX() + c - k, area.getY());
+        g.restoreState();
+    });
 }
 
 void drawGrip (juce::Graphics& g, const RollPaintContext& pc, SpectrogramPaintState& st, float t, float guideY, bool hasGuide)

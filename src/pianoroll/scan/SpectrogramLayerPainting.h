@@ -21,15 +21,18 @@ struct SpectrogramPaintState
     double timeDragBeats = 0.0;
     /** The slowest recent pass in milliseconds (diagnostics). */
     float paintCostMs = 0.0f;
-    /** A layer's coarse picture as last stretched over the visible grid: repaints of an unmoved
-        view (the playhead, hovering) blit it instead of stretching the picture again. */
+    /** A layer's coarse picture as last stretched over the grid, its origin on whole pixels:
+        repaints of an unmoved view (the playhead, hovering) blit it, and a scrolled view moves its
+        pixels and stretches only the uncovered strips, instead of stretching the whole picture. */
     struct CoarseCache
     {
         int layerId = -1;
         const void* picture = nullptr; ///< identity of the coarse snapshot, with its generations
         std::int32_t snapshotGeneration = 0, settingsGeneration = 0;
-        juce::Rectangle<float> target, lastTarget;
-        juce::Rectangle<int> area;
+        juce::Point<float> size;   ///< the stretched picture's width and height
+        juce::Point<int> origin;   ///< where its top left lay, in roll pixels
+        juce::Rectangle<int> area; ///< the grid the image covers, in roll pixels
+        int ringStart = 0;         ///< the image column that holds the grid's first column
         juce::Image image;
     };
     std::vector<CoarseCache> coarseCaches;

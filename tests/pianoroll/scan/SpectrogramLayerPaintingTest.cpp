@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace glimmerkey;
 namespace painting = glimmerkey::pianoroll::spectrogramPainting;
 
@@ -79,6 +82,49 @@ TEST (SpectrogramLayerPainting, TheLayerShowsOverItsSpanAtItsPitchAndNowhereElse
     EXPECT_NEAR (t.paintState().gripRect.getCentreX(), t.bench.geometry().beatToX (start + 4.0), 1.0);
     EXPECT_NE (t.pixelAt (dragged, 4.5, 69.0), t.pixelAt (hidden, 4.5, 69.0));
     st.timeDragActive = false;
+}
+
+TEST (SpectrogramLayerPainting, AScrolledViewLooksAsAFreshPaintOfTheSameView)
+{
+    PaintedLayers t (1, { 700, 450 });
+    ASSERT_TRUE (t.ready);
+    t.layers.activeLayer()->analyzer->fineViewEnabled = false;
+    const auto grid = t.bench.geometry().noteGridArea().toNearestInt();
+    // The picture is sampled without smoothing, stepping from where each run of pixels starts: a
+    // pixel may take the next frame's colour, which along a steady tone is all but the same.
+    // Anything else (a strip left stale, a turned ring read back wrong) is another colour.
+    const auto wrong = [&] (const juce::Image& scrolled, const juce::Image& fresh) {
+        int n = 0;
+        for (int y = grid.getY(); y < grid.getBottom(); ++y)
+            for (int x = grid.getX(); x < grid.getRight(); ++x)
+            {
+                const auto a = scrolled.getPixelAt (x, y), b = fresh.getPixelAt (x, y);
+                const int apart = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                              std::abs (a.getBlue() - b.getBlue()) });
+                n += apart > 12 ? 1 : 0;
+            }
+        return n;
+    };
+    t.bench.render();
+    // Small and large moves, left and right, up and down, and both at once; each frame is
+    // compared with the same view painted from nothing.
+    // Then zoomed in, the tone's start in view and the tone running past the grid's right edge.
+    const struct
+    {
+        double beat, pitch;
+        float zoom;
+    } views[] = { { -0.3, 69.0, 1 }, { -0.25, 69.0, 1 }, { 0.4, 69.0, 1 }, { 0.4, 72.0, 1 }, { -0.1, 66.0, 1 }, { 3.0, 60.0, 1 }, { -0.2, 69.5, 1 },
+                  { -0.08, 69.0, 12 }, { -0.06, 69.0, 12 }, { 0.02, 69.0, 12 }, { -0.01, 69.5, 12 }, { 0.05, 68.0, 12 } };
+    const float zoom = t.bench.state().view.zoomX;
+    for (const auto& v : views)
+    {
+        t.bench.state().view.zoomX = zoom * v.zoom;
+        t.bench.showAround (v.beat, v.pitch);
+        const auto scrolled = t.bench.render();
+        t.paintState().coarseCaches.clear();
+        const auto fresh = t.bench.render();
+        EXPECT_EQ (wrong (scrolled, fresh), 0) << "beat " << v.beat << ", pitch " << v.pitch;
+    }
 }
 
 TEST (SpectrogramLayerPainting, TheDisplayBandClipsEveryLayerToItsRows)
