@@ -34,6 +34,7 @@ void registerGestures (RollRegistries& r)
     r.doubleClicks.bind ("longPress", slotSteps::doubleClickDisarmsHold);
     r.doubleClicks.bind ("holdErase", slotSteps::doubleClickWhileErasing);
     r.doubleClicks.bind ("overlays", slotSteps::doubleClickUnderOverlay);
+    r.doubleClicks.bind ("timelineStrip", doubleClickClearsTimeRange);
     r.doubleClicks.bind ("outsideGrid", slotSteps::doubleClickOutsideGrid);
     registerRollWheelSteps (r.wheelSteps);
 }

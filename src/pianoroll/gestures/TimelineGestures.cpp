@@ -144,4 +144,18 @@ void TriggerCueEdgeGesture::end (const RollContext& context, const RollPress&)
 {
     context.host.repaintRoll();
 }
+
+bool doubleClickClearsTimeRange (const RollContext& context, const RollPress& press)
+{
+    auto& state = context.state;
+    const auto g = context.surface.geometry();
+    const float stripTop = (float) state.header.toolbarHeight;
+    if (! state.marks.selectionActive || press.y < stripTop || press.y >= g.noteGridArea().getY()
+        || press.x < (float) g.keyboardWidth())
+        return false;
+    state.marks.selectionActive = false;
+    state.marks.selectionStart = state.marks.selectionEnd = 0.0;
+    context.host.repaintRoll();
+    return true;
+}
 } // namespace glimmerkey::pianoroll

@@ -77,4 +77,9 @@ private:
     end at least a beat after the start, a loop-back point a quarter beat after the start and not
     past the cue's end (or `songEnd` for a cue without one). */
 void moveCueEdge (double& start, double& end, double& length, double& loopBack, int edge, double beat, double songEnd);
+
+/** A double-click on the strip above the grid (the navigation bar and the ruler, right of the
+    keys) clears an active time range; false (the double-click goes on) anywhere else or with no
+    range. */
+bool doubleClickClearsTimeRange (const RollContext& context, const RollPress& press);
 } // namespace glimmerkey::pianoroll

@@ -13,7 +13,8 @@
 
 namespace glimmerkey::pianoroll
 {
-BoxSelectGesture::BoxSelectGesture (const RollContext& context, const RollPress& press)
+BoxSelectGesture::BoxSelectGesture (const RollContext& context, const RollPress& press, bool selectsPoints)
+    : pointsMode (selectsPoints || context.state.tool.tool == toolPoint)
 {
     const auto g = context.surface.geometry();
     auto& state = context.state;
@@ -25,8 +26,13 @@ BoxSelectGesture::BoxSelectGesture (const RollContext& context, const RollPress&
     state.gesture.dragSavedScrollY = savedScrollY;
     pressNotes = state.selection.notes;
     pressPrimary = state.selection.primaryId;
+    pressPoints = state.selection.points;
+    pressSegments = state.selection.segments;
+    pressGroupPoints = state.selection.groupPointSelection;
     additive = press.mods.isShiftDown();
-    state.overlays.band = { true, false, press.x, press.y, press.x, press.y };
+    state.overlays.band = { true, pointsMode, press.x, press.y, press.x, press.y };
+    if (pointsMode)
+        context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
 }
 
 void BoxSelectGesture::select (const RollContext& context, const RollPress& press)
@@ -39,6 +45,16 @@ void BoxSelectGesture::select (const RollContext& context, const RollPress& pres
     band.y0 = g.noteGridArea().getY() + g.rowHeight() * (float) (startRow - context.state.view.scrollY);
     band.x1 = press.x;
     band.y1 = press.y;
+    if (pointsMode)
+    {
+        // Every step starts again from the press's points, so a band pulled back lets points go.
+        auto& selection = context.state.selection;
+        selection.points = additive ? pressPoints : PointSelection {};
+        selection.segments = additive ? pressSegments : PointSelection {};
+        selection.groupPointSelection = selectionBoxes::selectPointsInBand (g, context.model.notes(), selection, band.x0,
+                                                                            band.y0, band.x1, band.y1, true);
+        return;
+    }
     selectionBoxes::selectNotesInBand (g, context.model.notes(), context.state.selection, band.x0, band.y0, band.x1,
                                        band.y1, additive);
 }
@@ -58,7 +74,7 @@ void BoxSelectGesture::end (const RollContext& context, const RollPress& press)
     additive = additive || press.mods.isShiftDown();
     select (context, press);
     state.overlays.band.active = false;
-    if (state.tool.tool == toolPencil && ! state.selection.notes.empty())
+    if (! pointsMode && state.tool.tool == toolPencil && ! state.selection.notes.empty())
         state.selection.wholeNoteSelection = true;
     if (state.view.scrollX != savedScrollX || state.view.scrollY != savedScrollY)
     {
@@ -75,6 +91,9 @@ void BoxSelectGesture::cancel (const RollContext& context)
     state.overlays.band.active = false;
     state.selection.notes = pressNotes;
     state.selection.primaryId = pressPrimary;
+    state.selection.points = pressPoints;
+    state.selection.segments = pressSegments;
+    state.selection.groupPointSelection = pressGroupPoints;
     context.host.repaintRoll();
 }
 } // namespace glimmerkey::pianoroll

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/core/PointSelection.h"
 #include "pianoroll/gestures/RollGesture.h"
 
 namespace glimmerkey::pianoroll
@@ -11,11 +12,14 @@ inline constexpr RollGestureKind boxSelectKind { "boxSelect" };
 /** A rubber band from the press point to the pointer: the notes it catches become the selection
     (Shift adds them to it). The press corner stays on its beat and row while the view scrolls
     at the edges; the release puts the view back where the band began. Selects only: no undo
-    step. With the Pencil a band that caught notes shows them as a box of whole notes. */
+    step. With the Pencil a band that caught notes shows them as a box of whole notes.
+
+    A band that selects points (the Point tool's, or one asked for) catches the pitch points
+    inside it instead, and leaves the note selection alone. */
 class BoxSelectGesture final : public RollGesture
 {
 public:
-    BoxSelectGesture (const RollContext& context, const RollPress& press);
+    BoxSelectGesture (const RollContext& context, const RollPress& press, bool selectsPoints = false);
 
     const RollGestureKind& kind() const noexcept override { return boxSelectKind; }
     void drag (const RollContext& context, const RollPress& press) override;
@@ -30,6 +34,9 @@ private:
     float savedScrollX = 0.0f, savedScrollY = 0.0f;
     NoteIdSet pressNotes;
     int pressPrimary = -1;
+    PointSelection pressPoints, pressSegments;
+    bool pressGroupPoints = false;
+    bool pointsMode = false;
     /** Shift: the band's notes join the selection instead of replacing it. */
     bool additive = false;
 };

@@ -3,12 +3,15 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/notes/HighlightPress.h"
 #include "pianoroll/notes/AuditionExpression.h"
+#include "pianoroll/notes/CurveHold.h"
+#include "pianoroll/notes/EndGripGesture.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NewNoteGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/notes/NoteResizeGesture.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/notes/PencilPresses.h"
+#include "pianoroll/notes/PointBoxGesture.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/notes/SelectionBoxPainting.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
@@ -23,7 +26,11 @@ void registerNotes (RollRegistries& r)
     r.gestureKinds.add (newNoteDragKind);
     r.gestureKinds.add (boxSelectKind);
     r.gestureKinds.add (selectionStretchKind);
+    r.gestureKinds.add (pointBoxKind);
+    r.gestureKinds.add (endGripDragKind);
+    r.timerSteps.bind ("curveHold", curveHold::tick);
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
+    r.presses.bind ("pointBoxHandles", pressPointBoxHandle);
     r.presses.bind ("warpHint", warpHint::press);
     r.hover.bindMove ("warpHint", warpHint::hover);
     r.presses.bind ("highlight", pressHighlightTool);
@@ -38,6 +45,7 @@ void registerNotes (RollRegistries& r)
     // press held too long armed (releaseNoteMenu) as well as a right press's.
     r.paintPasses.bind ("drawHighlightRect", selectionBoxPainting::drawHighlightRect);
     r.paintPasses.bind ("drawSelectionBoundingBox", selectionBoxPainting::drawSelectionBoundingBox);
+    r.paintPasses.bind ("drawPointSelectionBoundingBox", selectionBoxPainting::drawPointSelectionBoundingBox);
     // Auditions of several notes at once (a chord, the selection) give each channel the new-note
     // expression ahead of its note-on.
     r.folderStates.get<NotesState>().sendAuditionExpression = [] (const RollContext& context, const model::NoteData&, int channel) {

@@ -14,15 +14,19 @@
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
+#include "pianoroll/notes/CurveHold.h"
+#include "pianoroll/notes/EndGripGesture.h"
 #include "pianoroll/notes/NewNoteGesture.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/notes/NoteResizeGesture.h"
 #include "pianoroll/notes/NotesState.h"
+#include "pianoroll/notes/PointBoxGesture.h"
 #include "pianoroll/notes/SelectionAudition.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
+#include "pianoroll/scan/ScanBrushTrace.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -109,6 +113,24 @@ bool pressSelectionBoxHandle (const RollContext& context, const RollPress& press
     return true;
 }
 
+bool pressPointBoxHandle (const RollContext& context, const RollPress& press)
+{
+    const auto& state = context.state;
+    if (! isPlainLeftPress (press) || ! isNoteTool (context) || context.model.model() == nullptr)
+        return false;
+    const auto g = context.surface.geometry();
+    const int handle = selectionBoxes::pointSelectionBoxHandleAt (g, context.model.notes(), state.selection, state.tool.tool,
+                                                                  selectionBoxes::pointBoxMargin (g, state.look.noteWidthFactor),
+                                                                  press.x, press.y);
+    if (handle < 0)
+        return false;
+    auto gesture = std::make_unique<PointBoxGesture> (context, handle, press);
+    if (! gesture->hasPoints())
+        return false;
+    context.gestures.begin (context, std::move (gesture));
+    return true;
+}
+
 bool pressPencilOnNote (const RollContext& context, const RollPress& press)
 {
     if (! isPlainLeftPress (press) || ! isNoteTool (context))
@@ -121,6 +143,14 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
 
     if (edges.startId >= 0 && (! hasSelection || selection.isSelected (edges.startId)))
         return armResize (context, press, edges.startId, true);
+    // The grip after a selected bent note's end draws the next note out of it.
+    if (hasSelection)
+        if (const int grip = hits::noteEndGripAt (g, notes, selection, press.x, press.y); grip >= 0)
+        {
+            context.gestures.begin (context, std::make_unique<EndGripGesture> (context, grip, press));
+            context.host.repaintRoll();
+            return true;
+        }
     if (edges.endId >= 0)
         return armResize (context, press, edges.endId, false);
 
@@ -190,6 +220,8 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
     {
         const double offset = noteAudition::linearCurveValueAt (pressed, position);
         noteAudition::startWithNoteExpression (context, pressed, pressed.noteNumber, noteAudition::bendFor (context, offset));
+        if (pressed.pitchPoints.size() >= 2)
+            curveHold::arm (context, pressed, press, juce::jlimit (0.0, 1.0, position));
     }
     else
     {
@@ -207,6 +239,16 @@ bool pressPencilOnEmptyGrid (const RollContext& context, const RollPress& press)
     auto& selection = state.selection;
     const auto& m = press.mods;
 
+    // The Point tool makes no notes: its empty-grid press selects pitch points with a band.
+    if (state.tool.tool == toolPoint)
+    {
+        if (hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y).isValid())
+            return true;
+        context.gestures.begin (context, std::make_unique<BoxSelectGesture> (context, press, true));
+        context.host.repaintRoll();
+        return true;
+    }
+
     if (modifierHeld (context, boxSelectModifier, m))
     {
         if (! m.isShiftDown())
@@ -222,6 +264,14 @@ bool pressPencilOnEmptyGrid (const RollContext& context, const RollPress& press)
     selection.primaryId = -1;
     selection.clearPoints();
     selection.segments.clear();
+
+    // With TRACE on, the Pencil over the scan follows its ridges instead of drawing a note.
+    if (scanTrace::wantsTrace (context, press))
+    {
+        context.gestures.begin (context, std::make_unique<ScanTraceGesture> (context, press));
+        context.host.repaintRoll();
+        return true;
+    }
 
     const auto g = context.surface.geometry();
     if (! g.hasGrid())

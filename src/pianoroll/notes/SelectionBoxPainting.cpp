@@ -86,4 +86,53 @@ juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
     warpHint::draw (c, hint);
     return box.expanded (6.0f).getIntersection (grid.expanded (4.0f)).getUnion (hint.pill).getSmallestIntegerContainer();
 }
+
+juce::Rectangle<int> drawPointSelectionBoundingBox (const RollPaintContext& c)
+{
+    const auto& state = c.state;
+    const auto& selection = state.selection;
+    if (state.freeTransform.open || (selection.wholeNoteSelection && ! selection.notes.empty()))
+        return {};
+    const auto box = selectionBoxes::pointSelectionBox (c.geometry, c.notes, selection, state.tool.tool,
+                                                        selectionBoxes::pointBoxMargin (c.geometry, state.look.noteWidthFactor));
+    if (box.isEmpty())
+        return {};
+    const auto grid = c.geometry.noteGridArea();
+    const juce::Colour amber (0xFFFBBF24);
+    {
+        juce::Graphics::ScopedSaveState save (c.g);
+        c.g.reduceClipRegion (grid.toNearestInt());
+        c.g.setColour (juce::Colour (0x0FFBBF24));
+        c.g.fillRect (box);
+        c.g.setColour (juce::Colour (0xCCFBBF24));
+        dashedBoxEdge (c.g, box.getTopLeft(), box.getTopRight(), grid);
+        dashedBoxEdge (c.g, box.getBottomLeft(), box.getBottomRight(), grid);
+        dashedBoxEdge (c.g, box.getTopLeft(), box.getBottomLeft(), grid);
+        dashedBoxEdge (c.g, box.getTopRight(), box.getBottomRight(), grid);
+    }
+    const float l = box.getX(), r = box.getRight(), t = box.getY(), b = box.getBottom();
+    const float cx = box.getCentreX(), cy = box.getCentreY();
+    for (const auto p : { juce::Point<float> { l, t }, { cx, t }, { r, t }, { r, cy }, { r, b }, { cx, b }, { l, b }, { l, cy } })
+    {
+        if (! grid.expanded (3.5f).contains (p))
+            continue;
+        const auto square = juce::Rectangle<float> (7.0f, 7.0f).withCentre (p);
+        c.g.setColour (juce::Colours::white);
+        c.g.fillRect (square);
+        c.g.setColour (amber);
+        c.g.drawRect (square, 1.0f);
+    }
+    const juce::Point<float> centre { cx, cy };
+    if (grid.contains (centre))
+    {
+        c.g.setColour (juce::Colour (0x40FBBF24));
+        c.g.fillEllipse (juce::Rectangle<float> (14.0f, 14.0f).withCentre (centre));
+        c.g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xE6));
+        c.g.drawLine (cx - 5.0f, cy, cx + 5.0f, cy, 1.5f);
+        c.g.drawLine (cx, cy - 5.0f, cx, cy + 5.0f, 1.5f);
+        c.g.setColour (amber);
+        c.g.fillEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (centre));
+    }
+    return box.expanded (5.0f).getIntersection (grid.expanded (4.0f)).getSmallestIntegerContainer();
+}
 } // namespace glimmerkey::pianoroll::selectionBoxPainting

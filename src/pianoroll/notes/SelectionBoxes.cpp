@@ -118,4 +118,94 @@ void selectNotesInBand (const RollGeometry& g, const RollNotes& notes, RollSelec
     }
     selection.primaryId = selection.notes.empty() ? -1 : *selection.notes.asSet().begin();
 }
+
+Bounds pointSelectionBounds (const RollNotes& notes, const RollSelection& selection)
+{
+    Bounds b;
+    for (const auto& [id, index] : selection.points)
+    {
+        const auto* note = notes.findById (id);
+        if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size())
+            continue;
+        const auto& p = note->pitchPoints[(size_t) index];
+        const double beat = note->startBeat + note->lengthBeats * p.time;
+        const double pitch = note->effectivePitch() + p.pitch;
+        if (! std::isfinite (beat) || ! std::isfinite (pitch))
+            continue;
+        if (b.empty)
+            b = { beat, beat, pitch, pitch, false };
+        b.minBeat = juce::jmin (b.minBeat, beat);
+        b.maxBeat = juce::jmax (b.maxBeat, beat);
+        includePitch (b, pitch);
+    }
+    return b;
+}
+
+juce::Rectangle<float> pointSelectionBox (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection,
+                                          int tool, float margin)
+{
+    if (! selection.showsPointSelectionBox (tool))
+        return {};
+    const auto b = pointSelectionBounds (notes, selection);
+    if (b.empty)
+        return {};
+    const float half = g.rowHeight() * 0.5f;
+    auto box = juce::Rectangle<float>::leftTopRightBottom (g.beatToX (b.minBeat) - margin, g.pitchToY (b.maxPitch) + half - margin,
+                                                           g.beatToX (b.maxBeat) + margin, g.pitchToY (b.minPitch) + half + margin);
+    constexpr float smallest = 12.0f;
+    if (box.getWidth() < smallest)
+        box = box.withSizeKeepingCentre (smallest, box.getHeight());
+    if (box.getHeight() < smallest)
+        box = box.withSizeKeepingCentre (box.getWidth(), smallest);
+    return box;
+}
+
+int pointSelectionBoxHandleAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, int tool,
+                               float margin, float x, float y)
+{
+    const auto box = pointSelectionBox (g, notes, selection, tool, margin);
+    if (box.isEmpty() || ! std::isfinite (x) || ! std::isfinite (y))
+        return -1;
+    const float l = box.getX(), r = box.getRight(), t = box.getY(), btm = box.getBottom();
+    const float cx = box.getCentreX(), cy = box.getCentreY();
+    const juce::Point<float> handles[] = { { l, t }, { cx, t }, { r, t }, { r, cy }, { r, btm }, { cx, btm }, { l, btm }, { l, cy }, { cx, cy } };
+    for (int i = 0; i < 9; ++i)
+        if (std::abs (x - handles[i].x) <= handleReach && std::abs (y - handles[i].y) <= handleReach)
+            return i;
+    return -1;
+}
+
+float pointBoxMargin (const RollGeometry& g, float noteWidthFactor)
+{
+    return g.rowHeight() * juce::jmax (0.0f, noteWidthFactor) * 0.5f + 4.0f;
+}
+
+bool selectPointsInBand (const RollGeometry& g, const RollNotes& notes, RollSelection& selection, float x1, float y1, float x2,
+                         float y2, bool additive)
+{
+    if (! additive)
+    {
+        selection.clearPoints();
+        selection.segments.clear();
+    }
+    const float left = juce::jmin (x1, x2), right = juce::jmax (x1, x2);
+    const float top = juce::jmin (y1, y2), bottom = juce::jmax (y1, y2);
+    const double fromBeat = g.xToBeat (left), toBeat = g.xToBeat (right);
+    for (const auto& note : notes)
+    {
+        if (note.ghosted || note.pitchPoints.empty() || note.startBeat > toBeat || note.endBeat() < fromBeat)
+            continue;
+        const auto s = hits::noteScreen (g, note);
+        const double base = note.effectivePitch();
+        for (size_t i = 0; i < note.pitchPoints.size(); ++i)
+        {
+            const auto& p = note.pitchPoints[i];
+            const float px = s.x + s.width * (float) p.time;
+            const float py = s.centre + g.semitonesToPixelsAt (base, p.pitch);
+            if (px >= left && px <= right && py >= top && py <= bottom)
+                selection.points.insert (note.id, (int) i);
+        }
+    }
+    return ! selection.points.empty();
+}
 } // namespace glimmerkey::pianoroll::selectionBoxes

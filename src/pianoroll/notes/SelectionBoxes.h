@@ -38,5 +38,29 @@ int selectionBoxHandleAt (const RollGeometry& geometry, const RollNotes& notes, 
     down). Ghosted notes never. The primary note becomes the smallest selected id (-1 none). */
 void selectNotesInBand (const RollGeometry& geometry, const RollNotes& notes, RollSelection& selection, float x1, float y1,
                         float x2, float y2, bool additive);
+
+/** The selected pitch points' bounds: their beats and their pitches (the note's pitch plus the
+    point's value); empty when no selected point belongs to a note of `notes`. */
+Bounds pointSelectionBounds (const RollNotes& notes, const RollSelection& selection);
+
+/** The box drawn round the selected points for this tool: `margin` px outside them (the notes'
+    line half-width and 4 px), at least 12 px wide and high round its centre. Empty when the tool
+    shows no point box (RollSelection::showsPointSelectionBox) or no selected point exists. */
+juce::Rectangle<float> pointSelectionBox (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection,
+                                          int tool, float margin);
+
+/** The point box's handle within 6 px: 0..7 as for the note box, then 8 its centre (the body,
+    which moves the points); -1 none or no box. */
+int pointSelectionBoxHandleAt (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection, int tool,
+                               float margin, float x, float y);
+
+/** The point box's margin for the roll's look: half the default note line and 4 px. */
+float pointBoxMargin (const RollGeometry& geometry, float noteWidthFactor);
+
+/** The pitch points a rubber band catches join the point selection (without `additive` the
+    point and segment selections are emptied first); ghosted notes' points never. True when any
+    point is selected afterwards. */
+bool selectPointsInBand (const RollGeometry& geometry, const RollNotes& notes, RollSelection& selection, float x1, float y1,
+                         float x2, float y2, bool additive);
 } // namespace selectionBoxes
 } // namespace glimmerkey::pianoroll

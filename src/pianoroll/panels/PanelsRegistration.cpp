@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/panels/HelpCard.h"
+#include "pianoroll/panels/HelpPractice.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "pianoroll/panels/MpeDefaultsModal.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
@@ -40,6 +41,7 @@ void registerPanels (RollRegistries& r)
     keyboardmidipanel::registerPanel (r);
     shortcutspanel::registerPanel (r);
     helpcard::registerCard (r);
+    r.doubleClicks.bind ("helpPractice", helppractice::doubleClick);
     preferencesmodal::registerModal (r);
     // The blocking modals' own drags (sliders, scroll bars), asked in turn.
     r.drags.bind ("blockingModals", [&steps = r.folderStates.get<BlockingModalDrags>().steps] (const RollContext& c, const RollPress& d) {

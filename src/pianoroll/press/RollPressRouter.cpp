@@ -216,7 +216,9 @@ bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress
     }
     for (size_t i = 2; i < slots.size(); ++i)
     {
-        if (isBoxHandleSlot (slots[i].name) && (! pencil || press.mods.isPopupMenu()))
+        // The point box's handles are the Point tool's too (its right-button menus come first).
+        const bool boxTool = pencil || (sameName (slots[i].name, "pointBoxHandles") && context.state.tool.tool == toolPoint);
+        if (isBoxHandleSlot (slots[i].name) && (! boxTool || press.mods.isPopupMenu()))
             continue;
         if (tryOne (slots[i]))
             return true;

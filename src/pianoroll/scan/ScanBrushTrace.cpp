@@ -126,7 +126,8 @@ bool isPointOverScan (const RollContext& context, float x, float y)
 bool wantsTrace (const RollContext& context, const RollPress& press)
 {
     const auto& m = press.mods;
-    return context.state.tool.tool == toolBrush && m.isLeftButtonDown() && ! m.isPopupMenu() && ! m.isCtrlDown()
+    const int tool = context.state.tool.tool;
+    return (tool == toolBrush || tool == toolPencil) && m.isLeftButtonDown() && ! m.isPopupMenu() && ! m.isCtrlDown()
            && ! m.isCommandDown() && context.registries.folderStates.get<ScanPanelState>().traceEnabled
            && ! brushpresses::highlightSelectHeld (context, press) && hits::noteIdAt (context, press.x, press.y) < 0
            && isPointOverScan (context, press.x, press.y);

@@ -38,8 +38,8 @@ namespace scanTrace
 spectral::TracePathPoint scanPositionAt (const RollContext& context, float x, float y);
 /** The current layer has a picture, the point is in the note grid and its beat within the scan. */
 bool isPointOverScan (const RollContext& context, float x, float y);
-/** A left Brush press on empty grid over the scan with TRACE on, neither Ctrl nor the Highlight
-    Select gesture held. */
+/** A left Brush or Pencil press on empty grid over the scan with TRACE on, neither Ctrl nor the
+    Highlight Select gesture held. */
 bool wantsTrace (const RollContext& context, const RollPress& press);
 
 /** The traced records as one note: merged in time, thinned by "Trace smoothing", pulled to the

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace glimmerkey::pianoroll;
 using glimmerkey::test::RollBench;
 
@@ -122,4 +124,76 @@ TEST (RollFolderStates, AFolderGetsOneObjectOfItsTypeMadeOnFirstUse)
     EXPECT_TRUE (states.has<Counter>());
     EXPECT_EQ (states.get<Counter>().value, 3);
     EXPECT_EQ (&states.get<Counter>(), &states.get<Counter>());
+}
+
+TEST (RollRegistries, EverySlotLeftUnboundIsOneAFolderStillOwes)
+{
+    // Lists what no folder serves once every folder has registered, so a slot that lost its
+    // binding (a renamed step, a registration line dropped) shows up here instead of silently
+    // doing nothing. Binding one of the slots below needs no change to this test.
+    RollBench bench;
+    auto& r = bench.roll().registries();
+    std::vector<std::string> unbound;
+    const auto collect = [&unbound] (const char* table, const std::vector<const char*>& names, auto isBound) {
+        for (const auto* n : names)
+            if (! isBound (n))
+                unbound.push_back (std::string (table) + ":" + n);
+    };
+    collect ("press", r.presses.names(), [&] (const char* n) { return r.presses.isBound (n); });
+    collect ("grid", r.presses.gridSlotNames(), [&] (const char* n) { return r.presses.isBound (n); });
+    collect ("drag", r.drags.names(), [&] (const char* n) { return r.drags.isBound (n); });
+    collect ("release", r.releases.names(), [&] (const char* n) { return r.releases.isBound (n); });
+    collect ("move", r.hover.moveNames(), [&] (const char* n) { return r.hover.isMoveBound (n); });
+    collect ("exit", r.hover.exitNames(), [&] (const char* n) { return r.hover.isExitBound (n); });
+    collect ("doubleClick", r.doubleClicks.names(), [&] (const char* n) { return r.doubleClicks.isBound (n); });
+    collect ("key", RollCommandTable::slotOrder(), [&] (const char* n) { return r.commands.isKeyRowBound (n); });
+
+    // Run by the routers themselves, never bound.
+    static const char* const routerSteps[] = {
+        "press:focus", "press:hover", "press:scanAudioModal", "press:inRollModals", "press:exportAndDesign",
+        "press:noteGrid", "key:commands",
+    };
+    // Served elsewhere: the Set Pitch panel's Escape and the Design panel's theme-name typing by
+    // their modal records' keys ("inRollModals" runs before both slots).
+    static const char* const servedElsewhere[] = { "key:setPitchEscape", "key:designThemeName" };
+    // Waiting for the presses, panels or gestures of their owners. Most release and drag steps
+    // wait for presses that arm them without a gesture: the typed gestures drag and commit at
+    // "activeGesture".
+    static const char* const stillOwed[] = {
+        "press:scrub", "press:gridSettingsPopup", "press:hiddenModePanel", "grid:hiddenModePanelInGrid", "grid:pencilPreChecks",
+        "drag:auditionPreview", "drag:scanAudioModal", "drag:scanOffset", "drag:pendingPoint", "drag:lfoDialogSpan",
+        "drag:smartCopy", "drag:pitchLfo", "drag:navigation", "drag:traceStroke", "drag:pendingHandlePull", "drag:livePaint",
+        "drag:noteLanes", "drag:dragCursor", "drag:lanes", "drag:pendingPresses", "drag:ghostPaint", "drag:rulerMarks",
+        "drag:viewDrag", "drag:boxSelect", "drag:selectionMove", "drag:cameraPath", "drag:segmentBend", "drag:noteResize",
+        "drag:noteMove", "drag:pointDrag",
+        "release:holdErase", "release:sidePanel", "release:designPanelDrag", "release:auditionPreview",
+        "release:scanAudioModal", "release:scanRangeEdge", "release:scanOffset", "release:hoveredSegment",
+        "release:navigationDrags", "release:traceStroke", "release:exportPopup", "release:hoverMarks", "release:lfoEnvelope",
+        "release:lfoPinMark", "release:recordModal", "release:lfoDraw", "release:lfoScale", "release:expressionPanelHeight",
+        "release:ccTimeRange", "release:expressionRange", "release:toolStrokes", "release:keyPreview", "release:auditionNote",
+        "release:heldNoteOffs", "release:silenceAll", "release:gradientStop", "release:preferenceDrags",
+        "release:newNoteDrag", "release:toolCursor", "release:brushStroke", "release:cameraPointDrag",
+        "release:velocityDrag", "release:ccHandle", "release:ccBend", "release:expressionBend", "release:ccPointDrags",
+        "release:expressionPointDrag", "release:expressionMultiMove", "release:expressionHandle", "release:notesAndPoints",
+        "release:selectionMove", "release:selectionStretch", "release:ghostPaint", "release:playStartDrag",
+        "release:loopMarkerHover", "release:loopEndClick", "release:triggerCueDrag", "release:cutLine",
+        "release:addPitchPoint", "release:rubberBand", "release:viewDrag", "release:createNoteClick",
+        "release:segmentClick", "release:timeRange", "release:handleClick", "release:lfoRangeDrags",
+        "release:tuningSnapAfterMove", "release:noteResizeEnd", "release:noteLaneDrags", "release:pointDragEnd",
+        "release:pointEndDrag", "release:noteMoveReset", "release:scanStripStop", "release:settingsDrags",
+        "release:segmentHold",
+        "move:cursorHold", "move:shortcutsScrollbar", "move:setPitchPanel", "move:loopFlag", "doubleClick:lfoDialog",
+    };
+    juce::StringArray unexpected, all;
+    for (const auto& u : unbound)
+    {
+        all.add (u);
+        const auto listed = [&u] (const auto& names) {
+            return std::find_if (std::begin (names), std::end (names), [&u] (const char* s) { return u == s; }) != std::end (names);
+        };
+        if (! listed (routerSteps) && ! listed (servedElsewhere) && ! listed (stillOwed))
+            unexpected.add (u);
+    }
+    RecordProperty ("unbound", all.joinIntoString (" ").toStdString());
+    EXPECT_TRUE (unexpected.isEmpty()) << unexpected.joinIntoString (", ");
 }

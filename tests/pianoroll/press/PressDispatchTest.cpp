@@ -105,15 +105,17 @@ TEST (PressDispatch, GridSlotsFollowTheToolTheButtonsAndTheCurveInEdit)
         int tool;
         juce::ModifierKeys mods;
         int laneInEdit;
-        bool curveOnly, boxHandles;
+        bool curveOnly, boxHandles, pointBoxHandles;
     } cases[] = {
-        { "pencil left", toolPencil, left, 0, false, true },
-        { "pencil right", toolPencil, right, 0, false, false },
-        { "pencil middle", toolPencil, juce::ModifierKeys::middleButtonModifier, 0, false, true },
-        { "point tool left", toolPoint, left, 0, false, false },
-        { "pencil left, pressure in edit", toolPencil, left, 2, true, false },
-        { "pencil right, pan in edit", toolPencil, right, 1, false, false },
-        { "highlight left, slide in edit", toolSelect, left, 3, false, false },
+        { "pencil left", toolPencil, left, 0, false, true, true },
+        { "pencil right", toolPencil, right, 0, false, false, false },
+        { "pencil middle", toolPencil, juce::ModifierKeys::middleButtonModifier, 0, false, true, true },
+        // The Point tool scales and moves points by their box too (its right-button menus first).
+        { "point tool left", toolPoint, left, 0, false, false, true },
+        { "point tool right", toolPoint, right, 0, false, false, false },
+        { "pencil left, pressure in edit", toolPencil, left, 2, true, false, false },
+        { "pencil right, pan in edit", toolPencil, right, 1, false, false, false },
+        { "highlight left, slide in edit", toolSelect, left, 3, false, false, false },
     };
     for (const auto& c : cases)
     {
@@ -128,7 +130,7 @@ TEST (PressDispatch, GridSlotsFollowTheToolTheButtonsAndTheCurveInEdit)
         EXPECT_EQ (probe.asked.contains ("entryChecks"), ! c.curveOnly);
         EXPECT_EQ (probe.asked.contains ("pencilEmptyGrid"), ! c.curveOnly);
         EXPECT_EQ (probe.asked.contains ("selectionBoxHandles"), c.boxHandles);
-        EXPECT_EQ (probe.asked.contains ("pointBoxHandles"), c.boxHandles);
+        EXPECT_EQ (probe.asked.contains ("pointBoxHandles"), c.pointBoxHandles);
     }
 }
 

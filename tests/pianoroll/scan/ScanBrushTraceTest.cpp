@@ -143,3 +143,24 @@ TEST (ScanBrushTrace, CtrlOrTraceOffPaintsAndAChangedScanDropsTheTrace)
     bench.release();
     EXPECT_EQ (bench.sequence().noteCount(), before);
 }
+
+TEST (ScanBrushTrace, ThePencilTracesTooUnlessItsBoxSelectionModifierIsHeld)
+{
+    TraceRoll t;
+    ASSERT_TRUE (t.ready);
+    auto& bench = t.bench;
+    bench.state().tool.tool = pianoroll::toolPencil;
+    bench.pressOnGrid (0.5, 69.0, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    EXPECT_FALSE (t.state().active);
+    EXPECT_TRUE (bench.state().overlays.band.active) << "Ctrl: the Pencil's box selection";
+    bench.release();
+
+    bench.pressOnGrid (0.5, 69.3);
+    EXPECT_TRUE (t.state().active) << "a trace, not a new note";
+    EXPECT_EQ (bench.sequence().noteCount(), 0);
+    bench.dragTo (4.5, 68.8, juce::ModifierKeys::leftButtonModifier, 12);
+    bench.release();
+    EXPECT_FALSE (t.state().active);
+    EXPECT_EQ (bench.sequence().noteCount(), 1);
+    EXPECT_EQ (bench.undoDepth(), 1);
+}

@@ -204,7 +204,12 @@ void RollBench::leave()
 
 void RollBench::doubleClick (double beat, double pitch, juce::ModifierKeys mods)
 {
-    pointer = pressPoint = pointAt (beat, pitch);
+    doubleClickAt (pointAt (beat, pitch), mods);
+}
+
+void RollBench::doubleClickAt (juce::Point<int> point, juce::ModifierKeys mods)
+{
+    pointer = pressPoint = point;
     componentBench->doubleClick (pointer, mods);
 }
 
