@@ -18,6 +18,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,26 @@ public:
         store.rewrite (write);
         store.raiseCountersPast (store.notes());
         publishNotes();
+    }
+    /** Rewrites notes in place under the mutex: `write (k, NoteData&)` on the first note with
+        ids[k], for each id found, without copying the notes out and back. Notes that come out as
+        they were keep their cells; one publish when any changed. `write` must not call back into
+        this sequence. */
+    template <typename Writer>
+    void rewriteNotes (const std::vector<int>& ids, Writer&& write)
+    {
+        std::lock_guard<std::mutex> lock (sequenceMutex);
+        const auto& byId = indexByIdLocked();
+        bool changed = false;
+        for (std::size_t k = 0; k < ids.size(); ++k)
+        {
+            const auto at = std::lower_bound (byId.begin(), byId.end(), std::pair<int, std::size_t> (ids[k], 0));
+            if (at == byId.end() || at->first != ids[k])
+                continue;
+            changed = store.rewriteAt (at->second, [&] (NoteData& note) { write (k, note); }) || changed;
+        }
+        if (changed)
+            publishNotes();
     }
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
@@ -442,10 +463,14 @@ private:
         return true;
     }
     UndoSnapshot makeUndoEntryLocked();
+    /** (id, list index) of every note, sorted: the first note of an id comes first. Its storage
+        is kept for the next call. */
+    const std::vector<std::pair<int, std::size_t>>& indexByIdLocked();
     void restoreUndoEntryLocked (const UndoSnapshot& entry);
     void republishCCLanesLocked();
 
     mutable std::mutex sequenceMutex;
+    std::vector<std::pair<int, std::size_t>> idIndex; ///< indexByIdLocked's storage
     NoteStore store;
     NotePublisher publisher;
     CCLaneStore lanes;

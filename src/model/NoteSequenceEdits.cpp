@@ -73,6 +73,17 @@ void NoteSequence::replaceNotes (const NoteList& copies)
         publishNotes();
 }
 
+const std::vector<std::pair<int, std::size_t>>& NoteSequence::indexByIdLocked()
+{
+    const auto& notes = store.notes();
+    idIndex.clear();
+    idIndex.reserve (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        idIndex.emplace_back (notes[i].id, i);
+    std::sort (idIndex.begin(), idIndex.end());
+    return idIndex;
+}
+
 std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);

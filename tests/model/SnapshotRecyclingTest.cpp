@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace glimmerkey::model;
 
 namespace
@@ -131,4 +133,64 @@ TEST (SnapshotRecycling, EveryPublishedSnapshotMatchesTheNotes)
             ASSERT_EQ (reader.get()->findById (n.id), &n);
         reader.release();
     }
+}
+
+TEST (SnapshotRecycling, NotesRewrittenInPlaceRefillOnlyCellsNobodyHolds)
+{
+    NoteSequence seq;
+    seq.replaceAllNotes (notesFor (30, 1));
+    std::vector<int> ids;
+    for (const auto& n : seq.copyNotes())
+        ids.push_back (n.id);
+    ids.push_back (9999); // an id the sequence does not have changes nothing
+    int steps = 0;
+    const auto rewriteStep = [&] {
+        ++steps;
+        seq.rewriteNotes (ids, [&] (size_t k, NoteData& n) {
+            n.startBeat = (double) (k + steps);
+            n.velocity = 1 + steps % 127;
+        });
+    };
+    const auto addressesOf = [] (const NoteSequence::SharedNoteCells& cells) {
+        std::set<const NoteData*> out;
+        for (const auto& cell : *cells)
+            out.insert (cell.get());
+        return out;
+    };
+
+    // A window's copy and the audio's snapshot, held through many rewrites, keep what they saw.
+    auto windowCopy = seq.shareNoteCells();
+    std::vector<NoteData> seen;
+    for (const auto& cell : *windowCopy)
+        seen.push_back (*cell);
+    NoteSnapshotReader reader;
+    seq.readSnapshotForAudio (reader);
+    const auto heard = reader.notes().toVector();
+    for (int i = 0; i < 8; ++i)
+    {
+        rewriteStep();
+        seq.releaseRetiredNotes();
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        ASSERT_TRUE (*(*windowCopy)[i] == seen[i]) << i;
+    EXPECT_TRUE (reader.notes().toVector() == heard);
+    reader.release();
+    windowCopy.reset();
+
+    // Once nobody holds a step's cells, the step after next refills them in place.
+    for (int i = 0; i < 3; ++i)
+        rewriteStep();
+    const auto released = addressesOf (seq.shareNoteCells());
+    rewriteStep();
+    rewriteStep();
+    EXPECT_EQ (addressesOf (seq.shareNoteCells()), released);
+    const auto notes = seq.copyNotes();
+    ASSERT_EQ (notes.size(), 30u);
+    for (size_t k = 0; k < notes.size(); ++k)
+    {
+        EXPECT_DOUBLE_EQ (notes[k].startBeat, (double) (k + steps));
+        EXPECT_EQ (notes[k].velocity, 1 + steps % 127);
+    }
+    seq.readSnapshotForAudio (reader);
+    EXPECT_TRUE (withoutIds (reader.notes().toVector()) == withoutIds (expandNotesForExport (notes)));
 }

@@ -98,16 +98,16 @@ void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteL
     current = snapshot;
     audioSlot.publish (snapshot.get());
     publishedVersion.store (snapshot->version);
-    releaseRetiredSnapshots();
+    releaseRetiredSnapshots (store);
 }
 
 void NotePublisher::releaseRetired (NoteStore& store)
 {
     collectDroppedCells (store);
-    releaseRetiredSnapshots();
+    releaseRetiredSnapshots (store);
 }
 
-void NotePublisher::releaseRetiredSnapshots()
+void NotePublisher::releaseRetiredSnapshots (NoteStore& store)
 {
     // The audio thread marks the snapshot it reads before checking that it is still current, so a
     // retired snapshot it does not mark now is one it can no longer reach.
@@ -127,7 +127,10 @@ void NotePublisher::releaseRetiredSnapshots()
     for (const auto& r : retired)
         oldestLive = std::min (oldestLive, r->version);
     while (! droppedCells.empty() && droppedCells.front().lastReader < oldestLive)
+    {
+        store.keepForReuse (std::move (droppedCells.front().cells));
         droppedCells.pop_front();
+    }
 }
 
 void NotePublisher::read (NoteSnapshotReader& reader) noexcept

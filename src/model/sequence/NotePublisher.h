@@ -58,7 +58,9 @@ private:
     void recycle (std::shared_ptr<PublishedNotes>&& retired);
     /** Takes the cells the store let go, which snapshots up to the current one may read. */
     void collectDroppedCells (NoteStore& store);
-    void releaseRetiredSnapshots();
+    /** Lets go of retired snapshots nobody reads and hands the dropped cells no snapshot can
+        read any more back to the store, which refills the ones nobody else holds. */
+    void releaseRetiredSnapshots (NoteStore& store);
 
     struct DroppedCells
     {

@@ -27,7 +27,7 @@ const NoteStore::Cells& NoteStore::currentCells()
     {
         if (working[i] == nullptr)
         {
-            working[i] = std::make_shared<const NoteData> (list[i]);
+            working[i] = cellFor (list[i]);
             chopped[i] = list[i].chopOn ? 1 : 0;
         }
     }
@@ -52,6 +52,36 @@ void NoteStore::takeDroppedCells (Cells& into)
     else
         std::move (dropped.begin(), dropped.end(), std::back_inserter (into));
     dropped.clear();
+}
+
+void NoteStore::keepForReuse (Cells&& cells)
+{
+    const std::size_t room = std::max<std::size_t> (list.size(), 256);
+    for (auto& cell : cells)
+    {
+        if (reusable.size() >= room)
+            break;
+        reusable.push_back (std::move (cell));
+    }
+    cells.clear();
+}
+
+NoteStore::Cell NoteStore::cellFor (const NoteData& note)
+{
+    while (! reusable.empty())
+    {
+        auto cell = std::move (reusable.back());
+        reusable.pop_back();
+        // Held by this store alone: no snapshot, undo step or window can see it, and cells are
+        // made as mutable notes (below), so refilling it in place is sound.
+        if (cell.use_count() == 1)
+        {
+            *std::const_pointer_cast<NoteData> (cell) = note;
+            return cell;
+        }
+        // Still shared (an undo step, a window's copy): it stays theirs.
+    }
+    return std::make_shared<NoteData> (note);
 }
 
 void NoteStore::dropCell (std::size_t index)

@@ -49,6 +49,11 @@ public:
     /** Cells taken away from notes since the last call, which snapshots may still read; the caller
         keeps them alive as long as those snapshots live. */
     void takeDroppedCells (Cells& into);
+    /** Dropped cells no snapshot reads any more: the next cells are made by refilling those that
+        nobody else holds by then (a drag that rewrites thousands of notes per step then reuses
+        the notes' memory instead of freeing and allocating it again). At most about one cell per
+        note is kept. */
+    void keepForReuse (Cells&& cells);
 
     //==============================================================================
     // Writing (each takes the cells of the notes it may change away)
@@ -65,6 +70,17 @@ public:
         return nullptr;
     }
     NoteData& editAt (std::size_t index) noexcept;
+    /** `write (NoteData&)` changes the note at the index in place; a note that comes out equal to
+        its cell keeps the cell. Returns whether the note changed (or had no cell to compare). */
+    template <typename Write>
+    bool rewriteAt (std::size_t index, Write&& write)
+    {
+        write (list[index]);
+        if (working[index] != nullptr && *working[index] == list[index])
+            return false;
+        dropCell (index);
+        return true;
+    }
     /** Calls `change (NoteData&)` on every note; it returns whether it changed the note. Returns
         whether any changed. */
     template <typename Change>
@@ -143,6 +159,8 @@ public:
 
 private:
     void dropCell (std::size_t index);
+    /** A cell holding a copy of the note: a reusable one nobody else holds, refilled, or a new one. */
+    Cell cellFor (const NoteData& note);
     /** Gives each note the cell of an equal note among previousCells (kept in list order: walks
         both lists with a running offset), or none. A list that comes out as it was keeps
         `previousFrozen`. */
@@ -155,6 +173,7 @@ private:
     bool complete = true;      ///< every note has its cell
     Cells previousCells;       ///< the cells before a rewrite (kept for its room)
     Cells dropped;
+    Cells reusable; ///< see keepForReuse
     int nextNoteId = 1;
     int nextGroupId = 1;
 };

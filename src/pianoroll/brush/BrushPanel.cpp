@@ -3,7 +3,6 @@
 #include "pianoroll/brush/BrushState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
-#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -13,71 +12,11 @@
 #include "pianoroll/press/RollPress.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
-#include "prefs/ThemeStore.h"
-
-#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <cmath>
 
 namespace glimmerkey::pianoroll::brushpanel
 {
-namespace
-{
-/** The colour the picker starts on: the brush colour, else the newest recent one, else the
-    theme's note colour. */
-juce::Colour pickerStartColour (const RollContext& context)
-{
-    const auto& prefs = *context.services.preferences;
-    if (prefs.brushColour != 0)
-        return juce::Colour (prefs.brushColour);
-    if (! prefs.brushRecentColours.empty())
-        return juce::Colour (prefs.brushRecentColours.front());
-    return context.services.themes != nullptr ? context.services.themes->currentNoteColour() : juce::Colour (0xff22c55e);
-}
-
-/** JUCE's colour selector in a call-out beside the swatch; the colour it shows when it closes
-    becomes the brush colour (a colour left unchanged changes nothing). */
-class BrushColourChooser final : public juce::ColourSelector
-{
-public:
-    BrushColourChooser (juce::Colour start, std::function<void (juce::Colour)> chosen)
-        : juce::ColourSelector (juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders
-                                | juce::ColourSelector::showColourspace),
-          initial (start), onChosen (std::move (chosen))
-    {
-        setCurrentColour (start);
-        setSize (260, 280);
-    }
-    ~BrushColourChooser() override
-    {
-        const auto picked = getCurrentColour().withAlpha (1.0f);
-        if (picked != initial && onChosen)
-            onChosen (picked);
-    }
-
-private:
-    juce::Colour initial;
-    std::function<void (juce::Colour)> onChosen;
-};
-
-void openColourPicker (const RollContext& context, juce::Rectangle<float> swatch)
-{
-    auto* roll = context.hooks.rollComponent();
-    if (roll == nullptr || context.services.preferences == nullptr)
-        return;
-    auto* preferences = context.services.preferences;
-    // The call-out may outlive the roll: it holds the roll weakly and the store it writes is the
-    // process's one preferences store.
-    juce::Component::SafePointer<juce::Component> safeRoll (roll);
-    auto chooser = std::make_unique<BrushColourChooser> (pickerStartColour (context), [preferences, safeRoll] (juce::Colour c) {
-        prefs::PreferenceAccessors (*preferences).setBrushColour (c.getARGB());
-        if (safeRoll != nullptr)
-            safeRoll->repaint();
-    });
-    juce::CallOutBox::launchAsynchronously (std::move (chooser), swatch.getSmallestIntegerContainer(), roll);
-}
-} // namespace
-
 bool isShown (const RollState& state)
 {
     return state.tool.tool == toolBrush && ! isOverlayOpen (state) && ! state.panels.helpShown;
@@ -168,7 +107,9 @@ bool press (const RollContext& context, const RollPress& press)
         prefs.setBrushColour (0);
     else if (hit (l.colourChip))
     {
-        openColourPicker (context, l.colourChip);
+        // The roll's own picker, on the brush colour: its Apply sets the brush colour.
+        if (brush.openColourPicker)
+            brush.openColourPicker (context);
         return true;
     }
     else

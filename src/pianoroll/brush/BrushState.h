@@ -4,10 +4,13 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::pianoroll
 {
+struct RollContext;
+
 /** What the Brush and Cut tools keep between presses and show to their painters: the stroke
     being painted, the razor line, and the brush panel's place and drags. */
 struct BrushState
@@ -25,6 +28,10 @@ struct BrushState
     bool panelDragging = false;
     juce::Point<float> panelDragLast;
     bool simplifyDragging = false;
+
+    /** Opens the roll's colour picker on the brush colour (bound by the folder that owns the
+        picker; the picked-colour swatch does nothing while it is unbound). */
+    std::function<void (const RollContext&)> openColourPicker;
 };
 
 /** A stroke keeps at most this many samples: when it fills, every other inner sample goes and the

@@ -51,19 +51,24 @@ void RollNotes::assign (SharedCells newCells)
 
     bool idsMoved = before.size() != after.size();
     noteRows.resize (after.size());
+    noteHasLfo.resize (after.size());
     RowMask all;
+    std::size_t withLfos = 0;
     for (std::size_t i = 0; i < after.size(); ++i)
     {
         const bool same = i < before.size() && before[i] == after[i];
         if (! same)
         {
             noteRows[i] = rowsOf (*after[i]);
+            noteHasLfo[i] = after[i]->pitchLfos.empty() ? 0 : 1;
             if (i >= before.size() || before[i]->id != after[i]->id)
                 idsMoved = true;
         }
         all.words[0] |= noteRows[i].words[0];
         all.words[1] |= noteRows[i].words[1];
+        withLfos += (std::size_t) noteHasLfo[i];
     }
+    lfoNotes = withLfos;
     rows = all;
     cells = std::move (newCells);
     if (idsMoved)
@@ -74,6 +79,8 @@ void RollNotes::clear()
 {
     cells.reset();
     noteRows.clear();
+    noteHasLfo.clear();
+    lfoNotes = 0;
     byId.clear();
     rows.clear();
 }

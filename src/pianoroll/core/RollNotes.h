@@ -66,6 +66,9 @@ public:
     /** The rows one note touches. */
     static RowMask rowsOf (const model::NoteData& note) noexcept;
 
+    /** How many notes have pitch LFOs (what draws LFO controls looks at no other note). */
+    std::size_t pitchLfoNoteCount() const noexcept { return lfoNotes; }
+
     /** Takes a new cell list; notes whose cell is the one already held are not looked at again. */
     void assign (SharedCells newCells);
     void clear();
@@ -86,6 +89,8 @@ private:
 
     SharedCells cells;
     std::vector<RowMask> noteRows;
+    std::vector<char> noteHasLfo; ///< parallel to the cells: the note has pitch LFOs
+    std::size_t lfoNotes = 0;
     std::vector<IdEntry> byId;
     RowMask rows;
 };

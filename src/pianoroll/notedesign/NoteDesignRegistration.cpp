@@ -1,5 +1,6 @@
 #include "pianoroll/notedesign/NoteDesignPresses.h"
 
+#include "pianoroll/brush/BrushState.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -66,6 +67,8 @@ void registerNoteDesign (RollRegistries& r)
     r.commands.bindKeyRow ("colourPickerNames", key);
     r.hover.bindMove ("colourPicker", hover);
     r.commands.add ("changeDesign", "Change Design...", {}, openFromCommand);
+    // The brush panel's picked-colour swatch opens this picker in its brush mode.
+    r.folderStates.get<BrushState>().openColourPicker = openForBrush;
 
     // Whether the panel's notes follow the default design and how pitch maps onto a gradient
     // travel with the sketch's view.

@@ -293,8 +293,10 @@ void layoutLfoControls (const RollLayoutContext& c, RollLayout& layout)
     };
     one (state.lfo.envelopeEdit.noteId);
     one (state.selection.primaryId);
-    for (const int id : state.selection.notes)
-        one (id);
+    // A large selection without LFOs (a free transform of thousands of notes) is not walked.
+    if (c.notes->pitchLfoNoteCount() > 0)
+        for (const int id : state.selection.notes)
+            one (id);
 }
 
 void digestLfoControlInputs (const RollLayoutContext& c, LayoutDigest& d)
@@ -320,8 +322,10 @@ void digestLfoControlInputs (const RollLayoutContext& c, LayoutDigest& d)
     const auto& sel = state.selection;
     d.add (sel.primaryId);
     d.add ((std::uint64_t) sel.notes.size());
-    for (const int id : sel.notes)
-        d.add (id);
+    // Which notes are selected matters only to notes with LFOs (the notes' version covers those).
+    if (c.notes != nullptr && c.notes->pitchLfoNoteCount() > 0)
+        for (const int id : sel.notes)
+            d.add (id);
     d.add ((std::uint64_t) sel.points.size());
     for (const auto& [id, index] : sel.points)
     {

@@ -59,26 +59,31 @@ void hookModelSwitch (const RollContext& context)
 
 /** The warp of every saved note, in ascending id order, written over `into`; the points mode's new
     point selection and the notes that have pitch LFOs. */
+/** The mesh's warp of one saved note into `into`, noting the points it keeps selected and
+    whether it has LFOs to re-anchor. */
+void warpNote (const FreeTransformState& mesh, const model::NoteData& note, model::NoteData& into,
+               std::vector<int>& indexMap, PointSelection* newPoints, std::vector<int>* withLfos)
+{
+    transformNoteInto (mesh, note, into, &indexMap);
+    if (withLfos != nullptr && ! into.pitchLfos.empty())
+        withLfos->push_back (note.id);
+    if (newPoints == nullptr)
+        return;
+    const auto selected = mesh.selectedPoints.find (note.id);
+    if (selected == mesh.selectedPoints.end())
+        return;
+    for (const int index : selected->second)
+        if (index >= 0 && index < (int) indexMap.size() && indexMap[(size_t) index] >= 0)
+            newPoints->insert (note.id, indexMap[(size_t) index]);
+}
+
 void warpNotes (const FreeTransformState& mesh, const EditSession::NoteList& saved, EditSession::NoteList& into,
                 PointSelection* newPoints, std::vector<int>* withLfos)
 {
     into.resize (saved.size());
     std::vector<int> indexMap;
     for (size_t i = 0; i < saved.size(); ++i)
-    {
-        const auto& note = saved[i];
-        transformNoteInto (mesh, note, into[i], &indexMap);
-        if (withLfos != nullptr && ! into[i].pitchLfos.empty())
-            withLfos->push_back (note.id);
-        if (newPoints == nullptr)
-            continue;
-        const auto selected = mesh.selectedPoints.find (note.id);
-        if (selected == mesh.selectedPoints.end())
-            continue;
-        for (const int index : selected->second)
-            if (index >= 0 && index < (int) indexMap.size() && indexMap[(size_t) index] >= 0)
-                newPoints->insert (note.id, indexMap[(size_t) index]);
-    }
+        warpNote (mesh, saved[i], into[i], indexMap, newPoints, withLfos);
 }
 
 void closeTransform (const RollContext& context)
@@ -86,7 +91,7 @@ void closeTransform (const RollContext& context)
     context.state.freeTransform.reset();
     context.state.panels.freeTransformOpen = false;
     sessionOf (context).session.reset();
-    sessionOf (context).liveNotes = {};
+    sessionOf (context).savedIds = {};
     context.model.syncNotes();
     context.state.hover.hoverHelp = {};
     context.hooks.revertCursor();
@@ -278,12 +283,19 @@ void applyFreeTransformLive (const RollContext& context)
     const bool pointsMode = ! mesh.selectedPoints.empty();
     PointSelection newPoints;
     std::vector<int> withLfos;
-    auto& live = sessionOf (context).liveNotes;
-    warpNotes (mesh, session->snapshot(), live, pointsMode ? &newPoints : nullptr, &withLfos);
+    const auto& saved = session->snapshot();
+    auto& ids = sessionOf (context).savedIds;
+    ids.clear();
+    for (const auto& note : saved)
+        ids.push_back (note.id);
+    std::vector<int> indexMap;
     {
-        // One publish for the whole step, and no undo step: Apply makes the only one.
+        // One publish for the whole step, and no undo step: Apply makes the only one. The warp
+        // writes straight into the sketch's notes (a drag step warps thousands of them).
         model::NoteSequence::BatchScope batch (session->sequence());
-        session->sequence().replaceNotes (live);
+        session->sequence().rewriteNotes (ids, [&] (size_t k, model::NoteData& note) {
+            warpNote (mesh, saved[k], note, indexMap, pointsMode ? &newPoints : nullptr, &withLfos);
+        });
     }
     if (pointsMode)
         context.state.selection.points = newPoints;

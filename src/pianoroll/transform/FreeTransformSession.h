@@ -20,8 +20,8 @@ struct FreeTransformSessionState
         as every open edit session's do. */
     ~FreeTransformSessionState();
     std::unique_ptr<EditSession> session; ///< set only while a transform is open
-    /** The last live warp, written over by the next one (its storage is reused). */
-    std::vector<model::NoteData> liveNotes;
+    /** The ids of the session's notes, for each live warp (its storage is reused). */
+    std::vector<int> savedIds;
     bool modelSwitchHooked = false;
 };
 

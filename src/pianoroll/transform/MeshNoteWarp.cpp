@@ -106,7 +106,9 @@ void warpExpressionCurve (const NoteWarpContext& w, std::vector<model::Automatio
         p.time = warpNotePosition (w, p.time);
         p.handleInX = p.handleInY = p.handleOutX = p.handleOutY = 0.0;
     }
-    std::stable_sort (curve.begin(), curve.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+    const auto earlier = [] (const auto& a, const auto& b) { return a.time < b.time; };
+    if (! std::is_sorted (curve.begin(), curve.end(), earlier))
+        std::stable_sort (curve.begin(), curve.end(), earlier);
 }
 
 std::vector<bool> simplifyCurveSamples (const std::vector<double>& xs, const std::vector<double>& ys,
@@ -270,7 +272,11 @@ void transformNoteInto (const FreeTransformState& state, const model::NoteData& 
             }
         }
     }
-    std::stable_sort (samples.begin(), samples.end(), [] (const WarpSample& a, const WarpSample& b) { return a.t < b.t; });
+    // Points come in time order and so do the curve samples of a plain move: sorting (which takes
+    // a buffer of its own) is for the refit's samples, appended after the points.
+    const auto earlier = [] (const WarpSample& a, const WarpSample& b) { return a.t < b.t; };
+    if (! std::is_sorted (samples.begin(), samples.end(), earlier))
+        std::stable_sort (samples.begin(), samples.end(), earlier);
     const bool curved = state.anyCurved();
 
     for (auto& s : samples)

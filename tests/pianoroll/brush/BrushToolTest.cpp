@@ -5,11 +5,14 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/brush/BrushPanel.h"
 #include "pianoroll/brush/BrushState.h"
+#include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,49 @@ TEST (BrushPanel, TheSliderTheToggleAndTheColoursSetTheirPreferences)
     EXPECT_EQ (roll.prefs.p.brushColour, 0xff445566u) << "an empty slot changes nothing";
     roll.pressPanelAt (l.autoChip.getCentre());
     EXPECT_EQ (roll.prefs.p.brushColour, 0u);
+}
+
+TEST (BrushPanel, ThePickedColourSwatchOpensTheRollsPickerOnTheBrushColour)
+{
+    struct Case
+    {
+        juce::uint32 brush;
+        std::vector<juce::uint32> recent;
+        bool themeColour; ///< neither is set: the picker starts on the theme's note colour
+    };
+    for (const auto& c : { Case { 0xff112233, { 0xff445566 }, false }, Case { 0, { 0xff445566, 0xff778899 }, false },
+                           Case { 0, {}, true } })
+    {
+        SCOPED_TRACE (c.brush);
+        BrushRoll roll;
+        roll.prefs.p.brushColour = c.brush;
+        roll.prefs.p.brushRecentColours = c.recent;
+        const auto& context = roll.bench.roll().context();
+        auto& picker = pr::notedesign::pickerOf (context);
+        const auto designTab = picker.tab;
+        roll.pressPanelAt (roll.panel().colourChip.getCentre());
+        ASSERT_TRUE (picker.open);
+        EXPECT_TRUE (picker.brushMode);
+        const auto start = c.themeColour ? context.services.themes->currentNoteColour().getARGB()
+                                         : c.brush != 0 ? c.brush : c.recent.front();
+        EXPECT_EQ (picker.colourA, start);
+        EXPECT_EQ (picker.colourB, start);
+
+        // Cancel closes it alone; Apply keeps the picker's colour as the brush colour.
+        roll.pressPanelAt (pr::notedesign::boxesOf (context).cancel.getCentre());
+        EXPECT_FALSE (picker.open);
+        EXPECT_FALSE (picker.brushMode);
+        EXPECT_EQ (picker.tab, designTab);
+        EXPECT_EQ (roll.prefs.p.brushColour, c.brush);
+        roll.pressPanelAt (roll.panel().colourChip.getCentre());
+        ASSERT_TRUE (picker.open);
+        picker.colourA = 0xffaa5500;
+        roll.pressPanelAt (pr::notedesign::boxesOf (context).apply.getCentre());
+        EXPECT_FALSE (picker.open);
+        EXPECT_EQ (roll.prefs.p.brushColour, 0xffaa5500u);
+        ASSERT_FALSE (roll.prefs.p.brushRecentColours.empty());
+        EXPECT_EQ (roll.prefs.p.brushRecentColours.front(), 0xffaa5500u);
+    }
 }
 
 TEST (BrushPanel, APressInsideThePanelNeverPaintsAndItsTitleDragsIt)

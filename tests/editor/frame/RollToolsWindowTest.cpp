@@ -1,0 +1,348 @@
+// The gestural tools in the real stand-alone app under a (virtual) X display, with a mouse and keys
+// driven from outside as a user's desktop would: the quick-detune rail pulled from a selected
+// note's box, a Brush stroke and a camera path point. Each runs the same steps in the editor
+// headlessly first (which also tells where things lie in the window); the state the app saves when
+// its window closes must hold the notes the steps make, and the camera point must show where it
+// was placed. Skipped without a display or XTEST. With
+// GK_SCREENSHOTS set to a folder, the window's pictures along the way are written there.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+
+// X11 defines KeyPress as a macro: the JUCE class is named before the X headers come in.
+using JuceKeyPress = juce::KeyPress;
+
+#include "editor/frame/StandaloneAppHarness.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/camera/CameraPath.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/notes/SelectionBoxes.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace rolltoolswindow
+{
+namespace appwindow = glimmerkey::test::appwindow;
+using Notes = std::vector<glimmerkey::model::NoteData>;
+using Point = juce::Point<int>;
+constexpr int windowWidth = 1000, windowHeight = 700;
+const juce::ModifierKeys leftButton = juce::ModifierKeys::leftButtonModifier;
+const juce::ModifierKeys ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+
+Notes byStart (Notes notes)
+{
+    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
+        return a.startBeat != b.startBeat ? a.startBeat < b.startBeat : a.noteNumber < b.noteNumber;
+    });
+    return notes;
+}
+
+/** The editor opened headlessly at the window's size and scale: it starts from the state the app
+    starts from, so its roll lies where the window's does and the same input makes the same notes. */
+struct HeadlessEditor
+{
+    static glimmerkey::test::EditorBench::Options options (int scale, const juce::MemoryBlock& restored = {})
+    {
+        glimmerkey::test::EditorBench::Options o;
+        o.restoredState = restored;
+        o.width = windowWidth;
+        o.height = windowHeight;
+        o.uiScalePercent = scale;
+        o.standalone = true;
+        return o;
+    }
+
+    explicit HeadlessEditor (int scale, const juce::MemoryBlock& restored = {}) : bench (options (scale, restored))
+    {
+        bench.tick (3);
+        const auto grid = geometry().noteGridArea();
+        pitch = geometry().yToNoteNumber (grid.getCentreY());
+        beat = std::floor (geometry().xToBeat (grid.getX() + grid.getWidth() * 0.3f));
+    }
+
+    PianoRollEditor& roll() { return bench.views().roll; }
+    glimmerkey::pianoroll::RollGeometry geometry() { return roll().surface().geometry(); }
+    Point inWindow (juce::Point<float> inRoll) { return bench.editor().getLocalPoint (&roll(), inRoll).roundToInt(); }
+    /** The middle of a row, a little right of the beat. */
+    Point at (double b, double p)
+    {
+        const auto g = geometry();
+        return inWindow ({ g.beatToX (b) + 2.0f, g.pitchToY (p) + g.rowHeight() * 0.5f });
+    }
+    Point toolPill (int tool)
+    {
+        const auto& t = roll().surface().layout().transport;
+        return inWindow ({ t.left + (float) tool * (t.buttonWidth + t.gap) + t.buttonWidth * 0.5f, t.top + t.buttonHeight * 0.5f });
+    }
+    /** The selection box's bottom-middle handle. */
+    Point boxBottomHandle()
+    {
+        const auto& context = roll().context();
+        const auto box = glimmerkey::pianoroll::selectionBoxes::selectionBox (geometry(), context.model.notes(), context.state.selection);
+        return inWindow ({ box.getCentreX(), box.getBottom() });
+    }
+    void drag (Point from, Point to, juce::ModifierKeys mods, int steps)
+    {
+        bench.input().mouseDown (from, mods);
+        for (int i = 1; i <= steps; ++i)
+            bench.input().mouseDrag (from + (to - from) * i / steps, mods);
+        bench.input().mouseUp (to);
+        bench.tick();
+    }
+    Notes notes() { return byStart (roll().currentModel()->copyNotes()); }
+
+    glimmerkey::test::EditorBench bench;
+    int pitch = 60;
+    double beat = 4.0;
+};
+
+/** The app started with a fresh home, its window at the size the headless editor has, its
+    first-run question answered and its help card closed. */
+class RollToolsWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        display = appwindow::openTestDisplay();
+        if (display == nullptr)
+            GTEST_SKIP() << "no X display";
+        if (! appwindow::hasXTest (display))
+            GTEST_SKIP() << "the X server has no XTEST extension";
+        previousHandler = XSetErrorHandler (&appwindow::quietXErrors);
+        appwindow::makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
+        scale = appwindow::appScalePercent (display);
+        headless = std::make_unique<HeadlessEditor> (scale);
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        headless.reset();
+        if (display != nullptr)
+        {
+            XSetErrorHandler (previousHandler);
+            XCloseDisplay (display);
+        }
+    }
+
+    /** Starts the app; false (with the reason in `why`) when it did not come up ready. A home
+        with a saved session is not a new install: it asks no first-run question (its help card
+        still opens). */
+    bool startApp (std::string& why, bool newInstall = true)
+    {
+        app = std::make_unique<appwindow::AppProcess> (home.get().getFullPathName().toStdString());
+        if (app->pid <= 0 || ! appwindow::showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
+        {
+            why = "the app's window never showed";
+            return false;
+        }
+        return (newInstall ? appwindow::answerFirstRun (display, windowWidth, windowHeight, why) : true)
+               && appwindow::closeStartupHelpCard (display, windowWidth, windowHeight, scale, why);
+    }
+
+    Window window() { return appwindow::appWindow (display); }
+    void moveTo (Point p)
+    {
+        appwindow::movePointer (display, window(), p.x, p.y);
+        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+    }
+    void button (bool down)
+    {
+        appwindow::pressButton (display, down);
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+    }
+    void click (Point p)
+    {
+        moveTo (p);
+        button (true);
+        button (false);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    }
+    void holdKey (KeySym key, bool down)
+    {
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), down ? True : False, CurrentTime);
+        XFlush (display);
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+    }
+    void tap (KeySym key)
+    {
+        appwindow::tapKey (display, key);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    }
+    /** A drag in small steps, with Ctrl held through it when asked. */
+    void drag (Point from, Point to, bool ctrl, int steps)
+    {
+        moveTo (from);
+        if (ctrl)
+            holdKey (XK_Control_L, true);
+        button (true);
+        for (int i = 1; i <= steps; ++i)
+            moveTo (from + (to - from) * i / steps);
+        button (false);
+        if (ctrl)
+            holdKey (XK_Control_L, false);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    }
+
+    /** Closes the window (which saves the state) and reads the notes saved; empty and failing
+        the test when there are none. */
+    void closeApp()
+    {
+        appwindow::sendClose (display, window());
+        EXPECT_TRUE (appwindow::eventually ([&] { return ! app->running(); }, std::chrono::seconds (30)));
+    }
+    Notes closeAndReadNotes()
+    {
+        closeApp();
+        std::string why;
+        const auto saved = appwindow::savedMainNotes (home.get(), why);
+        EXPECT_NE (saved, nullptr) << why;
+        return saved != nullptr ? byStart (*saved) : Notes {};
+    }
+
+    static void expectSameNotes (const Notes& saved, const Notes& expected)
+    {
+        ASSERT_EQ (saved.size(), expected.size());
+        for (size_t i = 0; i < saved.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (saved[i].noteNumber, expected[i].noteNumber);
+            EXPECT_NEAR (saved[i].startBeat, expected[i].startBeat, 1.0e-3);
+            EXPECT_NEAR (saved[i].lengthBeats, expected[i].lengthBeats, 1.0e-3);
+            EXPECT_EQ (saved[i].pitchPoints.size(), expected[i].pitchPoints.size());
+        }
+    }
+
+    Display* display = nullptr;
+    XErrorHandler previousHandler = nullptr;
+    int scale = 100;
+    std::unique_ptr<HeadlessEditor> headless;
+    glimmerkey::test::TempFolder home;
+    std::unique_ptr<appwindow::AppProcess> app;
+};
+} // namespace rolltoolswindow
+
+using rolltoolswindow::RollToolsWindow;
+using rolltoolswindow::Point;
+using rolltoolswindow::leftButton;
+using rolltoolswindow::ctrlLeft;
+using rolltoolswindow::HeadlessEditor;
+namespace appwindow = glimmerkey::test::appwindow;
+
+TEST_F (RollToolsWindow, TheBottomHandleOfASelectedNotesBoxPullsAQuickDetuneThatIsSavedAsVoices)
+{
+    auto& h = *headless;
+    // Draw a note, Ctrl-box it, pull its box's bottom handle two rows down, keep it with Return.
+    const Point note = h.at (h.beat, h.pitch);
+    const Point boxFrom = h.at (h.beat - 1.0, h.pitch + 2), boxTo = h.at (h.beat + 2.5, h.pitch - 2);
+    h.bench.input().click (note);
+    h.bench.tick();
+    h.drag (boxFrom, boxTo, ctrlLeft, 6);
+    const Point handle = h.boxBottomHandle();
+    const Point pulled = handle + Point (0, juce::roundToInt (h.geometry().rowHeight() * 2.0f));
+    h.drag (handle, pulled, leftButton, 6);
+    h.bench.input().pressKey (JuceKeyPress (JuceKeyPress::returnKey), &h.roll());
+    h.bench.tick();
+    const auto expected = h.notes();
+    ASSERT_GE (expected.size(), 2u) << "the pull made voices headlessly";
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (note);
+    drag (boxFrom, boxTo, true, 6);
+    appwindow::screenshot (display, window(), "detune-boxed");
+    drag (handle, pulled, false, 6);
+    appwindow::screenshot (display, window(), "detune-pulled");
+    tap (XK_Return);
+    expectSameNotes (closeAndReadNotes(), expected);
+}
+
+TEST_F (RollToolsWindow, ABrushStrokeAcrossTheGridIsSavedAsTheNoteItPaints)
+{
+    auto& h = *headless;
+    const Point pill = h.toolPill (glimmerkey::pianoroll::toolBrush);
+    const Point from = h.at (h.beat, h.pitch), to = h.at (h.beat + 2.0, h.pitch);
+    h.bench.input().click (pill);
+    h.bench.tick();
+    ASSERT_EQ (h.roll().context().state.tool.tool, glimmerkey::pianoroll::toolBrush);
+    h.drag (from, to, leftButton, 10);
+    const auto expected = h.notes();
+    ASSERT_EQ (expected.size(), 1u) << "the stroke painted one note headlessly";
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (pill);
+    drag (from, to, false, 10);
+    appwindow::screenshot (display, window(), "brush-stroke");
+    expectSameNotes (closeAndReadNotes(), expected);
+}
+
+TEST_F (RollToolsWindow, AClickWithTheCameraToolPlacesACameraPathPointWhereItWasClicked)
+{
+    namespace pr = glimmerkey::pianoroll;
+    // The Camera tool has no pill and no key: the app starts on it from a session saved with it.
+    juce::MemoryBlock saved;
+    {
+        glimmerkey::test::EditorBench bench (HeadlessEditor::options (scale));
+        bench.closeWindow();
+        bench.processor().viewState().set (glimmerkey::processor::state::viewkeys::uiTool, (int) pr::toolCamera);
+        bench.processor().getStateInformation (saved);
+    }
+    headless = std::make_unique<HeadlessEditor> (scale, saved);
+    auto& h = *headless;
+    ASSERT_EQ (h.roll().context().state.tool.tool, pr::toolCamera);
+    const Point spot = h.at (h.beat + 1.0, h.pitch + 3);
+    h.bench.input().click (spot);
+    h.bench.tick();
+    const auto& path = h.roll().context().registries.folderStates.get<pr::CameraPathState>();
+    ASSERT_EQ (path.points.size(), 1u) << "the click placed a point headlessly";
+    const Point marker = h.inWindow (pr::camerapath::pointOnScreen (h.geometry(), path.points.front()));
+
+    // The saved session goes where the app keeps its settings.
+    const auto settings = home.get().getChildFile (".config").getChildFile (juce::String (appwindow::appTitle) + ".settings");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    juce::XmlElement properties ("PROPERTIES");
+    auto* value = properties.createNewChildElement ("VALUE");
+    value->setAttribute ("name", "filterState");
+    value->setAttribute ("val", saved.toBase64Encoding());
+    ASSERT_TRUE (properties.writeTo (settings));
+
+    // The marker is purple, or amber while it is the selected point: the grid has neither.
+    const auto markerShows = [&] {
+        for (const auto pixel : appwindow::pixelsOf (display, window(), marker.x - 3, marker.y - 3, 7, 7))
+        {
+            const int r = (int) ((pixel >> 16) & 0xff), g = (int) ((pixel >> 8) & 0xff), b = (int) (pixel & 0xff);
+            if ((r > 220 && g > 150 && g < 225 && b < 100) || (b > 200 && r > 130 && r < 215 && g < 150))
+                return true;
+        }
+        return false;
+    };
+    std::string why;
+    ASSERT_TRUE (startApp (why, false)) << why;
+    ASSERT_FALSE (markerShows()) << "a marker before the click";
+    click (spot);
+    EXPECT_TRUE (appwindow::eventually (markerShows, std::chrono::seconds (10))) << "no camera point at " << marker.toString();
+    appwindow::screenshot (display, window(), "camera-point");
+    closeApp();
+}
