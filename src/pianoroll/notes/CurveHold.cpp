@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/notes/NoteAudition.h"

@@ -1,6 +1,7 @@
 #include "pianoroll/paint/RollPaintLayout.h"
 
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/HeaderSideButtons.h"
 #include "pianoroll/paint/HelpOverlay.h"
