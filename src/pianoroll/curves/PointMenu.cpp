@@ -118,7 +118,8 @@ juce::PopupMenu menuOf (const Plan& plan, double copiedPitch)
     menu.addItem (plan.base, "Set Pitch...");
     menu.addItem (plan.base + 1, "Copy Pitch");
     menu.addItem (plan.base + 2, "Paste Pitch", copiedPitch >= 0.0);
-    menu.addItem (plan.base + 3, plan.hadHandles ? "Remove Smoothing" : "Smooth");
+    menu.addItem (plan.base + 3, "Tune Points...");
+    menu.addItem (plan.base + 4, plan.hadHandles ? "Remove Smoothing" : "Smooth");
     return menu;
 }
 
@@ -135,6 +136,8 @@ void choose (const RollContext& context, const Plan& plan, int chosen)
     else if (chosen == plan.base + 2)
         pastePitch (context, plan);
     else if (chosen == plan.base + 3)
+        context.registries.commands.perform (context, "tunePointsDialog");
+    else if (chosen == plan.base + 4)
         smoothPoints (context, targetsOf (plan, plan.wholeSelection), plan.hadHandles);
 }
 
@@ -142,7 +145,7 @@ void show (const RollContext& context, int noteId, int index)
 {
     const auto plan = planFor (context, noteId, index);
     auto menu = menuOf (plan, context.registries.folderStates.get<CurvesState>().copiedPitch);
-    std::vector<int> ids { 1, plan.base, plan.base + 1, plan.base + 2, plan.base + 3 };
+    std::vector<int> ids { 1, plan.base, plan.base + 1, plan.base + 2, plan.base + 3, plan.base + 4 };
     if (plan.deleteSelectedId > 0)
         ids.push_back (plan.deleteSelectedId);
     auto callback = menuCallbacks::forMenu (later::RollRef (context), ids,

@@ -9,7 +9,7 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 
 /** The menu over one pitch point: delete the point (or the selected points), set, copy or paste
-    their pitch, smooth their handles or remove the smoothing. What it acts on is captured when it
+    their pitch, tune the selected points, smooth their handles or remove the smoothing. What it acts on is captured when it
     opens; every action looks the notes up again and skips what has gone. */
 namespace pointMenu
 {
@@ -20,7 +20,7 @@ struct Plan
     bool wholeSelection = false;
     bool hadHandles = false;
     int deleteSelectedId = -1; ///< -1: no second delete item
-    int base = 2;              ///< Set Pitch; then Copy, Paste, Smooth at base + 1, + 2, + 3
+    int base = 2;              ///< Set Pitch; then Copy, Paste, Tune, Smooth at base + 1 .. + 4
 };
 
 Plan planFor (const RollContext& context, int noteId, int index);

@@ -46,7 +46,7 @@ const std::vector<const char*> commandIds {
     "flipHorizontal",      "flipVertical",   "timeStretchSelection",
     "computerKeyboard",    "scaleHighlight",
     "saveAsPattern",       "saveChopRhythm", "arpeggioDialog", "quickUnison",
-    "changeDesign",        "setPitchDialog",
+    "changeDesign",        "setPitchDialog", "tunePointsDialog",
 };
 
 int letterOf (int keyCode) noexcept

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "prefs/Preferences.h"
 
@@ -18,8 +19,9 @@ bool pressQuickBar (const RollContext& context, const RollPress& press)
     if (target == nullptr || std::strncmp (target->id, "quickBar", 8) != 0)
         return false;
     auto& state = context.state;
-    // The help overlay's close chip over the chevron is the overlay's: the bar stays as it is.
-    if (std::strcmp (target->id, "quickBarChevron") == 0 && context.surface.layout().boundsOf ("helpClose").contains (press.point()))
+    // The help card's close chip over the chevron is the card's: the bar stays as it is.
+    if (std::strcmp (target->id, "quickBarChevron") == 0 && helpcard::isOpen (state)
+        && helpcard::currentBoxes (context).close.contains (press.point()))
         return false;
     if (std::strcmp (target->id, "quickBarChevron") == 0 && press.mods.isLeftButtonDown())
     {

@@ -17,7 +17,7 @@
 #include "pianoroll/tidy/PitchSimplifySession.h"
 #include "pianoroll/tidy/PointSimplifySession.h"
 #include "pianoroll/tidy/TuneSession.h"
-#include "dialogs/tidy/TuneDialogFace.h"
+#include "dialogs/tune/TuneDialog.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/tidy/QuantizeSession.h"
 
@@ -106,12 +106,24 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                           pitchSimplifySession::openOnSelection (*all, c);
                       return true;
                   });
+    // The tune sessions open the tune dialog; its imports ask the roll's file chooser and a
+    // refused file is told on the roll.
+    context.registries.folderStates.get<TuneLinks>().makeDialog = [c = &context] {
+        auto dialog = std::make_unique<dialogs::TuneDialog> (c->services.fileChoosers);
+        dialog->onNotice = [c] (const juce::String& text) { c->showToast (text, 3000); };
+        return std::unique_ptr<dialogs::TuneDialogFace> (std::move (dialog));
+    };
     commands.add ("tune", "Tune", CommandKeys::ofAction ("tune"), [all] (const RollContext& c, const K&) {
         tuneSession::tuneAction (*all, c);
         return true;
     });
     commands.add ("tuneDialog", "Tune...", CommandKeys::ctrlOf ("tune"), [all] (const RollContext& c, const K&) {
         tuneSession::openOnSelection (*all, c);
+        return true;
+    });
+    // The pitch-point menu's "Tune Points...": the dialog over the selected points alone.
+    commands.add ("tunePointsDialog", "Tune Points...", {}, [all] (const RollContext& c, const K&) {
+        tuneSession::openOnPoints (*all, c);
         return true;
     });
     // The lane point menu's "Simplify" and the panel's SIMP open the point-count dialog over the

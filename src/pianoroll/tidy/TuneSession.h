@@ -15,9 +15,9 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 
-/** Where the tune session gets its dialog: the folder that builds the tune dialog links its
-    maker here with one line. Until then the launchers open nothing and the repeat form has
-    nothing to repeat. */
+/** Where the tune session gets its dialog: the tidy registration links the tune dialog here
+    (tests may link a stand-in). Without a maker the launchers open nothing and the repeat form
+    has nothing to repeat. */
 struct TuneLinks
 {
     std::function<std::unique_ptr<dialogs::TuneDialogFace>()> makeDialog;

@@ -121,7 +121,7 @@ TEST (PointMenu, SmoothFollowsTheSlopeAndIsFlatOnAPeak)
         Menu m ({ pp (0, 0), pp (0.5, 1), pp (1, c.last) });
         const auto plan = pointMenu::planFor (m.context(), m.id, 1);
         EXPECT_EQ (m.itemsOf (plan).back(), "Smooth");
-        pointMenu::choose (m.context(), plan, plan.base + 3);
+        pointMenu::choose (m.context(), plan, plan.base + 4);
         const auto p = m.bench.note (m.id)->pitchPoints[1];
         EXPECT_NEAR (p.handleInX, -1.0 / 6.0, 1e-9);
         EXPECT_NEAR (p.handleInY, c.inY, 1e-9);
@@ -130,7 +130,7 @@ TEST (PointMenu, SmoothFollowsTheSlopeAndIsFlatOnAPeak)
         EXPECT_EQ (m.bench.undoDepth(), 1);
         const auto again = pointMenu::planFor (m.context(), m.id, 1);
         EXPECT_EQ (m.itemsOf (again).back(), "Remove Smoothing");
-        pointMenu::choose (m.context(), again, again.base + 3);
+        pointMenu::choose (m.context(), again, again.base + 4);
         const auto q = m.bench.note (m.id)->pitchPoints[1];
         EXPECT_EQ (q.handleInX, 0.0);
         EXPECT_EQ (q.handleOutY, 0.0);
@@ -167,7 +167,7 @@ TEST (PointMenu, SetPitchOpensThePanelOnTheCapturedPointsAndAGonePointIsSkipped)
     m.bench.sequence().removeNote (m.id);
     m.bench.tick();
     pointMenu::choose (m.context(), plan, 1);
-    pointMenu::choose (m.context(), plan, plan.base + 3);
+    pointMenu::choose (m.context(), plan, plan.base + 4);
     pointMenu::choose (m.context(), plan, 0);
     SUCCEED();
 }

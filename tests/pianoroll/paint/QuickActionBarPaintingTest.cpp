@@ -1,11 +1,14 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/QuickActionBar.h"
+#include "pianoroll/panels/HelpCard.h"
+#include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "support/ComponentBench.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -277,4 +280,65 @@ TEST_F (QuickBarPress, TheChevronCollapsesAndExpandsTheBarAndSavesIt)
     bench.input().click (button);
     bench.tick();
     EXPECT_EQ (bench.sequence().noteCount(), 0);
+}
+
+TEST_F (QuickBarPress, TheHelpCardsCloseChipOverTheChevronTakesThePressAndIsDrawnOverIt)
+{
+    // At 700 x 730 the open help card's close chip lies over the left part of the chevron.
+    test::RollBench bench ({ 700, 730 });
+    auto& state = bench.state();
+    const auto& context = bench.roll().context();
+    const auto chevronOf = [&] { return bench.roll().surface().layout().boundsOf ("quickBarChevron"); };
+    pianoroll::helpcard::open (context);
+    bench.clock().ms += 5000; // past the fade-in
+    state.layoutStale = true;
+    const auto chip = pianoroll::helpcard::currentBoxes (context).close;
+    const auto both = chip.getIntersection (chevronOf());
+    ASSERT_GE (both.getWidth(), 8.0f) << chip.toString() << " / " << chevronOf().toString();
+    const auto shared = both.getCentre().toInt();
+
+    // Drawn: the card covers the chevron, which shows in that spot once nothing covers it.
+    const auto picture = [&] (bool card, bool folded) {
+        state.panels.quickBarCollapsed = folded;
+        if (card)
+            pianoroll::helpcard::open (context);
+        else
+            pianoroll::helpcard::close (context);
+        bench.clock().ms += 5000; // past the fade-in
+        state.layoutStale = true;
+        return bench.render();
+    };
+    // Pixels of the shared area that differ clearly between two pictures.
+    const auto differing = [area = both.toNearestInt()] (const juce::Image& a, const juce::Image& b) {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                count += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue()) > 24;
+            }
+        return count;
+    };
+    EXPECT_GT (differing (picture (false, false), picture (false, true)), 0) << "the chevron is drawn there";
+    EXPECT_EQ (differing (picture (true, false), picture (true, true)), 0) << "the card hides it";
+    state.panels.quickBarCollapsed = false; // the card stays open
+    state.layoutStale = true;
+
+    // The bar's own step leaves the chip's press to the card.
+    const auto pressAt = [] (juce::Point<int> p) {
+        return pianoroll::RollPress { (float) p.x, (float) p.y, juce::ModifierKeys::leftButtonModifier, 1, false };
+    };
+    EXPECT_FALSE (pianoroll::pressQuickBar (context, pressAt (shared)));
+    EXPECT_FALSE (state.panels.quickBarCollapsed);
+
+    // Through the window: the card closes, the bar stays open and its saved choice untouched.
+    bench.input().click (shared);
+    EXPECT_FALSE (pianoroll::helpcard::isOpen (state));
+    EXPECT_FALSE (state.panels.quickBarCollapsed);
+    EXPECT_FALSE (prefs.quickBarCollapsed);
+
+    // With the card closed the same spot is the chevron's.
+    state.layoutStale = true;
+    bench.input().click (shared);
+    EXPECT_TRUE (state.panels.quickBarCollapsed);
 }
