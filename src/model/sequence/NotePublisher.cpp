@@ -98,16 +98,16 @@ void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteL
     current = snapshot;
     audioSlot.publish (snapshot.get());
     publishedVersion.store (snapshot->version);
-    releaseRetiredSnapshots();
+    releaseRetiredSnapshots (store);
 }
 
 void NotePublisher::releaseRetired (NoteStore& store)
 {
     collectDroppedCells (store);
-    releaseRetiredSnapshots();
+    releaseRetiredSnapshots (store);
 }
 
-void NotePublisher::releaseRetiredSnapshots()
+void NotePublisher::releaseRetiredSnapshots (NoteStore& store)
 {
     // The audio thread marks the snapshot it reads before checking that it is still current, so a
     // retired snapshot it does not mark now is one it can no longer reach.
@@ -122,12 +122,17 @@ void NotePublisher::releaseRetiredSnapshots()
     }
     retired.resize (kept);
 
-    // Dropped cells can go once every snapshot that may read them has gone.
     uint64_t oldestLive = current->version;
     for (const auto& r : retired)
         oldestLive = std::min (oldestLive, r->version);
+    // Dropped cells can go once every snapshot that may read them has gone; those nothing else
+    // holds (no undo step, no reader's copy of the list) are filled again by the store.
     while (! droppedCells.empty() && droppedCells.front().lastReader < oldestLive)
+    {
+        for (auto& cell : droppedCells.front().cells)
+            store.recycleCell (std::move (cell));
         droppedCells.pop_front();
+    }
 }
 
 void NotePublisher::read (NoteSnapshotReader& reader) noexcept

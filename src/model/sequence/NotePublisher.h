@@ -58,7 +58,7 @@ private:
     void recycle (std::shared_ptr<PublishedNotes>&& retired);
     /** Takes the cells the store let go, which snapshots up to the current one may read. */
     void collectDroppedCells (NoteStore& store);
-    void releaseRetiredSnapshots();
+    void releaseRetiredSnapshots (NoteStore& store);
 
     struct DroppedCells
     {

@@ -27,7 +27,17 @@ const NoteStore::Cells& NoteStore::currentCells()
     {
         if (working[i] == nullptr)
         {
-            working[i] = std::make_shared<const NoteData> (list[i]);
+            if (spareCells.empty())
+            {
+                // Made mutable so that recycleCell() may refill it once nobody holds it.
+                working[i] = std::make_shared<NoteData> (list[i]);
+            }
+            else
+            {
+                working[i] = std::move (spareCells.back());
+                spareCells.pop_back();
+                const_cast<NoteData&> (*working[i]) = list[i];
+            }
             chopped[i] = list[i].chopOn ? 1 : 0;
         }
     }
@@ -52,6 +62,13 @@ void NoteStore::takeDroppedCells (Cells& into)
     else
         std::move (dropped.begin(), dropped.end(), std::back_inserter (into));
     dropped.clear();
+}
+
+void NoteStore::recycleCell (Cell&& cell)
+{
+    if (cell == nullptr || cell.use_count() != 1 || spareCells.size() >= list.size() + 16)
+        return;
+    spareCells.push_back (std::move (cell));
 }
 
 void NoteStore::dropCell (std::size_t index)

@@ -49,6 +49,9 @@ public:
     /** Cells taken away from notes since the last call, which snapshots may still read; the caller
         keeps them alive as long as those snapshots live. */
     void takeDroppedCells (Cells& into);
+    /** Hands back a dropped cell nothing reads any more (the caller holds its only reference):
+        a later cell is filled into it, reusing its note's curve storage. Others are let go. */
+    void recycleCell (Cell&& cell);
 
     //==============================================================================
     // Writing (each takes the cells of the notes it may change away)
@@ -155,6 +158,7 @@ private:
     bool complete = true;      ///< every note has its cell
     Cells previousCells;       ///< the cells before a rewrite (kept for its room)
     Cells dropped;
+    Cells spareCells;          ///< cells nobody holds, to be filled again (bounded by the list size)
     int nextNoteId = 1;
     int nextGroupId = 1;
 };
