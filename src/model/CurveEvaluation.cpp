@@ -218,8 +218,15 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vecto
 std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b)
 {
     std::vector<AutomationPoint> result;
+    extractSubCurve (points, a, b, result);
+    return result;
+}
+
+void extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b, std::vector<AutomationPoint>& result)
+{
+    result.clear();
     if (points.empty() || ! (b - a >= 0.0001))
-        return result;
+        return;
 
     result.reserve (points.size() + 2);
     AutomationPoint start;
@@ -240,7 +247,6 @@ std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>
     end.time = 1.0;
     end.value = linearCurveValue (points, b);
     result.push_back (end);
-    return result;
 }
 
 int lfoDensitySampleCount (const std::vector<PitchPoint>& envelope) noexcept

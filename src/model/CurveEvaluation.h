@@ -40,6 +40,8 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vecto
 
 /** The part of a curve between note times a and b, re-normalised to 0..1 (straight segments). */
 std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b);
+/** The same into `result`, whose storage is reused. */
+void extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b, std::vector<AutomationPoint>& result);
 
 /** Number of samples used to integrate an LFO speed envelope: 256 for a flat speed of 1, else 2048. */
 int lfoDensitySampleCount (const std::vector<PitchPoint>& envelope) noexcept;

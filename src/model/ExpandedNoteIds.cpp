@@ -1,5 +1,6 @@
 #include "model/ExpandedNoteIds.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace glimmerkey::model
@@ -7,18 +8,36 @@ namespace glimmerkey::model
 
 void ExpandedNoteIds::endPass()
 {
-    for (auto it = ids.begin(); it != ids.end();)
+    for (auto it = bySource.begin(); it != bySource.end();)
     {
-        if (it->second.pass != pass)
+        bool anyLeft = false;
+        for (auto& entry : it->second)
         {
-            inUse.erase (it->second.id);
-            it = ids.erase (it);
+            if (entry.id == 0)
+                continue;
+            if (entry.pass != pass)
+            {
+                inUse.erase (entry.id);
+                entry = {};
+            }
+            else
+            {
+                anyLeft = true;
+            }
         }
-        else
-        {
-            ++it;
-        }
+        it = anyLeft ? std::next (it) : bySource.erase (it);
     }
+    lastParts = nullptr;
+}
+
+ExpandedNoteIds::Parts& ExpandedNoteIds::partsOf (int sourceId)
+{
+    if (lastParts == nullptr || lastSourceId != sourceId)
+    {
+        lastParts = &bySource[sourceId];
+        lastSourceId = sourceId;
+    }
+    return *lastParts;
 }
 
 void ExpandedNoteIds::keep (int id) noexcept
@@ -26,17 +45,23 @@ void ExpandedNoteIds::keep (int id) noexcept
     const auto owner = inUse.find (id);
     if (owner == inUse.end())
         return;
-    if (auto found = ids.find (owner->second); found != ids.end())
-        found->second.pass = pass;
+    const auto [sourceId, part] = owner->second;
+    if (const auto found = bySource.find (sourceId); found != bySource.end() && (size_t) part < found->second.size())
+        found->second[(size_t) part].pass = pass;
 }
 
 int ExpandedNoteIds::idFor (int sourceId, int part)
 {
-    const auto key = std::make_pair (sourceId, part);
-    if (auto found = ids.find (key); found != ids.end())
+    if (part < 0)
+        throw std::out_of_range ("negative part of an expanded note");
+    auto& parts = partsOf (sourceId);
+    if ((size_t) part >= parts.size())
+        parts.resize ((size_t) part + 1);
+    auto& entry = parts[(size_t) part];
+    if (entry.id != 0)
     {
-        found->second.pass = pass;
-        return found->second.id;
+        entry.pass = pass;
+        return entry.id;
     }
 
     constexpr size_t capacity = (size_t) -(int64_t) lowestId;
@@ -48,8 +73,8 @@ int ExpandedNoteIds::idFor (int sourceId, int part)
 
     const int id = nextId;
     nextId = nextId <= lowestId ? -1 : nextId - 1;
-    inUse.emplace (id, key);
-    ids.emplace (key, Entry { id, pass });
+    inUse.emplace (id, std::make_pair (sourceId, part));
+    entry = { id, pass };
     return id;
 }
 

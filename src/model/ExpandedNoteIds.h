@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 namespace glimmerkey::model
@@ -34,18 +34,27 @@ public:
         again as it was); an id this class did not hand out is ignored. */
     void keep (int id) noexcept;
 
-    size_t size() const noexcept { return ids.size(); }
+    size_t size() const noexcept { return inUse.size(); }
 
 private:
+    /** One part's id (0 = none) and the last pass that asked for it. */
     struct Entry
     {
         int id = 0;
         uint64_t pass = 0;
     };
+    using Parts = std::vector<Entry>;
 
-    std::map<std::pair<int, int>, Entry> ids;
+    /** The parts of a source, created on demand. */
+    Parts& partsOf (int sourceId);
+
+    /** Per source id, its parts by part number: a chopped note's parts are asked for one after
+        the other, so they sit together. */
+    std::unordered_map<int, Parts> bySource;
     /** Every id handed out, with the (source id, part) it was handed out for. */
     std::unordered_map<int, std::pair<int, int>> inUse;
+    int lastSourceId = 0;
+    Parts* lastParts = nullptr; ///< bySource's entry of lastSourceId (nodes keep their place)
     int nextId = -1;
     uint64_t pass = 0;
 };

@@ -33,27 +33,50 @@ namespace
         return n;
     }
 
-    std::vector<PitchPoint> sampledPitchCurve (const NoteData& source, double a, double b)
+    /** out[index] (appended when the list is that short) becomes the derived note, with empty
+        curves that keep the storage the record had: a list expanded again allocates nothing for
+        the parts it had before. Advances index. */
+    NoteData& writeDerivedNote (std::vector<NoteData>& out, size_t& index, const NoteData& source, double start,
+                                double length, int velocity, int id)
+    {
+        if (index == out.size())
+            out.emplace_back();
+        auto& part = out[index++];
+        auto pitch = std::move (part.pitchPoints);
+        auto pressure = std::move (part.pressurePoints);
+        auto slide = std::move (part.slidePoints);
+        auto pan = std::move (part.panPoints);
+        part = derivedNote (source, start, length, velocity, id);
+        pitch.clear();
+        pressure.clear();
+        slide.clear();
+        pan.clear();
+        part.pitchPoints = std::move (pitch);
+        part.pressurePoints = std::move (pressure);
+        part.slidePoints = std::move (slide);
+        part.panPoints = std::move (pan);
+        return part;
+    }
+
+    void sampledPitchCurve (const NoteData& source, double a, double b, std::vector<PitchPoint>& points)
     {
         const int n = std::clamp ((int) std::floor ((b - a) * 128.0), 8, 256);
-        std::vector<PitchPoint> points ((size_t) n + 1);
+        points.assign ((size_t) n + 1, PitchPoint {});
         for (int j = 0; j <= n; ++j)
         {
             const double t = (double) j / n;
             points[(size_t) j].time = t;
             points[(size_t) j].pitch = source.pitchAtNormalized (a + t * (b - a));
         }
-        return points;
     }
 
-    std::vector<PitchPoint> straightPitchCurve (const NoteData& source, double a, double b)
+    void straightPitchCurve (const NoteData& source, double a, double b, std::vector<PitchPoint>& points)
     {
-        std::vector<PitchPoint> points (2);
+        points.assign (2, PitchPoint {});
         points[0].time = 0.0;
         points[0].pitch = source.pitchAtNormalized (a);
         points[1].time = 1.0;
         points[1].pitch = source.pitchAtNormalized (b);
-        return points;
     }
 
     bool hasPitchContent (const NoteData& n) noexcept
@@ -66,9 +89,10 @@ namespace
     {
         if (! hasPitchContent (source))
             return;
-        part.pitchPoints = isPitchCurveLinear (source.pitchPoints, source.pitchLfos, a, b, 0.005)
-                               ? straightPitchCurve (source, a, b)
-                               : sampledPitchCurve (source, a, b);
+        if (isPitchCurveLinear (source.pitchPoints, source.pitchLfos, a, b, 0.005))
+            straightPitchCurve (source, a, b, part.pitchPoints);
+        else
+            sampledPitchCurve (source, a, b, part.pitchPoints);
     }
 
     void setSlicePitch (NoteData& part, const NoteData& source, double f, double e)
@@ -77,7 +101,7 @@ namespace
             return;
         if (! source.chop.followCurve)
         {
-            part.pitchPoints = straightPitchCurve (source, f, e);
+            straightPitchCurve (source, f, e, part.pitchPoints);
             return;
         }
         bool lfoOverlaps = false;
@@ -87,16 +111,16 @@ namespace
 
         static const std::vector<PitchLfo> noLfos;
         if (! lfoOverlaps && isPitchCurveLinear (source.pitchPoints, noLfos, f, e, 0.005))
-            part.pitchPoints = straightPitchCurve (source, f, e);
+            straightPitchCurve (source, f, e, part.pitchPoints);
         else
-            part.pitchPoints = sampledPitchCurve (source, f, e);
+            sampledPitchCurve (source, f, e, part.pitchPoints);
     }
 
     void cutExpressionCurves (NoteData& part, const NoteData& source, double a, double b)
     {
         for (int kind = 0; kind < 3; ++kind)
             if (! source.expressionCurve (kind).empty())
-                part.expressionCurve (kind) = extractSubCurve (source.expressionCurve (kind), a, b);
+                extractSubCurve (source.expressionCurve (kind), a, b, part.expressionCurve (kind));
     }
 
     int sliceVelocityOf (const NoteData& source, double centre)
@@ -135,29 +159,30 @@ namespace
         double to = 0.0;
     };
 
-    void collectSlices (const NoteData& q, std::vector<Slice>& slices)
+    /** How many slices the chop cuts: its rhythm's ranges, else the spans between its cuts. */
+    size_t sliceCount (const NoteData& q) noexcept
     {
-        slices.clear();
+        const auto& chop = q.chop;
+        if (chop.mode > 0 && ! chop.rhythmRanges.empty())
+            return chop.rhythmRanges.size();
+        return chop.sliceTimes.size() >= 2 ? chop.sliceTimes.size() - 1 : 0;
+    }
+
+    /** Slice k as fractions of the note. */
+    Slice sliceAt (const NoteData& q, size_t k) noexcept
+    {
         const auto& chop = q.chop;
         const double rs = chop.rangeStart;
         const double d = chop.rangeEnd - rs;
         if (chop.mode > 0 && ! chop.rhythmRanges.empty())
-        {
-            for (const auto& r : chop.rhythmRanges)
-                slices.push_back ({ rs + r.start * d, rs + r.end * d });
-        }
-        else if (chop.sliceTimes.size() >= 2)
-        {
-            for (size_t k = 0; k + 1 < chop.sliceTimes.size(); ++k)
-                slices.push_back ({ rs + d * chop.sliceTimes[k], rs + d * chop.sliceTimes[k + 1] });
-        }
+            return { rs + chop.rhythmRanges[k].start * d, rs + chop.rhythmRanges[k].end * d };
+        return { rs + d * chop.sliceTimes[k], rs + d * chop.sliceTimes[k + 1] };
     }
 
-    void expandChoppedNote (const NoteData& q, std::vector<NoteData>& out, size_t& index,
-                            ExpandedNoteIds& ids, std::vector<Slice>& slices)
+    void expandChoppedNote (const NoteData& q, std::vector<NoteData>& out, size_t& index, ExpandedNoteIds& ids)
     {
-        collectSlices (q, slices);
-        if (slices.empty())
+        const size_t slices = sliceCount (q);
+        if (slices == 0)
         {
             // Nothing to cut: the note plays whole. No lead-in either, or its start would sound twice.
             assignOrAppend (out, index, q);
@@ -172,16 +197,14 @@ namespace
 
         if (rs > 0.001)
         {
-            auto lead = derivedNote (q, s, rs * length, q.velocity, ids.idFor (q.id, leadInPart));
+            auto& lead = writeDerivedNote (out, index, q, s, rs * length, q.velocity, ids.idFor (q.id, leadInPart));
             setEdgePitch (lead, q, 0.0, rs);
             cutExpressionCurves (lead, q, 0.0, rs);
-            assignOrAppend (out, index, lead);
         }
 
-        for (size_t k = 0; k < slices.size(); ++k)
+        for (size_t k = 0; k < slices; ++k)
         {
-            const double f = slices[k].from;
-            const double g = slices[k].to;
+            const auto [f, g] = sliceAt (q, k);
             if (! (g - f >= 0.001))
                 continue;
             const double centre = d > 0.001 ? ((f + g) / 2.0 - rs) / d : 0.5;
@@ -191,19 +214,18 @@ namespace
                 continue;
             const double e = f + w;
 
-            auto slice = derivedNote (q, s + f * length, w * length, chopSliceVelocity (q, centre),
-                                      ids.idFor (q.id, firstSlicePart + (int) k));
+            auto& slice = writeDerivedNote (out, index, q, s + f * length, w * length, chopSliceVelocity (q, centre),
+                                            ids.idFor (q.id, firstSlicePart + (int) k));
             setSlicePitch (slice, q, f, e);
             cutExpressionCurves (slice, q, f, e);
-            assignOrAppend (out, index, slice);
         }
 
         if (re < 0.999)
         {
-            auto tail = derivedNote (q, s + re * length, (1.0 - re) * length, q.velocity, ids.idFor (q.id, tailPart));
+            auto& tail = writeDerivedNote (out, index, q, s + re * length, (1.0 - re) * length, q.velocity,
+                                           ids.idFor (q.id, tailPart));
             setEdgePitch (tail, q, re, 1.0);
             cutExpressionCurves (tail, q, re, 1.0);
-            assignOrAppend (out, index, tail);
         }
     }
 } // namespace
@@ -227,8 +249,15 @@ void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>&
     // Room for every slice and the parts around the range at once: no regrowth copying notes.
     out.reserve (out.size() + std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3);
     size_t index = out.size();
-    std::vector<Slice> slices;
-    expandChoppedNote (chopped, out, index, ids, slices);
+    expandChoppedNote (chopped, out, index, ids);
+}
+
+void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids)
+{
+    out.reserve (std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3);
+    size_t index = 0;
+    expandChoppedNote (chopped, out, index, ids);
+    out.resize (index);
 }
 
 bool containsChoppedNotes (const std::vector<NoteData>& notes) noexcept
@@ -240,11 +269,10 @@ void expandNotesForExport (const std::vector<NoteData>& notes, std::vector<NoteD
 {
     out.reserve (notes.size() * 2);
     size_t index = 0;
-    std::vector<Slice> slices;
     for (const auto& q : notes)
     {
         if (q.chopOn)
-            expandChoppedNote (q, out, index, ids, slices);
+            expandChoppedNote (q, out, index, ids);
         else
             assignOrAppend (out, index, q);
     }

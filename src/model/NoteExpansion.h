@@ -25,6 +25,10 @@ std::vector<NoteData> expandNotesForExport (const std::vector<NoteData>& notes);
     has no slices) to `out`, with ids from `ids`. */
 void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids);
 
+/** `out` becomes what one chopped note plays, written over the records it holds (their curve
+    storage is reused), with ids from `ids`. */
+void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids);
+
 /** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);
 

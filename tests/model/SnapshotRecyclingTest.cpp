@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace glimmerkey::model;
 
@@ -193,4 +196,133 @@ TEST (SnapshotRecycling, NotesRewrittenInPlaceRefillOnlyCellsNobodyHolds)
     }
     seq.readSnapshotForAudio (reader);
     EXPECT_TRUE (withoutIds (reader.notes().toVector()) == withoutIds (expandNotesForExport (notes)));
+}
+
+namespace
+{
+/** One chop edit over every chopped note, as a preview step writes it. */
+struct ChopEdit
+{
+    const char* name;
+    int slices;
+    double gap;
+    bool followCurve;
+    double rangeStart, rangeEnd;
+    bool rhythm;
+};
+
+NoteData::ChopSettings chopOf (const ChopEdit& edit)
+{
+    NoteData::ChopSettings chop;
+    chop.slices = edit.slices;
+    chop.gap = edit.gap;
+    chop.followCurve = edit.followCurve;
+    chop.rangeStart = edit.rangeStart;
+    chop.rangeEnd = edit.rangeEnd;
+    for (int k = 0; k <= edit.slices; ++k)
+        chop.sliceTimes.push_back ((double) k / edit.slices);
+    if (edit.rhythm)
+    {
+        chop.mode = 1;
+        for (int k = 0; k < edit.slices; ++k)
+            chop.rhythmRanges.push_back ({ (double) k / edit.slices, (k + 0.6) / edit.slices });
+    }
+    chop.velocityEnv = { { 0.0, 1.0 }, { 1.0, 0.3 } };
+    return chop;
+}
+
+/** The ids of the parts each chopped note plays, in order, from a published list. */
+std::map<int, std::vector<int>> partIdsBySource (const NoteSequence::NoteList& notes, const PublishedNoteList& played)
+{
+    std::map<int, std::vector<int>> out;
+    std::size_t at = 0;
+    for (const auto& n : notes)
+    {
+        const auto parts = n.chopOn ? expandNotesForExport ({ n }).size() : 1;
+        for (std::size_t k = 0; k < parts; ++k, ++at)
+            if (n.chopOn)
+                out[n.id].push_back (played[at].id);
+    }
+    return out;
+}
+} // namespace
+
+TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
+{
+    // Each edit re-expands every chopped note into storage earlier expansions and note cells let
+    // go: what plays must be what a fresh expansion of the notes gives, a held snapshot and the
+    // history must keep what they had, and slices kept from one edit to the next keep their ids.
+    const ChopEdit edits[] = {
+        { "five slices", 5, 0.1, true, 0.0, 1.0, false },
+        { "sixteen", 16, 0.2, true, 0.0, 1.0, false },
+        { "three, straight", 3, 0.0, false, 0.0, 1.0, false },
+        { "a range with lead-in and tail", 8, 0.3, true, 0.2, 0.7, false },
+        { "rhythm", 6, 0.1, true, 0.0, 1.0, true },
+        { "sixty-four", 64, 0.5, true, 0.0, 1.0, false },
+        { "two", 2, 0.9, true, 0.0, 1.0, false },
+        { "four again", 4, 0.1, true, 0.0, 1.0, false },
+        { "five again", 5, 0.1, true, 0.0, 1.0, false },
+    };
+
+    NoteSequence seq;
+    auto original = notesFor (60, 2);
+    for (std::size_t i = 0; i < original.size(); i += 7)
+        original[i].chopOn = true; // some notes chopped only from the first edit on
+    seq.replaceAllNotes (original);
+    seq.pushUndoState();
+    const auto heldCells = seq.shareNoteCells(); // the roll's copy, shared with the store
+    const auto heldCopy = seq.copyNotes();
+
+    const auto editAll = [&seq] (const ChopEdit& edit) {
+        auto notes = seq.copyNotes();
+        for (auto& n : notes)
+            if (n.chopOn)
+                n.chop = chopOf (edit);
+        seq.replaceNotes (notes);
+        seq.releaseRetiredNotes();
+        return notes;
+    };
+
+    // The audio thread holds one snapshot (one reader per sequence) through many edits.
+    NoteSnapshotReader reader;
+    seq.readSnapshotForAudio (reader);
+    const auto* held = reader.get();
+    const auto heldPlayback = reader.notes().toVector();
+    for (int round = 0; round < 2; ++round)
+        for (const auto& edit : edits)
+            editAll (edit);
+    EXPECT_EQ (reader.get(), held);
+    EXPECT_TRUE (reader.notes().toVector() == heldPlayback);
+    reader.release();
+
+    std::map<int, std::vector<int>> partIdsBefore;
+    int slicesBefore = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& edit : edits)
+        {
+            SCOPED_TRACE (edit.name);
+            const auto notes = editAll (edit);
+            seq.readSnapshotForAudio (reader);
+            const auto& played = reader.notes();
+            ASSERT_TRUE (withoutIds (played.toVector()) == withoutIds (expandNotesForExport (notes)));
+            for (const auto& n : played)
+                ASSERT_EQ (reader.get()->findById (n.id), &n);
+
+            // Whole-note chops with the same slices before: every slice they share keeps its id.
+            const bool plain = edit.rangeStart == 0.0 && edit.rangeEnd == 1.0 && ! edit.rhythm;
+            const auto partIds = partIdsBySource (notes, played);
+            if (plain && slicesBefore > 0)
+                for (const auto& [id, parts] : partIds)
+                    for (std::size_t k = 0; k < std::min (parts.size(), partIdsBefore[id].size()); ++k)
+                        ASSERT_EQ (parts[k], partIdsBefore[id][k]) << "note " << id << " slice " << k;
+            partIdsBefore = partIds;
+            slicesBefore = plain ? edit.slices : 0;
+            reader.release();
+        }
+
+    ASSERT_EQ (heldCells->size(), heldCopy.size());
+    for (std::size_t i = 0; i < heldCopy.size(); ++i)
+        ASSERT_TRUE (*(*heldCells)[i] == heldCopy[i]) << i;
+    seq.undo();
+    EXPECT_TRUE (seq.copyNotes() == original);
 }

@@ -58,8 +58,41 @@ void PublishedNoteListBuilder::begin()
 void PublishedNoteListBuilder::finish()
 {
     ids.endPass();
+    // What this pass did not play again may still be read through the lists published before:
+    // it waits among the dropped ones until no list holds it.
+    for (auto& [source, expansion] : expansions)
+    {
+        const auto next = nextExpansions.find (source);
+        if (next == nextExpansions.end() || next->second.notes != expansion.notes)
+            droppedExpansions.push_back (std::move (expansion.notes));
+    }
     expansions.swap (nextExpansions);
     nextExpansions.clear();
+}
+
+std::shared_ptr<PublishedNoteListBuilder::NoteList> PublishedNoteListBuilder::takeSpareExpansion()
+{
+    if (spareExpansions.empty())
+        return std::make_shared<NoteList>();
+    auto spare = std::move (spareExpansions.back());
+    spareExpansions.pop_back();
+    return spare;
+}
+
+void PublishedNoteListBuilder::reclaimDroppedExpansions()
+{
+    // Lists are published and let go on this (the writer's) side only, and the audio thread reads
+    // a list only through a snapshot that holds it: an expansion held here alone is read by nobody.
+    const std::size_t maxSpares = expansions.size() + 64;
+    std::size_t kept = 0;
+    for (auto& dropped : droppedExpansions)
+    {
+        if (dropped.use_count() != 1)
+            droppedExpansions[kept++] = std::move (dropped);
+        else if (spareExpansions.size() < maxSpares)
+            spareExpansions.push_back (std::move (dropped));
+    }
+    droppedExpansions.resize (kept);
 }
 
 void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::Cells& cells,
@@ -68,6 +101,7 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     out.refs.clear();
     out.expansions.clear();
     out.owner.reset();
+    reclaimDroppedExpansions();
     out.refs.reserve (cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
@@ -85,6 +119,7 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_
     out.refs.clear();
     out.expansions.clear();
     out.owner = notes;
+    reclaimDroppedExpansions();
     if (notes != nullptr)
     {
         out.refs.reserve (notes->size());
@@ -109,7 +144,7 @@ void PublishedNoteListBuilder::keep (const PublishedNoteList& list)
 void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteData& note,
                                            const std::shared_ptr<const NoteData>& cell)
 {
-    std::shared_ptr<const NoteList> expanded;
+    std::shared_ptr<NoteList> expanded;
     if (const auto found = expansions.find (&note); found != expansions.end() && found->second.source.get() == &note)
     {
         expanded = found->second.notes;
@@ -119,8 +154,8 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
     else
     {
         const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
-        auto made = std::make_shared<NoteList>();
-        appendChoppedNoteExpansion (note, *made, ids);
+        auto made = takeSpareExpansion();
+        expandChoppedNoteInto (note, *made, ids);
         expanded = std::move (made);
         if (timingExpansions)
             expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;

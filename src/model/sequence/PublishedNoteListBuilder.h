@@ -14,7 +14,9 @@ namespace glimmerkey::model
 /** Fills the note lists a sequence publishes (message thread).
 
     Chopped notes are expanded into the notes they play; a note whose cell did not change since the
-    last publication plays its earlier expansion again, with the same ids. The id index and the
+    last publication plays its earlier expansion again, with the same ids. An expansion no list
+    holds any more is refilled by a later one, so a chop edit over many notes reuses the records
+    and curve storage of the expansions it replaces instead of allocating them again. The id index and the
     start order are refreshed from those of the list published before: the keys of every note the
     two lists share are kept (in their order), only new notes are sorted and merged in. A list
     rewritten wholesale is sorted afresh. */
@@ -48,7 +50,7 @@ private:
     struct Expansion
     {
         std::shared_ptr<const NoteData> source; ///< keeps the source's address from being reused
-        std::shared_ptr<const NoteList> notes;
+        std::shared_ptr<NoteList> notes;         ///< published as const; written only while unshared
     };
 
     /** Appends what a chopped note plays to `out`'s pointers: its expansion. */
@@ -56,9 +58,15 @@ private:
     void refreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
     /** Matches the notes of `out` to those of `previous` by address; false when too few match. */
     bool align (const PublishedNoteList& out, const PublishedNoteList& previous);
+    /** An expansion list to fill: a spare one when there is one, else a new one. */
+    std::shared_ptr<NoteList> takeSpareExpansion();
+    /** Moves the dropped expansions no published list holds any more to the spares (bounded). */
+    void reclaimDroppedExpansions();
 
     ExpandedNoteIds ids;
     std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
+    /** Expansions no longer in the map that a published list may still hold; and those none holds. */
+    std::vector<std::shared_ptr<NoteList>> droppedExpansions, spareExpansions;
     std::vector<int> newIndexOfOld;
     std::vector<char> matched;
     bool timingExpansions = false;

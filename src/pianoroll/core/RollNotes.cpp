@@ -11,10 +11,13 @@ namespace
 {
 int rowOf (double pitch) noexcept
 {
+    // Rounded halves away from zero and held inside the keyboard; not a number gives no row.
+    // Written without std::round: every pitch point of every note passes here on each sync.
+    if (pitch >= 0.0 && pitch < 126.5)
+        return (int) (pitch + 0.5);
     if (! std::isfinite (pitch))
         return -1;
-    const double r = std::round (pitch); // halves away from zero
-    return (int) juce::jlimit (0.0, 127.0, r);
+    return pitch < 0.0 ? 0 : 127;
 }
 } // namespace
 
