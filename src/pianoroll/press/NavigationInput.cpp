@@ -10,6 +10,7 @@
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/paint/Minimap.h"
+#include "prefs/Preferences.h"
 
 #include <cmath>
 

@@ -106,6 +106,7 @@ public:
     void moveToPoint (juce::Point<int> point);
     void leave();
     void doubleClick (double beat, double pitch, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    void doubleClickAt (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     /** Types a key as its description says ("Ctrl+Z", "Delete", "Escape", "A"); true when taken. */
     bool typeKey (const juce::String& description);
     /** Drags files over the roll and drops them at (beat, pitch); true when a target took them. */
