@@ -24,7 +24,7 @@ namespace
 {
 constexpr int highlightSelectGesture = 0;
 
-bool highlightSelectHeld (const RollContext& context, const juce::ModifierKeys& m)
+bool pointBoxModifierHeld (const RollContext& context, const juce::ModifierKeys& m)
 {
     const bool ctrl = m.isCtrlDown() || m.isCommandDown();
     if (const auto* shortcuts = context.services.shortcuts)
@@ -107,7 +107,7 @@ bool pressRightPointBox (const RollContext& context, const RollPress& press)
     const auto& m = press.mods;
     const auto& state = context.state;
     const auto grid = context.surface.geometry().noteGridArea();
-    if (! m.isRightButtonDown() || ! highlightSelectHeld (context, m) || state.lfo.envelopeEdit.isSet()
+    if (! m.isRightButtonDown() || ! pointBoxModifierHeld (context, m) || state.lfo.envelopeEdit.isSet()
         || state.tool.expressionLaneInEdit != 0 || ! std::isfinite (press.x) || ! std::isfinite (press.y)
         || press.x <= grid.getX() || press.y <= grid.getY())
         return false;
