@@ -2,6 +2,7 @@
 
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -52,6 +53,24 @@ void addRow (juce::PopupMenu& menu, const RollContext& context, const juce::Stri
 
 int selectedCount (const RollContext& context) { return (int) context.state.selection.notes.size(); }
 
+/** "Change Design (N notes)...": the panel opens on the clicked note (the note under the pointer
+    when it is selected, else the first selected note), from the theme's note colour when that
+    note has no colours of its own. */
+void addDesignRow (juce::PopupMenu& menu, const RollContext& context, const RollMenuRequest& request)
+{
+    const auto& selected = context.state.selection.notes;
+    const int clicked = selected.contains (request.noteId) ? request.noteId : selected.empty() ? -1 : *selected.asSet().begin();
+    juce::PopupMenu::Item item ("Change Design (" + juce::String (selectedCount (context)) + " notes)...");
+    item.setEnabled (context.registries.commands.has ("changeDesign"));
+    item.setAction (whenChosen (context, [clicked] (const RollContext& c) {
+        auto& panel = c.registries.folderStates.get<NoteDesignPanelState>();
+        panel.menuNoteId = clicked;
+        panel.menuOnSelection = true;
+        c.registries.commands.perform (c, "changeDesign");
+    }));
+    menu.addItem (std::move (item));
+}
+
 juce::String notes (int n) { return juce::String (n) + " notes"; }
 
 bool anySelectedBent (const RollContext& context)
@@ -83,8 +102,8 @@ void registerItems (RollRegistries& r)
         }
         addRow (menu, c, "Set Pitch...", "setPitchDialog");
     });
-    r.menus.add (menuName, "look", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
-        addRow (menu, c, "Change Design (" + juce::String (selectedCount (c)) + " notes)...", "changeDesign");
+    r.menus.add (menuName, "look", [] (const RollContext& c, const RollMenuRequest& request, juce::PopupMenu& menu) {
+        addDesignRow (menu, c, request);
         menu.addItem ("Reset Color", whenChosen (c, [] (const RollContext& ctx) {
                           notecommands::run (ctx, NoteMenuContext {}, notemenu::resetColour);
                       }));

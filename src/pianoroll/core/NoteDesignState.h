@@ -39,6 +39,9 @@ struct NoteDesignPanelState
     bool showsDefault = false;
     /** The note a note menu's "Change Design..." was chosen on (-1: the primary note). */
     int menuNoteId = -1;
+    /** The multi-note menu chose it: a note without colours of its own starts from the theme's
+        note colour (the single note's menu starts from the accent). */
+    bool menuOnSelection = false;
 };
 
 /** The expression new notes start with: fixed values (Manual) or the last ones edited (Auto). */

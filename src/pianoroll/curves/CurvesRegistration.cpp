@@ -6,9 +6,12 @@
 #include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/HandleDragGesture.h"
+#include "pianoroll/curves/PointBoxSelect.h"
 #include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
+#include "pianoroll/curves/SegmentDragGesture.h"
+#include "pianoroll/notes/NotesState.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -17,8 +20,17 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (pitchPointDragKind);
     r.gestureKinds.add (curveHandleDragKind);
     r.gestureKinds.add (segmentBendKind);
+    r.gestureKinds.add (segmentDragKind);
+    r.folderStates.get<NotesState>().segmentDrag = [] (const RollContext& context, int noteId, int first, float x, float y,
+                                                       std::unique_ptr<model::EditTransaction> transaction) {
+        return std::unique_ptr<RollGesture> (
+            std::make_unique<SegmentDragGesture> (context, noteId, first, juce::Point<float> { x, y }, std::move (transaction)));
+    };
+    r.timerSteps.bind ("segmentHold", finishSegmentHold);
     r.presses.bind ("middleButtonCurves", pressMiddleButton);
-    r.presses.bind ("gridGestures", pressAltClickJoin);
+    r.presses.bind ("gridGestures", [] (const RollContext& context, const RollPress& press) {
+        return pressAltClickJoin (context, press) || pressRightPointBox (context, press);
+    });
     r.presses.bind ("pencilPointEnds", pointEnds::press);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);

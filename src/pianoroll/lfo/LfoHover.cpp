@@ -155,6 +155,9 @@ bool hoverPitchLfo (const RollContext& context, const RollPress& move)
     const bool overHandle = curveGeometry::handleAt (context, move.x, move.y).found();
     if (hoverAddTab (context, at, overHandle))
         return true;
+    // A smart copy's link badge sits at the note's start, over any LFO there.
+    if (hits::groupBadgeAt (context.surface.geometry(), context.model.notes(), move.x, move.y) >= 0)
+        return tell (context, Cursor::PointingHandCursor, "Smart copy link  |  Click: unlink");
     const bool overPoint = curveGeometry::pointAt (context, move.x, move.y).isValid();
     const auto o = lfoInPlace::openLfoOf (context);
     if (o.lfo != nullptr)

@@ -1,6 +1,10 @@
 #include "pianoroll/lfo/LfoRegistration.h"
 
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/notes/NotesState.h"
 #include "pianoroll/lfo/LfoEnvelopeDoubleClick.h"
 #include "pianoroll/lfo/LfoEnvelopeDrag.h"
 #include "pianoroll/lfo/LfoGestures.h"
@@ -19,5 +23,11 @@ void registerLfo (RollRegistries& r)
     r.doubleClicks.bind ("activeLfoEnvelope", lfoenvelope::addDepthPoint);
     r.presses.bind ("lfoInPlace", pressLfoInPlace);
     r.hover.bindMove ("lfoControls", hoverPitchLfo);
+    // The band of an LFO is its body: a press there drags its depth, once past 5 px.
+    r.folderStates.get<NotesState>().grabLfoBand = [] (const RollContext& context, int noteId, int lfoIndex, const RollPress& press) {
+        context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, noteId, lfoIndex, LfoScaleGesture::Mode::depth, press));
+        context.host.repaintRoll();
+        return true;
+    };
 }
 } // namespace glimmerkey::pianoroll

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/lfogen/LfoDialogDoubleClick.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoMenus.h"
@@ -58,6 +59,9 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     context.registries.folderStates.get<LfoGeneratorState>().openOnLfo = [all] (int noteId, int lfoIndex) {
         lfoMenus::handle (*all, all->rollContext(), lfoMenus::Kind::pitch, noteId, lfoIndex, lfoMenus::editItem);
     };
+    context.registries.doubleClicks.bind ("lfoDialog", [all] (const RollContext& c, const RollPress& press) {
+        return lfoDialogDoubleClick::open (*all, c, press);
+    });
     // While the generator is open on a pitch span, its range curve is shaped in the grid.
     context.registries.presses.bind ("lfoSpanPoint", lfoRange::press);
     context.registries.presses.bind ("lfoRangeRightPress", lfoRange::pressRemove);

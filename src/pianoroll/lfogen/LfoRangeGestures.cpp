@@ -1,5 +1,7 @@
 #include "pianoroll/lfogen/LfoRangeGestures.h"
 
+#include "pianoroll/gestures/EdgeAutoScroll.h"
+
 #include "model/CurveEvaluation.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/PitchGrid.h"
@@ -77,6 +79,7 @@ void LfoRangePointDrag::drag (const RollContext& context, const RollPress& press
     p.pitch = v;
     p.original = false;
     lfoRange::push (context, edited, index, 0);
+    autoScrollAtEdges (context, press.x, press.y, false);
 }
 
 void LfoRangePointDrag::cancel (const RollContext& context) { restoreRange (context, atPress); }
@@ -124,6 +127,8 @@ void LfoRangeBend::drag (const RollContext& context, const RollPress& press)
     b.handleInX = -(1.0 - u) * span;
     b.handleInY = v - b.pitch;
     lfoRange::push (context, edited, segment, 0);
+    // The bend reads the pointer against the content, so a scroll needs no anchor shift.
+    autoScrollAtEdges (context, press.x, press.y, false);
 }
 
 void LfoRangeBend::end (const RollContext& context, const RollPress&)

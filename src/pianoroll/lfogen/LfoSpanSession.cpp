@@ -122,6 +122,12 @@ void closeRollState (const RollContext& context)
     it is and neither Cancel nor Apply takes the edits back. Points the preview put inside the
     span are not compared, nor the value the preview gave an automatic end point. True when
     something was carried over (the caller renders again). */
+bool sameCurveHandles (const PitchPoint& a, const PitchPoint& b) noexcept
+{
+    return a.handleInX == b.handleInX && a.handleInY == b.handleInY && a.handleOutX == b.handleOutX
+           && a.handleOutY == b.handleOutY && a.broken == b.broken;
+}
+
 bool followNoteEdits (const RollContext& context, RollSessions::Session& session, Span& span, dialogs::LFODialog& dialog)
 {
     context.model.syncNotes();
@@ -163,8 +169,11 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
                     pointsChanged = true;
                 }
             }
-            else if (std::abs (live.time - copy.time) > 1e-9 || std::abs (live.pitch - copy.pitch) > 1e-9)
+            else if (std::abs (live.time - copy.time) > 1e-9 || std::abs (live.pitch - copy.pitch) > 1e-9
+                     || ! sameCurveHandles (live, copy))
             {
+                // A point outside the span follows the note whole, its handles too (a handle pulled
+                // in the roll meanwhile).
                 copy = live;
                 pointsChanged = true;
             }

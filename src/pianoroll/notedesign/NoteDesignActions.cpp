@@ -31,6 +31,13 @@ juce::Colour shade (juce::Colour c, float divisor)
                                         c.getFloatAlpha());
 }
 
+/** Each of red, green and blue times 1 / 1.3, truncated; alpha kept. */
+juce::Colour darkenedChannels (juce::Colour c)
+{
+    const auto times = [] (juce::uint8 v) { return (juce::uint8) ((double) v * 0.7692308); };
+    return juce::Colour (times (c.getRed()), times (c.getGreen()), times (c.getBlue()), c.getAlpha());
+}
+
 /** The designed note first, then the other selected notes in id order. */
 std::vector<int> designedIds (const RollContext& context)
 {
@@ -119,14 +126,14 @@ NoteDesignBoxes boxesOf (const RollContext& context)
     return boxes;
 }
 
-void openForNote (const RollContext& context, int noteId)
+void openForNote (const RollContext& context, int noteId, bool fromNoteColour)
 {
     auto& picker = pickerOf (context);
     auto& panel = panelOf (context);
     panel.noteId = noteId;
-    const auto accent = context.services.themes->accent();
-    picker.colourA = accent.getARGB();
-    picker.colourB = shade (accent, 1.3f).getARGB();
+    const auto plain = fromNoteColour ? context.services.themes->currentNoteColour() : context.services.themes->accent();
+    picker.colourA = plain.getARGB();
+    picker.colourB = fromNoteColour ? darkenedChannels (plain).getARGB() : shade (plain, 1.3f).getARGB();
     picker.gradient = false;
     if (const auto* note = context.model.notes().findById (noteId))
     {

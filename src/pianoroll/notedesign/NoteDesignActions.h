@@ -24,8 +24,10 @@ NoteDesignInputs inputsOf (const RollContext& context);
 /** The layout for the state as it is now; also keeps the wheel's scroll area in line with it. */
 NoteDesignBoxes boxesOf (const RollContext& context);
 
-/** Opens the panel for a note and the selection (from "Change Design..."). */
-void openForNote (const RollContext& context, int noteId);
+/** Opens the panel for a note and the selection (from "Change Design..."). A note without colours
+    of its own starts from the accent, or with `fromNoteColour` from the theme's note colour; its
+    second colour is the first darkened (each channel / 1.3). */
+void openForNote (const RollContext& context, int noteId, bool fromNoteColour = false);
 /** Opens the panel to pick the Brush's colour. */
 void openForBrush (const RollContext& context);
 /** Closes it; after brush mode the default-design flag and the tab it replaced come back. */

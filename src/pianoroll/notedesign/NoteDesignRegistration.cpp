@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+#include <utility>
+
 namespace glimmerkey::pianoroll::notedesign
 {
 namespace
@@ -27,10 +29,11 @@ bool openFromCommand (const RollContext& context, const juce::KeyPress&)
 {
     auto& panel = panelOf (context);
     const int id = panel.menuNoteId >= 0 ? panel.menuNoteId : context.state.selection.primaryId;
+    const bool onSelection = std::exchange (panel.menuOnSelection, false);
     panel.menuNoteId = -1;
     if (id < 0 || context.model.notes().findById (id) == nullptr)
         return false;
-    openForNote (context, id);
+    openForNote (context, id, onSelection);
     return true;
 }
 

@@ -13,18 +13,25 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/notes/NoteAudition.h"
+#include "pianoroll/notes/NotesState.h"
+#include "platform/Clock.h"
 #include "pianoroll/notes/NotePitchMoves.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
 namespace
 {
 constexpr double fineMicroLimit = 0.5;
+/** A press held still this long on a segment, then released, took the whole note. */
+constexpr std::uint32_t segmentClickHoldMs = 250;
 
 bool isPlain (const model::NoteData& note) noexcept
 {
@@ -133,10 +140,58 @@ void NoteMoveGesture::moveOne (const RollContext& context, int id, const Origin&
     }
 }
 
+bool NoteMoveGesture::handOverToSegment (const RollContext& context, const RollPress& press)
+{
+    if (segmentFirst < 0)
+        return false;
+    auto& hold = context.state.curveEdit.noteHold;
+    // The hold ran out (the whole note is grabbed) or something else ended it: a plain move.
+    if (! hold.armed || ! hold.segmentHold || hold.noteId != grabbedId)
+    {
+        segmentFirst = -1;
+        return false;
+    }
+    if (std::hypot (press.x - anchorX, press.y - anchorY) <= dragThreshold::segmentClick)
+        return true;
+    leftClickZone = true;
+    hold = {};
+    const auto& make = context.registries.folderStates.get<NotesState>().segmentDrag;
+    const int first = std::exchange (segmentFirst, -1);
+    if (! make)
+        return false;
+    auto next = make (context, grabbedId, first, anchorX, anchorY, takeTransaction());
+    context.gestures.handOver (context, std::move (next));
+    // This event is the segment drag's first step.
+    context.gestures.drag (context, press);
+    return true;
+}
+
+void NoteMoveGesture::endSegmentHold (const RollContext& context)
+{
+    auto& hold = context.state.curveEdit.noteHold;
+    if (! hold.armed || hold.noteId != grabbedId)
+        return;
+    // Held still on the segment and let go: the click takes the note's whole curve.
+    if (segmentFirst >= 0 && ! leftClickZone
+        && platform::Clock::elapsedMs (hold.startMs, context.nowMs()) >= segmentClickHoldMs)
+        if (const auto* note = context.model.notes().findById (grabbedId))
+        {
+            auto& selection = context.state.selection;
+            selection.clearPoints();
+            selection.segments.clear();
+            for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
+                selection.points.insert (grabbedId, i);
+            selection.wholeNoteSelection = true;
+        }
+    hold = {};
+}
+
 bool NoteMoveGesture::step (const RollContext& context, const RollPress& press)
 {
     auto* seq = sequence();
     if (seq == nullptr || ! std::isfinite (press.x) || ! std::isfinite (press.y))
+        return false;
+    if (handOverToSegment (context, press))
         return false;
     if (duplicatePending)
     {
@@ -188,6 +243,7 @@ bool NoteMoveGesture::step (const RollContext& context, const RollPress& press)
 
 bool NoteMoveGesture::finish (const RollContext& context, const RollPress&)
 {
+    endSegmentHold (context);
     noteAudition::stop (context);
     // Notes that moved land on the snap tuning inside the move's undo step.
     std::set<int> moved;
@@ -200,6 +256,8 @@ bool NoteMoveGesture::finish (const RollContext& context, const RollPress&)
 
 void NoteMoveGesture::rolledBack (const RollContext& context)
 {
+    if (context.state.curveEdit.noteHold.noteId == grabbedId)
+        context.state.curveEdit.noteHold = {};
     noteAudition::stop (context);
     // A cancelled move of several notes ends their audition here: no release will.
     sendHeldNoteOffs (context);

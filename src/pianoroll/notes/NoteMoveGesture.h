@@ -27,6 +27,11 @@ public:
 
     const RollGestureKind& kind() const noexcept override { return noteMoveKind; }
 
+    /** The press grabbed the segment from point `firstPoint` of the grabbed note's curve: unless
+        the press is held still until it grabs the whole note, leaving the 3 px click zone hands
+        the drag over to that segment. */
+    void grabSegment (int firstPoint) noexcept { segmentFirst = firstPoint; }
+
 private:
     struct Origin
     {
@@ -36,6 +41,9 @@ private:
     };
 
     bool step (const RollContext& context, const RollPress& press) override;
+    /** True when the drag went on as the segment's drag. */
+    bool handOverToSegment (const RollContext& context, const RollPress& press);
+    void endSegmentHold (const RollContext& context);
     bool finish (const RollContext& context, const RollPress& press) override;
     void rolledBack (const RollContext& context) override;
 
@@ -57,5 +65,7 @@ private:
     bool changedRow = false;
     NoteIdSet pressSelection;
     int pressPrimary = -1;
+    int segmentFirst = -1;
+    bool leftClickZone = false;
 };
 } // namespace glimmerkey::pianoroll

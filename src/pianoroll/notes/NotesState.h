@@ -1,15 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace glimmerkey::model
 {
 struct NoteData;
-}
+class EditTransaction;
+} // namespace glimmerkey::model
 
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
+class RollGesture;
+struct RollPress;
 
 /** What the note presses and drags keep between gestures (the notes folder's own state). */
 struct NotesState
@@ -25,6 +29,15 @@ struct NotesState
     /** A Pencil press on a handle of the selection box may arm the quick-detune rail instead of
         stretching the notes; true when it did (the rail's folder binds it). */
     std::function<bool (const RollContext&, int handle)> armQuickDetune;
+    /** A press on empty grid inside a pitch LFO's band grabs that LFO's depth; true when it took
+        the press (the LFO folder binds it). */
+    std::function<bool (const RollContext&, int noteId, int lfoIndex, const RollPress&)> grabLfoBand;
+    /** A note move whose press grabbed a segment of the note's curve becomes the drag of that
+        segment once the pointer leaves the click zone: the gesture that takes over, from the press
+        point, with the move's transaction (the curves folder binds it). */
+    std::function<std::unique_ptr<RollGesture> (const RollContext&, int noteId, int firstPoint, float anchorX,
+                                                float anchorY, std::unique_ptr<model::EditTransaction>)>
+        segmentDrag;
 };
 
 /** The shortest note a press or a drag makes, in beats. */

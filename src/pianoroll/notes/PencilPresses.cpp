@@ -91,6 +91,29 @@ bool armResize (const RollContext& context, const RollPress& press, int id, bool
     return true;
 }
 
+/** A plain press on a note with a pitch curve grabs the segment under it, with its two end points
+    selected; held still long enough, the press takes the whole note instead. The first point of
+    the segment. */
+int holdSegmentUnder (const RollContext& context, const model::NoteData& note, double position, const RollPress& press)
+{
+    const auto& points = note.pitchPoints;
+    const double u = juce::jlimit (0.0, 1.0, position);
+    int first = 0;
+    for (int k = 0; k + 1 < (int) points.size(); ++k)
+        if (points[(size_t) k].time <= u && u <= points[(size_t) k + 1].time)
+        {
+            first = k;
+            break;
+        }
+    auto& selection = context.state.selection;
+    selection.segments.clear();
+    selection.clearPoints();
+    selection.points.insert (note.id, first);
+    selection.points.insert (note.id, first + 1);
+    context.state.curveEdit.noteHold = { true, true, note.id, context.nowMs(), press.x, press.y, first, first + 1 };
+    return first;
+}
+
 int pressBendRange (const RollContext& context)
 {
     const auto* processor = context.services.processor;
@@ -215,7 +238,10 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
 
     // Copies of the note that the audition and the gesture read: the gesture may change the roll's copy.
     const auto pressed = *note;
-    context.gestures.begin (context, std::make_unique<NoteMoveGesture> (context, id, press, false));
+    auto move = std::make_unique<NoteMoveGesture> (context, id, press, false);
+    if (pressed.pitchPoints.size() >= 2 && selection.notes.size() < 2)
+        move->grabSegment (holdSegmentUnder (context, pressed, position, press));
+    context.gestures.begin (context, std::move (move));
     if (selection.notes.size() < 2)
     {
         const double offset = noteAudition::linearCurveValueAt (pressed, position);
@@ -290,9 +316,13 @@ bool pressPencilOnEmptyGrid (const RollContext& context, const RollPress& press)
     const auto& notes = context.model.notes();
     if (hits::hasNoteAtPitchAndBeat (notes, pitch, beat, grid.divisions()))
         return true;
-    // A pitch LFO's band belongs to the LFO's own press; a note is never made inside it.
-    if (hits::lfoBandAt (g, notes, press.x, press.y).isValid())
+    // A press inside a pitch LFO's band grabs the LFO's depth; a note is never made there.
+    if (const auto band = hits::lfoBandAt (g, notes, press.x, press.y); band.isValid())
+    {
+        if (const auto& grab = context.registries.folderStates.get<NotesState>().grabLfoBand)
+            grab (context, band.noteId, band.index, press);
         return true;
+    }
 
     const double length = free ? shortestPressedLength
                                : juce::jmax (shortestPressedLength, context.registries.folderStates.get<NotesState>().lastNoteLength);

@@ -2,6 +2,11 @@
 // the keys, greyed while their command is not there, and Set Pitch on the selected notes.
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/NoteDesignState.h"
+#include "pianoroll/notedesign/NoteDesignPicker.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollServices.h"
+#include "prefs/ThemeStore.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
@@ -126,5 +131,25 @@ TEST (MultiNoteMenuItems, SetPitchMovesEveryNoteAndFlattensEveryCurveInOneStep)
     for (const auto& p : bent.pitchPoints)
         EXPECT_NEAR (bent.noteNumber + p.pitch, 48.4, 1e-9);
     EXPECT_EQ (m.bench.undoDepth(), 1);
+}
+TEST (MultiNoteMenuItems, ChangeDesignStartsAPlainNoteFromTheThemesNoteColour)
+{
+    CaughtMenu m;
+    m.open();
+    const auto* design = m.item ("Change Design (2 notes)...");
+    ASSERT_NE (design, nullptr);
+    design->action();
+    auto& folders = m.bench.roll().context().registries.folderStates;
+    const auto& picker = folders.get<pr::NoteDesignPicker>();
+    EXPECT_TRUE (picker.open);
+    EXPECT_EQ (folders.get<pr::NoteDesignPanelState>().noteId, m.a) << "the note the menu was opened on";
+    const auto colour = m.bench.roll().context().services.themes->currentNoteColour();
+    EXPECT_EQ (picker.colourA, colour.getARGB());
+    const auto darker = juce::Colour (picker.colourB);
+    EXPECT_EQ (darker.getRed(), (juce::uint8) (colour.getRed() * 0.7692308));
+    EXPECT_EQ (darker.getGreen(), (juce::uint8) (colour.getGreen() * 0.7692308));
+    EXPECT_EQ (darker.getBlue(), (juce::uint8) (colour.getBlue() * 0.7692308));
+    EXPECT_EQ (darker.getAlpha(), colour.getAlpha());
+    EXPECT_FALSE (picker.gradient);
 }
 } // namespace multinotemenutest

@@ -191,4 +191,12 @@ TEST (SmartCopies, ShiftRightPressElsewhereIsNoDuplicate)
     EXPECT_EQ (roll.bench.sequence().copyNotes().size(), 1u);
     EXPECT_EQ (roll.bench.undoDepth(), 0);
 }
+TEST (SmartCopies, HoveringALinkBadgeSaysAClickUnlinks)
+{
+    LinkedRoll roll;
+    const auto ids = roll.addNotes (2, 2);
+    const auto box = roll.bench.noteBox (ids[0]);
+    roll.bench.moveToPoint ({ (int) box.getX() - 14, (int) box.getCentreY() });
+    EXPECT_EQ (roll.bench.state().hover.hoverHelp, juce::String ("Smart copy link  |  Click: unlink"));
+}
 } // namespace smartcopytest

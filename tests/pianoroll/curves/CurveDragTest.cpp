@@ -268,7 +268,10 @@ TEST (CurveDrags, WithTwoOtherNotesSelectedAPointPressDoesNotDragThePoint)
     roll.bench.pressAt (roll.pointOnScreen (1));
     roll.bench.dragTo (5.0, 62.0);
     roll.bench.release();
-    EXPECT_NEAR (roll.at (1).pitch, 0.0, 1e-9);
+    // The press is the note's: it moves the segment under it (the point with one neighbour),
+    // never the pressed point alone.
+    EXPECT_NEAR (roll.at (1).pitch, 2.0, 1e-9);
+    EXPECT_NEAR (roll.at (0).pitch + roll.at (2).pitch, 2.0, 1e-9);
 }
 
 TEST (CurveDrags, PointToolDoubleClickOnASegmentFlattensIt)

@@ -3,6 +3,8 @@
 #include "dialogs/lfo/LFODialog.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
@@ -212,4 +214,60 @@ TEST_F (LfoMenuRoll, EditingAnLfoWhosePointsLieBeforeItEditsThatLfoOverTheWholeC
     EXPECT_EQ (applied.pitchLfos[0].cycles, 11.0);
     EXPECT_EQ (applied.pitchLfos[0].endTime, 0.4);
     EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST_F (LfoMenuRoll, ADoubleClickOnTheLfosLabelOrDepthLineOpensTheGeneratorOnIt)
+{
+    auto& sessions = bench.roll().editSessions();
+    const auto original = *bench.note (id);
+    bench.state().selection.primaryId = id;
+    bench.state().layoutStale = true;
+    bench.tick();
+    std::optional<juce::Point<int>> label, onLine;
+    for (const auto& t : bench.roll().surface().layout().targets)
+        if (juce::String (t.id) == "lfoSpeedHandle" && t.noteId == id && t.index == 0)
+        {
+            label = t.bounds.getCentre().roundToInt();
+            // The label stands on the depth line, which runs flat without an envelope.
+            onLine = juce::Point<float> (t.bounds.getCentreX() + 12.0f, t.bounds.getBottom()).roundToInt();
+        }
+    ASSERT_TRUE (label.has_value()) << "a selected note's LFO shows its label";
+
+    bench.doubleClickAt (*label);
+    auto* dialog = pianoroll::lfoSpanSession::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    EXPECT_TRUE (dialog->deleteButton.isVisible()) << "the LFO clicked is the one edited";
+    EXPECT_EQ (dialog->cycles(), 5.0);
+    EXPECT_EQ (dialog->spanStart, 0.0) << "over its anchor points";
+    EXPECT_EQ (dialog->spanEnd, 0.5);
+    dialog->onCancel();
+    test::runPostedMessages();
+    EXPECT_TRUE (*bench.note (id) == original);
+
+    // The depth line counts once a segment under the LFO is selected.
+    bench.doubleClickAt (*onLine);
+    EXPECT_EQ (pianoroll::lfoSpanSession::openDialog (sessions), nullptr);
+    bench.state().selection.segments.insert (id, 0);
+    bench.doubleClickAt (*onLine);
+    dialog = pianoroll::lfoSpanSession::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr) << "the depth line of a highlighted LFO";
+    dialog->onCancel();
+    test::runPostedMessages();
+    EXPECT_TRUE (*bench.note (id) == original);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST_F (LfoMenuRoll, APressInsideTheLfosBandOffTheNoteDragsItsDepth)
+{
+    const int notesBefore = (int) bench.sequence().copyNotes().size();
+    bench.pressOnGrid (4.2, 61.0);
+    bench.dragTo (4.2, 62.0);
+    bench.release();
+    EXPECT_EQ ((int) bench.sequence().copyNotes().size(), notesBefore) << "no note is made in the band";
+    ASSERT_EQ (bench.note (id)->pitchLfos.size(), 1u);
+    EXPECT_NEAR (bench.note (id)->pitchLfos[0].depth, 4.0, 1e-6) << "a semitone up doubles a one-semitone peak";
+    EXPECT_EQ (bench.undoDepth(), 1);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_NEAR (bench.note (id)->pitchLfos[0].depth, 2.0, 1e-9);
 }

@@ -173,3 +173,14 @@ TEST_F (RangeFixture, DraggingTheRangeCurveBendsItsSegmentOnceThePointerLeavesTh
     EXPECT_EQ (range().size(), 3u);
     EXPECT_EQ (sequence.undoDepth(), 0);
 }
+
+TEST_F (RangeFixture, DraggingARangePointIntoTheGridsTopEdgeScrollsTheView)
+{
+    ASSERT_NE (dialog, nullptr);
+    const float rowsBefore = bench.geometry().scrollRows();
+    const auto grid = bench.geometry().noteGridArea();
+    bench.pressOnGrid (2.0, 61.0);
+    bench.dragToPoint ({ bench.pointAt (2.0, 61.0).x, (int) grid.getY() + 2 });
+    bench.release();
+    EXPECT_LT (bench.geometry().scrollRows(), rowsBefore) << "the view follows the point upwards";
+}

@@ -407,6 +407,29 @@ TEST_F (LfoSessionFixture, EditsMadeInTheRollWhileTheGeneratorIsOpenOutliveItsEn
     }
 }
 
+TEST_F (LfoSessionFixture, AHandlePulledOutsideTheSpanWhileTheGeneratorIsOpenStays)
+{
+    sequence.replaceAllNotesWithNewIds ({ threePointNote (60, 0.0) });
+    const int id = sequence.copyNotes().front().id;
+    sequence.clearHistory();
+    bench.tick();
+    auto* dialog = span::open (sessions, context, id, 0, 1);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+
+    // The user pulls the in handle of the curve's last point, after the span: only its handle changes.
+    const int last = (int) sequence.findNote (id)->pitchPoints.size() - 1; // the preview's points come first
+    sequence.setPitchPointHandle (id, last, true, -0.1, 0.5);
+    bench.tick();
+    dialog->depthSlider.setValue (3.0, juce::sendNotificationSync); // a later preview
+    dialog->onApply();
+    test::runPostedMessages();
+    const auto end = sequence.findNote (id)->pitchPoints.back();
+    EXPECT_EQ (end.handleInX, -0.1);
+    EXPECT_EQ (end.handleInY, 0.5);
+}
+
 TEST_F (LfoSessionFixture, AResizedNoteKeepsTheSpanOnItsBeats)
 {
     auto* dialog = span::open (sessions, context, ids[0], 0, 1); // beats 0 to 1 of a 2-beat note

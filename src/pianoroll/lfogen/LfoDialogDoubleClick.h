@@ -1,0 +1,17 @@
+#pragma once
+
+namespace glimmerkey::pianoroll
+{
+struct RollContext;
+struct RollPress;
+class RollSessions;
+
+namespace lfoDialogDoubleClick
+{
+/** A double-click on a pitch LFO's depth line (the LFO open on its note, or one whose span holds
+    a selected segment) or on its label (the speed handle of an LFO of a selected note) opens the
+    LFO generator on that LFO, over the span its anchor points give (the whole curve when they
+    give none), with the LFO's own settings loaded. False when no LFO is there. */
+bool open (RollSessions& sessions, const RollContext& context, const RollPress& press);
+} // namespace lfoDialogDoubleClick
+} // namespace glimmerkey::pianoroll
