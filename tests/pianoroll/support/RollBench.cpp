@@ -213,12 +213,6 @@ void RollBench::doubleClickAt (juce::Point<int> point, juce::ModifierKeys mods)
     componentBench->doubleClick (pointer, mods);
 }
 
-void RollBench::doubleClickAt (juce::Point<int> point, juce::ModifierKeys mods)
-{
-    pointer = pressPoint = point;
-    componentBench->doubleClick (pointer, mods);
-}
-
 bool RollBench::typeKey (const juce::String& description)
 {
     // As the X11 peer delivers a key: a printable key typed without Ctrl or Alt carries its
