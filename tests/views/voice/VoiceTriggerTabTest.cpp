@@ -177,4 +177,18 @@ TEST_F (TriggerTab, TheGuardFollowsTwoMeasuredHitsAndEachDecisionSaysWhy)
     detector.decision.publish (d);
     panel->tick();
     EXPECT_TRUE (t.status.endsWith ("?\nToo quiet for pad: hit harder, or CLEAR and teach softer takes.")) << t.status;
+
+    // A fired pad flashes for five ticks.
+    test::ComponentBench bench (*t.card);
+    const auto spot = t.card->padRects()[0].getCentre().withY (t.card->padRects()[0].getY() + 3);
+    const auto before = test::ComponentBench::pixel (bench.render(), spot);
+    detector.lastFiredSlot.store (0);
+    detector.hitCounter.fetch_add (1);
+    panel->tick();
+    EXPECT_NE (test::ComponentBench::pixel (bench.render(), spot), before);
+    for (int i = 0; i < 4; ++i)
+        panel->tick();
+    EXPECT_NE (test::ComponentBench::pixel (bench.render(), spot), before);
+    panel->tick();
+    EXPECT_EQ (test::ComponentBench::pixel (bench.render(), spot), before);
 }

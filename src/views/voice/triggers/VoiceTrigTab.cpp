@@ -420,11 +420,11 @@ void VoiceTrigTab::tick()
     if (teaching->isCapturing())
         teaching->captureTriggerTake (ctx->engine.triggers().capture);
     takeGuardResult();
+    // The card steps its pulse and flash first, so a pad that fires now stays lit for the full flash.
+    if (card != nullptr)
+        card->advance();
     readLiveDecision();
     if (card != nullptr)
-    {
         card->status = status;
-        card->advance();
-    }
 }
 } // namespace glimmerkey::views
