@@ -33,9 +33,16 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     g.setColour (juce::Colour (0xffcbd5e1));
     g.drawText ("VOICE", l.header.withWidth (l.header.getWidth() / 3), juce::Justification::centredLeft);
 
+    if (! l.status.isEmpty())
+    {
+        // The light says at a glance whether voice audio is arriving (green) or still awaited (yellow).
+        const auto light = juce::Rectangle<float> (5.0f, 5.0f).withCentre ({ (float) l.status.getX() + 4.0f, (float) l.status.getCentreY() });
+        g.setColour (view.sideChainActive || view.sendActive ? juce::Colour (0xff22c55e) : juce::Colour (0xfffacc15));
+        g.fillEllipse (light);
+    }
     g.setFont (uikit::uiFontSemiBold (11.0f));
     g.setColour (view.statusColour);
-    g.drawFittedText (view.status, l.status, juce::Justification::centredLeft, 1, 0.8f);
+    g.drawFittedText (view.status, l.status.withTrimmedLeft (VoicePanelLayout::s (view.layoutScale, 12)), juce::Justification::centredLeft, 1, 0.8f);
     if (view.gainAdviceTicks > 0 && l.body.getWidth() > 0 && view.activeTab == 1)
     {
         g.setColour (juce::Colour (0xfff87171));
@@ -52,9 +59,16 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 
     VoiceDisplayCards::paint (g, l, view);
 
-    g.setColour (juce::Colour (0xff252530));
-    const auto grip = l.grip.toFloat();
-    g.fillRoundedRectangle (grip.withSizeKeepingCentre (28.0f * view.layoutScale, 3.0f), 1.5f);
+    if (! l.grip.isEmpty())
+    {
+        const auto grip = l.grip.toFloat();
+        const float midY = grip.getY() + grip.getHeight() * 0.5f;
+        g.setColour (juce::Colour (view.gripActive ? 0xff3a3a48 : 0xff1c1c26));
+        g.fillRect (grip.getX(), midY - 0.5f, grip.getWidth(), 1.0f);
+        g.setColour (view.gripActive ? prefs::ThemeStore::instance().accent() : uikit::cardMutedColour());
+        for (int i = -1; i <= 1; ++i)
+            g.fillRect (std::floor (grip.getX() + grip.getWidth() * 0.5f) - 1.5f + 6.0f * (float) i, std::floor (midY) - 1.5f, 3.0f, 3.0f);
+    }
 
     paintMeter (g, l.meter, view, in);
     if (! l.meterReadout.isEmpty())

@@ -19,6 +19,8 @@ struct VoicePanelView
 
     int activeTab = 1;
     bool fileMode = false;
+    /** The pointer is over, or dragging, the grip under the cards: its line and squares light up. */
+    bool gripActive = false;
     float layoutScale = 1.0f;
 
     // Meter (timer ticks at 30 per second)

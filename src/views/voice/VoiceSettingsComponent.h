@@ -115,6 +115,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -164,6 +165,7 @@ private:
     /** Parented to the panel, so it serves the panel alone and takes the panel's look. */
     juce::TooltipWindow tooltips { this, 500 };
     int cardDrag = -1; ///< 0, 1 a card divider; 2, 3 a gate handle; 4 the strip grip
+    void setGripActive (bool active);
     int gripStartExtra = 0;
     /** The height fit after a layout: the tab last fitted, the height remembered for it and a
         height not to grow to again (the user made the panel shorter than it). */

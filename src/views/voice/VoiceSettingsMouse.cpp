@@ -190,6 +190,8 @@ void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
         repaint (layout.dropZone.expanded (2));
     }
     fileGesture = 0;
+    if (cardDrag == 4)
+        setGripActive (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (e.getPosition()));
     cardDrag = -1;
 }
 
@@ -215,6 +217,21 @@ void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
                            || layout.dropZone.contains (p);
     setMouseCursor (divider ? juce::MouseCursor::LeftRightResizeCursor
                             : (clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor));
+    setGripActive (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p));
+}
+
+void VoiceSettingsComponent::mouseExit (const juce::MouseEvent&)
+{
+    if (cardDrag != 4)
+        setGripActive (false);
+}
+
+void VoiceSettingsComponent::setGripActive (bool active)
+{
+    if (view.gripActive == active)
+        return;
+    view.gripActive = active;
+    repaint (layout.grip.expanded (0, 2));
 }
 
 bool VoiceSettingsComponent::isInterestedInFileDrag (const juce::StringArray& files)

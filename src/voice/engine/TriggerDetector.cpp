@@ -335,7 +335,8 @@ void TriggerDetector::fireTrigger (int slotIndex) noexcept
     {
         if (soundingNote >= 0)
             midi.sendDirect (VoiceMidiSender::raw (0x8F, soundingNote, 0));
-        midi.send (VoiceMidiSender::raw (0x9F, slot.note, velocity));
+        // Trigger hits answer to their own mute only: muting the sung notes must leave the pads playing.
+        midi.sendDirect (VoiceMidiSender::raw (0x9F, slot.note, velocity));
     }
     const int logIndex = hitLogCount.load (std::memory_order_relaxed);
     hitLog[(size_t) (logIndex % (int) hitLog.size())].publish ({ settings.hostBeatPosition.load (std::memory_order_relaxed), slot.note, velocity });

@@ -5,6 +5,8 @@
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
+#include "prefs/ThemeStore.h"
+#include "uikit/UiStyleKit.h"
 #include "voice/VoiceRoutingHint.h"
 
 #include <functional>
@@ -356,6 +358,34 @@ TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
     const auto divider = p.lastLayout().cardDividers[0].getCentre();
     bench.drag (divider, divider.translated (-400, 0));
     EXPECT_NEAR (state.cardWeights[0], 0.35f, 1e-4); // kept by the window, so a rebuilt panel keeps it
+}
+
+TEST_F (VoicePanel, TheGripLightsUnderThePointerAndTheStatusLightTurnsGreenWhenVoiceAudioArrives)
+{
+    int feed = 0;
+    int source = 0;
+    ctx.voiceFeedCounter = [&feed] { return ++feed; };
+    ctx.voiceSource = [&source] { return source; };
+    auto& p = open();
+    test::ComponentBench bench (p);
+    p.tick();
+    const auto grip = p.lastLayout().grip;
+    const auto status = p.lastLayout().status;
+    const juce::Point<int> square (grip.getCentreX(), grip.getCentreY());
+    const juce::Point<int> light (status.getX() + 4, status.getCentreY());
+
+    auto image = bench.render();
+    EXPECT_EQ (test::ComponentBench::pixel (image, square), uikit::cardMutedColour());
+    EXPECT_EQ (test::ComponentBench::pixel (image, light), juce::Colour (0xfffacc15)); // waiting for voice audio
+
+    bench.mouseMove (square);
+    source = 2; // the audio send is feeding the bus
+    p.tick();
+    image = bench.render();
+    EXPECT_EQ (test::ComponentBench::pixel (image, square), prefs::ThemeStore::instance().accent());
+    EXPECT_EQ (test::ComponentBench::pixel (image, light), juce::Colour (0xff22c55e));
+    bench.mouseMove (status.getCentre());
+    EXPECT_EQ (test::ComponentBench::pixel (bench.render(), square), uikit::cardMutedColour());
 }
 
 TEST_F (VoicePanel, TheGripDragsTheCardStripTallerAndADoubleClickResetsIt)

@@ -129,3 +129,66 @@ TEST_F (TriggerTab, KitsSaveAndLoadThroughTheTabAndBadKitsChangeNothing)
     EXPECT_EQ (factory.loadFileAsString(), before);
     EXPECT_EQ (fresh.kitName.getText(), "Beatbox"); // the open kit stays the one that was written
 }
+
+TEST_F (TriggerTab, TheGuardFollowsTwoMeasuredHitsAndEachDecisionSaysWhy)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    auto& detector = engine.triggers();
+
+    t.armGuardFromHits(); // what the GUARD knob's right-click menu runs
+    EXPECT_TRUE (detector.guardArmed.load());
+    EXPECT_EQ (warnings.back().first, "GUARD: play it");
+
+    struct Case
+    {
+        float measured, guard;
+        const char *title, *detail;
+    };
+    const Case cases[] = {
+        { 100.0f, 80.0f, "GUARD set from your hands", "100 ms between hits -> 80 ms guard." },
+        { 400.0f, 250.0f, "GUARD set from your hands", "400 ms between hits -> 250 ms guard." },
+        { -2.0f, 250.0f, "GUARD unchanged", "Didn't hear two hits - right-click the knob to retry." },
+    };
+    for (const auto& c : cases)
+    {
+        detector.guardResultMs.store (c.measured);
+        panel->tick();
+        EXPECT_EQ (detector.guardResultMs.load(), -1.0f) << c.measured; // consumed once
+        EXPECT_EQ (state.triggerPads.pads[0].guardMs, c.guard) << c.measured;
+        EXPECT_EQ (t.guard.getValue(), (double) c.guard) << c.measured;
+        EXPECT_EQ (warnings.back(), std::make_pair (juce::String (c.title), juce::String (c.detail))) << c.measured;
+    }
+    const auto shown = warnings.size();
+    panel->tick();
+    EXPECT_EQ (warnings.size(), shown); // nothing more to report
+
+    voice::TriggerDetector::Decision d;
+    d.code = voice::TriggerDetector::belowFloor;
+    d.bestSimilarity = 0.61f;
+    d.similarityFloor = 0.7f;
+    d.bestSlot = 0;
+    detector.decision.publish (d);
+    panel->tick();
+    EXPECT_TRUE (t.status.startsWith ("shape too far   score 0.61 / bar 0.70")) << t.status;
+    EXPECT_TRUE (t.status.endsWith ("Kick\nClose to Kick but under its bar. If that WAS it, click a chip to reteach one take.")) << t.status;
+    d.bestSlot = 7; // a pad the list does not have
+    d.code = voice::TriggerDetector::tooQuiet;
+    detector.decision.publish (d);
+    panel->tick();
+    EXPECT_TRUE (t.status.endsWith ("?\nToo quiet for pad: hit harder, or CLEAR and teach softer takes.")) << t.status;
+
+    // A fired pad flashes for five ticks.
+    test::ComponentBench bench (*t.card);
+    const auto spot = t.card->padRects()[0].getCentre().withY (t.card->padRects()[0].getY() + 3);
+    const auto before = test::ComponentBench::pixel (bench.render(), spot);
+    detector.lastFiredSlot.store (0);
+    detector.hitCounter.fetch_add (1);
+    panel->tick();
+    EXPECT_NE (test::ComponentBench::pixel (bench.render(), spot), before);
+    for (int i = 0; i < 4; ++i)
+        panel->tick();
+    EXPECT_NE (test::ComponentBench::pixel (bench.render(), spot), before);
+    panel->tick();
+    EXPECT_EQ (test::ComponentBench::pixel (bench.render(), spot), before);
+}

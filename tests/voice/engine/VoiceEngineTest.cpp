@@ -366,4 +366,18 @@ TEST (TriggerDetector, CloseRivalsAreAmbiguousAndMutedHitsAreLoggedButSilent)
     EXPECT_EQ (detector.hitLogCount.load(), 1);
     EXPECT_TRUE (out.empty());
     EXPECT_EQ (detector.triggerNote(), -1);
+
+    // Muting the sung notes leaves the pads sounding: each group has its own flag.
+    for (int i = 0; i < 40; ++i)
+    {
+        detector.detect (quiet);
+        detector.tick();
+    }
+    settings.triggersMuted.store (false);
+    settings.notesMuted.store (true);
+    for (int i = 0; i < 4; ++i)
+        detector.detect (hit);
+    ASSERT_EQ (out.size(), 1u);
+    EXPECT_TRUE (out[0].isNoteOn());
+    EXPECT_EQ (out[0].getNoteNumber(), 36);
 }

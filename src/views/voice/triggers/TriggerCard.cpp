@@ -67,7 +67,7 @@ void TriggerCard::advance()
 void TriggerCard::flashPad (int pad)
 {
     flashing = pad;
-    flash = 10;
+    flash = 5; // a sixth of a second at the panel's 30 ticks: long enough to see, short enough for fast rolls
 }
 
 void TriggerCard::paint (juce::Graphics& g)
@@ -156,7 +156,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
         }
         if (i == flashing && flash > 0)
         {
-            g.setColour (juce::Colours::white.withAlpha (0.1f * (float) flash));
+            g.setColour (juce::Colours::white.withAlpha (0.2f * (float) flash));
             g.fillRoundedRectangle (box, 4.0f);
         }
         if (pad.sampleThumbValid)

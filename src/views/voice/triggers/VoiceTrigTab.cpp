@@ -6,22 +6,17 @@
 #include "voice/setup/GuidedSetup.h"
 #include "voice/triggers/DrumKitFile.h"
 #include "voice/triggers/TriggerSample.h"
+#include "voice/triggers/TriggerDiagnostics.h"
 #include "voice/triggers/TriggerTable.h"
 
 namespace glimmerkey::views
 {
-namespace
-{
-const char* const decisionTexts[] = { "no pad similar enough", "FIRED", "no pad similar enough", "two pads matched too closely",
-                                      "too quiet", "read as singing", "brightness outside the pad's range", "inside the retrigger guard",
-                                      "tilt outside the pad's range", "over before the decision", "matched a Reject pad - silent" };
-} // namespace
-
 VoiceTrigTab::VoiceTrigTab() = default;
 
 VoiceTrigTab::~VoiceTrigTab()
 {
     *alive = false;
+    guard.removeMouseListener (&guardPress);
     if (teaching != nullptr && ctx != nullptr)
     {
         padState().selected = teaching->selectedIndex();
@@ -50,6 +45,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     services.captureChanged = [this] { updateCaptureButton(); };
     services.padEditorsChanged = [this] { updateSampleSlot(); };
     services.logFile = platform::AppFolders::userData().getChildFile ("trig_teach.log");
+    diagnosticLog = platform::AppFolders::userData().getChildFile ("trig_diag.log");
     teaching = std::make_unique<voice::TriggerTeacher> (std::move (services), state.pads);
 
     b.toggle (active, "Triggers active", state.triggersOn,
@@ -112,6 +108,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
         editSelected ([this] (voice::VoiceTrigger& p) { p.guardMs = (float) guard.getValue(); });
         computeTriggerFeatures();
     };
+    guard.addMouseListener (&guardPress, false);
     b.combo (typeSelector, { "Auto", "Kick", "Snare", "Hi-hat", "Click", "Reject" }, 1, 1, "What kind of sound the pad is");
     typeSelector.onChange = [this] {
         const int type = juce::jlimit (0, 5, typeSelector.getSelectedId() - 1);
@@ -354,24 +351,65 @@ void VoiceTrigTab::readLiveDecision()
     auto& detector = ctx->engine.triggers();
     const int hits = detector.hitCounter.load();
     const auto version = detector.decision.version();
-    if (version == lastDecision && hits == lastHitCounter)
+    const bool newHit = hits != lastHitCounter;
+    if (version == lastDecision && ! newHit)
+        return;
+    lastHitCounter = hits;
+    if (newHit && card != nullptr)
+        card->flashPad (detector.lastFiredSlot.load());
+    if (version == lastDecision)
         return;
     lastDecision = version;
     const auto d = detector.decision.read();
     const auto& pads = padState().pads;
-    const auto padName = [&pads] (int i) { return i >= 0 && i < (int) pads.size() ? pads[(size_t) i].name : juce::String ("-"); };
-    if (hits != lastHitCounter)
-    {
-        lastHitCounter = hits;
-        const int fired = detector.lastFiredSlot.load();
-        status = "FIRED " + padName (fired) + "\nsimilarity " + juce::String (d.bestSimilarity, 2) + "  (needs " + juce::String (d.similarityFloor, 2) + ")";
-        if (card != nullptr)
-            card->flashPad (fired);
+    const bool known = d.bestSlot >= 0 && d.bestSlot < (int) pads.size();
+    const auto line = voice::TriggerDiagnostics::line (d, known ? pads[(size_t) d.bestSlot].name : juce::String ("?"));
+    const auto hint = voice::TriggerDiagnostics::hint (d, known ? pads[(size_t) d.bestSlot].name : juce::String ("pad"));
+    status = hint.isEmpty() ? line : line + "\n" + hint;
+    voice::TriggerDiagnostics::appendToLog (diagnosticLog, line, hint);
+}
+
+void VoiceTrigTab::GuardPress::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
         return;
+    juce::PopupMenu menu;
+    menu.addItem (1, "Set from your two fastest hits...");
+    std::weak_ptr<bool> weak (tab.alive);
+    auto* owner = &tab;
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&tab.guard), [weak, owner] (int id) {
+        if (! weak.expired() && id == 1)
+            owner->armGuardFromHits();
+    });
+}
+
+void VoiceTrigTab::armGuardFromHits()
+{
+    auto& detector = ctx->engine.triggers();
+    detector.guardResultMs.store (-1.0f);
+    detector.armGuardMeasurement();
+    ctx->warn ("GUARD: play it", "Hit this pad TWICE, as fast as you would ever play.");
+}
+
+void VoiceTrigTab::takeGuardResult()
+{
+    auto& result = ctx->engine.triggers().guardResultMs;
+    if (result.load() == -1.0f)
+        return;
+    const float ms = result.exchange (-1.0f);
+    if (ms > 0.0f)
+    {
+        auto* pad = teaching->selectedTrigger();
+        if (pad == nullptr)
+            return;
+        pad->guardMs = voice::TriggerDiagnostics::guardFromHits (ms);
+        guard.setValue (pad->guardMs, juce::dontSendNotification);
+        computeTriggerFeatures();
+        ctx->warn ("GUARD set from your hands",
+                   juce::String (juce::roundToInt (ms)) + " ms between hits -> " + juce::String (juce::roundToInt (pad->guardMs)) + " ms guard.");
     }
-    const int code = juce::jlimit (0, 10, d.code);
-    status = juce::String ("Heard a hit - ") + decisionTexts[code] + "\nclosest " + padName (d.bestSlot) + ", similarity "
-             + juce::String (d.bestSimilarity, 2);
+    else if (ms < -1.5f)
+        ctx->warn ("GUARD unchanged", "Didn't hear two hits - right-click the knob to retry.");
 }
 
 void VoiceTrigTab::tick()
@@ -381,11 +419,12 @@ void VoiceTrigTab::tick()
     ctx->engine.settings.triggerTeaching.store (teaching->isCapturing());
     if (teaching->isCapturing())
         teaching->captureTriggerTake (ctx->engine.triggers().capture);
+    takeGuardResult();
+    // The card steps its pulse and flash first, so a pad that fires now stays lit for the full flash.
+    if (card != nullptr)
+        card->advance();
     readLiveDecision();
     if (card != nullptr)
-    {
         card->status = status;
-        card->advance();
-    }
 }
 } // namespace glimmerkey::views

@@ -56,10 +56,24 @@ public:
     juce::Slider guard;
     juce::TextButton sampleButton, deletePad, clearPad, loadKitButton, saveKitButton;
     juce::Label kitName;
-    /** The status text the card shows (first line contains "FIRED" when a pad fired). */
+    /** The status text the card shows: the last decision's figures (starting "FIRED" when a pad
+        fired) and, below, the hint of what to change. */
     juce::String status;
+    /** GUARD's right-click: the engine measures the next two hits and the guard follows them. */
+    void armGuardFromHits();
+    /** Consumes the engine's guard measurement: a gap sets the selected pad's guard, a miss says so. */
+    void takeGuardResult();
+    /** Where each decision is logged ("trig_diag.log" in the user's data folder). */
+    juce::File diagnosticLog;
 
 private:
+    struct GuardPress : juce::MouseListener
+    {
+        explicit GuardPress (VoiceTrigTab& t) : tab (t) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        VoiceTrigTab& tab;
+    };
+
     void readLiveDecision();
     void editSelected (const std::function<void (voice::VoiceTrigger&)>& edit);
 
@@ -68,6 +82,7 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     int lastHitCounter = 0;
     uint32_t lastDecision = 0;
+    GuardPress guardPress { *this };
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 };
 } // namespace glimmerkey::views
