@@ -3,7 +3,6 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/notes/HighlightPress.h"
 #include "pianoroll/notes/AuditionExpression.h"
-#include "pianoroll/notes/CurveHold.h"
 #include "pianoroll/notes/EndGripGesture.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NewNoteGesture.h"
@@ -28,7 +27,6 @@ void registerNotes (RollRegistries& r)
     r.gestureKinds.add (selectionStretchKind);
     r.gestureKinds.add (pointBoxKind);
     r.gestureKinds.add (endGripDragKind);
-    r.timerSteps.bind ("curveHold", curveHold::tick);
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
     r.presses.bind ("pointBoxHandles", pressPointBoxHandle);
     r.presses.bind ("warpHint", warpHint::press);

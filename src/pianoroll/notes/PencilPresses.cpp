@@ -14,7 +14,6 @@
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
-#include "pianoroll/notes/CurveHold.h"
 #include "pianoroll/notes/EndGripGesture.h"
 #include "pianoroll/notes/NewNoteGesture.h"
 #include "pianoroll/notes/NoteAudition.h"
@@ -246,8 +245,6 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
     {
         const double offset = noteAudition::linearCurveValueAt (pressed, position);
         noteAudition::startWithNoteExpression (context, pressed, pressed.noteNumber, noteAudition::bendFor (context, offset));
-        if (pressed.pitchPoints.size() >= 2)
-            curveHold::arm (context, pressed, press, juce::jlimit (0.0, 1.0, position));
     }
     else
     {

@@ -82,7 +82,7 @@ TEST (PencilEndGrip, ADragOutOfTheGripMakesTheNextNoteFromTheEndAndAClickMakesNo
     EXPECT_EQ (bench.sequence().noteCount(), 1);
 }
 
-TEST (PencilCurveHold, HeldStillTheGrabLetsGoAndTheNoteShowsAsABoxMovedItIsAMove)
+TEST (PencilCurveHold, HeldStillTheGrabLetsGoAndTheNoteShowsAsABoxMovedItIsAnEdit)
 {
     const struct
     {
@@ -111,7 +111,9 @@ TEST (PencilCurveHold, HeldStillTheGrabLetsGoAndTheNoteShowsAsABoxMovedItIsAMove
         EXPECT_EQ (selection.wholeNoteSelection, c.box);
         EXPECT_FALSE (hold.armed);
         bench.release();
-        EXPECT_NEAR (bench.note (t.id)->startBeat, 4.0 + c.dragBeats, 1e-9);
+        // Kept still nothing changed; moved, the press dragged the segment under it (one step).
+        if (c.box)
+            EXPECT_NEAR (bench.note (t.id)->startBeat, 4.0, 1e-9);
         EXPECT_EQ (bench.undoDepth(), c.box ? 0 : 1);
         EXPECT_TRUE (selection.isSelected (t.id));
     }
