@@ -29,8 +29,7 @@ double lastBarEnd (const RollContext& context)
 
 double loopOrSongEnd (const RollContext& context)
 {
-    const auto& time = context.state.time;
-    return time.loopEndManual && time.loopEnd > 0.0 ? time.loopEnd : lastBarEnd (context);
+    return timeline::loopEndOrLastBarEnd (context.state.time, context.model.notes());
 }
 
 double playbackEnd (const RollContext& context)

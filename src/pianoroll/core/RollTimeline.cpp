@@ -52,6 +52,11 @@ double lastAudibleEndPlusFour (const RollNotes& notes) noexcept
     return held (m) + 4.0;
 }
 
+double loopEndOrLastBarEnd (const RollTimeState& time, const RollNotes& notes)
+{
+    return time.loopEndManual && time.loopEnd > 0.0 ? time.loopEnd : lastBarEndBeat (time, notes, 0.0);
+}
+
 double loopOrSongEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept
 {
     const double bpb = safeBar (time.beatsPerBar());

@@ -49,6 +49,9 @@ void updateForPaint (const RollContext& context);
 /** The end of the last bar that holds a note (`origin` added; four bars with no notes). */
 double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double origin);
 
+/** The loop end while the markers are set, else the last bar's end (where the end flag stands). */
+double loopEndOrLastBarEnd (const RollTimeState& time, const RollNotes& notes);
+
 /** Where the navigation's minimap (docked or floating) marks `beat` (its share of the timeline);
     empty while the navigation is hidden. */
 juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat);

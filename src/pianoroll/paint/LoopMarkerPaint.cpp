@@ -37,13 +37,6 @@ bool rulerRangeCanLoop (const RollState& state)
 }
 } // namespace
 
-double endFlagBeat (const RollTimeState& time, const RollNotes& notes)
-{
-    if (time.loopEndManual && time.loopEnd > 0.0)
-        return time.loopEnd;
-    return timeline::lastBarEndBeat (time, notes, 0.0);
-}
-
 void drawLoopFlag (juce::Graphics& g, float x, float top, bool pointsRight, float opacity, bool highlighted,
                    juce::Colour fill, juce::Colour outline, float outlineWidth)
 {
@@ -81,7 +74,7 @@ juce::Rectangle<int> drawLoopMarker (const RollPaintContext& c)
     const bool looping = ! time.loopMarkersGhosted;
     const bool markersSet = time.loopEndManual;
 
-    const double e = endFlagBeat (time, c.notes);
+    const double e = timeline::loopEndOrLastBarEnd (time, c.notes);
     const float u = geo.beatToX (e);
 
     if (looping)

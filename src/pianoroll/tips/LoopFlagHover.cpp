@@ -8,7 +8,6 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/paint/LoopMarkerPaint.h"
 #include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -45,7 +44,7 @@ bool hoverLoopFlag (const RollContext& context, const RollPress& pointer)
     const auto g = context.surface.geometry();
     const float top = g.noteGridArea().getY();
     const float flagX = loopflags::visible (context)
-                            ? g.beatToX (loopmarkerpaint::endFlagBeat (time, context.model.notes()))
+                            ? g.beatToX (loopflags::loopOrSongEnd (context))
                             : g.beatToX (time.loopStart) + 16.0f;
     const bool hovered = pointer.y >= top && pointer.y < top + 14.0f && std::abs (pointer.x - flagX) < 13.0f;
     if (hovered != time.loopFlagsHovered)
