@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 using namespace glimmerkey::spectral;
@@ -27,7 +29,14 @@ TEST (ScanRenderFiles, folderIsPrivateAndNeverALink)
     EXPECT_EQ (removeOldScanRenders (planted, juce::Time::getCurrentTime()), 0);
     EXPECT_TRUE (elsewhere.getChildFile ("scan-render-old.wav").existsAsFile());
 
-    EXPECT_FALSE (scanRenderFolder().getFullPathName().startsWith ("/tmp/"));
+    // Under this user's own runtime or cache folder, never in the shared temp folder (the test's
+    // home may itself lie below /tmp).
+    const auto rendersFolder = scanRenderFolder();
+    bool own = rendersFolder.isAChildOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+    for (const char* variable : { "XDG_RUNTIME_DIR", "XDG_CACHE_HOME" })
+        if (const char* value = std::getenv (variable); value != nullptr && juce::File::isAbsolutePath (value))
+            own = own || rendersFolder.isAChildOf (juce::File (value));
+    EXPECT_TRUE (own) << rendersFolder.getFullPathName();
 }
 
 TEST (ScanRenderFiles, onlyOldRendersArePurged)
