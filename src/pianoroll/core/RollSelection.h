@@ -50,6 +50,16 @@ struct RollSelection
         groupPointSelection = false;
     }
 
+    /** The one note `id`, as primary, and no points or segments (a note just made). */
+    void selectOnly (int id) noexcept
+    {
+        primaryId = id;
+        notes.clear();
+        notes.insert (id);
+        clearPoints();
+        segments.clear();
+    }
+
     /** Everything cleared (a pattern switch). */
     void clear() noexcept
     {

@@ -54,14 +54,10 @@ const RollGestureKind& PointBoxSelectGesture::kind() const noexcept { return box
 
 void PointBoxSelectGesture::select (const RollContext& context, const RollPress& press)
 {
-    if (! std::isfinite (press.x) || ! std::isfinite (press.y))
+    if (! stretchBand (context, startBeat, startRow, press))
         return;
     const auto g = context.surface.geometry();
-    auto& band = context.state.overlays.band;
-    band.x0 = g.beatToX (startBeat);
-    band.y0 = g.noteGridArea().getY() + g.rowHeight() * (float) (startRow - context.state.view.scrollY);
-    band.x1 = press.x;
-    band.y1 = press.y;
+    const auto& band = context.state.overlays.band;
     const auto box = juce::Rectangle<float>::leftTopRightBottom (juce::jmin (band.x0, band.x1), juce::jmin (band.y0, band.y1),
                                                                  juce::jmax (band.x0, band.x1), juce::jmax (band.y0, band.y1));
     auto& selection = context.state.selection;

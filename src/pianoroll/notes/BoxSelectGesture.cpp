@@ -35,16 +35,25 @@ BoxSelectGesture::BoxSelectGesture (const RollContext& context, const RollPress&
         context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
 }
 
-void BoxSelectGesture::select (const RollContext& context, const RollPress& press)
+bool stretchBand (const RollContext& context, double startBeat, double startRow, const RollPress& pointer)
 {
-    if (! std::isfinite (press.x) || ! std::isfinite (press.y))
-        return;
+    if (! std::isfinite (pointer.x) || ! std::isfinite (pointer.y))
+        return false;
     const auto g = context.surface.geometry();
     auto& band = context.state.overlays.band;
     band.x0 = g.beatToX (startBeat);
     band.y0 = g.noteGridArea().getY() + g.rowHeight() * (float) (startRow - context.state.view.scrollY);
-    band.x1 = press.x;
-    band.y1 = press.y;
+    band.x1 = pointer.x;
+    band.y1 = pointer.y;
+    return true;
+}
+
+void BoxSelectGesture::select (const RollContext& context, const RollPress& press)
+{
+    if (! stretchBand (context, startBeat, startRow, press))
+        return;
+    const auto g = context.surface.geometry();
+    const auto& band = context.state.overlays.band;
     if (pointsMode)
     {
         // Every step starts again from the press's points, so a band pulled back lets points go.

@@ -9,6 +9,10 @@ namespace glimmerkey::pianoroll
 /** Dragging a rubber band over the grid. */
 inline constexpr RollGestureKind boxSelectKind { "boxSelect" };
 
+/** Stretches the roll's rubber band from its anchor (a beat and a row, so it stays put while the
+    view scrolls) to the pointer; false, and the band untouched, for a pointer that is not finite. */
+bool stretchBand (const RollContext& context, double startBeat, double startRow, const RollPress& pointer);
+
 /** A rubber band from the press point to the pointer: the notes it catches become the selection
     (Shift adds them to it). The press corner stays on its beat and row while the view scrolls
     at the edges; the release puts the view back where the band began. Selects only: no undo

@@ -60,13 +60,8 @@ bool EndGripGesture::step (const RollContext& context, const RollPress& press)
         noteDesign::applyNewNoteExpression (context, id);
         noteDesign::applyCurrentDesign (context, id);
         noteDesign::applyRowColour (context, id, key);
-        auto& selection = context.state.selection;
-        selection.primaryId = id;
-        selection.notes.clear();
-        selection.notes.insert (id);
-        selection.clearPoints();
-        selection.segments.clear();
-        selection.wholeNoteSelection = false;
+        context.state.selection.selectOnly (id);
+        context.state.selection.wholeNoteSelection = false;
     }
     else
     {

@@ -39,12 +39,7 @@ NewNoteGesture::NewNoteGesture (const RollContext& context, const Placement& at)
     noteDesign::applyCurrentDesign (context, id);
     noteDesign::applyRowColour (context, id, key);
 
-    auto& selection = context.state.selection;
-    selection.primaryId = id;
-    selection.notes.clear();
-    selection.notes.insert (id);
-    selection.clearPoints();
-    selection.segments.clear();
+    context.state.selection.selectOnly (id);
     publishNow (context);
 
     if (canAuditionLocally (context))

@@ -27,6 +27,31 @@ void dashedBoxEdge (juce::Graphics& g, juce::Point<float> from, juce::Point<floa
             g.drawLine ({ a, b }, 1.0f);
     }
 }
+void dashedBox (juce::Graphics& g, const juce::Rectangle<float>& box, const juce::Rectangle<float>& clip)
+{
+    dashedBoxEdge (g, box.getTopLeft(), box.getTopRight(), clip);
+    dashedBoxEdge (g, box.getBottomLeft(), box.getBottomRight(), clip);
+    dashedBoxEdge (g, box.getTopLeft(), box.getBottomLeft(), clip);
+    dashedBoxEdge (g, box.getTopRight(), box.getBottomRight(), clip);
+}
+
+/** The eight handles (corners and edge middles) that lie near the grid: white squares with an
+    outline. */
+void boxHandles (juce::Graphics& g, const juce::Rectangle<float>& box, const juce::Rectangle<float>& grid, float size, juce::Colour outline)
+{
+    const float l = box.getX(), r = box.getRight(), t = box.getY(), b = box.getBottom();
+    const float cx = box.getCentreX(), cy = box.getCentreY();
+    for (const auto p : { juce::Point<float> { l, t }, { cx, t }, { r, t }, { r, cy }, { r, b }, { cx, b }, { l, b }, { l, cy } })
+    {
+        if (! grid.expanded (size * 0.5f).contains (p))
+            continue;
+        const auto square = juce::Rectangle<float> (size, size).withCentre (p);
+        g.setColour (juce::Colours::white);
+        g.fillRect (square);
+        g.setColour (outline);
+        g.drawRect (square, 1.0f);
+    }
+}
 } // namespace
 
 juce::Rectangle<int> drawHighlightRect (const RollPaintContext& c)
@@ -66,22 +91,8 @@ juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
         return {};
     const auto grid = c.geometry.noteGridArea();
     c.g.setColour (juce::Colour (0xCC52A0FF));
-    dashedBoxEdge (c.g, box.getTopLeft(), box.getTopRight(), grid);
-    dashedBoxEdge (c.g, box.getBottomLeft(), box.getBottomRight(), grid);
-    dashedBoxEdge (c.g, box.getTopLeft(), box.getBottomLeft(), grid);
-    dashedBoxEdge (c.g, box.getTopRight(), box.getBottomRight(), grid);
-    const float l = box.getX(), r = box.getRight(), t = box.getY(), b = box.getBottom();
-    const float cx = box.getCentreX(), cy = box.getCentreY();
-    for (const auto p : { juce::Point<float> { l, t }, { cx, t }, { r, t }, { r, cy }, { r, b }, { cx, b }, { l, b }, { l, cy } })
-    {
-        if (! grid.expanded (4.0f).contains (p))
-            continue;
-        const auto square = juce::Rectangle<float> (8.0f, 8.0f).withCentre (p);
-        c.g.setColour (juce::Colours::white);
-        c.g.fillRect (square);
-        c.g.setColour (juce::Colour (0xFFFBBF24));
-        c.g.drawRect (square, 1.0f);
-    }
+    dashedBox (c.g, box, grid);
+    boxHandles (c.g, box, grid, 8.0f, juce::Colour (0xFFFBBF24));
     const auto hint = warpHint::place (c.geometry, state, c.preferences, box);
     warpHint::draw (c, hint);
     return box.expanded (6.0f).getIntersection (grid.expanded (4.0f)).getUnion (hint.pill).getSmallestIntegerContainer();
@@ -105,24 +116,11 @@ juce::Rectangle<int> drawPointSelectionBoundingBox (const RollPaintContext& c)
         c.g.setColour (juce::Colour (0x0FFBBF24));
         c.g.fillRect (box);
         c.g.setColour (juce::Colour (0xCCFBBF24));
-        dashedBoxEdge (c.g, box.getTopLeft(), box.getTopRight(), grid);
-        dashedBoxEdge (c.g, box.getBottomLeft(), box.getBottomRight(), grid);
-        dashedBoxEdge (c.g, box.getTopLeft(), box.getBottomLeft(), grid);
-        dashedBoxEdge (c.g, box.getTopRight(), box.getBottomRight(), grid);
+        dashedBox (c.g, box, grid);
     }
-    const float l = box.getX(), r = box.getRight(), t = box.getY(), b = box.getBottom();
-    const float cx = box.getCentreX(), cy = box.getCentreY();
-    for (const auto p : { juce::Point<float> { l, t }, { cx, t }, { r, t }, { r, cy }, { r, b }, { cx, b }, { l, b }, { l, cy } })
-    {
-        if (! grid.expanded (3.5f).contains (p))
-            continue;
-        const auto square = juce::Rectangle<float> (7.0f, 7.0f).withCentre (p);
-        c.g.setColour (juce::Colours::white);
-        c.g.fillRect (square);
-        c.g.setColour (amber);
-        c.g.drawRect (square, 1.0f);
-    }
-    const juce::Point<float> centre { cx, cy };
+    boxHandles (c.g, box, grid, 7.0f, amber);
+    const juce::Point<float> centre = box.getCentre();
+    const float cx = centre.x, cy = centre.y;
     if (grid.contains (centre))
     {
         c.g.setColour (juce::Colour (0x40FBBF24));
