@@ -213,10 +213,29 @@ void movePointer (Display* display, Window window, int x, int y)
     XFlush (display);
 }
 
-void pressButton (Display* display, bool down)
+void pressButton (Display* display, bool down, unsigned int button)
 {
-    XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+    XTestFakeButtonEvent (display, button, down ? True : False, CurrentTime);
     XFlush (display);
+}
+
+std::set<Window> shownPopups (Display* display)
+{
+    std::set<Window> found;
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+            && attributes.override_redirect)
+            found.insert (children[i]);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
 }
 
 void tapKey (Display* display, unsigned long keySym)
@@ -225,6 +244,83 @@ void tapKey (Display* display, unsigned long keySym)
     XTestFakeKeyEvent (display, key, True, CurrentTime);
     XTestFakeKeyEvent (display, key, False, CurrentTime);
     XFlush (display);
+}
+
+bool dropFile (Display* display, Window window, int x, int y, const juce::File& file, std::string& whatHappened)
+{
+    const auto atom = [display] (const char* name) { return XInternAtom (display, name, False); };
+    const Atom enter = atom ("XdndEnter"), position = atom ("XdndPosition"), status = atom ("XdndStatus"), drop = atom ("XdndDrop"),
+               finished = atom ("XdndFinished"), selection = atom ("XdndSelection"), copy = atom ("XdndActionCopy"),
+               uriList = atom ("text/uri-list");
+    const Window root = DefaultRootWindow (display);
+    const Window source = XCreateSimpleWindow (display, root, 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner (display, selection, source, CurrentTime);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, window, root, x, y, &rootX, &rootY, &child);
+
+    const auto send = [&] (Atom type, long second, long third, long fourth, long fifth) {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = type;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) source;
+        event.xclient.data.l[1] = second;
+        event.xclient.data.l[2] = third;
+        event.xclient.data.l[3] = fourth;
+        event.xclient.data.l[4] = fifth;
+        XSendEvent (display, window, False, NoEventMask, &event);
+        XFlush (display);
+    };
+    const std::string uri = "file://" + juce::URL::addEscapeChars (file.getFullPathName(), false).replace ("%2F", "/").toStdString() + "\r\n";
+    bool accepted = false, served = false, done = false;
+    // The app asks for the file as a URI list; its answers come back to the source window.
+    const auto serve = [&] {
+        while (XPending (display) > 0)
+        {
+            XEvent event {};
+            XNextEvent (display, &event);
+            if (event.type == SelectionRequest)
+            {
+                const auto& asked = event.xselectionrequest;
+                XEvent reply {};
+                reply.xselection.type = SelectionNotify;
+                reply.xselection.display = display;
+                reply.xselection.requestor = asked.requestor;
+                reply.xselection.selection = asked.selection;
+                reply.xselection.target = asked.target;
+                reply.xselection.time = asked.time;
+                reply.xselection.property = 0;
+                if (asked.target == uriList && asked.property != 0)
+                {
+                    XChangeProperty (display, asked.requestor, asked.property, uriList, 8, PropModeReplace,
+                                     reinterpret_cast<const unsigned char*> (uri.data()), (int) uri.size());
+                    reply.xselection.property = asked.property;
+                    served = true;
+                }
+                XSendEvent (display, asked.requestor, False, NoEventMask, &reply);
+                XFlush (display);
+            }
+            else if (event.type == ClientMessage && event.xclient.message_type == status)
+                accepted = accepted || (event.xclient.data.l[1] & 1) != 0;
+            else if (event.type == ClientMessage && event.xclient.message_type == finished)
+                done = true;
+        }
+    };
+    send (enter, 3L << 24, (long) uriList, 0, 0);
+    send (position, 0, ((long) rootX << 16) | (long) rootY, CurrentTime, (long) copy);
+    if (! eventually ([&] { serve(); return accepted && served; }, std::chrono::seconds (20)))
+        whatHappened = accepted ? "the app never asked for the dragged file" : "the app never accepted the drag";
+    else
+    {
+        send (drop, 0, CurrentTime, 0, 0);
+        if (! eventually ([&] { serve(); return done; }, std::chrono::seconds (20)))
+            whatHappened = "the app never finished the drop";
+    }
+    XDestroyWindow (display, source);
+    XFlush (display);
+    return accepted && served && done;
 }
 
 Spot firstRunAnswer (int windowWidth, int windowHeight)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -82,11 +83,20 @@ void sendClose (Display* display, Window window);
 /** Moves the pointer to a point given in the window's own coordinates. */
 void movePointer (Display* display, Window window, int x, int y);
 
-/** Presses or releases the first mouse button where the pointer is. */
-void pressButton (Display* display, bool down);
+/** Presses or releases a mouse button (1 the left, 3 the right) where the pointer is. */
+void pressButton (Display* display, bool down, unsigned int button = 1);
+
+/** The pop-up (override-redirect) windows shown on the screen: menus and their like. */
+std::set<Window> shownPopups (Display* display);
 
 /** Presses and releases a key. */
 void tapKey (Display* display, unsigned long keySym);
+
+/** Drags a file from outside onto the point (the window's own coordinates) and drops it there, as
+    a file manager does over the desktop's drag-and-drop protocol: this process is the drag's
+    source and hands the file over when the app asks. False, with what went wrong in
+    `whatHappened`, when the app did not take the drop. */
+bool dropFile (Display* display, Window window, int x, int y, const juce::File& file, std::string& whatHappened);
 
 struct Spot
 {
