@@ -18,7 +18,8 @@ int playheadRepaintMargin (float thickness, float uiScale, float aspect, float i
     const int base = juce::jmax (8 + (int) (4.0f * t), playheadStripMargin (thickness, uiScale));
     if (! (aspect > 0.0f) || ! std::isfinite (aspect) || ! (imageSize > 0.0f) || ! std::isfinite (imageSize))
         return base;
-    const float width = aspect >= 1.0f ? imageSize : imageSize * aspect;
+    const float scale = std::isfinite (uiScale) && uiScale > 0.0f ? uiScale : 1.0f;
+    const float width = (aspect >= 1.0f ? imageSize : imageSize * aspect) * scale;
     const float anchor = std::isfinite (anchorX) ? anchorX : 0.5f;
     const int reach = (int) std::ceil (juce::jmax (anchor, 1.0f - anchor) * width) + 3;
     return juce::jmax (base, reach);

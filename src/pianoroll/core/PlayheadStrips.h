@@ -10,8 +10,9 @@ int playheadStripMargin (float thickness, float uiScale);
 
 /** How far either side of the playhead line a repaint must reach so that the line and its picture
     are fully redrawn: 8 + 4 thicknesses (never less than the line's own strip margin) or, with a
-    picture `imageSize` tall and `aspect` (width / height) wide, anchored at `anchorX` of its
-    width, the picture's farther side + 3 when that reaches further. `aspect` 0 means no picture. */
+    picture `imageSize` tall (unscaled pixels, drawn at `uiScale`) and `aspect` (width / height)
+    wide, anchored at `anchorX` of its width, the picture's farther side + 3 when that reaches
+    further. `aspect` 0 means no picture. */
 int playheadRepaintMargin (float thickness, float uiScale, float aspect, float imageSize, float anchorX);
 
 /** What a frame in which only the playhead moved must repaint: a full-height strip `margin` wide

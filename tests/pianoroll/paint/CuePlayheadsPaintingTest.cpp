@@ -123,36 +123,41 @@ TEST (CuePlayheadsPainting, KeysLightForTheNotesEachVoiceSounds)
     EXPECT_EQ (keyPixel (lit, 74), keyPixel (unlit, 74));
 }
 
-TEST (CuePlayheadsPainting, APlayheadPictureReplacesTheTriangleAtItsSize)
+TEST (CuePlayheadsPainting, APlayheadPictureReplacesTheTriangleAtItsSizeTimesTheUiScale)
 {
-    // The setting names a picture in the playhead folder, under the bench's private settings root.
-    RollPaintBench bench;
-    ASSERT_TRUE (pianoroll::PlayheadPicture::pictureFolder().createDirectory());
-    juce::Image wide (juce::Image::ARGB, 60, 20, true);
-    wide.clear (wide.getBounds(), juce::Colours::white);
-    const auto file = pianoroll::PlayheadPicture::pictureFolder().getChildFile ("head.png");
+    for (const float scale : { 1.0f, 2.0f })
     {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (wide, out));
-    }
-    auto& prefs = prefs::Preferences::instance();
-    prefs.playheadImageFile = file.getFullPathName();
-    prefs.playheadImageSize = 40.0f;
-    prefs.playheadImageAnchorX = 0.5f;
-    prefs.playheadImageAnchorY = 1.0f; // standing on the grid's top edge
-    prefs.playheadImageTint = true;
-    bench.scrollTo (-1.0, 84.0);
-    bench.state.transport.playing = true;
-    bench.state.transport.playheadBeat = 4.0;
-    const auto image = bench.render();
-    prefs.playheadImageFile = {};
+        SCOPED_TRACE (scale);
+        // The setting names a picture in the playhead folder, under the bench's private settings root.
+        RollPaintBench bench (1200, 700, scale);
+        ASSERT_TRUE (pianoroll::PlayheadPicture::pictureFolder().createDirectory());
+        juce::Image wide (juce::Image::ARGB, 60, 20, true);
+        wide.clear (wide.getBounds(), juce::Colours::white);
+        const auto file = pianoroll::PlayheadPicture::pictureFolder().getChildFile ("head.png");
+        {
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (wide, out));
+        }
+        auto& prefs = prefs::Preferences::instance();
+        prefs.playheadImageFile = file.getFullPathName();
+        prefs.playheadImageSize = 40.0f;
+        prefs.playheadImageAnchorX = 0.5f;
+        prefs.playheadImageAnchorY = 1.0f; // standing on the grid's top edge
+        prefs.playheadImageTint = true;
+        bench.scrollTo (-1.0, 84.0);
+        bench.state.transport.playing = true;
+        bench.state.transport.playheadBeat = 4.0;
+        const auto image = bench.render();
+        prefs.playheadImageFile = {};
 
-    const auto geo = bench.geometry();
-    const float x = geo.beatToX (4.0), top = bench.layout().grid.getY();
-    const juce::Colour C (bench.state.look.playheadColour);
-    // 40 px wide (the picture is wider than high), 40 / 3 high, tinted in the playhead colour.
-    EXPECT_LT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x - 18.0f, top - 6.0f)), C), 40);
-    EXPECT_LT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x + 18.0f, top - 6.0f)), C), 40);
-    EXPECT_GT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x + 23.0f, top - 6.0f)), C), 60);
-    EXPECT_GT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x + 18.0f, top - 16.0f)), C), 60);
+        const auto geo = bench.geometry();
+        const float x = geo.beatToX (4.0), top = bench.layout().grid.getY(), s = scale;
+        const juce::Colour C (bench.state.look.playheadColour);
+        // 40 s px wide (the picture is wider than high), 40 s / 3 high, tinted in the playhead colour.
+        EXPECT_LT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x - 18.0f * s, top - 6.0f * s)), C), 40);
+        EXPECT_LT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x + 18.0f * s, top - 6.0f * s)), C), 40);
+        EXPECT_GT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x + 23.0f * s, top - 6.0f * s)), C), 60);
+        EXPECT_GT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x + 18.0f * s, top - 16.0f * s)), C), 60);
+    }
 }
