@@ -37,13 +37,13 @@ void registerDesign (RollRegistries& r)
     });
     // The screen eyedropper fills the selected custom colour; the OPTIONS tab ends with the custom
     // playhead's section. Both belong to other folders.
-    design->startEyedropper = [] (const RollContext& c, bool on) {
-        eyedropper::start (c, on);
-        c.registries.folderStates.get<DesignState>().eyedropperActive = eyedropper::isActive (c);
-    };
-    r.folderStates.get<EyedropperState>().onPicked = [] (const RollContext& c, juce::Colour colour) {
-        designactions::setSelectedSlotColour (c, colour);
-        c.registries.folderStates.get<DesignState>().eyedropperActive = false;
+    design->startEyedropper = [] (const RollContext& c, bool on) { eyedropper::start (c, on); };
+    auto& dropper = r.folderStates.get<EyedropperState>();
+    dropper.onPicked = [] (const RollContext& c, juce::Colour colour) { designactions::setSelectedSlotColour (c, colour); };
+    // A pick, a right press or Escape ends it too, not only the button: the button follows.
+    dropper.onSwitched = [] (const RollContext& c, bool on) {
+        c.registries.folderStates.get<DesignState>().eyedropperActive = on;
+        c.host.repaintRoll();
     };
     design->optionsSection = [] (const RollContext& c, const DesignSectionContext& area) {
         return playheadsection::paint (c, { area.g, area.scale, area.accent, area.x, area.y, area.width });

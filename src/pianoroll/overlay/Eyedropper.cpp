@@ -126,6 +126,8 @@ void start (const RollContext& context, bool active)
 {
     auto& st = stateOf (context);
     st.active = active;
+    if (st.onSwitched)
+        st.onSwitched (context, active);
     if (active)
     {
         if (st.overlay != nullptr)

@@ -60,6 +60,9 @@ struct EyedropperState
     /** Takes a picked colour: the Design panel sets it to fill its selected custom colour slot.
         The eyedropper switches itself off afterwards either way. */
     std::function<void (const RollContext&, juce::Colour)> onPicked;
+    /** Told each time the eyedropper is switched on or off, whoever switched it (a pick, a
+        cancel, the Design panel's button): the button shows whether it is on. */
+    std::function<void (const RollContext&, bool active)> onSwitched;
     /** Overlays switched off, kept until their own event has returned. */
     std::vector<std::unique_ptr<EyedropperOverlay>> retired;
 

@@ -7,11 +7,13 @@
 #include "pianoroll/design/DesignActions.h"
 #include "pianoroll/design/DesignPanel.h"
 #include "pianoroll/design/DesignState.h"
+#include "pianoroll/overlay/Eyedropper.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
+#include "support/ComponentBench.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +383,38 @@ TEST_F (DesignPanel, ItClosesByItsCrossEscapeOrAPressOutside)
     clickAt ({ 5.0f, 690.0f });
     EXPECT_FALSE (isOpen());
     EXPECT_FALSE (bench.paintReport().contains ("drawDesignModal"));
+}
+
+TEST_F (DesignPanel, TheEyedropperButtonGoesOutWhenTheEyedropperEndsAnyWay)
+{
+    click (layout().slots[2]);
+    const auto button = layout().eyedropper;
+    ASSERT_TRUE (layout().clip.contains (button.getCentre()));
+    const auto lit = [this] { return dp::inputsOf (context()).eyedropperActive; };
+    // A right press or Escape on the eyedropper's cover ends it too: the button goes out, so the
+    // next press starts it again at once.
+    for (const bool escape : { true, false })
+    {
+        SCOPED_TRACE (escape ? "Escape" : "right press");
+        click (button);
+        auto* cover = pr::eyedropper::overlay (context());
+        ASSERT_NE (cover, nullptr);
+        EXPECT_TRUE (lit());
+        {
+            glimmerkey::test::ComponentBench input (*cover);
+            if (escape)
+                EXPECT_TRUE (input.pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+            else
+                input.rightClick ({ 30, 30 });
+        }
+        EXPECT_FALSE (pr::eyedropper::isActive (context()));
+        EXPECT_FALSE (lit());
+    }
+    click (button);
+    EXPECT_TRUE (pr::eyedropper::isActive (context()));
+    click (button);
+    EXPECT_FALSE (pr::eyedropper::isActive (context()));
+    EXPECT_FALSE (lit());
 }
 
 /** The controls a user can press in the laid-out card: visible (inside the content) ones only. */
