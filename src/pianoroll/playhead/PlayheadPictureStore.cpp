@@ -205,7 +205,8 @@ void choosePicture (const RollContext& context)
     const std::weak_ptr<void> alive = context.host.lifetime();
     const RollContext* ctx = &context;
     choosers->chooseFile (request, [alive, ctx] (const juce::File& file) {
-        if (alive.expired() || file == juce::File() || file.isDirectory())
+        // A cancelled chooser, a folder or a file gone meanwhile is no failed import: no red hint.
+        if (alive.expired() || file == juce::File() || ! file.existsAsFile())
             return;
         storeOf (*ctx).importPicture (file);
         ctx->host.repaintRoll();

@@ -8,8 +8,10 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/playhead/PlayheadPictureStore.h"
 #include "pianoroll/playhead/PlayheadSection.h"
+#include "pianoroll/support/OneFileChooser.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
+#include "pianoroll/core/RollServices.h"
 #include "prefs/Preferences.h"
 #include "support/TempFolder.h"
 
@@ -126,4 +128,39 @@ TEST_F (PlayheadSection, TintRemoveAndDroppedFiles)
     EXPECT_TRUE (playheadsection::dropFiles (context(), { (root / "notes.txt").getFullPathName(), svg.getFullPathName() }));
     EXPECT_EQ (prefs.playheadImageFile, "head.svg");
     EXPECT_FALSE (playheadsection::press (context(), { -100.0f, -100.0f }));
+}
+
+TEST_F (PlayheadSection, TheChoosersAnswerImportsAFileAndNothingElseChangesThePicture)
+{
+    test::OneFileChooser chooser;
+    context().services.fileChoosers = &chooser;
+    playheadsection::press (context(), (walk(), st().shapes[1].getCentre()));
+    ASSERT_EQ (prefs.playheadImageFile, "head.svg");
+
+    // Cancelled, a folder, a file that is gone: the shape stays, and the hint is not the failure's.
+    for (const auto& answer : { juce::File(), root.get(), root / "gone.png" })
+    {
+        SCOPED_TRACE (answer.getFullPathName());
+        chooser.answer = answer;
+        walk();
+        playheadsection::press (context(), st().choose.getCentre());
+        EXPECT_EQ (chooser.title, "Choose a playhead picture");
+        EXPECT_EQ (prefs.playheadImageFile, "head.svg");
+        EXPECT_TRUE (picture().hasPicture());
+        EXPECT_FALSE (playheadpicture::storeOf (context()).lastFailed());
+    }
+
+    juce::Image dot (juce::Image::ARGB, 8, 8, true);
+    dot.clear (dot.getBounds(), juce::Colours::red);
+    chooser.answer = root / "Dot.PNG";
+    {
+        juce::FileOutputStream out (chooser.answer);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (dot, out));
+    }
+    walk();
+    playheadsection::press (context(), st().choose.getCentre());
+    EXPECT_EQ (chooser.patterns, "*.png;*.jpg;*.jpeg;*.gif;*.svg");
+    EXPECT_EQ (prefs.playheadImageFile, "head.png");
+    EXPECT_FALSE (PlayheadPictureStore::folder().getChildFile ("head.svg").exists());
+    context().services.fileChoosers = nullptr;
 }

@@ -1,7 +1,7 @@
 // The Tuning Snap modal as a user meets it: drawn over the roll, its presses, its words.
 #include "TuningSnapFixture.h"
 
-#include "platform/FileChooserPresenter.h"
+#include "pianoroll/support/OneFileChooser.h"
 #include "platform/MtsEspStandIn.h"
 #include "support/ComponentBench.h"
 
@@ -171,25 +171,9 @@ TEST_F (TuningSnapModal, MasterRowFollowsTheMtsEspMaster)
     folder().mts.reset(); // the client leaves before its master does
 }
 
-namespace
-{
-/** Answers every file chooser with one file, at once. */
-struct OneFileChooser : platform::FileChooserPresenter
-{
-    juce::File answer;
-    juce::String title, patterns;
-    void chooseFile (const Request& request, Answer reply) override
-    {
-        title = request.title;
-        patterns = request.patterns;
-        reply (answer);
-    }
-};
-} // namespace
-
 TEST_F (TuningSnapModal, ImportButtonOpensTheChooserAndNamesAnUnreadableFile)
 {
-    OneFileChooser chooser;
+    test::OneFileChooser chooser;
     chooser.answer = userFolder.temp.get().getChildFile ("broken.scl");
     ASSERT_TRUE (chooser.answer.replaceWithText ("! nothing\n"));
     ctx().services.fileChoosers = &chooser;
