@@ -166,7 +166,7 @@ TEST (NoteDesignWindow, ARedGradientChosenFromTheNoteMenuIsDrawnAndSavedWithTheN
     ASSERT_TRUE (answerFirstRun (display, width, height, why)) << why;
     ASSERT_TRUE (closeStartupHelpCard (display, width, height, scalePercent, why)) << why;
     click (spots.draw);
-    ASSERT_TRUE (eventually ([&] { return redness (patch (spots.body, 2)) < 0; }, std::chrono::seconds (10)))
+    ASSERT_TRUE (eventually ([&] { return redness (patch (spots.body, 2)) < -40; }, std::chrono::seconds (10)))
         << "no green note was drawn at " << spots.draw.toString();
     screenshot (display, window(), "note-design-drawn");
 
