@@ -44,26 +44,6 @@ int meanBrightness (Display* display, Window window, juce::Point<int> centre)
         sum += (long) (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3;
     return (int) (sum / (long) pixels.size());
 }
-
-/** The override-redirect (pop-up) windows on the screen. */
-std::set<Window> popups (Display* display)
-{
-    std::set<Window> found;
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
-        return found;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-            && attributes.override_redirect)
-            found.insert (children[i]);
-    }
-    if (children != nullptr)
-        XFree (children);
-    return found;
-}
 } // namespace designwindow
 
 TEST (DesignPanelWindow, ChangeDesignOpensThePanelAndAThemeTileRecoloursTheRoll)
@@ -139,9 +119,9 @@ TEST (DesignPanelWindow, ChangeDesignOpensThePanelAndAThemeTileRecoloursTheRoll)
 
     // Settings menu: User Preferences, MIDI Settings, Audio Settings, Recording Settings, then
     // "Change Design" (the separator is skipped).
-    const auto before = popups (display);
+    const auto before = popupWindows (display);
     const auto menuShown = [&] {
-        for (auto w : popups (display))
+        for (auto w : popupWindows (display))
             if (before.count (w) == 0)
                 return true;
         return false;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -55,6 +56,10 @@ public:
     bool exited = false;
     int exitCode = -1;
 };
+
+/** The shown override-redirect windows on the screen: pop-ups such as menus, which bypass the
+    window manager. */
+std::set<Window> popupWindows (Display* display);
 
 /** A mapped child window of parent with that title, or 0. */
 Window windowTitled (Display* display, Window parent, const std::string& title);
@@ -105,6 +110,10 @@ void screenshot (Display* display, Window window, const char* name);
     and size in millimetres, by the same rule. A headless editor opened at this scale lays out as
     the app's window does. */
 int appScalePercent (Display* display);
+
+/** The state the app saved into the settings under `home` when its window closed (what a host
+    would keep); empty, with what was missing in `why`, when there is none. */
+juce::MemoryBlock savedState (const juce::File& home, std::string& why);
 
 /** The main sketch's notes in the state the app saved into the settings under `home` when its
     window closed; null, with what was missing in `why`, when there are none to read. */
