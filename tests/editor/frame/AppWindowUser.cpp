@@ -262,8 +262,12 @@ bool AppWindowUser::chooseFromMenu (const std::set<Window>& before, int downs, s
     if (awayFromMenu)
         moveTo (*awayFromMenu);
     pause (300);
+    // The menu takes its keys in the order they come: no need to wait between them.
     for (int i = 0; i < downs; ++i)
-        tap (XK_Down);
+    {
+        tapKey (display, XK_Down);
+        pause (40);
+    }
     tap (XK_Return);
     if (! eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10)))
     {

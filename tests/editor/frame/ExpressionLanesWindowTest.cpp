@@ -233,8 +233,11 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
     appwindow::screenshot (display, window(), "expression-pressure-drawn");
     wheel (s.tabStrip, wheelNotches);
     const auto menusBefore = popups();
+    const auto laneArea = juce::Rectangle<int> (s.ccFirst.x, std::min (s.ccSecondTo.y, s.ccFirst.y), s.ccSecondTo.x - s.ccFirst.x, std::abs (s.ccFirst.y - s.ccSecondTo.y));
+    const auto pressureLane = pixels (laneArea);
     click (s.addLaneChip);
     ASSERT_TRUE (chooseFromMenu (menusBefore, s.downsToModulation, why)) << why << " (the \"+\" chip at " << s.addLaneChip.toString() << ")";
+    ASSERT_TRUE (waitForChange (laneArea, pressureLane)) << "the new lane did not show";
     click (s.ccFirst);
     drag (s.ccSecondFrom, s.ccSecondTo, 6);
     appwindow::screenshot (display, window(), "expression-cc-drawn");

@@ -140,6 +140,9 @@ TEST_F (StampWindow, AChordAndAPatternSavedFromItAreStampedWhereClicked)
             it.getItem().action();
     h.settle();
     ASSERT_TRUE (pr::saveStampDialogOpen (context())) << "the item opens the save dialog";
+    const auto dialogPanel = pr::saveStampPanel ((float) h.geometry().width(), (float) h.geometry().height());
+    // The dialog's title: the name field's caret blinks, the title holds still once drawn.
+    const auto dialogTitle = juce::Rectangle<int> (h.inWindow (dialogPanel.getTopLeft() + juce::Point<float> (20.0f, 14.0f)), h.inWindow (dialogPanel.getTopLeft() + juce::Point<float> (200.0f, 36.0f)));
     h.roll().registries().folderStates.get<pr::SaveStampDialogState>().pendingName = "riff";
     pr::saveStampDialogSave (context());
     h.settle();
@@ -153,6 +156,7 @@ TEST_F (StampWindow, AChordAndAPatternSavedFromItAreStampedWhereClicked)
     ASSERT_EQ (stamp.panelTab, 1);
     const auto card = panelItem (Kind::card, 0);
     ASSERT_TRUE (card.has_value()) << "the Patterns tab lists the saved pattern";
+    const auto cardArea = juce::Rectangle<int> (card->x - 20, card->y - 10, 40, 20);
     h.click (*card);
     ASSERT_EQ (pr::selectedPatternIndex (stamp), 0);
     // A spot after the chord, a fourth lower, that the grown panel leaves free.
@@ -181,13 +185,20 @@ TEST_F (StampWindow, AChordAndAPatternSavedFromItAreStampedWhereClicked)
     click (pencilPill);
     typeWith (XK_Control_L, XK_a);
     const auto menusBefore = popups();
+    const auto noDialog = pixels (dialogTitle);
     rightClick (onChord);
     ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSave, why, leftOfMenu)) << why << " (the right click at " << onChord.toString() << ")";
+    // Keys typed before the name field shows would go to the roll as its shortcuts.
+    ASSERT_TRUE (waitForChange (dialogTitle, noDialog)) << "the save dialog did not show";
     appwindow::screenshot (display, window(), "stamp-save-dialog");
+    const auto dialogShown = pixels (dialogTitle);
     typeText ("riff");
     tap (XK_Return);
+    ASSERT_TRUE (waitForChange (dialogTitle, dialogShown)) << "the save dialog stayed";
     click (stampPill);
+    const auto chordsTab = pixels (cardArea);
     click (*patternsTab);
+    ASSERT_TRUE (waitForChange (cardArea, chordsTab)) << "the Patterns tab did not show a card";
     click (*card);
     appwindow::screenshot (display, window(), "stamp-pattern-chosen");
     click (*patternSpot);
