@@ -208,7 +208,6 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
     s.ccSecondTo = laneSpot (g.beatToX (noteEnd), pr::expressionValueToY (ccEnd, laneArea()));
     h.click (s.ccFirst);
     h.drag (s.ccSecondFrom, s.ccSecondTo, 6);
-    const auto expected = twinState();
     const auto expectedNotes = h.notes();
     const auto expectedLanes = h.roll().currentModel()->copyCCLanes();
     ASSERT_EQ (expectedNotes.size(), 1u);
@@ -233,11 +232,11 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
     appwindow::screenshot (display, window(), "expression-pressure-drawn");
     wheel (s.tabStrip, wheelNotches);
     const auto menusBefore = popups();
-    const auto laneArea = juce::Rectangle<int> (s.ccFirst.x, std::min (s.ccSecondTo.y, s.ccFirst.y), s.ccSecondTo.x - s.ccFirst.x, std::abs (s.ccFirst.y - s.ccSecondTo.y));
-    const auto pressureLane = pixels (laneArea);
+    const auto ccCurveArea = juce::Rectangle<int> (s.ccFirst.x, std::min (s.ccSecondTo.y, s.ccFirst.y), s.ccSecondTo.x - s.ccFirst.x, std::abs (s.ccFirst.y - s.ccSecondTo.y));
+    const auto pressureLane = pixels (ccCurveArea);
     click (s.addLaneChip);
     ASSERT_TRUE (chooseFromMenu (menusBefore, s.downsToModulation, why)) << why << " (the \"+\" chip at " << s.addLaneChip.toString() << ")";
-    ASSERT_TRUE (waitForChange (laneArea, pressureLane)) << "the new lane did not show";
+    ASSERT_TRUE (waitForChange (ccCurveArea, pressureLane)) << "the new lane did not show";
     click (s.ccFirst);
     drag (s.ccSecondFrom, s.ccSecondTo, 6);
     appwindow::screenshot (display, window(), "expression-cc-drawn");
