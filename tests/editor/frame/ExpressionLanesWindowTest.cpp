@@ -21,6 +21,7 @@
 #include "pianoroll/lanes/LanesState.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/PlayingTransport.h"
 
 // X11 defines KeyPress as a macro: the JUCE class is named before the X headers come in.
 using JuceKeyPress = juce::KeyPress;
@@ -41,21 +42,6 @@ namespace pr = glimmerkey::pianoroll;
 namespace appwindow = glimmerkey::test::appwindow;
 using Point = juce::Point<int>;
 
-/** A host's transport, playing at 120 BPM from where the test puts it. */
-struct PlayingTransport : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (true);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        return info;
-    }
-};
-
 /** What the plug-in's processor sends, restored from `state`, while a host plays it from beat 0
     to `toBeat` in blocks of 10 ms. */
 std::vector<juce::MidiMessage> midiSentFor (const juce::MemoryBlock& state, double toBeat)
@@ -64,7 +50,7 @@ std::vector<juce::MidiMessage> midiSentFor (const juce::MemoryBlock& state, doub
     processor.setStateInformation (state.getData(), (int) state.getSize());
     glimmerkey::test::runPostedMessages();
     processor.prepareToPlay (48000.0, 480);
-    PlayingTransport transport;
+    glimmerkey::test::PlayingTransport transport;
     processor.setPlayHead (&transport);
     juce::AudioBuffer<float> audio (2, 480);
     juce::MidiBuffer midi;
