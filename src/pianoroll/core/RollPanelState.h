@@ -20,7 +20,7 @@ struct ExpressionPanelState
     std::uint32_t lastStepMs = 0;
     int height = 150;               ///< P
     int bandHeight = 40;            ///< E: the band between the grid and the lanes
-    int laneKind = 1;               ///< 1 pressure, 2 slide, 3 pan, 4 a CC lane
+    int laneKind = 0;               ///< 0 velocity (the panel opens on it), 1 pressure, 2 slide, 3 pan, 4 a CC lane
     int laneId = -1;
     float stripRight = 100.0f;      ///< right end of the panel strip's contents
     juce::Rectangle<int> modePillStrip; ///< laid out by the panel's painting; empty without room

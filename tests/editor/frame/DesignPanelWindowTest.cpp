@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -118,9 +119,9 @@ TEST (DesignPanelWindow, ChangeDesignOpensThePanelAndAThemeTileRecoloursTheRoll)
 
     // Settings menu: User Preferences, MIDI Settings, Audio Settings, Recording Settings, then
     // "Change Design" (the separator is skipped).
-    const auto before = shownPopups (display);
+    const auto before = popupWindows (display);
     const auto menuShown = [&] {
-        for (auto w : shownPopups (display))
+        for (auto w : popupWindows (display))
             if (before.count (w) == 0)
                 return true;
         return false;

@@ -172,9 +172,9 @@ TEST (NoteDesignWindow, ARedGradientChosenFromTheNoteMenuIsDrawnAndSavedWithTheN
 
     // The note's menu: with the pointer moved off it nothing is highlighted, so the Down keys
     // count from its first item.
-    const auto before = shownPopups (display);
+    const auto before = popupWindows (display);
     const auto menuShown = [&] {
-        for (auto w : shownPopups (display))
+        for (auto w : popupWindows (display))
             if (before.count (w) == 0)
                 return true;
         return false;

@@ -115,6 +115,25 @@ bool AppProcess::running()
     return true;
 }
 
+std::set<Window> popupWindows (Display* display)
+{
+    std::set<Window> found;
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+            && attributes.override_redirect)
+            found.insert (children[i]);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
 Window windowTitled (Display* display, Window parent, const std::string& title)
 {
     Window root = 0, up = 0, *children = nullptr;
@@ -217,25 +236,6 @@ void pressButton (Display* display, bool down, unsigned int button)
 {
     XTestFakeButtonEvent (display, button, down ? True : False, CurrentTime);
     XFlush (display);
-}
-
-std::set<Window> shownPopups (Display* display)
-{
-    std::set<Window> found;
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
-        return found;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-            && attributes.override_redirect)
-            found.insert (children[i]);
-    }
-    if (children != nullptr)
-        XFree (children);
-    return found;
 }
 
 void tapKey (Display* display, unsigned long keySym)
@@ -349,7 +349,10 @@ void screenshot (Display* display, Window window, const char* name)
             image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
         }
     XDestroyImage (shot);
-    juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String (name) + ".png"));
+    // An output stream appends to a file that exists: a picture of an earlier run goes first.
+    const auto file = juce::File (folder).getChildFile (juce::String (name) + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
     if (out.openedOk())
         juce::PNGImageFormat().writeImageToStream (image, out);
     else
@@ -381,7 +384,7 @@ int brightestIn (Display* display, Window window, int top, int bottom)
     return brightest;
 }
 
-std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why)
+juce::MemoryBlock savedState (const juce::File& home, std::string& why)
 {
     const auto settings = home.getChildFile (".config").findChildFiles (juce::File::findFiles, true, "*.settings");
     juce::String saved;
@@ -394,11 +397,21 @@ std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File&
     if (settings.isEmpty())
         why = "the app saved no settings";
     else if (! state.fromBase64Encoding (saved) || state.getSize() == 0)
+    {
         why = "the settings hold no saved state";
-    else if (auto notes = processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000).mainNotes)
+        state.reset();
+    }
+    return state;
+}
+
+std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why)
+{
+    const auto state = savedState (home, why);
+    if (state.isEmpty())
+        return nullptr;
+    if (auto notes = processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000).mainNotes)
         return notes;
-    else
-        why = "the saved state has no notes";
+    why = "the saved state has no notes";
     return nullptr;
 }
 

@@ -57,6 +57,10 @@ public:
     int exitCode = -1;
 };
 
+/** The shown override-redirect windows on the screen: pop-ups such as menus, which bypass the
+    window manager. */
+std::set<Window> popupWindows (Display* display);
+
 /** A mapped child window of parent with that title, or 0. */
 Window windowTitled (Display* display, Window parent, const std::string& title);
 
@@ -86,9 +90,6 @@ void movePointer (Display* display, Window window, int x, int y);
 /** Presses or releases a mouse button (1 the left, 3 the right) where the pointer is. */
 void pressButton (Display* display, bool down, unsigned int button = 1);
 
-/** The pop-up (override-redirect) windows shown on the screen: menus and their like. */
-std::set<Window> shownPopups (Display* display);
-
 /** Presses and releases a key. */
 void tapKey (Display* display, unsigned long keySym);
 
@@ -115,6 +116,10 @@ void screenshot (Display* display, Window window, const char* name);
     and size in millimetres, by the same rule. A headless editor opened at this scale lays out as
     the app's window does. */
 int appScalePercent (Display* display);
+
+/** The state the app saved into the settings under `home` when its window closed (what a host
+    would keep); empty, with what was missing in `why`, when there is none. */
+juce::MemoryBlock savedState (const juce::File& home, std::string& why);
 
 /** The main sketch's notes in the state the app saved into the settings under `home` when its
     window closed; null, with what was missing in `why`, when there are none to read. */

@@ -1,0 +1,311 @@
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSurface.h"
+
+#include "editor/frame/AppWindowUser.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace glimmerkey::test::appwindow
+{
+namespace
+{
+EditorBench::Options twinOptions (int scalePercent)
+{
+    EditorBench::Options o;
+    o.width = userWindowWidth;
+    o.height = userWindowHeight;
+    o.uiScalePercent = scalePercent;
+    o.standalone = true;
+    return o;
+}
+
+void pause (int ms)
+{
+    std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+}
+} // namespace
+
+HeadlessTwin::HeadlessTwin (int scalePercent) : bench (twinOptions (scalePercent))
+{
+    settle();
+    const auto g = geometry();
+    const auto grid = g.noteGridArea();
+    pitch = g.yToNoteNumber (grid.getCentreY());
+    beat = std::floor (g.xToBeat (grid.getX() + grid.getWidth() * 0.3f));
+}
+
+juce::Point<int> HeadlessTwin::at (double b, double p)
+{
+    const auto g = geometry();
+    return inWindow ({ g.beatToX (b) + 2.0f, g.pitchToY (p) + g.rowHeight() * 0.5f });
+}
+
+juce::Point<int> HeadlessTwin::toolPill (int tool)
+{
+    const auto& t = roll().surface().layout().transport;
+    return inWindow ({ t.left + (float) tool * (t.buttonWidth + t.gap) + t.buttonWidth * 0.5f, t.top + t.buttonHeight * 0.5f });
+}
+
+void HeadlessTwin::click (juce::Point<int> p, juce::ModifierKeys mods)
+{
+    bench.input().mouseMove (p);
+    bench.input().click (p, mods);
+    settle();
+}
+
+void HeadlessTwin::drag (juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    bench.input().mouseMove (from);
+    bench.input().mouseDown (from);
+    for (int i = 1; i <= steps; ++i)
+        bench.input().mouseDrag (from + (to - from) * i / steps);
+    bench.input().mouseUp (to);
+    settle();
+}
+
+void HeadlessTwin::settle (int ticks)
+{
+    bench.render();
+    // The window's timer and the roll's own (which slides panels): the app runs both.
+    for (int i = 0; i < ticks; ++i)
+    {
+        bench.tick();
+        roll().syncModelSnapshot();
+        roll().registries().timerSteps.run (roll().context());
+    }
+    bench.render();
+}
+
+std::vector<model::NoteData> HeadlessTwin::notes()
+{
+    return byStartAndKey (roll().currentModel()->copyNotes());
+}
+
+int downPressesTo (const juce::PopupMenu& menu, const std::function<bool (const juce::PopupMenu::Item&)>& wanted)
+{
+    int downs = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+    {
+        const auto& item = it.getItem();
+        // The items a menu's Down key stops at: ones that can be chosen, and sub-menus.
+        const bool chosen = item.isEnabled && item.itemID != 0 && ! item.isSectionHeader && item.customComponent == nullptr;
+        const bool subMenu = item.isEnabled && item.subMenu != nullptr && item.subMenu->getNumItems() > 0;
+        if (chosen || subMenu)
+            ++downs;
+        if ((chosen || subMenu) && wanted (item))
+            return downs;
+    }
+    return -1;
+}
+
+int downPressesTo (const juce::PopupMenu& menu, int itemId)
+{
+    return downPressesTo (menu, [itemId] (const juce::PopupMenu::Item& item) { return item.itemID == itemId; });
+}
+
+std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes)
+{
+    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
+        return a.startBeat != b.startBeat ? a.startBeat < b.startBeat : a.noteNumber < b.noteNumber;
+    });
+    return notes;
+}
+
+void AppWindowUser::SetUp()
+{
+    display = openTestDisplay();
+    if (display == nullptr)
+        GTEST_SKIP() << "no X display";
+    if (! hasXTest (display))
+        GTEST_SKIP() << "the X server has no XTEST extension";
+    previousHandler = XSetErrorHandler (&quietXErrors);
+    makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
+    scale = appScalePercent (display);
+    twin = std::make_unique<HeadlessTwin> (scale);
+}
+
+void AppWindowUser::TearDown()
+{
+    app.reset();
+    twin.reset();
+    if (display != nullptr)
+    {
+        XSetErrorHandler (previousHandler);
+        XCloseDisplay (display);
+    }
+}
+
+bool AppWindowUser::startApp (std::string& why)
+{
+    app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+    if (app->pid <= 0 || ! showAppWindowAt (display, *app, [this] { return window(); }, userWindowWidth, userWindowHeight))
+    {
+        why = "the app's window never showed";
+        return false;
+    }
+    return answerFirstRun (display, userWindowWidth, userWindowHeight, why)
+           && closeStartupHelpCard (display, userWindowWidth, userWindowHeight, scale, why);
+}
+
+void AppWindowUser::moveTo (juce::Point<int> p)
+{
+    movePointer (display, window(), p.x, p.y);
+    pause (60);
+}
+
+void AppWindowUser::button (bool down)
+{
+    pressButton (display, down);
+    pause (150);
+}
+
+void AppWindowUser::click (juce::Point<int> p)
+{
+    moveTo (p);
+    button (true);
+    button (false);
+    pause (400);
+}
+
+void AppWindowUser::rightClick (juce::Point<int> p)
+{
+    moveTo (p);
+    XTestFakeButtonEvent (display, 3, True, CurrentTime);
+    XFlush (display);
+    pause (150);
+    XTestFakeButtonEvent (display, 3, False, CurrentTime);
+    XFlush (display);
+    pause (400);
+}
+
+void AppWindowUser::drag (juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    moveTo (from);
+    button (true);
+    for (int i = 1; i <= steps; ++i)
+        moveTo (from + (to - from) * i / steps);
+    button (false);
+    pause (400);
+}
+
+void AppWindowUser::wheel (juce::Point<int> p, int notches)
+{
+    moveTo (p);
+    // X11 gives the wheel as presses of buttons 4 (up) and 5 (down).
+    const unsigned int wheelButton = notches > 0 ? 5 : 4;
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        XTestFakeButtonEvent (display, wheelButton, True, CurrentTime);
+        XTestFakeButtonEvent (display, wheelButton, False, CurrentTime);
+        XFlush (display);
+        pause (60);
+    }
+    pause (300);
+}
+
+void AppWindowUser::tap (KeySym key)
+{
+    tapKey (display, key);
+    pause (300);
+}
+
+void AppWindowUser::typeWith (KeySym modifier, KeySym key)
+{
+    if (modifier != 0)
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, modifier), True, CurrentTime);
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), True, CurrentTime);
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), False, CurrentTime);
+    if (modifier != 0)
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, modifier), False, CurrentTime);
+    XFlush (display);
+    pause (400);
+}
+
+void AppWindowUser::typeText (const std::string& text)
+{
+    // The keysyms of lower-case letters and digits are their ASCII codes.
+    for (const char c : text)
+        tapKey (display, (KeySym) (unsigned char) c);
+    pause (300);
+}
+
+std::set<Window> AppWindowUser::popups()
+{
+    return popupWindows (display);
+}
+
+bool AppWindowUser::chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu)
+{
+    const auto menuShown = [&] {
+        for (auto w : popups())
+            if (before.count (w) == 0)
+                return true;
+        return false;
+    };
+    if (! eventually (menuShown, std::chrono::seconds (10)))
+    {
+        why = "no menu opened";
+        return false;
+    }
+    // A busy machine paints the menu late: its items take keys once it is on the screen. The
+    // pointer leaves it first: the item under it would be lit, and the Down keys count from none.
+    pause (300);
+    if (awayFromMenu)
+        moveTo (*awayFromMenu);
+    pause (300);
+    // The menu takes its keys in the order they come: no need to wait between them.
+    for (int i = 0; i < downs; ++i)
+    {
+        tapKey (display, XK_Down);
+        pause (40);
+    }
+    tap (XK_Return);
+    if (! eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10)))
+    {
+        why = "the menu stayed open";
+        return false;
+    }
+    return true;
+}
+
+std::vector<unsigned long> AppWindowUser::pixels (juce::Rectangle<int> area)
+{
+    return pixelsOf (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
+}
+
+bool AppWindowUser::waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before)
+{
+    // Still for 400 ms: a panel sliding open on a busy machine may skip a frame or two.
+    auto last = before;
+    auto lastChange = std::chrono::steady_clock::now();
+    return eventually (
+        [&] {
+            auto now = pixels (area);
+            const auto time = std::chrono::steady_clock::now();
+            if (now != last)
+                lastChange = time;
+            last = std::move (now);
+            return ! last.empty() && last != before && time - lastChange >= std::chrono::milliseconds (400);
+        },
+        std::chrono::seconds (20));
+}
+
+juce::MemoryBlock AppWindowUser::closeAndReadState()
+{
+    sendClose (display, window());
+    EXPECT_TRUE (eventually ([&] { return ! app->running(); }, std::chrono::seconds (30))) << "the app did not close";
+    std::string why;
+    auto state = savedState (home.get(), why);
+    EXPECT_FALSE (state.isEmpty()) << why;
+    return state;
+}
+} // namespace glimmerkey::test::appwindow

@@ -1,0 +1,116 @@
+// What the tests that work the real stand-alone app as a person does share: the editor opened
+// headlessly at the window's size and scale (it tells where things lie in the window, and what the
+// same input makes), and a fixture that starts the app in a home of its own and gives it mouse
+// presses, drags, keys and menu choices over XTEST. Include it after every JUCE and roll header:
+// the harness brings in Xlib, whose macros break headers that follow.
+#pragma once
+
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorViews.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "support/TempFolder.h"
+
+#include "editor/frame/StandaloneAppHarness.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace glimmerkey::test::appwindow
+{
+/** The window's size the tests give the app. */
+inline constexpr int userWindowWidth = 1000, userWindowHeight = 700;
+
+/** The editor over a fresh processor, headless, at the app window's size and scale: its roll lies
+    where the window's does, so the same steps given to it and to the app make the same sketch. */
+struct HeadlessTwin
+{
+    explicit HeadlessTwin (int scalePercent);
+
+    PianoRollEditor& roll() { return bench.views().roll; }
+    pianoroll::RollGeometry geometry() { return roll().surface().geometry(); }
+    /** A point of the roll in the window's coordinates. */
+    juce::Point<int> inWindow (juce::Point<float> inRoll) { return bench.editor().getLocalPoint (&roll(), inRoll).roundToInt(); }
+    /** The middle of a row, a little right of the beat. */
+    juce::Point<int> at (double beat, double pitch);
+    /** The centre of a tool's pill in the transport. */
+    juce::Point<int> toolPill (int tool);
+    void click (juce::Point<int> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps);
+    /** Paints the window and runs ticks, so what the roll lays out while painting is current. */
+    void settle (int ticks = 3);
+    std::vector<model::NoteData> notes();
+
+    EditorBench bench;
+    /** A row in the middle of the grid and a whole beat at about a third of its width. */
+    int pitch = 60;
+    double beat = 4.0;
+};
+
+/** How many presses of the Down key, from a menu just opened with nothing highlighted, highlight
+    the top-level item with this id (JUCE's menus skip separators, headers and disabled items);
+    -1 when the menu has no such item. */
+int downPressesTo (const juce::PopupMenu& menu, int itemId);
+int downPressesTo (const juce::PopupMenu& menu, const std::function<bool (const juce::PopupMenu::Item&)>& wanted);
+
+/** Notes by start, then key. */
+std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes);
+
+/** The app under a display with XTEST (skipped otherwise), in a fresh home, and a person's input. */
+class AppWindowUser : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /** Starts the app at the twin's size, answers its first-run question and closes its help card;
+        false, with the reason in `why`, when it did not come up ready. */
+    bool startApp (std::string& why);
+    Window window() { return appWindow (display); }
+
+    void moveTo (juce::Point<int> p);
+    void button (bool down);
+    void click (juce::Point<int> p);
+    /** Right button, as a press and release where the pointer is moved first. */
+    void rightClick (juce::Point<int> p);
+    /** A drag in small steps. */
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps);
+    /** Notches of the mouse wheel where the pointer is moved first: down when positive. */
+    void wheel (juce::Point<int> p, int notches);
+    void tap (KeySym key);
+    /** A key with a modifier held (0: none). */
+    void typeWith (KeySym modifier, KeySym key);
+    /** Lower-case letters and digits, one key each. */
+    void typeText (const std::string& text);
+
+    /** The override-redirect windows (pop-up menus) on the screen now. */
+    std::set<Window> popups();
+    /** After an input that opens a pop-up menu: waits for a new one, moves the pointer off it to
+        `awayFromMenu` (in the window) when given, presses Down `downs` times and Return, and waits
+        for it to go. False, with what happened in `why`, when it did not. */
+    bool chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu = {});
+    /** Waits until the window's pixels in `area` differ from `before` and then hold still between
+        two looks (an animation has ended); false when they never changed. */
+    bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
+    std::vector<unsigned long> pixels (juce::Rectangle<int> area);
+
+    /** Closes the window (the app saves its state on the way out) and returns that state; empty,
+        failing the test, when there is none. */
+    juce::MemoryBlock closeAndReadState();
+
+    Display* display = nullptr;
+    XErrorHandler previousHandler = nullptr;
+    int scale = 100;
+    std::unique_ptr<HeadlessTwin> twin;
+    TempFolder home;
+    std::unique_ptr<AppProcess> app;
+};
+} // namespace glimmerkey::test::appwindow
