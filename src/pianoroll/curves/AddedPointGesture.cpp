@@ -22,9 +22,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-/** How far the pointer goes before the new point's handles come out. */
-constexpr float handlePullPx = 8.0f;
-
 int nearestPointIndex (const model::NoteData& note, double t)
 {
     int nearest = -1;
@@ -119,7 +116,7 @@ void AddedPointGesture::makeNote (const RollContext& context, const RollPress& p
 bool AddedPointGesture::step (const RollContext& context, const RollPress& press)
 {
     if (noteId < 0 || pointIndex < 0 || ! std::isfinite (press.x) || ! std::isfinite (press.y)
-        || std::hypot (press.x - downX, press.y - downY) <= handlePullPx)
+        || std::hypot (press.x - downX, press.y - downY) <= dragThreshold::handlePull)
         return false;
     // Far enough: the drag pulls handles out of the new point, in the same undo step.
     const RollPress down { downX, downY, downMods, 1 };

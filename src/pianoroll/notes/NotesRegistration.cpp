@@ -12,6 +12,7 @@
 #include "pianoroll/notes/PencilPresses.h"
 #include "pianoroll/notes/PointBoxGesture.h"
 #include "pianoroll/notes/PointInsertClickGesture.h"
+#include "pianoroll/notes/SelectionMoveGesture.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/notes/SelectionBoxPainting.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
@@ -29,6 +30,7 @@ void registerNotes (RollRegistries& r)
     r.gestureKinds.add (pointBoxKind);
     r.gestureKinds.add (endGripDragKind);
     r.gestureKinds.add (pointInsertClickKind);
+    r.gestureKinds.add (selectionMoveKind);
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
     r.presses.bind ("pointBoxHandles", pressPointBoxHandle);
     r.presses.bind ("warpHint", warpHint::press);

@@ -17,12 +17,10 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-constexpr float pointClickSlackPx = 4.0f;
-
 bool withinClickZone (float x, float y, float fromX, float fromY) noexcept
 {
-    return std::isfinite (x) && std::isfinite (y) && std::abs (x - fromX) <= pointClickSlackPx
-           && std::abs (y - fromY) <= pointClickSlackPx;
+    return std::isfinite (x) && std::isfinite (y) && std::abs (x - fromX) <= dragThreshold::pointClick
+           && std::abs (y - fromY) <= dragThreshold::pointClick;
 }
 } // namespace
 
