@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/LanesState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -46,5 +47,30 @@ void LanePointCarry::follow (model::NoteSequence& sequence, const std::map<int, 
     const double x = std::max (offset, -earliest);
     sequence.moveCCLanePointsInTime (laneId, points, applied, x);
     applied = x;
+}
+
+void LanePointCarry::copyUnder (model::NoteSequence& sequence, const std::map<int, double>& starts)
+{
+    if (laneId < 0)
+        return;
+    std::vector<std::pair<double, double>> spans;
+    for (const auto& [id, start] : starts)
+    {
+        const auto note = sequence.findNote (id);
+        spans.push_back ({ start, start + (note ? note->lengthBeats : 1.0) });
+    }
+    std::sort (spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& span : spans)
+        if (! merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max (merged.back().second, span.second);
+        else
+            merged.push_back (span);
+    points.clear();
+    applied = 0.0;
+    collected = true;
+    for (const auto& [from, to] : merged)
+        for (const auto& ref : sequence.duplicateCCLanePointsInRange (laneId, from, to))
+            points.push_back (ref);
 }
 } // namespace glimmerkey::pianoroll

@@ -29,6 +29,9 @@ public:
     bool isActive() const noexcept { return laneId >= 0; }
     /** The points stay where they are for the rest of the drag (the notes were copied instead). */
     void stop() noexcept { laneId = -1; }
+    /** Copied notes take copies of the points under them (their spans merged where they overlap);
+        those copies travel from now on, and the points under the sources stay. */
+    void copyUnder (model::NoteSequence& sequence, const std::map<int, double>& starts);
 
 private:
     int laneId = -1;

@@ -64,10 +64,13 @@ bool SelectionMoveGesture::step (const RollContext& context, const RollPress& pr
         if (std::hypot (press.x - downX, press.y - downY) < dragThreshold::duplicate)
             return false;
         copyPending = false;
-        // The sources keep their automation; the copies move without it.
-        lanePoints.stop();
         if (! makeCopies (context))
             return false;
+        // The copies take copies of the automation under them; the sources keep theirs.
+        std::map<int, double> starts;
+        for (const auto& [id, from] : origins)
+            starts[id] = from.start;
+        lanePoints.copyUnder (*seq, starts);
     }
 
     const auto g = context.surface.geometry();

@@ -79,3 +79,25 @@ TEST (LockedLanePoints, EscapeAndADuplicateDragLeaveThemWhereTheyWere)
     EXPECT_DOUBLE_EQ (f.pointTime (0), 2.5) << "the source keeps its automation";
 }
 } // namespace lockedlanemovetest
+
+namespace lockedlanegrouptest
+{
+TEST (LockedLanePoints, AGroupsShiftDragGivesTheCopiesCopiesOfTheirPoints)
+{
+    lockedlanemovetest::LockedLane f (true);
+    f.bench.typeKey ("Ctrl+A");
+    f.bench.pressOnNote (2.5, 60, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
+    f.bench.dragNoteBodyBy (2.0, 0.0);
+    f.bench.release();
+    EXPECT_EQ (f.bench.sequence().noteCount(), 2);
+    const auto points = f.bench.sequence().copyCCLanes()[0].points;
+    ASSERT_EQ (points.size(), 3u);
+    EXPECT_DOUBLE_EQ (points[0].time, 2.5) << "the source keeps its point";
+    EXPECT_NEAR (points[1].time, 4.5, 1e-6) << "the copy's point went with it";
+    EXPECT_DOUBLE_EQ (points[1].value, 0.3);
+    EXPECT_DOUBLE_EQ (points[2].time, 6.0);
+    EXPECT_EQ (f.bench.undoDepth(), 1);
+    f.bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (f.bench.sequence().copyCCLanes()[0].points.size(), 2u);
+}
+} // namespace lockedlanegrouptest
