@@ -10,6 +10,7 @@
 #include "pianoroll/core/TimeGrid.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotePitchMoves.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
@@ -114,6 +115,7 @@ bool SelectionMoveGesture::step (const RollContext& context, const RollPress& pr
 
 bool SelectionMoveGesture::finish (const RollContext& context, const RollPress& press)
 {
+    noteAudition::stop (context);
     auto* seq = sequence();
     std::set<int> moved;
     double from = 0.0, to = 0.0;
@@ -137,6 +139,7 @@ bool SelectionMoveGesture::finish (const RollContext& context, const RollPress& 
 
 void SelectionMoveGesture::rolledBack (const RollContext& context)
 {
+    noteAudition::stop (context);
     // Copies a Shift drag made are gone again: the selection is the one the press found.
     context.state.selection.notes = pressSelection;
     context.state.selection.primaryId = pressPrimary;

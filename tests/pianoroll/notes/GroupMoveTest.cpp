@@ -102,3 +102,25 @@ TEST (GroupMove, AnEndEdgeStillResizesAndAPressThatMissesEndsTheGroup)
     EXPECT_DOUBLE_EQ (f.bench.note (f.offGrid)->startBeat, 5.0) << "a note move snaps the note's own start";
 }
 } // namespace groupmovetest
+
+namespace groupmoveaudition
+{
+TEST (GroupMove, AOneNoteGroupSoundsOnThePreviewChannelUntilTheRelease)
+{
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.showAround (0.0, 62.0);
+    bench.addNote (60, 2.0, 1.0);
+    bench.typeKey ("Ctrl+A");
+    bench.postedMidi();
+    bench.pressOnNote (2.5, 60);
+    bool on = false, off = false;
+    for (const auto& m : bench.postedMidi())
+        on = on || (m.getChannel() == 16 && m.isNoteOn() && m.getNoteNumber() == 60);
+    EXPECT_TRUE (on);
+    bench.dragNoteBodyBy (1.0, 0.0);
+    bench.release();
+    for (const auto& m : bench.postedMidi())
+        off = off || (m.getChannel() == 16 && m.isNoteOff() && m.getNoteNumber() == 60);
+    EXPECT_TRUE (off) << "the release silences the preview";
+}
+} // namespace groupmoveaudition
