@@ -22,6 +22,9 @@ struct RollSelection
     /** The selection is shown as a box of whole notes with its handles (a box selection with the
         Pencil, select-all): the Pencil then scales the notes by those handles. */
     bool wholeNoteSelection = false;
+    /** The notes were selected as a group (select-all, a Pencil band, an undo): a Pencil press on
+        one of them moves them all as a block, until a Pencil press misses them. */
+    bool groupSelection = false;
 
     /** An empty primary is -1, so "no note" (-1) is never selected. */
     bool isSelected (int id) const { return id >= 0 && (id == primaryId || notes.contains (id)); }
@@ -69,6 +72,7 @@ struct RollSelection
         segments.clear();
         activeSegmentNote = activeSegmentIndex = -1;
         wholeNoteSelection = false;
+        groupSelection = false;
     }
 };
 class RollNotes;

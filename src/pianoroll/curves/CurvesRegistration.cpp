@@ -1,11 +1,13 @@
 #include "pianoroll/curves/CurvesRegistration.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/curves/AddedPointGesture.h"
 #include "pianoroll/curves/AltClickJoin.h"
 #include "pianoroll/curves/CurveDoubleClicks.h"
 #include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/HandleDragGesture.h"
+#include "pianoroll/curves/PencilPreChecks.h"
 #include "pianoroll/curves/PointBoxSelect.h"
 #include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
@@ -21,6 +23,7 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (curveHandleDragKind);
     r.gestureKinds.add (segmentBendKind);
     r.gestureKinds.add (segmentDragKind);
+    r.gestureKinds.add (addedPointKind);
     r.folderStates.get<NotesState>().segmentDrag = [] (const RollContext& context, int noteId, int first, float x, float y,
                                                        std::unique_ptr<model::EditTransaction> transaction) {
         return std::unique_ptr<RollGesture> (
@@ -32,6 +35,7 @@ void registerCurves (RollRegistries& r)
         return pressAltClickJoin (context, press) || pressRightPointBox (context, press);
     });
     r.presses.bind ("pencilPointEnds", pointEnds::press);
+    r.presses.bind ("pencilPreChecks", pressPencilPreChecks);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
     r.hover.bindMove ("toolHover", hoverCurveTools);

@@ -24,6 +24,9 @@ public:
     };
 
     HandleDragGesture (const RollContext& context, const Press& pressed, const RollPress& press);
+    /** Goes on with the transaction of the gesture it takes over from (a point just added). */
+    HandleDragGesture (const RollContext& context, const Press& pressed, const RollPress& press,
+                       std::unique_ptr<model::EditTransaction> adopted);
 
     const RollGestureKind& kind() const noexcept override { return curveHandleDragKind; }
 

@@ -21,28 +21,35 @@ void insertPitchPointAt (const RollContext& context, int noteId, double t, doubl
     auto* seq = context.model.model();
     if (seq == nullptr)
         return;
-    const auto before = seq->findNote (noteId);
-    if (! before)
-        return;
     model::EditTransaction add (*seq);
-    const bool wasEmpty = before->pitchPoints.empty();
-    if (wasEmpty && t > 0.01)
-        seq->insertPitchPoint (noteId, 0.0, 0.0);
-    seq->insertPitchPoint (noteId, t, offset);
-    if (wasEmpty && t < 0.99)
-    {
-        const int end = seq->insertPitchPoint (noteId, 1.0, offset);
-        if (const auto after = seq->findNote (noteId); after && end >= 0 && end < (int) after->pitchPoints.size())
-        {
-            auto points = after->pitchPoints;
-            points[(size_t) end].original = true;
-            seq->setPitchPoints (noteId, points);
-        }
-    }
-    context.hooks.reanchorNoteLfos (noteId);
+    if (! insertPitchPoint (context, *seq, noteId, t, offset))
+        return;
     add.commit();
     context.model.syncNotes();
     context.host.repaintRoll();
+}
+
+bool insertPitchPoint (const RollContext& context, model::NoteSequence& sequence, int noteId, double t, double offset)
+{
+    const auto before = sequence.findNote (noteId);
+    if (! before)
+        return false;
+    const bool wasEmpty = before->pitchPoints.empty();
+    if (wasEmpty && t > 0.01)
+        sequence.insertPitchPoint (noteId, 0.0, 0.0);
+    sequence.insertPitchPoint (noteId, t, offset);
+    if (wasEmpty && t < 0.99)
+    {
+        const int end = sequence.insertPitchPoint (noteId, 1.0, offset);
+        if (const auto after = sequence.findNote (noteId); after && end >= 0 && end < (int) after->pitchPoints.size())
+        {
+            auto points = after->pitchPoints;
+            points[(size_t) end].original = true;
+            sequence.setPitchPoints (noteId, points);
+        }
+    }
+    context.hooks.reanchorNoteLfos (noteId);
+    return true;
 }
 
 double timeUnderPointer (const RollContext& context, const model::NoteData& note, float x, bool snap)

@@ -2,8 +2,9 @@
 
 namespace glimmerkey::model
 {
+class NoteSequence;
 struct NoteData;
-}
+} // namespace glimmerkey::model
 
 namespace glimmerkey::pianoroll
 {
@@ -15,6 +16,10 @@ namespace curvePoints
     first gets a point at its start and, after the new one, an automatic end point holding the new
     pitch to the note's end. The note's LFOs are re-anchored; the roll syncs and repaints. */
 void insertPitchPointAt (const RollContext& context, int noteId, double t, double offset);
+
+/** The same edit inside a transaction the caller holds: no undo step, sync or repaint of its own.
+    False when the note is gone. */
+bool insertPitchPoint (const RollContext& context, model::NoteSequence& sequence, int noteId, double t, double offset);
 
 /** Where on a note (0..1) the pointer at roll x lies, its beat snapped to the grid with `snap`. */
 double timeUnderPointer (const RollContext& context, const model::NoteData& note, float x, bool snap);

@@ -99,6 +99,7 @@ bool selectAll (const RollContext& context)
                 selection.notes.insert (n.id);
         // The first note of the sketch leads, even a ghost: the order of the sketch decides.
         selection.primaryId = notes.empty() ? -1 : notes[0].id;
+        selection.groupSelection = ! selection.notes.empty();
     }
     context.host.repaintRoll();
     return true;
@@ -334,6 +335,9 @@ bool undo (const RollContext& context, bool redo)
     });
     context.model.syncNotes();
     pruneSelection (context);
+    // What an undo brings back moves as one block.
+    if (! redo)
+        context.state.selection.groupSelection = true;
     context.host.repaintRoll();
     return true;
 }

@@ -84,7 +84,10 @@ void BoxSelectGesture::end (const RollContext& context, const RollPress& press)
     select (context, press);
     state.overlays.band.active = false;
     if (! pointsMode && state.tool.tool == toolPencil && ! state.selection.notes.empty())
+    {
         state.selection.wholeNoteSelection = true;
+        state.selection.groupSelection = true;
+    }
     if (state.view.scrollX != savedScrollX || state.view.scrollY != savedScrollY)
     {
         state.view.scrollX = savedScrollX;

@@ -3,8 +3,6 @@
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/core/RollHost.h"
 
-#include "pianoroll/gestures/RollReleaseRouter.h"
-
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -23,6 +21,7 @@
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>
+#include <set>
 #include <utility>
 
 namespace glimmerkey::pianoroll
@@ -40,7 +39,8 @@ bool isPlain (const model::NoteData& note) noexcept
 } // namespace
 
 NoteMoveGesture::NoteMoveGesture (const RollContext& context, int grabbed_, const RollPress& press, bool duplicate)
-    : EditingGesture (context), grabbedId (grabbed_), anchorX (press.x), anchorY (press.y), duplicatePending (duplicate)
+    : EditingGesture (context), grabbedId (grabbed_), anchorX (press.x), anchorY (press.y), duplicatePending (duplicate),
+      lanePoints (context)
 {
     takeOrigins (context, press);
 }
@@ -48,7 +48,7 @@ NoteMoveGesture::NoteMoveGesture (const RollContext& context, int grabbed_, cons
 NoteMoveGesture::NoteMoveGesture (const RollContext& context, int grabbed_, const RollPress& press,
                                   std::unique_ptr<model::EditTransaction> adopted)
     : EditingGesture (context, std::move (adopted)), grabbedId (grabbed_), anchorX (press.x), anchorY (press.y),
-      duplicatePending (false)
+      duplicatePending (false), lanePoints (context)
 {
     takeOrigins (context, press);
 }
@@ -191,6 +191,7 @@ bool NoteMoveGesture::step (const RollContext& context, const RollPress& press)
     auto* seq = sequence();
     if (seq == nullptr || ! std::isfinite (press.x) || ! std::isfinite (press.y))
         return false;
+    pointInsert.follow (press);
     if (handOverToSegment (context, press))
         return false;
     if (duplicatePending)
@@ -198,6 +199,9 @@ bool NoteMoveGesture::step (const RollContext& context, const RollPress& press)
         if (std::hypot (press.x - anchorX, press.y - anchorY) < dragThreshold::duplicate)
             return false;
         duplicatePending = false;
+        pointInsert.drop();
+        // Copies leave the lane's points with the notes they were under.
+        lanePoints.stop();
         if (! makeCopies (context))
             return false;
     }
@@ -226,6 +230,13 @@ bool NoteMoveGesture::step (const RollContext& context, const RollPress& press)
 
     for (const auto& [id, from] : origins)
         moveOne (context, id, from, offset, semitones, rows, pitchDelta, fine, fineMove, edoMove, curveFine);
+    if (lanePoints.isActive())
+    {
+        std::map<int, double> starts;
+        for (const auto& [id, from] : origins)
+            starts[id] = from.start;
+        lanePoints.follow (*seq, starts, offset);
+    }
 
     if (origins.size() == 1 && noteAudition::sounding (context) >= 0)
         if (const auto moved = seq->findNote (grabbedId))
@@ -241,10 +252,13 @@ bool NoteMoveGesture::step (const RollContext& context, const RollPress& press)
     return true;
 }
 
-bool NoteMoveGesture::finish (const RollContext& context, const RollPress&)
+bool NoteMoveGesture::finish (const RollContext& context, const RollPress& press)
 {
     endSegmentHold (context);
     noteAudition::stop (context);
+    // A click that placed a pitch point snaps that point, not the notes.
+    if (pointInsert.release (context, *sequence(), press))
+        return true;
     // Notes that moved land on the snap tuning inside the move's undo step.
     std::set<int> moved;
     for (const auto& [id, from] : origins)

@@ -2,6 +2,8 @@
 
 #include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/gestures/EditingGesture.h"
+#include "pianoroll/notes/LanePointCarry.h"
+#include "pianoroll/notes/PendingPointInsert.h"
 
 #include <map>
 #include <vector>
@@ -15,7 +17,8 @@ inline constexpr RollGestureKind noteMoveKind { "noteMove", true, true };
     Every step places the notes from where they were at the press plus the pointer's travel, so
     moving back to the press point puts them back. With `duplicate` (a Shift press) the selection
     is first copied once the pointer has travelled 5 px, and the copies move instead. Alt moves
-    in free time; Ctrl (or pitch snapping off) moves in fine pitch. */
+    in free time; Ctrl (or pitch snapping off) moves in fine pitch. With the shown CC lane locked
+    to the notes, its points under the moved notes move in time with them. */
 class NoteMoveGesture final : public EditingGesture
 {
 public:
@@ -31,6 +34,9 @@ public:
         the press is held still until it grabs the whole note, leaving the 3 px click zone hands
         the drag over to that segment. */
     void grabSegment (int firstPoint) noexcept { segmentFirst = firstPoint; }
+    /** The press also adds a pitch point if it stays a click (Alt held, or the Add Pitch Points
+        modifier with Shift): the release adds it instead of snapping the moved notes. */
+    void armPointInsert (const PendingPointInsert& insert) noexcept { pointInsert = insert; }
 
 private:
     struct Origin
@@ -67,5 +73,7 @@ private:
     int pressPrimary = -1;
     int segmentFirst = -1;
     bool leftClickZone = false;
+    PendingPointInsert pointInsert;
+    LanePointCarry lanePoints;
 };
 } // namespace glimmerkey::pianoroll

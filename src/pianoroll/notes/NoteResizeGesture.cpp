@@ -6,7 +6,10 @@
 #include "prefs/ThemeStore.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSnapping.h"
@@ -15,8 +18,10 @@
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotesState.h"
+#include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace glimmerkey::pianoroll
 {
@@ -28,9 +33,15 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
     for (const int id : resized)
         if (const auto* note = notes.findById (id))
             origins[id] = { note->startBeat, note->lengthBeats };
+    if (const auto* processor = context.services.processor; processor != nullptr && processor->pitchBendRange() > 0)
+        bendRange = processor->pitchBendRange();
+    if (const auto* note = notes.findById (grabbedId))
+        origins[grabbedId] = { note->startBeat, note->lengthBeats };
+    for (const auto& [id, from] : origins)
+        if (const auto* note = notes.findById (id); note != nullptr && ! note->pitchPoints.empty())
+            endPitchAtPress[id] = note->pitchAtNormalized (1.0);
     if (const auto* note = notes.findById (grabbedId))
     {
-        origins[grabbedId] = { note->startBeat, note->lengthBeats };
         grabOffset = fromStart ? 0.0 : note->endBeat() - context.surface.geometry().xToBeat (press.x);
         // The arrow's head on the dragged side lights when a neighbour on the row shares that edge.
         const double edge = fromStart ? note->startBeat : note->endBeat();
@@ -72,14 +83,107 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
     const double delta = juce::jmax (shortestDraggedLength, length) - pressed.length;
     for (const auto& [id, from] : origins)
         seq->setNoteLength (id, juce::jmax (shortestDraggedLength, from.length + delta));
+    for (const auto& [id, from] : origins)
+        if (const auto note = seq->findNote (id); note && ! note->pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (id))
+            context.hooks.reanchorNoteLfos (id);
+    bendEnds (context, press);
     return true;
 }
 
-bool NoteResizeGesture::finish (const RollContext& context, const RollPress&)
+double NoteResizeGesture::pointerEndPitch (const RollContext& context, const RollPress& press) const
+{
+    const auto note = sequence()->findNote (grabbedId);
+    if (! note || note->pitchPoints.empty() || ! std::isfinite (press.y))
+        return std::numeric_limits<double>::quiet_NaN();
+    const auto g = context.surface.geometry();
+    double target = g.pixelsToSemitonesAt (note->effectivePitch(), press.y - hits::noteScreen (g, *note).centre);
+    if (context.state.grid.pitchSnap && ! bypassesPitchSnap (press.mods) && std::isfinite (target))
+        target = PitchGrid (context.state.grid, context.state.scale).snapDelta (note->effectivePitch(), target);
+    return target;
+}
+
+void NoteResizeGesture::bendEnds (const RollContext& context, const RollPress& press)
+{
+    auto* seq = sequence();
+    const double target = pointerEndPitch (context, press);
+    if (! std::isfinite (target))
+        return;
+    const PitchGrid grid (context.state.grid, context.state.scale);
+    const bool snap = context.state.grid.pitchSnap && ! bypassesPitchSnap (press.mods);
+    const auto grabbedEnd = endPitchAtPress.find (grabbedId);
+    const double grabbedAtPress = grabbedEnd != endPitchAtPress.end() ? grabbedEnd->second : 0.0;
+    for (const auto& [id, atPress] : endPitchAtPress)
+    {
+        const auto note = seq->findNote (id);
+        if (! note || note->pitchPoints.empty())
+            continue;
+        double value = target;
+        if (id != grabbedId)
+        {
+            value = atPress + (target - grabbedAtPress);
+            if (snap)
+                value = grid.snapDelta (note->effectivePitch(), value);
+        }
+        value = juce::jlimit ((double) -note->noteNumber, 127.0 - note->noteNumber, value);
+        setEndPitch (id, juce::jlimit ((double) -bendRange, (double) bendRange, value));
+    }
+}
+
+void NoteResizeGesture::setEndPitch (int id, double value)
+{
+    auto* seq = sequence();
+    const auto note = seq->findNote (id);
+    const auto& points = note->pitchPoints;
+    const int count = (int) points.size();
+    const auto beforeEnd = [&points] (int index) { return index < 1 || points[(size_t) index - 1].time < 0.999; };
+    if (const auto kept = endPointIndex.find (id); kept != endPointIndex.end() && kept->second < count && beforeEnd (kept->second))
+    {
+        seq->movePitchPointBetweenNeighbours (id, kept->second, 1.0, value);
+        return;
+    }
+    const int last = count - 1;
+    if (std::abs (points[(size_t) last].time - 1.0) > 0.001)
+    {
+        endPointIndex[id] = seq->insertPitchPoint (id, 1.0, value);
+        return;
+    }
+    bool anchored = false;
+    for (const auto& lfo : note->pitchLfos)
+        anchored = anchored || lfo.startAnchor == last || lfo.endAnchor == last;
+    // An automatic end point becomes the user's once it carries the dragged pitch; a point the
+    // user put at the end keeps its pitch.
+    if (points[(size_t) last].original && ! anchored && beforeEnd (last))
+    {
+        seq->clearPitchPointOriginalFlag (id, last);
+        seq->movePitchPointBetweenNeighbours (id, last, 1.0, value);
+        endPointIndex[id] = last;
+    }
+}
+
+bool NoteResizeGesture::finish (const RollContext& context, const RollPress& press)
 {
     noteAudition::stop (context);
-    if (const auto note = sequence()->findNote (grabbedId))
+    auto* seq = sequence();
+    if (const auto note = seq->findNote (grabbedId))
         context.registries.folderStates.get<NotesState>().lastNoteLength = juce::jmax (shortestPressedLength, note->lengthBeats);
-    return false;
+    // A curve that no longer reaches its note's end gets a point there: the pointer's pitch when
+    // the end of one note was dragged, else the curve's own value there.
+    bool changed = false;
+    for (const auto& [id, from] : origins)
+    {
+        const auto note = seq->findNote (id);
+        if (! note || note->pitchPoints.empty() || std::abs (note->pitchPoints.back().time - 1.0) <= 0.01)
+            continue;
+        double value = note->pitchAtNormalized (1.0);
+        if (! fromStart && id == grabbedId && origins.size() == 1)
+            if (const double pointed = pointerEndPitch (context, press); std::isfinite (pointed))
+                value = juce::jlimit (-(double) bendRange, (double) bendRange,
+                                      juce::jlimit ((double) -note->noteNumber, 127.0 - note->noteNumber, pointed));
+        seq->insertPitchPoint (id, 1.0, value);
+        if (! note->pitchLfos.empty())
+            context.hooks.reanchorNoteLfos (id);
+        changed = true;
+    }
+    return changed;
 }
 } // namespace glimmerkey::pianoroll

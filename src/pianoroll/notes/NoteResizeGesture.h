@@ -13,7 +13,11 @@ inline constexpr RollGestureKind noteResizeKind { "noteResize", true, true };
 /** Drags the start or the end edge of a note, and the same edge of every other note in `resized`
     by the same amount. The start edge keeps each note's end and stops 1/64 beat before it; the
     end edge keeps each start. No note gets shorter than 1/64 beat or starts before beat 0. The
-    release makes the grabbed note's length the length of the next new note. */
+    end edge of a note with a pitch curve also sets the pitch at its end from the pointer's height
+    (the other resized notes' ends follow by the same amount), held to the MIDI range and the bend
+    range; a point the user placed at the very end keeps its pitch. The release gives a curve that
+    no longer reaches the note's end a point there, and makes the grabbed note's length the length
+    of the next new note. */
 class NoteResizeGesture final : public EditingGesture
 {
 public:
@@ -30,10 +34,21 @@ private:
 
     bool step (const RollContext& context, const RollPress& press) override;
     bool finish (const RollContext& context, const RollPress& press) override;
+    /** The grabbed note's end pitch from the pointer: its offset from the note's pitch, snapped
+        unless Ctrl while pitch snapping is on; NaN when it has no curve. */
+    double pointerEndPitch (const RollContext& context, const RollPress& press) const;
+    void bendEnds (const RollContext& context, const RollPress& press);
+    /** Puts `value` on the point that carries note `id`'s end pitch. */
+    void setEndPitch (int id, double value);
 
     int grabbedId;
     bool fromStart;
     double grabOffset = 0.0;
     std::map<int, Origin> origins;
+    /** Each resized note with a curve: its curve's value at its end at the press. */
+    std::map<int, double> endPitchAtPress;
+    /** The point that carries each note's end pitch, once one was chosen or added. */
+    std::map<int, int> endPointIndex;
+    int bendRange = 48;
 };
 } // namespace glimmerkey::pianoroll

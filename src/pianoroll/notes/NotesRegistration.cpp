@@ -11,6 +11,8 @@
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/notes/PencilPresses.h"
 #include "pianoroll/notes/PointBoxGesture.h"
+#include "pianoroll/notes/PointInsertClickGesture.h"
+#include "pianoroll/notes/SelectionMoveGesture.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/notes/SelectionBoxPainting.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
@@ -27,6 +29,8 @@ void registerNotes (RollRegistries& r)
     r.gestureKinds.add (selectionStretchKind);
     r.gestureKinds.add (pointBoxKind);
     r.gestureKinds.add (endGripDragKind);
+    r.gestureKinds.add (pointInsertClickKind);
+    r.gestureKinds.add (selectionMoveKind);
     r.presses.bind ("selectionBoxHandles", pressSelectionBoxHandle);
     r.presses.bind ("pointBoxHandles", pressPointBoxHandle);
     r.presses.bind ("warpHint", warpHint::press);

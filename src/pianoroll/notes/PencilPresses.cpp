@@ -22,6 +22,7 @@
 #include "pianoroll/notes/NoteResizeGesture.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/notes/PointBoxGesture.h"
+#include "pianoroll/notes/PointInsertClickGesture.h"
 #include "pianoroll/notes/SelectionAudition.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
@@ -187,9 +188,13 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
     const auto screen = hits::noteScreen (g, *note);
     const double position = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
 
-    // The modifier that adds pitch points leaves the note where it is: the point goes in at the release.
-    if (modifierHeld (context, pointInsertModifier, m) && ! (m.isCtrlDown() || m.isCommandDown()) && ! m.isShiftDown())
+    // The modifier that adds pitch points leaves the note where it is: the point goes in at the
+    // release. With Shift the press also arms the duplicate move below, and a click still adds it.
+    const bool addsPoint = modifierHeld (context, pointInsertModifier, m) && ! (m.isCtrlDown() || m.isCommandDown());
+    if (addsPoint && ! m.isShiftDown())
     {
+        if (press.clicks <= 1 && context.state.tool.expressionLaneInEdit == 0)
+            context.gestures.begin (context, std::make_unique<PointInsertClickGesture> (context, id, press));
         context.host.repaintRoll();
         return true;
     }
@@ -204,7 +209,10 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
         }
         selection.primaryId = id;
         const auto pressed = *note;
-        context.gestures.begin (context, std::make_unique<NoteMoveGesture> (context, id, press, true));
+        auto duplicate = std::make_unique<NoteMoveGesture> (context, id, press, true);
+        if (addsPoint)
+            duplicate->armPointInsert ({ id, press });
+        context.gestures.begin (context, std::move (duplicate));
         if (selection.notes.size() < 2)
             noteAudition::start (context, pressed.noteNumber,
                                  pitchBendValueAt (pressed, juce::jlimit (0.0, 1.0, position), pressBendRange (context)));
@@ -240,6 +248,10 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
     auto move = std::make_unique<NoteMoveGesture> (context, id, press, false);
     if (pressed.pitchPoints.size() >= 2 && selection.notes.size() < 2)
         move->grabSegment (holdSegmentUnder (context, pressed, position, press));
+    // Alt (with Ctrl, or with the point modifier bound elsewhere) moves the note and, if the
+    // press stays a click, still adds a pitch point.
+    if (m.isAltDown() && press.clicks <= 1 && context.state.tool.expressionLaneInEdit == 0)
+        move->armPointInsert ({ id, press });
     context.gestures.begin (context, std::move (move));
     if (selection.notes.size() < 2)
     {

@@ -154,13 +154,21 @@ TEST (RollRegistries, EverySlotLeftUnboundIsOneAFolderStillOwes)
         "press:noteGrid", "key:commands",
     };
     // Served elsewhere: the Set Pitch panel's Escape and the Design panel's theme-name typing by
-    // their modal records' keys ("inRollModals" runs before both slots).
-    static const char* const servedElsewhere[] = { "key:setPitchEscape", "key:designThemeName" };
+    // their modal records' keys ("inRollModals" runs before both slots); the grid settings menu is
+    // a popup window of its own, opened by the "sideButtons" press, that takes its own presses;
+    // the click that adds a pitch point is released by the gesture its press made (the point
+    // click, a note move or a segment bend), at "activeGesture".
+    static const char* const servedElsewhere[] = { "key:setPitchEscape", "key:designThemeName", "press:gridSettingsPopup",
+                                                   "release:addPitchPoint" };
+    // Left out on purpose: the bottom mode panel is an area nothing draws, and a press on it would
+    // switch the trigger mode from an empty-looking spot; the click that creates a note at a
+    // pending edge resize has no press that arms it (the Pencil's edge presses resize at once).
+    static const char* const leftOut[] = { "press:hiddenModePanel", "grid:hiddenModePanelInGrid", "release:createNoteClick" };
     // Waiting for the presses, panels or gestures of their owners. Most release and drag steps
     // wait for presses that arm them without a gesture: the typed gestures drag and commit at
     // "activeGesture".
     static const char* const stillOwed[] = {
-        "press:scrub", "press:gridSettingsPopup", "press:hiddenModePanel", "grid:hiddenModePanelInGrid", "grid:pencilPreChecks",
+        "press:scrub", "grid:pencilPreChecks",
         "drag:auditionPreview", "drag:scanAudioModal", "drag:scanOffset", "drag:pendingPoint", "drag:lfoDialogSpan",
         "drag:smartCopy", "drag:pitchLfo", "drag:navigation", "drag:traceStroke", "drag:pendingHandlePull", "drag:livePaint",
         "drag:noteLanes", "drag:dragCursor", "drag:lanes", "drag:pendingPresses", "drag:ghostPaint", "drag:rulerMarks",
@@ -177,7 +185,7 @@ TEST (RollRegistries, EverySlotLeftUnboundIsOneAFolderStillOwes)
         "release:expressionPointDrag", "release:expressionMultiMove", "release:expressionHandle", "release:notesAndPoints",
         "release:selectionMove", "release:selectionStretch", "release:ghostPaint", "release:playStartDrag",
         "release:loopMarkerHover", "release:loopEndClick", "release:triggerCueDrag", "release:cutLine",
-        "release:addPitchPoint", "release:rubberBand", "release:viewDrag", "release:createNoteClick",
+        "release:rubberBand", "release:viewDrag",
         "release:segmentClick", "release:timeRange", "release:handleClick", "release:lfoRangeDrags",
         "release:tuningSnapAfterMove", "release:noteResizeEnd", "release:noteLaneDrags", "release:pointDragEnd",
         "release:pointEndDrag", "release:noteMoveReset", "release:scanStripStop", "release:settingsDrags",
@@ -191,7 +199,7 @@ TEST (RollRegistries, EverySlotLeftUnboundIsOneAFolderStillOwes)
         const auto listed = [&u] (const auto& names) {
             return std::find_if (std::begin (names), std::end (names), [&u] (const char* s) { return u == s; }) != std::end (names);
         };
-        if (! listed (routerSteps) && ! listed (servedElsewhere) && ! listed (stillOwed))
+        if (! listed (routerSteps) && ! listed (servedElsewhere) && ! listed (leftOut) && ! listed (stillOwed))
             unexpected.add (u);
     }
     RecordProperty ("unbound", all.joinIntoString (" ").toStdString());

@@ -73,3 +73,28 @@ TEST (ViewDrag, CtrlZoomsAboutThePressPoint)
     EXPECT_GT (view.zoomY, zoomY);
     bench.release();
 }
+
+TEST (ViewDrag, ZoomingByDragStopsAtItsLimitsBothWays)
+{
+    RollBench bench ({ 1000, 600 });
+    bench.showAround (8.0, 60.0);
+    bench.render();
+    auto& view = bench.state().view;
+    const auto ctrlMiddle = middleButton.withFlags (juce::ModifierKeys::ctrlModifier);
+    const auto from = bench.pointAt (12.0, 60.0);
+    const float most = std::max ((float) view.contentBeats, 128.0f);
+    // Far in, then far out, each as one drag of many steps.
+    for (const auto& [dx, dy] : { std::pair<int, int> { 4000, -4000 }, std::pair<int, int> { -4000, 4000 } })
+    {
+        bench.pressAt (from, ctrlMiddle);
+        for (int i = 1; i <= 20; ++i)
+            bench.dragToPoint (from + juce::Point<int> (dx * i / 20, dy * i / 20), ctrlMiddle, 1);
+        bench.release();
+        EXPECT_GE (view.zoomX, 1.0f);
+        EXPECT_LE (view.zoomX, most);
+        EXPECT_GE (view.zoomY, 0.5f);
+        EXPECT_LE (view.zoomY, 42.0f);
+    }
+    EXPECT_FLOAT_EQ (view.zoomX, 1.0f) << "all the way out shows the whole timeline";
+    EXPECT_FLOAT_EQ (view.zoomY, 0.5f);
+}

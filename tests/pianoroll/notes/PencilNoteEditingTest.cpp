@@ -8,6 +8,7 @@
 #include "pianoroll/notes/NotePitchMoves.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/ShortcutRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,18 @@ TEST (PencilNewNote, TakesTheLengthOfTheLastNotePressedNeverBelowAThirtySecond)
 
 TEST (PencilNewNote, AltPlacesAThirtySecondAtTheUnsnappedBeat)
 {
+    // Alt is also the default modifier that adds pitch points, whose empty-grid press comes first:
+    // here that gesture is bound to Shift, so Alt is the plain unsnapped press.
+    auto& registry = glimmerkey::prefs::ShortcutRegistry::instance();
+    const auto bound = registry.modifierFor (glimmerkey::prefs::ShortcutRegistry::addPitchPoints);
+    registry.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, glimmerkey::prefs::ModifierKind::shift);
     Roll roll;
     roll.bench.pressOnGrid (6.0, 62.0);
     roll.bench.release();
     roll.bench.pressOnGrid (4.37, 60.0, altLeft);
     roll.bench.release();
+    registry.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, bound);
+    ASSERT_EQ (roll.notes().size(), 2u);
     const auto made = roll.notes().back();
     EXPECT_NEAR (made.lengthBeats, 0.03125, 1e-9);
     EXPECT_GT (std::abs (made.startBeat - std::round (made.startBeat * 4.0) / 4.0), 0.01);

@@ -1,0 +1,126 @@
+// A selection made as a group (select-all, a Pencil band, an undo) moves as one block: by whole
+// grid steps in time, so notes off the grid stay as far off it, and by whole rows.
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+
+namespace groupmovetest
+{
+using Mods = juce::ModifierKeys;
+
+/** Two notes on a one-beat grid, one of them a quarter beat off it, all selected with Ctrl+A. */
+struct Group
+{
+    RollBench bench { { 1000, 600 } };
+    int onGrid = -1, offGrid = -1;
+
+    Group()
+    {
+        bench.showAround (0.0, 62.0);
+        bench.state().grid.gridSetting = 1;
+        onGrid = bench.addNote (60, 2.0, 1.0);
+        offGrid = bench.addNote (64, 4.25, 1.0);
+        bench.typeKey ("Ctrl+A");
+    }
+};
+
+TEST (GroupMove, TheWholeSelectionMovesByGridStepsAndRowsAsOneUndoStep)
+{
+    struct Case
+    {
+        const char* what;
+        Mods mods;
+        double beats; ///< how far the pointer goes
+        double moved; ///< how far the notes go
+    };
+    const Case cases[] = {
+        { "snapped: the travel rounds to whole steps", Mods (Mods::leftButtonModifier), 1.3, 1.0 },
+        { "Alt: as far as the pointer", Mods (Mods::leftButtonModifier | Mods::altModifier), 1.5, 1.5 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Group f;
+        f.bench.pressOnNote (2.5, 60, c.mods);
+        f.bench.dragNoteBodyBy (c.beats, 2.0);
+        f.bench.release();
+        const auto a = f.bench.note (f.onGrid), b = f.bench.note (f.offGrid);
+        EXPECT_NEAR (a->startBeat, 2.0 + c.moved, 0.02);
+        EXPECT_NEAR (b->startBeat, 4.25 + c.moved, 0.02) << "the off-grid note keeps its distance to the grid";
+        EXPECT_EQ (a->noteNumber, 62);
+        EXPECT_EQ (b->noteNumber, 66);
+        EXPECT_EQ (f.bench.undoDepth(), 1);
+        f.bench.typeKey ("Ctrl+Z");
+        EXPECT_DOUBLE_EQ (f.bench.note (f.offGrid)->startBeat, 4.25);
+        EXPECT_EQ (f.bench.note (f.offGrid)->noteNumber, 64);
+    }
+}
+
+TEST (GroupMove, ShiftMovesCopiesAndEscapePutsEverythingBack)
+{
+    Group f;
+    f.bench.pressOnNote (2.5, 60, Mods (Mods::leftButtonModifier | Mods::shiftModifier));
+    f.bench.dragNoteBodyBy (2.0, 0.0);
+    f.bench.release();
+    EXPECT_EQ (f.bench.sequence().noteCount(), 4);
+    EXPECT_DOUBLE_EQ (f.bench.note (f.offGrid)->startBeat, 4.25) << "the sources stay";
+    EXPECT_EQ (f.bench.state().selection.notes.size(), 2u) << "the copies are the selection";
+    EXPECT_FALSE (f.bench.state().selection.isSelected (f.onGrid));
+
+    Group g;
+    g.bench.pressOnNote (2.5, 60);
+    g.bench.dragNoteBodyBy (2.0, 1.0);
+    g.bench.typeKey ("Escape");
+    g.bench.release();
+    EXPECT_DOUBLE_EQ (g.bench.note (g.onGrid)->startBeat, 2.0);
+    EXPECT_EQ (g.bench.undoDepth(), 0);
+}
+
+TEST (GroupMove, AnEndEdgeStillResizesAndAPressThatMissesEndsTheGroup)
+{
+    Group f;
+    const auto box = f.bench.noteBox (f.onGrid);
+    // On the first note's end edge: the note press resizes the selected notes instead.
+    f.bench.pressAt ({ (int) box.getRight() - 1, (int) box.getCentreY() });
+    f.bench.dragTo (4.0, 60.0);
+    f.bench.release();
+    EXPECT_NEAR (f.bench.note (f.onGrid)->lengthBeats, 2.0, 1e-9);
+    EXPECT_DOUBLE_EQ (f.bench.note (f.onGrid)->startBeat, 2.0);
+
+    // A press beside the notes (a new note) ends the group: the next press moves one note only.
+    f.bench.pressOnGrid (8.0, 70.0);
+    f.bench.release();
+    f.bench.state().selection.notes.insert (f.onGrid);
+    f.bench.state().selection.notes.insert (f.offGrid);
+    f.bench.pressOnNote (4.5, 64);
+    f.bench.dragNoteBodyBy (0.6, 0.0);
+    f.bench.release();
+    EXPECT_DOUBLE_EQ (f.bench.note (f.offGrid)->startBeat, 5.0) << "a note move snaps the note's own start";
+}
+} // namespace groupmovetest
+
+namespace groupmoveaudition
+{
+TEST (GroupMove, AOneNoteGroupSoundsOnThePreviewChannelUntilTheRelease)
+{
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.showAround (0.0, 62.0);
+    bench.addNote (60, 2.0, 1.0);
+    bench.typeKey ("Ctrl+A");
+    bench.postedMidi();
+    bench.pressOnNote (2.5, 60);
+    bool on = false, off = false;
+    for (const auto& m : bench.postedMidi())
+        on = on || (m.getChannel() == 16 && m.isNoteOn() && m.getNoteNumber() == 60);
+    EXPECT_TRUE (on);
+    bench.dragNoteBodyBy (1.0, 0.0);
+    bench.release();
+    for (const auto& m : bench.postedMidi())
+        off = off || (m.getChannel() == 16 && m.isNoteOff() && m.getNoteNumber() == 60);
+    EXPECT_TRUE (off) << "the release silences the preview";
+}
+} // namespace groupmoveaudition
