@@ -1,5 +1,6 @@
 #include "pianoroll/cursors/RollCursors.h"
 
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -184,6 +185,14 @@ bool hoverToolCursor (const RollContext& context, const RollPress& move)
         return false;
     if (isOverlayOpen (context.state) || ! context.surface.geometry().noteGridArea().contains (move.point()))
         return false;
+    // Over what a press there takes (a selected note for the Select tool, any note for the brush)
+    // the pointer shows the object cursor instead.
+    if (tool != toolCut)
+        if (const int id = hits::noteIdAt (context, move.x, move.y); id >= 0 && (tool == toolBrush || context.state.selection.isSelected (id)))
+        {
+            context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+            return false;
+        }
     showToolCursor (context, move.y);
     return false;
 }

@@ -13,8 +13,10 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/curves/CurvesState.h"
+#include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/press/RollPress.h"
 #include "prefs/ShortcutRegistry.h"
+#include "prefs/ThemeStore.h"
 
 #include <cmath>
 
@@ -82,11 +84,49 @@ bool hoverPointTool (const RollContext& context, const RollPress& move)
     return true;
 }
 
+/** The grip after a selected bent note's end lights under the pointer, unless a pitch point is
+    there too (the point wins). */
+bool hoverEndGrip (const RollContext& context, const RollPress& move, bool onPoint)
+{
+    const int grip = onPoint ? -1
+                             : hits::noteEndGripAt (context.surface.geometry(), context.model.notes(), context.state.selection,
+                                                    move.x, move.y);
+    if (auto& hovered = context.state.hover.hoveredEndHandle; hovered != grip)
+    {
+        hovered = grip;
+        context.host.repaintRoll();
+    }
+    if (grip < 0)
+        return false;
+    context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+    return true;
+}
+
+/** A note edge under the pointer shows the resize cursor a press there takes: lit on the side
+    it grabs when two notes touch. */
+void showEdge (const RollContext& context, bool fromStart, bool shared)
+{
+    if (context.services.themes != nullptr)
+        rollcursors::show (context, rollcursors::of (context).themedDragCursor (fromStart ? 1 : 0, shared, context.services.themes->accent()));
+}
+
 bool hoverPencil (const RollContext& context, const RollPress& move)
 {
     const auto point = curveGeometry::pointAt (context, move.x, move.y);
     setHover (context, point);
     auto& help = context.state.hover.hoverHelp;
+    if (hoverEndGrip (context, move, point.isValid()))
+        return true;
+    // The plain end edge of a straight note comes before its points; a start trimmed from the
+    // right half of a seam waits for the points and handles.
+    const auto edges = noteEdges::pickEdges (context, move.x, move.y);
+    if (edges.endId >= 0)
+    {
+        showEdge (context, false, edges.shared);
+        const bool endOnly = edges.startId < 0;
+        help = endOnly ? "Drag: Extend/shorten end  |  Alt+Drag: Unsnapped" : "Drag: Extend/shorten  |  Alt+Drag: Unsnapped";
+        return true;
+    }
     const auto key = "(" + pencilKey (context) + ") Pencil  |  ";
     if (point.isValid())
     {
@@ -105,6 +145,12 @@ bool hoverPencil (const RollContext& context, const RollPress& move)
             help = handleHint;
             return true;
         }
+    }
+    if (edges.startId >= 0)
+    {
+        showEdge (context, true, edges.shared);
+        help = "Drag: Trim start  |  Alt+Drag: Unsnapped";
+        return true;
     }
     if (curveGeometry::segmentAt (context, move.x, move.y).isValid())
     {
@@ -129,6 +175,11 @@ bool hoverCurveTools (const RollContext& context, const RollPress& move)
     if (! std::isfinite (move.x) || ! std::isfinite (move.y) || ! context.surface.geometry().noteGridArea().contains (move.x, move.y))
         return false;
     const int tool = context.state.tool.tool;
+    if (tool != toolPencil && context.state.hover.hoveredEndHandle >= 0)
+    {
+        context.state.hover.hoveredEndHandle = -1; // only the pencil's hover lights a grip
+        context.host.repaintRoll();
+    }
     if (tool == toolPoint)
         return hoverPointTool (context, move);
     if (tool == toolPencil && context.state.tool.expressionLaneInEdit == 0)

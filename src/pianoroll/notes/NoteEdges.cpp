@@ -98,6 +98,7 @@ EdgePick pickEdges (const RollGeometry& g, const Candidates& notes, const RollSe
     const float startX = hits::noteScreen (g, *starting).x;
     if (std::abs (endX - startX) >= abuttingPixels)
         return pick;
+    pick.shared = true;
     if ((endX + startX) * 0.5f > x)
         pick.startId = -1;
     else

@@ -38,6 +38,7 @@ int startEdgeAt (const RollGeometry& geometry, const Candidates& notes, const Ro
 struct EdgePick
 {
     int startId = -1, endId = -1;
+    bool shared = false; ///< the two candidates touched and the midpoint picked one
 };
 EdgePick pickEdges (const RollGeometry& geometry, const Candidates& notes, const RollSelection& selection, float x, float y);
 /** The same over the roll as it stands, visiting only the notes near the pointer in time. */

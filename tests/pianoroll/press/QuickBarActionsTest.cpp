@@ -9,6 +9,7 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,20 @@ namespace qba = glimmerkey::pianoroll::quickBarActions;
 
 namespace
 {
+/** The bar opens as the saved preference left it: these tests want it open whatever an earlier
+    run saved, and leave the preference as they found it. */
+struct ExpandedQuickBar
+{
+    prefs::Preferences& prefs = prefs::Preferences::instance();
+    const bool saved = prefs.quickBarCollapsed;
+    ExpandedQuickBar() { prefs.quickBarCollapsed = false; }
+    ~ExpandedQuickBar() { prefs.quickBarCollapsed = saved; }
+};
+
 /** A roll of two notes whose commands only record that they ran. */
 struct QuickBarFixture : ::testing::Test
 {
+    ExpandedQuickBar expanded;
     RollBench bench { RollBench::Options { 1200, 800 } };
     int a = bench.addNote (60, 1.1, 1.0), b = bench.addNote (64, 2.05, 1.0);
     std::vector<juce::String> ran;
