@@ -147,6 +147,29 @@ double evaluatePitchCurve (const PitchPoint* points, size_t count, double x) noe
     return segmentValue (points[next - 1], points[next], x);
 }
 
+PitchCurveWalker::PitchCurveWalker (const PitchPoint* p, size_t n) noexcept : points (p), count (n)
+{
+    while (count > 1 && points[count - 1].original)
+        --count;
+    // A curve whose times do not rise (a broken one) is left to the search, which answers for it.
+    for (size_t i = 1; i < count && sorted; ++i)
+        sorted = points[i - 1].time <= points[i].time;
+}
+
+double PitchCurveWalker::at (double x) noexcept
+{
+    // Times before the first point or past the last have their own rules; between them the
+    // walk keeps `next` at the first point later than the time, as the search would find it.
+    if (! sorted || count < 2 || ! (x > points[0].time && x < points[count - 1].time))
+        return evaluatePitchCurve (points, count, x);
+    if (x < lastX)
+        next = 1;
+    lastX = x;
+    while (next < count && ! (points[next].time > x))
+        ++next;
+    return segmentValue (points[next - 1], points[next], x);
+}
+
 double evaluatePitchCurve (const std::vector<PitchPoint>& points, double x) noexcept
 {
     return evaluatePitchCurve (points.data(), points.size(), x);

@@ -19,6 +19,25 @@ double cubicBezier (double s, double y0, double y1, double y2, double y3) noexce
 double evaluatePitchCurve (const std::vector<PitchPoint>& points, double x) noexcept;
 double evaluatePitchCurve (const PitchPoint* points, size_t count, double x) noexcept;
 
+/** Evaluates one pitch curve at rising times, as evaluatePitchCurve does (the same values), but
+    steps from segment to segment instead of searching for each time: sampling a curve densely
+    costs a segment's arithmetic a sample. A time below the one before starts the walk again. */
+class PitchCurveWalker
+{
+public:
+    PitchCurveWalker (const PitchPoint* points, size_t count) noexcept;
+    explicit PitchCurveWalker (const std::vector<PitchPoint>& points) noexcept : PitchCurveWalker (points.data(), points.size()) {}
+
+    double at (double x) noexcept;
+
+private:
+    const PitchPoint* points;
+    size_t count;
+    size_t next = 1;
+    double lastX = 0.0;
+    bool sorted = true;
+};
+
 /** Expression value at x, clamped to 0..1; 0.5 for an empty curve. */
 double evaluateExpressionCurve (const std::vector<AutomationPoint>& points, double x) noexcept;
 

@@ -61,12 +61,19 @@ namespace
     void sampledPitchCurve (const NoteData& source, double a, double b, std::vector<PitchPoint>& points)
     {
         const int n = std::clamp ((int) std::floor ((b - a) * 128.0), 8, 256);
-        points.assign ((size_t) n + 1, PitchPoint {});
+        points.resize ((size_t) n + 1);
+        // The samples rise through the note: without LFOs a walk along the curve gives the
+        // values pitchAtNormalized gives, without a search for each.
+        PitchCurveWalker walk (source.pitchPoints);
+        const bool walking = source.pitchLfos.empty();
         for (int j = 0; j <= n; ++j)
         {
             const double t = (double) j / n;
-            points[(size_t) j].time = t;
-            points[(size_t) j].pitch = source.pitchAtNormalized (a + t * (b - a));
+            const double x = a + t * (b - a);
+            PitchPoint sample;
+            sample.time = t;
+            sample.pitch = walking ? walk.at (! (x >= 0.0) ? 0.0 : std::min (x, 1.0)) : source.pitchAtNormalized (x);
+            points[(size_t) j] = sample;
         }
     }
 
@@ -179,16 +186,12 @@ namespace
         return { rs + d * chop.sliceTimes[k], rs + d * chop.sliceTimes[k + 1] };
     }
 
-    void expandChoppedNote (const NoteData& q, std::vector<NoteData>& out, size_t& index, ExpandedNoteIds& ids)
+    /** Walks the parts a chopped note with slices plays, in their order: its lead-in, its slices
+        and its tail. onPart (part number, start, length, velocity, from, to, isSlice), with from
+        and to the part's span as fractions of the note. */
+    template <typename OnPart>
+    void forEachChoppedPart (const NoteData& q, size_t slices, OnPart&& onPart)
     {
-        const size_t slices = sliceCount (q);
-        if (slices == 0)
-        {
-            // Nothing to cut: the note plays whole. No lead-in either, or its start would sound twice.
-            assignOrAppend (out, index, q);
-            return;
-        }
-
         const double s = q.startBeat;
         const double length = q.lengthBeats;
         const double rs = q.chop.rangeStart;
@@ -196,11 +199,7 @@ namespace
         const double d = re - rs;
 
         if (rs > 0.001)
-        {
-            auto& lead = writeDerivedNote (out, index, q, s, rs * length, q.velocity, ids.idFor (q.id, leadInPart));
-            setEdgePitch (lead, q, 0.0, rs);
-            cutExpressionCurves (lead, q, 0.0, rs);
-        }
+            onPart (leadInPart, s, rs * length, q.velocity, 0.0, rs, false);
 
         for (size_t k = 0; k < slices; ++k)
         {
@@ -212,21 +211,39 @@ namespace
             const double w = (g - f) * (1.0 - z);
             if (! (w >= 0.001))
                 continue;
-            const double e = f + w;
-
-            auto& slice = writeDerivedNote (out, index, q, s + f * length, w * length, chopSliceVelocity (q, centre),
-                                            ids.idFor (q.id, firstSlicePart + (int) k));
-            setSlicePitch (slice, q, f, e);
-            cutExpressionCurves (slice, q, f, e);
+            onPart (firstSlicePart + (int) k, s + f * length, w * length, chopSliceVelocity (q, centre), f, f + w, true);
         }
 
         if (re < 0.999)
+            onPart (tailPart, s + re * length, (1.0 - re) * length, q.velocity, re, 1.0, false);
+    }
+
+    void fillPartCurves (NoteData& part, const NoteData& q, double from, double to, bool isSlice)
+    {
+        if (isSlice)
+            setSlicePitch (part, q, from, to);
+        else
+            setEdgePitch (part, q, from, to);
+        cutExpressionCurves (part, q, from, to);
+    }
+
+    /** Writes the parts of q from out[index] on; with `withCurves` false their curves stay empty
+        (fillChoppedNoteCurves gives them later). */
+    void expandChoppedNote (const NoteData& q, std::vector<NoteData>& out, size_t& index, ExpandedNoteIds& ids,
+                            bool withCurves = true)
+    {
+        const size_t slices = sliceCount (q);
+        if (slices == 0)
         {
-            auto& tail = writeDerivedNote (out, index, q, s + re * length, (1.0 - re) * length, q.velocity,
-                                           ids.idFor (q.id, tailPart));
-            setEdgePitch (tail, q, re, 1.0);
-            cutExpressionCurves (tail, q, re, 1.0);
+            // Nothing to cut: the note plays whole. No lead-in either, or its start would sound twice.
+            assignOrAppend (out, index, q);
+            return;
         }
+        forEachChoppedPart (q, slices, [&] (int partNumber, double start, double length, int velocity, double from, double to, bool isSlice) {
+            auto& part = writeDerivedNote (out, index, q, start, length, velocity, ids.idFor (q.id, partNumber));
+            if (withCurves)
+                fillPartCurves (part, q, from, to, isSlice);
+        });
     }
 } // namespace
 
@@ -258,6 +275,26 @@ void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out,
     size_t index = 0;
     expandChoppedNote (chopped, out, index, ids);
     out.resize (index);
+}
+
+void layOutChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids)
+{
+    out.reserve (std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3);
+    size_t index = 0;
+    expandChoppedNote (chopped, out, index, ids, false);
+    out.resize (index);
+}
+
+void fillChoppedNoteCurves (const NoteData& chopped, std::vector<NoteData>& out)
+{
+    const size_t slices = sliceCount (chopped);
+    if (slices == 0)
+        return; // the whole note was copied, curves and all
+    size_t index = 0;
+    forEachChoppedPart (chopped, slices, [&] (int, double, double, int, double from, double to, bool isSlice) {
+        if (index < out.size())
+            fillPartCurves (out[index++], chopped, from, to, isSlice);
+    });
 }
 
 bool containsChoppedNotes (const std::vector<NoteData>& notes) noexcept

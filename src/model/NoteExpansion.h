@@ -29,6 +29,13 @@ void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>&
     storage is reused), with ids from `ids`. */
 void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids);
 
+/** expandChoppedNoteInto in two halves. The first gives `out` the parts with their ids, times
+    and velocities and empty curves; the second gives those parts their curves. The second reads
+    only the note and writes only `out`'s records, so the curves of different notes may be filled
+    on different threads at once, while the ids are handed out in order on one. */
+void layOutChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids);
+void fillChoppedNoteCurves (const NoteData& chopped, std::vector<NoteData>& out);
+
 /** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace glimmerkey::model;
@@ -232,4 +233,57 @@ TEST (NoteData, CopyKeepsIdAndMoveEmptiesLists)
     EXPECT_EQ (target.pitchPoints.size(), 1u);
     EXPECT_TRUE (n.pitchPoints.empty()); // NOLINT: moved-from state is part of the contract
     EXPECT_TRUE (n.chop.sliceTimes.empty());
+}
+
+TEST (CurveEvaluation, AWalkAlongAPitchCurveGivesWhatTheSearchGivesAtEveryTime)
+{
+    const auto point = [] (double t, double v, double inX = 0, double inY = 0, double outX = 0, double outY = 0) {
+        PitchPoint p;
+        p.time = t;
+        p.pitch = v;
+        p.handleInX = inX;
+        p.handleInY = inY;
+        p.handleOutX = outX;
+        p.handleOutY = outY;
+        return p;
+    };
+    auto held = point (1.0, 9.0);
+    held.original = true;
+    struct Case
+    {
+        const char* name;
+        std::vector<PitchPoint> points;
+    };
+    const Case cases[] = {
+        { "empty", {} },
+        { "one point", { point (0.4, 2.0) } },
+        { "straight segments, first point late", { point (0.2, 1.0), point (0.5, -2.0), point (0.8, 3.0) } },
+        { "bezier handles", { point (0.0, 0.0, 0, 0, 0.1, 2.0), point (0.5, 1.0, -0.2, 1.0, 0.1, -1.0), point (1.0, -1.0, -0.1, 0.5) } },
+        { "a handle into the first point", { point (0.3, 2.0, -0.1, 1.0), point (0.9, 0.0) } },
+        { "equal times", { point (0.0, 0.0), point (0.5, 1.0), point (0.5, 3.0), point (1.0, 0.0) } },
+        { "trailing held end point", { point (0.0, 0.0), point (0.6, 2.0), held } },
+        { "times that fall (a broken curve)", { point (0.0, 0.0), point (0.7, 2.0), point (0.4, -1.0), point (1.0, 1.0) } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Rising times, each segment's ends exactly, then times that fall back and a NaN.
+        std::vector<double> times;
+        for (int j = 0; j <= 200; ++j)
+            times.push_back (-0.1 + 1.2 * j / 200.0);
+        for (const auto& p : c.points)
+            times.push_back (p.time);
+        std::sort (times.begin() + 201, times.end());
+        times.insert (times.end(), { 0.9, 0.1, 0.55, std::nan ("") });
+        PitchCurveWalker walk (c.points);
+        for (const double x : times)
+        {
+            const double searched = evaluatePitchCurve (c.points, x);
+            const double walked = walk.at (x);
+            if (std::isnan (searched))
+                EXPECT_TRUE (std::isnan (walked)) << "at " << x;
+            else
+                EXPECT_EQ (walked, searched) << "at " << x;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "model/sequence/PublishedNoteListBuilder.h"
 
 #include "model/NoteExpansion.h"
+#include "model/sequence/ForkJoin.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,15 +14,14 @@ namespace
 using IdIndexEntry = PublishedNoteList::IdIndexEntry;
 using StartKey = PublishedNoteList::StartKey;
 
-bool idBefore (const IdIndexEntry& a, const IdIndexEntry& b) noexcept
-{
+// Function objects, not functions: the sorts over tens of thousands of keys inline them.
+constexpr auto idBefore = [] (const IdIndexEntry& a, const IdIndexEntry& b) noexcept {
     return a.id != b.id ? a.id < b.id : a.index < b.index;
-}
+};
 
-bool startBefore (const StartKey& a, const StartKey& b) noexcept
-{
+constexpr auto startBefore = [] (const StartKey& a, const StartKey& b) noexcept {
     return a.start < b.start || (a.start == b.start && a.index < b.index);
-}
+};
 
 /** `out` becomes the keys of `old` whose notes are still listed (at their new index), merged with
     `added` (sorted). Matched notes keep their relative order, so the mapped keys stay sorted. */
@@ -110,7 +110,7 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
         else
             addChopped (out, *cells[i], cells[i]);
     }
-    refreshLookups (out, previous);
+    fillCurvesAndRefreshLookups (out, previous);
 }
 
 void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_ptr<const NoteList>& notes,
@@ -131,6 +131,33 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_
                 out.refs.push_back (&note);
         }
     }
+    fillCurvesAndRefreshLookups (out, previous);
+}
+
+void PublishedNoteListBuilder::fillCurvesAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous)
+{
+    const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
+    size_t parts = 0;
+    for (const auto& pending : pendingCurves)
+        parts += pending.parts->size();
+    // The lookups read only the parts' ids and starts, which the layout wrote; the curves are
+    // other fields of the same records and lists no one else holds yet.
+    const auto fill = [this] (size_t i) { fillChoppedNoteCurves (*pendingCurves[i].source, *pendingCurves[i].parts); };
+    constexpr size_t partsWorthSharing = 2048;
+    if (parts >= partsWorthSharing && ForkJoin::shared().helpers() > 0)
+    {
+        // The expansion time then holds the lookups that ran beside the curves.
+        ForkJoin::shared().run (pendingCurves.size(), fill, [&] { refreshLookups (out, previous); });
+        pendingCurves.clear();
+        if (timingExpansions)
+            expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
+        return;
+    }
+    for (size_t i = 0; i < pendingCurves.size(); ++i)
+        fill (i);
+    pendingCurves.clear();
+    if (timingExpansions)
+        expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
     refreshLookups (out, previous);
 }
 
@@ -155,7 +182,8 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
     {
         const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
         auto made = takeSpareExpansion();
-        expandChoppedNoteInto (note, *made, ids);
+        layOutChoppedNoteInto (note, *made, ids);
+        pendingCurves.push_back ({ &note, made.get() });
         expanded = std::move (made);
         if (timingExpansions)
             expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;

@@ -62,6 +62,17 @@ private:
     std::shared_ptr<NoteList> takeSpareExpansion();
     /** Moves the dropped expansions no published list holds any more to the spares (bounded). */
     void reclaimDroppedExpansions();
+    /** Gives the expansions laid out in this build their curves (on several threads when there
+        are many), while the id index and start order are refreshed. */
+    void fillCurvesAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
+
+    /** An expansion laid out in this build whose curves are still to fill. */
+    struct PendingCurves
+    {
+        const NoteData* source = nullptr;
+        NoteList* parts = nullptr;
+    };
+    std::vector<PendingCurves> pendingCurves;
 
     ExpandedNoteIds ids;
     std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;

@@ -338,6 +338,26 @@ TEST (QuickChopEngine, SlicesFollowTheRememberedChopOverTheRange)
     note.velocity = 1;
     for (const auto& p : pianoroll::quickChop::chopNote (note, last, cuts, 0.0, 1.0))
         EXPECT_EQ (p.velocity, 1) << "half of 1 stays at least 1";
+    last.velocityCurve.clear();
+
+    // A gap curve of one point is no curve; a gap of 0.99 leaves a hundredth of each step. The
+    // source's pressure, slide and pan stay behind: the slices start from the default curves.
+    last.gapCurve = { { 0.5, 0.0 } };
+    note.pressurePoints = { { 0.0, 0.2 }, { 1.0, 0.9 } };
+    note.panPoints = { { 0.0, 0.1 }, { 1.0, 0.1 } };
+    const auto gapped = pianoroll::quickChop::chopNote (note, last, cuts, 0.0, 1.0);
+    ASSERT_EQ (gapped.size(), 4u);
+    for (const auto& p : gapped)
+    {
+        EXPECT_NEAR (p.lengthBeats, 0.9, 1e-9) << "the single-point gap curve was read";
+        EXPECT_TRUE (p.pressurePoints.empty() || p.pressurePoints.front().value == 1.0);
+        EXPECT_TRUE (p.panPoints.empty() || p.panPoints.front().value == 0.5);
+    }
+    last.gapCurve.clear();
+    last.gap = 0.99;
+    for (const auto& p : pianoroll::quickChop::chopNote (note, last, cuts, 0.0, 1.0))
+        EXPECT_NEAR (p.lengthBeats, 0.01, 1e-9);
+
     last.speedCurve = { { 1.0, 0.0 }, { 1.0, 0.0 } };
     EXPECT_TRUE (pianoroll::quickChop::boundaries (last).empty()) << "a speed of 0 leaves no time";
 }
