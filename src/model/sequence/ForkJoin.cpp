@@ -85,6 +85,7 @@ void ForkJoin::run (size_t count, const std::function<void (size_t)>& work, cons
 {
     if (count == 0 && ! alongside)
         return;
+    const std::lock_guard<std::mutex> turn (oneRunAtATime);
     {
         const std::lock_guard<std::mutex> hold (lock);
         job = &work;

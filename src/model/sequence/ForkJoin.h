@@ -30,7 +30,7 @@ public:
 
     /** Calls work (i) once for every i in [0, count), in chunks on the helpers and the calling
         thread. `alongside` (when set) runs on the calling thread first, while the helpers start on
-        the items: it must not touch what the items do. One run at a time; an exception a call
+        the items: it must not touch what the items do. Runs from several threads take turns; an exception a call
         throws comes out of run() once every item is done. */
     void run (size_t count, const std::function<void (size_t)>& work, const std::function<void()>& alongside = {});
 
@@ -42,6 +42,9 @@ private:
     void takeChunks();
 
     std::vector<std::thread> threads;
+    /** Held for a whole run: the helpers are shared by every sketch in the process, and a host may
+        load one instance's state on another thread while a second instance edits. */
+    std::mutex oneRunAtATime;
     std::mutex lock;
     std::condition_variable wake, finished;
     const std::function<void (size_t)>* job = nullptr;

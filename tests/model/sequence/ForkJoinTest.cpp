@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using glimmerkey::model::ForkJoin;
@@ -47,4 +48,24 @@ TEST (ForkJoin, AFailingItemComesOutOfTheRunAfterTheOthersAreDone)
     done = 0;
     crew.run (100, [&] (size_t) { done.fetch_add (1); });
     EXPECT_EQ (done.load(), 100);
+}
+
+TEST (ForkJoin, RunsFromTwoThreadsTakeTurnsAndEachDoesItsOwnItems)
+{
+    // Two sketches publishing at once (a host loading one instance's state on its own thread while
+    // another is edited) share the crew: neither run may take or lose the other's items.
+    ForkJoin crew (3);
+    std::vector<std::atomic<int>> a (3000), b (3000);
+    const auto many = [&crew] (std::vector<std::atomic<int>>& items) {
+        for (int round = 0; round < 20; ++round)
+            crew.run (items.size(), [&items] (size_t i) { items[i].fetch_add (1); });
+    };
+    std::thread other ([&] { many (b); });
+    many (a);
+    other.join();
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        ASSERT_EQ (a[i].load(), 20) << i;
+        ASSERT_EQ (b[i].load(), 20) << i;
+    }
 }
