@@ -14,6 +14,8 @@
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tips/HeaderTip.h"
 #include "pianoroll/tips/ModifierTip.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/triggers/TriggerPublisher.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +207,69 @@ TEST (ChromeHover, TheLoopFlagTellsWhatAClickAndADragDo)
         bench.moveToPoint ({ juce::roundToInt (x - 5.0f), juce::roundToInt (top + 30.0f) });
         EXPECT_FALSE (time.loopFlagsHovered);
     }
+}
+
+TEST (ChromeHover, InTriggerModeACueStartInTheRulerNamesTheCue)
+{
+    auto options = wide();
+    options.withProcessor = true;
+    RollBench bench (options);
+    const auto geo = bench.geometry();
+    // The second cue starts half a pixel off the pixel grid, so a pointer lands 9.5 or 10.5 px away.
+    auto& cues = bench.processor()->triggers().cues();
+    cues.resize (2);
+    cues[0].beat = geo.xToBeat (300.0f);
+    cues[1].beat = geo.xToBeat (600.5f);
+    ASSERT_NEAR (geo.beatToX (cues[1].beat), 600.5f, 1e-3f);
+    bench.state().tool.playbackMode = 1;
+    const int y = (int) geo.noteGridArea().getY() - 5; // the ruler, under the navigation strip
+
+    struct Case
+    {
+        int x;
+        const char* hint;
+    };
+    const Case cases[] = { { 600, "Cue 2  |  Click to select, drag to move start point" },
+                           { 610, "Cue 2  |  Click to select, drag to move start point" },
+                           { 591, "Cue 2  |  Click to select, drag to move start point" },
+                           { 611, nullptr },
+                           { 590, nullptr } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.x);
+        bench.moveToPoint ({ c.x, y });
+        if (c.hint != nullptr)
+            EXPECT_EQ (statusLine (bench), c.hint);
+        else
+            EXPECT_FALSE (statusLine (bench).startsWith ("Cue")) << statusLine (bench);
+    }
+    const int second = 600;
+    // In Auto mode the cues say nothing.
+    bench.state().tool.playbackMode = 0;
+    bench.moveToPoint ({ second, y });
+    EXPECT_FALSE (statusLine (bench).startsWith ("Cue"));
+}
+
+TEST (ChromeHover, ATipTheCallerPlacedOpensThereAndAboveWhenTheBottomHasNoRoom)
+{
+    HoverTip tip;
+    tip.title = "Octave";
+    tip.body = "Shifts the display by octaves.";
+    tip.area = { 500, 100, 20, 20 };
+    tip.box = { 400, 300, 260, 206 }; // under a 200 px panel at y 100
+    const auto placed = headerTipBounds (tip, 1200.0f, 1.0f, 700.0f);
+    EXPECT_FLOAT_EQ (placed.getX(), 400.0f);
+    EXPECT_FLOAT_EQ (placed.getY(), 300.0f);
+    EXPECT_FLOAT_EQ (placed.getWidth(), 260.0f) << "the caller's width, not one shrunk to the text";
+
+    // A roll too short for it below: the box goes above the panel.
+    const auto moved = headerTipBounds (tip, 1200.0f, 1.0f, 320.0f);
+    EXPECT_FLOAT_EQ (moved.getBottom(), 300.0f - 206.0f);
+    EXPECT_FLOAT_EQ (moved.getX(), 400.0f);
+
+    // Without a size the box sits over its control, right-aligned with it.
+    tip.box = { 400, 300, 0, 0 };
+    const auto plain = headerTipBounds (tip, 1200.0f, 1.0f, 700.0f);
+    EXPECT_FLOAT_EQ (plain.getRight(), tip.area.getRight());
+    EXPECT_LE (plain.getBottom(), tip.area.getY() - 8.0f + 0.01f);
 }
