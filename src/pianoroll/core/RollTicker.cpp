@@ -14,7 +14,7 @@ const char* const tickOrder[] = {
     "tempoWatch", "lfoDialogSync", "soloCount", "themedIcons", "themedCursors", "expressionPanelSlide", "cursorRevert",
     "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping", "beatsPerBar",
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
-    "bandHeight", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",
+    "bandHeight", "imageOverlayAnimation", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",
     "pulse", "pendingHandleHold", "holdMenu", "quickDeleteHold", "holdSelect", "segmentHold", "spaceHeldStamp", "stampChordAudition",
     "stampAuditionAtRoot", "stampAuditionAtHover", "selectionAudition", "heldKeys", "keyboardPanelKeys", "countIn", "perform", "midiInputKeys", "scanStatus",
     "scanExtractionWatch", "idleStop"
