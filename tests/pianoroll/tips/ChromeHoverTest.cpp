@@ -244,10 +244,12 @@ TEST (ChromeHover, InTriggerModeACueStartInTheRulerNamesTheCue)
             EXPECT_FALSE (statusLine (bench).startsWith ("Cue")) << statusLine (bench);
     }
     const int second = 600;
-    // In Auto mode the cues say nothing.
+    // In Auto mode the cues say nothing; the ruler still offers the hand (the navigation strip
+    // above it and the header above that keep their own cursors).
     bench.state().tool.playbackMode = 0;
     bench.moveToPoint ({ second, y });
     EXPECT_FALSE (statusLine (bench).startsWith ("Cue"));
+    EXPECT_TRUE (bench.roll().getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 }
 
 TEST (ChromeHover, ATipTheCallerPlacedOpensThereAndAboveWhenTheBottomHasNoRoom)
