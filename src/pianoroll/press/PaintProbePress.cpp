@@ -6,10 +6,7 @@
 #include "pianoroll/paint/PaintProbe.h"
 #include "pianoroll/paint/PaintProbeReport.h"
 #include "platform/AppFolders.h"
-
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
+#include "uikit/ComponentClassName.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -42,16 +39,6 @@ juce::String probeHex (std::uint32_t argb)
     return juce::String::toHexString ((juce::int64) argb).paddedLeft ('0', 8).toUpperCase();
 }
 
-/** The component's class as the compiler names it, demangled. */
-juce::String probeClassName (const juce::Component& c)
-{
-    int status = 0;
-    char* plain = abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status);
-    const juce::String name (status == 0 && plain != nullptr ? plain : typeid (c).name());
-    std::free (plain);
-    return name;
-}
-
 /** The pixel a component alone (its children too) draws at `local`; "-" when it has no area. */
 juce::String ownPixel (juce::Component& c, juce::Point<int> local)
 {
@@ -75,7 +62,7 @@ void listComponentsAt (juce::Component& top, juce::Component& parent, const juce
             continue;
         bool clicks = true, childClicks = true;
         child->getInterceptsMouseClicks (clicks, childClicks);
-        text << "    " << juce::String::repeatedString ("  ", depth) << i << "/" << count << "  " << probeClassName (*child);
+        text << "    " << juce::String::repeatedString ("  ", depth) << i << "/" << count << "  " << uikit::componentClassName (*child);
         if (child->getName().isNotEmpty())
             text << " \"" << child->getName() << "\"";
         text << "  bounds " << bounds.getX() << " " << bounds.getY() << " " << bounds.getWidth() << " " << bounds.getHeight()
@@ -96,7 +83,7 @@ juce::String describeComponentsAt (juce::Component& roll, juce::Point<int> point
          << "; listed in paint order, LATER WINS; pixel = that component's own snapshot)\n";
     listComponentsAt (top, top, roll, at, 0, text);
     if (auto* hit = top.getComponentAt (at))
-        text << "    getComponentAt -> " << probeClassName (*hit) << "\n";
+        text << "    getComponentAt -> " << uikit::componentClassName (*hit) << "\n";
     text << "\n";
     juce::String composite ("(no snapshot)");
     if (top.getWidth() > 0 && top.getHeight() > 0 && top.getLocalBounds().contains (at))
