@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/ToolHint.h"
+#include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tips/HeaderTip.h"
 #include "pianoroll/tips/ModifierTip.h"
@@ -274,4 +275,36 @@ TEST (ChromeHover, ATipTheCallerPlacedOpensThereAndAboveWhenTheBottomHasNoRoom)
     const auto plain = headerTipBounds (tip, 1200.0f, 1.0f, 700.0f);
     EXPECT_FLOAT_EQ (plain.getRight(), tip.area.getRight());
     EXPECT_LE (plain.getBottom(), tip.area.getY() - 8.0f + 0.01f);
+}
+
+TEST (ChromeHover, ThePlaybackSettingsExplainStartAtBarAndLoopCountWhereTheyAre)
+{
+    RollBench bench (wide());
+    const auto& context = bench.roll().context();
+    playbacksettings::open (context);
+    const auto l = playbacksettings::layOut (bench.geometry(), bench.state().panels.modalOffset);
+    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    struct Case
+    {
+        juce::Rectangle<float> area;
+        const char* hint;
+        bool hand;
+    };
+    const Case cases[] = {
+        { l.startLabel, "Start At Bar  |  Sets when Glimmerkey's playback begins relative to the DAW timeline", false },
+        { l.startHint, "Start At Bar  |  Sets when Glimmerkey's playback begins relative to the DAW timeline", false },
+        { l.loopLabel, "Loop Count  |  How many times Glimmerkey loops during DAW playback", false },
+        { l.loopHint, "Loop Count  |  How many times Glimmerkey loops during DAW playback", false },
+        { l.apply, "", true },
+        { l.close, "", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.hint);
+        ASSERT_FALSE (c.area.isEmpty());
+        bench.moveToPoint (c.area.getCentre().roundToInt());
+        EXPECT_EQ (bench.state().hover.controlHint, c.hint);
+        EXPECT_EQ (bench.roll().getMouseCursor() == hand, c.hand);
+    }
+    playbacksettings::close (context, false);
 }
