@@ -17,6 +17,7 @@
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/QuickActionBar.h"
+#include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/states/StatesPanelPresses.h"
@@ -351,6 +352,22 @@ bool synthSwapCard (Ctx c, Move m)
     return true;
 }
 
+/** The Set Pitch panel takes every move while open: the hand over its five buttons. */
+bool setPitchPanelHover (Ctx c, Move m)
+{
+    if (! c.state.panels.modals.setPitch)
+        return false;
+    const auto& geo = c.surface.geometry();
+    const auto l = setPitchPanel::layoutFor (geo.width(), geo.height(), geo.uiScale());
+    const auto p = m.point();
+    bool onButton = false;
+    for (const auto& r : { l.close, l.cancel, l.apply, l.noteMode, l.frequencyMode })
+        onButton = onButton || r.contains (p);
+    c.host.setRollCursor (onButton ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    c.host.repaintRoll();
+    return true;
+}
+
 bool connectionModal (Ctx c, Move)
 {
     if (! c.state.panels.modals.aiConnect)
@@ -399,6 +416,7 @@ void registerChromeHover (RollRegistries& r)
     r.hover.bindMove ("linkPanelRows", linkPanelRows);
     r.hover.bindMove ("synthSwapCard", synthSwapCard);
     r.hover.bindMove ("connectionModal", connectionModal);
+    r.hover.bindMove ("setPitchPanel", setPitchPanelHover);
     r.hover.bindMove ("mpeDefaultsAndStretch", mpeDefaultsAndStretch);
     r.hover.bindMove ("rulerBand", rulerBand);
     r.hover.bindMove ("keyboardGrip", keyboardGrip);

@@ -11,7 +11,10 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/ToolHint.h"
+#include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
+#include "pianoroll/pitchtext/SetPitchPanel.h"
+#include "prefs/ShortcutRegistry.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tips/HeaderTip.h"
 #include "pianoroll/tips/ModifierTip.h"
@@ -307,4 +310,55 @@ TEST (ChromeHover, ThePlaybackSettingsExplainStartAtBarAndLoopCountWhereTheyAre)
         EXPECT_EQ (bench.roll().getMouseCursor() == hand, c.hand);
     }
     playbacksettings::close (context, false);
+}
+
+TEST (ChromeHover, AnOpenModalKeepsThePointerFromWhatLiesBeneathExceptSetPitchsOwnButtons)
+{
+    RollBench bench (wide());
+    const auto grip = bench.roll().surface().layout().keyboardGrip;
+    ASSERT_FALSE (grip.isEmpty());
+    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    // Tuning Snap open: the keys' grip under it says nothing.
+    bench.state().panels.modals.tuningSnap = true;
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_NE (bench.state().hover.controlHint, "Drag: resize key column  |  Double-click: auto-fit");
+    bench.state().panels.modals.tuningSnap = false;
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_EQ (bench.state().hover.controlHint, "Drag: resize key column  |  Double-click: auto-fit");
+
+    // Set Pitch open: the hand over its buttons, the arrow elsewhere, the grip silent.
+    bench.state().hover.controlHint.clear();
+    bench.state().panels.modals.setPitch = true;
+    const auto geo = bench.geometry();
+    const auto l = setPitchPanel::layoutFor (geo.width(), geo.height(), geo.uiScale());
+    for (const auto& button : { l.close, l.cancel, l.apply, l.noteMode, l.frequencyMode })
+    {
+        bench.moveToPoint (button.getCentre().roundToInt());
+        EXPECT_TRUE (bench.roll().getMouseCursor() == hand) << button.toString();
+    }
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_TRUE (bench.roll().getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    EXPECT_TRUE (bench.state().hover.controlHint.isEmpty());
+}
+
+TEST (ChromeHover, TheShortcutListsThumbLightsUnderThePointerWithinFourPixels)
+{
+    RollBench::Options o;
+    o.width = 1200;
+    o.height = 420; // the list is longer than the panel
+    RollBench bench (o);
+    bench.state().panels.helpShown = true;
+    bench.state().layoutStale = true;
+    bench.render();
+    const auto bar = currentHelpScrollbar (bench.state(), bench.geometry(), glimmerkey::prefs::ShortcutRegistry::instance());
+    ASSERT_FALSE (bar.thumb.isEmpty()) << "no scrollbar at this height";
+    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    bench.moveToPoint ({ (int) bar.thumb.getCentreX(), (int) bar.thumb.getCentreY() });
+    EXPECT_TRUE (bench.state().help.thumbHovered);
+    EXPECT_TRUE (bench.roll().getMouseCursor() == hand);
+    bench.moveToPoint ({ (int) std::floor (bar.thumb.getX()) - 3, (int) bar.thumb.getCentreY() });
+    EXPECT_TRUE (bench.state().help.thumbHovered) << "4 px around the thumb count";
+    bench.moveToPoint ({ (int) std::floor (bar.thumb.getX()) - 40, (int) bar.thumb.getCentreY() });
+    EXPECT_FALSE (bench.state().help.thumbHovered);
 }
