@@ -362,3 +362,30 @@ TEST (ChromeHover, TheShortcutListsThumbLightsUnderThePointerWithinFourPixels)
     bench.moveToPoint ({ (int) std::floor (bar.thumb.getX()) - 40, (int) bar.thumb.getCentreY() });
     EXPECT_FALSE (bench.state().help.thumbHovered);
 }
+
+TEST (ChromeHover, AModifierTipWaitingForItsTimeKeepsTheTimerUntilItIsDrawnAndGoesWithThePointer)
+{
+    // A tip whose wait ends while the pointer rests shows only if something keeps looking.
+    RollBench bench (wide());
+    bench.showAround (0.0, 60.0);
+    bench.moveTo (8.5, 64.0);
+    const auto& context = bench.roll().context();
+    const auto& host = context.host;
+    auto& tip = bench.roll().registries().folderStates.get<ModifierTipState>();
+    updateModifierTip (context, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    ASSERT_EQ (tip.line1, "Ctrl + drag: select notes");
+    // The keys held now, as the poll reads them: it sees no change.
+    tip.polledKeys = host.currentModifiers().getRawFlags()
+                     & (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+    bench.tick (5);
+    EXPECT_TRUE (host.isRollTimerRunning()) << "the tip has not been drawn yet";
+    tip.painted = true;
+    bench.tick (2);
+    EXPECT_FALSE (host.isRollTimerRunning()) << "drawn: the timer rests";
+
+    bench.leave();
+    tip.line1 = "left over";
+    context.host.startRollTimer (33);
+    bench.tick (2);
+    EXPECT_TRUE (tip.line1.isEmpty()) << "the tip goes with the pointer";
+}
