@@ -14,6 +14,7 @@
 #include "hosting/scanner/ScanFiles.h"
 #include "hosting/scanner/ScanResultsCache.h"
 #include "files/gif/GifBuilder.h"
+#include "files/picture/BmpBuilder.h"
 #include "files/picture/HostilePictures.h"
 
 #include "model/NoteXml.h"
@@ -210,6 +211,32 @@ void pictureSeeds()
         const auto bytes = gif->bytes();
         for (const char* target : { "picture", "gifdecoder", "newspicture" })
             write (target, name, bytes.data(), bytes.size());
+    }
+
+    // Bitmaps: plain rows, a palette, and masks with alpha.
+    testsupport::BmpSpec rgb;
+    rgb.width = 3;
+    rgb.height = 2;
+    rgb.rows = { { 0, 0, 255, 0, 255, 0, 255, 0, 0 }, { 255, 255, 255, 0, 0, 0, 9, 9, 9 } };
+    testsupport::BmpSpec indexed;
+    indexed.width = 5;
+    indexed.height = -2;
+    indexed.bits = 4;
+    indexed.coloursUsed = 3;
+    indexed.palette = { 0xff0000, 0x00ff00, 0x0000ff };
+    indexed.rows = { { 0x01, 0x23, 0x10 }, { 0x21, 0x00, 0x20 } };
+    testsupport::BmpSpec masked;
+    masked.infoSize = 108;
+    masked.width = 2;
+    masked.height = 1;
+    masked.bits = 32;
+    masked.compression = 3;
+    masked.masks = { 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000 };
+    masked.rows = { { 0, 0, 255, 128, 0, 255, 0, 255 } };
+    for (const auto& [name, bmp] : { std::pair { "rgb.bmp", &rgb }, std::pair { "indexed.bmp", &indexed }, std::pair { "masked.bmp", &masked } })
+    {
+        const auto bytes = bmp->bytes();
+        write ("picture", name, bytes.data(), bytes.size());
     }
 
     namespace hostile = test::hostile;

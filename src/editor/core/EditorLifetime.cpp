@@ -22,6 +22,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/StateSwitchGuard.h"
+#include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/panels/RollLinks.h"
 #include "pianoroll/recording/RecordingState.h"
@@ -181,6 +182,8 @@ void EditorLifetime::wireViews()
         synth.clearFloatingEditor(); // the floating window goes first: it shows the editor about to go
         synth.removePluginEditor();
     };
+    // Restoring this instance's own synth replaces the hosted plug-in: its editor goes first.
+    roll.registries().folderStates.get<pianoroll::LinkPanelState>().onBeforeSynthSwap = roll.onDropPluginEditor;
     roll.setOutputEnabledFlag (&p.processorSettings().outputEnabled);
     {
         const auto& s = ctx.services;

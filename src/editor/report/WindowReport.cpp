@@ -2,24 +2,75 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorState.h"
-#include "editor/frame/DisplayQuery.h"
+#include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
+#include "uikit/ComponentClassName.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
 #include "processor/WindowFacingProcessor.h"
 
 namespace glimmerkey::editor
 {
+namespace
+{
+juce::String reportRect (juce::Rectangle<int> r)
+{
+    return juce::String (r.getX()) + "," + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + "x" + juce::String (r.getHeight());
+}
+
+juce::String reportScale (double scale)
+{
+    return juce::String (scale, 3);
+}
+
+/** The mean of a component's transform's absolute x and y scale; 1 without a transform. */
+double transformScale (const juce::Component& c)
+{
+    if (! c.isTransformed())
+        return 1.0;
+    const auto t = c.getTransform();
+    return (std::abs ((double) t.mat00) + std::abs ((double) t.mat11)) / 2.0;
+}
+} // namespace
+
 juce::String WindowReport::makeWindowReport (EditorContext& ctx)
 {
-    auto& w = ctx.window;
+    return makeWindowReport (ctx.window, prefs::PreferenceAccessors (ctx.services.preferences).uiScaleReport());
+}
+
+juce::String WindowReport::makeWindowReport (juce::Component& editor, const juce::String& uiScaleLine)
+{
     juce::StringArray lines;
-    lines.add ("Glimmerkey window report");
-    lines.add ("wrapper " + juce::String (juce::AudioProcessor::getWrapperTypeDescription (ctx.processor().audioProcessor().wrapperType)));
-    lines.add ("editor " + juce::String (w.getWidth()) + "x" + juce::String (w.getHeight()) + " at "
-               + w.getScreenPosition().toString());
-    lines.add ("ui_scale " + juce::String (ctx.scale(), 2));
-    lines.add ("fullscreen " + juce::String (ctx.state.frame.fullscreen ? 1 : 0));
-    for (const auto& d : DisplayQuery::current())
-        lines.add ("display " + d.total.toString() + " user " + d.user.toString() + " scale " + juce::String (d.scale, 2));
+    lines.add ("== Glimmerkey window report ==");
+    lines.add ("host " + juce::String (juce::PluginHostType().getHostDescription()) + " | os " + juce::SystemStats::getOperatingSystemName());
+    lines.add (uiScaleLine);
+    auto& desktop = juce::Desktop::getInstance();
+    lines.add ("editor bounds " + reportRect (editor.getBounds()) + " | transform_scale " + reportScale (transformScale (editor))
+               + " | approx_scale " + reportScale (juce::Component::getApproximateScaleFactorForComponent (&editor))
+               + " | desktop_scale " + reportScale (desktop.getGlobalScaleFactor()));
+    int i = 0;
+    for (auto* p = editor.getParentComponent(); p != nullptr && i < 6; p = p->getParentComponent(), ++i)
+        lines.add ("parent[" + juce::String (i) + "] " + uikit::componentClassName (*p) + " bounds " + reportRect (p->getBounds())
+                   + " | transform_scale " + reportScale (transformScale (*p)) + " | on_desktop " + (p->isOnDesktop() ? "1" : "0"));
+    auto* top = editor.getTopLevelComponent();
+    if (auto* peer = top->getPeer())
+        lines.add ("peer bounds " + reportRect (peer->getBounds()) + " | platform_scale " + reportScale (peer->getPlatformScaleFactor())
+                   + " | top " + uikit::componentClassName (*top) + " " + reportRect (top->getBounds()));
+    // The host's native windows and their client areas are a Windows query; an X11 window's
+    // parents are not reachable through JUCE, so neither those lines nor the host's visible area
+    // can be measured here.
+    for (const auto& d : desktop.getDisplays().displays)
+        lines.add (juce::String (d.isMain ? "display(main) " : "display ") + "total " + reportRect (d.totalArea) + " | user "
+                   + reportRect (d.userArea) + " | scale " + reportScale (d.scale) + " | dpi " + juce::String (d.dpi, 1));
+    lines.add ("host_visible_area unknown (editor coords)");
+    if (editor.isShowing())
+    {
+        const auto screen = editor.getScreenBounds();
+        if (const auto* display = desktop.getDisplays().getDisplayForPoint (screen.getCentre()))
+            lines.add ("editor on display total " + reportRect (display->totalArea) + " | editor screen " + reportRect (screen));
+    }
     return lines.joinIntoString ("\n");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::editor
 {
@@ -12,6 +12,9 @@ struct WindowReport
 {
     /** The report's own text (what "Copy Window Report" copies). */
     static juce::String makeWindowReport (EditorContext& ctx);
+    /** The report of any editor component: host and system, `uiScaleLine`, the editor's bounds and
+        scales, up to six parents, its native window, the displays, and the display it is on. */
+    static juce::String makeWindowReport (juce::Component& editor, const juce::String& uiScaleLine);
     /** The file's text: the report, then the host's fit and scale logs ("none" when empty). */
     static juce::String fileText (const juce::String& report, const juce::String& hostFitLog, const juce::String& hostScaleLog);
     /** Writes the file; best effort (a failure leaves the previous report). */

@@ -1,5 +1,7 @@
 #include "files/picture/PictureHeader.h"
 
+#include "files/picture/BmpPicture.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -196,6 +198,8 @@ PictureHeader scanPictureHeader (const std::uint8_t* data, std::size_t size) noe
         return scanJpeg (data, size);
     if (data[0] == 'G' && data[1] == 'I' && data[2] == 'F')
         return scanGif (data, size);
+    if (data[0] == 'B' && data[1] == 'M')
+        return scanBmpHeader (data, size);
     return {};
 }
 } // namespace glimmerkey::files

@@ -11,7 +11,8 @@ enum class PictureFormat
     unknown,
     png,
     jpeg,
-    gif
+    gif,
+    bmp
 };
 
 /** What a PNG, JPEG or GIF file declares before any pixel is decoded, read the way its decoder
@@ -36,6 +37,6 @@ struct PictureHeader
     int frames = 0;
 };
 
-/** Reads the header as described above; never reads past `size`. */
+/** Reads the header as described above (a BMP's through scanBmpHeader); never reads past `size`. */
 PictureHeader scanPictureHeader (const std::uint8_t* data, std::size_t size) noexcept;
 } // namespace glimmerkey::files

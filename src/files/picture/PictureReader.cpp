@@ -1,6 +1,7 @@
 #include "files/picture/PictureReader.h"
 
 #include "files/gif/GifAnimationDecoder.h"
+#include "files/picture/BmpPicture.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -126,6 +127,21 @@ juce::Image decodeGifPicture (const void* data, std::size_t size)
     return frames.front().image;
 }
 
+/** All frames of an animation whose canvases fit in `maxBytes`; empty for a still picture or
+    frames that do not decode (the caller then reads the first frame alone). */
+std::vector<GifFrame> decodeGifFramesWithin (const void* data, std::size_t size, const PictureHeader& header, std::size_t maxBytes)
+{
+    const auto canvasBytes = (std::size_t) juce::jmax (1, header.width) * (std::size_t) juce::jmax (1, header.height) * 4u;
+    const auto fit = maxBytes / canvasBytes;
+    std::vector<GifFrame> frames;
+    if (header.frames < 2 || fit < 2)
+        return frames;
+    const int most = (int) juce::jmin ((std::size_t) GifLimits::maxFrames, fit);
+    if (! decodeGifAnimation (data, size, frames, most) || frames.size() < 2)
+        frames.clear();
+    return frames;
+}
+
 juce::String megabytes (juce::int64 bytes)
 {
     return juce::String ((double) bytes / (1024.0 * 1024.0), bytes % (1024 * 1024) == 0 ? 0 : 1) + " MB";
@@ -133,7 +149,7 @@ juce::String megabytes (juce::int64 bytes)
 
 PictureRead refused (const juce::String& problem)
 {
-    return { {}, problem };
+    return { {}, problem, {} };
 }
 } // namespace
 
@@ -146,7 +162,7 @@ PictureRead readPicture (const void* data, std::size_t size, const PictureLimits
 
     const auto header = scanPictureHeader (static_cast<const std::uint8_t*> (data), size);
     if (header.format == PictureFormat::unknown)
-        return refused ("This file is not a PNG, JPEG or GIF picture.");
+        return refused ("This file is not a PNG, JPEG, GIF or BMP picture.");
     if (! header.valid)
         return refused ("The picture file is damaged or cut short.");
     if (header.largestWidth > limits.maxSide || header.largestHeight > limits.maxSide || header.largestPixels > limits.maxPixels)
@@ -156,17 +172,26 @@ PictureRead readPicture (const void* data, std::size_t size, const PictureLimits
     if (header.format == PictureFormat::jpeg && header.frames > limits.maxJpegScans)
         return refused ("The JPEG picture has more than " + juce::String (limits.maxJpegScans) + " scans and is not read.");
 
+    if (header.format == PictureFormat::gif && limits.maxAnimationBytes > 0)
+        if (auto frames = decodeGifFramesWithin (data, size, header, limits.maxAnimationBytes); ! frames.empty())
+        {
+            PictureRead read { frames.front().image, {}, {} };
+            read.frames = std::move (frames);
+            return read;
+        }
+
     juce::Image image;
     switch (header.format)
     {
         case PictureFormat::png: image = decodePngPicture (data, size, header); break;
         case PictureFormat::jpeg: image = decodeJpegPicture (data, size, header); break;
         case PictureFormat::gif: image = decodeGifPicture (data, size); break;
+        case PictureFormat::bmp: image = decodeBmpPicture (static_cast<const std::uint8_t*> (data), size); break;
         case PictureFormat::unknown: break;
     }
     if (! image.isValid() || image.getWidth() <= 0 || image.getHeight() <= 0)
         return refused ("The picture could not be decoded: the file is damaged.");
-    return { image, {} };
+    return { image, {}, {} };
 }
 
 PictureRead readPictureFile (const juce::File& file, const PictureLimits& limits)

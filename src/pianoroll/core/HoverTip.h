@@ -10,6 +10,10 @@ struct HoverTip
 {
     juce::String title, body, detail;
     juce::Rectangle<float> area;
+    /** Where a caller wants the box: its top-left, and a width the text wraps to; the height is
+        how far to move up when the box would leave the roll's bottom. Used only when both the
+        width and the height are above 0 (else the box sits over its control). */
+    juce::Rectangle<float> box;
     double showAtMs = 0.0; ///< high-resolution milliseconds
     bool shown = false;
 

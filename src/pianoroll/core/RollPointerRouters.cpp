@@ -1,5 +1,11 @@
 #include "pianoroll/core/RollPointerRouters.h"
 
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModalRecords.h"
+#include "pianoroll/core/RollState.h"
+
+#include <cstring>
+
 namespace glimmerkey::pianoroll
 {
 namespace
@@ -45,9 +51,26 @@ bool RollHoverRouter::bindExit (const char* name, Exit handler)
 
 const char* RollHoverRouter::move (const RollContext& context, const RollPress& pointer) const
 {
+    // Under an open modal the pointer goes from the start straight to the modals' own steps: what
+    // lies beneath (tools, panels, the keys) must not answer. The MPE record modal and the Set
+    // Pitch panel keep the steps before them.
+    bool underModal = false;
     for (const auto& e : moves.all())
+    {
+        if (underModal)
+        {
+            if (std::strcmp (e.name, "tuningSnapModal") != 0)
+                continue;
+            underModal = false;
+        }
         if (e.fn && e.fn (context, pointer))
             return e.name;
+        if (std::strcmp (e.name, "start") == 0)
+        {
+            const auto& modals = context.state.panels.modals;
+            underModal = isOverlayOpen (context.state) && ! modals.mpeRecord && ! modals.setPitch;
+        }
+    }
     return nullptr;
 }
 

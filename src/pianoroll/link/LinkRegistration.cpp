@@ -8,6 +8,7 @@
 #include "pianoroll/link/LinkPanelPainting.h"
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/tips/HeaderTip.h"
 #include "processor/WindowFacingProcessor.h"
 
 namespace glimmerkey::pianoroll
@@ -31,6 +32,10 @@ void registerLink (RollRegistries& r)
     panel.paintPass = "drawLinkPanel";
     panel.paint = [st] (const RollPaintContext& c) { return drawLinkPanel (c, *st); };
     r.addModal ("linkPanel", std::move (panel));
+    // A tip anchored in the panel (its rows' EDIT buttons) is drawn again over it.
+    r.paintPasses.bind ("headerTipOverLinkPanel", drawHeaderTip, [st] (const RollPaintContext& c) {
+        return c.state.panels.linkPanelOpen && c.state.hover.tip.title.isNotEmpty() && st->lastBounds.intersects (c.state.hover.tip.area);
+    });
 
     r.layoutSteps.add (
         "linkPanel",

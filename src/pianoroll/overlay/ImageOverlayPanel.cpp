@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/RollDragRouter.h"
 #include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/overlay/ImageOverlayAnimation.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/press/RollPressRouter.h"
@@ -23,6 +24,8 @@ namespace glimmerkey::pianoroll::imageoverlay
 namespace
 {
 constexpr float panelWidth = 150.0f, panelHeight = 210.0f;
+/** What an animated picture's frames may hold together: each is a whole canvas. */
+constexpr std::size_t maxAnimationBytes = 256u * 1024u * 1024u;
 /** Each slider row's top below the first row, in unscaled pixels; the lock sits between rows 4 and 5. */
 constexpr float rowOffsets[] = { 0.0f, 26.0f, 52.0f, 78.0f, 126.0f };
 const char* const rowLabels[] = { "Opacity", "Position X", "Position Y", "Scale W", "Scale H" };
@@ -259,7 +262,9 @@ bool loadPicture (const RollContext& context, const juce::File& file)
     }
     // The user's file is outside input: the guarded reader checks its header and size before
     // anything is decoded, so a huge or broken picture is refused with the reason, not loaded.
-    auto read = files::readPictureFile (file);
+    files::PictureLimits limits;
+    limits.maxAnimationBytes = maxAnimationBytes;
+    auto read = files::readPictureFile (file, limits);
     if (! read.ok())
     {
         context.showToast (read.problem, 5000);
@@ -268,6 +273,10 @@ bool loadPicture (const RollContext& context, const juce::File& file)
     auto& image = context.state.overlays.image;
     image.picture = read.image;
     image.shown = true;
+    if (read.frames.size() > 1)
+        startAnimation (context, std::move (read.frames));
+    else
+        stopAnimation (context);
     image.anchorBeat = juce::jmax (0.0, (double) context.state.view.scrollX);
     image.anchorRow = 60.0;
     image.scaleX = image.scaleY = 1.0f;
@@ -285,6 +294,7 @@ void clearPicture (const RollContext& context)
     auto& image = context.state.overlays.image;
     image.shown = false;
     image.picture = {};
+    stopAnimation (context);
     image.scaleX = image.scaleY = 1.0f;
     auto& panel = panelOf (context);
     panel.open = false;
@@ -311,6 +321,7 @@ void registerOverlay (RollRegistries& r)
             digest.add (pictureShown (c.state));
         });
     r.presses.bind ("imageOverlay", pressCandidate);
+    r.timerSteps.bind ("imageOverlayAnimation", stepAnimation);
     r.drags.bind ("overlaySlider", dragSlider);
     r.releases.bind ("overlaySlider", releaseSlider);
 }

@@ -54,8 +54,8 @@ juce::Rectangle<int> paint (const RollPaintContext& context, const ImageOverlayP
 bool press (const RollContext& context, const RollPress& press);
 
 /** Loads a picture file as the overlay (through the guarded picture reader) and shows the panel;
-    a file that is not a readable PNG, JPEG or GIF, or is too large, keeps the current overlay and
-    toasts why. */
+    an animated GIF plays its frames. A file that is not a readable PNG, JPEG, GIF or BMP, or is
+    too large, keeps the current overlay and toasts why. */
 bool loadPicture (const RollContext& context, const juce::File& file);
 /** Forgets the picture and hides the panel. */
 void clearPicture (const RollContext& context);

@@ -49,7 +49,9 @@ juce::Rectangle<int> drawHeaderSideButtons (const RollPaintContext& c)
         colour = juce::Colour (0xff1b2432);
     const auto glyph = headerGlyphColour (c.themes);
 
-    drawStatesButton (g, b.states, s, colour, c.state.panels.statesPanelOpen, glyph);
+    // The help card covers the states button; the card draws its own.
+    if (! c.state.panels.helpShown)
+        drawStatesButton (g, b.states, s, c.themes, c.state.panels.statesPanelOpen);
     auto drawn = b.states.getUnion (b.help);
     if (! b.link.isEmpty())
     {

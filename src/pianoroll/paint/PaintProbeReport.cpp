@@ -17,11 +17,6 @@ juce::String hexOf (std::uint32_t argb)
     return juce::String::toHexString ((juce::int64) argb).paddedLeft ('0', 8).toUpperCase();
 }
 
-juce::String rectText (juce::Rectangle<float> r)
-{
-    return juce::String (r.getX(), 1) + ", " + juce::String (r.getY(), 1) + "  " + juce::String (r.getWidth(), 1) + " x "
-           + juce::String (r.getHeight(), 1);
-}
 } // namespace
 
 juce::String buildPaintProbeReport (const RollContext& context, const RollPaintPasses& passes, juce::Point<int> point,
@@ -29,36 +24,31 @@ juce::String buildPaintProbeReport (const RollContext& context, const RollPaintP
 {
     const auto& state = context.state;
     const auto g = context.surface.geometry();
+    const auto yesNo = [] (bool b) { return juce::String (b ? "yes" : "no"); };
+    const auto grid = g.noteGridArea().toNearestInt();
     juce::String text;
-    text << "Glimmerkey paint probe  " << point.x << ", " << point.y << "\n";
-    text << "roll size: " << g.width() << " x " << g.height() << "\n";
-    text << "header height: " << g.headerHeight() << "  keys width: " << g.keyboardWidth() << "\n";
-    text << "grid: " << rectText (g.noteGridArea()) << "\n";
-    const auto& panel = state.panels.expression;
-    text << "expression panel: " << (panel.open ? "open" : "closed") << "  height " << panel.height << "\n";
-    text << "background: " << hexOf (context.services.themes->background().getARGB()) << "\n";
-    text << "theme index: " << context.services.themes->currentIndex() << "\n";
-    text << "quick bar: " << (state.panels.quickBarCollapsed ? "collapsed" : "expanded") << "\n";
+    text << "Glimmerkey paint probe  " << juce::Time::getCurrentTime().toString (true, true, true, true) << "\n";
+    text << "roll point " << point.x << ", " << point.y << "   roll size " << g.width() << "x" << g.height() << "   headerHeight "
+         << g.headerHeight() << "   grid " << grid.getX() << " " << grid.getY() << " " << grid.getWidth() << " " << grid.getHeight()
+         << "   velocityPanelOpen " << yesNo (state.panels.expression.open) << "\n";
+    text << "PianoColors::background() = " << hexOf (context.services.themes->background().getARGB()) << "   theme index "
+         << context.services.themes->currentIndex() << "   quickBarCollapsed " << yesNo (state.panels.quickBarCollapsed) << "\n\n";
 
-    juce::String passLines, finalColour = hexOf (0);
-    if (g.width() > 0 && g.height() > 0)
+    // One more frame into an image of the roll's size (at least a pixel), the probe reading the
+    // point after every pass.
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, g.width()), juce::jmax (1, g.height()), true, juce::SoftwareImageType());
+    PaintProbe probe;
+    probe.begin (image, point);
     {
-        juce::Image image (juce::Image::ARGB, g.width(), g.height(), true);
-        PaintProbe probe;
-        probe.begin (image, point);
-        {
-            juce::Graphics graphics (image);
-            paintRollFrame (graphics, context, passes, nullptr, nullptr, &probe);
-        }
-        probe.end();
-        for (const auto& line : probe.lines())
-            passLines << "    " << line << "\n";
-        finalColour = hexOf (PaintProbe::pixelAt (image, point));
+        juce::Graphics graphics (image);
+        paintRollFrame (graphics, context, passes, nullptr, nullptr, &probe);
     }
-    text << "[1] roll paint passes, in order (* = this pass CHANGED the pixel)\n" << passLines;
-    text << "    roll final: " << finalColour << "\n";
-    if (window.isNotEmpty())
-        text << "[2] window at the point\n" << window;
+    probe.end();
+    text << "[1] roll paint passes, in order (* = this pass CHANGED the pixel)\n";
+    for (const auto& line : probe.lines())
+        text << "    " << line << "\n";
+    text << "    roll final: " << hexOf (PaintProbe::pixelAt (image, point)) << "\n\n";
+    text << window;
     return text;
 }
 } // namespace glimmerkey::pianoroll

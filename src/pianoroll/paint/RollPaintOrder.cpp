@@ -94,6 +94,7 @@ const std::vector<PaintSlot>& rollPaintOrder()
         { "retiredPanel", "", false, false, PaintSection::dialogs }, // 74
         { "drawStatesPanel", "drawStatesPanel", false, false, PaintSection::dialogs }, // 75
         { "drawLinkPanel", "drawLinkPanel", false, false, PaintSection::dialogs }, // 76
+        { "headerTipOverLinkPanel", nullptr, false, false, PaintSection::dialogs }, // the tip of a link panel row, over the panel
         { "synthSwapModal", nullptr, false, false, PaintSection::dialogs }, // 77
         { "drawLinkDragPreview", "drawLinkDragPreview", false, false, PaintSection::dialogs }, // 78
         { "recArmedStrip", nullptr, false, false, PaintSection::dialogs }, // 79

@@ -23,23 +23,39 @@ void drawRoundHeaderButton (juce::Graphics& g, juce::Rectangle<float> box, float
     g.drawEllipse (box.reduced (0.5f * scale), juce::jmax (1.0f, scale));
 }
 
-void drawStatesButton (juce::Graphics& g, juce::Rectangle<float> box, float scale, juce::Colour colour, bool panelOpen,
-                       juce::Colour glyph)
+void drawHeaderButtonFace (juce::Graphics& g, juce::Rectangle<float> box, const prefs::ThemeStore& themes)
 {
     if (box.isEmpty())
         return;
-    drawRoundHeaderButton (g, box, scale, colour, panelOpen);
-    // Three stacked layers: the sketch's saved states.
-    const auto c = box.getCentre();
-    const float w = box.getWidth() * 0.26f, h = box.getHeight() * 0.1f;
-    g.setColour (glyph);
-    for (int i = -1; i <= 1; ++i)
-    {
-        juce::Path layer;
-        const float y = c.y + (float) i * box.getHeight() * 0.17f;
-        layer.addTriangle (c.x - w, y, c.x, y - h, c.x + w, y);
-        layer.addTriangle (c.x - w, y, c.x, y + h, c.x + w, y);
-        g.strokePath (layer, juce::PathStrokeType (1.3f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+    const auto bg = themes.currentTheme().buttonBg;
+    const juce::Colour top = bg != 0 ? juce::Colour (bg) : juce::Colour (0xff0a0e18);
+    const juce::Colour bottom = themes.buttonEdge (juce::Colour (0xff050810));
+    constexpr float corner = 2.5f;
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, box.getY(), bottom, 0.0f, box.getBottom(), false));
+    g.fillRoundedRectangle (box, corner);
+    g.setColour (themes.buttonOverlay (juce::Colour (0x15ffffff)));
+    g.fillRect (juce::Rectangle<float> (box.getX() + corner, box.getY(), box.getWidth() - 2.0f * corner, 1.0f));
+    g.setColour (themes.buttonHighlight (juce::Colour (0xff475569)));
+    g.drawRoundedRectangle (box, corner, 0.8f);
+}
+
+void drawClockIcon (juce::Graphics& g, juce::Point<float> c, float r, float thickness, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.drawEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (c), thickness);
+    juce::Path hands;
+    hands.startNewSubPath (c.x, c.y - 0.6f * r);
+    hands.lineTo (c);
+    hands.lineTo (c.x + 0.45f * r, c.y + 0.3f * r);
+    g.strokePath (hands, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void drawStatesButton (juce::Graphics& g, juce::Rectangle<float> box, float scale, const prefs::ThemeStore& themes,
+                       bool panelOpen)
+{
+    if (box.isEmpty())
+        return;
+    drawHeaderButtonFace (g, box, themes);
+    drawClockIcon (g, box.getCentre(), 6.5f * scale, 1.6f * scale, panelOpen ? themes.playColour() : headerGlyphColour (themes));
 }
 } // namespace glimmerkey::pianoroll

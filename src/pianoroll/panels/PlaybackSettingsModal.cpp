@@ -279,6 +279,36 @@ float clampedScroll (const RollContext& context, float scroll)
     return layOut (context.surface.geometry(), scroll).scroll;
 }
 
+namespace
+{
+/** The two settings explain themselves over their label, hint and field; the buttons give the
+    hand. The modal takes every move while it is open. */
+bool hoverPlaybackSettings (const RollContext& context, const RollPress& move)
+{
+    if (! context.state.panels.modals.playbackSettings)
+        return false;
+    const auto l = layOut (context.surface.geometry(), context.state.panels.modalOffset);
+    const auto p = move.point();
+    const auto onAny = [p] (std::initializer_list<juce::Rectangle<float>> areas) {
+        for (const auto& r : areas)
+            if (r.contains (p))
+                return true;
+        return false;
+    };
+    auto& hint = context.state.hover.controlHint;
+    if (onAny ({ l.startLabel, l.startHint, l.startBox }))
+        hint = "Start At Bar  |  Sets when Glimmerkey's playback begins relative to the DAW timeline";
+    else if (onAny ({ l.loopLabel, l.loopHint, l.loopBox }))
+        hint = "Loop Count  |  How many times Glimmerkey loops during DAW playback";
+    else
+        hint.clear();
+    context.host.setRollCursor (onAny ({ l.close, l.auditionSwitch, l.cancel, l.apply }) ? juce::MouseCursor::PointingHandCursor
+                                                                                      : juce::MouseCursor::NormalCursor);
+    context.host.repaintRoll(); // its close cross and buttons light under the pointer
+    return true;
+}
+} // namespace
+
 void registerModal (RollRegistries& r)
 {
     auto& st = r.folderStates.get<PlaybackSettingsState>();
@@ -290,11 +320,6 @@ void registerModal (RollRegistries& r)
     record.paint = [&st] (const RollPaintContext& c) { return paint (c, st); };
     r.addModal ("playbackSettings", std::move (record));
     // Its close cross and buttons light under the pointer.
-    r.hover.bindMove ("playbackSettingsModal", [] (const RollContext& context, const RollPress&) {
-        if (! context.state.panels.modals.playbackSettings)
-            return false;
-        context.host.repaintRoll();
-        return true;
-    });
+    r.hover.bindMove ("playbackSettingsModal", hoverPlaybackSettings);
 }
 } // namespace glimmerkey::pianoroll::playbacksettings

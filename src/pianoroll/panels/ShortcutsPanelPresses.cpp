@@ -327,9 +327,34 @@ bool press (const RollContext& context, const RollPress& press)
     return true;
 }
 
+namespace
+{
+/** The thumb lights under the pointer (4 px around it count) and gives the hand. */
+bool hoverThumb (const RollContext& context, const RollPress& move)
+{
+    auto& state = context.state;
+    if (! state.panels.helpShown)
+        return false;
+    const auto bar = currentHelpScrollbar (state, context.surface.geometry(), registryOf (context));
+    if (bar.thumb.isEmpty())
+        return false;
+    const bool hovered = bar.thumb.expanded (4.0f).contains (move.point());
+    if (hovered != state.help.thumbHovered)
+    {
+        state.help.thumbHovered = hovered;
+        context.host.repaintRoll();
+    }
+    if (! hovered)
+        return false;
+    context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+    return true;
+}
+} // namespace
+
 void registerPanel (RollRegistries& registries)
 {
     registries.presses.bind ("shortcutsPanel", press);
+    registries.hover.bindMove ("shortcutsScrollbar", hoverThumb);
     registries.drags.bind ("panelScrolls", dragThumb);
     registries.releases.bind ("shortcutThumb", releaseThumb);
     registries.commands.bindKeyRow ("helpOverlay", key);

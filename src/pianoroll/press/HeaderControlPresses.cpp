@@ -101,10 +101,16 @@ void choosePlaybackMode (const RollContext& context, int mode)
 
 void showSnappingMenu (const RollContext& context, juce::Rectangle<float> pill)
 {
+    showSnappingMenuAt (context, pill.getBottomLeft());
+}
+} // namespace
+
+void showSnappingMenuAt (const RollContext& context, juce::Point<float> at)
+{
     auto options = juce::PopupMenu::Options().withMinimumWidth (180);
     if (auto* roll = context.hooks.rollComponent())
     {
-        const auto corner = roll->localPointToGlobal (pill.getBottomLeft().roundToInt());
+        const auto corner = roll->localPointToGlobal (at.roundToInt());
         options = options.withTargetComponent (roll).withTargetScreenArea ({ corner.x, corner.y, 1, 1 });
     }
     auto callback = menuCallbacks::forMenu (later::RollRef (context), { timeSnappingItem, pitchSnappingItem },
@@ -123,6 +129,8 @@ void showSnappingMenu (const RollContext& context, juce::Rectangle<float> pill)
         menu.showMenuAsync (options, std::move (callback));
 }
 
+namespace
+{
 void openSettings (const RollContext& context)
 {
     if (context.state.tool.playbackMode == 1)

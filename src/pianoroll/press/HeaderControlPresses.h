@@ -17,4 +17,8 @@ bool pressHeaderControls (const RollContext& context, const RollPress& press);
 
 /** The snapping pill's menu: 1 toggles time snapping, 2 pitch snapping; each says its state. */
 juce::PopupMenu snappingMenu (const RollGridState& grid);
+
+/** Shows the snapping menu at roll point `at` (at least 180 px wide, through the header's
+    presenter when a test set one); the answer toggles its switch while the roll exists. */
+void showSnappingMenuAt (const RollContext& context, juce::Point<float> at);
 } // namespace glimmerkey::pianoroll

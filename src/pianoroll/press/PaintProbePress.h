@@ -13,7 +13,9 @@ struct RollContext;
     documents folder, copied to the clipboard and announced by a toast. */
 bool pressPaintProbe (const RollContext& context, const RollPress& press);
 
-/** What a window shows at a point of `root`: the components under it, deepest last, and the
-    pixel the whole window composes there (the paint probe's second section). */
-juce::String describeComponentsAt (juce::Component& root, juce::Point<int> point);
+/** What the window shows at a point of the roll (the probe's sections [2] and [3]): every visible
+    component of the roll's top-level component whose bounds hold the point, in paint order and
+    nested by depth, with its class, name, bounds, opacity, alpha, whether clicks pass through and
+    the pixel it draws there alone; the component getComponentAt finds; the composed pixel. */
+juce::String describeComponentsAt (juce::Component& roll, juce::Point<int> point);
 } // namespace glimmerkey::pianoroll

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/press/GridEntryChecks.h"
 #include "pianoroll/press/HeaderControlPresses.h"
+#include "pianoroll/press/ModePillPresses.h"
 #include "pianoroll/press/NavigationInput.h"
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/press/PressedNoteBookkeeping.h"
@@ -19,6 +20,7 @@ void registerPress (RollRegistries& r)
     auto& presses = r.presses;
     presses.bind ("paintProbe", pressPaintProbe);
     presses.bind ("sideButtons", pressHeaderControls);
+    presses.bind ("modePills", pressModePills);
     presses.bind ("toolPills", pressToolPill);
     presses.adjustAfter ("toolPills", redirectFlagPressToRuler);
     presses.bind ("rulerAndKeys", pressRulerAndKeys);

@@ -27,7 +27,7 @@ constexpr const char* pressOrder[] = {
     "saveAsPattern",    "navigationBar",   "customChordMenu", "helpOverlay",       "inRollModals",
     "pressedNote",      "exportAndDesign", "keyboardMidiChip", "scanCancel",       "scanPanel",
     "imageOverlay",     "noteDesign",      "shortcutsPanel",  "sideButtons",       "gridSettingsPopup",
-    "hiddenModePanel",  "stripUnderGrid",  "expressionLaneRanges", "expressionLanes", "middleButtonCurves",
+    "hiddenModePanel",  "stripUnderGrid",  "modePills",       "expressionLaneRanges", "expressionLanes", "middleButtonCurves",
     "middleButton",     "ghostPaint",      "toolPills",       "noteGrid",        "rulerAndKeys",
 };
 

@@ -3,7 +3,9 @@
 #include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
@@ -188,6 +190,9 @@ bool hover (const RollContext& context, const RollPress& pointer)
         t.body = tip.body;
         t.detail = tip.detail;
         t.area = tip.area;
+        // The box opens right under the panel, as wide as it; above it when there is no room.
+        const float s = context.surface.geometry().uiScale();
+        t.box = { l.panel.getX(), l.panel.getBottom() + 6.0f * s, l.panel.getWidth(), l.panel.getHeight() + 6.0f * s };
         panel.lastTip = key;
         panel.lastTipDue = t.showAtMs;
         panel.lastTipShown = t.shown;

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/panels/HeaderButtons.h"
 #include "pianoroll/states/SketchStateSwitching.h"
 #include "pianoroll/states/StateThumbnail.h"
 #include "pianoroll/states/StatesPanelLayout.h"
@@ -27,17 +28,6 @@ juce::Colour scaledRgb (juce::Colour c, float k)
     return juce::Colour::fromRGBA ((juce::uint8) juce::jlimit (0, 255, (int) (c.getRed() * k)),
                                    (juce::uint8) juce::jlimit (0, 255, (int) (c.getGreen() * k)),
                                    (juce::uint8) juce::jlimit (0, 255, (int) (c.getBlue() * k)), c.getAlpha());
-}
-
-void drawClock (juce::Graphics& g, juce::Point<float> centre, float r, float stroke, juce::Colour colour)
-{
-    g.setColour (colour);
-    g.drawEllipse (centre.x - r, centre.y - r, 2.0f * r, 2.0f * r, stroke);
-    juce::Path hands;
-    hands.startNewSubPath (centre.x, centre.y - 0.6f * r);
-    hands.lineTo (centre);
-    hands.lineTo (centre.x + 0.45f * r, centre.y + 0.3f * r);
-    g.strokePath (hands, juce::PathStrokeType (stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 juce::Image thumbnailImage (juce::Rectangle<float> cell, const std::vector<model::NoteData>& notes, juce::Colour colour)
@@ -114,7 +104,7 @@ juce::Rectangle<int> drawStatesPanel (const RollPaintContext& c, StatesPanelStat
     g.setColour (full ? juce::Colour (0xff475569) : (brightnessOf (play) > 0.55f ? juce::Colour (0xff0a0e1a) : white));
     g.setFont (uikit::uiCondensedFontSemiBold (9.5f));
     g.drawText ("+ LOG", l.log, juce::Justification::centred, false);
-    drawClock (g, l.clock.getCentre(), 6.0f * s, 1.5f * s, accent);
+    drawClockIcon (g, l.clock.getCentre(), 6.0f * s, 1.5f * s, accent);
     g.setColour (white);
     g.setFont (uikit::uiCondensedFontSemiBold (12.0f));
     g.drawText ("STATES", l.title, juce::Justification::centredLeft, true);

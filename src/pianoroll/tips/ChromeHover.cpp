@@ -1,5 +1,6 @@
 #include "pianoroll/tips/ChromeHover.h"
 
+#include "dialogs/triggers/MidiTriggerDialog.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -16,6 +17,8 @@
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/paint/QuickActionBar.h"
+#include "pianoroll/pitchtext/SetPitchPanel.h"
+#include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/states/StatesPanelPresses.h"
 #include "pianoroll/tips/HeaderTip.h"
@@ -24,6 +27,7 @@
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacingProcessor.h"
 #include "processor/instances/InstanceLinks.h"
+#include "processor/triggers/TriggerPublisher.h"
 
 #include <cmath>
 
@@ -195,7 +199,8 @@ bool header (Ctx c, Move m)
                 return false;
             }
         }
-    if (p.y < 0.0f || p.y >= (float) geo.headerHeight() || layout.transport.contains (p.x, p.y))
+    // The header band is the toolbar; the navigation strip and the ruler below it are not.
+    if (p.y < 0.0f || p.y >= (float) c.state.header.toolbarHeight || layout.transport.contains (p.x, p.y))
         return false;
 
     const auto& grid = c.state.grid;
@@ -236,7 +241,38 @@ bool header (Ctx c, Move m)
     return true;
 }
 
-/** After the header: the time selection's clear button, the transport strip, the side buttons,
+/** The ruler's rows above the grid, right of the keys. */
+bool inRulerBand (Ctx c, juce::Point<float> p)
+{
+    const auto& geo = c.surface.geometry();
+    const float gridTop = geo.noteGridArea().getY();
+    return p.y >= gridTop - (float) c.state.header.rulerHeight && p.y < gridTop && p.x >= (float) geo.keyboardWidth();
+}
+
+/** In Trigger mode, a cue's start in the ruler band: the open trigger setup's cues, else the
+    processor's. */
+bool hoverTriggerCue (Ctx c, juce::Point<float> p)
+{
+    const auto& geo = c.surface.geometry();
+    if (c.state.tool.playbackMode != 1 || ! inRulerBand (c, p))
+        return false;
+    const std::vector<processor::TriggerCue>* cues = nullptr;
+    if (const auto* dialog = triggerPanel::triggerDialog (c))
+        cues = &dialog->cues;
+    else if (c.services.processor != nullptr)
+        cues = &c.services.processor->triggers().cues();
+    if (cues == nullptr)
+        return false;
+    for (std::size_t i = 0; i < cues->size(); ++i)
+        if (std::abs (p.x - geo.beatToX ((*cues)[i].beat)) < 10.0f)
+        {
+            c.state.hover.controlHint = "Cue " + juce::String ((int) i + 1) + "  |  Click to select, drag to move start point";
+            return true;
+        }
+    return false;
+}
+
+/** After the header: the time selection's clear button, the trigger cues, the transport strip, the side buttons,
     the states panel, the shortcuts panel's button, the grid's corner button, the keyboard banner. */
 bool headerControls (Ctx c, Move m)
 {
@@ -248,6 +284,8 @@ bool headerControls (Ctx c, Move m)
         c.host.repaintRoll();
         return hand (c);
     }
+    if (hoverTriggerCue (c, p))
+        return hand (c);
     if (c.surface.layout().transport.contains (p.x, p.y))
         return hand (c);
     if (! panels.statesPanelOpen && ! panels.auditionPanelOpen && ! panels.linkPanelOpen)
@@ -314,6 +352,22 @@ bool synthSwapCard (Ctx c, Move m)
     return true;
 }
 
+/** The Set Pitch panel takes every move while open: the hand over its five buttons. */
+bool setPitchPanelHover (Ctx c, Move m)
+{
+    if (! c.state.panels.modals.setPitch)
+        return false;
+    const auto& geo = c.surface.geometry();
+    const auto l = setPitchPanel::layoutFor (geo.width(), geo.height(), geo.uiScale());
+    const auto p = m.point();
+    bool onButton = false;
+    for (const auto& r : { l.close, l.cancel, l.apply, l.noteMode, l.frequencyMode })
+        onButton = onButton || r.contains (p);
+    c.host.setRollCursor (onButton ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    c.host.repaintRoll();
+    return true;
+}
+
 bool connectionModal (Ctx c, Move)
 {
     if (! c.state.panels.modals.aiConnect)
@@ -346,8 +400,7 @@ bool keyboardGrip (Ctx c, Move m)
 /** The ruler band gives the hand; the tools after it may set another cursor. */
 bool rulerBand (Ctx c, Move m)
 {
-    const auto& geo = c.surface.geometry();
-    if (m.y >= (float) geo.headerHeight() && m.y < geo.noteGridArea().getY() && m.x >= (float) geo.keyboardWidth())
+    if (inRulerBand (c, m.point()))
         c.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
     return false;
 }
@@ -363,6 +416,7 @@ void registerChromeHover (RollRegistries& r)
     r.hover.bindMove ("linkPanelRows", linkPanelRows);
     r.hover.bindMove ("synthSwapCard", synthSwapCard);
     r.hover.bindMove ("connectionModal", connectionModal);
+    r.hover.bindMove ("setPitchPanel", setPitchPanelHover);
     r.hover.bindMove ("mpeDefaultsAndStretch", mpeDefaultsAndStretch);
     r.hover.bindMove ("rulerBand", rulerBand);
     r.hover.bindMove ("keyboardGrip", keyboardGrip);

@@ -37,15 +37,22 @@ float widestLine (const juce::TextLayout& layout)
     return widest;
 }
 
+bool placedByCaller (const HoverTip& tip) noexcept
+{
+    return tip.box.getWidth() > 0.0f && tip.box.getHeight() > 0.0f;
+}
+
 TipText measure (const HoverTip& tip, float rollWidth, float s)
 {
     TipText t;
     const auto title = uikit::uiFontSemiBold (12.0f);
-    float width = juce::jmin (rollWidth - 20.0f, 300.0f * s);
+    const bool explicitBox = placedByCaller (tip);
+    float width = explicitBox ? tip.box.getWidth() : juce::jmin (rollWidth - 20.0f, 300.0f * s);
     t.body = wrapped (tip.body, uikit::uiFont (11.0f), juce::Colour (0xffcbd5e1), width - 20.0f * s);
     t.footnote = wrapped (tip.detail, uikit::uiFont (10.5f), juce::Colour (0xffeab308), width - 20.0f * s);
     const float D = 20.0f * s + juce::jmax (widestLine (t.body), widestLine (t.footnote), title.getStringWidthFloat (tip.title)) + 2.0f;
-    width = 170.0f * s > D ? 170.0f * s : juce::jmin (width, D);
+    if (! explicitBox)
+        width = 170.0f * s > D ? 170.0f * s : juce::jmin (width, D);
     t.width = width;
     t.titleHeight = title.getHeight();
     t.height = 8.0f * s + (2.0f * s + t.titleHeight) + (std::ceil (t.body.getHeight()) + 2.0f) + 8.0f * s;
@@ -54,11 +61,19 @@ TipText measure (const HoverTip& tip, float rollWidth, float s)
     return t;
 }
 
-juce::Rectangle<float> place (const HoverTip& tip, const TipText& t, float rollWidth, float s)
+juce::Rectangle<float> place (const HoverTip& tip, const TipText& t, float rollWidth, float rollHeight, float s)
 {
     const auto anchor = tip.area;
     float x = anchor.getRight() - t.width;
     float y = anchor.getY() - 8.0f * s - t.height;
+    if (placedByCaller (tip))
+    {
+        x = tip.box.getX();
+        y = tip.box.getY();
+        // Past the bottom it goes above what the caller placed it under.
+        if (y + t.height > rollHeight - 4.0f)
+            y = tip.box.getY() - tip.box.getHeight() - t.height;
+    }
     x = x < 4.0f ? 4.0f : juce::jmax (4.0f, juce::jmin (x, rollWidth - t.width - 4.0f));
     if (y < 4.0f)
         y = anchor.getBottom() + 8.0f * s;
@@ -72,9 +87,9 @@ void setHeaderTip (const RollContext& context, juce::Rectangle<float> anchor, co
     hovertips::set (context, anchor, title, body, footnote);
 }
 
-juce::Rectangle<float> headerTipBounds (const HoverTip& tip, float rollWidth, float uiScale)
+juce::Rectangle<float> headerTipBounds (const HoverTip& tip, float rollWidth, float uiScale, float rollHeight)
 {
-    return place (tip, measure (tip, rollWidth, uiScale), rollWidth, uiScale);
+    return place (tip, measure (tip, rollWidth, uiScale), rollWidth, rollHeight, uiScale);
 }
 
 juce::Rectangle<int> drawHeaderTip (const RollPaintContext& c)
@@ -92,7 +107,7 @@ juce::Rectangle<int> drawHeaderTip (const RollPaintContext& c)
     const float s = c.geometry.uiScale();
     const float rollWidth = (float) c.geometry.width();
     const auto t = measure (tip, rollWidth, s);
-    const auto box = place (tip, t, rollWidth, s);
+    const auto box = place (tip, t, rollWidth, (float) c.geometry.height(), s);
 
     juce::Path shape;
     shape.addRoundedRectangle (box.reduced (0.5f), 6.0f * s);

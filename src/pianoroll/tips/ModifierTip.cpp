@@ -103,6 +103,41 @@ void updateModifierTip (const RollContext& context, juce::ModifierKeys held)
     }
 }
 
+TickResult pollModifierTipKeys (const RollContext& context)
+{
+    auto& tip = tipOf (context);
+    const auto& state = context.state;
+    const bool cutDrag = state.tool.tool == toolCut && state.gesture.isDragging();
+    if (! state.hover.mouseInside && ! cutDrag)
+    {
+        tip.polledKeys = -1;
+        clearModifierTip (context);
+        return {};
+    }
+    // Only the Pencil, the Point tool and a cut drag have a tip to offer.
+    if (! cutDrag && state.tool.tool != toolPencil && state.tool.tool != toolPoint)
+        return {};
+    const int held = context.host.currentModifiers().getRawFlags()
+                     & (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+    if (held != tip.polledKeys)
+    {
+        tip.polledKeys = held;
+        updateModifierTip (context, juce::ModifierKeys (held));
+    }
+    // A tip that waited its time shows without the pointer having to move; until it is drawn the
+    // timer must not rest.
+    const bool waiting = tip.line1.isNotEmpty() && ! tip.painted;
+    if (waiting && juce::Time::getMillisecondCounterHiRes() >= tip.showAtMs)
+    {
+        const auto& geo = context.surface.geometry();
+        context.host.repaintRollArea (
+            grownBounds (modifierTipBounds (tip, (float) geo.width(), (float) geo.height(), geo.uiScale()).getSmallestIntegerContainer()));
+    }
+    TickResult result;
+    result.busy = waiting;
+    return result;
+}
+
 void clearModifierTip (const RollContext& context)
 {
     auto& tip = tipOf (context);
@@ -110,8 +145,10 @@ void clearModifierTip (const RollContext& context)
         return;
     const auto was = tip.paintedBounds;
     const bool bound = tip.hooksBound;
+    const int polled = tip.polledKeys;
     tip = ModifierTipState();
     tip.hooksBound = bound;
+    tip.polledKeys = polled;
     context.host.repaintRollArea (grownBounds (was));
 }
 

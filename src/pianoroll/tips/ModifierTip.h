@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/core/RollTicker.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::pianoroll
@@ -19,11 +21,16 @@ struct ModifierTipState
     bool painted = false;
     juce::Rectangle<int> paintedBounds;
     bool hooksBound = false;
+    int polledKeys = -1; ///< Shift, Ctrl and Alt as the last poll saw them; -1 not polled
 };
 
 /** The tip's lines for the held keys and the pointer (no tip: both empty). */
 void updateModifierTip (const RollContext& context, juce::ModifierKeys held);
 void clearModifierTip (const RollContext& context);
+/** The roll timer's poll of the held keys while it runs and the pointer is over the roll: a
+    change of Shift, Ctrl or Alt updates the tip, a tip whose wait is over is drawn (the timer
+    runs until it is), and the tip goes once the pointer has left and no cut drag runs. */
+TickResult pollModifierTipKeys (const RollContext& context);
 /** The box beside the pointer: to its right, flipped left near the right edge, above it near the
     bottom, never above 2 px. */
 juce::Rectangle<float> modifierTipBounds (const ModifierTipState& tip, float rollWidth, float rollHeight, float uiScale);

@@ -12,6 +12,7 @@ void registerTips (RollRegistries& r)
 {
     auto* modifier = &r.folderStates.get<ModifierTipState>();
     r.paintPasses.bind ("drawHeaderTip", drawHeaderTip);
+    r.timerSteps.bind ("modifierTipPoll", pollModifierTipKeys);
     r.paintPasses.bind ("modifierTip", [modifier] (const RollPaintContext& c) { return drawModifierTip (c, *modifier); });
     registerChromeHover (r);
     registerLoopFlagHover (r);

@@ -2,6 +2,8 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/InstrumentViewCallbacks.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/link/LinkPanelState.h"
 #include "prefs/Preferences.h"
 #include "processor/SketchDocument.h"
 #include "processor/state/ProcessorStateStore.h"
@@ -181,4 +183,11 @@ TEST (InstrumentViewCallbacks, TheRollsPreviewAndPluginEditorRequestsReachThePro
     roll.onDropPluginEditor();
     EXPECT_EQ (synth.getPluginEditor(), nullptr);
     EXPECT_FALSE (synth.isDetached());
+
+    // The link panel's restore of this instance's synth drops the hosted editor the same way.
+    synth.setEditor (std::make_unique<juce::Component>(), "Pad");
+    const auto& beforeSwap = roll.registries().folderStates.get<pianoroll::LinkPanelState>().onBeforeSynthSwap;
+    ASSERT_TRUE (beforeSwap);
+    beforeSwap();
+    EXPECT_EQ (synth.getPluginEditor(), nullptr);
 }

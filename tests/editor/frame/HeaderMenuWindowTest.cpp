@@ -167,9 +167,9 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
 
     std::string report;
     eventually ([&] { report = clipboardText (display); return ! report.empty(); }, std::chrono::seconds (10));
-    EXPECT_EQ (report.rfind ("Glimmerkey window report\n", 0), 0u) << "the clipboard holds: " << report;
-    EXPECT_NE (report.find ("editor 1000x700"), std::string::npos) << report;
-    EXPECT_NE (report.find ("wrapper Standalone"), std::string::npos) << report;
+    EXPECT_EQ (report.rfind ("== Glimmerkey window report ==\n", 0), 0u) << "the clipboard holds: " << report;
+    EXPECT_NE (report.find (" 1000x700 | transform_scale "), std::string::npos) << report;
+    EXPECT_NE (report.find ("\npeer bounds "), std::string::npos) << "a window on screen has its native window: " << report;
 
     XSetErrorHandler (previousHandler);
 }

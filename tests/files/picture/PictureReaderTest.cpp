@@ -101,7 +101,7 @@ TEST (PictureReader, HostilePicturesAreRefusedWithTheReason)
         { "jpeg libjpeg refuses", badSampling, "could not be decoded" },
         { "png libpng refuses", badData, "could not be decoded" },
         { "jpeg of 102 scans", manyScans, "more than 100 scans" },
-        { "text", juce::MemoryBlock ("<html>not found</html>", 22), "not a PNG, JPEG or GIF" },
+        { "text", juce::MemoryBlock ("<html>not found</html>", 22), "not a PNG, JPEG, GIF or BMP" },
         { "empty", {}, "empty" },
     };
     for (const auto& c : cases)

@@ -204,3 +204,21 @@ TEST (LinkPanel, TheOpenPanelIsSavedWithTheSketchAndComesBackWithTheWindow)
     t.bench.roll().applyViewState (mirror);
     EXPECT_TRUE (t.bench.state().panels.linkPanelOpen);
 }
+
+TEST (LinkPanel, TheEditButtonsTipIsDrawnOverThePanel)
+{
+    TwoInstances t;
+    t.open();
+    const auto edit = t.layout().editButton (0);
+    t.bench.moveToPoint (edit.getCentre().roundToInt());
+    auto& tip = t.bench.state().hover.tip;
+    ASSERT_EQ (tip.title, "Edit this instance");
+    tip.showAtMs = 0.0; // its half second has passed
+    const auto& report = t.bench.paintReport();
+    EXPECT_TRUE (report.contains ("drawLinkPanel"));
+    EXPECT_TRUE (report.contains ("headerTipOverLinkPanel")) << "drawn again after the panel that covers its button";
+
+    // A tip elsewhere is drawn once, under the panels.
+    tip.area = { 5.0f, 5.0f, 10.0f, 10.0f };
+    EXPECT_FALSE (t.bench.paintReport().contains ("headerTipOverLinkPanel"));
+}

@@ -1,6 +1,9 @@
-// The image overlay as a user meets it: a picture file imported (PNG, JPEG, GIF) or refused with
+// The image overlay as a user meets it: a picture file imported (PNG, JPEG, GIF, BMP, an animated
+// GIF playing its frames) or refused with
 // a message (broken, not a picture, far too large), and the IMAGE panel's sliders, lock and
 // Clear Image button.
+#include "files/gif/GifBuilder.h"
+#include "files/picture/BmpBuilder.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -79,6 +82,22 @@ juce::File writeHugePng (const juce::File& file)
     return file;
 }
 
+/** A bottom-up 24-bit bitmap of one colour. */
+juce::File writeBmp (const juce::File& file, int w, int h, juce::Colour colour)
+{
+    testsupport::BmpSpec bmp;
+    bmp.width = w;
+    bmp.height = h;
+    const std::vector<std::uint8_t> pixel { colour.getBlue(), colour.getGreen(), colour.getRed() };
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < w; ++x)
+        row.insert (row.end(), pixel.begin(), pixel.end());
+    bmp.rows.assign ((size_t) h, row);
+    const auto bytes = bmp.bytes();
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
 struct ImageOverlay : ::testing::Test
 {
     test::TempFolder folder;
@@ -124,7 +143,8 @@ TEST_F (ImageOverlay, PngJpegAndGifLoadAndShowThePanel)
         int width, height;
     } cases[] = { { writeImage (folder / "a.png", png, checkerboard (40, 30)), 40, 30 },
                   { writeImage (folder / "b.JPG", jpeg, checkerboard (64, 48)), 64, 48 },
-                  { gif, 1, 1 } };
+                  { gif, 1, 1 },
+                  { writeBmp (folder / "d.bmp", 5, 3, juce::Colours::red), 5, 3 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.file.getFileName());
@@ -136,7 +156,7 @@ TEST_F (ImageOverlay, PngJpegAndGifLoadAndShowThePanel)
         EXPECT_TRUE (panel().open);
         EXPECT_FALSE (boxes().bounds.isEmpty());
     }
-    // The GIF's one pixel is red.
+    // The GIF's one pixel and the bitmap are red.
     EXPECT_EQ (image().picture.getPixelAt (0, 0).withAlpha ((juce::uint8) 255), juce::Colour (0xffff0000));
 }
 
@@ -296,4 +316,41 @@ TEST_F (ImageOverlay, ThePanelSitsAtTheGridsRightEdgeAndMovesBelowTheScanPanel)
                 changedOutside = 0;
                 break;
             }
+}
+
+TEST_F (ImageOverlay, AnAnimatedGifPlaysItsFramesEachForItsOwnTime)
+{
+    // Three frames: red for 50 ms, green for the default 100 ms (no delay given), blue for 200 ms.
+    testsupport::GifBuilder gif (2, 1, { 0xff0000, 0x00ff00, 0x0000ff, 0x000000 });
+    gif.frames.push_back ({ 0, 0, 2, 1, { 0, 0 }, false, true, 5 });
+    gif.frames.push_back ({ 0, 0, 2, 1, { 1, 1 }, false, true, 0 });
+    gif.frames.push_back ({ 0, 0, 2, 1, { 2, 2 }, false, true, 20 });
+    const auto bytes = gif.bytes();
+    const auto file = folder / "moving.gif";
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    ASSERT_TRUE (load (file));
+    const auto shown = [this] { return image().picture.getPixelAt (1, 0).withAlpha ((juce::uint8) 255); };
+    const juce::Colour red (0xffff0000), green (0xff00ff00), blue (0xff0000ff);
+    EXPECT_EQ (shown(), red) << "the first frame shows at once";
+
+    // The bench's tick is 33 ms: red gives way after two ticks, green after three more, blue
+    // after six more, then the animation starts again.
+    const juce::Colour expected[] = { red, green, green, green, blue, blue, blue, blue, blue, blue, red };
+    int i = 0;
+    for (const auto colour : expected)
+    {
+        bench.tick();
+        EXPECT_EQ (shown(), colour) << "after tick " << ++i;
+    }
+    EXPECT_TRUE (bench.roll().registries().timerSteps.isBound ("imageOverlayAnimation"));
+
+    // A still picture loaded over it stops the animation; so does clearing it.
+    loadGood();
+    const auto still = image().picture;
+    bench.tick (10);
+    EXPECT_TRUE (image().picture == still);
+    ASSERT_TRUE (load (file));
+    pianoroll::imageoverlay::clearPicture (context());
+    bench.tick (10);
+    EXPECT_FALSE (image().picture.isValid());
 }

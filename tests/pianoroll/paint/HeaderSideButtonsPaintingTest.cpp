@@ -75,3 +75,36 @@ TEST (HeaderSideButtons, ButtonsAndTheInstanceBadgeAreDrawnUnlessTheGuideShows)
     EXPECT_LT (RollPaintBench::distance (badged, accent), 40) << badged.toDisplayString (true);
     EXPECT_GT (RollPaintBench::distance (noBadge, accent), 40) << noBadge.toDisplayString (true);
 }
+
+TEST (HeaderSideButtons, TheStatesButtonIsASquareFaceWithAClockLitWhileItsPanelIsOpen)
+{
+    RollPaintBench bench (1200, 800);
+    bench.state.layoutStale = true;
+    const auto box = bench.layout().boundsOf ("statesButton");
+    ASSERT_FALSE (box.isEmpty());
+    const auto& themes = prefs::ThemeStore::instance();
+    const auto c = box.getCentre();
+    // The dial's ring at its radius, and the face just inside a corner (a round button leaves
+    // the corners to the grid behind it).
+    const juce::Point<float> ring (c.x + 6.5f, c.y), corner (box.getX() + 1.5f, box.getBottom() - 2.5f);
+    const juce::Point<float> faceInside (c.x - 9.5f, c.y + 4.0f);
+
+    const auto closed = bench.render();
+    const auto face = RollPaintBench::pixel (closed, faceInside);
+    EXPECT_LT (face.getBrightness(), 0.15f) << "the dark header button face " << face.toDisplayString (true);
+    EXPECT_LT (RollPaintBench::distance (RollPaintBench::pixel (closed, corner), face), 24)
+        << "the face fills the square to its corners";
+    const auto idleRing = RollPaintBench::pixel (closed, ring);
+    EXPECT_LT (RollPaintBench::distance (idleRing, juce::Colour (0xffb0bec5)), 60) << idleRing.toDisplayString (true);
+
+    bench.state.panels.statesPanelOpen = true;
+    const auto openRing = RollPaintBench::pixel (bench.render(), ring);
+    EXPECT_LT (RollPaintBench::distance (openRing, themes.playColour()), 60) << openRing.toDisplayString (true);
+    EXPECT_GT (RollPaintBench::distance (openRing, idleRing), 40);
+
+    // The help card covers it: the button is not drawn then.
+    bench.state.panels.statesPanelOpen = false;
+    bench.state.panels.helpShown = true;
+    const auto underHelp = RollPaintBench::pixel (bench.render(), ring);
+    EXPECT_GT (RollPaintBench::distance (underHelp, idleRing), 24) << underHelp.toDisplayString (true);
+}

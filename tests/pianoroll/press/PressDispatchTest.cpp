@@ -63,7 +63,7 @@ TEST (PressDispatch, CandidatesAreAskedInTheirOrderAndTheFirstThatTakesThePressE
     probe.recordAll();
     const auto& presses = probe.bench.roll().registries().presses;
     EXPECT_FALSE (probe.bench.roll().registries().presses.isBound ("focus")); // the router runs it
-    EXPECT_EQ (presses.names().size(), 40u);
+    EXPECT_EQ (presses.names().size(), 41u);
 
     // A plain Pencil press in the grid: every candidate before the grid (the help card only hears
     // of presses on itself), then every grid slot but the expression curve, in order.
@@ -289,7 +289,8 @@ TEST (PressDispatch, TheProbeWritesItsReportEvenWithAModalOpen)
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_EQ (bench.toast(), "Paint probe: copied to clipboard + " + file.getFullPathName());
     const auto written = file.loadFileAsString();
-    EXPECT_TRUE (written.startsWith ("Glimmerkey paint probe  " + juce::String (at.x) + ", " + juce::String (at.y) + "\r\n"));
+    EXPECT_TRUE (written.startsWith ("Glimmerkey paint probe  "));
+    EXPECT_TRUE (written.contains ("\r\nroll point " + juce::String (at.x) + ", " + juce::String (at.y) + "   roll size 900x500"));
     EXPECT_TRUE (written.contains ("[1] roll paint passes, in order (* = this pass CHANGED the pixel)\r\n"));
     EXPECT_TRUE (written.contains ("drawNotes"));
     EXPECT_TRUE (written.contains ("    roll final: "));

@@ -11,9 +11,15 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/ToolHint.h"
+#include "pianoroll/paint/HelpOverlay.h"
+#include "pianoroll/panels/PlaybackSettingsModal.h"
+#include "pianoroll/pitchtext/SetPitchPanel.h"
+#include "prefs/ShortcutRegistry.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tips/HeaderTip.h"
 #include "pianoroll/tips/ModifierTip.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/triggers/TriggerPublisher.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +211,181 @@ TEST (ChromeHover, TheLoopFlagTellsWhatAClickAndADragDo)
         bench.moveToPoint ({ juce::roundToInt (x - 5.0f), juce::roundToInt (top + 30.0f) });
         EXPECT_FALSE (time.loopFlagsHovered);
     }
+}
+
+TEST (ChromeHover, InTriggerModeACueStartInTheRulerNamesTheCue)
+{
+    auto options = wide();
+    options.withProcessor = true;
+    RollBench bench (options);
+    const auto geo = bench.geometry();
+    // The second cue starts half a pixel off the pixel grid, so a pointer lands 9.5 or 10.5 px away.
+    auto& cues = bench.processor()->triggers().cues();
+    cues.resize (2);
+    cues[0].beat = geo.xToBeat (300.0f);
+    cues[1].beat = geo.xToBeat (600.5f);
+    ASSERT_NEAR (geo.beatToX (cues[1].beat), 600.5f, 1e-3f);
+    bench.state().tool.playbackMode = 1;
+    const int y = (int) geo.noteGridArea().getY() - 5; // the ruler, under the navigation strip
+
+    struct Case
+    {
+        int x;
+        const char* hint;
+    };
+    const Case cases[] = { { 600, "Cue 2  |  Click to select, drag to move start point" },
+                           { 610, "Cue 2  |  Click to select, drag to move start point" },
+                           { 591, "Cue 2  |  Click to select, drag to move start point" },
+                           { 611, nullptr },
+                           { 590, nullptr } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.x);
+        bench.moveToPoint ({ c.x, y });
+        if (c.hint != nullptr)
+            EXPECT_EQ (statusLine (bench), c.hint);
+        else
+            EXPECT_FALSE (statusLine (bench).startsWith ("Cue")) << statusLine (bench);
+    }
+    const int second = 600;
+    // In Auto mode the cues say nothing; the ruler still offers the hand (the navigation strip
+    // above it and the header above that keep their own cursors).
+    bench.state().tool.playbackMode = 0;
+    bench.moveToPoint ({ second, y });
+    EXPECT_FALSE (statusLine (bench).startsWith ("Cue"));
+    EXPECT_TRUE (bench.roll().getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+}
+
+TEST (ChromeHover, ATipTheCallerPlacedOpensThereAndAboveWhenTheBottomHasNoRoom)
+{
+    HoverTip tip;
+    tip.title = "Octave";
+    tip.body = "Shifts the display by octaves.";
+    tip.area = { 500, 100, 20, 20 };
+    tip.box = { 400, 300, 260, 206 }; // under a 200 px panel at y 100
+    const auto placed = headerTipBounds (tip, 1200.0f, 1.0f, 700.0f);
+    EXPECT_FLOAT_EQ (placed.getX(), 400.0f);
+    EXPECT_FLOAT_EQ (placed.getY(), 300.0f);
+    EXPECT_FLOAT_EQ (placed.getWidth(), 260.0f) << "the caller's width, not one shrunk to the text";
+
+    // A roll too short for it below: the box goes above the panel.
+    const auto moved = headerTipBounds (tip, 1200.0f, 1.0f, 320.0f);
+    EXPECT_FLOAT_EQ (moved.getBottom(), 300.0f - 206.0f);
+    EXPECT_FLOAT_EQ (moved.getX(), 400.0f);
+
+    // Without a size the box sits over its control, right-aligned with it.
+    tip.box = { 400, 300, 0, 0 };
+    const auto plain = headerTipBounds (tip, 1200.0f, 1.0f, 700.0f);
+    EXPECT_FLOAT_EQ (plain.getRight(), tip.area.getRight());
+    EXPECT_LE (plain.getBottom(), tip.area.getY() - 8.0f + 0.01f);
+}
+
+TEST (ChromeHover, ThePlaybackSettingsExplainStartAtBarAndLoopCountWhereTheyAre)
+{
+    RollBench bench (wide());
+    const auto& context = bench.roll().context();
+    playbacksettings::open (context);
+    const auto l = playbacksettings::layOut (bench.geometry(), bench.state().panels.modalOffset);
+    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    struct Case
+    {
+        juce::Rectangle<float> area;
+        const char* hint;
+        bool hand;
+    };
+    const Case cases[] = {
+        { l.startLabel, "Start At Bar  |  Sets when Glimmerkey's playback begins relative to the DAW timeline", false },
+        { l.startHint, "Start At Bar  |  Sets when Glimmerkey's playback begins relative to the DAW timeline", false },
+        { l.loopLabel, "Loop Count  |  How many times Glimmerkey loops during DAW playback", false },
+        { l.loopHint, "Loop Count  |  How many times Glimmerkey loops during DAW playback", false },
+        { l.apply, "", true },
+        { l.close, "", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.hint);
+        ASSERT_FALSE (c.area.isEmpty());
+        bench.moveToPoint (c.area.getCentre().roundToInt());
+        EXPECT_EQ (bench.state().hover.controlHint, c.hint);
+        EXPECT_EQ (bench.roll().getMouseCursor() == hand, c.hand);
+    }
+    playbacksettings::close (context, false);
+}
+
+TEST (ChromeHover, AnOpenModalKeepsThePointerFromWhatLiesBeneathExceptSetPitchsOwnButtons)
+{
+    RollBench bench (wide());
+    const auto grip = bench.roll().surface().layout().keyboardGrip;
+    ASSERT_FALSE (grip.isEmpty());
+    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    // Tuning Snap open: the keys' grip under it says nothing.
+    bench.state().panels.modals.tuningSnap = true;
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_NE (bench.state().hover.controlHint, "Drag: resize key column  |  Double-click: auto-fit");
+    bench.state().panels.modals.tuningSnap = false;
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_EQ (bench.state().hover.controlHint, "Drag: resize key column  |  Double-click: auto-fit");
+
+    // Set Pitch open: the hand over its buttons, the arrow elsewhere, the grip silent.
+    bench.state().hover.controlHint.clear();
+    bench.state().panels.modals.setPitch = true;
+    const auto geo = bench.geometry();
+    const auto l = setPitchPanel::layoutFor (geo.width(), geo.height(), geo.uiScale());
+    for (const auto& button : { l.close, l.cancel, l.apply, l.noteMode, l.frequencyMode })
+    {
+        bench.moveToPoint (button.getCentre().roundToInt());
+        EXPECT_TRUE (bench.roll().getMouseCursor() == hand) << button.toString();
+    }
+    bench.moveToPoint (grip.getCentre());
+    EXPECT_TRUE (bench.roll().getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    EXPECT_TRUE (bench.state().hover.controlHint.isEmpty());
+}
+
+TEST (ChromeHover, TheShortcutListsThumbLightsUnderThePointerWithinFourPixels)
+{
+    RollBench::Options o;
+    o.width = 1200;
+    o.height = 420; // the list is longer than the panel
+    RollBench bench (o);
+    bench.state().panels.helpShown = true;
+    bench.state().layoutStale = true;
+    bench.render();
+    const auto bar = currentHelpScrollbar (bench.state(), bench.geometry(), glimmerkey::prefs::ShortcutRegistry::instance());
+    ASSERT_FALSE (bar.thumb.isEmpty()) << "no scrollbar at this height";
+    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    bench.moveToPoint ({ (int) bar.thumb.getCentreX(), (int) bar.thumb.getCentreY() });
+    EXPECT_TRUE (bench.state().help.thumbHovered);
+    EXPECT_TRUE (bench.roll().getMouseCursor() == hand);
+    bench.moveToPoint ({ (int) std::floor (bar.thumb.getX()) - 3, (int) bar.thumb.getCentreY() });
+    EXPECT_TRUE (bench.state().help.thumbHovered) << "4 px around the thumb count";
+    bench.moveToPoint ({ (int) std::floor (bar.thumb.getX()) - 40, (int) bar.thumb.getCentreY() });
+    EXPECT_FALSE (bench.state().help.thumbHovered);
+}
+
+TEST (ChromeHover, AModifierTipWaitingForItsTimeKeepsTheTimerUntilItIsDrawnAndGoesWithThePointer)
+{
+    // A tip whose wait ends while the pointer rests shows only if something keeps looking.
+    RollBench bench (wide());
+    bench.showAround (0.0, 60.0);
+    bench.moveTo (8.5, 64.0);
+    const auto& context = bench.roll().context();
+    const auto& host = context.host;
+    auto& tip = bench.roll().registries().folderStates.get<ModifierTipState>();
+    updateModifierTip (context, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    ASSERT_EQ (tip.line1, "Ctrl + drag: select notes");
+    // The keys held now, as the poll reads them: it sees no change.
+    tip.polledKeys = host.currentModifiers().getRawFlags()
+                     & (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+    bench.tick (5);
+    EXPECT_TRUE (host.isRollTimerRunning()) << "the tip has not been drawn yet";
+    tip.painted = true;
+    bench.tick (2);
+    EXPECT_FALSE (host.isRollTimerRunning()) << "drawn: the timer rests";
+
+    bench.leave();
+    tip.line1 = "left over";
+    context.host.startRollTimer (33);
+    bench.tick (2);
+    EXPECT_TRUE (tip.line1.isEmpty()) << "the tip goes with the pointer";
 }
