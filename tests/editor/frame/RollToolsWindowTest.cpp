@@ -1,6 +1,7 @@
 // The gestural tools in the real stand-alone app under a (virtual) X display, with a mouse and keys
 // driven from outside as a user's desktop would: the quick-detune rail pulled from a selected
-// note's box, a Brush stroke and a camera path point. Each runs the same steps in the editor
+// note's box, a Brush stroke, a camera path point and a Perform take while the app plays (the test
+// machine has no sound card, so this one also needs the app to play without one). Each runs the same steps in the editor
 // headlessly first (which also tells where things lie in the window); the state the app saves when
 // its window closes must hold the notes the steps make, and the camera point must show where it
 // was placed. Skipped without a display or XTEST. With
@@ -95,6 +96,11 @@ struct HeadlessEditor
         const auto& t = roll().surface().layout().transport;
         return inWindow ({ t.left + (float) tool * (t.buttonWidth + t.gap) + t.buttonWidth * 0.5f, t.top + t.buttonHeight * 0.5f });
     }
+    /** A rectangle of the roll, in window coordinates. */
+    juce::Rectangle<int> areaInWindow (juce::Rectangle<float> inRoll)
+    {
+        return inRoll.toNearestInt() + bench.editor().getLocalPoint (&roll(), juce::Point<int>());
+    }
     /** The selection box's bottom-middle handle. */
     Point boxBottomHandle()
     {
@@ -162,6 +168,10 @@ protected:
     }
 
     Window window() { return appwindow::appWindow (display); }
+    std::vector<unsigned long> pixels (juce::Rectangle<int> area)
+    {
+        return appwindow::pixelsOf (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
     void moveTo (Point p)
     {
         appwindow::movePointer (display, window(), p.x, p.y);
@@ -345,4 +355,71 @@ TEST_F (RollToolsWindow, AClickWithTheCameraToolPlacesACameraPathPointWhereItWas
     EXPECT_TRUE (appwindow::eventually (markerShows, std::chrono::seconds (10))) << "no camera point at " << marker.toString();
     appwindow::screenshot (display, window(), "camera-point");
     closeApp();
+}
+
+TEST_F (RollToolsWindow, APerformTakeHeldWhileTheAppPlaysIsSavedAsANoteOnTheHeldPitch)
+{
+    namespace pr = glimmerkey::pianoroll;
+    auto& h = *headless;
+    const Point pill = h.toolPill (pr::toolPerform);
+    h.bench.input().click (pill);
+    h.bench.tick();
+    ASSERT_EQ (h.roll().context().state.tool.tool, pr::toolPerform);
+    const auto g = h.geometry();
+    const auto grid = g.noteGridArea();
+    const float beatWidth = g.beatToX (1.0) - g.beatToX (0.0);
+    ASSERT_LE (g.beatToX (0.0), grid.getX() + beatWidth) << "the fresh roll shows where play starts";
+    // The take is held far right of where play starts: the pitch label beside the pointer then
+    // stays clear of the take's line, which grows from the playhead.
+    const Point hold = h.at (g.xToBeat (grid.getX() + grid.getWidth() * 0.8f), h.pitch);
+    // Rows well above the held one, over the first beats: the playhead's line crosses them
+    // once play runs (and nothing else draws there).
+    const auto sweep = h.areaInWindow (juce::Rectangle<float>::leftTopRightBottom (
+        g.beatToX (0.25), g.pitchToY (h.pitch + 7), g.beatToX (2.0), g.pitchToY (h.pitch + 5)));
+    // The take's line: the held row, from the start of play to short of the pointer.
+    const auto line = h.areaInWindow (juce::Rectangle<float>::leftTopRightBottom (
+        grid.getX(), g.pitchToY (h.pitch + 1), (float) hold.x - 60.0f, g.pitchToY (h.pitch - 1)));
+    const auto lineColumns = [&] {
+        const auto shown = pixels (line);
+        if (shown.empty())
+            return 0;
+        int columns = 0;
+        for (int x = 0; x < line.getWidth(); ++x)
+            for (int y = 0; y < line.getHeight(); ++y)
+            {
+                const auto pixel = shown[(size_t) (y * line.getWidth() + x)];
+                const int r = (int) ((pixel >> 16) & 0xff), gr = (int) ((pixel >> 8) & 0xff), b = (int) (pixel & 0xff);
+                if (r > 150 && r > 2 * gr && r > 2 * b)
+                {
+                    ++columns;
+                    break;
+                }
+            }
+        return columns;
+    };
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (pill);
+    moveTo (hold);
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    const auto still = pixels (sweep);
+    ASSERT_EQ (lineColumns(), 0) << "a red line before any take";
+    // Space counts a bar in, then plays.
+    tap (XK_space);
+    ASSERT_TRUE (appwindow::eventually ([&] { const auto now = pixels (sweep); return ! now.empty() && now != still; },
+                                        std::chrono::seconds (30)))
+        << "the playhead never moved after Space";
+    button (true);
+    const bool drawn = appwindow::eventually ([&] { return lineColumns() >= (int) beatWidth; }, std::chrono::seconds (30));
+    appwindow::screenshot (display, window(), "perform-take");
+    button (false);
+    tap (XK_space);
+    ASSERT_TRUE (drawn) << "the take's line never grew a beat long (" << lineColumns() << " px)";
+
+    const auto saved = closeAndReadNotes();
+    ASSERT_EQ (saved.size(), 1u) << "the take became one note";
+    EXPECT_EQ (saved[0].noteNumber, h.pitch);
+    EXPECT_GE (saved[0].lengthBeats, 0.75);
+    EXPECT_GE (saved[0].startBeat, 0.0);
 }
