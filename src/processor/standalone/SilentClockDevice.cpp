@@ -40,6 +40,7 @@ public:
         for (int channel = 0; channel < silentClockChannels; ++channel)
             activeOutputs.setBit (channel, outputChannels[channel]);
         output.setSize (silentClockChannels, blockSize);
+        output.clear();
         opened = true;
         return {};
     }
@@ -98,7 +99,10 @@ private:
 
         while (! threadShouldExit())
         {
-            output.clear();
+            // Cleared through the raw pointers: the buffer's own clear() would skip it, believing
+            // the buffer still clear since nothing wrote through the buffer itself.
+            for (int channel = 0; channel < numOutputs; ++channel)
+                juce::FloatVectorOperations::clear (outputs[channel], blockSize);
             callback->audioDeviceIOCallbackWithContext (noInputs, 0, outputs, numOutputs, blockSize, {});
             // Blocks are due on a fixed grid, so a wait cut short by whole milliseconds is made
             // up by the next one and the rate holds over time; after a stall (a suspended machine,
