@@ -1,6 +1,7 @@
 // The gestural tools in the real stand-alone app under a (virtual) X display, with a mouse and keys
-// driven from outside as a user's desktop would: the quick-detune rail pulled from a selected
-// note's box, a Brush stroke, a camera path point and a Perform take while the app plays (the test
+// driven from outside as a user's desktop would: a free transform dragged and applied, the
+// quick-detune rail pulled from a selected note's box, a Brush stroke, a camera path point and a
+// Perform take while the app plays (the test
 // machine has no sound card, so this one also needs the app to play without one). Each runs the same steps in the editor
 // headlessly first (which also tells where things lie in the window); the state the app saves when
 // its window closes must hold the notes the steps make, and the camera point must show where it
@@ -259,6 +260,52 @@ using rolltoolswindow::leftButton;
 using rolltoolswindow::ctrlLeft;
 using rolltoolswindow::HeadlessEditor;
 namespace appwindow = glimmerkey::test::appwindow;
+
+TEST_F (RollToolsWindow, AFreeTransformDraggedInsideItsMeshAndAppliedIsSavedAsTheMovedNotes)
+{
+    auto& h = *headless;
+    // Two notes, Ctrl+A, Ctrl+T; the mesh dragged from its middle two beats later and two rows
+    // up; Return applies it.
+    const Point first = h.at (h.beat, h.pitch), second = h.at (h.beat + 2.0, h.pitch + 4);
+    h.bench.input().click (first);
+    h.bench.tick();
+    h.bench.input().click (second);
+    h.bench.tick();
+    const auto drawn = h.notes();
+    ASSERT_EQ (drawn.size(), 2u);
+    h.bench.input().pressKey (JuceKeyPress ('A', juce::ModifierKeys::ctrlModifier, 0), &h.roll());
+    h.bench.input().pressKey (JuceKeyPress ('T', juce::ModifierKeys::ctrlModifier, 0), &h.roll());
+    h.bench.tick();
+    const auto& mesh = h.roll().context().state.freeTransform;
+    ASSERT_TRUE (mesh.open);
+    const double middleBeat = (mesh.x0 + mesh.x1) * 0.5, middlePitch = std::floor ((mesh.y0 + mesh.y1) * 0.5);
+    const Point from = h.at (middleBeat, middlePitch), to = h.at (middleBeat + 2.0, middlePitch + 2);
+    h.drag (from, to, leftButton, 8);
+    h.bench.input().pressKey (JuceKeyPress (JuceKeyPress::returnKey), &h.roll());
+    h.bench.tick();
+    ASSERT_FALSE (mesh.open);
+    const auto expected = h.notes();
+    ASSERT_EQ (expected.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (expected[i].noteNumber, drawn[i].noteNumber + 2) << "the drag moved the notes headlessly";
+        EXPECT_NEAR (expected[i].startBeat, drawn[i].startBeat + 2.0, 0.05);
+    }
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (first);
+    click (second);
+    holdKey (XK_Control_L, true);
+    tap (XK_a);
+    tap (XK_t);
+    holdKey (XK_Control_L, false);
+    appwindow::screenshot (display, window(), "transform-open");
+    drag (from, to, false, 8);
+    appwindow::screenshot (display, window(), "transform-dragged");
+    tap (XK_Return);
+    expectSameNotes (closeAndReadNotes(), expected);
+}
 
 TEST_F (RollToolsWindow, TheBottomHandleOfASelectedNotesBoxPullsAQuickDetuneThatIsSavedAsVoices)
 {
