@@ -1,7 +1,7 @@
 // The gestural tools in the real stand-alone app under a (virtual) X display, with a mouse and keys
 // driven from outside as a user's desktop would: a free transform dragged and applied, the
-// quick-detune rail pulled from a selected note's box, a Brush stroke, a camera path point and a
-// Perform take while the app plays (the test
+// quick-detune rail pulled from a selected note's box, a Brush stroke, a Cut line across a note, a
+// camera path point and a Perform take while the app plays (the test
 // machine has no sound card, so this one also needs the app to play without one). Each runs the same steps in the editor
 // headlessly first (which also tells where things lie in the window); the state the app saves when
 // its window closes must hold the notes the steps make, and the camera point must show where it
@@ -352,6 +352,34 @@ TEST_F (RollToolsWindow, ABrushStrokeAcrossTheGridIsSavedAsTheNoteItPaints)
     click (pill);
     drag (from, to, false, 10);
     appwindow::screenshot (display, window(), "brush-stroke");
+    expectSameNotes (closeAndReadNotes(), expected);
+}
+
+TEST_F (RollToolsWindow, ACutLineAcrossANoteIsSavedAsTheNoteInTwo)
+{
+    auto& h = *headless;
+    // A note painted two beats long with the Brush, then the Cut tool's line down across its middle.
+    const Point brush = h.toolPill (glimmerkey::pianoroll::toolBrush), pill = h.toolPill (glimmerkey::pianoroll::toolCut);
+    const Point from = h.at (h.beat, h.pitch), to = h.at (h.beat + 2.0, h.pitch);
+    const Point top = h.at (h.beat + 1.0, h.pitch + 2), bottom = h.at (h.beat + 1.0, h.pitch - 2);
+    h.bench.input().click (brush);
+    h.bench.tick();
+    h.drag (from, to, leftButton, 10);
+    ASSERT_EQ (h.notes().size(), 1u);
+    h.bench.input().click (pill);
+    h.bench.tick();
+    ASSERT_EQ (h.roll().context().state.tool.tool, glimmerkey::pianoroll::toolCut);
+    h.drag (top, bottom, leftButton, 6);
+    const auto expected = h.notes();
+    ASSERT_EQ (expected.size(), 2u) << "the line cut the note in two headlessly";
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (brush);
+    drag (from, to, false, 10);
+    click (pill);
+    drag (top, bottom, false, 6);
+    appwindow::screenshot (display, window(), "cut-line");
     expectSameNotes (closeAndReadNotes(), expected);
 }
 
