@@ -9,6 +9,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "processor/ProcessorSelfTest.h"
+#include "processor/standalone/SilentClockDevice.h"
 
 namespace
 {
@@ -43,6 +44,13 @@ public:
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             appProperties.getUserSettings(), false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts>());
+        // Without a sound card no device calls the processor, and play, the playhead and live
+        // takes would stand still: a silent clock stands in for it.
+        if (auto* holder = mainWindow->pluginHolder.get())
+        {
+            const auto savedSetup = appProperties.getUserSettings()->getXmlValue ("audioSetup");
+            glimmerkey::processor::silentclock::openWhenNeeded (holder->deviceManager, savedSetup.get());
+        }
         mainWindow->setVisible (true);
     }
 

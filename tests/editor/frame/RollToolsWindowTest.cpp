@@ -1,6 +1,8 @@
 // The gestural tools in the real stand-alone app under a (virtual) X display, with a mouse and keys
-// driven from outside as a user's desktop would: the quick-detune rail pulled from a selected
-// note's box, a Brush stroke and a camera path point. Each runs the same steps in the editor
+// driven from outside as a user's desktop would: a free transform dragged and applied, the
+// quick-detune rail pulled from a selected note's box, a Brush stroke, a Cut line across a note, a
+// camera path point and a Perform take while the app plays (the test
+// machine has no sound card, so this one also needs the app to play without one). Each runs the same steps in the editor
 // headlessly first (which also tells where things lie in the window); the state the app saves when
 // its window closes must hold the notes the steps make, and the camera point must show where it
 // was placed. Skipped without a display or XTEST. With
@@ -95,6 +97,11 @@ struct HeadlessEditor
         const auto& t = roll().surface().layout().transport;
         return inWindow ({ t.left + (float) tool * (t.buttonWidth + t.gap) + t.buttonWidth * 0.5f, t.top + t.buttonHeight * 0.5f });
     }
+    /** A rectangle of the roll, in window coordinates. */
+    juce::Rectangle<int> areaInWindow (juce::Rectangle<float> inRoll)
+    {
+        return inRoll.toNearestInt() + bench.editor().getLocalPoint (&roll(), juce::Point<int>());
+    }
     /** The selection box's bottom-middle handle. */
     Point boxBottomHandle()
     {
@@ -162,6 +169,10 @@ protected:
     }
 
     Window window() { return appwindow::appWindow (display); }
+    std::vector<unsigned long> pixels (juce::Rectangle<int> area)
+    {
+        return appwindow::pixelsOf (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
     void moveTo (Point p)
     {
         appwindow::movePointer (display, window(), p.x, p.y);
@@ -250,6 +261,52 @@ using rolltoolswindow::ctrlLeft;
 using rolltoolswindow::HeadlessEditor;
 namespace appwindow = glimmerkey::test::appwindow;
 
+TEST_F (RollToolsWindow, AFreeTransformDraggedInsideItsMeshAndAppliedIsSavedAsTheMovedNotes)
+{
+    auto& h = *headless;
+    // Two notes, Ctrl+A, Ctrl+T; the mesh dragged from its middle two beats later and two rows
+    // up; Return applies it.
+    const Point first = h.at (h.beat, h.pitch), second = h.at (h.beat + 2.0, h.pitch + 4);
+    h.bench.input().click (first);
+    h.bench.tick();
+    h.bench.input().click (second);
+    h.bench.tick();
+    const auto drawn = h.notes();
+    ASSERT_EQ (drawn.size(), 2u);
+    h.bench.input().pressKey (JuceKeyPress ('A', juce::ModifierKeys::ctrlModifier, 0), &h.roll());
+    h.bench.input().pressKey (JuceKeyPress ('T', juce::ModifierKeys::ctrlModifier, 0), &h.roll());
+    h.bench.tick();
+    const auto& mesh = h.roll().context().state.freeTransform;
+    ASSERT_TRUE (mesh.open);
+    const double middleBeat = (mesh.x0 + mesh.x1) * 0.5, middlePitch = std::floor ((mesh.y0 + mesh.y1) * 0.5);
+    const Point from = h.at (middleBeat, middlePitch), to = h.at (middleBeat + 2.0, middlePitch + 2);
+    h.drag (from, to, leftButton, 8);
+    h.bench.input().pressKey (JuceKeyPress (JuceKeyPress::returnKey), &h.roll());
+    h.bench.tick();
+    ASSERT_FALSE (mesh.open);
+    const auto expected = h.notes();
+    ASSERT_EQ (expected.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (expected[i].noteNumber, drawn[i].noteNumber + 2) << "the drag moved the notes headlessly";
+        EXPECT_NEAR (expected[i].startBeat, drawn[i].startBeat + 2.0, 0.05);
+    }
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (first);
+    click (second);
+    holdKey (XK_Control_L, true);
+    tap (XK_a);
+    tap (XK_t);
+    holdKey (XK_Control_L, false);
+    appwindow::screenshot (display, window(), "transform-open");
+    drag (from, to, false, 8);
+    appwindow::screenshot (display, window(), "transform-dragged");
+    tap (XK_Return);
+    expectSameNotes (closeAndReadNotes(), expected);
+}
+
 TEST_F (RollToolsWindow, TheBottomHandleOfASelectedNotesBoxPullsAQuickDetuneThatIsSavedAsVoices)
 {
     auto& h = *headless;
@@ -295,6 +352,34 @@ TEST_F (RollToolsWindow, ABrushStrokeAcrossTheGridIsSavedAsTheNoteItPaints)
     click (pill);
     drag (from, to, false, 10);
     appwindow::screenshot (display, window(), "brush-stroke");
+    expectSameNotes (closeAndReadNotes(), expected);
+}
+
+TEST_F (RollToolsWindow, ACutLineAcrossANoteIsSavedAsTheNoteInTwo)
+{
+    auto& h = *headless;
+    // A note painted two beats long with the Brush, then the Cut tool's line down across its middle.
+    const Point brush = h.toolPill (glimmerkey::pianoroll::toolBrush), pill = h.toolPill (glimmerkey::pianoroll::toolCut);
+    const Point from = h.at (h.beat, h.pitch), to = h.at (h.beat + 2.0, h.pitch);
+    const Point top = h.at (h.beat + 1.0, h.pitch + 2), bottom = h.at (h.beat + 1.0, h.pitch - 2);
+    h.bench.input().click (brush);
+    h.bench.tick();
+    h.drag (from, to, leftButton, 10);
+    ASSERT_EQ (h.notes().size(), 1u);
+    h.bench.input().click (pill);
+    h.bench.tick();
+    ASSERT_EQ (h.roll().context().state.tool.tool, glimmerkey::pianoroll::toolCut);
+    h.drag (top, bottom, leftButton, 6);
+    const auto expected = h.notes();
+    ASSERT_EQ (expected.size(), 2u) << "the line cut the note in two headlessly";
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (brush);
+    drag (from, to, false, 10);
+    click (pill);
+    drag (top, bottom, false, 6);
+    appwindow::screenshot (display, window(), "cut-line");
     expectSameNotes (closeAndReadNotes(), expected);
 }
 
@@ -345,4 +430,71 @@ TEST_F (RollToolsWindow, AClickWithTheCameraToolPlacesACameraPathPointWhereItWas
     EXPECT_TRUE (appwindow::eventually (markerShows, std::chrono::seconds (10))) << "no camera point at " << marker.toString();
     appwindow::screenshot (display, window(), "camera-point");
     closeApp();
+}
+
+TEST_F (RollToolsWindow, APerformTakeHeldWhileTheAppPlaysIsSavedAsANoteOnTheHeldPitch)
+{
+    namespace pr = glimmerkey::pianoroll;
+    auto& h = *headless;
+    const Point pill = h.toolPill (pr::toolPerform);
+    h.bench.input().click (pill);
+    h.bench.tick();
+    ASSERT_EQ (h.roll().context().state.tool.tool, pr::toolPerform);
+    const auto g = h.geometry();
+    const auto grid = g.noteGridArea();
+    const float beatWidth = g.beatToX (1.0) - g.beatToX (0.0);
+    ASSERT_LE (g.beatToX (0.0), grid.getX() + beatWidth) << "the fresh roll shows where play starts";
+    // The take is held far right of where play starts: the pitch label beside the pointer then
+    // stays clear of the take's line, which grows from the playhead.
+    const Point hold = h.at (g.xToBeat (grid.getX() + grid.getWidth() * 0.8f), h.pitch);
+    // Rows well above the held one, over the first beats: the playhead's line crosses them
+    // once play runs (and nothing else draws there).
+    const auto sweep = h.areaInWindow (juce::Rectangle<float>::leftTopRightBottom (
+        g.beatToX (0.25), g.pitchToY (h.pitch + 7), g.beatToX (2.0), g.pitchToY (h.pitch + 5)));
+    // The take's line: the held row, from the start of play to short of the pointer.
+    const auto line = h.areaInWindow (juce::Rectangle<float>::leftTopRightBottom (
+        grid.getX(), g.pitchToY (h.pitch + 1), (float) hold.x - 60.0f, g.pitchToY (h.pitch - 1)));
+    const auto lineColumns = [&] {
+        const auto shown = pixels (line);
+        if (shown.empty())
+            return 0;
+        int columns = 0;
+        for (int x = 0; x < line.getWidth(); ++x)
+            for (int y = 0; y < line.getHeight(); ++y)
+            {
+                const auto pixel = shown[(size_t) (y * line.getWidth() + x)];
+                const int r = (int) ((pixel >> 16) & 0xff), gr = (int) ((pixel >> 8) & 0xff), b = (int) (pixel & 0xff);
+                if (r > 150 && r > 2 * gr && r > 2 * b)
+                {
+                    ++columns;
+                    break;
+                }
+            }
+        return columns;
+    };
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    click (pill);
+    moveTo (hold);
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    const auto still = pixels (sweep);
+    ASSERT_EQ (lineColumns(), 0) << "a red line before any take";
+    // Space counts a bar in, then plays.
+    tap (XK_space);
+    ASSERT_TRUE (appwindow::eventually ([&] { const auto now = pixels (sweep); return ! now.empty() && now != still; },
+                                        std::chrono::seconds (30)))
+        << "the playhead never moved after Space";
+    button (true);
+    const bool drawn = appwindow::eventually ([&] { return lineColumns() >= (int) beatWidth; }, std::chrono::seconds (30));
+    appwindow::screenshot (display, window(), "perform-take");
+    button (false);
+    tap (XK_space);
+    ASSERT_TRUE (drawn) << "the take's line never grew a beat long (" << lineColumns() << " px)";
+
+    const auto saved = closeAndReadNotes();
+    ASSERT_EQ (saved.size(), 1u) << "the take became one note";
+    EXPECT_EQ (saved[0].noteNumber, h.pitch);
+    EXPECT_GE (saved[0].lengthBeats, 0.75);
+    EXPECT_GE (saved[0].startBeat, 0.0);
 }

@@ -187,14 +187,16 @@ TEST (ScanAudioCard, BadFilesGiveAMessageOrAWorkingLayer)
     struct Case
     {
         const char* name;
-        int kind; // 0 tone, 1 garbage bytes, 2 an empty file
+        int kind; // 0 tone, 1 garbage bytes, 2 an empty file, 3 the MP3 fixture (0.75 s, its decoder's padding on top)
         double rate;
         int channels;
         bool works;
+        double seconds = 0.6, tolerance = 0.05;
     };
     const Case cases[] = {
         { "broken.wav", 1, 0.0, 0, false }, { "empty.wav", 2, 0.0, 0, false },     { "mono.wav", 0, 22050.0, 1, true },
         { "six.wav", 0, 22050.0, 6, true },  { "low.wav", 0, 8000.0, 1, true },      { "high.wav", 0, 192000.0, 2, true },
+        { "clicks.MP3", 3, 0.0, 0, true, 0.75, 0.1 },
     };
     for (const auto& k : cases)
     {
@@ -205,6 +207,8 @@ TEST (ScanAudioCard, BadFilesGiveAMessageOrAWorkingLayer)
             test::writeScanTone (file, 440.0, 0.6, k.rate, k.channels);
         else if (k.kind == 1)
             file.replaceWithText ("RIFF this is not audio at all");
+        else if (k.kind == 3)
+            ASSERT_TRUE (juce::File (GK_TEST_DATA_DIR).getChildFile ("spectral").getChildFile ("clicks44k.mp3").copyFileTo (file));
         else
             file.create();
         roll.bench.roll().openScanAudio (file);
@@ -220,7 +224,7 @@ TEST (ScanAudioCard, BadFilesGiveAMessageOrAWorkingLayer)
         if (k.works)
         {
             EXPECT_NE (a.colourImage(), nullptr);
-            EXPECT_NEAR (a.analysedSeconds(), 0.6, 0.05);
+            EXPECT_NEAR (a.analysedSeconds(), k.seconds, k.tolerance);
         }
         else
         {

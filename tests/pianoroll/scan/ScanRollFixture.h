@@ -25,7 +25,8 @@ struct ImmediateScanJobs : platform::JobRegistry
 };
 
 /** Writes `seconds` of a sine at `hz` (every channel alike) as a 16-bit WAV. */
-inline juce::File writeScanTone (const juce::File& file, double hz, double seconds, double rate = 22050.0, int channels = 1)
+inline juce::File writeScanTone (const juce::File& file, double hz, double seconds, double rate = 22050.0, int channels = 1,
+                                 double secondHalfHz = 0.0)
 {
     file.deleteFile();
     juce::WavAudioFormat wav;
@@ -38,7 +39,7 @@ inline juce::File writeScanTone (const juce::File& file, double hz, double secon
     juce::AudioBuffer<float> buffer (channels, n);
     for (int i = 0; i < n; ++i)
         for (int c = 0; c < channels; ++c)
-            buffer.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
+            buffer.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * (secondHalfHz > 0.0 && i >= n / 2 ? secondHalfHz : hz) * i / rate));
     writer->writeFromAudioSampleBuffer (buffer, 0, n);
     return file;
 }

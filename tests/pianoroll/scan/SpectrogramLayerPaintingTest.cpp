@@ -12,12 +12,14 @@ namespace painting = glimmerkey::pianoroll::spectrogramPainting;
 
 namespace
 {
-/** A roll with `count` analysed layers of one second of 440 Hz, from beat 0 at 120 BPM. */
+/** A roll with `count` analysed layers of one second of 440 Hz (its second half at another
+    frequency when one is given), from beat 0 at 120 BPM. */
 struct PaintedLayers : test::ScanRoll
 {
-    explicit PaintedLayers (int count = 1, test::RollBench::Options options = { 1200, 800 }) : test::ScanRoll (options)
+    explicit PaintedLayers (int count = 1, test::RollBench::Options options = { 1200, 800 }, double secondHalfHz = 0.0)
+        : test::ScanRoll (options)
     {
-        const auto file = test::writeScanTone ((folder / "a440.wav"), 440.0, 1.0);
+        const auto file = test::writeScanTone ((folder / "a440.wav"), 440.0, 1.0, 22050.0, 1, secondHalfHz);
         for (int i = 0; i < count; ++i)
         {
             auto* layer = layers.addLayer (file.getFullPathName(), "A" + juce::String (i), 0, false, false);
@@ -86,35 +88,45 @@ TEST (SpectrogramLayerPainting, TheLayerShowsOverItsSpanAtItsPitchAndNowhereElse
 
 TEST (SpectrogramLayerPainting, AScrolledViewLooksAsAFreshPaintOfTheSameView)
 {
-    PaintedLayers t (1, { 700, 450 });
+    // The tone steps from A4 to E5 at beat 1: what a scroll brings in differs from what it takes away.
+    PaintedLayers t (1, { 700, 450 }, 659.26);
     ASSERT_TRUE (t.ready);
     t.layers.activeLayer()->analyzer->fineViewEnabled = false;
     const auto grid = t.bench.geometry().noteGridArea().toNearestInt();
     // The picture is sampled without smoothing, stepping from where each run of pixels starts: a
-    // pixel may take the next frame's colour, which along a steady tone is all but the same.
-    // Anything else (a strip left stale, a turned ring read back wrong) is another colour.
+    // pixel may take the colour of the frame or the bin beside it, which the fresh paint shows in
+    // the pixel beside it. Anything else (a strip left stale, a turned ring read back wrong) is
+    // another colour.
     const auto wrong = [&] (const juce::Image& scrolled, const juce::Image& fresh) {
+        const auto apart = [] (juce::Colour a, juce::Colour b) {
+            return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()) });
+        };
         int n = 0;
         for (int y = grid.getY(); y < grid.getBottom(); ++y)
             for (int x = grid.getX(); x < grid.getRight(); ++x)
             {
-                const auto a = scrolled.getPixelAt (x, y), b = fresh.getPixelAt (x, y);
-                const int apart = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                              std::abs (a.getBlue() - b.getBlue()) });
-                n += apart > 12 ? 1 : 0;
+                const auto a = scrolled.getPixelAt (x, y);
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && ! matched; ++dy)
+                    for (int dx = -1; dx <= 1 && ! matched; ++dx)
+                        matched = grid.contains (x + dx, y + dy) && apart (a, fresh.getPixelAt (x + dx, y + dy)) <= 12;
+                n += matched ? 0 : 1;
             }
         return n;
     };
     t.bench.render();
     // Small and large moves, left and right, up and down, and both at once; each frame is
     // compared with the same view painted from nothing.
-    // Then zoomed in, the tone's start in view and the tone running past the grid's right edge.
+    // Then zoomed in, the tone's start in view and the tone running past the grid's right edge;
+    // last moved on by small steps across the step to E5: the columns coming in from the right
+    // show E5 where the ring still holds the A4 that left on the left.
     const struct
     {
         double beat, pitch;
         float zoom;
     } views[] = { { -0.3, 69.0, 1 }, { -0.25, 69.0, 1 }, { 0.4, 69.0, 1 }, { 0.4, 72.0, 1 }, { -0.1, 66.0, 1 }, { 3.0, 60.0, 1 }, { -0.2, 69.5, 1 },
-                  { -0.08, 69.0, 12 }, { -0.06, 69.0, 12 }, { 0.02, 69.0, 12 }, { -0.01, 69.5, 12 }, { 0.05, 68.0, 12 } };
+                  { -0.08, 69.0, 12 }, { -0.06, 69.0, 12 }, { 0.02, 69.0, 12 }, { -0.01, 69.5, 12 }, { 0.05, 68.0, 12 },
+                  { 0.3, 72.5, 30 }, { 0.34, 72.5, 30 }, { 0.4, 72.5, 30 }, { 0.43, 72.5, 30 }, { 0.41, 72.5, 30 } };
     const float zoom = t.bench.state().view.zoomX;
     for (const auto& v : views)
     {
