@@ -390,6 +390,7 @@ TEST_F (BarPaint, ARollTooNarrowForTheStripDrawsNoChips)
 {
     RollBench narrow ({ 260, 500 });
     narrow.roll().setExpressionPanelOpen (true);
+    narrow.state().panels.expression.laneKind = 1; // the pressure tab's row of buttons is the widest
     narrow.paintReport();
     const auto& a = narrow.roll().registries().folderStates.get<pr::LanesState>().areas;
     EXPECT_FLOAT_EQ (a.tabViewport.getWidth(), 0.0f);
