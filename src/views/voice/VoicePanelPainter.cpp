@@ -57,7 +57,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     if (! l.dropZone.isEmpty())
         paintDropZone (g, l.dropZone, view, in.playFraction);
 
-    VoiceDisplayCards::paint (g, l, view);
+    VoiceDisplayCards::paint (g, l, view, in);
 
     if (! l.grip.isEmpty())
     {
@@ -263,7 +263,18 @@ juce::String VoiceDisplayCards::noteAndCents (float pitch)
     return name + (cents > 0 ? " +" : " ") + juce::String (cents) + "c";
 }
 
-void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view)
+pitchroll::Columns VoiceDisplayCards::rollColumns (const VoicePanelView& view)
+{
+    pitchroll::Columns c;
+    c.input = view.inputPitch.data();
+    c.output = view.pitch.data();
+    c.note = view.target.data();
+    c.length = VoicePanelView::pitchColumns;
+    c.write = view.pitchWrite;
+    return c;
+}
+
+void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in)
 {
     const char* titles[] = { "AUDIO", "VOWEL", "PITCH" };
     const auto accent = prefs::ThemeStore::instance().accent();
@@ -317,31 +328,13 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         paintPitchWheel (g, a, view);
     else if (! a.isEmpty())
     {
-        juce::Graphics::ScopedSaveState inside (g); // notes far from the sung pitch stay in the card
-        g.reduceClipRegion (a.toNearestInt());
-        const int n = VoicePanelView::pitchColumns;
-        const int newest = (view.pitchWrite + n - 1) % n;
-        float centre = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : 60.0f;
-        const float span = 12.0f;
-        const int cols = std::min (n, std::max ((int) a.getWidth(), 1));
-        const auto yOf = [&] (float p) { return a.getCentreY() - (p - centre) / span * a.getHeight(); };
-        for (int x = 0; x < cols; ++x)
-        {
-            const size_t i = (size_t) ((view.pitchWrite + n - cols + x) % n);
-            if (view.target[i] >= 0)
-            {
-                g.setColour (juce::Colour (0x3322c55e));
-                const float y = yOf ((float) view.target[i]);
-                g.fillRect (a.getX() + (float) x, y - a.getHeight() / span * 0.5f, 1.0f, a.getHeight() / span);
-            }
-            if (view.pitch[i] > 0.0f)
-            {
-                g.setColour (accent);
-                const float y = yOf (view.pitch[i]);
-                if (y >= a.getY() && y <= a.getBottom())
-                    g.fillRect (a.getX() + (float) x, y - 1.0f, 1.0f, 2.0f);
-            }
-        }
+        // The card's roll drops pitches where no note sounds, so it shows what leaves as MIDI.
+        auto style = in.roll;
+        style.span = 14.0f;
+        style.labels = false;
+        style.hideSilent = true;
+        float spare = view.cardRollCentre;
+        pitchroll::paint (g, a, rollColumns (view), style, in.cardRollCentre != nullptr ? *in.cardRollCentre : spare);
     }
     if (! l.cardRects[2].isEmpty())
     {

@@ -2,6 +2,7 @@
 
 #include "views/voice/VoicePanelLayout.h"
 #include "views/voice/VoicePanelView.h"
+#include "views/voice/cards/PitchRollPaint.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,6 +15,9 @@ struct VoicePaintInputs
     float gateOn = 0.0f, gateOff = 0.0f; ///< linear, for the meter's gate marks
     float quietDb = -34.0f, fullDb = -8.0f;
     double playFraction = -1.0; ///< the file's play position, -1 with no file
+    /** The pitch roll's tuning and state (the card's centre moves as the voice leaves it). */
+    pitchroll::Style roll;
+    float* cardRollCentre = nullptr;
 };
 
 /** Draws the panel's own surface, back to front: background, header, status line, source row
@@ -33,7 +37,9 @@ struct VoicePanelPainter
     (roll of the sung pitch with the note boxes and a cents needle). */
 struct VoiceDisplayCards
 {
-    static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view);
+    static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** The roll's columns over the view's histories. */
+    static pitchroll::Columns rollColumns (const VoicePanelView& view);
     /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit
         and the needle at where the voice is, green within 12 cents of the note. */
     static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view);

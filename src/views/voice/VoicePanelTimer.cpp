@@ -272,6 +272,8 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     const int w = view.pitchWrite;
     view.pitch[(size_t) w] = std::max (eng.displayPitch.load(), 0.0f);
     view.target[(size_t) w] = eng.currentNote();
+    const float raw = eng.rawPitch.load();
+    view.inputPitch[(size_t) w] = raw > 0.0f ? raw + (float) eng.settings.shift() : 0.0f;
     view.pitchWrite = (w + 1) % VoicePanelView::pitchColumns;
     if (const float p = eng.displayPitch.load(); p > 0.0f)
     {

@@ -38,6 +38,9 @@ struct VoicePanelView
     std::vector<float> wave;                      ///< newest input, for the audio card
     std::array<float, pitchColumns> pitch {};     ///< MIDI pitch per tick, 0 = unvoiced
     std::array<int, pitchColumns> target {};      ///< the engine's note per tick, -1 none
+    std::array<float, pitchColumns> inputPitch {}; ///< the sung pitch before correction, shifted like the notes
+    /** The pitch card roll's centre (semitones), -1 until the first voiced pitch. */
+    float cardRollCentre = -1.0f;
     int pitchWrite = 0;
     std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
     float needleCents = 0.0f;

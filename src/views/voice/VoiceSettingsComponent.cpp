@@ -40,6 +40,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
         VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.settings.gateOn.load(), ctx.engine.settings.gateOff.load());
     };
     tune.build (build);
+    tune.rollBox.attach (ctx, view);
     track.autoTuneKnob = &tune.autoTune;
     routes.build (build);
     cal.build (build);
@@ -341,6 +342,8 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.gateOff = ctx.engine.settings.gateOff.load();
     in.quietDb = ctx.engine.settings.loudFloorDb.load();
     in.fullDb = ctx.engine.settings.loudTopDb.load();
+    in.roll = voiceRollStyle (ctx);
+    in.cardRollCentre = &view.cardRollCentre;
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
     VoicePanelPainter::paint (g, layout, view, in);

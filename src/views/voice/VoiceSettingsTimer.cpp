@@ -71,6 +71,8 @@ void VoiceSettingsComponent::tick()
 
     if (view.activeTab == tabTrack)
         track.waveBox.repaint();
+    if (view.activeTab == tabTune)
+        tune.rollBox.repaint();
     // One repaint of the panel's own surface: header, status, cards and meter.
     repaint (layout.header.getUnion (layout.meter).getUnion (layout.dropZone.isEmpty() ? layout.meter : layout.dropZone));
 }

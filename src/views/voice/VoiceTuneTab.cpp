@@ -217,6 +217,7 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     keyResults.scale = b.scale;
     keyResults.onChipClicked = [this] (int i) { applyKeyCandidate (i); };
     b.panel.addAndMakeVisible (keyResults);
+    b.panel.addAndMakeVisible (rollBox);
 
     b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key.");
     keepInKey.onClick = [this, &s] { s.noteSnapKey.exchange (keepInKey.getToggleState()); };
@@ -282,12 +283,13 @@ std::vector<VoicePanelRow> VoiceTuneTab::rows()
         { {}, 24, { { &bindCaption, 40 }, { &bind, 0 }, { &learn, 70 } } },
         { {}, 20, { { &keyResults, 0 } } },
         { {}, 22, { { &keepInKey, 0 } } },
+        { {}, 150, { { &rollBox, 0 } } },
     };
 }
 
 std::vector<juce::Component*> VoiceTuneTab::controls()
 {
     return { &keyCaption, &bindCaption, &presetCaption, &key, &scale, &preset, &bind, &smooth, &autoTune, &retune, &flex,
-             &humanize, &low, &high, &learn, &keepInKey, &detect, &keyResults };
+             &humanize, &low, &high, &learn, &keepInKey, &detect, &keyResults, &rollBox };
 }
 } // namespace glimmerkey::views
