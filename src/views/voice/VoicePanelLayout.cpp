@@ -21,8 +21,9 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     l.source = area.removeFromTop (S (20));
     auto src = l.source;
     l.micFileSwitch = src.removeFromLeft (S (84));
+    // The switch's two segments: the last takes the odd pixel.
     l.micPill = l.micFileSwitch.withWidth (l.micFileSwitch.getWidth() / 2);
-    l.filePill = l.micFileSwitch.withTrimmedLeft (l.micFileSwitch.getWidth() / 2);
+    l.filePill = l.micFileSwitch.withTrimmedLeft (l.micPill.getWidth());
     src.removeFromLeft (S (6));
     if (in.fileMode)
     {

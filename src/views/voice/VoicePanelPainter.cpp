@@ -8,18 +8,26 @@ namespace glimmerkey::views
 {
 namespace
 {
-void pill (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& text, bool on, juce::Colour onColour)
+/** MONITOR and RECORD: a card with a light and the word, the light and a tint in `colour` when on. */
+void headerPill (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& text, bool on, juce::Colour colour, float scale)
 {
-    if (r.isEmpty())
+    if (r.getWidth() <= 0 || r.getHeight() <= 0)
         return;
-    const auto box = r.toFloat().reduced (1.0f);
-    g.setColour (on ? onColour.withAlpha (0.22f) : juce::Colour (0xff0a0a10));
-    g.fillRoundedRectangle (box, box.getHeight() * 0.5f);
-    g.setColour (on ? onColour : juce::Colour (0xff252530));
-    g.drawRoundedRectangle (box, box.getHeight() * 0.5f, 1.0f);
-    g.setColour (on ? onColour : juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFontSemiBold (10.0f));
-    g.drawText (text, r, juce::Justification::centred);
+    auto box = r.toFloat();
+    uikit::drawCard (g, box, on, false, colour);
+    const float x = (float) r.getX(), y = (float) r.getY(), w = (float) r.getWidth(), h = (float) r.getHeight();
+    if (on)
+    {
+        g.setColour (colour.withAlpha ((juce::uint8) 0x2e));
+        g.fillRoundedRectangle (x + 1.0f, y + 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f), 2.0f);
+    }
+    g.setColour (on ? colour : juce::Colour (0xff3a3a48));
+    g.fillEllipse (x + (float) VoicePanelLayout::s (scale, 13) - 4.0f, y + h * 0.5f - 4.0f, 8.0f, 8.0f);
+    const int indent = VoicePanelLayout::s (scale, 20);
+    g.setFont (uikit::uiFontSemiBold (8.5f));
+    g.setColour (juce::Colour (on ? 0xffcbd5e1 : 0xff555568));
+    g.drawText (text, juce::Rectangle<int> (r.getX() + indent, r.getY(), std::max (r.getWidth() - indent, 0), r.getHeight()),
+                juce::Justification::centredLeft, true);
 }
 
 float meterX (juce::Rectangle<float> a, float db) { return a.getX() + a.getWidth() * juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f); }
@@ -37,7 +45,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     {
         // The light says at a glance whether voice audio is arriving (green) or still awaited (yellow).
         const auto light = juce::Rectangle<float> (5.0f, 5.0f).withCentre ({ (float) l.status.getX() + 4.0f, (float) l.status.getCentreY() });
-        g.setColour (view.sideChainActive || view.sendActive ? juce::Colour (0xff22c55e) : juce::Colour (0xfffacc15));
+        g.setColour (view.sideChainActive || view.sendActive ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
         g.fillEllipse (light);
     }
     g.setFont (uikit::uiFontSemiBold (11.0f));
@@ -49,10 +57,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         g.drawFittedText (view.adviceText, l.status.withTrimmedLeft (l.status.getWidth() / 2), juce::Justification::centredRight, 1, 0.7f);
     }
 
-    pill (g, l.micPill, "MIC", ! view.fileMode, juce::Colour (0xff22c55e));
-    pill (g, l.filePill, "FILE", view.fileMode, juce::Colour (0xff38bdf8));
-    pill (g, l.monitorPill, "MONITOR", in.monitorOn, juce::Colour (0xff22c55e));
-    pill (g, l.recordPill, "RECORD", in.recordOn, juce::Colour (0xffef4444));
+    paintHeaderControls (g, l, view, in);
 
     if (! l.dropZone.isEmpty())
         paintDropZone (g, l.dropZone, view, in.playFraction);
@@ -81,6 +86,55 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 
     for (const auto& [r, text] : l.captions)
         uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+}
+
+juce::Rectangle<int> VoicePanelPainter::segmentBounds (juce::Rectangle<int> r, int i, int n)
+{
+    n = std::max (n, 1);
+    const int w = r.getWidth() / n;
+    const int x = r.getX() + i * w;
+    return { x, r.getY(), i == n - 1 ? r.getRight() - x : w, r.getHeight() };
+}
+
+void VoicePanelPainter::drawSegmentedSwitch (juce::Graphics& g, juce::Rectangle<int> r, const juce::StringArray& items, int selected,
+                                             juce::Colour accent)
+{
+    auto box = r.toFloat();
+    uikit::drawCard (g, box, false, false, juce::Colour());
+    const int n = std::max (items.size(), 1);
+    for (int i = 0; i < items.size(); ++i)
+    {
+        const auto seg = segmentBounds (r, i, n);
+        if (i == selected)
+        {
+            const auto f = seg.toFloat();
+            const auto lit = juce::Rectangle<float> (f.getX() + 1.5f, f.getY() + 1.5f, std::max (f.getWidth() - 3.0f, 0.0f),
+                                                     std::max (f.getHeight() - 3.0f, 0.0f));
+            g.setColour (accent.withAlpha ((juce::uint8) 0x42));
+            g.fillRoundedRectangle (lit, 2.0f);
+            g.setColour (accent.withAlpha ((juce::uint8) 0xb2));
+            g.drawRoundedRectangle (lit, 2.0f, 1.0f);
+        }
+        if (i > 0 && r.getHeight() - 4 > 0)
+        {
+            g.setColour (juce::Colour (0xff252530));
+            g.fillRect (seg.getX(), r.getY() + 2, 1, r.getHeight() - 4);
+        }
+        g.setFont (uikit::uiFontSemiBold (8.5f).withExtraKerningFactor (0.01f));
+        g.setColour (juce::Colour (i == selected ? 0xffcbd5e1 : 0xff555568));
+        g.drawText (items[i], seg, juce::Justification::centred, true);
+    }
+}
+
+void VoicePanelPainter::paintHeaderControls (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view,
+                                             const VoicePaintInputs& in)
+{
+    if (l.micFileSwitch.getWidth() <= 0 || l.micFileSwitch.getHeight() <= 0)
+        return;
+    const auto accent = prefs::ThemeStore::instance().accent();
+    drawSegmentedSwitch (g, l.micFileSwitch, { "MIC", "FILE" }, view.fileMode ? 1 : 0, accent);
+    headerPill (g, l.monitorPill, "MONITOR", in.monitorOn, accent, view.layoutScale);
+    headerPill (g, l.recordPill, "RECORD", in.recordOn, juce::Colour (0xffef4444), view.layoutScale);
 }
 
 std::pair<juce::String, juce::Colour> VoicePanelPainter::meterReadout (float heldPeak)

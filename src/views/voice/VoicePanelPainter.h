@@ -27,6 +27,12 @@ struct VoicePanelPainter
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
     static void paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** The MIC/FILE switch and the MONITOR and RECORD pills. */
+    static void paintHeaderControls (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** A row of equal segments, the selected one lit in `accent`. */
+    static void drawSegmentedSwitch (juce::Graphics& g, juce::Rectangle<int> r, const juce::StringArray& items, int selected, juce::Colour accent);
+    /** Segment i of n: w / max(n, 1) wide (whole pixels), the last taking the remainder. */
+    static juce::Rectangle<int> segmentBounds (juce::Rectangle<int> r, int i, int n);
     /** The meter's readout of the held peak: "--" at 0.00001 or less, else dB with one decimal,
         coloured red from -3 dB, yellow from -6, green from -18, sky above -40, else grey. */
     static std::pair<juce::String, juce::Colour> meterReadout (float heldPeak);

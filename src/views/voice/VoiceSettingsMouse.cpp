@@ -32,9 +32,13 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
     }
     if (layout.monitorPill.contains (p))
     {
+        // Live preview: the preview keeps sounding during playback for as long as it is on.
+        const bool on = ! ctx.state.voiceInputEnabled;
+        ctx.state.previewPlayback = on;
         if (ctx.setVoiceInputEnabled)
-            ctx.setVoiceInputEnabled (! ctx.state.voiceInputEnabled);
-        repaint();
+            ctx.setVoiceInputEnabled (on);
+        applyOutputToggles();
+        repaint (layout.monitorPill.expanded (2));
         return;
     }
     if (layout.recordPill.contains (p))

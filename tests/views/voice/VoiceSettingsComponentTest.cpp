@@ -376,7 +376,7 @@ TEST_F (VoicePanel, TheGripLightsUnderThePointerAndTheStatusLightTurnsGreenWhenV
 
     auto image = bench.render();
     EXPECT_EQ (test::ComponentBench::pixel (image, square), uikit::cardMutedColour());
-    EXPECT_EQ (test::ComponentBench::pixel (image, light), juce::Colour (0xfffacc15)); // waiting for voice audio
+    EXPECT_EQ (test::ComponentBench::pixel (image, light), juce::Colour (0xffeab308)); // waiting for voice audio
 
     bench.mouseMove (square);
     source = 2; // the audio send is feeding the bus
