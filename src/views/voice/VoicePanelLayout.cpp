@@ -71,7 +71,7 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     }
     l.grip = area.removeFromTop (S (9));
     l.meter = area.removeFromTop (S (14));
-    l.meterReadout = l.meter.removeFromRight (S (52)); // the held peak in dB
+    l.meterReadout = l.meter.withTrimmedLeft (std::max (l.meter.getWidth() - S (52), 0)); // the held peak in dB, inside the strip
     area.removeFromTop (S (4));
 
     l.tabs = area.removeFromTop (S (26));

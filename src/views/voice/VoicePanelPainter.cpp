@@ -1,6 +1,7 @@
 #include "views/voice/VoicePanelPainter.h"
 
 #include "prefs/ThemeStore.h"
+#include "views/voice/cards/LevelMeterPaint.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
@@ -30,7 +31,6 @@ void headerPill (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& 
                 juce::Justification::centredLeft, true);
 }
 
-float meterX (juce::Rectangle<float> a, float db) { return a.getX() + a.getWidth() * juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f); }
 } // namespace
 
 void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in)
@@ -75,13 +75,17 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
             g.fillRect (std::floor (grip.getX() + grip.getWidth() * 0.5f) - 1.5f + 6.0f * (float) i, std::floor (midY) - 1.5f, 3.0f, 3.0f);
     }
 
-    paintMeter (g, l.meter, view, in);
-    if (! l.meterReadout.isEmpty())
     {
-        const auto [readout, readoutColour] = meterReadout (view.levelHold);
-        g.setFont (uikit::uiFontSemiBold (9.0f));
-        g.setColour (readoutColour);
-        g.drawText (readout, l.meterReadout.reduced (3, 0), juce::Justification::centredRight, false);
+        levelmeter::Inputs meter;
+        meter.level = view.level;
+        meter.peak = view.levelHold;
+        meter.clipHold = view.clipTicks;
+        meter.gateOn = in.gateOn;
+        meter.gateOff = in.gateOff;
+        meter.dragged = view.draggedThreshold;
+        meter.pointer = view.meterPointer;
+        meter.scale = view.layoutScale;
+        levelmeter::paint (g, l.meter, meter);
     }
 
     for (const auto& [r, text] : l.captions)
@@ -149,34 +153,6 @@ std::pair<juce::String, juce::Colour> VoicePanelPainter::meterReadout (float hel
                         : db > -40.0f  ? juce::Colour (0xff38bdf8)
                                        : juce::Colour (0xff94a3b8);
     return { juce::String (db, 1), colour };
-}
-
-void VoicePanelPainter::paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in)
-{
-    if (area.isEmpty())
-        return;
-    const auto a = area.toFloat().reduced (0.0f, 2.0f);
-    g.setColour (juce::Colour (0xff060b14));
-    g.fillRoundedRectangle (a, 2.0f);
-    // The loudness range shaded behind the level.
-    g.setColour (juce::Colour (0x1838bdf8));
-    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (meterX (a, in.quietDb), a.getY(), meterX (a, in.fullDb), a.getBottom()));
-    const auto db = [] (float v) { return v > 0.0f ? 20.0f * std::log10 (v) : -60.0f; };
-    const float x = meterX (a, db (view.level));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff16a34a), a.getX(), 0.0f, juce::Colour (0xffeab308),
-                                             meterX (a, -6.0f), 0.0f, false));
-    g.fillRoundedRectangle (a.withRight (x), 2.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.7f));
-    g.fillRect (meterX (a, db (view.levelHold)) - 0.75f, a.getY(), 1.5f, a.getHeight());
-    g.setColour (juce::Colour (0xff22c55e));
-    g.fillRect (meterX (a, db (in.gateOn)) - 1.0f, a.getY() - 2.0f, 2.0f, a.getHeight() + 4.0f);
-    g.setColour (juce::Colour (0xffeab308));
-    g.fillRect (meterX (a, db (in.gateOff)) - 1.0f, a.getY() - 2.0f, 2.0f, a.getHeight() + 4.0f);
-    if (view.clipTicks > 0)
-    {
-        g.setColour (juce::Colour (0xffef4444));
-        g.fillEllipse (a.getRight() - a.getHeight(), a.getY(), a.getHeight(), a.getHeight());
-    }
 }
 
 void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction)

@@ -13,7 +13,6 @@ struct VoicePaintInputs
 {
     bool monitorOn = false, recordOn = false;
     float gateOn = 0.0f, gateOff = 0.0f; ///< linear, for the meter's gate marks
-    float quietDb = -34.0f, fullDb = -8.0f;
     double playFraction = -1.0; ///< the file's play position, -1 with no file
     /** The pitch roll's tuning and state (the card's centre moves as the voice leaves it). */
     pitchroll::Style roll;
@@ -26,7 +25,6 @@ struct VoicePaintInputs
 struct VoicePanelPainter
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
-    static void paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in);
     /** The MIC/FILE switch and the MONITOR and RECORD pills. */
     static void paintHeaderControls (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
     /** A row of equal segments, the selected one lit in `accent`. */

@@ -28,6 +28,10 @@ struct VoicePanelView
     float levelHold = 0.0f;   ///< held peak, decays x0.96 after 45 ticks
     int holdTicks = 0;
     int clipTicks = 0;        ///< the clip light stays 60 ticks
+    /** The meter's gate handle being dragged (1 gate on, 2 gate off, 0 none) and the pointer over
+        the meter (far away when elsewhere), so a handle lights when it can be taken. */
+    int draggedThreshold = 0;
+    juce::Point<int> meterPointer { -1000, -1000 };
 
     // Gain advice (INPUT)
     int gainAdviceTicks = 0;

@@ -340,8 +340,6 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.recordOn = ctx.state.recordOnPlay;
     in.gateOn = ctx.engine.settings.gateOn.load();
     in.gateOff = ctx.engine.settings.gateOff.load();
-    in.quietDb = ctx.engine.settings.loudFloorDb.load();
-    in.fullDb = ctx.engine.settings.loudTopDb.load();
     in.roll = voiceRollStyle (ctx);
     in.cardRollCentre = &view.cardRollCentre;
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)

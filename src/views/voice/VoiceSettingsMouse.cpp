@@ -2,19 +2,12 @@
 // zone, the card dividers and the meter's gate handles, hit-tested against the last layout.
 #include "views/voice/VoiceSettingsComponent.h"
 
+#include "views/voice/cards/LevelMeterPaint.h"
+#include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
 namespace glimmerkey::views
 {
-namespace
-{
-/** The dB (-60..0) at x across the meter. */
-double meterDb (juce::Rectangle<int> meter, int x)
-{
-    return juce::jlimit (-60.0, 0.0, -60.0 + 60.0 * (x - meter.getX()) / std::max (meter.getWidth(), 1));
-}
-} // namespace
-
 void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
@@ -91,13 +84,15 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         gripStartExtra = ctx.state.stripExtra;
         return;
     }
-    if (layout.meter.contains (p) && view.activeTab == tabInput)
+    if (const int handle = levelmeter::handleAt (layout.meter, view.layoutScale, ctx.engine.settings.gateOn.load(),
+                                                 ctx.engine.settings.gateOff.load(), p);
+        handle != 0)
     {
-        const double db = meterDb (layout.meter, p.x);
-        const bool nearOff = std::abs (db - input.noteOff.getValue()) < std::abs (db - input.noteOn.getValue());
-        (nearOff && input.noteOff.isEnabled() ? input.noteOff : input.noteOn).setValue (db, juce::sendNotificationSync);
-        cardDrag = nearOff && input.noteOff.isEnabled() ? 3 : 2;
-        repaint();
+        // NOTE OFF follows NOTE ON while they are linked, so its handle then moves NOTE ON.
+        const bool off = handle == 2 && input.noteOff.isEnabled();
+        cardDrag = off ? 3 : 2;
+        view.draggedThreshold = off ? 2 : 1;
+        repaint (layout.meter.expanded (2));
     }
 }
 
@@ -122,8 +117,9 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
     }
     if (cardDrag == 2 || cardDrag == 3)
     {
-        (cardDrag == 3 ? input.noteOff : input.noteOn).setValue (meterDb (layout.meter, p.x), juce::sendNotificationSync);
-        repaint();
+        (cardDrag == 3 ? input.noteOff : input.noteOn)
+            .setValue (levelmeter::dbAt (levelmeter::bar (layout.meter, view.layoutScale), (float) p.x), juce::sendNotificationSync);
+        repaint (layout.meter.expanded (2));
         return;
     }
     if (fileGesture != 0)
@@ -196,6 +192,11 @@ void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
     fileGesture = 0;
     if (cardDrag == 4)
         setGripActive (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (e.getPosition()));
+    if (view.draggedThreshold != 0)
+    {
+        view.draggedThreshold = 0;
+        repaint (layout.meter.expanded (2));
+    }
     cardDrag = -1;
 }
 
@@ -222,12 +223,23 @@ void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
     setMouseCursor (divider ? juce::MouseCursor::LeftRightResizeCursor
                             : (clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor));
     setGripActive (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p));
+    const auto overMeter = layout.meter.contains (p) ? p : juce::Point<int> (-1000, -1000);
+    if (overMeter != view.meterPointer)
+    {
+        view.meterPointer = overMeter;
+        repaint (layout.meter.expanded (2));
+    }
 }
 
 void VoiceSettingsComponent::mouseExit (const juce::MouseEvent&)
 {
     if (cardDrag != 4)
         setGripActive (false);
+    if (view.meterPointer.x > -1000)
+    {
+        view.meterPointer = { -1000, -1000 };
+        repaint (layout.meter.expanded (2));
+    }
 }
 
 void VoiceSettingsComponent::setGripActive (bool active)
