@@ -5,6 +5,8 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
+
 namespace glimmerkey::views
 {
 namespace
@@ -157,44 +159,72 @@ std::pair<juce::String, juce::Colour> VoicePanelPainter::meterReadout (float hel
 
 void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction)
 {
-    uikit::drawInsetBox (g, area.toFloat(), juce::Colour (0xff38bdf8));
-    g.setFont (uikit::uiFontSemiBold (10.0f));
-    if (view.filePeaks.empty())
+    const auto d = area.toFloat();
+    g.setColour (juce::Colour (0xff0b1322));
+    g.fillRoundedRectangle (d, 2.0f);
+    const bool loaded = view.fileName.isNotEmpty() && playFraction >= 0.0;
+    if (! loaded)
     {
+        g.setColour (juce::Colour (0xff334155));
+        g.drawRoundedRectangle (d.reduced (0.5f), 2.0f, 1.0f);
+        g.setFont (uikit::uiFontSemiBold (8.5f));
         g.setColour (juce::Colour (0xff64748b));
-        g.drawText (view.fileName.isEmpty() ? "Drop a WAV, AIFF, MP3, FLAC or OGG here - or click to choose" : view.fileName,
-                    area, juce::Justification::centred);
-        return;
+        g.drawText ("Drop an audio file here, or click to browse", area, juce::Justification::centred, true);
     }
-    const auto a = area.toFloat().reduced (3.0f);
-    const float colW = a.getWidth() / (float) view.filePeaks.size();
-    g.setColour (juce::Colour (0xaa38bdf8));
-    for (size_t i = 0; i < view.filePeaks.size(); ++i)
+    if (! view.filePeaks.empty())
     {
-        const float half = std::max (view.filePeaks[i] * a.getHeight() * 0.5f, 0.5f);
-        g.fillRect (a.getX() + (float) i * colW, a.getCentreY() - half, std::max (colW - 0.3f, 0.7f), half * 2.0f);
+        // Quiet files are scaled up so their shape still shows.
+        const float loudest = *std::max_element (view.filePeaks.begin(), view.filePeaks.end());
+        const float k = loudest > 0.001f ? 1.0f / loudest : 1.0f;
+        const float cw = d.getWidth() / (float) view.filePeaks.size();
+        const float mid = d.getY() + d.getHeight() * 0.5f;
+        g.setColour (juce::Colour (0x6638bdf8));
+        for (size_t j = 0; j < view.filePeaks.size(); ++j)
+        {
+            const float a = std::max (k * view.filePeaks[j] * (d.getHeight() * 0.5f - 1.0f), 0.5f);
+            g.fillRect (d.getX() + (float) j * cw, mid - a, std::max (cw - 0.5f, 1.0f), 2.0f * a);
+        }
     }
     const double span = std::max (view.fileViewEnd - view.fileViewStart, 1.0e-9);
-    const auto xOf = [&] (double f) { return a.getX() + (float) ((f - view.fileViewStart) / span) * a.getWidth(); };
-    if (! view.fileLoop.isEmpty())
+    const auto xOf = [&] (double f) { return d.getX() + (float) ((f - view.fileViewStart) / span) * d.getWidth(); };
+    if (loaded && ! view.fileLoop.isEmpty())
     {
-        g.setColour (juce::Colour (0x2238bdf8));
-        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (std::max (xOf (view.fileLoop.getStart()), a.getX()), a.getY(),
-                                                                std::min (xOf (view.fileLoop.getEnd()), a.getRight()), a.getBottom()));
+        const float x0 = xOf (view.fileLoop.getStart());
+        const auto loop = juce::Rectangle<float>::leftTopRightBottom (x0, d.getY(), std::max (xOf (view.fileLoop.getEnd()), x0 + 1.0f), d.getBottom())
+                              .getIntersection (d);
+        if (! loop.isEmpty())
+        {
+            g.setColour (juce::Colour (0x2ceab308));
+            g.fillRect (loop);
+            g.setColour (juce::Colour (0xffeab308));
+            g.fillRect (loop.withWidth (1.5f));
+            g.fillRect (loop.withLeft (loop.getRight() - 1.5f));
+        }
     }
-    if (playFraction >= view.fileViewStart && playFraction <= view.fileViewEnd)
+    const float x = xOf (loaded ? playFraction : 0.0);
+    if (x > d.getX())
     {
-        g.setColour (juce::Colours::white);
-        g.fillRect (xOf (playFraction) - 0.75f, a.getY(), 1.5f, a.getHeight());
+        g.setColour (juce::Colour (0x3322c55e));
+        g.fillRoundedRectangle (d.withRight (std::min (x, d.getRight())), 2.0f);
     }
-    if (span < 0.999)
+    if (x >= d.getX() && x <= d.getRight())
+    {
+        g.setColour (juce::Colours::white.withAlpha (0.9f));
+        g.fillRect (x - 0.75f, d.getY(), 1.5f, d.getHeight());
+    }
+    if (view.fileViewEnd - view.fileViewStart < 0.999)
     {
         // Where the zoomed view sits in the whole file.
-        g.setColour (juce::Colour (0x6638bdf8));
-        g.fillRect (a.getX() + (float) view.fileViewStart * a.getWidth(), a.getBottom() - 2.0f, (float) span * a.getWidth(), 2.0f);
+        g.setColour (juce::Colour (0x8838bdf8));
+        g.fillRect (d.getX() + (float) view.fileViewStart * d.getWidth(), d.getY(),
+                    std::max ((float) (view.fileViewEnd - view.fileViewStart) * d.getWidth(), 2.0f), 1.5f);
     }
-    g.setColour (juce::Colour (0xffcbd5e1));
-    g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, a.reduced (4.0f, 0.0f), juce::Justification::topLeft);
+    if (loaded)
+    {
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.setColour (juce::Colour (0xffcbd5e1));
+        g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, d.reduced (4.0f, 2.0f), juce::Justification::topLeft, true);
+    }
 }
 
 void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> a, const VoicePanelView& view)
