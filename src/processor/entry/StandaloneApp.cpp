@@ -9,6 +9,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "processor/ProcessorSelfTest.h"
+#include "processor/StandaloneAudioDevice.h"
 
 namespace
 {
@@ -44,10 +45,25 @@ public:
             appProperties.getUserSettings(), false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts>());
         mainWindow->setVisible (true);
+
+        // The voice panel names the microphone and opens the device settings from its input button.
+        auto& device = glimmerkey::processor::StandaloneAudioDevice::instance();
+        device.inputName = [] {
+            auto* holder = juce::StandalonePluginHolder::getInstance();
+            auto* open = holder != nullptr ? holder->deviceManager.getCurrentAudioDevice() : nullptr;
+            if (open == nullptr || open->getActiveInputChannels().isZero())
+                return juce::String();
+            return open->getName();
+        };
+        device.showSettings = [] {
+            if (auto* holder = juce::StandalonePluginHolder::getInstance())
+                holder->showAudioSettingsDialog();
+        };
     }
 
     void shutdown() override
     {
+        glimmerkey::processor::StandaloneAudioDevice::instance() = {};
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
     }

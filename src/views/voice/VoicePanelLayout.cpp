@@ -38,6 +38,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     src.removeFromRight (S (6));
     if (! in.standalone && ! in.fileMode)
         l.busCombo = src.removeFromRight (std::min (S (80), src.getWidth()));
+    if (in.standalone && ! in.fileMode)
+        l.inputDevice = src; // the stand-alone app's own microphone, in the bus selector's place
 
     if (in.fileMode)
         l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));

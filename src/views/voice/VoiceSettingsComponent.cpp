@@ -85,6 +85,13 @@ VoiceSettingsComponent::~VoiceSettingsComponent()
     applyVoiceOutputToggles (ctx.state, ctx.engine.settings, false);
 }
 
+std::pair<juce::String, juce::Colour> VoiceSettingsComponent::inputDeviceStatus (const juce::String& deviceName)
+{
+    if (deviceName.isEmpty())
+        return { "No mic detected - click to select", juce::Colour (0xffef4444) };
+    return { "Mic: " + deviceName, juce::Colour (0xff94a3b8) };
+}
+
 void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
 {
     presetFolder = voice::VoiceProfileStore::voicePresetFolder();
@@ -107,6 +114,11 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
             else
                 safe->ctx.warn ("Could not read preset", file.getFileNameWithoutExtension());
         });
+    };
+    b.button (inputDevice, {}, "Click to change the input device / mic");
+    inputDevice.onClick = [this] {
+        if (ctx.showInputDeviceSettings)
+            ctx.showInputDeviceSettings();
     };
     b.button (savePreset, "SAVE", "Save the whole panel as a preset - what it does, not who is singing.\nNot saved: mic gain, "
                                   "calibration, song key, record armed.\nTIP: so switching presets never changes your levels or your key.");
@@ -270,6 +282,8 @@ void VoiceSettingsComponent::resized()
     playButton.setBounds (layout.playButton);
     monitorButton.setBounds (layout.monitorButton);
     input.voiceBus.setBounds (layout.busCombo);
+    inputDevice.setBounds (layout.inputDevice);
+    inputDevice.setVisible (! layout.inputDevice.isEmpty());
     if (layout.busCombo.isEmpty())
         input.voiceBus.setVisible (false);
     const bool onInput = view.activeTab == tabInput;
@@ -345,5 +359,10 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
     VoicePanelPainter::paint (g, layout, view, in);
+    // A faint rule sets the preset box and the input button off from what lies above them.
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x14));
+    for (const juce::Component* c : { static_cast<juce::Component*> (&presets), static_cast<juce::Component*> (&inputDevice) })
+        if (c->isVisible() && c->getWidth() > 0 && c->getHeight() > 0)
+            g.fillRect (c->getX(), c->getY() - 3, c->getWidth(), 1);
 }
 } // namespace glimmerkey::views

@@ -143,6 +143,10 @@ public:
     void showSpectrumView (bool spectrum);
     void showWheelView (bool wheel);
     juce::Label delayLine;
+    /** Stand-alone, microphone source: names the input device and opens its settings. */
+    juce::TextButton inputDevice;
+    /** Its text and colour for the device's name (empty: no input open). */
+    static std::pair<juce::String, juce::Colour> inputDeviceStatus (const juce::String& deviceName);
     /** The vowel card's body. */
     VowelMap vowelMap { ctx.engine };
     juce::Array<juce::File> presetFiles;

@@ -22,6 +22,15 @@ void VoiceSettingsComponent::tick()
     if (ctx.recorder.chain.autoGain.load())
         input.gain.setValue (ctx.recorder.chain.autoGainDb.load(), juce::dontSendNotification);
 
+    if (inputDevice.isVisible())
+    {
+        const auto [text, colour] = inputDeviceStatus (ctx.inputDeviceName ? ctx.inputDeviceName() : juce::String());
+        if (inputDevice.getButtonText() != text)
+            inputDevice.setButtonText (text);
+        if (inputDevice.findColour (juce::TextButton::textColourOffId) != colour)
+            inputDevice.setColour (juce::TextButton::textColourOffId, colour);
+    }
+
     if (delayLine.getText() != view.delayText)
         delayLine.setText (view.delayText, juce::dontSendNotification);
     delayLine.setColour (juce::Label::textColourId, juce::Colour (view.delayWarning ? 0xfff87171 : 0xff64748b));

@@ -6,6 +6,7 @@
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "views/voice/VoicePanelPainter.h"
+#include "views/voice/VoicePanelTimer.h"
 
 using namespace glimmerkey;
 using views::VoicePanelPainter;
@@ -98,4 +99,88 @@ TEST_F (VoiceHeaderPaint, ACaptureCellIsDimWhenOffAndOnTheAccentOtherwise)
     EXPECT_EQ (off.stateWord, "Monitor");
     EXPECT_GT (tint (test::ComponentBench::pixel (bench.render(), { off.getX() + 3, off.getBottom() - 4 }), accent),
                tint (fillOf (off), accent) + 8);
+}
+
+TEST (VoiceTriggerDelay, TheHitsPathCountsTheShortWindowAndThePadsIdentityFrames)
+{
+    using views::VoicePanelTimer;
+    const auto l = VoicePanelTimer::latency (48000.0, 256, false, 2.5, 0.0, 1.0); // legs of 5.33 ms
+    struct Case
+    {
+        int type, wait, frames;
+    } cases[] = { { -1, 2, 3 },
+                  { voice::triggerKick, 2, 3 },
+                  { voice::triggerAuto, 3, 3 },
+                  { voice::triggerHiHat, 2, 2 },
+                  { voice::triggerClick, 3, 2 },
+                  { voice::triggerKick, 1, 2 } };
+    for (const auto& c : cases)
+    {
+        const auto t = VoicePanelTimer::triggerLatency (l, 48000.0, c.type, c.wait);
+        EXPECT_EQ (t.identityFrames, c.frames) << c.type << " " << c.wait;
+        EXPECT_NEAR (t.total, 2 * 256000.0 / 48000.0 + 256000.0 / 48000.0 + c.frames * 2.5 + 1.0, 1e-9);
+    }
+    const auto t = VoicePanelTimer::triggerLatency (l, 48000.0, voice::triggerHiHat, 2); // 22.0 ms
+    EXPECT_EQ (VoicePanelTimer::triggerDelayLine (l, t), "Trigger delay  ~22 ms   (hover for the sources)");
+    const auto tip = VoicePanelTimer::triggerDelayTooltip (l, t, voice::triggerHiHat, false);
+    EXPECT_TRUE (tip.startsWith ("~22 ms from the hit reaching Glimmerkey to its MIDI and sample leaving.")) << tip;
+    EXPECT_TRUE (tip.contains ("Identity: 5.0 ms   (this hi-hat, 2 frames - TYPE + SPEED)")) << tip;
+    EXPECT_FALSE (tip.contains ("FX ring"));
+    EXPECT_TRUE (tip.endsWith ("so this is the whole software chain."));
+    const auto hosted = VoicePanelTimer::latency (48000.0, 1024, true, 2.5, 0.0, 1.0); // 21.3 ms legs
+    const auto th = VoicePanelTimer::triggerLatency (hosted, 48000.0, -1, 2);
+    EXPECT_TRUE (VoicePanelTimer::triggerDelayLine (hosted, th).endsWith ("   -  buffer 21 ms/leg, set 128-256"));
+    const auto hostedTip = VoicePanelTimer::triggerDelayTooltip (hosted, th, -1, true);
+    EXPECT_TRUE (hostedTip.contains ("FX ring: 21.3 ms   (mic track -> instrument)\n")) << hostedTip;
+    EXPECT_TRUE (hostedTip.contains ("(this pad, 3 frames")) << hostedTip;
+}
+
+TEST_F (VoiceHeaderPaint, TrigShowsTheTriggerDelayAndTheOtherTabsTheVoicesDelay)
+{
+    ctx.hostSampleRate = [] { return 48000.0; };
+    ctx.hostBlockSize = [] { return 256; };
+    state.triggerPads.pads.front().type = voice::triggerHiHat;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabTrig);
+    p.tick();
+    EXPECT_TRUE (p.delayLine.getText().startsWith ("Trigger delay  ~")) << p.delayLine.getText();
+    EXPECT_TRUE (p.delayLine.getTooltip().contains ("(this hi-hat, 2 frames")) << p.delayLine.getTooltip();
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    p.tick();
+    EXPECT_TRUE (p.delayLine.getText().startsWith ("Delay  ~")) << p.delayLine.getText();
+    EXPECT_TRUE (p.delayLine.getTooltip().contains ("from your voice to the synth receiving MIDI")) << p.delayLine.getTooltip();
+}
+
+TEST_F (VoiceHeaderPaint, StandAloneNamesTheMicrophoneAndOpensTheDeviceSettings)
+{
+    juce::String device;
+    int settingsShown = 0;
+    ctx.standalone = true;
+    ctx.inputDeviceName = [&device] { return device; };
+    ctx.showInputDeviceSettings = [&settingsShown] { ++settingsShown; };
+    auto& p = open();
+    p.tick();
+    auto& button = p.inputDevice;
+    ASSERT_TRUE (button.isVisible());
+    EXPECT_TRUE (p.lastLayout().source.contains (button.getBounds()));
+    EXPECT_EQ (button.getTooltip(), "Click to change the input device / mic");
+    EXPECT_EQ (button.getButtonText(), "No mic detected - click to select");
+    EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId), juce::Colour (0xffef4444));
+    device = "USB Audio";
+    p.tick();
+    EXPECT_EQ (button.getButtonText(), "Mic: USB Audio");
+    EXPECT_NE (button.findColour (juce::TextButton::textColourOffId), juce::Colour (0xffef4444));
+    test::ComponentBench bench (p);
+    p.setVisible (true);
+    bench.click (button.getBounds().getCentre());
+    EXPECT_EQ (settingsShown, 1);
+
+    // A faint rule 3 px above it sets it off from the status line.
+    const auto image = bench.render();
+    const auto rule = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 3 });
+    const auto above = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 5 });
+    EXPECT_GT (rule.getBrightness(), above.getBrightness() + 0.03f);
+
+    p.setInputSource (true);
+    EXPECT_FALSE (button.isVisible()) << "a file is the source: no microphone to name";
 }
