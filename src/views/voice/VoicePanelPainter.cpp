@@ -2,6 +2,7 @@
 
 #include "prefs/ThemeStore.h"
 #include "views/voice/cards/LevelMeterPaint.h"
+#include "views/voice/cards/SpectrumFilterOverlay.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
@@ -323,6 +324,14 @@ juce::String VoiceDisplayCards::noteAndCents (float pitch)
     return name + (cents > 0 ? " +" : " ") + juce::String (cents) + "c";
 }
 
+float VoiceDisplayCards::gateLevelAt (juce::Rectangle<float> b, float y)
+{
+    const float a = b.getHeight() * 0.5f;
+    return juce::jlimit (0.00025f, 0.9f, std::abs (y - (b.getY() + a)) / std::max (a - 2.0f, 1.0f));
+}
+
+juce::Rectangle<float> VoiceDisplayCards::audioBody (const VoicePanelLayout& l) { return l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); }
+
 pitchroll::Columns VoiceDisplayCards::rollColumns (const VoicePanelView& view)
 {
     pitchroll::Columns c;
@@ -350,7 +359,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     }
 
     // Audio: the newest input as a min/max waveform, or the spectrum's bands.
-    if (auto a = l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty() && ! view.wave.empty())
+    if (auto a = audioBody (l); ! a.isEmpty() && ! view.wave.empty())
     {
         juce::Graphics::ScopedSaveState inside (g);
         g.reduceClipRegion (a.toNearestInt());
@@ -363,6 +372,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
                 const float h = view.spectrum[(size_t) b] * a.getHeight();
                 g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
             }
+            spectrumfilter::paint (g, a, in.lowCutHz, in.highCutHz, in.inputRate);
         }
         else
         {

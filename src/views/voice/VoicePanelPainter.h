@@ -16,6 +16,8 @@ struct VoicePaintInputs
     double playFraction = -1.0; ///< the file's play position, -1 with no file
     /** The pitch roll's tuning and state (the card's centre moves as the voice leaves it). */
     pitchroll::Style roll;
+    /** The input chain's cuts, drawn over the spectrum (Hz; the chain's rate). */
+    double lowCutHz = 0.0, highCutHz = 0.0, inputRate = 0.0;
     float* cardRollCentre = nullptr;
 };
 
@@ -42,6 +44,11 @@ struct VoicePanelPainter
 struct VoiceDisplayCards
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** The gate level a press at y sets on a waveform drawn in `area`: linear amplitude, mirrored
+        about the centre line, 0.00025..0.9. */
+    static float gateLevelAt (juce::Rectangle<float> area, float y);
+    /** The audio card's body: where the waveform or the spectrum is drawn. */
+    static juce::Rectangle<float> audioBody (const VoicePanelLayout& layout);
     /** The roll's columns over the view's histories. */
     static pitchroll::Columns rollColumns (const VoicePanelView& view);
     /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit

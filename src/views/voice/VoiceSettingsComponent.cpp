@@ -39,6 +39,11 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
         VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.settings.gateOn.load(), ctx.engine.settings.gateOff.load());
     };
+    track.waveBox.onGateDrag = [this] (float y, bool rightHalf, bool press) {
+        if (press)
+            gateDragSide = rightHalf ? 2 : 1;
+        setGateFromWaveform (track.waveBox.getLocalBounds().toFloat(), y);
+    };
     tune.build (build);
     tune.rollBox.attach (ctx, view);
     track.autoTuneKnob = &tune.autoTune;
@@ -356,6 +361,9 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.gateOff = ctx.engine.settings.gateOff.load();
     in.roll = voiceRollStyle (ctx);
     in.cardRollCentre = &view.cardRollCentre;
+    in.lowCutHz = ctx.recorder.chain.hpfHz.load();
+    in.highCutHz = ctx.recorder.chain.lpfHz.load();
+    in.inputRate = ctx.recorder.sampleRate();
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
     VoicePanelPainter::paint (g, layout, view, in);

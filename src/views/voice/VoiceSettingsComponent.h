@@ -180,6 +180,10 @@ private:
     void fitHeightAfterLayout();
     void postHeight (int height, bool growOnly);
     int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
+    int gateDragSide = 0; ///< a press on a waveform sets a gate: 1 gate on, 2 gate off
+    /** Sets the dragged side's gate from y on a waveform drawn in `area`; the knob follows without
+        its links, so NOTE OFF stays where it was while NOTE ON is dragged. */
+    void setGateFromWaveform (juce::Rectangle<float> area, float y);
     int lastDragX = 0;
     juce::Point<int> pressAt;
     float dragStartX = 0.0f;

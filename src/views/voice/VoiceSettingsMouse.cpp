@@ -2,7 +2,9 @@
 // zone, the card dividers and the meter's gate handles, hit-tested against the last layout.
 #include "views/voice/VoiceSettingsComponent.h"
 
+#include "views/voice/VoicePanelPainter.h"
 #include "views/voice/cards/LevelMeterPaint.h"
+#include "views/voice/cards/SpectrumFilterOverlay.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -45,6 +47,7 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         return;
     }
     fileGesture = 0;
+    gateDragSide = 0;
     pressAt = p;
     lastDragX = p.x;
     if (layout.dropZone.contains (p))
@@ -93,7 +96,38 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         cardDrag = off ? 3 : 2;
         view.draggedThreshold = off ? 2 : 1;
         repaint (layout.meter.expanded (2));
+        return;
     }
+    if (view.audioSpectrum)
+    {
+        const auto& chain = ctx.recorder.chain;
+        if (const int cut = spectrumfilter::handleAt (VoiceDisplayCards::audioBody (layout), chain.hpfHz.load(), chain.lpfHz.load(),
+                                                      ctx.recorder.sampleRate(), view.layoutScale, p);
+            cut != 0)
+        {
+            cardDrag = cut == 1 ? 5 : 6;
+            return;
+        }
+    }
+    // Anywhere else on the audio card a left press sets a gate: the left half NOTE ON, the right
+    // half NOTE OFF, at the height pressed. TRACK has its own larger waveform for this.
+    if (const auto body = VoiceDisplayCards::audioBody (layout); view.activeTab != tabTrack && body.contains (e.position) && e.mods.isLeftButtonDown())
+    {
+        gateDragSide = e.position.x > body.getCentreX() ? 2 : 1;
+        setGateFromWaveform (body, e.position.y);
+    }
+}
+
+void VoiceSettingsComponent::setGateFromWaveform (juce::Rectangle<float> area, float y)
+{
+    if (gateDragSide == 0)
+        return;
+    const float level = VoiceDisplayCards::gateLevelAt (area, y);
+    auto& s = ctx.engine.settings;
+    (gateDragSide == 2 ? s.gateOff : s.gateOn).store (level);
+    (gateDragSide == 2 ? input.noteOff : input.noteOn).setValue (linearToDb (level), juce::dontSendNotification);
+    repaint (layout.cardRects[0]);
+    track.waveBox.repaint();
 }
 
 void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
@@ -115,7 +149,30 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
         }
         return;
     }
-    if (cardDrag == 2 || cardDrag == 3)
+    if (gateDragSide != 0)
+    {
+        setGateFromWaveform (VoiceDisplayCards::audioBody (layout), e.position.y);
+        return;
+    }
+        if (cardDrag == 5 || cardDrag == 6)
+    {
+        const double hz = spectrumfilter::hzAtX (VoiceDisplayCards::audioBody (layout), (float) p.x);
+        auto& chain = ctx.recorder.chain;
+        // On the knob's own steps, so the knob and the chain agree.
+        if (cardDrag == 5)
+        {
+            input.lowCut.setValue (juce::jlimit (30.0, input.lowCut.getMaximum(), hz), juce::dontSendNotification);
+            chain.hpfHz.exchange ((float) input.lowCut.getValue());
+        }
+        else
+        {
+            input.highCut.setValue (juce::jlimit (1000.0, 16000.0, hz), juce::dontSendNotification);
+            chain.lpfHz.exchange ((float) input.highCut.getValue());
+        }
+        repaint (layout.cardRects[0]);
+        return;
+    }
+        if (cardDrag == 2 || cardDrag == 3)
     {
         (cardDrag == 3 ? input.noteOff : input.noteOn)
             .setValue (levelmeter::dbAt (levelmeter::bar (layout.meter, view.layoutScale), (float) p.x), juce::sendNotificationSync);
@@ -198,6 +255,7 @@ void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
         repaint (layout.meter.expanded (2));
     }
     cardDrag = -1;
+    gateDragSide = 0;
 }
 
 void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
