@@ -352,6 +352,12 @@ void VoiceSettingsComponent::postHeight (int height, bool growOnly)
     });
 }
 
+void VoiceSettingsComponent::paintOverChildren (juce::Graphics& g)
+{
+    if (view.activeTab == tabRoutes)
+        routes.paintListFades (g, layout, view.layoutScale);
+}
+
 void VoiceSettingsComponent::paint (juce::Graphics& g)
 {
     VoicePaintInputs in;
@@ -367,6 +373,8 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
     VoicePanelPainter::paint (g, layout, view, in);
+    if (view.activeTab == tabRoutes)
+        routes.paintRowCards (g, layout);
     // A faint rule sets the preset box and the input button off from what lies above them.
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x14));
     for (const juce::Component* c : { static_cast<juce::Component*> (&presets), static_cast<juce::Component*> (&inputDevice) })

@@ -260,6 +260,22 @@ void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
 
 void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    if (view.activeTab == tabRoutes && wheel.deltaY != 0.0f)
+    {
+        // Over the route list the wheel moves it a whole row, toward the first row when rolled up.
+        const auto cards = routes.rowCards (layout);
+        const auto at = e.getEventRelativeTo (this).getPosition();
+        if (! cards.empty() && cards.front().second.getUnion (cards.back().second).contains (at))
+        {
+            if (routes.scrollList (wheel.deltaY > 0.0f ? -1 : 1))
+            {
+                routes.updateVisibility (true);
+                resized();
+                repaint();
+            }
+            return;
+        }
+    }
     if (! layout.dropZone.contains (e.getPosition()) || view.fileName.isEmpty() || wheel.deltaY == 0.0f)
     {
         juce::Component::mouseWheelMove (e, wheel);

@@ -82,6 +82,9 @@ void VoiceSettingsComponent::tick()
         track.waveBox.repaint();
     if (view.activeTab == tabTune)
         tune.rollBox.repaint();
+    if (view.activeTab == tabRoutes)
+        for (int k : routes.shownKinds())
+            routes.routeRows[(size_t) k].meter.repaint();
     // One repaint of the panel's own surface: header, status, cards and meter.
     repaint (layout.header.getUnion (layout.meter).getUnion (layout.dropZone.isEmpty() ? layout.meter : layout.dropZone));
 }
