@@ -332,11 +332,14 @@ bool VoiceSettingsComponent::isInterestedInFileDrag (const juce::StringArray& fi
     return false;
 }
 
-void VoiceSettingsComponent::filesDropped (const juce::StringArray& files, int, int)
+void VoiceSettingsComponent::filesDropped (const juce::StringArray& files, int x, int y)
 {
     for (const auto& f : files)
         if (isAcceptedAudioFile (f))
         {
+            // On TRIG a pad takes the file as its sample; anywhere else it becomes the input.
+            if (view.activeTab == tabTrig && trig.dropSample (*this, { x, y }, f))
+                return;
             loadInputFile (f);
             return;
         }
