@@ -53,6 +53,11 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     out.build (build);
     input.gateLink.setLookAndFeel (&linkLnf);
     input.anchorLink.setLookAndFeel (&linkLnf);
+    for (auto [button, look] : calButtonLooks())
+    {
+        button->setLookAndFeel (look);
+        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
     buildHeader (build);
     addAndMakeVisible (vowelMap);
     // A profile sets gates, the loudness range and the gain: the INPUT knobs show what it set.
@@ -85,9 +90,17 @@ VoiceSettingsComponent::~VoiceSettingsComponent()
     // No control may outlive the looks it points at.
     input.gateLink.setLookAndFeel (nullptr);
     input.anchorLink.setLookAndFeel (nullptr);
+    for (auto [button, look] : calButtonLooks())
+        button->setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
     // A key detection ends with the panel: the voice must not stay silent behind a closed panel.
     applyVoiceOutputToggles (ctx.state, ctx.engine.settings, false);
+}
+
+std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> VoiceSettingsComponent::calButtonLooks()
+{
+    return { { { &cal.profiles.saveAs, &greenLook }, { &cal.profiles.scan, &greyLook }, { &cal.profiles.reset, &redLook },
+               { &cal.guidedSetup, &greenLook } } };
 }
 
 std::pair<juce::String, juce::Colour> VoiceSettingsComponent::inputDeviceStatus (const juce::String& deviceName)

@@ -14,6 +14,7 @@
 #include "views/voice/vowelmap/VowelMap.h"
 
 #include "uikit/LinkLnF.h"
+#include "uikit/ModalBtnLF.h"
 #include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngineSettings.h"
 
@@ -125,6 +126,9 @@ public:
     VoicePanelContext& ctx;
     VoiceLnF lnf;
     uikit::VoridAzuze::LinkLnF linkLnf;
+    /** CAL's button looks: SAVE AS and the guided setup green, SCAN grey, RESET red. */
+    uikit::VoridAzuze::ModalBtnLF greenLook { juce::Colour (0xff4ade80), true }, greyLook { juce::Colour (0xff94a3b8), false },
+        redLook { juce::Colour (0xffef4444), true };
 
     VoiceCalTab cal;
     VoiceInputTab input;
@@ -162,6 +166,8 @@ private:
     void updateMonitorButton();
     void refreshFilePeaks();
     void buildHeader (VoiceTabBuild& b);
+    /** CAL's four buttons and the look each wears. */
+    std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> calButtonLooks();
 
     VoicePanelView view;
     VoicePanelLayout layout;

@@ -184,3 +184,26 @@ TEST_F (VoiceHeaderPaint, StandAloneNamesTheMicrophoneAndOpensTheDeviceSettings)
     p.setInputSource (true);
     EXPECT_FALSE (button.isVisible()) << "a file is the source: no microphone to name";
 }
+
+TEST_F (VoiceHeaderPaint, CalsButtonsWearTheirLooksGreenGreyAndRed)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabCal);
+    auto& prof = p.cal.profiles;
+    EXPECT_EQ (&prof.saveAs.getLookAndFeel(), &p.greenLook);
+    EXPECT_EQ (&prof.scan.getLookAndFeel(), &p.greyLook);
+    EXPECT_EQ (&prof.reset.getLookAndFeel(), &p.redLook);
+    EXPECT_EQ (&p.cal.guidedSetup.getLookAndFeel(), &p.greenLook);
+    EXPECT_EQ (prof.reset.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    const auto count = [&] (const juce::Component& c, std::function<bool (juce::Colour)> test) {
+        return test::ComponentBench::countPixels (image, c.getBounds(), test);
+    };
+    const auto greenish = [] (juce::Colour c) { return c.getGreen() > 150 && c.getRed() < 140; };
+    const auto reddish = [] (juce::Colour c) { return c.getRed() > 170 && c.getGreen() < 110; };
+    EXPECT_GT (count (prof.saveAs, greenish), 20);
+    EXPECT_GT (count (prof.reset, reddish), 20);
+    EXPECT_EQ (count (prof.scan, reddish), 0);
+}
