@@ -46,7 +46,7 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
 
     l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra))).withTrimmedTop (S (4));
     const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
-    const int gap = S (4);
+    const int gap = S (8); // the dividers' handles
     const int usable = std::max (l.cards.getWidth() - 2 * gap, 0);
     int x = l.cards.getX();
     for (int i = 0; i < 3; ++i)

@@ -67,6 +67,21 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 
     VoiceDisplayCards::paint (g, l, view, in);
 
+    for (int d = 0; d < 2; ++d)
+    {
+        const auto r = l.cardDividers[(size_t) d].toFloat();
+        if (r.getWidth() <= 0.0f || r.getHeight() <= 0.0f)
+            continue;
+        // A handle between two cards: a thin line and three squares that light while it can be taken.
+        const bool hot = view.dividerHover == d || view.dividerDrag == d;
+        const float inset = (float) VoicePanelLayout::s (view.layoutScale, 4);
+        g.setColour (juce::Colour (hot ? 0xff3a3a48 : 0xff1c1c26));
+        g.fillRect (r.getX() + r.getWidth() * 0.5f - 0.5f, r.getY() + inset, 1.0f, std::max (r.getHeight() - 2.0f * inset, 0.0f));
+        g.setColour (hot ? prefs::ThemeStore::instance().accent() : juce::Colour (0xff555568));
+        for (int j = -1; j <= 1; ++j)
+            g.fillRect (std::floor (r.getX() + r.getWidth() * 0.5f) - 1.5f, std::floor (r.getY() + r.getHeight() * 0.5f) - 1.5f + 6.0f * (float) j, 3.0f, 3.0f);
+    }
+
     if (! l.grip.isEmpty())
     {
         const auto grip = l.grip.toFloat();

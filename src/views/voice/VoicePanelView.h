@@ -21,6 +21,8 @@ struct VoicePanelView
     bool fileMode = false;
     /** The pointer is over, or dragging, the grip under the cards: its line and squares light up. */
     bool gripActive = false;
+    /** The card divider under the pointer and the one being dragged (0, 1; -1 none). */
+    int dividerHover = -1, dividerDrag = -1;
     float layoutScale = 1.0f;
 
     // Meter (timer ticks at 30 per second)

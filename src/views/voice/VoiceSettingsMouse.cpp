@@ -73,9 +73,10 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         return;
     }
     for (int d = 0; d < 2; ++d)
-        if (layout.cardDividers[(size_t) d].expanded (2, 0).contains (p))
+        if (layout.cardDividers[(size_t) d].expanded (VoicePanelLayout::s (view.layoutScale, 3), 0).contains (p))
         {
             cardDrag = d;
+            view.dividerDrag = d;
             dragStartX = (float) p.x;
             dragStartWeights = ctx.state.cardWeights;
             return;
@@ -225,6 +226,17 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
 
 void VoiceSettingsComponent::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // A double click on a card divider gives the cards their first widths back.
+    const int grow = VoicePanelLayout::s (view.layoutScale, 3);
+    if (layout.cardDividers[0].expanded (grow, 0).contains (e.getPosition()) || layout.cardDividers[1].expanded (grow, 0).contains (e.getPosition()))
+    {
+        ctx.state.cardWeights = { 1.75f, 0.7f, 1.05f };
+        cardDrag = -1;
+        view.dividerDrag = -1;
+        resized();
+        repaint();
+        return;
+    }
     // A double click on the grip takes the extra height away again.
     if (! layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (e.getPosition()))
         return;
@@ -253,6 +265,11 @@ void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
     {
         view.draggedThreshold = 0;
         repaint (layout.meter.expanded (2));
+    }
+    if (view.dividerDrag >= 0)
+    {
+        view.dividerDrag = -1;
+        repaint (layout.cards);
     }
     cardDrag = -1;
     gateDragSide = 0;
@@ -291,7 +308,14 @@ void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const ju
 void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
-    const bool divider = layout.cardDividers[0].expanded (2, 0).contains (p) || layout.cardDividers[1].expanded (2, 0).contains (p);
+    const int grow = VoicePanelLayout::s (view.layoutScale, 3);
+    const int hover = layout.cardDividers[1].expanded (grow, 0).contains (p) ? 1 : layout.cardDividers[0].expanded (grow, 0).contains (p) ? 0 : -1;
+    if (hover != view.dividerHover)
+    {
+        view.dividerHover = hover;
+        repaint (layout.cards);
+    }
+    const bool divider = hover >= 0;
     const bool clickable = layout.micFileSwitch.contains (p) || layout.monitorPill.contains (p) || layout.recordPill.contains (p)
                            || layout.dropZone.contains (p);
     setMouseCursor (divider ? juce::MouseCursor::LeftRightResizeCursor

@@ -207,3 +207,22 @@ TEST_F (VoiceHeaderPaint, CalsButtonsWearTheirLooksGreenGreyAndRed)
     EXPECT_GT (count (prof.reset, reddish), 20);
     EXPECT_EQ (count (prof.scan, reddish), 0);
 }
+
+TEST_F (VoiceHeaderPaint, CardDividersLightUnderThePointerAndADoubleClickRestoresTheWidths)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    const auto divider = p.lastLayout().cardDividers[1];
+    ASSERT_EQ (divider.getWidth(), 8);
+    const juce::Point<int> square (divider.getCentreX(), divider.getCentreY());
+    EXPECT_EQ (test::ComponentBench::pixel (bench.render(), square), juce::Colour (0xff555568));
+    bench.mouseMove (square.translated (6, 0)); // 3 px beyond its edge still counts
+    EXPECT_EQ (p.viewState().dividerHover, 1);
+    EXPECT_EQ (test::ComponentBench::pixel (bench.render(), square), prefs::ThemeStore::instance().accent());
+
+    bench.drag (square, square.translated (-60, 0));
+    EXPECT_NE (state.cardWeights[1], 1.0f);
+    EXPECT_EQ (p.viewState().dividerDrag, -1) << "released";
+    bench.doubleClick (p.lastLayout().cardDividers[1].getCentre());
+    EXPECT_EQ (state.cardWeights, (std::array<float, 3> { 1.75f, 0.7f, 1.05f }));
+}

@@ -23,7 +23,7 @@ TEST (VoicePanelLayout, ScalesFrameRowsAndSharesTheCardStrip)
         EXPECT_EQ (l.tabs.getHeight(), VoicePanelLayout::s (scale, 26));
         EXPECT_EQ (l.tabButtons[6].getRight(), l.tabs.getRight());
         // Weights 2.5 : 1 : 1.5 of the strip less its two gaps.
-        const int usable = l.cards.getWidth() - 2 * VoicePanelLayout::s (scale, 4);
+        const int usable = l.cards.getWidth() - 2 * VoicePanelLayout::s (scale, 8); // the two dividers
         EXPECT_NEAR (l.cardRects[0].getWidth(), usable * 0.5, 1.0);
         EXPECT_NEAR (l.cardRects[1].getWidth(), usable * 0.2, 1.0);
         EXPECT_EQ (l.cardRects[2].getRight(), l.cards.getRight());

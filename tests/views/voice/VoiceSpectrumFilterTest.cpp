@@ -45,9 +45,10 @@ TEST (VoiceSpectrumFilter, ResponseAxisAndWhichCutsShow)
     EXPECT_FLOAT_EQ (xOfHz (r, 60.0), 10.0f);
     EXPECT_FLOAT_EQ (xOfHz (r, 14000.0), 414.0f);
     EXPECT_FLOAT_EQ (xOfHz (r, 20.0), 10.0f);
-    EXPECT_NEAR (hzAtX (r, 12.0f), 60.0, 1e-9);
-    EXPECT_NEAR (hzAtX (r, 412.0f), 14000.0, 1e-6);
-    EXPECT_NEAR (hzAtX (r, 212.0f), std::sqrt (60.0 * 14000.0), 1e-6);
+    EXPECT_NEAR (hzAtX (r, 10.0f), 60.0, 1e-9);
+    EXPECT_NEAR (hzAtX (r, 414.0f), 14000.0, 1e-3);
+    EXPECT_NEAR (hzAtX (r, 212.0f), std::sqrt (60.0 * 14000.0), 1e-3);
+    EXPECT_NEAR (hzAtX (r, xOfHz (r, 123.0)), 123.0, 1e-3); // taking a handle does not move it
 
     const auto h = handles (r, 100.0, 0.0, 48000.0, 1.0f);
     EXPECT_TRUE (h.highCut.isEmpty());
@@ -81,7 +82,7 @@ TEST_F (VoiceSpectrumCuts, AHandleDraggedOnTheSpectrumMovesItsCutAndTheKnobFollo
     EXPECT_LT (handle.getBlue(), 60);
 
     bench.drag ({ x, y }, { (int) spectrumfilter::xOfHz (r, 150.0), y });
-    EXPECT_NEAR (recorder.chain.hpfHz.load(), 150.0f, 8.0f);
+    EXPECT_NEAR (recorder.chain.hpfHz.load(), 150.0f, 0.03f * 150.0f); // within a pixel of the axis
     EXPECT_NEAR (p.input.lowCut.getValue(), recorder.chain.hpfHz.load(), 1e-3);
     // As far as LOW CUT goes: the knob can show every value a drag sets.
     const int at = (int) spectrumfilter::xOfHz (r, recorder.chain.hpfHz.load());

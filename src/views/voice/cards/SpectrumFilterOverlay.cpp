@@ -37,8 +37,9 @@ float xOfHz (juce::Rectangle<float> r, double hz) noexcept
 
 double hzAtX (juce::Rectangle<float> r, float x) noexcept
 {
-    const double w = r.getWidth() < 5.0f ? 0.0 : (double) r.getWidth() - 4.0;
-    const double t = juce::jlimit (0.0, 1.0, (double) (x - (r.getX() + 2.0f)) / std::max (w, 1.0));
+    // The exact inverse of where the handle is drawn, so taking a handle without moving it
+    // leaves its cut-off where it was.
+    const double t = juce::jlimit (0.0, 1.0, (double) (x - r.getX()) / std::max ((double) r.getWidth(), 1.0));
     return axisLow * std::pow (axisRatio, t);
 }
 

@@ -16,7 +16,7 @@ bool lowCutShown (double hz) noexcept;
 bool highCutShown (double hz, double sampleRate) noexcept;
 /** Where `hz` lies across the spectrum (60 Hz at the left, 14 kHz at the right). */
 float xOfHz (juce::Rectangle<float> r, double hz) noexcept;
-/** The frequency a handle dragged to x sets: 2 px in from each side, on the same axis. */
+/** The frequency a handle dragged to x sets: the inverse of `xOfHz`. */
 double hzAtX (juce::Rectangle<float> r, float x) noexcept;
 
 struct Handles
