@@ -288,6 +288,22 @@ void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<floa
     g.fillEllipse (c.x - 2.0f, c.y - 2.0f, 4.0f, 4.0f);
 }
 
+waveform::Inputs VoiceDisplayCards::waveInputs (const VoicePanelView& view, float gateOn, float gateOff)
+{
+    waveform::Inputs in;
+    in.samples = view.wave.data();
+    in.count = (int) view.wave.size();
+    in.now = view.waveNow;
+    in.events = view.gateEvents;
+    in.eventCount = view.gateEventCount;
+    in.gateOpenNow = view.gateOpenNow;
+    in.gateOn = gateOn;
+    in.gateOff = gateOff;
+    in.accent = prefs::ThemeStore::instance().accent();
+    in.scale = view.layoutScale;
+    return in;
+}
+
 void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn,
                                        float gateOff)
 {
@@ -297,33 +313,7 @@ void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float>
         return;
     juce::Graphics::ScopedSaveState inside (g);
     g.reduceClipRegion (a.toNearestInt());
-    const float mid = a.getCentreY(), half = a.getHeight() * 0.46f;
-    const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
-    const size_t per = view.wave.size() / (size_t) cols;
-    for (int x = 0; x < cols; ++x)
-    {
-        float lo = 0.0f, hi = 0.0f;
-        for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
-            lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
-        // Louder columns warm from green toward red; quiet ones under the gate stay dim.
-        const float level = std::max (-lo, hi);
-        const auto colour = juce::Colour (0xff22c55e).interpolatedWith (juce::Colour (0xffef4444), juce::jlimit (0.0f, 1.0f, (level - 0.6f) / 0.4f));
-        g.setColour (colour.withAlpha (level >= gateOff ? 0.9f : 0.35f));
-        g.fillRect (a.getX() + (float) x, mid - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
-    }
-    const auto mark = [&] (float level, juce::Colour colour, const char* tag) {
-        const float y = juce::jlimit (0.0f, 1.0f, level) * half;
-        g.setColour (colour.withAlpha (0.9f));
-        for (float x = a.getX(); x < a.getRight(); x += 6.0f)
-        {
-            g.fillRect (x, mid - y, 3.0f, 1.0f);
-            g.fillRect (x, mid + y, 3.0f, 1.0f);
-        }
-        g.setFont (uikit::uiFontSemiBold (7.5f));
-        g.drawText (tag, juce::Rectangle<float> (a.getX() + 2.0f, mid - y - 11.0f, 24.0f, 10.0f), juce::Justification::centredLeft, false);
-    };
-    mark (gateOn, prefs::ThemeStore::instance().accent(), "ON");
-    mark (gateOff, juce::Colour (0xffeab308), "OFF");
+    waveform::paint (g, a, waveInputs (view, gateOn, gateOff));
 }
 
 juce::String VoiceDisplayCards::noteAndCents (float pitch)
@@ -390,19 +380,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
             spectrumfilter::paint (g, a, in.lowCutHz, in.highCutHz, in.inputRate);
         }
         else
-        {
-            const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
-            const size_t per = view.wave.size() / (size_t) cols;
-            g.setColour (juce::Colour (0xff38bdf8));
-            for (int x = 0; x < cols; ++x)
-            {
-                float lo = 0.0f, hi = 0.0f;
-                for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
-                    lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
-                const float cy = a.getCentreY(), half = a.getHeight() * 0.5f;
-                g.fillRect (a.getX() + (float) x, cy - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
-            }
-        }
+            waveform::paint (g, a, waveInputs (view, in.gateOn, in.gateOff));
     }
 
     // The vowel card's body is the vowel map, a child of the panel.

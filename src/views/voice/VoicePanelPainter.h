@@ -54,8 +54,9 @@ struct VoiceDisplayCards
     /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit
         and the needle at where the voice is, green within 12 cents of the note. */
     static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view);
-    /** The live input as min/max columns with the note gate's ON and OFF levels drawn across it
-        (TRACK's waveform box). */
+    /** The waveform's inputs from the view's histories and the gate's thresholds. */
+    static waveform::Inputs waveInputs (const VoicePanelView& view, float gateOn, float gateOff);
+    /** TRACK's waveform box: an inset well around the live waveform. */
     static void paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn, float gateOff);
     /** "A4 +12c" for a MIDI pitch (empty for none). */
     static juce::String noteAndCents (float pitch);

@@ -303,7 +303,19 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     else if (view.gainAdviceTicks > 0 && --view.gainAdviceTicks == 0)
         layoutChanged = true;
 
-    rec.copyRecentInput (view.wave, VoicePanelView::waveColumns);
+    rec.copyRecentInput (view.wave, std::max (waveform::windowSamples (rec.sampleRate()), 1024));
+    view.waveNow = rec.processedSamples(); // the clock the engine stamps its gate events on
+    view.gateOpenNow = eng.currentNote() >= 0;
+    {
+        const int total = eng.eventLog.total();
+        const int first = std::max (0, total - voice::VoiceEventLog::size);
+        view.gateEventCount = total - first;
+        for (int i = 0; i < view.gateEventCount; ++i)
+        {
+            const auto e = eng.eventLog.at (first + i);
+            view.gateEvents[(size_t) i] = { e.time, e.kind };
+        }
+    }
     spectrumStep (view, rec.sampleRate());
 
     const int w = view.pitchWrite;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/voice/cards/WaveformPaint.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -14,7 +16,6 @@ struct VoicePanelView
     VoicePanelView() { target.fill (-1); }
 
     static constexpr int pitchColumns = 512;
-    static constexpr int waveColumns = 1600;
     static constexpr int spectrumBands = 40;
 
     int activeTab = 1;
@@ -41,7 +42,13 @@ struct VoicePanelView
     juce::String adviceText;
 
     // Histories for the cards (sized once; the timer only overwrites)
-    std::vector<float> wave;                      ///< newest input, for the audio card
+    std::vector<float> wave;                      ///< newest input (0.35 s), for the waveforms
+    /** The engine's latest gate events, the sample clock at the newest input sample and whether a
+        note sounds now: what the waveforms mark and shade. */
+    std::array<waveform::GateEvent, 64> gateEvents {};
+    int gateEventCount = 0;
+    int64_t waveNow = 0;
+    bool gateOpenNow = false;
     std::array<float, pitchColumns> pitch {};     ///< MIDI pitch per tick, 0 = unvoiced
     std::array<int, pitchColumns> target {};      ///< the engine's note per tick, -1 none
     std::array<float, pitchColumns> inputPitch {}; ///< the sung pitch before correction, shifted like the notes

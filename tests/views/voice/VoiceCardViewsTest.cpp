@@ -87,6 +87,8 @@ TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
     engine.settings.gateOn.store (0.8f);
     engine.settings.gateOff.store (0.2f);
     state.gateSame = false; // NOTE OFF on its own level
+    // The gate opened halfway through the shown 0.35 s: the newer half is bright, the older faint.
+    engine.eventLog.add (recorder.processedSamples() - 8400, voice::VoiceEventLog::noteOn);
     auto& p = open();
     p.selectTab (views::VoiceSettingsComponent::tabTrack);
     p.tick();
@@ -95,7 +97,16 @@ TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
     EXPECT_TRUE (p.track.waveBox.isVisible());
     const auto image = test::ComponentBench (p).render();
     // The wave fills about half the box's height around its middle; the ON gate lies above it.
-    EXPECT_GT (greenIn (image, box.withSizeKeepingCentre (box.getWidth() - 8, 10)), box.getWidth());
+    const auto lit = [&] (juce::Rectangle<int> r) { // green to lime, as a half-scale voice is drawn
+        return test::ComponentBench::countPixels (image, r, [] (juce::Colour c) { return c.getGreen() > 150 && c.getBlue() < 150; });
+    };
+    const auto inner = box.reduced (4, 2);
+    const int newer = lit (inner.withTrimmedLeft (inner.getWidth() / 2 + 4)), older = lit (inner.withWidth (inner.getWidth() / 2 - 4));
+    EXPECT_GT (newer, inner.getWidth());
+    EXPECT_LT (older * 4, newer);
+    // The opening is marked with a green bar across the box.
+    const int openedAt = box.getX() + 2 + (box.getWidth() - 4) / 2;
+    EXPECT_GT (greenIn (image, juce::Rectangle<int> (openedAt - 2, box.getY() + 3, 5, 6)), 2);
     const int yellowOff = test::ComponentBench::countPixels (image, box.withY (box.getCentreY() - juce::roundToInt (0.2f * (float) (box.getHeight() - 4) * 0.46f) - 1).withHeight (3), [] (juce::Colour c) {
         return c.getRed() > 150 && c.getGreen() > 120 && c.getBlue() < 80;
     });
