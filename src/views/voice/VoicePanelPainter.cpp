@@ -54,11 +54,6 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     g.setFont (uikit::uiFontSemiBold (11.0f));
     g.setColour (view.statusColour);
     g.drawFittedText (view.status, l.status.withTrimmedLeft (VoicePanelLayout::s (view.layoutScale, 12)), juce::Justification::centredLeft, 1, 0.8f);
-    if (view.gainAdviceTicks > 0 && l.body.getWidth() > 0 && view.activeTab == 1)
-    {
-        g.setColour (juce::Colour (0xfff87171));
-        g.drawFittedText (view.adviceText, l.status.withTrimmedLeft (l.status.getWidth() / 2), juce::Justification::centredRight, 1, 0.7f);
-    }
 
     paintHeaderControls (g, l, view, in);
 

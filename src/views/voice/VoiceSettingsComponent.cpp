@@ -149,6 +149,11 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     b.button (trash, "Trash", "Move this take to the Recycle Bin (recoverable). The spectrogram already loaded on the roll is unaffected.");
     trash.setColour (juce::TextButton::textColourOffId, juce::Colour (0xfff87171));
     trash.onClick = [this] { trashTake(); };
+    adviceCaption.setFont (uikit::uiFontSemiBold (11.0f));
+    adviceCaption.setColour (juce::Label::textColourId, juce::Colour (0xfff87171));
+    adviceCaption.setJustificationType (juce::Justification::centredLeft);
+    adviceCaption.setMinimumHorizontalScale (0.7f);
+    b.panel.addChildComponent (adviceCaption);
     b.button (fix, "FIX", "Lower the input gain by the recommended amount.");
     fix.onClick = [this] {
         if (view.gainAdviceCutDb <= 0.0f)
@@ -223,8 +228,13 @@ std::vector<VoicePanelRow> VoiceSettingsComponent::rowsOf (int tab)
     auto rows = tabAt (tab).rows();
     if (tab == tabTrig && ! trig.active.getToggleState())
         rows.resize (std::min<size_t> (rows.size(), 3));
-    if (tab == tabInput && view.gainAdviceTicks > 0 && view.gainAdviceCutDb > 0.0f)
-        rows.insert (rows.begin(), { {}, 22, { { nullptr, 0 }, { &fix, 50 } } });
+    if (tab == tabInput && view.gainAdviceTicks > 0)
+    {
+        VoicePanelRow advice { {}, 22, { { &adviceCaption, 0 } } };
+        if (view.gainAdviceCutDb > 0.0f)
+            advice.items.push_back ({ &fix, 50 });
+        rows.insert (rows.begin(), advice);
+    }
     return rows;
 }
 
@@ -313,6 +323,7 @@ void VoiceSettingsComponent::resized()
     delayLine.setVisible (! layout.delayLine.isEmpty());
     trash.setBounds (layout.trash);
     fix.setVisible (false);
+    adviceCaption.setVisible (false);
     for (int i = 0; i < tabCount; ++i)
         for (auto* c : tabAt (i).controls())
             if (i != view.activeTab)
@@ -320,8 +331,8 @@ void VoiceSettingsComponent::resized()
     for (const auto& [component, bounds] : layout.placed)
     {
         component->setBounds (bounds);
-        if (component == &fix)
-            fix.setVisible (true);
+        if (component == &fix || component == &adviceCaption)
+            component->setVisible (true);
     }
     fitHeightAfterLayout();
 }

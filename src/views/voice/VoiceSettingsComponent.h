@@ -141,6 +141,8 @@ public:
     std::array<juce::TextButton, tabCount> tabButtons;
     juce::ComboBox presets;
     juce::TextButton savePreset, trash, fix;
+    /** INPUT's clipping advice, over the tab while it holds (FIX beside it when a cut helps). */
+    juce::Label adviceCaption;
     GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
     TakeDragRow takeRow;
     juce::TextButton waveButton, freqButton, rollButton, wheelButton;

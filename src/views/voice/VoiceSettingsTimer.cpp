@@ -31,6 +31,9 @@ void VoiceSettingsComponent::tick()
             inputDevice.setColour (juce::TextButton::textColourOffId, colour);
     }
 
+    if (adviceCaption.getText() != view.adviceText)
+        adviceCaption.setText (view.adviceText, juce::dontSendNotification);
+
     if (delayLine.getText() != view.delayText)
         delayLine.setText (view.delayText, juce::dontSendNotification);
     delayLine.setColour (juce::Label::textColourId, juce::Colour (view.delayWarning ? 0xfff87171 : 0xff64748b));
