@@ -213,7 +213,7 @@ void VoiceOutTab::build (VoiceTabBuild& b)
 std::vector<VoicePanelRow> VoiceOutTab::rows()
 {
     return {
-        { {}, 24, { { &outputMode, 0 } } },
+        { {}, 24, { { &outputMode, comboWidthFor (outputMode, 190) } } },
         { {}, 24, { { &switchCaption, 80 }, { &switchAt, 0 } } },
         { {}, 24, { { &timingCaption, 80 }, { &timing, 0 } } },
         { {}, 22, { { &legato, 0 } } },
@@ -223,7 +223,7 @@ std::vector<VoicePanelRow> VoiceOutTab::rows()
         { "Capture", 32, { { &captureCells[0], 0 }, { &captureCells[1], 0 }, { &captureCells[2], 0 } } },
         { {}, 22, { { &liveTrace, 0 }, { &polish, 0 } } },
         { {}, 22, { { &scanOverlay, 0 } } },
-        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, 0 } } },
+        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, comboWidthFor (printDetail, 150) } } },
         { {}, 22, { { &cc14, 0 } } },
     };
 }

@@ -54,3 +54,19 @@ TEST (VoicePanelLayout, SourceRowFollowsTheSourceAndTheHost)
     in.standalone = true;
     EXPECT_TRUE (VoicePanelLayout::compute (in, {}).busCombo.isEmpty());
 }
+
+TEST (VoicePanelLayout, ACombosWidthFitsItsWidestItemAndNeverFallsBelowItsFloor)
+{
+    juce::ComboBox shortItems, longItems, empty;
+    shortItems.addItem ("C", 1);
+    shortItems.addItem ("D#", 2);
+    longItems.addItem ("x", 1);
+    longItems.addItem ("Accurate - waits when unsure, a long item", 2);
+    const auto face = glimmerkey::uikit::uiFontSemiBold (12.0f);
+    const float unit = face.getHeight() / 12.0f;
+    const int text = (int) std::ceil (face.getStringWidthFloat ("Accurate - waits when unsure, a long item") / unit);
+    EXPECT_EQ (comboWidthFor (shortItems, 50), 50);
+    EXPECT_EQ (comboWidthFor (longItems, 50), text + 28);
+    EXPECT_EQ (comboWidthFor (longItems, text + 100), text + 100);
+    EXPECT_EQ (comboWidthFor (empty, 84), 84);
+}
