@@ -39,6 +39,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
         VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.settings.gateOn.load(), ctx.engine.settings.gateOff.load());
     };
+    track.waveBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     track.waveBox.onGateDrag = [this] (float y, bool rightHalf, bool press) {
         if (press)
             gateDragSide = rightHalf ? 2 : 1;

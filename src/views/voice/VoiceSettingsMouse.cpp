@@ -318,9 +318,16 @@ void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
     const bool divider = hover >= 0;
     const bool clickable = layout.micFileSwitch.contains (p) || layout.monitorPill.contains (p) || layout.recordPill.contains (p)
                            || layout.dropZone.contains (p);
-    setMouseCursor (divider ? juce::MouseCursor::LeftRightResizeCursor
-                            : (clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor));
-    setGripActive (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p));
+    const bool overGrip = layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p);
+    // The grip and the audio card's waveform (a press there sets a gate's height) move up and down.
+    const bool upDown = overGrip || (view.activeTab != tabTrack && VoiceDisplayCards::audioBody (layout).contains (e.position));
+    const auto cursor = divider ? juce::MouseCursor::LeftRightResizeCursor
+                        : upDown ? juce::MouseCursor::UpDownResizeCursor
+                        : clickable ? juce::MouseCursor::PointingHandCursor
+                                    : juce::MouseCursor::NormalCursor;
+    if (getMouseCursor() != juce::MouseCursor (cursor))
+        setMouseCursor (cursor);
+    setGripActive (overGrip);
     const auto overMeter = layout.meter.contains (p) ? p : juce::Point<int> (-1000, -1000);
     if (overMeter != view.meterPointer)
     {

@@ -226,3 +226,29 @@ TEST_F (VoiceHeaderPaint, CardDividersLightUnderThePointerAndADoubleClickRestore
     bench.doubleClick (p.lastLayout().cardDividers[1].getCentre());
     EXPECT_EQ (state.cardWeights, (std::array<float, 3> { 1.75f, 0.7f, 1.05f }));
 }
+
+TEST_F (VoiceHeaderPaint, TheCursorSaysWhatAPressWouldDo)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    test::ComponentBench bench (p);
+    const auto& l = p.lastLayout();
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> at;
+        juce::MouseCursor::StandardCursorType cursor;
+    } cases[] = {
+        { "a card divider", l.cardDividers[0].getCentre(), juce::MouseCursor::LeftRightResizeCursor },
+        { "the grip", l.grip.getCentre(), juce::MouseCursor::UpDownResizeCursor },
+        { "the audio card's waveform", views::VoiceDisplayCards::audioBody (l).getCentre().toInt(), juce::MouseCursor::UpDownResizeCursor },
+        { "the MONITOR pill", l.monitorPill.getCentre(), juce::MouseCursor::PointingHandCursor },
+        { "the status line", l.status.getCentre(), juce::MouseCursor::NormalCursor },
+    };
+    for (const auto& c : cases)
+    {
+        bench.mouseMove (c.at);
+        EXPECT_EQ (p.getMouseCursor(), juce::MouseCursor (c.cursor)) << c.what;
+    }
+    EXPECT_EQ (p.track.waveBox.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
+}
