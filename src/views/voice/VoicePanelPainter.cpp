@@ -311,6 +311,52 @@ void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float>
     waveform::paint (g, a, waveInputs (view, gateOn, gateOff));
 }
 
+void VoiceDisplayCards::drawCardHeader (juce::Graphics& g, juce::Rectangle<float> card, const juce::String& title, const juce::String& value,
+                                        bool active, bool live, float scale)
+{
+    if (card.isEmpty())
+        return;
+    const auto S = [scale] (float n) { return (float) VoicePanelLayout::s (scale, n); };
+    const auto accent = prefs::ThemeStore::instance().accent();
+    auto box = card;
+    uikit::drawCard (g, box, false, false, juce::Colour());
+    const float x = card.getX(), y = card.getY(), w = card.getWidth(), hh = S (17);
+    const float bw = w - 2.0f < 3.0f ? 0.0f : w - 2.0f, bh = hh - 2.0f < 3.0f ? 0.0f : hh - 2.0f;
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff16161e), y, juce::Colour (0xff101018), y + hh));
+    g.fillRect (x + 1.0f, y + 1.0f, bw, bh);
+    if (w > 2.0f)
+    {
+        g.setColour (juce::Colour (0xff252530));
+        g.fillRect (x + 1.0f, y + hh, w - 2.0f, 1.0f);
+    }
+    // The dot says which tab this card serves.
+    const float d = S (5);
+    const juce::Rectangle<float> dot (x + S (6), y + std::floor (hh / 2.0f) - d / 2.0f, d, d);
+    if (active)
+    {
+        g.setColour (accent.withAlpha ((juce::uint8) 0x40));
+        g.fillEllipse (dot.expanded (2.0f));
+        g.setColour (accent);
+    }
+    else
+        g.setColour (juce::Colour (0xff2a2a36));
+    g.fillEllipse (dot);
+    g.setFont (uikit::uiFontSemiBold (9.0f));
+    float free = std::max (w - S (12), 0.0f);
+    const float lead = std::min (free, S (11));
+    free -= lead;
+    const float titleW = std::min (free, std::ceil (g.getCurrentFont().getStringWidthFloat (title.toUpperCase())) + S (4));
+    g.setColour (juce::Colour (0xffa0aec0));
+    g.drawText (title.toUpperCase(), juce::Rectangle<float> (x + S (6) + lead, y, titleW, hh), juce::Justification::centredLeft, true);
+    if (value.isEmpty())
+        return;
+    free -= titleW;
+    const float gap = std::min (free, S (4));
+    free -= gap;
+    g.setColour (live ? accent : juce::Colour (0xff555568));
+    g.drawText (value, juce::Rectangle<float> (x + S (6) + lead + titleW + gap, y, free, hh), juce::Justification::centredLeft, true);
+}
+
 juce::String VoiceDisplayCards::noteAndCents (float pitch)
 {
     if (! (pitch > 0.0f))
@@ -318,7 +364,7 @@ juce::String VoiceDisplayCards::noteAndCents (float pitch)
     // Halves go to the even neighbour, so a pitch exactly between two notes does not flicker.
     const int note = (int) std::nearbyint (pitch);
     const int cents = (int) std::nearbyint ((pitch - (float) note) * 100.0f);
-    const auto name = juce::MidiMessage::getMidiNoteName (note, true, true, 5);
+    const auto name = juce::MidiMessage::getMidiNoteName (note, true, true, 4); // middle C is C4
     if (cents == 0)
         return name;
     return name + (cents > 0 ? " +" : " ") + juce::String (cents) + "c";
@@ -345,17 +391,17 @@ pitchroll::Columns VoiceDisplayCards::rollColumns (const VoicePanelView& view)
 
 void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in)
 {
-    const char* titles[] = { "AUDIO", "VOWEL", "PITCH" };
     const auto accent = prefs::ThemeStore::instance().accent();
-    for (size_t c = 0; c < 3; ++c)
     {
-        auto card = l.cardRects[c].toFloat();
-        if (card.isEmpty())
-            continue;
-        uikit::drawCard (g, card, c == 2, false, juce::Colour());
-        g.setFont (uikit::uiFontSemiBold (9.0f));
-        g.setColour (juce::Colour (0xff555568));
-        g.drawText (titles[c], card.reduced (5.0f, 2.0f).removeFromTop (12.0f), juce::Justification::centredLeft);
+        const float level = view.level > 0.00001f ? std::max (20.0f * std::log10 (view.level), -100.0f) : -100.0f;
+        const bool heard = level > -99.0f;
+        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
+        const float p = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : view.inputPitch[(size_t) newest];
+        drawCardHeader (g, l.cardRects[0].toFloat(), "Audio", heard ? juce::String (juce::roundToInt (level)) + " dB" : juce::String ("--"),
+                        view.activeTab == 1, heard, view.layoutScale);
+        drawCardHeader (g, l.cardRects[1].toFloat(), "Vowel", {}, view.activeTab == 4, false, view.layoutScale);
+        drawCardHeader (g, l.cardRects[2].toFloat(), "Pitch", p > 0.0f ? noteAndCents (p) : juce::String ("--"),
+                        view.activeTab == 3 || view.activeTab == 6, p > 0.0f, view.layoutScale);
     }
 
     // Audio: the newest input as a min/max waveform, or the spectrum's bands.
@@ -394,13 +440,6 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         float spare = view.cardRollCentre;
         pitchroll::paint (g, a, rollColumns (view), style, in.cardRollCentre != nullptr ? *in.cardRollCentre : spare);
     }
-    if (! l.cardRects[2].isEmpty())
-    {
-        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
-        g.setFont (uikit::uiFontSemiBold (9.0f));
-        g.setColour (std::abs (view.needleCents) <= 12.0f ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
-        g.drawText (noteAndCents (view.pitch[(size_t) newest]), l.cardRects[2].toFloat().reduced (5.0f, 2.0f).removeFromTop (12.0f),
-                    juce::Justification::centredRight);
-    }
 }
+
 } // namespace glimmerkey::views

@@ -58,7 +58,11 @@ struct VoiceDisplayCards
     static waveform::Inputs waveInputs (const VoicePanelView& view, float gateOn, float gateOff);
     /** TRACK's waveform box: an inset well around the live waveform. */
     static void paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn, float gateOff);
-    /** "A4 +12c" for a MIDI pitch (empty for none). */
+    /** A card's frame and header band: a dot lit while the card's tab is shown, the title and,
+        after it, the value (in the accent while live). */
+    static void drawCardHeader (juce::Graphics& g, juce::Rectangle<float> card, const juce::String& title, const juce::String& value,
+                                bool active, bool live, float scale);
+    /** "A4 +12c" for a MIDI pitch (middle C is C4; empty for none). */
     static juce::String noteAndCents (float pitch);
 };
 } // namespace glimmerkey::views

@@ -4,6 +4,7 @@
 
 #include "support/ComponentBench.h"
 #include "views/voice/VoicePanelTimer.h"
+#include "prefs/ThemeStore.h"
 
 using namespace glimmerkey;
 
@@ -114,4 +115,32 @@ TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
     EXPECT_FALSE (p.lastLayout().boundsOf (&p.track.waveBox).isEmpty());
     p.selectTab (views::VoiceSettingsComponent::tabInput);
     EXPECT_FALSE (p.track.waveBox.isVisible());
+}
+
+TEST_F (VoiceCardViews, EachCardsHeaderDotLightsOnTheTabItServes)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    const auto dotOf = [&] (int card) {
+        const auto r = p.lastLayout().cardRects[(size_t) card];
+        return test::ComponentBench::pixel (bench.render(), { r.getX() + 8, r.getY() + 8 });
+    };
+    const auto accent = prefs::ThemeStore::instance().accent();
+    const juce::Colour idle (0xff2a2a36);
+    struct Case
+    {
+        int tab;
+        bool audio, vowel, pitch;
+    } cases[] = { { views::VoiceSettingsComponent::tabInput, true, false, false },
+                  { views::VoiceSettingsComponent::tabRoutes, false, true, false },
+                  { views::VoiceSettingsComponent::tabTune, false, false, true },
+                  { views::VoiceSettingsComponent::tabOut, false, false, true },
+                  { views::VoiceSettingsComponent::tabTrack, false, false, false } };
+    for (const auto& c : cases)
+    {
+        p.selectTab (c.tab);
+        EXPECT_EQ (dotOf (0), c.audio ? accent : idle) << c.tab;
+        EXPECT_EQ (dotOf (1), c.vowel ? accent : idle) << c.tab;
+        EXPECT_EQ (dotOf (2), c.pitch ? accent : idle) << c.tab;
+    }
 }

@@ -82,9 +82,9 @@ TEST_F (VoicePanelTicks, AClipGivesGainAdviceThatFixApplies)
     EXPECT_FLOAT_EQ (recorder.chain.inputGainDb.load(), -2.0f);
     EXPECT_FALSE (p.fix.isVisible());
     EXPECT_FALSE (p.adviceCaption.isVisible());
-    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.12f), "A5 +12c");
-    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (50.93f), "D#4 -7c");
-    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.0f), "A5"); // in tune: no cents
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.12f), "A4 +12c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (50.93f), "D#3 -7c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.0f), "A4"); // in tune: no cents; middle C is C4 here
     EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (0.0f), "");
 }
 
