@@ -376,6 +376,23 @@ float VoiceDisplayCards::gateLevelAt (juce::Rectangle<float> b, float y)
     return juce::jlimit (0.00025f, 0.9f, std::abs (y - (b.getY() + a)) / std::max (a - 2.0f, 1.0f));
 }
 
+int VoiceDisplayCards::spectrumBandAt (juce::Rectangle<float> r, juce::Point<float> at)
+{
+    if (r.getWidth() <= 0.0f || r.getHeight() <= 0.0f || ! r.contains (at))
+        return -1;
+    return juce::jlimit (0, VoicePanelView::spectrumBands - 1,
+                         (int) std::floor ((at.x - r.getX()) / std::max (r.getWidth(), 1.0f) * (float) VoicePanelView::spectrumBands));
+}
+
+juce::String VoiceDisplayCards::spectrumReadout (int band, float db)
+{
+    const double ratio = 14000.0 / 60.0, n = VoicePanelView::spectrumBands;
+    const double lo = 60.0 * std::pow (ratio, band / n), hi = 60.0 * std::pow (ratio, (band + 1) / n);
+    const double centre = std::sqrt (lo * hi);
+    const auto hz = centre >= 1000.0 ? juce::String (centre / 1000.0, 2) + " kHz" : juce::String (juce::roundToInt (centre)) + " Hz";
+    return hz + "   " + juce::String (db, 1) + " dB";
+}
+
 juce::Rectangle<float> VoiceDisplayCards::audioBody (const VoicePanelLayout& l) { return l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); }
 
 pitchroll::Columns VoiceDisplayCards::rollColumns (const VoicePanelView& view)
@@ -412,13 +429,32 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         if (view.audioSpectrum)
         {
             const float bw = a.getWidth() / (float) VoicePanelView::spectrumBands;
-            g.setColour (accent.withAlpha (0.8f));
+            const int hover = view.hoverSpectrumBand;
             for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
             {
                 const float h = view.spectrum[(size_t) b] * a.getHeight();
+                g.setColour (b == hover ? juce::Colour (0xff4ade80) : accent.withAlpha (0.8f));
                 g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
             }
             spectrumfilter::paint (g, a, in.lowCutHz, in.highCutHz, in.inputRate);
+            if (hover >= 0 && hover < VoicePanelView::spectrumBands)
+            {
+                // What the band under the pointer holds, in a bubble over the spectrum.
+                g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x1a));
+                g.fillRect (a.getX() + (float) hover * bw, a.getY(), bw, a.getHeight());
+                const auto text = spectrumReadout (hover, view.spectrum[(size_t) hover] * 72.0f - 72.0f);
+                g.setFont (uikit::uiFontSemiBold (10.0f));
+                const float s = view.layoutScale;
+                const float w = std::max ((float) VoicePanelLayout::s (s, 96), std::ceil (g.getCurrentFont().getStringWidthFloat (text)) + (float) VoicePanelLayout::s (s, 12));
+                const float x = juce::jlimit (a.getX(), std::max (a.getX(), a.getRight() - w), a.getX() + ((float) hover + 0.5f) * bw - w * 0.5f);
+                const juce::Rectangle<float> bubble (x, a.getY() + 2.0f, w, (float) VoicePanelLayout::s (s, 15));
+                g.setColour (juce::Colour (0xe60a0d12));
+                g.fillRoundedRectangle (bubble, 3.0f);
+                g.setColour (accent.withAlpha ((juce::uint8) 0x80));
+                g.drawRoundedRectangle (bubble.reduced (0.5f), 3.0f, 1.0f);
+                g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xeb));
+                g.drawText (text, bubble, juce::Justification::centred, true);
+            }
         }
         else
             waveform::paint (g, a, waveInputs (view, in.gateOn, in.gateOff));

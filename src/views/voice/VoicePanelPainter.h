@@ -47,6 +47,10 @@ struct VoiceDisplayCards
     /** The gate level a press at y sets on a waveform drawn in `area`: linear amplitude, mirrored
         about the centre line, 0.00025..0.9. */
     static float gateLevelAt (juce::Rectangle<float> area, float y);
+    /** The spectrum band (0..39) under x in `area`, -1 outside it. */
+    static int spectrumBandAt (juce::Rectangle<float> area, juce::Point<float> at);
+    /** "850 Hz   -23.4 dB" or "1.25 kHz   -40.0 dB" for band `band` at `db`. */
+    static juce::String spectrumReadout (int band, float db);
     /** The audio card's body: where the waveform or the spectrum is drawn. */
     static juce::Rectangle<float> audioBody (const VoicePanelLayout& layout);
     /** The roll's columns over the view's histories. */

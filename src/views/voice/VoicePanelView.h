@@ -60,6 +60,8 @@ struct VoicePanelView
     /** The card views: the audio card shows the spectrum instead of the waveform, the pitch card
         the wheel (where in the octave) instead of the roll (how pitch moves over time). */
     bool audioSpectrum = false, pitchWheel = false;
+    /** The spectrum band under the pointer (0..39), -1 none. */
+    int hoverSpectrumBand = -1;
     /** The wheel needle's eased position in pitch classes 0..12, -1 before the first pitch. */
     float wheelNeedle = -1.0f;
 

@@ -328,6 +328,12 @@ void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
     if (getMouseCursor() != juce::MouseCursor (cursor))
         setMouseCursor (cursor);
     setGripActive (overGrip);
+    if (const int band = view.audioSpectrum ? VoiceDisplayCards::spectrumBandAt (VoiceDisplayCards::audioBody (layout), e.position) : -1;
+        band != view.hoverSpectrumBand)
+    {
+        view.hoverSpectrumBand = band;
+        repaint (layout.cardRects[0]);
+    }
     const auto overMeter = layout.meter.contains (p) ? p : juce::Point<int> (-1000, -1000);
     if (overMeter != view.meterPointer)
     {
@@ -340,6 +346,11 @@ void VoiceSettingsComponent::mouseExit (const juce::MouseEvent&)
 {
     if (cardDrag != 4)
         setGripActive (false);
+    if (view.hoverSpectrumBand >= 0)
+    {
+        view.hoverSpectrumBand = -1;
+        repaint (layout.cardRects[0]);
+    }
     if (view.meterPointer.x > -1000)
     {
         view.meterPointer = { -1000, -1000 };

@@ -130,3 +130,31 @@ TEST_F (VoiceSpectrumCuts, APressOnAWaveformSetsTheGateOfItsHalfAtThatHeight)
     waveBench.click ({ 10, 4 });
     EXPECT_NEAR (s.gateOn.load(), VoiceDisplayCards::gateLevelAt (wave.getLocalBounds().toFloat(), 4.0f), 1e-4);
 }
+
+TEST (VoiceSpectrumHover, TheBandUnderThePointerAndWhatItsReadoutSays)
+{
+    const juce::Rectangle<float> r (10.0f, 0.0f, 400.0f, 60.0f); // 10 px a band
+    EXPECT_EQ (VoiceDisplayCards::spectrumBandAt (r, { 10.0f, 30.0f }), 0);
+    EXPECT_EQ (VoiceDisplayCards::spectrumBandAt (r, { 25.0f, 30.0f }), 1);
+    EXPECT_EQ (VoiceDisplayCards::spectrumBandAt (r, { 409.9f, 30.0f }), 39);
+    EXPECT_EQ (VoiceDisplayCards::spectrumBandAt (r, { 9.0f, 30.0f }), -1);
+    EXPECT_EQ (VoiceDisplayCards::spectrumBandAt (r, { 50.0f, 61.0f }), -1);
+    EXPECT_EQ (VoiceDisplayCards::spectrumReadout (0, -23.44f), "64 Hz   -23.4 dB");   // sqrt (60 x 68.3)
+    EXPECT_EQ (VoiceDisplayCards::spectrumReadout (39, -40.0f), "13.08 kHz   -40.0 dB");
+}
+
+TEST_F (VoiceSpectrumCuts, HoveringTheSpectrumLightsItsBandAndLeavingClearsIt)
+{
+    auto& p = open();
+    p.setVisible (true);
+    test::ComponentBench bench (p);
+    bench.click (p.lastLayout().freqButton.getCentre());
+    const auto r = VoiceDisplayCards::audioBody (p.lastLayout());
+    bench.mouseMove ({ (int) r.getX() + 1, (int) r.getCentreY() });
+    EXPECT_EQ (p.viewState().hoverSpectrumBand, 0);
+    bench.mouseMove (p.lastLayout().status.getCentre());
+    EXPECT_EQ (p.viewState().hoverSpectrumBand, -1);
+    p.showSpectrumView (false);
+    bench.mouseMove ({ (int) r.getX() + 1, (int) r.getCentreY() });
+    EXPECT_EQ (p.viewState().hoverSpectrumBand, -1) << "the waveform has no bands";
+}
