@@ -81,6 +81,19 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         row.kind.setColour (juce::ComboBox::textColourId, routeColour (k));
         row.kind.onChange = [this, k] { changeRowKind (k, routeRows[(size_t) k].kind.getSelectedId() - 1); };
         row.kind.addMouseListener (&row.press, true);
+        // Hovering any of the row's controls lifts its card.
+        row.hover.onHover = [this, k] (bool over) {
+            const int next = over ? k : (hoverKind == k ? -1 : hoverKind);
+            if (next == hoverKind)
+                return;
+            hoverKind = next;
+            if (panel != nullptr)
+                panel->repaint();
+        };
+        for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.kind, (juce::Component*) &row.destination,
+                                    (juce::Component*) &row.meter, (juce::Component*) &row.learn, (juce::Component*) &row.smooth,
+                                    (juce::Component*) &row.menu })
+            c->addMouseListener (&row.hover, true);
         juce::StringArray items;
         for (auto* n : destinationNames)
             items.add (n);
@@ -327,7 +340,7 @@ void VoiceRoutesTab::paintRowCards (juce::Graphics& g, const VoicePanelLayout& l
         const auto c = routeColour (k);
         const bool chosen = k == selected;
         auto card = r.toFloat();
-        uikit::drawCard (g, card, chosen, false, c);
+        uikit::drawCard (g, card, chosen, k == hoverKind, c);
         if (chosen)
         {
             g.setColour (c.withAlpha (0.1f));

@@ -94,8 +94,27 @@ public:
                 onPress();
         }
     };
+    /** Follows the pointer onto and off a row's controls. */
+    struct RowHover : juce::MouseListener
+    {
+        /** The pointer came onto (true) or left (false) one of the row's controls. */
+        std::function<void (bool)> onHover;
+        void mouseEnter (const juce::MouseEvent&) override
+        {
+            if (onHover)
+                onHover (true);
+        }
+        void mouseExit (const juce::MouseEvent&) override
+        {
+            if (onHover)
+                onHover (false);
+        }
+    };
+    /** The kind whose row the pointer is over, -1 none. */
+    int hoveredRoute() const noexcept { return hoverKind; }
     struct Row
     {
+        RowHover hover; ///< first, so it outlives the controls it listens to
         juce::ToggleButton on;
         RowPress press; ///< outlives the dropdown it listens to
         juce::ComboBox kind;
@@ -119,6 +138,7 @@ private:
     int selected = 0;
     int sweepKind = -1;
     int scroll = 0;
+    int hoverKind = -1;
     float sweepPhase = 0.0f;
     juce::Component* panel = nullptr;
 };

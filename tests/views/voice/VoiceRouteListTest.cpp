@@ -98,3 +98,28 @@ TEST_F (VoiceRouteList, RowsAreCardsInTheirColourTheArrowFlipsAndTheMeterIsLive)
     EXPECT_FALSE (engine.settings.routeInvert[1].load());
     EXPECT_EQ (routes.selectedRoute(), 1);
 }
+
+TEST_F (VoiceRouteList, APointerOverARowsControlsLiftsThatRowsCardOnly)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    auto& routes = p.routes;
+    test::ComponentBench bench (p);
+    const auto cards = routes.rowCards (p.lastLayout());
+    ASSERT_EQ (cards.size(), 2u);
+    // A point on the card's own fill, left of its controls and right of its stripe.
+    const auto fillOf = [&] (const juce::Image& image, int row) {
+        return test::ComponentBench::pixel (image, { cards[(size_t) row].second.getX() + 5, cards[(size_t) row].second.getBottom() - 3 });
+    };
+    const auto before = bench.render();
+    // The window's mouse dispatch tells the row's listener when the pointer comes onto a control.
+    routes.routeRows[1].hover.onHover (true);
+    EXPECT_EQ (routes.hoveredRoute(), 1);
+    const auto over = bench.render();
+    EXPECT_GT (fillOf (over, 1).getBrightness(), fillOf (before, 1).getBrightness()) << "the hovered card is raised";
+    EXPECT_EQ (fillOf (over, 0), fillOf (before, 0)) << "the other is not";
+    routes.routeRows[0].hover.onHover (false); // leaving another row changes nothing
+    EXPECT_EQ (routes.hoveredRoute(), 1);
+    routes.routeRows[1].hover.onHover (false);
+    EXPECT_EQ (routes.hoveredRoute(), -1);
+}
