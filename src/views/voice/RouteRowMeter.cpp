@@ -55,6 +55,15 @@ void RouteRowMeter::paint (juce::Graphics& g)
     g.fillRoundedRectangle (inner.withTrimmedTop (inner.getHeight() * 0.5f).withWidth (inner.getWidth() * out), 1.0f);
 }
 
+void RouteMenuGlyph::paintButton (juce::Graphics& g, bool highlighted, bool)
+{
+    const auto r = getLocalBounds().toFloat();
+    const float pitch = std::max (0.22f * r.getHeight(), 4.0f);
+    g.setColour (uikit::cardTextColour().withMultipliedAlpha (highlighted ? 1.0f : 0.8f));
+    for (int i = -1; i <= 1; ++i)
+        g.fillEllipse (r.getCentreX() - 1.5f, r.getCentreY() - 1.5f + (float) i * pitch, 3.0f, 3.0f);
+}
+
 void RouteRowMeter::mouseDown (const juce::MouseEvent& e)
 {
     if (engine != nullptr && arrowArea().expanded (3).contains (e.getPosition()))

@@ -40,4 +40,11 @@ private:
     int kind = 0;
     juce::Colour kindColour;
 };
+/** A route row's menu glyph: three dots stacked through its centre (its text stays for screen
+    readers and is not drawn). */
+class RouteMenuGlyph : public juce::TextButton
+{
+public:
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+};
 } // namespace glimmerkey::views

@@ -118,7 +118,7 @@ public:
         juce::ToggleButton on;
         RowPress press; ///< outlives the dropdown it listens to
         juce::ComboBox kind;
-        juce::TextButton menu;
+        RouteMenuGlyph menu;
         juce::TextButton learn;
         juce::ComboBox destination;
         VoiceKnob smooth { "SMOOTH" };

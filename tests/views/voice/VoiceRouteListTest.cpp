@@ -123,3 +123,16 @@ TEST_F (VoiceRouteList, APointerOverARowsControlsLiftsThatRowsCardOnly)
     routes.routeRows[1].hover.onHover (false);
     EXPECT_EQ (routes.hoveredRoute(), -1);
 }
+
+TEST (VoiceRouteMenuGlyph, ThreeDotsStackedThroughItsCentre)
+{
+    views::RouteMenuGlyph glyph;
+    glyph.setButtonText ("menu");
+    glyph.setSize (16, 24);
+    const auto image = test::ComponentBench (glyph).render();
+    const float pitch = std::max (0.22f * 24.0f, 4.0f); // 5.28
+    for (int i = -1; i <= 1; ++i)
+        EXPECT_GT (test::ComponentBench::pixel (image, { 8, (int) (12.0f + (float) i * pitch) }).getBrightness(), 0.5f) << i;
+    EXPECT_LT (test::ComponentBench::pixel (image, { 8, 3 }).getBrightness(), 0.1f);
+    EXPECT_LT (test::ComponentBench::pixel (image, { 2, 12 }).getBrightness(), 0.1f);
+}
