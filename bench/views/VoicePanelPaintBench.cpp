@@ -1,7 +1,8 @@
 // The voice panel painted with the software renderer as its 30 Hz timer repaints it, every card
 // live: a second of sung input in the recorder's history (waveform and spectrum), a pitch history
 // full of voiced frames under sounding notes, a vowel, the meter with a held peak, the file drop
-// zone with its peaks (the cards in either of their views), on the INPUT tab (the most controls) and on ROUTES with all eleven rows. The
+// zone with its peaks (the cards in either of their views), on the INPUT tab (the most controls), on TRACK (its
+// waveform box), on TUNE (its pitch roll) and on ROUTES with all eleven rows. The
 // budget is 4 ms a frame.
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/engine/VoiceEngine.h"
@@ -63,5 +64,5 @@ void voicePanelPaint (benchmark::State& state)
 }
 } // namespace
 
-// Arg: the tab (1 INPUT, 4 ROUTES), plus 10 for the spectrum and wheel views of the cards.
-BENCHMARK (voicePanelPaint)->Arg (1)->Arg (4)->Arg (11)->Arg (14)->Unit (benchmark::kMillisecond);
+// Arg: the tab (1 INPUT, 2 TRACK, 3 TUNE, 4 ROUTES), plus 10 for the spectrum and wheel views of the cards.
+BENCHMARK (voicePanelPaint)->Arg (1)->Arg (2)->Arg (3)->Arg (4)->Arg (11)->Arg (14)->Unit (benchmark::kMillisecond);

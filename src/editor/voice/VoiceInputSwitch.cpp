@@ -8,6 +8,7 @@
 #include "processor/BlockTimeline.h"
 #include "processor/OneShotPlayer.h"
 #include "processor/RecorderFeed.h"
+#include "processor/StandaloneAudioDevice.h"
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/bus/VoiceBus.h"
@@ -66,6 +67,15 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     panelCtx = std::make_unique<views::VoicePanelContext> (p.inputRecorder(), p.voiceEngine(), ctx.views.voicePanel);
     auto& pc = *panelCtx;
     pc.standalone = p.isStandalone();
+    if (pc.standalone)
+    {
+        auto& device = processor::StandaloneAudioDevice::instance();
+        pc.inputDeviceName = [&device] { return device.inputName ? device.inputName() : juce::String(); };
+        pc.showInputDeviceSettings = [&device] {
+            if (device.showSettings)
+                device.showSettings();
+        };
+    }
     auto* proc = &p;
     pc.voiceBusIndex = [proc] { return proc->voiceBus().busIndex(); };
     pc.setVoiceBus = [proc] (int i) { proc->setVoiceBusIndex (i); };

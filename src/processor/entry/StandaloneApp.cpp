@@ -9,6 +9,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "processor/ProcessorSelfTest.h"
+#include "processor/StandaloneAudioDevice.h"
 #include "processor/standalone/SilentClockDevice.h"
 
 namespace
@@ -52,10 +53,25 @@ public:
             glimmerkey::processor::silentclock::openWhenNeeded (holder->deviceManager, savedSetup.get());
         }
         mainWindow->setVisible (true);
+
+        // The voice panel names the microphone and opens the device settings from its input button.
+        auto& device = glimmerkey::processor::StandaloneAudioDevice::instance();
+        device.inputName = [] {
+            auto* holder = juce::StandalonePluginHolder::getInstance();
+            auto* open = holder != nullptr ? holder->deviceManager.getCurrentAudioDevice() : nullptr;
+            if (open == nullptr || open->getActiveInputChannels().isZero())
+                return juce::String();
+            return open->getName();
+        };
+        device.showSettings = [] {
+            if (auto* holder = juce::StandalonePluginHolder::getInstance())
+                holder->showAudioSettingsDialog();
+        };
     }
 
     void shutdown() override
     {
+        glimmerkey::processor::StandaloneAudioDevice::instance() = {};
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
     }

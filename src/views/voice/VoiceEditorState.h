@@ -61,7 +61,7 @@ struct VoiceEditorState
     bool flatNotes = false;        ///< the stored plain-notes choice
     bool scanOverlay = false;      ///< analyse each take into the spectrogram overlay
     bool voiceTrace = true;        ///< draw the note being sung on the roll
-    bool previewPlayback = false;  ///< kept with voice presets
+    bool previewPlayback = true;   ///< the live preview keeps sounding while the transport plays (kept with presets)
     int exprSpacingMs = 15;        ///< print detail: 30, 15, 8 or 4 ms between printed points
     std::array<int, 11> routeSpacingMs {}; ///< per route; 0 = same as all
     std::vector<int> routeSlots { 0, 1 }; ///< the route rows shown, by kind

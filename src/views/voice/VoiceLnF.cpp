@@ -89,9 +89,56 @@ void VoiceLnF::drawButtonBackground (juce::Graphics& g, juce::Button& b, const j
     g.drawRoundedRectangle (box, 3.0f, b.getToggleState() ? 1.5f : 0.8f);
 }
 
+juce::Font VoiceLnF::getTextButtonFont (juce::TextButton& b, int buttonHeight)
+{
+    if (b.getProperties()["vsGlyph"])
+        return uikit::uiFontSemiBold (18.0f);
+    return uikit::uiFontSemiBold (juce::jlimit (9.0f, 12.5f, 0.46f * (float) buttonHeight));
+}
+
+void VoiceLnF::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor&)
+{
+    g.setColour (juce::Colour (0xff0b0b11));
+    g.fillRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 2.0f);
+}
+
+void VoiceLnF::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    const bool focused = editor.hasKeyboardFocus (true);
+    g.setColour (focused ? prefs::ThemeStore::instance().accent().withAlpha ((juce::uint8) 0x99) : edge);
+    g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 2.0f, focused ? 1.2f : 0.8f);
+}
+
+juce::Font VoiceLnF::getPopupMenuFont() { return uikit::uiFontSemiBold (12.0f); }
+
+juce::Font VoiceLnF::getComboBoxFont (juce::ComboBox&) { return uikit::uiFontSemiBold (12.0f); }
+
+void VoiceLnF::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    label.setBounds (8, 0, std::max (box.getWidth() - 24, 0), box.getHeight());
+    label.setFont (uikit::uiFontSemiBold (12.0f));
+    label.setMinimumHorizontalScale (0.7f);
+}
+
+juce::Font VoiceLnF::getLabelFont (juce::Label& label)
+{
+    // The label's own height is already at the UI scale; the cap is 13 at that scale.
+    const auto face = uikit::uiFontSemiBold (13.0f);
+    return face.withHeight (std::min (label.getFont().getHeight(), face.getHeight()));
+}
+
+juce::Label* VoiceLnF::createSliderTextBox (juce::Slider& slider)
+{
+    auto* box = juce::LookAndFeel_V4::createSliderTextBox (slider);
+    box->setFont (uikit::uiFontSemiBold (11.0f));
+    box->setJustificationType (juce::Justification::centred);
+    box->setMinimumHorizontalScale (0.55f);
+    return box;
+}
+
 void VoiceLnF::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
 {
-    g.setFont (uikit::uiFontBold (11.0f));
+    g.setFont (getTextButtonFont (b, b.getHeight()));
     g.setColour (b.findColour (b.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
                      .withMultipliedAlpha (b.isEnabled() ? 1.0f : 0.4f));
     g.drawFittedText (b.getButtonText(), b.getLocalBounds().reduced (3, 1), juce::Justification::centred, 1, 0.7f);

@@ -23,6 +23,17 @@ public:
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted, bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+    /** Symbol buttons ("vsGlyph") large, others by their height (0.46 x, within 9..12.5). */
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    /** Lit in the accent while the editor (or anything in it) has the keyboard. */
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    juce::Font getPopupMenuFont() override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    /** The label's own size, at most 13, in the panel's face. */
+    juce::Font getLabelFont (juce::Label&) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
     void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool enabled,
                       bool highlighted, bool down) override;
     void drawComboBox (juce::Graphics&, int width, int height, bool down, int bx, int by, int bw, int bh,

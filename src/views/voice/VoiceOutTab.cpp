@@ -1,6 +1,8 @@
 #include "views/voice/VoiceOutTab.h"
 
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
 #include "voice/engine/VoiceEngine.h"
 
 namespace glimmerkey::views
@@ -72,13 +74,37 @@ void VoiceOutTab::refreshCaptureCells()
     const bool flags[3][2] = { { st.recNotes, st.monNotes }, { st.recExpr, st.monExpr }, { st.recTrigs, st.monTrigs } };
     static const char* const titles[] = { "Notes", "Expression", "Trigger hits" };
     for (int i = 0; i < 3; ++i)
-    {
-        auto& cell = captureCells[(size_t) i];
-        const auto text = juce::String (titles[i]) + ": " + captureText (flags[i][0], flags[i][1]);
-        if (cell.getButtonText() != text)
-            cell.setButtonText (text);
-        cell.setToggleState (flags[i][0] || flags[i][1], juce::dontSendNotification);
-    }
+        captureCells[(size_t) i].show (titles[i], captureText (flags[i][0], flags[i][1]), flags[i][0] || flags[i][1]);
+}
+
+void CaptureCell::show (const juce::String& name, const juce::String& word, bool active)
+{
+    const auto text = name + ": " + word;
+    if (getButtonText() == text && getToggleState() == active)
+        return;
+    streamName = name;
+    stateWord = word;
+    setButtonText (text);
+    setToggleState (active, juce::dontSendNotification);
+    repaint();
+}
+
+void CaptureCell::paintButton (juce::Graphics& g, bool, bool)
+{
+    const bool active = getToggleState();
+    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto row = getLocalBounds().toFloat();
+    g.setColour (active ? accent.withAlpha (0.16f) : juce::Colour (0x10ffffff));
+    g.fillRoundedRectangle (row, 4.0f);
+    g.setColour (active ? accent.withAlpha (0.55f) : juce::Colour (0xff2a3240));
+    g.drawRoundedRectangle (row.reduced (0.5f), 4.0f, 1.0f);
+    const auto inner = getLocalBounds().reduced (juce::roundToInt (6.0f * scale), juce::roundToInt (2.0f * scale));
+    g.setFont (uikit::uiFont (9.0f));
+    g.setColour (juce::Colours::white.withAlpha (0.45f));
+    g.drawText (streamName, inner.withHeight (juce::roundToInt (10.0f * scale)), juce::Justification::centredLeft, true);
+    g.setFont (uikit::uiFontSemiBold (10.0f));
+    g.setColour (active ? juce::Colours::white : juce::Colours::white.withAlpha (0.4f));
+    g.drawText (stateWord, inner, juce::Justification::centredLeft, true);
 }
 
 void VoiceOutTab::outputModeChanged()
@@ -146,7 +172,9 @@ void VoiceOutTab::build (VoiceTabBuild& b)
         for (int i = 0; i < 3; ++i)
         {
             auto& cell = captureCells[(size_t) i];
-            b.button (cell, {}, juce::String (tips[i]) + "\nTIP: click to step Off, Monitor, Record, Both.");
+            cell.scale = b.scale;
+            cell.setTooltip (juce::String (tips[i]) + "\nTIP: click to step Off, Monitor, Record, Both.");
+            b.panel.addAndMakeVisible (cell);
             cell.onClick = [this, i] { stepCapture (i); };
         }
         refreshCaptureCells(); // their texts and lights from the window state
@@ -185,17 +213,17 @@ void VoiceOutTab::build (VoiceTabBuild& b)
 std::vector<VoicePanelRow> VoiceOutTab::rows()
 {
     return {
-        { {}, 24, { { &outputMode, 0 } } },
+        { {}, 24, { { &outputMode, comboWidthFor (outputMode, 190) } } },
         { {}, 24, { { &switchCaption, 80 }, { &switchAt, 0 } } },
         { {}, 24, { { &timingCaption, 80 }, { &timing, 0 } } },
         { {}, 22, { { &legato, 0 } } },
         { {}, 24, { { &velocityCaption, 80 }, { &velocity, 0 } } },
         { "Transpose", 24, { { &octaveCaption, 80 }, { &octave, 0 } } },
         { {}, 24, { { &semitoneCaption, 80 }, { &semitones, 0 } } },
-        { "Capture", 24, { { &captureCells[0], 0 }, { &captureCells[1], 0 }, { &captureCells[2], 0 } } },
+        { "Capture", 32, { { &captureCells[0], 0 }, { &captureCells[1], 0 }, { &captureCells[2], 0 } } },
         { {}, 22, { { &liveTrace, 0 }, { &polish, 0 } } },
         { {}, 22, { { &scanOverlay, 0 } } },
-        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, 0 } } },
+        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, comboWidthFor (printDetail, 150) } } },
         { {}, 22, { { &cc14, 0 } } },
     };
 }

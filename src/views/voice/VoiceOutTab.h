@@ -7,6 +7,21 @@
 
 namespace glimmerkey::views
 {
+/** One of OUT's three capture cells: the stream's name small at the top and its state word
+    ("Off", "Monitor", "Record", "Both") under it, on an accent card while the stream does
+    anything. Its button text says both, for screen readers and tests. */
+class CaptureCell : public juce::Button
+{
+public:
+    CaptureCell() : juce::Button ({}) {}
+    void show (const juce::String& name, const juce::String& word, bool active);
+    juce::String streamName, stateWord;
+    float scale = 1.0f;
+
+protected:
+    void paintButton (juce::Graphics&, bool hovered, bool down) override;
+};
+
 /** OUT: how the voice leaves as MIDI and what a take keeps: output mode, note switching,
     velocity, transposition, live trace, polish, the spectrogram overlay and print detail. */
 class VoiceOutTab : public VoiceTab
@@ -31,7 +46,7 @@ public:
     void stepCapture (int stream);
     /** Sets the three cells from the window state (after a menu or another writer changed it). */
     void refreshCaptureCells();
-    std::array<juce::TextButton, 3> captureCells;
+    std::array<CaptureCell, 3> captureCells;
     void outputModeChanged();
 
     juce::Label octaveCaption, semitoneCaption, switchCaption, timingCaption, velocityCaption, detailCaption;

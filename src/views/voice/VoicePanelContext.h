@@ -48,6 +48,9 @@ struct VoicePanelContext
         a counter the audio thread moves once per block, and whether the host connected an input. */
     std::function<int()> voiceSource, voiceFeedCounter;
     std::function<bool()> dawInputConnected;
+    /** Stand-alone only: the open input device's name (empty: no input open) and its settings. */
+    std::function<juce::String()> inputDeviceName;
+    std::function<void()> showInputDeviceSettings;
     std::function<double()> hostSampleRate;
     std::function<int()> hostBlockSize;
     std::function<float()> voiceMidiDelayMs;

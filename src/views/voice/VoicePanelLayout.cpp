@@ -21,8 +21,9 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     l.source = area.removeFromTop (S (20));
     auto src = l.source;
     l.micFileSwitch = src.removeFromLeft (S (84));
+    // The switch's two segments: the last takes the odd pixel.
     l.micPill = l.micFileSwitch.withWidth (l.micFileSwitch.getWidth() / 2);
-    l.filePill = l.micFileSwitch.withTrimmedLeft (l.micFileSwitch.getWidth() / 2);
+    l.filePill = l.micFileSwitch.withTrimmedLeft (l.micPill.getWidth());
     src.removeFromLeft (S (6));
     if (in.fileMode)
     {
@@ -37,13 +38,15 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     src.removeFromRight (S (6));
     if (! in.standalone && ! in.fileMode)
         l.busCombo = src.removeFromRight (std::min (S (80), src.getWidth()));
+    if (in.standalone && ! in.fileMode)
+        l.inputDevice = src; // the stand-alone app's own microphone, in the bus selector's place
 
     if (in.fileMode)
         l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));
 
     l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra))).withTrimmedTop (S (4));
     const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
-    const int gap = S (4);
+    const int gap = S (8); // the dividers' handles
     const int usable = std::max (l.cards.getWidth() - 2 * gap, 0);
     int x = l.cards.getX();
     for (int i = 0; i < 3; ++i)
@@ -70,7 +73,7 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     }
     l.grip = area.removeFromTop (S (9));
     l.meter = area.removeFromTop (S (14));
-    l.meterReadout = l.meter.removeFromRight (S (52)); // the held peak in dB
+    l.meterReadout = l.meter.withTrimmedLeft (std::max (l.meter.getWidth() - S (52), 0)); // the held peak in dB, inside the strip
     area.removeFromTop (S (4));
 
     l.tabs = area.removeFromTop (S (26));

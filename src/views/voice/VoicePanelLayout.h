@@ -34,6 +34,8 @@ struct VoicePanelLayout
     juce::Rectangle<int> header, presetCombo, saveButton;
     juce::Rectangle<int> status;
     juce::Rectangle<int> source, micFileSwitch, micPill, filePill, playButton, monitorButton, busCombo, monitorPill, recordPill;
+    /** The stand-alone app's input status button (empty in a plug-in and in file mode). */
+    juce::Rectangle<int> inputDevice;
     juce::Rectangle<int> dropZone;
     juce::Rectangle<int> cards;
     std::array<juce::Rectangle<int>, 3> cardRects;

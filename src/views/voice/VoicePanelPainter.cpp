@@ -1,28 +1,39 @@
 #include "views/voice/VoicePanelPainter.h"
 
 #include "prefs/ThemeStore.h"
+#include "views/voice/cards/LevelMeterPaint.h"
+#include "views/voice/cards/SpectrumFilterOverlay.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+
+#include <algorithm>
 
 namespace glimmerkey::views
 {
 namespace
 {
-void pill (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& text, bool on, juce::Colour onColour)
+/** MONITOR and RECORD: a card with a light and the word, the light and a tint in `colour` when on. */
+void headerPill (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& text, bool on, juce::Colour colour, float scale)
 {
-    if (r.isEmpty())
+    if (r.getWidth() <= 0 || r.getHeight() <= 0)
         return;
-    const auto box = r.toFloat().reduced (1.0f);
-    g.setColour (on ? onColour.withAlpha (0.22f) : juce::Colour (0xff0a0a10));
-    g.fillRoundedRectangle (box, box.getHeight() * 0.5f);
-    g.setColour (on ? onColour : juce::Colour (0xff252530));
-    g.drawRoundedRectangle (box, box.getHeight() * 0.5f, 1.0f);
-    g.setColour (on ? onColour : juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFontSemiBold (10.0f));
-    g.drawText (text, r, juce::Justification::centred);
+    auto box = r.toFloat();
+    uikit::drawCard (g, box, on, false, colour);
+    const float x = (float) r.getX(), y = (float) r.getY(), w = (float) r.getWidth(), h = (float) r.getHeight();
+    if (on)
+    {
+        g.setColour (colour.withAlpha ((juce::uint8) 0x2e));
+        g.fillRoundedRectangle (x + 1.0f, y + 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f), 2.0f);
+    }
+    g.setColour (on ? colour : juce::Colour (0xff3a3a48));
+    g.fillEllipse (x + (float) VoicePanelLayout::s (scale, 13) - 4.0f, y + h * 0.5f - 4.0f, 8.0f, 8.0f);
+    const int indent = VoicePanelLayout::s (scale, 20);
+    g.setFont (uikit::uiFontSemiBold (8.5f));
+    g.setColour (juce::Colour (on ? 0xffcbd5e1 : 0xff555568));
+    g.drawText (text, juce::Rectangle<int> (r.getX() + indent, r.getY(), std::max (r.getWidth() - indent, 0), r.getHeight()),
+                juce::Justification::centredLeft, true);
 }
 
-float meterX (juce::Rectangle<float> a, float db) { return a.getX() + a.getWidth() * juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f); }
 } // namespace
 
 void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in)
@@ -37,27 +48,34 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     {
         // The light says at a glance whether voice audio is arriving (green) or still awaited (yellow).
         const auto light = juce::Rectangle<float> (5.0f, 5.0f).withCentre ({ (float) l.status.getX() + 4.0f, (float) l.status.getCentreY() });
-        g.setColour (view.sideChainActive || view.sendActive ? juce::Colour (0xff22c55e) : juce::Colour (0xfffacc15));
+        g.setColour (view.sideChainActive || view.sendActive ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
         g.fillEllipse (light);
     }
     g.setFont (uikit::uiFontSemiBold (11.0f));
     g.setColour (view.statusColour);
     g.drawFittedText (view.status, l.status.withTrimmedLeft (VoicePanelLayout::s (view.layoutScale, 12)), juce::Justification::centredLeft, 1, 0.8f);
-    if (view.gainAdviceTicks > 0 && l.body.getWidth() > 0 && view.activeTab == 1)
-    {
-        g.setColour (juce::Colour (0xfff87171));
-        g.drawFittedText (view.adviceText, l.status.withTrimmedLeft (l.status.getWidth() / 2), juce::Justification::centredRight, 1, 0.7f);
-    }
 
-    pill (g, l.micPill, "MIC", ! view.fileMode, juce::Colour (0xff22c55e));
-    pill (g, l.filePill, "FILE", view.fileMode, juce::Colour (0xff38bdf8));
-    pill (g, l.monitorPill, "MONITOR", in.monitorOn, juce::Colour (0xff22c55e));
-    pill (g, l.recordPill, "RECORD", in.recordOn, juce::Colour (0xffef4444));
+    paintHeaderControls (g, l, view, in);
 
     if (! l.dropZone.isEmpty())
         paintDropZone (g, l.dropZone, view, in.playFraction);
 
-    VoiceDisplayCards::paint (g, l, view);
+    VoiceDisplayCards::paint (g, l, view, in);
+
+    for (int d = 0; d < 2; ++d)
+    {
+        const auto r = l.cardDividers[(size_t) d].toFloat();
+        if (r.getWidth() <= 0.0f || r.getHeight() <= 0.0f)
+            continue;
+        // A handle between two cards: a thin line and three squares that light while it can be taken.
+        const bool hot = view.dividerHover == d || view.dividerDrag == d;
+        const float inset = (float) VoicePanelLayout::s (view.layoutScale, 4);
+        g.setColour (juce::Colour (hot ? 0xff3a3a48 : 0xff1c1c26));
+        g.fillRect (r.getX() + r.getWidth() * 0.5f - 0.5f, r.getY() + inset, 1.0f, std::max (r.getHeight() - 2.0f * inset, 0.0f));
+        g.setColour (hot ? prefs::ThemeStore::instance().accent() : juce::Colour (0xff555568));
+        for (int j = -1; j <= 1; ++j)
+            g.fillRect (std::floor (r.getX() + r.getWidth() * 0.5f) - 1.5f, std::floor (r.getY() + r.getHeight() * 0.5f) - 1.5f + 6.0f * (float) j, 3.0f, 3.0f);
+    }
 
     if (! l.grip.isEmpty())
     {
@@ -70,17 +88,70 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
             g.fillRect (std::floor (grip.getX() + grip.getWidth() * 0.5f) - 1.5f + 6.0f * (float) i, std::floor (midY) - 1.5f, 3.0f, 3.0f);
     }
 
-    paintMeter (g, l.meter, view, in);
-    if (! l.meterReadout.isEmpty())
     {
-        const auto [readout, readoutColour] = meterReadout (view.levelHold);
-        g.setFont (uikit::uiFontSemiBold (9.0f));
-        g.setColour (readoutColour);
-        g.drawText (readout, l.meterReadout.reduced (3, 0), juce::Justification::centredRight, false);
+        levelmeter::Inputs meter;
+        meter.level = view.level;
+        meter.peak = view.levelHold;
+        meter.clipHold = view.clipTicks;
+        meter.gateOn = in.gateOn;
+        meter.gateOff = in.gateOff;
+        meter.dragged = view.draggedThreshold;
+        meter.pointer = view.meterPointer;
+        meter.scale = view.layoutScale;
+        levelmeter::paint (g, l.meter, meter);
     }
 
     for (const auto& [r, text] : l.captions)
         uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+}
+
+juce::Rectangle<int> VoicePanelPainter::segmentBounds (juce::Rectangle<int> r, int i, int n)
+{
+    n = std::max (n, 1);
+    const int w = r.getWidth() / n;
+    const int x = r.getX() + i * w;
+    return { x, r.getY(), i == n - 1 ? r.getRight() - x : w, r.getHeight() };
+}
+
+void VoicePanelPainter::drawSegmentedSwitch (juce::Graphics& g, juce::Rectangle<int> r, const juce::StringArray& items, int selected,
+                                             juce::Colour accent)
+{
+    auto box = r.toFloat();
+    uikit::drawCard (g, box, false, false, juce::Colour());
+    const int n = std::max (items.size(), 1);
+    for (int i = 0; i < items.size(); ++i)
+    {
+        const auto seg = segmentBounds (r, i, n);
+        if (i == selected)
+        {
+            const auto f = seg.toFloat();
+            const auto lit = juce::Rectangle<float> (f.getX() + 1.5f, f.getY() + 1.5f, std::max (f.getWidth() - 3.0f, 0.0f),
+                                                     std::max (f.getHeight() - 3.0f, 0.0f));
+            g.setColour (accent.withAlpha ((juce::uint8) 0x42));
+            g.fillRoundedRectangle (lit, 2.0f);
+            g.setColour (accent.withAlpha ((juce::uint8) 0xb2));
+            g.drawRoundedRectangle (lit, 2.0f, 1.0f);
+        }
+        if (i > 0 && r.getHeight() - 4 > 0)
+        {
+            g.setColour (juce::Colour (0xff252530));
+            g.fillRect (seg.getX(), r.getY() + 2, 1, r.getHeight() - 4);
+        }
+        g.setFont (uikit::uiFontSemiBold (8.5f).withExtraKerningFactor (0.01f));
+        g.setColour (juce::Colour (i == selected ? 0xffcbd5e1 : 0xff555568));
+        g.drawText (items[i], seg, juce::Justification::centred, true);
+    }
+}
+
+void VoicePanelPainter::paintHeaderControls (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view,
+                                             const VoicePaintInputs& in)
+{
+    if (l.micFileSwitch.getWidth() <= 0 || l.micFileSwitch.getHeight() <= 0)
+        return;
+    const auto accent = prefs::ThemeStore::instance().accent();
+    drawSegmentedSwitch (g, l.micFileSwitch, { "MIC", "FILE" }, view.fileMode ? 1 : 0, accent);
+    headerPill (g, l.monitorPill, "MONITOR", in.monitorOn, accent, view.layoutScale);
+    headerPill (g, l.recordPill, "RECORD", in.recordOn, juce::Colour (0xffef4444), view.layoutScale);
 }
 
 std::pair<juce::String, juce::Colour> VoicePanelPainter::meterReadout (float heldPeak)
@@ -97,74 +168,74 @@ std::pair<juce::String, juce::Colour> VoicePanelPainter::meterReadout (float hel
     return { juce::String (db, 1), colour };
 }
 
-void VoicePanelPainter::paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in)
-{
-    if (area.isEmpty())
-        return;
-    const auto a = area.toFloat().reduced (0.0f, 2.0f);
-    g.setColour (juce::Colour (0xff060b14));
-    g.fillRoundedRectangle (a, 2.0f);
-    // The loudness range shaded behind the level.
-    g.setColour (juce::Colour (0x1838bdf8));
-    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (meterX (a, in.quietDb), a.getY(), meterX (a, in.fullDb), a.getBottom()));
-    const auto db = [] (float v) { return v > 0.0f ? 20.0f * std::log10 (v) : -60.0f; };
-    const float x = meterX (a, db (view.level));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff16a34a), a.getX(), 0.0f, juce::Colour (0xffeab308),
-                                             meterX (a, -6.0f), 0.0f, false));
-    g.fillRoundedRectangle (a.withRight (x), 2.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.7f));
-    g.fillRect (meterX (a, db (view.levelHold)) - 0.75f, a.getY(), 1.5f, a.getHeight());
-    g.setColour (juce::Colour (0xff22c55e));
-    g.fillRect (meterX (a, db (in.gateOn)) - 1.0f, a.getY() - 2.0f, 2.0f, a.getHeight() + 4.0f);
-    g.setColour (juce::Colour (0xffeab308));
-    g.fillRect (meterX (a, db (in.gateOff)) - 1.0f, a.getY() - 2.0f, 2.0f, a.getHeight() + 4.0f);
-    if (view.clipTicks > 0)
-    {
-        g.setColour (juce::Colour (0xffef4444));
-        g.fillEllipse (a.getRight() - a.getHeight(), a.getY(), a.getHeight(), a.getHeight());
-    }
-}
-
 void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, double playFraction)
 {
-    uikit::drawInsetBox (g, area.toFloat(), juce::Colour (0xff38bdf8));
-    g.setFont (uikit::uiFontSemiBold (10.0f));
-    if (view.filePeaks.empty())
+    const auto d = area.toFloat();
+    g.setColour (juce::Colour (0xff0b1322));
+    g.fillRoundedRectangle (d, 2.0f);
+    const bool loaded = view.fileName.isNotEmpty() && playFraction >= 0.0;
+    if (! loaded)
     {
+        g.setColour (juce::Colour (0xff334155));
+        g.drawRoundedRectangle (d.reduced (0.5f), 2.0f, 1.0f);
+        g.setFont (uikit::uiFontSemiBold (8.5f));
         g.setColour (juce::Colour (0xff64748b));
-        g.drawText (view.fileName.isEmpty() ? "Drop a WAV, AIFF, MP3, FLAC or OGG here - or click to choose" : view.fileName,
-                    area, juce::Justification::centred);
-        return;
+        g.drawText ("Drop an audio file here, or click to browse", area, juce::Justification::centred, true);
     }
-    const auto a = area.toFloat().reduced (3.0f);
-    const float colW = a.getWidth() / (float) view.filePeaks.size();
-    g.setColour (juce::Colour (0xaa38bdf8));
-    for (size_t i = 0; i < view.filePeaks.size(); ++i)
+    if (! view.filePeaks.empty())
     {
-        const float half = std::max (view.filePeaks[i] * a.getHeight() * 0.5f, 0.5f);
-        g.fillRect (a.getX() + (float) i * colW, a.getCentreY() - half, std::max (colW - 0.3f, 0.7f), half * 2.0f);
+        // Quiet files are scaled up so their shape still shows.
+        const float loudest = *std::max_element (view.filePeaks.begin(), view.filePeaks.end());
+        const float k = loudest > 0.001f ? 1.0f / loudest : 1.0f;
+        const float cw = d.getWidth() / (float) view.filePeaks.size();
+        const float mid = d.getY() + d.getHeight() * 0.5f;
+        g.setColour (juce::Colour (0x6638bdf8));
+        for (size_t j = 0; j < view.filePeaks.size(); ++j)
+        {
+            const float a = std::max (k * view.filePeaks[j] * (d.getHeight() * 0.5f - 1.0f), 0.5f);
+            g.fillRect (d.getX() + (float) j * cw, mid - a, std::max (cw - 0.5f, 1.0f), 2.0f * a);
+        }
     }
     const double span = std::max (view.fileViewEnd - view.fileViewStart, 1.0e-9);
-    const auto xOf = [&] (double f) { return a.getX() + (float) ((f - view.fileViewStart) / span) * a.getWidth(); };
-    if (! view.fileLoop.isEmpty())
+    const auto xOf = [&] (double f) { return d.getX() + (float) ((f - view.fileViewStart) / span) * d.getWidth(); };
+    if (loaded && ! view.fileLoop.isEmpty())
     {
-        g.setColour (juce::Colour (0x2238bdf8));
-        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (std::max (xOf (view.fileLoop.getStart()), a.getX()), a.getY(),
-                                                                std::min (xOf (view.fileLoop.getEnd()), a.getRight()), a.getBottom()));
+        const float x0 = xOf (view.fileLoop.getStart());
+        const auto loop = juce::Rectangle<float>::leftTopRightBottom (x0, d.getY(), std::max (xOf (view.fileLoop.getEnd()), x0 + 1.0f), d.getBottom())
+                              .getIntersection (d);
+        if (! loop.isEmpty())
+        {
+            g.setColour (juce::Colour (0x2ceab308));
+            g.fillRect (loop);
+            g.setColour (juce::Colour (0xffeab308));
+            g.fillRect (loop.withWidth (1.5f));
+            g.fillRect (loop.withLeft (loop.getRight() - 1.5f));
+        }
     }
-    if (playFraction >= view.fileViewStart && playFraction <= view.fileViewEnd)
+    const float x = xOf (loaded ? playFraction : 0.0);
+    if (x > d.getX())
     {
-        g.setColour (juce::Colours::white);
-        g.fillRect (xOf (playFraction) - 0.75f, a.getY(), 1.5f, a.getHeight());
+        g.setColour (juce::Colour (0x3322c55e));
+        g.fillRoundedRectangle (d.withRight (std::min (x, d.getRight())), 2.0f);
     }
-    if (span < 0.999)
+    if (x >= d.getX() && x <= d.getRight())
+    {
+        g.setColour (juce::Colours::white.withAlpha (0.9f));
+        g.fillRect (x - 0.75f, d.getY(), 1.5f, d.getHeight());
+    }
+    if (view.fileViewEnd - view.fileViewStart < 0.999)
     {
         // Where the zoomed view sits in the whole file.
-        g.setColour (juce::Colour (0x6638bdf8));
-        g.fillRect (a.getX() + (float) view.fileViewStart * a.getWidth(), a.getBottom() - 2.0f, (float) span * a.getWidth(), 2.0f);
+        g.setColour (juce::Colour (0x8838bdf8));
+        g.fillRect (d.getX() + (float) view.fileViewStart * d.getWidth(), d.getY(),
+                    std::max ((float) (view.fileViewEnd - view.fileViewStart) * d.getWidth(), 2.0f), 1.5f);
     }
-    g.setColour (juce::Colour (0xffcbd5e1));
-    g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, a.reduced (4.0f, 0.0f), juce::Justification::topLeft);
+    if (loaded)
+    {
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.setColour (juce::Colour (0xffcbd5e1));
+        g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, d.reduced (4.0f, 2.0f), juce::Justification::topLeft, true);
+    }
 }
 
 void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> a, const VoicePanelView& view)
@@ -212,6 +283,22 @@ void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<floa
     g.fillEllipse (c.x - 2.0f, c.y - 2.0f, 4.0f, 4.0f);
 }
 
+waveform::Inputs VoiceDisplayCards::waveInputs (const VoicePanelView& view, float gateOn, float gateOff)
+{
+    waveform::Inputs in;
+    in.samples = view.wave.data();
+    in.count = (int) view.wave.size();
+    in.now = view.waveNow;
+    in.events = view.gateEvents;
+    in.eventCount = view.gateEventCount;
+    in.gateOpenNow = view.gateOpenNow;
+    in.gateOn = gateOn;
+    in.gateOff = gateOff;
+    in.accent = prefs::ThemeStore::instance().accent();
+    in.scale = view.layoutScale;
+    return in;
+}
+
 void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn,
                                        float gateOff)
 {
@@ -221,33 +308,53 @@ void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float>
         return;
     juce::Graphics::ScopedSaveState inside (g);
     g.reduceClipRegion (a.toNearestInt());
-    const float mid = a.getCentreY(), half = a.getHeight() * 0.46f;
-    const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
-    const size_t per = view.wave.size() / (size_t) cols;
-    for (int x = 0; x < cols; ++x)
+    waveform::paint (g, a, waveInputs (view, gateOn, gateOff));
+}
+
+void VoiceDisplayCards::drawCardHeader (juce::Graphics& g, juce::Rectangle<float> card, const juce::String& title, const juce::String& value,
+                                        bool active, bool live, float scale)
+{
+    if (card.isEmpty())
+        return;
+    const auto S = [scale] (float n) { return (float) VoicePanelLayout::s (scale, n); };
+    const auto accent = prefs::ThemeStore::instance().accent();
+    auto box = card;
+    uikit::drawCard (g, box, false, false, juce::Colour());
+    const float x = card.getX(), y = card.getY(), w = card.getWidth(), hh = S (17);
+    const float bw = w - 2.0f < 3.0f ? 0.0f : w - 2.0f, bh = hh - 2.0f < 3.0f ? 0.0f : hh - 2.0f;
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff16161e), y, juce::Colour (0xff101018), y + hh));
+    g.fillRect (x + 1.0f, y + 1.0f, bw, bh);
+    if (w > 2.0f)
     {
-        float lo = 0.0f, hi = 0.0f;
-        for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
-            lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
-        // Louder columns warm from green toward red; quiet ones under the gate stay dim.
-        const float level = std::max (-lo, hi);
-        const auto colour = juce::Colour (0xff22c55e).interpolatedWith (juce::Colour (0xffef4444), juce::jlimit (0.0f, 1.0f, (level - 0.6f) / 0.4f));
-        g.setColour (colour.withAlpha (level >= gateOff ? 0.9f : 0.35f));
-        g.fillRect (a.getX() + (float) x, mid - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
+        g.setColour (juce::Colour (0xff252530));
+        g.fillRect (x + 1.0f, y + hh, w - 2.0f, 1.0f);
     }
-    const auto mark = [&] (float level, juce::Colour colour, const char* tag) {
-        const float y = juce::jlimit (0.0f, 1.0f, level) * half;
-        g.setColour (colour.withAlpha (0.9f));
-        for (float x = a.getX(); x < a.getRight(); x += 6.0f)
-        {
-            g.fillRect (x, mid - y, 3.0f, 1.0f);
-            g.fillRect (x, mid + y, 3.0f, 1.0f);
-        }
-        g.setFont (uikit::uiFontSemiBold (7.5f));
-        g.drawText (tag, juce::Rectangle<float> (a.getX() + 2.0f, mid - y - 11.0f, 24.0f, 10.0f), juce::Justification::centredLeft, false);
-    };
-    mark (gateOn, prefs::ThemeStore::instance().accent(), "ON");
-    mark (gateOff, juce::Colour (0xffeab308), "OFF");
+    // The dot says which tab this card serves.
+    const float d = S (5);
+    const juce::Rectangle<float> dot (x + S (6), y + std::floor (hh / 2.0f) - d / 2.0f, d, d);
+    if (active)
+    {
+        g.setColour (accent.withAlpha ((juce::uint8) 0x40));
+        g.fillEllipse (dot.expanded (2.0f));
+        g.setColour (accent);
+    }
+    else
+        g.setColour (juce::Colour (0xff2a2a36));
+    g.fillEllipse (dot);
+    g.setFont (uikit::uiFontSemiBold (9.0f));
+    float free = std::max (w - S (12), 0.0f);
+    const float lead = std::min (free, S (11));
+    free -= lead;
+    const float titleW = std::min (free, std::ceil (g.getCurrentFont().getStringWidthFloat (title.toUpperCase())) + S (4));
+    g.setColour (juce::Colour (0xffa0aec0));
+    g.drawText (title.toUpperCase(), juce::Rectangle<float> (x + S (6) + lead, y, titleW, hh), juce::Justification::centredLeft, true);
+    if (value.isEmpty())
+        return;
+    free -= titleW;
+    const float gap = std::min (free, S (4));
+    free -= gap;
+    g.setColour (live ? accent : juce::Colour (0xff555568));
+    g.drawText (value, juce::Rectangle<float> (x + S (6) + lead + titleW + gap, y, free, hh), juce::Justification::centredLeft, true);
 }
 
 juce::String VoiceDisplayCards::noteAndCents (float pitch)
@@ -257,56 +364,100 @@ juce::String VoiceDisplayCards::noteAndCents (float pitch)
     // Halves go to the even neighbour, so a pitch exactly between two notes does not flicker.
     const int note = (int) std::nearbyint (pitch);
     const int cents = (int) std::nearbyint ((pitch - (float) note) * 100.0f);
-    const auto name = juce::MidiMessage::getMidiNoteName (note, true, true, 5);
+    const auto name = juce::MidiMessage::getMidiNoteName (note, true, true, 4); // middle C is C4
     if (cents == 0)
         return name;
     return name + (cents > 0 ? " +" : " ") + juce::String (cents) + "c";
 }
 
-void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view)
+float VoiceDisplayCards::gateLevelAt (juce::Rectangle<float> b, float y)
 {
-    const char* titles[] = { "AUDIO", "VOWEL", "PITCH" };
+    const float a = b.getHeight() * 0.5f;
+    return juce::jlimit (0.00025f, 0.9f, std::abs (y - (b.getY() + a)) / std::max (a - 2.0f, 1.0f));
+}
+
+int VoiceDisplayCards::spectrumBandAt (juce::Rectangle<float> r, juce::Point<float> at)
+{
+    if (r.getWidth() <= 0.0f || r.getHeight() <= 0.0f || ! r.contains (at))
+        return -1;
+    return juce::jlimit (0, VoicePanelView::spectrumBands - 1,
+                         (int) std::floor ((at.x - r.getX()) / std::max (r.getWidth(), 1.0f) * (float) VoicePanelView::spectrumBands));
+}
+
+juce::String VoiceDisplayCards::spectrumReadout (int band, float db)
+{
+    const double ratio = 14000.0 / 60.0, n = VoicePanelView::spectrumBands;
+    const double lo = 60.0 * std::pow (ratio, band / n), hi = 60.0 * std::pow (ratio, (band + 1) / n);
+    const double centre = std::sqrt (lo * hi);
+    const auto hz = centre >= 1000.0 ? juce::String (centre / 1000.0, 2) + " kHz" : juce::String (juce::roundToInt (centre)) + " Hz";
+    return hz + "   " + juce::String (db, 1) + " dB";
+}
+
+juce::Rectangle<float> VoiceDisplayCards::audioBody (const VoicePanelLayout& l) { return l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); }
+
+pitchroll::Columns VoiceDisplayCards::rollColumns (const VoicePanelView& view)
+{
+    pitchroll::Columns c;
+    c.input = view.inputPitch.data();
+    c.output = view.pitch.data();
+    c.note = view.target.data();
+    c.length = VoicePanelView::pitchColumns;
+    c.write = view.pitchWrite;
+    return c;
+}
+
+void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in)
+{
     const auto accent = prefs::ThemeStore::instance().accent();
-    for (size_t c = 0; c < 3; ++c)
     {
-        auto card = l.cardRects[c].toFloat();
-        if (card.isEmpty())
-            continue;
-        uikit::drawCard (g, card, c == 2, false, juce::Colour());
-        g.setFont (uikit::uiFontSemiBold (9.0f));
-        g.setColour (juce::Colour (0xff555568));
-        g.drawText (titles[c], card.reduced (5.0f, 2.0f).removeFromTop (12.0f), juce::Justification::centredLeft);
+        const float level = view.level > 0.00001f ? std::max (20.0f * std::log10 (view.level), -100.0f) : -100.0f;
+        const bool heard = level > -99.0f;
+        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
+        const float p = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : view.inputPitch[(size_t) newest];
+        drawCardHeader (g, l.cardRects[0].toFloat(), "Audio", heard ? juce::String (juce::roundToInt (level)) + " dB" : juce::String ("--"),
+                        view.activeTab == 1, heard, view.layoutScale);
+        drawCardHeader (g, l.cardRects[1].toFloat(), "Vowel", {}, view.activeTab == 4, false, view.layoutScale);
+        drawCardHeader (g, l.cardRects[2].toFloat(), "Pitch", p > 0.0f ? noteAndCents (p) : juce::String ("--"),
+                        view.activeTab == 3 || view.activeTab == 6, p > 0.0f, view.layoutScale);
     }
 
     // Audio: the newest input as a min/max waveform, or the spectrum's bands.
-    if (auto a = l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty() && ! view.wave.empty())
+    if (auto a = audioBody (l); ! a.isEmpty() && ! view.wave.empty())
     {
         juce::Graphics::ScopedSaveState inside (g);
         g.reduceClipRegion (a.toNearestInt());
         if (view.audioSpectrum)
         {
             const float bw = a.getWidth() / (float) VoicePanelView::spectrumBands;
-            g.setColour (accent.withAlpha (0.8f));
+            const int hover = view.hoverSpectrumBand;
             for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
             {
                 const float h = view.spectrum[(size_t) b] * a.getHeight();
+                g.setColour (b == hover ? juce::Colour (0xff4ade80) : accent.withAlpha (0.8f));
                 g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
+            }
+            spectrumfilter::paint (g, a, in.lowCutHz, in.highCutHz, in.inputRate);
+            if (hover >= 0 && hover < VoicePanelView::spectrumBands)
+            {
+                // What the band under the pointer holds, in a bubble over the spectrum.
+                g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x1a));
+                g.fillRect (a.getX() + (float) hover * bw, a.getY(), bw, a.getHeight());
+                const auto text = spectrumReadout (hover, view.spectrum[(size_t) hover] * 72.0f - 72.0f);
+                g.setFont (uikit::uiFontSemiBold (10.0f));
+                const float s = view.layoutScale;
+                const float w = std::max ((float) VoicePanelLayout::s (s, 96), std::ceil (g.getCurrentFont().getStringWidthFloat (text)) + (float) VoicePanelLayout::s (s, 12));
+                const float x = juce::jlimit (a.getX(), std::max (a.getX(), a.getRight() - w), a.getX() + ((float) hover + 0.5f) * bw - w * 0.5f);
+                const juce::Rectangle<float> bubble (x, a.getY() + 2.0f, w, (float) VoicePanelLayout::s (s, 15));
+                g.setColour (juce::Colour (0xe60a0d12));
+                g.fillRoundedRectangle (bubble, 3.0f);
+                g.setColour (accent.withAlpha ((juce::uint8) 0x80));
+                g.drawRoundedRectangle (bubble.reduced (0.5f), 3.0f, 1.0f);
+                g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xeb));
+                g.drawText (text, bubble, juce::Justification::centred, true);
             }
         }
         else
-        {
-            const int cols = std::max (1, std::min ((int) a.getWidth(), (int) view.wave.size()));
-            const size_t per = view.wave.size() / (size_t) cols;
-            g.setColour (juce::Colour (0xff38bdf8));
-            for (int x = 0; x < cols; ++x)
-            {
-                float lo = 0.0f, hi = 0.0f;
-                for (size_t i = (size_t) x * per; i < (size_t) (x + 1) * per && i < view.wave.size(); ++i)
-                    lo = std::min (lo, view.wave[i]), hi = std::max (hi, view.wave[i]);
-                const float cy = a.getCentreY(), half = a.getHeight() * 0.5f;
-                g.fillRect (a.getX() + (float) x, cy - hi * half, 1.0f, std::max ((hi - lo) * half, 1.0f));
-            }
-        }
+            waveform::paint (g, a, waveInputs (view, in.gateOn, in.gateOff));
     }
 
     // The vowel card's body is the vowel map, a child of the panel.
@@ -317,39 +468,14 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         paintPitchWheel (g, a, view);
     else if (! a.isEmpty())
     {
-        juce::Graphics::ScopedSaveState inside (g); // notes far from the sung pitch stay in the card
-        g.reduceClipRegion (a.toNearestInt());
-        const int n = VoicePanelView::pitchColumns;
-        const int newest = (view.pitchWrite + n - 1) % n;
-        float centre = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : 60.0f;
-        const float span = 12.0f;
-        const int cols = std::min (n, std::max ((int) a.getWidth(), 1));
-        const auto yOf = [&] (float p) { return a.getCentreY() - (p - centre) / span * a.getHeight(); };
-        for (int x = 0; x < cols; ++x)
-        {
-            const size_t i = (size_t) ((view.pitchWrite + n - cols + x) % n);
-            if (view.target[i] >= 0)
-            {
-                g.setColour (juce::Colour (0x3322c55e));
-                const float y = yOf ((float) view.target[i]);
-                g.fillRect (a.getX() + (float) x, y - a.getHeight() / span * 0.5f, 1.0f, a.getHeight() / span);
-            }
-            if (view.pitch[i] > 0.0f)
-            {
-                g.setColour (accent);
-                const float y = yOf (view.pitch[i]);
-                if (y >= a.getY() && y <= a.getBottom())
-                    g.fillRect (a.getX() + (float) x, y - 1.0f, 1.0f, 2.0f);
-            }
-        }
-    }
-    if (! l.cardRects[2].isEmpty())
-    {
-        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
-        g.setFont (uikit::uiFontSemiBold (9.0f));
-        g.setColour (std::abs (view.needleCents) <= 12.0f ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
-        g.drawText (noteAndCents (view.pitch[(size_t) newest]), l.cardRects[2].toFloat().reduced (5.0f, 2.0f).removeFromTop (12.0f),
-                    juce::Justification::centredRight);
+        // The card's roll drops pitches where no note sounds, so it shows what leaves as MIDI.
+        auto style = in.roll;
+        style.span = 14.0f;
+        style.labels = false;
+        style.hideSilent = true;
+        float spare = view.cardRollCentre;
+        pitchroll::paint (g, a, rollColumns (view), style, in.cardRollCentre != nullptr ? *in.cardRollCentre : spare);
     }
 }
+
 } // namespace glimmerkey::views

@@ -2,6 +2,7 @@
 
 #include "views/voice/VoicePanelLayout.h"
 #include "views/voice/VoicePanelView.h"
+#include "views/voice/cards/PitchRollPaint.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,8 +13,12 @@ struct VoicePaintInputs
 {
     bool monitorOn = false, recordOn = false;
     float gateOn = 0.0f, gateOff = 0.0f; ///< linear, for the meter's gate marks
-    float quietDb = -34.0f, fullDb = -8.0f;
     double playFraction = -1.0; ///< the file's play position, -1 with no file
+    /** The pitch roll's tuning and state (the card's centre moves as the voice leaves it). */
+    pitchroll::Style roll;
+    /** The input chain's cuts, drawn over the spectrum (Hz; the chain's rate). */
+    double lowCutHz = 0.0, highCutHz = 0.0, inputRate = 0.0;
+    float* cardRollCentre = nullptr;
 };
 
 /** Draws the panel's own surface, back to front: background, header, status line, source row
@@ -22,7 +27,12 @@ struct VoicePaintInputs
 struct VoicePanelPainter
 {
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
-    static void paintMeter (juce::Graphics& g, juce::Rectangle<int> area, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** The MIC/FILE switch and the MONITOR and RECORD pills. */
+    static void paintHeaderControls (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** A row of equal segments, the selected one lit in `accent`. */
+    static void drawSegmentedSwitch (juce::Graphics& g, juce::Rectangle<int> r, const juce::StringArray& items, int selected, juce::Colour accent);
+    /** Segment i of n: w / max(n, 1) wide (whole pixels), the last taking the remainder. */
+    static juce::Rectangle<int> segmentBounds (juce::Rectangle<int> r, int i, int n);
     /** The meter's readout of the held peak: "--" at 0.00001 or less, else dB with one decimal,
         coloured red from -3 dB, yellow from -6, green from -18, sky above -40, else grey. */
     static std::pair<juce::String, juce::Colour> meterReadout (float heldPeak);
@@ -33,14 +43,30 @@ struct VoicePanelPainter
     (roll of the sung pitch with the note boxes and a cents needle). */
 struct VoiceDisplayCards
 {
-    static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view);
+    static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
+    /** The gate level a press at y sets on a waveform drawn in `area`: linear amplitude, mirrored
+        about the centre line, 0.00025..0.9. */
+    static float gateLevelAt (juce::Rectangle<float> area, float y);
+    /** The spectrum band (0..39) under x in `area`, -1 outside it. */
+    static int spectrumBandAt (juce::Rectangle<float> area, juce::Point<float> at);
+    /** "850 Hz   -23.4 dB" or "1.25 kHz   -40.0 dB" for band `band` at `db`. */
+    static juce::String spectrumReadout (int band, float db);
+    /** The audio card's body: where the waveform or the spectrum is drawn. */
+    static juce::Rectangle<float> audioBody (const VoicePanelLayout& layout);
+    /** The roll's columns over the view's histories. */
+    static pitchroll::Columns rollColumns (const VoicePanelView& view);
     /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit
         and the needle at where the voice is, green within 12 cents of the note. */
     static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view);
-    /** The live input as min/max columns with the note gate's ON and OFF levels drawn across it
-        (TRACK's waveform box). */
+    /** The waveform's inputs from the view's histories and the gate's thresholds. */
+    static waveform::Inputs waveInputs (const VoicePanelView& view, float gateOn, float gateOff);
+    /** TRACK's waveform box: an inset well around the live waveform. */
     static void paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn, float gateOff);
-    /** "A4 +12c" for a MIDI pitch (empty for none). */
+    /** A card's frame and header band: a dot lit while the card's tab is shown, the title and,
+        after it, the value (in the accent while live). */
+    static void drawCardHeader (juce::Graphics& g, juce::Rectangle<float> card, const juce::String& title, const juce::String& value,
+                                bool active, bool live, float scale);
+    /** "A4 +12c" for a MIDI pitch (middle C is C4; empty for none). */
     static juce::String noteAndCents (float pitch);
 };
 } // namespace glimmerkey::views

@@ -3,6 +3,7 @@
 #include "voice/VoiceRoutingHint.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
+#include "voice/triggers/VoiceTrigger.h"
 
 namespace glimmerkey::views
 {
@@ -76,6 +77,42 @@ juce::String VoicePanelTimer::delayTooltip (const Latency& l, bool hosted)
     t << "\n\nTIP: a floor, not a worst case - that is a clean onset. A note still sliding commits later, and the synth's "
          "own attack sits on top of all of it.";
     return t;
+}
+
+VoicePanelTimer::TriggerLatency VoicePanelTimer::triggerLatency (const Latency& l, double rate, int padType, int trigWait)
+{
+    rate = rate > 0.0 ? rate : 44100.0;
+    TriggerLatency t;
+    const bool quickType = padType == voice::triggerHiHat || padType == voice::triggerClick;
+    t.identityFrames = padType < 0 ? 3 : (trigWait <= 1 || quickType ? 2 : 3);
+    t.identity = t.identityFrames * l.hopMs;
+    t.analysis = 256000.0 / rate;
+    t.total = l.fxRing + l.audioIn + t.analysis + t.identity + l.queue + l.audioOut;
+    return t;
+}
+
+juce::String VoicePanelTimer::triggerDelayLine (const Latency& l, const TriggerLatency& t)
+{
+    auto text = "Trigger delay  ~" + juce::String (juce::roundToInt (t.total)) + " ms   (hover for the sources)";
+    if (l.audioIn > 12.0)
+        text << "   -  buffer " << juce::roundToInt (l.audioIn) << " ms/leg, set 128-256";
+    return text;
+}
+
+juce::String VoicePanelTimer::triggerDelayTooltip (const Latency& l, const TriggerLatency& t, int padType, bool hosted)
+{
+    const auto ms = [] (double v) { return juce::String (v, 1) + " ms"; };
+    juce::String text = "~" + juce::String (juce::roundToInt (t.total)) + " ms from the hit reaching Glimmerkey to its MIDI and sample leaving.";
+    text << "\n\nAudio in: " << ms (l.audioIn) << "\n";
+    if (hosted)
+        text << "FX ring: " << ms (l.fxRing) << "   (mic track -> instrument)\n";
+    text << "Analysis: " << ms (t.analysis) << "   (short window)\nIdentity: " << ms (t.identity) << "   (this "
+         << (padType < 0 ? juce::String ("pad") : voice::triggerTypeName (padType).toLowerCase()) << ", " << t.identityFrames
+         << " frames - TYPE + SPEED)\nQueue: " << ms (l.queue) << "\nAudio out: " << ms (l.audioOut) << "\n\n";
+    text << (hosted ? "TIP: your INTERFACE's driver latency is on top of this - no plugin can see it. Read it in the DAW's audio "
+                      "settings, or measure the whole chain with a loopback recording."
+                    : "TIP: standalone talks to the interface directly, so this is the whole software chain.");
+    return text;
 }
 
 void VoicePanelTimer::stepRateCheck (RateCheck& check, double nowMs, int64_t received, double streamRate)
@@ -266,12 +303,26 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     else if (view.gainAdviceTicks > 0 && --view.gainAdviceTicks == 0)
         layoutChanged = true;
 
-    rec.copyRecentInput (view.wave, VoicePanelView::waveColumns);
+    rec.copyRecentInput (view.wave, std::max (waveform::windowSamples (rec.sampleRate()), 1024));
+    view.waveNow = rec.processedSamples(); // the clock the engine stamps its gate events on
+    view.gateOpenNow = eng.currentNote() >= 0;
+    {
+        const int total = eng.eventLog.total();
+        const int first = std::max (0, total - voice::VoiceEventLog::size);
+        view.gateEventCount = total - first;
+        for (int i = 0; i < view.gateEventCount; ++i)
+        {
+            const auto e = eng.eventLog.at (first + i);
+            view.gateEvents[(size_t) i] = { e.time, e.kind };
+        }
+    }
     spectrumStep (view, rec.sampleRate());
 
     const int w = view.pitchWrite;
     view.pitch[(size_t) w] = std::max (eng.displayPitch.load(), 0.0f);
     view.target[(size_t) w] = eng.currentNote();
+    const float raw = eng.rawPitch.load();
+    view.inputPitch[(size_t) w] = raw > 0.0f ? raw + (float) eng.settings.shift() : 0.0f;
     view.pitchWrite = (w + 1) % VoicePanelView::pitchColumns;
     if (const float p = eng.displayPitch.load(); p > 0.0f)
     {
@@ -292,7 +343,17 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
                             ctx.voiceMidiDelayMs ? ctx.voiceMidiDelayMs() : 0.0);
     view.delayText = delayLine (l);
     view.delayWarning = l.audioIn > 12.0;
-    if (view.ticks - view.delayTooltipTick >= 90 || view.delayTooltip.isEmpty())
+    if (view.activeTab == 5)
+    {
+        // TRIG: the hit's own path, whose sources follow the selected pad at once.
+        const auto& pads = ctx.state.triggerPads;
+        const int padType = pads.selected >= 0 && pads.selected < (int) pads.pads.size() ? pads.pads[(size_t) pads.selected].type : -1;
+        const auto t = triggerLatency (l, ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, padType, eng.settings.trigWait.load());
+        view.delayText = triggerDelayLine (l, t);
+        view.delayTooltip = triggerDelayTooltip (l, t, padType, ! ctx.standalone);
+        view.delayTooltipTick = -1000; // the voice's own breakdown comes back at once on another tab
+    }
+    else if (view.ticks - view.delayTooltipTick >= 90 || view.delayTooltip.isEmpty())
     {
         view.delayTooltip = delayTooltip (l, ! ctx.standalone)
                             + rateNotices (rec.sampleRate(), ctx.hostSampleRate ? ctx.hostSampleRate() : 0.0, rateCheck.ratio,

@@ -36,6 +36,18 @@ public:
     /** "Delay  ~N ms", with the buffer advice when a leg is above 12 ms. */
     static juce::String delayLine (const Latency& l);
     static juce::String delayTooltip (const Latency& l, bool hosted);
+    /** The delay from a hit to its trigger leaving: the detector's short window and the frames the
+        pad's TYPE needs to be told apart (2 for hi-hat and click or with the fastest wait, else 3;
+        3 without a pad) in place of the tracker's analysis and onset. `padType` -1: no pad. */
+    struct TriggerLatency
+    {
+        double analysis = 0, identity = 0, total = 0;
+        int identityFrames = 3;
+    };
+    static TriggerLatency triggerLatency (const Latency& l, double rate, int padType, int trigWait);
+    /** "Trigger delay  ~N ms   (hover for the sources)", with the buffer advice above 12 ms. */
+    static juce::String triggerDelayLine (const Latency& l, const TriggerLatency& t);
+    static juce::String triggerDelayTooltip (const Latency& l, const TriggerLatency& t, int padType, bool hosted);
     /** The received-to-expected sample ratio of the voice stream, measured over spans of more
         than 400 ms (0 until measured). */
     struct RateCheck

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/voice/cards/WaveformPaint.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -14,13 +16,14 @@ struct VoicePanelView
     VoicePanelView() { target.fill (-1); }
 
     static constexpr int pitchColumns = 512;
-    static constexpr int waveColumns = 1600;
     static constexpr int spectrumBands = 40;
 
     int activeTab = 1;
     bool fileMode = false;
     /** The pointer is over, or dragging, the grip under the cards: its line and squares light up. */
     bool gripActive = false;
+    /** The card divider under the pointer and the one being dragged (0, 1; -1 none). */
+    int dividerHover = -1, dividerDrag = -1;
     float layoutScale = 1.0f;
 
     // Meter (timer ticks at 30 per second)
@@ -28,6 +31,10 @@ struct VoicePanelView
     float levelHold = 0.0f;   ///< held peak, decays x0.96 after 45 ticks
     int holdTicks = 0;
     int clipTicks = 0;        ///< the clip light stays 60 ticks
+    /** The meter's gate handle being dragged (1 gate on, 2 gate off, 0 none) and the pointer over
+        the meter (far away when elsewhere), so a handle lights when it can be taken. */
+    int draggedThreshold = 0;
+    juce::Point<int> meterPointer { -1000, -1000 };
 
     // Gain advice (INPUT)
     int gainAdviceTicks = 0;
@@ -35,15 +42,26 @@ struct VoicePanelView
     juce::String adviceText;
 
     // Histories for the cards (sized once; the timer only overwrites)
-    std::vector<float> wave;                      ///< newest input, for the audio card
+    std::vector<float> wave;                      ///< newest input (0.35 s), for the waveforms
+    /** The engine's latest gate events, the sample clock at the newest input sample and whether a
+        note sounds now: what the waveforms mark and shade. */
+    std::array<waveform::GateEvent, 64> gateEvents {};
+    int gateEventCount = 0;
+    int64_t waveNow = 0;
+    bool gateOpenNow = false;
     std::array<float, pitchColumns> pitch {};     ///< MIDI pitch per tick, 0 = unvoiced
     std::array<int, pitchColumns> target {};      ///< the engine's note per tick, -1 none
+    std::array<float, pitchColumns> inputPitch {}; ///< the sung pitch before correction, shifted like the notes
+    /** The pitch card roll's centre (semitones), -1 until the first voiced pitch. */
+    float cardRollCentre = -1.0f;
     int pitchWrite = 0;
     std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
     float needleCents = 0.0f;
     /** The card views: the audio card shows the spectrum instead of the waveform, the pitch card
         the wheel (where in the octave) instead of the roll (how pitch moves over time). */
     bool audioSpectrum = false, pitchWheel = false;
+    /** The spectrum band under the pointer (0..39), -1 none. */
+    int hoverSpectrumBand = -1;
     /** The wheel needle's eased position in pitch classes 0..12, -1 before the first pitch. */
     float wheelNeedle = -1.0f;
 

@@ -164,7 +164,14 @@ void VoiceRoutesTab::updateLearnButtons()
         if (button.getButtonText() != text)
             button.setButtonText (text);
         button.setColour (juce::TextButton::buttonColourId, juce::Colour (sweeping ? 0xff15803d : 0xff1a2235));
+        if (routeRows[(size_t) k].meter.sweeping != sweeping)
+        {
+            routeRows[(size_t) k].meter.sweeping = sweeping;
+            routeRows[(size_t) k].meter.repaint();
+        }
     }
+    if (panel != nullptr)
+        panel->repaint(); // the row cards outline the sweeping route
 }
 
 std::vector<juce::MidiMessage> VoiceRoutesTab::learnSweepMessages (int destination, int scope, float value)

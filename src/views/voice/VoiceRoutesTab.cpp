@@ -1,6 +1,7 @@
 #include "views/voice/VoiceRoutesTab.h"
 
 #include "uikit/UiFonts.h"
+#include "uikit/UiStyleKit.h"
 #include "views/voice/VoiceRouteTexts.h"
 
 #include "voice/engine/VoiceEngine.h"
@@ -80,6 +81,19 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         row.kind.setColour (juce::ComboBox::textColourId, routeColour (k));
         row.kind.onChange = [this, k] { changeRowKind (k, routeRows[(size_t) k].kind.getSelectedId() - 1); };
         row.kind.addMouseListener (&row.press, true);
+        // Hovering any of the row's controls lifts its card.
+        row.hover.onHover = [this, k] (bool over) {
+            const int next = over ? k : (hoverKind == k ? -1 : hoverKind);
+            if (next == hoverKind)
+                return;
+            hoverKind = next;
+            if (panel != nullptr)
+                panel->repaint();
+        };
+        for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.kind, (juce::Component*) &row.destination,
+                                    (juce::Component*) &row.meter, (juce::Component*) &row.learn, (juce::Component*) &row.smooth,
+                                    (juce::Component*) &row.menu })
+            c->addMouseListener (&row.hover, true);
         juce::StringArray items;
         for (auto* n : destinationNames)
             items.add (n);
@@ -105,6 +119,9 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
             }
             updateLearnButtons();
         };
+        row.meter.attach (b.ctx.engine, k, routeColour (k));
+        row.meter.onSelect = [&row] { row.press.onPress(); };
+        b.panel.addAndMakeVisible (row.meter);
         b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %", routetexts::knobTips[k]);
         row.smooth.onValueChange = [&row, &s, k] { s.routeSmooth[(size_t) k].exchange ((float) row.smooth.getValue() / 100.0f); };
         row.pad.onCurveChanged = [&routes, k] (const float* v, int n) { routes.curves[(size_t) k].store (v, n); };
@@ -226,12 +243,14 @@ void VoiceRoutesTab::removeRoute (int kind)
 void VoiceRoutesTab::updateVisibility (bool tabShown)
 {
     const auto& slots = ctx->state.routeSlots;
+    scrollList (0); // the list may have shrunk under the scroll
+    const auto shown = shownKinds();
     for (int k = 0; k < kinds; ++k)
     {
         auto& row = routeRows[(size_t) k];
-        const bool listed = tabShown && std::find (slots.begin(), slots.end(), k) != slots.end();
+        const bool listed = tabShown && std::find (shown.begin(), shown.end(), k) != shown.end();
         for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.kind, (juce::Component*) &row.destination,
-                                    (juce::Component*) &row.smooth, (juce::Component*) &row.menu })
+                                    (juce::Component*) &row.smooth, (juce::Component*) &row.menu, (juce::Component*) &row.meter })
             c->setVisible (listed);
         row.pad.setVisible (tabShown && k == selected && ! slots.empty());
     }
@@ -252,10 +271,11 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
 std::vector<VoicePanelRow> VoiceRoutesTab::rows()
 {
     std::vector<VoicePanelRow> out;
-    for (int k : ctx->state.routeSlots)
+    for (int k : shownKinds())
     {
         auto& row = routeRows[(size_t) k];
-        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.learn, 54 }, { &row.smooth, 46 }, { &row.menu, 16 } } });
+        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.meter, 0 }, { &row.learn, 54 },
+                                   { &row.smooth, 46 }, { &row.menu, 16 } } });
     }
     if (ctx->state.routeSlots.empty())
         out.push_back ({ {}, 44, { { &emptyMessage, 0 } } });
@@ -277,7 +297,82 @@ std::vector<juce::Component*> VoiceRoutesTab::controls()
 {
     std::vector<juce::Component*> out { &invert, &dynamics, &vowel, &lock, vowelMap.get(), &addButton, &emptyMessage };
     for (auto& row : routeRows)
-        out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.learn, &row.smooth, &row.pad, &row.menu });
+        out.insert (out.end(), { &row.on, &row.kind, &row.destination, &row.learn, &row.smooth, &row.pad, &row.menu, &row.meter });
     return out;
+}
+
+bool VoiceRoutesTab::scrollList (int rows)
+{
+    const int count = ctx != nullptr ? (int) ctx->state.routeSlots.size() : 0;
+    const int next = juce::jlimit (0, std::max (count - visibleRows, 0), scroll + rows);
+    if (next == scroll)
+        return false;
+    scroll = next;
+    return true;
+}
+
+std::vector<int> VoiceRoutesTab::shownKinds() const
+{
+    const auto& slots = ctx->state.routeSlots;
+    const int first = std::min (scroll, (int) slots.size());
+    const int last = std::min (first + visibleRows, (int) slots.size());
+    return { slots.begin() + first, slots.begin() + last };
+}
+
+std::vector<std::pair<int, juce::Rectangle<int>>> VoiceRoutesTab::rowCards (const VoicePanelLayout& layout) const
+{
+    std::vector<std::pair<int, juce::Rectangle<int>>> out;
+    for (int k : shownKinds())
+    {
+        const auto& row = routeRows[(size_t) k];
+        const auto first = layout.boundsOf (&row.on), last = layout.boundsOf (&row.menu);
+        if (first.isEmpty() || last.isEmpty())
+            continue;
+        out.push_back ({ k, juce::Rectangle<int>::leftTopRightBottom (first.getX() - 6, first.getY() - 1, last.getRight() + 4, first.getBottom() + 1) });
+    }
+    return out;
+}
+
+void VoiceRoutesTab::paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout) const
+{
+    for (const auto& [k, r] : rowCards (layout))
+    {
+        const auto c = routeColour (k);
+        const bool chosen = k == selected;
+        auto card = r.toFloat();
+        uikit::drawCard (g, card, chosen, k == hoverKind, c);
+        if (chosen)
+        {
+            g.setColour (c.withAlpha (0.1f));
+            g.fillRoundedRectangle (r.toFloat().reduced (1.0f), 2.0f);
+        }
+        g.setColour (c.withAlpha (chosen ? 0.95f : 0.35f));
+        g.fillRoundedRectangle ((float) r.getX() + 2.0f, (float) r.getY() + 2.0f, 3.0f, std::max ((float) r.getHeight() - 4.0f, 0.0f), 1.0f);
+        if (k == sweepKind)
+        {
+            g.setColour (juce::Colour (0xffeab308));
+            g.drawRoundedRectangle (r.toFloat().reduced (0.5f), 2.0f, 1.5f);
+        }
+    }
+}
+
+void VoiceRoutesTab::paintListFades (juce::Graphics& g, const VoicePanelLayout& layout, float scale) const
+{
+    const auto cards = rowCards (layout);
+    if (cards.empty() || (int) ctx->state.routeSlots.size() <= visibleRows)
+        return;
+    const auto list = cards.front().second.getUnion (cards.back().second).toFloat();
+    const float fade = std::min ((float) juce::roundToInt (14.0f * scale), list.getHeight() * 0.5f);
+    const juce::Colour shade (0xf207070c);
+    if (scroll > 0)
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (shade, list.getY(), shade.withAlpha (0.0f), list.getY() + fade));
+        g.fillRect (list.withHeight (fade));
+    }
+    if (scroll < (int) ctx->state.routeSlots.size() - visibleRows)
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (shade.withAlpha (0.0f), list.getBottom() - fade, shade, list.getBottom()));
+        g.fillRect (list.withTop (list.getBottom() - fade));
+    }
 }
 } // namespace glimmerkey::views

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "views/voice/CurvePad.h"
+#include "views/voice/RouteRowMeter.h"
+#include "views/voice/VoicePanelLayout.h"
 #include "views/voice/VoiceTabParts.h"
 #include "views/voice/vowelmap/VowelMap.h"
 
@@ -68,6 +70,20 @@ public:
         the list, its switch untouched). */
     void changeRowKind (int oldKind, int newKind);
 
+    //==============================================================================
+    // The scrolling list: six rows show at a time; the wheel moves a whole row.
+    static constexpr int visibleRows = 6;
+    int listScroll() const noexcept { return scroll; }
+    /** Moves the list by `rows` (positive: toward the last row) within its ends; true when it moved. */
+    bool scrollList (int rows);
+    /** The kinds of the rows shown now, in list order. */
+    std::vector<int> shownKinds() const;
+    /** The row rectangles of the shown rows (from their controls' places), in list order. */
+    std::vector<std::pair<int, juce::Rectangle<int>>> rowCards (const VoicePanelLayout& layout) const;
+    /** The cards behind the shown rows, and the fades where rows hide above or below. */
+    void paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout) const;
+    void paintListFades (juce::Graphics& g, const VoicePanelLayout& layout, float scale) const;
+
     /** Selects a row when it is pressed anywhere, its dropdown included. */
     struct RowPress : juce::MouseListener
     {
@@ -78,16 +94,36 @@ public:
                 onPress();
         }
     };
+    /** Follows the pointer onto and off a row's controls. */
+    struct RowHover : juce::MouseListener
+    {
+        /** The pointer came onto (true) or left (false) one of the row's controls. */
+        std::function<void (bool)> onHover;
+        void mouseEnter (const juce::MouseEvent&) override
+        {
+            if (onHover)
+                onHover (true);
+        }
+        void mouseExit (const juce::MouseEvent&) override
+        {
+            if (onHover)
+                onHover (false);
+        }
+    };
+    /** The kind whose row the pointer is over, -1 none. */
+    int hoveredRoute() const noexcept { return hoverKind; }
     struct Row
     {
+        RowHover hover; ///< first, so it outlives the controls it listens to
         juce::ToggleButton on;
         RowPress press; ///< outlives the dropdown it listens to
         juce::ComboBox kind;
-        juce::TextButton menu;
+        RouteMenuGlyph menu;
         juce::TextButton learn;
         juce::ComboBox destination;
         VoiceKnob smooth { "SMOOTH" };
         CurvePad pad;
+        RouteRowMeter meter;
     };
     std::array<Row, kinds> routeRows;
     juce::ToggleButton invert;
@@ -101,6 +137,8 @@ private:
     VoicePanelContext* ctx = nullptr;
     int selected = 0;
     int sweepKind = -1;
+    int scroll = 0;
+    int hoverKind = -1;
     float sweepPhase = 0.0f;
     juce::Component* panel = nullptr;
 };

@@ -39,7 +39,14 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
         VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.settings.gateOn.load(), ctx.engine.settings.gateOff.load());
     };
+    track.waveBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    track.waveBox.onGateDrag = [this] (float y, bool rightHalf, bool press) {
+        if (press)
+            gateDragSide = rightHalf ? 2 : 1;
+        setGateFromWaveform (track.waveBox.getLocalBounds().toFloat(), y);
+    };
     tune.build (build);
+    tune.rollBox.attach (ctx, view);
     track.autoTuneKnob = &tune.autoTune;
     routes.build (build);
     cal.build (build);
@@ -47,6 +54,11 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     out.build (build);
     input.gateLink.setLookAndFeel (&linkLnf);
     input.anchorLink.setLookAndFeel (&linkLnf);
+    for (auto [button, look] : calButtonLooks())
+    {
+        button->setLookAndFeel (look);
+        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
     buildHeader (build);
     addAndMakeVisible (vowelMap);
     // A profile sets gates, the loudness range and the gain: the INPUT knobs show what it set.
@@ -79,9 +91,24 @@ VoiceSettingsComponent::~VoiceSettingsComponent()
     // No control may outlive the looks it points at.
     input.gateLink.setLookAndFeel (nullptr);
     input.anchorLink.setLookAndFeel (nullptr);
+    for (auto [button, look] : calButtonLooks())
+        button->setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
     // A key detection ends with the panel: the voice must not stay silent behind a closed panel.
     applyVoiceOutputToggles (ctx.state, ctx.engine.settings, false);
+}
+
+std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> VoiceSettingsComponent::calButtonLooks()
+{
+    return { { { &cal.profiles.saveAs, &greenLook }, { &cal.profiles.scan, &greyLook }, { &cal.profiles.reset, &redLook },
+               { &cal.guidedSetup, &greenLook } } };
+}
+
+std::pair<juce::String, juce::Colour> VoiceSettingsComponent::inputDeviceStatus (const juce::String& deviceName)
+{
+    if (deviceName.isEmpty())
+        return { "No mic detected - click to select", juce::Colour (0xffef4444) };
+    return { "Mic: " + deviceName, juce::Colour (0xff94a3b8) };
 }
 
 void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
@@ -107,6 +134,11 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
                 safe->ctx.warn ("Could not read preset", file.getFileNameWithoutExtension());
         });
     };
+    b.button (inputDevice, {}, "Click to change the input device / mic");
+    inputDevice.onClick = [this] {
+        if (ctx.showInputDeviceSettings)
+            ctx.showInputDeviceSettings();
+    };
     b.button (savePreset, "SAVE", "Save the whole panel as a preset - what it does, not who is singing.\nNot saved: mic gain, "
                                   "calibration, song key, record armed.\nTIP: so switching presets never changes your levels or your key.");
     savePreset.onClick = [this] {
@@ -118,6 +150,11 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     b.button (trash, "Trash", "Move this take to the Recycle Bin (recoverable). The spectrogram already loaded on the roll is unaffected.");
     trash.setColour (juce::TextButton::textColourOffId, juce::Colour (0xfff87171));
     trash.onClick = [this] { trashTake(); };
+    adviceCaption.setFont (uikit::uiFontSemiBold (11.0f));
+    adviceCaption.setColour (juce::Label::textColourId, juce::Colour (0xfff87171));
+    adviceCaption.setJustificationType (juce::Justification::centredLeft);
+    adviceCaption.setMinimumHorizontalScale (0.7f);
+    b.panel.addChildComponent (adviceCaption);
     b.button (fix, "FIX", "Lower the input gain by the recommended amount.");
     fix.onClick = [this] {
         if (view.gainAdviceCutDb <= 0.0f)
@@ -192,8 +229,13 @@ std::vector<VoicePanelRow> VoiceSettingsComponent::rowsOf (int tab)
     auto rows = tabAt (tab).rows();
     if (tab == tabTrig && ! trig.active.getToggleState())
         rows.resize (std::min<size_t> (rows.size(), 3));
-    if (tab == tabInput && view.gainAdviceTicks > 0 && view.gainAdviceCutDb > 0.0f)
-        rows.insert (rows.begin(), { {}, 22, { { nullptr, 0 }, { &fix, 50 } } });
+    if (tab == tabInput && view.gainAdviceTicks > 0)
+    {
+        VoicePanelRow advice { {}, 22, { { &adviceCaption, 0 } } };
+        if (view.gainAdviceCutDb > 0.0f)
+            advice.items.push_back ({ &fix, 50 });
+        rows.insert (rows.begin(), advice);
+    }
     return rows;
 }
 
@@ -269,6 +311,8 @@ void VoiceSettingsComponent::resized()
     playButton.setBounds (layout.playButton);
     monitorButton.setBounds (layout.monitorButton);
     input.voiceBus.setBounds (layout.busCombo);
+    inputDevice.setBounds (layout.inputDevice);
+    inputDevice.setVisible (! layout.inputDevice.isEmpty());
     if (layout.busCombo.isEmpty())
         input.voiceBus.setVisible (false);
     const bool onInput = view.activeTab == tabInput;
@@ -280,6 +324,7 @@ void VoiceSettingsComponent::resized()
     delayLine.setVisible (! layout.delayLine.isEmpty());
     trash.setBounds (layout.trash);
     fix.setVisible (false);
+    adviceCaption.setVisible (false);
     for (int i = 0; i < tabCount; ++i)
         for (auto* c : tabAt (i).controls())
             if (i != view.activeTab)
@@ -287,8 +332,8 @@ void VoiceSettingsComponent::resized()
     for (const auto& [component, bounds] : layout.placed)
     {
         component->setBounds (bounds);
-        if (component == &fix)
-            fix.setVisible (true);
+        if (component == &fix || component == &adviceCaption)
+            component->setVisible (true);
     }
     fitHeightAfterLayout();
 }
@@ -332,6 +377,12 @@ void VoiceSettingsComponent::postHeight (int height, bool growOnly)
     });
 }
 
+void VoiceSettingsComponent::paintOverChildren (juce::Graphics& g)
+{
+    if (view.activeTab == tabRoutes)
+        routes.paintListFades (g, layout, view.layoutScale);
+}
+
 void VoiceSettingsComponent::paint (juce::Graphics& g)
 {
     VoicePaintInputs in;
@@ -339,10 +390,20 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.recordOn = ctx.state.recordOnPlay;
     in.gateOn = ctx.engine.settings.gateOn.load();
     in.gateOff = ctx.engine.settings.gateOff.load();
-    in.quietDb = ctx.engine.settings.loudFloorDb.load();
-    in.fullDb = ctx.engine.settings.loudTopDb.load();
+    in.roll = voiceRollStyle (ctx);
+    in.cardRollCentre = &view.cardRollCentre;
+    in.lowCutHz = ctx.recorder.chain.hpfHz.load();
+    in.highCutHz = ctx.recorder.chain.lpfHz.load();
+    in.inputRate = ctx.recorder.sampleRate();
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
     VoicePanelPainter::paint (g, layout, view, in);
+    if (view.activeTab == tabRoutes)
+        routes.paintRowCards (g, layout);
+    // A faint rule sets the preset box and the input button off from what lies above them.
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x14));
+    for (const juce::Component* c : { static_cast<juce::Component*> (&presets), static_cast<juce::Component*> (&inputDevice) })
+        if (c->isVisible() && c->getWidth() > 0 && c->getHeight() > 0)
+            g.fillRect (c->getX(), c->getY() - 3, c->getWidth(), 1);
 }
 } // namespace glimmerkey::views

@@ -14,6 +14,7 @@
 #include "views/voice/vowelmap/VowelMap.h"
 
 #include "uikit/LinkLnF.h"
+#include "uikit/ModalBtnLF.h"
 #include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngineSettings.h"
 
@@ -110,6 +111,7 @@ public:
     const VoicePanelView& viewState() const noexcept { return view; }
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -124,6 +126,9 @@ public:
     VoicePanelContext& ctx;
     VoiceLnF lnf;
     uikit::VoridAzuze::LinkLnF linkLnf;
+    /** CAL's button looks: SAVE AS and the guided setup green, SCAN grey, RESET red. */
+    uikit::VoridAzuze::ModalBtnLF greenLook { juce::Colour (0xff4ade80), true }, greyLook { juce::Colour (0xff94a3b8), false },
+        redLook { juce::Colour (0xffef4444), true };
 
     VoiceCalTab cal;
     VoiceInputTab input;
@@ -136,6 +141,8 @@ public:
     std::array<juce::TextButton, tabCount> tabButtons;
     juce::ComboBox presets;
     juce::TextButton savePreset, trash, fix;
+    /** INPUT's clipping advice, over the tab while it holds (FIX beside it when a cut helps). */
+    juce::Label adviceCaption;
     GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
     TakeDragRow takeRow;
     juce::TextButton waveButton, freqButton, rollButton, wheelButton;
@@ -143,6 +150,10 @@ public:
     void showSpectrumView (bool spectrum);
     void showWheelView (bool wheel);
     juce::Label delayLine;
+    /** Stand-alone, microphone source: names the input device and opens its settings. */
+    juce::TextButton inputDevice;
+    /** Its text and colour for the device's name (empty: no input open). */
+    static std::pair<juce::String, juce::Colour> inputDeviceStatus (const juce::String& deviceName);
     /** The vowel card's body. */
     VowelMap vowelMap { ctx.engine };
     juce::Array<juce::File> presetFiles;
@@ -157,6 +168,8 @@ private:
     void updateMonitorButton();
     void refreshFilePeaks();
     void buildHeader (VoiceTabBuild& b);
+    /** CAL's four buttons and the look each wears. */
+    std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> calButtonLooks();
 
     VoicePanelView view;
     VoicePanelLayout layout;
@@ -176,6 +189,10 @@ private:
     void fitHeightAfterLayout();
     void postHeight (int height, bool growOnly);
     int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
+    int gateDragSide = 0; ///< a press on a waveform sets a gate: 1 gate on, 2 gate off
+    /** Sets the dragged side's gate from y on a waveform drawn in `area`; the knob follows without
+        its links, so NOTE OFF stays where it was while NOTE ON is dragged. */
+    void setGateFromWaveform (juce::Rectangle<float> area, float y);
     int lastDragX = 0;
     juce::Point<int> pressAt;
     float dragStartX = 0.0f;

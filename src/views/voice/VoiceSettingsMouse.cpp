@@ -2,19 +2,14 @@
 // zone, the card dividers and the meter's gate handles, hit-tested against the last layout.
 #include "views/voice/VoiceSettingsComponent.h"
 
+#include "views/voice/VoicePanelPainter.h"
+#include "views/voice/cards/LevelMeterPaint.h"
+#include "views/voice/cards/SpectrumFilterOverlay.h"
+#include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
 namespace glimmerkey::views
 {
-namespace
-{
-/** The dB (-60..0) at x across the meter. */
-double meterDb (juce::Rectangle<int> meter, int x)
-{
-    return juce::jlimit (-60.0, 0.0, -60.0 + 60.0 * (x - meter.getX()) / std::max (meter.getWidth(), 1));
-}
-} // namespace
-
 void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
@@ -32,9 +27,13 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
     }
     if (layout.monitorPill.contains (p))
     {
+        // Live preview: the preview keeps sounding during playback for as long as it is on.
+        const bool on = ! ctx.state.voiceInputEnabled;
+        ctx.state.previewPlayback = on;
         if (ctx.setVoiceInputEnabled)
-            ctx.setVoiceInputEnabled (! ctx.state.voiceInputEnabled);
-        repaint();
+            ctx.setVoiceInputEnabled (on);
+        applyOutputToggles();
+        repaint (layout.monitorPill.expanded (2));
         return;
     }
     if (layout.recordPill.contains (p))
@@ -48,6 +47,7 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         return;
     }
     fileGesture = 0;
+    gateDragSide = 0;
     pressAt = p;
     lastDragX = p.x;
     if (layout.dropZone.contains (p))
@@ -73,9 +73,10 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         return;
     }
     for (int d = 0; d < 2; ++d)
-        if (layout.cardDividers[(size_t) d].expanded (2, 0).contains (p))
+        if (layout.cardDividers[(size_t) d].expanded (VoicePanelLayout::s (view.layoutScale, 3), 0).contains (p))
         {
             cardDrag = d;
+            view.dividerDrag = d;
             dragStartX = (float) p.x;
             dragStartWeights = ctx.state.cardWeights;
             return;
@@ -87,14 +88,47 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         gripStartExtra = ctx.state.stripExtra;
         return;
     }
-    if (layout.meter.contains (p) && view.activeTab == tabInput)
+    if (const int handle = levelmeter::handleAt (layout.meter, view.layoutScale, ctx.engine.settings.gateOn.load(),
+                                                 ctx.engine.settings.gateOff.load(), p);
+        handle != 0)
     {
-        const double db = meterDb (layout.meter, p.x);
-        const bool nearOff = std::abs (db - input.noteOff.getValue()) < std::abs (db - input.noteOn.getValue());
-        (nearOff && input.noteOff.isEnabled() ? input.noteOff : input.noteOn).setValue (db, juce::sendNotificationSync);
-        cardDrag = nearOff && input.noteOff.isEnabled() ? 3 : 2;
-        repaint();
+        // NOTE OFF follows NOTE ON while they are linked, so its handle then moves NOTE ON.
+        const bool off = handle == 2 && input.noteOff.isEnabled();
+        cardDrag = off ? 3 : 2;
+        view.draggedThreshold = off ? 2 : 1;
+        repaint (layout.meter.expanded (2));
+        return;
     }
+    if (view.audioSpectrum)
+    {
+        const auto& chain = ctx.recorder.chain;
+        if (const int cut = spectrumfilter::handleAt (VoiceDisplayCards::audioBody (layout), chain.hpfHz.load(), chain.lpfHz.load(),
+                                                      ctx.recorder.sampleRate(), view.layoutScale, p);
+            cut != 0)
+        {
+            cardDrag = cut == 1 ? 5 : 6;
+            return;
+        }
+    }
+    // Anywhere else on the audio card a left press sets a gate: the left half NOTE ON, the right
+    // half NOTE OFF, at the height pressed. TRACK has its own larger waveform for this.
+    if (const auto body = VoiceDisplayCards::audioBody (layout); view.activeTab != tabTrack && body.contains (e.position) && e.mods.isLeftButtonDown())
+    {
+        gateDragSide = e.position.x > body.getCentreX() ? 2 : 1;
+        setGateFromWaveform (body, e.position.y);
+    }
+}
+
+void VoiceSettingsComponent::setGateFromWaveform (juce::Rectangle<float> area, float y)
+{
+    if (gateDragSide == 0)
+        return;
+    const float level = VoiceDisplayCards::gateLevelAt (area, y);
+    auto& s = ctx.engine.settings;
+    (gateDragSide == 2 ? s.gateOff : s.gateOn).store (level);
+    (gateDragSide == 2 ? input.noteOff : input.noteOn).setValue (linearToDb (level), juce::dontSendNotification);
+    repaint (layout.cardRects[0]);
+    track.waveBox.repaint();
 }
 
 void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
@@ -116,10 +150,34 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
         }
         return;
     }
-    if (cardDrag == 2 || cardDrag == 3)
+    if (gateDragSide != 0)
     {
-        (cardDrag == 3 ? input.noteOff : input.noteOn).setValue (meterDb (layout.meter, p.x), juce::sendNotificationSync);
-        repaint();
+        setGateFromWaveform (VoiceDisplayCards::audioBody (layout), e.position.y);
+        return;
+    }
+        if (cardDrag == 5 || cardDrag == 6)
+    {
+        const double hz = spectrumfilter::hzAtX (VoiceDisplayCards::audioBody (layout), (float) p.x);
+        auto& chain = ctx.recorder.chain;
+        // On the knob's own steps, so the knob and the chain agree.
+        if (cardDrag == 5)
+        {
+            input.lowCut.setValue (juce::jlimit (30.0, input.lowCut.getMaximum(), hz), juce::dontSendNotification);
+            chain.hpfHz.exchange ((float) input.lowCut.getValue());
+        }
+        else
+        {
+            input.highCut.setValue (juce::jlimit (1000.0, 16000.0, hz), juce::dontSendNotification);
+            chain.lpfHz.exchange ((float) input.highCut.getValue());
+        }
+        repaint (layout.cardRects[0]);
+        return;
+    }
+        if (cardDrag == 2 || cardDrag == 3)
+    {
+        (cardDrag == 3 ? input.noteOff : input.noteOn)
+            .setValue (levelmeter::dbAt (levelmeter::bar (layout.meter, view.layoutScale), (float) p.x), juce::sendNotificationSync);
+        repaint (layout.meter.expanded (2));
         return;
     }
     if (fileGesture != 0)
@@ -168,6 +226,17 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
 
 void VoiceSettingsComponent::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // A double click on a card divider gives the cards their first widths back.
+    const int grow = VoicePanelLayout::s (view.layoutScale, 3);
+    if (layout.cardDividers[0].expanded (grow, 0).contains (e.getPosition()) || layout.cardDividers[1].expanded (grow, 0).contains (e.getPosition()))
+    {
+        ctx.state.cardWeights = { 1.75f, 0.7f, 1.05f };
+        cardDrag = -1;
+        view.dividerDrag = -1;
+        resized();
+        repaint();
+        return;
+    }
     // A double click on the grip takes the extra height away again.
     if (! layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (e.getPosition()))
         return;
@@ -192,11 +261,38 @@ void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
     fileGesture = 0;
     if (cardDrag == 4)
         setGripActive (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (e.getPosition()));
+    if (view.draggedThreshold != 0)
+    {
+        view.draggedThreshold = 0;
+        repaint (layout.meter.expanded (2));
+    }
+    if (view.dividerDrag >= 0)
+    {
+        view.dividerDrag = -1;
+        repaint (layout.cards);
+    }
     cardDrag = -1;
+    gateDragSide = 0;
 }
 
 void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    if (view.activeTab == tabRoutes && wheel.deltaY != 0.0f)
+    {
+        // Over the route list the wheel moves it a whole row, toward the first row when rolled up.
+        const auto cards = routes.rowCards (layout);
+        const auto at = e.getEventRelativeTo (this).getPosition();
+        if (! cards.empty() && cards.front().second.getUnion (cards.back().second).contains (at))
+        {
+            if (routes.scrollList (wheel.deltaY > 0.0f ? -1 : 1))
+            {
+                routes.updateVisibility (true);
+                resized();
+                repaint();
+            }
+            return;
+        }
+    }
     if (! layout.dropZone.contains (e.getPosition()) || view.fileName.isEmpty() || wheel.deltaY == 0.0f)
     {
         juce::Component::mouseWheelMove (e, wheel);
@@ -212,18 +308,54 @@ void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const ju
 void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
-    const bool divider = layout.cardDividers[0].expanded (2, 0).contains (p) || layout.cardDividers[1].expanded (2, 0).contains (p);
+    const int grow = VoicePanelLayout::s (view.layoutScale, 3);
+    const int hover = layout.cardDividers[1].expanded (grow, 0).contains (p) ? 1 : layout.cardDividers[0].expanded (grow, 0).contains (p) ? 0 : -1;
+    if (hover != view.dividerHover)
+    {
+        view.dividerHover = hover;
+        repaint (layout.cards);
+    }
+    const bool divider = hover >= 0;
     const bool clickable = layout.micFileSwitch.contains (p) || layout.monitorPill.contains (p) || layout.recordPill.contains (p)
                            || layout.dropZone.contains (p);
-    setMouseCursor (divider ? juce::MouseCursor::LeftRightResizeCursor
-                            : (clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor));
-    setGripActive (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p));
+    const bool overGrip = layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p);
+    // The grip and the audio card's waveform (a press there sets a gate's height) move up and down.
+    const bool upDown = overGrip || (view.activeTab != tabTrack && VoiceDisplayCards::audioBody (layout).contains (e.position));
+    const auto cursor = divider ? juce::MouseCursor::LeftRightResizeCursor
+                        : upDown ? juce::MouseCursor::UpDownResizeCursor
+                        : clickable ? juce::MouseCursor::PointingHandCursor
+                                    : juce::MouseCursor::NormalCursor;
+    if (getMouseCursor() != juce::MouseCursor (cursor))
+        setMouseCursor (cursor);
+    setGripActive (overGrip);
+    if (const int band = view.audioSpectrum ? VoiceDisplayCards::spectrumBandAt (VoiceDisplayCards::audioBody (layout), e.position) : -1;
+        band != view.hoverSpectrumBand)
+    {
+        view.hoverSpectrumBand = band;
+        repaint (layout.cardRects[0]);
+    }
+    const auto overMeter = layout.meter.contains (p) ? p : juce::Point<int> (-1000, -1000);
+    if (overMeter != view.meterPointer)
+    {
+        view.meterPointer = overMeter;
+        repaint (layout.meter.expanded (2));
+    }
 }
 
 void VoiceSettingsComponent::mouseExit (const juce::MouseEvent&)
 {
     if (cardDrag != 4)
         setGripActive (false);
+    if (view.hoverSpectrumBand >= 0)
+    {
+        view.hoverSpectrumBand = -1;
+        repaint (layout.cardRects[0]);
+    }
+    if (view.meterPointer.x > -1000)
+    {
+        view.meterPointer = { -1000, -1000 };
+        repaint (layout.meter.expanded (2));
+    }
 }
 
 void VoiceSettingsComponent::setGripActive (bool active)
@@ -242,11 +374,14 @@ bool VoiceSettingsComponent::isInterestedInFileDrag (const juce::StringArray& fi
     return false;
 }
 
-void VoiceSettingsComponent::filesDropped (const juce::StringArray& files, int, int)
+void VoiceSettingsComponent::filesDropped (const juce::StringArray& files, int x, int y)
 {
     for (const auto& f : files)
         if (isAcceptedAudioFile (f))
         {
+            // On TRIG a pad takes the file as its sample; anywhere else it becomes the input.
+            if (view.activeTab == tabTrig && trig.dropSample (*this, { x, y }, f))
+                return;
             loadInputFile (f);
             return;
         }

@@ -22,6 +22,18 @@ void VoiceSettingsComponent::tick()
     if (ctx.recorder.chain.autoGain.load())
         input.gain.setValue (ctx.recorder.chain.autoGainDb.load(), juce::dontSendNotification);
 
+    if (inputDevice.isVisible())
+    {
+        const auto [text, colour] = inputDeviceStatus (ctx.inputDeviceName ? ctx.inputDeviceName() : juce::String());
+        if (inputDevice.getButtonText() != text)
+            inputDevice.setButtonText (text);
+        if (inputDevice.findColour (juce::TextButton::textColourOffId) != colour)
+            inputDevice.setColour (juce::TextButton::textColourOffId, colour);
+    }
+
+    if (adviceCaption.getText() != view.adviceText)
+        adviceCaption.setText (view.adviceText, juce::dontSendNotification);
+
     if (delayLine.getText() != view.delayText)
         delayLine.setText (view.delayText, juce::dontSendNotification);
     delayLine.setColour (juce::Label::textColourId, juce::Colour (view.delayWarning ? 0xfff87171 : 0xff64748b));
@@ -71,6 +83,11 @@ void VoiceSettingsComponent::tick()
 
     if (view.activeTab == tabTrack)
         track.waveBox.repaint();
+    if (view.activeTab == tabTune)
+        tune.rollBox.repaint();
+    if (view.activeTab == tabRoutes)
+        for (int k : routes.shownKinds())
+            routes.routeRows[(size_t) k].meter.repaint();
     // One repaint of the panel's own surface: header, status, cards and meter.
     repaint (layout.header.getUnion (layout.meter).getUnion (layout.dropZone.isEmpty() ? layout.meter : layout.dropZone));
 }

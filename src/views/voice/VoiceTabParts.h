@@ -1,10 +1,13 @@
 #pragma once
 
 #include "views/voice/VoiceKnob.h"
+#include "uikit/UiFonts.h"
 #include "views/voice/VoicePanelContext.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace glimmerkey::views
@@ -71,6 +74,18 @@ public:
     /** Called 30 times a second while the panel lives. */
     virtual void tick() {}
 };
+
+/** A combo box's width in design pixels: its widest item in the panel's combo face, plus room
+    for the arrow and the insets (28), and at least `min`. */
+inline int comboWidthFor (const juce::ComboBox& box, int min)
+{
+    const auto face = uikit::uiFontSemiBold (12.0f);
+    const float uiScale = std::max (face.getHeight() / 12.0f, 0.01f); // the face carries the UI scale
+    float widest = 0.0f;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        widest = std::max (widest, face.getStringWidthFloat (box.getItemText (i)));
+    return std::max (min, (int) std::ceil (widest / uiScale) + 28);
+}
 
 /** The gate level in dB (-72..0) of a linear amplitude; -72 for silence. */
 inline double linearToDb (float level) { return level > 0.0f ? std::max (-72.0, 20.0 * std::log10 ((double) level)) : -72.0; }

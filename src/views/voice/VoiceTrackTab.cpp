@@ -102,8 +102,8 @@ std::vector<VoicePanelRow> VoiceTrackTab::rows()
 {
     return {
         { {}, 70, { { &waveBox, 0 } } },
-        { {}, 24, { { &styleCaption, 80 }, { &style, 0 } } },
-        { {}, 24, { { &entryCaption, 80 }, { &noteEntry, 0 } } },
+        { {}, 24, { { &styleCaption, 80 }, { &style, comboWidthFor (style, 110) } } },
+        { {}, 24, { { &entryCaption, 80 }, { &noteEntry, comboWidthFor (noteEntry, 190) } } },
         { "Onset", 56, { { &clarity, 0 }, { &breath, 0 }, { &velWin, 0 } } },
         { "Notes", 56, { { &split, 0 }, { &release, 0 } } },
         { {}, 22, { { &holdThroughConsonants, 0 }, { &voicelessStarts, 0 } } },

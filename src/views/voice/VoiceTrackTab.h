@@ -27,10 +27,22 @@ public:
     struct WaveBox : juce::Component
     {
         std::function<void (juce::Graphics&, juce::Rectangle<float>)> draw;
+        /** A left press or drag at y (box coordinates; on press, whether it is right of centre). */
+        std::function<void (float y, bool rightHalf, bool press)> onGateDrag;
         void paint (juce::Graphics& g) override
         {
             if (draw)
                 draw (g, getLocalBounds().toFloat());
+        }
+        void mouseDown (const juce::MouseEvent& e) override
+        {
+            if (onGateDrag && e.mods.isLeftButtonDown())
+                onGateDrag (e.position.y, e.position.x > (float) getWidth() * 0.5f, true);
+        }
+        void mouseDrag (const juce::MouseEvent& e) override
+        {
+            if (onGateDrag && e.mods.isLeftButtonDown())
+                onGateDrag (e.position.y, false, false);
         }
     };
     WaveBox waveBox;

@@ -217,6 +217,7 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     keyResults.scale = b.scale;
     keyResults.onChipClicked = [this] (int i) { applyKeyCandidate (i); };
     b.panel.addAndMakeVisible (keyResults);
+    b.panel.addAndMakeVisible (rollBox);
 
     b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key.");
     keepInKey.onClick = [this, &s] { s.noteSnapKey.exchange (keepInKey.getToggleState()); };
@@ -275,19 +276,20 @@ void VoiceTuneTab::applyKeyCandidate (int index)
 std::vector<VoicePanelRow> VoiceTuneTab::rows()
 {
     return {
-        { {}, 24, { { &keyCaption, 40 }, { &key, 0 }, { &scale, 0 }, { &detect, 76 } } },
-        { {}, 24, { { &presetCaption, 50 }, { &preset, 0 } } },
+        { {}, 24, { { &keyCaption, 40 }, { &key, comboWidthFor (key, 50) }, { &scale, comboWidthFor (scale, 84) }, { &detect, 76 } } },
+        { {}, 24, { { &presetCaption, 50 }, { &preset, comboWidthFor (preset, 150) } } },
         { "Correction", 56, { { &autoTune, 0 }, { &retune, 0 }, { &flex, 0 }, { &humanize, 0 }, { &smooth, 0 } } },
         { "Range", 56, { { &low, 0 }, { &high, 0 } } },
-        { {}, 24, { { &bindCaption, 40 }, { &bind, 0 }, { &learn, 70 } } },
+        { {}, 24, { { &bindCaption, 40 }, { &bind, comboWidthFor (bind, 100) }, { &learn, 70 } } },
         { {}, 20, { { &keyResults, 0 } } },
         { {}, 22, { { &keepInKey, 0 } } },
+        { {}, 150, { { &rollBox, 0 } } },
     };
 }
 
 std::vector<juce::Component*> VoiceTuneTab::controls()
 {
     return { &keyCaption, &bindCaption, &presetCaption, &key, &scale, &preset, &bind, &smooth, &autoTune, &retune, &flex,
-             &humanize, &low, &high, &learn, &keepInKey, &detect, &keyResults };
+             &humanize, &low, &high, &learn, &keepInKey, &detect, &keyResults, &rollBox };
 }
 } // namespace glimmerkey::views

@@ -2,6 +2,7 @@
 
 #include "views/voice/KeyDetection.h"
 #include "views/voice/VoiceTabParts.h"
+#include "views/voice/cards/TuneRollBox.h"
 
 namespace glimmerkey::views
 {
@@ -40,6 +41,8 @@ public:
     KeyDetector keyDetector;
     KeyResultStrip keyResults { keyDetector };
     juce::ToggleButton keepInKey;
+    /** The large pitch roll under the controls. */
+    TuneRollBox rollBox;
 
 private:
     VoicePanelContext* ctx = nullptr;

@@ -161,7 +161,7 @@ bool VoiceBus::reclaimForeign()
         return true;
     const auto sum = __atomic_load_n (field64 (offWriterCounter), __ATOMIC_RELAXED)
                      + __atomic_load_n (field64 (offReadCounter), __ATOMIC_RELAXED);
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clockMs();
     if (sum != lastActivitySum)
     {
         lastActivitySum = sum;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace glimmerkey::voice
 {
@@ -44,6 +45,8 @@ public:
     int foreignReaderCount() const noexcept { return foreignReaders.load(); }
     /** True while a block of another layout blocks the bus; takes it over after 2 s without activity. */
     bool reclaimForeign();
+    /** Milliseconds for the takeover's 2 s (message thread; a test may step its own clock). */
+    std::function<uint32_t()> clockMs = [] { return juce::Time::getMillisecondCounter(); };
 
     /** The shared-memory name of a bus index (clamped to 0..7). */
     juce::String nameFor (int busIndex) const;

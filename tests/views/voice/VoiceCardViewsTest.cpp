@@ -4,6 +4,7 @@
 
 #include "support/ComponentBench.h"
 #include "views/voice/VoicePanelTimer.h"
+#include "prefs/ThemeStore.h"
 
 using namespace glimmerkey;
 
@@ -87,6 +88,8 @@ TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
     engine.settings.gateOn.store (0.8f);
     engine.settings.gateOff.store (0.2f);
     state.gateSame = false; // NOTE OFF on its own level
+    // The gate opened halfway through the shown 0.35 s: the newer half is bright, the older faint.
+    engine.eventLog.add (recorder.processedSamples() - 8400, voice::VoiceEventLog::noteOn);
     auto& p = open();
     p.selectTab (views::VoiceSettingsComponent::tabTrack);
     p.tick();
@@ -95,7 +98,16 @@ TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
     EXPECT_TRUE (p.track.waveBox.isVisible());
     const auto image = test::ComponentBench (p).render();
     // The wave fills about half the box's height around its middle; the ON gate lies above it.
-    EXPECT_GT (greenIn (image, box.withSizeKeepingCentre (box.getWidth() - 8, 10)), box.getWidth());
+    const auto lit = [&] (juce::Rectangle<int> r) { // green to lime, as a half-scale voice is drawn
+        return test::ComponentBench::countPixels (image, r, [] (juce::Colour c) { return c.getGreen() > 150 && c.getBlue() < 150; });
+    };
+    const auto inner = box.reduced (4, 2);
+    const int newer = lit (inner.withTrimmedLeft (inner.getWidth() / 2 + 4)), older = lit (inner.withWidth (inner.getWidth() / 2 - 4));
+    EXPECT_GT (newer, inner.getWidth());
+    EXPECT_LT (older * 4, newer);
+    // The opening is marked with a green bar across the box.
+    const int openedAt = box.getX() + 2 + (box.getWidth() - 4) / 2;
+    EXPECT_GT (greenIn (image, juce::Rectangle<int> (openedAt - 2, box.getY() + 3, 5, 6)), 2);
     const int yellowOff = test::ComponentBench::countPixels (image, box.withY (box.getCentreY() - juce::roundToInt (0.2f * (float) (box.getHeight() - 4) * 0.46f) - 1).withHeight (3), [] (juce::Colour c) {
         return c.getRed() > 150 && c.getGreen() > 120 && c.getBlue() < 80;
     });
@@ -103,4 +115,32 @@ TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
     EXPECT_FALSE (p.lastLayout().boundsOf (&p.track.waveBox).isEmpty());
     p.selectTab (views::VoiceSettingsComponent::tabInput);
     EXPECT_FALSE (p.track.waveBox.isVisible());
+}
+
+TEST_F (VoiceCardViews, EachCardsHeaderDotLightsOnTheTabItServes)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    const auto dotOf = [&] (int card) {
+        const auto r = p.lastLayout().cardRects[(size_t) card];
+        return test::ComponentBench::pixel (bench.render(), { r.getX() + 8, r.getY() + 8 });
+    };
+    const auto accent = prefs::ThemeStore::instance().accent();
+    const juce::Colour idle (0xff2a2a36);
+    struct Case
+    {
+        int tab;
+        bool audio, vowel, pitch;
+    } cases[] = { { views::VoiceSettingsComponent::tabInput, true, false, false },
+                  { views::VoiceSettingsComponent::tabRoutes, false, true, false },
+                  { views::VoiceSettingsComponent::tabTune, false, false, true },
+                  { views::VoiceSettingsComponent::tabOut, false, false, true },
+                  { views::VoiceSettingsComponent::tabTrack, false, false, false } };
+    for (const auto& c : cases)
+    {
+        p.selectTab (c.tab);
+        EXPECT_EQ (dotOf (0), c.audio ? accent : idle) << c.tab;
+        EXPECT_EQ (dotOf (1), c.vowel ? accent : idle) << c.tab;
+        EXPECT_EQ (dotOf (2), c.pitch ? accent : idle) << c.tab;
+    }
 }

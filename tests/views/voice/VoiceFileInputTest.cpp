@@ -2,6 +2,7 @@
 // engine's notes; files the panel cannot read are refused with a message and change nothing.
 #include "VoicePanelFixture.h"
 
+#include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 
 #include <mutex>
@@ -155,4 +156,32 @@ TEST (VoiceFileView, TimesMappingAndZoom)
     r = P::zoomFileView (0.9, 1.0, zone, 290, false); // zooming out at the end stays inside the file
     EXPECT_LE (r.getEnd(), 1.0);
     EXPECT_NEAR (r.getLength(), 0.135, 1e-9);
+}
+
+TEST_F (VoiceFileInput, TheDropZoneShowsTheFileItsPlayedPartAndTheZoomedView)
+{
+    recorder.start (44100.0, false);
+    auto& p = open();
+    p.setInputSource (true);
+    test::ComponentBench bench (p);
+    const auto zone = p.lastLayout().dropZone;
+    ASSERT_FALSE (zone.isEmpty());
+    // Without a file: an outlined well asking for one.
+    EXPECT_EQ (test::ComponentBench::pixel (bench.render(), { zone.getCentreX(), zone.getY() }), juce::Colour (0xff334155));
+
+    ASSERT_TRUE (load (writeSungLine (root / "zone.wav", { 60, 62 })));
+    p.tick();
+    auto image = bench.render();
+    EXPECT_NE (test::ComponentBench::pixel (image, { zone.getCentreX(), zone.getY() }), juce::Colour (0xff334155)) << "no outline once loaded";
+    const auto skyIn = [] (const juce::Image& im, juce::Rectangle<int> r, int green) {
+        return test::ComponentBench::countPixels (im, r, [green] (juce::Colour c) { return c.getGreen() > green && c.getBlue() > c.getRed() + 60; });
+    };
+    EXPECT_GT (skyIn (image, zone.withTrimmedTop (zone.getHeight() / 3), 70), 50) << "the file's peaks";
+    EXPECT_EQ (skyIn (image, zone.withHeight (1), 100), 0) << "no zoom bar over the whole file";
+
+    bench.wheel (zone.getCentre(), 0.0f, 1.0f); // zoom in
+    ASSERT_LT (p.viewState().fileViewEnd - p.viewState().fileViewStart, 0.999);
+    p.tick();
+    image = bench.render();
+    EXPECT_GT (skyIn (image, zone.withHeight (1), 100), 2) << "the zoomed view's place in the file";
 }

@@ -1,6 +1,7 @@
 // The knob's geometry and hover text, and how the help bubble reads its lines.
 #include "views/voice/VoiceKnob.h"
 #include "views/voice/VoiceLnF.h"
+#include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,56 @@ TEST (VoiceLnF, HelpLinesAreReadByKind)
         SCOPED_TRACE (c.line);
         EXPECT_EQ (VoiceLnF::classify (c.line), c.kind);
     }
+}
+
+TEST (VoiceLnF, FontsAndTextPlacesOfThePanelsControls)
+{
+    VoiceLnF look;
+    const float unit = glimmerkey::uikit::uiFontSemiBold (10.0f).getHeight() / 10.0f; // the UI scale's factor
+    juce::TextButton plain ("A"), glyph ("B");
+    glyph.getProperties().set ("vsGlyph", true);
+    struct Case
+    {
+        juce::TextButton* button;
+        int height;
+        float size;
+    } cases[] = { { &plain, 10, 9.0f }, { &plain, 24, 0.46f * 24.0f }, { &plain, 40, 12.5f }, { &glyph, 24, 18.0f } };
+    for (const auto& c : cases)
+        EXPECT_NEAR (look.getTextButtonFont (*c.button, c.height).getHeight(), c.size * unit, 0.01f) << c.height;
+    EXPECT_NEAR (look.getPopupMenuFont().getHeight(), 12.0f * unit, 0.01f);
+
+    juce::ComboBox box;
+    box.setSize (120, 22);
+    juce::Label text;
+    look.positionComboBoxText (box, text);
+    EXPECT_EQ (text.getBounds(), juce::Rectangle<int> (8, 0, 96, 22));
+    EXPECT_FLOAT_EQ (text.getMinimumHorizontalScale(), 0.7f);
+
+    juce::Label big, small;
+    big.setFont (juce::Font (30.0f));
+    small.setFont (juce::Font (9.0f));
+    EXPECT_NEAR (look.getLabelFont (big).getHeight(), 13.0f * unit, 0.01f);
+    EXPECT_NEAR (look.getLabelFont (small).getHeight(), 9.0f, 0.01f);
+
+    juce::Slider slider;
+    std::unique_ptr<juce::Label> valueBox (look.createSliderTextBox (slider));
+    EXPECT_EQ (valueBox->getJustificationType(), juce::Justification (juce::Justification::centred));
+    EXPECT_FLOAT_EQ (valueBox->getMinimumHorizontalScale(), 0.55f);
+}
+
+TEST (VoiceLnF, ATextEditorIsADarkWellWithAPlainEdgeWhileNotTyping)
+{
+    VoiceLnF look;
+    juce::TextEditor editor;
+    editor.setSize (60, 20);
+    const auto outlineAt = [&] {
+        juce::Image image (juce::Image::ARGB, 60, 20, true);
+        juce::Graphics g (image);
+        look.fillTextEditorBackground (g, 60, 20, editor);
+        look.drawTextEditorOutline (g, 60, 20, editor);
+        return std::pair { image.getPixelAt (30, 10), image.getPixelAt (30, 0) };
+    };
+    const auto [inside, edge] = outlineAt();
+    EXPECT_EQ (inside, juce::Colour (0xff0b0b11));
+    EXPECT_LT (std::abs ((int) edge.getBlue() - 0x30), 0x20) << "the plain edge when not focused";
 }

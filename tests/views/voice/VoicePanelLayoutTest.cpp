@@ -23,7 +23,7 @@ TEST (VoicePanelLayout, ScalesFrameRowsAndSharesTheCardStrip)
         EXPECT_EQ (l.tabs.getHeight(), VoicePanelLayout::s (scale, 26));
         EXPECT_EQ (l.tabButtons[6].getRight(), l.tabs.getRight());
         // Weights 2.5 : 1 : 1.5 of the strip less its two gaps.
-        const int usable = l.cards.getWidth() - 2 * VoicePanelLayout::s (scale, 4);
+        const int usable = l.cards.getWidth() - 2 * VoicePanelLayout::s (scale, 8); // the two dividers
         EXPECT_NEAR (l.cardRects[0].getWidth(), usable * 0.5, 1.0);
         EXPECT_NEAR (l.cardRects[1].getWidth(), usable * 0.2, 1.0);
         EXPECT_EQ (l.cardRects[2].getRight(), l.cards.getRight());
@@ -53,4 +53,20 @@ TEST (VoicePanelLayout, SourceRowFollowsTheSourceAndTheHost)
     in.fileMode = false;
     in.standalone = true;
     EXPECT_TRUE (VoicePanelLayout::compute (in, {}).busCombo.isEmpty());
+}
+
+TEST (VoicePanelLayout, ACombosWidthFitsItsWidestItemAndNeverFallsBelowItsFloor)
+{
+    juce::ComboBox shortItems, longItems, empty;
+    shortItems.addItem ("C", 1);
+    shortItems.addItem ("D#", 2);
+    longItems.addItem ("x", 1);
+    longItems.addItem ("Accurate - waits when unsure, a long item", 2);
+    const auto face = glimmerkey::uikit::uiFontSemiBold (12.0f);
+    const float unit = face.getHeight() / 12.0f;
+    const int text = (int) std::ceil (face.getStringWidthFloat ("Accurate - waits when unsure, a long item") / unit);
+    EXPECT_EQ (comboWidthFor (shortItems, 50), 50);
+    EXPECT_EQ (comboWidthFor (longItems, 50), text + 28);
+    EXPECT_EQ (comboWidthFor (longItems, text + 100), text + 100);
+    EXPECT_EQ (comboWidthFor (empty, 84), 84);
 }

@@ -72,12 +72,19 @@ TEST_F (VoicePanelTicks, AClipGivesGainAdviceThatFixApplies)
     p.tick();
     EXPECT_GT (p.viewState().gainAdviceTicks, 0);
     EXPECT_TRUE (p.fix.isVisible());
+    // The advice stands in its own row over the tab, FIX at its right.
+    ASSERT_TRUE (p.adviceCaption.isVisible());
+    EXPECT_EQ (p.adviceCaption.getText(), p.viewState().adviceText);
+    EXPECT_TRUE (p.adviceCaption.getText().isNotEmpty());
+    EXPECT_EQ (p.adviceCaption.getY(), p.fix.getY());
+    EXPECT_LT (p.adviceCaption.getRight(), p.fix.getX());
     p.fix.onClick();
     EXPECT_FLOAT_EQ (recorder.chain.inputGainDb.load(), -2.0f);
     EXPECT_FALSE (p.fix.isVisible());
-    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.12f), "A5 +12c");
-    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (50.93f), "D#4 -7c");
-    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.0f), "A5"); // in tune: no cents
+    EXPECT_FALSE (p.adviceCaption.isVisible());
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.12f), "A4 +12c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (50.93f), "D#3 -7c");
+    EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (69.0f), "A4"); // in tune: no cents; middle C is C4 here
     EXPECT_EQ (views::VoiceDisplayCards::noteAndCents (0.0f), "");
 }
 

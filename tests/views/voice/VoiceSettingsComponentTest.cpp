@@ -376,7 +376,7 @@ TEST_F (VoicePanel, TheGripLightsUnderThePointerAndTheStatusLightTurnsGreenWhenV
 
     auto image = bench.render();
     EXPECT_EQ (test::ComponentBench::pixel (image, square), uikit::cardMutedColour());
-    EXPECT_EQ (test::ComponentBench::pixel (image, light), juce::Colour (0xfffacc15)); // waiting for voice audio
+    EXPECT_EQ (test::ComponentBench::pixel (image, light), juce::Colour (0xffeab308)); // waiting for voice audio
 
     bench.mouseMove (square);
     source = 2; // the audio send is feeding the bus
@@ -423,17 +423,17 @@ TEST_F (VoicePanel, EachTabFitsTheHeightItsRowsNeedOnceAndAUsersResizeStays)
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     test::runPostedMessages();
     const int needed = p.lastLayout().neededHeight + 12;
-    EXPECT_GT (needed, 850); // eleven rows and the curve pad
+    EXPECT_GT (needed, 700); // six of the eleven rows (the list scrolls) and the curve pad
     EXPECT_EQ (p.getHeight(), needed);
     const auto pad = p.lastLayout().boundsOf (&p.routes.routeRows[(size_t) p.routes.selectedRoute()].pad);
     EXPECT_LE (pad.getBottom(), p.getHeight()); // nothing cut off at the bottom
 
     // The user makes it shorter: the same tab does not grow back.
-    p.setSize (480, 700);
+    p.setSize (480, 600);
     test::runPostedMessages();
     p.resized();
     test::runPostedMessages();
-    EXPECT_EQ (p.getHeight(), 700);
+    EXPECT_EQ (p.getHeight(), 600);
 
     // Another tab fits itself once; coming back fits ROUTES again.
     p.selectTab (VoiceSettingsComponent::tabTrack);

@@ -4,6 +4,7 @@
 #include "views/voice/VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
+#include "support/MessagePump.h"
 #include "voice/triggers/DrumKitFile.h"
 
 using namespace glimmerkey;
@@ -191,4 +192,44 @@ TEST_F (TriggerTab, TheGuardFollowsTwoMeasuredHitsAndEachDecisionSaysWhy)
     EXPECT_NE (test::ComponentBench::pixel (bench.render(), spot), before);
     panel->tick();
     EXPECT_EQ (test::ComponentBench::pixel (bench.render(), spot), before);
+}
+
+TEST_F (TriggerTab, AFileDroppedOnAPadBecomesItsSampleAndElsewhereItBecomesTheInput)
+{
+    std::vector<int> slotsSet;
+    ctx.setTriggerSample = [&slotsSet] (int slot, const juce::AudioBuffer<float>&) { slotsSet.push_back (slot); };
+    state.triggerPads.pads.push_back (voice::VoiceTrigger::defaultKick());
+    state.triggerPads.pads.back().name = "Second";
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    panel->tick();
+    test::ComponentBench (*t.card).render(); // lays out the pads
+    const auto hit = writeSungLine (root / "hit.wav", { 60 }, 0.1);
+    ASSERT_TRUE (hit.existsAsFile());
+
+    panel->filesDropped ({ hit.getFullPathName() }, inPanel (*t.card, t.card->padRects()[1].getCentre()).x,
+                         inPanel (*t.card, t.card->padRects()[1].getCentre()).y);
+    EXPECT_EQ (t.teacher().selectedIndex(), 1) << "the pad it landed on is selected";
+    EXPECT_EQ (state.triggerPads.pads[1].samplePath, hit.getFullPathName());
+    EXPECT_TRUE (state.triggerPads.pads[0].samplePath.isEmpty());
+    EXPECT_EQ (slotsSet, (std::vector<int> { 1 }));
+    EXPECT_EQ (t.sampleButton.getButtonText(), "hit.wav");
+    EXPECT_FALSE (recorder.isFileSource()) << "a pad's sample is not the input";
+
+    // A broken file on a pad says so and keeps the pad's sample.
+    const auto broken = root / "broken.wav";
+    broken.replaceWithText ("not audio");
+    panel->filesDropped ({ broken.getFullPathName() }, inPanel (*t.card, t.card->padRects()[1].getCentre()).x,
+                         inPanel (*t.card, t.card->padRects()[1].getCentre()).y);
+    EXPECT_EQ (warnings.back().first, "Could not load the sample");
+    EXPECT_EQ (state.triggerPads.pads[1].samplePath, hit.getFullPathName());
+
+    // Outside the pads (the tab's empty bottom) the file is played as the input.
+    int loaded = -1;
+    panel->onFileLoaded = [&loaded] (bool ok) { loaded = ok ? 1 : 0; };
+    panel->filesDropped ({ hit.getFullPathName() }, 4, panel->getHeight() - 4);
+    test::runMessagesUntil ([&] { return loaded >= 0; }, 2000);
+    panel->onFileLoaded = nullptr;
+    EXPECT_EQ (loaded, 1);
+    EXPECT_TRUE (recorder.isFileSource());
 }

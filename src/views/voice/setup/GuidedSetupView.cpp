@@ -3,6 +3,7 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+#include "views/voice/setup/VowelHoldGrid.h"
 
 #include <cmath>
 
@@ -10,6 +11,8 @@ namespace glimmerkey::views
 {
 namespace
 {
+/** The vowel step's height: its title, instruction and meter around the hold grid. */
+constexpr float vowelStepHeight = 88.0f + 67.0f;
 const juce::Colour setupGreen (0xff22c55e), setupAmber (0xffeab308), setupRed (0xffef4444);
 } // namespace
 
@@ -34,7 +37,7 @@ GuidedSetupView::Areas GuidedSetupView::layoutAreas() const
         for (int i = 0; i < steps; ++i)
         {
             const bool isCurrent = i == current;
-            a.steps[(size_t) i] = r.removeFromTop (px (isCurrent ? (s == 2 ? 112.0f : 88.0f) : 22.0f)).reduced (px (4), px (1));
+            a.steps[(size_t) i] = r.removeFromTop (px (isCurrent ? (s == 2 ? vowelStepHeight : 88.0f) : 22.0f)).reduced (px (4), px (1));
             if (! isCurrent)
                 continue;
             auto inner = a.steps[(size_t) i].reduced (px (11), px (8));
@@ -42,10 +45,8 @@ GuidedSetupView::Areas GuidedSetupView::layoutAreas() const
             a.result = a.meter.removeFromRight (px (130));
             if (s == 2)
             {
-                auto circles = inner.removeFromBottom (px (24));
-                const int d = px (20);
-                for (int h = 0; h < 10; ++h)
-                    a.holds[(size_t) h] = { circles.getX() + h * (d + px (6)), circles.getY(), d, d };
+                a.holdGrid = inner.removeFromBottom (vowelgrid::preferredHeight (scale));
+                a.holds = vowelgrid::circles (a.holdGrid, scale);
             }
         }
     }
@@ -56,7 +57,7 @@ int GuidedSetupView::preferredHeight() const
 {
     int h = (setup.isRunning() ? 18 : 0) + (sourceNote && sourceNote().first.isNotEmpty() ? 16 : 0) + 3 * 36;
     if (setup.openStage >= 0)
-        h += setup.openStage == 2 ? 112 : 88 + 22 * (voice::GuidedSetup::stageSteps (setup.openStage) - 1);
+        h += setup.openStage == 2 ? (int) vowelStepHeight : 88 + 22 * (voice::GuidedSetup::stageSteps (setup.openStage) - 1);
     return px ((float) h) + 4;
 }
 
@@ -184,23 +185,17 @@ void GuidedSetupView::paintCurrentStep (juce::Graphics& g, int stage, int step, 
     inner.removeFromTop (px (3));
     g.setFont (uikit::uiFont (10.5f));
     g.setColour (juce::Colour (0xffc2ccd8));
-    auto instruction = inner.withTrimmedBottom (px (30) + (stage == 2 ? px (24) : 0));
+    auto instruction = inner.withTrimmedBottom (px (30) + (stage == 2 ? a.holdGrid.getHeight() : 0));
     g.drawFittedText (voice::GuidedSetup::setupStepInstruction (stage, step), instruction, juce::Justification::topLeft, 2);
 
     if (stage == 2)
-        for (int h = 0; h < 10; ++h)
-        {
-            const auto c = a.holds[(size_t) h].toFloat();
-            const bool done = setup.holdShownDone[(size_t) h];
-            const bool selected = setup.holdCaptureArmed && setup.selectedHold == h;
-            g.setColour (done ? setupGreen.withAlpha (0.8f) : juce::Colour (0xff14141c));
-            g.fillEllipse (c);
-            g.setColour (selected ? setupRed : juce::Colour (0xff2a2a36));
-            g.drawEllipse (c.reduced (0.5f), selected ? 1.6f : 1.0f);
-            g.setFont (uikit::uiFontSemiBold (8.0f));
-            g.setColour (juce::Colours::white.withAlpha (0.8f));
-            g.drawText (juce::String (voice::VoiceProfile::vowelName (h / 2)).substring (0, 2), c.toNearestInt(), juce::Justification::centred);
-        }
+    {
+        vowelgrid::State grid;
+        grid.taken = setup.holdShownDone;
+        grid.armed = setup.selectedHold;
+        grid.capturing = setup.holdCaptureArmed;
+        vowelgrid::paint (g, a.holdGrid, scale, grid);
+    }
 
     paintMeter (g, stage, step, a.meter);
 
@@ -301,13 +296,12 @@ void GuidedSetupView::mouseDown (const juce::MouseEvent& e)
             return;
         }
     if (setup.openStage == 2)
-        for (int h = 0; h < 10; ++h)
-            if (a.holds[(size_t) h].contains (at))
-            {
-                setup.clickHold (h);
-                repaint();
-                return;
-            }
+        if (const int h = vowelgrid::holdAt (a.holdGrid, scale, at); h >= 0)
+        {
+            setup.clickHold (h);
+            repaint();
+            return;
+        }
     for (int i = 0; i < 6; ++i)
         if (a.steps[(size_t) i].contains (at))
         {

@@ -40,6 +40,8 @@ public:
         std::array<juce::Rectangle<int>, 3> stages {};
         std::array<juce::Rectangle<int>, 6> steps {};
         std::array<juce::Rectangle<int>, 10> holds {};
+        /** The vowel step's five-column grid of holds. */
+        juce::Rectangle<int> holdGrid;
         juce::Rectangle<int> meter, result;
     };
     Areas layoutAreas() const;

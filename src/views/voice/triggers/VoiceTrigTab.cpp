@@ -247,6 +247,34 @@ void VoiceTrigTab::updateSampleSlot()
         card->repaint();
 }
 
+bool VoiceTrigTab::dropSample (juce::Component& panel, juce::Point<int> at, const juce::String& path)
+{
+    auto& pads = padState().pads;
+    int index = -1;
+    if (card != nullptr && card->isVisible())
+    {
+        const auto local = card->getLocalPoint (&panel, at);
+        for (int i = 0; i < std::min ((int) pads.size(), 8); ++i)
+            if (card->padRects()[(size_t) i].contains (local))
+                index = i;
+    }
+    if (index < 0 && sampleButton.isVisible() && panel.getLocalArea (sampleButton.getParentComponent(), sampleButton.getBounds()).contains (at))
+        index = teaching->selectedIndex();
+    if (index < 0 || index >= (int) pads.size())
+        return false;
+    if (index != teaching->selectedIndex())
+    {
+        teaching->select (index);
+        padState().selected = index;
+    }
+    if (loadTriggerSample (index, path))
+        pads[(size_t) index].samplePath = path;
+    else
+        ctx->warn ("Could not load the sample", juce::File (path).getFileName());
+    updateSampleSlot();
+    return true;
+}
+
 bool VoiceTrigTab::loadTriggerSample (int index, const juce::String& path)
 {
     auto& pads = padState().pads;

@@ -40,6 +40,10 @@ public:
     void saveKit();
     void saveKitAs();
     void openLoadKitChooser();
+    /** A file dropped at `panelPoint` (panel coordinates) on one of the card's pads becomes that
+        pad's sample and selects it; on the SMP button, the selected pad's. False when it lands
+        elsewhere (the panel then plays it as the input). */
+    bool dropSample (juce::Component& panel, juce::Point<int> panelPoint, const juce::String& path);
     /** Loads pad `index`'s one-shot sample into the processor (silently nothing on a bad file). */
     bool loadTriggerSample (int index, const juce::String& path);
 

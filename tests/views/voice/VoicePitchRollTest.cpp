@@ -1,0 +1,160 @@
+// The pitch roll that the pitch card and the TUNE tab share: its view follows the voice only once
+// the voice leaves the middle, its rows show the scale, plain notes show as boxes, and the TUNE
+// box zooms with the wheel and says when correction pulls and where to.
+#include "VoicePanelFixture.h"
+
+#include "support/ComponentBench.h"
+#include "views/voice/cards/PitchRollPaint.h"
+#include "views/voice/cards/TuneRollBox.h"
+
+using namespace glimmerkey;
+using namespace glimmerkey::views;
+
+namespace
+{
+/** A small history: every column sings `sung` (0: silence) over the sounding `note`. */
+struct RollHistory
+{
+    std::array<float, 64> input {}, output {};
+    std::array<int, 64> note {};
+
+    explicit RollHistory (float sung = 0.0f, int sounding = -1)
+    {
+        input.fill (sung);
+        output.fill (sung);
+        note.fill (sounding);
+    }
+    pitchroll::Columns columns() const { return { input.data(), output.data(), note.data(), 64, 0 }; }
+};
+
+juce::Image renderRoll (const RollHistory& h, const pitchroll::Style& style, float& centre, juce::Rectangle<int> size = { 0, 0, 66, 120 })
+{
+    juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff202020));
+    pitchroll::paint (g, size.toFloat(), h.columns(), style, centre);
+    return image;
+}
+
+struct VoiceTuneRoll : test::VoicePanelFixture
+{
+};
+} // namespace
+
+TEST (VoicePitchRoll, TheViewFollowsOnlyOnceTheVoiceLeavesTheMiddle)
+{
+    struct Case
+    {
+        const char* what;
+        float centre, sung;
+        int note;
+        bool hideSilent;
+        float expected;
+    } cases[] = {
+        { "the first pitch places the view", -1.0f, 64.0f, 64, false, 64.0f },
+        { "within 0.17 of the span it stays", 60.0f, 62.3f, 62, false, 60.0f },
+        { "an octave up moves 8 % of what lies past the middle", 60.0f, 72.0f, 72, false, 60.0f + (72.0f - 2.38f - 60.0f) * 0.08f },
+        { "an octave down the same the other way", 60.0f, 48.0f, 48, false, 60.0f + (48.0f + 2.38f - 60.0f) * 0.08f },
+        { "silence leaves it", 60.0f, 0.0f, -1, false, 60.0f },
+        { "a pitch with no note is silence when silence is hidden", 60.0f, 72.0f, -1, true, 60.0f },
+        { "... and a pitch when it is not", 60.0f, 72.0f, -1, false, 60.0f + (72.0f - 2.38f - 60.0f) * 0.08f },
+    };
+    for (const auto& c : cases)
+    {
+        const RollHistory h (c.sung, c.note);
+        EXPECT_NEAR (pitchroll::follow (c.centre, h.columns(), 64, 14.0f, c.hideSilent), c.expected, 1e-4) << c.what;
+    }
+    // Only the newest voiced column counts.
+    RollHistory h (72.0f, 72);
+    h.input[63] = 0.0f;
+    h.input[62] = 61.0f;
+    EXPECT_FLOAT_EQ (pitchroll::follow (60.0f, h.columns(), 64, 14.0f, false), 60.0f);
+}
+
+TEST (VoicePitchRoll, RowsShowTheScaleAndPlainNotesShowAsBoxes)
+{
+    pitchroll::Style style;
+    style.span = 12.0f;
+    style.scaleMask = 0xab5; // C major
+    style.root = 0;
+    style.accent = juce::Colour (0xff3b82f6);
+    float centre = 60.0f; // rows of 10 px: C4 (60) spans y 55..65, C#4 45..55, B3 65..75
+    const auto silent = renderRoll (RollHistory(), style, centre);
+    const auto c = test::ComponentBench::pixel (silent, { 30, 60 });
+    const auto cSharp = test::ComponentBench::pixel (silent, { 30, 50 });
+    const auto b = test::ComponentBench::pixel (silent, { 30, 70 });
+    EXPECT_GT (c.getGreen(), b.getGreen()) << "the key's root is tinted green";
+    EXPECT_GT (b.getBrightness(), cSharp.getBrightness() + 0.05f) << "a note out of the scale is dark";
+    EXPECT_FLOAT_EQ (centre, 60.0f);
+
+    // Plain notes: the sounding note is a box on its row; MPE draws none.
+    style.plainNotes = true;
+    const RollHistory held (60.2f, 60);
+    const auto boxed = renderRoll (held, style, centre);
+    const auto inBox = test::ComponentBench::pixel (boxed, { 30, 62 });
+    EXPECT_GT (inBox.getBlue(), c.getBlue() + 30);
+    style.plainNotes = false;
+    const auto bent = renderRoll (held, style, centre);
+    EXPECT_LT (test::ComponentBench::pixel (bent, { 30, 62 }).getBlue(), c.getBlue() + 10);
+    // The sung trace sits on the pitch (60.2 at y 58) either way.
+    EXPECT_GT (test::ComponentBench::pixel (bent, { 30, 58 }).getBrightness(), c.getBrightness() + 0.2f);
+
+    // The trusted range shades what lies outside it.
+    style.trustedLow = 59.0f;
+    style.trustedHigh = 61.0f;
+    const auto ranged = renderRoll (RollHistory(), style, centre);
+    const auto redness = [] (juce::Colour p) { return (int) p.getRed() - (int) p.getBlue(); };
+    EXPECT_GT (redness (test::ComponentBench::pixel (ranged, { 30, 10 })), redness (test::ComponentBench::pixel (silent, { 30, 10 })));
+    EXPECT_EQ (test::ComponentBench::pixel (ranged, { 30, 60 }), c);
+}
+
+TEST (VoicePitchRoll, ZoomReadoutAndTargetTexts)
+{
+    EXPECT_EQ (TuneRollBox::zoomReadout (12.0f), "12 st  (scroll to zoom)");
+    EXPECT_EQ (TuneRollBox::zoomReadout (9.6f), "9.6 st  (scroll to zoom)");
+    EXPECT_EQ (TuneRollBox::targetText (60), juce::String::fromUTF8 ("\xe2\x86\x92 C4"));
+    EXPECT_EQ (TuneRollBox::targetText (70), juce::String::fromUTF8 ("\xe2\x86\x92 A#4"));
+    EXPECT_EQ (TuneRollBox::targetText (-1), "");
+    EXPECT_FLOAT_EQ (TuneRollBox::zoomedSpan (12.0f, true), 9.6f);
+    EXPECT_FLOAT_EQ (TuneRollBox::zoomedSpan (12.0f, false), 15.0f);
+    EXPECT_FLOAT_EQ (TuneRollBox::zoomedSpan (3.5f, true), 3.0f);
+    EXPECT_FLOAT_EQ (TuneRollBox::zoomedSpan (45.0f, false), 48.0f);
+}
+
+TEST_F (VoiceTuneRoll, TheTuneTabShowsTheRollTheWheelZoomsItAndTheBadgeFollowsCorrection)
+{
+    engine.settings.tuneGate = true;
+    engine.settings.autoTuneAmount = 1.0f;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabTune);
+    auto& box = p.tune.rollBox;
+    ASSERT_TRUE (box.isVisible());
+    ASSERT_GT (box.getHeight(), 100);
+    EXPECT_TRUE (p.getLocalBounds().contains (box.getBounds()));
+
+    test::ComponentBench bench (box);
+    const auto greenEdge = [&] {
+        const auto image = bench.render();
+        return test::ComponentBench::countPixels (image, { 0, 0, box.getWidth(), 2 }, [] (juce::Colour c) {
+            return c.getGreen() > 150 && c.getRed() < 100 && c.getBlue() < 140;
+        });
+    };
+    EXPECT_GT (greenEdge(), box.getWidth() / 2) << "correction pulls: the box is outlined green";
+    engine.settings.tuneGate = false;
+    EXPECT_EQ (greenEdge(), 0);
+
+    bench.wheel (box.getLocalBounds().getCentre(), 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ (box.span, 9.6f);
+    bench.wheel (box.getLocalBounds().getCentre(), 0.0f, -0.5f);
+    bench.wheel (box.getLocalBounds().getCentre(), 0.0f, -0.5f);
+    EXPECT_FLOAT_EQ (box.span, 15.0f);
+
+    // A sung pitch centres the roll on it once the panel's timer has seen it.
+    engine.rawPitch = 67.0f;
+    engine.displayPitch = 67.0f;
+    for (int i = 0; i < 3; ++i)
+        p.tick();
+    bench.render();
+    EXPECT_FLOAT_EQ (box.centre, 67.0f);
+    EXPECT_FLOAT_EQ (p.viewState().inputPitch[(size_t) ((p.viewState().pitchWrite + 511) % 512)], 67.0f);
+}
