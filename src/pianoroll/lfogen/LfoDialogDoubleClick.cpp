@@ -33,6 +33,7 @@ bool holdsSelectedSegment (const RollContext& context, const model::NoteData& no
             return true;
     return false;
 }
+} // namespace
 
 LfoRef depthLineAt (const RollContext& context, juce::Point<float> at)
 {
@@ -73,8 +74,6 @@ LfoRef labelAt (const RollContext& context, juce::Point<float> at)
         }
     return found;
 }
-} // namespace
-
 bool open (RollSessions& sessions, const RollContext& context, const RollPress& press)
 {
     const juce::Point<float> at (press.x, press.y);
