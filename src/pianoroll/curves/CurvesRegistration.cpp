@@ -6,6 +6,7 @@
 #include "pianoroll/curves/CurveHover.h"
 #include "pianoroll/curves/CurvePresses.h"
 #include "pianoroll/curves/HandleDragGesture.h"
+#include "pianoroll/curves/NewPointPull.h"
 #include "pianoroll/curves/PointBoxSelect.h"
 #include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
@@ -21,6 +22,7 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (curveHandleDragKind);
     r.gestureKinds.add (segmentBendKind);
     r.gestureKinds.add (segmentDragKind);
+    r.gestureKinds.add (newPointPullKind);
     r.folderStates.get<NotesState>().segmentDrag = [] (const RollContext& context, int noteId, int first, float x, float y,
                                                        std::unique_ptr<model::EditTransaction> transaction) {
         return std::unique_ptr<RollGesture> (
@@ -32,6 +34,7 @@ void registerCurves (RollRegistries& r)
         return pressAltClickJoin (context, press) || pressRightPointBox (context, press);
     });
     r.presses.bind ("pencilPointEnds", pointEnds::press);
+    r.presses.bind ("pencilPreChecks", pressAddPointOnEmptyGrid);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
     r.hover.bindMove ("toolHover", hoverCurveTools);

@@ -1,5 +1,6 @@
 #include "pianoroll/curves/HandleDragGesture.h"
 
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -28,6 +29,13 @@ void setBoth (model::NoteSequence& seq, int id, int index, bool inHandle, double
 
 HandleDragGesture::HandleDragGesture (const RollContext& context, const Press& p, const RollPress& press)
     : EditingGesture (context), pressed (p), downX (press.x), downY (press.y)
+{
+    context.state.curveEdit.dragEditedIds = { pressed.noteId };
+}
+
+HandleDragGesture::HandleDragGesture (const RollContext& context, const Press& p, juce::Point<float> pressedAt,
+                                      std::unique_ptr<model::EditTransaction> adopted)
+    : EditingGesture (context, std::move (adopted)), pressed (p), downX (pressedAt.x), downY (pressedAt.y)
 {
     context.state.curveEdit.dragEditedIds = { pressed.noteId };
 }

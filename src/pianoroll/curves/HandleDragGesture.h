@@ -24,6 +24,9 @@ public:
     };
 
     HandleDragGesture (const RollContext& context, const Press& pressed, const RollPress& press);
+    /** Takes over the press's transaction from the gesture that armed the pull. */
+    HandleDragGesture (const RollContext& context, const Press& pressed, juce::Point<float> pressedAt,
+                       std::unique_ptr<model::EditTransaction> adopted);
 
     const RollGestureKind& kind() const noexcept override { return curveHandleDragKind; }
 

@@ -16,29 +16,35 @@
 
 namespace glimmerkey::pianoroll::curvePoints
 {
-void insertPitchPointAt (const RollContext& context, int noteId, double t, double offset)
+int addPitchPoint (model::NoteSequence& seq, int noteId, double t, double offset)
 {
-    auto* seq = context.model.model();
-    if (seq == nullptr)
-        return;
-    const auto before = seq->findNote (noteId);
+    const auto before = seq.findNote (noteId);
     if (! before)
-        return;
-    model::EditTransaction add (*seq);
+        return -1;
     const bool wasEmpty = before->pitchPoints.empty();
     if (wasEmpty && t > 0.01)
-        seq->insertPitchPoint (noteId, 0.0, 0.0);
-    seq->insertPitchPoint (noteId, t, offset);
+        seq.insertPitchPoint (noteId, 0.0, 0.0);
+    const int added = seq.insertPitchPoint (noteId, t, offset);
     if (wasEmpty && t < 0.99)
     {
-        const int end = seq->insertPitchPoint (noteId, 1.0, offset);
-        if (const auto after = seq->findNote (noteId); after && end >= 0 && end < (int) after->pitchPoints.size())
+        const int end = seq.insertPitchPoint (noteId, 1.0, offset);
+        if (const auto after = seq.findNote (noteId); after && end >= 0 && end < (int) after->pitchPoints.size())
         {
             auto points = after->pitchPoints;
             points[(size_t) end].original = true;
-            seq->setPitchPoints (noteId, points);
+            seq.setPitchPoints (noteId, points);
         }
     }
+    return added;
+}
+
+void insertPitchPointAt (const RollContext& context, int noteId, double t, double offset)
+{
+    auto* seq = context.model.model();
+    if (seq == nullptr || ! seq->findNote (noteId))
+        return;
+    model::EditTransaction add (*seq);
+    addPitchPoint (*seq, noteId, t, offset);
     context.hooks.reanchorNoteLfos (noteId);
     add.commit();
     context.model.syncNotes();

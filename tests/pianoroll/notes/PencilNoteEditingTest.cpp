@@ -2,12 +2,14 @@
 // it; a press on a note selects it and a drag moves it or resizes it by an edge; Ctrl+drag
 // selects notes by a band. Every edit is one undo step; selecting makes none.
 #include "model/EditTransaction.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/NotePitchMoves.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/ShortcutRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +85,22 @@ TEST (PencilNewNote, TakesTheLengthOfTheLastNotePressedNeverBelowAThirtySecond)
 
 TEST (PencilNewNote, AltPlacesAThirtySecondAtTheUnsnappedBeat)
 {
+    // Alt is also the default modifier of "Add Pitch Points", whose press comes first (it adds a
+    // point to the note just drawn): with that gesture on another key, Alt only frees the beat.
+    auto& shortcuts = glimmerkey::prefs::ShortcutRegistry::instance();
+    const auto kept = shortcuts.modifierFor (glimmerkey::prefs::ShortcutRegistry::addPitchPoints);
+    shortcuts.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, glimmerkey::prefs::ModifierKind::shift);
     Roll roll;
+    glimmerkey::pianoroll::RollServices services;
+    services.clock = &roll.bench.clock();
+    services.shortcuts = &shortcuts;
+    roll.bench.roll().linkServices (services);
     roll.bench.pressOnGrid (6.0, 62.0);
     roll.bench.release();
     roll.bench.pressOnGrid (4.37, 60.0, altLeft);
     roll.bench.release();
+    shortcuts.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, kept);
+    ASSERT_EQ (roll.notes().size(), 2u);
     const auto made = roll.notes().back();
     EXPECT_NEAR (made.lengthBeats, 0.03125, 1e-9);
     EXPECT_GT (std::abs (made.startBeat - std::round (made.startBeat * 4.0) / 4.0), 0.01);
