@@ -213,9 +213,9 @@ void movePointer (Display* display, Window window, int x, int y)
     XFlush (display);
 }
 
-void pressButton (Display* display, bool down)
+void pressButton (Display* display, bool down, unsigned int button)
 {
-    XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+    XTestFakeButtonEvent (display, button, down ? True : False, CurrentTime);
     XFlush (display);
 }
 

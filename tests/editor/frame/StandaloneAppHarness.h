@@ -82,8 +82,8 @@ void sendClose (Display* display, Window window);
 /** Moves the pointer to a point given in the window's own coordinates. */
 void movePointer (Display* display, Window window, int x, int y);
 
-/** Presses or releases the first mouse button where the pointer is. */
-void pressButton (Display* display, bool down);
+/** Presses or releases a mouse button (1 the first, 3 the right one) where the pointer is. */
+void pressButton (Display* display, bool down, unsigned int button = 1);
 
 /** Presses and releases a key. */
 void tapKey (Display* display, unsigned long keySym);
