@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
