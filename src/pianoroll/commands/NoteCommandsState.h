@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace glimmerkey::pianoroll
@@ -18,12 +19,20 @@ struct NoteMenuContext
     int segmentFirst = -1, segmentLast = -1;
 };
 
-/** A right press on a note whose menu opens at the release. */
+/** A right press on a note whose menu opens at the release - or, when the press may still be
+    the first of a right double press (which paints ghosts instead), once the double-click time
+    has passed without a second press. */
 struct PendingNoteMenu
 {
     bool armed = false;
     int noteId = -1;
     float x = 0.0f, y = 0.0f;
+    /** A single right press armed it at `pressMs`: a second press may still make it a double press. */
+    bool mayBecomeDoublePress = false;
+    std::uint32_t pressMs = 0;
+    /** Released: the menu waits for the timer; `pressCount` is the roll's press count then. */
+    bool waitingForTimer = false;
+    std::uint32_t pressCount = 0;
 };
 
 /** The note commands' own state, kept by the roll between presses and menus. */

@@ -47,6 +47,17 @@ struct RollCurveEditState
         int first = -1, last = -1;
         double startTime = 0.0, endTime = 0.0;
         std::vector<model::PitchPoint> originalPoints; ///< the note's points when it opened
+
+        /** The times (0..1 of the note) of the range's first and last points while the generator
+            is open on `note`; false otherwise, or when the end does not lie after the start. */
+        bool rangeTimes (int note, double& start, double& end) const noexcept
+        {
+            if (! open || note != noteId || first < 0 || first >= last || last >= (int) originalPoints.size())
+                return false;
+            start = originalPoints[(size_t) first].time;
+            end = originalPoints[(size_t) last].time;
+            return end > start;
+        }
     };
 
     PointDrag pointDrag;

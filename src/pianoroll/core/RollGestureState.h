@@ -16,6 +16,9 @@ struct RollGestureState
     /** The largest distance in pixels from the press point a drag reached since the press: the
         release tells a click from a drag by it. */
     float maxDragDistance = 0.0f;
+    /** Presses the roll has taken: something a press left waiting for the timer tells by it
+        whether another press came since. */
+    std::uint32_t pressCount = 0;
     /** The view when a box selection began, put back when it ends. */
     float dragSavedScrollX = 0.0f, dragSavedScrollY = 0.0f;
     bool dragSavedFollowOff = false;

@@ -21,6 +21,7 @@
 #include "pianoroll/curves/PointMenu.h"
 #include "pianoroll/curves/PointPressSteps.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
+#include "pianoroll/curves/SegmentPick.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "platform/Clock.h"
@@ -323,9 +324,8 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
                     return flattenSegment (context, segment);
                 if (m.isAltDown())
                     return startSegmentBend (context, press, segment);
-                auto& state = context.registries.folderStates.get<CurvesState>();
-                state.pendingSegmentNote = segment.noteId;
-                state.pendingSegmentIndex = segment.index;
+                // A click selects the segment, a drag bends it: the release or the drag decides.
+                context.gestures.begin (context, std::make_unique<SegmentPickGesture> (segment, press));
                 context.host.repaintRoll();
                 return true;
             }

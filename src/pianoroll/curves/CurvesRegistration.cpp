@@ -13,6 +13,7 @@
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/curves/SegmentDragGesture.h"
+#include "pianoroll/curves/SegmentPick.h"
 #include "pianoroll/notes/NotesState.h"
 
 namespace glimmerkey::pianoroll
@@ -24,6 +25,7 @@ void registerCurves (RollRegistries& r)
     r.gestureKinds.add (segmentBendKind);
     r.gestureKinds.add (segmentDragKind);
     r.gestureKinds.add (addedPointKind);
+    r.gestureKinds.add (segmentPickKind);
     r.folderStates.get<NotesState>().segmentDrag = [] (const RollContext& context, int noteId, int first, float x, float y,
                                                        std::unique_ptr<model::EditTransaction> transaction) {
         return std::unique_ptr<RollGesture> (

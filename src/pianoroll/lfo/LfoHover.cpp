@@ -7,10 +7,12 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/lfo/OpenLfoGeometry.h"
+#include "pianoroll/lfogen/LfoDialogDoubleClick.h"
 #include "pianoroll/press/RollPress.h"
 
 #include <cmath>
@@ -128,6 +130,25 @@ bool onDepthHandle (const RollContext& context, juce::Point<float> at)
     return false;
 }
 
+/** Step 4: which LFO label, or else depth line, lies under the pointer; a pitch point there
+    hides both. */
+void markLabelAndLine (const RollContext& context, juce::Point<float> at, bool overPoint)
+{
+    auto& marks = context.registries.folderStates.get<LfoHoverMarks>();
+    LfoHoverMarks now;
+    if (! overPoint)
+    {
+        now.labelNoteId = lfoDialogDoubleClick::labelAt (context, at).noteId;
+        if (now.labelNoteId < 0)
+            now.lineNoteId = lfoDialogDoubleClick::depthLineAt (context, at).noteId;
+    }
+    if (now.labelNoteId != marks.labelNoteId || now.lineNoteId != marks.lineNoteId)
+    {
+        marks = now;
+        context.host.repaintRoll();
+    }
+}
+
 /** Step 9: shaping the open LFO's envelope. */
 bool hoverEnvelopeShaping (const RollContext& context, juce::Point<float> at, const lfoInPlace::OpenLfo& o)
 {
@@ -167,6 +188,7 @@ bool hoverPitchLfo (const RollContext& context, const RollPress& move)
         if (hoverOpenControls (context, at, o))
             return true;
     }
+    markLabelAndLine (context, at, overPoint);
     if (! overPoint && ! overHandle && speedHandleNoteAt (context, at) >= 0)
         return tell (context, Cursor::LeftRightResizeCursor,
                      "LFO Speed  |  Drag: cycles (Alt = free)  -  Tap: edit on note  -  Dbl-click: window");

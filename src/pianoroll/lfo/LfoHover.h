@@ -10,4 +10,12 @@ struct RollPress;
     line and the envelope to shape. Sets the cursor and the hover help; true when it ended the
     hover handling. */
 bool hoverPitchLfo (const RollContext& context, const RollPress& move);
+
+/** The notes whose pitch LFO label, or else depth line, the pointer was last over (-1 none): a
+    folder state the hover keeps for painters, the roll repainted when it changes. */
+struct LfoHoverMarks
+{
+    int labelNoteId = -1;
+    int lineNoteId = -1;
+};
 } // namespace glimmerkey::pianoroll

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -33,6 +34,7 @@ bool holdsSelectedSegment (const RollContext& context, const model::NoteData& no
             return true;
     return false;
 }
+} // namespace
 
 LfoRef depthLineAt (const RollContext& context, juce::Point<float> at)
 {
@@ -73,8 +75,6 @@ LfoRef labelAt (const RollContext& context, juce::Point<float> at)
         }
     return found;
 }
-} // namespace
-
 bool open (RollSessions& sessions, const RollContext& context, const RollPress& press)
 {
     const juce::Point<float> at (press.x, press.y);

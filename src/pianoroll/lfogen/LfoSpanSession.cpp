@@ -128,6 +128,24 @@ bool sameCurveHandles (const PitchPoint& a, const PitchPoint& b) noexcept
            && a.handleOutY == b.handleOutY && a.broken == b.broken;
 }
 
+/** The outer handle of a span end (the first point's in handle, the last point's out handle)
+    that the user changed in the roll since the last preview (or since opening, `previewed` null)
+    goes into the span's copy, the pair then independent as the note shows it. */
+bool pullOuterHandle (const PitchPoint& live, const PitchPoint* previewed, PitchPoint& copy, bool first)
+{
+    const auto& before = previewed != nullptr ? *previewed : copy;
+    const double liveX = first ? live.handleInX : live.handleOutX, liveY = first ? live.handleInY : live.handleOutY;
+    const double wasX = first ? before.handleInX : before.handleOutX, wasY = first ? before.handleInY : before.handleOutY;
+    double& x = first ? copy.handleInX : copy.handleOutX;
+    double& y = first ? copy.handleInY : copy.handleOutY;
+    if ((liveX == wasX && liveY == wasY) || (liveX == x && liveY == y))
+        return false;
+    x = liveX;
+    y = liveY;
+    copy.broken = true;
+    return true;
+}
+
 bool followNoteEdits (const RollContext& context, RollSessions::Session& session, Span& span, dialogs::LFODialog& dialog)
 {
     context.model.syncNotes();
@@ -143,6 +161,14 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
     const auto& L = note->pitchPoints;
     auto& C = span.basePoints;
     const int n = (int) L.size(), m = (int) C.size(), d = n - m;
+    // Tied ends keep the span's outer handles the note's own (the render gives only the inner
+    // ones), so one the user pulls in the roll meanwhile is kept; untied, the render owns them.
+    const bool tied = dialog.shapeCanvas.linkEnds;
+    const auto previewedAt = [previewed, n] (int i) -> const PitchPoint* {
+        if (previewed == nullptr || (int) previewed->pitchPoints.size() != n || i < 0 || i >= n)
+            return nullptr;
+        return &previewed->pitchPoints[(size_t) i];
+    };
     bool pointsChanged = false;
     if (d >= 0 && span.last < m)
         for (int i = 0; i < n; ++i)
@@ -156,6 +182,8 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
             auto& copy = C[(size_t) j];
             if (j == span.first || j == span.last)
             {
+                if (tied && pullOuterHandle (live, previewedAt (i), copy, j == span.first))
+                    pointsChanged = true;
                 if (std::abs (live.time - copy.time) > 1e-9)
                 {
                     copy.time = live.time;

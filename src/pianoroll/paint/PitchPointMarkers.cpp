@@ -68,10 +68,10 @@ void PitchPointMarkers::drawLfoRangePreview (juce::Graphics& g, const model::Not
 {
     const auto& range = c.state.curveEdit.lfoRange;
     const auto& copy = range.originalPoints;
-    if (! (0 <= range.first && range.first < range.last && range.last < (int) copy.size()))
+    double t1 = 0.0, t2 = 0.0;
+    if (! range.rangeTimes (note.id, t1, t2))
         return;
     const double base = note.effectivePitch();
-    const double t1 = copy[(size_t) range.first].time, t2 = copy[(size_t) range.last].time;
     const float span = (float) (t2 - t1) * w;
     const auto colour = note.hasPointColour ? juce::Colour (note.pointColour)
                                             : noteColourAt (note, (t1 + t2) * 0.5, m.frame.colours);

@@ -88,6 +88,7 @@ void pressPrologue (const RollContext& context, const RollPress& press)
         context.host.repaintRoll();
     }
     state.gesture.maxDragDistance = 0.0f;
+    ++state.gesture.pressCount;
     state.gesture.hold = {};
 }
 

@@ -276,9 +276,15 @@ TEST (CurveDrags, WithTwoOtherNotesSelectedAPointPressDoesNotDragThePoint)
 
 TEST (CurveDrags, PointToolDoubleClickOnASegmentFlattensIt)
 {
-    CurvedNote roll ({ point (0, 0, 0, 0, 0.2, 1.0), point (0.5, 2, -0.2, 1.0, 0.2, -1.0), point (1, 0) });
+    // The first click selects the segment; its points and their handles, now shown, lie away
+    // from the second press (a press on one of them would grab it).
+    CurvedNote roll ({ point (0, 0, 0, 0, 0.05, 1.0), point (0.5, 2, -0.05, 1.0, 0.2, -1.0), point (1, 0) });
+    const auto& view = roll.bench.state().view;
+    roll.bench.roll().restoreView (3.5f, (float) (127.0 - 61.0 - roll.bench.geometry().visibleRowCount() * 0.25),
+                                   view.zoomX * 4.0f, view.zoomY * 2.0f);
+    roll.bench.tick();
     roll.bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
-    const auto on = roll.bench.pointAt (4.25, 60.0 + glimmerkey::model::evaluatePitchCurve (roll.note().pitchPoints, 0.125));
+    const auto on = roll.bench.pointAt (4.5, 60.0 + glimmerkey::model::evaluatePitchCurve (roll.note().pitchPoints, 0.25));
     roll.bench.pressAt (on);
     roll.bench.release();
     roll.bench.clock().ms += 300;
@@ -290,6 +296,46 @@ TEST (CurveDrags, PointToolDoubleClickOnASegmentFlattensIt)
     EXPECT_EQ (n.pitchPoints[1].handleInX, 0.0);
     EXPECT_NEAR (n.pitchPoints[1].handleOutX, 0.2, 1e-9);
     EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (CurveDrags, PointToolClickSelectsASegmentAndADragBendsIt)
+{
+    using glimmerkey::pianoroll::toolPoint;
+    {
+        SCOPED_TRACE ("a click selects the segment and its two points");
+        CurvedNote roll;
+        roll.bench.state().tool.tool = toolPoint;
+        roll.bench.pressOnGrid (4.5, 60.0);
+        roll.bench.release();
+        const auto& selection = roll.bench.state().selection;
+        EXPECT_TRUE (selection.segments.contains (roll.id, 0));
+        EXPECT_TRUE (selection.points.contains (roll.id, 0));
+        EXPECT_TRUE (selection.points.contains (roll.id, 1));
+        EXPECT_EQ (selection.points.size(), 2u);
+        EXPECT_EQ (roll.bench.undoDepth(), 0) << "a selection only";
+    }
+    {
+        SCOPED_TRACE ("a drag past 4 px bends the segment: one undo step, Escape puts it back");
+        CurvedNote roll;
+        roll.bench.state().tool.tool = toolPoint;
+        const auto from = roll.bench.pointAt (4.5, 60.0);
+        roll.bench.pressAt (from);
+        roll.bench.dragToPoint (from + juce::Point<int> (0, -3), left, 1);
+        EXPECT_EQ (roll.at (0).handleOutY, 0.0) << "not within 4 px";
+        roll.bench.dragTo (4.5, 62.0, left, 4);
+        roll.bench.release();
+        EXPECT_GT (roll.at (0).handleOutY, 0.0) << "the segment bends toward the pointer";
+        EXPECT_GT (roll.at (1).handleInY, 0.0);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+        roll.bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (roll.at (0).handleOutY, 0.0);
+
+        roll.bench.pressAt (from);
+        roll.bench.dragTo (4.5, 62.0, left, 4);
+        roll.bench.typeKey ("Escape");
+        roll.bench.release();
+        EXPECT_EQ (roll.at (0).handleOutY, 0.0);
+    }
 }
 
 TEST (CurveDrags, ANoteWithTwoThousandPointsDragsAndUndoes)

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/lfo/LfoHover.h"
 #include "pianoroll/lfogen/LfoMenus.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
@@ -70,6 +71,7 @@ struct LfoMenuRoll : ::testing::Test
     {
         bench.pressOnNote (beat, pitch, juce::ModifierKeys::rightButtonModifier);
         bench.release();
+        bench.waitPastDoubleClick();
     }
 
     juce::StringArray texts() const
@@ -256,6 +258,42 @@ TEST_F (LfoMenuRoll, ADoubleClickOnTheLfosLabelOrDepthLineOpensTheGeneratorOnIt)
     test::runPostedMessages();
     EXPECT_TRUE (*bench.note (id) == original);
     EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST_F (LfoMenuRoll, TheHoverMarksTheLfoWhoseLabelOrElseDepthLineIsUnderThePointer)
+{
+    bench.state().selection.primaryId = id;
+    bench.state().layoutStale = true;
+    bench.tick();
+    std::optional<juce::Point<int>> label, onLine;
+    for (const auto& t : bench.roll().surface().layout().targets)
+        if (juce::String (t.id) == "lfoSpeedHandle" && t.noteId == id && t.index == 0)
+        {
+            label = t.bounds.getCentre().roundToInt();
+            onLine = juce::Point<float> (t.bounds.getCentreX() + 12.0f, t.bounds.getBottom()).roundToInt();
+        }
+    ASSERT_TRUE (label.has_value());
+    bench.state().selection.segments.insert (id, 0); // the depth line counts once highlighted
+    const auto& marks = bench.roll().context().registries.folderStates.get<pianoroll::LfoHoverMarks>();
+    struct Case
+    {
+        const char* name;
+        juce::Point<int> at;
+        int label, line;
+    };
+    const Case cases[] = {
+        { "its label: the label, not the line under it", *label, id, -1 },
+        { "its depth line", *onLine, -1, id },
+        { "a pitch point hides both", bench.pointAt (5.0, 60.0), -1, -1 },
+        { "empty grid", bench.pointAt (8.5, 66.0), -1, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bench.moveToPoint (c.at);
+        EXPECT_EQ (marks.labelNoteId, c.label);
+        EXPECT_EQ (marks.lineNoteId, c.line);
+    }
 }
 
 TEST_F (LfoMenuRoll, APressInsideTheLfosBandOffTheNoteDragsItsDepth)

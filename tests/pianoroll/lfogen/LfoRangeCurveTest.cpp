@@ -88,6 +88,12 @@ TEST_F (RangeFixture, DraggingTheInnerPointReshapesTheGeneratorsCurveAndApplyKee
 TEST_F (RangeFixture, CancelLeavesTheNoteAsItWasAndEscapePutsARangeDragBack)
 {
     ASSERT_NE (dialog, nullptr);
+    const auto& link = context.state.curveEdit.lfoRange;
+    double start = -1.0, end = -1.0;
+    EXPECT_TRUE (link.rangeTimes (id, start, end)) << "the range spans the whole curve";
+    EXPECT_EQ (start, 0.0);
+    EXPECT_EQ (end, 1.0);
+    EXPECT_FALSE (link.rangeTimes (id + 1, start, end)) << "only for the note the generator is open on";
     bench.pressOnGrid (2.0, 61.0);
     bench.dragTo (2.5, 64.0);
     bench.typeKey ("Escape");
@@ -102,6 +108,7 @@ TEST_F (RangeFixture, CancelLeavesTheNoteAsItWasAndEscapePutsARangeDragBack)
     test::runPostedMessages();
     EXPECT_TRUE (*sequence.findNote (id) == before);
     EXPECT_EQ (sequence.undoDepth(), 0);
+    EXPECT_FALSE (link.rangeTimes (id, start, end)) << "closed";
 }
 
 TEST_F (RangeFixture, AltClicksAddOrSetPointsOfTheRange)

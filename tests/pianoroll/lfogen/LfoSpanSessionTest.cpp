@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
 using glimmerkey::test::RollBench;
@@ -428,6 +431,40 @@ TEST_F (LfoSessionFixture, AHandlePulledOutsideTheSpanWhileTheGeneratorIsOpenSta
     const auto end = sequence.findNote (id)->pitchPoints.back();
     EXPECT_EQ (end.handleInX, -0.1);
     EXPECT_EQ (end.handleInY, 0.5);
+}
+
+TEST_F (LfoSessionFixture, AnOuterHandleOfTheSpanPulledInTheRollStaysWhenTheEndsAreTied)
+{
+    // The span's first point's in handle points away from the span: tied ends keep it the note's
+    // own, so a pull in the roll while the generator is open survives the next preview and Apply;
+    // untied, the render's end points replace the span's ends, handles and all.
+    for (const bool tied : { true, false })
+    {
+        SCOPED_TRACE (tied ? "tied" : "untied");
+        sequence.replaceAllNotesWithNewIds ({ threePointNote (60, 0.0) });
+        const int id = sequence.copyNotes().front().id;
+        sequence.clearHistory();
+        bench.tick();
+        auto* dialog = span::open (sessions, context, id, 1, 2);
+        ASSERT_NE (dialog, nullptr);
+        test::runPostedMessages();
+        dialog->shapeCanvas.linkEnds = tied;
+        dialog->depthSlider.setValue (2.0, juce::sendNotificationSync);
+
+        sequence.setPitchPointHandle (id, 1, true, -0.1, 0.5); // point 1 is the span's first
+        bench.tick();
+        dialog->depthSlider.setValue (3.0, juce::sendNotificationSync); // a later preview
+        const auto previewed = sequence.findNote (id)->pitchPoints;
+        ASSERT_GT (previewed.size(), 1u);
+        EXPECT_EQ (previewed[1].handleInX == -0.1 && previewed[1].handleInY == 0.5, tied) << "the preview shows it";
+        dialog->onApply();
+        test::runPostedMessages();
+        const auto applied = sequence.findNote (id)->pitchPoints;
+        const auto start = std::find_if (applied.begin(), applied.end(), [] (const auto& p) { return std::abs (p.time - 0.5) < 1e-9; });
+        ASSERT_NE (start, applied.end());
+        EXPECT_EQ (start->handleInX == -0.1 && start->handleInY == 0.5, tied) << "Apply keeps it";
+        EXPECT_EQ (sequence.undoDepth(), 1);
+    }
 }
 
 TEST_F (LfoSessionFixture, AResizedNoteKeepsTheSpanOnItsBeats)
