@@ -1,6 +1,10 @@
-// Our own BMP reader: JUCE 7 reads PNG, JPEG and GIF only, and no Debian library on the build
-// machine decodes bitmaps. Every offset is checked against the buffer before it is read.
+// Windows bitmaps: JUCE 7 reads PNG, JPEG and GIF only, so the pixels come from SDL's bitmap
+// loader (SDL is linked for the game controllers already). The header scan is ours: the guarded
+// reader needs the size before anything is decoded, and it refuses what we do not show (RLE, a
+// JPEG or PNG inside, rows that do not fit in the bytes) before SDL sees the file.
 #include "files/picture/BmpPicture.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -124,18 +128,6 @@ BmpLayout readBmpLayout (const std::uint8_t* d, std::size_t n) noexcept
     return l;
 }
 
-/** A channel picked out by `mask` and scaled to 0..255. */
-std::uint8_t bmpChannel (std::uint32_t value, std::uint32_t mask) noexcept
-{
-    if (mask == 0)
-        return 255;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
-    const std::uint64_t top = mask >> shift;
-    const std::uint64_t v = (value & mask) >> shift;
-    return (std::uint8_t) ((v * 255u + top / 2u) / top);
-}
 } // namespace
 
 PictureHeader scanBmpHeader (const std::uint8_t* data, std::size_t size) noexcept
@@ -155,46 +147,36 @@ PictureHeader scanBmpHeader (const std::uint8_t* data, std::size_t size) noexcep
 
 juce::Image decodeBmpPicture (const std::uint8_t* data, std::size_t size)
 {
-    const auto l = readBmpLayout (data, size);
-    if (! l.valid)
+    if (! readBmpLayout (data, size).valid || size > (std::size_t) std::numeric_limits<int>::max())
         return {};
-    std::array<juce::PixelARGB, 256> palette {};
-    for (std::size_t i = 0; i < l.paletteEntries; ++i)
+    SDL_Surface* loaded = SDL_LoadBMP_RW (SDL_RWFromConstMem (data, (int) size), 1);
+    if (loaded == nullptr)
+        return {};
+    // One known layout to copy from: 32-bit words 0xAARRGGBB, as JUCE's ARGB pixels hold them.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat (loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface (loaded);
+    if (argb == nullptr)
+        return {};
+    juce::Image image;
+    if (argb->w > 0 && argb->h > 0 && SDL_LockSurface (argb) == 0)
     {
-        const auto* p = data + l.paletteOffset + i * l.paletteStride;
-        palette[i] = juce::PixelARGB (255, p[2], p[1], p[0]);
-    }
-    const bool withAlpha = l.masks[3] != 0;
-
-    juce::Image image (juce::Image::ARGB, l.width, l.height, false);
-    const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
-    for (int row = 0; row < l.height; ++row)
-    {
-        const auto* in = data + l.pixelOffset + (std::size_t) row * l.rowBytes;
-        const int y = l.topDown ? row : l.height - 1 - row;
-        auto* line = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
-        for (int x = 0; x < l.width; ++x)
+        image = juce::Image (juce::Image::ARGB, argb->w, argb->h, false);
+        const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < argb->h; ++y)
         {
-            juce::PixelARGB p;
-            if (l.bits <= 8)
+            const auto* in = reinterpret_cast<const std::uint32_t*> (static_cast<const std::uint8_t*> (argb->pixels) + (std::size_t) y * (std::size_t) argb->pitch);
+            auto* line = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
+            for (int x = 0; x < argb->w; ++x)
             {
-                const std::size_t bit = (std::size_t) x * (std::size_t) l.bits;
-                const int index = (in[bit / 8] >> (8 - l.bits - (int) (bit % 8))) & ((1 << l.bits) - 1);
-                // An index past a short palette is black, as other readers show it.
-                p = (std::size_t) index < l.paletteEntries ? palette[(size_t) index] : juce::PixelARGB (255, 0, 0, 0);
-            }
-            else if (l.bits == 24)
-                p = juce::PixelARGB (255, in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
-            else
-            {
-                const std::uint32_t v = l.bits == 16 ? bmpU16 (in + x * 2) : bmpU32 (in + x * 4);
-                p = juce::PixelARGB (withAlpha ? bmpChannel (v, l.masks[3]) : (std::uint8_t) 255, bmpChannel (v, l.masks[0]),
-                                     bmpChannel (v, l.masks[1]), bmpChannel (v, l.masks[2]));
+                const std::uint32_t v = in[x];
+                juce::PixelARGB p ((juce::uint8) (v >> 24), (juce::uint8) (v >> 16), (juce::uint8) (v >> 8), (juce::uint8) v);
                 p.premultiply();
+                line[x] = p;
             }
-            line[x] = p;
         }
+        SDL_UnlockSurface (argb);
     }
+    SDL_FreeSurface (argb);
     return image;
 }
 } // namespace glimmerkey::files

@@ -9,10 +9,10 @@
 
 namespace glimmerkey::files
 {
-/** Windows bitmaps, read here because JUCE has no BMP reader and no library on the system
-    decodes one: uncompressed rows of 1, 4 or 8 bits through a palette, 16 bits (5-5-5, or the
-    masks of BI_BITFIELDS), 24 bits and 32 bits (BGRX, or the masks of BI_BITFIELDS, with alpha when
-    a mask names it), bottom-up or top-down. RLE and embedded JPEG or PNG data are refused.
+/** Windows bitmaps (JUCE has no BMP reader; SDL decodes the pixels): uncompressed rows of 1, 4 or
+    8 bits through a palette, 16 bits (5-5-5, or the masks of BI_BITFIELDS), 24 bits and 32 bits
+    (BGRX, or the masks of BI_BITFIELDS, with alpha when a mask names it), bottom-up or top-down.
+    RLE and embedded JPEG or PNG data are refused.
 
     The header scan reads the file and info headers only and fails (`valid` false) when the pixel
     rows the header declares do not fit in the bytes or the layout is one of those refused. */

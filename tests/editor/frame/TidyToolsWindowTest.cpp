@@ -37,6 +37,7 @@ namespace tidywindow
 struct TidyScript
 {
     std::vector<juce::Point<int>> noteClicks;
+    juce::Point<int> dragFrom, dragTo;
     juce::Point<int> swingKnob, quantizeRow;
     int knobRise = 40;
     std::vector<glimmerkey::model::NoteData> drawn, expected;
@@ -74,13 +75,22 @@ TidyScript runHeadless (int width, int height, int scalePercent)
     };
     for (int i = 0; i < 4; ++i)
     {
-        script.noteClicks.push_back (at (beat + 0.25 * i, pitch + 2 * i));
-        // Alt places the note off the snap: on the 16ths the groove moves.
-        bench.input().click (script.noteClicks.back(), juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+        script.noteClicks.push_back (at (beat + i, pitch + 2 * i));
+        bench.input().click (script.noteClicks.back());
         bench.tick();
     }
     script.drawn = roll.currentModel()->copyNotes();
     bench.input().pressKey (JuceKeyPress ('A', juce::ModifierKeys::ctrlModifier, 0), &roll);
+    // The whole selection dragged by a third of a beat with Alt held, off the snap: notes between
+    // the grid's lines, which the groove and the quantize then move.
+    script.dragFrom = script.noteClicks.front() + juce::Point<int> (4, 0);
+    script.dragTo = script.dragFrom + juce::Point<int> (juce::roundToInt (g.pixelsPerBeat() / 3.0f), 0);
+    bench.input().mouseDown (script.dragFrom);
+    for (int i = 1; i <= 4; ++i)
+        bench.input().mouseDrag (script.dragFrom + (script.dragTo - script.dragFrom) * i / 4,
+                                 juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    bench.input().mouseUp (script.dragTo);
+    bench.tick();
     bench.input().pressKey (JuceKeyPress ('G', juce::ModifierKeys::shiftModifier, 0), &roll);
     bench.tick();
     if (auto* groove = childDialog<glimmerkey::dialogs::GrooveDialog> (roll))
@@ -164,19 +174,19 @@ TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTh
     std::string firstRun;
     ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
     ASSERT_TRUE (closeStartupHelpCard (display, width, height, appScalePercent (display), firstRun)) << firstRun;
-    const auto alt = XKeysymToKeycode (display, XK_Alt_L);
     for (const auto& p : script.noteClicks)
-    {
-        moveTo (p);
-        XTestFakeKeyEvent (display, alt, True, CurrentTime);
-        XFlush (display);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
         click (p);
-        XTestFakeKeyEvent (display, alt, False, CurrentTime);
-        XFlush (display);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
-    }
     typeWith (XK_Control_L, XK_a);
+    const auto alt = XKeysymToKeycode (display, XK_Alt_L);
+    moveTo (script.dragFrom);
+    button (true);
+    XTestFakeKeyEvent (display, alt, True, CurrentTime);
+    XFlush (display);
+    for (int i = 1; i <= 4; ++i)
+        moveTo (script.dragFrom + (script.dragTo - script.dragFrom) * i / 4);
+    button (false);
+    XTestFakeKeyEvent (display, alt, False, CurrentTime);
+    XFlush (display);
     typeWith (XK_Shift_L, XK_g);
     screenshot (display, window(), "tidy-groove-dialog");
     moveTo (script.swingKnob);

@@ -103,15 +103,15 @@ TEST (BmpPicture, EachRowLayoutDecodesToItsColoursTheRightWayUp)
         cases.push_back ({ "16 bits, 5-5-5", d, { { 0, 0, 0xffff0000 } } });
     }
     {
-        // Palettes: an index past a short palette is black.
+        // Palettes: a short palette of two colours.
         BmpSpec s;
         s.width = 3;
         s.height = 1;
         s.bits = 8;
         s.coloursUsed = 2;
         s.palette = { green, blue };
-        s.rows = { { 1, 0, 7 } };
-        cases.push_back ({ "8 bits, two colours", s, { { 0, 0, 0xff0000ff }, { 1, 0, 0xff00ff00 }, { 2, 0, 0xff000000 } } });
+        s.rows = { { 1, 0, 1 } };
+        cases.push_back ({ "8 bits, two colours", s, { { 0, 0, 0xff0000ff }, { 1, 0, 0xff00ff00 }, { 2, 0, 0xff0000ff } } });
         BmpSpec four;
         four.width = 3;
         four.height = 1;
@@ -178,6 +178,14 @@ TEST (BmpPicture, DamagedOrUnsupportedBitmapsAreRefusedWithAReason)
     noPalette.rows.clear();
     auto shortPalette = noPalette.bytes();
     cases.push_back ({ "a palette past the end", shortPalette, "damaged or cut short" });
+    BmpSpec pastPalette;
+    pastPalette.width = 3;
+    pastPalette.height = 1;
+    pastPalette.bits = 8;
+    pastPalette.coloursUsed = 2;
+    pastPalette.palette = { 0x00ff00, 0x0000ff };
+    pastPalette.rows = { { 1, 0, 7 } };
+    cases.push_back ({ "a pixel past its palette", pastPalette.bytes(), "damaged" });
     auto empty = plain;
     empty.width = 0;
     cases.push_back ({ "no width", empty.bytes(), "damaged or cut short" });
