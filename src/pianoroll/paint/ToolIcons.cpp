@@ -7,11 +7,16 @@
 #include "pianoroll/paint/ToolButtonPictures.h"
 #include "prefs/ThemeStore.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <initializer_list>
+
 namespace glimmerkey::pianoroll
 {
 namespace
 {
 constexpr float corner = 2.5f;
+constexpr int cutTool = 3; ///< the one icon that is filled rather than stroked
 
 /** A stroke of its own from one point to another. */
 void segment (juce::Path& p, float x0, float y0, float x1, float y1)
@@ -35,15 +40,21 @@ juce::Path pencil()
     return p;
 }
 
-juce::Path point()
+/** A drawing given as SVG path data on the 24-unit grid. */
+juce::Path fromSvg (std::initializer_list<const char*> paths)
 {
     juce::Path p;
-    // A curve passing through a held point, with the point's handle.
-    p.startNewSubPath (3.0f, 20.0f);
-    p.cubicTo (7.0f, 20.0f, 8.0f, 9.0f, 12.0f, 9.0f);
-    p.cubicTo (16.0f, 9.0f, 17.0f, 4.0f, 21.0f, 4.0f);
-    p.addEllipse (9.5f, 6.5f, 5.0f, 5.0f);
-    segment (p, 5.0f, 9.0f, 9.5f, 9.0f);
+    for (const char* d : paths)
+        p.addPath (juce::Drawable::parseSVGPath (d));
+    return p;
+}
+
+juce::Path point()
+{
+    // Two held points on a line, and the curve they shape.
+    auto p = fromSvg ({ "M15.59 5.41 5.41 15.59", "M12 22s-4-9-1.5-11.5S22 12 22 12" });
+    p.addEllipse (17.0f - 2.0f, 4.0f - 2.0f, 4.0f, 4.0f);
+    p.addEllipse (4.0f - 2.0f, 17.0f - 2.0f, 4.0f, 4.0f);
     return p;
 }
 
@@ -72,12 +83,15 @@ juce::Path select()
 
 juce::Path cut()
 {
+    // The Cut symbol, filled even-odd on its own 37 x 30 box: a right triangle beside a block with
+    // a slot cut down into it. Fitted into the 24-unit grid, centred.
     juce::Path p;
-    // Open scissors: two finger rings and crossing blades.
-    p.addEllipse (3.0f, 15.0f, 6.0f, 6.0f);
-    p.addEllipse (15.0f, 15.0f, 6.0f, 6.0f);
-    segment (p, 8.0f, 15.5f, 18.0f, 3.0f);
-    segment (p, 16.0f, 15.5f, 6.0f, 3.0f);
+    p.addTriangle (0.0f, 0.0f, 17.0f, 0.0f, 17.0f, 17.0f);
+    p.addRectangle (19.0f, 0.0f, 18.0f, 30.0f);
+    p.addRectangle (25.0f, 0.0f, 6.0f, 18.0f);
+    p.setUsingNonZeroWinding (false);
+    const float k = 24.0f / 37.0f;
+    p.applyTransform (juce::AffineTransform::scale (k).translated (0.0f, (24.0f - 30.0f * k) * 0.5f));
     return p;
 }
 
@@ -97,22 +111,18 @@ juce::Path brush()
 
 juce::Path stamp()
 {
-    juce::Path p;
-    // A rubber stamp: round knob on a neck, a wide pad, and the line it prints.
-    p.addEllipse (9.0f, 2.5f, 6.0f, 5.0f);
-    segment (p, 10.5f, 7.5f, 10.5f, 12.0f);
-    segment (p, 13.5f, 7.5f, 13.5f, 12.0f);
-    p.addRoundedRectangle (4.0f, 12.0f, 16.0f, 5.5f, 1.5f);
-    segment (p, 5.0f, 21.0f, 19.0f, 21.0f);
-    return p;
+    // A rubber stamp: its handle, its base and the line it prints.
+    return fromSvg ({ "M14 13V8.5C14 7 15 7 15 5a3 3 0 0 0-6 0c0 2 1 2 1 3.5V13",
+                      "M20 15.5a2.5 2.5 0 0 0-2.5-2.5h-11A2.5 2.5 0 0 0 4 15.5V17a1 1 0 0 0 1 1h14a1 1 0 0 0 1-1z",
+                      "M5 22h14" });
 }
 
 juce::Path perform()
 {
-    juce::Path p;
     // A computer mouse with its wheel: the Perform tool plays with the pointer and the wheel.
-    p.addRoundedRectangle (6.0f, 2.5f, 12.0f, 19.0f, 6.0f);
-    segment (p, 12.0f, 6.5f, 12.0f, 10.0f);
+    juce::Path p;
+    p.addRoundedRectangle (5.0f, 2.0f, 14.0f, 20.0f, 7.0f);
+    p.addPath (juce::Drawable::parseSVGPath ("M12 6v4"));
     return p;
 }
 } // namespace
@@ -134,6 +144,11 @@ void ToolIconSet::draw (juce::Graphics& g, int tool, juce::Rectangle<float> butt
     const auto square = juce::Rectangle<float> (c, c).withCentre (button.getCentre());
     const float unit = c / 24.0f;
     g.setColour (colour);
+    if (tool == cutTool)
+    {
+        g.fillPath (path, juce::AffineTransform::scale (unit).translated (square.getX(), square.getY()));
+        return;
+    }
     g.strokePath (path,
                   juce::PathStrokeType (2.0f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
                   juce::AffineTransform::scale (unit).translated (square.getX(), square.getY()));

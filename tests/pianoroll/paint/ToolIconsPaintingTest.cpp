@@ -99,6 +99,42 @@ TEST (ToolIcons, EachIconFillsItsSquareAtEveryScale)
     EXPECT_TRUE (icons.outline (7).isEmpty()) << "the Camera tool has no button";
 }
 
+TEST (ToolIcons, ThePointStampPerformAndCutIconsAreTheirGivenDrawings)
+{
+    // Their drawings come as SVG text or geometry: the outlines span the boxes those give.
+    pianoroll::ToolIconSet icons;
+    const struct
+    {
+        int tool;
+        juce::Rectangle<float> box;
+        const char* name;
+    } drawings[] = {
+        { pianoroll::toolPoint, { 2.0f, 2.0f, 20.0f, 20.0f }, "Point: two dots, a line and a curve" },
+        { pianoroll::toolStamp, { 4.0f, 2.0f, 16.0f, 20.0f }, "Stamp: handle, base and line" },
+        { pianoroll::toolPerform, { 5.0f, 2.0f, 14.0f, 20.0f }, "Perform: a mouse of 14 x 20" },
+        { pianoroll::toolCut, { 0.0f, 2.27f, 24.0f, 19.46f }, "Cut: its 37 x 30 box fitted to the grid" },
+    };
+    for (const auto& d : drawings)
+    {
+        SCOPED_TRACE (d.name);
+        const auto bounds = icons.outline (d.tool).getBoundsTransformed ({});
+        EXPECT_NEAR (bounds.getX(), d.box.getX(), 1.0f) << bounds.toString();
+        EXPECT_NEAR (bounds.getY(), d.box.getY(), 1.0f) << bounds.toString();
+        EXPECT_NEAR (bounds.getRight(), d.box.getRight(), 1.0f) << bounds.toString();
+        EXPECT_NEAR (bounds.getBottom(), d.box.getBottom(), 1.0f) << bounds.toString();
+    }
+    // The Cut symbol is filled, with the block's slot left open.
+    juce::Image image (juce::Image::ARGB, 48, 48, true);
+    {
+        juce::Graphics g (image);
+        icons.draw (g, pianoroll::toolCut, { 0.0f, 0.0f, 48.0f, 48.0f }, 48.0f, juce::Colours::white);
+    }
+    const float k = 48.0f / 37.0f, top = (48.0f - 30.0f * k) * 0.5f;
+    EXPECT_GT (image.getPixelAt ((int) (22.0f * k), (int) (top + 24.0f * k)).getAlpha(), 200) << "the block is filled";
+    EXPECT_LT (image.getPixelAt ((int) (28.0f * k), (int) (top + 8.0f * k)).getAlpha(), 40) << "its slot is open";
+    EXPECT_GT (image.getPixelAt ((int) (14.0f * k), (int) (top + 4.0f * k)).getAlpha(), 200) << "the triangle is filled";
+}
+
 TEST (ToolIcons, TheCurrentToolsButtonIsLitAndEveryButtonShowsItsIcon)
 {
     RollPaintBench bench (1200, 700);
