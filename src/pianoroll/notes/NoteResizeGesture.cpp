@@ -17,6 +17,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/notes/NoteAudition.h"
+#include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/NotesState.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -43,13 +44,9 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
     if (const auto* note = notes.findById (grabbedId))
     {
         grabOffset = fromStart ? 0.0 : note->endBeat() - context.surface.geometry().xToBeat (press.x);
-        // The arrow's head on the dragged side lights when a neighbour on the row shares that edge.
-        const double edge = fromStart ? note->startBeat : note->endBeat();
-        bool shared = false;
-        for (const auto& other : notes)
-            if (other.id != grabbedId && other.noteNumber == note->noteNumber
-                && std::abs ((fromStart ? other.endBeat() : other.startBeat) - edge) < 1.0e-6)
-                shared = true;
+        // The arrow's head on the dragged side lights when the press was on a seam of two notes,
+        // as the hover showed it there.
+        const bool shared = noteEdges::pickEdges (context, press.x, press.y).shared;
         if (context.services.themes != nullptr)
             rollcursors::show (context, rollcursors::of (context).themedDragCursor (fromStart ? 1 : 0, shared, context.services.themes->accent()));
     }
