@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/PlayingTransport.h"
+
 #include <gtest/gtest.h>
 
 namespace juce
@@ -86,20 +88,7 @@ TEST (Vst3Host, ProcessesBlocksSilentlyAndRoundTripsState)
 namespace
 {
 /** The host's transport: playing from the start at 120 bpm, moved on by each block. */
-struct PlayingHead : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (true);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        return info;
-    }
-};
+using PlayingHead = glimmerkey::test::PlayingTransport;
 
 /** JUCE's VST3 host keeps a plug-in's own state block base-64 encoded in its "IComponent" child. */
 juce::MemoryBlock toHostState (const juce::MemoryBlock& pluginState)

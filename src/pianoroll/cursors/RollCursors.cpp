@@ -147,6 +147,12 @@ void show (const RollContext& context, const juce::MouseCursor& cursor)
         roll->setMouseCursor (cursor);
 }
 
+void showResize (const RollContext& context, bool fromStart, bool sharedEdge)
+{
+    if (context.services.themes != nullptr)
+        show (context, of (context).themedDragCursor (fromStart ? 1 : 0, sharedEdge, context.services.themes->accent()));
+}
+
 void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at)
 {
     auto& cursors = of (context);

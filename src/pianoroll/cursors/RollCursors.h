@@ -71,6 +71,9 @@ void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor);
 juce::Colour brushColourForPitch (const RollContext& context, int pitch);
 /** Shows one of the roll's own cursors on the roll (a gesture's: move, erase, resize). */
 void show (const RollContext& context, const juce::MouseCursor& cursor);
+/** Shows the resize cursor of a note's start or end in the theme's accent, the grabbed side lit
+    when the edge is shared with a neighbour. */
+void showResize (const RollContext& context, bool fromStart, bool sharedEdge);
 /** Shows the pan cursor of the drag's main direction, remembering where: after the release it stays
     until the pointer moves more than 3 px from there. */
 void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at);

@@ -16,7 +16,6 @@
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/press/RollPress.h"
 #include "prefs/ShortcutRegistry.h"
-#include "prefs/ThemeStore.h"
 
 #include <cmath>
 
@@ -102,14 +101,6 @@ bool hoverEndGrip (const RollContext& context, const RollPress& move, bool onPoi
     return true;
 }
 
-/** A note edge under the pointer shows the resize cursor a press there takes: lit on the side
-    it grabs when two notes touch. */
-void showEdge (const RollContext& context, bool fromStart, bool shared)
-{
-    if (context.services.themes != nullptr)
-        rollcursors::show (context, rollcursors::of (context).themedDragCursor (fromStart ? 1 : 0, shared, context.services.themes->accent()));
-}
-
 bool hoverPencil (const RollContext& context, const RollPress& move)
 {
     const auto point = curveGeometry::pointAt (context, move.x, move.y);
@@ -122,7 +113,7 @@ bool hoverPencil (const RollContext& context, const RollPress& move)
     const auto edges = noteEdges::pickEdges (context, move.x, move.y);
     if (edges.endId >= 0)
     {
-        showEdge (context, false, edges.shared);
+        rollcursors::showResize (context, false, edges.shared);
         const bool endOnly = edges.startId < 0;
         help = endOnly ? "Drag: Extend/shorten end  |  Alt+Drag: Unsnapped" : "Drag: Extend/shorten  |  Alt+Drag: Unsnapped";
         return true;
@@ -148,7 +139,7 @@ bool hoverPencil (const RollContext& context, const RollPress& move)
     }
     if (edges.startId >= 0)
     {
-        showEdge (context, true, edges.shared);
+        rollcursors::showResize (context, true, edges.shared);
         help = "Drag: Trim start  |  Alt+Drag: Unsnapped";
         return true;
     }

@@ -3,7 +3,6 @@
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollServices.h"
-#include "prefs/ThemeStore.h"
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteHitTests.h"
@@ -47,8 +46,7 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
         // The arrow's head on the dragged side lights when the press was on a seam of two notes,
         // as the hover showed it there.
         const bool shared = noteEdges::pickEdges (context, press.x, press.y).shared;
-        if (context.services.themes != nullptr)
-            rollcursors::show (context, rollcursors::of (context).themedDragCursor (fromStart ? 1 : 0, shared, context.services.themes->accent()));
+        rollcursors::showResize (context, fromStart, shared);
     }
 }
 

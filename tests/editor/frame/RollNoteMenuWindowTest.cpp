@@ -196,26 +196,6 @@ std::vector<const glimmerkey::model::NoteData*> onRow (const Notes& notes, int p
             out.push_back (&n);
     return out;
 }
-
-/** The shown windows that bypass the window manager (pop-ups such as menus). */
-std::set<Window> popupWindows (Display* display)
-{
-    std::set<Window> found;
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
-        return found;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-            && attributes.override_redirect)
-            found.insert (children[i]);
-    }
-    if (children != nullptr)
-        XFree (children);
-    return found;
-}
 } // namespace notemenuwindow
 
 namespace notemenuwindow
@@ -344,9 +324,9 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
         const auto& step = steps[i];
         SCOPED_TRACE (step.name);
         const Point p = notePoints[(size_t) step.row];
-        const auto before = popupWindows (display);
+        const auto before = appwindow::popupWindows (display);
         const auto menuShown = [&] {
-            for (auto w : popupWindows (display))
+            for (auto w : appwindow::popupWindows (display))
                 if (before.count (w) == 0)
                     return true;
             return false;

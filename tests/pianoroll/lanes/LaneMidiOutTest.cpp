@@ -13,6 +13,8 @@
 #include "pianoroll/support/RollBench.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "support/PlayingTransport.h"
+
 #include <gtest/gtest.h>
 
 using glimmerkey::test::RollBench;
@@ -20,19 +22,7 @@ namespace pr = glimmerkey::pianoroll;
 
 namespace lanemidi
 {
-struct PlayHead : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (true);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        return info;
-    }
-};
+using PlayHead = glimmerkey::test::PlayingTransport;
 
 class LaneMidi : public ::testing::Test
 {

@@ -8,6 +8,8 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/MessagePump.h"
 
+#include "support/PlayingTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,19 +20,7 @@ namespace span = glimmerkey::pianoroll::lfoSpanSession;
 
 namespace lfomidi
 {
-struct PlayHead : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (true);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        return info;
-    }
-};
+using PlayHead = glimmerkey::test::PlayingTransport;
 
 class LfoMidi : public ::testing::Test
 {

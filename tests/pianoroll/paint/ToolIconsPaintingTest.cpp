@@ -118,10 +118,10 @@ TEST (ToolIcons, ThePointStampPerformAndCutIconsAreTheirGivenDrawings)
     {
         SCOPED_TRACE (d.name);
         const auto bounds = icons.outline (d.tool).getBoundsTransformed ({});
-        EXPECT_NEAR (bounds.getX(), d.box.getX(), 1.0f) << bounds.toString();
-        EXPECT_NEAR (bounds.getY(), d.box.getY(), 1.0f) << bounds.toString();
-        EXPECT_NEAR (bounds.getRight(), d.box.getRight(), 1.0f) << bounds.toString();
-        EXPECT_NEAR (bounds.getBottom(), d.box.getBottom(), 1.0f) << bounds.toString();
+        EXPECT_NEAR (bounds.getX(), d.box.getX(), 0.5f) << bounds.toString();
+        EXPECT_NEAR (bounds.getY(), d.box.getY(), 0.5f) << bounds.toString();
+        EXPECT_NEAR (bounds.getRight(), d.box.getRight(), 0.5f) << bounds.toString();
+        EXPECT_NEAR (bounds.getBottom(), d.box.getBottom(), 0.5f) << bounds.toString();
     }
     // The Cut symbol is filled, with the block's slot left open.
     juce::Image image (juce::Image::ARGB, 48, 48, true);
