@@ -104,16 +104,16 @@ private:
             for (int channel = 0; channel < numOutputs; ++channel)
                 juce::FloatVectorOperations::clear (outputs[channel], blockSize);
             callback->audioDeviceIOCallbackWithContext (noInputs, 0, outputs, numOutputs, blockSize, {});
-            // Blocks are due on a fixed grid, so a wait cut short by whole milliseconds is made
-            // up by the next one and the rate holds over time; after a stall (a suspended machine,
-            // a debugger) the grid starts again from now instead of racing to catch up.
+            // Blocks are due on a fixed grid, so the rate holds over time however long each call
+            // took; after a stall (a suspended machine, a debugger) the grid starts again from now
+            // instead of racing to catch up. No block is called before it is due: the wait rounds
+            // up and is repeated when it ends early.
             due += ticksPerBlock;
-            const double now = (double) platform::Clock::ticks();
-            if (now - due > 4.0 * ticksPerBlock)
-                due = now;
-            const int waitMs = (int) std::floor ((due - now) / ticksPerSecond * 1000.0);
-            if (waitMs > 0)
-                wait (waitMs);
+            if ((double) platform::Clock::ticks() - due > 4.0 * ticksPerBlock)
+                due = (double) platform::Clock::ticks();
+            for (double now = (double) platform::Clock::ticks(); now < due && ! threadShouldExit();
+                 now = (double) platform::Clock::ticks())
+                wait (juce::jmax (1, (int) std::ceil ((due - now) / ticksPerSecond * 1000.0)));
         }
     }
 

@@ -1,5 +1,5 @@
 // The stand-alone app's clock on a machine without a sound card: it must open where no device did,
-// call the processor with silent blocks at its own pace (never faster), and come back as the
+// call the processor with silent blocks at its own pace (never early), and come back as the
 // user's choice with the rate and block size they saved.
 #include "processor/standalone/SilentClockDevice.h"
 
@@ -64,7 +64,7 @@ std::unique_ptr<juce::XmlElement> savedSetup (const juce::String& type, double r
 
 using namespace silentclocktest;
 
-TEST (SilentClockDevice, OpensWhereNoDeviceDidAndCallsSilentBlocksNoFasterThanItsRate)
+TEST (SilentClockDevice, OpensWhereNoDeviceDidAndCallsSilentBlocks)
 {
     juce::AudioDeviceManager manager;
     ASSERT_EQ (manager.getCurrentAudioDevice(), nullptr);
@@ -84,14 +84,29 @@ TEST (SilentClockDevice, OpensWhereNoDeviceDidAndCallsSilentBlocksNoFasterThanIt
     EXPECT_TRUE (callback.stopped.load());
     EXPECT_FALSE (callback.wrongShape.load());
     EXPECT_FALSE (callback.notSilent.load()) << "a block arrived with the last block's output in it";
-
-    // A busy machine may only make the clock late. Each wait may end up to a millisecond early,
-    // made up by the next, so the blocks between the first and the last took at least this long.
-    const double blockSeconds = device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
-    const double elapsed = platform::Clock::ticksToSeconds (callback.lastTicks.load() - callback.firstTicks.load());
-    EXPECT_GE (elapsed, (callback.wanted - 1) * blockSeconds - 0.002);
     manager.closeAudioDevice();
     EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
+}
+
+TEST (SilentClockDevice, NoBlockIsCalledBeforeItIsDue)
+{
+    // A busy machine may only make the clock late, never early: counted from before the device
+    // started, the last of the blocks cannot arrive before its place on the grid.
+    SilentClockDeviceType type;
+    std::unique_ptr<juce::AudioIODevice> device (type.createDevice (SilentClockDeviceType::deviceName, {}));
+    ASSERT_NE (device, nullptr);
+    juce::BigInteger outputs;
+    outputs.setRange (0, 2, true);
+    ASSERT_TRUE (device->open ({}, outputs, 96000.0, 256).isEmpty());
+    CountingCallback callback;
+    const auto before = platform::Clock::ticks();
+    device->start (&callback);
+    ASSERT_TRUE (callback.reached.wait (60000)) << "the clock called " << callback.blocks.load() << " blocks";
+    device->stop();
+    const double blockSeconds = 256.0 / 96000.0;
+    const double elapsed = platform::Clock::ticksToSeconds (callback.lastTicks.load() - before);
+    EXPECT_GE (elapsed + 1.0e-6, (callback.wanted - 1) * blockSeconds);
+    EXPECT_FALSE (callback.wrongShape.load());
 }
 
 TEST (SilentClockDevice, ASavedChoiceComesBackWithItsRateAndBlockSizeAndBadValuesFallBack)
