@@ -68,9 +68,6 @@ protected:
 
 TEST_F (DesignPanelWindow, ChangeDesignOpensThePanelAndAThemeTileRecoloursTheRoll)
 {
-    // The settings menu opens as a pop-up window: made here, as a window manager would, these atoms
-    // let JUCE give it its properties on a bare X server.
-    makeAtoms (display, { "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
     const auto s = spots();
     ASSERT_NE (s.paperTile, juce::Point<int>()) << "no Paper tile in the panel";
     std::string why;

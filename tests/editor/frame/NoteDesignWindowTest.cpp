@@ -77,9 +77,6 @@ using NoteDesignWindow = AppWindowUser;
 
 TEST_F (NoteDesignWindow, ARedGradientChosenFromTheNoteMenuIsDrawnAndSavedWithTheNote)
 {
-    // The note's menu opens as a pop-up window: made here, as a window manager would, these atoms
-    // let JUCE give it its properties on a bare X server.
-    makeAtoms (display, { "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
     const auto spots = findSpots (*twin);
     ASSERT_GT (spots.downsToChangeDesign, 0) << "no \"Change Design...\" in the note's menu";
     ASSERT_NE (spots.redCard, juce::Point<int>()) << "no Red card in the Note Design panel";

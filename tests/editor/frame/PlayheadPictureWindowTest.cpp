@@ -79,9 +79,6 @@ using PlayheadPictureWindow = AppWindowUser;
 
 TEST_F (PlayheadPictureWindow, APngDroppedOnTheDesignPanelsPictureBoxBecomesThePlayheadPicture)
 {
-    // The settings menu opens as a pop-up window: made here, as a window manager would, these atoms
-    // let JUCE give it its properties on a bare X server.
-    makeAtoms (display, { "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
     const auto spots = findSpots (*twin);
     ASSERT_FALSE (spots.box.isEmpty()) << "the OPTIONS tab shows no picture box without scrolling";
     const auto picture = writePicture (home.get().getChildFile ("Pictures/Marker.PNG"), juce::Colour (0xffff00ff));
