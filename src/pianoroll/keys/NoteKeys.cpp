@@ -11,6 +11,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <algorithm>
@@ -100,6 +101,8 @@ bool selectAll (const RollContext& context)
         // The first note of the sketch leads, even a ghost: the order of the sketch decides.
         selection.primaryId = notes.empty() ? -1 : notes[0].id;
         selection.groupSelection = ! selection.notes.empty();
+        // The whole selection shows its box, whose handles scale it with the Pencil too.
+        selection.wholeNoteSelection = ! selection.notes.empty();
     }
     context.host.repaintRoll();
     return true;
@@ -111,8 +114,13 @@ bool deselectAll (const RollContext& context)
     selection.primaryId = -1;
     selection.notes.clear();
     clearPointsAndSegments (selection);
-    // Deselecting also lets go of the loop range a selection may have set.
+    selection.wholeNoteSelection = selection.groupSelection = false;
+    // Deselecting also lets go of the loop range a selection may have set, and of the ranges and
+    // cursors marked on the lanes, so a later Ctrl+C or Ctrl+V acts on notes again.
     context.hooks.loopRange (true);
+    auto& lanes = context.registries.folderStates.get<LanesState>();
+    lanes.ccTimeRange.on = lanes.ccTimeCursor.on = false;
+    lanes.noteTimeRange.on = lanes.noteTimeCursor.on = false;
     context.host.repaintRoll();
     return true;
 }
@@ -317,6 +325,14 @@ void pruneSelection (const RollContext& context)
     if (selection.primaryId < 0 && ! selection.notes.empty())
         selection.primaryId = *selection.notes.begin();
     clearPointsAndSegments (selection);
+    // Lane points picked before the undo may name points that are no longer there.
+    auto& lanes = context.registries.folderStates.get<LanesState>();
+    lanes.exprSelection.clear();
+    lanes.ccSelection.clear();
+    if (lanes.noteTimeRange.on && notes.findById (lanes.noteTimeRange.noteId) == nullptr)
+        lanes.noteTimeRange.on = false;
+    if (lanes.noteTimeCursor.on && notes.findById (lanes.noteTimeCursor.noteId) == nullptr)
+        lanes.noteTimeCursor.on = false;
 }
 
 bool undo (const RollContext& context, bool redo)

@@ -21,7 +21,8 @@ constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::Modifi
 constexpr const char* groupSlots[] = {
     // open modals and what holds every key while it is open
     "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "inRollModals",
-    "setPitchEscape", "editDialogEscape", "equationEscape", "lfoDialogEscape", "rampDialogEscape",
+    "setPitchEscape", "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape",
+    "editDialogEscape",
     // text fields
     "colourPickerNames", "designThemeName",
     // tool states

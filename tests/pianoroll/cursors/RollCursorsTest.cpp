@@ -236,3 +236,23 @@ TEST (RollCursorSet, AThemeWithAnotherNoteColourRetintsTheShownPencilAtTheNextTi
     EXPECT_EQ (cursors.pencilBuilds, builds + 1);
     themes.setCurrentIndex (before);
 }
+
+TEST (RollCursorSet, CtrlOverThePencilsGridShowsTheSelectCursorUntilLetGo)
+{
+    test::RollBench bench ({ 1000, 600 });
+    bench.showAround (4.0, 60.0);
+    const auto& context = bench.roll().context();
+    auto& cursors = rollcursors::of (context);
+    const auto note = context.services.themes->currentNoteColour();
+    bench.moveTo (6.0, 62.0);
+    bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolSelect, note)) << "a Ctrl drag selects";
+    bench.roll().modifierKeysChanged (juce::ModifierKeys());
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolPencil, note));
+
+    // Another tool keeps its own cursor.
+    bench.state().tool.tool = toolCut;
+    bench.moveTo (6.0, 62.0);
+    bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolCut, note));
+}

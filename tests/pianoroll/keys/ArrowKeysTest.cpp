@@ -1,4 +1,7 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollTools.h"
+#include "prefs/Preferences.h"
 #include "pianoroll/keys/ArrowKeys.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -139,6 +142,38 @@ TEST (ArrowKeys, ChordStepCopiesThenMovesTheCopyWithinOneAndAHalfSeconds)
     bench.typeKey ("Ctrl+Shift+Up");
     EXPECT_EQ (bench.sequence().noteCount(), 3);
     EXPECT_EQ (bench.undoDepth(), 3);
+}
+
+TEST (ArrowKeys, TheViewFollowsATranspositionOrAChordStepByThePreference)
+{
+    struct Case
+    {
+        const char* key;
+        int follow;
+        float scrollBefore, scrollAfter;
+    };
+    // 24 rows shown; the note (64) sits on row 63.
+    const Case cases[] = {
+        { "Shift+Up", 2, 50.0f, 49.0f },      { "Ctrl+Up", 2, 50.0f, 38.0f },  { "Ctrl+Shift+Up", 2, 50.0f, 49.0f },
+        { "Shift+Up", 0, 50.0f, 50.0f },
+        // When needed: the new notes left the view, from a span that was in view or on the side
+        // they moved to; never while they stay in view.
+        { "Ctrl+Shift+Up", 1, 63.0f, 62.0f }, { "Ctrl+Shift+Up", 1, 80.0f, 79.0f }, { "Ctrl+Shift+Down", 1, 50.0f, 50.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.key) + " follow " + juce::String (c.follow) + " from " + juce::String (c.scrollBefore));
+        ArrowRoll r;
+        auto& prefs = *r.bench.roll().context().services.preferences;
+        const int saved = prefs.transposeFollow;
+        prefs.transposeFollow = c.follow;
+        auto& view = r.bench.state().view;
+        view.zoomY = 128.0f / 24.0f;
+        view.scrollY = c.scrollBefore;
+        EXPECT_TRUE (r.bench.typeKey (c.key));
+        EXPECT_FLOAT_EQ (view.scrollY, c.scrollAfter);
+        prefs.transposeFollow = saved;
+    }
 }
 
 TEST (ArrowKeys, PointsMoveInsteadOfNotesWhenSelected)

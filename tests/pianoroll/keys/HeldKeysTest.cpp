@@ -1,6 +1,17 @@
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/recording/MidiRecorder.h"
+#include "processor/recording/RecordedNoteDrain.h"
 
 #include <gtest/gtest.h>
 
@@ -202,4 +213,83 @@ TEST (KeyboardNotes, AKeyLetGoUnseenIsReleasedByTheTimer)
     keys.set (allUp); // released while another window had the focus: no key-up reached the roll
     bench.tick();
     EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}
+
+TEST (KeyboardNotes, AKeyHeldWhileRecordingBecomesANoteOfAtLeastAThirtySecond)
+{
+    struct Case
+    {
+        const char* name;
+        bool recording;
+        double heldBeats;
+        double length; ///< the recorded note's, 0 for none
+    };
+    const Case cases[] = {
+        { "held two beats", true, 2.0, 2.0 },
+        { "a tap", true, 0.01, 1.0 / 32.0 },
+        { "stuck for 64 beats", true, 64.0, 0.0 },
+        { "armed but not recording", false, 2.0, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PhysicalKeys keys (allDown);
+        RollBench bench ({ 1000, 600, 1.0f, true });
+        auto* processor = bench.processor();
+        bench.roll().state.audition.keyboardMidiOn = true;
+        processor->processorSettings().recordingArmed.store (true);
+        processor->midiRecorder().setRecording (c.recording);
+        auto& playhead = bench.state().transport.playheadBeat;
+        playhead.store (3.0);
+        EXPECT_TRUE (bench.typeKey ("Z"));
+        playhead.store (3.0 + c.heldBeats);
+        keys.set (allUp);
+        EXPECT_TRUE (bench.roll().keyStateChanged (false));
+        processor->recordedNoteDrain().run();
+        const auto notes = bench.sequence().copyNotes();
+        if (c.length == 0.0)
+        {
+            EXPECT_TRUE (notes.empty());
+            continue;
+        }
+        ASSERT_EQ (notes.size(), 1u);
+        EXPECT_EQ (notes[0].noteNumber, 36);
+        EXPECT_DOUBLE_EQ (notes[0].startBeat, 3.0);
+        EXPECT_NEAR (notes[0].lengthBeats, c.length, 1e-9);
+        EXPECT_EQ (notes[0].velocity, 100);
+    }
+}
+
+TEST (HoldErase, TheKeyDownOverTheStampPanelErasesNothingUnderIt)
+{
+    PhysicalKeys keys (allUp);
+    HoverPreference hover (true);
+    RollBench bench;
+    bench.showAround (0.0, 60.0);
+    bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
+    const auto panel = glimmerkey::pianoroll::currentStampPanel (bench.roll().context()).bounds;
+    ASSERT_FALSE (panel.isEmpty());
+    const auto geometry = bench.roll().context().surface.geometry();
+    const auto centre = panel.getCentre();
+    const double beat = geometry.xToBeat (centre.x);
+    const int pitch = geometry.yToNoteNumber (centre.y);
+    const int under = bench.addNote (pitch, beat - 0.5, 1.0);
+
+    struct Case
+    {
+        const char* name;
+        bool overPanel;
+    };
+    for (const auto& c : { Case { "over the panel", true }, Case { "the panel gone", false } })
+    {
+        SCOPED_TRACE (c.name);
+        bench.state().stamp.panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
+        bench.moveTo (beat, pitch);
+        bench.state().stamp.panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
+        keys.set (allDown);
+        EXPECT_TRUE (bench.typeKey ("X"));
+        EXPECT_EQ (bench.note (under).has_value(), c.overPanel);
+        keys.set (allUp);
+        bench.roll().keyStateChanged (false);
+    }
 }

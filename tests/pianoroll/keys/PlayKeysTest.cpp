@@ -1,4 +1,7 @@
+#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollTools.h"
+#include "prefs/Preferences.h"
+#include "processor/ProcessorSettings.h"
 #include "pianoroll/support/RollBench.h"
 #include "processor/BlockTimeline.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -145,4 +148,59 @@ TEST (PlayKeys, EachAuditionedNoteEndsAfterItsOwnLengthHeldToFortyMilliseconds)
     EXPECT_EQ (offs(), 0);
     bench.tick(); // 66 ms
     EXPECT_EQ (offs(), 1);
+}
+
+TEST (PlayKeys, PlayStartsAtTheLoopStartWhileTheLoopIsOn)
+{
+    RollBench bench (withProcessor());
+    auto& roll = bench.roll();
+    bench.state().tool.markerBeat = 9.0;
+    roll.loopStartBeat = 4.0;
+    roll.loopEndBeat = 8.0;
+    roll.loopMarkerGhosted = false;
+    roll.togglePlayback(); // the window's play button
+    EXPECT_TRUE (pluginPlays (bench));
+    EXPECT_DOUBLE_EQ (bench.processor()->localPlayback().position.load(), 4.0);
+    roll.togglePlayback();
+    EXPECT_FALSE (pluginPlays (bench));
+
+    roll.loopMarkerGhosted = true; // loop off: the marker again
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_DOUBLE_EQ (bench.processor()->localPlayback().position.load(), 9.0);
+}
+
+TEST (PlayKeys, ArmedRecordingCountsInWhenTheCountInIsOnFromEitherPlayPath)
+{
+    struct Case
+    {
+        bool armed, countInPreference, byButton, countsIn;
+    };
+    const Case cases[] = {
+        { true, true, false, true },   { true, true, true, true },
+        { true, false, false, false }, { false, true, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.armed ? "armed" : "not armed") + (c.countInPreference ? ", count-in on" : ", count-in off")
+                      + (c.byButton ? ", play button" : ", Space"));
+        RollBench bench (withProcessor());
+        auto& prefs = *bench.roll().context().services.preferences;
+        const bool before = prefs.recordCountIn;
+        prefs.recordCountIn = c.countInPreference;
+        bench.processor()->processorSettings().recordingArmed.store (c.armed);
+        if (c.byButton)
+            bench.roll().togglePlayback();
+        else
+            bench.typeKey ("Space");
+        EXPECT_EQ (bench.state().audition.countInActive, c.countsIn);
+        EXPECT_EQ (pluginPlays (bench), ! c.countsIn);
+        if (c.countsIn)
+        {
+            // The play button during the clicks ends them; nothing plays.
+            bench.roll().togglePlayback();
+            EXPECT_FALSE (bench.state().audition.countInActive);
+            EXPECT_FALSE (pluginPlays (bench));
+        }
+        prefs.recordCountIn = before;
+    }
 }
