@@ -1,6 +1,7 @@
 #include "pianoroll/keys/NoteKeys.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -342,6 +343,8 @@ bool undo (const RollContext& context, bool redo)
         return true; // a drag in progress owns the open step; its release or Escape ends it
     if (redo ? ! sequence->canRedo() : ! sequence->canUndo())
         return true;
+    // A delete's fading notes would outlive the notes an undo brings back.
+    context.hooks.clearNoteFlashes();
     // An open edit dialog's preview steps aside, so the history never records it.
     context.hooks.runBesideEditSessions (*sequence, [sequence, redo] {
         if (redo)
@@ -350,6 +353,8 @@ bool undo (const RollContext& context, bool redo)
             sequence->undo();
     });
     context.model.syncNotes();
+    // The groove is kept with the notes it shaped: the grid's groove follows the step back.
+    grooveLink::pullFromSequence (context);
     pruneSelection (context);
     // What an undo brings back moves as one block.
     if (! redo)

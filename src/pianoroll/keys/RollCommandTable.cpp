@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/keys/RunnerKey.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -280,6 +281,8 @@ void registerCoreCommands (RollCommandTable& table)
                 c.state.tool.toolBeforePencil = c.state.tool.tool;
             c.state.tool.tool = tool;
             c.state.layoutStale = true;
+            // The pointer shows the new tool at once, before it moves again.
+            rollcursors::showToolCursor (c, c.state.hover.mouse.y);
             c.host.repaintRoll();
             return true;
         };

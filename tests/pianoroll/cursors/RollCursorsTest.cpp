@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,7 @@ TEST (RollCursorSet, AThemeWithAnotherNoteColourRetintsTheShownPencilAtTheNextTi
 
 TEST (RollCursorSet, CtrlOverThePencilsGridShowsTheSelectCursorUntilLetGo)
 {
+    prefs::ShortcutRegistry::instance().resetForTesting();
     test::RollBench bench ({ 1000, 600 });
     bench.showAround (4.0, 60.0);
     const auto& context = bench.roll().context();
@@ -250,9 +252,9 @@ TEST (RollCursorSet, CtrlOverThePencilsGridShowsTheSelectCursorUntilLetGo)
     bench.roll().modifierKeysChanged (juce::ModifierKeys());
     EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolPencil, note));
 
-    // Another tool keeps its own cursor.
-    bench.state().tool.tool = toolCut;
-    bench.moveTo (6.0, 62.0);
+    // A tool key shows its tool at once, before the pointer moves; Ctrl leaves it alone.
+    bench.typeKey ("C");
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolCut, note));
     bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
     EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolCut, note));
 }

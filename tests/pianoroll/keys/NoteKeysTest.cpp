@@ -1,4 +1,6 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/GrooveLink.h"
+#include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/lanes/LanesState.h"
@@ -112,6 +114,27 @@ TEST (NoteKeys, UndoWithShiftAlsoHeldRedoesInsteadAndSelectionIsPruned)
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (lanes.exprSelection.owner, -1);
     EXPECT_TRUE (lanes.ccSelection.indexes.empty());
+}
+
+TEST (NoteKeys, UndoBringsBackTheGrooveOfTheStepItRestores)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    const auto& context = bench.roll().context();
+    const auto groove = [] (float swing) {
+        glimmerkey::dialogs::GrooveSettings g;
+        g.enabled = true;
+        g.amount = 1.0f;
+        g.swing = swing;
+        return g;
+    };
+    glimmerkey::pianoroll::grooveLink::setGroove (context, groove (0.3f));
+    bench.typeKey ("Delete"); // a step taken under the first groove
+    glimmerkey::pianoroll::grooveLink::setGroove (context, groove (0.6f));
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (r.count(), 3);
+    EXPECT_FLOAT_EQ (bench.state().groove.current.swing, 0.3f);
+    EXPECT_FLOAT_EQ (bench.sequence().groove().swing, 0.3f); // the grid and the playback agree
 }
 
 TEST (NoteKeys, NothingToDoTakesTheKeyButNoUndoStep)
