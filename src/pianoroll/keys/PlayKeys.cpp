@@ -15,6 +15,7 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "prefs/Preferences.h"
@@ -355,6 +356,7 @@ void stopAllAuditions (const RollContext& context)
     audition.chordAuditionActive = audition.keyPreview = audition.spaceHeld = audition.mouseAudition = false;
     releaseSelectionAudition (context);
     previews::stopPreview (context);
+    noteAudition::stop (context); // the preview a press on a note started, on channel 16
     keyboardnotes::releaseAll (context);
 }
 
