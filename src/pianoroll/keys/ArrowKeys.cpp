@@ -85,8 +85,13 @@ void followView (const RollContext& context, int oldLow, int oldHigh, int newLow
         return;
     const int mode = context.services.preferences->transposeFollow;
     auto& view = context.state.view;
-    const float visible = 128.0f / std::max (0.5f, view.zoomY);
-    const auto rowOf = [] (int pitch) { return 127.0f - (float) pitch; };
+    const auto g = context.surface.geometry();
+    const bool folded = g.isFolded();
+    // Rows count down from the top; a folded keyboard places pitches through its own table.
+    const auto rowOf = [&g, folded] (int pitch) {
+        return folded ? (float) g.foldedRows().pitchToRowPosition (pitch) : 127.0f - (float) pitch;
+    };
+    const float visible = folded ? g.visibleRowCount() : 128.0f / std::max (0.5f, view.zoomY);
     const auto inside = [&] (int low, int high) {
         return rowOf (high) >= view.scrollY && rowOf (low) + 1.0f <= view.scrollY + visible;
     };
@@ -99,7 +104,11 @@ void followView (const RollContext& context, int oldLow, int oldHigh, int newLow
     }
     if (! follow)
         return;
-    view.scrollY = juce::jlimit (0.0f, std::max (0.0f, 128.0f - visible), view.scrollY - (float) shift);
+    // The notes keep their place on screen.
+    if (folded)
+        view.scrollY = g.clampRowScroll (view.scrollY + rowOf (newLow) - rowOf (oldLow));
+    else
+        view.scrollY = juce::jlimit (0.0f, std::max (0.0f, 128.0f - visible), view.scrollY - (float) shift);
 }
 
 /** The lowest and highest pitch of notes before and after a change of pitch, and the first
@@ -467,15 +476,24 @@ bool zoomToFit (const RollContext& context)
     if (! any || end <= start || high < low)
         return true;
     auto& view = context.state.view;
-    const float width = std::max (1.0f, context.surface.geometry().noteGridArea().getWidth());
+    const auto g = context.surface.geometry();
+    const float width = std::max (1.0f, g.noteGridArea().getWidth());
     const double pixelsPerBeat = juce::jlimit (1.0, (double) std::max (width, 128.0f), width / (end - start + 2.0));
     // Beats across the grid are contentBeats / zoomX.
     const double beatsAcross = width / pixelsPerBeat;
     view.zoomX = (float) juce::jlimit (1.0, std::max ((double) view.contentBeats, 128.0), view.contentBeats / beatsAcross);
-    view.zoomY = (float) juce::jlimit (1.0, 42.0, 128.0 / ((high - low) + 5.0));
+    // A folded keyboard spans the rows its table gives the two pitches.
+    double rows = high - low, topRow = 127.0 - high;
+    if (g.isFolded())
+    {
+        const auto& folded = g.foldedRows();
+        topRow = folded.pitchToRowPosition (high);
+        rows = std::ceil (folded.pitchToRowPosition (low) - topRow);
+    }
+    view.zoomY = (float) juce::jlimit (1.0, 42.0, 128.0 / (rows + 5.0));
     view.scrollX = (float) std::max (0.0, start - 1.0);
     context.state.layoutStale = true;
-    view.scrollY = context.surface.geometry().clampRowScroll ((127.0f - (float) high) - 2.0f);
+    view.scrollY = context.surface.geometry().clampRowScroll ((float) topRow - 2.0f);
     context.host.repaintRoll();
     return true;
 }

@@ -1,5 +1,9 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/FoldedRows.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RowMask.h"
 #include "pianoroll/core/RollTools.h"
 #include "prefs/Preferences.h"
 #include "pianoroll/keys/ArrowKeys.h"
@@ -209,4 +213,29 @@ TEST (ArrowKeys, ZoomToFitFramesOneNote)
     EXPECT_FLOAT_EQ (bench.state().view.scrollX, 0.0f);
     EXPECT_NEAR (bench.geometry().visibleBeatCount(), 3.0f, 0.2f);
     EXPECT_NEAR (bench.state().view.zoomY, 128.0f / 5.0f, 1e-4f);
+}
+
+TEST (ArrowKeys, ZoomToFitOnAFoldedKeyboardCountsItsRows)
+{
+    // C major folded: the octave from C4 to C5 takes 7 rows, not 12.
+    ArrowRoll r (60, 0.0, 1.0);
+    auto& bench = r.bench;
+    r.selectOnly (bench.addNote (72, 0.0, 1.0));
+    bench.state().selection.notes.insert (r.id);
+    glimmerkey::pianoroll::RowMask inUse;
+    const auto folded = glimmerkey::pianoroll::FoldedRows::forScale (0x0AB5, 0, inUse); // C D E F G A B
+    ASSERT_TRUE (folded.isActive());
+    const auto& context = bench.roll().context();
+    context.surface.setFolded (folded);
+    EXPECT_TRUE (glimmerkey::pianoroll::arrowkeys::zoomToFit (context));
+    EXPECT_NEAR (bench.state().view.zoomY, 128.0f / (7.0f + 5.0f), 1e-4f);
+    EXPECT_FLOAT_EQ (bench.state().view.scrollY, bench.geometry().clampRowScroll ((float) folded.pitchToRowPosition (72) - 2.0f));
+    const float top = bench.geometry().noteGridArea().getY(), bottom = bench.geometry().noteGridArea().getBottom();
+    for (int pitch : { 60, 72 })
+    {
+        SCOPED_TRACE (pitch);
+        const float y = bench.geometry().pitchToY (pitch);
+        EXPECT_GE (y, top);
+        EXPECT_LE (y, bottom); // both notes are in view
+    }
 }
