@@ -363,6 +363,12 @@ void stopAllAuditions (const RollContext& context)
 void focusLost (const RollContext& context)
 {
     holderase::end (context);
+    // The audition-key picker waits for a key the roll will no longer be sent.
+    if (auto& stamp = context.state.stamp; stamp.auditionKeyCapture)
+    {
+        stamp.auditionKeyCapture = false;
+        context.host.repaintRoll();
+    }
     stopAllAuditions (context);
     auto* processor = context.services.processor;
     if (processor == nullptr || hostPlays (*processor) || pluginPlays (*processor))
