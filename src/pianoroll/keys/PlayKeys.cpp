@@ -280,6 +280,16 @@ void releaseSelectionAudition (const RollContext& context)
 
 void auditionSelection (const RollContext& context)
 {
+    if (context.services.processor == nullptr)
+        return;
+    const auto& stamp = context.state.stamp;
+    if (context.state.tool.tool == toolStamp && stamp.rootNoteId >= 0 && stamp.chordPreviewOn)
+    {
+        // A moved root note sounds as the chord the Stamp builds on it.
+        releaseSelectionAudition (context);
+        reauditionStampChord (context);
+        return;
+    }
     const auto& selection = context.state.selection;
     const model::NoteData* earliest = nullptr;
     for (const auto& n : context.model.notes())

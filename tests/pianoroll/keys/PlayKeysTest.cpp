@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using glimmerkey::test::RollBench;
 
 namespace
@@ -203,4 +205,26 @@ TEST (PlayKeys, ArmedRecordingCountsInWhenTheCountInIsOnFromEitherPlayPath)
         }
         prefs.recordCountIn = before;
     }
+}
+
+TEST (PlayKeys, TransposingTheStampsRootNoteSoundsTheChordBuiltOnIt)
+{
+    RollBench bench (withProcessor());
+    const int root = bench.addNote (60, 2.0, 1.0);
+    auto& selection = bench.state().selection;
+    selection.notes.insert (root);
+    selection.primaryId = root;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
+    bench.state().stamp.rootNoteId = root;
+    bench.state().stamp.chordPreviewOn = true;
+    bench.postedMidi();
+    bench.typeKey ("Shift+Up");
+    EXPECT_EQ (bench.note (root)->noteNumber, 61);
+    std::set<int> pitches;
+    for (const auto& m : bench.postedMidi())
+        if (m.isNoteOn())
+            pitches.insert (m.getNoteNumber());
+    // The chord plays, through the processor's preview or from the roll; never the root alone.
+    EXPECT_TRUE (bench.processor()->previewState().active.load() || pitches.size() > 1)
+        << pitches.size() << " pitches sounded";
 }
