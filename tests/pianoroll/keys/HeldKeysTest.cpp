@@ -5,6 +5,10 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/rampgen/RampSession.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "dialogs/ramp/RampDialog.h"
+#include "support/MessagePump.h"
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
@@ -175,6 +179,15 @@ TEST (KeyboardNotes, OctaveKeysStopAtTheEndsAndLettersNeverReachTheShortcuts)
     // Ctrl keeps the commands.
     const int id = bench.addNote (60, 1.0, 1.0);
     bench.state().selection.notes.insert (id);
+    const auto before = *bench.note (id);
+    EXPECT_TRUE (bench.typeKey ("R")); // plays a note; no quick ramp
+    EXPECT_EQ (*bench.note (id), before);
+    EXPECT_EQ (bench.undoDepth(), 0);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+R")); // the Ramp dialog still opens
+    auto* ramp = glimmerkey::pianoroll::rampSession::openDialog (bench.roll().editSessions());
+    ASSERT_NE (ramp, nullptr);
+    ramp->onCancel();
+    glimmerkey::test::runPostedMessages();
     EXPECT_TRUE (bench.typeKey ("Ctrl+X"));
     EXPECT_FALSE (bench.note (id).has_value());
     EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
