@@ -164,6 +164,19 @@ TEST (KeyboardNotes, OctaveKeysStopAtTheEndsAndLettersNeverReachTheShortcuts)
     RollBench bench ({ 1000, 600, 1.0f, true });
     bench.roll().state.audition.keyboardMidiOn = true;
     auto& octave = bench.state().quick.keyboardOctave;
+    // + while a key sounds: its note ends (no bend) and the next key plays an octave higher.
+    bench.typeKey ("Z");
+    bench.postedMidi();
+    bench.typeKey ("+");
+    const auto shifted = bench.postedMidi();
+    ASSERT_EQ (shifted.size(), 1u);
+    EXPECT_TRUE (shifted[0].isNoteOff());
+    EXPECT_EQ (shifted[0].getNoteNumber(), 36);
+    EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+    bench.typeKey ("X");
+    const auto next = noteMessages (bench.postedMidi());
+    ASSERT_EQ (next.size(), 1u);
+    EXPECT_EQ (next[0].getNoteNumber(), 50); // X is D in the octave above
     for (int i = 0; i < 8; ++i)
         bench.typeKey ("+");
     EXPECT_EQ (octave, 8);
