@@ -228,3 +228,22 @@ TEST (PlayKeys, TransposingTheStampsRootNoteSoundsTheChordBuiltOnIt)
     EXPECT_TRUE (bench.processor()->previewState().active.load() || pitches.size() > 1)
         << pitches.size() << " pitches sounded";
 }
+
+TEST (PlayKeys, ACountInInSixEightClicksEveryEighthAndPlaysAfterTheBar)
+{
+    RollBench bench (withProcessor()); // no host tempo: 120
+    auto& time = bench.state().time;
+    time.numerator = 6;
+    time.denominator = 8;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    const auto& audition = bench.state().audition;
+    EXPECT_DOUBLE_EQ (audition.countInIntervalMs, 250.0); // an eighth at 120
+    bench.tick();
+    EXPECT_EQ (audition.countInRemaining, 5); // the first click is out
+    const auto firstClick = bench.clock().ms;
+    while (! pluginPlays (bench) && bench.clock().ms - firstClick < 3000)
+        bench.tick();
+    EXPECT_TRUE (pluginPlays (bench));
+    EXPECT_NEAR ((double) (bench.clock().ms - firstClick), 6 * 250.0, 33.0); // six clicks, then play
+}
