@@ -12,6 +12,8 @@
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/AppWindowUser.h"
 
+#include <X11/keysym.h>
+
 #include <chrono>
 
 namespace designwindow

@@ -11,6 +11,8 @@
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/AppWindowUser.h"
 
+#include <X11/keysym.h>
+
 #include <chrono>
 #include <thread>
 
