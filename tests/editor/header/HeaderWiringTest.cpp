@@ -3,6 +3,9 @@
 #include "editor/header/HeaderControls.h"
 #include "editor/header/HeaderMenus.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollState.h"
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
@@ -65,7 +68,9 @@ TEST (HeaderWiring, EveryShownHeaderControlReachesItsAction)
         { "reveal", [&] { input.click (centreOf (v.revealButton)); }, [&] { return v.roll.revealOn && v.revealButton.revealOn; } },
         { "record", [&] { input.click (centreOf (v.recordButton)); }, [&] { return p.processorSettings().recordingArmed.load() && v.recordButton.armed; } },
         { "mic", [&] { input.click (centreOf (v.micButton)); }, [&] { return v.voicePanel.voiceInputSwitch && v.micButton.active; } },
-        { "play", [&] { input.click (centreOf (v.playButton)); }, [&] { return p.localPlayback().playing.load(); } },
+        // Recording is armed by now: with the record count-in on, play counts in before it plays.
+        { "play", [&] { input.click (centreOf (v.playButton)); },
+          [&] { return p.localPlayback().playing.load() || v.roll.context().state.audition.countInActive; } },
         { "metronome", [&] { input.click (centreOf (v.metronomeButton)); }, [&] { return p.metronome().midiClickOn.load() && v.metronomeButton.metronomeOn; } },
         { "loop", [&] { input.click (centreOf (v.loopButton)); }, [&] { return ! v.roll.loopMarkerGhosted && v.loopButton.loopOn; } },
         { "tempo +", [&] { input.click (v.tempoDisplay.getBounds().getCentre().withX (v.tempoDisplay.getRight() - 5)); },
