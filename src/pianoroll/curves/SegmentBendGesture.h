@@ -6,7 +6,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Bending a pitch-curve segment by its middle. */
-inline constexpr RollGestureKind segmentBendKind { "segmentBend", false, true };
+inline constexpr RollGestureKind segmentBendKind { "segmentBend", false, true, true };
 
 /** Alt+press on a segment bends it: the two facing handles of its end points both aim at the
     pointer (kept between 5 % and 95 % of the segment in time), so the curve passes near it. The
