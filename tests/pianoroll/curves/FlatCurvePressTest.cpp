@@ -3,7 +3,6 @@
 // one undo step, and goes again when nothing used it.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
