@@ -3,6 +3,7 @@
 // one undo step, and goes again when nothing used it.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -106,5 +107,30 @@ TEST (FlatCurvePress, AnAltClickOnTheLineAddsAPointOnTheFlatCurveInOneStep)
     EXPECT_EQ (g.bench.undoDepth(), 1);
     g.bench.typeKey ("Ctrl+Z");
     EXPECT_TRUE (g.unchanged());
+}
+
+TEST (FlatCurvePress, ThePointToolsAltPressOnAPlainNoteWorksTheSame)
+{
+    struct Case
+    {
+        const char* what;
+        bool drag;
+        size_t points; ///< a click adds one to the flat curve's two ends; a drag bends them
+    };
+    const Case cases[] = { { "click", false, 3 }, { "drag", true, 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PlainNote f;
+        f.bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
+        f.bench.pressOnGrid (5.0, 60.0, altLeft);
+        if (c.drag)
+            f.bench.dragTo (5.0, 62.0, altLeft);
+        f.bench.release();
+        EXPECT_EQ (f.bench.note (f.id)->pitchPoints.size(), c.points);
+        EXPECT_EQ (f.bench.undoDepth(), 1);
+        f.bench.typeKey ("Ctrl+Z");
+        EXPECT_TRUE (f.unchanged());
+    }
 }
 } // namespace flatcurvepresstest
