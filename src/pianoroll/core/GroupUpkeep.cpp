@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/gestures/RollGestureKind.h"
 
 #include <cmath>
 
@@ -46,6 +47,21 @@ void rebaseAndPropagate (const RollContext& context, int noteId)
     if (note != nullptr && groupDiffers (context.model.notes(), *note))
     {
         sequence->propagateToGroup (noteId);
+        context.model.syncNotes();
+    }
+}
+
+void followDuringDrag (const RollContext& context)
+{
+    const auto* kind = context.state.gesture.activeKind;
+    auto* sequence = context.model.model();
+    if (kind == nullptr || ! kind->followedBySmartCopies || sequence == nullptr)
+        return;
+    const int primary = context.state.selection.primaryId;
+    if (const auto* note = context.model.notes().findById (primary);
+        note != nullptr && note->groupId > 0 && groupDiffers (context.model.notes(), *note))
+    {
+        sequence->propagateToGroup (primary);
         context.model.syncNotes();
     }
 }

@@ -22,6 +22,10 @@ bool groupDiffers (const RollNotes& notes, const model::NoteData& source);
     something; refreshes the copy. */
 void rebaseAndPropagate (const RollContext& context, int noteId);
 
+/** A drag event of a gesture whose kind says so: the primary note's smart copies take its curves,
+    LFOs and length as the drag has left them, inside the gesture's own undo step. */
+void followDuringDrag (const RollContext& context);
+
 /** A rebase asked for during a drag, run once no drag is in progress. */
 void runPendingRebase (const RollContext& context);
 

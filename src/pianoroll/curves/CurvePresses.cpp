@@ -23,6 +23,7 @@
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/curves/SegmentPick.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/gestures/PressEdit.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "platform/Clock.h"
 #include "prefs/ShortcutRegistry.h"
@@ -113,7 +114,11 @@ bool startSegmentBend (const RollContext& context, const RollPress& press, hits:
     selection.points.insert (segment.noteId, segment.index);
     selection.points.insert (segment.noteId, segment.index + 1);
     makePrimary (context, segment.noteId);
-    context.gestures.begin (context, std::make_unique<SegmentBendGesture> (context, segment.noteId, segment.index));
+    // The flat curve this press just gave the note: a click on it still adds a point.
+    if (segment.noteId == pressEdit::provisionalNote (context) && segment.index == 0)
+        context.gestures.begin (context, std::make_unique<SegmentBendGesture> (context, segment.noteId, segment.index, press));
+    else
+        context.gestures.begin (context, std::make_unique<SegmentBendGesture> (context, segment.noteId, segment.index));
     context.model.syncNotes();
     context.host.repaintRoll();
     return true;

@@ -5,7 +5,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Dragging a pitch point's Bezier handle, or pulling new handles out of a point. */
-inline constexpr RollGestureKind curveHandleDragKind { "curveHandleDrag", false, true };
+inline constexpr RollGestureKind curveHandleDragKind { "curveHandleDrag", false, true, true };
 
 /** A press on a handle drags it; linked handles mirror each other, broken ones move alone (Ctrl
     moves the other by the opposite change). A pull from a point waits until the pointer has left

@@ -1,5 +1,6 @@
 #include "pianoroll/curves/PencilPreChecks.h"
 
+#include "model/NoteSequence.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -11,6 +12,7 @@
 #include "pianoroll/curves/AddedPointGesture.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/core/OutputPitch.h"
+#include "pianoroll/gestures/PressEdit.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NoteEdges.h"
@@ -128,6 +130,23 @@ bool pressGroupMove (const RollContext& context, const RollPress& press)
     context.host.repaintRoll();
     return true;
 }
+
+/** Alt (or the Add Pitch Points modifier) on a note without a curve gives it a flat one first, so the
+    curve presses after this can bend its segment or put a point on it. The flat curve is part of
+    the press's one undo step, and is taken back when nothing uses it. */
+void flattenPressedNote (const RollContext& context, const RollPress& press)
+{
+    const auto id = hits::noteIdAt (context, press.x, press.y);
+    // The model's note, not the roll's copy: the copy may not show the latest edit yet.
+    const auto note = id >= 0 ? context.model.model()->findNote (id) : std::nullopt;
+    if (! note || note->ghosted || note->pitchPoints.size() >= 2)
+        return;
+    const double offset = note->pitchPoints.empty() ? 0.0 : note->pitchPoints.front().pitch;
+    model::PitchPoint start, end;
+    start.pitch = end.pitch = offset;
+    end.time = 1.0;
+    pressEdit::setProvisionalCurve (context, id, { start, end });
+}
 } // namespace
 
 bool pressPencilPreChecks (const RollContext& context, const RollPress& press)
@@ -135,14 +154,21 @@ bool pressPencilPreChecks (const RollContext& context, const RollPress& press)
     const auto& m = press.mods;
     const auto& state = context.state;
     if (! std::isfinite (press.x) || ! std::isfinite (press.y) || context.model.model() == nullptr
-        || state.tool.tool != toolPencil || state.tool.expressionLaneInEdit != 0 || ! m.isLeftButtonDown()
-        || m.isPopupMenu() || m.isMiddleButtonDown())
+        || state.tool.expressionLaneInEdit != 0 || ! m.isLeftButtonDown() || m.isPopupMenu())
         return false;
+    const bool pencil = state.tool.tool == toolPencil;
 
-    if (state.selection.groupSelection && pressGroupMove (context, press))
+    if (pencil && ! m.isMiddleButtonDown() && state.selection.groupSelection && pressGroupMove (context, press))
         return true;
 
-    if (modifierOf (context, addPitchPointsModifier, m) && ! modifierOf (context, highlightSelectModifier, m)
+    const bool addPointsHeld = modifierOf (context, addPitchPointsModifier, m);
+    if ((m.isAltDown() || addPointsHeld) && (pencil || state.tool.tool == toolPoint))
+        flattenPressedNote (context, press);
+
+    if (! pencil || m.isMiddleButtonDown())
+        return false;
+
+    if (addPointsHeld && ! modifierOf (context, highlightSelectModifier, m)
         && nothingOfACurveUnder (context, press))
     {
         context.gestures.begin (context, std::make_unique<AddedPointGesture> (context, press));

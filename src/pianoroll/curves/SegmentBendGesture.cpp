@@ -19,6 +19,22 @@ SegmentBendGesture::SegmentBendGesture (const RollContext& context, int id, int 
     auto& drag = context.state.curveEdit.segmentDrag;
     drag = { true, noteId, segment, segment + 1 };
     context.state.curveEdit.dragEditedIds = { noteId };
+    breakHandles();
+}
+
+SegmentBendGesture::SegmentBendGesture (const RollContext& context, int id, int k, const RollPress& clickPress)
+    : EditingGesture (context), noteId (id), segment (k), click (id, clickPress)
+{
+    auto& drag = context.state.curveEdit.segmentDrag;
+    drag = { true, noteId, segment, segment + 1 };
+    context.state.curveEdit.dragEditedIds = { noteId };
+}
+
+void SegmentBendGesture::breakHandles()
+{
+    if (handlesBroken)
+        return;
+    handlesBroken = true;
     if (auto* seq = sequence())
     {
         seq->setPitchPointBroken (noteId, segment, true);
@@ -28,6 +44,13 @@ SegmentBendGesture::SegmentBendGesture (const RollContext& context, int id, int 
 
 bool SegmentBendGesture::step (const RollContext& context, const RollPress& press)
 {
+    if (click.isArmed())
+    {
+        click.follow (press);
+        if (click.isArmed())
+            return false;
+    }
+    breakHandles();
     auto* seq = sequence();
     auto found = seq != nullptr ? seq->findNote (noteId) : std::nullopt;
     if (! found || segment < 0 || segment + 1 >= (int) found->pitchPoints.size() || ! std::isfinite (press.x)
@@ -57,11 +80,11 @@ bool SegmentBendGesture::step (const RollContext& context, const RollPress& pres
     return true;
 }
 
-bool SegmentBendGesture::finish (const RollContext& context, const RollPress&)
+bool SegmentBendGesture::finish (const RollContext& context, const RollPress& press)
 {
     context.state.curveEdit.segmentDrag = {};
     context.state.curveEdit.dragEditedIds.clear();
-    return false;
+    return click.isArmed() && sequence() != nullptr && click.release (context, *sequence(), press);
 }
 
 void SegmentBendGesture::rolledBack (const RollContext& context)

@@ -6,12 +6,15 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/gestures/PressEdit.h"
 
 namespace glimmerkey::pianoroll
 {
 EditingGesture::EditingGesture (const RollContext& context) : edited (context.model.model())
 {
-    if (edited != nullptr)
+    // What the press edited before this gesture existed (a provisional curve) is part of its step.
+    transaction = pressEdit::adopt (context);
+    if (transaction == nullptr && edited != nullptr)
         transaction = std::make_unique<model::EditTransaction> (*edited);
 }
 
@@ -64,7 +67,11 @@ void EditingGesture::end (const RollContext& context, const RollPress& press)
         return;
     finish (context, press);
     if (isEditing())
+    {
+        pressEdit::beforeCommit (context, *edited, transaction.get());
         transaction->commit();
+    }
+    pressEdit::closed (context, transaction.get());
     transaction.reset();
     showStep (context);
 }
@@ -74,6 +81,7 @@ void EditingGesture::cancel (const RollContext& context)
     if (! isEditing())
         return;
     transaction->cancel();
+    pressEdit::closed (context, transaction.get());
     transaction.reset();
     showStep (context);
     rolledBack (context);
@@ -84,7 +92,9 @@ void EditingGesture::handedOver (const RollContext& context)
     // Usually the transaction went to the gesture that took over; one kept back keeps its edits.
     if (! isEditing())
         return;
+    pressEdit::beforeCommit (context, *edited, transaction.get());
     transaction->commit();
+    pressEdit::closed (context, transaction.get());
     transaction.reset();
     showStep (context);
 }

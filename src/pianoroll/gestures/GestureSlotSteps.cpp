@@ -7,6 +7,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "processor/WindowFacingProcessor.h"
+
+#include <cstring>
 
 namespace glimmerkey::pianoroll::slotSteps
 {
@@ -27,11 +30,42 @@ ReleaseOutcome releaseLongPress (const RollContext& context, const RollPress&)
     return ReleaseOutcome::goOn;
 }
 
+namespace
+{
+constexpr int previewChannel = 16;
+
+/** The preview a drag sounded ends with its channel silenced (all sound and all notes off), so no
+    tail of the preview instrument rings on; a pitch-point drag while the sketch plays leaves the
+    channel alone. */
+bool releaseSilencesPreview (const RollContext& context)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr || context.state.audition.dragAuditionPitch < 0)
+        return false;
+    const auto* kind = context.state.gesture.activeKind;
+    const bool pointDrag = kind != nullptr && std::strcmp (kind->name, "pitchPointDrag") == 0;
+    const bool playing = processor->hostTransport().hostPlaying.load() || processor->localPlayback().playing.load();
+    return ! (pointDrag && playing);
+}
+
+void silencePreviewChannel (const RollContext& context)
+{
+    if (auto* processor = context.services.processor)
+    {
+        processor->postEditorMidi (juce::MidiMessage::allSoundOff (previewChannel));
+        processor->postEditorMidi (juce::MidiMessage::allNotesOff (previewChannel));
+    }
+}
+} // namespace
+
 ReleaseOutcome releaseActiveGesture (const RollContext& context, const RollPress& release)
 {
     if (! context.gestures.isActive())
         return ReleaseOutcome::goOn;
+    const bool silence = releaseSilencesPreview (context);
     context.gestures.end (context, release);
+    if (silence)
+        silencePreviewChannel (context);
     context.host.repaintRoll();
     return ReleaseOutcome::thenTail;
 }

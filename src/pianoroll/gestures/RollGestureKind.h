@@ -14,5 +14,8 @@ struct RollGestureKind
     bool editsNoteTiming = false;
     /** The drag shows the roll's drag cursor while it runs. */
     bool showsDragCursor = false;
+    /** The drag reshapes the pressed note (its points, handles, length or LFOs): the note's smart
+        copies follow at every drag event, not only once the drag has ended. */
+    bool followedBySmartCopies = false;
 };
 } // namespace glimmerkey::pianoroll

@@ -12,8 +12,8 @@
 
 namespace glimmerkey::pianoroll
 {
-inline constexpr RollGestureKind laneHandleDragKind { "laneHandleDrag", false, true };
-inline constexpr RollGestureKind laneSegmentBendKind { "laneSegmentBend", false, true };
+inline constexpr RollGestureKind laneHandleDragKind { "laneHandleDrag", false, true, true };
+inline constexpr RollGestureKind laneSegmentBendKind { "laneSegmentBend", false, true, true };
 
 /** Where a lane point and its handles lie on screen. Owner is a note (curve kind 0..2, handle
     widths in fractions of the note) or a CC lane (curve kind -1, widths in beats). */

@@ -8,7 +8,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Shaping the open pitch LFO's envelopes. */
-inline constexpr RollGestureKind lfoEnvelopeDragKind { "lfoEnvelopeDrag", false, true };
+inline constexpr RollGestureKind lfoEnvelopeDragKind { "lfoEnvelopeDrag", false, true, true };
 
 /** A drag of a depth-envelope point (its height over the curve, 0..1 of the depth; above the top
     by more than 2 % the depth grows), of one of its handles (the other mirrors it unless the pair

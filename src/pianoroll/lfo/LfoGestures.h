@@ -10,7 +10,7 @@ namespace glimmerkey::pianoroll
 /** Drawing a new pitch LFO's depth from its tab. */
 inline constexpr RollGestureKind lfoDrawKind { "lfoDraw", false, true };
 /** Scaling a pitch LFO's depth or changing its cycles by its handles. */
-inline constexpr RollGestureKind lfoScaleKind { "lfoScale", false, true };
+inline constexpr RollGestureKind lfoScaleKind { "lfoScale", false, true, true };
 
 /** Whole numbers of at least 1 within 0.12 catch the drag; other values stay as they are. */
 double snapNearInteger (double value) noexcept;

@@ -7,7 +7,7 @@
 
 namespace glimmerkey::pianoroll
 {
-inline constexpr RollGestureKind lfoRangePointDragKind { "lfoRangePointDrag", false, true };
+inline constexpr RollGestureKind lfoRangePointDragKind { "lfoRangePointDrag", false, true, true };
 inline constexpr RollGestureKind lfoRangeBendKind { "lfoRangeBend", false, true };
 
 /** Dragging an interior point of the LFO generator's range curve: time on the grid unless Alt or

@@ -47,6 +47,8 @@ struct Span
     std::vector<std::pair<int, int>> extraSpans;
     std::vector<PitchPoint> rendered;
     double appliedEndValue = 1e9; ///< the value the preview gave an automatic end point
+    /** How many more points the last preview's curve has than the span's copy (-1: no preview yet). */
+    int previewAdded = -1;
     bool following = false;       ///< rendering again after following the user's edits
     /** The range curve's interior as the note had it at opening; `basePoints` holds the interior
         the user reshaped in the roll, which becomes the note's own only at Apply or Bake. */
@@ -160,7 +162,12 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
     dialog.noteBeats = note->lengthBeats;
     const auto& L = note->pitchPoints;
     auto& C = span.basePoints;
-    const int n = (int) L.size(), m = (int) C.size(), d = n - m;
+    const int n = (int) L.size(), m = (int) C.size();
+    // The points the last preview put into the span; the rest of a difference are points added in
+    // the roll after the span meanwhile (the end point a resize gives a bent note's end).
+    int d = n - m;
+    if (previewed != nullptr && span.previewAdded >= 0 && span.previewAdded < d)
+        d = span.previewAdded;
     // Tied ends keep the span's outer handles the note's own (the render gives only the inner
     // ones), so one the user pulls in the roll meanwhile is kept; untied, the render owns them.
     const bool tied = dialog.shapeCanvas.linkEnds;
@@ -176,8 +183,14 @@ bool followNoteEdits (const RollContext& context, RollSessions::Session& session
             if (i > span.first && i < span.last + d)
                 continue;
             const int j = i <= span.first ? i : i - d;
-            if (j < 0 || j >= m)
+            if (j < 0)
                 continue;
+            if (j >= m)
+            {
+                C.push_back (L[(size_t) i]);
+                pointsChanged = true;
+                continue;
+            }
             const auto& live = L[(size_t) i];
             auto& copy = C[(size_t) j];
             if (j == span.first || j == span.last)
@@ -542,6 +555,7 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
                 const auto before = n.pitchPoints.size();
                 span->appliedEndValue = 1e9;
                 n.pitchPoints = splice (span->basePoints, span->first, span->last, span->rendered, tied, span->appliedEndValue);
+                span->previewAdded = (int) n.pitchPoints.size() - (int) span->basePoints.size();
                 // The edited LFO shows through the points while the dialog is open.
                 if (span->editIndex >= 0 && span->editIndex < (int) n.pitchLfos.size())
                     n.pitchLfos[(size_t) span->editIndex].generatedPoints.clear();

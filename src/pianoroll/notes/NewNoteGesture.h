@@ -5,7 +5,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Placing the note a pencil press just made. */
-inline constexpr RollGestureKind newNoteDragKind { "newNoteDrag", false, true };
+inline constexpr RollGestureKind newNoteDragKind { "newNoteDrag", false, true, true };
 
 /** The note a pencil press on empty grid makes, made at the press inside the gesture's one undo
     step. The drag places it under the pointer (snapped unless Alt, fine pitch with Ctrl); a

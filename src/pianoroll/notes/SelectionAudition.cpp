@@ -59,4 +59,14 @@ void start (const RollContext& context, float x)
         ++channel;
     }
 }
+
+void shift (const RollContext& context, double semitones)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr)
+        return;
+    const int units = bendFor (semitones, processor->pitchBendRange()) - 8192;
+    for (const auto& held : context.state.audition.heldNotes)
+        processor->postEditorMidi (juce::MidiMessage::pitchWheel (held.channel, juce::jlimit (0, 16383, held.bend + units)));
+}
 } // namespace glimmerkey::pianoroll::selectionAudition

@@ -23,5 +23,9 @@ int bendFor (double semitones, int bendRange) noexcept;
 /** Ends the previous selection audition, then sounds the selected notes spanning the beat under
     `x`. Nothing sounds without a processor or with fewer than two notes selected. */
 void start (const RollContext& context, float x);
+
+/** While the selection moves: every held voice's bend becomes the one it sounded with, shifted by
+    `semitones` (clamped to the 14-bit range), each on its own channel. */
+void shift (const RollContext& context, double semitones);
 } // namespace selectionAudition
 } // namespace glimmerkey::pianoroll

@@ -12,6 +12,7 @@
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotePitchMoves.h"
+#include "pianoroll/notes/SelectionAudition.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>
@@ -95,12 +96,14 @@ bool SelectionMoveGesture::step (const RollContext& context, const RollPress& pr
         for (const auto& [id, from] : origins)
             notePitchMoves::moveNoteToPitch (*seq, grid, id, from.noteNumber + from.micro + steps * step,
                                              juce::jmax (0.0, offset + from.start));
+        followAudition (context, steps * step);
     }
     else
     {
         const int rows = g.yToNoteNumber (press.y) - anchorRow;
         for (const auto& [id, from] : origins)
             seq->moveNote (id, juce::jlimit (0, 127, from.noteNumber + rows), juce::jmax (0.0, offset + from.start));
+        followAudition (context, rows);
     }
     if (lanePoints.isActive())
     {
@@ -111,6 +114,24 @@ bool SelectionMoveGesture::step (const RollContext& context, const RollPress& pr
     }
     autoScrollAtEdges (context, press.x, press.y, false);
     return true;
+}
+
+void SelectionMoveGesture::followAudition (const RollContext& context, double semitones)
+{
+    if (! context.state.audition.heldNotes.empty() && std::abs (semitones - auditionShift) > 1.0e-9)
+    {
+        auditionShift = semitones;
+        selectionAudition::shift (context, semitones);
+    }
+    // One selected note sounds alone: its preview bends to the pitch heard, as a note move does.
+    if (origins.size() != 1 || noteAudition::sounding (context) < 0)
+        return;
+    if (const auto moved = sequence()->findNote (origins.begin()->first))
+    {
+        const int heard = moved->noteNumber + (moved->pitchPoints.empty() ? 0 : (int) std::lround (moved->pitchPoints.front().pitch));
+        noteAudition::bend (context, noteAudition::bendFor (context, heard - noteAudition::sounding (context)));
+        context.state.audition.dragAuditionBentPitch = heard;
+    }
 }
 
 bool SelectionMoveGesture::finish (const RollContext& context, const RollPress& press)

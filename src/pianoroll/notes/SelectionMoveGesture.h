@@ -16,7 +16,8 @@ inline constexpr RollGestureKind selectionMoveKind { "selectionMove", true, true
     divided-octave grid, stopping where a note would leave 0..127), so notes keep their places
     relative to the grid. With Shift the selection is first copied once the pointer has travelled
     5 px, and the copies move. The release snaps the moved notes, and those they now overlap, to
-    the snap tuning. One undo step; Escape puts everything back. */
+    the snap tuning. One undo step; Escape puts everything back. The preview voices the press
+    sounded follow the move in pitch. */
 class SelectionMoveGesture final : public EditingGesture
 {
 public:
@@ -35,6 +36,7 @@ private:
     bool finish (const RollContext& context, const RollPress& press) override;
     void rolledBack (const RollContext& context) override;
     bool makeCopies (const RollContext& context);
+    void followAudition (const RollContext& context, double semitones);
 
     float downX, downY;
     double anchorBeat, anchorPitch;
@@ -44,5 +46,7 @@ private:
     LanePointCarry lanePoints;
     NoteIdSet pressSelection;
     int pressPrimary = -1;
+    /** The shift the held preview voices were last bent by (semitones). */
+    double auditionShift = 0.0;
 };
 } // namespace glimmerkey::pianoroll

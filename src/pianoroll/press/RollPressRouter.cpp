@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/PressEdit.h"
 #include "pianoroll/panels/HelpCard.h"
 
 #include <cstring>
@@ -192,6 +193,14 @@ bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress
     const auto grid = context.surface.geometry().noteGridArea();
     if (press.x < grid.getX() || press.y < grid.getY())
         return false;
+
+    // An edit a slot makes before the gesture that serves the press exists ends with that gesture.
+    pressEdit::pressStarts (context);
+    const struct PressEditEnd
+    {
+        const RollContext& context;
+        ~PressEditEnd() { pressEdit::pressEnds (context); }
+    } pressEditEnd { context };
 
     const auto& slots = gridSlots.all();
     const auto tryOne = [&] (const NamedSteps<Handler>::Entry& slot) {

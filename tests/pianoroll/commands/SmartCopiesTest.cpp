@@ -191,6 +191,30 @@ TEST (SmartCopies, ShiftRightPressElsewhereIsNoDuplicate)
     EXPECT_EQ (roll.bench.sequence().copyNotes().size(), 1u);
     EXPECT_EQ (roll.bench.undoDepth(), 0);
 }
+TEST (SmartCopies, ALinkedCopyFollowsAResizeWhileItIsDraggedInTheSameStep)
+{
+    for (const bool escape : { true, false })
+    {
+        SCOPED_TRACE (escape ? "Escape" : "release");
+        LinkedRoll r;
+        const auto ids = r.addNotes (2, 2);
+        const auto box = r.bench.noteBox (ids[0]);
+        r.bench.pressAt ({ (int) box.getRight() - 1, (int) box.getCentreY() }); // the end edge
+        r.bench.dragTo (6.0, 60.0);
+        r.bench.dragTo (6.0, 60.0); // one more event where the pointer rests
+        const double length = r.bench.sequence().findNote (ids[0])->lengthBeats;
+        EXPECT_GT (length, 1.0);
+        EXPECT_DOUBLE_EQ (r.bench.sequence().findNote (ids[1])->lengthBeats, length) << "the copy follows before the release";
+        if (escape)
+            r.bench.typeKey ("Escape");
+        r.bench.release();
+        const double expected = escape ? 0.5 : length;
+        EXPECT_DOUBLE_EQ (r.bench.sequence().findNote (ids[0])->lengthBeats, expected);
+        EXPECT_DOUBLE_EQ (r.bench.sequence().findNote (ids[1])->lengthBeats, expected);
+        EXPECT_EQ (r.bench.undoDepth(), escape ? 0 : 1);
+    }
+}
+
 TEST (SmartCopies, HoveringALinkBadgeSaysAClickUnlinks)
 {
     LinkedRoll roll;

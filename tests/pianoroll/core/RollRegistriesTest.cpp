@@ -170,7 +170,7 @@ TEST (RollRegistries, EverySlotLeftUnboundIsOneAFolderStillOwes)
     static const char* const stillOwed[] = {
         "press:scrub", "grid:pencilPreChecks",
         "drag:auditionPreview", "drag:scanAudioModal", "drag:scanOffset", "drag:pendingPoint", "drag:lfoDialogSpan",
-        "drag:smartCopy", "drag:pitchLfo", "drag:navigation", "drag:traceStroke", "drag:pendingHandlePull", "drag:livePaint",
+        "drag:pitchLfo", "drag:navigation", "drag:traceStroke", "drag:pendingHandlePull", "drag:livePaint",
         "drag:noteLanes", "drag:dragCursor", "drag:lanes", "drag:pendingPresses", "drag:ghostPaint", "drag:rulerMarks",
         "drag:viewDrag", "drag:boxSelect", "drag:selectionMove", "drag:cameraPath", "drag:segmentBend", "drag:noteResize",
         "drag:noteMove", "drag:pointDrag",

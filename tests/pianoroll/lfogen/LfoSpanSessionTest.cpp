@@ -547,3 +547,44 @@ TEST_F (LfoSessionFixture, EditsOfTheOtherSelectedNotesMeanwhileStay)
         EXPECT_EQ (other.pitchLfos.size(), apply ? 1u : 0u);
     }
 }
+
+TEST_F (LfoSessionFixture, DraggingTheNotesEndInTheRollKeepsTheOpenGeneratorOnItsBeats)
+{
+    // A curve that ends half-way along the note: a press on the rest of it resizes the note.
+    std::vector<model::PitchPoint> half (3);
+    for (int i = 0; i < 3; ++i)
+        half[(size_t) i].time = i * 0.25;
+    half[1].pitch = 1.0;
+    sequence.setPitchPoints (ids[0], half);
+    sequence.clearHistory();
+    bench.tick();
+    auto& selection = context.state.selection;
+    selection.clear();
+    selection.notes.insert (ids[0]);
+    selection.primaryId = ids[0];
+    auto* dialog = span::open (sessions, context, ids[0], 0, 1); // beats 0 to 0.5 of a 2-beat note
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+
+    const auto box = bench.noteBox (ids[0]);
+    bench.pressAt ({ (int) (box.getX() + box.getWidth() * 0.9f), (int) box.getCentreY() });
+    bench.dragTo (4.0, 60.0);
+    bench.tick();
+    bench.release();
+    bench.tick();
+
+    ASSERT_EQ (span::openDialog (sessions), dialog) << "the generator stays open through the resize";
+    const double length = shown (ids[0]).lengthBeats;
+    EXPECT_GT (length, 3.0);
+    EXPECT_NEAR (dialog->spanEnd * length, 0.5, 1e-9) << "the span still ends at beat 0.5";
+    EXPECT_EQ (dialog->noteBeats, length) << "the rate readout counts the new length";
+    EXPECT_EQ (selection.primaryId, ids[0]);
+    EXPECT_TRUE (selection.isSelected (ids[0]));
+
+    dialog->onApply();
+    test::runPostedMessages();
+    const auto note = *sequence.findNote (ids[0]);
+    EXPECT_EQ (note.lengthBeats, length) << "Apply keeps the resize";
+    ASSERT_EQ (note.pitchLfos.size(), 1u);
+    EXPECT_NEAR (note.pitchLfos[0].endTime * length, 0.5, 1e-9);
+}

@@ -70,10 +70,10 @@ TEST (AddPitchPointClick, AClickPlacesThePointWhereItPressedSnappedAsTheModifier
         const auto point = f.pointAtTime (c.time);
         ASSERT_TRUE (point.has_value());
         EXPECT_NEAR (point->pitch, c.value, 0.1);
-        // A note without a curve gets one: from its own pitch at its start, held at the new pitch to its end.
+        // A note without a curve gets the flat one the press gave it, its own pitch at both ends.
         ASSERT_EQ (note->pitchPoints.size(), 3u);
         EXPECT_DOUBLE_EQ (note->pitchPoints.front().pitch, 0.0);
-        EXPECT_NEAR (note->pitchPoints.back().pitch, c.value, 0.1);
+        EXPECT_DOUBLE_EQ (note->pitchPoints.back().pitch, 0.0);
 
         const auto& points = f.bench.state().selection.points;
         int index = -1;
@@ -88,28 +88,37 @@ TEST (AddPitchPointClick, AClickPlacesThePointWhereItPressedSnappedAsTheModifier
     }
 }
 
-TEST (AddPitchPointClick, ADragPastFourPixelsAddsNothingEvenWhenItComesBack)
+TEST (AddPitchPointClick, ADragPastFourPixelsAddsNoPointEvenWhenItComesBack)
 {
+    {
+        FlatNote f;
+        const auto press = f.bench.pointAt (5.0, 60.0);
+        f.bench.pressAt (press, altLeft);
+        f.bench.dragToPoint (press + juce::Point<int> (4, -4), altLeft, 1);
+        f.bench.release();
+        EXPECT_EQ (f.bench.note (f.id)->pitchPoints.size(), 3u) << "4 px is still a click";
+    }
+    // Past 4 px the press bends the flat curve it gave the note instead, and adds no point.
+    {
+        FlatNote f;
+        const auto press = f.bench.pointAt (5.0, 60.0);
+        f.bench.pressAt (press, altLeft);
+        f.bench.dragToPoint (press + juce::Point<int> (0, 5), altLeft, 1);
+        f.bench.dragToPoint (press, altLeft, 1);
+        f.bench.release();
+        EXPECT_EQ (f.bench.note (f.id)->pitchPoints.size(), 2u);
+    }
     FlatNote f;
-    const auto press = f.bench.pointAt (5.0, 60.0);
-    f.bench.pressAt (press, altLeft);
-    f.bench.dragToPoint (press + juce::Point<int> (4, -4), altLeft, 1);
-    f.bench.release();
-    EXPECT_EQ (f.bench.note (f.id)->pitchPoints.size(), 3u) << "4 px is still a click";
-    f.bench.typeKey ("Ctrl+Z");
-
-    f.bench.pressAt (press, altLeft);
-    f.bench.dragToPoint (press + juce::Point<int> (0, 5), altLeft, 1);
-    f.bench.dragToPoint (press, altLeft, 1);
-    f.bench.release();
-    f.bench.pressAt (press, altLeft);
+    f.bench.pressOnGrid (5.0, 60.0, altLeft);
     f.bench.dragTo (5.5, 62.0, altLeft);
     f.bench.release();
     const auto note = f.bench.note (f.id);
-    EXPECT_TRUE (note->pitchPoints.empty());
+    EXPECT_EQ (note->pitchPoints.size(), 2u);
     EXPECT_EQ (note->noteNumber, 60);
     EXPECT_DOUBLE_EQ (note->startBeat, 4.0) << "the modifier's press moves nothing";
-    EXPECT_EQ (f.bench.undoDepth(), 0) << "and leaves no undo step";
+    EXPECT_EQ (f.bench.undoDepth(), 1) << "and is one undo step";
+    f.bench.typeKey ("Ctrl+Z");
+    EXPECT_TRUE (f.bench.note (f.id)->pitchPoints.empty());
 }
 
 TEST (AddPitchPointClick, NoteGoneBeforeTheReleaseAddsNothing)

@@ -3,8 +3,13 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
 
 using glimmerkey::test::RollBench;
 
@@ -122,5 +127,58 @@ TEST (GroupMove, AOneNoteGroupSoundsOnThePreviewChannelUntilTheRelease)
     for (const auto& m : bench.postedMidi())
         off = off || (m.getChannel() == 16 && m.isNoteOff() && m.getNoteNumber() == 60);
     EXPECT_TRUE (off) << "the release silences the preview";
+}
+
+TEST (GroupMove, TheHeldPreviewVoicesBendWithTheRowsTheGroupMoves)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> pitches;  ///< notes at beat 2, all selected
+        std::vector<int> channels; ///< the voices the press sounds
+    };
+    const Case cases[] = {
+        { "one note: the preview channel", { 60 }, { 16 } },
+        { "a chord: a channel per note", { 60, 64 }, { 2, 3 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RollBench bench ({ 1000, 600, 1.0f, true });
+        bench.showAround (0.0, 62.0);
+        for (const int p : c.pitches)
+            bench.addNote (p, 2.0, 1.0);
+        bench.typeKey ("Ctrl+A");
+        bench.postedMidi();
+        bench.pressOnNote (2.5, 60);
+        std::map<int, int> pressBend;
+        for (const auto& m : bench.postedMidi())
+            if (m.isPitchWheel())
+                pressBend[m.getChannel()] = m.getPitchWheelValue();
+        const auto lastBends = [&bench] {
+            std::map<int, int> last;
+            for (const auto& m : bench.postedMidi())
+                if (m.isPitchWheel())
+                    last[m.getChannel()] = m.getPitchWheelValue();
+            return last;
+        };
+        const int range = bench.processor()->pitchBendRange();
+        const int twoRows = (int) std::lround (8192.0 / range * 2.0);
+
+        bench.dragNoteBodyBy (0.0, 2.0);
+        auto up = lastBends();
+        for (const int channel : c.channels)
+        {
+            SCOPED_TRACE (channel);
+            ASSERT_EQ (pressBend.count (channel), 1u) << "the press sounded this voice";
+            ASSERT_EQ (up.count (channel), 1u) << "the move bent it";
+            EXPECT_EQ (up[channel], pressBend[channel] + twoRows);
+        }
+        bench.dragNoteBodyBy (0.0, 0.0);
+        auto back = lastBends();
+        for (const int channel : c.channels)
+            EXPECT_EQ (back[channel], pressBend[channel]) << "back on the press rows, back to the press bend";
+        bench.release();
+    }
 }
 } // namespace groupmoveaudition

@@ -1,6 +1,9 @@
 // What a press on a note or on empty grid sounds on the preview channel, observed as the roll
 // posts it to a real processor.
+#include "model/NoteSequence.h"
 #include "pianoroll/support/RollBench.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/LocalPlayback.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,35 @@ TEST (PressAudition, APressOnANoteSoundsItWithItsExpressionAndTheReleaseSilences
     EXPECT_EQ (onChannel16 (bench.postedMidi()),
                juce::StringArray ({ "bend 8192", "cc10", "cc74", "pressure", "on 60 v80" }));
     bench.release();
-    EXPECT_EQ (onChannel16 (bench.postedMidi()), juce::StringArray ({ "bend 8192", "off 60" }));
+    // The release ends the preview and silences its channel: all sound off, all notes off.
+    EXPECT_EQ (onChannel16 (bench.postedMidi()), juce::StringArray ({ "bend 8192", "off 60", "cc120", "cc123" }));
+}
+
+TEST (PressAudition, APointDragWhileTheSketchPlaysLeavesThePreviewChannelUnsilenced)
+{
+    for (const bool playing : { false, true })
+    {
+        SCOPED_TRACE (playing ? "playing" : "stopped");
+        RollBench bench ({ 1000, 600, 1.0f, true });
+        bench.showAround (2.0, 60.0);
+        const int id = bench.addNote (60, 4.0, 2.0);
+        std::vector<glimmerkey::model::PitchPoint> points (3);
+        points[1].time = 0.5;
+        points[1].pitch = 2.0;
+        points[2].time = 1.0;
+        bench.sequence().setPitchPoints (id, points);
+        bench.tick();
+        bench.processor()->localPlayback().playing = playing;
+        bench.pressOnGrid (5.0, 62.0); // on the middle point
+        bench.dragTo (5.0, 63.0);
+        const auto pressed = onChannel16 (bench.postedMidi());
+        ASSERT_TRUE (pressed.contains ("on 60 v80")) << "the point drag sounds its preview";
+        bench.release();
+        const auto released = onChannel16 (bench.postedMidi());
+        EXPECT_TRUE (released.joinIntoString (" ").contains ("off ")) << "the preview ends either way";
+        EXPECT_EQ (released.contains ("cc120") && released.contains ("cc123"), ! playing);
+        bench.processor()->localPlayback().playing = false;
+    }
 }
 
 TEST (PressAudition, TheRollHiddenWhileThePressSoundsSilencesIt)
