@@ -65,13 +65,17 @@ int velocityStemAt (const RollContext& context, float x)
 {
     const auto geo = context.surface.geometry();
     const auto& selection = context.state.selection;
+    // With a selection only its notes are painted: a stroke across the lane leaves the others.
+    const bool selectionOnly = ! selection.notes.empty() || selection.primaryId >= 0;
     int best = -1;
     float bestDistance = 10.0f;
     bool bestSelected = false;
     for (const auto& note : context.model.notes())
     {
-        const float d = std::abs (geo.beatToX (note.startBeat) - x);
         const bool selected = selection.isSelected (note.id);
+        if (note.ghosted || (selectionOnly && ! selected))
+            continue;
+        const float d = std::abs (geo.beatToX (note.startBeat) - x);
         if (d < bestDistance || (d == bestDistance && selected && ! bestSelected) || (best < 0 && d <= 10.0f))
         {
             best = note.id;

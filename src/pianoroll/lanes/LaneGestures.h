@@ -15,7 +15,8 @@ inline constexpr RollGestureKind lanePointDragKind { "lanePointDrag", false, tru
 inline constexpr RollGestureKind ccPointDragKind { "ccPointDrag", false, true };
 inline constexpr RollGestureKind expressionPanelResizeKind { "expressionPanelResize", false, false };
 
-/** The velocity stem nearest to x within 10 px (selected notes win a tie); -1 when none. */
+/** The velocity stem nearest to x within 10 px (selected notes win a tie), of the selected notes
+    only while there is a selection, never of a ghost note; -1 when none. */
 int velocityStemAt (const RollContext& context, float x);
 
 /** Paints velocities: the stem under the pointer takes the velocity of the pointer's height, so

@@ -213,17 +213,18 @@ bool pressSynthPrompt (const RollContext& context, const RollPress& press)
     if (layout.boundsOf ("synthSwapConfirm").contains (at))
     {
         auto& links = context.services.processor->instanceLinks();
+        // The hosted instrument's windows close before the instrument under them goes.
+        if (st.onBeforeSynthSwap)
+            st.onBeforeSynthSwap();
         if (prompt.restoring)
         {
-            if (st.onBeforeSynthSwap)
-                st.onBeforeSynthSwap();
             links.restoreSynthSnapshot();
         }
         else
         {
-            // Nothing can load another instance's synth here yet: the user's synth windows stay
-            // open and the prompt says so instead of pretending to have swapped.
-            showLinkNotice (context, prompt.otherName + "'s synth cannot be swapped in");
+            links.swapToLinkedSynth (st.promptInstance);
+            if (links.takeLinkRefused())
+                showLinkNotice (context, prompt.otherName + " is already using your synth");
         }
         prompt.open = false;
     }

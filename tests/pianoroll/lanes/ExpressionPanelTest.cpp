@@ -149,6 +149,35 @@ TEST_F (Panel, AVelocityStrokePaintsEveryStemItCrossesInOneStep)
     EXPECT_EQ (bench.undoDepth(), 0);
 }
 
+TEST_F (Panel, AVelocityStrokeWithASelectionPaintsOnlyTheSelectedStemsAndNeverAGhost)
+{
+    showTab (0);
+    const int a = bench.addNote (60, 1.0, 1.0), b = bench.addNote (64, 2.0, 1.0), c = bench.addNote (67, 3.0, 1.0);
+    bench.sequence().setNoteGhosted (c, true);
+    bench.roll().context().model.syncNotes();
+    const float y = pr::velocityToY (30, laneArea());
+    const auto stroke = [&] {
+        bench.paintReport();
+        bench.pressAt (at (bench.geometry().beatToX (1.0), y));
+        bench.dragToPoint (at (bench.geometry().beatToX (3.0), y), juce::ModifierKeys::leftButtonModifier, 8);
+        bench.release();
+    };
+    state().selection.notes.clear();
+    state().selection.notes.insert (b);
+    state().selection.primaryId = b;
+    stroke();
+    EXPECT_EQ (bench.note (a)->velocity, 100) << "not selected";
+    EXPECT_EQ (bench.note (b)->velocity, 30);
+    EXPECT_EQ (bench.note (c)->velocity, 100) << "a ghost";
+
+    // Without a selection every stem but the ghost's.
+    state().selection.notes.clear();
+    state().selection.primaryId = -1;
+    stroke();
+    EXPECT_EQ (bench.note (a)->velocity, 30);
+    EXPECT_EQ (bench.note (c)->velocity, 100);
+}
+
 TEST_F (Panel, ReleaseModeSetsOnlyTheReleaseVelocity)
 {
     showTab (0);
