@@ -510,6 +510,7 @@ void PianoRollEditor::clearNoteFlashes()
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
+    foldUpkeep.update (rollContext);
     paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
     // The runner rides the playhead: the follower repaints where it stands along with the strips.
     playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();

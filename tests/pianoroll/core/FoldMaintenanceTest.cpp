@@ -1,5 +1,6 @@
-// Folding the keyboard to the scale: the rows the notes use (a bend's end included) stay, and
-// turning folding off keeps the pitch at the grid's centre where it was.
+// Folding the keyboard to the scale: the rows the notes use (a bend's end included) stay, turning
+// folding off keeps the pitch at the grid's centre where it was, and an image overlay (drawn over
+// the plain rows) unfolds the keys from the next paint until it is hidden.
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/FoldedRows.h"
@@ -63,4 +64,18 @@ TEST (FoldMaintenance, TurningFoldingOffKeepsTheCentrePitchAtTheCentre)
     foldToCMajor (bench, false);
     EXPECT_FALSE (bench.roll().surface().folded().isActive());
     EXPECT_NEAR (bench.geometry().yToPitch (centreY()), folded, 1.0);
+}
+
+TEST (FoldMaintenance, AnImageOverlayUnfoldsTheKeysFromTheNextPaintUntilItIsHidden)
+{
+    RollBench bench;
+    bench.addNote (60, 0.0, 1.0);
+    foldToCMajor (bench, true);
+    ASSERT_TRUE (bench.roll().surface().folded().isActive());
+    bench.state().overlays.image.shown = true;
+    bench.render();
+    EXPECT_FALSE (bench.roll().surface().folded().isActive());
+    bench.state().overlays.image.shown = false;
+    bench.render();
+    EXPECT_TRUE (bench.roll().surface().folded().isActive());
 }
