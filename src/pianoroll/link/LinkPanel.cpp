@@ -213,16 +213,17 @@ bool pressSynthPrompt (const RollContext& context, const RollPress& press)
     if (layout.boundsOf ("synthSwapConfirm").contains (at))
     {
         auto& links = context.services.processor->instanceLinks();
-        // The hosted instrument's windows close before the instrument under them goes.
-        if (st.onBeforeSynthSwap)
-            st.onBeforeSynthSwap();
+        // The hosted instrument's windows close before the instrument under them goes, and only
+        // then: a refused swap leaves them open.
         if (prompt.restoring)
         {
+            if (st.onBeforeSynthSwap)
+                st.onBeforeSynthSwap();
             links.restoreSynthSnapshot();
         }
         else
         {
-            links.swapToLinkedSynth (st.promptInstance);
+            links.swapToLinkedSynth (st.promptInstance, st.onBeforeSynthSwap);
             if (links.takeLinkRefused())
                 showLinkNotice (context, prompt.otherName + " is already using your synth");
         }

@@ -203,7 +203,7 @@ void InstanceLinks::restoreSynthSnapshot()
     }
 }
 
-bool InstanceLinks::swapToLinkedSynth (InstanceRegistry::Instance source)
+bool InstanceLinks::swapToLinkedSynth (InstanceRegistry::Instance source, const std::function<void()>& beforeSwap)
 {
     if (source == nullptr || source == self || ! instrumentHooks.readOwnSetUp)
         return false;
@@ -215,6 +215,8 @@ bool InstanceLinks::swapToLinkedSynth (InstanceRegistry::Instance source)
         linkRefused = true;
         return false;
     }
+    if (beforeSwap)
+        beforeSwap();
     auto own = instrumentHooks.readOwnSetUp();
     {
         std::lock_guard<std::mutex> lock (linkMutex);

@@ -84,8 +84,10 @@ public:
         (reloaded here from its saved element, so the usual load checks apply) and the macros it
         maps onto its instrument. This instance's own set-up is kept to be put back (the first one,
         when it already plays through a third instance's). Refused (takeLinkRefused) when `source`
-        plays through this instance's set-up itself. False when nothing was swapped. */
-    bool swapToLinkedSynth (InstanceRegistry::Instance source);
+        plays through this instance's set-up itself. `beforeSwap` runs once the swap is sure to
+        happen, before this instance's instrument goes (the window closes its editor then). False
+        when nothing was swapped. */
+    bool swapToLinkedSynth (InstanceRegistry::Instance source, const std::function<void()>& beforeSwap = {});
 
     /** Called by the registry for every instance that goes away. */
     void onInstanceRemoved (InstanceRegistry::Instance removed);

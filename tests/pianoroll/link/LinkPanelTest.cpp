@@ -223,6 +223,8 @@ TEST (LinkPanel, SwapSynthToAnInstancePlayingThroughThisOnesSynthIsRefusedWithIt
     auto& mine = *t.bench.processor();
     mine.setInstrumentMode (2);
     ASSERT_TRUE (t.other.instanceLinks().swapToLinkedSynth (&mine));
+    int closings = 0;
+    t.bench.roll().registries().folderStates.get<LinkPanelState>().onBeforeSynthSwap = [&] { ++closings; };
     t.open();
     t.click (t.layout().synthButton (0));
     t.bench.tick();
@@ -231,6 +233,7 @@ TEST (LinkPanel, SwapSynthToAnInstancePlayingThroughThisOnesSynthIsRefusedWithIt
     EXPECT_EQ (mine.instrumentMode(), 2);
     const auto name = glimmerkey::processor::InstanceRegistry::instance().getDisplayName (&t.other);
     EXPECT_EQ (t.bench.state().panels.linkNotice, name + " is already using your synth");
+    EXPECT_EQ (closings, 0) << "the synth's windows stay open when nothing is swapped";
 }
 
 TEST (LinkPanel, TheDraggedPanelStaysInsideTheRoll)
