@@ -5,7 +5,6 @@
 #include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/ModelSwitch.h"
-#include "pianoroll/core/ModifierTipPoll.h"
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
@@ -30,6 +29,7 @@
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/sessions/SessionsRegistration.h"
+#include "pianoroll/tips/ModifierTip.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacingProcessor.h"
@@ -88,12 +88,6 @@ PianoRollEditor::~PianoRollEditor()
 }
 
 //==============================================================================
-void PianoRollEditor::ModTipPoll::timerCallback()
-{
-    if (! pollModifierTip (roll.rollContext, roll.isMouseOver (true), lastHeld))
-        stopTimer();
-}
-
 void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
 {
     if (roll.foldUpkeep.update (roll.rollContext))
@@ -487,6 +481,7 @@ void PianoRollEditor::focusLost (FocusChangeType)
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
     rollcursors::followModifiers (rollContext, modifiers);
+    modifierTipKeysChanged (rollContext, modifiers);
     if (! state.hover.takeSnapBypassKeys (modifiers.isAltDown(), modifiers.isCtrlDown()))
         return;
     state.layoutStale = true; // the pills change width, and their hit targets with them
@@ -510,6 +505,7 @@ void PianoRollEditor::clearNoteFlashes()
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
+    foldUpkeep.update (rollContext);
     paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
     // The runner rides the playhead: the follower repaints where it stands along with the strips.
     playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();

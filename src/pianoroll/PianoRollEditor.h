@@ -325,18 +325,6 @@ public:
                 callback();
         }
     };
-    /** Polls the held modifier keys while the cut tool shows its tip (33 ms, started by the
-        hover handling); stops once the pointer left the roll and no cut drag runs. */
-    class ModTipPoll : public juce::Timer
-    {
-    public:
-        explicit ModTipPoll (PianoRollEditor& owner) : roll (owner) {}
-        void timerCallback() override;
-
-    private:
-        PianoRollEditor& roll;
-        int lastHeld = -1;
-    };
     /** Hears mouse releases anywhere in the roll, its children included: a fold rebuild held back
         while a button was down runs then. */
     class FoldReleaseWatcher : public juce::MouseListener
@@ -349,7 +337,6 @@ public:
         PianoRollEditor& roll;
     };
     DeleteFxTimer& deleteFxTimer() noexcept { return deleteFx; }
-    ModTipPoll& modifierTipPoll() noexcept { return modTipPoll; }
 
     //==============================================================================
     // Edit-dialog sessions (a dialog's live preview, then Apply or Cancel)
@@ -400,7 +387,6 @@ private:
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
     glimmerkey::pianoroll::RollPaintTimings* paintTimings = nullptr;
     DeleteFxTimer deleteFx;
-    ModTipPoll modTipPoll { *this };
     FoldReleaseWatcher foldReleaseWatcher { *this };
     glimmerkey::pianoroll::RollVisualizers visualizerPanels { rollContext, *this };
     // Dialogs last: they go first when the roll is destroyed, before the timers they may drive.

@@ -6,6 +6,8 @@
 #include "processor/engine/EngineTraceLog.h"
 #include "model/EditTransaction.h"
 #include "processor/instances/InstanceRegistry.h"
+#include "processor/ProcessorParameters.h"
+#include "hosting/MappableParameter.h"
 
 #include "model/MpeRecordLogSwitch.h"
 
@@ -108,10 +110,32 @@ void GlimmerkeyAudioProcessor::installInstrumentHooks()
     hooks.unloadHostedInstrument = [this] { instruments.synthHost().unload(); };
     hooks.restoreHostedInstrument = [this] (const juce::XmlElement& state) { instruments.synthHost().restoreState (state); };
     hooks.unmapMacro = [this] (int macro) { instruments.parameters().clearParameterMapping (macro); };
-    hooks.mapMacro = [this] (int macro, int target, const juce::String& name) {
-        instruments.parameters().assignParameterMapping (macro, target, name, -1);
+    hooks.mapMacro = [this] (int macro, int target, const juce::String& name, int kind) {
+        instruments.parameters().assignParameterMapping (macro, target, name, kind);
     };
+    hooks.readOwnSetUp = [this] { return ownSynthSetUp(); };
     sketch.links().setInstrumentHooks (std::move (hooks));
+    // Another instance swapping to this one's instrument reads it here (message thread).
+    processor::InstanceRegistry::instance().setSynthSetUpReader (this, [this] { return ownSynthSetUp(); });
+}
+
+glimmerkey::processor::InstanceRegistry::SynthSetUp GlimmerkeyAudioProcessor::ownSynthSetUp()
+{
+    processor::InstanceRegistry::SynthSetUp setUp;
+    setUp.instrumentMode = instruments.instrumentMode();
+    setUp.hostedState = instruments.synthHost().saveState();
+    for (int i = 0; i < processor::ProcessorParameters::numMacros; ++i)
+    {
+        processor::InstanceRegistry::MacroMapping m;
+        if (const auto* macro = instruments.parameters().macro (i); macro != nullptr && macro->getTarget() != -1)
+        {
+            const auto mapping = macro->getMapping();
+            m = { mapping.target, macro->getMappedName(), mapping.kind };
+        }
+        setUp.mappings.push_back (m);
+    }
+    setUp.synthSource = sketch.links().getSynthSource();
+    return setUp;
 }
 
 void GlimmerkeyAudioProcessor::updatePlaybackFeed()

@@ -3,6 +3,7 @@
 #include "processor/BlockRenderer.h"
 #include "processor/clap/ClapCapabilities.h"
 #include "processor/FeedsAndMonitors.h"
+#include "processor/instances/InstanceRegistry.h"
 #include "processor/mpecheck/MpeCheck.h"
 #include "processor/InstrumentRack.h"
 #include "processor/MessageThreadHandoffs.h"
@@ -290,6 +291,8 @@ private:
     void buildHandoffSteps();
     /** Lets the instance links put a kept instrument set-up back through this processor. */
     void installInstrumentHooks();
+    /** The instrument choice, hosted instrument and macro mappings this instance plays through. */
+    glimmerkey::processor::InstanceRegistry::SynthSetUp ownSynthSetUp();
     glimmerkey::processor::state::SavedStateWatcher::Summary summariseSavedState();
     void applySketchStateOnce (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
                                bool keepLook);

@@ -13,6 +13,7 @@
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacingProcessor.h"
+#include "uikit/HostWindowGeometry.h"
 
 #include <cmath>
 
@@ -441,7 +442,10 @@ void WindowFrame::fitToHostView()
     auto* parent = ctx.window.getParentComponent();
     if (parent == nullptr || parent->getWidth() < 100 || parent->getHeight() < 100)
         return;
-    const auto visible = ctx.window.getLocalArea (parent, parent->getLocalBounds());
+    auto visible = ctx.window.getLocalArea (parent, parent->getLocalBounds());
+    // The host's own window may leave less room than the component it gave the editor.
+    if (const auto room = uikit::hostWindowGeometry (ctx.window); ! room.isEmpty())
+        visible.setSize (juce::jmin (visible.getWidth(), room.getWidth()), juce::jmin (visible.getHeight(), room.getHeight()));
     auto& window = ctx.window;
     if (window.getWidth() > visible.getWidth() + 2 || window.getHeight() > visible.getHeight() + 2)
     {

@@ -5,6 +5,8 @@
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "uikit/ComponentClassName.h"
+#include "uikit/HostWindowGeometry.h"
+#include "uikit/NativeWindowTree.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,7 +19,7 @@ namespace
 {
 juce::String reportRect (juce::Rectangle<int> r)
 {
-    return juce::String (r.getX()) + "," + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + "x" + juce::String (r.getHeight());
+    return uikit::formatRect (r);
 }
 
 juce::String reportScale (double scale)
@@ -58,13 +60,19 @@ juce::String WindowReport::makeWindowReport (juce::Component& editor, const juce
     if (auto* peer = top->getPeer())
         lines.add ("peer bounds " + reportRect (peer->getBounds()) + " | platform_scale " + reportScale (peer->getPlatformScaleFactor())
                    + " | top " + uikit::componentClassName (*top) + " " + reportRect (top->getBounds()));
-    // The host's native windows and their client areas are a Windows query; an X11 window's
-    // parents are not reachable through JUCE, so neither those lines nor the host's visible area
-    // can be measured here.
+    if (auto* peer = top->getPeer())
+    {
+        // X11 has no per-window DPI query, so these lines carry no " | dpi".
+        const auto windows = uikit::nativeWindowChain (peer->getNativeHandle(), 10);
+        for (size_t w = 0; w < windows.size(); ++w)
+            lines.add ("hwnd[" + juce::String ((int) w) + "] " + windows[w].className + " window " + reportRect (windows[w].window)
+                       + " | client " + juce::String (windows[w].clientWidth) + "x" + juce::String (windows[w].clientHeight));
+    }
     for (const auto& d : desktop.getDisplays().displays)
         lines.add (juce::String (d.isMain ? "display(main) " : "display ") + "total " + reportRect (d.totalArea) + " | user "
                    + reportRect (d.userArea) + " | scale " + reportScale (d.scale) + " | dpi " + juce::String (d.dpi, 1));
-    lines.add ("host_visible_area unknown (editor coords)");
+    const auto visible = uikit::hostWindowGeometry (editor);
+    lines.add ("host_visible_area " + (visible.isEmpty() ? juce::String ("unknown") : reportRect (visible)) + " (editor coords)");
     if (editor.isShowing())
     {
         const auto screen = editor.getScreenBounds();

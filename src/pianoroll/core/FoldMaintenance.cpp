@@ -23,7 +23,7 @@ bool FoldMaintenance::update (const RollContext& context)
         return false;
     const auto& state = context.state;
     const bool applies = state.scale.fold && state.scale.highlight && (state.grid.edo < 2 || state.grid.edo == 12)
-                         && ! state.panels.scanPanelShown;
+                         && ! state.panels.scanPanelShown && ! state.overlays.image.shown;
     const auto& rows = context.model.rowsInUse();
     std::uint64_t key = 0xcbf29ce484222325ULL;
     key = mix (key, applies ? 1 : 0);

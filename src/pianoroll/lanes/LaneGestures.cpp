@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace glimmerkey::pianoroll
 {
@@ -65,13 +67,17 @@ int velocityStemAt (const RollContext& context, float x)
 {
     const auto geo = context.surface.geometry();
     const auto& selection = context.state.selection;
+    // With a selection only its notes are painted: a stroke across the lane leaves the others.
+    const bool selectionOnly = ! selection.notes.empty() || selection.primaryId >= 0;
     int best = -1;
     float bestDistance = 10.0f;
     bool bestSelected = false;
     for (const auto& note : context.model.notes())
     {
-        const float d = std::abs (geo.beatToX (note.startBeat) - x);
         const bool selected = selection.isSelected (note.id);
+        if (note.ghosted || (selectionOnly && ! selected))
+            continue;
+        const float d = std::abs (geo.beatToX (note.startBeat) - x);
         if (d < bestDistance || (d == bestDistance && selected && ! bestSelected) || (best < 0 && d <= 10.0f))
         {
             best = note.id;
@@ -82,9 +88,45 @@ int velocityStemAt (const RollContext& context, float x)
     return best;
 }
 
+int velocityDotAt (const RollContext& context, float px, float py)
+{
+    const auto lane = laneArea (context);
+    if (! lane.contains (px, py))
+        return -1;
+    const auto geo = context.surface.geometry();
+    const auto& selection = context.state.selection;
+    const bool release = lanesOf (context).velocityLaneMode == 1;
+    const float left = geo.noteGridArea().getX(), right = (float) geo.width();
+    const auto dotOf = [&] (const model::NoteData& n, juce::Point<float>& dot) {
+        dot = { geo.beatToX (n.startBeat), velocityToY (release ? n.releaseVelocity : n.velocity, lane) };
+        return ! n.ghosted && dot.x >= left && dot.x <= right;
+    };
+    juce::Point<float> dot;
+    // The selection's dots first, with a wider reach.
+    for (const auto& note : context.model.notes())
+        if (selection.isSelected (note.id) && dotOf (note, dot) && std::abs (px - dot.x) < 12.0f && std::abs (py - dot.y) < 16.0f)
+            return note.id;
+    // Of unselected notes that start on one beat only the first can be taken: their dots lie on
+    // one another.
+    std::set<double> seenStarts;
+    for (const auto& note : context.model.notes())
+    {
+        if (! dotOf (note, dot))
+            continue;
+        if (seenStarts.count (note.startBeat) == 0 || selection.isSelected (note.id))
+        {
+            if (std::abs (px - dot.x) < 8.0f && std::abs (py - dot.y) < 12.0f)
+                return note.id;
+            seenStarts.insert (note.startBeat);
+        }
+    }
+    return -1;
+}
+
 VelocityPaintGesture::VelocityPaintGesture (const RollContext& context, const RollPress& press) : EditingGesture (context)
 {
-    if (paintAt (context, press))
+    // The press takes a stem, else a dot; the drag that follows paints the stems it crosses.
+    if (paintAt (context, press, true))
         publishNow (context);
 }
 
@@ -93,10 +135,12 @@ bool VelocityPaintGesture::step (const RollContext& context, const RollPress& pr
     return paintAt (context, press);
 }
 
-bool VelocityPaintGesture::paintAt (const RollContext& context, const RollPress& press)
+bool VelocityPaintGesture::paintAt (const RollContext& context, const RollPress& press, bool atPress)
 {
     auto* seq = sequence();
-    const int id = velocityStemAt (context, press.x);
+    int id = velocityStemAt (context, press.x);
+    if (id < 0 && atPress)
+        id = velocityDotAt (context, press.x, press.y);
     if (seq == nullptr || id < 0)
         return false;
     const int velocity = velocityAtY (press.y, laneArea (context));

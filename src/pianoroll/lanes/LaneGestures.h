@@ -15,8 +15,14 @@ inline constexpr RollGestureKind lanePointDragKind { "lanePointDrag", false, tru
 inline constexpr RollGestureKind ccPointDragKind { "ccPointDrag", false, true };
 inline constexpr RollGestureKind expressionPanelResizeKind { "expressionPanelResize", false, false };
 
-/** The velocity stem nearest to x within 10 px (selected notes win a tie); -1 when none. */
+/** The velocity stem nearest to x within 10 px (selected notes win a tie), of the selected notes
+    only while there is a selection, never of a ghost note; -1 when none. */
 int velocityStemAt (const RollContext& context, float x);
+/** The velocity dot (a stem's head, at the strike or, in Release mode, the release velocity)
+    under the point in the lane: the selection's dots first (12 x 16 px), then every note's (8 x 12
+    px), where of unselected notes starting on one beat only the first counts; never a ghost's or
+    one outside the grid's width; -1 when none. */
+int velocityDotAt (const RollContext& context, float px, float py);
 
 /** Paints velocities: the stem under the pointer takes the velocity of the pointer's height, so
     one stroke sets several stems. One undo step for the stroke. */
@@ -28,7 +34,7 @@ public:
 
 private:
     bool step (const RollContext& context, const RollPress& press) override;
-    bool paintAt (const RollContext& context, const RollPress& press);
+    bool paintAt (const RollContext& context, const RollPress& press, bool atPress = false);
 };
 
 /** Drags one point of a note's pressure, slide or pan curve (kind 0..2), optionally one it creates

@@ -213,6 +213,8 @@ bool pressSynthPrompt (const RollContext& context, const RollPress& press)
     if (layout.boundsOf ("synthSwapConfirm").contains (at))
     {
         auto& links = context.services.processor->instanceLinks();
+        // The hosted instrument's windows close before the instrument under them goes, and only
+        // then: a refused swap leaves them open.
         if (prompt.restoring)
         {
             if (st.onBeforeSynthSwap)
@@ -221,9 +223,9 @@ bool pressSynthPrompt (const RollContext& context, const RollPress& press)
         }
         else
         {
-            // Nothing can load another instance's synth here yet: the user's synth windows stay
-            // open and the prompt says so instead of pretending to have swapped.
-            showLinkNotice (context, prompt.otherName + "'s synth cannot be swapped in");
+            links.swapToLinkedSynth (st.promptInstance, st.onBeforeSynthSwap);
+            if (links.takeLinkRefused())
+                showLinkNotice (context, prompt.otherName + " is already using your synth");
         }
         prompt.open = false;
     }

@@ -179,9 +179,6 @@ bool pressPencilOnNote (const RollContext& context, const RollPress& press)
 
     const int id = hits::noteIdAt (context, press.x, press.y);
     const auto* note = id >= 0 ? notes.findById (id) : nullptr;
-    // The second press of a double-click keeps what the first one found.
-    if (press.clicks <= 1)
-        context.registries.folderStates.get<NotesState>().pressSelectedNewNote = note != nullptr && ! selection.isSelected (id);
     if (note == nullptr)
         return false;
     const auto& m = press.mods;

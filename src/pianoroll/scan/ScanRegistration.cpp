@@ -18,6 +18,7 @@
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/ScanPanelTips.h"
+#include "pianoroll/scan/ScanTimeDrag.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 #include "prefs/Preferences.h"
 #include "spectral/ScanLayerSet.h"
@@ -46,6 +47,9 @@ void registerScan (RollRegistries& r)
     r.gestureKinds.add (scanPanelMoveKind);
     r.gestureKinds.add (scanPanelSliderKind);
     r.presses.bind ("scanPanel", scanPanel::press);
+    // The active layer's time grip moves the layer along the timeline.
+    r.gestureKinds.add (scanTimeDragKind);
+    r.presses.bind ("scanTimeDrag", scanTimeDrag::press);
     // The "X" beside "Analyzing..." stops the active layer's analysis; what it published stays.
     r.presses.bind ("scanCancel", [] (const RollContext& context, const RollPress& press) {
         auto* set = context.services.scanLayers;

@@ -138,6 +138,25 @@ TickResult pollModifierTipKeys (const RollContext& context)
     return result;
 }
 
+void modifierTipKeysChanged (const RollContext& context, juce::ModifierKeys held)
+{
+    auto& tip = tipOf (context);
+    const auto& state = context.state;
+    const bool cutDrag = state.tool.tool == toolCut && state.gesture.isDragging();
+    if (! state.hover.mouseInside && ! cutDrag)
+        return;
+    if (! cutDrag && state.tool.tool != toolPencil && state.tool.tool != toolPoint)
+        return;
+    const int keys = held.getRawFlags()
+                     & (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+    if (keys == tip.polledKeys)
+        return;
+    tip.polledKeys = keys;
+    updateModifierTip (context, juce::ModifierKeys (keys));
+    if (tip.line1.isNotEmpty() && ! tip.painted && ! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
+}
+
 void clearModifierTip (const RollContext& context)
 {
     auto& tip = tipOf (context);

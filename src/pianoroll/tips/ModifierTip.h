@@ -31,6 +31,10 @@ void clearModifierTip (const RollContext& context);
     change of Shift, Ctrl or Alt updates the tip, a tip whose wait is over is drawn (the timer
     runs until it is), and the tip goes once the pointer has left and no cut drag runs. */
 TickResult pollModifierTipKeys (const RollContext& context);
+/** The window's word that Shift, Ctrl or Alt changed: the tip follows at once and, when it has
+    its wait ahead of it, a resting timer starts so the poll draws it; the poll lets the timer rest
+    again once it is drawn. */
+void modifierTipKeysChanged (const RollContext& context, juce::ModifierKeys held);
 /** The box beside the pointer: to its right, flipped left near the right edge, above it near the
     bottom, never above 2 px. */
 juce::Rectangle<float> modifierTipBounds (const ModifierTipState& tip, float rollWidth, float rollHeight, float uiScale);

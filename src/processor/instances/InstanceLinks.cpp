@@ -183,7 +183,9 @@ void InstanceLinks::restoreSynthSnapshot()
         instrumentHooks.setInstrumentMode (mode);
     if (instrumentHooks.unloadHostedInstrument)
         instrumentHooks.unloadHostedInstrument();
-    if (mode == 0 && instrumentHooks.restoreHostedInstrument)
+    // The kept element comes back even while a built-in instrument plays: a hosted instrument the
+    // user had loaded beside it is theirs too (an element naming none leaves the slot empty).
+    if (instrumentHooks.restoreHostedInstrument)
         instrumentHooks.restoreHostedInstrument (*state);
 
     const auto count = std::min<size_t> (mappings.size(), 128);
@@ -196,7 +198,69 @@ void InstanceLinks::restoreSynthSnapshot()
         }
         else if (instrumentHooks.mapMacro)
         {
-            instrumentHooks.mapMacro ((int) i, mappings[i].target, mappings[i].name);
+            instrumentHooks.mapMacro ((int) i, mappings[i].target, mappings[i].name, mappings[i].kind);
+        }
+    }
+}
+
+bool InstanceLinks::swapToLinkedSynth (InstanceRegistry::Instance source, const std::function<void()>& beforeSwap)
+{
+    if (source == nullptr || source == self || ! instrumentHooks.readOwnSetUp)
+        return false;
+    auto theirs = registry.readSynthSetUpOf (source);
+    if (! theirs.has_value())
+        return false;
+    if (theirs->synthSource == self)
+    {
+        linkRefused = true;
+        return false;
+    }
+    if (beforeSwap)
+        beforeSwap();
+    auto own = instrumentHooks.readOwnSetUp();
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        if (share == nullptr)
+            share = std::make_unique<LinkShare>();
+        // Swapping on from one linked set-up to another keeps the first one: the user's own.
+        if (share->savedHostedState == nullptr)
+        {
+            share->savedHostedState = own.hostedState != nullptr ? std::move (own.hostedState)
+                                                                 : std::make_unique<juce::XmlElement> ("HostedPlugin");
+            share->savedInstrumentMode = own.instrumentMode;
+            share->savedMappings = own.mappings;
+        }
+        synthSource = source;
+    }
+    applySetUp (*theirs, own.mappings);
+    return true;
+}
+
+void InstanceLinks::applySetUp (const InstanceRegistry::SynthSetUp& setUp, const std::vector<SavedMapping>& own)
+{
+    if (instrumentHooks.setInstrumentMode)
+        instrumentHooks.setInstrumentMode (setUp.instrumentMode);
+    if (instrumentHooks.unloadHostedInstrument)
+        instrumentHooks.unloadHostedInstrument();
+    if (setUp.hostedState != nullptr && instrumentHooks.restoreHostedInstrument)
+        instrumentHooks.restoreHostedInstrument (*setUp.hostedState);
+
+    // The macros that drive the other instrument come with it; this instance's macros onto its
+    // own effects stay unless one of those takes their place.
+    const auto drivesInstrument = [] (const SavedMapping& m) { return m.target >= 0 && m.kind < 0; };
+    for (size_t i = 0; i < 128; ++i)
+    {
+        const SavedMapping none;
+        const auto& mine = i < own.size() ? own[i] : none;
+        const auto& incoming = i < setUp.mappings.size() ? setUp.mappings[i] : none;
+        if (drivesInstrument (incoming))
+        {
+            if (instrumentHooks.mapMacro)
+                instrumentHooks.mapMacro ((int) i, incoming.target, incoming.name, incoming.kind);
+        }
+        else if (drivesInstrument (mine) && instrumentHooks.unmapMacro)
+        {
+            instrumentHooks.unmapMacro ((int) i);
         }
     }
 }

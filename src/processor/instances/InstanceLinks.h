@@ -20,11 +20,7 @@ class InstanceLinks
 {
 public:
     /** A macro mapping as saved with the instrument set-up. */
-    struct SavedMapping
-    {
-        int target = -1;
-        juce::String name;
-    };
+    using SavedMapping = InstanceRegistry::MacroMapping;
 
     /** What this instance had before it followed another or copied its instrument. */
     struct LinkShare
@@ -42,7 +38,9 @@ public:
         std::function<void()> unloadHostedInstrument;
         std::function<void (const juce::XmlElement&)> restoreHostedInstrument;
         std::function<void (int macro)> unmapMacro;
-        std::function<void (int macro, int target, const juce::String& name)> mapMacro;
+        std::function<void (int macro, int target, const juce::String& name, int kind)> mapMacro;
+        /** This instance's own set-up, as another instance would read it. */
+        std::function<InstanceRegistry::SynthSetUp()> readOwnSetUp;
     };
 
     InstanceLinks (model::NoteSequence& mainSequence, InstanceRegistry::Instance self,
@@ -82,6 +80,15 @@ public:
     /** Puts the kept instrument set-up back. */
     void restoreSynthSnapshot();
 
+    /** Plays through `source`'s instrument set-up: its instrument choice, its hosted instrument
+        (reloaded here from its saved element, so the usual load checks apply) and the macros it
+        maps onto its instrument. This instance's own set-up is kept to be put back (the first one,
+        when it already plays through a third instance's). Refused (takeLinkRefused) when `source`
+        plays through this instance's set-up itself. `beforeSwap` runs once the swap is sure to
+        happen, before this instance's instrument goes (the window closes its editor then). False
+        when nothing was swapped. */
+    bool swapToLinkedSynth (InstanceRegistry::Instance source, const std::function<void()>& beforeSwap = {});
+
     /** Called by the registry for every instance that goes away. */
     void onInstanceRemoved (InstanceRegistry::Instance removed);
 
@@ -93,6 +100,7 @@ public:
 private:
     void replaceMainNotes (const model::NoteSequence::NoteList& notes);
     void dropShareIfUnused();
+    void applySetUp (const InstanceRegistry::SynthSetUp& setUp, const std::vector<SavedMapping>& own);
 
     model::NoteSequence& main;
     InstanceRegistry::Instance self;

@@ -55,6 +55,7 @@ void InstanceRegistry::unregisterInstance (Instance inst)
     ghostVisibility.erase (inst);
     editTargets.erase (inst);
     notesReplacers.erase (inst);
+    synthReaders.erase (inst);
     for (auto& [other, target] : editTargets)
         if (target == inst)
             target = nullptr;

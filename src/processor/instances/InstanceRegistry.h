@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -135,6 +137,31 @@ public:
         not registered or has none. */
     bool replaceNotesOf (Instance, const std::vector<model::NoteData>& notes);
 
+    /** A macro's mapping, as an instrument set-up carries it. */
+    struct MacroMapping
+    {
+        int target = -1; ///< -1 unmapped
+        juce::String name;
+        int kind = -1; ///< -1 the instrument's parameter, 0..3 an effect slot's
+    };
+
+    /** What an instance plays through: its instrument choice, its hosted instrument's element
+        (null when it saves none) and its macro mappings. */
+    struct SynthSetUp
+    {
+        int instrumentMode = 1;
+        std::unique_ptr<juce::XmlElement> hostedState;
+        std::vector<MacroMapping> mappings;
+        /** The instance whose set-up this one plays through itself (null: its own). */
+        Instance synthSource = nullptr;
+    };
+    using SynthSetUpReader = std::function<SynthSetUp()>;
+    /** How another instance reads this one's set-up (message thread). */
+    void setSynthSetUpReader (Instance, SynthSetUpReader);
+    /** The instance's set-up through its reader (called outside the registry's lock); nothing when
+        it is not registered or has no reader. */
+    std::optional<SynthSetUp> readSynthSetUpOf (Instance) const;
+
 private:
     /** Brings the cached notes of these instances up to date. The getters run outside the
         registry's lock (they take their instance's own locks). */
@@ -145,6 +172,7 @@ private:
     std::map<Instance, GhostVisibility> ghostVisibility;
     std::map<Instance, Instance> editTargets;
     std::map<Instance, NotesReplacer> notesReplacers;
+    std::map<Instance, SynthSetUpReader> synthReaders;
     std::map<Instance, InstanceEntry> entries;
     int instanceCounter = 0;
     std::vector<std::pair<Instance, RemovalCallback>> removalCallbacks;

@@ -132,4 +132,26 @@ bool InstanceRegistry::replaceNotesOf (Instance inst, const std::vector<model::N
     replacer (notes);
     return true;
 }
+
+void InstanceRegistry::setSynthSetUpReader (Instance inst, SynthSetUpReader reader)
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    synthReaders[inst] = std::move (reader);
+}
+
+std::optional<InstanceRegistry::SynthSetUp> InstanceRegistry::readSynthSetUpOf (Instance inst) const
+{
+    SynthSetUpReader reader;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        if (entries.count (inst) == 0)
+            return std::nullopt;
+        if (const auto it = synthReaders.find (inst); it != synthReaders.end())
+            reader = it->second;
+    }
+    // The reader asks the instance's hosted instrument for its state: never under the lock.
+    if (reader == nullptr)
+        return std::nullopt;
+    return reader();
+}
 } // namespace glimmerkey::processor

@@ -2,6 +2,8 @@
 
 #include "editor/report/WindowReport.h"
 
+#include "support/X11HostWindow.h"
+
 #include <gtest/gtest.h>
 
 using glimmerkey::editor::WindowReport;
@@ -37,4 +39,30 @@ TEST (WindowReport, ListsTheEditorItsParentsAndScalesAndLeavesOutWhatItHasNot)
     EXPECT_FALSE (solo.contains ("parent["));
     frame.removeAllChildren();
     host.removeAllChildren();
+}
+
+TEST (WindowReport, ListsTheNativeWindowsAndTheRoomTheHostWindowLeavesForAnEmbeddedEditor)
+{
+    glimmerkey::test::X11HostWindow host ({ 50, 40, 900, 700 }, "GkHostFrame");
+    if (! host.isValid())
+        GTEST_SKIP() << "no X display";
+    juce::Component editor;
+    editor.setBounds (100, 60, 400, 300);
+    editor.addToDesktop (0, host.handle());
+    editor.setVisible (true);
+
+    const auto lines = juce::StringArray::fromLines (WindowReport::makeWindowReport (editor, "ui_scale 100"));
+    const auto text = lines.joinIntoString ("\n");
+    EXPECT_TRUE (text.contains ("peer bounds ")) << text;
+    // The editor's own window, then the host's; no per-window DPI on X11.
+    int first = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith ("hwnd[0] "))
+            first = i;
+    ASSERT_GE (first, 0) << text;
+    EXPECT_TRUE (lines[first].endsWith (" window 150,100 400x300 | client 400x300")) << lines[first];
+    EXPECT_EQ (lines[first + 1], "hwnd[1] GkHostFrame window 50,40 900x700 | client 900x700");
+    EXPECT_FALSE (text.contains ("hwnd[2]"));
+    EXPECT_TRUE (lines.contains ("host_visible_area 0,0 800x640 (editor coords)")) << text;
+    editor.removeFromDesktop();
 }

@@ -1,10 +1,12 @@
 // The expression panel through the roll bench: its bar, the velocity, curve and CC lanes, what a
 // press and a drag change in the model (one undo step each), and what the panel paints.
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
@@ -147,6 +149,62 @@ TEST_F (Panel, AVelocityStrokePaintsEveryStemItCrossesInOneStep)
     bench.pressAt (at (bench.geometry().beatToX (6.0), y));
     bench.release();
     EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST_F (Panel, AVelocityStrokeWithASelectionPaintsOnlyTheSelectedStemsAndNeverAGhost)
+{
+    showTab (0);
+    const int a = bench.addNote (60, 1.0, 1.0), b = bench.addNote (64, 2.0, 1.0), c = bench.addNote (67, 3.0, 1.0);
+    bench.sequence().setNoteGhosted (c, true);
+    bench.roll().context().model.syncNotes();
+    const float y = pr::velocityToY (30, laneArea());
+    const auto stroke = [&] {
+        bench.paintReport();
+        bench.pressAt (at (bench.geometry().beatToX (1.0), y));
+        bench.dragToPoint (at (bench.geometry().beatToX (3.0), y), juce::ModifierKeys::leftButtonModifier, 8);
+        bench.release();
+    };
+    state().selection.notes.clear();
+    state().selection.notes.insert (b);
+    state().selection.primaryId = b;
+    stroke();
+    EXPECT_EQ (bench.note (a)->velocity, 100) << "not selected";
+    EXPECT_EQ (bench.note (b)->velocity, 30);
+    EXPECT_EQ (bench.note (c)->velocity, 100) << "a ghost";
+
+    // Without a selection every stem but the ghost's.
+    state().selection.notes.clear();
+    state().selection.primaryId = -1;
+    stroke();
+    EXPECT_EQ (bench.note (a)->velocity, 30);
+    EXPECT_EQ (bench.note (c)->velocity, 100);
+}
+
+TEST_F (Panel, OfUnselectedNotesOnOneBeatOnlyTheFirstDotCanBeTakenUntilTheOtherIsSelected)
+{
+    showTab (0);
+    const int first = bench.addNote (60, 2.0, 1.0), second = bench.addNote (64, 2.0, 1.0);
+    bench.sequence().setNoteVelocity (second, 40);
+    bench.roll().context().model.syncNotes();
+    bench.paintReport();
+    const auto& context = bench.roll().context();
+    const float x = bench.geometry().beatToX (2.0);
+    const auto lane = laneArea();
+    EXPECT_EQ (pr::velocityDotAt (context, x + 3.0f, pr::velocityToY (100, lane)), first);
+    EXPECT_EQ (pr::velocityDotAt (context, x + 3.0f, pr::velocityToY (40, lane)), -1) << "hidden behind the first";
+    state().selection.notes.insert (second);
+    state().selection.primaryId = second;
+    EXPECT_EQ (pr::velocityDotAt (context, x + 11.0f, pr::velocityToY (40, lane) + 14.0f), second) << "the selection's wider reach";
+    EXPECT_EQ (pr::velocityDotAt (context, x, lane.getY() - 2.0f), -1) << "outside the lane";
+
+    // A press past the stem's reach but on the selected dot sets that note's velocity.
+    bench.pressAt (at (x + 11.0f, pr::velocityToY (40, lane)));
+    bench.release();
+    EXPECT_EQ (bench.note (second)->velocity, 40);
+    bench.pressAt (at (x + 11.0f, pr::velocityToY (40, lane) - 6.0f));
+    bench.release();
+    EXPECT_NE (bench.note (second)->velocity, 40);
+    EXPECT_EQ (bench.note (first)->velocity, 100);
 }
 
 TEST_F (Panel, ReleaseModeSetsOnlyTheReleaseVelocity)

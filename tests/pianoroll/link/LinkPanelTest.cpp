@@ -180,6 +180,62 @@ TEST (LinkPanel, TheSynthPromptKeepsPressesUntilCancelled)
     EXPECT_TRUE (t.bench.state().panels.linkPanelOpen);
 }
 
+TEST (LinkPanel, SwapSynthPlaysThroughTheOtherInstancesSetUpAndTheSameButtonRestoresIt)
+{
+    TwoInstances t;
+    auto& mine = *t.bench.processor();
+    mine.setInstrumentMode (1);
+    t.other.setInstrumentMode (3);
+    int closings = 0;
+    t.bench.roll().registries().folderStates.get<LinkPanelState>().onBeforeSynthSwap = [&] { ++closings; };
+    t.open();
+    auto& prompt = t.bench.state().overlays.synthSwap;
+    const auto confirm = [&] {
+        t.bench.tick();
+        t.click (t.bench.roll().surface().layout().boundsOf ("synthSwapConfirm"));
+        t.bench.tick();
+    };
+
+    t.click (t.layout().synthButton (0));
+    ASSERT_TRUE (prompt.open);
+    confirm();
+    EXPECT_FALSE (prompt.open);
+    EXPECT_EQ (closings, 1);
+    EXPECT_EQ (mine.instanceLinks().getSynthSource(), &t.other);
+    EXPECT_EQ (mine.instrumentMode(), 3);
+
+    // The other instance cannot take this one's synth now: it is told why.
+    EXPECT_FALSE (t.other.instanceLinks().swapToLinkedSynth (&mine));
+    EXPECT_TRUE (t.other.instanceLinks().takeLinkRefused());
+
+    t.click (t.layout().synthButton (0));
+    ASSERT_TRUE (prompt.open);
+    EXPECT_TRUE (prompt.restoring);
+    confirm();
+    EXPECT_EQ (mine.instanceLinks().getSynthSource(), nullptr);
+    EXPECT_EQ (mine.instrumentMode(), 1);
+    EXPECT_EQ (closings, 2);
+}
+
+TEST (LinkPanel, SwapSynthToAnInstancePlayingThroughThisOnesSynthIsRefusedWithItsName)
+{
+    TwoInstances t;
+    auto& mine = *t.bench.processor();
+    mine.setInstrumentMode (2);
+    ASSERT_TRUE (t.other.instanceLinks().swapToLinkedSynth (&mine));
+    int closings = 0;
+    t.bench.roll().registries().folderStates.get<LinkPanelState>().onBeforeSynthSwap = [&] { ++closings; };
+    t.open();
+    t.click (t.layout().synthButton (0));
+    t.bench.tick();
+    t.click (t.bench.roll().surface().layout().boundsOf ("synthSwapConfirm"));
+    EXPECT_EQ (mine.instanceLinks().getSynthSource(), nullptr);
+    EXPECT_EQ (mine.instrumentMode(), 2);
+    const auto name = glimmerkey::processor::InstanceRegistry::instance().getDisplayName (&t.other);
+    EXPECT_EQ (t.bench.state().panels.linkNotice, name + " is already using your synth");
+    EXPECT_EQ (closings, 0) << "the synth's windows stay open when nothing is swapped";
+}
+
 TEST (LinkPanel, TheDraggedPanelStaysInsideTheRoll)
 {
     TwoInstances t;

@@ -363,6 +363,38 @@ TEST (ChromeHover, TheShortcutListsThumbLightsUnderThePointerWithinFourPixels)
     EXPECT_FALSE (bench.state().help.thumbHovered);
 }
 
+TEST (ChromeHover, AModifierKeyPressedOverAStillPointerWakesTheRestingTimerOnlyUntilItsTipIsDrawn)
+{
+    RollBench bench (wide());
+    bench.showAround (0.0, 60.0);
+    bench.moveTo (8.5, 64.0);
+    auto& roll = bench.roll();
+    auto& host = roll.context().host;
+    auto& tip = roll.registries().folderStates.get<ModifierTipState>();
+    host.stopRollTimer();
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+
+    roll.modifierKeysChanged (ctrl);
+    EXPECT_EQ (tip.line1, "Ctrl + drag: select notes");
+    EXPECT_TRUE (host.isRollTimerRunning()) << "the tip has its wait ahead of it";
+    tip.painted = true;
+    bench.tick (3);
+    EXPECT_FALSE (host.isRollTimerRunning()) << "drawn: the timer rests again";
+
+    // No tip to offer: the Cut tool without a drag, or the pointer gone; nothing wakes.
+    bench.state().tool.tool = toolCut;
+    host.stopRollTimer();
+    roll.modifierKeysChanged ({});
+    roll.modifierKeysChanged (ctrl);
+    EXPECT_FALSE (host.isRollTimerRunning());
+    bench.state().tool.tool = toolPencil;
+    bench.leave();
+    host.stopRollTimer();
+    roll.modifierKeysChanged ({});
+    roll.modifierKeysChanged (ctrl);
+    EXPECT_FALSE (host.isRollTimerRunning());
+}
+
 TEST (ChromeHover, AModifierTipWaitingForItsTimeKeepsTheTimerUntilItIsDrawnAndGoesWithThePointer)
 {
     // A tip whose wait ends while the pointer rests shows only if something keeps looking.
