@@ -109,8 +109,11 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
     {
         const auto* badge = context.surface.layout().find ("addChordButton");
         if (stampRootNote (context) != nullptr && badge != nullptr && badge->bounds.contains (pointer.point()))
+        {
             context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
-        else if (hits::noteIdAt (context, pointer.x, pointer.y) >= 0)
+            return true; // what lies under the button answers no more
+        }
+        if (hits::noteIdAt (context, pointer.x, pointer.y) >= 0)
             context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
         else
             context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
