@@ -17,6 +17,7 @@
 #include "pianoroll/curves/SegmentPick.h"
 #include "pianoroll/curves/SnapGuide.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanOffsetDrag.h"
 #include "pianoroll/notes/NotesState.h"
 
 namespace glimmerkey::pianoroll
@@ -38,7 +39,7 @@ void registerCurves (RollRegistries& r)
     r.presses.bind ("middleButtonCurves", pressMiddleButton);
     r.presses.bind ("gridGestures", [] (const RollContext& context, const RollPress& press) {
         segmentarming::arm (context, press);
-        return pressAltClickJoin (context, press) || pressRightPointBox (context, press);
+        return scanOffsetDrag::press (context, press) || pressAltClickJoin (context, press) || pressRightPointBox (context, press);
     });
     r.presses.bind ("pencilPointEnds", pointEnds::press);
     r.presses.bind ("pencilPreChecks", pressPencilPreChecks);

@@ -76,7 +76,8 @@ void arm (const RollContext& context, const RollPress& press)
         || ! std::isfinite (press.x) || ! std::isfinite (press.y) || ! (press.x > grid.getX()) || ! (press.y > grid.getY()))
         return;
     const auto segment = curveGeometry::segmentAt (context, press.x, press.y);
-    if (segment.isValid() && ! curveGeometry::pointAt (context, press.x, press.y).isValid())
+    // Shift at the press already keeps the selection: a Shift press adds to it, it is not replaced.
+    if (segment.isValid() && ! m.isShiftDown() && ! curveGeometry::pointAt (context, press.x, press.y).isValid())
     {
         armedOf (context) = segment;
         // Lit while the button is down (a tool that picks the note may clear the look, not the arming).
