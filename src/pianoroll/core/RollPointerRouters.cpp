@@ -19,7 +19,7 @@ constexpr const char* hoverOrder[] = {
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
     "headerControls",  "connectionModal",    "preferencesModal",  "colourPicker",     "cameraModal",
     "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerBand",
-    "snapGuide",       "brushPanel",         "performTool",
+    "selectionBoxes",  "snapGuide",          "saveStampDialog",   "brushPanel",       "performTool",
     "toolHover",       "toolCursor",
 };
 

@@ -193,6 +193,7 @@ void registerStamps (RollRegistries& r)
         return pressStamp (context, press) || rightPressStamp (context, press);
     });
     r.presses.bind ("saveAsPattern", saveStampDialogPress);
+    r.hover.bindMove ("saveStampDialog", saveStampDialogHover);
     r.presses.bind ("customChordMenu", pressCustomChordMenu);
     r.releases.bind ("stampPanelDrags", releaseStampDrags);
     r.releases.bind ("stampStroke", releaseStampStroke);

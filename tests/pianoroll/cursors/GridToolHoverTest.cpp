@@ -13,6 +13,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/SnapGuide.h"
+#include "pianoroll/notes/SelectionBoxes.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/perform/PerformPanel.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
@@ -28,6 +30,14 @@ namespace
 {
 using C = juce::MouseCursor;
 using M = juce::ModifierKeys;
+
+glimmerkey::model::PitchPoint curvePoint (double time, double pitch)
+{
+    glimmerkey::model::PitchPoint p;
+    p.time = time;
+    p.pitch = pitch;
+    return p;
+}
 
 struct ToolHoverRoll
 {
@@ -205,4 +215,54 @@ TEST (PerformHover, TheRowAndReadoutFollowThePointerAndTheBannerTakesTheHand)
 
     r.bench.leave();
     EXPECT_EQ (panel.hoverRow, pr::performpanel::noHoverRow);
+}
+
+TEST (SelectionBoxHover, TheNoteBoxHandlesShowTheHandAndThePointBoxItsResizeCursorsAndHints)
+{
+    ToolHoverRoll r (pr::toolSelect);
+    const int a = r.bench.addNote (60, 2.0, 1.0), b = r.bench.addNote (64, 4.0, 2.0);
+    r.bench.tick();
+    auto& selection = r.bench.state().selection;
+    selection.notes = { a, b };
+    selection.primaryId = a;
+    const auto& context = r.bench.roll().context();
+    const auto box = pr::selectionBoxes::selectionBox (r.bench.geometry(), context.model.notes(), selection);
+    ASSERT_FALSE (box.isEmpty());
+    r.move (box.getTopLeft().roundToInt());
+    EXPECT_EQ (r.cursor(), C (C::PointingHandCursor));
+    r.bench.state().tool.tool = pr::toolPencil;
+    r.move (box.getTopLeft().roundToInt() + juce::Point<int> { 1, 0 });
+    EXPECT_NE (r.cursor(), C (C::PointingHandCursor)) << "the Pencil's box shows only for whole notes";
+
+    // Three points of the longer note: the point box.
+    r.bench.sequence().setPitchPoints (b, { curvePoint (0.0, 0.0), curvePoint (0.5, 2.0), curvePoint (1.0, 0.0) });
+    r.bench.tick();
+    selection.notes = { b };
+    selection.primaryId = b;
+    selection.points.insert (b, 0);
+    selection.points.insert (b, 1);
+    selection.points.insert (b, 2);
+    r.bench.state().tool.tool = pr::toolPoint;
+    const auto points = pr::selectionBoxes::pointSelectionBox (r.bench.geometry(), context.model.notes(), selection, pr::toolPoint,
+                                                               pr::selectionBoxes::pointBoxMargin (r.bench.geometry(), r.bench.state().look.noteWidthFactor));
+    ASSERT_FALSE (points.isEmpty());
+    struct Case
+    {
+        juce::Point<float> at;
+        C::StandardCursorType cursor;
+        const char* hint;
+    };
+    const Case cases[] = {
+        { points.getCentre(), C::DraggingHandCursor, "Drag to move selected points" },
+        { { points.getCentreX(), points.getY() }, C::UpDownResizeCursor, "Drag to scale selected points" },
+        { { points.getRight(), points.getCentreY() }, C::LeftRightResizeCursor, "Drag to scale selected points" },
+        { points.getBottomRight(), C::TopLeftCornerResizeCursor, "Drag to scale selected points" },
+        { points.getBottomLeft(), C::TopRightCornerResizeCursor, "Drag to scale selected points" },
+    };
+    for (const auto& c : cases)
+    {
+        r.move (c.at.roundToInt());
+        EXPECT_EQ (r.cursor(), C (c.cursor)) << c.hint;
+        EXPECT_EQ (r.bench.state().hover.hoverHelp, juce::String (c.hint));
+    }
 }
