@@ -28,6 +28,7 @@ struct OffsetRoll : test::ScanRoll
         ready = waitForPicture (*layer->analyzer);
         bench.showAround (-1.0, 69.0);
         bench.state().grid.gridSetting = 4; // eighths
+        bench.state().panels.scanAnchorSnap = true;
         bench.render();
     }
     pianoroll::SpectrogramPaintState& shown() { return bench.roll().registries().folderStates.get<pianoroll::SpectrogramPaintState>(); }
