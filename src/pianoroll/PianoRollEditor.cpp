@@ -188,13 +188,7 @@ juce::String PianoRollEditor::loopButtonTip() const
 
 void PianoRollEditor::togglePlayback()
 {
-    if (outputEnabled != nullptr && ! outputEnabled->load())
-    {
-        showWarning (fixedwarnings::outputDisabled.title, fixedwarnings::outputDisabled.detail);
-        return;
-    }
-    if (onPlayStop)
-        onPlayStop (playheadMarkerBeat);
+    playkeys::togglePlayback (rollContext, onPlayStop);
 }
 
 void PianoRollEditor::setPlaying (bool shouldPlay)
@@ -492,6 +486,7 @@ void PianoRollEditor::focusLost (FocusChangeType)
 
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
+    rollcursors::followModifiers (rollContext, modifiers);
     if (! state.hover.takeSnapBypassKeys (modifiers.isAltDown(), modifiers.isCtrlDown()))
         return;
     state.layoutStale = true; // the pills change width, and their hit targets with them

@@ -137,3 +137,32 @@ TEST (RecordedNoteDrain, TakesAtMost48NotesPerRun)
     processor.getMainSequence().undo();
     EXPECT_EQ (processor.getMainSequence().noteCount(), 48);
 }
+
+TEST (RecordedNoteDrain, TypedNotesShareTheRunAfterTheRecordersAndWaitAtMost256)
+{
+    GlimmerkeyAudioProcessor processor;
+    processor.handoffs().attachWindow();
+    auto& drain = processor.recordedNoteDrain();
+    for (int i = 0; i < 40; ++i)
+        post (processor, 40 + (i % 40), i * 0.5);
+    int accepted = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        model::NoteData typed;
+        typed.noteNumber = 60;
+        typed.startBeat = i;
+        typed.lengthBeats = 0.5;
+        accepted += drain.postFromMessageThread (typed) ? 1 : 0;
+    }
+    EXPECT_EQ (accepted, 256);
+    EXPECT_EQ (drain.run(), 48); // the recorder's 40 first, then 8 typed
+    int typedIn = 0;
+    for (const auto& n : processor.getMainSequence().copyNotes())
+        typedIn += n.noteNumber == 60 && n.lengthBeats == 0.5 ? 1 : 0;
+    EXPECT_EQ (typedIn, 8);
+    int runs = 1;
+    while (drain.run() > 0)
+        ++runs;
+    EXPECT_EQ (processor.getMainSequence().noteCount(), 40 + 256);
+    EXPECT_EQ (runs, 7); // 296 notes, 48 a run
+}

@@ -40,8 +40,7 @@ void selectGenerated (const RollContext& context, const Live& live)
 
 dialogs::ArpDialog* openDialog (RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::ArpDialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::ArpDialog> (kind);
 }
 
 dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)

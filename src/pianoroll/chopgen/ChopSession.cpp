@@ -243,8 +243,7 @@ model::NoteData::ChopSettings blockFrom (const dialogs::ChopDialog& dialog, cons
 
 dialogs::ChopDialog* openDialog (RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::ChopDialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::ChopDialog> (kind);
 }
 
 dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, int firstPoint, int lastPoint)

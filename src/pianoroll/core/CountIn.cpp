@@ -40,7 +40,13 @@ TickResult runCountIn (const RollContext& context)
         if (auto* p = context.services.processor)
             p->metronome().startClick (a.countInRemaining % 4 == 0);
         --a.countInRemaining;
-        a.countInNextMs = now + (std::uint32_t) a.countInIntervalMs;
+        // The next click is due one beat after this one was due, not after the tick that played
+        // it: the timer's steps would otherwise add up and slow the count against the tempo. A
+        // timer that fell behind by more than a beat starts counting from now.
+        const auto interval = (std::uint32_t) a.countInIntervalMs;
+        a.countInNextMs += interval;
+        if ((std::int32_t) (now - a.countInNextMs) >= 0)
+            a.countInNextMs = now + interval;
         context.host.repaintRoll();
         return { true, false };
     }

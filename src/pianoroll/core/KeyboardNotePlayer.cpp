@@ -6,7 +6,10 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "prefs/Preferences.h"
+#include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
+#include "processor/recording/MidiRecorder.h"
+#include "processor/recording/RecordedNoteDrain.h"
 
 #include <algorithm>
 
@@ -34,6 +37,24 @@ void silence (const RollContext& context, const RollAuditionState::ComputerKey& 
     send (context, juce::MidiMessage::noteOff (key.channel, key.note, (juce::uint8) 0), key.asInput);
     if (withBend)
         send (context, juce::MidiMessage::pitchWheel (key.channel, 8192), key.asInput);
+}
+
+/** A key let go while recording becomes a note from where it went down: at least 1/32 beat, and
+    none for a key held 64 beats or more (a key that stuck). */
+void recordReleased (const RollContext& context, const RollAuditionState::ComputerKey& key)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr || key.recordStart < 0.0)
+        return;
+    const double length = std::max (context.state.transport.playheadBeat.load() - key.recordStart, 1.0 / 32.0);
+    if (! (length > 0.0 && length < 64.0) || ! processor->midiRecorder().isRecording())
+        return;
+    model::NoteData note;
+    note.noteNumber = key.note;
+    note.startBeat = key.recordStart;
+    note.lengthBeats = length;
+    note.velocity = 100;
+    processor->recordedNoteDrain().postFromMessageThread (std::move (note));
 }
 
 bool isCurrentlyDown (int keyCode)
@@ -105,6 +126,10 @@ bool press (const RollContext& context, const juce::KeyPress& key)
     played.channel = juce::jlimit (firstChannel, lastChannel, audition.keyboardNextChannel);
     audition.keyboardNextChannel = played.channel + 1 > lastChannel ? firstChannel : played.channel + 1;
     played.asInput = state.tool.playbackMode == 1;
+    // A key played as input (trigger mode) reaches the recorder with the block's incoming MIDI;
+    // one that only sounds is recorded here, from where it went down.
+    if (! played.asInput && context.services.processor->processorSettings().recordingArmed.load())
+        played.recordStart = std::max (0.0, state.transport.playheadBeat.load());
     audition.computerKeys.push_back (played);
     audition.computerKeysHeld.push_back (note);
     audition.keyboardHeldPitches.push_back (note);
@@ -128,6 +153,7 @@ bool releaseLifted (const RollContext& context)
             continue;
         }
         silence (context, key, true);
+        recordReleased (context, key);
         audition.computerKeys.erase (audition.computerKeys.begin() + (std::ptrdiff_t) i);
         if (i < audition.computerKeysHeld.size())
             audition.computerKeysHeld.erase (audition.computerKeysHeld.begin() + (std::ptrdiff_t) i);

@@ -54,9 +54,6 @@ struct RollHooks
     /** Resolves the snap tuning again (RollGridState::snapTuning) when tuning snap is on but no
         usable tuning is held; the tuning's owner fills it. */
     std::function<void()> refreshSnapTuning = [] {};
-    /** The stamp chord changed by the wheel while its preview sounds: the preview's notes go and
-        the new chord sounds at the remembered root; the stamp chord audition fills it. */
-    std::function<void()> reauditionStampChord = [] {};
     /** Puts text on the system clipboard (tests catch it here). */
     std::function<void (const juce::String&)> copyToClipboard = [] (const juce::String& text)
     { juce::SystemClipboard::copyTextToClipboard (text); };

@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/gestures/RollGestureSlot.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -175,6 +176,19 @@ void showToolCursor (const RollContext& context, float y)
                             : cursors.toolCursor (tool, context.services.themes->currentNoteColour());
     if (roll->getMouseCursor() != cursor)
         roll->setMouseCursor (cursor);
+}
+
+void followModifiers (const RollContext& context, const juce::ModifierKeys& modifiers)
+{
+    auto* roll = context.host.rollComponent();
+    const auto& state = context.state;
+    if (roll == nullptr || state.tool.tool != toolPencil || state.tool.holdErase || ! state.hover.mouseInside
+        || context.host.isMouseButtonDownOnRoll() || context.gestures.isActive())
+        return;
+    const auto colour = context.services.themes->currentNoteColour();
+    const auto cursor = modifiers.isCtrlDown() ? of (context).toolCursor (toolSelect, colour) : of (context).pencil (colour);
+    if (roll->getMouseCursor() != cursor)
+        setCursorNow (*roll, cursor);
 }
 
 namespace

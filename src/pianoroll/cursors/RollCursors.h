@@ -79,6 +79,9 @@ void showResize (const RollContext& context, bool fromStart, bool sharedEdge);
 void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at);
 /** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
 void showToolCursor (const RollContext& context, float y);
+/** The held modifiers changed: with the Pencil over the roll and nothing pressed or held, Ctrl
+    shows the Select tool's cursor (a Ctrl drag selects) and letting go brings the Pencil back. */
+void followModifiers (const RollContext& context, const juce::ModifierKeys& modifiers);
 /** Binds the hover steps that hold the pan cursor and show the tool's cursor over the note grid,
     and the timer step that gives a shown pencil the theme's new note colour. */
 void registerCursors (RollRegistries& registries);

@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "spectral/ScanLayerSet.h"
 
@@ -178,7 +179,8 @@ bool stampChordStep (const RollContext& context, const RollWheel& wheel)
     stamp.chordName = choice.name (stamp.customChords);
     if (! context.host.isRollTimerRunning())
         context.host.startRollTimer (idleTickMs);
-    context.hooks.reauditionStampChord();
+    // A chord that sounds (held key, Space, a preview) follows the wheel.
+    reauditionStampChord (context);
     return scrolled (context);
 }
 } // namespace

@@ -104,8 +104,7 @@ void refresh (const RollContext& context)
 
 dialogs::JoinSettingsDialog* openDialog (RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::JoinSettingsDialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::JoinSettingsDialog> (kind);
 }
 
 dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& context)

@@ -18,8 +18,9 @@
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
-#include "prefs/Preferences.h"
 #include "pianoroll/core/TimeSignatures.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "prefs/Preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,8 +85,13 @@ void followView (const RollContext& context, int oldLow, int oldHigh, int newLow
         return;
     const int mode = context.services.preferences->transposeFollow;
     auto& view = context.state.view;
-    const float visible = 128.0f / std::max (0.5f, view.zoomY);
-    const auto rowOf = [] (int pitch) { return 127.0f - (float) pitch; };
+    const auto g = context.surface.geometry();
+    const bool folded = g.isFolded();
+    // Rows count down from the top; a folded keyboard places pitches through its own table.
+    const auto rowOf = [&g, folded] (int pitch) {
+        return folded ? (float) g.foldedRows().pitchToRowPosition (pitch) : 127.0f - (float) pitch;
+    };
+    const float visible = folded ? g.visibleRowCount() : 128.0f / std::max (0.5f, view.zoomY);
     const auto inside = [&] (int low, int high) {
         return rowOf (high) >= view.scrollY && rowOf (low) + 1.0f <= view.scrollY + visible;
     };
@@ -98,8 +104,26 @@ void followView (const RollContext& context, int oldLow, int oldHigh, int newLow
     }
     if (! follow)
         return;
-    view.scrollY = juce::jlimit (0.0f, std::max (0.0f, 128.0f - visible), view.scrollY - (float) shift);
+    // The notes keep their place on screen.
+    if (folded)
+        view.scrollY = g.clampRowScroll (view.scrollY + rowOf (newLow) - rowOf (oldLow));
+    else
+        view.scrollY = juce::jlimit (0.0f, std::max (0.0f, 128.0f - visible), view.scrollY - (float) shift);
 }
+
+/** The lowest and highest pitch of notes before and after a change of pitch, and the first
+    note's shift, for the view to follow them. */
+struct PitchSpan
+{
+    int oldLow = 127, oldHigh = 0, newLow = 127, newHigh = 0, shift = 0;
+    void add (int before, int after)
+    {
+        oldLow = std::min (oldLow, before);
+        oldHigh = std::max (oldHigh, before);
+        newLow = std::min (newLow, after);
+        newHigh = std::max (newHigh, after);
+    }
+};
 
 bool chordStep (const RollContext& context, int direction)
 {
@@ -119,6 +143,7 @@ bool chordStep (const RollContext& context, int direction)
         model::NoteData note;
     };
     std::vector<Moved> moved;
+    PitchSpan span;
     for (int id : targets)
         if (const auto* n = notes.findById (id))
         {
@@ -133,6 +158,9 @@ bool chordStep (const RollContext& context, int direction)
                 copy.noteNumber += direction;
             if (copy.noteNumber < 0 || copy.noteNumber > 127)
                 return true; // any note leaving the keyboard keeps them all where they are
+            if (moved.empty())
+                span.shift = copy.noteNumber - n->noteNumber;
+            span.add (n->noteNumber, copy.noteNumber);
             moved.push_back ({ id, copy });
         }
     if (moved.empty())
@@ -155,6 +183,7 @@ bool chordStep (const RollContext& context, int direction)
                 result.push_back (sequence.addNote (m.note));
             }
         }
+        tuningactions::tuneSnapNotes (context, sequence, { result.begin(), result.end() });
         return true;
     });
     auto& selection = state.selection;
@@ -166,7 +195,35 @@ bool chordStep (const RollContext& context, int direction)
     selection.segments.clear();
     keys.lastChordStep = std::set<int> (result.begin(), result.end());
     keys.lastChordStepMs = now;
+    followView (context, span.oldLow, span.oldHigh, span.newLow, span.newHigh, span.shift);
+    context.host.repaintRoll();
     return true;
+}
+
+/** After a point nudge under tuning snap: a note whose curve stays flat snaps as a whole note, the
+    moved points of a bent one snap point by point. */
+void snapNudgedPoints (const RollContext& context, model::NoteSequence& sequence,
+                       const std::map<int, std::set<int>>& byNote, const std::vector<int>& changed)
+{
+    if (! context.state.grid.tuningSnap)
+        return;
+    std::set<int> flat;
+    std::map<int, std::set<int>> bent;
+    for (int id : changed)
+    {
+        const auto note = sequence.findNote (id);
+        if (! note.has_value() || note->pitchPoints.empty())
+            continue;
+        const double first = note->pitchPoints.front().pitch;
+        const bool isFlat = std::all_of (note->pitchPoints.begin(), note->pitchPoints.end(),
+                                         [first] (const auto& p) { return std::abs (p.pitch - first) <= 1.0e-6; });
+        if (isFlat)
+            flat.insert (id);
+        else if (const auto found = byNote.find (id); found != byNote.end())
+            bent[id] = found->second;
+    }
+    tuningactions::tuneSnapNotes (context, sequence, flat);
+    tuningactions::tuneSnapPoints (context, sequence, bent);
 }
 
 bool nudgePoints (const RollContext& context, int direction, const juce::ModifierKeys& mods)
@@ -195,6 +252,7 @@ bool nudgePoints (const RollContext& context, int direction, const juce::Modifie
             if (any)
                 changed.push_back (id);
         }
+        snapNudgedPoints (context, sequence, byNote, changed);
         for (int id : changed)
             sequence.propagateToGroup (id);
         return ! changed.empty();
@@ -273,6 +331,10 @@ bool transpose (const RollContext& context, int direction, const juce::ModifierK
             if (mode == Mode::edoStep)
                 sequence.setMicroPitch (p.id, p.micro);
         }
+        std::set<int> moved;
+        for (const auto& p : plans)
+            moved.insert (p.id);
+        tuningactions::tuneSnapNotes (context, sequence, moved);
         return true;
     });
     followView (context, oldLow, oldHigh, newLow, newHigh, plans.front().key - plans.front().oldKey);
@@ -366,11 +428,22 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
     std::vector<std::pair<int, std::pair<double, double>>> timings;
     for (const auto* n : found)
         timings.push_back ({ n->id, { n->startBeat + x, n->lengthBeats } });
+    double oldStart = std::numeric_limits<double>::max(), oldEnd = std::numeric_limits<double>::lowest();
+    std::set<int> moved;
+    for (const auto* n : found)
+    {
+        oldStart = std::min (oldStart, n->startBeat);
+        oldEnd = std::max (oldEnd, n->startBeat + n->lengthBeats);
+        moved.insert (n->id);
+    }
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         for (const auto& [id, timing] : timings)
             sequence.setNoteTiming (id, timing.first, timing.second);
         for (const auto& t : timings)
             sequence.propagateToGroup (t.first);
+        // The moved notes may meet other roots; the notes they left may lose theirs.
+        tuningactions::tuneSnapNotes (context, sequence, moved);
+        tuningactions::tuneSnapNotesInRange (context, sequence, oldStart, oldEnd, moved);
         return true;
     });
     return true;
@@ -403,15 +476,24 @@ bool zoomToFit (const RollContext& context)
     if (! any || end <= start || high < low)
         return true;
     auto& view = context.state.view;
-    const float width = std::max (1.0f, context.surface.geometry().noteGridArea().getWidth());
+    const auto g = context.surface.geometry();
+    const float width = std::max (1.0f, g.noteGridArea().getWidth());
     const double pixelsPerBeat = juce::jlimit (1.0, (double) std::max (width, 128.0f), width / (end - start + 2.0));
     // Beats across the grid are contentBeats / zoomX.
     const double beatsAcross = width / pixelsPerBeat;
     view.zoomX = (float) juce::jlimit (1.0, std::max ((double) view.contentBeats, 128.0), view.contentBeats / beatsAcross);
-    view.zoomY = (float) juce::jlimit (1.0, 42.0, 128.0 / ((high - low) + 5.0));
+    // A folded keyboard spans the rows its table gives the two pitches.
+    double rows = high - low, topRow = 127.0 - high;
+    if (g.isFolded())
+    {
+        const auto& folded = g.foldedRows();
+        topRow = folded.pitchToRowPosition (high);
+        rows = std::ceil (folded.pitchToRowPosition (low) - topRow);
+    }
+    view.zoomY = (float) juce::jlimit (1.0, 42.0, 128.0 / (rows + 5.0));
     view.scrollX = (float) std::max (0.0, start - 1.0);
     context.state.layoutStale = true;
-    view.scrollY = context.surface.geometry().clampRowScroll ((127.0f - (float) high) - 2.0f);
+    view.scrollY = context.surface.geometry().clampRowScroll ((float) topRow - 2.0f);
     context.host.repaintRoll();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
@@ -170,7 +171,12 @@ void end (const RollContext& context)
 
 bool canEraseAt (const RollContext& context, float x, float y)
 {
-    return context.surface.geometry().noteGridArea().contains (x, y);
+    if (! context.surface.geometry().noteGridArea().contains (x, y))
+        return false;
+    // The Stamp panel floats over the grid: a pointer over it is at the panel, not at the notes.
+    const auto& stampPanel = context.state.stamp.panelBounds;
+    return ! (context.state.tool.tool == toolStamp && stampPanel.getWidth() > 0.0f && stampPanel.getHeight() > 0.0f
+              && stampPanel.contains (x, y));
 }
 
 bool eraseNoteAt (const RollContext& context, float x, float y)

@@ -19,6 +19,7 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/ScrubGesture.h"
 #include "pianoroll/keys/StampKeyRows.h"
+#include "pianoroll/panels/ExportPopup.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -56,9 +57,14 @@ TickResult pollHeldKeys (const RollContext& context)
 
 void registerViewToggles (RollCommandTable& table)
 {
-    // Without a save of the window's the key is the window's to handle.
+    // Without a save of the window's, the Export popup opens on its Sketch tab, where the sketch
+    // can be saved to a file.
     table.add ("save", "Save", CommandKeys::exactly ({ juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier, 0) }),
-               [] (const RollContext& c, const juce::KeyPress&) { return c.hooks.saveSketch(); });
+               [] (const RollContext& c, const juce::KeyPress&) {
+                   if (! c.hooks.saveSketch())
+                       exportpopup::open (c, 2);
+                   return true;
+               });
     table.add ("togglePitchPoints", "Show Pitch Points", CommandKeys::exactly ({ juce::KeyPress ('P', juce::ModifierKeys::shiftModifier, 0) }),
                [] (const RollContext& c, const juce::KeyPress&) {
                    auto& hidden = c.state.curveEdit.pitchPointsHidden;

@@ -1,6 +1,7 @@
 #include "pianoroll/keys/NoteKeys.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -12,6 +13,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <algorithm>
@@ -102,6 +104,8 @@ bool selectAll (const RollContext& context)
         // The first note of the sketch leads, even a ghost: the order of the sketch decides.
         selection.primaryId = notes.empty() ? -1 : notes[0].id;
         selection.groupSelection = ! selection.notes.empty();
+        // The whole selection shows its box, whose handles scale it with the Pencil too.
+        selection.wholeNoteSelection = ! selection.notes.empty();
     }
     context.host.repaintRoll();
     return true;
@@ -113,8 +117,13 @@ bool deselectAll (const RollContext& context)
     selection.primaryId = -1;
     selection.notes.clear();
     clearPointsAndSegments (selection);
-    // Deselecting also lets go of the loop range a selection may have set.
+    selection.wholeNoteSelection = selection.groupSelection = false;
+    // Deselecting also lets go of the loop range a selection may have set, and of the ranges and
+    // cursors marked on the lanes, so a later Ctrl+C or Ctrl+V acts on notes again.
     context.hooks.loopRange (true);
+    auto& lanes = context.registries.folderStates.get<LanesState>();
+    lanes.ccTimeRange.on = lanes.ccTimeCursor.on = false;
+    lanes.noteTimeRange.on = lanes.noteTimeCursor.on = false;
     context.host.repaintRoll();
     return true;
 }
@@ -319,6 +328,14 @@ void pruneSelection (const RollContext& context)
     if (selection.primaryId < 0 && ! selection.notes.empty())
         selection.primaryId = *selection.notes.begin();
     clearPointsAndSegments (selection);
+    // Lane points picked before the undo may name points that are no longer there.
+    auto& lanes = context.registries.folderStates.get<LanesState>();
+    lanes.exprSelection.clear();
+    lanes.ccSelection.clear();
+    if (lanes.noteTimeRange.on && notes.findById (lanes.noteTimeRange.noteId) == nullptr)
+        lanes.noteTimeRange.on = false;
+    if (lanes.noteTimeCursor.on && notes.findById (lanes.noteTimeCursor.noteId) == nullptr)
+        lanes.noteTimeCursor.on = false;
 }
 
 bool undo (const RollContext& context, bool redo)
@@ -328,6 +345,8 @@ bool undo (const RollContext& context, bool redo)
         return true; // a drag in progress owns the open step; its release or Escape ends it
     if (redo ? ! sequence->canRedo() : ! sequence->canUndo())
         return true;
+    // A delete's fading notes would outlive the notes an undo brings back.
+    context.hooks.clearNoteFlashes();
     // An open edit dialog's preview steps aside, so the history never records it.
     context.hooks.runBesideEditSessions (*sequence, [sequence, redo] {
         if (redo)
@@ -336,6 +355,8 @@ bool undo (const RollContext& context, bool redo)
             sequence->undo();
     });
     context.model.syncNotes();
+    // The groove is kept with the notes it shaped: the grid's groove follows the step back.
+    grooveLink::pullFromSequence (context);
     pruneSelection (context);
     // What an undo brings back moves as one block.
     if (! redo)

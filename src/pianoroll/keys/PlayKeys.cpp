@@ -15,6 +15,9 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/notes/NoteAudition.h"
+#include "pianoroll/notes/NotesState.h"
+#include "pianoroll/stamps/StampAudition.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
@@ -53,14 +56,48 @@ bool pluginPlays (processor::WindowFacingProcessor& p)
     return p.localPlayback().playing.load();
 }
 
-/** Where play starts: the playhead marker, earlier by the follow offset while following. */
+/** Where play starts: the loop's start while the loop is on, else the playhead marker; earlier by
+    the follow offset while following. */
 double startBeat (const RollContext& context)
 {
-    double beat = context.state.tool.markerBeat;
+    const auto loop = context.hooks.loopRange (false);
+    double beat = loop.first < loop.second ? loop.first : context.state.tool.markerBeat;
     const auto* prefs = context.services.preferences;
     if (context.state.tool.followMode != 0 && prefs != nullptr && prefs->followOffset > 0.0)
         beat -= prefs->followOffset;
     return std::max (0.0, beat);
+}
+
+/** A take starts after clicks: always with the Perform tool, and when recording is armed with the
+    record count-in switched on. */
+bool countInWanted (const RollContext& context, processor::WindowFacingProcessor& processor)
+{
+    if (context.state.tool.tool == toolPerform)
+        return true;
+    const auto* prefs = context.services.preferences;
+    return prefs != nullptr && prefs->recordCountIn
+           && processor.processorSettings().recordingArmed.load();
+}
+
+/** Counts in for one bar of beat units at the host's tempo (120 when it has none), then `play`
+    runs with `from`. */
+void countInThenPlay (const RollContext& context, processor::WindowFacingProcessor& processor,
+                      std::function<void (double)> play, double from)
+{
+    const double tempo = processorTempo (processor);
+    const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
+    const double beatMs = beatUnitLength (context.state.time) * (60000.0 / bpm);
+    startCountIn (context, std::max (1, context.state.time.numerator), beatMs, false, std::move (play), from);
+}
+
+void cancelCountIn (const RollContext& context)
+{
+    auto& audition = context.state.audition;
+    audition.countInActive = false;
+    audition.countInRemaining = 0;
+    audition.countInStartsHost = false;
+    audition.afterCountIn = nullptr;
+    context.host.repaintRoll();
 }
 
 void warn (const RollContext& context, const juce::String& title, const juce::String& detail)
@@ -83,10 +120,7 @@ void toggleStampChordPreview (const RollContext& context)
 {
     auto& audition = context.state.audition;
     if (audition.chordAuditionActive)
-    {
-        audition.chordAuditionActive = false;
-        audition.stampChordPitches.clear();
-    }
+        stopChordAudition (context);
     if (audition.mouseAudition || ! audition.heldNotes.empty())
     {
         audition.mouseAudition = audition.spaceHeld = audition.keyPreview = false;
@@ -152,11 +186,7 @@ bool space (const RollContext& context, const juce::KeyPress& key)
     }
     if (audition.countInActive)
     {
-        audition.countInActive = false;
-        audition.countInRemaining = 0;
-        audition.countInStartsHost = false;
-        audition.afterCountIn = nullptr;
-        context.host.repaintRoll();
+        cancelCountIn (context);
         return true;
     }
     const bool driveHost = state.tool.spaceBarDrivesHost;
@@ -170,19 +200,50 @@ bool space (const RollContext& context, const juce::KeyPress& key)
         warn (context, "Stopped your DAW", "Space is set to PLUGIN - press Space again to play Glimmerkey");
         return false;
     }
-    const double from = startBeat (context);
-    if (state.tool.tool == toolPerform)
-    {
-        const double tempo = processorTempo (*processor);
-        const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
-        const double beatMs = beatUnitLength (state.time) * (60000.0 / bpm);
-        auto* p = processor;
-        startCountIn (context, std::max (1, state.time.numerator), beatMs, false,
-                      [p] (double beat) { p->toggleLocalPlayback (beat); }, from);
-        return true;
-    }
-    processor->toggleLocalPlayback (from);
+    auto* p = processor;
+    const auto play = [p] (double beat) { p->toggleLocalPlayback (beat); };
+    if (countInWanted (context, *processor))
+        countInThenPlay (context, *processor, play, startBeat (context));
+    else
+        play (startBeat (context));
     return true;
+}
+
+void togglePlayback (const RollContext& context, const std::function<void (double)>& playCallback)
+{
+    auto* processor = context.services.processor;
+    const auto play = [processor, playCallback] (double beat) {
+        if (playCallback)
+            playCallback (beat);
+        else if (processor != nullptr)
+            processor->toggleLocalPlayback (beat);
+    };
+    if (processor == nullptr)
+    {
+        play (startBeat (context));
+        return;
+    }
+    if (! processor->processorSettings().outputEnabled.load())
+    {
+        warn (context, "Output is disabled", "Click AUTO or TRIGGER to turn it back on");
+        return;
+    }
+    if (context.state.audition.chordAuditionActive)
+        stopChordAudition (context);
+    if (pluginPlays (*processor))
+    {
+        play (0.0);
+        return;
+    }
+    if (context.state.audition.countInActive)
+    {
+        cancelCountIn (context);
+        return;
+    }
+    if (countInWanted (context, *processor))
+        countInThenPlay (context, *processor, play, startBeat (context));
+    else
+        play (startBeat (context));
 }
 
 bool stopAllNotes (const RollContext& context, const juce::KeyPress& key)
@@ -191,6 +252,7 @@ bool stopAllNotes (const RollContext& context, const juce::KeyPress& key)
     if (key != juce::KeyPress (juce::KeyPress::escapeKey) || processor == nullptr)
         return false;
     processor->requestPanic();
+    stopChordAudition (context);
     // The processor silences everything; the roll only forgets what it held.
     auto& audition = context.state.audition;
     audition.heldNotes.clear();
@@ -218,6 +280,16 @@ void releaseSelectionAudition (const RollContext& context)
 
 void auditionSelection (const RollContext& context)
 {
+    if (context.services.processor == nullptr)
+        return;
+    const auto& stamp = context.state.stamp;
+    if (context.state.tool.tool == toolStamp && stamp.rootNoteId >= 0 && stamp.chordPreviewOn)
+    {
+        // A moved root note sounds as the chord the Stamp builds on it.
+        releaseSelectionAudition (context);
+        reauditionStampChord (context);
+        return;
+    }
     const auto& selection = context.state.selection;
     const model::NoteData* earliest = nullptr;
     for (const auto& n : context.model.notes())
@@ -239,6 +311,7 @@ void auditionSelectionAt (const RollContext& context, double at)
     const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
     auto& held = keysState (context).selectionAudition;
     const auto now = context.nowMs();
+    const auto& expression = context.registries.folderStates.get<NotesState>().sendAuditionExpression;
     int channel = firstAuditionChannel;
     for (const auto& n : notes)
     {
@@ -247,6 +320,8 @@ void auditionSelectionAt (const RollContext& context, double at)
         if (! selection.isSelected (n.id) || ! (n.startBeat <= at && at < n.startBeat + n.lengthBeats))
             continue;
         post (context, juce::MidiMessage::pitchWheel (channel, 8192));
+        if (expression)
+            expression (context, n, channel);
         post (context, juce::MidiMessage::noteOn (channel, n.noteNumber, (juce::uint8) 80));
         // Each note sounds its own length, held to 40..250 ms; the roll's timer ends it.
         const int lengthMs = juce::jlimit (40, 250, (int) std::lround (n.lengthBeats * 60000.0 / bpm));
@@ -280,6 +355,7 @@ TickResult endSelectionAudition (const RollContext& context)
 
 void stopAllAuditions (const RollContext& context)
 {
+    stopChordAudition (context);
     auto& audition = context.state.audition;
     for (const auto& held : audition.heldNotes)
     {
@@ -290,12 +366,19 @@ void stopAllAuditions (const RollContext& context)
     audition.chordAuditionActive = audition.keyPreview = audition.spaceHeld = audition.mouseAudition = false;
     releaseSelectionAudition (context);
     previews::stopPreview (context);
+    noteAudition::stop (context); // the preview a press on a note started, on channel 16
     keyboardnotes::releaseAll (context);
 }
 
 void focusLost (const RollContext& context)
 {
     holderase::end (context);
+    // The audition-key picker waits for a key the roll will no longer be sent.
+    if (auto& stamp = context.state.stamp; stamp.auditionKeyCapture)
+    {
+        stamp.auditionKeyCapture = false;
+        context.host.repaintRoll();
+    }
     stopAllAuditions (context);
     auto* processor = context.services.processor;
     if (processor == nullptr || hostPlays (*processor) || pluginPlays (*processor))

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
@@ -15,6 +17,10 @@ namespace playkeys
 /** Space: play or stop in the plug-in (with a count-in for the Perform tool). False when the key
     belongs to the host's transport: the window forwards it (it owns the native window). */
 bool space (const RollContext& context, const juce::KeyPress& key);
+/** The window's play button: stops what plays in the plug-in, ends a count-in, or plays from the
+    start position (the loop's start while the loop is on), after a count-in when one is wanted.
+    `playCallback` plays from a beat or stops (0); without one the processor's own playback runs. */
+void togglePlayback (const RollContext& context, const std::function<void (double)>& playCallback);
 /** Escape with nothing else to close: the processor silences the roll's sounds. */
 bool stopAllNotes (const RollContext& context, const juce::KeyPress& key);
 

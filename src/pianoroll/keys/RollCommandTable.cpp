@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/keys/RunnerKey.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -21,7 +22,8 @@ constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::Modifi
 constexpr const char* groupSlots[] = {
     // open modals and what holds every key while it is open
     "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "inRollModals",
-    "setPitchEscape", "editDialogEscape", "equationEscape", "lfoDialogEscape", "rampDialogEscape",
+    "setPitchEscape", "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape",
+    "editDialogEscape",
     // text fields
     "colourPickerNames", "designThemeName",
     // tool states
@@ -279,6 +281,8 @@ void registerCoreCommands (RollCommandTable& table)
                 c.state.tool.toolBeforePencil = c.state.tool.tool;
             c.state.tool.tool = tool;
             c.state.layoutStale = true;
+            // The pointer shows the new tool at once, before it moves again.
+            rollcursors::showToolCursor (c, c.state.hover.mouse.y);
             c.host.repaintRoll();
             return true;
         };

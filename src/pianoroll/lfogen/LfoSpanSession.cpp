@@ -383,8 +383,7 @@ std::vector<PitchPoint> splice (const std::vector<PitchPoint>& O, int first, int
 
 dialogs::LFODialog* openDialog (RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::LFODialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::LFODialog> (kind);
 }
 
 dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, int noteId, int first, int last,

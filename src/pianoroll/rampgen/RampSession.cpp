@@ -66,8 +66,7 @@ RampRun runOf (const dialogs::RampDialog& dialog)
 
 dialogs::RampDialog* openDialog (RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::RampDialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::RampDialog> (kind);
 }
 
 dialogs::RampDialog* open (RollSessions& sessions, const RollContext& context)

@@ -64,6 +64,13 @@ public:
     RollSessions& operator= (const RollSessions&) = delete;
 
     Session* find (const std::string& kind) const noexcept;
+    /** The dialog of the open session of this kind, when it is one of these; null otherwise. */
+    template <typename Dialog>
+    Dialog* dialogOf (const std::string& kind) const noexcept
+    {
+        auto* session = find (kind);
+        return session != nullptr ? dynamic_cast<Dialog*> (session->dialog.get()) : nullptr;
+    }
     /** The session whose dialog this is; null once that session has closed. */
     Session* findByDialog (const juce::Component* dialog) const noexcept;
     std::size_t openCount() const noexcept { return sessions.size(); }

@@ -12,9 +12,45 @@
 #include "pianoroll/strumgen/StrumSession.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 #include "pianoroll/tidy/TidyRegistration.h"
+#include "pianoroll/tidy/TuneSession.h"
+#include "pianoroll/chopgen/ChopSession.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "dialogs/chop/ChopDialog.h"
+#include "dialogs/strum/StrumDialog.h"
+#include "dialogs/tidy/TuneDialogFace.h"
+#include "dialogs/unison/UnisonDialog.h"
 
 namespace glimmerkey::pianoroll
 {
+namespace
+{
+/** Runs an open dialog's Cancel (a copy: the session's end lets go of the dialog). */
+template <typename Dialog>
+bool cancelOpenDialog (Dialog* dialog)
+{
+    if (dialog == nullptr || ! dialog->onCancel)
+        return false;
+    const auto cancel = dialog->onCancel;
+    cancel();
+    return true;
+}
+
+/** Escape with the roll focused ends an open generator dialog as its Cancel button does, the
+    first open one of strum, chop, unison and tune (the LFO and ramp dialogs come before, in rows
+    of their own), instead of reaching the stop of every sound. */
+void bindGeneratorEscape (RollSessions& sessions)
+{
+    auto* all = &sessions;
+    sessions.rollContext().registries.commands.bindKeyRow ("generatorDialogEscape", [all] (const RollContext&, const juce::KeyPress& key) {
+        if (key != juce::KeyPress (juce::KeyPress::escapeKey))
+            return false;
+        return cancelOpenDialog (strumSession::openDialog (*all)) || cancelOpenDialog (chopSession::openDialog (*all))
+               || cancelOpenDialog (unisonSession::openDialog (*all)) || cancelOpenDialog (tuneSession::openDialog (*all));
+    });
+}
+} // namespace
+
 void registerSessions (RollSessions& sessions, RollHooks& hooks)
 {
     hooks.cancelEditSessions = [&sessions] { sessions.cancelAll(); };
@@ -34,5 +70,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     unisonSession::registerUnison (sessions);
     rampSession::registerRamp (sessions);
     registerTidy (sessions, hooks);
+    bindGeneratorEscape (sessions);
 }
 } // namespace glimmerkey::pianoroll

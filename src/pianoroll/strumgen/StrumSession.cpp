@@ -43,8 +43,7 @@ StrumSettings settingsOf (const dialogs::StrumDialog& dialog)
 
 dialogs::StrumDialog* openDialog (RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::StrumDialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::StrumDialog> (kind);
 }
 
 dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context)

@@ -37,8 +37,7 @@ juce::Rectangle<int> placeIn (juce::Rectangle<int> roll, juce::Point<int> size)
 
 dialogs::SimplifyDialog* openDialog (const RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::SimplifyDialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::SimplifyDialog> (kind);
 }
 
 dialogs::SimplifyDialog* openOnLanes (RollSessions& sessions, const RollContext& context)

@@ -58,9 +58,12 @@ void registerTidy (RollSessions& sessions, RollHooks&)
     auto* all = &sessions;
     const auto shift = juce::ModifierKeys::shiftModifier;
 
+    // The keys leave an open dialog as it is (its preview and settings) and want notes; a menu
+    // item (no key) starts the session afresh on what it chose.
     commands.add ("quantizeDialog", "Quantize...", CommandKeys::exactly ({ K ('Q', shift, 0) }),
-                  [all] (const RollContext& c, const K&) {
-                      quantizeSession::open (*all, c);
+                  [all] (const RollContext& c, const K& key) {
+                      if (! key.isValid() || (quantizeSession::openDialog (*all) == nullptr && ! c.state.selection.notes.empty()))
+                          quantizeSession::open (*all, c);
                       return true;
                   });
     commands.add ("repeatQuantize", "Quantize Again", CommandKeys::exactly ({ K ('Q', {}, 0) }),
@@ -69,8 +72,9 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                       return true;
                   });
     commands.add ("grooveDialog", "Groove...", CommandKeys::exactly ({ K ('G', shift, 0) }),
-                  [all] (const RollContext& c, const K&) {
-                      grooveSession::open (*all, c);
+                  [all] (const RollContext& c, const K& key) {
+                      if (! key.isValid() || grooveSession::openDialog (*all) == nullptr)
+                          grooveSession::open (*all, c);
                       return true;
                   });
     // The header bar's Groove pill opens the same dialog.

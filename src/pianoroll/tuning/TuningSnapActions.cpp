@@ -139,6 +139,11 @@ int snapPointsNow (const RollContext& context, model::NoteSequence& sequence, co
 }
 } // namespace
 
+int tuneSnapPoints (const RollContext& context, model::NoteSequence& sequence, const std::map<int, std::set<int>>& points)
+{
+    return snapPointsNow (context, sequence, points);
+}
+
 int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence)
 {
     std::map<int, std::set<int>> points;

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <set>
 
 namespace glimmerkey::model
@@ -40,6 +41,8 @@ int tuneSnapNotes (const RollContext& context, model::NoteSequence& sequence, co
 int tuneSnapNotesInRange (const RollContext& context, model::NoteSequence& sequence, double startBeat, double endBeat,
                           const std::set<int>& except);
 
+/** Snaps the points `points` names (note id to point indices), when tuning snap is on. */
+int tuneSnapPoints (const RollContext& context, model::NoteSequence& sequence, const std::map<int, std::set<int>>& points);
 /** Snaps the selected pitch points and both ends of each selected curve segment. */
 int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence);
 /** What a finished pitch-point drag moved: the pressed point (its index after the drag), whether

@@ -33,8 +33,7 @@ void selectIds (const RollContext& context, const std::vector<int>& ids)
 
 dialogs::UnisonDialog* openDialog (RollSessions& sessions)
 {
-    auto* session = sessions.find (kind);
-    return session != nullptr ? dynamic_cast<dialogs::UnisonDialog*> (session->dialog.get()) : nullptr;
+    return sessions.dialogOf<dialogs::UnisonDialog> (kind);
 }
 
 dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)

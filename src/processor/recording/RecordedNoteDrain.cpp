@@ -38,6 +38,15 @@ model::NoteData RecordedNoteDrain::diagnosticGhost (model::NoteData raw)
     return raw;
 }
 
+bool RecordedNoteDrain::postFromMessageThread (model::NoteData note)
+{
+    constexpr std::size_t waitingCap = 256;
+    if (typedNotes.size() >= waitingCap)
+        return false;
+    typedNotes.push_back (std::move (note));
+    return true;
+}
+
 int RecordedNoteDrain::run()
 {
     const auto& prefs = prefs::Preferences::instance();
@@ -57,7 +66,7 @@ int RecordedNoteDrain::run()
     // state per model that receives notes in this run, pushed before its first note.
     std::set<model::NoteSequence*> undoPushed;
     int lfos = 0;
-    const int taken = handoff.drainUpTo (maxNotesPerRun, [&] (model::NoteData&& note) {
+    const auto take = [&] (model::NoteData&& note) {
         auto& target = targetModel();
         if (undoPushed.insert (&target).second)
             target.pushUndoState();
@@ -71,7 +80,12 @@ int RecordedNoteDrain::run()
             windowHooks.noteAdded (target, id);
         if (raw.has_value())
             target.addNote (diagnosticGhost (std::move (*raw)));
-    });
+    };
+    int taken = handoff.drainUpTo (maxNotesPerRun, take);
+    std::size_t typed = 0;
+    for (; typed < typedNotes.size() && taken < maxNotesPerRun; ++typed, ++taken)
+        take (std::move (typedNotes[typed]));
+    typedNotes.erase (typedNotes.begin(), typedNotes.begin() + (std::ptrdiff_t) typed);
 
     if (lfos > 0 && windowHooks.lfosCaptured)
         windowHooks.lfosCaptured (lfos);

@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 
 #include <functional>
+#include <vector>
 
 namespace glimmerkey::model
 {
@@ -40,6 +41,10 @@ public:
     /** Takes up to 48 waiting notes; returns how many it took. */
     int run();
 
+    /** Message thread: a note played on the computer keyboard while recording, taken at the next
+        run like the recorder's; false (and dropped) while 256 are already waiting. */
+    bool postFromMessageThread (model::NoteData note);
+
     void setWindowHooks (WindowHooks hooks) { windowHooks = std::move (hooks); }
 
     /** The model recorded notes go to now: the armed pattern's, else the main sequence. */
@@ -53,5 +58,6 @@ private:
     model::NoteSequence& main;
     model::Arrangement& arrangement;
     WindowHooks windowHooks;
+    std::vector<model::NoteData> typedNotes; ///< message thread only
 };
 } // namespace glimmerkey::processor

@@ -128,7 +128,9 @@ void AppWindowUser::SetUp()
     if (! hasXTest (display))
         GTEST_SKIP() << "the X server has no XTEST extension";
     previousHandler = XSetErrorHandler (&quietXErrors);
-    makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
+    // Made here, as a window manager would: with them JUCE gives its windows and pop-up menus
+    // their properties on a bare X server.
+    makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
     scale = appScalePercent (display);
     twin = std::make_unique<HeadlessTwin> (scale);
 }

@@ -6,30 +6,23 @@
 // Skipped without a display or the XTEST extension.
 #include "dialogs/tidy/GrooveDialog.h"
 #include "dialogs/tidy/QuantizeDialog.h"
-#include "editor/bench/EditorBench.h"
-#include "editor/core/EditorViews.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSurface.h"
 
 // X11 defines KeyPress as a macro: the JUCE class is named before the X headers come in.
 using JuceKeyPress = juce::KeyPress;
 
-#include "editor/frame/StandaloneAppHarness.h"
-#include "pianoroll/PianoRollEditor.h"
-#include "pianoroll/core/RollLayout.h"
-#include "pianoroll/core/RollSurface.h"
-#include "support/ComponentBench.h"
-#include "support/TempFolder.h"
-
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+// After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
+#include "editor/frame/AppWindowUser.h"
+
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <thread>
+#include <cmath>
 
 namespace tidywindow
 {
@@ -53,16 +46,10 @@ Dialog* childDialog (juce::Component& roll)
 }
 
 /** Runs the steps in the editor headlessly, recording where each press lands. */
-TidyScript runHeadless (int width, int height, int scalePercent)
+TidyScript runHeadless (glimmerkey::test::appwindow::HeadlessTwin& twin)
 {
     TidyScript script;
-    glimmerkey::test::EditorBench::Options options;
-    options.width = width;
-    options.height = height;
-    options.uiScalePercent = scalePercent;
-    options.standalone = true;
-    glimmerkey::test::EditorBench bench (options);
-    bench.tick (3);
+    auto& bench = twin.bench;
     auto& editor = bench.editor();
     auto& roll = bench.views().roll;
     const auto g = roll.surface().geometry();
@@ -115,21 +102,14 @@ TidyScript runHeadless (int width, int height, int scalePercent)
 }
 } // namespace tidywindow
 
-TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTheEditorMadeThem)
-{
-    using namespace tidywindow;
-    using namespace glimmerkey::test::appwindow;
-    Display* display = openTestDisplay();
-    if (display == nullptr)
-        GTEST_SKIP() << "no X display";
-    const std::unique_ptr<Display, int (*) (Display*)> closeDisplay (display, XCloseDisplay);
-    if (! hasXTest (display))
-        GTEST_SKIP() << "the X server has no XTEST extension";
-    const auto previousHandler = XSetErrorHandler (&quietXErrors);
-    makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
+using namespace tidywindow;
+using namespace glimmerkey::test::appwindow;
 
-    constexpr int width = 1000, height = 700;
-    const auto script = runHeadless (width, height, appScalePercent (display));
+using TidyToolsWindow = AppWindowUser;
+
+TEST_F (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTheEditorMadeThem)
+{
+    const auto script = runHeadless (*twin);
     ASSERT_EQ (script.expected.size(), 4u) << "four notes drawn headlessly";
     ASSERT_NE (script.swingKnob, juce::Point<int>()) << "the groove dialog opened headlessly";
     // The script must show the tools at work: a note left the place it was drawn at.
@@ -139,41 +119,8 @@ TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTh
             moved = moved || (d.id == n.id && std::abs (d.startBeat - n.startBeat) > 1.0e-3);
     ASSERT_TRUE (moved) << "groove and quantize moved no note";
 
-    glimmerkey::test::TempFolder home;
-    AppProcess app (home.get().getFullPathName().toStdString());
-    ASSERT_GT (app.pid, 0);
-    const auto window = [&] { return appWindow (display); };
-    ASSERT_TRUE (showAppWindowAt (display, app, window, width, height)) << "the app's window never showed";
-
-    const auto moveTo = [&] (juce::Point<int> p) {
-        movePointer (display, window(), p.x, p.y);
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
-    };
-    const auto button = [&] (bool down) {
-        pressButton (display, down);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
-    };
-    const auto click = [&] (juce::Point<int> p) {
-        moveTo (p);
-        button (true);
-        button (false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
-    };
-    const auto typeWith = [&] (KeySym modifier, KeySym letter) {
-        const auto mod = XKeysymToKeycode (display, modifier), key = XKeysymToKeycode (display, letter);
-        if (modifier != 0)
-            XTestFakeKeyEvent (display, mod, True, CurrentTime);
-        XTestFakeKeyEvent (display, key, True, CurrentTime);
-        XTestFakeKeyEvent (display, key, False, CurrentTime);
-        if (modifier != 0)
-            XTestFakeKeyEvent (display, mod, False, CurrentTime);
-        XFlush (display);
-        std::this_thread::sleep_for (std::chrono::milliseconds (500));
-    };
-
-    std::string firstRun;
-    ASSERT_TRUE (answerFirstRun (display, width, height, firstRun)) << firstRun;
-    ASSERT_TRUE (closeStartupHelpCard (display, width, height, appScalePercent (display), firstRun)) << firstRun;
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
     for (const auto& p : script.noteClicks)
         click (p);
     typeWith (XK_Control_L, XK_a);
@@ -194,17 +141,13 @@ TEST (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAsTh
     for (int i = 1; i <= 8; ++i)
         moveTo (script.swingKnob - juce::Point<int> (0, script.knobRise * i / 8));
     button (false);
-    typeWith (0, XK_Return);
+    tap (XK_Return);
     click (script.quantizeRow);
     screenshot (display, window(), "tidy-quantize-dialog");
-    typeWith (0, XK_Return);
+    tap (XK_Return);
     screenshot (display, window(), "tidy-done");
 
-    sendClose (display, window());
-    ASSERT_TRUE (eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));
-    XSetErrorHandler (previousHandler);
-
-    std::string why;
+    closeAndReadState();
     const auto saved = savedMainNotes (home.get(), why);
     ASSERT_NE (saved, nullptr) << why;
     auto notes = *saved;

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +236,25 @@ TEST (RollCursorSet, AThemeWithAnotherNoteColourRetintsTheShownPencilAtTheNextTi
     bench.tick(); // the same colour: nothing is drawn again
     EXPECT_EQ (cursors.pencilBuilds, builds + 1);
     themes.setCurrentIndex (before);
+}
+
+TEST (RollCursorSet, CtrlOverThePencilsGridShowsTheSelectCursorUntilLetGo)
+{
+    prefs::ShortcutRegistry::instance().resetForTesting();
+    test::RollBench bench ({ 1000, 600 });
+    bench.showAround (4.0, 60.0);
+    const auto& context = bench.roll().context();
+    auto& cursors = rollcursors::of (context);
+    const auto note = context.services.themes->currentNoteColour();
+    bench.moveTo (6.0, 62.0);
+    bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolSelect, note)) << "a Ctrl drag selects";
+    bench.roll().modifierKeysChanged (juce::ModifierKeys());
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolPencil, note));
+
+    // A tool key shows its tool at once, before the pointer moves; Ctrl leaves it alone.
+    bench.typeKey ("C");
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolCut, note));
+    bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (toolCut, note));
 }

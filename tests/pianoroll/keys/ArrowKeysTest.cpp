@@ -1,4 +1,11 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/FoldedRows.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RowMask.h"
 #include "pianoroll/core/RollTools.h"
+#include "prefs/Preferences.h"
 #include "pianoroll/keys/ArrowKeys.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -141,6 +148,38 @@ TEST (ArrowKeys, ChordStepCopiesThenMovesTheCopyWithinOneAndAHalfSeconds)
     EXPECT_EQ (bench.undoDepth(), 3);
 }
 
+TEST (ArrowKeys, TheViewFollowsATranspositionOrAChordStepByThePreference)
+{
+    struct Case
+    {
+        const char* key;
+        int follow;
+        float scrollBefore, scrollAfter;
+    };
+    // 24 rows shown; the note (64) sits on row 63.
+    const Case cases[] = {
+        { "Shift+Up", 2, 50.0f, 49.0f },      { "Ctrl+Up", 2, 50.0f, 38.0f },  { "Ctrl+Shift+Up", 2, 50.0f, 49.0f },
+        { "Shift+Up", 0, 50.0f, 50.0f },
+        // When needed: the new notes left the view, from a span that was in view or on the side
+        // they moved to; never while they stay in view.
+        { "Ctrl+Shift+Up", 1, 63.0f, 62.0f }, { "Ctrl+Shift+Up", 1, 80.0f, 79.0f }, { "Ctrl+Shift+Down", 1, 50.0f, 50.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.key) + " follow " + juce::String (c.follow) + " from " + juce::String (c.scrollBefore));
+        ArrowRoll r;
+        auto& prefs = *r.bench.roll().context().services.preferences;
+        const int saved = prefs.transposeFollow;
+        prefs.transposeFollow = c.follow;
+        auto& view = r.bench.state().view;
+        view.zoomY = 128.0f / 24.0f;
+        view.scrollY = c.scrollBefore;
+        EXPECT_TRUE (r.bench.typeKey (c.key));
+        EXPECT_FLOAT_EQ (view.scrollY, c.scrollAfter);
+        prefs.transposeFollow = saved;
+    }
+}
+
 TEST (ArrowKeys, PointsMoveInsteadOfNotesWhenSelected)
 {
     ArrowRoll r (60, 2.0, 1.0);
@@ -174,4 +213,29 @@ TEST (ArrowKeys, ZoomToFitFramesOneNote)
     EXPECT_FLOAT_EQ (bench.state().view.scrollX, 0.0f);
     EXPECT_NEAR (bench.geometry().visibleBeatCount(), 3.0f, 0.2f);
     EXPECT_NEAR (bench.state().view.zoomY, 128.0f / 5.0f, 1e-4f);
+}
+
+TEST (ArrowKeys, ZoomToFitOnAFoldedKeyboardCountsItsRows)
+{
+    // C major folded: the octave from C4 to C5 takes 7 rows, not 12.
+    ArrowRoll r (60, 0.0, 1.0);
+    auto& bench = r.bench;
+    r.selectOnly (bench.addNote (72, 0.0, 1.0));
+    bench.state().selection.notes.insert (r.id);
+    glimmerkey::pianoroll::RowMask inUse;
+    const auto folded = glimmerkey::pianoroll::FoldedRows::forScale (0x0AB5, 0, inUse); // C D E F G A B
+    ASSERT_TRUE (folded.isActive());
+    const auto& context = bench.roll().context();
+    context.surface.setFolded (folded);
+    EXPECT_TRUE (glimmerkey::pianoroll::arrowkeys::zoomToFit (context));
+    EXPECT_NEAR (bench.state().view.zoomY, 128.0f / (7.0f + 5.0f), 1e-4f);
+    EXPECT_FLOAT_EQ (bench.state().view.scrollY, bench.geometry().clampRowScroll ((float) folded.pitchToRowPosition (72) - 2.0f));
+    const float top = bench.geometry().noteGridArea().getY(), bottom = bench.geometry().noteGridArea().getBottom();
+    for (int pitch : { 60, 72 })
+    {
+        SCOPED_TRACE (pitch);
+        const float y = bench.geometry().pitchToY (pitch);
+        EXPECT_GE (y, top);
+        EXPECT_LE (y, bottom); // both notes are in view
+    }
 }

@@ -1,6 +1,21 @@
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/rampgen/RampSession.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "dialogs/ramp/RampDialog.h"
+#include "support/MessagePump.h"
+#include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/recording/MidiRecorder.h"
+#include "processor/recording/RecordedNoteDrain.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +164,19 @@ TEST (KeyboardNotes, OctaveKeysStopAtTheEndsAndLettersNeverReachTheShortcuts)
     RollBench bench ({ 1000, 600, 1.0f, true });
     bench.roll().state.audition.keyboardMidiOn = true;
     auto& octave = bench.state().quick.keyboardOctave;
+    // + while a key sounds: its note ends (no bend) and the next key plays an octave higher.
+    bench.typeKey ("Z");
+    bench.postedMidi();
+    bench.typeKey ("+");
+    const auto shifted = bench.postedMidi();
+    ASSERT_EQ (shifted.size(), 1u);
+    EXPECT_TRUE (shifted[0].isNoteOff());
+    EXPECT_EQ (shifted[0].getNoteNumber(), 36);
+    EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+    bench.typeKey ("X");
+    const auto next = noteMessages (bench.postedMidi());
+    ASSERT_EQ (next.size(), 1u);
+    EXPECT_EQ (next[0].getNoteNumber(), 50); // X is D in the octave above
     for (int i = 0; i < 8; ++i)
         bench.typeKey ("+");
     EXPECT_EQ (octave, 8);
@@ -164,6 +192,15 @@ TEST (KeyboardNotes, OctaveKeysStopAtTheEndsAndLettersNeverReachTheShortcuts)
     // Ctrl keeps the commands.
     const int id = bench.addNote (60, 1.0, 1.0);
     bench.state().selection.notes.insert (id);
+    const auto before = *bench.note (id);
+    EXPECT_TRUE (bench.typeKey ("R")); // plays a note; no quick ramp
+    EXPECT_EQ (*bench.note (id), before);
+    EXPECT_EQ (bench.undoDepth(), 0);
+    EXPECT_TRUE (bench.typeKey ("Ctrl+R")); // the Ramp dialog still opens
+    auto* ramp = glimmerkey::pianoroll::rampSession::openDialog (bench.roll().editSessions());
+    ASSERT_NE (ramp, nullptr);
+    ramp->onCancel();
+    glimmerkey::test::runPostedMessages();
     EXPECT_TRUE (bench.typeKey ("Ctrl+X"));
     EXPECT_FALSE (bench.note (id).has_value());
     EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
@@ -202,4 +239,83 @@ TEST (KeyboardNotes, AKeyLetGoUnseenIsReleasedByTheTimer)
     keys.set (allUp); // released while another window had the focus: no key-up reached the roll
     bench.tick();
     EXPECT_FALSE (bench.roll().hasHeldKeyboardNotes());
+}
+
+TEST (KeyboardNotes, AKeyHeldWhileRecordingBecomesANoteOfAtLeastAThirtySecond)
+{
+    struct Case
+    {
+        const char* name;
+        bool recording;
+        double heldBeats;
+        double length; ///< the recorded note's, 0 for none
+    };
+    const Case cases[] = {
+        { "held two beats", true, 2.0, 2.0 },
+        { "a tap", true, 0.01, 1.0 / 32.0 },
+        { "stuck for 64 beats", true, 64.0, 0.0 },
+        { "armed but not recording", false, 2.0, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PhysicalKeys keys (allDown);
+        RollBench bench ({ 1000, 600, 1.0f, true });
+        auto* processor = bench.processor();
+        bench.roll().state.audition.keyboardMidiOn = true;
+        processor->processorSettings().recordingArmed.store (true);
+        processor->midiRecorder().setRecording (c.recording);
+        auto& playhead = bench.state().transport.playheadBeat;
+        playhead.store (3.0);
+        EXPECT_TRUE (bench.typeKey ("Z"));
+        playhead.store (3.0 + c.heldBeats);
+        keys.set (allUp);
+        EXPECT_TRUE (bench.roll().keyStateChanged (false));
+        processor->recordedNoteDrain().run();
+        const auto notes = bench.sequence().copyNotes();
+        if (c.length == 0.0)
+        {
+            EXPECT_TRUE (notes.empty());
+            continue;
+        }
+        ASSERT_EQ (notes.size(), 1u);
+        EXPECT_EQ (notes[0].noteNumber, 36);
+        EXPECT_DOUBLE_EQ (notes[0].startBeat, 3.0);
+        EXPECT_NEAR (notes[0].lengthBeats, c.length, 1e-9);
+        EXPECT_EQ (notes[0].velocity, 100);
+    }
+}
+
+TEST (HoldErase, TheKeyDownOverTheStampPanelErasesNothingUnderIt)
+{
+    PhysicalKeys keys (allUp);
+    HoverPreference hover (true);
+    RollBench bench;
+    bench.showAround (0.0, 60.0);
+    bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
+    const auto panel = glimmerkey::pianoroll::currentStampPanel (bench.roll().context()).bounds;
+    ASSERT_FALSE (panel.isEmpty());
+    const auto geometry = bench.roll().context().surface.geometry();
+    const auto centre = panel.getCentre();
+    const double beat = geometry.xToBeat (centre.x);
+    const int pitch = geometry.yToNoteNumber (centre.y);
+    const int under = bench.addNote (pitch, beat - 0.5, 1.0);
+
+    struct Case
+    {
+        const char* name;
+        bool overPanel;
+    };
+    for (const auto& c : { Case { "over the panel", true }, Case { "the panel gone", false } })
+    {
+        SCOPED_TRACE (c.name);
+        bench.state().stamp.panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
+        bench.moveTo (beat, pitch);
+        bench.state().stamp.panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
+        keys.set (allDown);
+        EXPECT_TRUE (bench.typeKey ("X"));
+        EXPECT_EQ (bench.note (under).has_value(), c.overPanel);
+        keys.set (allUp);
+        bench.roll().keyStateChanged (false);
+    }
 }

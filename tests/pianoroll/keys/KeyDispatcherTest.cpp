@@ -1,4 +1,18 @@
+#include "dialogs/chop/ChopDialog.h"
+#include "dialogs/strum/StrumDialog.h"
+#include "dialogs/tidy/TuneDialogFace.h"
+#include "dialogs/unison/UnisonDialog.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/chopgen/ChopSession.h"
+#include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModalRecords.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/panels/ExportPopup.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/strumgen/StrumSession.h"
+#include "pianoroll/tidy/TuneSession.h"
+#include "pianoroll/unisongen/UnisonSession.h"
+#include "support/MessagePump.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
@@ -9,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 using glimmerkey::test::RollBench;
@@ -104,14 +119,57 @@ TEST (KeyDispatcher, EscapeCancelsADragBeforeAnythingElseAndUnclaimedKeysGoToThe
 {
     RollBench bench;
     EXPECT_FALSE (bench.typeKey ("F7"));
-    EXPECT_FALSE (bench.typeKey ("Ctrl+S")); // the window saves
     EXPECT_FALSE (bench.typeKey ("Escape")); // nothing to close, no processor to silence
     EXPECT_FALSE (bench.typeKey ("Space"));  // no processor: the window's transport
+
+    // Without the window's save, Ctrl+S opens the Export popup on its Sketch tab.
+    auto& exportPopup = bench.roll().registries().folderStates.get<glimmerkey::pianoroll::ExportPopupState>();
+    exportPopup.tab = 0;
+    EXPECT_TRUE (bench.typeKey ("Ctrl+S"));
+    EXPECT_TRUE (bench.state().panels.modals.exportModal);
+    EXPECT_EQ (exportPopup.tab, 2);
+    EXPECT_TRUE (bench.typeKey ("Escape"));
+    EXPECT_FALSE (bench.state().panels.modals.exportModal);
 
     int saved = 0;
     bench.roll().onSave = [&saved] { ++saved; };
     EXPECT_TRUE (bench.typeKey ("Ctrl+S"));
     EXPECT_EQ (saved, 1);
+    EXPECT_FALSE (bench.state().panels.modals.exportModal);
+}
+
+TEST (KeyDispatcher, EscapeWithTheRollFocusedCancelsAnOpenGeneratorDialog)
+{
+    namespace pr = glimmerkey::pianoroll;
+    struct Case
+    {
+        const char* key;
+        std::function<juce::Component* (pr::RollSessions&)> dialog;
+    };
+    const Case cases[] = {
+        { "G", [] (pr::RollSessions& s) -> juce::Component* { return pr::strumSession::openDialog (s); } },
+        { "K", [] (pr::RollSessions& s) -> juce::Component* { return pr::chopSession::openDialog (s); } },
+        { "U", [] (pr::RollSessions& s) -> juce::Component* { return pr::unisonSession::openDialog (s); } },
+        { "T", [] (pr::RollSessions& s) -> juce::Component* { return pr::tuneSession::openDialog (s); } },
+    };
+    glimmerkey::prefs::ShortcutRegistry::instance().resetForTesting();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        RollBench bench;
+        auto& selection = bench.state().selection;
+        for (int pitch : { 60, 64, 67 })
+            selection.notes.insert (bench.addNote (pitch, 1.0, 1.0));
+        const auto before = bench.sequence().copyNotes();
+        auto& sessions = bench.roll().editSessions();
+        EXPECT_TRUE (bench.typeKey (c.key));
+        ASSERT_NE (c.dialog (sessions), nullptr);
+        EXPECT_TRUE (bench.typeKey ("Escape"));
+        glimmerkey::test::runPostedMessages();
+        EXPECT_EQ (c.dialog (sessions), nullptr);
+        EXPECT_EQ (bench.sequence().copyNotes(), before);
+        EXPECT_EQ (bench.undoDepth(), 0);
+    }
 }
 
 TEST (KeyDispatcher, ToolKeysRememberTheToolBeforeThePencilAndShiftPTogglesThePoints)

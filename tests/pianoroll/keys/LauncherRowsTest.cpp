@@ -113,4 +113,13 @@ TEST (LauncherRows, TheStampKeyPickerTakesTheNextKey)
     EXPECT_TRUE (bench.typeKey ("P")); // the Point tool's key reaches the tools
     EXPECT_FALSE (stamp.auditionKeyCapture);
     EXPECT_EQ (bench.state().tool.tool, pr::toolPoint);
+
+    // Focus gone, the picker closes: the next key typed at the roll is not taken for the stamp.
+    stamp.auditionKeyCapture = true;
+    stamp.auditionKeyChip = { 10.0f, 10.0f, 80.0f, 20.0f };
+    bench.roll().focusLost (juce::Component::focusChangedByMouseClick);
+    EXPECT_FALSE (stamp.auditionKeyCapture);
+    EXPECT_TRUE (bench.typeKey ("E"));
+    EXPECT_EQ (bench.state().tool.tool, pr::toolSelect);
+    EXPECT_EQ (bench.roll().context().services.preferences->stampAuditionKey, before);
 }

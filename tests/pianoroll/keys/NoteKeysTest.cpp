@@ -1,4 +1,9 @@
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/GrooveLink.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +106,35 @@ TEST (NoteKeys, UndoWithShiftAlsoHeldRedoesInsteadAndSelectionIsPruned)
     EXPECT_EQ (bench.state().selection.primaryId, -1);
     bench.typeKey ("Ctrl+Shift+Z");
     EXPECT_EQ (r.count(), 5);
+
+    // Lane points picked before an undo may be gone after it: their selection is let go.
+    auto& lanes = bench.roll().registries().folderStates.get<glimmerkey::pianoroll::LanesState>();
+    lanes.exprSelection = { r.a, { 0, 1 } };
+    lanes.ccSelection = { 0, { 2 } };
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (lanes.exprSelection.owner, -1);
+    EXPECT_TRUE (lanes.ccSelection.indexes.empty());
+}
+
+TEST (NoteKeys, UndoBringsBackTheGrooveOfTheStepItRestores)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    const auto& context = bench.roll().context();
+    const auto groove = [] (float swing) {
+        glimmerkey::dialogs::GrooveSettings g;
+        g.enabled = true;
+        g.amount = 1.0f;
+        g.swing = swing;
+        return g;
+    };
+    glimmerkey::pianoroll::grooveLink::setGroove (context, groove (0.3f));
+    bench.typeKey ("Delete"); // a step taken under the first groove
+    glimmerkey::pianoroll::grooveLink::setGroove (context, groove (0.6f));
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (r.count(), 3);
+    EXPECT_FLOAT_EQ (bench.state().groove.current.swing, 0.3f);
+    EXPECT_FLOAT_EQ (bench.sequence().groove().swing, 0.3f); // the grid and the playback agree
 }
 
 TEST (NoteKeys, NothingToDoTakesTheKeyButNoUndoStep)
@@ -139,14 +173,25 @@ TEST (NoteKeys, SelectAllSkipsGhostsAndDeselectClearsEverything)
     EXPECT_FALSE (r.selected().contains (r.a));
     EXPECT_EQ (bench.state().selection.primaryId, r.a); // the sketch's first note leads, even a ghost
 
+    // The Pencil shows the whole selection's box (its handles scale the notes).
+    bench.showAround (2.0, 64.0);
+    EXPECT_TRUE (bench.paintReport().contains ("drawSelectionBoundingBox"));
+
+    auto& lanes = bench.roll().registries().folderStates.get<glimmerkey::pianoroll::LanesState>();
     for (const auto* key : { "Ctrl+D", "Ctrl+Shift+A" })
     {
         bench.typeKey ("Ctrl+A");
         bench.state().selection.points.insert (r.b, 0);
+        lanes.ccTimeRange = { true, 1.0, 3.0 };
+        lanes.noteTimeRange = { true, r.b, 0.2, 0.6 };
+        lanes.ccTimeCursor.on = lanes.noteTimeCursor.on = true;
         EXPECT_TRUE (bench.typeKey (key));
         EXPECT_TRUE (r.selected().empty());
         EXPECT_EQ (bench.state().selection.primaryId, -1);
         EXPECT_TRUE (bench.state().selection.points.empty());
+        EXPECT_FALSE (bench.paintReport().contains ("drawSelectionBoundingBox"));
+        // The lane ranges go too: a later Ctrl+C copies notes, not lane points.
+        EXPECT_FALSE (lanes.ccTimeRange.on || lanes.noteTimeRange.on || lanes.ccTimeCursor.on || lanes.noteTimeCursor.on);
     }
 }
 

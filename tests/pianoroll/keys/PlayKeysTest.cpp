@@ -1,9 +1,14 @@
+#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollTools.h"
+#include "prefs/Preferences.h"
+#include "processor/ProcessorSettings.h"
 #include "pianoroll/support/RollBench.h"
 #include "processor/BlockTimeline.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using glimmerkey::test::RollBench;
 
@@ -145,4 +150,100 @@ TEST (PlayKeys, EachAuditionedNoteEndsAfterItsOwnLengthHeldToFortyMilliseconds)
     EXPECT_EQ (offs(), 0);
     bench.tick(); // 66 ms
     EXPECT_EQ (offs(), 1);
+}
+
+TEST (PlayKeys, PlayStartsAtTheLoopStartWhileTheLoopIsOn)
+{
+    RollBench bench (withProcessor());
+    auto& roll = bench.roll();
+    bench.state().tool.markerBeat = 9.0;
+    roll.loopStartBeat = 4.0;
+    roll.loopEndBeat = 8.0;
+    roll.loopMarkerGhosted = false;
+    roll.togglePlayback(); // the window's play button
+    EXPECT_TRUE (pluginPlays (bench));
+    EXPECT_DOUBLE_EQ (bench.processor()->localPlayback().position.load(), 4.0);
+    roll.togglePlayback();
+    EXPECT_FALSE (pluginPlays (bench));
+
+    roll.loopMarkerGhosted = true; // loop off: the marker again
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_DOUBLE_EQ (bench.processor()->localPlayback().position.load(), 9.0);
+}
+
+TEST (PlayKeys, ArmedRecordingCountsInWhenTheCountInIsOnFromEitherPlayPath)
+{
+    struct Case
+    {
+        bool armed, countInPreference, byButton, countsIn;
+    };
+    const Case cases[] = {
+        { true, true, false, true },   { true, true, true, true },
+        { true, false, false, false }, { false, true, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.armed ? "armed" : "not armed") + (c.countInPreference ? ", count-in on" : ", count-in off")
+                      + (c.byButton ? ", play button" : ", Space"));
+        RollBench bench (withProcessor());
+        auto& prefs = *bench.roll().context().services.preferences;
+        const bool before = prefs.recordCountIn;
+        prefs.recordCountIn = c.countInPreference;
+        bench.processor()->processorSettings().recordingArmed.store (c.armed);
+        if (c.byButton)
+            bench.roll().togglePlayback();
+        else
+            bench.typeKey ("Space");
+        EXPECT_EQ (bench.state().audition.countInActive, c.countsIn);
+        EXPECT_EQ (pluginPlays (bench), ! c.countsIn);
+        if (c.countsIn)
+        {
+            // The play button during the clicks ends them; nothing plays.
+            bench.roll().togglePlayback();
+            EXPECT_FALSE (bench.state().audition.countInActive);
+            EXPECT_FALSE (pluginPlays (bench));
+        }
+        prefs.recordCountIn = before;
+    }
+}
+
+TEST (PlayKeys, TransposingTheStampsRootNoteSoundsTheChordBuiltOnIt)
+{
+    RollBench bench (withProcessor());
+    const int root = bench.addNote (60, 2.0, 1.0);
+    auto& selection = bench.state().selection;
+    selection.notes.insert (root);
+    selection.primaryId = root;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
+    bench.state().stamp.rootNoteId = root;
+    bench.state().stamp.chordPreviewOn = true;
+    bench.postedMidi();
+    bench.typeKey ("Shift+Up");
+    EXPECT_EQ (bench.note (root)->noteNumber, 61);
+    std::set<int> pitches;
+    for (const auto& m : bench.postedMidi())
+        if (m.isNoteOn())
+            pitches.insert (m.getNoteNumber());
+    // The chord plays, through the processor's preview or from the roll; never the root alone.
+    EXPECT_TRUE (bench.processor()->previewState().active.load() || pitches.size() > 1)
+        << pitches.size() << " pitches sounded";
+}
+
+TEST (PlayKeys, ACountInInSixEightClicksEveryEighthAndPlaysAfterTheBar)
+{
+    RollBench bench (withProcessor()); // no host tempo: 120
+    auto& time = bench.state().time;
+    time.numerator = 6;
+    time.denominator = 8;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    const auto& audition = bench.state().audition;
+    EXPECT_DOUBLE_EQ (audition.countInIntervalMs, 250.0); // an eighth at 120
+    bench.tick();
+    EXPECT_EQ (audition.countInRemaining, 5); // the first click is out
+    const auto firstClick = bench.clock().ms;
+    while (! pluginPlays (bench) && bench.clock().ms - firstClick < 3000)
+        bench.tick();
+    EXPECT_TRUE (pluginPlays (bench));
+    EXPECT_NEAR ((double) (bench.clock().ms - firstClick), 6 * 250.0, 33.0); // six clicks, then play
 }

@@ -31,9 +31,10 @@ TEST (RollCommandTable, ToolKeysFollowTheShortcutRegistryIncludingRebinding)
 
     // A character no action holds is not taken, and Ctrl blocks the actions that say so.
     EXPECT_FALSE (bench.roll().keyPressed (juce::KeyPress ('#', {}, '#')));
-    // (Ctrl+C is the roll's copy; the Stamp tool's "s" with Ctrl is left to the window.)
-    const auto stamp = keyOf (prefs::ShortcutAction::toolStamp);
-    EXPECT_FALSE (bench.roll().keyPressed (juce::KeyPress ((int) stamp, juce::ModifierKeys::ctrlModifier, stamp)));
+    // (Ctrl+C is the roll's copy and Ctrl+S its save; the Point tool's "p" with Ctrl is left to
+    // the window.)
+    const auto point = keyOf (prefs::ShortcutAction::toolPoint);
+    EXPECT_FALSE (bench.roll().keyPressed (juce::KeyPress ((int) point, juce::ModifierKeys::ctrlModifier, point)));
     EXPECT_EQ (state.tool.tool, pianoroll::toolPencil);
 
     // Rebinding moves the command to the new key at once.

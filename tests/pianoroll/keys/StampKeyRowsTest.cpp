@@ -81,3 +81,21 @@ TEST (StampKeyRows, TheAuditionKeyHoldsThePreviewUntilItIsLetGo)
     silent.typeKey ("Shift+Space");
     EXPECT_FALSE (silent.state().audition.keyPreview);
 }
+
+TEST (StampKeyRows, TheWheelReSoundsTheHeldChordAsItChangesIt)
+{
+    RollBench bench (stampKeysBench());
+    bench.showAround (2.0, 60.0);
+    bench.state().tool.tool = pr::toolStamp;
+    bench.moveTo (4.0, 60.0);
+    EXPECT_TRUE (bench.typeKey ("Shift+Space"));
+    ASSERT_TRUE (bench.state().audition.keyPreview);
+    bench.postedMidi();
+    bench.input().wheel (bench.pointAt (4.0, 60.0), glimmerkey::test::wheelOf (0.0f, 1.0f));
+    EXPECT_EQ (bench.state().stamp.chordIndex, 1);
+    int noteOns = 0;
+    for (const auto& m : bench.postedMidi())
+        noteOns += m.isNoteOn() ? 1 : 0;
+    EXPECT_GE (noteOns, 3) << "the new chord sounds while the key is held";
+    bench.roll().keyStateChanged (false);
+}

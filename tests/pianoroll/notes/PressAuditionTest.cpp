@@ -47,6 +47,20 @@ TEST (PressAudition, APressOnANoteSoundsItWithItsExpressionAndTheReleaseSilences
     EXPECT_EQ (onChannel16 (bench.postedMidi()), juce::StringArray ({ "bend 8192", "off 60" }));
 }
 
+TEST (PressAudition, TheRollHiddenWhileThePressSoundsSilencesIt)
+{
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.showAround (2.0, 60.0);
+    bench.addNote (60, 4.0, 1.0);
+    bench.roll().setVisible (true);
+    bench.pressOnNote (4.3, 60.0);
+    bench.postedMidi();
+    bench.roll().setVisible (false); // the window switched to another view with the button down
+    EXPECT_EQ (onChannel16 (bench.postedMidi()), juce::StringArray ({ "bend 8192", "off 60" }));
+    bench.release();
+    EXPECT_TRUE (onChannel16 (bench.postedMidi()).isEmpty());
+}
+
 TEST (PressAudition, TheNextPressEndsThePreviousPreviewFirstAndANewNoteSoundsToo)
 {
     RollBench bench ({ 1000, 600, 1.0f, true });

@@ -149,6 +149,20 @@ TEST_F (GrooveSessionFixture, APrimaryNoteAloneIsTheSelection)
     EXPECT_EQ (juce::String (dialog()->selectionLabel), "Selection - 1 note");
 }
 
+TEST_F (GrooveSessionFixture, ShiftGAgainLeavesTheOpenDialogAndItsPreviewAsTheyAre)
+{
+    ASSERT_TRUE (bench.typeKey ("Shift+G"));
+    auto* first = dialog();
+    swing (1.0f);
+    const auto previewed = sequence.copyNotes();
+    EXPECT_TRUE (bench.typeKey ("Shift+G"));
+    EXPECT_EQ (dialog(), first);
+    EXPECT_FLOAT_EQ (dialog()->settings.swing, 1.0f);
+    EXPECT_EQ (sequence.copyNotes(), previewed);
+    dialog()->onCancel();
+    test::runPostedMessages();
+}
+
 TEST_F (GrooveSessionFixture, EscapePutsEveryNoteAndTheOldGrooveBack)
 {
     GrooveSettings old;

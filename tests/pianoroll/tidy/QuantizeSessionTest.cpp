@@ -95,6 +95,26 @@ TEST_F (QuantizeSessionFixture, ShiftQPreviewsOnTheSelectionAndCancelPutsEveryth
     test::runPostedMessages();
 }
 
+TEST_F (QuantizeSessionFixture, ShiftQAgainLeavesTheOpenDialogAndItsPreviewAsTheyAre)
+{
+    ASSERT_TRUE (bench.typeKey ("Shift+Q"));
+    auto* first = dialog();
+    fullStrengthSixteenths();
+    select ({ ids[2] });
+    EXPECT_TRUE (bench.typeKey ("Shift+Q"));
+    EXPECT_EQ (dialog(), first);
+    EXPECT_EQ (dialog()->settings.startStrength, 1.0f);
+    EXPECT_DOUBLE_EQ (start (ids[0]), 1.25) << "the preview stays";
+    EXPECT_DOUBLE_EQ (start (ids[2]), startBefore (ids[2]));
+    dialog()->onCancel();
+    test::runPostedMessages();
+
+    // With nothing selected the key opens nothing.
+    select ({});
+    EXPECT_TRUE (bench.typeKey ("Shift+Q"));
+    EXPECT_EQ (dialog(), nullptr);
+}
+
 TEST_F (QuantizeSessionFixture, ApplyIsOneUndoStepAndQRepeatsItOnANewSelection)
 {
     bench.typeKey ("Shift+Q");

@@ -72,6 +72,49 @@ TEST_F (TuningSnapAfterEdits, PastedAndDuplicatedNotesLandOnTheTuningInTheirOwnS
     }
 }
 
+// A note the arrow keys move lands on the tuning in the key's own step: a transposition, a time
+// nudge, a nudge of its points (a curve left flat snaps as a whole note) and a chord step's copy.
+TEST_F (TuningSnapAfterEdits, NotesMovedByTheArrowKeysLandOnTheTuning)
+{
+    struct Case
+    {
+        const char* key;
+        bool withPoints;
+        double sounding; ///< the moved (or new) note's pitch, on 31-EDO
+    };
+    const double step = 12.0 / 31.0;
+    const Case cases[] = {
+        { "Ctrl+Up", false, 72.0 + 3 * step }, { "Right", false, 60.0 + 3 * step },
+        { "Alt+Up", true, 60.0 + 3 * step },   { "Ctrl+Up", true, 72.0 + 3 * step },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        bench.sequence().rewriteAllNotes ([] (model::NoteSequence::NoteList& list) { list.clear(); });
+        chooseTuning ("31-EDO", 31);
+        bench.state().grid.gridSetting = 3;
+        const int id = c.withPoints ? addBent (61, 1.0, 0.0, 0.0) : bench.addNote (61, 1.0, 1.0);
+        auto& selection = bench.state().selection;
+        selection.clear();
+        selection.notes.insert (id);
+        selection.primaryId = id;
+        if (c.withPoints)
+        {
+            selection.points.insert (id, 0);
+            selection.points.insert (id, 1);
+        }
+        bench.tick(); // the roll sees the points
+        const int depth = bench.undoDepth();
+        EXPECT_TRUE (bench.typeKey (c.key));
+        const auto moved = *bench.note (id);
+        EXPECT_NEAR (moved.noteNumber + firstPoint (id), c.sounding, 1e-6);
+        EXPECT_EQ (bench.undoDepth(), depth + 1);
+        bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (bench.note (id)->noteNumber, 61);
+        EXPECT_DOUBLE_EQ (firstPoint (id), 0.0);
+    }
+}
+
 // With snap off a paste changes no pitch.
 TEST_F (TuningSnapAfterEdits, WithSnapOffAPasteKeepsItsPitch)
 {
