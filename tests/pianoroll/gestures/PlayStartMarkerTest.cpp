@@ -1,12 +1,15 @@
 // Where play starts: a click or drag in the ruler sets it, Space plays from it, Paste lands on it,
 // the ruler draws its marker there, and the Pencil's hover knows the marker's line in the grid.
 
+#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/PlayStart.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/LocalPlayback.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,10 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/paint/RepeatSpan.h"
@@ -12,6 +16,8 @@
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
