@@ -47,10 +47,10 @@ void ComponentBench::mouseDrag (juce::Point<int> point, juce::ModifierKeys mods)
         target->mouseDrag (eventFor (*target, point, mods, 1, true));
 }
 
-void ComponentBench::mouseUp (juce::Point<int> point)
+void ComponentBench::mouseUp (juce::Point<int> point, juce::ModifierKeys heldKeys)
 {
     if (auto* target = pressed.getComponent())
-        target->mouseUp (eventFor (*target, point, {}, 1, dragged));
+        target->mouseUp (eventFor (*target, point, heldKeys, 1, dragged));
     pressed = nullptr;
 }
 

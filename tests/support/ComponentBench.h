@@ -33,7 +33,8 @@ public:
                     int clicks = 1);
     /** Drags the pressed component to `point` (root coordinates), with the keys in `mods` held. */
     void mouseDrag (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
-    void mouseUp (juce::Point<int> point);
+    /** `heldKeys`: the modifier keys still held as the button goes up (no buttons). */
+    void mouseUp (juce::Point<int> point, juce::ModifierKeys heldKeys = {});
     void click (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     /** A right-button press and release; the release carries the button, as the framework's does. */
     void rightClick (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::rightButtonModifier);

@@ -134,4 +134,35 @@ bool press (const RollContext& context, const RollPress& press)
     context.host.repaintRoll();
     return true;
 }
+
+bool hover (const RollContext& context, const RollPress& move)
+{
+    auto& brush = context.registries.folderStates.get<BrushState>();
+    if (context.services.preferences == nullptr)
+        return false;
+    const auto l = layOut (context);
+    // The panel's swatches light under the pointer: its rectangle (with its border) repaints
+    // while the pointer is on it and once as it leaves.
+    const auto area = l.panel.expanded (2.0f).getSmallestIntegerContainer();
+    if (l.shown() && l.panel.contains (move.point()))
+    {
+        const juce::Rectangle<float> controls[] = { l.sliderPress, l.snapRow, l.autoChip, l.colourChip,
+                                                    l.recentSlots[0], l.recentSlots[1], l.recentSlots[2],
+                                                    l.recentSlots[3], l.recentSlots[4], l.recentSlots[5] };
+        bool onControl = false;
+        for (const auto& r : controls)
+            onControl = onControl || (! r.isEmpty() && r.contains (move.point()));
+        context.host.setRollCursor (onControl ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+        context.host.repaintRollArea (area);
+        brush.panelHovered = true;
+        brush.hoveredArea = area;
+        return true;
+    }
+    if (brush.panelHovered)
+    {
+        brush.panelHovered = false;
+        context.host.repaintRollArea (brush.hoveredArea.getUnion (area));
+    }
+    return false;
+}
 } // namespace glimmerkey::pianoroll::brushpanel

@@ -44,6 +44,10 @@ BrushPanelLayout layOut (const RollContext& context);
 /** A press inside the panel: its controls in order, then the title strip; every press inside is
     taken. False when the press lies outside the panel (or it is hidden). */
 bool press (const RollContext& context, const RollPress& press);
+/** The pointer over the shown panel: the hand over its controls (the Simplify slider, the snap
+    option, the Auto, picked and recent swatches), the normal arrow elsewhere on it; the move is
+    taken. Off the panel it goes on to the grid's cursor. */
+bool hover (const RollContext& context, const RollPress& move);
 /** The Simplify value for a pointer x over the slider (0.05..1). */
 float simplifyAt (const BrushPanelLayout& layout, float x) noexcept;
 } // namespace brushpanel

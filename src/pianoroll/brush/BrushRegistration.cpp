@@ -60,6 +60,7 @@ void registerBrush (RollRegistries& r)
     r.gestureKinds.add (brushStrokeKind);
     r.gestureKinds.add (razorLineKind);
     r.presses.bind ("brushPanel", brushpresses::pressPanel);
+    r.hover.bindMove ("brushPanel", brushpanel::hover);
     r.presses.bind ("brushAndCut", brushpresses::pressBrushOrCut);
     r.drags.bind ("brushPanelDrags", dragBrushPanel);
     r.releases.bind ("brushPanelDrags", releaseBrushPanel);

@@ -28,6 +28,9 @@ struct BrushState
     bool panelDragging = false;
     juce::Point<float> panelDragLast;
     bool simplifyDragging = false;
+    /** The pointer is over the panel; the area it was last repainted in. */
+    bool panelHovered = false;
+    juce::Rectangle<int> hoveredArea;
 
     /** Opens the roll's colour picker on the brush colour (bound by the folder that owns the
         picker; the picked-colour swatch does nothing while it is unbound). */

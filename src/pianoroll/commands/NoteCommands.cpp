@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/NoteDesignState.h"
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -126,7 +127,7 @@ void pasteNotes (const RollContext& context)
     const auto& board = clipboard (context);
     if (board.empty())
         return;
-    const double at = std::max (0.0, context.state.transport.playheadBeat.load());
+    const double at = playStartBeat (context.state); // where a click in the ruler put the start
     std::vector<int> added;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         const model::NoteSequence::BatchScope batch (sequence);

@@ -19,11 +19,12 @@ constexpr const char* hoverOrder[] = {
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
     "headerControls",  "connectionModal",    "preferencesModal",  "colourPicker",     "cameraModal",
     "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerBand",
+    "selectionBoxes",  "snapGuide",          "saveStampDialog",   "brushPanel",       "performTool",
     "toolHover",       "toolCursor",
 };
 
 // What leaving the roll forgets, in order.
-constexpr const char* exitOrder[] = { "erasePath", "repeatSpan", "hoverTip", "performRow" };
+constexpr const char* exitOrder[] = { "erasePath", "repeatSpan", "hoverTip", "performRow", "snapGuide" };
 
 // A double-click's claimants, in order.
 constexpr const char* doubleClickOrder[] = {

@@ -1,6 +1,7 @@
 #include "pianoroll/curves/CurveHover.h"
 
 #include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -141,6 +142,12 @@ bool hoverPencil (const RollContext& context, const RollPress& move)
     {
         rollcursors::showResize (context, true, edges.shared);
         help = "Drag: Trim start  |  Alt+Drag: Unsnapped";
+        return true;
+    }
+    if (hitsRollCursor (context, move.x, move.y))
+    {
+        context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
+        help = {};
         return true;
     }
     if (curveGeometry::segmentAt (context, move.x, move.y).isValid())

@@ -11,9 +11,13 @@
 #include "pianoroll/curves/PointBoxSelect.h"
 #include "pianoroll/curves/PointEnds.h"
 #include "pianoroll/curves/PointDragGesture.h"
+#include "pianoroll/curves/SegmentArming.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/curves/SegmentDragGesture.h"
 #include "pianoroll/curves/SegmentPick.h"
+#include "pianoroll/curves/SnapGuide.h"
+#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanOffsetDrag.h"
 #include "pianoroll/notes/NotesState.h"
 
 namespace glimmerkey::pianoroll
@@ -34,13 +38,20 @@ void registerCurves (RollRegistries& r)
     r.timerSteps.bind ("segmentHold", finishSegmentHold);
     r.presses.bind ("middleButtonCurves", pressMiddleButton);
     r.presses.bind ("gridGestures", [] (const RollContext& context, const RollPress& press) {
-        return pressAltClickJoin (context, press) || pressRightPointBox (context, press);
+        segmentarming::arm (context, press);
+        return scanOffsetDrag::press (context, press) || pressAltClickJoin (context, press) || pressRightPointBox (context, press);
     });
     r.presses.bind ("pencilPointEnds", pointEnds::press);
     r.presses.bind ("pencilPreChecks", pressPencilPreChecks);
     r.presses.bind ("pointTool", pressPointTool);
     r.presses.bind ("pencilCurve", pressPitchCurve);
+    r.releases.bind ("armedSegment", segmentarming::releaseBeforeGesture);
+    r.releases.bind ("hoveredSegment", segmentarming::release);
     r.hover.bindMove ("toolHover", hoverCurveTools);
+    auto& guide = r.folderStates.get<SnapGuideState>();
+    r.hover.bindMove ("snapGuide", snapguide::hover);
+    r.hover.bindExit ("snapGuide", snapguide::hide);
+    r.paintPasses.bind ("drawSnapGuide", [&guide] (const RollPaintContext& c) { return snapguide::paint (c, guide); });
     curveDoubleClicks::registerCurveDoubleClicks (r);
 }
 } // namespace glimmerkey::pianoroll

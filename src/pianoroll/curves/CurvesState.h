@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/core/NoteHitTests.h"
+
 #include <cstdint>
 
 namespace glimmerkey::pianoroll
@@ -13,6 +15,8 @@ struct CurvesState
     bool lastSegmentPressValid = false;
     int pendingSegmentNote = -1;
     int pendingSegmentIndex = -1;
+    /** The segment a plain left press armed; its release selects it. */
+    hits::NotePart armedSegment;
     /** The note whose tail handle the Point tool hovers (-1 none). */
     int tailHandleNoteId = -1;
     /** When a double-click last added a pitch point: the click that follows cannot remove it. */

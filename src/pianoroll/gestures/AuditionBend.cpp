@@ -1,6 +1,7 @@
 #include "pianoroll/gestures/AuditionBend.h"
 
 #include "pianoroll/core/OutputPitch.h"
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -33,7 +34,7 @@ double rootBeat (const RollContext& context)
     const auto* p = context.services.processor;
     const bool playing = (p != nullptr && p->hostTransport().hostPlaying.load()) || state.transport.playing.load();
     const double at = state.transport.playheadBeat.load();
-    return playing && at >= 0.0 ? at : state.tool.markerBeat;
+    return playing && at >= 0.0 ? at : playStartBeat (state);
 }
 
 int bendFor (const RollContext& context, double offsetSemitones)

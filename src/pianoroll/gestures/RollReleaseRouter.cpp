@@ -24,7 +24,9 @@ namespace
 // unbound for good: the pitch-point drag snaps its points inside its own transaction at
 // "activeGesture", so the drag and the snap are one undo step.
 constexpr const char* releaseOrder[] = {
-    "entry",          "scrub",          "longPress",       "activeGesture",   "holdErase",
+    "entry",          "scrub",          "longPress",
+    "armedSegment", // the segment a press armed is selected before the grid's gestures commit
+    "activeGesture",  "holdErase",
     "sidePanel",      "designPanelDrag", "noteDesignDrags", "overlaySlider", "playheadSection", "auditionPreview",
     "scanAudioModal", "cameraModalSliders", "preferencesModal", "overlay",
     "scanRangeEdge",  "freeTransform",  "repeatSpan",      "quickDetune",     "scanOffset",

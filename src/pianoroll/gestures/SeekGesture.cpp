@@ -1,5 +1,6 @@
 #include "pianoroll/gestures/SeekGesture.h"
 
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -16,7 +17,11 @@ void seekTo (const RollContext& context, const RollPress& press)
 {
     const double beat = juce::jmax (0.0, context.surface.geometry().xToBeat (press.x));
     const double snapped = snapBeat (context, beat, press.mods.isAltDown());
-    context.state.transport.playheadBeat.store (std::isfinite (snapped) ? juce::jmax (0.0, snapped) : 0.0);
+    const double at = std::isfinite (snapped) ? juce::jmax (0.0, snapped) : 0.0;
+    // The click moves where play starts; the playhead shows it at once (the transport's own
+    // position takes over again at the window's next tick while it plays).
+    setPlayStartBeat (context.state, at);
+    context.state.transport.playheadBeat.store (at);
     context.state.audition.seeking = true;
 }
 
@@ -27,17 +32,23 @@ void SeekGesture::drag (const RollContext& context, const RollPress& press)
     if (! held.scrub.empty() || ! held.stampHover.empty())
         previews::stopPreview (context);
     seekTo (context, press);
+    context.state.marks.markerDragging = true;
     context.host.repaintRoll();
 }
 
 void SeekGesture::end (const RollContext& context, const RollPress&)
 {
+    const auto& held = context.registries.folderStates.get<PreviewAuditionState>();
+    if (! held.scrub.empty() || ! held.stampHover.empty())
+        previews::stopPreview (context);
     context.state.audition.seeking = false;
+    context.state.marks.markerDragging = false;
     context.host.repaintRoll();
 }
 
 void SeekGesture::cancel (const RollContext& context)
 {
     context.state.audition.seeking = false;
+    context.state.marks.markerDragging = false;
 }
 } // namespace glimmerkey::pianoroll

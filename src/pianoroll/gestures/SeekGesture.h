@@ -4,7 +4,8 @@
 
 namespace glimmerkey::pianoroll
 {
-/** Moves the playhead to the beat of the press (snapped unless Alt, never before beat 0). */
+/** Moves where play starts (and the playhead with it) to the beat of the press, snapped unless
+    Alt, never before beat 0. */
 void seekTo (const RollContext& context, const RollPress& press);
 
 /** Dragging the play-start position along the ruler. */

@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/GrooveLink.h"
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -62,9 +63,10 @@ void selectNew (const RollContext& context, const std::vector<int>& ids)
     clearPointsAndSegments (selection);
 }
 
-double playheadBeat (const RollContext& context)
+/** Paste lands where play starts (a click in the ruler sets it). */
+double pastePosition (const RollContext& context)
 {
-    return std::max (0.0, context.state.transport.playheadBeat.load());
+    return playStartBeat (context.state);
 }
 
 /** The loop range when it is on and runs forwards; copies measure from its start and
@@ -195,7 +197,7 @@ bool pasteNotes (const RollContext& context, bool linked)
     double earliest = std::numeric_limits<double>::max();
     for (const auto& n : clipboard)
         earliest = std::min (earliest, n.startBeat);
-    const double at = std::max (playheadBeat (context), -earliest);
+    const double at = std::max (pastePosition (context), -earliest);
     std::vector<int> added;
     added.reserve (clipboard.size());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {

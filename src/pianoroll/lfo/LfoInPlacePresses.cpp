@@ -261,8 +261,10 @@ bool addDepthPoint (const RollContext& context, const RollPress& press, const Op
     return true;
 }
 
-/** Steps 12 and 13: near the envelope the press is swallowed; elsewhere the edit closes (a press
-    on an LFO's depth handle goes on with the edit open). */
+/** Near the envelope the press is swallowed; elsewhere the edit closes. A press on a selected
+    bent note's end grip closes it and goes on to the grip; one on an LFO's depth handle goes on
+    with the edit open. (The repeat span's Duplicate button, where it lies over a grip, took the
+    press before the LFO saw it.) */
 bool closeOrSwallow (const RollContext& context, const RollPress& press, const OpenLfo& o)
 {
     if (o.lfo != nullptr)
@@ -276,15 +278,23 @@ bool closeOrSwallow (const RollContext& context, const RollPress& press, const O
                 return true;
         }
     const auto g = context.surface.geometry();
+    auto& lfo = context.state.lfo;
+    const auto close = [&] {
+        lfo.envelopeEdit.clear();
+        lfo.speedPanel.clear();
+        lfo.selectedEnvelopePoint = lfo.selectedSpeedPoint = -1;
+        context.host.repaintRoll();
+    };
+    if (hits::noteEndGripAt (g, context.model.notes(), context.state.selection, press.x, press.y) >= 0)
+    {
+        close();
+        return false;
+    }
     for (const auto& note : context.model.notes())
         for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
             if (const auto peak = hits::lfoPeakPoint (g, note, k); peak.exists && std::hypot (press.x - peak.x, press.y - peak.y) <= 8.0f)
                 return false;
-    auto& lfo = context.state.lfo;
-    lfo.envelopeEdit.clear();
-    lfo.speedPanel.clear();
-    lfo.selectedEnvelopePoint = lfo.selectedSpeedPoint = -1;
-    context.host.repaintRoll();
+    close();
     return true;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "pianoroll/notes/NotesRegistration.h"
+#include "pianoroll/notes/SelectionBoxHover.h"
 
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/notes/HighlightPress.h"
@@ -35,6 +36,7 @@ void registerNotes (RollRegistries& r)
     r.presses.bind ("pointBoxHandles", pressPointBoxHandle);
     r.presses.bind ("warpHint", warpHint::press);
     r.hover.bindMove ("warpHint", warpHint::hover);
+    r.hover.bindMove ("selectionBoxes", selectionBoxHover::hover);
     r.presses.bind ("highlight", pressHighlightTool);
     r.presses.bind ("pencilNote", pressPencilOnNote);
     r.presses.bind ("pencilEmptyGrid", pressPencilOnEmptyGrid);

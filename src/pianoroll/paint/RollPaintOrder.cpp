@@ -48,6 +48,7 @@ const std::vector<PaintSlot>& rollPaintOrder()
         { "drawFreeTransform", "drawFreeTransform", true, false, PaintSection::control }, // 28
         { "drawQuickDetune", "drawQuickDetune", true, false, PaintSection::control }, // 29
         { "drawRazorLine", "drawRazorLine", true, false, PaintSection::control }, // 30
+        { "drawSnapGuide", nullptr, true, false, PaintSection::control }, // where a Point or Cut click lands
         { "drawBrushPreview", "drawBrushPreview", true, false, PaintSection::control }, // 31
         { "drawTracePreview", "drawTracePreview", true, false, PaintSection::control }, // 32
         { "drawStampPreview", "drawStampPreview", true, false, PaintSection::control }, // 33

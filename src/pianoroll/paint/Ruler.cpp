@@ -1,5 +1,6 @@
 #include "pianoroll/paint/Ruler.h"
 
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
@@ -207,7 +208,7 @@ juce::Rectangle<int> drawTimelineBar (const RollPaintContext& c, RollPaintMemory
 
     // The playback start marker: where the transport starts from.
     const auto& look = state.look;
-    const double startBeat = state.marks.startMarkerBeat;
+    const double startBeat = playStartBeat (state);
     const float xm = geo.beatToX (startBeat);
     if (xm >= K && xm <= W)
     {

@@ -1,6 +1,7 @@
 #include "pianoroll/perform/PerformPanel.h"
 
 #include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -195,5 +196,54 @@ bool press (const RollContext& context, const RollPress& press)
     context.host.startRollTimer (performTimerMs);
     context.host.repaintRoll();
     return true;
+}
+
+bool hover (const RollContext& context, const RollPress& move)
+{
+    const auto& state = context.state;
+    const auto g = context.surface.geometry();
+    if (state.tool.tool != toolPerform || ! g.hasGrid() || ! g.noteGridArea().contains (move.point()))
+        return false;
+    auto& panel = context.registries.folderStates.get<PerformPanelState>();
+    const auto l = layOut (context);
+    const auto at = move.point();
+    const bool onControl = l.banner.contains (at) || l.optionsButton.contains (at) || (! l.panel.isEmpty() && l.panel.contains (at));
+    if (onControl)
+        context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+    else
+        rollcursors::showToolCursor (context, move.y);
+
+    // The pointer's row band and its pitch readout follow the pointer: the old and the new places
+    // are repainted, nothing else.
+    const int row = g.yToNoteNumber (move.y);
+    if (panel.hoverRow != noHoverRow && panel.hoverRow != row)
+        context.host.repaintRollArea (rowBand (g, panel.hoverRow));
+    context.host.repaintRollArea (rowBand (g, row));
+    const auto point = at.toInt();
+    if (panel.hoverPoint.x != noHoverRow)
+        context.host.repaintRollArea (readoutArea (panel.hoverPoint));
+    context.host.repaintRollArea (readoutArea (point));
+    panel.hoverRow = row;
+    panel.hoverPoint = point;
+    return true;
+}
+
+juce::Rectangle<int> rowBand (const RollGeometry& geometry, int row)
+{
+    const int top = (int) std::floor (geometry.noteRowToY (row) - 2.0f);
+    const int left = geometry.keyboardWidth();
+    return { left, top, juce::jmax (0, geometry.width() - left), (int) std::ceil (geometry.rowHeight() + 5.0f) };
+}
+
+juce::Rectangle<int> readoutArea (juce::Point<int> pointer)
+{
+    return { pointer.x + 8, pointer.y - 20, 220, 42 };
+}
+
+void forgetHover (const RollContext& context)
+{
+    auto& panel = context.registries.folderStates.get<PerformPanelState>();
+    panel.hoverRow = noHoverRow;
+    panel.hoverPoint = { noHoverRow, 0 };
 }
 } // namespace glimmerkey::pianoroll::performpanel

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <limits>
 
 namespace glimmerkey::prefs
 {
@@ -25,6 +26,9 @@ struct PerformPanelState
     juce::Point<float> pointer;
     bool pointerKnown = false;
     bool hookBound = false;
+    /** The row the hover highlights and the pointer its readout follows (INT_MIN: none). */
+    int hoverRow = std::numeric_limits<int>::min();
+    juce::Point<int> hoverPoint { std::numeric_limits<int>::min(), 0 };
 };
 
 /** Where the Perform overlay's banner, options button and options panel lie. The panel's
@@ -48,6 +52,20 @@ PerformOverlayLayout layOut (const RollContext& context);
     open panel closes it and goes on), then a left press records at the playhead while playing,
     or arms the take while stopped, and sounds the pitch under the pointer. */
 bool press (const RollContext& context, const RollPress& press);
+
+inline constexpr int noHoverRow = std::numeric_limits<int>::min();
+
+/** The pointer over the grid with the Perform tool: the hand over the banner, its options
+    button and the open options panel, else the tool's cursor; the row band and the pitch
+    readout move with it (the old and the new places repainted). Takes the move. */
+bool hover (const RollContext& context, const RollPress& move);
+/** The band the hover lights for a row: the keys' edge to the roll's right, 2 px above the row
+    and 3 below it. */
+juce::Rectangle<int> rowBand (const RollGeometry& geometry, int row);
+/** Where the pitch readout beside the pointer is drawn. */
+juce::Rectangle<int> readoutArea (juce::Point<int> pointer);
+/** The pointer left the roll: no row or readout is lit. */
+void forgetHover (const RollContext& context);
 
 /** The fractional pitch under y (the row there, plus how far y lies from its centre). */
 double pitchUnder (const RollGeometry& geometry, float y);

@@ -87,7 +87,9 @@ void registerPerform (RollRegistries& r)
     r.releases.bind ("performPanelSlider", releasePerformPanel);
     r.commands.bindKeyRow ("performCancel", cancelTake);
     // The pointer's row marker goes when the pointer leaves the roll.
+    r.hover.bindMove ("performTool", performpanel::hover);
     r.hover.bindExit ("performRow", [] (const RollContext& context) {
+        performpanel::forgetHover (context);
         if (context.state.tool.tool == toolPerform)
             context.host.repaintRoll();
     });

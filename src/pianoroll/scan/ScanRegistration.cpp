@@ -15,6 +15,7 @@
 #include "pianoroll/scan/ScanBrushTrace.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanExtraction.h"
+#include "pianoroll/scan/ScanOffsetDrag.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/ScanPanelTips.h"
@@ -30,6 +31,7 @@ void registerScan (RollRegistries& r)
 {
     auto& card = r.folderStates.get<ScanAudioCardState>();
     r.gestureKinds.add (scanSectionDragKind);
+    r.gestureKinds.add (scanOffsetKind);
 
     RollModalRecord modal;
     modal.isOpen = [&card] (const RollState&) { return card.open; };

@@ -207,6 +207,30 @@ void saveStampDialogSave (const RollContext& context)
     closeSaveStampDialog (context);
 }
 
+bool saveStampDialogHover (const RollContext& context, const RollPress& move)
+{
+    if (! dialogOf (context).open || context.state.tool.tool == toolPoint)
+        return false;
+    const auto panel = panelIn (context);
+    const auto p = move.point();
+    using C = juce::MouseCursor;
+    auto cursor = C::NormalCursor;
+    if (panel.contains (p))
+    {
+        const float x0 = panel.getX(), y0 = panel.getY();
+        bool onChip = false;
+        for (const auto& chip : saveStampChips (dialogOf (context), panel))
+            onChip = onChip || chip.bounds.contains (p);
+        if (juce::Rectangle<float> (x0 + 20.0f, y0 + 128.0f, 280.0f, 24.0f).contains (p))
+            cursor = C::IBeamCursor;
+        else if (onChip || juce::Rectangle<float> (x0 + 20.0f, y0 + 324.0f, 136.0f, 30.0f).contains (p)
+                 || juce::Rectangle<float> (x0 + 164.0f, y0 + 324.0f, 136.0f, 30.0f).contains (p))
+            cursor = C::PointingHandCursor;
+    }
+    context.host.setRollCursor (cursor);
+    return true;
+}
+
 bool saveStampDialogPress (const RollContext& context, const RollPress& press)
 {
     auto& dialog = dialogOf (context);

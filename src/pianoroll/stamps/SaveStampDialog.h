@@ -47,6 +47,9 @@ void closeSaveStampDialog (const RollContext& context);
 void saveStampDialogSave (const RollContext& context);
 /** Every press while the dialog is open; always taken then. */
 bool saveStampDialogPress (const RollContext& context, const RollPress& press);
+/** While the dialog is open (with any tool but the Point tool) it owns the pointer's cursor: the
+    text beam over the tags field, the hand over its chips and buttons, the arrow elsewhere. */
+bool saveStampDialogHover (const RollContext& context, const RollPress& move);
 /** The "Add Tag" prompt's answer: on OK (1) the text, trimmed, joins the pattern's tags as typed
     unless it is blank. */
 void answerAddTag (const RollContext& context, int result, const juce::String& text);

@@ -109,8 +109,11 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
     {
         const auto* badge = context.surface.layout().find ("addChordButton");
         if (stampRootNote (context) != nullptr && badge != nullptr && badge->bounds.contains (pointer.point()))
+        {
             context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
-        else if (hits::noteIdAt (context, pointer.x, pointer.y) >= 0)
+            return true; // what lies under the button answers no more
+        }
+        if (hits::noteIdAt (context, pointer.x, pointer.y) >= 0)
             context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
         else
             context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
@@ -190,6 +193,7 @@ void registerStamps (RollRegistries& r)
         return pressStamp (context, press) || rightPressStamp (context, press);
     });
     r.presses.bind ("saveAsPattern", saveStampDialogPress);
+    r.hover.bindMove ("saveStampDialog", saveStampDialogHover);
     r.presses.bind ("customChordMenu", pressCustomChordMenu);
     r.releases.bind ("stampPanelDrags", releaseStampDrags);
     r.releases.bind ("stampStroke", releaseStampStroke);

@@ -26,7 +26,7 @@ struct LoopRoll
         s.notes.insert (a);
         s.notes.insert (b);
         s.primaryId = a;
-        bench.state().transport.playheadBeat.store (12.0);
+        bench.state().tool.markerBeat = 12.0; // where play starts, and Paste lands
         setLoop (4.0, 8.0);
         bench.showAround (4.5, 62.0);
         // The flash draws only in a window on screen: the request is what the bench can see.
@@ -90,7 +90,7 @@ TEST (NoteKeysLoopRange, APasteNeverLandsBeforeTheSongStart)
     // Copied from a loop starting after the notes: their starts are negative in the clipboard.
     LoopRoll r;
     r.setLoop (10.0, 14.0);
-    r.bench.state().transport.playheadBeat.store (0.0);
+    r.bench.state().tool.markerBeat = 0.0; // where play starts, and Paste lands
     r.bench.typeKey ("Ctrl+C");
     r.bench.typeKey ("Ctrl+V");
     const auto starts = r.selectedStarts();

@@ -26,7 +26,7 @@ struct NoteKeysRoll
         b = bench.addNote (64, 2.0, 2.0);
         c = bench.addNote (67, 6.0, 1.0);
         select ({ a, b });
-        bench.state().transport.playheadBeat.store (8.0);
+        bench.state().tool.markerBeat = 8.0; // where play starts, and Paste lands
     }
 
     void select (std::initializer_list<int> ids)
@@ -297,7 +297,7 @@ TEST (NoteKeys, PasteOfTenThousandNotesIsOneUndoStep)
     bench.tick();
     bench.typeKey ("Ctrl+A");
     bench.typeKey ("Ctrl+C");
-    bench.state().transport.playheadBeat.store (4000.0);
+    bench.state().tool.markerBeat = 4000.0; // where play starts, and Paste lands
     bench.typeKey ("Ctrl+V");
     EXPECT_EQ (bench.sequence().noteCount(), 20000);
     EXPECT_EQ (bench.undoDepth(), 1);

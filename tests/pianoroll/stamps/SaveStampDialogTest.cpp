@@ -141,3 +141,28 @@ TEST (SaveStampDialog, AnEmptyNameCountsOnAndAnotherToolLeavesThePanelAlone)
     EXPECT_FALSE (r.open());
     EXPECT_FALSE (pr::saveStampDialogOpen (r.bench.roll().context()));
 }
+
+TEST (SaveStampDialog, WhileOpenItsHoverGivesTheTextBeamTheHandOrTheArrowInsteadOfTheTools)
+{
+    SaveDialogRoll r;
+    r.bench.state().tool.tool = pr::toolSelect;
+    ASSERT_TRUE (r.open());
+    const auto p = r.panel();
+    using C = juce::MouseCursor;
+    const auto cursorAt = [&r] (juce::Point<float> at) {
+        r.bench.input().mouseMove (at.roundToInt());
+        return r.bench.roll().getMouseCursor();
+    };
+    const juce::Point<float> field { p.getX() + 100.0f, p.getY() + 140.0f };
+    cursorAt (field);
+    auto* under = r.bench.input().componentAt (field.roundToInt());
+    ASSERT_NE (under, nullptr);
+    EXPECT_EQ (under->getMouseCursor(), C (C::IBeamCursor)) << "the tags field";
+    EXPECT_EQ (cursorAt ({ p.getX() + 80.0f, p.getY() + 339.0f }), C (C::PointingHandCursor)) << "Cancel";
+    EXPECT_EQ (cursorAt ({ p.getX() + 230.0f, p.getY() + 339.0f }), C (C::PointingHandCursor)) << "Save";
+    const auto chips = pr::saveStampChips (r.dialog(), p);
+    ASSERT_FALSE (chips.empty());
+    EXPECT_EQ (cursorAt (chips.back().bounds.getCentre()), C (C::PointingHandCursor)) << "the + Add chip";
+    EXPECT_EQ (cursorAt ({ p.getX() + 8.0f, p.getY() + 300.0f }), C (C::NormalCursor)) << "the panel's margin";
+    EXPECT_EQ (cursorAt ({ p.getX() - 40.0f, p.getY() + 40.0f }), C (C::NormalCursor)) << "outside: not the tool's cursor";
+}
