@@ -158,7 +158,7 @@ void PublishedNoteListBuilder::fitPartRecords (NoteList& parts, size_t count)
     // room to spare keeps a growing chop from moving every record at each step, and the records
     // a shrinking one leaves wait among the spare parts for the next growth.
     if (parts.capacity() < count)
-        parts.reserve (count + count / 4 + 2);
+        parts.reserve (count + count / 2 + 2);
     while (parts.size() > count)
     {
         spareParts.push_back (std::move (parts.back()));
