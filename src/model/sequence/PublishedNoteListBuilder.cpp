@@ -176,8 +176,11 @@ void PublishedNoteListBuilder::writePartsAndRefreshLookups (PublishedNoteList& o
 {
     const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
     // What shrinking chops left over waits for the next growth, up to as many as were planned.
+    // A chop cut from 64 slices to 4 leaves a hundred thousand records: they go a few thousand
+    // at each publication rather than all in the one step that shrank.
+    constexpr size_t mostFreedAtOnce = 8192;
     if (const size_t maxSpareParts = std::max<size_t> (partsPlanned, 4096); spareParts.size() > maxSpareParts)
-        spareParts.resize (maxSpareParts);
+        spareParts.resize (std::max (maxSpareParts, spareParts.size() - std::min (spareParts.size(), mostFreedAtOnce)));
     // The lookups read only the planned ids and starts; the writes fill the records of lists no
     // one else holds yet.
     const auto write = [this] (size_t i) {
