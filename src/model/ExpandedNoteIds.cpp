@@ -8,6 +8,10 @@ namespace glimmerkey::model
 
 void ExpandedNoteIds::endPass()
 {
+    lastParts = nullptr;
+    // A pass that played every part again (a growing chop, an unchanged sequence) frees nothing.
+    if (touched == used)
+        return;
     for (auto it = bySource.begin(); it != bySource.end();)
     {
         bool anyLeft = false;
@@ -17,7 +21,8 @@ void ExpandedNoteIds::endPass()
                 continue;
             if (entry.pass != pass)
             {
-                inUse.erase (entry.id);
+                owners[slotOf (entry.id)] = {};
+                --used;
                 entry = {};
             }
             else
@@ -27,7 +32,6 @@ void ExpandedNoteIds::endPass()
         }
         it = anyLeft ? std::next (it) : bySource.erase (it);
     }
-    lastParts = nullptr;
 }
 
 ExpandedNoteIds::Parts& ExpandedNoteIds::partsOf (int sourceId)
@@ -42,12 +46,11 @@ ExpandedNoteIds::Parts& ExpandedNoteIds::partsOf (int sourceId)
 
 void ExpandedNoteIds::keep (int id) noexcept
 {
-    const auto owner = inUse.find (id);
-    if (owner == inUse.end())
+    if (id >= 0 || id < lowestId || ! isTaken (id))
         return;
-    const auto [sourceId, part] = owner->second;
-    if (const auto found = bySource.find (sourceId); found != bySource.end() && (size_t) part < found->second.size())
-        found->second[(size_t) part].pass = pass;
+    const auto owner = owners[slotOf (id)];
+    if (const auto found = bySource.find (owner.sourceId); found != bySource.end() && (size_t) owner.part < found->second.size())
+        touch (found->second[(size_t) owner.part]);
 }
 
 int ExpandedNoteIds::idFor (int sourceId, int part)
@@ -60,21 +63,26 @@ int ExpandedNoteIds::idFor (int sourceId, int part)
     auto& entry = parts[(size_t) part];
     if (entry.id != 0)
     {
-        entry.pass = pass;
+        touch (entry);
         return entry.id;
     }
 
     constexpr size_t capacity = (size_t) -(int64_t) lowestId;
-    if (inUse.size() >= capacity)
+    if (used >= capacity)
         throw std::length_error ("too many expanded notes");
 
-    while (inUse.count (nextId) != 0)
+    while (isTaken (nextId))
         nextId = nextId <= lowestId ? -1 : nextId - 1;
 
     const int id = nextId;
     nextId = nextId <= lowestId ? -1 : nextId - 1;
-    inUse.emplace (id, std::make_pair (sourceId, part));
+    const size_t slot = slotOf (id);
+    if (slot >= owners.size())
+        owners.resize (slot + 1);
+    owners[slot] = { sourceId, part };
+    ++used;
     entry = { id, pass };
+    ++touched;
     return id;
 }
 

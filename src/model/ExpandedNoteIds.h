@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-#include <utility>
 
 namespace glimmerkey::model
 {
@@ -25,7 +24,11 @@ public:
     static constexpr int lowestId = -(1 << 19);
 
     /** Starts an expansion pass; ids not asked for again before endPass() are freed. */
-    void beginPass() noexcept { ++pass; }
+    void beginPass() noexcept
+    {
+        ++pass;
+        touched = 0;
+    }
     void endPass();
 
     /** The id of one part of an expanded note. */
@@ -34,7 +37,7 @@ public:
         again as it was); an id this class did not hand out is ignored. */
     void keep (int id) noexcept;
 
-    size_t size() const noexcept { return inUse.size(); }
+    size_t size() const noexcept { return used; }
 
 private:
     /** One part's id (0 = none) and the last pass that asked for it. */
@@ -45,14 +48,36 @@ private:
     };
     using Parts = std::vector<Entry>;
 
+    /** Whose id a slot (-id - 1) is; part < 0 while the slot is free. */
+    struct Owner
+    {
+        int sourceId = 0;
+        int part = -1;
+    };
+
     /** The parts of a source, created on demand. */
     Parts& partsOf (int sourceId);
+    /** Marks an entry as asked for in this pass. */
+    void touch (Entry& entry) noexcept
+    {
+        if (entry.pass != pass)
+        {
+            entry.pass = pass;
+            ++touched;
+        }
+    }
+    static size_t slotOf (int id) noexcept { return (size_t) (-(int64_t) id - 1); }
+    bool isTaken (int id) const noexcept { return slotOf (id) < owners.size() && owners[slotOf (id)].part >= 0; }
 
     /** Per source id, its parts by part number: a chopped note's parts are asked for one after
         the other, so they sit together. */
     std::unordered_map<int, Parts> bySource;
-    /** Every id handed out, with the (source id, part) it was handed out for. */
-    std::unordered_map<int, std::pair<int, int>> inUse;
+    /** Every id handed out, by slot, with the (source id, part) it was handed out for. Ids are
+        handed out counting down, so the table grows only as far as the lowest id so far (at most
+        2^19 slots): a new id costs no allocation of its own, as a hash node would. */
+    std::vector<Owner> owners;
+    size_t used = 0;    ///< ids in use
+    size_t touched = 0; ///< ids in use asked for in this pass: when all are, endPass frees none
     int lastSourceId = 0;
     Parts* lastParts = nullptr; ///< bySource's entry of lastSourceId (nodes keep their place)
     int nextId = -1;

@@ -35,13 +35,38 @@ namespace
 
     /** out[index] (appended when the list is that short) becomes the derived note, with empty
         curves that keep the storage the record had: a list expanded again allocates nothing for
-        the parts it had before. Advances index. */
+        the parts it had before. With `overParts`, the list holds only records written as parts
+        before (or blank ones), which keep every field a part does not inherit at its default.
+        Advances index. */
     NoteData& writeDerivedNote (std::vector<NoteData>& out, size_t& index, const NoteData& source, double start,
-                                double length, int velocity, int id)
+                                double length, int velocity, int id, bool overParts = false)
     {
         if (index == out.size())
             out.emplace_back();
         auto& part = out[index++];
+        // A record that held a part already (a whole note kept whole is chopped, a part never is)
+        // needs only the inherited fields: rebuilding the whole note costs more than the part.
+        if (overParts && ! part.chopOn)
+        {
+            part.noteNumber = source.noteNumber;
+            part.microPitch = source.microPitch;
+            part.velocity = velocity;
+            part.ghosted = source.ghosted;
+            part.solo = source.solo;
+            part.outputChannel = source.outputChannel;
+            part.releaseVelocity = source.releaseVelocity;
+            part.pressureEdited = source.pressureEdited;
+            part.slideEdited = source.slideEdited;
+            part.panEdited = source.panEdited;
+            part.startBeat = start;
+            part.lengthBeats = length;
+            part.id = id;
+            part.pitchPoints.clear();
+            part.pressurePoints.clear();
+            part.slidePoints.clear();
+            part.panPoints.clear();
+            return part;
+        }
         auto pitch = std::move (part.pitchPoints);
         auto pressure = std::move (part.pressurePoints);
         auto slide = std::move (part.slidePoints);
@@ -189,7 +214,7 @@ namespace
     /** Walks the parts a chopped note with slices plays, in their order: its lead-in, its slices
         and its tail. onPart (part number, start, length, velocity, from, to, isSlice), with from
         and to the part's span as fractions of the note. */
-    template <typename OnPart>
+    template <bool withVelocity = true, typename OnPart>
     void forEachChoppedPart (const NoteData& q, size_t slices, OnPart&& onPart)
     {
         const double s = q.startBeat;
@@ -211,7 +236,8 @@ namespace
             const double w = (g - f) * (1.0 - z);
             if (! (w >= 0.001))
                 continue;
-            onPart (firstSlicePart + (int) k, s + f * length, w * length, chopSliceVelocity (q, centre), f, f + w, true);
+            const int velocity = withVelocity ? chopSliceVelocity (q, centre) : q.velocity;
+            onPart (firstSlicePart + (int) k, s + f * length, w * length, velocity, f, f + w, true);
         }
 
         if (re < 0.999)
@@ -227,10 +253,8 @@ namespace
         cutExpressionCurves (part, q, from, to);
     }
 
-    /** Writes the parts of q from out[index] on; with `withCurves` false their curves stay empty
-        (fillChoppedNoteCurves gives them later). */
-    void expandChoppedNote (const NoteData& q, std::vector<NoteData>& out, size_t& index, ExpandedNoteIds& ids,
-                            bool withCurves = true)
+    /** Writes the parts of q from out[index] on. */
+    void expandChoppedNote (const NoteData& q, std::vector<NoteData>& out, size_t& index, ExpandedNoteIds& ids)
     {
         const size_t slices = sliceCount (q);
         if (slices == 0)
@@ -241,8 +265,7 @@ namespace
         }
         forEachChoppedPart (q, slices, [&] (int partNumber, double start, double length, int velocity, double from, double to, bool isSlice) {
             auto& part = writeDerivedNote (out, index, q, start, length, velocity, ids.idFor (q.id, partNumber));
-            if (withCurves)
-                fillPartCurves (part, q, from, to, isSlice);
+            fillPartCurves (part, q, from, to, isSlice);
         });
     }
 } // namespace
@@ -277,23 +300,42 @@ void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out,
     out.resize (index);
 }
 
-void layOutChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids)
-{
-    out.reserve (std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3);
-    size_t index = 0;
-    expandChoppedNote (chopped, out, index, ids, false);
-    out.resize (index);
-}
-
-void fillChoppedNoteCurves (const NoteData& chopped, std::vector<NoteData>& out)
+size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vector<int>& partIds,
+                        std::vector<double>& partStarts)
 {
     const size_t slices = sliceCount (chopped);
     if (slices == 0)
-        return; // the whole note was copied, curves and all
+    {
+        // Nothing to cut: the note plays whole, with its own id.
+        partIds.push_back (chopped.id);
+        partStarts.push_back (chopped.startBeat);
+        return 1;
+    }
+    size_t count = 0;
+    forEachChoppedPart<false> (chopped, slices, [&] (int partNumber, double start, double, int, double, double, bool) {
+        partIds.push_back (ids.idFor (chopped.id, partNumber));
+        partStarts.push_back (start);
+        ++count;
+    });
+    return count;
+}
+
+void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds)
+{
+    const size_t slices = sliceCount (chopped);
+    if (slices == 0)
+    {
+        if (! out.empty())
+            out.front() = chopped;
+        return;
+    }
     size_t index = 0;
-    forEachChoppedPart (chopped, slices, [&] (int, double, double, int, double from, double to, bool isSlice) {
-        if (index < out.size())
-            fillPartCurves (out[index++], chopped, from, to, isSlice);
+    forEachChoppedPart (chopped, slices, [&] (int, double start, double length, int velocity, double from, double to, bool isSlice) {
+        if (index == out.size())
+            return;
+        const int id = partIds[index];
+        auto& part = writeDerivedNote (out, index, chopped, start, length, velocity, id, true);
+        fillPartCurves (part, chopped, from, to, isSlice);
     });
 }
 

@@ -29,12 +29,18 @@ void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>&
     storage is reused), with ids from `ids`. */
 void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids);
 
-/** expandChoppedNoteInto in two halves. The first gives `out` the parts with their ids, times
-    and velocities and empty curves; the second gives those parts their curves. The second reads
-    only the note and writes only `out`'s records, so the curves of different notes may be filled
-    on different threads at once, while the ids are handed out in order on one. */
-void layOutChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids);
-void fillChoppedNoteCurves (const NoteData& chopped, std::vector<NoteData>& out);
+/** expandChoppedNoteInto in two steps. The plan hands out the ids of the parts the chopped note
+    plays, in order, and appends them and the parts' starts to `partIds` and `partStarts`; it
+    returns how many parts there are. The write then makes `out`, which the caller has given
+    exactly that many records, those parts with the planned ids, curves and all. The write reads
+    only the note and writes only `out`'s records, so different notes may be written on different
+    threads at once, while the ids are handed out in order on one.
+
+    `out` holds nothing but what earlier writes left (or blank records): its records are then
+    rewritten field by field instead of whole. */
+size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vector<int>& partIds,
+                        std::vector<double>& partStarts);
+void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds);
 
 /** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);

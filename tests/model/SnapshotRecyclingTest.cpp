@@ -49,7 +49,7 @@ NoteSequence::NoteList withoutIds (NoteSequence::NoteList notes)
     return notes;
 }
 
-const NoteSequence::SequenceState* stateWithId (const NoteSequence& seq, int id)
+const NoteSequence::SequenceState* heldStateWithId (const NoteSequence& seq, int id)
 {
     for (const auto& s : *seq.getStates())
         if (s.id == id)
@@ -106,7 +106,7 @@ TEST (SnapshotRecycling, ListsAReaderAStateOrTheHistoryHoldAreNeverWritten)
     reader.release();
 
     publishOthers (seq, 12); // the released snapshot may be refilled now
-    const auto* kept = stateWithId (seq, keptState);
+    const auto* kept = heldStateWithId (seq, keptState);
     ASSERT_NE (kept, nullptr);
     EXPECT_TRUE (*kept->notes == original);
 
@@ -219,7 +219,7 @@ NoteData::ChopSettings chopOf (const ChopEdit& edit)
     chop.followCurve = edit.followCurve;
     chop.rangeStart = edit.rangeStart;
     chop.rangeEnd = edit.rangeEnd;
-    for (int k = 0; k <= edit.slices; ++k)
+    for (int k = 0; edit.slices > 0 && k <= edit.slices; ++k)
         chop.sliceTimes.push_back ((double) k / edit.slices);
     if (edit.rhythm)
     {
@@ -259,6 +259,7 @@ TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
         { "a range with lead-in and tail", 8, 0.3, true, 0.2, 0.7, false },
         { "rhythm", 6, 0.1, true, 0.0, 1.0, true },
         { "sixty-four", 64, 0.5, true, 0.0, 1.0, false },
+        { "no cuts: each note plays whole", 0, 0.1, true, 0.0, 1.0, false },
         { "two", 2, 0.9, true, 0.0, 1.0, false },
         { "four again", 4, 0.1, true, 0.0, 1.0, false },
         { "five again", 5, 0.1, true, 0.0, 1.0, false },
@@ -268,6 +269,14 @@ TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
     auto original = notesFor (60, 2);
     for (std::size_t i = 0; i < original.size(); i += 7)
         original[i].chopOn = true; // some notes chopped only from the first edit on
+    for (auto& n : original)
+    {
+        // Fields a note kept whole carries and its parts do not: a record that held one must
+        // not pass them on when it is refilled with a part.
+        n.groupId = 7;
+        n.opacity = 0.5f;
+        n.soundEndBeat = n.endBeat() + 1.0;
+    }
     seq.replaceAllNotes (original);
     seq.pushUndoState();
     const auto heldCells = seq.shareNoteCells(); // the roll's copy, shared with the store
@@ -309,7 +318,7 @@ TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
                 ASSERT_EQ (reader.get()->findById (n.id), &n);
 
             // Whole-note chops with the same slices before: every slice they share keeps its id.
-            const bool plain = edit.rangeStart == 0.0 && edit.rangeEnd == 1.0 && ! edit.rhythm;
+            const bool plain = edit.slices > 0 && edit.rangeStart == 0.0 && edit.rangeEnd == 1.0 && ! edit.rhythm;
             const auto partIds = partIdsBySource (notes, played);
             if (plain && slicesBefore > 0)
                 for (const auto& [id, parts] : partIds)

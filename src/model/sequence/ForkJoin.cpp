@@ -91,8 +91,9 @@ void ForkJoin::run (size_t count, const std::function<void (size_t)>& work, cons
         job = &work;
         itemCount = count;
         nextItem = 0;
-        // Small chunks keep the threads evenly loaded; enough of them that the lock is rarely met.
-        chunk = std::max<size_t> (1, count / ((threads.size() + 1) * 64));
+        // Small chunks keep the threads evenly loaded, and on a busy machine a helper the system
+        // stops mid-chunk holds back little: the caller waits for that chunk at the end.
+        chunk = std::max<size_t> (1, count / ((threads.size() + 1) * 512));
         failure = nullptr;
         ++generation;
     }

@@ -2,6 +2,7 @@
 
 #include "model/NoteExpansion.h"
 #include "model/sequence/ForkJoin.h"
+#include "model/sequence/LookupSort.h"
 
 #include <juce_core/juce_core.h>
 
@@ -103,14 +104,15 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     out.owner.reset();
     reclaimDroppedExpansions();
     out.refs.reserve (cells.size());
+    startKeys();
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
         if (chopped[i] == 0)
-            out.refs.push_back (cells[i].get());
+            addWhole (out, *cells[i]);
         else
             addChopped (out, *cells[i], cells[i]);
     }
-    fillCurvesAndRefreshLookups (out, previous);
+    writePartsAndRefreshLookups (out, previous);
 }
 
 void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_ptr<const NoteList>& notes,
@@ -120,6 +122,7 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_
     out.expansions.clear();
     out.owner = notes;
     reclaimDroppedExpansions();
+    startKeys();
     if (notes != nullptr)
     {
         out.refs.reserve (notes->size());
@@ -128,37 +131,78 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_
             if (note.chopOn)
                 addChopped (out, note, std::shared_ptr<const NoteData> (notes, &note));
             else
-                out.refs.push_back (&note);
+                addWhole (out, note);
         }
     }
-    fillCurvesAndRefreshLookups (out, previous);
+    writePartsAndRefreshLookups (out, previous);
 }
 
-void PublishedNoteListBuilder::fillCurvesAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous)
+void PublishedNoteListBuilder::startKeys()
+{
+    keyIds.clear();
+    keyStarts.clear();
+    pendingParts.clear(); // left by a build that threw
+    partsPlanned = 0;
+}
+
+void PublishedNoteListBuilder::addWhole (PublishedNoteList& out, const NoteData& note)
+{
+    out.refs.push_back (&note);
+    keyIds.push_back (note.id);
+    keyStarts.push_back (note.startBeat);
+}
+
+void PublishedNoteListBuilder::fitPartRecords (NoteList& parts, size_t count)
+{
+    // Lists are refilled with a few parts more or fewer from one step of a slider to the next:
+    // room to spare keeps a growing chop from moving every record at each step, and the records
+    // a shrinking one leaves wait among the spare parts for the next growth.
+    if (parts.capacity() < count)
+        parts.reserve (count + count / 2 + 2);
+    while (parts.size() > count)
+    {
+        spareParts.push_back (std::move (parts.back()));
+        parts.pop_back();
+    }
+    while (parts.size() < count && ! spareParts.empty())
+    {
+        parts.push_back (std::move (spareParts.back()));
+        spareParts.pop_back();
+    }
+    parts.resize (count);
+}
+
+void PublishedNoteListBuilder::writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous)
 {
     const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
-    size_t parts = 0;
-    for (const auto& pending : pendingCurves)
-        parts += pending.parts->size();
-    // The lookups read only the parts' ids and starts, which the layout wrote; the curves are
-    // other fields of the same records and lists no one else holds yet.
-    const auto fill = [this] (size_t i) { fillChoppedNoteCurves (*pendingCurves[i].source, *pendingCurves[i].parts); };
+    // What shrinking chops left over waits for the next growth, up to as many as were planned.
+    // A chop cut from 64 slices to 4 leaves a hundred thousand records: they go a few thousand
+    // at each publication rather than all in the one step that shrank.
+    constexpr size_t mostFreedAtOnce = 8192;
+    if (const size_t maxSpareParts = std::max<size_t> (partsPlanned, 4096); spareParts.size() > maxSpareParts)
+        spareParts.resize (std::max (maxSpareParts, spareParts.size() - std::min (spareParts.size(), mostFreedAtOnce)));
+    // The lookups read only the planned ids and starts; the writes fill the records of lists no
+    // one else holds yet.
+    const auto write = [this] (size_t i) {
+        const auto& pending = pendingParts[i];
+        writeChoppedNote (*pending.source, *pending.parts, keyIds.data() + pending.firstKey);
+    };
     constexpr size_t partsWorthSharing = 2048;
-    if (parts >= partsWorthSharing && ForkJoin::shared().helpers() > 0)
+    if (partsPlanned >= partsWorthSharing && ForkJoin::shared().helpers() > 0)
     {
-        // The expansion time then holds the lookups that ran beside the curves.
-        ForkJoin::shared().run (pendingCurves.size(), fill, [&] { refreshLookups (out, previous); });
-        pendingCurves.clear();
-        if (timingExpansions)
-            expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
-        return;
+        // The expansion time then holds the lookups that ran beside the writes.
+        ForkJoin::shared().run (pendingParts.size(), write, [&] { refreshLookups (out, previous); });
     }
-    for (size_t i = 0; i < pendingCurves.size(); ++i)
-        fill (i);
-    pendingCurves.clear();
+    else
+    {
+        for (size_t i = 0; i < pendingParts.size(); ++i)
+            write (i);
+        refreshLookups (out, previous);
+    }
+    pendingParts.clear();
+    partsPlanned = 0;
     if (timingExpansions)
         expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
-    refreshLookups (out, previous);
 }
 
 void PublishedNoteListBuilder::keep (const PublishedNoteList& list)
@@ -182,15 +226,26 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
     {
         const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
         auto made = takeSpareExpansion();
-        layOutChoppedNoteInto (note, *made, ids);
-        pendingCurves.push_back ({ &note, made.get() });
-        expanded = std::move (made);
+        const size_t firstKey = keyIds.size();
+        const size_t count = planChoppedNote (note, ids, keyIds, keyStarts);
+        fitPartRecords (*made, count);
+        pendingParts.push_back ({ &note, made.get(), firstKey });
+        partsPlanned += count;
+        for (const auto& n : *made)
+            out.refs.push_back (&n);
+        nextExpansions[&note] = { cell, made };
+        out.expansions.push_back (std::move (made));
         if (timingExpansions)
             expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
+        return;
     }
     nextExpansions[&note] = { cell, expanded };
     for (const auto& n : *expanded)
+    {
         out.refs.push_back (&n);
+        keyIds.push_back (n.id);
+        keyStarts.push_back (n.startBeat);
+    }
     out.expansions.push_back (std::move (expanded));
 }
 
@@ -210,6 +265,22 @@ void PublishedNoteListBuilder::buildLookups (PublishedNoteList& list)
         std::sort (list.byId.begin(), list.byId.end(), idBefore);
     if (! std::is_sorted (list.byStart.begin(), list.byStart.end(), startBefore))
         std::sort (list.byStart.begin(), list.byStart.end(), startBefore);
+}
+
+void PublishedNoteListBuilder::buildLookupsFromKeys (PublishedNoteList& list)
+{
+    const size_t count = list.refs.size();
+    list.byId.resize (count);
+    list.byStart.resize (count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        list.byId[i] = { keyIds[i], (int) i };
+        list.byStart[i] = { keyStarts[i], (int) i };
+    }
+    if (! std::is_sorted (list.byId.begin(), list.byId.end(), idBefore))
+        sortIdIndex (list.byId, idScratch);
+    if (! std::is_sorted (list.byStart.begin(), list.byStart.end(), startBefore))
+        sortStartOrder (list.byStart, startScratch);
 }
 
 bool PublishedNoteListBuilder::align (const PublishedNoteList& out, const PublishedNoteList& previous)
@@ -249,7 +320,7 @@ void PublishedNoteListBuilder::refreshLookups (PublishedNoteList& out, const Pub
 {
     if (previous == nullptr || previous->empty() || out.empty() || ! align (out, *previous))
     {
-        buildLookups (out);
+        buildLookupsFromKeys (out);
         return;
     }
 
@@ -262,14 +333,16 @@ void PublishedNoteListBuilder::refreshLookups (PublishedNoteList& out, const Pub
     {
         if (matched[i] != 0)
             continue;
-        const auto& note = *out.refs[i];
+        // The planned key, not the record: a part's record may still be being written.
+        const int id = keyIds[i];
+        const double start = keyStarts[i];
         if (alignedInPlace)
         {
-            idsKept = idsKept && previous->refs[i]->id == note.id;
-            startsKept = startsKept && previous->refs[i]->startBeat == note.startBeat;
+            idsKept = idsKept && previous->refs[i]->id == id;
+            startsKept = startsKept && previous->refs[i]->startBeat == start;
         }
-        addedIds.push_back ({ note.id, (int) i });
-        addedStarts.push_back ({ note.startBeat, (int) i });
+        addedIds.push_back ({ id, (int) i });
+        addedStarts.push_back ({ start, (int) i });
     }
 
     if (idsKept)

@@ -62,22 +62,40 @@ private:
     std::shared_ptr<NoteList> takeSpareExpansion();
     /** Moves the dropped expansions no published list holds any more to the spares (bounded). */
     void reclaimDroppedExpansions();
-    /** Gives the expansions laid out in this build their curves (on several threads when there
-        are many), while the id index and start order are refreshed. */
-    void fillCurvesAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
+    /** Starts the keys of a list being built. */
+    void startKeys();
+    /** Appends a note that plays as it is. */
+    void addWhole (PublishedNoteList& out, const NoteData& note);
+    /** `parts` gets exactly `count` records, taking spare part records first and leaving its
+        surplus among them. */
+    void fitPartRecords (NoteList& parts, size_t count);
+    /** Writes the expansions planned in this build (on several threads when there are many),
+        while the id index and start order are refreshed from the planned keys. */
+    void writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
+    /** buildLookups from the keys of the list being built. */
+    void buildLookupsFromKeys (PublishedNoteList& list);
 
-    /** An expansion laid out in this build whose curves are still to fill. */
-    struct PendingCurves
+    /** An expansion planned in this build whose records are still to write: its part ids start
+        at keyIds[firstKey]. */
+    struct PendingParts
     {
         const NoteData* source = nullptr;
         NoteList* parts = nullptr;
+        size_t firstKey = 0;
     };
-    std::vector<PendingCurves> pendingCurves;
+    std::vector<PendingParts> pendingParts;
+    size_t partsPlanned = 0;
+    /** Per note of the list being built, in list order: its id and start. Read by the lookups
+        while the planned parts' records are written. */
+    std::vector<int> keyIds;
+    std::vector<double> keyStarts;
 
     ExpandedNoteIds ids;
     std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
     /** Expansions no longer in the map that a published list may still hold; and those none holds. */
     std::vector<std::shared_ptr<NoteList>> droppedExpansions, spareExpansions;
+    /** Part records left over when a spare expansion was refilled with fewer parts (bounded). */
+    NoteList spareParts;
     std::vector<int> newIndexOfOld;
     std::vector<char> matched;
     bool timingExpansions = false;
@@ -85,6 +103,8 @@ private:
     bool alignedInPlace = false; ///< align() found every matched note at its old index
     std::vector<PublishedNoteList::IdIndexEntry> addedIds;
     std::vector<PublishedNoteList::StartKey> addedStarts;
+    std::vector<PublishedNoteList::IdIndexEntry> idScratch;
+    std::vector<PublishedNoteList::StartKey> startScratch;
 };
 
 } // namespace glimmerkey::model

@@ -99,19 +99,31 @@ void loadChopInto (dialogs::ChopDialog& dialog, const NoteData::ChopSettings& ch
     dialog.setRate (chop.rate);
 }
 
-NoteList chopped (const NoteList& snapshot, const NoteData::ChopSettings& block, bool keepExisting)
+/** `out` becomes the snapshot's notes with the chop (those chopped already left out when they
+    keep theirs), assigned over the notes it held: a preview step keeps their storage. */
+void chopInto (const NoteList& snapshot, const NoteData::ChopSettings& block, bool keepExisting, NoteList& out)
 {
-    NoteList out;
     out.reserve (snapshot.size());
+    size_t count = 0;
     for (const auto& copy : snapshot)
     {
         if (keepExisting && copy.chopOn)
             continue;
-        auto n = copy;
+        if (count == out.size())
+            out.push_back (copy);
+        else
+            out[count] = copy;
+        auto& n = out[count++];
         n.chopOn = true;
         n.chop = block;
-        out.push_back (std::move (n));
     }
+    out.resize (count);
+}
+
+NoteList chopped (const NoteList& snapshot, const NoteData::ChopSettings& block, bool keepExisting)
+{
+    NoteList out;
+    chopInto (snapshot, block, keepExisting, out);
     return out;
 }
 
@@ -313,13 +325,19 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         const bool keep = live->keepExisting;
         return [block, keep] (const NoteList& notes) { return chopped (notes, block, keep); };
     };
-    dialog->onPreview = [all, sessionOf, live, compute] (std::vector<double>) {
+    // A preview step rewrites every note: it writes over the last step's notes.
+    const auto computeInto = [live, dialog] {
+        auto block = blockFrom (*dialog, live->range);
+        const bool keep = live->keepExisting;
+        return [block = std::move (block), keep] (const NoteList& notes, NoteList& out) { chopInto (notes, block, keep, out); };
+    };
+    dialog->onPreview = [all, sessionOf, live, computeInto] (std::vector<double>) {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
         live->keepExisting = false;
         // Every note a preview changes is in every later result: nothing to write back first.
-        all->preview (*s, compute(), false);
+        all->previewInto (*s, computeInto(), false);
     };
     const auto* c = &context;
     dialog->onSave = [all, sessionOf, dialog, compute, c] {
@@ -368,7 +386,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     const int w = (int) (520.0f * scale), h = (int) (734.0f * scale);
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
     sessions.attachDialog (*session, std::move (owned));
-    all->preview (*session, compute(), false);
+    all->previewInto (*session, computeInto(), false);
     return dialog;
 }
 } // namespace glimmerkey::pianoroll::chopSession

@@ -27,6 +27,22 @@ void EditSession::preview (const Compute& compute, bool restoreFirst)
     previewed = true;
 }
 
+void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
+{
+    // Half-written if the computation throws: nothing may write it again then.
+    previewed = false;
+    if (compute != nullptr)
+        compute (notes, lastPreview);
+    else
+        lastPreview = notes;
+    model::NoteSequence::BatchScope batch (*target);
+    if (restoreFirst)
+        target->replaceNotes (notes);
+    target->replaceNotes (lastPreview);
+    lastRestoredFirst = restoreFirst;
+    previewed = true;
+}
+
 void EditSession::reapplyPreview()
 {
     if (! previewed)

@@ -26,6 +26,9 @@ public:
     using NoteList = std::vector<model::NoteData>;
     /** The session's notes computed from its snapshot: copies that carry their ids. */
     using Compute = std::function<NoteList (const NoteList& snapshot)>;
+    /** The same written over `result`, which holds the previous result (or nothing): its notes
+        are assigned over, so a preview step that rewrites thousands of notes keeps their storage. */
+    using ComputeInto = std::function<void (const NoteList& snapshot, NoteList& result)>;
 
     EditSession (model::NoteSequence& sequence, NoteList snapshot);
 
@@ -41,6 +44,8 @@ public:
         `restoreFirst` the snapshot is written back first inside the same batch, so the notes a
         result leaves out return to their state at opening. */
     void preview (const Compute& compute, bool restoreFirst);
+    /** preview() with the result computed over the last preview's notes. */
+    void previewInto (const ComputeInto& compute, bool restoreFirst);
 
     /** Carries edits made beside the session (the user working in the roll while its dialog is
         open) into the snapshot, so that restoring it and keeping a result leave them in place. */

@@ -95,6 +95,12 @@ void RollSessions::preview (Session& session, const EditSession::Compute& comput
     syncAndRepaint();
 }
 
+void RollSessions::previewInto (Session& session, const EditSession::ComputeInto& compute, bool restoreFirst)
+{
+    session.edit.previewInto (compute, restoreFirst);
+    syncAndRepaint();
+}
+
 void RollSessions::apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep)
 {
     auto& sequence = session.edit.sequence();

@@ -94,6 +94,8 @@ public:
 
     /** Previews on the model (one publish, no undo step), then syncs and repaints the roll. */
     void preview (Session& session, const EditSession::Compute& compute, bool restoreFirst);
+    /** The same with the result written over the session's last preview (see EditSession). */
+    void previewInto (Session& session, const EditSession::ComputeInto& compute, bool restoreFirst);
 
     /** Keeps the session's result as one undo step (before: the notes at opening), with whatever
         `alsoInStep` changes, and closes the session. */
