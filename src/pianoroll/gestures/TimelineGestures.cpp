@@ -2,8 +2,10 @@
 
 #include "dialogs/triggers/MidiTriggerDialog.h"
 #include "pianoroll/core/LoopFlags.h"
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -56,7 +58,26 @@ void TimeRangeGesture::end (const RollContext& context, const RollPress&)
     }
     else if (clickPending && s.clickRemoves)
         marks.selectionActive = false;
+    else if (! clickPending && marks.selectionActive && marks.selectionStart < marks.selectionEnd)
+        selectTheRange (context);
     context.host.repaintRoll();
+}
+
+void TimeRangeGesture::selectTheRange (const RollContext& context)
+{
+    // A range dragged out is where play starts, and the notes sounding in it become the selection.
+    const auto& marks = context.state.marks;
+    setPlayStartBeat (context.state, marks.selectionStart);
+    auto& selection = context.state.selection;
+    selection.notes.clear();
+    selection.primaryId = -1;
+    for (const auto& note : context.model.notes())
+        if (note.startBeat < marks.selectionEnd && note.startBeat + note.lengthBeats > marks.selectionStart)
+        {
+            selection.notes.insert (note.id);
+            if (selection.primaryId < 0)
+                selection.primaryId = note.id;
+        }
 }
 
 void TimeRangeGesture::cancel (const RollContext& context)

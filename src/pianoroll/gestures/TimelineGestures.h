@@ -32,6 +32,8 @@ public:
     void cancel (const RollContext& context) override;
 
 private:
+    static void selectTheRange (const RollContext& context);
+
     Start s;
     bool clickPending = true;
 };

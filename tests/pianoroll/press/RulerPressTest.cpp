@@ -2,6 +2,7 @@
 // (grabbed from just below the ruler), the host-loop flip, and the trigger cue edges' rules.
 
 #include "pianoroll/core/LoopFlags.h"
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -81,6 +82,39 @@ TEST (RulerPress, PencilClickSeeksAndADoublePressDragsARange)
     bench.pressAt (onRuler (bench, 3.0), rulerLeft, 2);
     bench.release();
     EXPECT_FALSE (marks.selectionActive);
+}
+
+TEST (RulerPress, ARangeDraggedOutSetsThePlayStartAndSelectsTheNotesSoundingInIt)
+{
+    RollBench bench ({ 1000, 600 });
+    // Before the range, ending inside it, inside, starting inside and running past, after it;
+    // one ending exactly where the range starts does not sound in it.
+    const int before = bench.addNote (60, 0.0, 1.0);
+    const int touching = bench.addNote (61, 1.0, 1.0);
+    const int into = bench.addNote (62, 1.5, 1.0);
+    const int inside = bench.addNote (63, 3.0, 0.5);
+    const int past = bench.addNote (64, 5.5, 2.0);
+    const int after = bench.addNote (65, 7.0, 1.0);
+    showFromBeatZero (bench);
+    auto& selection = bench.state().selection;
+    selection.selectOnly (after);
+
+    bench.pressAt (onRuler (bench, 2.0), rulerLeft, 2);
+    bench.dragToPoint (onRuler (bench, 6.0));
+    bench.release();
+    ASSERT_TRUE (bench.state().marks.selectionActive);
+    ASSERT_DOUBLE_EQ (bench.state().marks.selectionStart, 2.0) << "snapped to the beat";
+    EXPECT_DOUBLE_EQ (playStartBeat (bench.state()), 2.0);
+    for (int id : { into, inside, past })
+        EXPECT_TRUE (selection.notes.contains (id)) << id;
+    for (int id : { before, touching, after })
+        EXPECT_FALSE (selection.isSelected (id)) << id;
+    EXPECT_EQ (selection.primaryId, into) << "the first in list order";
+
+    // A double press that stays a click only removes the range.
+    bench.pressAt (onRuler (bench, 3.0), rulerLeft, 2);
+    bench.release();
+    EXPECT_TRUE (selection.notes.contains (inside));
 }
 
 TEST (RulerPress, TheHighlightToolDragsARangeWithAnyPressAndAltDoesNotSnap)
