@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"

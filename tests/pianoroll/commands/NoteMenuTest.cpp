@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
 namespace model = glimmerkey::model;
@@ -346,6 +348,26 @@ TEST (NoteCommands, DuplicatePlacesCopiesAfterTheNotes)
     EXPECT_EQ (starts, (std::vector<double> { 5.0, 7.0 }));
     EXPECT_EQ (roll.b().state().selection.notes.size(), 2u);
     EXPECT_FALSE (roll.b().state().selection.notes.contains (a));
+
+    // With a range drawn on the ruler the copies go to its start, and the items say so; a range
+    // of no length is no range.
+    auto& marks = roll.b().state().marks;
+    marks.selectionActive = true;
+    marks.selectionStart = marks.selectionEnd = 20.0;
+    EXPECT_FALSE (pr::notecommands::rulerRange (roll.context()).has_value());
+    marks.selectionEnd = 24.0;
+    roll.select ({ a, b });
+    const auto menu = pr::notemenu::build (roll.context(), pr::NoteMenuContext { a });
+    const auto items = itemsOf (menu);
+    EXPECT_NE (find (items, "Duplicate to Ruler Selection"), nullptr);
+    EXPECT_NE (find (items, "Duplicate to Ruler Selection  (Smart-Linked)"), nullptr);
+    pr::notecommands::run (roll.context(), pr::NoteMenuContext { a }, pr::notemenu::duplicate);
+    starts.clear();
+    for (const int id : roll.b().state().selection.notes)
+        starts.push_back (roll.b().note (id)->startBeat);
+    std::sort (starts.begin(), starts.end());
+    EXPECT_EQ (starts, (std::vector<double> { 20.0, 22.0 }));
+    marks.selectionActive = false;
 
     // Linked: the source gets a group and its copy shares it.
     roll.select ({ a });
