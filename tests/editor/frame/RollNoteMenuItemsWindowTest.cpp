@@ -312,9 +312,25 @@ protected:
         double-click time) and what the editor posts meanwhile. */
     void waitHeadless()
     {
-        // 13 ticks of 33 ms: past the double-click time.
-        twin->settle (13);
+        // 13 ticks of 33 ms: past the double-click time. One paint at the end lays out what the
+        // roll places while painting, for the next press.
+        auto& roll = twin->roll();
+        for (int i = 0; i < 13; ++i)
+        {
+            twin->bench.tick();
+            roll.syncModelSnapshot();
+            roll.registries().timerSteps.run (roll.context());
+        }
         twin->bench.runPostedMessages();
+        twin->bench.render();
+    }
+
+    /** A click in the headless editor, and the wait after it. */
+    void clickHeadless (Point p)
+    {
+        twin->bench.input().mouseMove (p);
+        twin->bench.input().click (p);
+        waitHeadless();
     }
 
     void prepareHeadless (const Step& step, Point p, Found& found)
@@ -341,10 +357,9 @@ protected:
                 const double t = (a.time + b.time) * 0.5;
                 const double pitch = note->noteNumber + (a.pitch + b.pitch) * 0.5;
                 found.segment = twin->inWindow ({ g.beatToX (note->startBeat + t * note->lengthBeats), g.pitchToY (pitch) + g.rowHeight() * 0.5f });
-                twin->click (twin->toolPill (pr::toolPoint));
-                twin->click (found.segment);
-                waitHeadless();
-                twin->click (twin->toolPill (pr::toolPencil));
+                clickHeadless (twin->toolPill (pr::toolPoint));
+                clickHeadless (found.segment);
+                clickHeadless (twin->toolPill (pr::toolPencil));
                 ASSERT_EQ (twin->roll().context().state.selection.points.size(), 2u) << "the click selects the segment's two points";
             }
         }
@@ -445,8 +460,7 @@ protected:
         const int middle = twin->pitch;
         for (int row = 0; row < rows; ++row)
         {
-            twin->click (twin->at (twin->beat, rowPitch (middle, row)));
-            waitHeadless();
+            clickHeadless (twin->at (twin->beat, rowPitch (middle, row)));
         }
         juce::String drawn;
         for (const auto& n : twin->notes())
@@ -486,8 +500,7 @@ protected:
                 ASSERT_TRUE (juce::Rectangle<int> (windowWidth, windowHeight).reduced (2).contains (*at))
                     << "the dialog's button lies in the window: " << at->toString();
                 found[i].presses.push_back (*at);
-                twin->click (*at);
-                waitHeadless();
+                clickHeadless (*at);
             }
             if (! step.presses.empty())
                 EXPECT_FALSE (step.presses.back() (*twin).has_value()) << "the last press closed the dialog";
@@ -497,7 +510,7 @@ protected:
                 for (const char c : step.keys)
                 {
                     twin->bench.input().pressKey (juceKeyOf (c), &twin->roll());
-                    twin->settle();
+                    twin->bench.tick();
                 }
             waitHeadless();
             if (step.after)
@@ -541,7 +554,7 @@ protected:
                 appwindow::tapKey (display, keySymOf (c));
                 pause (80);
             }
-            pause (400);
+            pause (250);
         }
         appwindow::screenshot (display, window(), (std::string (tag) + "-done").c_str());
         closeAndReadState();
