@@ -1,6 +1,7 @@
 #include "pianoroll/commands/TakeCleanupCommands.h"
 
 #include "model/NoteSequence.h"
+#include "model/sequence/ForkJoin.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -13,6 +14,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <vector>
 
 namespace glimmerkey::pianoroll::takecleanup
 {
@@ -32,6 +34,34 @@ juce::String whyNoCapture (const voice::LFODetect::Stats& s)
         return "No capture: longest steady run " + juce::String (s.longestRun / 2) + " cycles (need 3)";
     return "No capture: wobble too irregular (period spread)";
 }
+
+/** A note's copy the clean-up works on, and what it found. */
+struct Worked
+{
+    int id = -1;
+    std::size_t lfosBefore = 0;
+    model::NoteData copy;
+    voice::LFODetect::Stats stats;
+    int captured = 0;
+    bool changed = false;
+};
+
+/** Copies of the notes still there (one that went while the menu was open is skipped). */
+std::vector<Worked> copiesOf (const RollContext& context, const std::vector<int>& ids)
+{
+    std::vector<Worked> out;
+    out.reserve (ids.size());
+    for (const int id : ids)
+        if (const auto* source = context.model.notes().findById (id))
+        {
+            Worked w;
+            w.id = id;
+            w.lfosBefore = source->pitchLfos.size();
+            w.copy = *source;
+            out.push_back (std::move (w));
+        }
+    return out;
+}
 } // namespace
 
 std::vector<int> targetIds (const RollContext& context, int clicked)
@@ -45,27 +75,26 @@ std::vector<int> targetIds (const RollContext& context, int clicked)
 int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids, int clicked)
 {
     context.model.syncNotes();
+    auto work = copiesOf (context, ids);
+    // Each note's search reads and writes only its own copy: they run side by side.
+    model::ForkJoin::shared().run (work.size(), [&work] (std::size_t i) {
+        work[i].captured = voice::LFODetect::run (work[i].copy, voice::LFODetect::Options::standard(), &work[i].stats);
+    });
     int total = 0, notesCaptured = 0;
     voice::LFODetect::Stats clickedStats;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         const model::NoteSequence::BatchScope batch (sequence);
-        for (const int id : ids)
+        for (const auto& w : work)
         {
-            const auto* source = context.model.notes().findById (id);
-            if (source == nullptr)
-                continue; // gone while the menu was open
-            auto copy = *source;
-            voice::LFODetect::Stats stats;
-            const int captured = voice::LFODetect::run (copy, voice::LFODetect::Options::standard(), &stats);
-            if (id == clicked)
-                clickedStats = stats;
-            if (captured <= 0)
+            if (w.id == clicked)
+                clickedStats = w.stats;
+            if (w.captured <= 0)
                 continue;
             // The search only runs on notes without LFOs, so the copy's list is all new.
-            sequence.setPitchPoints (id, copy.pitchPoints);
-            for (const auto& lfo : copy.pitchLfos)
-                sequence.addPitchLfo (id, lfo);
-            total += captured;
+            sequence.setPitchPoints (w.id, w.copy.pitchPoints);
+            for (const auto& lfo : w.copy.pitchLfos)
+                sequence.addPitchLfo (w.id, lfo);
+            total += w.captured;
             ++notesCaptured;
         }
         return total > 0;
@@ -92,25 +121,25 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
     voice::TakePolishParams params;
     params.levelStep = PitchGrid (context.state.grid, context.state.scale).step();
     constexpr double gridBeats = 0.25;
+    auto work = copiesOf (context, ids);
+    model::ForkJoin::shared().run (work.size(), [&work, &params] (std::size_t i) {
+        work[i].changed = voice::TakePolish (work[i].copy, gridBeats, params);
+    });
     std::vector<int> polished;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         const model::NoteSequence::BatchScope batch (sequence);
-        for (const int id : ids)
+        for (const auto& w : work)
         {
-            const auto* source = context.model.notes().findById (id);
-            if (source == nullptr)
-                continue;
-            auto copy = *source;
-            if (! voice::TakePolish (copy, gridBeats, params))
+            if (! w.changed)
                 continue;
             // The LFOs go first and come back from the polished copy, whose anchors fit its new
             // points: the old ones would otherwise be re-anchored onto points they never had.
-            for (int i = (int) source->pitchLfos.size() - 1; i >= 0; --i)
-                sequence.removePitchLfo (id, i);
-            sequence.setPitchPoints (id, copy.pitchPoints);
-            for (const auto& lfo : copy.pitchLfos)
-                sequence.addPitchLfo (id, lfo);
-            polished.push_back (id);
+            for (int i = (int) w.lfosBefore - 1; i >= 0; --i)
+                sequence.removePitchLfo (w.id, i);
+            sequence.setPitchPoints (w.id, w.copy.pitchPoints);
+            for (const auto& lfo : w.copy.pitchLfos)
+                sequence.addPitchLfo (w.id, lfo);
+            polished.push_back (w.id);
         }
         return ! polished.empty();
     });
