@@ -50,6 +50,7 @@ using JuceKeyPress = juce::KeyPress;
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSettings.h"
 
@@ -540,4 +541,37 @@ TEST (NoteMenu, FollowNoteIsOfferedOnlyWhileRightClickFollowIsOn)
     prefs.save();
 }
 
+} // namespace notemenutest
+
+namespace notemenutest
+{
+TEST (NoteMenu, TheKeyLettersOfJoinChopAndUnisonFollowTheirRebinding)
+{
+    auto& keys = glimmerkey::prefs::ShortcutRegistry::instance();
+    keys.resetForTesting();
+    MenuRoll roll;
+    const int a = roll.b().addNote (60, 0.0, 1.0);
+    roll.b().sequence().setPitchPoints (a, { { 0.0, 0.0 }, { 1.0, 1.0 } });
+    roll.context().model.syncNotes();
+    roll.select ({ a });
+    auto& points = roll.b().state().selection.points;
+    points.insert (a, 0);
+    points.insert (a, 1);
+    const auto menuTexts = [&] {
+        juce::StringArray texts;
+        for (const auto& i : itemsOf (pr::notemenu::build (roll.context(), pr::NoteMenuContext { a })))
+            texts.add (i.text);
+        return texts;
+    };
+    const auto before = menuTexts();
+    keys.rebind (keys.actionForId ("quickJoin"), 'y', 0);
+    keys.rebind (keys.actionForId ("chop"), 'o', 0);
+    keys.rebind (keys.actionForId ("unison"), 'w', 0);
+    const auto after = menuTexts();
+    keys.resetForTesting();
+    EXPECT_TRUE (after.contains ("Join Points  (Y)")) << after.joinIntoString (" | ");
+    EXPECT_TRUE (after.contains ("Chop...  (Ctrl+O)"));
+    EXPECT_TRUE (after.contains ("Detuned Unison...  (W)"));
+    EXPECT_FALSE (before.contains ("Join Points  (Y)"));
+}
 } // namespace notemenutest
