@@ -1,5 +1,6 @@
-// The note commands over many notes: a command of the note menu over 5,000 selected notes, its
-// undo not timed, and a razor line across 2,000 stacked notes.
+// The note commands over many notes: a command of the note menu over 5,000 selected notes (the
+// take clean-ups over notes that each carry a sung curve), its undo not timed, and a razor line
+// across 2,000 stacked notes.
 #include "RollInputBench.h"
 
 #include "model/NoteSequence.h"
@@ -14,6 +15,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 
+#include <cmath>
+#include <vector>
+
 namespace glimmerkey::benchinput
 {
 namespace
@@ -25,11 +29,24 @@ void selectAll (RollInputScene& scene)
         selection.insert (note.id);
 }
 
-/** One command of the note menu over every selected note; the undo between runs is not timed. */
-void runMenuCommand (benchmark::State& state, int command)
+/** One command of the note menu over every selected note; the undo between runs is not timed.
+    With `sung` each note first gets a take's curve: 96 points of vibrato over a slow rise. */
+void runMenuCommand (benchmark::State& state, int command, bool sung = false)
 {
     RollInputScene scene ((int) state.range (0));
     const auto& c = scene.context();
+    if (sung)
+    {
+        std::vector<model::PitchPoint> take;
+        for (int i = 0; i <= 96; ++i)
+        {
+            const double t = i / 96.0;
+            take.push_back ({ t, 0.9 * t + 0.4 * std::sin (2.0 * M_PI * 6.0 * t) });
+        }
+        for (const auto& note : scene.roll->notes())
+            scene.sequence.setPitchPoints (note.id, take);
+        c.model.syncNotes();
+    }
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -49,6 +66,11 @@ void BM_NoteMenuOpacity (benchmark::State& s) { runMenuCommand (s, pianoroll::no
 BENCHMARK (BM_NoteMenuGhost)->Arg (5000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoteMenuDuplicate)->Arg (5000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoteMenuOpacity)->Arg (5000)->Unit (benchmark::kMillisecond);
+
+void BM_NoteMenuVibratoToLfo (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::vibratoToLfo, true); }
+void BM_NoteMenuPolishTake (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::polishTake, true); }
+BENCHMARK (BM_NoteMenuVibratoToLfo)->Arg (5000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_NoteMenuPolishTake)->Arg (5000)->Unit (benchmark::kMillisecond);
 
 void BM_FlipHorizontal (benchmark::State& state)
 {

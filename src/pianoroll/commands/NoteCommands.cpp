@@ -1,9 +1,8 @@
 #include "pianoroll/commands/NoteCommands.h"
 
-#include "pianoroll/core/NoteDesignState.h"
-
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/TakeCleanupCommands.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollContext.h"
@@ -18,12 +17,14 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace glimmerkey::pianoroll::notecommands
 {
@@ -109,17 +110,7 @@ bool deleteIds (const RollContext& context, const std::vector<int>& ids)
 
 void copyNotes (const RollContext& context, const std::vector<int>& ids)
 {
-    auto& board = context.registries.folderStates.get<RollKeysState>().clipboard;
-    board.clear();
-    const auto wanted = setOf (ids);
-    for (const auto& n : context.model.notes())
-        if (wanted.contains (n.id))
-            board.push_back (n);
-    double origin = std::numeric_limits<double>::max();
-    for (const auto& n : board)
-        origin = std::min (origin, n.startBeat);
-    for (auto& n : board)
-        n.startBeat -= origin;
+    copyToClipboard (context, ids, std::nullopt);
 }
 
 void pasteNotes (const RollContext& context)
@@ -363,14 +354,35 @@ void applySolo (const RollContext& context, const NoteIdSet& set)
 }
 } // namespace
 
+void copyToClipboard (const RollContext& context, const std::vector<int>& ids, std::optional<double> reference)
+{
+    auto& board = context.registries.folderStates.get<RollKeysState>().clipboard;
+    board.clear();
+    const auto wanted = setOf (ids);
+    for (const auto& n : context.model.notes())
+        if (wanted.contains (n.id))
+            board.push_back (n);
+    double origin = std::numeric_limits<double>::max();
+    for (const auto& n : board)
+        origin = std::min (origin, n.startBeat);
+    if (reference.has_value())
+        origin = *reference;
+    for (auto& n : board)
+        n.startBeat -= origin;
+}
+
 const std::vector<model::NoteData>& clipboard (const RollContext& context)
 {
     return context.registries.folderStates.get<RollKeysState>().clipboard;
 }
 
-std::optional<double> rulerRange (const RollContext&)
+std::optional<double> rulerRange (const RollContext& context)
 {
-    // The roll keeps no ruler time range yet; copies then go right after their sources.
+    // A range drawn on the ruler (not one of zero length): copies go to its start, else right
+    // after their sources.
+    const auto& marks = context.state.marks;
+    if (marks.selectionActive && marks.selectionEnd > marks.selectionStart + 1.0e-6)
+        return marks.selectionStart;
     return std::nullopt;
 }
 
@@ -602,6 +614,18 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
             case arpeggiate:       makeClickedSelected (context, clicked); runRow (context, "arpeggioDialog"); break;
             case saveChopRhythm:   makeClickedSelected (context, clicked); runRow (context, "saveChopRhythm"); break;
             case quantize:         makeClickedSelected (context, clicked); runRow (context, "quantizeDialog"); break;
+            case saveAsPattern:    makeClickedSelected (context, clicked); runRow (context, "saveAsPattern"); break;
+            case setPitch:
+            {
+                // The notes, not any selected pitch points: the item was chosen on a note.
+                const auto ids = selectionAndClicked (context, clicked);
+                const std::set<int> notes (ids.begin(), ids.end());
+                if (! notes.empty())
+                    setPitchPanel::open (context, {}, notes);
+                break;
+            }
+            case vibratoToLfo:     takecleanup::convertVibratoToLfo (context, takecleanup::targetIds (context, clicked), clicked); break;
+            case polishTake:       takecleanup::polishTake (context, takecleanup::targetIds (context, clicked)); break;
             case changeDesign:
                 context.registries.folderStates.get<NoteDesignPanelState>().menuNoteId = clicked;
                 runRow (context, "changeDesign");

@@ -19,6 +19,10 @@ namespace notecommands
 /** Runs a chosen item of the note menu; a dismissed menu (0) or an unknown id does nothing. */
 void run (const RollContext& context, const NoteMenuContext& menuContext, int chosen);
 
+/** Fills the clipboard with the notes, their starts counted from `reference` (the earliest
+    copied start when none is given), so a paste keeps them where they lay from it. */
+void copyToClipboard (const RollContext& context, const std::vector<int>& ids, std::optional<double> reference);
+
 /** The roll's note clipboard (shared with the copy and paste keys). */
 const std::vector<model::NoteData>& clipboard (const RollContext& context);
 /** The start of the ruler's time range when one is drawn. */

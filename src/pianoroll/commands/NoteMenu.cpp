@@ -188,8 +188,8 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     menu.addItem (copyPitch, "Copy Pitch");
     menu.addItem (pastePitch, "Paste Pitch", own.copiedPitch >= 0.0);
     rowItem (menu, simplify, "Simplify Pitch Points  (Ctrl+Q)", "simplify");
-    rowItem (menu, vibratoToLfo, "Convert vibrato to LFO", "vibratoToLfo", pitchContent);
-    rowItem (menu, polishTake, "Polish Take", "polishTake", pitchContent);
+    menu.addItem (vibratoToLfo, "Convert vibrato to LFO", pitchContent);
+    menu.addItem (polishTake, "Polish Take", pitchContent);
     menu.addItem (alignNoteOn, "Align Note-On  (N)", pitchContent);
     if (pitchContent)
         menu.addItem (convertToMidi, "Convert to Standard MIDI");

@@ -209,11 +209,13 @@ void registerMultiNoteSections (RollRegistries& r)
                           notecommands::run (c, NoteMenuContext {}, notemenu::deleteNotes);
                           (void) ids;
                       }));
-        menu.addItem ("Copy  (Ctrl+C)", onSelection (context, [] (const RollContext& c, std::vector<int>) {
-                          notecommands::run (c, NoteMenuContext {}, notemenu::copy);
+        // With a range drawn on the ruler the copies keep their places from its start.
+        menu.addItem ("Copy  (Ctrl+C)", onSelection (context, [] (const RollContext& c, std::vector<int> ids) {
+                          notecommands::copyToClipboard (c, ids, notecommands::rulerRange (c));
                       }));
-        menu.addItem ("Cut  (Ctrl+X)", onSelection (context, [] (const RollContext& c, std::vector<int>) {
-                          notecommands::run (c, NoteMenuContext {}, notemenu::cut);
+        menu.addItem ("Cut  (Ctrl+X)", onSelection (context, [] (const RollContext& c, std::vector<int> ids) {
+                          notecommands::copyToClipboard (c, ids, notecommands::rulerRange (c));
+                          notecommands::run (c, NoteMenuContext {}, notemenu::deleteNotes);
                       }));
         juce::PopupMenu::Item paste ("Paste  (Ctrl+V)");
         paste.setEnabled (! notecommands::clipboard (context).empty());

@@ -18,11 +18,11 @@ namespace glimmerkey::test::appwindow
 {
 namespace
 {
-EditorBench::Options twinOptions (int scalePercent)
+EditorBench::Options twinOptions (int scalePercent, int width, int height)
 {
     EditorBench::Options o;
-    o.width = userWindowWidth;
-    o.height = userWindowHeight;
+    o.width = width;
+    o.height = height;
     o.uiScalePercent = scalePercent;
     o.standalone = true;
     return o;
@@ -34,7 +34,7 @@ void pause (int ms)
 }
 } // namespace
 
-HeadlessTwin::HeadlessTwin (int scalePercent) : bench (twinOptions (scalePercent))
+HeadlessTwin::HeadlessTwin (int scalePercent, int width, int height) : bench (twinOptions (scalePercent, width, height))
 {
     settle();
     const auto g = geometry();
@@ -112,6 +112,61 @@ int downPressesTo (const juce::PopupMenu& menu, int itemId)
     return downPressesTo (menu, [itemId] (const juce::PopupMenu::Item& item) { return item.itemID == itemId; });
 }
 
+namespace
+{
+MenuPath pathIn (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu);
+}
+
+bool choosable (const juce::PopupMenu::Item& item)
+{
+    if (! item.isEnabled)
+        return false;
+    if (item.subMenu != nullptr)
+        return item.subMenu->getNumItems() > 0;
+    return item.itemID != 0 && ! item.isSectionHeader && item.customComponent == nullptr;
+}
+
+MenuPath pathTo (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu)
+{
+    int count = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+        count += choosable (it.getItem()) ? 1 : 0;
+    auto found = pathIn (menu, item, inSubMenu);
+    found.count = count;
+    return found;
+}
+
+namespace
+{
+MenuPath pathIn (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu)
+{
+    int top = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+    {
+        const auto& entry = it.getItem();
+        if (! choosable (entry))
+            continue;
+        if (inSubMenu.isEmpty() && entry.subMenu == nullptr && entry.text == item)
+            return { top, -1, 0, entry.itemID };
+        if (entry.subMenu != nullptr && entry.text.startsWith (inSubMenu) && inSubMenu.isNotEmpty())
+        {
+            int inner = 0;
+            for (juce::PopupMenu::MenuItemIterator sub (*entry.subMenu, false); sub.next();)
+            {
+                const auto& s = sub.getItem();
+                if (! choosable (s))
+                    continue;
+                if (s.text == item)
+                    return { top, inner, 0, s.itemID };
+                ++inner;
+            }
+        }
+        ++top;
+    }
+    return {};
+}
+} // namespace
+
 std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes)
 {
     std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
@@ -132,7 +187,7 @@ void AppWindowUser::SetUp()
     // their properties on a bare X server.
     makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
     scale = appScalePercent (display);
-    twin = std::make_unique<HeadlessTwin> (scale);
+    twin = std::make_unique<HeadlessTwin> (scale, windowWidth, windowHeight);
 }
 
 void AppWindowUser::TearDown()
@@ -149,13 +204,13 @@ void AppWindowUser::TearDown()
 bool AppWindowUser::startApp (std::string& why)
 {
     app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
-    if (app->pid <= 0 || ! showAppWindowAt (display, *app, [this] { return window(); }, userWindowWidth, userWindowHeight))
+    if (app->pid <= 0 || ! showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
     {
         why = "the app's window never showed";
         return false;
     }
-    return answerFirstRun (display, userWindowWidth, userWindowHeight, why)
-           && closeStartupHelpCard (display, userWindowWidth, userWindowHeight, scale, why);
+    return answerFirstRun (display, windowWidth, windowHeight, why)
+           && closeStartupHelpCard (display, windowWidth, windowHeight, scale, why);
 }
 
 void AppWindowUser::moveTo (juce::Point<int> p)

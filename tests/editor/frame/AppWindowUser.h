@@ -26,14 +26,14 @@
 
 namespace glimmerkey::test::appwindow
 {
-/** The window's size the tests give the app. */
+/** The window's size the tests give the app, unless a fixture asks for another. */
 inline constexpr int userWindowWidth = 1000, userWindowHeight = 700;
 
 /** The editor over a fresh processor, headless, at the app window's size and scale: its roll lies
     where the window's does, so the same steps given to it and to the app make the same sketch. */
 struct HeadlessTwin
 {
-    explicit HeadlessTwin (int scalePercent);
+    explicit HeadlessTwin (int scalePercent, int width = userWindowWidth, int height = userWindowHeight);
 
     PianoRollEditor& roll() { return bench.views().roll; }
     pianoroll::RollGeometry geometry() { return roll().surface().geometry(); }
@@ -60,6 +60,23 @@ struct HeadlessTwin
     -1 when the menu has no such item. */
 int downPressesTo (const juce::PopupMenu& menu, int itemId);
 int downPressesTo (const juce::PopupMenu& menu, const std::function<bool (const juce::PopupMenu::Item&)>& wanted);
+
+/** Where an item sits for the keyboard: Down from no highlighted item takes the first item that
+    can be chosen and Up the last, so `top` + 1 Downs, or `count` - `top` Ups, reach the item (or
+    its sub-menu); Right opens a sub-menu on its first item, and `inner` more Downs reach the item
+    there. */
+struct MenuPath
+{
+    int top = -1, inner = -1, count = 0;
+    int itemId = 0;
+    bool found() const noexcept { return top >= 0; }
+};
+
+/** An item the menu's keys stop at: enabled, and an item with an id or a sub-menu with items. */
+bool choosable (const juce::PopupMenu::Item& item);
+/** The keys' way to the item of this text (inside the sub-menu whose text starts with `inSubMenu`
+    when that is given); not found() when the menu has no such item that can be chosen. */
+MenuPath pathTo (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu = {});
 
 /** Notes by start, then key. */
 std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes);
@@ -106,6 +123,8 @@ protected:
         failing the test, when there is none. */
     juce::MemoryBlock closeAndReadState();
 
+    /** The window's size: a fixture that needs a bigger one (a tall dialog) sets it before SetUp. */
+    int windowWidth = userWindowWidth, windowHeight = userWindowHeight;
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;
     int scale = 100;

@@ -8,7 +8,6 @@
 // the window's pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
-#include "editor/frame/StandaloneAppHarness.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/NoteCommandsState.h"
@@ -19,6 +18,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "support/TempFolder.h"
+
+#include "editor/frame/AppWindowUser.h"
 
 #include <gtest/gtest.h>
 
@@ -43,65 +44,9 @@ using Notes = std::vector<glimmerkey::model::NoteData>;
 using Point = juce::Point<int>;
 constexpr int windowWidth = 1000, windowHeight = 700;
 
-/** Where an item sits for the keyboard: Down from no highlighted item takes the first item that
-    can be chosen and Up the last, so `top` + 1 Downs, or `count` - `top` Ups, reach the item (or
-    its sub-menu); Right opens a sub-menu on its first item, and `inner` more Downs reach the item
-    there. */
-struct MenuPath
-{
-    int top = -1, inner = -1, count = 0;
-    int itemId = 0;
-    bool found() const noexcept { return top >= 0; }
-};
-
-MenuPath pathIn (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu);
-
-bool choosable (const juce::PopupMenu::Item& item)
-{
-    if (! item.isEnabled)
-        return false;
-    if (item.subMenu != nullptr)
-        return item.subMenu->getNumItems() > 0;
-    return item.itemID != 0 && ! item.isSectionHeader && item.customComponent == nullptr;
-}
-
-MenuPath pathTo (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu)
-{
-    int count = 0;
-    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
-        count += choosable (it.getItem()) ? 1 : 0;
-    auto found = pathIn (menu, item, inSubMenu);
-    found.count = count;
-    return found;
-}
-
-MenuPath pathIn (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu)
-{
-    int top = 0;
-    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
-    {
-        const auto& entry = it.getItem();
-        if (! choosable (entry))
-            continue;
-        if (inSubMenu.isEmpty() && entry.subMenu == nullptr && entry.text == item)
-            return { top, -1, 0, entry.itemID };
-        if (entry.subMenu != nullptr && entry.text.startsWith (inSubMenu) && inSubMenu.isNotEmpty())
-        {
-            int inner = 0;
-            for (juce::PopupMenu::MenuItemIterator sub (*entry.subMenu, false); sub.next();)
-            {
-                const auto& s = sub.getItem();
-                if (! choosable (s))
-                    continue;
-                if (s.text == item)
-                    return { top, inner, 0, s.itemID };
-                ++inner;
-            }
-        }
-        ++top;
-    }
-    return {};
-}
+using appwindow::MenuPath;
+using appwindow::choosable;
+using appwindow::pathTo;
 
 /** One step of the scenario: a right click on the note of row `row` and the item chosen from its
     menu (in `subMenu` when given); no item: a right double press on the note. With `curveFirst`

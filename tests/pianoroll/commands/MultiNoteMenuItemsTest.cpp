@@ -1,6 +1,7 @@
 // The multi-note menu's items beyond the clipboard and ghost ones: their texts with the counts and
 // the keys, greyed while their command is not there, and Set Pitch on the selected notes.
 #include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/notedesign/NoteDesignPicker.h"
@@ -12,6 +13,9 @@
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -151,5 +155,45 @@ TEST (MultiNoteMenuItems, ChangeDesignStartsAPlainNoteFromTheThemesNoteColour)
     EXPECT_EQ (darker.getBlue(), (juce::uint8) (colour.getBlue() * 0.7692308));
     EXPECT_EQ (darker.getAlpha(), colour.getAlpha());
     EXPECT_FALSE (picker.gradient);
+}
+} // namespace multinotemenutest
+
+namespace multinotemenutest
+{
+// Copy and Cut count the copies' starts from a range drawn on the ruler, so a paste keeps the
+// notes where they lay from its start; without a range, from the earliest note.
+TEST (MultiNoteMenuItems, CopyAndCutCountFromTheRulersRangeWhenOneIsDrawn)
+{
+    struct Case
+    {
+        const char* item;
+        bool range;
+        std::vector<double> starts; ///< in the clipboard
+        int notesLeft;
+    };
+    const Case cases[] = {
+        { "Copy  (Ctrl+C)", false, { 0.0, 2.0 }, 2 },
+        { "Copy  (Ctrl+C)", true, { -1.0, 1.0 }, 2 },
+        { "Cut  (Ctrl+X)", true, { -1.0, 1.0 }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.item) + (c.range ? " with a range" : ""));
+        CaughtMenu m;
+        auto& marks = m.bench.state().marks;
+        marks.selectionActive = c.range;
+        marks.selectionStart = 1.0;
+        marks.selectionEnd = 3.0;
+        m.open();
+        const auto* item = m.item (c.item);
+        ASSERT_NE (item, nullptr);
+        item->action();
+        std::vector<double> starts;
+        for (const auto& n : pr::notecommands::clipboard (m.bench.roll().context()))
+            starts.push_back (n.startBeat);
+        std::sort (starts.begin(), starts.end());
+        EXPECT_EQ (starts, c.starts);
+        EXPECT_EQ (m.bench.sequence().noteCount(), c.notesLeft);
+    }
 }
 } // namespace multinotemenutest

@@ -11,10 +11,13 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -347,6 +350,26 @@ TEST (NoteCommands, DuplicatePlacesCopiesAfterTheNotes)
     EXPECT_EQ (roll.b().state().selection.notes.size(), 2u);
     EXPECT_FALSE (roll.b().state().selection.notes.contains (a));
 
+    // With a range drawn on the ruler the copies go to its start, and the items say so; a range
+    // of no length is no range.
+    auto& marks = roll.b().state().marks;
+    marks.selectionActive = true;
+    marks.selectionStart = marks.selectionEnd = 20.0;
+    EXPECT_FALSE (pr::notecommands::rulerRange (roll.context()).has_value());
+    marks.selectionEnd = 24.0;
+    roll.select ({ a, b });
+    const auto menu = pr::notemenu::build (roll.context(), pr::NoteMenuContext { a });
+    const auto items = itemsOf (menu);
+    EXPECT_NE (find (items, "Duplicate to Ruler Selection"), nullptr);
+    EXPECT_NE (find (items, "Duplicate to Ruler Selection  (Smart-Linked)"), nullptr);
+    pr::notecommands::run (roll.context(), pr::NoteMenuContext { a }, pr::notemenu::duplicate);
+    starts.clear();
+    for (const int id : roll.b().state().selection.notes)
+        starts.push_back (roll.b().note (id)->startBeat);
+    std::sort (starts.begin(), starts.end());
+    EXPECT_EQ (starts, (std::vector<double> { 20.0, 22.0 }));
+    marks.selectionActive = false;
+
     // Linked: the source gets a group and its copy shares it.
     roll.select ({ a });
     pr::notecommands::run (roll.context(), pr::NoteMenuContext { a }, pr::notemenu::duplicateLinked);
@@ -518,4 +541,37 @@ TEST (NoteMenu, FollowNoteIsOfferedOnlyWhileRightClickFollowIsOn)
     prefs.save();
 }
 
+} // namespace notemenutest
+
+namespace notemenutest
+{
+TEST (NoteMenu, TheKeyLettersOfJoinChopAndUnisonFollowTheirRebinding)
+{
+    auto& keys = glimmerkey::prefs::ShortcutRegistry::instance();
+    keys.resetForTesting();
+    MenuRoll roll;
+    const int a = roll.b().addNote (60, 0.0, 1.0);
+    roll.b().sequence().setPitchPoints (a, { { 0.0, 0.0 }, { 1.0, 1.0 } });
+    roll.context().model.syncNotes();
+    roll.select ({ a });
+    auto& points = roll.b().state().selection.points;
+    points.insert (a, 0);
+    points.insert (a, 1);
+    const auto menuTexts = [&] {
+        juce::StringArray texts;
+        for (const auto& i : itemsOf (pr::notemenu::build (roll.context(), pr::NoteMenuContext { a })))
+            texts.add (i.text);
+        return texts;
+    };
+    const auto before = menuTexts();
+    keys.rebind (keys.actionForId ("quickJoin"), 'y', 0);
+    keys.rebind (keys.actionForId ("chop"), 'o', 0);
+    keys.rebind (keys.actionForId ("unison"), 'w', 0);
+    const auto after = menuTexts();
+    keys.resetForTesting();
+    EXPECT_TRUE (after.contains ("Join Points  (Y)")) << after.joinIntoString (" | ");
+    EXPECT_TRUE (after.contains ("Chop...  (Ctrl+O)"));
+    EXPECT_TRUE (after.contains ("Detuned Unison...  (W)"));
+    EXPECT_FALSE (before.contains ("Join Points  (Y)"));
+}
 } // namespace notemenutest

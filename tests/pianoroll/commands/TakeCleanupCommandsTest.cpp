@@ -1,0 +1,169 @@
+// The note menu's take clean-up: "Convert vibrato to LFO" and "Polish Take" on the clicked note or
+// the selection holding it, each one undo step, and the toast that says what happened (or why
+// nothing did). Also the two items of the menu that hand over to another folder's dialog.
+#include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/pitchtext/SetPitchPanel.h"
+#include "pianoroll/stamps/SaveStampDialog.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace takecleanuptest
+{
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+namespace model = glimmerkey::model;
+
+/** A sung take's curve: `cycles` cycles of vibrato of `depth` semitones over the note, sampled
+    densely as a recording is. */
+std::vector<model::PitchPoint> vibratoCurve (double cycles, double depth)
+{
+    std::vector<model::PitchPoint> points;
+    for (int i = 0; i <= 400; ++i)
+    {
+        const double t = i / 400.0;
+        points.push_back ({ t, -depth * std::cos (2.0 * M_PI * cycles * t) });
+    }
+    return points;
+}
+
+struct TakeRoll
+{
+    RollBench bench { RollBench::Options { 1000, 600 } };
+    model::NoteSequence& seq() { return bench.sequence(); }
+    const pr::RollContext& context() { return bench.roll().context(); }
+    int bent (int key, double start, std::vector<model::PitchPoint> points)
+    {
+        const int id = bench.addNote (key, start, 4.0);
+        seq().setPitchPoints (id, points);
+        context().model.syncNotes();
+        return id;
+    }
+    void select (std::vector<int> ids)
+    {
+        auto& s = bench.state().selection;
+        s.clear();
+        for (int id : ids)
+            s.notes.insert (id);
+        s.primaryId = ids.empty() ? -1 : ids.front();
+    }
+    void choose (int clicked, int item) { pr::notecommands::run (context(), pr::NoteMenuContext { clicked }, item); }
+    model::NoteData note (int id) { return *seq().findNote (id); }
+};
+
+TEST (TakeCleanup, SteadyVibratoBecomesAnLfoAsOneUndoStep)
+{
+    TakeRoll roll;
+    const int id = roll.bent (60, 0.0, vibratoCurve (8.0, 0.5));
+    const auto before = roll.note (id);
+    roll.select ({ id });
+    roll.choose (id, pr::notemenu::vibratoToLfo);
+    const auto after = roll.note (id);
+    ASSERT_FALSE (after.pitchLfos.empty()) << roll.bench.toast();
+    EXPECT_LT (after.pitchPoints.size(), before.pitchPoints.size()) << "the wobble's points give way to its centre line";
+    EXPECT_EQ (roll.bench.toast(), after.pitchLfos.size() == 1 ? juce::String ("1 LFO captured")
+                                                               : juce::String ((int) after.pitchLfos.size()) + " LFOs captured");
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+    // The captured LFO sounds like the sung wobble it replaced.
+    for (double t = 0.1; t < 0.9; t += 0.05)
+        EXPECT_NEAR (after.pitchAtNormalized (t), before.pitchAtNormalized (t), 0.3) << "at " << t;
+    roll.bench.typeKey ("Ctrl+Z");
+    EXPECT_TRUE (roll.note (id).pitchLfos.empty());
+    EXPECT_EQ (roll.note (id).pitchPoints.size(), before.pitchPoints.size());
+}
+
+TEST (TakeCleanup, NoCaptureSaysWhyAndTakesNoUndoStep)
+{
+    struct Case
+    {
+        const char* name;
+        int selected; ///< how many of the two bent notes are selected
+        juce::String toast;
+    };
+    const Case cases[] = {
+        { "the clicked note alone: the reason from its search", 1, "No capture: only 2 swings detected" },
+        { "a selection: one line for all", 2, "No capture: no steady vibrato found on the selected notes" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TakeRoll roll;
+        // A slow bend up and back with a few points: no vibrato in it.
+        std::vector<model::PitchPoint> bend;
+        for (int i = 0; i <= 20; ++i)
+            bend.push_back ({ i / 20.0, 2.0 * std::sin (M_PI * i / 20.0) });
+        const int a = roll.bent (60, 0.0, bend);
+        const int b = roll.bent (64, 0.0, bend);
+        roll.select (c.selected == 1 ? std::vector<int> { a } : std::vector<int> { a, b });
+        roll.choose (a, pr::notemenu::vibratoToLfo);
+        EXPECT_EQ (roll.bench.toast(), c.toast);
+        EXPECT_EQ (roll.bench.undoDepth(), 0);
+        EXPECT_TRUE (roll.note (a).pitchLfos.empty());
+    }
+}
+
+TEST (TakeCleanup, PolishSnapsTheTakesLevelsAndCountsTheNotesItChanged)
+{
+    TakeRoll roll;
+    // A take that wanders around a held step a little under two semitones up.
+    std::vector<model::PitchPoint> take;
+    for (int i = 0; i <= 40; ++i)
+    {
+        const double t = i / 40.0;
+        take.push_back ({ t, t < 0.2 ? 0.04 * std::sin (i * 1.3) : 1.86 + 0.04 * std::sin (i * 1.7) });
+    }
+    const int a = roll.bent (60, 0.0, take);
+    const int plain = roll.bench.addNote (64, 0.0, 4.0);
+    roll.context().model.syncNotes();
+
+    roll.select ({ a });
+    roll.choose (a, pr::notemenu::polishTake);
+    EXPECT_EQ (roll.bench.toast(), "Polished: 12TET levels, easy glides");
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+    const auto polished = roll.note (a);
+    EXPECT_LT (polished.pitchPoints.size(), take.size());
+    EXPECT_NEAR (polished.pitchAtNormalized (0.8), 2.0, 0.05) << "the held level lands on the semitone";
+
+    roll.select ({ a, plain });
+    roll.choose (a, pr::notemenu::polishTake);
+    EXPECT_EQ (roll.bench.toast(), "Nothing to polish on these notes");
+    roll.select ({});
+    roll.choose (plain, pr::notemenu::polishTake);
+    EXPECT_EQ (roll.bench.toast(), "Nothing to polish on this note");
+    EXPECT_EQ (roll.bench.undoDepth(), 1) << "nothing changed, no step";
+}
+
+TEST (TakeCleanup, TheItemsAreOfferedForBentNotesAndTheirHandOversOpenTheirDialogs)
+{
+    TakeRoll roll;
+    const int bentId = roll.bent (60, 0.0, vibratoCurve (8.0, 0.5));
+    roll.select ({ bentId });
+    const auto menu = pr::notemenu::build (roll.context(), pr::NoteMenuContext { bentId });
+    int enabled = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if ((it.getItem().text == "Convert vibrato to LFO" || it.getItem().text == "Polish Take") && it.getItem().isEnabled)
+            ++enabled;
+    EXPECT_EQ (enabled, 2);
+
+    // Set Pitch... works on the notes even with pitch points selected; Save as Pattern... asks
+    // for the pattern's name.
+    roll.bench.state().selection.points.insert (bentId, 0);
+    roll.choose (bentId, pr::notemenu::setPitch);
+    const auto& panel = roll.bench.roll().registries().folderStates.get<pr::SetPitchState>();
+    EXPECT_EQ (panel.notes, (std::set<int> { bentId }));
+    EXPECT_TRUE (panel.points.empty());
+    pr::setPitchPanel::close (roll.context());
+    roll.choose (bentId, pr::notemenu::saveAsPattern);
+    EXPECT_TRUE (pr::saveStampDialogOpen (roll.context()));
+}
+} // namespace takecleanuptest
