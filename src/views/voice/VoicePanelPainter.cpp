@@ -245,8 +245,7 @@ void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<floa
         return;
     const auto c = a.getCentre();
     const float r = d * 0.5f - 1.0f;
-    const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
-    const bool voiced = view.pitch[(size_t) newest] > 0.0f && view.wheelNeedle >= 0.0f;
+    const bool voiced = view.currentPitch > 0.0f && view.wheelNeedle >= 0.0f;
     const bool inTune = std::abs (view.needleCents) <= 12.0f;
     const auto angleOf = [] (float pitchClass) { return pitchClass / 12.0f * juce::MathConstants<float>::twoPi; };
     g.setColour (juce::Colour (0xff0a0a10));
@@ -412,8 +411,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     {
         const float level = view.level > 0.00001f ? std::max (20.0f * std::log10 (view.level), -100.0f) : -100.0f;
         const bool heard = level > -99.0f;
-        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
-        const float p = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : view.inputPitch[(size_t) newest];
+        const float p = view.currentPitch;
         drawCardHeader (g, l.cardRects[0].toFloat(), "Audio", heard ? juce::String (juce::roundToInt (level)) + " dB" : juce::String ("--"),
                         view.activeTab == 1, heard, view.layoutScale);
         drawCardHeader (g, l.cardRects[1].toFloat(), "Vowel", {}, view.activeTab == 4, false, view.layoutScale);
@@ -432,9 +430,11 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
             const int hover = view.hoverSpectrumBand;
             for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
             {
-                const float h = view.spectrum[(size_t) b] * a.getHeight();
-                g.setColour (b == hover ? juce::Colour (0xff4ade80) : accent.withAlpha (0.8f));
-                g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
+                const float h = juce::jlimit (0.0f, 1.0f, (view.spectrumNow[(size_t) b] + 70.0f) / 70.0f) * a.getHeight();
+                if (h <= 0.6f)
+                    continue;
+                g.setColour (b == hover ? juce::Colour (0xff4ade80) : accent.withAlpha ((juce::uint8) 0xbf));
+                g.fillRect (a.getX() + (float) b * bw + 0.5f, a.getBottom() - h, bw - 1.0f, h);
             }
             spectrumfilter::paint (g, a, in.lowCutHz, in.highCutHz, in.inputRate);
             if (hover >= 0 && hover < VoicePanelView::spectrumBands)
@@ -442,7 +442,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
                 // What the band under the pointer holds, in a bubble over the spectrum.
                 g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x1a));
                 g.fillRect (a.getX() + (float) hover * bw, a.getY(), bw, a.getHeight());
-                const auto text = spectrumReadout (hover, view.spectrum[(size_t) hover] * 72.0f - 72.0f);
+                const auto text = spectrumReadout (hover, view.spectrum[(size_t) hover]);
                 g.setFont (uikit::uiFontSemiBold (10.0f));
                 const float s = view.layoutScale;
                 const float w = std::max ((float) VoicePanelLayout::s (s, 96), std::ceil (g.getCurrentFont().getStringWidthFloat (text)) + (float) VoicePanelLayout::s (s, 12));
