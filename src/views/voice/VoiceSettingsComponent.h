@@ -36,6 +36,7 @@ namespace glimmerkey::views
 void applyVoiceOutputToggles (const VoiceEditorState& state, voice::VoiceEngineSettings& settings, bool listeningForKey);
 
 class VoiceSettingsComponent : public juce::Component,
+                               public juce::SettableTooltipClient,
                                public juce::FileDragAndDropTarget,
                                private juce::Timer
 {
@@ -77,6 +78,9 @@ public:
     void toggleFilePlay();
     /** "1:05.3" for 65.3 seconds. */
     static juce::String formatMinutesSeconds (double seconds);
+    /** The panel's own hover help at `p`: what the MONITOR and RECORD pills do, else nothing (the
+        guided setup's stage headers give their own). */
+    static juce::String hoverHelpAt (const VoicePanelLayout& layout, juce::Point<int> p);
     /** The file fraction under x of the drop zone, within the view. */
     static double fileXToFraction (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x);
     /** Zooms the view by 1.35 per wheel step around the fraction under x (span 0.002..1). */

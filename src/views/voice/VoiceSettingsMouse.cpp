@@ -305,9 +305,23 @@ void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const ju
     repaint (layout.dropZone.expanded (2));
 }
 
+juce::String VoiceSettingsComponent::hoverHelpAt (const VoicePanelLayout& l, juce::Point<int> p)
+{
+    if (l.recordPill.contains (p))
+        return "RECORD: arms a take - it does not start one.\nPress PLAY and the take captures while the transport runs, "
+               "printing notes with their pitch curves (and CC/MPE from ROUTES) when you stop.\nTIP: independent of "
+               "MONITOR - you can record without hearing yourself, or hear yourself without recording.";
+    if (l.monitorPill.contains (p))
+        return "MONITOR: hear your input through the synth as you play.\nNothing is captured - this is only listening."
+               "\nTIP: on headphones. Through speakers the synth feeds back into the mic.";
+    return {};
+}
+
 void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
+    if (const auto help = hoverHelpAt (layout, p); help != getTooltip())
+        setTooltip (help);
     const int grow = VoicePanelLayout::s (view.layoutScale, 3);
     const int hover = layout.cardDividers[1].expanded (grow, 0).contains (p) ? 1 : layout.cardDividers[0].expanded (grow, 0).contains (p) ? 0 : -1;
     if (hover != view.dividerHover)

@@ -1,0 +1,92 @@
+// The panel's own hover help: what the MONITOR and RECORD pills do, what each collapsed stage of
+// the guided setup measures, and nothing anywhere else.
+#include "VoicePanelFixture.h"
+
+#include "support/ComponentBench.h"
+#include "views/voice/setup/GuidedSetupView.h"
+#include "voice/profile/VoiceProfile.h"
+#include "voice/setup/GuidedSetup.h"
+
+using namespace glimmerkey;
+using namespace glimmerkey::views;
+
+namespace
+{
+struct VoiceHoverHelp : test::VoicePanelFixture
+{
+};
+} // namespace
+
+TEST_F (VoiceHoverHelp, ThePillsExplainThemselvesAndTheRestOfThePanelSaysNothing)
+{
+    auto& p = open();
+    p.setVisible (true);
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    test::ComponentBench bench (p);
+    const auto& l = p.lastLayout();
+    struct Case
+    {
+        juce::Point<int> at;
+        const char* text;
+    } cases[] = {
+        { l.recordPill.getCentre(),
+          "RECORD: arms a take - it does not start one.\nPress PLAY and the take captures while the transport runs, printing "
+          "notes with their pitch curves (and CC/MPE from ROUTES) when you stop.\nTIP: independent of MONITOR - you can "
+          "record without hearing yourself, or hear yourself without recording." },
+        { l.monitorPill.getCentre(),
+          "MONITOR: hear your input through the synth as you play.\nNothing is captured - this is only listening.\nTIP: on "
+          "headphones. Through speakers the synth feeds back into the mic." },
+        { l.meter.getCentre(), "" },
+        { l.micFileSwitch.getCentre(), "" },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_FALSE (c.at.isOrigin());
+        bench.mouseMove (c.at);
+        EXPECT_EQ (p.getTooltip(), juce::String (c.text)) << c.at.toString();
+    }
+}
+
+TEST (VoiceStageHelp, EachCollapsedStageHeaderSaysWhatItMeasuresAndTheOpenOneDoesNot)
+{
+    voice::VoiceProfile profile;
+    voice::GuidedSetup::Services services;
+    services.profile = [&]() -> voice::VoiceProfile& { return profile; };
+    voice::GuidedSetup setup { services };
+    GuidedSetupView view (setup);
+    view.setSize (460, 400);
+    test::ComponentBench bench (view);
+    const char* texts[] = {
+        "Three short takes: your room, your quietest real note, your loudest. Sets Gate On, Gate Off and the Loudness "
+        "Range (QUIET / FULL on INPUT).",
+        "Two 5-second captures: lowest note, then highest. Sets the trusted range (RANGE on TUNE); notes an octave "
+        "outside it fold back in as octave errors.",
+        "One armed pass, ten short holds. Sets your own F1/F2 vowel space and the brightness curve behind the JAW and "
+        "TONGUE routes.",
+    };
+    ASSERT_EQ (setup.openStage, -1);
+    for (int s = 0; s < 3; ++s)
+    {
+        bench.mouseMove (view.layoutAreas().stages[(size_t) s].getCentre());
+        EXPECT_EQ (view.hoveredStage(), s);
+        EXPECT_EQ (view.getTooltip(), juce::String (texts[s])) << s;
+        EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    }
+
+    // The open stage's header is still a button, but neither lights nor explains itself.
+    setup.clickStage (1);
+    ASSERT_EQ (setup.openStage, 1);
+    bench.mouseMove (view.layoutAreas().stages[1].getCentre());
+    EXPECT_EQ (view.hoveredStage(), -1);
+    EXPECT_EQ (view.getTooltip(), juce::String());
+    EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    bench.mouseMove (view.layoutAreas().stages[2].getCentre());
+    EXPECT_EQ (view.hoveredStage(), 2);
+    EXPECT_EQ (view.getTooltip(), juce::String (texts[2]));
+
+    // Leaving the view clears the lit header; away from every header the help is empty.
+    bench.mouseMove ({ 2, view.getHeight() - 2 });
+    EXPECT_EQ (view.hoveredStage(), -1);
+    EXPECT_EQ (view.getTooltip(), juce::String());
+    EXPECT_EQ (GuidedSetupView::stageHelp (3), juce::String());
+}
