@@ -1,5 +1,8 @@
 #include "views/voice/VoiceInputTab.h"
 
+#include "views/voice/VoiceInputGeometry.h"
+#include "views/voice/VoicePanelLayout.h"
+
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -201,13 +204,23 @@ void VoiceInputTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceInputTab::rows()
 {
-    return {
-        { {}, 150, { { &dynamicsPad, 0 } } },
-        { {}, 24, { { &curvePreset, 0 } } },
-        { "Input", 56, { { &gain, 0 }, { &lowCut, 0 }, { &highCut, 0 } } },
-        { "Note Gate", 56, { { &noteOn, 0 }, { &gateLink, 22 }, { &noteOff, 0 }, { &averaging, 0 } } },
-        { "Loudness Range", 56, { { &quiet, 0 }, { &anchorLink, 22 }, { &full, 0 } } },
+    VoicePanelRow block;
+    block.place = [this] (juce::Rectangle<int> area, float scale, VoicePanelLayout& l) {
+        const auto g = VoiceInputGeometry::compute (area, scale);
+        const std::pair<juce::Component*, juce::Rectangle<int>> placed[] = {
+            { &dynamicsPad, g.pad },          { &curvePreset, g.preset },      { &gain, g.inputKnobs[0] },
+            { &lowCut, g.inputKnobs[1] },     { &highCut, g.inputKnobs[2] },   { &noteOn, g.gateKnobs[0] },
+            { &noteOff, g.gateKnobs[1] },     { &averaging, g.gateKnobs[2] },  { &quiet, g.rangeKnobs[0] },
+            { &full, g.rangeKnobs[1] },       { &gateLink, g.gateLink },       { &anchorLink, g.anchorLink },
+        };
+        for (const auto& p : placed)
+            l.placed.push_back (p);
+        const char* titles[] = { "Input", "Note Gate", "Loudness Range" };
+        for (size_t i = 0; i < g.captions.size(); ++i)
+            l.captions.push_back ({ g.captions[i], titles[i] });
+        return g.usedHeight;
     };
+    return { block };
 }
 
 std::vector<juce::Component*> VoiceInputTab::controls()

@@ -97,6 +97,11 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     const int top = y;
     for (const auto& row : rows)
     {
+        if (row.place)
+        {
+            y += row.place ({ l.body.getX(), y, l.body.getWidth(), std::max (l.body.getBottom() - y, 0) }, sc, l);
+            continue;
+        }
         if (row.caption.isNotEmpty())
         {
             l.captions.push_back ({ { l.body.getX(), y, l.body.getWidth(), S (14) }, row.caption });
@@ -106,7 +111,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         int fixed = 0, shared = 0;
         for (const auto& item : row.items)
             item.width > 0 ? (void) (fixed += S ((float) item.width)) : (void) ++shared;
-        const int gaps = S (6) * std::max ((int) row.items.size() - 1, 0);
+        const int itemGap = S ((float) row.itemGap);
+        const int gaps = itemGap * std::max ((int) row.items.size() - 1, 0);
         const int each = shared > 0 ? std::max (l.body.getWidth() - fixed - gaps, 0) / shared : 0;
         int ix = l.body.getX();
         for (const auto& item : row.items)
@@ -114,9 +120,9 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
             const int w = item.width > 0 ? S ((float) item.width) : each;
             if (item.component != nullptr)
                 l.placed.push_back ({ item.component, { ix, y, w, h } });
-            ix += w + S (6);
+            ix += w + itemGap;
         }
-        y += h + S (4);
+        y += h + S ((float) row.gapAfter);
     }
     l.neededHeight = in.height - l.body.getHeight() + (y - top);
     return l;

@@ -228,12 +228,13 @@ std::vector<VoicePanelRow> VoiceSettingsComponent::rowsOf (int tab)
 {
     auto rows = tabAt (tab).rows();
     if (tab == tabTrig && ! trig.active.getToggleState())
-        rows.resize (std::min<size_t> (rows.size(), 3));
+        rows.resize (std::min<size_t> (rows.size(), 2));
     if (tab == tabInput && view.gainAdviceTicks > 0)
     {
         VoicePanelRow advice { {}, 22, { { &adviceCaption, 0 } } };
         if (view.gainAdviceCutDb > 0.0f)
             advice.items.push_back ({ &fix, 50 });
+        advice.gapAfter = 6;
         rows.insert (rows.begin(), advice);
     }
     return rows;

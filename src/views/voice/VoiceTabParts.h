@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::views
 {
+struct VoicePanelLayout;
+
 /** One row of a tab as the layout places it: an optional spaced caption over the row, then the
     items side by side. An item's width is in design pixels (0 shares what is left). */
 struct VoicePanelRow
@@ -24,6 +27,11 @@ struct VoicePanelRow
     juce::String caption;
     int height = 56;
     std::vector<Item> items;
+    /** Design pixels below the row, and between its items. */
+    int gapAfter = 4, itemGap = 6;
+    /** A tab whose controls do not stand in plain rows places them itself: it gets the area left
+        for it and the scale, adds what it placed to the layout, and returns the pixels it used. */
+    std::function<int (juce::Rectangle<int> area, float scale, VoicePanelLayout& layout)> place {};
 };
 
 /** What a tab needs while it builds its controls. */

@@ -1,10 +1,20 @@
 // The panel's layout step: design lengths scale and round, the card strip shares its width by
 // weight, rows stack in order, and what a tab needs is reported so the window can fit it.
+#include "VoicePanelFixture.h"
+
+#include "views/voice/VoiceInputGeometry.h"
 #include "views/voice/VoicePanelLayout.h"
 
 #include <gtest/gtest.h>
 
 using namespace glimmerkey::views;
+
+namespace
+{
+struct VoicePanelTabs : glimmerkey::test::VoicePanelFixture
+{
+};
+} // namespace
 
 TEST (VoicePanelLayout, ScalesFrameRowsAndSharesTheCardStrip)
 {
@@ -69,4 +79,70 @@ TEST (VoicePanelLayout, ACombosWidthFitsItsWidestItemAndNeverFallsBelowItsFloor)
     EXPECT_EQ (comboWidthFor (longItems, 50), text + 28);
     EXPECT_EQ (comboWidthFor (longItems, text + 100), text + 100);
     EXPECT_EQ (comboWidthFor (empty, 84), 84);
+}
+
+TEST (VoicePanelLayout, TheInputTabsPadAndKnobSectionsAtTwoScales)
+{
+    using R = juce::Rectangle<int>;
+    struct Case
+    {
+        float scale;
+        R area;
+        R pad, preset, gain, highCut, noteOn, noteOff, averaging, quiet, full, gateLink, anchor, gateCaption, rangeCaption;
+        int used;
+    } cases[] = {
+        { 1.0f, { 0, 0, 456, 600 },
+          { 0, 8, 252, 252 }, { 0, 266, 256, 22 }, { 268, 22, 60, 50 }, { 396, 22, 60, 50 },
+          { 268, 94, 60, 50 }, { 332, 94, 60, 50 }, { 396, 94, 60, 50 }, { 300, 166, 60, 50 }, { 364, 166, 60, 50 },
+          { 323, 105, 15, 15 }, { 323, 216, 15, 15 }, { 268, 80, 188, 11 }, { 268, 152, 188, 11 }, 288 },
+        // Half-pixel lengths round to even (11 x 1.5 = 16.5 gives 16).
+        { 1.5f, { 0, 0, 684, 900 },
+          { 0, 12, 378, 378 }, { 0, 399, 384, 33 }, { 402, 32, 90, 75 }, { 594, 32, 90, 75 },
+          { 402, 140, 90, 75 }, { 498, 140, 90, 75 }, { 594, 140, 90, 75 }, { 450, 248, 90, 75 }, { 546, 248, 90, 75 },
+          { 484, 156, 22, 22 }, { 484, 323, 22, 22 }, { 402, 120, 282, 16 }, { 402, 228, 282, 16 }, 432 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        const auto g = VoiceInputGeometry::compute (c.area, c.scale);
+        EXPECT_EQ (g.pad, c.pad);
+        EXPECT_EQ (g.preset, c.preset);
+        EXPECT_EQ (g.inputKnobs[0], c.gain);
+        EXPECT_EQ (g.inputKnobs[2], c.highCut);
+        EXPECT_EQ (g.gateKnobs[0], c.noteOn);
+        EXPECT_EQ (g.gateKnobs[1], c.noteOff);
+        EXPECT_EQ (g.gateKnobs[2], c.averaging);
+        EXPECT_EQ (g.rangeKnobs[0], c.quiet);
+        EXPECT_EQ (g.rangeKnobs[1], c.full);
+        EXPECT_EQ (g.gateLink, c.gateLink);
+        EXPECT_EQ (g.anchorLink, c.anchor);
+        EXPECT_EQ (g.captions[1], c.gateCaption);
+        EXPECT_EQ (g.captions[2], c.rangeCaption);
+        EXPECT_EQ (g.usedHeight, c.used);
+    }
+    // A narrow tab keeps the column and shrinks the pad to what is left.
+    const auto narrow = VoiceInputGeometry::compute ({ 0, 0, 300, 600 }, 1.0f);
+    EXPECT_EQ (narrow.pad, R (0, 8, 100, 100));
+    EXPECT_EQ (narrow.inputKnobs[0].getX(), 112);
+}
+
+TEST_F (VoicePanelTabs, TheInputTabPlacesItsControlsWhereTheGeometrySaysAndTrigsTopRowIsOneRow)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    const auto& l = p.lastLayout();
+    const auto g = VoiceInputGeometry::compute ({ l.body.getX(), l.body.getY(), l.body.getWidth(), l.body.getHeight() }, p.viewState().layoutScale);
+    EXPECT_EQ (p.input.dynamicsPad.getBounds(), g.pad);
+    EXPECT_EQ (p.input.noteOff.getBounds(), g.gateKnobs[1]);
+    EXPECT_EQ (p.input.anchorLink.getBounds(), g.anchorLink);
+
+    p.selectTab (VoiceSettingsComponent::tabTrig);
+    const auto& t = p.lastLayout();
+    const auto speed = p.trig.identitySpeed.getBounds(), active = p.trig.active.getBounds();
+    EXPECT_EQ (speed.getRight(), t.body.getRight());
+    EXPECT_EQ (speed.getWidth(), VoicePanelLayout::s (p.viewState().layoutScale, (float) comboWidthFor (p.trig.identitySpeed, 140)));
+    EXPECT_EQ (active.getRight(), speed.getX());
+    EXPECT_EQ (active.getY(), speed.getY());
+    EXPECT_EQ (speed.getHeight(), VoicePanelLayout::s (p.viewState().layoutScale, 22));
+    EXPECT_EQ (active.getX(), t.body.getX());
 }

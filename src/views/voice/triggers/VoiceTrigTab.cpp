@@ -170,8 +170,11 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceTrigTab::rows()
 {
-    return { { {}, 22, { { &active, 0 } } },
-             { {}, 24, { { &identitySpeed, 0 } } },
+    // The speed list stands at the top row's right edge, the switch takes the rest.
+    VoicePanelRow top { {}, 22, { { &active, 0 }, { &identitySpeed, comboWidthFor (identitySpeed, 140) } } };
+    top.itemGap = 0;
+    top.gapAfter = 8;
+    return { top,
              { {}, 22, { { &notice, 0 } } },
              { {}, TriggerCard::preferredHeight, { { card.get(), 0 } } },
              { "Pad", 26, { { &nameEditor, 0 }, { &noteSelector, 110 } } },
