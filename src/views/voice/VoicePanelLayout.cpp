@@ -112,20 +112,52 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         for (const auto& item : row.items)
             item.width > 0 ? (void) (fixed += S ((float) item.width)) : (void) ++shared;
         const int itemGap = S ((float) row.itemGap);
-        const int gaps = itemGap * std::max ((int) row.items.size() - 1, 0);
+        const auto gapBefore = [&] (size_t i) { return i == 0 ? 0 : (row.items[i].gapBefore >= 0 ? S ((float) row.items[i].gapBefore) : itemGap); };
+        int gaps = 0;
+        for (size_t i = 0; i < row.items.size(); ++i)
+            gaps += gapBefore (i);
         const int each = shared > 0 ? std::max (l.body.getWidth() - fixed - gaps, 0) / shared : 0;
         int ix = l.body.getX();
-        for (const auto& item : row.items)
+        for (size_t i = 0; i < row.items.size(); ++i)
         {
+            const auto& item = row.items[i];
+            ix += gapBefore (i);
             const int w = item.width > 0 ? S ((float) item.width) : each;
             if (item.component != nullptr)
-                l.placed.push_back ({ item.component, { ix, y, w, h } });
-            ix += w + itemGap;
+                l.placed.push_back ({ item.component, juce::Rectangle<int> (ix, y, w, h).reduced (0, S ((float) item.trimY)) });
+            ix += w;
         }
         y += h + S ((float) row.gapAfter);
     }
     l.neededHeight = in.height - l.body.getHeight() + (y - top);
     return l;
+}
+
+VoicePanelRow VoicePanelLayout::knobGroupsRow (std::vector<KnobGroup> groups, int gapAfter)
+{
+    VoicePanelRow row;
+    row.place = [groups = std::move (groups), gapAfter] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) {
+        const auto S = [sc] (float n) { return s (sc, n); };
+        auto captions = area.removeFromTop (S (11));
+        area.removeFromTop (S (4));
+        auto knobs = area.removeFromTop (S (50));
+        for (const auto& group : groups)
+        {
+            const int n = (int) group.knobs.size();
+            const int width = n * S (52) + std::max (n - 1, 0) * S (4);
+            l.captions.push_back ({ captions.removeFromLeft (width), group.caption });
+            auto strip = knobs.removeFromLeft (width);
+            for (auto* knob : group.knobs)
+            {
+                l.placed.push_back ({ knob, strip.removeFromLeft (S (52)) });
+                strip.removeFromLeft (S (4));
+            }
+            captions.removeFromLeft (S (20));
+            knobs.removeFromLeft (S (20));
+        }
+        return S (11) + S (4) + S (50) + S ((float) gapAfter);
+    };
+    return row;
 }
 
 juce::Rectangle<int> VoicePanelLayout::boundsOf (const juce::Component* c) const

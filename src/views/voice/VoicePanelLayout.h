@@ -28,6 +28,15 @@ struct VoicePanelLayout
     };
 
     static VoicePanelLayout compute (const Inputs& in, const std::vector<VoicePanelRow>& rows);
+
+    /** Knobs in captioned groups: an 11 caption row over each group, 4 below it the 50-high knobs,
+        52 wide and 4 apart, 20 between groups, and `gapAfter` below the row. */
+    struct KnobGroup
+    {
+        juce::String caption;
+        std::vector<juce::Component*> knobs;
+    };
+    static VoicePanelRow knobGroupsRow (std::vector<KnobGroup> groups, int gapAfter);
     /** round(n x scale), the panel's design-length rule. */
     static int s (float scale, float n) { return juce::roundToInt (n * scale); }
 

@@ -23,6 +23,10 @@ struct VoicePanelRow
     {
         juce::Component* component = nullptr;
         int width = 0;
+        /** Design pixels taken off the item's top and bottom. */
+        int trimY = 0;
+        /** Design pixels before the item (-1: the row's item gap). */
+        int gapBefore = -1;
     };
     juce::String caption;
     int height = 56;

@@ -1,5 +1,7 @@
 #include "views/voice/VoiceTrackTab.h"
 
+#include "views/voice/VoicePanelLayout.h"
+
 #include "voice/engine/VoiceEngine.h"
 
 namespace glimmerkey::views
@@ -100,14 +102,18 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceTrackTab::rows()
 {
-    return {
-        { {}, 70, { { &waveBox, 0 } } },
-        { {}, 24, { { &styleCaption, 80 }, { &style, comboWidthFor (style, 110) } } },
-        { {}, 24, { { &entryCaption, 80 }, { &noteEntry, comboWidthFor (noteEntry, 190) } } },
-        { "Onset", 56, { { &clarity, 0 }, { &breath, 0 }, { &velWin, 0 } } },
-        { "Notes", 56, { { &split, 0 }, { &release, 0 } } },
-        { {}, 22, { { &holdThroughConsonants, 0 }, { &voicelessStarts, 0 } } },
-    };
+    VoicePanelRow wave { {}, 132, { { &waveBox, 0 } } };
+    wave.gapAfter = 8;
+    VoicePanelRow entry { {}, 24, { { &entryCaption, 72 }, { &noteEntry, comboWidthFor (noteEntry, 190), 2 } } };
+    entry.itemGap = 0;
+    entry.gapAfter = 6;
+    VoicePanelRow styleRow { {}, 26, { { &styleCaption, 88 }, { &style, comboWidthFor (style, 110), 2 } } };
+    styleRow.itemGap = 0;
+    styleRow.gapAfter = 6;
+    auto knobs = VoicePanelLayout::knobGroupsRow ({ { "Detect", { &clarity, &breath } }, { "Note", { &velWin, &split, &release } } }, 10);
+    VoicePanelRow toggles { {}, 22, { { &holdThroughConsonants, 0 }, { &voicelessStarts, 0 } } };
+    toggles.itemGap = 10;
+    return { wave, entry, styleRow, knobs, toggles };
 }
 
 std::vector<juce::Component*> VoiceTrackTab::controls()

@@ -146,3 +146,100 @@ TEST_F (VoicePanelTabs, TheInputTabPlacesItsControlsWhereTheGeometrySaysAndTrigs
     EXPECT_EQ (speed.getHeight(), VoicePanelLayout::s (p.viewState().layoutScale, 22));
     EXPECT_EQ (active.getX(), t.body.getX());
 }
+
+TEST_F (VoicePanelTabs, TheTrackTabsRowsAtTwoScales)
+{
+    using R = juce::Rectangle<int>;
+    auto& p = open();
+    auto& t = p.track;
+    const int entryWidth = comboWidthFor (t.noteEntry, 190), styleWidth = comboWidthFor (t.style, 110);
+    for (float scale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };
+        VoicePanelLayout::Inputs in;
+        in.scale = scale;
+        in.width = S (480);
+        in.height = S (1000);
+        in.tab = VoiceSettingsComponent::tabTrack;
+        const auto l = VoicePanelLayout::compute (in, t.rows());
+        const int x = l.body.getX(), y = l.body.getY(), w = l.body.getWidth();
+        // Design rows: wave 132, 8, entry 24, 6, style 26, 6, captions 11, 4, knobs 50, 10, toggles 22.
+        const int entryY = y + S (132) + S (8), styleY = entryY + S (24) + S (6), captionY = styleY + S (26) + S (6);
+        const int knobY = captionY + S (11) + S (4), toggleY = knobY + S (50) + S (10);
+        const int half = (w - S (10)) / 2;
+        const std::pair<const juce::Component*, R> cases[] = {
+            { &t.waveBox, { x, y, w, S (132) } },
+            { &t.entryCaption, { x, entryY, S (72), S (24) } },
+            { &t.noteEntry, { x + S (72), entryY + S (2), S ((float) entryWidth), S (24) - 2 * S (2) } },
+            { &t.styleCaption, { x, styleY, S (88), S (26) } },
+            { &t.style, { x + S (88), styleY + S (2), S ((float) styleWidth), S (26) - 2 * S (2) } },
+            { &t.clarity, { x, knobY, S (52), S (50) } },
+            { &t.breath, { x + S (52) + S (4), knobY, S (52), S (50) } },
+            { &t.velWin, { x + 2 * S (52) + S (4) + S (20), knobY, S (52), S (50) } },
+            { &t.release, { x + 4 * S (52) + 3 * S (4) + S (20), knobY, S (52), S (50) } },
+            { &t.holdThroughConsonants, { x, toggleY, half, S (22) } },
+            { &t.voicelessStarts, { x + half + S (10), toggleY, half, S (22) } },
+        };
+        for (const auto& [component, expected] : cases)
+            EXPECT_EQ (l.boundsOf (component), expected) << component->getName() << " / " << component->getComponentID();
+        ASSERT_EQ (l.captions.size(), 2u);
+        EXPECT_EQ (l.captions[0].first, R (x, captionY, 2 * S (52) + S (4), S (11)));
+        EXPECT_EQ (l.captions[0].second, "Detect");
+        EXPECT_EQ (l.captions[1].first, R (x + 2 * S (52) + S (4) + S (20), captionY, 3 * S (52) + 2 * S (4), S (11)));
+    }
+    // The worked numbers at scale 1.5: the 11-px captions round to 16, the knobs start 325 below
+    // the body's top.
+    VoicePanelLayout::Inputs in;
+    in.scale = 1.5f;
+    in.width = 720;
+    in.height = 1500;
+    in.tab = VoiceSettingsComponent::tabTrack;
+    const auto l = VoicePanelLayout::compute (in, t.rows());
+    EXPECT_EQ (l.boundsOf (&t.clarity).getY() - l.body.getY(), 325);
+    EXPECT_EQ (l.captions[0].first.getHeight(), 16);
+}
+
+TEST_F (VoicePanelTabs, TheTuneTabsRowsAndItsCentredKnobStripAtTwoScales)
+{
+    using R = juce::Rectangle<int>;
+    auto& p = open();
+    auto& t = p.tune;
+    for (float scale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };
+        VoicePanelLayout::Inputs in;
+        in.scale = scale;
+        in.width = S (480);
+        in.height = S (1000);
+        in.tab = VoiceSettingsComponent::tabTune;
+        const auto l = VoicePanelLayout::compute (in, t.rows());
+        const int x = l.body.getX(), y = l.body.getY(), w = l.body.getWidth();
+        // Design rows: preset 24, 6, key 24, 6, bind 24, 4, results 20, 8, captions 11, 3, knobs 50, 8, the roll.
+        const int keyY = y + S (24) + S (6), bindY = keyY + S (24) + S (6), resultY = bindY + S (24) + S (4);
+        const int captionY = resultY + S (20) + S (8), knobY = captionY + S (11) + S (3);
+        const int keyW = S ((float) comboWidthFor (t.key, 50)), scaleW = S ((float) comboWidthFor (t.scale, 84));
+        const int bindW = S ((float) comboWidthFor (t.bind, 100));
+        const int strip = 7 * S (52) + S (20) + 5 * S (6), sx = x + (w - strip) / 2;
+        const std::pair<const juce::Component*, R> cases[] = {
+            { &t.presetCaption, { x, y, S (44), S (24) } },
+            { &t.key, { x + S (30), keyY + S (2), keyW, S (24) - 2 * S (2) } },
+            { &t.scale, { x + S (30) + keyW + S (4), keyY + S (2), scaleW, S (24) - 2 * S (2) } },
+            { &t.detect, { x + S (30) + keyW + S (4) + scaleW + S (8), keyY + S (2), S (76), S (24) - 2 * S (2) } },
+            { &t.learn, { x + S (32) + bindW + S (4), bindY + S (2), S (58), S (24) - 2 * S (2) } },
+            { &t.keepInKey, { x + S (32) + bindW + S (4) + S (58) + S (12), bindY, w - (S (32) + bindW + S (4) + S (58) + S (12)), S (24) } },
+            { &t.keyResults, { x + S (44), resultY, w - S (44), S (20) } },
+            { &t.smooth, { sx, knobY, S (52), S (50) } },
+            { &t.humanize, { sx + 4 * (S (52) + S (6)), knobY, S (52), S (50) } },
+            { &t.low, { sx + 5 * (S (52) + S (6)) + S (14), knobY, S (52), S (50) } },
+            { &t.high, { sx + strip - S (52), knobY, S (52), S (50) } },
+        };
+        for (const auto& [component, expected] : cases)
+            EXPECT_EQ (l.boundsOf (component), expected) << component->getName();
+        EXPECT_EQ (l.boundsOf (&t.rollBox).getY(), knobY + S (50) + S (8));
+        ASSERT_EQ (l.captions.size(), 2u);
+        EXPECT_EQ (l.captions[1].first.getX(), sx + 5 * S (52) + 4 * S (6) + S (20));
+        EXPECT_EQ (l.captions[1].first.getRight(), sx + strip);
+    }
+}
