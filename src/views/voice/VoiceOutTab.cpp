@@ -1,5 +1,7 @@
 #include "views/voice/VoiceOutTab.h"
 
+#include "views/voice/VoicePanelLayout.h"
+
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -113,6 +115,9 @@ void VoiceOutTab::outputModeChanged()
     const bool plain = outputMode.getSelectedId() == 2;
     s.bendPolicy.exchange (plain ? 1 : 0);
     ctx->state.flatNotes = plain;
+    // Plain notes add the switch rows: the panel fits its height to the tab again.
+    if (onLayoutChange)
+        onLayoutChange();
     switchAt.setEnabled (plain);
     timing.setEnabled (plain);
     if (plain && timing.getSelectedId() <= 1)
@@ -212,20 +217,74 @@ void VoiceOutTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceOutTab::rows()
 {
-    return {
-        { {}, 24, { { &outputMode, comboWidthFor (outputMode, 190) } } },
-        { {}, 24, { { &switchCaption, 80 }, { &switchAt, 0 } } },
-        { {}, 24, { { &timingCaption, 80 }, { &timing, 0 } } },
-        { {}, 22, { { &legato, 0 } } },
-        { {}, 24, { { &velocityCaption, 80 }, { &velocity, 0 } } },
-        { "Transpose", 24, { { &octaveCaption, 80 }, { &octave, 0 } } },
-        { {}, 24, { { &semitoneCaption, 80 }, { &semitones, 0 } } },
-        { "Capture", 32, { { &captureCells[0], 0 }, { &captureCells[1], 0 }, { &captureCells[2], 0 } } },
-        { {}, 22, { { &liveTrace, 0 }, { &polish, 0 } } },
-        { {}, 22, { { &scanOverlay, 0 } } },
-        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, comboWidthFor (printDetail, 150) } } },
-        { {}, 22, { { &cc14, 0 } } },
+    VoicePanelRow bands;
+    bands.place = [this] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) {
+        const auto S = [sc] (float n) { return VoicePanelLayout::s (sc, n); };
+        const int top = area.getY();
+        const auto place = [&l] (juce::Component& c, juce::Rectangle<int> r) { l.placed.push_back ({ &c, r }); };
+        // A captioned band: the caption line, then its rows 7 in from the sides; 6 below it.
+        const auto band = [&] (int content, const char* caption) {
+            auto b = area.removeFromTop (S (15) + S ((float) content));
+            l.captions.push_back ({ b, caption });
+            area.removeFromTop (S (6));
+            return b.reduced (S (7), 0).withTrimmedTop (S (15));
+        };
+        const auto labelledRow = [&] (juce::Rectangle<int>& r, juce::Component& label, juce::Component& control) {
+            auto row = r.removeFromTop (S (26));
+            place (label, row.removeFromLeft (std::min (row.getWidth(), S (70))));
+            place (control, row);
+        };
+
+        const bool plain = ctx->engine.settings.bendPolicy.load() == 1;
+        auto notes = band (plain ? 110 : 56, "NOTES");
+        place (outputMode, notes.removeFromTop (S (26)).withWidth (S ((float) comboWidthFor (outputMode, 190))));
+        notes.removeFromTop (S (4));
+        labelledRow (notes, velocityCaption, velocity);
+        if (plain)
+        {
+            notes.removeFromTop (S (4));
+            auto row = notes.removeFromTop (S (26));
+            place (switchCaption, row.removeFromLeft (S (70)));
+            place (timing, row.removeFromRight (S ((float) comboWidthFor (timing, 120))));
+            place (timingCaption, row.removeFromRight (S (54)));
+            place (switchAt, row.withTrimmedRight (S (8)));
+            notes.removeFromTop (S (2));
+            place (legato, notes.removeFromTop (S (22)));
+        }
+        else
+            for (juce::Component* c : { (juce::Component*) &switchCaption, (juce::Component*) &switchAt, (juce::Component*) &timingCaption,
+                                        (juce::Component*) &timing, (juce::Component*) &legato })
+                place (*c, {});
+
+        auto capture = band (24 + 4 + 20 + 4 + 20, "CAPTURE");
+        auto chips = capture.removeFromTop (S (24));
+        const int chip = std::max (S (70), (chips.getWidth() - S (8)) / 3);
+        for (auto& cell : captureCells)
+        {
+            place (cell, chips.removeFromLeft (chip));
+            chips.removeFromLeft (S (4));
+        }
+        capture.removeFromTop (S (4));
+        auto toggles = capture.removeFromTop (S (20));
+        place (liveTrace, toggles.removeFromLeft ((toggles.getWidth() - S (8)) / 2));
+        toggles.removeFromLeft (S (8));
+        place (scanOverlay, toggles);
+        capture.removeFromTop (S (4));
+        place (polish, capture.removeFromTop (S (20)));
+
+        auto transpose = band (52, "TRANSPOSE");
+        labelledRow (transpose, octaveCaption, octave);
+        labelledRow (transpose, semitoneCaption, semitones);
+
+        auto detail = band (26 + 4 + 22, "DETAIL");
+        auto row = detail.removeFromTop (S (26));
+        place (detailCaption, row.removeFromLeft (S (70)));
+        place (printDetail, row.withWidth (S ((float) comboWidthFor (printDetail, 150))));
+        detail.removeFromTop (S (4));
+        place (cc14, detail.removeFromTop (S (22)));
+        return area.getY() - top;
     };
+    return { bands };
 }
 
 std::vector<juce::Component*> VoiceOutTab::controls()

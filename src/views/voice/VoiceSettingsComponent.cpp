@@ -52,6 +52,10 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     cal.build (build);
     trig.build (build);
     out.build (build);
+    out.onLayoutChange = [this] {
+        heightFit.tab = -1;
+        resized();
+    };
     input.gateLink.setLookAndFeel (&linkLnf);
     input.anchorLink.setLookAndFeel (&linkLnf);
     for (auto [button, look] : calButtonLooks())

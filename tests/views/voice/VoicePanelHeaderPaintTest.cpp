@@ -78,7 +78,7 @@ TEST_F (VoiceHeaderPaint, ACaptureCellIsDimWhenOffAndOnTheAccentOtherwise)
     const auto accent = prefs::ThemeStore::instance().accent();
     auto& off = p.out.captureCells[0];
     auto& both = p.out.captureCells[1];
-    ASSERT_GE (off.getHeight(), 28) << "room for the name over the state word";
+    ASSERT_GE (off.getHeight(), 24) << "the chip row: the name over the state word";
     EXPECT_EQ (off.stateWord, "Off");
     EXPECT_EQ (both.stateWord, "Both");
     test::ComponentBench bench (p);

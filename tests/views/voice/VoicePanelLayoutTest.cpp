@@ -243,3 +243,60 @@ TEST_F (VoicePanelTabs, TheTuneTabsRowsAndItsCentredKnobStripAtTwoScales)
         EXPECT_EQ (l.captions[1].first.getRight(), sx + strip);
     }
 }
+
+TEST_F (VoicePanelTabs, TheOutTabsCaptionedBandsWithAndWithoutThePlainNoteRows)
+{
+    using R = juce::Rectangle<int>;
+    auto& p = open();
+    auto& o = p.out;
+    for (const bool plain : { false, true })
+        for (float scale : { 1.0f, 1.5f })
+        {
+            SCOPED_TRACE (juce::String (scale) + (plain ? " plain" : " MPE"));
+            engine.settings.bendPolicy.store (plain ? 1 : 0);
+            const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };
+            VoicePanelLayout::Inputs in;
+            in.scale = scale;
+            in.width = S (480);
+            in.height = S (1200);
+            in.tab = VoiceSettingsComponent::tabOut;
+            const auto l = VoicePanelLayout::compute (in, o.rows());
+            const int x = l.body.getX(), y = l.body.getY(), w = l.body.getWidth();
+            const int ix = x + S (7), iw = w - 2 * S (7);
+            const int notesH = S (15) + S (plain ? 110 : 56);
+            const int captureY = y + notesH + S (6), captureH = S (15) + S (72);
+            const int transposeY = captureY + captureH + S (6), detailY = transposeY + S (15) + S (52) + S (6);
+            ASSERT_EQ (l.captions.size(), 4u);
+            EXPECT_EQ (l.captions[0], std::make_pair (R (x, y, w, notesH), juce::String ("NOTES")));
+            EXPECT_EQ (l.captions[1], std::make_pair (R (x, captureY, w, captureH), juce::String ("CAPTURE")));
+            EXPECT_EQ (l.captions[2].first.getY(), transposeY);
+            EXPECT_EQ (l.captions[3].second, "DETAIL");
+            const int rowY = y + S (15);
+            EXPECT_EQ (l.boundsOf (&o.outputMode), R (ix, rowY, S ((float) comboWidthFor (o.outputMode, 190)), S (26)));
+            EXPECT_EQ (l.boundsOf (&o.velocityCaption), R (ix, rowY + S (26) + S (4), S (70), S (26)));
+            EXPECT_EQ (l.boundsOf (&o.velocity), R (ix + S (70), rowY + S (26) + S (4), iw - S (70), S (26)));
+            if (plain)
+            {
+                const int switchY = rowY + 2 * S (26) + 2 * S (4);
+                const int timingW = S ((float) comboWidthFor (o.timing, 120));
+                EXPECT_EQ (l.boundsOf (&o.timing), R (ix + iw - timingW, switchY, timingW, S (26)));
+                EXPECT_EQ (l.boundsOf (&o.timingCaption), R (ix + iw - timingW - S (54), switchY, S (54), S (26)));
+                EXPECT_EQ (l.boundsOf (&o.switchAt), R (ix + S (70), switchY, iw - timingW - S (54) - S (70) - S (8), S (26)));
+                EXPECT_EQ (l.boundsOf (&o.legato), R (ix, switchY + S (26) + S (2), iw, S (22)));
+            }
+            else
+            {
+                EXPECT_TRUE (l.boundsOf (&o.switchAt).isEmpty());
+                EXPECT_TRUE (l.boundsOf (&o.legato).isEmpty());
+            }
+            const int cellY = captureY + S (15), cell = std::max (S (70), (iw - S (8)) / 3);
+            EXPECT_EQ (l.boundsOf (&o.captureCells[1]), R (ix + cell + S (4), cellY, cell, S (24)));
+            const int toggleY = cellY + S (24) + S (4), half = (iw - S (8)) / 2;
+            EXPECT_EQ (l.boundsOf (&o.liveTrace), R (ix, toggleY, half, S (20)));
+            EXPECT_EQ (l.boundsOf (&o.scanOverlay), R (ix + half + S (8), toggleY, iw - half - S (8), S (20)));
+            EXPECT_EQ (l.boundsOf (&o.polish), R (ix, toggleY + S (20) + S (4), iw, S (20)));
+            EXPECT_EQ (l.boundsOf (&o.semitones).getY(), transposeY + S (15) + S (26));
+            EXPECT_EQ (l.boundsOf (&o.cc14), R (ix, detailY + S (15) + S (26) + S (4), iw, S (22)));
+        }
+    engine.settings.bendPolicy.store (0);
+}
