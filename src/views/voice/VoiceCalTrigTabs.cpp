@@ -47,11 +47,17 @@ void VoiceCalTab::tick()
 
 std::vector<VoicePanelRow> VoiceCalTab::rows()
 {
-    auto r = profiles.rows();
-    r.push_back ({ "Guided setup", 28, { { &guidedSetup, 0 } } });
+    // The guided setup's button centred over its stages, the profile row 8 below them.
+    VoicePanelRow start { {}, 28, { { &guidedSetup, 230 } } };
+    start.centred = true;
+    start.gapAfter = 8;
+    std::vector<VoicePanelRow> r { start };
     if (setup != nullptr)
         for (auto& row : setup->rows())
             r.push_back (row);
+    r.back().gapAfter = 8;
+    for (auto& row : profiles.rows())
+        r.push_back (row);
     r.push_back ({ {}, 22, { { &step, 0 } } });
     r.push_back ({ {}, 40, { { &instruction, 0 } } });
     return r;

@@ -118,6 +118,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
             gaps += gapBefore (i);
         const int each = shared > 0 ? std::max (l.body.getWidth() - fixed - gaps, 0) / shared : 0;
         int ix = l.body.getX();
+        if (row.centred && shared == 0)
+            ix += std::max (0, (l.body.getWidth() - fixed - gaps) / 2);
         for (size_t i = 0; i < row.items.size(); ++i)
         {
             const auto& item = row.items[i];

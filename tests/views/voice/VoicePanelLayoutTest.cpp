@@ -300,3 +300,25 @@ TEST_F (VoicePanelTabs, TheOutTabsCaptionedBandsWithAndWithoutThePlainNoteRows)
         }
     engine.settings.bendPolicy.store (0);
 }
+
+TEST_F (VoicePanelTabs, CalsProfileRowStandsCentredBelowTheStagesWithButtonsAsWideAsTheirWords)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabCal);
+    auto& c = p.cal.profiles;
+    const float scale = p.viewState().layoutScale;
+    const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };
+    const auto& l = p.lastLayout();
+    const auto selector = c.selector.getBounds(), saveAs = c.saveAs.getBounds(), scan = c.scan.getBounds(), reset = c.reset.getBounds();
+    EXPECT_EQ (selector.getWidth(), S (150));
+    EXPECT_EQ (selector.getHeight(), S (24));
+    EXPECT_EQ (saveAs.getX(), selector.getRight() + S (6));
+    EXPECT_EQ (scan.getX(), saveAs.getRight() + S (4));
+    EXPECT_EQ (reset.getX(), scan.getRight() + S (4));
+    EXPECT_EQ (saveAs.getWidth(), S ((float) textButtonWidth (c.saveAs, 48)));
+    EXPECT_GE (reset.getWidth(), S (50));
+    // Centred: the same room on either side (to a pixel of rounding).
+    EXPECT_NEAR (selector.getX() - l.body.getX(), l.body.getRight() - reset.getRight(), 1);
+    EXPECT_GT (selector.getY(), p.cal.guidedSetup.getBottom()) << "below the guided setup";
+    EXPECT_EQ (p.cal.guidedSetup.getWidth(), S (230));
+}
