@@ -11,6 +11,7 @@
 #include "voice/recorder/InputRecorder.h"
 #include "voice/recorder/TakeAudioFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::editor

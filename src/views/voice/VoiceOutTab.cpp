@@ -148,25 +148,38 @@ void VoiceOutTab::build (VoiceTabBuild& b)
     if (st.flatNotes && s.bendPolicy.load() == 0)
         s.bendPolicy.exchange (1);
     b.combo (outputMode, { "MPE - bends and curves", "Plain notes - no bends" }, 1, s.bendPolicy.load() == 1 ? 2 : 1,
-             "How pitch leaves as MIDI, live and recorded, after TUNE.");
+             "How pitch leaves as MIDI, live and recorded, after TUNE. MPE: notes bend with your voice and record "
+             "as pitch curves. Plain notes: the wheel never moves, sliding into the next note re-fires it, and "
+             "recording lays down standard notes with no points.");
     outputMode.onChange = [this] { outputModeChanged(); };
-    b.knob (switchAt, 20, 95, 1, s.renoteCents.load(), " c",
-            "Plain notes only: how far the tuned pitch must travel into the next note before it re-fires.");
+    b.knob (switchAt, 20, 95, 1, s.renoteCents.load(), " cents",
+            "Plain notes only: how far the TUNED pitch must travel into the next note before it re-fires - TUNE "
+             "runs first, so more correction means cleaner switches. Low = eager: fast runs and glides step "
+             "quickly. High = steady: vibrato and scoops stay one note. With a TIMING rate this decides whether "
+             "each tick jumps. A switch also needs the new note decisively closer (0.2 st past the midpoint), so "
+             "boundary wobble never fires.");
     switchAt.onValueChange = [this, &s] { s.renoteCents.exchange ((float) switchAt.getValue()); };
     juce::StringArray timingItems { "Free - switch anytime" };
     for (int d : divisors)
         timingItems.addArray ({ "1/" + juce::String (d), "1/" + juce::String (d) + " dotted", "1/" + juce::String (d) + " triplet" });
-    b.combo (timing, timingItems, 1, timingId (s.renoteStepBeats.load()), "Plain notes only: WHEN a switch may happen.");
+    b.combo (timing, timingItems, 1, timingId (s.renoteStepBeats.load()), "Plain notes only: WHEN a switch may happen. Free switches the moment you cross SWITCH AT. A rate "
+             "lands switches on the beat grid: bent far enough at the tick it jumps, otherwise it holds to the "
+             "next one. Follows the DAW or the roll's clock during playback; free-runs at the same BPM while "
+             "monitoring.");
     timing.onChange = [this, &s] { s.renoteStepBeats.exchange (timingBeats (timing.getSelectedId())); };
     switchAt.setEnabled (s.bendPolicy.load() == 1);
     timing.setEnabled (s.bendPolicy.load() == 1);
 
     b.combo (velocity, { "Loudness", "Attack speed", "Blend of both" }, 1, juce::jlimit (0, 2, s.velSource.load()) + 1,
-             "What velocity measures.");
+             "What velocity measures. Loudness reads the onset's level. Attack speed reads how FAST the level "
+             "rose - the slope is measured from an always-running history, so it starts below the gate and loses "
+             "nothing to it. ~12 ms to peak is full velocity, ~150 ms a swell.");
     velocity.onChange = [this, &s] { s.velSource.exchange (velocity.getSelectedId() - 1); };
 
     b.toggle (legato, "Legato switches (mono porta)", s.renoteLegato.load(),
-              "Plain notes only: at a switch the new note starts before the old one ends.");
+              "Plain notes only: at a switch the NEW note starts before the old one ends. Mono/porta synths glide "
+             "across the overlap instead of re-attacking - portamento never fires across a gap. Recorded notes "
+             "overlap by one frame for the same reason.");
     legato.onClick = [this, &s] { s.renoteLegato.exchange (legato.getToggleState()); };
     {
         static const char* const tips[] = {
@@ -184,22 +197,29 @@ void VoiceOutTab::build (VoiceTabBuild& b)
         }
         refreshCaptureCells(); // their texts and lights from the window state
     }
-    b.toggle (liveTrace, "Live trace", st.voiceTrace, "Draw the note being sung now on the roll.");
+    b.toggle (liveTrace, "Live trace", st.voiceTrace, "Draw the pitch and expression of the note you are singing RIGHT NOW, on the roll where it will "
+             "land. It clears as each note commits, so it leads into the real note instead of covering it.");
     liveTrace.onClick = [this, &st] {
         st.voiceTrace = liveTrace.getToggleState();
         if (ctx->setVoiceTraceVisible)
             ctx->setVoiceTraceVisible (st.voiceTrace);
     };
     b.toggle (polish, "Polish printed notes", prefs::Preferences::instance().voicePolishPass,
-              "A final tidy-up pass over notes printed from a voice take.");
+              "Final pass over notes printed from a voice take - the same chain an MPE controller recording gets: "
+             "LFO Capture (steady vibrato becomes a real LFO), then the Record modal's Simplify mode and strength "
+             "sliders, and at 100% Musical the full polish (snapped levels, easy glides, light time quantize). "
+             "OFF keeps the raw traced curve.");
     polish.onClick = [this] {
         auto& p = prefs::Preferences::instance();
         p.voicePolishPass = polish.getToggleState();
         p.save();
     };
     b.toggle (scanOverlay, "Record spectrogram overlay", st.scanOverlay,
-              "After a take, analyse the recording into the roll's spectrogram overlay.");
+              "After a take, analyze the recording into the piano-roll spectrogram overlay. Off by default - the "
+             "notes are usually what you want; the WAV is kept either way (drag it out below).");
     scanOverlay.onClick = [this, &st] { st.scanOverlay = scanOverlay.getToggleState(); };
+    liveTrace.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    polish.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     b.toggle (cc14, "14-bit CCs (MSB+LSB pairs)", s.cc14bit.load(),
               "Send CC1-31 targets as high-res pairs (CC + CC+32): 16384 steps instead of 128, erasing the staircase that "
               "rings resonant filters. Only helps if the synth reads 14-bit CC - try it and listen. CC74 and CCs above 31 "

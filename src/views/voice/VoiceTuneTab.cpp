@@ -221,7 +221,8 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     b.panel.addAndMakeVisible (keyResults);
     b.panel.addAndMakeVisible (rollBox);
 
-    b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key.");
+    b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key - the roll's key lock or the key picked in mic setup. "
+              "With no key lock this does nothing. TUNE pulls the PITCH; this decides the NOTE.");
     keepInKey.onClick = [this, &s] { s.noteSnapKey.exchange (keepInKey.getToggleState()); };
 }
 

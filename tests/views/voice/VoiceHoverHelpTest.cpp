@@ -90,3 +90,29 @@ TEST (VoiceStageHelp, EachCollapsedStageHeaderSaysWhatItMeasuresAndTheOpenOneDoe
     EXPECT_EQ (view.getTooltip(), juce::String());
     EXPECT_EQ (GuidedSetupView::stageHelp (3), juce::String());
 }
+
+TEST_F (VoiceHoverHelp, TheOutTabsTogglesSayWhatTheyDoAndTwoOfThemShowAHand)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    struct Case
+    {
+        juce::SettableTooltipClient* control;
+        const char* text;
+    } cases[] = {
+        { &p.out.scanOverlay, "After a take, analyze the recording into the piano-roll spectrogram overlay. Off by default - the "
+                              "notes are usually what you want; the WAV is kept either way (drag it out below)." },
+        { &p.out.liveTrace, "Draw the pitch and expression of the note you are singing RIGHT NOW, on the roll where it will "
+                            "land. It clears as each note commits, so it leads into the real note instead of covering it." },
+        { &p.tune.keepInKey, "Notes commit to the nearest note of the locked key - the roll's key lock or the key picked in mic "
+                             "setup. With no key lock this does nothing. TUNE pulls the PITCH; this decides the NOTE." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.control->getTooltip(), juce::String (c.text));
+    EXPECT_TRUE (p.out.polish.getTooltip().startsWith ("Final pass over notes printed from a voice take - the same chain"));
+    EXPECT_TRUE (p.out.switchAt.getTooltip().endsWith ("so boundary wobble never fires."));
+    EXPECT_EQ (p.out.switchAt.getTextFromValue (60.0), "60 cents");
+    const juce::MouseCursor hand (juce::MouseCursor::PointingHandCursor);
+    EXPECT_EQ (p.out.liveTrace.getMouseCursor(), hand);
+    EXPECT_EQ (p.out.polish.getMouseCursor(), hand);
+}
