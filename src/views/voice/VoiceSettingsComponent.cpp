@@ -45,6 +45,10 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
             gateDragSide = rightHalf ? 2 : 1;
         setGateFromWaveform (track.waveBox.getLocalBounds().toFloat(), y);
     };
+    track.waveBox.onScrub = [this] (int pixels) {
+        if (view.fileMode)
+            scrubFile (pixels);
+    };
     tune.build (build);
     tune.rollBox.attach (ctx, view);
     track.autoTuneKnob = &tune.autoTune;

@@ -192,7 +192,9 @@ private:
     } heightFit;
     void fitHeightAfterLayout();
     void postHeight (int height, bool growOnly);
-    int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
+    int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan, 4 scrub (a middle drag on a waveform)
+    /** Moves the file's position by 15 ms per pixel dragged (FILE mode, a file loaded). */
+    void scrubFile (int pixels);
     int gateDragSide = 0; ///< a press on a waveform sets a gate: 1 gate on, 2 gate off
     /** Sets the dragged side's gate from y on a waveform drawn in `area`; the knob follows without
         its links, so NOTE OFF stays where it was while NOTE ON is dragged. */

@@ -140,6 +140,9 @@ public:
     void seekFileFraction (double fraction);
     double filePositionSeconds() const noexcept;
     double fileLengthSeconds() const noexcept;
+    /** The loaded file's play position and length in samples (0 without a file). */
+    int64_t filePositionSamples() const noexcept { return file.getPlayhead(); }
+    int64_t fileLengthSamples() const noexcept { return file.getLength(); }
     /** Plays the loaded file through the analysis in place of the live input. */
     void setFileSource (bool useFile) noexcept { fileSource.store (useFile); }
     bool isFileSource() const noexcept { return fileSource.load(); }
