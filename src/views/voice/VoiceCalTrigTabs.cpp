@@ -8,7 +8,8 @@ namespace glimmerkey::views
 void VoiceCalTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
-    b.button (guidedSetup, "START GUIDED SETUP", "Measures your room, your levels, your range and your vowels, one stage at a time.");
+    b.button (guidedSetup, "START GUIDED SETUP", "Walks the three measurements in order, one step at a time. Every take applies itself; nothing else to "
+                                                      "decide until it is done.");
     setup = std::make_unique<GuidedSetupPanel> (b);
     guidedSetup.onClick = [this] { setup->toggleRunning(); };
     profiles.build (b, calibrator);

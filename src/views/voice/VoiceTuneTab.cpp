@@ -168,8 +168,11 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     flex.onValueChange = [this, &s] { s.flexAmount.exchange ((float) flex.getValue() / 100.0f); };
     humanize.onValueChange = [this, &s] { s.humanizeAmt.exchange ((float) humanize.getValue() / 100.0f); };
 
-    b.knob (low, 24, 96, 1, s.pitchRangeLow.load(), {}, "The lowest note you sing; lower pitches are folded up.");
-    b.knob (high, 24, 96, 1, s.pitchRangeHigh.load(), {}, "The highest note you sing; higher pitches are folded down.");
+    b.knob (low, 24, 96, 1, s.pitchRangeLow.load(), {},
+            "Bottom of the range the tracker trusts. Set by calibration, a profile, or a dropped file - or drag it yourself. "
+            "Notes an octave outside get folded back in as octave errors.");
+    b.knob (high, 24, 96, 1, s.pitchRangeHigh.load(), {},
+            "Top of the trusted range. The pitch lane dims outside it and flags RANGE when you sing past either end.");
     low.textFromValueFunction = high.textFromValueFunction = [] (double v) { return noteName (v); };
     low.onValueChange = [this] { setRange (true, low.getValue()); };
     high.onValueChange = [this] { setRange (false, high.getValue()); };

@@ -116,3 +116,39 @@ TEST_F (VoiceHoverHelp, TheOutTabsTogglesSayWhatTheyDoAndTwoOfThemShowAHand)
     EXPECT_EQ (p.out.liveTrace.getMouseCursor(), hand);
     EXPECT_EQ (p.out.polish.getMouseCursor(), hand);
 }
+
+TEST_F (VoiceHoverHelp, RangeHelpNamesBothEndsAndTheTabsControlsSayWhatTheyDo)
+{
+    auto& p = open();
+    struct Case
+    {
+        juce::SettableTooltipClient* control;
+        const char* text;
+    } cases[] = {
+        { &p.input.noteOn, "How loud you must be before a note STARTS. A threshold - whether there is a note at all. (Loudness "
+                           "Range on INPUT is a different job: how loud maps to expression once a note exists.)\nLowest: starts "
+                           "on almost anything, including breath\nHighest: only starts on strong singing\nTIP: Green marker on "
+                           "the meter. Raise this first if stray notes appear between phrases." },
+        { &p.input.highCut, "Removes everything above this frequency.\nLowest: cuts into the voice itself\nHighest: off, nothing cut" },
+        { &p.track.release, "How long a note is held after you stop.\nLowest: cuts off the moment you stop\nHighest: rings on after "
+                            "you stop\nTIP: Longer smooths over gaps between words." },
+        { &p.out.octave, "Shifts every note by whole octaves.\nUse when your range sits below the synth patch you are playing." },
+        { &p.tune.high, "Top of the trusted range. The pitch lane dims outside it and flags RANGE when you sing past either end." },
+        { &p.trig.deletePad, "Remove this trigger and its takes." },
+        { &p.trig.clearPad, "Throw away this trigger's takes and start again." },
+        { &p.trig.noteSelector, "The MIDI note this trigger fires." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.control->getTooltip(), juce::String (c.text));
+
+    // Note Entry: what it is, the chosen mode, then the tip; its items name what each mode is for.
+    auto& entry = p.track.noteEntry;
+    EXPECT_EQ (entry.getItemText (0), "Instant - lowest delay");
+    EXPECT_EQ (entry.getItemText (3), "Staccato - one per hit");
+    entry.setSelectedId (3, juce::sendNotificationSync);
+    const auto tip = entry.getTooltip();
+    EXPECT_TRUE (tip.startsWith ("How long to wait before believing your pitch."));
+    EXPECT_TRUE (tip.contains ("\n\nMELODY - waits about 93 ms"));
+    EXPECT_TRUE (tip.endsWith ("\n\nTIP: the Delay readout at the bottom shows what this costs here. Live play only - recorded "
+                               "takes are always re-analysed at full accuracy."));
+}
