@@ -74,24 +74,41 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     l.grip = area.removeFromTop (S (9));
     l.meter = area.removeFromTop (S (14));
     l.meterReadout = l.meter.withTrimmedLeft (std::max (l.meter.getWidth() - S (52), 0)); // the held peak in dB, inside the strip
-    area.removeFromTop (S (4));
-
-    l.tabs = area.removeFromTop (S (26));
-    const int tabW = l.tabs.getWidth() / 7;
-    for (int i = 0; i < 7; ++i)
-        l.tabButtons[(size_t) i] = { l.tabs.getX() + i * tabW, l.tabs.getY(), i == 6 ? l.tabs.getRight() - (l.tabs.getX() + i * tabW) : tabW,
-                                     l.tabs.getHeight() };
     area.removeFromTop (S (6));
 
+    // Each tab takes an equal share of what is left, so the odd pixels spread over the strip; the
+    // open tab reaches down across the gap into the content it opens.
+    l.tabs = area.removeFromTop (S (26));
+    {
+        int x = l.tabs.getX(), remaining = l.tabs.getWidth();
+        for (int i = 0; i < 7; ++i)
+        {
+            const int w = i == 6 ? remaining : remaining / (7 - i);
+            auto button = juce::Rectangle<int> (x, l.tabs.getY(), w, l.tabs.getHeight()).reduced (S (2), 0);
+            if (i == in.tab)
+                button.setHeight (button.getHeight() + S (4) + 3);
+            l.tabButtons[(size_t) i] = button;
+            x += w;
+            remaining -= w;
+        }
+    }
+    area.removeFromTop (S (4));
+
+    // The content card, and inside it the tab's own area above its bottom strip: the delay line
+    // (CAL, INPUT, TRACK, TRIG) and on INPUT the take row with Trash under it.
+    l.content = area;
+    auto inner = area.reduced (S (10), S (8));
     if (in.tab == 1)
     {
-        l.takeRow = area.removeFromBottom (S (24)).withTrimmedBottom (S (2));
-        l.trash = l.takeRow.removeFromRight (S (54));
+        l.takeRow = inner.removeFromBottom (S (22));
+        l.trash = l.takeRow.removeFromRight (S (62));
         l.takeRow.removeFromRight (S (4));
+        inner.removeFromBottom (S (2));
     }
     if (in.tab == 0 || in.tab == 1 || in.tab == 2 || in.tab == 5)
-        l.delayLine = area.removeFromBottom (S (16));
-    l.body = area;
+        l.delayLine = inner.removeFromBottom (S (16));
+    inner.removeFromBottom (S (6));
+    l.body = inner;
 
     int y = l.body.getY();
     const int top = y;

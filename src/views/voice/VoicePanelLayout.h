@@ -54,7 +54,8 @@ struct VoicePanelLayout
     juce::Rectangle<int> grip, meter, meterReadout;
     juce::Rectangle<int> tabs;
     std::array<juce::Rectangle<int>, 7> tabButtons;
-    juce::Rectangle<int> body, takeRow, trash;
+    /** The tab's card, and the area inside it that the tab's rows fill. */
+    juce::Rectangle<int> content, body, takeRow, trash;
     /** The latency breakdown line (CAL, INPUT, TRACK and TRIG). */
     juce::Rectangle<int> delayLine;
     /** The spaced captions over rows, with their text. */

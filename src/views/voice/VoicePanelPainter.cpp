@@ -61,6 +61,12 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         paintDropZone (g, l.dropZone, view, in.playFraction);
 
     VoiceDisplayCards::paint (g, l, view, in);
+    if (! l.content.isEmpty())
+    {
+        // The open tab's card: its edge in the accent, which the tab button above opens into.
+        auto card = l.content.toFloat();
+        uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+    }
 
     for (int d = 0; d < 2; ++d)
     {

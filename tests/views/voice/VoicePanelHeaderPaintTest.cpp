@@ -18,10 +18,13 @@ struct VoiceHeaderPaint : test::VoicePanelFixture
 {
 };
 
-/** How far a pixel leans toward `colour` over the near-black panel (0 none). */
+/** How far a pixel leans toward `colour`, apart from its grey (0 for any grey, however light). */
 int tint (juce::Colour pixel, juce::Colour colour)
 {
-    return (colour.getRed() * pixel.getRed() + colour.getGreen() * pixel.getGreen() + colour.getBlue() * pixel.getBlue()) / 255;
+    const int grey = (pixel.getRed() + pixel.getGreen() + pixel.getBlue()) / 3;
+    return (colour.getRed() * (pixel.getRed() - grey) + colour.getGreen() * (pixel.getGreen() - grey)
+            + colour.getBlue() * (pixel.getBlue() - grey))
+           / 255;
 }
 } // namespace
 

@@ -31,7 +31,16 @@ TEST (VoicePanelLayout, ScalesFrameRowsAndSharesTheCardStrip)
         const auto l = VoicePanelLayout::compute (in, rows);
         EXPECT_EQ (l.status.getHeight(), VoicePanelLayout::s (scale, 22));
         EXPECT_EQ (l.tabs.getHeight(), VoicePanelLayout::s (scale, 26));
-        EXPECT_EQ (l.tabButtons[6].getRight(), l.tabs.getRight());
+        // Seven shares of the strip, each 2 in from its sides; the open tab (INPUT) reaches into the content.
+        EXPECT_EQ (l.tabButtons[6].getRight(), l.tabs.getRight() - VoicePanelLayout::s (scale, 2));
+        EXPECT_EQ (l.tabButtons[0].getX(), l.tabs.getX() + VoicePanelLayout::s (scale, 2));
+        EXPECT_EQ (l.tabButtons[1].getHeight(), l.tabs.getHeight() + VoicePanelLayout::s (scale, 4) + 3);
+        EXPECT_EQ (l.tabButtons[2].getHeight(), l.tabs.getHeight());
+        EXPECT_EQ (l.content.getY() - l.tabs.getBottom(), VoicePanelLayout::s (scale, 4));
+        EXPECT_EQ (l.body.getY() - l.content.getY(), VoicePanelLayout::s (scale, 8)); // the tab card's inset
+        EXPECT_EQ (l.body.getX() - l.content.getX(), VoicePanelLayout::s (scale, 10));
+        for (int i = 1; i < 7; ++i)
+            EXPECT_LE (std::abs (l.tabButtons[(size_t) i].getWidth() - l.tabButtons[0].getWidth()), 1) << i;
         // Weights 2.5 : 1 : 1.5 of the strip less its two gaps.
         const int usable = l.cards.getWidth() - 2 * VoicePanelLayout::s (scale, 8); // the two dividers
         EXPECT_NEAR (l.cardRects[0].getWidth(), usable * 0.5, 1.0);
