@@ -248,7 +248,7 @@ std::vector<VoicePanelRow> VoiceOutTab::rows()
         // A captioned band: the caption line, then its rows 7 in from the sides; 6 below it.
         const auto band = [&] (int content, const char* caption) {
             auto b = area.removeFromTop (S (15) + S ((float) content));
-            l.captions.push_back ({ b, caption });
+            l.captions.push_back ({ b.withHeight (S (13)), caption }); // the caption line at the band's top
             area.removeFromTop (S (6));
             return b.reduced (S (7), 0).withTrimmedTop (S (15));
         };

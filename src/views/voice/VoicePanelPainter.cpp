@@ -64,8 +64,16 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     if (! l.content.isEmpty())
     {
         // The open tab's card: its edge in the accent, which the tab button above opens into.
-        auto card = l.content.toFloat();
-        uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+        const auto* cached = in.contentCard;
+        const float physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+        if (cached != nullptr && cached->isValid() && cached->getWidth() == juce::roundToInt ((float) l.content.getWidth() * physical)
+            && cached->getHeight() == juce::roundToInt ((float) l.content.getHeight() * physical))
+            g.drawImageTransformed (*cached, juce::AffineTransform::scale (1.0f / physical).translated ((float) l.content.getX(), (float) l.content.getY()));
+        else
+        {
+            auto card = l.content.toFloat();
+            uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+        }
     }
 
     for (int d = 0; d < 2; ++d)
@@ -109,6 +117,20 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 
     for (const auto& [r, text] : l.captions)
         uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+}
+
+juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, float scale)
+{
+    if (content.isEmpty() || scale <= 0.0f)
+        return {};
+    juce::Image image (juce::Image::RGB, juce::roundToInt ((float) content.getWidth() * scale),
+                       juce::roundToInt ((float) content.getHeight() * scale), false);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff050508));
+    g.addTransform (juce::AffineTransform::scale (scale));
+    auto card = content.withZeroOrigin().toFloat();
+    uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+    return image;
 }
 
 juce::Rectangle<int> VoicePanelPainter::segmentBounds (juce::Rectangle<int> r, int i, int n)

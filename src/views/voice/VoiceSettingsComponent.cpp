@@ -1,4 +1,6 @@
 #include "views/voice/VoiceSettingsComponent.h"
+
+#include "prefs/ThemeStore.h"
 #include "voice/profile/VoiceProfileStore.h"
 
 #include "platform/AppFolders.h"
@@ -194,7 +196,7 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     delayLine.setFont (uikit::uiFont (10.5f));
     delayLine.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (delayLine);
-    playButton.setTooltip ("Play/pause the file through the chain.");
+    playButton.setTooltip ("Play/pause the file through the chain. Middle-drag on the waveform scrubs.");
     playButton.onClick = [this] { toggleFilePlay(); };
     addAndMakeVisible (playButton);
     monitorButton.onClick = [this] { toggleFileMonitor(); };
@@ -406,6 +408,19 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.inputRate = ctx.recorder.sampleRate();
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
+    {
+        // The content card is redrawn only when its size, the screen's pixel scale or the accent changes.
+        const float physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto accent = prefs::ThemeStore::instance().accent().getARGB();
+        if (contentCard.size != layout.content.withZeroOrigin() || contentCard.physical != physical || contentCard.accent != accent)
+        {
+            contentCard.image = VoicePanelPainter::renderContentCard (layout.content, physical);
+            contentCard.size = layout.content.withZeroOrigin();
+            contentCard.physical = physical;
+            contentCard.accent = accent;
+        }
+        in.contentCard = &contentCard.image;
+    }
     VoicePanelPainter::paint (g, layout, view, in);
     if (view.activeTab == tabRoutes)
         routes.paintRowCards (g, layout);

@@ -192,6 +192,14 @@ private:
     } heightFit;
     void fitHeightAfterLayout();
     void postHeight (int height, bool growOnly);
+    /** The tab's content card as last drawn, and what it was drawn for. */
+    struct ContentCardCache
+    {
+        juce::Image image;
+        juce::Rectangle<int> size;
+        float physical = 0.0f;
+        juce::uint32 accent = 0;
+    } contentCard;
     int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan, 4 scrub (a middle drag on a waveform)
     /** Moves the file's position by 15 ms per pixel dragged (FILE mode, a file loaded). */
     void scrubFile (int pixels);

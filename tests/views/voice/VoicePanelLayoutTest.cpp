@@ -276,8 +276,9 @@ TEST_F (VoicePanelTabs, TheOutTabsCaptionedBandsWithAndWithoutThePlainNoteRows)
             const int captureY = y + notesH + S (6), captureH = S (15) + S (72);
             const int transposeY = captureY + captureH + S (6), detailY = transposeY + S (15) + S (52) + S (6);
             ASSERT_EQ (l.captions.size(), 4u);
-            EXPECT_EQ (l.captions[0], std::make_pair (R (x, y, w, notesH), juce::String ("NOTES")));
-            EXPECT_EQ (l.captions[1], std::make_pair (R (x, captureY, w, captureH), juce::String ("CAPTURE")));
+            // Each caption is the top line of its band.
+            EXPECT_EQ (l.captions[0], std::make_pair (R (x, y, w, S (13)), juce::String ("NOTES")));
+            EXPECT_EQ (l.captions[1], std::make_pair (R (x, captureY, w, S (13)), juce::String ("CAPTURE")));
             EXPECT_EQ (l.captions[2].first.getY(), transposeY);
             EXPECT_EQ (l.captions[3].second, "DETAIL");
             const int rowY = y + S (15);
