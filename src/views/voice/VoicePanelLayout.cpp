@@ -7,51 +7,61 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     VoicePanelLayout l;
     const float sc = in.scale;
     const auto S = [sc] (float n) { return s (sc, n); };
-    const int pad = S (8);
     juce::Rectangle<int> area (0, 0, in.width, in.height);
-    area.reduce (pad, 0);
+    area.reduce (S (12), S (12));
 
-    l.header = area.removeFromTop (S (22)).withTrimmedTop (S (2));
+    // Header: the preset list fills the row but for SAVE at its right edge.
+    l.header = area.removeFromTop (S (22));
     auto header = l.header;
-    l.saveButton = header.removeFromRight (S (52));
+    l.saveButton = header.removeFromRight (S (50)).reduced (0, S (1));
     header.removeFromRight (S (4));
-    l.presetCombo = header.removeFromRight (std::min (S (150), header.getWidth()));
+    l.presetCombo = header.reduced (0, S (1));
+    area.removeFromTop (S (4));
 
-    l.status = area.removeFromTop (S (22));
-    l.source = area.removeFromTop (S (20));
-    auto src = l.source;
-    l.micFileSwitch = src.removeFromLeft (S (84));
+    // Status row: the MIC/FILE switch at the left, RECORD at the right edge and MONITOR before it.
+    auto status = area.removeFromTop (S (22));
+    l.micFileSwitch = status.removeFromLeft (S (64));
     // The switch's two segments: the last takes the odd pixel.
     l.micPill = l.micFileSwitch.withWidth (l.micFileSwitch.getWidth() / 2);
     l.filePill = l.micFileSwitch.withTrimmedLeft (l.micPill.getWidth());
-    src.removeFromLeft (S (6));
+    l.recordPill = status.removeFromRight (S (74));
+    status.removeFromRight (S (6));
+    l.monitorPill = status.removeFromRight (S (92));
+    area.removeFromTop (S (4));
+
+    // Source row: the voice bus and the input's status line; the stand-alone app's input button;
+    // in FILE mode the file's play and monitor buttons before its status.
+    l.source = area.removeFromTop (S (20));
+    auto src = l.source;
     if (in.fileMode)
     {
-        l.playButton = src.removeFromLeft (S (20));
+        l.playButton = src.removeFromLeft (S (26));
         src.removeFromLeft (S (4));
+        l.monitorButton = src.removeFromLeft (S (26));
+        src.removeFromLeft (S (6));
+        l.status = src;
     }
-    l.monitorButton = src.removeFromLeft (S (20));
-    src.removeFromLeft (S (6));
-    l.recordPill = src.removeFromRight (S (62));
-    src.removeFromRight (S (4));
-    l.monitorPill = src.removeFromRight (S (70));
-    src.removeFromRight (S (6));
-    if (! in.standalone && ! in.fileMode)
-        l.busCombo = src.removeFromRight (std::min (S (80), src.getWidth()));
-    if (in.standalone && ! in.fileMode)
-        l.inputDevice = src; // the stand-alone app's own microphone, in the bus selector's place
+    else if (in.standalone)
+        l.inputDevice = src;
+    else
+    {
+        l.busCombo = src.removeFromLeft (std::min (S (96), src.getWidth())).reduced (0, S (1));
+        src.removeFromLeft (S (8));
+        l.status = src;
+    }
+    area.removeFromTop (S (4) + S (4));
 
     if (in.fileMode)
         l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));
 
-    l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra))).withTrimmedTop (S (4));
+    l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra)));
     const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
     const int gap = S (8); // the dividers' handles
     const int usable = std::max (l.cards.getWidth() - 2 * gap, 0);
     int x = l.cards.getX();
     for (int i = 0; i < 3; ++i)
     {
-        const int w = i == 2 ? l.cards.getRight() - x : juce::roundToInt ((float) usable * in.cardWeights[(size_t) i] / weightSum);
+        const int w = i == 2 ? l.cards.getRight() - x : (int) ((float) usable * in.cardWeights[(size_t) i] / weightSum);
         l.cardRects[(size_t) i] = { x, l.cards.getY(), std::max (w, 0), l.cards.getHeight() };
         x += w;
         if (i < 2)
@@ -71,7 +81,9 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         pitch.removeFromRight (S (3));
         l.rollButton = pitch.removeFromRight (S (32));
     }
+    area.removeFromTop (S (3));
     l.grip = area.removeFromTop (S (9));
+    area.removeFromTop (S (3));
     l.meter = area.removeFromTop (S (14));
     l.meterReadout = l.meter.withTrimmedLeft (std::max (l.meter.getWidth() - S (52), 0)); // the held peak in dB, inside the strip
     area.removeFromTop (S (6));

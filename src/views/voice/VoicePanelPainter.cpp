@@ -40,10 +40,6 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 {
     g.fillAll (juce::Colour (0xff050508));
 
-    g.setFont (uikit::uiFontBold (12.0f));
-    g.setColour (juce::Colour (0xffcbd5e1));
-    g.drawText ("VOICE", l.header.withWidth (l.header.getWidth() / 3), juce::Justification::centredLeft);
-
     if (! l.status.isEmpty())
     {
         // The light says at a glance whether voice audio is arriving (green) or still awaited (yellow).

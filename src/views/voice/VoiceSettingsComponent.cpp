@@ -284,7 +284,7 @@ void VoiceSettingsComponent::setInputSource (bool file)
     }
     view.fileMode = file;
     playButton.setVisible (file);
-    monitorButton.setVisible (true);
+    monitorButton.setVisible (file);
     updateMonitorButton();
     input.voiceBus.setVisible (! ctx.standalone && ! file);
     resized();

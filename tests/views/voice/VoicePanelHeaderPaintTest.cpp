@@ -178,10 +178,10 @@ TEST_F (VoiceHeaderPaint, StandAloneNamesTheMicrophoneAndOpensTheDeviceSettings)
     bench.click (button.getBounds().getCentre());
     EXPECT_EQ (settingsShown, 1);
 
-    // A faint rule 3 px above it sets it off from the status line.
+    // A faint rule 3 px above it, in the gap over its row, sets it off from the row above.
     const auto image = bench.render();
     const auto rule = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 3 });
-    const auto above = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 5 });
+    const auto above = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 1 });
     EXPECT_GT (rule.getBrightness(), above.getBrightness() + 0.03f);
 
     p.setInputSource (true);

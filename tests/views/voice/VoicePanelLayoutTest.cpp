@@ -32,7 +32,26 @@ TEST (VoicePanelLayout, ScalesFrameRowsAndSharesTheCardStrip)
         in.height = juce::roundToInt (850 * scale);
         in.tab = 1;
         const auto l = VoicePanelLayout::compute (in, rows);
-        EXPECT_EQ (l.status.getHeight(), VoicePanelLayout::s (scale, 22));
+        // The frame: 12 in from the edges; the header, the status row with the switch and the two pills, and
+        // the source row whose rest is the status line after the 96-wide bus list.
+        const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };
+        EXPECT_EQ (l.header, juce::Rectangle<int> (S (12), S (12), in.width - 2 * S (12), S (22)));
+        EXPECT_EQ (l.saveButton.getRight(), l.header.getRight());
+        EXPECT_EQ (l.saveButton.getWidth(), S (50));
+        EXPECT_EQ (l.presetCombo.getRight(), l.saveButton.getX() - S (4));
+        EXPECT_EQ (l.micFileSwitch, juce::Rectangle<int> (S (12), S (12) + S (22) + S (4), S (64), S (22)));
+        EXPECT_EQ (l.recordPill.getRight(), l.header.getRight());
+        EXPECT_EQ (l.recordPill.getWidth(), S (74));
+        EXPECT_EQ (l.monitorPill.getRight(), l.recordPill.getX() - S (6));
+        EXPECT_EQ (l.monitorPill.getWidth(), S (92));
+        EXPECT_EQ (l.source.getY(), l.micFileSwitch.getBottom() + S (4));
+        EXPECT_EQ (l.busCombo.getWidth(), S (96));
+        EXPECT_EQ (l.status.getX(), l.busCombo.getRight() + S (8));
+        EXPECT_EQ (l.status.getHeight(), S (20));
+        EXPECT_EQ (l.cards.getY(), l.source.getBottom() + 2 * S (4));
+        EXPECT_EQ (l.grip.getY(), l.cards.getBottom() + S (3));
+        EXPECT_EQ (l.meter.getY(), l.grip.getBottom() + S (3));
+        EXPECT_EQ (l.tabs.getY(), l.meter.getBottom() + S (6));
         EXPECT_EQ (l.tabs.getHeight(), VoicePanelLayout::s (scale, 26));
         // Seven shares of the strip, each 2 in from its sides; the open tab (INPUT) reaches into the content.
         EXPECT_EQ (l.tabButtons[6].getRight(), l.tabs.getRight() - VoicePanelLayout::s (scale, 2));
@@ -334,4 +353,18 @@ TEST_F (VoicePanelTabs, CalsProfileRowStandsCentredBelowTheStagesWithButtonsAsWi
     EXPECT_NEAR (selector.getX() - l.body.getX(), l.body.getRight() - reset.getRight(), 1);
     EXPECT_GT (selector.getY(), p.cal.guidedSetup.getBottom()) << "below the guided setup";
     EXPECT_EQ (p.cal.guidedSetup.getWidth(), S (230));
+}
+
+TEST (VoicePanelLayout, TheCardsShareTheirBandByWeightLessTheTwoGaps)
+{
+    VoicePanelLayout::Inputs in;
+    in.width = 516 + 2 * 12; // a 516-px band
+    in.cardWeights = { 1.75f, 0.7f, 1.05f };
+    const auto l = VoicePanelLayout::compute (in, {});
+    ASSERT_EQ (l.cards.getWidth(), 516);
+    EXPECT_EQ (l.cardRects[0].getWidth(), 250);
+    EXPECT_EQ (l.cardRects[1].getWidth(), 100);
+    EXPECT_EQ (l.cardRects[2].getWidth(), 150);
+    EXPECT_EQ (l.cardRects[1].getX(), l.cardRects[0].getRight() + 8);
+    EXPECT_EQ (l.cards.getHeight(), 110);
 }
