@@ -34,7 +34,7 @@ void writeBreadcrumb (const juce::String& line)
 }
 } // namespace
 
-EditorTakes::EditorTakes (EditorContext& c) : ctx (c) {}
+EditorTakes::EditorTakes (EditorContext& c) : ctx (c), overlay (c) {}
 EditorTakes::~EditorTakes() = default;
 
 CCTakeRecorder& EditorTakes::controllerTake()
@@ -80,6 +80,7 @@ void EditorTakes::voiceTake (TickContext& t)
         case VoiceTakeGate::Action::none:
             break;
     }
+    overlay.tick();
     feedVoiceTrace();
 }
 
@@ -145,6 +146,7 @@ void EditorTakes::startVoiceTake (double position)
         trace->reset (traceLaneController());
     }
     ctx.views.roll.startVoiceTrace (ctx.views.roll.expressionPanelLane());
+    overlay.takeStarted (position);
     recorder.startTakeCapture (position);
 }
 
@@ -152,6 +154,7 @@ void EditorTakes::stopVoiceTake()
 {
     auto& p = ctx.processor();
     p.inputRecorder().stopTakeCapture();
+    overlay.takeEnded();
     if (! ctx.views.voicePanel.liveVoiceInput)
     {
         p.inputRecorder().setFrameCallback ({});

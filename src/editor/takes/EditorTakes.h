@@ -2,6 +2,7 @@
 
 #include "editor/takes/CCLaneLearn.h"
 #include "editor/takes/CCTakeRecorder.h"
+#include "editor/takes/TakeAudioOverlay.h"
 #include "editor/takes/VoiceTakeGate.h"
 #include "editor/takes/VoiceTraceFeed.h"
 
@@ -48,6 +49,7 @@ private:
 
     EditorContext& ctx;
     VoiceTakeGate gate;
+    TakeAudioOverlay overlay;
     CCLaneLearn learn;
     std::unique_ptr<CCTakeRecorder> ccTake;
     /** Shared with the frame callback, which may outlive the window while a take runs. */

@@ -8,7 +8,8 @@ namespace glimmerkey::views
 void VoiceCalTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
-    b.button (guidedSetup, "START GUIDED SETUP", "Measures your room, your levels, your range and your vowels, one stage at a time.");
+    b.button (guidedSetup, "START GUIDED SETUP", "Walks the three measurements in order, one step at a time. Every take applies itself; nothing else to "
+                                                      "decide until it is done.");
     setup = std::make_unique<GuidedSetupPanel> (b);
     guidedSetup.onClick = [this] { setup->toggleRunning(); };
     profiles.build (b, calibrator);
@@ -47,11 +48,17 @@ void VoiceCalTab::tick()
 
 std::vector<VoicePanelRow> VoiceCalTab::rows()
 {
-    auto r = profiles.rows();
-    r.push_back ({ "Guided setup", 28, { { &guidedSetup, 0 } } });
+    // The guided setup's button centred over its stages, the profile row 8 below them.
+    VoicePanelRow start { {}, 28, { { &guidedSetup, 230 } } };
+    start.centred = true;
+    start.gapAfter = 8;
+    std::vector<VoicePanelRow> r { start };
     if (setup != nullptr)
         for (auto& row : setup->rows())
             r.push_back (row);
+    r.back().gapAfter = 8;
+    for (auto& row : profiles.rows())
+        r.push_back (row);
     r.push_back ({ {}, 22, { { &step, 0 } } });
     r.push_back ({ {}, 40, { { &instruction, 0 } } });
     return r;

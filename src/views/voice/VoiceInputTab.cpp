@@ -1,5 +1,8 @@
 #include "views/voice/VoiceInputTab.h"
 
+#include "views/voice/VoiceInputGeometry.h"
+#include "views/voice/VoicePanelLayout.h"
+
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -89,31 +92,58 @@ void VoiceInputTab::build (VoiceTabBuild& b)
     rec.chain.autoGain.store (false);
 
     b.knob (gain, -12, 48, 0.1, rec.chain.inputGainDb.load(), " dB",
-            rangeTip ("Boosts the incoming mic signal before anything else sees it.", "no boost, the raw input",
-                      "very loud, easy to clip", "Aim for the green band on the meter while singing your loudest."));
+            rangeTip ("Boosts the incoming mic signal before anything else sees it.",
+                      "no boost, the raw input",
+                      "very loud, easy to clip",
+                      "Aim for the green band on the meter while singing your loudest."));
     b.knob (lowCut, 0, 200, 1, rec.chain.hpfHz.load(), " Hz",
-            rangeTip ("Removes everything below this frequency.", "off, nothing cut", "cuts into the voice itself",
+            rangeTip ("Removes everything below this frequency.",
+                      "off, nothing cut",
+                      "cuts into the voice itself",
                       "80-120 Hz kills rumble and handling noise without thinning you out."));
     const float lpf = rec.chain.lpfHz.load();
     b.knob (highCut, 800, 20000, 50, lpf >= 1000.0f ? lpf : 20000.0, {},
-            rangeTip ("Removes everything above this frequency.", "cuts into the voice itself", "off, nothing cut"));
+            rangeTip ("Removes everything above this frequency.",
+                      "cuts into the voice itself",
+                      "off, nothing cut"));
     highCut.textFromValueFunction = [] (double v) { return highCutText (v); };
     b.knob (averaging, 3, 21, 1, rec.levelWindowSamples() > 0 && rec.sampleRate() > 0
                                      ? rec.levelWindowSamples() * 1000.0 / rec.sampleRate() : 21.0, " ms",
-            rangeTip ("How long a slice of audio each level reading covers - a TIME, not a threshold.",
-                      "reacts instantly, and to every twitch", "smooth, but slow to respond"));
+            rangeTip ("How long a slice of audio each level reading covers - a TIME, not a threshold. Everything "
+                      "level-driven waits on it, the note gate included.",
+                      "reacts instantly, and to every twitch",
+                      "smooth, but slow to respond",
+                      "Leave it at the top for singing. Come down only for percussive work: a plosive is 5-15 "
+                      "ms, so at 21 ms it arrives smeared into a plateau, and shortening this is the only thing "
+                      "that recovers its shape."));
     b.knob (quiet, -72, -6, 0.5, eng.loudFloorDb.load(), " dB",
-            rangeTip ("The quietest singing that counts as 'soft'.", "-72 dB, so even breath registers",
-                      "-6 dB, so only your loudest counts"));
+            rangeTip ("The quietest singing that counts as 'soft'. Everything level-driven starts here: the LOUD "
+                      "route, note VELOCITY, channel PRESSURE and NOISE. It does NOT decide whether a note plays "
+                      "- that is the Note Gate, in the row above.",
+                      "-72 dB, so even breath registers",
+                      "-6 dB, so only your loudest counts",
+                      "Sing your softest and watch the meter: that level should sit just inside this range, not "
+                      "below it."));
     b.knob (full, -30, 0, 1, eng.loudTopDb.load(), " dB",
-            rangeTip ("The loudest you intend to sing - at this you read 127.", "-30 dB, so a moderate voice already reaches full",
-                      "0 dB, needing your loudest to hit the top", "If routes peg at 127 too easily, raise this before touching Gain."));
+            rangeTip ("The loudest you intend to sing - at this you read 127. Tops the same things Quiet floors: "
+                      "the LOUD route, VELOCITY and PRESSURE. NOISE is the exception - it keys off Quiet alone. "
+                      "Never starts or stops a note.",
+                      "-30 dB, so a moderate voice already reaches full",
+                      "0 dB, needing your loudest to hit the top",
+                      "If routes peg at 127 too easily, raise this before touching Gain."));
     b.knob (noteOn, -72, -6, 0.5, linearToDb (eng.gateOn.load()), " dB",
-            rangeTip ("How loud you must be before a note STARTS.", "starts on almost anything, including breath",
-                      "only starts on strong singing", "Green marker on the meter."));
+            rangeTip ("How loud you must be before a note STARTS. A threshold - whether there is a note at all. "
+                      "(Loudness Range on INPUT is a different job: how loud maps to expression once a note "
+                      "exists.)",
+                      "starts on almost anything, including breath",
+                      "only starts on strong singing",
+                      "Green marker on the meter. Raise this first if stray notes appear between phrases."));
     b.knob (noteOff, -72, -6, 0.5, linearToDb (eng.gateOff.load()), " dB",
-            rangeTip ("How quiet you must get before the note STOPS.", "notes hang on through quiet passages",
-                      "notes cut off quickly", "Amber marker on the meter. Keep it below Gate On."));
+            rangeTip ("How quiet you must get before the note STOPS. The other half of the same threshold, so "
+                      "notes do not chatter at the edge.",
+                      "notes hang on through quiet passages",
+                      "notes cut off quickly",
+                      "Amber marker on the meter. Keep it below Gate On, or notes stutter as you sustain."));
 
     gain.onValueChange = [this, &rec] {
         if (gain.isEnabled())
@@ -201,13 +231,23 @@ void VoiceInputTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceInputTab::rows()
 {
-    return {
-        { {}, 150, { { &dynamicsPad, 0 } } },
-        { {}, 24, { { &curvePreset, 0 } } },
-        { "Input", 56, { { &gain, 0 }, { &lowCut, 0 }, { &highCut, 0 } } },
-        { "Note Gate", 56, { { &noteOn, 0 }, { &gateLink, 22 }, { &noteOff, 0 }, { &averaging, 0 } } },
-        { "Loudness Range", 56, { { &quiet, 0 }, { &anchorLink, 22 }, { &full, 0 } } },
+    VoicePanelRow block;
+    block.place = [this] (juce::Rectangle<int> area, float scale, VoicePanelLayout& l) {
+        const auto g = VoiceInputGeometry::compute (area, scale);
+        const std::pair<juce::Component*, juce::Rectangle<int>> placed[] = {
+            { &dynamicsPad, g.pad },          { &curvePreset, g.preset },      { &gain, g.inputKnobs[0] },
+            { &lowCut, g.inputKnobs[1] },     { &highCut, g.inputKnobs[2] },   { &noteOn, g.gateKnobs[0] },
+            { &noteOff, g.gateKnobs[1] },     { &averaging, g.gateKnobs[2] },  { &quiet, g.rangeKnobs[0] },
+            { &full, g.rangeKnobs[1] },       { &gateLink, g.gateLink },       { &anchorLink, g.anchorLink },
+        };
+        for (const auto& p : placed)
+            l.placed.push_back (p);
+        const char* titles[] = { "Input", "Note Gate", "Loudness Range" };
+        for (size_t i = 0; i < g.captions.size(); ++i)
+            l.captions.push_back ({ g.captions[i], titles[i] });
+        return g.usedHeight;
     };
+    return { block };
 }
 
 std::vector<juce::Component*> VoiceInputTab::controls()

@@ -37,15 +37,31 @@ juce::StringArray wrappedLines (const juce::String& text)
 
 VoiceLnF::VoiceLnF()
 {
-    setColour (juce::Label::textColourId, textColour);
-    setColour (juce::ComboBox::textColourId, textColour);
-    setColour (juce::ToggleButton::textColourId, textColour);
-    setColour (juce::TextButton::textColourOffId, textColour);
+    // The accent is the theme's at construction; a panel built later picks up a new theme.
+    const auto accent = prefs::ThemeStore::instance().accent();
+    const juce::Colour field (0xff0f0f14);
+    setColour (juce::Slider::backgroundColourId, edge);
+    setColour (juce::Slider::trackColourId, accent);
+    setColour (juce::Slider::thumbColourId, textColour);
     setColour (juce::Slider::textBoxTextColourId, textColour);
-    setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff0a0a10));
+    setColour (juce::Slider::textBoxBackgroundColourId, field);
     setColour (juce::Slider::textBoxOutlineColourId, edge);
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff0f0f14));
+    setColour (juce::Label::textColourId, textColour);
+    setColour (juce::ToggleButton::textColourId, textColour);
+    setColour (juce::ToggleButton::tickColourId, accent);
+    setColour (juce::ToggleButton::tickDisabledColourId, edgeHover);
+    setColour (juce::TextButton::buttonColourId, field);
+    setColour (juce::TextButton::textColourOffId, textColour);
+    setColour (juce::ComboBox::backgroundColourId, field);
+    setColour (juce::ComboBox::outlineColourId, edge);
+    setColour (juce::ComboBox::textColourId, textColour);
+    setColour (juce::ComboBox::arrowColourId, dimText);
+    setColour (juce::ComboBox::focusedOutlineColourId, edgeHover);
+    setColour (juce::PopupMenu::backgroundColourId, field);
     setColour (juce::PopupMenu::textColourId, textColour);
+    setColour (juce::PopupMenu::headerTextColourId, dimText);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, accent.withAlpha ((juce::uint8) 0x38));
+    setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
     setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xf00a0a10));
 }
 

@@ -1,5 +1,7 @@
 #include "views/voice/VoiceOutTab.h"
 
+#include "views/voice/VoicePanelLayout.h"
+
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -113,6 +115,9 @@ void VoiceOutTab::outputModeChanged()
     const bool plain = outputMode.getSelectedId() == 2;
     s.bendPolicy.exchange (plain ? 1 : 0);
     ctx->state.flatNotes = plain;
+    // Plain notes add the switch rows: the panel fits its height to the tab again.
+    if (onLayoutChange)
+        onLayoutChange();
     switchAt.setEnabled (plain);
     timing.setEnabled (plain);
     if (plain && timing.getSelectedId() <= 1)
@@ -135,33 +140,49 @@ void VoiceOutTab::build (VoiceTabBuild& b)
     configureCaption (b.panel, velocityCaption, "Velocity");
     configureCaption (b.panel, detailCaption, "Print detail");
 
-    b.knob (octave, -2, 2, 1, s.octaveShift.load(), {}, "Moves every note by whole octaves.");
-    b.knob (semitones, -12, 12, 1, s.semitoneShift.load(), " st", "Moves every note by semitones.");
+    b.knob (octave, -2, 2, 1, s.octaveShift.load(), {},
+            "Shifts every note by whole octaves.\nUse when your range sits below the synth patch you are playing.");
+    b.knob (semitones, -12, 12, 1, s.semitoneShift.load(), " st",
+            "Shifts every note by semitones, on top of the octave setting.\nTIP: the two add together - check the total "
+            "before blaming the tracker.");
     octave.onValueChange = [this, &s] { s.octaveShift.exchange (juce::roundToInt (octave.getValue())); };
     semitones.onValueChange = [this, &s] { s.semitoneShift.exchange (juce::roundToInt (semitones.getValue())); };
 
     if (st.flatNotes && s.bendPolicy.load() == 0)
         s.bendPolicy.exchange (1);
     b.combo (outputMode, { "MPE - bends and curves", "Plain notes - no bends" }, 1, s.bendPolicy.load() == 1 ? 2 : 1,
-             "How pitch leaves as MIDI, live and recorded, after TUNE.");
+             "How pitch leaves as MIDI, live and recorded, after TUNE. MPE: notes bend with your voice and record "
+             "as pitch curves. Plain notes: the wheel never moves, sliding into the next note re-fires it, and "
+             "recording lays down standard notes with no points.");
     outputMode.onChange = [this] { outputModeChanged(); };
-    b.knob (switchAt, 20, 95, 1, s.renoteCents.load(), " c",
-            "Plain notes only: how far the tuned pitch must travel into the next note before it re-fires.");
+    b.knob (switchAt, 20, 95, 1, s.renoteCents.load(), " cents",
+            "Plain notes only: how far the TUNED pitch must travel into the next note before it re-fires - TUNE "
+             "runs first, so more correction means cleaner switches. Low = eager: fast runs and glides step "
+             "quickly. High = steady: vibrato and scoops stay one note. With a TIMING rate this decides whether "
+             "each tick jumps. A switch also needs the new note decisively closer (0.2 st past the midpoint), so "
+             "boundary wobble never fires.");
     switchAt.onValueChange = [this, &s] { s.renoteCents.exchange ((float) switchAt.getValue()); };
     juce::StringArray timingItems { "Free - switch anytime" };
     for (int d : divisors)
         timingItems.addArray ({ "1/" + juce::String (d), "1/" + juce::String (d) + " dotted", "1/" + juce::String (d) + " triplet" });
-    b.combo (timing, timingItems, 1, timingId (s.renoteStepBeats.load()), "Plain notes only: WHEN a switch may happen.");
+    b.combo (timing, timingItems, 1, timingId (s.renoteStepBeats.load()), "Plain notes only: WHEN a switch may happen. Free switches the moment you cross SWITCH AT. A rate "
+             "lands switches on the beat grid: bent far enough at the tick it jumps, otherwise it holds to the "
+             "next one. Follows the DAW or the roll's clock during playback; free-runs at the same BPM while "
+             "monitoring.");
     timing.onChange = [this, &s] { s.renoteStepBeats.exchange (timingBeats (timing.getSelectedId())); };
     switchAt.setEnabled (s.bendPolicy.load() == 1);
     timing.setEnabled (s.bendPolicy.load() == 1);
 
     b.combo (velocity, { "Loudness", "Attack speed", "Blend of both" }, 1, juce::jlimit (0, 2, s.velSource.load()) + 1,
-             "What velocity measures.");
+             "What velocity measures. Loudness reads the onset's level. Attack speed reads how FAST the level "
+             "rose - the slope is measured from an always-running history, so it starts below the gate and loses "
+             "nothing to it. ~12 ms to peak is full velocity, ~150 ms a swell.");
     velocity.onChange = [this, &s] { s.velSource.exchange (velocity.getSelectedId() - 1); };
 
     b.toggle (legato, "Legato switches (mono porta)", s.renoteLegato.load(),
-              "Plain notes only: at a switch the new note starts before the old one ends.");
+              "Plain notes only: at a switch the NEW note starts before the old one ends. Mono/porta synths glide "
+             "across the overlap instead of re-attacking - portamento never fires across a gap. Recorded notes "
+             "overlap by one frame for the same reason.");
     legato.onClick = [this, &s] { s.renoteLegato.exchange (legato.getToggleState()); };
     {
         static const char* const tips[] = {
@@ -179,22 +200,29 @@ void VoiceOutTab::build (VoiceTabBuild& b)
         }
         refreshCaptureCells(); // their texts and lights from the window state
     }
-    b.toggle (liveTrace, "Live trace", st.voiceTrace, "Draw the note being sung now on the roll.");
+    b.toggle (liveTrace, "Live trace", st.voiceTrace, "Draw the pitch and expression of the note you are singing RIGHT NOW, on the roll where it will "
+             "land. It clears as each note commits, so it leads into the real note instead of covering it.");
     liveTrace.onClick = [this, &st] {
         st.voiceTrace = liveTrace.getToggleState();
         if (ctx->setVoiceTraceVisible)
             ctx->setVoiceTraceVisible (st.voiceTrace);
     };
     b.toggle (polish, "Polish printed notes", prefs::Preferences::instance().voicePolishPass,
-              "A final tidy-up pass over notes printed from a voice take.");
+              "Final pass over notes printed from a voice take - the same chain an MPE controller recording gets: "
+             "LFO Capture (steady vibrato becomes a real LFO), then the Record modal's Simplify mode and strength "
+             "sliders, and at 100% Musical the full polish (snapped levels, easy glides, light time quantize). "
+             "OFF keeps the raw traced curve.");
     polish.onClick = [this] {
         auto& p = prefs::Preferences::instance();
         p.voicePolishPass = polish.getToggleState();
         p.save();
     };
     b.toggle (scanOverlay, "Record spectrogram overlay", st.scanOverlay,
-              "After a take, analyse the recording into the roll's spectrogram overlay.");
+              "After a take, analyze the recording into the piano-roll spectrogram overlay. Off by default - the "
+             "notes are usually what you want; the WAV is kept either way (drag it out below).");
     scanOverlay.onClick = [this, &st] { st.scanOverlay = scanOverlay.getToggleState(); };
+    liveTrace.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    polish.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     b.toggle (cc14, "14-bit CCs (MSB+LSB pairs)", s.cc14bit.load(),
               "Send CC1-31 targets as high-res pairs (CC + CC+32): 16384 steps instead of 128, erasing the staircase that "
               "rings resonant filters. Only helps if the synth reads 14-bit CC - try it and listen. CC74 and CCs above 31 "
@@ -212,20 +240,74 @@ void VoiceOutTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceOutTab::rows()
 {
-    return {
-        { {}, 24, { { &outputMode, comboWidthFor (outputMode, 190) } } },
-        { {}, 24, { { &switchCaption, 80 }, { &switchAt, 0 } } },
-        { {}, 24, { { &timingCaption, 80 }, { &timing, 0 } } },
-        { {}, 22, { { &legato, 0 } } },
-        { {}, 24, { { &velocityCaption, 80 }, { &velocity, 0 } } },
-        { "Transpose", 24, { { &octaveCaption, 80 }, { &octave, 0 } } },
-        { {}, 24, { { &semitoneCaption, 80 }, { &semitones, 0 } } },
-        { "Capture", 32, { { &captureCells[0], 0 }, { &captureCells[1], 0 }, { &captureCells[2], 0 } } },
-        { {}, 22, { { &liveTrace, 0 }, { &polish, 0 } } },
-        { {}, 22, { { &scanOverlay, 0 } } },
-        { "Detail", 26, { { &detailCaption, 70 }, { &printDetail, comboWidthFor (printDetail, 150) } } },
-        { {}, 22, { { &cc14, 0 } } },
+    VoicePanelRow bands;
+    bands.place = [this] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) {
+        const auto S = [sc] (float n) { return VoicePanelLayout::s (sc, n); };
+        const int top = area.getY();
+        const auto place = [&l] (juce::Component& c, juce::Rectangle<int> r) { l.placed.push_back ({ &c, r }); };
+        // A captioned band: the caption line, then its rows 7 in from the sides; 6 below it.
+        const auto band = [&] (int content, const char* caption) {
+            auto b = area.removeFromTop (S (15) + S ((float) content));
+            l.captions.push_back ({ b.withHeight (S (13)), caption }); // the caption line at the band's top
+            area.removeFromTop (S (6));
+            return b.reduced (S (7), 0).withTrimmedTop (S (15));
+        };
+        const auto labelledRow = [&] (juce::Rectangle<int>& r, juce::Component& label, juce::Component& control) {
+            auto row = r.removeFromTop (S (26));
+            place (label, row.removeFromLeft (std::min (row.getWidth(), S (70))));
+            place (control, row);
+        };
+
+        const bool plain = ctx->engine.settings.bendPolicy.load() == 1;
+        auto notes = band (plain ? 110 : 56, "NOTES");
+        place (outputMode, notes.removeFromTop (S (26)).withWidth (S ((float) comboWidthFor (outputMode, 190))));
+        notes.removeFromTop (S (4));
+        labelledRow (notes, velocityCaption, velocity);
+        if (plain)
+        {
+            notes.removeFromTop (S (4));
+            auto row = notes.removeFromTop (S (26));
+            place (switchCaption, row.removeFromLeft (S (70)));
+            place (timing, row.removeFromRight (S ((float) comboWidthFor (timing, 120))));
+            place (timingCaption, row.removeFromRight (S (54)));
+            place (switchAt, row.withTrimmedRight (S (8)));
+            notes.removeFromTop (S (2));
+            place (legato, notes.removeFromTop (S (22)));
+        }
+        else
+            for (juce::Component* c : { (juce::Component*) &switchCaption, (juce::Component*) &switchAt, (juce::Component*) &timingCaption,
+                                        (juce::Component*) &timing, (juce::Component*) &legato })
+                place (*c, {});
+
+        auto capture = band (24 + 4 + 20 + 4 + 20, "CAPTURE");
+        auto chips = capture.removeFromTop (S (24));
+        const int chip = std::max (S (70), (chips.getWidth() - S (8)) / 3);
+        for (auto& cell : captureCells)
+        {
+            place (cell, chips.removeFromLeft (chip));
+            chips.removeFromLeft (S (4));
+        }
+        capture.removeFromTop (S (4));
+        auto toggles = capture.removeFromTop (S (20));
+        place (liveTrace, toggles.removeFromLeft ((toggles.getWidth() - S (8)) / 2));
+        toggles.removeFromLeft (S (8));
+        place (scanOverlay, toggles);
+        capture.removeFromTop (S (4));
+        place (polish, capture.removeFromTop (S (20)));
+
+        auto transpose = band (52, "TRANSPOSE");
+        labelledRow (transpose, octaveCaption, octave);
+        labelledRow (transpose, semitoneCaption, semitones);
+
+        auto detail = band (26 + 4 + 22, "DETAIL");
+        auto row = detail.removeFromTop (S (26));
+        place (detailCaption, row.removeFromLeft (S (70)));
+        place (printDetail, row.withWidth (S ((float) comboWidthFor (printDetail, 150))));
+        detail.removeFromTop (S (4));
+        place (cc14, detail.removeFromTop (S (22)));
+        return area.getY() - top;
     };
+    return { bands };
 }
 
 std::vector<juce::Component*> VoiceOutTab::controls()

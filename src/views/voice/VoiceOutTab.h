@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "views/voice/VoiceTabParts.h"
@@ -48,6 +49,8 @@ public:
     void refreshCaptureCells();
     std::array<CaptureCell, 3> captureCells;
     void outputModeChanged();
+    /** The panel lays itself out again for the tab's new height (plain notes add rows). */
+    std::function<void()> onLayoutChange;
 
     juce::Label octaveCaption, semitoneCaption, switchCaption, timingCaption, velocityCaption, detailCaption;
     juce::Slider octave, semitones, switchAt;

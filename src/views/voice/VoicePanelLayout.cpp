@@ -7,51 +7,61 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     VoicePanelLayout l;
     const float sc = in.scale;
     const auto S = [sc] (float n) { return s (sc, n); };
-    const int pad = S (8);
     juce::Rectangle<int> area (0, 0, in.width, in.height);
-    area.reduce (pad, 0);
+    area.reduce (S (12), S (12));
 
-    l.header = area.removeFromTop (S (22)).withTrimmedTop (S (2));
+    // Header: the preset list fills the row but for SAVE at its right edge.
+    l.header = area.removeFromTop (S (22));
     auto header = l.header;
-    l.saveButton = header.removeFromRight (S (52));
+    l.saveButton = header.removeFromRight (S (50)).reduced (0, S (1));
     header.removeFromRight (S (4));
-    l.presetCombo = header.removeFromRight (std::min (S (150), header.getWidth()));
+    l.presetCombo = header.reduced (0, S (1));
+    area.removeFromTop (S (4));
 
-    l.status = area.removeFromTop (S (22));
-    l.source = area.removeFromTop (S (20));
-    auto src = l.source;
-    l.micFileSwitch = src.removeFromLeft (S (84));
+    // Status row: the MIC/FILE switch at the left, RECORD at the right edge and MONITOR before it.
+    auto status = area.removeFromTop (S (22));
+    l.micFileSwitch = status.removeFromLeft (S (64));
     // The switch's two segments: the last takes the odd pixel.
     l.micPill = l.micFileSwitch.withWidth (l.micFileSwitch.getWidth() / 2);
     l.filePill = l.micFileSwitch.withTrimmedLeft (l.micPill.getWidth());
-    src.removeFromLeft (S (6));
+    l.recordPill = status.removeFromRight (S (74));
+    status.removeFromRight (S (6));
+    l.monitorPill = status.removeFromRight (S (92));
+    area.removeFromTop (S (4));
+
+    // Source row: the voice bus and the input's status line; the stand-alone app's input button;
+    // in FILE mode the file's play and monitor buttons before its status.
+    l.source = area.removeFromTop (S (20));
+    auto src = l.source;
     if (in.fileMode)
     {
-        l.playButton = src.removeFromLeft (S (20));
+        l.playButton = src.removeFromLeft (S (26));
         src.removeFromLeft (S (4));
+        l.monitorButton = src.removeFromLeft (S (26));
+        src.removeFromLeft (S (6));
+        l.status = src;
     }
-    l.monitorButton = src.removeFromLeft (S (20));
-    src.removeFromLeft (S (6));
-    l.recordPill = src.removeFromRight (S (62));
-    src.removeFromRight (S (4));
-    l.monitorPill = src.removeFromRight (S (70));
-    src.removeFromRight (S (6));
-    if (! in.standalone && ! in.fileMode)
-        l.busCombo = src.removeFromRight (std::min (S (80), src.getWidth()));
-    if (in.standalone && ! in.fileMode)
-        l.inputDevice = src; // the stand-alone app's own microphone, in the bus selector's place
+    else if (in.standalone)
+        l.inputDevice = src;
+    else
+    {
+        l.busCombo = src.removeFromLeft (std::min (S (96), src.getWidth())).reduced (0, S (1));
+        src.removeFromLeft (S (8));
+        l.status = src;
+    }
+    area.removeFromTop (S (4) + S (4));
 
     if (in.fileMode)
         l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));
 
-    l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra))).withTrimmedTop (S (4));
+    l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra)));
     const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
     const int gap = S (8); // the dividers' handles
     const int usable = std::max (l.cards.getWidth() - 2 * gap, 0);
     int x = l.cards.getX();
     for (int i = 0; i < 3; ++i)
     {
-        const int w = i == 2 ? l.cards.getRight() - x : juce::roundToInt ((float) usable * in.cardWeights[(size_t) i] / weightSum);
+        const int w = i == 2 ? l.cards.getRight() - x : (int) ((float) usable * in.cardWeights[(size_t) i] / weightSum);
         l.cardRects[(size_t) i] = { x, l.cards.getY(), std::max (w, 0), l.cards.getHeight() };
         x += w;
         if (i < 2)
@@ -71,32 +81,56 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         pitch.removeFromRight (S (3));
         l.rollButton = pitch.removeFromRight (S (32));
     }
+    area.removeFromTop (S (3));
     l.grip = area.removeFromTop (S (9));
+    area.removeFromTop (S (3));
     l.meter = area.removeFromTop (S (14));
     l.meterReadout = l.meter.withTrimmedLeft (std::max (l.meter.getWidth() - S (52), 0)); // the held peak in dB, inside the strip
-    area.removeFromTop (S (4));
-
-    l.tabs = area.removeFromTop (S (26));
-    const int tabW = l.tabs.getWidth() / 7;
-    for (int i = 0; i < 7; ++i)
-        l.tabButtons[(size_t) i] = { l.tabs.getX() + i * tabW, l.tabs.getY(), i == 6 ? l.tabs.getRight() - (l.tabs.getX() + i * tabW) : tabW,
-                                     l.tabs.getHeight() };
     area.removeFromTop (S (6));
 
+    // Each tab takes an equal share of what is left, so the odd pixels spread over the strip; the
+    // open tab reaches down across the gap into the content it opens.
+    l.tabs = area.removeFromTop (S (26));
+    {
+        int x = l.tabs.getX(), remaining = l.tabs.getWidth();
+        for (int i = 0; i < 7; ++i)
+        {
+            const int w = i == 6 ? remaining : remaining / (7 - i);
+            auto button = juce::Rectangle<int> (x, l.tabs.getY(), w, l.tabs.getHeight()).reduced (S (2), 0);
+            if (i == in.tab)
+                button.setHeight (button.getHeight() + S (4) + 3);
+            l.tabButtons[(size_t) i] = button;
+            x += w;
+            remaining -= w;
+        }
+    }
+    area.removeFromTop (S (4));
+
+    // The content card, and inside it the tab's own area above its bottom strip: the delay line
+    // (CAL, INPUT, TRACK, TRIG) and on INPUT the take row with Trash under it.
+    l.content = area;
+    auto inner = area.reduced (S (10), S (8));
     if (in.tab == 1)
     {
-        l.takeRow = area.removeFromBottom (S (24)).withTrimmedBottom (S (2));
-        l.trash = l.takeRow.removeFromRight (S (54));
+        l.takeRow = inner.removeFromBottom (S (22));
+        l.trash = l.takeRow.removeFromRight (S (62));
         l.takeRow.removeFromRight (S (4));
+        inner.removeFromBottom (S (2));
     }
     if (in.tab == 0 || in.tab == 1 || in.tab == 2 || in.tab == 5)
-        l.delayLine = area.removeFromBottom (S (16));
-    l.body = area;
+        l.delayLine = inner.removeFromBottom (S (16));
+    inner.removeFromBottom (S (6));
+    l.body = inner;
 
     int y = l.body.getY();
     const int top = y;
     for (const auto& row : rows)
     {
+        if (row.place)
+        {
+            y += row.place ({ l.body.getX(), y, l.body.getWidth(), std::max (l.body.getBottom() - y, 0) }, sc, l);
+            continue;
+        }
         if (row.caption.isNotEmpty())
         {
             l.captions.push_back ({ { l.body.getX(), y, l.body.getWidth(), S (14) }, row.caption });
@@ -106,20 +140,55 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         int fixed = 0, shared = 0;
         for (const auto& item : row.items)
             item.width > 0 ? (void) (fixed += S ((float) item.width)) : (void) ++shared;
-        const int gaps = S (6) * std::max ((int) row.items.size() - 1, 0);
+        const int itemGap = S ((float) row.itemGap);
+        const auto gapBefore = [&] (size_t i) { return i == 0 ? 0 : (row.items[i].gapBefore >= 0 ? S ((float) row.items[i].gapBefore) : itemGap); };
+        int gaps = 0;
+        for (size_t i = 0; i < row.items.size(); ++i)
+            gaps += gapBefore (i);
         const int each = shared > 0 ? std::max (l.body.getWidth() - fixed - gaps, 0) / shared : 0;
         int ix = l.body.getX();
-        for (const auto& item : row.items)
+        if (row.centred && shared == 0)
+            ix += std::max (0, (l.body.getWidth() - fixed - gaps) / 2);
+        for (size_t i = 0; i < row.items.size(); ++i)
         {
+            const auto& item = row.items[i];
+            ix += gapBefore (i);
             const int w = item.width > 0 ? S ((float) item.width) : each;
             if (item.component != nullptr)
-                l.placed.push_back ({ item.component, { ix, y, w, h } });
-            ix += w + S (6);
+                l.placed.push_back ({ item.component, juce::Rectangle<int> (ix, y, w, h).reduced (0, S ((float) item.trimY)) });
+            ix += w;
         }
-        y += h + S (4);
+        y += h + S ((float) row.gapAfter);
     }
     l.neededHeight = in.height - l.body.getHeight() + (y - top);
     return l;
+}
+
+VoicePanelRow VoicePanelLayout::knobGroupsRow (std::vector<KnobGroup> groups, int gapAfter)
+{
+    VoicePanelRow row;
+    row.place = [groups = std::move (groups), gapAfter] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) {
+        const auto S = [sc] (float n) { return s (sc, n); };
+        auto captions = area.removeFromTop (S (11));
+        area.removeFromTop (S (4));
+        auto knobs = area.removeFromTop (S (50));
+        for (const auto& group : groups)
+        {
+            const int n = (int) group.knobs.size();
+            const int width = n * S (52) + std::max (n - 1, 0) * S (4);
+            l.captions.push_back ({ captions.removeFromLeft (width), group.caption });
+            auto strip = knobs.removeFromLeft (width);
+            for (auto* knob : group.knobs)
+            {
+                l.placed.push_back ({ knob, strip.removeFromLeft (S (52)) });
+                strip.removeFromLeft (S (4));
+            }
+            captions.removeFromLeft (S (20));
+            knobs.removeFromLeft (S (20));
+        }
+        return S (11) + S (4) + S (50) + S ((float) gapAfter);
+    };
+    return row;
 }
 
 juce::Rectangle<int> VoicePanelLayout::boundsOf (const juce::Component* c) const

@@ -28,6 +28,15 @@ struct VoicePanelLayout
     };
 
     static VoicePanelLayout compute (const Inputs& in, const std::vector<VoicePanelRow>& rows);
+
+    /** Knobs in captioned groups: an 11 caption row over each group, 4 below it the 50-high knobs,
+        52 wide and 4 apart, 20 between groups, and `gapAfter` below the row. */
+    struct KnobGroup
+    {
+        juce::String caption;
+        std::vector<juce::Component*> knobs;
+    };
+    static VoicePanelRow knobGroupsRow (std::vector<KnobGroup> groups, int gapAfter);
     /** round(n x scale), the panel's design-length rule. */
     static int s (float scale, float n) { return juce::roundToInt (n * scale); }
 
@@ -45,7 +54,8 @@ struct VoicePanelLayout
     juce::Rectangle<int> grip, meter, meterReadout;
     juce::Rectangle<int> tabs;
     std::array<juce::Rectangle<int>, 7> tabButtons;
-    juce::Rectangle<int> body, takeRow, trash;
+    /** The tab's card, and the area inside it that the tab's rows fill. */
+    juce::Rectangle<int> content, body, takeRow, trash;
     /** The latency breakdown line (CAL, INPUT, TRACK and TRIG). */
     juce::Rectangle<int> delayLine;
     /** The spaced captions over rows, with their text. */

@@ -40,10 +40,6 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 {
     g.fillAll (juce::Colour (0xff050508));
 
-    g.setFont (uikit::uiFontBold (12.0f));
-    g.setColour (juce::Colour (0xffcbd5e1));
-    g.drawText ("VOICE", l.header.withWidth (l.header.getWidth() / 3), juce::Justification::centredLeft);
-
     if (! l.status.isEmpty())
     {
         // The light says at a glance whether voice audio is arriving (green) or still awaited (yellow).
@@ -61,6 +57,20 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         paintDropZone (g, l.dropZone, view, in.playFraction);
 
     VoiceDisplayCards::paint (g, l, view, in);
+    if (! l.content.isEmpty())
+    {
+        // The open tab's card: its edge in the accent, which the tab button above opens into.
+        const auto* cached = in.contentCard;
+        const float physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+        if (cached != nullptr && cached->isValid() && cached->getWidth() == juce::roundToInt ((float) l.content.getWidth() * physical)
+            && cached->getHeight() == juce::roundToInt ((float) l.content.getHeight() * physical))
+            g.drawImageTransformed (*cached, juce::AffineTransform::scale (1.0f / physical).translated ((float) l.content.getX(), (float) l.content.getY()));
+        else
+        {
+            auto card = l.content.toFloat();
+            uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+        }
+    }
 
     for (int d = 0; d < 2; ++d)
     {
@@ -103,6 +113,20 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 
     for (const auto& [r, text] : l.captions)
         uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+}
+
+juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, float scale)
+{
+    if (content.isEmpty() || scale <= 0.0f)
+        return {};
+    juce::Image image (juce::Image::RGB, juce::roundToInt ((float) content.getWidth() * scale),
+                       juce::roundToInt ((float) content.getHeight() * scale), false);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff050508));
+    g.addTransform (juce::AffineTransform::scale (scale));
+    auto card = content.withZeroOrigin().toFloat();
+    uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+    return image;
 }
 
 juce::Rectangle<int> VoicePanelPainter::segmentBounds (juce::Rectangle<int> r, int i, int n)
@@ -245,8 +269,7 @@ void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<floa
         return;
     const auto c = a.getCentre();
     const float r = d * 0.5f - 1.0f;
-    const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
-    const bool voiced = view.pitch[(size_t) newest] > 0.0f && view.wheelNeedle >= 0.0f;
+    const bool voiced = view.currentPitch > 0.0f && view.wheelNeedle >= 0.0f;
     const bool inTune = std::abs (view.needleCents) <= 12.0f;
     const auto angleOf = [] (float pitchClass) { return pitchClass / 12.0f * juce::MathConstants<float>::twoPi; };
     g.setColour (juce::Colour (0xff0a0a10));
@@ -412,8 +435,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     {
         const float level = view.level > 0.00001f ? std::max (20.0f * std::log10 (view.level), -100.0f) : -100.0f;
         const bool heard = level > -99.0f;
-        const int newest = (view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns;
-        const float p = view.pitch[(size_t) newest] > 0.0f ? view.pitch[(size_t) newest] : view.inputPitch[(size_t) newest];
+        const float p = view.currentPitch;
         drawCardHeader (g, l.cardRects[0].toFloat(), "Audio", heard ? juce::String (juce::roundToInt (level)) + " dB" : juce::String ("--"),
                         view.activeTab == 1, heard, view.layoutScale);
         drawCardHeader (g, l.cardRects[1].toFloat(), "Vowel", {}, view.activeTab == 4, false, view.layoutScale);
@@ -432,9 +454,11 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
             const int hover = view.hoverSpectrumBand;
             for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
             {
-                const float h = view.spectrum[(size_t) b] * a.getHeight();
-                g.setColour (b == hover ? juce::Colour (0xff4ade80) : accent.withAlpha (0.8f));
-                g.fillRect (a.getX() + (float) b * bw, a.getBottom() - h, std::max (bw - 1.0f, 1.0f), h);
+                const float h = juce::jlimit (0.0f, 1.0f, (view.spectrumNow[(size_t) b] + 70.0f) / 70.0f) * a.getHeight();
+                if (h <= 0.6f)
+                    continue;
+                g.setColour (b == hover ? juce::Colour (0xff4ade80) : accent.withAlpha ((juce::uint8) 0xbf));
+                g.fillRect (a.getX() + (float) b * bw + 0.5f, a.getBottom() - h, bw - 1.0f, h);
             }
             spectrumfilter::paint (g, a, in.lowCutHz, in.highCutHz, in.inputRate);
             if (hover >= 0 && hover < VoicePanelView::spectrumBands)
@@ -442,7 +466,7 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
                 // What the band under the pointer holds, in a bubble over the spectrum.
                 g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x1a));
                 g.fillRect (a.getX() + (float) hover * bw, a.getY(), bw, a.getHeight());
-                const auto text = spectrumReadout (hover, view.spectrum[(size_t) hover] * 72.0f - 72.0f);
+                const auto text = spectrumReadout (hover, view.spectrum[(size_t) hover]);
                 g.setFont (uikit::uiFontSemiBold (10.0f));
                 const float s = view.layoutScale;
                 const float w = std::max ((float) VoicePanelLayout::s (s, 96), std::ceil (g.getCurrentFont().getStringWidthFloat (text)) + (float) VoicePanelLayout::s (s, 12));

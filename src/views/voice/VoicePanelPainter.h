@@ -19,6 +19,10 @@ struct VoicePaintInputs
     /** The input chain's cuts, drawn over the spectrum (Hz; the chain's rate). */
     double lowCutHz = 0.0, highCutHz = 0.0, inputRate = 0.0;
     float* cardRollCentre = nullptr;
+    /** The tab's content card already drawn at the content area's size (null: drawn here). A
+        card that fills most of the panel is the costliest fill of a repaint, and it only changes
+        with the size and the accent. */
+    const juce::Image* contentCard = nullptr;
 };
 
 /** Draws the panel's own surface, back to front: background, header, status line, source row
@@ -26,6 +30,10 @@ struct VoicePaintInputs
     the grip, the level meter and the row captions. Controls paint themselves on top. */
 struct VoicePanelPainter
 {
+    /** The tab's content card over the panel's background, as the pass draws it, at `scale`
+        physical pixels per unit (an opaque image the size of `content` x scale). */
+    static juce::Image renderContentCard (juce::Rectangle<int> content, float scale);
+
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
     /** The MIC/FILE switch and the MONITOR and RECORD pills. */
     static void paintHeaderControls (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);

@@ -231,27 +231,53 @@ std::pair<juce::String, juce::Colour> VoicePanelTimer::statusFor (const VoicePan
 void VoicePanelTimer::spectrumStep (VoicePanelView& view, double sampleRate)
 {
     const int n = 1024;
-    if ((int) view.wave.size() < n || sampleRate <= 0.0)
+    if ((int) view.wave.size() < n)
         return;
     std::fill (fftData.begin(), fftData.end(), 0.0f);
     std::copy (view.wave.end() - n, view.wave.end(), fftData.begin());
     window.multiplyWithWindowingTable (fftData.data(), (size_t) n);
     fft.performFrequencyOnlyForwardTransform (fftData.data(), true);
-    const double lo = 60.0, hi = 14000.0;
+    const double sr = std::max (sampleRate, 8000.0);
     for (int b = 0; b < VoicePanelView::spectrumBands; ++b)
     {
-        const double f0 = lo * std::pow (hi / lo, (double) b / VoicePanelView::spectrumBands);
-        const double f1 = lo * std::pow (hi / lo, (double) (b + 1) / VoicePanelView::spectrumBands);
-        const int k0 = juce::jlimit (1, n / 2 - 1, (int) (f0 / sampleRate * n));
-        const int k1 = juce::jlimit (k0, n / 2 - 1, (int) (f1 / sampleRate * n));
+        const auto edges = spectrumBandBins (b, sr);
         float peak = 0.0f;
-        for (int k = k0; k <= k1; ++k)
+        for (int k = edges.getStart(); k < edges.getEnd(); ++k)
             peak = std::max (peak, fftData[(size_t) k]);
-        const float db = 20.0f * std::log10 (std::max (peak / (float) (n / 4), 1.0e-6f));
-        const float v = juce::jlimit (0.0f, 1.0f, (db + 72.0f) / 72.0f);
+        const float m = peak / 64.0f;
+        const float db = m > 0.0f ? std::max (20.0f * std::log10 (m), -70.0f) : -70.0f;
+        view.spectrumNow[(size_t) b] = db;
         auto& band = view.spectrum[(size_t) b];
-        band += (v - band) * 0.3f;
+        band += (db - band) * 0.3f;
     }
+}
+
+juce::Range<int> VoicePanelTimer::spectrumBandBins (int band, double sampleRate)
+{
+    const double ratio = 14000.0 / 60.0, bands = VoicePanelView::spectrumBands;
+    const double lo = 60.0 * std::pow (ratio, band / bands), hi = 60.0 * std::pow (ratio, (band + 1) / bands);
+    // A band narrower than a bin takes the one bin it starts in.
+    const int k = juce::jlimit (1, 511, (int) (lo / sampleRate * 1024.0));
+    const int e = (int) (hi / sampleRate * 1024.0);
+    return { k, e >= k + 1 ? std::min (e, 512) : k + 1 };
+}
+
+void VoicePanelTimer::copyNewFrames (VoicePanelView& view, const voice::VoiceTrace& trace)
+{
+    // The rolls draw one column per analysis frame: every frame since the last tick, at most the
+    // newest the rolls can show (a trace that went back, a new engine, starts afresh).
+    const int total = trace.total();
+    const int newest = std::max (0, total - VoicePanelView::pitchColumns);
+    const int from = view.traceRead < newest || view.traceRead > total ? newest : view.traceRead;
+    for (int i = from; i < total; ++i)
+    {
+        const auto w = (size_t) view.pitchWrite;
+        view.inputPitch[w] = trace.input (i);
+        view.pitch[w] = trace.output (i);
+        view.target[w] = trace.note (i);
+        view.pitchWrite = (view.pitchWrite + 1) % VoicePanelView::pitchColumns;
+    }
+    view.traceRead = total;
 }
 
 float VoicePanelTimer::easeWheelNeedle (float needle, float pitch)
@@ -316,15 +342,18 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
             view.gateEvents[(size_t) i] = { e.time, e.kind };
         }
     }
-    spectrumStep (view, rec.sampleRate());
+    // The bands keep their smoothed values while the waveform is shown.
+    if (view.audioSpectrum)
+        spectrumStep (view, rec.sampleRate());
 
-    const int w = view.pitchWrite;
-    view.pitch[(size_t) w] = std::max (eng.displayPitch.load(), 0.0f);
-    view.target[(size_t) w] = eng.currentNote();
+    copyNewFrames (view, eng.trace);
+    // The wheel and the card's value show the pitch now: the played one, else the sung one.
     const float raw = eng.rawPitch.load();
-    view.inputPitch[(size_t) w] = raw > 0.0f ? raw + (float) eng.settings.shift() : 0.0f;
-    view.pitchWrite = (w + 1) % VoicePanelView::pitchColumns;
-    if (const float p = eng.displayPitch.load(); p > 0.0f)
+    const float played = eng.displayPitch.load();
+    view.currentPitch = played > 0.0f ? played : (raw > 0.0f ? raw + (float) eng.settings.shift() : 0.0f);
+    if (view.currentPitch <= 0.0f)
+        view.wheelNeedle = -1.0f; // it snaps to the first pitch after a silence
+    else if (const float p = view.currentPitch; p > 0.0f)
     {
         // The needle eases 35 % of the way, the short way round the semitone.
         float cents = (p - std::round (p)) * 100.0f;

@@ -2,6 +2,7 @@
 
 #include "views/voice/VoicePanelContext.h"
 #include "views/voice/VoicePanelView.h"
+#include "voice/engine/VoiceEventLog.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -71,9 +72,15 @@ public:
     /** The wheel needle eased 35 % of the way toward `pitch`'s place in the octave, the short
         way round; it starts where the first pitch is. */
     static float easeWheelNeedle (float needle, float pitch);
+    /** Copies the engine's frames since the last tick into the rolls' columns (the newest 512). */
+    static void copyNewFrames (VoicePanelView& view, const voice::VoiceTrace& trace);
+    /** The transform bins [start, end) a spectrum band takes its peak from (1,024-point FFT). */
+    static juce::Range<int> spectrumBandBins (int band, double sampleRate);
+    /** One spectrum step over the newest 1,024 input samples: each band's peak in dB (-70 floor)
+        and its smoothed value, eased 30 % of the way. */
+    void spectrumStep (VoicePanelView& view, double sampleRate);
 
 private:
-    void spectrumStep (VoicePanelView& view, double sampleRate);
     static void sourceFlags (VoicePanelView& view, VoicePanelContext& ctx);
 
     juce::dsp::FFT fft { 10 };

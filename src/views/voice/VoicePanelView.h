@@ -15,8 +15,16 @@ struct VoicePanelView
 {
     VoicePanelView() { target.fill (-1); }
 
+    static constexpr int spectrumBandCount = 40;
+    static std::array<float, spectrumBandCount> filledBands (float v)
+    {
+        std::array<float, spectrumBandCount> a {};
+        a.fill (v);
+        return a;
+    }
+
     static constexpr int pitchColumns = 512;
-    static constexpr int spectrumBands = 40;
+    static constexpr int spectrumBands = spectrumBandCount;
 
     int activeTab = 1;
     bool fileMode = false;
@@ -49,13 +57,17 @@ struct VoicePanelView
     int gateEventCount = 0;
     int64_t waveNow = 0;
     bool gateOpenNow = false;
-    std::array<float, pitchColumns> pitch {};     ///< MIDI pitch per tick, 0 = unvoiced
-    std::array<int, pitchColumns> target {};      ///< the engine's note per tick, -1 none
+    std::array<float, pitchColumns> pitch {};     ///< MIDI pitch per analysis frame, 0 = unvoiced
+    std::array<int, pitchColumns> target {};      ///< the engine's note per frame, -1 none
     std::array<float, pitchColumns> inputPitch {}; ///< the sung pitch before correction, shifted like the notes
+    int traceRead = 0;                            ///< the engine trace's count the rings hold up to
+    float currentPitch = 0.0f;                    ///< the pitch now (played, else sung; 0 none), for the wheel and the card
     /** The pitch card roll's centre (semitones), -1 until the first voiced pitch. */
     float cardRollCentre = -1.0f;
     int pitchWrite = 0;
-    std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels, 0..1
+    std::array<float, spectrumBands> spectrum {}; ///< smoothed band levels in dB (they ramp up from 0)
+    /** The bands' levels in dB at the last step, unsmoothed: what the bars show. */
+    std::array<float, spectrumBands> spectrumNow = filledBands (-70.0f);
     float needleCents = 0.0f;
     /** The card views: the audio card shows the spectrum instead of the waveform, the pitch card
         the wheel (where in the octave) instead of the roll (how pitch moves over time). */

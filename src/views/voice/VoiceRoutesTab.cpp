@@ -145,7 +145,7 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
     lock.onValueChange = [this] { ctx->recorder.setTemplateLock ((float) lock.getValue() / 100.0f); };
     b.knob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
             "How the LOUD source reads level - this route only.\nLowest: average - steady, ignores spikes\nHighest: peaks - "
-            "snappy, catches accents");
+            "snappy, catches accents\nTIP: This is the level itself; SMOOTH beside it is a separate lag applied AFTER it.");
     dynamics.onValueChange = [this, &s] { s.loudPeakMix.exchange ((float) dynamics.getValue() / 100.0f); };
     configureCaption (b.panel, emptyMessage,
                       "No routes yet. Add one to send part of your voice - loudness, pitch, vowel - to a synth parameter.");

@@ -1,4 +1,6 @@
 #include "views/voice/VoiceSettingsComponent.h"
+
+#include "prefs/ThemeStore.h"
 #include "voice/profile/VoiceProfileStore.h"
 
 #include "platform/AppFolders.h"
@@ -45,6 +47,10 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
             gateDragSide = rightHalf ? 2 : 1;
         setGateFromWaveform (track.waveBox.getLocalBounds().toFloat(), y);
     };
+    track.waveBox.onScrub = [this] (int pixels) {
+        if (view.fileMode)
+            scrubFile (pixels);
+    };
     tune.build (build);
     tune.rollBox.attach (ctx, view);
     track.autoTuneKnob = &tune.autoTune;
@@ -52,6 +58,10 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     cal.build (build);
     trig.build (build);
     out.build (build);
+    out.onLayoutChange = [this] {
+        heightFit.tab = -1;
+        resized();
+    };
     input.gateLink.setLookAndFeel (&linkLnf);
     input.anchorLink.setLookAndFeel (&linkLnf);
     for (auto [button, look] : calButtonLooks())
@@ -186,7 +196,7 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     delayLine.setFont (uikit::uiFont (10.5f));
     delayLine.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (delayLine);
-    playButton.setTooltip ("Play/pause the file through the chain.");
+    playButton.setTooltip ("Play/pause the file through the chain. Middle-drag on the waveform scrubs.");
     playButton.onClick = [this] { toggleFilePlay(); };
     addAndMakeVisible (playButton);
     monitorButton.onClick = [this] { toggleFileMonitor(); };
@@ -228,12 +238,13 @@ std::vector<VoicePanelRow> VoiceSettingsComponent::rowsOf (int tab)
 {
     auto rows = tabAt (tab).rows();
     if (tab == tabTrig && ! trig.active.getToggleState())
-        rows.resize (std::min<size_t> (rows.size(), 3));
+        rows.resize (std::min<size_t> (rows.size(), 2));
     if (tab == tabInput && view.gainAdviceTicks > 0)
     {
         VoicePanelRow advice { {}, 22, { { &adviceCaption, 0 } } };
         if (view.gainAdviceCutDb > 0.0f)
             advice.items.push_back ({ &fix, 50 });
+        advice.gapAfter = 6;
         rows.insert (rows.begin(), advice);
     }
     return rows;
@@ -273,7 +284,7 @@ void VoiceSettingsComponent::setInputSource (bool file)
     }
     view.fileMode = file;
     playButton.setVisible (file);
-    monitorButton.setVisible (true);
+    monitorButton.setVisible (file);
     updateMonitorButton();
     input.voiceBus.setVisible (! ctx.standalone && ! file);
     resized();
@@ -397,6 +408,19 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.inputRate = ctx.recorder.sampleRate();
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
+    {
+        // The content card is redrawn only when its size, the screen's pixel scale or the accent changes.
+        const float physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto accent = prefs::ThemeStore::instance().accent().getARGB();
+        if (contentCard.size != layout.content.withZeroOrigin() || contentCard.physical != physical || contentCard.accent != accent)
+        {
+            contentCard.image = VoicePanelPainter::renderContentCard (layout.content, physical);
+            contentCard.size = layout.content.withZeroOrigin();
+            contentCard.physical = physical;
+            contentCard.accent = accent;
+        }
+        in.contentCard = &contentCard.image;
+    }
     VoicePanelPainter::paint (g, layout, view, in);
     if (view.activeTab == tabRoutes)
         routes.paintRowCards (g, layout);

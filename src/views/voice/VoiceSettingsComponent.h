@@ -36,6 +36,7 @@ namespace glimmerkey::views
 void applyVoiceOutputToggles (const VoiceEditorState& state, voice::VoiceEngineSettings& settings, bool listeningForKey);
 
 class VoiceSettingsComponent : public juce::Component,
+                               public juce::SettableTooltipClient,
                                public juce::FileDragAndDropTarget,
                                private juce::Timer
 {
@@ -77,6 +78,9 @@ public:
     void toggleFilePlay();
     /** "1:05.3" for 65.3 seconds. */
     static juce::String formatMinutesSeconds (double seconds);
+    /** The panel's own hover help at `p`: what the MONITOR and RECORD pills do, else nothing (the
+        guided setup's stage headers give their own). */
+    static juce::String hoverHelpAt (const VoicePanelLayout& layout, juce::Point<int> p);
     /** The file fraction under x of the drop zone, within the view. */
     static double fileXToFraction (double viewStart, double viewEnd, juce::Rectangle<int> zone, int x);
     /** Zooms the view by 1.35 per wheel step around the fraction under x (span 0.002..1). */
@@ -188,7 +192,17 @@ private:
     } heightFit;
     void fitHeightAfterLayout();
     void postHeight (int height, bool growOnly);
-    int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan
+    /** The tab's content card as last drawn, and what it was drawn for. */
+    struct ContentCardCache
+    {
+        juce::Image image;
+        juce::Rectangle<int> size;
+        float physical = 0.0f;
+        juce::uint32 accent = 0;
+    } contentCard;
+    int fileGesture = 0; ///< 1 seek, 2 loop, 3 pan, 4 scrub (a middle drag on a waveform)
+    /** Moves the file's position by 15 ms per pixel dragged (FILE mode, a file loaded). */
+    void scrubFile (int pixels);
     int gateDragSide = 0; ///< a press on a waveform sets a gate: 1 gate on, 2 gate off
     /** Sets the dragged side's gate from y on a waveform drawn in `area`; the knob follows without
         its links, so NOTE OFF stays where it was while NOTE ON is dragged. */

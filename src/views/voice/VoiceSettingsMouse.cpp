@@ -8,6 +8,9 @@
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace glimmerkey::views
 {
 void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
@@ -111,8 +114,15 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         }
     }
     // Anywhere else on the audio card a left press sets a gate: the left half NOTE ON, the right
-    // half NOTE OFF, at the height pressed. TRACK has its own larger waveform for this.
-    if (const auto body = VoiceDisplayCards::audioBody (layout); view.activeTab != tabTrack && body.contains (e.position) && e.mods.isLeftButtonDown())
+    // half NOTE OFF, at the height pressed; in FILE mode a middle press scrubs the file. TRACK has
+    // its own larger waveform for both.
+    const auto body = VoiceDisplayCards::audioBody (layout);
+    if (view.activeTab != tabTrack && body.contains (e.position) && e.mods.isMiddleButtonDown() && view.fileMode)
+    {
+        fileGesture = 4;
+        return;
+    }
+    if (view.activeTab != tabTrack && body.contains (e.position) && e.mods.isLeftButtonDown())
     {
         gateDragSide = e.position.x > body.getCentreX() ? 2 : 1;
         setGateFromWaveform (body, e.position.y);
@@ -129,6 +139,19 @@ void VoiceSettingsComponent::setGateFromWaveform (juce::Rectangle<float> area, f
     (gateDragSide == 2 ? input.noteOff : input.noteOn).setValue (linearToDb (level), juce::dontSendNotification);
     repaint (layout.cardRects[0]);
     track.waveBox.repaint();
+}
+
+void VoiceSettingsComponent::scrubFile (int pixels)
+{
+    // 15 ms of the file per pixel, later to the right; paused, the displays follow the position.
+    auto& rec = ctx.recorder;
+    const double rate = rec.sampleRate();
+    const int64_t length = rec.fileLengthSamples();
+    if (pixels == 0 || length <= 0 || ! (rate > 0.0))
+        return;
+    const auto moved = rec.filePositionSamples() + (int64_t) std::llround ((double) pixels * 0.015 * rate);
+    rec.seekFile (juce::jlimit<int64_t> (0, length - 1, moved));
+    repaint (layout.dropZone.expanded (2));
 }
 
 void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
@@ -153,6 +176,12 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
     if (gateDragSide != 0)
     {
         setGateFromWaveform (VoiceDisplayCards::audioBody (layout), e.position.y);
+        return;
+    }
+    if (fileGesture == 4)
+    {
+        scrubFile (p.x - lastDragX);
+        lastDragX = p.x;
         return;
     }
         if (cardDrag == 5 || cardDrag == 6)
@@ -305,9 +334,23 @@ void VoiceSettingsComponent::mouseWheelMove (const juce::MouseEvent& e, const ju
     repaint (layout.dropZone.expanded (2));
 }
 
+juce::String VoiceSettingsComponent::hoverHelpAt (const VoicePanelLayout& l, juce::Point<int> p)
+{
+    if (l.recordPill.contains (p))
+        return "RECORD: arms a take - it does not start one.\nPress PLAY and the take captures while the transport runs, "
+               "printing notes with their pitch curves (and CC/MPE from ROUTES) when you stop.\nTIP: independent of "
+               "MONITOR - you can record without hearing yourself, or hear yourself without recording.";
+    if (l.monitorPill.contains (p))
+        return "MONITOR: hear your input through the synth as you play.\nNothing is captured - this is only listening."
+               "\nTIP: on headphones. Through speakers the synth feeds back into the mic.";
+    return {};
+}
+
 void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
+    if (const auto help = hoverHelpAt (layout, p); help != getTooltip())
+        setTooltip (help);
     const int grow = VoicePanelLayout::s (view.layoutScale, 3);
     const int hover = layout.cardDividers[1].expanded (grow, 0).contains (p) ? 1 : layout.cardDividers[0].expanded (grow, 0).contains (p) ? 0 : -1;
     if (hover != view.dividerHover)

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::views
 {
+struct VoicePanelLayout;
+
 /** One row of a tab as the layout places it: an optional spaced caption over the row, then the
     items side by side. An item's width is in design pixels (0 shares what is left). */
 struct VoicePanelRow
@@ -20,10 +23,21 @@ struct VoicePanelRow
     {
         juce::Component* component = nullptr;
         int width = 0;
+        /** Design pixels taken off the item's top and bottom. */
+        int trimY = 0;
+        /** Design pixels before the item (-1: the row's item gap). */
+        int gapBefore = -1;
     };
     juce::String caption;
     int height = 56;
     std::vector<Item> items;
+    /** Design pixels below the row, and between its items. */
+    int gapAfter = 4, itemGap = 6;
+    /** A row of fixed-width items stands centred in the tab instead of at its left. */
+    bool centred = false;
+    /** A tab whose controls do not stand in plain rows places them itself: it gets the area left
+        for it and the scale, adds what it placed to the layout, and returns the pixels it used. */
+    std::function<int (juce::Rectangle<int> area, float scale, VoicePanelLayout& layout)> place {};
 };
 
 /** What a tab needs while it builds its controls. */
@@ -85,6 +99,14 @@ inline int comboWidthFor (const juce::ComboBox& box, int min)
     for (int i = 0; i < box.getNumItems(); ++i)
         widest = std::max (widest, face.getStringWidthFloat (box.getItemText (i)));
     return std::max (min, (int) std::ceil (widest / uiScale) + 28);
+}
+
+/** A text button's width in design pixels: its text in the bold 11 face plus 20, at least `min`. */
+inline int textButtonWidth (const juce::Button& button, int min)
+{
+    const auto face = uikit::uiFontBold (11.0f);
+    const float uiScale = std::max (face.getHeight() / 11.0f, 0.01f); // the face carries the UI scale
+    return std::max (min, (int) std::ceil (face.getStringWidthFloat (button.getButtonText()) / uiScale) + 20);
 }
 
 /** The gate level in dB (-72..0) of a linear amplitude; -72 for silence. */

@@ -1,5 +1,7 @@
 #include "views/voice/VoiceTrackTab.h"
 
+#include "views/voice/VoicePanelLayout.h"
+
 #include "voice/engine/VoiceEngine.h"
 
 namespace glimmerkey::views
@@ -45,7 +47,11 @@ void VoiceTrackTab::applyStyle (int id)
 
 juce::String VoiceTrackTab::noteEntryTooltip() const
 {
-    return entryTexts[juce::jlimit (0, 3, noteEntry.getSelectedId() - 1)];
+    return juce::String ("How long to wait before believing your pitch. Humming SLIDES INTO a note, so the start of one is "
+                         "approach, not intent.\n\n")
+           + entryTexts[juce::jlimit (0, 3, noteEntry.getSelectedId() - 1)]
+           + "\n\nTIP: the Delay readout at the bottom shows what this costs here. Live play only - recorded takes are "
+             "always re-analysed at full accuracy.";
 }
 
 void VoiceTrackTab::build (VoiceTabBuild& b)
@@ -55,9 +61,11 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
     configureCaption (b.panel, styleCaption, "Style");
     configureCaption (b.panel, entryCaption, "Note Entry");
     b.combo (style, { "Vocal", "Instrument", "Whistle", "Bass / low", "Talk (speech)" }, 1, b.ctx.state.style,
-             "What is making the sound: how fast its pitch may move and how clear a tone counts as solid.");
+             "Sets hidden physics assumptions for the source - how fast pitch can legitimately move at a given confidence. "
+             "Your sliders are never changed. Vocal: breath-sweep protection. Instrument: fast bends allowed. Whistle: "
+             "demands clean tone. Bass: slow + strong octave guard.");
     style.onChange = [this] { applyStyle (style.getSelectedId()); };
-    b.combo (noteEntry, { "Instant", "Smooth", "Melody", "Staccato" }, 1, juce::jlimit (0, 3, s.noteEntryMode.load()) + 1, {});
+    b.combo (noteEntry, { "Instant - lowest delay", "Smooth - balanced", "Melody - best pitch", "Staccato - one per hit" }, 1, juce::jlimit (0, 3, s.noteEntryMode.load()) + 1, {});
     noteEntry.setTooltip (noteEntryTooltip());
     noteEntry.onChange = [this, &s] {
         s.noteEntryMode.exchange (noteEntry.getSelectedId() - 1);
@@ -66,19 +74,27 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
 
     b.panel.addAndMakeVisible (waveBox);
     b.knob (clarity, 20, 70, 1, s.sensitivity.load() * 100.0, " %",
-            "How much pitch confidence a frame needs before it can START a note.\nLowest: eager - breathy and soft onsets get "
-            "through\nHighest: strict - only clean tone starts a note");
+            "How much pitch confidence a frame needs before it can START a note. Guards SUNG onsets; "
+            "voiceless starts have their own detector.\nLowest: eager - breathy and soft onsets get "
+            "through\nHighest: strict - only clean tone starts a note\nTIP: A threshold, so higher is "
+            "STRICTER - the same direction as NOTE ON. Holding a note on needs 55% of this.");
     b.knob (breath, 0, 100, 1, s.breathGuard.load() * 100.0, " %",
-            "How hard breath and air are ignored on a SUNG onset.\nLowest: breath can start notes\nHighest: only "
-            "clearly-pitched sound starts notes");
+            "How hard breath and air are ignored on a SUNG onset - it raises the clarity a note must reach. "
+            "Nothing to do with the voiceless-start checkbox, which never consults it.\nLowest: breath can "
+            "start notes\nHighest: only clearly-pitched sound starts notes\nTIP: Raise for a breathy voice "
+            "or a close mic. In Instant it also sets how long pitch must hold steady; in Smooth and Melody "
+            "that part comes from Note Entry instead.");
     b.knob (velWin, 0, 60, 1, s.velLookaheadMs.load(), " ms",
-            "How long the start of a note is watched to set its velocity.\nLowest: velocity from the very first "
-            "instant\nHighest: velocity from a fuller look");
+            "How long the start of a note is watched to set its velocity.\nLowest: velocity from the very "
+            "first instant\nHighest: velocity from a fuller look\nTIP: Longer gives steadier velocities but "
+            "delays the note slightly.");
     b.knob (split, 3, 24, 1, s.splitInterval.load(), " st",
-            "How far you must jump for a new note instead of a bend.\nLowest: small moves split into separate "
-            "notes\nHighest: even big leaps stay one bending note");
+            "How far you must jump for a new note instead of a bend.\nLowest: small moves split into "
+            "separate notes\nHighest: even big leaps stay one bending note\nTIP: Lower for stepwise "
+            "melodies, higher for slides and scoops.");
     b.knob (release, 0, 400, 5, s.releaseMs.load(), " ms",
-            "How long a note is held after you stop.\nLowest: cuts off the moment you stop\nHighest: rings on after you stop");
+            "How long a note is held after you stop.\nLowest: cuts off the moment you stop\nHighest: rings "
+            "on after you stop\nTIP: Longer smooths over gaps between words.");
     clarity.onValueChange = [this, &s] { s.sensitivity.exchange ((float) clarity.getValue() / 100.0f); };
     breath.onValueChange = [this, &s] { s.breathGuard.exchange ((float) breath.getValue() / 100.0f); };
     velWin.onValueChange = [this, &s] { s.velLookaheadMs.exchange ((float) velWin.getValue()); };
@@ -100,14 +116,18 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceTrackTab::rows()
 {
-    return {
-        { {}, 70, { { &waveBox, 0 } } },
-        { {}, 24, { { &styleCaption, 80 }, { &style, comboWidthFor (style, 110) } } },
-        { {}, 24, { { &entryCaption, 80 }, { &noteEntry, comboWidthFor (noteEntry, 190) } } },
-        { "Onset", 56, { { &clarity, 0 }, { &breath, 0 }, { &velWin, 0 } } },
-        { "Notes", 56, { { &split, 0 }, { &release, 0 } } },
-        { {}, 22, { { &holdThroughConsonants, 0 }, { &voicelessStarts, 0 } } },
-    };
+    VoicePanelRow wave { {}, 132, { { &waveBox, 0 } } };
+    wave.gapAfter = 8;
+    VoicePanelRow entry { {}, 24, { { &entryCaption, 72 }, { &noteEntry, comboWidthFor (noteEntry, 190), 2 } } };
+    entry.itemGap = 0;
+    entry.gapAfter = 6;
+    VoicePanelRow styleRow { {}, 26, { { &styleCaption, 88 }, { &style, comboWidthFor (style, 110), 2 } } };
+    styleRow.itemGap = 0;
+    styleRow.gapAfter = 6;
+    auto knobs = VoicePanelLayout::knobGroupsRow ({ { "Detect", { &clarity, &breath } }, { "Note", { &velWin, &split, &release } } }, 10);
+    VoicePanelRow toggles { {}, 22, { { &holdThroughConsonants, 0 }, { &voicelessStarts, 0 } } };
+    toggles.itemGap = 10;
+    return { wave, entry, styleRow, knobs, toggles };
 }
 
 std::vector<juce::Component*> VoiceTrackTab::controls()

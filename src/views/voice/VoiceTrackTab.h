@@ -34,8 +34,11 @@ public:
             if (draw)
                 draw (g, getLocalBounds().toFloat());
         }
+        /** A middle-button drag across the box, in pixels since the last step (FILE mode scrubs). */
+        std::function<void (int pixels)> onScrub;
         void mouseDown (const juce::MouseEvent& e) override
         {
+            lastX = e.x;
             if (onGateDrag && e.mods.isLeftButtonDown())
                 onGateDrag (e.position.y, e.position.x > (float) getWidth() * 0.5f, true);
         }
@@ -43,7 +46,11 @@ public:
         {
             if (onGateDrag && e.mods.isLeftButtonDown())
                 onGateDrag (e.position.y, false, false);
+            else if (onScrub && e.mods.isMiddleButtonDown())
+                onScrub (e.x - lastX);
+            lastX = e.x;
         }
+        int lastX = 0;
     };
     WaveBox waveBox;
     /** Set by the panel: the TUNE tab's AUTO-TUNE knob, which Talk moves to 0. */

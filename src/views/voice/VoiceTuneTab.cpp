@@ -1,5 +1,7 @@
 #include "views/voice/VoiceTuneTab.h"
 
+#include "views/voice/VoicePanelLayout.h"
+
 #include "voice/engine/VoiceEngine.h"
 
 namespace glimmerkey::views
@@ -166,8 +168,11 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     flex.onValueChange = [this, &s] { s.flexAmount.exchange ((float) flex.getValue() / 100.0f); };
     humanize.onValueChange = [this, &s] { s.humanizeAmt.exchange ((float) humanize.getValue() / 100.0f); };
 
-    b.knob (low, 24, 96, 1, s.pitchRangeLow.load(), {}, "The lowest note you sing; lower pitches are folded up.");
-    b.knob (high, 24, 96, 1, s.pitchRangeHigh.load(), {}, "The highest note you sing; higher pitches are folded down.");
+    b.knob (low, 24, 96, 1, s.pitchRangeLow.load(), {},
+            "Bottom of the range the tracker trusts. Set by calibration, a profile, or a dropped file - or drag it yourself. "
+            "Notes an octave outside get folded back in as octave errors.");
+    b.knob (high, 24, 96, 1, s.pitchRangeHigh.load(), {},
+            "Top of the trusted range. The pitch lane dims outside it and flags RANGE when you sing past either end.");
     low.textFromValueFunction = high.textFromValueFunction = [] (double v) { return noteName (v); };
     low.onValueChange = [this] { setRange (true, low.getValue()); };
     high.onValueChange = [this] { setRange (false, high.getValue()); };
@@ -219,7 +224,8 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
     b.panel.addAndMakeVisible (keyResults);
     b.panel.addAndMakeVisible (rollBox);
 
-    b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key.");
+    b.toggle (keepInKey, "Keep notes in key", s.noteSnapKey.load(), "Notes commit to the nearest note of the locked key - the roll's key lock or the key picked in mic setup. "
+              "With no key lock this does nothing. TUNE pulls the PITCH; this decides the NOTE.");
     keepInKey.onClick = [this, &s] { s.noteSnapKey.exchange (keepInKey.getToggleState()); };
 }
 
@@ -275,16 +281,43 @@ void VoiceTuneTab::applyKeyCandidate (int index)
 
 std::vector<VoicePanelRow> VoiceTuneTab::rows()
 {
-    return {
-        { {}, 24, { { &keyCaption, 40 }, { &key, comboWidthFor (key, 50) }, { &scale, comboWidthFor (scale, 84) }, { &detect, 76 } } },
-        { {}, 24, { { &presetCaption, 50 }, { &preset, comboWidthFor (preset, 150) } } },
-        { "Correction", 56, { { &autoTune, 0 }, { &retune, 0 }, { &flex, 0 }, { &humanize, 0 }, { &smooth, 0 } } },
-        { "Range", 56, { { &low, 0 }, { &high, 0 } } },
-        { {}, 24, { { &bindCaption, 40 }, { &bind, comboWidthFor (bind, 100) }, { &learn, 70 } } },
-        { {}, 20, { { &keyResults, 0 } } },
-        { {}, 22, { { &keepInKey, 0 } } },
-        { {}, 150, { { &rollBox, 0 } } },
+    VoicePanelRow presetRow { {}, 24, { { &presetCaption, 44 }, { &preset, comboWidthFor (preset, 150), 2 } } };
+    VoicePanelRow keyRow { {}, 24, { { &keyCaption, 30 }, { &key, comboWidthFor (key, 50), 2 },
+                                     { &scale, comboWidthFor (scale, 84), 2, 4 }, { &detect, 76, 2, 8 } } };
+    VoicePanelRow bindRow { {}, 24, { { &bindCaption, 32 }, { &bind, comboWidthFor (bind, 100), 2 }, { &learn, 58, 2, 4 },
+                                      { &keepInKey, 0, 0, 12 } } };
+    VoicePanelRow results { {}, 20, { { nullptr, 44 }, { &keyResults, 0 } } };
+    for (auto* row : { &presetRow, &keyRow, &bindRow, &results })
+        row->itemGap = 0;
+    presetRow.gapAfter = keyRow.gapAfter = 6;
+    results.gapAfter = 8;
+
+    // Correction and range knobs in one strip centred in the tab, captioned over each part; the
+    // pitch roll takes what is left below it.
+    VoicePanelRow knobs;
+    knobs.place = [this] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) {
+        const auto S = [sc] (float n) { return VoicePanelLayout::s (sc, n); };
+        const int strip = 7 * S (52) + S (20) + 5 * S (6);
+        const int x = area.getX() + std::max (0, (area.getWidth() - strip) / 2);
+        const int correction = 5 * S (52) + 4 * S (6);
+        l.captions.push_back ({ { x, area.getY(), correction, S (11) }, "Correction" });
+        l.captions.push_back ({ { x + correction + S (20), area.getY(), strip - correction - S (20), S (11) }, "Range" });
+        const int y = area.getY() + S (11) + S (3);
+        int kx = x;
+        for (auto* knob : { &smooth, &autoTune, &retune, &flex, &humanize })
+        {
+            l.placed.push_back ({ knob, { kx, y, S (52), S (50) } });
+            kx += S (52) + S (6);
+        }
+        kx += S (14);
+        l.placed.push_back ({ &low, { kx, y, S (52), S (50) } });
+        l.placed.push_back ({ &high, { kx + S (52) + S (6), y, S (52), S (50) } });
+        const int used = S (11) + S (3) + S (50) + S (8);
+        const auto below = area.withTrimmedTop (used);
+        l.placed.push_back ({ &rollBox, below });
+        return used + S (150); // the roll's least height counts towards the tab's
     };
+    return { presetRow, keyRow, bindRow, results, knobs };
 }
 
 std::vector<juce::Component*> VoiceTuneTab::controls()

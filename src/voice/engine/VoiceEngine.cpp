@@ -94,7 +94,10 @@ void VoiceEngine::processFrame (const Frame& frame) noexcept
     rawPitch.store (frame.pitch, std::memory_order_relaxed);
 
     if (! midi.connected())
+    {
+        writeTrace (frame);
         return;
+    }
     expression.tickRouteReleases();
 
     const float sensitivity = settings.sensitivity.load (std::memory_order_relaxed);
@@ -112,12 +115,19 @@ void VoiceEngine::processFrame (const Frame& frame) noexcept
         releasingFrame (frame);
     else
         sustainedFrame (frame, gates);
+    writeTrace (frame);
+}
+
+void VoiceEngine::writeTrace (const Frame& frame) noexcept
+{
+    const float shift = (float) settings.shift();
+    trace.add (frame.pitch > 0.0f ? frame.pitch + shift : 0.0f, std::max (displayPitch.load (std::memory_order_relaxed), 0.0f),
+               noteNow.load (std::memory_order_relaxed));
 }
 
 //==============================================================================
 void VoiceEngine::writeIdleTrace() noexcept
 {
-    trace.add (-1.0f, -1.0f, 0);
     displayPitch.store (-1.0f, std::memory_order_relaxed);
     displaySmoothed.store (-1.0f, std::memory_order_relaxed);
     displayTarget.store (-1, std::memory_order_relaxed);

@@ -112,6 +112,8 @@ private:
     void bendToward (double target) noexcept;
     void startNoteRoutes (float loud, float open, float noise) noexcept;
     void writeIdleTrace() noexcept;
+    /** One entry of the panel's pitch trace per frame, whichever way the frame went. */
+    void writeTrace (const Frame& frame) noexcept;
 
     VoiceMidiSender midi { settings };
     PitchCorrection correction { settings };

@@ -44,8 +44,6 @@ void VoiceEngine::retrigger (const Frame& frame) noexcept
 
 void VoiceEngine::releasingFrame (const Frame& frame) noexcept
 {
-    const int note = noteNow.load (std::memory_order_relaxed);
-    trace.add (-1.0f, -1.0f, note + 1);
     displayPitch.store (-1.0f, std::memory_order_relaxed);
     displaySmoothed.store (-1.0f, std::memory_order_relaxed);
     displayTarget.store (-1, std::memory_order_relaxed);
@@ -279,7 +277,6 @@ void VoiceEngine::sustainedFrame (const Frame& frame, const Gates& gates) noexce
     const double corrected = correction.correctHeld (output, hopMs);
     const double smoothed = correction.smoothPitchMedian (corrected);
     displayTarget.store (correction.snapToScaleSticky (output) + shift, std::memory_order_relaxed);
-    trace.add ((float) (output + shift), (float) (smoothed + shift), note + 1);
     displayPitch.store ((float) (output + shift), std::memory_order_relaxed);
     displaySmoothed.store ((float) (smoothed + shift), std::memory_order_relaxed);
 

@@ -42,31 +42,33 @@ private:
     std::atomic<int> count { 0 };
 };
 
-/** The voice engine's pitch trace for the panel: per frame the output pitch and the smoothed pitch
-    (with the shift, -1 while no note sounds) and the sounding note + 1 (0 none), 1,024 entries at a
-    running count. */
+/** The voice engine's pitch trace for the panel, one entry per analysis frame: the sung pitch
+    before correction and the pitch the engine plays (both in MIDI note units with the octave and
+    semitone shift, 0 while there is none) and the sounding note (-1 none); 1,024 entries at a
+    running count, written by the analysis thread. */
 class VoiceTrace
 {
 public:
     static constexpr int size = 1024;
 
-    void add (float output, float smoothed, int notePlusOne) noexcept
+    void add (float input, float output, int note) noexcept
     {
         const int n = count.load (std::memory_order_relaxed);
         const auto slot = (size_t) (n % size);
+        inputs[slot].store (input, std::memory_order_relaxed);
         outputs[slot].store (output, std::memory_order_relaxed);
-        smooths[slot].store (smoothed, std::memory_order_relaxed);
-        notes[slot].store ((uint8_t) notePlusOne, std::memory_order_relaxed);
+        notes[slot].store ((int16_t) note, std::memory_order_relaxed);
         count.store (n + 1, std::memory_order_release);
     }
     int total() const noexcept { return count.load (std::memory_order_acquire); }
+    /** Entry number `index` (0 the first); valid for the newest 1,024. */
+    float input (int index) const noexcept { return inputs[(size_t) (index % size)].load (std::memory_order_relaxed); }
     float output (int index) const noexcept { return outputs[(size_t) (index % size)].load (std::memory_order_relaxed); }
-    float smoothed (int index) const noexcept { return smooths[(size_t) (index % size)].load (std::memory_order_relaxed); }
-    int notePlusOne (int index) const noexcept { return notes[(size_t) (index % size)].load (std::memory_order_relaxed); }
+    int note (int index) const noexcept { return notes[(size_t) (index % size)].load (std::memory_order_relaxed); }
 
 private:
-    std::array<std::atomic<float>, size> outputs {}, smooths {};
-    std::array<std::atomic<uint8_t>, size> notes {};
+    std::array<std::atomic<float>, size> inputs {}, outputs {};
+    std::array<std::atomic<int16_t>, size> notes {};
     std::atomic<int> count { 0 };
 };
 } // namespace glimmerkey::voice

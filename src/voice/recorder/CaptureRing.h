@@ -11,9 +11,10 @@ namespace glimmerkey::voice
 class CaptureRing
 {
 public:
-    static constexpr int size = 65536;
+    static constexpr int defaultSize = 65536;
 
-    CaptureRing() : fifo (size), samples ((size_t) size, 0.0f) {}
+    /** Makes the ring's room once; nothing is allocated afterwards. */
+    explicit CaptureRing (int capacity = defaultSize) : fifo (capacity), samples ((size_t) capacity, 0.0f) {}
 
     /** Message thread, while neither side runs: empties the ring. */
     void reset() noexcept { fifo.reset(); }

@@ -187,6 +187,9 @@ void InputRecorder::audioDeviceIOCallbackWithContext (const float* const* inputs
         flowing = true;
     }
 
+    // The take keeps what was heard, not what the chain made of it (gain, filters, dynamics).
+    if (flowing)
+        takeAudioFile.write (x, n);
     conditioning.process (x, n, sr, chain);
     history.writeOneSecond (x, n);
     float blockPeak = 0.0f;

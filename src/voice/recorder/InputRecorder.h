@@ -11,6 +11,7 @@
 #include "voice/recorder/InputHistory.h"
 #include "voice/recorder/PendingTrackerSettings.h"
 #include "voice/recorder/StreamSkips.h"
+#include "voice/recorder/TakeAudioFile.h"
 #include "voice/recorder/TakeCapture.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -84,6 +85,9 @@ public:
     bool isCapturingTake() const noexcept { return isArmed() && take.isCapturing(); }
     std::vector<Frame> capturedFrames() const { return take.frames(); }
     double takeStartTime() const noexcept { return take.startTime(); }
+    /** The take's input audio as a WAV file, kept while the roll's spectrogram overlay asks for it:
+        the block path copies each block of input (before conditioning) into it. */
+    TakeAudioFile& takeAudio() noexcept { return takeAudioFile; }
 
     double sampleRate() const noexcept { return rate.load(); }
     void copyRecentInput (std::vector<float>& out, int count) const { history.copyRecent (out, count); }
@@ -136,6 +140,9 @@ public:
     void seekFileFraction (double fraction);
     double filePositionSeconds() const noexcept;
     double fileLengthSeconds() const noexcept;
+    /** The loaded file's play position and length in samples (0 without a file). */
+    int64_t filePositionSamples() const noexcept { return file.getPlayhead(); }
+    int64_t fileLengthSamples() const noexcept { return file.getLength(); }
     /** Plays the loaded file through the analysis in place of the live input. */
     void setFileSource (bool useFile) noexcept { fileSource.store (useFile); }
     bool isFileSource() const noexcept { return fileSource.load(); }
@@ -181,6 +188,7 @@ private:
     BeatMap beats;
     StreamSkips skips;
     TakeCapture take;
+    TakeAudioFile takeAudioFile;
     AudioFileSource file;
     BackgroundWorker worker;
     FrameCallbackSlot callbackSlot;

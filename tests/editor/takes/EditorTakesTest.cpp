@@ -2,6 +2,9 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "editor/takes/CCTakeRecorder.h"
+#include "editor/takes/TakeAudioOverlay.h"
+#include "spectral/ScanLayerSet.h"
+#include "spectral/SpectralAnalyzer.h"
 #include "files/log/RecordDrainBreadcrumbs.h"
 #include "prefs/Preferences.h"
 #include "model/Arrangement.h"
@@ -14,6 +17,7 @@
 #include "voice/recorder/InputRecorder.h"
 #include "prefs/PaintReport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -241,4 +245,65 @@ TEST (EditorTakes, ANoteRecordedIntoTheArmedPatternWearsTheRollsDesignAndRowColo
     EXPECT_DOUBLE_EQ (roll.pitchDivisionStep(), 1.0);
     roll.state.grid.edo = 19;
     EXPECT_DOUBLE_EQ (roll.pitchDivisionStep(), 12.0 / 19.0);
+}
+
+TEST (EditorTakes, WithTheOverlayOnATakesAudioBecomesTheRollsSpectrogramAndStopsAtItsCap)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& recorder = p.inputRecorder();
+    auto& panel = bench.views().voicePanel;
+    panel.liveVoiceInput = true; // only the take is gated; the engine is left alone
+    panel.voiceInputSwitch = panel.recNotes = panel.recordArmed = true;
+    panel.scanOverlay = true;
+    ASSERT_TRUE (recorder.start (48000.0, false));
+    recorder.takeAudio().setCapSamples (96000); // two seconds
+
+    bench.tick();
+    p.localPlayback().position.store (4.0);
+    p.localPlayback().playing.store (true);
+    bench.tick();
+    ASSERT_TRUE (recorder.takeAudio().isTakingAudio());
+
+    // Two and a half seconds of A4: the take's audio ends at its cap and the user is told so.
+    std::vector<float> block (480);
+    int64_t written = 0;
+    for (int b = 0; b < 250; ++b)
+    {
+        for (auto& s : block)
+            s = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * (double) written++ / 48000.0);
+        const float* channels[] = { block.data() };
+        recorder.pushBlock (channels, 1, (int) block.size());
+        p.localPlayback().position.store (4.0 + (double) written / 24000.0);
+    }
+    bench.tick();
+    EXPECT_EQ (bench.views().roll.currentWarningTitle(), "The take's audio stopped at 2 seconds");
+    EXPECT_TRUE (bench.views().roll.currentWarningDetail().contains ("the notes keep recording"));
+    EXPECT_TRUE (recorder.isCapturingTake()); // the take itself runs on
+
+    panel.recordArmed = false;
+    bench.tick();
+    ASSERT_FALSE (recorder.isCapturingTake());
+    ASSERT_TRUE (recorder.takeAudio().waitUntilClosed (20000));
+    bench.tick();
+
+    const auto* layer = p.scanLayers().activeLayer();
+    ASSERT_NE (layer, nullptr);
+    const juce::File take (layer->path);
+    EXPECT_TRUE (take.isAChildOf (editor::TakeAudioOverlay::takeFolder()));
+    EXPECT_EQ (take.getFileExtension(), ".wav");
+    EXPECT_DOUBLE_EQ (layer->analyzer->anchorBeat(), 4.0);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (take.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 96000);
+    EXPECT_EQ (reader->numChannels, 1u);
+
+    // The overlay analyses the file it holds.
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while (layer->analyzer->isAnalysing() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    EXPECT_FALSE (layer->analyzer->analysisFailed()) << layer->analyzer->failureMessage();
+    EXPECT_NEAR (layer->analyzer->sourceSeconds(), 2.0, 0.01);
+    p.localPlayback().playing.store (false);
 }

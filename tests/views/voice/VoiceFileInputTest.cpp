@@ -4,6 +4,7 @@
 
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
+#include "views/voice/VoicePanelPainter.h"
 
 #include <mutex>
 #include <thread>
@@ -184,4 +185,41 @@ TEST_F (VoiceFileInput, TheDropZoneShowsTheFileItsPlayedPartAndTheZoomedView)
     p.tick();
     image = bench.render();
     EXPECT_GT (skyIn (image, zone.withHeight (1), 100), 2) << "the zoomed view's place in the file";
+}
+
+TEST_F (VoiceFileInput, AMiddleDragOnAWaveformScrubsTheFile15MsAPixel)
+{
+    recorder.start (44100.0, false);
+    auto& p = open();
+    p.setInputSource (true);
+    p.selectTab (views::VoiceSettingsComponent::tabInput);
+    test::ComponentBench bench (p);
+    ASSERT_TRUE (load (writeSungLine (root / "scrub.wav", { 60, 62, 64 })));
+    recorder.seekFile (20000);
+    const float gateBefore = engine.settings.gateOn.load();
+    const auto body = views::VoiceDisplayCards::audioBody (p.lastLayout()).toNearestInt();
+    const juce::Point<int> start { body.getX() + 20, body.getCentreY() };
+    const auto middle = juce::ModifierKeys::middleButtonModifier;
+    bench.mouseDown (start, middle);
+    bench.mouseDrag (start.translated (10, 0), middle);
+    EXPECT_EQ (recorder.filePositionSamples(), 20000 + 6615); // 10 px x 15 ms at 44.1 kHz
+    bench.mouseDrag (start.translated (-30, 0), middle);
+    EXPECT_EQ (recorder.filePositionSamples(), 20000 + 6615 - 26460);
+    bench.mouseDrag (start.translated (-200, 0), middle); // never before the start
+    EXPECT_EQ (recorder.filePositionSamples(), 0);
+    bench.mouseUp (start.translated (-200, 0));
+    EXPECT_FLOAT_EQ (engine.settings.gateOn.load(), gateBefore) << "a scrub sets no gate";
+
+    // TRACK's waveform box scrubs the same way; in MIC mode a middle drag does nothing.
+    p.selectTab (views::VoiceSettingsComponent::tabTrack);
+    test::ComponentBench box (p.track.waveBox);
+    box.mouseDown ({ 50, 10 }, middle);
+    box.mouseDrag ({ 150, 10 }, middle);
+    box.mouseUp ({ 150, 10 });
+    EXPECT_EQ (recorder.filePositionSamples(), 66150);
+    p.setInputSource (false);
+    box.mouseDown ({ 50, 10 }, middle);
+    box.mouseDrag ({ 150, 10 }, middle);
+    box.mouseUp ({ 150, 10 });
+    EXPECT_EQ (recorder.filePositionSamples(), 66150);
 }

@@ -1,6 +1,7 @@
 // The knob's geometry and hover text, and how the help bubble reads its lines.
 #include "views/voice/VoiceKnob.h"
 #include "views/voice/VoiceLnF.h"
+#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,41 @@ TEST (VoiceLnF, ATextEditorIsADarkWellWithAPlainEdgeWhileNotTyping)
     const auto [inside, edge] = outlineAt();
     EXPECT_EQ (inside, juce::Colour (0xff0b0b11));
     EXPECT_LT (std::abs ((int) edge.getBlue() - 0x30), 0x20) << "the plain edge when not focused";
+}
+
+TEST (VoiceLnF, TheColourTableOfThePanelsControls)
+{
+    VoiceLnF look;
+    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    struct Case
+    {
+        int id;
+        juce::Colour colour;
+        const char* name;
+    } cases[] = {
+        { juce::Slider::backgroundColourId, juce::Colour (0xff252530), "slider background" },
+        { juce::Slider::trackColourId, accent, "slider track" },
+        { juce::Slider::thumbColourId, juce::Colour (0xffcbd5e1), "slider thumb" },
+        { juce::Slider::textBoxTextColourId, juce::Colour (0xffcbd5e1), "value box text" },
+        { juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff0f0f14), "value box" },
+        { juce::Slider::textBoxOutlineColourId, juce::Colour (0xff252530), "value box outline" },
+        { juce::Label::textColourId, juce::Colour (0xffcbd5e1), "label" },
+        { juce::ToggleButton::textColourId, juce::Colour (0xffcbd5e1), "toggle text" },
+        { juce::ToggleButton::tickColourId, accent, "tick" },
+        { juce::ToggleButton::tickDisabledColourId, juce::Colour (0xff3a3a48), "disabled tick" },
+        { juce::TextButton::buttonColourId, juce::Colour (0xff0f0f14), "button" },
+        { juce::TextButton::textColourOffId, juce::Colour (0xffcbd5e1), "button text" },
+        { juce::ComboBox::backgroundColourId, juce::Colour (0xff0f0f14), "combo" },
+        { juce::ComboBox::outlineColourId, juce::Colour (0xff252530), "combo outline" },
+        { juce::ComboBox::textColourId, juce::Colour (0xffcbd5e1), "combo text" },
+        { juce::ComboBox::arrowColourId, juce::Colour (0xff555568), "combo arrow" },
+        { juce::ComboBox::focusedOutlineColourId, juce::Colour (0xff3a3a48), "focused combo" },
+        { juce::PopupMenu::backgroundColourId, juce::Colour (0xff0f0f14), "menu" },
+        { juce::PopupMenu::textColourId, juce::Colour (0xffcbd5e1), "menu text" },
+        { juce::PopupMenu::headerTextColourId, juce::Colour (0xff555568), "menu header" },
+        { juce::PopupMenu::highlightedBackgroundColourId, accent.withAlpha ((juce::uint8) 0x38), "menu highlight" },
+        { juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff), "highlighted item" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (look.findColour (c.id).getARGB(), c.colour.getARGB()) << c.name;
 }

@@ -18,10 +18,13 @@ struct VoiceHeaderPaint : test::VoicePanelFixture
 {
 };
 
-/** How far a pixel leans toward `colour` over the near-black panel (0 none). */
+/** How far a pixel leans toward `colour`, apart from its grey (0 for any grey, however light). */
 int tint (juce::Colour pixel, juce::Colour colour)
 {
-    return (colour.getRed() * pixel.getRed() + colour.getGreen() * pixel.getGreen() + colour.getBlue() * pixel.getBlue()) / 255;
+    const int grey = (pixel.getRed() + pixel.getGreen() + pixel.getBlue()) / 3;
+    return (colour.getRed() * (pixel.getRed() - grey) + colour.getGreen() * (pixel.getGreen() - grey)
+            + colour.getBlue() * (pixel.getBlue() - grey))
+           / 255;
 }
 } // namespace
 
@@ -78,7 +81,7 @@ TEST_F (VoiceHeaderPaint, ACaptureCellIsDimWhenOffAndOnTheAccentOtherwise)
     const auto accent = prefs::ThemeStore::instance().accent();
     auto& off = p.out.captureCells[0];
     auto& both = p.out.captureCells[1];
-    ASSERT_GE (off.getHeight(), 28) << "room for the name over the state word";
+    ASSERT_GE (off.getHeight(), 24) << "the chip row: the name over the state word";
     EXPECT_EQ (off.stateWord, "Off");
     EXPECT_EQ (both.stateWord, "Both");
     test::ComponentBench bench (p);
@@ -175,10 +178,10 @@ TEST_F (VoiceHeaderPaint, StandAloneNamesTheMicrophoneAndOpensTheDeviceSettings)
     bench.click (button.getBounds().getCentre());
     EXPECT_EQ (settingsShown, 1);
 
-    // A faint rule 3 px above it sets it off from the status line.
+    // A faint rule 3 px above it, in the gap over its row, sets it off from the row above.
     const auto image = bench.render();
     const auto rule = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 3 });
-    const auto above = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 5 });
+    const auto above = test::ComponentBench::pixel (image, { button.getX() + 6, button.getY() - 1 });
     EXPECT_GT (rule.getBrightness(), above.getBrightness() + 0.03f);
 
     p.setInputSource (true);

@@ -6,6 +6,8 @@
 #include "support/ComponentBench.h"
 #include "views/voice/cards/PitchRollPaint.h"
 #include "views/voice/cards/TuneRollBox.h"
+#include "views/voice/VoicePanelTimer.h"
+#include "voice/engine/VoiceEventLog.h"
 
 using namespace glimmerkey;
 using namespace glimmerkey::views;
@@ -149,12 +151,43 @@ TEST_F (VoiceTuneRoll, TheTuneTabShowsTheRollTheWheelZoomsItAndTheBadgeFollowsCo
     bench.wheel (box.getLocalBounds().getCentre(), 0.0f, -0.5f);
     EXPECT_FLOAT_EQ (box.span, 15.0f);
 
-    // A sung pitch centres the roll on it once the panel's timer has seen it.
-    engine.rawPitch = 67.0f;
-    engine.displayPitch = 67.0f;
+    // A sung pitch centres the roll on it once the panel's timer has seen its frames.
     for (int i = 0; i < 3; ++i)
-        p.tick();
+        engine.trace.add (67.0f, 67.0f, 67);
+    p.tick();
     bench.render();
     EXPECT_FLOAT_EQ (box.centre, 67.0f);
     EXPECT_FLOAT_EQ (p.viewState().inputPitch[(size_t) ((p.viewState().pitchWrite + 511) % 512)], 67.0f);
+}
+
+TEST (VoicePitchRollColumns, EveryAnalysisFrameIsOneColumnAndOnlyTheNewestFit)
+{
+    voice::VoiceTrace trace;
+    VoicePanelView view;
+    for (int i = 0; i < 5; ++i)
+        trace.add (60.0f + (float) i, 61.0f, i == 4 ? 64 : -1);
+    VoicePanelTimer::copyNewFrames (view, trace);
+    EXPECT_EQ (view.pitchWrite, 5); // five frames in one tick: five columns
+    EXPECT_FLOAT_EQ (view.inputPitch[4], 64.0f);
+    EXPECT_FLOAT_EQ (view.pitch[4], 61.0f);
+    EXPECT_EQ (view.target[4], 64);
+    EXPECT_EQ (view.target[3], -1);
+    VoicePanelTimer::copyNewFrames (view, trace); // no new frame: the roll stands still
+    EXPECT_EQ (view.pitchWrite, 5);
+
+    // A long stall between ticks: only the newest 512 frames are drawn, in order.
+    for (int i = 0; i < 900; ++i)
+        trace.add ((float) i, 0.0f, -1);
+    VoicePanelTimer::copyNewFrames (view, trace);
+    EXPECT_EQ (view.pitchWrite, (5 + 512) % 512);
+    EXPECT_FLOAT_EQ (view.inputPitch[(size_t) ((view.pitchWrite + 511) % 512)], 899.0f);
+    EXPECT_FLOAT_EQ (view.inputPitch[(size_t) view.pitchWrite], 388.0f); // the oldest shown
+    EXPECT_EQ (view.traceRead, 905);
+
+    // A trace that starts again (a fresh engine) is followed from its newest frames.
+    voice::VoiceTrace fresh;
+    fresh.add (50.0f, 50.0f, 50);
+    VoicePanelTimer::copyNewFrames (view, fresh);
+    EXPECT_FLOAT_EQ (view.inputPitch[(size_t) ((view.pitchWrite + 511) % 512)], 50.0f);
+    EXPECT_EQ (view.traceRead, 1);
 }

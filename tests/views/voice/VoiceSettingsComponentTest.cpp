@@ -508,8 +508,13 @@ TEST_F (VoicePanel, NothingOfTheCardsSpillsIntoTheTab)
         p.tick();
     test::ComponentBench bench (p);
     const auto image = bench.render();
-    const juce::Rectangle<int> emptyBody (0, 450, p.getWidth(), 300); // TRIG with triggers off has three short rows at the top
+    // TRIG with triggers off has short rows at the top; below them the tab's card is empty.
+    const auto& body = p.lastLayout().body;
+    const juce::Rectangle<int> emptyBody (body.getX(), 450, body.getWidth(), 300);
     EXPECT_EQ (test::ComponentBench::countPixels (image, emptyBody, [] (juce::Colour c) { return c.getBrightness() > 0.08f; }), 0);
+    // The tab's card around it carries the accent edge the open tab opens into.
+    const auto edge = test::ComponentBench::pixel (image, { p.lastLayout().content.getX() + 1, 600 });
+    EXPECT_GT (edge.getRed() + edge.getGreen() + edge.getBlue(), 60) << edge.toString();
 }
 
 TEST_F (VoicePanel, OutputTogglesMuteWhatTheUserTurnedOffAndEverythingWhileTheInputIsOff)

@@ -4,7 +4,10 @@
 
 #include "support/ComponentBench.h"
 #include "views/voice/VoicePanelPainter.h"
+#include "views/voice/VoicePanelTimer.h"
 #include "views/voice/cards/SpectrumFilterOverlay.h"
+
+#include <cmath>
 
 using namespace glimmerkey;
 using namespace glimmerkey::views;
@@ -157,4 +160,78 @@ TEST_F (VoiceSpectrumCuts, HoveringTheSpectrumLightsItsBandAndLeavingClearsIt)
     p.showSpectrumView (false);
     bench.mouseMove ({ (int) r.getX() + 1, (int) r.getCentreY() });
     EXPECT_EQ (p.viewState().hoverSpectrumBand, -1) << "the waveform has no bands";
+}
+
+TEST (VoiceSpectrumBands, BandsReadTheirPeakBinInDecibelsAndSmoothTheDecibels)
+{
+    // Which bins a band reads: narrow low bands take the single bin they start in, and a rate
+    // too low for the top bands leaves them the last bin.
+    struct Case
+    {
+        int band;
+        double rate;
+        int start, end;
+    } cases[] = {
+        { 0, 48000.0, 1, 2 },      // 60..68.8 Hz: bin 1 only
+        { 1, 48000.0, 1, 2 },      // the lowest bands share bin 1
+        { 39, 48000.0, 260, 298 }, // 12.2..14 kHz
+        { 39, 8000.0, 511, 512 },  // above Nyquist: the last bin
+        { 20, 44100.0, 21, 24 },   // 916 Hz .. 1.05 kHz
+    };
+    for (const auto& c : cases)
+    {
+        const auto bins = VoicePanelTimer::spectrumBandBins (c.band, c.rate);
+        EXPECT_EQ (bins.getStart(), c.start) << c.band << " at " << c.rate;
+        EXPECT_EQ (bins.getEnd(), c.end) << c.band << " at " << c.rate;
+    }
+
+    // A tone centred on bin 22 at 48 kHz (1031.25 Hz) with amplitude 0.0125 peaks at -20 dB: the
+    // normalised window doubles it to 0.0125 x 512, and a band reads 1/64 of a bin.
+    VoicePanelTimer timer;
+    VoicePanelView view;
+    view.wave.resize (4096);
+    for (size_t i = 0; i < view.wave.size(); ++i)
+        view.wave[i] = 0.0125f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 22.0 * (double) i / 1024.0);
+    int toneBand = -1;
+    for (int b = 0; b < VoicePanelView::spectrumBands && toneBand < 0; ++b)
+        if (VoicePanelTimer::spectrumBandBins (b, 48000.0).contains (22))
+            toneBand = b;
+    ASSERT_GE (toneBand, 0);
+
+    timer.spectrumStep (view, 48000.0);
+    EXPECT_NEAR (view.spectrumNow[(size_t) toneBand], -20.0f, 0.1f); // the bar: this step's level
+    EXPECT_NEAR (view.spectrum[(size_t) toneBand], -6.0f, 0.05f);   // the readout ramps up from 0 dB
+    EXPECT_FLOAT_EQ (view.spectrumNow[35], -70.0f);                  // nothing up there: the floor
+    EXPECT_FLOAT_EQ (view.spectrum[35], -21.0f);
+    timer.spectrumStep (view, 48000.0);
+    EXPECT_NEAR (view.spectrum[(size_t) toneBand], -10.2f, 0.05f);   // 30 % of the way each step, in dB
+    EXPECT_FLOAT_EQ (view.spectrum[35], -35.7f);
+}
+
+TEST_F (VoiceSpectrumCuts, TheBarsStandAsHighAsTheirDecibels)
+{
+    auto& p = open();
+    p.setVisible (true);
+    VoicePanelView view;
+    view.wave.assign (2048, 0.0f);
+    view.audioSpectrum = true;
+    view.spectrumNow[10] = -35.0f; // half height
+    view.spectrum[10] = -12.34f;   // the readout's value, not the bar's
+    juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        VoiceDisplayCards::paint (g, p.lastLayout(), view, {});
+    }
+    const auto body = VoiceDisplayCards::audioBody (p.lastLayout());
+    const float bw = body.getWidth() / 40.0f;
+    const auto litIn = [&] (int band) {
+        const int x = (int) (body.getX() + ((float) band + 0.5f) * bw);
+        int lit = 0;
+        for (int y = (int) body.getY(); y < (int) body.getBottom(); ++y)
+            lit += image.getPixelAt (x, y).getBrightness() > 0.3f ? 1 : 0;
+        return lit;
+    };
+    EXPECT_NEAR ((float) litIn (10), body.getHeight() * 0.5f, 2.0f);
+    EXPECT_EQ (litIn (5), 0) << "a band at the floor has no bar";
 }

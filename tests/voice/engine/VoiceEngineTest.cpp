@@ -218,6 +218,30 @@ TEST (VoiceEngine, WithoutACallbackFramesOnlyFeedThePanel)
         engine.processFrame (f);
     EXPECT_EQ (engine.currentNote(), -1);
     EXPECT_EQ (engine.f1Hz.load(), 500.0f);
+    // The panel's pitch roll still gets a column per frame, with the sung pitch and no note.
+    EXPECT_EQ (engine.trace.total(), 50);
+    EXPECT_FLOAT_EQ (engine.trace.input (49), 60.0f);
+    EXPECT_EQ (engine.trace.note (49), -1);
+}
+
+TEST (VoiceEngine, ThePitchTraceHasOneEntryPerFrameWhateverTheFrameDid)
+{
+    EngineRig rig;
+    rig.engine.settings.autoTuneAmount.store (0.0f);
+    rig.engine.settings.octaveShift.store (1);
+    rig.feed (rig.silent(), 3);
+    rig.feed (rig.voiced (60.3f), 46);
+    rig.feed (rig.silent(), 30);
+    const auto& trace = rig.engine.trace;
+    ASSERT_EQ (trace.total(), 79);
+    EXPECT_FLOAT_EQ (trace.input (0), 0.0f); // silence: no pitch, no note
+    EXPECT_EQ (trace.note (0), -1);
+    EXPECT_FLOAT_EQ (trace.input (3), 72.3f); // the sung pitch, shifted like the notes
+    EXPECT_EQ (trace.note (10), 72);          // sounding after the onset
+    EXPECT_GT (trace.output (40), 71.0f);
+    EXPECT_EQ (trace.note (50), 72);          // the release runs its course
+    EXPECT_FLOAT_EQ (trace.output (50), 0.0f);
+    EXPECT_EQ (trace.note (78), -1);
 }
 
 TEST (ExpressionRoutes, SenderRulesForPressureScopesAnd14BitControllers)

@@ -4,8 +4,8 @@
 
 namespace glimmerkey::views
 {
-/** The pitch roll shared by the pitch card and the TUNE tab: one column per panel tick, the
-    newest at the right, pitch upward, rows tinted by the tuning scale, the sung pitch as a trace
+/** The pitch roll shared by the pitch card and the TUNE tab: one column per analysis frame,
+    the newest at the right, pitch upward, rows tinted by the tuning scale, the sung pitch as a trace
     and, for plain notes, the engine's notes as boxes. The view follows the voice only once it
     leaves the middle third, so a steady note never makes the rows crawl. */
 namespace pitchroll

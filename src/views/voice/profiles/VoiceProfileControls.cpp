@@ -49,8 +49,11 @@ void VoiceProfileControls::build (VoiceTabBuild& b, voice::VoiceCalibrator* wiza
 
 std::vector<VoicePanelRow> VoiceProfileControls::rows()
 {
-    return { { "Profile", 26, { { &selector, 0 }, { &saveAs, 70 }, { &scan, 52 }, { &reset, 56 } } },
-             { {}, 24, { { &calibrate, 92 }, { &formantScale, 48 }, { &status, 0 } } } };
+    // The profile row stands centred: the list, then its three buttons as wide as their words.
+    VoicePanelRow profile { {}, 24, { { &selector, 150 }, { &saveAs, textButtonWidth (saveAs, 48), 0, 6 },
+                                      { &scan, textButtonWidth (scan, 46), 0, 4 }, { &reset, textButtonWidth (reset, 50), 0, 4 } } };
+    profile.centred = true;
+    return { profile, { {}, 24, { { &calibrate, 92 }, { &formantScale, 48 }, { &status, 0 } } } };
 }
 
 std::vector<juce::Component*> VoiceProfileControls::controls()

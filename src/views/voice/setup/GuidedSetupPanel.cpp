@@ -136,9 +136,14 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
         updateTakePads();
         panel.repaint();
     };
-    b.button (redo, "REDO", "Takes the current step again");
+    b.button (redo, "REDO", "Throw this take away and record it again.");
+    redo.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffef4444).withAlpha (0.16f));
+    redo.setColour (juce::TextButton::textColourOffId, juce::Colour (0xfff87171));
     redo.onClick = [this] { guided->redoStep(); };
-    b.button (clearHolds, "CLEAR", "Clears all ten vowel holds");
+    b.button (clearHolds, "RESET ALL",
+              "Wipe all ten vowel takes and their measurements - a completely fresh vowel pass. Nothing else is touched.");
+    clearHolds.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff7f1d1d));
+    clearHolds.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     clearHolds.onClick = [this] { guided->clearHolds(); };
     b.button (save, "SAVE", "Keeps this calibration as a voice profile");
     save.onClick = [this] { openSaveProfileChooser(); };
@@ -168,7 +173,7 @@ std::vector<VoicePanelRow> GuidedSetupPanel::rows()
     const int viewHeight = juce::roundToInt (setupView->preferredHeight() / std::max (0.1f, setupView->scale));
     std::vector<VoicePanelRow> r { { {}, viewHeight, { { setupView.get(), 0 } } } };
     if (guided->openStage >= 0)
-        r.push_back ({ {}, 26, { { &record, 40 }, { &discard, 80 }, { &redo, 60 }, { guided->openStage == 2 ? &clearHolds : nullptr, 60 }, { nullptr, 0 } } });
+        r.push_back ({ {}, 26, { { &record, 40 }, { &discard, 80 }, { &redo, 60 }, { guided->openStage == 2 ? &clearHolds : nullptr, 64 }, { nullptr, 0 } } });
     r.push_back ({ {}, 26, { { &save, 70 }, { nullptr, 0 } } });
     r.push_back ({ "Latency", 26, { { &measure, 190 }, { &latencyLabel, 0 } } });
     return r;

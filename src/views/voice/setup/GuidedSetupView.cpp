@@ -126,7 +126,7 @@ void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<
     }
     else
     {
-        uikit::drawCard (g, box, stage == hoverStage, false, juce::Colour());
+        uikit::drawCard (g, box, stage == hoverSetupStage, false, juce::Colour());
     }
     const float progress = setup.setupStepProgress (stage);
     const bool complete = progress >= 1.0f;
@@ -162,7 +162,7 @@ void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<
     g.drawText (label, text.removeFromLeft (labelWidth), juce::Justification::centredLeft);
     text.removeFromLeft (std::min (px (12), text.getWidth()));
     g.setFont (uikit::uiFontSemiBold (9.0f));
-    g.setColour (open || stage == hoverStage ? juce::Colour (0xff94a3b8) : juce::Colour (0xff4b5563));
+    g.setColour (open || stage == hoverSetupStage ? juce::Colour (0xff94a3b8) : juce::Colour (0xff4b5563));
     g.drawText (open ? juce::String::fromUTF8 ("\xe2\x96\xbe") : juce::String::fromUTF8 ("\xe2\x96\xb8"), text.removeFromLeft (px (10)),
                 juce::Justification::centredLeft);
     text.removeFromLeft (px (4));
@@ -312,23 +312,62 @@ void GuidedSetupView::mouseDown (const juce::MouseEvent& e)
         }
 }
 
+juce::String GuidedSetupView::stageHelp (int stage)
+{
+    switch (stage)
+    {
+        case 0:
+            return "Three short takes: your room, your quietest real note, your loudest. Sets Gate On, Gate Off and the "
+                   "Loudness Range (QUIET / FULL on INPUT).";
+        case 1:
+            return "Two 5-second captures: lowest note, then highest. Sets the trusted range (RANGE on TUNE); notes an "
+                   "octave outside it fold back in as octave errors.";
+        case 2:
+            return "One armed pass, ten short holds. Sets your own F1/F2 vowel space and the brightness curve behind the "
+                   "JAW and TONGUE routes.";
+        default:
+            return {};
+    }
+}
+
 void GuidedSetupView::mouseMove (const juce::MouseEvent& e)
 {
     const auto a = layoutAreas();
+    const auto at = e.getPosition();
     int hover = -1;
+    bool clickable = false;
     for (int s = 0; s < 3; ++s)
-        if (a.stages[(size_t) s].contains (e.getPosition()))
-            hover = s;
-    if (hover != hoverStage)
+        if (a.stages[(size_t) s].contains (at))
+        {
+            clickable = true;
+            if (s != setup.openStage)
+                hover = s;
+        }
+    if (setup.openStage == 2 && vowelgrid::holdAt (a.holdGrid, scale, at) >= 0)
+        clickable = true;
+    if (const int open = setup.openStage; open >= 0)
     {
-        hoverStage = hover;
+        // The open stage's other takes can be chosen; the current one is the live step.
+        const int steps = voice::GuidedSetup::stageSteps (open);
+        const int current = std::clamp (setup.currentStep[(size_t) open], 0, steps - 1);
+        for (int i = 0; i < steps; ++i)
+            clickable = clickable || (i != current && a.steps[(size_t) i].contains (at));
+    }
+    const auto cursor = clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
+    if (getMouseCursor() != juce::MouseCursor (cursor))
+        setMouseCursor (cursor);
+    if (const auto help = stageHelp (hover); help != getTooltip())
+        setTooltip (help);
+    if (hover != hoverSetupStage)
+    {
+        hoverSetupStage = hover;
         repaint();
     }
 }
 
 void GuidedSetupView::mouseExit (const juce::MouseEvent&)
 {
-    hoverStage = -1;
+    hoverSetupStage = -1;
     repaint();
 }
 } // namespace glimmerkey::views

@@ -12,7 +12,7 @@ namespace glimmerkey::views
     per stage with its progress and summary, and under the open stage its step rows with the
     current step's instruction, meter and live result. Clicks open a stage, choose a step or a
     vowel hold. Sizes are design pixels times `scale`. */
-class GuidedSetupView : public juce::Component
+class GuidedSetupView : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     explicit GuidedSetupView (voice::GuidedSetup& setup);
@@ -46,6 +46,12 @@ public:
     };
     Areas layoutAreas() const;
 
+    /** The stage whose collapsed header is under the pointer (the open stage's never counts), -1
+        none: its header lights and its hover help says what the stage measures. */
+    int hoveredStage() const noexcept { return hoverSetupStage; }
+    /** What stage 0..2 measures, as its header's hover help (empty for any other number). */
+    static juce::String stageHelp (int stage);
+
 private:
     void paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> r);
     void paintCurrentStep (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r, const Areas& a);
@@ -53,6 +59,6 @@ private:
     int px (float v) const { return juce::roundToInt (v * scale); }
 
     voice::GuidedSetup& setup;
-    int hoverStage = -1;
+    int hoverSetupStage = -1;
 };
 } // namespace glimmerkey::views

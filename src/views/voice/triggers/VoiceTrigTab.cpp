@@ -68,7 +68,8 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     b.combo (identitySpeed, { "Fastest - may jump a frame", "Balanced", "Accurate - waits when unsure" }, 1,
              juce::jlimit (1, 3, s.trigWait.load()),
              "How long identity waits after a hit opens. Faster leans harder on the learned velocity bloom and judges the "
-             "shape on fewer frames; Accurate is steadiest.");
+             "shape on fewer frames; Accurate is steadiest. Teaching measures at the SAME moment, so re-teach after "
+             "changing this for exact velocity.");
     identitySpeed.onChange = [this, &s] {
         const int id = identitySpeed.getSelectedId();
         s.trigWait.exchange (id <= 0 ? 1 : juce::jlimit (1, 3, id));
@@ -93,23 +94,27 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     juce::StringArray notes;
     for (int n = 0; n < 128; ++n)
         notes.add (juce::String (n) + "  " + voice::GuidedSetup::noteName (n));
-    b.combo (noteSelector, notes, 1, 37, "The MIDI note the pad fires (channel 16)");
+    b.combo (noteSelector, notes, 1, 37, "The MIDI note this trigger fires.");
     noteSelector.onChange = [this] {
         editSelected ([this] (voice::VoiceTrigger& p) { p.note = juce::jlimit (0, 127, noteSelector.getSelectedId() - 1); });
         computeTriggerFeatures();
     };
-    b.toggle (velocityFromHit, "Velocity from hit", true, "On, the hit's loudness becomes the velocity; off, every hit plays one velocity.");
+    b.toggle (velocityFromHit, "Velocity from hit", true, "On, the takes' loudness spread becomes velocity - play softer, get a softer note. Off, every hit fires at one "
+              "fixed velocity, which is what you want for a sound that should never vary.");
     velocityFromHit.onClick = [this] {
         editSelected ([this] (voice::VoiceTrigger& p) { p.velocityFromHit = velocityFromHit.getToggleState(); });
         computeTriggerFeatures();
     };
-    b.knob (guard, 5.0, 250.0, 1.0, 30.0, " ms", "Retrigger guard: how soon the same pad may fire again");
+    b.knob (guard, 5.0, 250.0, 1.0, 30.0, " ms", "Retrigger guard for THIS pad: after it fires it cannot fire again for this long. Ring-out and reflections "
+            "double-fire inside ~50 ms; the fastest deliberate vocal repeats (rolls) sit near 80-100 ms. Lower it for fast "
+            "rolls, raise it if you get accidental doubles.");
     guard.onValueChange = [this] {
         editSelected ([this] (voice::VoiceTrigger& p) { p.guardMs = (float) guard.getValue(); });
         computeTriggerFeatures();
     };
     guard.addMouseListener (&guardPress, false);
-    b.combo (typeSelector, { "Auto", "Kick", "Snare", "Hi-hat", "Click", "Reject" }, 1, 1, "What kind of sound the pad is");
+    b.combo (typeSelector, { "Auto", "Kick", "Snare", "Hi-hat", "Click", "Reject" }, 1, 1, "What KIND of sound this pad is. Auto reads it from the takes; the type sets how fast the pad may fire, "
+             "how the voice veto treats it, and the guard default.");
     typeSelector.onChange = [this] {
         const int type = juce::jlimit (0, 5, typeSelector.getSelectedId() - 1);
         editSelected ([type] (voice::VoiceTrigger& p) {
@@ -120,12 +125,13 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
         updateSampleSlot();
         computeTriggerFeatures();
     };
-    b.toggle (cutSelf, "Cut self", false, "A new hit of this pad stops its own ringing tail");
+    b.toggle (cutSelf, "Cut self", false, "A new hit of THIS pad stops its own ringing tail. Off = tails overlap naturally. Pads never cut each other.");
     cutSelf.onClick = [this] {
         editSelected ([this] (voice::VoiceTrigger& p) { p.cutSelf = cutSelf.getToggleState(); });
         computeTriggerFeatures();
     };
-    b.button (sampleButton, "SMP - drop or click to load", "A one-shot sample the pad plays");
+    b.button (sampleButton, "SMP - drop or click to load", "Assign a one-shot sample to this trigger. Stored in the kit; the built-in playback engine is the next "
+              "milestone, so for now the trigger fires its MIDI note and your synth makes the sound.");
     sampleButton.onClick = [this] {
         chooser = std::make_unique<juce::FileChooser> ("Pad sample", juce::File(), "*.wav;*.aif;*.aiff;*.flac;*.ogg");
         chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
@@ -138,12 +144,12 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
                                   updateSampleSlot();
                               });
     };
-    b.button (deletePad, "DELETE", "Removes the selected pad");
+    b.button (deletePad, "DELETE", "Remove this trigger and its takes.");
     deletePad.onClick = [this] {
         if (teaching->deleteSelected())
             updateSampleSlot();
     };
-    b.button (clearPad, "CLEAR", "Forgets the selected pad's takes");
+    b.button (clearPad, "CLEAR", "Throw away this trigger's takes and start again.");
     clearPad.onClick = [this] {
         teaching->clearSelected();
         if (card != nullptr)
@@ -151,7 +157,8 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     };
     b.button (loadKitButton, "LOAD KIT", "Loads a drum kit (.gkkit): every pad with its teaching");
     loadKitButton.onClick = [this] { openLoadKitChooser(); };
-    b.button (saveKitButton, "SAVE KIT", "Saves the pads over the open kit; right-click saves them as a new kit");
+    b.button (saveKitButton, "SAVE KIT", "Save the open kit (overwrites it). Right-click: Save as a new kit. Kits carry every pad's teaching, "
+              "settings, samples and take audio.");
     saveKitButton.onClick = [this] {
         if (juce::ModifierKeys::getCurrentModifiers().isPopupMenu())
             saveKitAs();
@@ -170,8 +177,11 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
 
 std::vector<VoicePanelRow> VoiceTrigTab::rows()
 {
-    return { { {}, 22, { { &active, 0 } } },
-             { {}, 24, { { &identitySpeed, 0 } } },
+    // The speed list stands at the top row's right edge, the switch takes the rest.
+    VoicePanelRow top { {}, 22, { { &active, 0 }, { &identitySpeed, comboWidthFor (identitySpeed, 140) } } };
+    top.itemGap = 0;
+    top.gapAfter = 8;
+    return { top,
              { {}, 22, { { &notice, 0 } } },
              { {}, TriggerCard::preferredHeight, { { card.get(), 0 } } },
              { "Pad", 26, { { &nameEditor, 0 }, { &noteSelector, 110 } } },
