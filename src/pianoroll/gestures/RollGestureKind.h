@@ -14,5 +14,8 @@ struct RollGestureKind
     bool editsNoteTiming = false;
     /** The drag shows the roll's drag cursor while it runs. */
     bool showsDragCursor = false;
+    /** The repeat span and its buttons hide while it runs: the drag moves, sizes or picks the
+        very notes and points the span would be drawn around. */
+    bool hidesSegmentButtons = false;
 };
 } // namespace glimmerkey::pianoroll
